@@ -1,0 +1,60 @@
+#pragma once
+
+#include "common/MetaConnectionSettings.h"
+#include "repository/CQxlMetaCom.h"
+#include "tests/fixtures/ScriptedOdbcBackEnd.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// A repository access object over the scripted ODBC back end, on a
+// repository of the chosen database type.
+class ScriptedRepositoryTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        odbc = &qxtest::UseScriptedOdbc();
+        UseRepository(2, "dbo.");
+    }
+
+    static void UseRepository(int32_t databaseType, const std::string& schema, const std::string& user = "qxuser")
+    {
+        InitialiseGlobalStatics("QxRepo", user, "secret", "QxMeta", schema, databaseType, 1);
+    }
+
+    // Statements the back end ran whose text contains the fragment.
+    std::vector<std::string> StatementsWith(const std::string& fragment) const
+    {
+        std::vector<std::string> found;
+        for (auto& text : odbc->Statements())
+            if (text.find(fragment) != std::string::npos)
+                found.push_back(text);
+        return found;
+    }
+
+    size_t CallCount(const std::string& function) const
+    {
+        size_t count = 0;
+        for (const auto& call : odbc->Calls())
+            count += call.function == function;
+        return count;
+    }
+
+    qxtest::ScriptedOdbcBackEnd* odbc = nullptr;
+};
+
+// Collects what a repository access object sends to its log callback.
+struct LogRecorder
+{
+    std::vector<std::pair<std::string, int32_t>> lines;
+
+    CQxlMetaCom::LogCallback Callback()
+    {
+        return [this](const std::string& text, int32_t level) { lines.emplace_back(text, level); };
+    }
+};
