@@ -13,7 +13,7 @@ struct RanStatement
     SQLRETURN rc = SQL_SUCCESS;
 };
 
-RanStatement Run(CQxlMetaCom& meta, std::string sql)
+RanStatement RunStatement(CQxlMetaCom& meta, std::string sql)
 {
     RanStatement ran;
     SQLHENV environment = nullptr;
@@ -40,7 +40,7 @@ TEST_F(CheckOdbcResultTest, SuccessClearsTheLastFailureButKeepsTheLastSql)
 {
     CQxlMetaCom meta;
     odbc->On("broken").Fails("42S02", "no such table");
-    const auto failed = Run(meta, "SELECT broken");
+    const auto failed = RunStatement(meta, "SELECT broken");
     EXPECT_TRUE(meta.CheckOdbcResult(failed.slot, failed.rc, "SELECT broken", "Read failed!\n"));
     ASSERT_EQ(meta.lastErrorText, "Read failed!\n");
 
@@ -61,7 +61,7 @@ TEST_F(CheckOdbcResultTest, FailureWritesAnErrorRowForTheCurrentTaskAndKeepsItsO
     CQxlMetaCom meta;
     SetTask(meta);
     odbc->On("SELECT broken").Fails("42S02", "Invalid object name 'x'", 208);
-    const auto failed = Run(meta, "SELECT broken");
+    const auto failed = RunStatement(meta, "SELECT broken");
 
     EXPECT_TRUE(meta.CheckOdbcResult(failed.slot, failed.rc, "SELECT broken", "Attempt to read x has failed!\n", true));
     EXPECT_THAT(StatementsWith("QxWrkError"),
@@ -81,12 +81,12 @@ TEST_F(CheckOdbcResultTest, NoDataFailsUnlessNative100IsAccepted)
 {
     CQxlMetaCom meta;
     odbc->On("SELECT empty").Returns(SQL_NO_DATA).Diagnostic("02000", "No data", 100);
-    auto ran = Run(meta, "SELECT empty");
+    auto ran = RunStatement(meta, "SELECT empty");
     EXPECT_FALSE(meta.CheckOdbcResult(ran.slot, ran.rc, "", "m", false, true, false, true));
     EXPECT_THAT(StatementsWith("QxWrkError"), IsEmpty());
 
     odbc->On("SELECT other").Returns(SQL_NO_DATA);
-    ran = Run(meta, "SELECT other");
+    ran = RunStatement(meta, "SELECT other");
     EXPECT_TRUE(meta.CheckOdbcResult(ran.slot, ran.rc, "", "m", false, true, true, true));
     EXPECT_EQ(StatementsWith("QxWrkError").size(), 1u);
 }
@@ -99,14 +99,14 @@ TEST_F(CheckOdbcResultTest, AFailingErrorRowGivesOneRecursionMessageAndTheNextFa
     odbc->On("SELECT broken").Fails("42000", "syntax");
     odbc->On("QxWrkError").Fails("42000", "no procedure").Times(1);
 
-    auto ran = Run(meta, "SELECT broken");
+    auto ran = RunStatement(meta, "SELECT broken");
     EXPECT_TRUE(meta.CheckOdbcResult(ran.slot, ran.rc, "SELECT broken", "first\n"));
     EXPECT_THAT(log.lines, ElementsAre(std::pair<std::string, int32_t>(
                                "Recursion error in error logging. Please contact support.", 2)));
     EXPECT_EQ(meta.errorRowDepth, 0);
     EXPECT_EQ(meta.lastErrorText, "first\n");
 
-    ran = Run(meta, "SELECT broken");
+    ran = RunStatement(meta, "SELECT broken");
     EXPECT_TRUE(meta.CheckOdbcResult(ran.slot, ran.rc, "SELECT broken", "second\n"));
     EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(StatementsWith("QxWrkError").size(), 2u);
@@ -119,7 +119,7 @@ TEST_F(CheckOdbcResultTest, WithoutReleaseOnFailureTheCallerKeepsTheSlot)
 {
     CQxlMetaCom meta;
     odbc->On("SELECT broken").Fails("42000", "syntax");
-    const auto ran = Run(meta, "SELECT broken");
+    const auto ran = RunStatement(meta, "SELECT broken");
     EXPECT_TRUE(meta.CheckOdbcResult(ran.slot, ran.rc, "", "m", false, true, false));
     EXPECT_TRUE(meta.poolInUse[ran.slot]);
 }

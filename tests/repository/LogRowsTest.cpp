@@ -35,9 +35,10 @@ TEST_P(LogRowDialectTest, ExactCallTexts)
     EXPECT_TRUE(meta.WriteAuditRow("I", "Daily", "load_x", 812, "done", "", "", 31, 7));
     EXPECT_TRUE(meta.WriteErrorRow("E", "Daily", "load_x", 812, "failed", "208", "bad", 31, 7, "SQL"));
     EXPECT_TRUE(meta.WriteTaskRow(1, 2, 3, 4, 5, 6, 7, 8, 9, 10));
-    EXPECT_THAT(odbc->Statements(), ElementsAre(GetParam().audit, GetParam().error, GetParam().task));
-    // Only Oracle calls return a value, through one bound output parameter each.
-    EXPECT_EQ(CallCount("SQLBindParameter"), GetParam().databaseType == 5 ? 3u : 0u);
+    EXPECT_THAT(RepositoryStatements(), ElementsAre(GetParam().audit, GetParam().error, GetParam().task));
+    // Only Oracle calls return a value, through one bound output parameter
+    // each (one more tags the new connection).
+    EXPECT_EQ(CallCount("SQLBindParameter"), GetParam().databaseType == 5 ? 4u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

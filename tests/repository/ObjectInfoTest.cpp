@@ -129,8 +129,8 @@ TEST_P(ObjectRowDialectTest, ExactStatement)
     else
         object.objectKey = 44;
     Lookup(meta, object, {.noDetail = true, .resolveDatabase = GetParam().resolveDatabase});
-    ASSERT_FALSE(odbc->Statements().empty());
-    EXPECT_EQ(odbc->Statements()[0], GetParam().expected);
+    ASSERT_FALSE(RepositoryStatements().empty());
+    EXPECT_EQ(RepositoryStatements()[0], GetParam().expected);
 }
 
 namespace

@@ -122,7 +122,7 @@ TEST_F(RepositoryNamesTest, ObjectTypeNamesOnOracleHaveNoTerminator)
     UseRepository(5, "QX.");
     CQxlMetaCom meta;
     ASSERT_TRUE(meta.RefreshObjectTypeNames());
-    EXPECT_THAT(odbc->Statements(),
+    EXPECT_THAT(RepositoryStatements(),
                 ElementsAre("SELECT ot_type_key, ot_description FROM QX.qx_obj_type ORDER BY ot_type_key"));
 }
 
@@ -150,7 +150,7 @@ TEST_F(RepositoryNamesTest, FileSequenceOnOracleIncrements)
     ASSERT_TRUE(meta.GetNextFileSequence(second, 17));
     EXPECT_EQ(first, 41);
     EXPECT_EQ(second, 42);
-    EXPECT_THAT(odbc->Statements(),
+    EXPECT_THAT(RepositoryStatements(),
                 ElementsAre("SELECT qx_file_seq.nextval FROM dual", "SELECT qx_file_seq.nextval FROM dual"));
 
     odbc->On("qx_file_seq.nextval").Fails("42000", "sequence does not exist");

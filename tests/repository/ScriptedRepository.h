@@ -27,6 +27,17 @@ protected:
         InitialiseGlobalStatics("QxRepo", user, "secret", "QxMeta", schema, databaseType, 1);
     }
 
+    // The statements the back end ran, without the client identifier that
+    // tags each new Oracle connection.
+    std::vector<std::string> RepositoryStatements() const
+    {
+        std::vector<std::string> statements;
+        for (auto& text : odbc->Statements())
+            if (text.find("DBMS_SESSION.set_identifier") == std::string::npos)
+                statements.push_back(text);
+        return statements;
+    }
+
     // Statements the back end ran whose text contains the fragment.
     std::vector<std::string> StatementsWith(const std::string& fragment) const
     {

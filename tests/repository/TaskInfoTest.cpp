@@ -20,13 +20,15 @@ class TaskInfoDialectTest : public ScriptedRepositoryTest, public testing::WithP
 TEST_P(TaskInfoDialectTest, ExactStatements)
 {
     UseRepository(GetParam().databaseType, GetParam().schema);
+    odbc->On("qx_wrk_task_run").Rows({{7, 812, 44, 3, "Daily", 5}});
+    odbc->On("wjr_job_key").Rows({{"Daily"}});
     CQxlMetaCom meta;
     structQxlTask task;
     task.sequence = 812;
     task.taskKey = 31;
     meta.GetTaskInfo(task);
     meta.GetJobName(7);
-    EXPECT_THAT(odbc->Statements(), ElementsAre(GetParam().taskInfoSql, GetParam().jobNameSql));
+    EXPECT_THAT(RepositoryStatements(), ElementsAre(GetParam().taskInfoSql, GetParam().jobNameSql));
 }
 
 INSTANTIATE_TEST_SUITE_P(
