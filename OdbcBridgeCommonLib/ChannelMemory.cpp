@@ -19,10 +19,7 @@ constexpr const char* kNamePrefix = "/QxOdbcShm_";
 constexpr std::size_t kRandomBytes = 16;
 constexpr std::size_t kDataOffset = 128;
 
-std::runtime_error SystemError(const std::string& text, int error)
-{
-    return std::runtime_error(text + std::to_string(static_cast<unsigned>(error)));
-}
+ChannelError SystemError(const std::string& text, int error) { return ChannelError(text, error); }
 
 bool WaitOn(sem_t* semaphore, std::chrono::milliseconds timeout)
 {
@@ -47,6 +44,11 @@ bool WaitOn(sem_t* semaphore, std::chrono::milliseconds timeout)
 }
 
 } // namespace
+
+ChannelError::ChannelError(const std::string& text, int code)
+    : std::runtime_error(text + std::to_string(static_cast<unsigned>(code))), code_(code)
+{
+}
 
 struct ChannelMemory::Control {
     sem_t request;
@@ -121,7 +123,7 @@ ChannelMemory ChannelMemory::Create(const std::string& name, std::uint32_t capac
 ChannelMemory ChannelMemory::Open(const std::string& name, std::uint32_t capacity)
 {
     if (!IsChannelName(name))
-        throw std::runtime_error("Refusing to open a channel of unexpected name");
+        throw ChannelError("Refusing to open a channel of unexpected name: ", EINVAL);
     const std::size_t size = kDataOffset + capacity;
     const int fd = shm_open(name.c_str(), O_RDWR | O_CLOEXEC, 0);
     if (fd < 0)
@@ -130,7 +132,7 @@ ChannelMemory ChannelMemory::Open(const std::string& name, std::uint32_t capacit
     if (fstat(fd, &status) != 0 || status.st_uid != geteuid() || (status.st_mode & 0777) != 0600 ||
         static_cast<std::size_t>(status.st_size) != size) {
         close(fd);
-        throw std::runtime_error("Refusing to open a channel that is not private to this user or has the wrong size");
+        throw ChannelError("Refusing to open a channel that is not private to this user or has the wrong size: ", EPERM);
     }
     void* mapping = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     const int mapError = errno;

@@ -6,9 +6,24 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 namespace Quorix {
+
+inline constexpr std::uint32_t kManagementChannelSize = 1024;
+inline constexpr std::uint32_t kThreadChannelSize = 16777216;
+
+// A system call behind a channel failed: the text ends with the error code,
+// which the code() also gives.
+class ChannelError : public std::runtime_error {
+public:
+    ChannelError(const std::string& text, int code);
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
 
 // The shared memory of one bridge channel: a small control block with two
 // process-shared semaphores (request and response, each posted once per
