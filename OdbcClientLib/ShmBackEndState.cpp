@@ -72,7 +72,6 @@ void ShmThreadChannels::Clear()
 ShmBackEndState::ShmBackEndState(std::int32_t architecture, std::unique_ptr<IShmServerFactory> factory)
     : architecture_(architecture),
       factory_(std::move(factory)),
-      management_(std::make_unique<SharedMemoryBufferClient>(kManagementChannelSize)),
       channels_(std::make_shared<ShmThreadChannels>())
 {
 }
@@ -82,12 +81,6 @@ ShmBackEndState::~ShmBackEndState()
     channels_->Clear();
     server_.reset();
     management_.reset();
-}
-
-std::string ShmBackEndState::ManagementChannelName()
-{
-    std::lock_guard lock(serverMutex_);
-    return management_->Name();
 }
 
 std::shared_ptr<SharedMemoryBufferClient> ShmBackEndState::GetThreadChannel()
@@ -135,6 +128,10 @@ void ShmBackEndState::RequestPartnerThread(pid_t thread, SharedMemoryBufferClien
 
 void ShmBackEndState::StartServer()
 {
+    // Each server gets a fresh management channel: the server removes the
+    // channel's name once it holds it, and an ended server may have left the
+    // old one in any state.
+    management_ = std::make_unique<SharedMemoryBufferClient>(kManagementChannelSize);
     server_ = factory_->StartServer(architecture_, Utf16(management_->Name()));
     management_->SetWatchedHandles(server_->GetWaitHandles());
 }
@@ -143,9 +140,6 @@ void ShmBackEndState::RestartServer()
 {
     channels_->Clear();
     server_.reset();
-    // The ended server had opened the management channel and removed its
-    // name; the new server gets a fresh one.
-    management_ = std::make_unique<SharedMemoryBufferClient>(kManagementChannelSize);
     StartServer();
 }
 

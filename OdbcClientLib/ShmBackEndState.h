@@ -29,9 +29,10 @@ private:
 };
 
 // What one bridge back end shares between its calling threads: the server
-// process, its management channel and the threads' channels. The server is
-// started on the first call that needs a thread channel, and started afresh
-// when a management exchange finds it ended.
+// process, its management channel and the threads' channels. The server (and
+// its management channel) is made on the first call that needs a thread
+// channel, so that a back end never used leaves nothing behind, and made
+// afresh when a management exchange finds the server ended.
 class ShmBackEndState {
 public:
     ShmBackEndState(std::int32_t architecture, std::unique_ptr<IShmServerFactory> factory);
@@ -41,7 +42,6 @@ public:
 
     std::int32_t Architecture() const { return architecture_; }
     std::uint32_t ThreadChannelSize() const { return kThreadChannelSize; }
-    std::string ManagementChannelName();
 
     // The calling thread's channel, made on first use together with its
     // partner thread in the server.
