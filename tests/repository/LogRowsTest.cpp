@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "call QXMETA.QxWrkTask(\t 1 ,2 ,3 ,4 ,5 ,6 ,7 ,8 ,9 ,10 )"},
         CallCase{5, "QX.", "{?=call QX.QxWrkAudit(\t 'I','Daily','load_x', 812 ,'done','','', 31 , 7 )}",
                  "{?=call QX.QxWrkError(\t 'E','Daily','load_x', 812 ,'failed','208','bad', 31 , 7 ,'SQL')}",
-                 "{?=call QX.QxWrkTask(\t 1 ,2 ,3 ,4 ,5 ,6 ,7 ,8 ,9 ,10 )}"}));
+                 "{?=call QX.QxWrkTask(\t 1 ,2 ,3 ,4 ,5 ,6 ,7 ,8 ,9 ,10 )}"}),
+    [](const testing::TestParamInfo<CallCase>& info) { return DialectName(info.param.databaseType); });
 
 using LogRowsTest = ScriptedRepositoryTest;
 

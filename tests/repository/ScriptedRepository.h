@@ -59,6 +59,19 @@ protected:
     qxtest::ScriptedOdbcBackEnd* odbc = nullptr;
 };
 
+// Test-name suffix for a repository database type.
+inline std::string DialectName(int32_t databaseType)
+{
+    switch (databaseType)
+    {
+    case 2: return "SqlServer";
+    case 3: return "Db2";
+    case 4: return "Teradata";
+    case 5: return "Oracle";
+    default: return "Type" + std::to_string(databaseType);
+    }
+}
+
 // Collects what a repository access object sends to its log callback.
 struct LogRecorder
 {

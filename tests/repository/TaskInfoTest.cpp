@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "SELECT wtr_job_key, wtr_sequence, wtr_obj_key, wtr_action_type, wjr_name, wtr_obj_type FROM "
                     "QX.qx_wrk_task_run JOIN QX.qx_wrk_job_run ON wtr_sequence = wjr_sequence WHERE wjr_sequence = "
                     "812 AND   wtr_task_key = 31 ",
-                    "SELECT wjr_name FROM QX.qx_wrk_job_run WHERE wjr_job_key = 7"}));
+                    "SELECT wjr_name FROM QX.qx_wrk_job_run WHERE wjr_job_key = 7"}),
+    [](const testing::TestParamInfo<DialectCase>& info) { return DialectName(info.param.databaseType); });
 
 TEST_F(TaskInfoTest, FillsTheTaskFromItsRow)
 {
