@@ -1,0 +1,29 @@
+#pragma once
+// Low-level UTF-8 encoding and decoding of single code points, shared by the
+// strict and the lenient text conversions.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Quorix::Utf8Codec {
+
+// Decodes the code point at `pos` and advances `pos` past it. On malformed
+// input (bad lead byte, missing continuation byte, overlong form, surrogate,
+// value above U+10FFFF, sequence cut off by the end) returns nothing and
+// advances `pos` past the maximal invalid part, at least one byte, so that a
+// lenient caller can substitute one replacement character and go on.
+std::optional<char32_t> Decode(std::string_view text, std::size_t& pos);
+
+// True for a Unicode scalar value: at most U+10FFFF and not a surrogate.
+constexpr bool IsScalarValue(char32_t c) {
+  return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+}
+
+// Appends the UTF-8 form of a scalar value.
+void Append(std::string& out, char32_t scalar);
+
+inline constexpr char32_t ReplacementCharacter = 0xFFFD;
+
+}  // namespace Quorix::Utf8Codec
