@@ -41,15 +41,18 @@ PooledConnection ConnectionStatementPool::Acquire(const std::wstring& dataSource
     // Stay within capacity: the oldest idle pair of other credentials goes.
     if (inUse_.size() + free_.size() >= capacity_ && !free_.empty()) free_.erase(free_.begin());
   }
+  pair.lease = ++lastLease_;
   inUse_.push_back(pair);
   // Giving a pair back must not fail for want of memory.
   free_.reserve(inUse_.size() + free_.size());
-  return PooledConnection(shared_from_this(), owner_.lock(), std::move(pair.connection), std::move(pair.statement));
+  return PooledConnection(shared_from_this(), owner_.lock(), std::move(pair.connection), std::move(pair.statement),
+                          pair.lease);
 }
 
 void ConnectionStatementPool::Release(const PooledConnection& record) {
   const auto lent = std::find_if(inUse_.begin(), inUse_.end(), [&](const Pair& pair) {
-    return pair.connection == record.GetConnection() && pair.statement == record.GetStatement();
+    return pair.lease == record.GetLease() && pair.connection == record.GetConnection() &&
+           pair.statement == record.GetStatement();
   });
   if (lent == inUse_.end()) return;
   free_.push_back(std::move(*lent));

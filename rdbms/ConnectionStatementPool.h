@@ -3,6 +3,8 @@
 // out as PooledConnection records and given back when the holder is done.
 // A pair given back is lent again only to a caller with the same data source,
 // user and DSN architecture; the pool never holds more than its capacity.
+// Each lending has its own lease number, so that only a record of the current
+// lending gives the pair back.
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +26,8 @@ class ConnectionStatementPool : public std::enable_shared_from_this<ConnectionSt
   // capacity pairs are in use; errors of making a new pair pass through.
   PooledConnection Acquire(const std::wstring& dataSource, const std::wstring& user, const std::wstring& password,
                            std::int32_t dsnArchitecture);
-  // Takes the pair back if it is lent out by this pool; otherwise nothing.
+  // Takes the pair back if the record stands for its current lending;
+  // otherwise nothing.
   void Release(const PooledConnection& record);
 
   std::uint64_t GetInUseCount() const noexcept { return inUse_.size(); }
@@ -41,6 +44,7 @@ class ConnectionStatementPool : public std::enable_shared_from_this<ConnectionSt
     Credentials credentials;
     std::shared_ptr<IConnection> connection;
     std::shared_ptr<IStatement> statement;
+    std::uint64_t lease = 0;
   };
 
   ConnectionStatementPool(std::weak_ptr<IEnvironment> owner, std::shared_ptr<IEnvironment> connectionEnvironment,
@@ -53,6 +57,7 @@ class ConnectionStatementPool : public std::enable_shared_from_this<ConnectionSt
   // keep their owner alive.
   std::shared_ptr<IEnvironment> connectionEnvironment_;
   std::uint64_t capacity_;
+  std::uint64_t lastLease_ = 0;
   std::vector<Pair> inUse_;
   std::vector<Pair> free_;
 };

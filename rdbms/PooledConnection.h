@@ -1,8 +1,10 @@
 #pragma once
 // A connection and statement pair lent by a pool. Destroying the record that
 // still holds its pool reference gives the pair back; moving the record moves
-// that duty with it.
+// that duty with it. A copy gives back only the lending it was copied from:
+// once the pair is lent anew, a stale copy cannot take it from its new holder.
 
+#include <cstdint>
 #include <memory>
 
 namespace Quorix::Rdbms {
@@ -16,7 +18,8 @@ class PooledConnection {
  public:
   PooledConnection() = default;
   PooledConnection(std::shared_ptr<ConnectionStatementPool> pool, std::shared_ptr<IEnvironment> owner,
-                   std::shared_ptr<IConnection> connection, std::shared_ptr<IStatement> statement);
+                   std::shared_ptr<IConnection> connection, std::shared_ptr<IStatement> statement,
+                   std::uint64_t lease);
   PooledConnection(const PooledConnection&) = default;
   PooledConnection(PooledConnection&& other) noexcept;
   PooledConnection& operator=(const PooledConnection& other);
@@ -26,6 +29,8 @@ class PooledConnection {
   const std::shared_ptr<ConnectionStatementPool>& GetPool() const noexcept { return pool_; }
   const std::shared_ptr<IConnection>& GetConnection() const noexcept { return connection_; }
   const std::shared_ptr<IStatement>& GetStatement() const noexcept { return statement_; }
+  // Which lending of the pair this record stands for.
+  std::uint64_t GetLease() const noexcept { return lease_; }
 
  private:
   void GiveBack() noexcept;
@@ -36,6 +41,7 @@ class PooledConnection {
   std::shared_ptr<ConnectionStatementPool> pool_;
   std::shared_ptr<IConnection> connection_;
   std::shared_ptr<IStatement> statement_;
+  std::uint64_t lease_ = 0;
 };
 
 }  // namespace Quorix::Rdbms
