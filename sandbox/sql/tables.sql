@@ -440,6 +440,12 @@ CREATE TABLE qx_script_language (
   sl_command varchar(256)
 );
 
+-- Users, named as the last editor of a script.
+CREATE TABLE qx_user_adm (
+  ua_user_key serial PRIMARY KEY,
+  ua_name varchar(64)
+);
+
 -- Repository parameters ($Pname$ tokens, trigger-file values).
 CREATE TABLE dss_parameter (
   dss_parameter_name varchar(256) PRIMARY KEY,
