@@ -496,6 +496,8 @@ TEST_F(SchedulingProcedures, MainRoadStatementsRun)
         "qx_user_adm  ON sh_user_key = ua_user_key LEFT OUTER JOIN qx_script_language  ON sh_script_language_key "
         "= sl_key WHERE sh_obj_key = 101 ;",
         "SELECT * FROM qx_obj_object where oo_type_key = 3;",
+        "SELECT oat_att_values_json FROM qx_object_attributes WHERE oat_att_type = 'ConnectionProperties' AND "
+        "oat_obj_key = 2 ;",
         "SELECT dss_parameter_value FROM dss_parameter WHERE UPPER(dss_parameter_name) = UPPER('x');",
         "Select wjr_idle_thread_wait from qx_wrk_job_run where wjr_job_key = 1 and wjr_sequence = 1;",
         "Select wjr_job_key, wjr_publish_fail  from qx_wrk_job_run where rtrim(upper(wjr_name)) = "
