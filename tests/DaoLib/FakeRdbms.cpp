@@ -77,7 +77,7 @@ Rdbms::PooledConnection FakeEnvironment::AcquirePooledConnection(const std::wstr
   ++acquired;
   lastDataSource = dataSource;
   auto connection = std::make_shared<FakeConnection>(nullptr);
-  return Rdbms::PooledConnection(nullptr, nullptr, connection, connection->CreateStatement());
+  return Rdbms::PooledConnection(nullptr, nullptr, connection, connection->CreateStatement(), 0);
 }
 
 std::shared_ptr<Rdbms::IStatement> FakeConnection::CreateStatement() {

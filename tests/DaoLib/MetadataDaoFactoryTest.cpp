@@ -195,7 +195,7 @@ TEST(MetadataDaoFactory, RecordStatementFormLeavesTheRecordAlone) {
   EXPECT_EQ(factory.connection->statements.size(), 1u);
 
   auto statement = std::make_shared<RecordingStatement>();
-  Rdbms::PooledConnection holding(nullptr, nullptr, nullptr, statement);
+  Rdbms::PooledConnection holding(nullptr, nullptr, nullptr, statement, 0);
   std::shared_ptr<IMatrixTable> onRecord = factory.CreateOnRecordStatement<IMatrixTable, AllFour>(holding);
   EXPECT_EQ(onRecord->RunsOn(), statement);
   EXPECT_EQ(factory.environment->acquired, 0);
