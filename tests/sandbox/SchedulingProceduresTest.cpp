@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -45,6 +48,26 @@ std::string Quoted(std::string text)
     return text;
 }
 
+// One task exchange; the answer's keys, task name and echo values
+// become the next call's, as the job thread carries them.
+std::vector<std::string> ExecOn(SandboxSession& session, Exchange& call)
+{
+    const std::string text = "{call Qx_Job_Exec_411('" + call.job + "','" + call.task + "','" + call.flag + "'," +
+                             std::to_string(call.thread) + "," + std::to_string(call.sequence) + "," +
+                             std::to_string(call.jobKey) + "," + std::to_string(call.taskKey) + "," +
+                             std::to_string(call.status) + ",'" + Quoted(call.message) + "','" + call.job +
+                             "'," + std::to_string(call.jobKey) + ",'" + call.echo1 + "','" + call.echo2 +
+                             "',?,?,?,?,?,?,?,?,?,?)}";
+    std::vector<std::string> out = session.Call(text, 10);
+    call.flag = "REJOIN";
+    call.jobKey = std::stoi(out[JobKey]);
+    call.taskKey = std::stoi(out[TaskKey]);
+    call.task = out[TaskName];
+    call.echo1 = out[Echo1];
+    call.echo2 = out[Echo2];
+    return out;
+}
+
 class SchedulingProcedures : public ::testing::Test {
 protected:
     // The job poll of a SQL Server repository: six outputs, status last.
@@ -53,25 +76,7 @@ protected:
         return session.Call("{call Qx_Job_Wait('WIN','" + scheduler + "',?,?,?,?,?,?)}", 6);
     }
 
-    // One task exchange; the answer's keys, task name and echo values
-    // become the next call's, as the job thread carries them.
-    std::vector<std::string> Exec(Exchange& call)
-    {
-        const std::string text = "{call Qx_Job_Exec_411('" + call.job + "','" + call.task + "','" + call.flag + "'," +
-                                 std::to_string(call.thread) + "," + std::to_string(call.sequence) + "," +
-                                 std::to_string(call.jobKey) + "," + std::to_string(call.taskKey) + "," +
-                                 std::to_string(call.status) + ",'" + Quoted(call.message) + "','" + call.job +
-                                 "'," + std::to_string(call.jobKey) + ",'" + call.echo1 + "','" + call.echo2 +
-                                 "',?,?,?,?,?,?,?,?,?,?)}";
-        std::vector<std::string> out = session.Call(text, 10);
-        call.flag = "REJOIN";
-        call.jobKey = std::stoi(out[JobKey]);
-        call.taskKey = std::stoi(out[TaskKey]);
-        call.task = out[TaskName];
-        call.echo1 = out[Echo1];
-        call.echo2 = out[Echo2];
-        return out;
-    }
+    std::vector<std::string> Exec(Exchange& call) { return ExecOn(session, call); }
 
     // Adds a job of sample scripts for `scheduler`; gives the job's name.
     std::string AddJob(const std::string& prefix, const std::string& scheduler, int threads, bool parallel,
@@ -261,6 +266,60 @@ TEST_F(SchedulingProcedures, LaterTaskWaitsForEarlierOneOnAnotherThread)
     EXPECT_EQ(Exec(second)[Result], "99") << "nothing left for the second thread while the first works";
 }
 
+// Threads calling at the same moment, each on its own connection, as job
+// threads do: every task is handed out exactly once and one thread gets the
+// job's action.
+TEST_F(SchedulingProcedures, ConcurrentThreadsNeverShareATask)
+{
+    const std::string scheduler = UniqueName("J", 8);
+    const std::string job = AddJob("CONCURRENT", scheduler, 4, true,
+                                   SerialScripts + ", 'sandbox_failing_1', 'sandbox_failing_3', " +
+                                       "'sandbox_parallel_1', 'sandbox_parallel_2', 'sandbox_parallel_3'");
+    const std::vector<std::string> poll = Poll(scheduler);
+    const int sequence = std::stoi(poll[4]);
+    Exchange opening(job, poll[1], sequence, 0);
+    const std::string firstTask = Exec(opening)[TaskName];
+
+    constexpr int ThreadCount = 4;
+    std::vector<std::vector<std::string>> received(ThreadCount);
+    std::vector<std::string> actionKinds(ThreadCount);
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < ThreadCount; ++thread)
+        threads.emplace_back([&, thread] {
+            SandboxSession own;
+            Exchange call = thread == 0 ? opening : Exchange(job, poll[1], sequence, thread);
+            if (thread == 0)
+                received[0].push_back(firstTask);
+            call.status = 1;
+            for (int turn = 0; turn < 200; ++turn) {
+                const std::vector<std::string> answer = ExecOn(own, call);
+                if (answer[Result] == "1") {
+                    actionKinds[thread] = answer[ObjectKey];
+                    return;
+                }
+                if (answer[Result] == "2")
+                    received[thread].push_back(answer[TaskName]);
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+
+    std::map<std::string, int> handedOut;
+    for (const std::vector<std::string>& tasks : received)
+        for (const std::string& task : tasks)
+            ++handedOut[task];
+    EXPECT_EQ(handedOut.size(), 8u);
+    for (const auto& [task, times] : handedOut)
+        EXPECT_EQ(times, 1) << task;
+    std::map<std::string, int> kinds;
+    for (const std::string& kind : actionKinds)
+        ++kinds[kind];
+    EXPECT_EQ(kinds, (std::map<std::string, int>{{"0", ThreadCount - 1}, {"1", 1}}));
+    EXPECT_EQ(JobStatus(job), "C");
+}
+
 TEST_F(SchedulingProcedures, PollAnswersQueuedRequestsOnceAndBeforeDueJobs)
 {
     const std::string scheduler = UniqueName("F", 8);
@@ -387,9 +446,11 @@ TEST_F(SchedulingProcedures, SqlServerFunctionsRun)
     EXPECT_EQ(session.Scalar("SELECT LEN('ab  ');"), "2");
     EXPECT_EQ(session.Scalar("SELECT db_name();"), "QxSandbox_SQLS");
     EXPECT_EQ(session.Scalar("SELECT CASE WHEN GETDATE() <= localtimestamp THEN 'now' END;"), "now");
+    // Other tests insert sequence rows at the same time: the identity only
+    // has to move past every key that existed before this insert.
+    const long before = std::stol(session.Scalar("SELECT coalesce(max(qx_sequence), 0) FROM qx_wrk_sequence;"));
     session.Execute("INSERT INTO qx_wrk_sequence DEFAULT VALUES;");
-    EXPECT_EQ(session.Scalar("SELECT IDENT_CURRENT('qx_wrk_sequence');"),
-              session.Scalar("SELECT max(qx_sequence) FROM qx_wrk_sequence;"));
+    EXPECT_GT(std::stol(session.Scalar("SELECT IDENT_CURRENT('qx_wrk_sequence');")), before);
 }
 
 // The repository statements on the scheduler's road to a host-script task,
@@ -437,6 +498,8 @@ TEST_F(SchedulingProcedures, MainRoadStatementsRun)
         "qx_user_adm  ON sh_user_key = ua_user_key LEFT OUTER JOIN qx_script_language  ON sh_script_language_key "
         "= sl_key WHERE sh_obj_key = 101 ;",
         "SELECT * FROM qx_obj_object where oo_type_key = 3;",
+        "SELECT oat_att_values_json FROM qx_object_attributes WHERE oat_att_type = 'ConnectionProperties' AND "
+        "oat_obj_key = 2 ;",
         "SELECT dss_parameter_value FROM dss_parameter WHERE UPPER(dss_parameter_name) = UPPER('x');",
         "Select wjr_idle_thread_wait from qx_wrk_job_run where wjr_job_key = 1 and wjr_sequence = 1;",
         "Select wjr_job_key, wjr_publish_fail  from qx_wrk_job_run where rtrim(upper(wjr_name)) = "
