@@ -72,17 +72,20 @@ TEST(MetaConnectionSettings, ReadersSeeOnlyWholeSnapshots) {
   std::thread writer([&stop] {
     for (int i = 0; !stop; ++i) {
       const std::string n = std::to_string(i);
-      InitialiseGlobalStatics("dsn" + n, "user" + n, "pwd" + n, "db" + n, "s" + n + ".", 2, 1);
+      InitialiseGlobalStatics("snapshot-dsn" + n, "user" + n, "pwd" + n, "db" + n, "s" + n + ".", 2, 1);
     }
   });
+  int torn = 0;
   for (int i = 0; i < 20000; ++i) {
     auto settings = GetMetaSettings();
-    if (settings->MetaDsn.empty()) continue;
-    const std::string n = settings->MetaDsn.substr(3);
-    ASSERT_EQ(settings->MetaUser, "user" + n);
-    ASSERT_EQ(settings->MetaPassword, "pwd" + n);
-    ASSERT_EQ(settings->MetaSchema, "s" + n + ".");
+    if (!settings->MetaDsn.starts_with("snapshot-dsn")) continue;
+    const std::string n = settings->MetaDsn.substr(12);
+    if (settings->MetaUser != "user" + n || settings->MetaPassword != "pwd" + n ||
+        settings->MetaSchema != "s" + n + ".") {
+      ++torn;
+    }
   }
   stop = true;
   writer.join();
+  EXPECT_EQ(torn, 0);
 }

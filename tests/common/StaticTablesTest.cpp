@@ -5,7 +5,7 @@
 #include <thread>
 
 TEST(StaticTables, HadoopConnectorMapsWorkBothWays) {
-  EXPECT_FALSE(HadoopConnectorDisplayName(L"Oracle_OLH").has_value());
+  EXPECT_FALSE(HadoopConnectorDisplayName(L"NeverRegistered").has_value());
   for (const auto& connector : KnownHadoopConnectors) RegisterHadoopConnector(connector.code, connector.displayName);
   EXPECT_EQ(HadoopConnectorDisplayName(L"Oracle_OLH"), L"Oracle Loader for Hadoop");
   EXPECT_EQ(HadoopConnectorCode(L"No Connector (Native SSH)"), L"NoConnector");

@@ -1,0 +1,12 @@
+#pragma once
+// Tidying of paths and texts that other texts are appended to.
+
+#include <string>
+
+// With `trim`, first removes leading and trailing white space; then appends
+// `c` unless the text is empty or already ends with it.
+void EnsureTrailingChar(std::string& text, char c, bool trim);
+
+// A trimmed copy ending in "\" or "/": when neither ends it, "\" is added to
+// a path holding ":" or "\" anywhere, "/" to any other. Empty stays empty.
+std::string EnsureTrailingPathSeparator(const std::string& path);
