@@ -446,9 +446,11 @@ TEST_F(SchedulingProcedures, SqlServerFunctionsRun)
     EXPECT_EQ(session.Scalar("SELECT LEN('ab  ');"), "2");
     EXPECT_EQ(session.Scalar("SELECT db_name();"), "QxSandbox_SQLS");
     EXPECT_EQ(session.Scalar("SELECT CASE WHEN GETDATE() <= localtimestamp THEN 'now' END;"), "now");
+    // Other tests insert sequence rows at the same time: the identity only
+    // has to move past every key that existed before this insert.
+    const long before = std::stol(session.Scalar("SELECT coalesce(max(qx_sequence), 0) FROM qx_wrk_sequence;"));
     session.Execute("INSERT INTO qx_wrk_sequence DEFAULT VALUES;");
-    EXPECT_EQ(session.Scalar("SELECT IDENT_CURRENT('qx_wrk_sequence');"),
-              session.Scalar("SELECT max(qx_sequence) FROM qx_wrk_sequence;"));
+    EXPECT_GT(std::stol(session.Scalar("SELECT IDENT_CURRENT('qx_wrk_sequence');")), before);
 }
 
 // The repository statements on the scheduler's road to a host-script task,
@@ -496,6 +498,8 @@ TEST_F(SchedulingProcedures, MainRoadStatementsRun)
         "qx_user_adm  ON sh_user_key = ua_user_key LEFT OUTER JOIN qx_script_language  ON sh_script_language_key "
         "= sl_key WHERE sh_obj_key = 101 ;",
         "SELECT * FROM qx_obj_object where oo_type_key = 3;",
+        "SELECT oat_att_values_json FROM qx_object_attributes WHERE oat_att_type = 'ConnectionProperties' AND "
+        "oat_obj_key = 2 ;",
         "SELECT dss_parameter_value FROM dss_parameter WHERE UPPER(dss_parameter_name) = UPPER('x');",
         "Select wjr_idle_thread_wait from qx_wrk_job_run where wjr_job_key = 1 and wjr_sequence = 1;",
         "Select wjr_job_key, wjr_publish_fail  from qx_wrk_job_run where rtrim(upper(wjr_name)) = "
