@@ -173,6 +173,19 @@ TEST_F(SchedulerServiceTest, FailedStartEndsStoppedWithTheErrorAsExitCode)
     EXPECT_EQ(EMFILE, unregistered.SchedulerServiceMain("svc"));
 }
 
+TEST_F(SchedulerServiceTest, StopRequestedWhileStartingIsNotLost)
+{
+    SchedulerService service(context, reporter, [](ServiceControlHandler h) {
+        h(ServiceControl::Stop);  // a SIGTERM that was waiting for the handler
+        return true;
+    });
+    StartService(service);
+    serviceThread.join();
+    EXPECT_EQ(0, exitCode);
+    EXPECT_EQ("Stop pending", reporter.Texts().front());
+    EXPECT_EQ("Stopped", reporter.Texts().back());
+}
+
 TEST_F(SchedulerServiceTest, FailedStatusReportWhileRunningStopsTheService)
 {
     reporter.failAt = 4;  // the pause-pending report
