@@ -5,6 +5,7 @@
 
 #include "common/Format.h"
 #include "platform/ProgramFile.h"
+#include "scheduler/StartBanner.h"
 #include "scheduler/WorkFolder.h"
 
 bool IsInteractiveCommandLine(const std::string& commandLine)
@@ -44,16 +45,16 @@ int CChildView::StartRoutine(const std::string& commandLine, const std::string& 
 int CChildView::StartScheduler(bool interactive, const std::string& serviceName, ServiceStatusReporter& reporter,
                                ServiceControlRegistrar registrar)
 {
-    frame_.version = ReadVersionTexts();
-    std::string versionError;
-    if (!frame_.version.error.empty())
-        versionError = Format("QxlSched - %s", frame_.version.error.c_str());
-    frame_.banner = BuildStartBanner(frame_.version.companyDisplayName, frame_.version.fileVersion,
-                                     frame_.version.specialBuild);
+    std::string versionError = Quorix::Util::GetOEMStringsFromVersionResource(frame_.version);
+    if (!versionError.empty())
+        versionError = Format("QxlSched - %s", versionError.c_str());
+    GetOEMSupportDetails(frame_.version.oemCode, frame_.support);
+    frame_.banner = BuildStartBanner(frame_.support.companyDisplayName, frame_.version.fileVersion,
+                                     frame_.version.buildStamp);
     context_.banner = frame_.banner;
     // Fixed before either road runs, so that tasks started by the scheduler
     // see it.
-    frame_.workFolder = FixWorkFolder(MachineStateFolder, platform::CurrentDirectory(), frame_.version.programPath);
+    frame_.workFolder = FixWorkFolder(MachineStateFolder, platform::CurrentDirectory(), frame_.version.modulePath);
 
     int exitCode = 0;
     if (interactive) {
@@ -74,7 +75,6 @@ void CChildView::AppendResultLine(const std::string& text)
 {
     std::fprintf(results_, "%s\n", ResultLineText(text).c_str());
     std::fflush(results_);
-    ++lineCount_;
 }
 
 bool CChildView::OnStopScheduler()

@@ -45,7 +45,6 @@ private:
     CMainFrame& frame_;
     SchedulerContext& context_;
     std::FILE* results_;
-    int lineCount_ = 0;
     std::unique_ptr<InteractiveScheduler> interactive_;
     std::unique_ptr<SchedulerService> service_;
 };

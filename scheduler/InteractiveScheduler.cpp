@@ -37,8 +37,6 @@ void InteractiveScheduler::StartInteractiveMode()
     // file's own wins over it.
     if (!passwordGiven)
         settings.password = settings.debugPassword;
-    context_.runState.stopEvent.Reset();
-    context_.runState.wakeEvent.Reset();
     if (mainThread_.Start(context_.mainThreadWork))
         context_.runState.running = true;
 }

@@ -29,8 +29,8 @@ int SchedulerService::SchedulerServiceMain(const std::string& serviceName)
         return ShutdownService(errno);
     if (!ReportStatus(ServiceState::StartPending, 1, StartWaitHintMs))
         return ShutdownService(errno);
-    context_.runState.stopEvent.Reset();
-    context_.runState.wakeEvent.Reset();
+    // The events exist from the start, so that a stop requested this early
+    // is not lost.
     if (!ReportStatus(ServiceState::StartPending, 2, StartWaitHintMs))
         return ShutdownService(errno);
     if (!StartMainThread())

@@ -54,6 +54,7 @@ protected:
                   }}
     {
         settings.refreshInterval = 1;
+        settings.serviceName = "svc";
     }
 
     // Runs the service main on its own thread, as the service manager would.
@@ -173,6 +174,19 @@ TEST_F(SchedulerServiceTest, FailedStartEndsStoppedWithTheErrorAsExitCode)
     EXPECT_EQ(EMFILE, unregistered.SchedulerServiceMain("svc"));
 }
 
+TEST_F(SchedulerServiceTest, StopRequestedWhileStartingIsNotLost)
+{
+    SchedulerService service(context, reporter, [](ServiceControlHandler h) {
+        h(ServiceControl::Stop);  // a SIGTERM that was waiting for the handler
+        return true;
+    });
+    StartService(service);
+    serviceThread.join();
+    EXPECT_EQ(0, exitCode);
+    EXPECT_EQ("Stop pending", reporter.Texts().front());
+    EXPECT_EQ("Stopped", reporter.Texts().back());
+}
+
 TEST_F(SchedulerServiceTest, FailedStatusReportWhileRunningStopsTheService)
 {
     reporter.failAt = 4;  // the pause-pending report
@@ -221,4 +235,19 @@ TEST(MainThread, OutOfMemoryInAThreadIsLoggedAndEndsItWithMinusOne)
     EXPECT_EQ((std::vector<std::string>{
                   "Caught an unhandled bad_alloc exception. Most probably the system is out of memory (std::bad_alloc)"}),
               echoed);
+}
+
+TEST_F(SchedulerServiceTest, IniBesideTheProgramWinsOverTheCommonFolder)
+{
+    folder.Write("etc/Quorix/Scheduler/QxlSched_svc.ini", "[Service]\nScheduler Name=COMMON\nMax Jobs=9\n");
+    ReadSettingsAndOpenLog(context, {});
+    EXPECT_EQ("COMMON", settings.schedulerName);
+    EXPECT_EQ(9, settings.maxJobs);
+
+    settings = SchedulerSettings();
+    settings.serviceName = "svc";
+    folder.Write("bin/QxlSched_svc.ini", "[Service]\nScheduler Name=BESIDE\n");
+    ReadSettingsAndOpenLog(context, {});
+    EXPECT_EQ("BESIDE", settings.schedulerName);
+    EXPECT_EQ(3, settings.maxJobs);
 }
