@@ -142,6 +142,9 @@ TEST_F(QxlSchedSandboxTest, ConnectsReportsPollsStartsJobsSuspendsAndStops)
 {
     Spawn();
     ASSERT_TRUE(WaitForLog("Connected to Database")) << ReadWholeFile(logFile_);
+    std::string start = ReadWholeFile(logFile_);
+    EXPECT_LT(start.find("Meta Database (DB2 / Teradata only)"), start.find("Listing of available disk drives follows:"));
+    EXPECT_LT(start.find("Listing of available disk drives follows:"), start.find("Attempting to connect to Database"));
     EXPECT_TRUE(WaitForLog("{call Qx_Job_Wait('WIN','SANDBOX',?,?,?,?,?,?)}"));
     EXPECT_TRUE(WaitForLog("{? = call Qx_Sched_Status('STATUS','WIN','SANDBOX'"));
 
@@ -162,10 +165,10 @@ TEST_F(QxlSchedSandboxTest, ConnectsReportsPollsStartsJobsSuspendsAndStops)
     Sql("postgres", "ALTER DATABASE \\\"QxSandbox_SQLS\\\" ALLOW_CONNECTIONS false");
     ASSERT_TRUE(WaitForLog("Job MT_SUSPEND Suspended")) << ReadWholeFile(logFile_);
     EXPECT_TRUE(WaitForLog("Could not establish ODBC connection for Sequence"));
-    Sql("postgres", "ALTER DATABASE \\\"QxSandbox_SQLS\\\" ALLOW_CONNECTIONS true");
 
     kill(child_, SIGTERM);
     EXPECT_EQ(WaitForExit(), 0);
+    Sql("postgres", "ALTER DATABASE \\\"QxSandbox_SQLS\\\" ALLOW_CONNECTIONS true");
     std::string log = ReadWholeFile(logFile_);
     EXPECT_NE(log.find("Logging the shutdown in meta data and closing connection"), std::string::npos);
     EXPECT_EQ(RepositorySql("SELECT ss_message FROM qx_sandbox_sched_status WHERE ss_action = 'STOP' AND "
