@@ -54,6 +54,7 @@ protected:
                   }}
     {
         settings.refreshInterval = 1;
+        settings.serviceName = "svc";
     }
 
     // Runs the service main on its own thread, as the service manager would.
@@ -234,4 +235,19 @@ TEST(MainThread, OutOfMemoryInAThreadIsLoggedAndEndsItWithMinusOne)
     EXPECT_EQ((std::vector<std::string>{
                   "Caught an unhandled bad_alloc exception. Most probably the system is out of memory (std::bad_alloc)"}),
               echoed);
+}
+
+TEST_F(SchedulerServiceTest, IniBesideTheProgramWinsOverTheCommonFolder)
+{
+    folder.Write("etc/Quorix/Scheduler/QxlSched_svc.ini", "[Service]\nScheduler Name=COMMON\nMax Jobs=9\n");
+    ReadSettingsAndOpenLog(context, {});
+    EXPECT_EQ("COMMON", settings.schedulerName);
+    EXPECT_EQ(9, settings.maxJobs);
+
+    settings = SchedulerSettings();
+    settings.serviceName = "svc";
+    folder.Write("bin/QxlSched_svc.ini", "[Service]\nScheduler Name=BESIDE\n");
+    ReadSettingsAndOpenLog(context, {});
+    EXPECT_EQ("BESIDE", settings.schedulerName);
+    EXPECT_EQ(3, settings.maxJobs);
 }
