@@ -13,8 +13,8 @@
 
 #include "DaoLib/VariantChoice.h"
 #include "rdbms/IConnection.h"
-#include "rdbms/MetadataRepository.h"
 #include "rdbms/IStatement.h"
+#include "rdbms/MetadataRepository.h"
 #include "rdbms/PooledConnection.h"
 
 namespace Quorix::Dao {
@@ -24,6 +24,8 @@ class MetadataDaoFactory {
   using StatementPtr = std::shared_ptr<Rdbms::IStatement>;
 
   virtual ~MetadataDaoFactory() = default;
+
+  // The creation pairs, in kind order, go here.
 
   // The descriptor every table object reads its names from; valid while
   // the factory lives.
