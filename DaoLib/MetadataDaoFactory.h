@@ -13,8 +13,8 @@
 
 #include "DaoLib/VariantChoice.h"
 #include "rdbms/IConnection.h"
-#include "rdbms/MetadataRepository.h"
 #include "rdbms/IStatement.h"
+#include "rdbms/MetadataRepository.h"
 #include "rdbms/PooledConnection.h"
 
 // The two creation operations of a kind: Create<Kind> on a statement and on
