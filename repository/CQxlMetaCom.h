@@ -1,0 +1,141 @@
+#pragma once
+
+#include "common/MetaConnectionSettings.h"
+#include "repository/DssColumnNames.h"
+#include "repository/RepositoryOdbc.h"
+#include "repository/TargetOperationsAccess.h"
+#include "repository/TemplateClientSupport.h"
+#include "repository/structQxlObject.h"
+#include "repository/structQxlTargetAttributes.h"
+#include "repository/structQxlTask.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+// A scheduler thread's own road to the metadata repository: an ODBC
+// environment and a pool of statement slots (one repository connection with
+// one statement each), the check that turns a failed call into the last
+// error text and an error-log row, the task the thread works on, and the
+// readers and writers of the repository. Each thread builds its own; nothing
+// in it is shared or locked.
+//
+// Every reader and writer follows one pattern: AcquireStatement, ODBC calls
+// on the slot's statement each followed by CheckOdbcResult, ReleaseStatement.
+// A failed check with releaseOnFailure has already released the slot.
+//
+// The members are defined in one source file per area (CQxlMetaCom*.cpp).
+class CQxlMetaCom
+{
+public:
+    static constexpr int32_t poolSize = 6;
+
+    using LogCallback = std::function<void(const std::string& message, int32_t level)>;
+
+    CQxlMetaCom();
+    virtual ~CQxlMetaCom();
+    CQxlMetaCom(const CQxlMetaCom&) = delete;
+    CQxlMetaCom& operator=(const CQxlMetaCom&) = delete;
+
+    // --- Statement pool and checks (CQxlMetaComPool.cpp, CQxlMetaComCheck.cpp)
+
+    // A free slot with a live connection and an open statement; a dead
+    // connection is replaced first. False with slot 0 when none can be had.
+    bool AcquireStatement(int32_t& slot, odbc::SQLHENV& environment, odbc::SQLHDBC& connection,
+                          odbc::SQLHSTMT& statement);
+    // Closes the cursor and resets bindings; true when that worked.
+    bool ReleaseStatement(int32_t slot);
+
+    // True when the call failed: the failure is then in lastErrorText and
+    // an error row has been written. The defaults are the standard check.
+    bool CheckOdbcResult(int32_t slot, odbc::SQLRETURN returnCode, std::string sql, std::string message,
+                         bool appendDriverText = false, bool acceptInfo = true, bool releaseOnFailure = true,
+                         bool acceptNative100 = false, bool enabled = true);
+
+    // --- Job and task work tables (CQxlMetaComTaskInfo.cpp)
+
+    // Completes a task whose sequence and taskKey are set.
+    bool GetTaskInfo(structQxlTask& task);
+    // Empty when the job run cannot be read.
+    std::string GetJobName(int32_t jobKey);
+
+    // --- Audit, error and task rows (CQxlMetaComLogRows.cpp)
+    // Texts are plain: they are cut to their column lengths and quoted here.
+
+    bool WriteAuditRow(std::string status, std::string jobName, std::string taskName, int32_t sequence,
+                       std::string message, std::string databaseCode, std::string databaseMessage, int32_t taskKey,
+                       int32_t jobKey);
+    bool WriteErrorRow(std::string status, std::string jobName, std::string taskName, int32_t sequence,
+                       std::string message, std::string databaseCode, std::string databaseMessage, int32_t taskKey,
+                       int32_t jobKey, std::string messageType);
+    bool WriteTaskRow(int32_t value1, int32_t value2, int32_t value3, int32_t value4, int32_t value5, int32_t value6,
+                      int32_t value7, int32_t value8, int32_t value9, int32_t value10);
+    // Writes the row a target message carries after "QxWrkAudit:",
+    // "QxWrkError:" or "QxWrkTask:", for the current task; on success the
+    // line is emptied. A line without a marker is left as it is.
+    bool WriteLogRowFromText(std::string& line);
+
+    // --- Repository names, object types, file sequence (CQxlMetaComRepositoryNames.cpp)
+
+    bool LoadDssColumnNames(DssColumnNames& names);
+    bool RefreshObjectTypeNames();
+    // The next value of the repository's file sequence on Oracle; the
+    // fallback on every other repository.
+    bool GetNextFileSequence(int32_t& value, int32_t fallback);
+
+    // --- Object information (CQxlMetaComObjectInfo.cpp)
+
+    void GetObject(int& result, structQxlObject& object, const GetObjectOptions* options);
+    void GetObjectSummary(int& result, structQxlObject& object, bool quiet);
+    void GetObjectInfo(int& result, structQxlObject& object, bool quiet, bool noDetail);
+    bool GetObjectSchema(int32_t objectKey, std::string& schema);
+    std::string GetObjectSchemaOrDefault(const structQxlObject& object);
+    bool GetDefaultSchema(std::string& schema, int32_t databaseType, int32_t connectionKey);
+    bool GetIndexOwner(structQxlObject& object);
+    void RebuildQualifiedNames(structQxlObject& object);
+    static void ParseTargetAttributes(structQxlTargetAttributes& attributes);
+
+    // --- State read and written by the owning thread and its target operations
+
+    std::unique_ptr<Quorix::TemplateEngine::IClientSupport> templateClientSupport;
+    Quorix::TargetAccess::ITargetOperations* targetOperations = nullptr;
+    structQxlTask currentTask;
+
+    odbc::SQLHENV metaEnvironment = 0;
+    std::array<odbc::SQLHDBC, poolSize> poolConnection{};
+    std::array<odbc::SQLHSTMT, poolSize> poolStatement{};
+    std::array<bool, poolSize> poolInUse{};
+
+    odbc::SQLRETURN lastReturnCode = 0;
+    char sqlState[16] = {};
+    char errorMessage[512] = {};
+    int16_t errorMessageLength = 0;
+    int32_t nativeError = 0;
+    odbc::SQLRETURN diagnosticReturnCode = 0;
+    std::string lastErrorText;
+    std::string lastSql;
+    int32_t errorRowDepth = 0;
+    LogCallback logCallback;
+
+private:
+    struct FailureState;
+    FailureState SaveFailureState() const;
+    void RestoreFailureState(const FailureState& state);
+
+    bool IsSlot(int32_t slot) const { return slot >= 0 && slot < poolSize; }
+    bool ConnectSlot(int32_t slot);
+    void DropSlot(int32_t slot);
+    void SetOracleClientIdentifier(odbc::SQLHSTMT statement);
+    bool WriteProcedureCall(const std::string& procedure, const std::string& failureMessage);
+
+    int LookUpObject(structQxlObject& object, const GetObjectOptions& options, const MetaConnectionSettings& settings);
+    bool ReadObjectDetail(structQxlObject& object, const MetaConnectionSettings& settings);
+    void ResolveDatabaseAndSchema(structQxlObject& object, int32_t databaseType,
+                                  const MetaConnectionSettings& settings);
+    bool ReadArtificialKey(structQxlObject& object);
+    std::string TeradataDefaultDatabase(int32_t connectionKey, const MetaConnectionSettings& settings);
+    void ApplyDssColumnName(DssColumnNames& names, const std::string& object, const std::string& name);
+    std::string DssKeyColumnName(const std::string& tableName);
+};

@@ -1,0 +1,94 @@
+#include "repository/CQxlMetaCom.h"
+
+#include <algorithm>
+
+using namespace odbc;
+
+namespace
+{
+constexpr int32_t noDataNativeError = 100;
+}
+
+struct CQxlMetaCom::FailureState
+{
+    SQLRETURN lastReturnCode;
+    std::string sqlState;
+    std::string errorMessage;
+    int16_t errorMessageLength;
+    int32_t nativeError;
+    SQLRETURN diagnosticReturnCode;
+    std::string lastErrorText;
+    std::string lastSql;
+};
+
+CQxlMetaCom::FailureState CQxlMetaCom::SaveFailureState() const
+{
+    return {lastReturnCode, sqlState,       errorMessage, errorMessageLength, nativeError, diagnosticReturnCode,
+            lastErrorText,  lastSql};
+}
+
+void CQxlMetaCom::RestoreFailureState(const FailureState& state)
+{
+    lastReturnCode = state.lastReturnCode;
+    state.sqlState.copy(sqlState, sizeof sqlState - 1);
+    sqlState[std::min(state.sqlState.size(), sizeof sqlState - 1)] = '\0';
+    state.errorMessage.copy(errorMessage, sizeof errorMessage - 1);
+    errorMessage[std::min(state.errorMessage.size(), sizeof errorMessage - 1)] = '\0';
+    errorMessageLength = state.errorMessageLength;
+    nativeError = state.nativeError;
+    diagnosticReturnCode = state.diagnosticReturnCode;
+    lastErrorText = state.lastErrorText;
+    lastSql = state.lastSql;
+}
+
+bool CQxlMetaCom::CheckOdbcResult(int32_t slot, SQLRETURN returnCode, std::string sql, std::string message,
+                                  bool appendDriverText, bool acceptInfo, bool releaseOnFailure, bool acceptNative100,
+                                  bool enabled)
+{
+    if (!sql.empty())
+        lastSql = std::move(sql);
+    lastErrorText.clear();
+    lastReturnCode = returnCode;
+    sqlState[0] = '\0';
+    errorMessage[0] = '\0';
+    errorMessageLength = 0;
+    nativeError = 0;
+
+    if (!enabled || returnCode == SQL_SUCCESS || (returnCode == SQL_SUCCESS_WITH_INFO && acceptInfo))
+        return false;
+
+    const SQLHDBC connection = IsSlot(slot) ? poolConnection[slot] : 0;
+    const SQLHSTMT statement = IsSlot(slot) ? poolStatement[slot] : 0;
+    SQLINTEGER native = 0;
+    SQLSMALLINT messageLength = 0;
+    diagnosticReturnCode = SQLErrorA(metaEnvironment, connection, statement, reinterpret_cast<SQLCHAR*>(sqlState),
+                                     &native, reinterpret_cast<SQLCHAR*>(errorMessage), sizeof errorMessage,
+                                     &messageLength);
+    nativeError = native;
+    errorMessageLength = messageLength;
+
+    if (acceptNative100 && nativeError == noDataNativeError)
+        return false;
+
+    lastErrorText = appendDriverText ? message + " " + errorMessage : message;
+
+    ++errorRowDepth;
+    if (errorRowDepth == 1)
+    {
+        // Writing the row runs checks of its own; the caller must still find
+        // this failure afterwards.
+        const FailureState failure = SaveFailureState();
+        WriteErrorRow("E", currentTask.jobName, currentTask.taskName, currentTask.sequence, message,
+                      std::to_string(nativeError), errorMessage, currentTask.taskKey, currentTask.jobKey, "");
+        RestoreFailureState(failure);
+    }
+    else if (logCallback)
+    {
+        logCallback("Recursion error in error logging. Please contact support.", 2);
+    }
+    errorRowDepth = 0;
+
+    if (releaseOnFailure)
+        ReleaseStatement(slot);
+    return true;
+}

@@ -1,0 +1,144 @@
+#include "repository/CQxlMetaCom.h"
+
+#include "repository/ObjectInfoSql.h"
+#include "repository/RepositorySettings.h"
+#include "repository/RepositoryStatement.h"
+#include "repository/RepositoryText.h"
+
+#include <cstring>
+
+using namespace odbc;
+
+namespace
+{
+constexpr size_t targetNameBufferSize = 31;
+
+// Runs a one-column query on a target statement and hands each row's value
+// (NULL as empty) to onRow, until no data or the first failed fetch.
+// Returns the result of the execute.
+template <typename OnRow>
+SQLRETURN QueryTargetValues(SQLHSTMT statement, const std::string& sql, OnRow onRow)
+{
+    const SQLRETURN rc = SQLExecDirectA(statement, SqlText(sql), SQL_NTS);
+    if (!SQL_SUCCEEDED(rc))
+        return rc;
+    char value[targetNameBufferSize] = {};
+    SQLLEN indicator = 0;
+    SQLBindCol(statement, 1, SQL_C_CHAR, value, sizeof value, &indicator);
+    while (SQL_SUCCEEDED(SQLFetch(statement)))
+        onRow(indicator == SQL_NULL_DATA ? std::string{} : std::string(value, strnlen(value, sizeof value)));
+    return rc;
+}
+}
+
+bool CQxlMetaCom::GetDefaultSchema(std::string& schema, int32_t databaseType, int32_t connectionKey)
+{
+    const auto settings = GetMetaSettings();
+    switch (databaseType)
+    {
+    case databaseSqlServer:
+        schema = "dbo";
+        return true;
+    case databaseDb2:
+    case databaseTeradata:
+        schema = settings->MetaDatabase;
+        return true;
+    case databaseOracle:
+        schema = settings->MetaUser;
+        return true;
+    case databaseHive:
+        schema = "default";
+        return true;
+    case databaseGreenplum:
+    case databaseParallelDataWarehouse:
+        break;
+    default:
+        return false;
+    }
+
+    int slot = 0;
+    SQLHENV environment = nullptr;
+    SQLHDBC connection = nullptr;
+    SQLHSTMT statement = nullptr;
+    if (!targetOperations || !targetOperations->GetConnection(connectionKey, slot, environment, connection, statement))
+        return false;
+    const std::string sql = (databaseType == databaseGreenplum ? "SELECT current_schema " : "SELECT SCHEMA_NAME() ") +
+                            settings->MetaStatementTerminator;
+    QueryTargetValues(statement, sql, [&schema](std::string value) { schema = std::move(value); });
+    schema = TrimRight(schema);
+    targetOperations->ReleaseConnection(slot);
+    return true;
+}
+
+std::string CQxlMetaCom::TeradataDefaultDatabase(int32_t connectionKey, const MetaConnectionSettings& settings)
+{
+    int slot = 0;
+    SQLHENV environment = nullptr;
+    SQLHDBC connection = nullptr;
+    SQLHSTMT statement = nullptr;
+    if (!targetOperations || !targetOperations->GetConnection(connectionKey, slot, environment, connection, statement))
+        return {};
+    std::string database;
+    const auto sql = TeradataDefaultDatabaseSql(settings);
+    const SQLRETURN rc = QueryTargetValues(statement, sql, [&database](std::string value) { database = std::move(value); });
+    if (SQL_SUCCEEDED(rc))
+    {
+        if (database.empty())
+            database = settings.MetaUser;
+        database = TrimRight(database);
+    }
+    else
+    {
+        targetOperations->ReportOdbcError(slot, rc, sql, "Attempt to find default database has failed!\n", false,
+                                          true, true, false, true);
+    }
+    targetOperations->ReleaseConnection(slot);
+    return database;
+}
+
+std::string CQxlMetaCom::GetObjectSchemaOrDefault(const structQxlObject& object)
+{
+    const bool databaseIsSchema = object.targetDbType == databaseTeradata || object.targetDbType == databaseHive;
+    std::string schema = databaseIsSchema ? object.database : object.schema;
+    if (schema.empty())
+        GetDefaultSchema(schema, object.targetDbType, object.connectionKey);
+    return schema;
+}
+
+bool CQxlMetaCom::GetObjectSchema(int32_t objectKey, std::string& schema)
+{
+    if (objectKey <= 0)
+        return false;
+    structQxlObject object;
+    object.objectKey = objectKey;
+    const GetObjectOptions options;
+    int result = ObjectLookupError;
+    GetObject(result, object, &options);
+    if (result != ObjectFound)
+        return false;
+    schema = object.schema;
+    return !schema.empty();
+}
+
+bool CQxlMetaCom::GetIndexOwner(structQxlObject& object)
+{
+    int32_t ownerKey = 0;
+    {
+        RepositoryStatement statement(*this);
+        if (!statement.Acquired() || !statement.Execute(IndexOwnerSql(*GetMetaSettings(), object.objectKey),
+                                                        "Attempt to find index owner has failed!\n"))
+            return false;
+        BoundInteger owner;
+        statement.Bind(1, owner);
+        if (!statement.FetchRow("Attempt to read index owner has failed!\n"))
+            return false;
+        ownerKey = owner.Value();
+    }
+    if (ownerKey == 0)
+        return false;
+    object.objectKey = ownerKey;
+    const GetObjectOptions options{.lookupKind = object.objectType == structQxlObject::sourceMappingType ? 1 : 0};
+    int result = ObjectLookupError;
+    GetObject(result, object, &options);
+    return result == ObjectFound;
+}

@@ -1,0 +1,168 @@
+#include "repository/LogRowText.h"
+
+#include "common/SqlQuoting.h"
+#include "common/TextReplace.h"
+#include "repository/RepositorySettings.h"
+#include "repository/RepositoryText.h"
+
+#include <string_view>
+
+namespace
+{
+constexpr size_t statusLength = 1;
+constexpr size_t nameLength = 64;
+constexpr size_t messageLength = 1024;
+constexpr size_t codeLength = 10;
+
+// Cut first, quote after: a cut can never split a doubled quote.
+std::string Literal(const std::string& text, size_t maxLength)
+{
+    return "'" + EscapeSqlQuotes(CutTo(text, maxLength)) + "'";
+}
+
+// The nine arguments the audit and error procedures share, up to and
+// including the job key.
+std::string AuditArguments(const AuditRow& row)
+{
+    return "\t " + Literal(row.status, statusLength) + "," + Literal(row.jobName, nameLength) + "," +
+           Literal(row.taskName, nameLength) + ", " + std::to_string(row.sequence) + " ," +
+           Literal(row.message, messageLength) + "," + Literal(row.databaseCode, codeLength) + "," +
+           Literal(row.databaseMessage, messageLength) + ", " + std::to_string(row.taskKey) + " , " +
+           std::to_string(row.jobKey) + " ";
+}
+
+constexpr std::string_view auditMarker = "QxWrkAudit:";
+constexpr std::string_view errorMarker = "QxWrkError:";
+constexpr std::string_view taskMarker = "QxWrkTask:";
+
+// Reads the delimited fields of a log line behind its marker.
+class FieldReader
+{
+public:
+    FieldReader(std::string text, size_t start, char delimiter) : text(std::move(text)), at(start), delimiter(delimiter)
+    {
+    }
+
+    // The text up to the next delimiter, reading on behind it; empty, and
+    // reading stays put, when no delimiter follows.
+    std::string Next()
+    {
+        const auto end = text.find(delimiter, at);
+        if (end == std::string::npos)
+            return {};
+        auto field = text.substr(at, end - at);
+        at = end + 1;
+        return field;
+    }
+
+    // The text up to the next delimiter, or all the rest.
+    std::string Last()
+    {
+        if (at >= text.size())
+            return {};
+        const auto end = text.find(delimiter, at);
+        return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    }
+
+private:
+    std::string text;
+    size_t at;
+    char delimiter;
+};
+
+void ReadAuditFields(FieldReader& fields, AuditRow& row)
+{
+    row.jobName = fields.Next();
+    row.taskName = fields.Next();
+    row.sequence = ReadDecimal(fields.Next());
+    row.message = fields.Next();
+    row.databaseCode = fields.Next();
+    row.databaseMessage = fields.Next();
+    row.taskKey = ReadDecimal(fields.Next());
+}
+}
+
+std::string AuditProcedureCall(const AuditRow& row)
+{
+    return "QxWrkAudit(" + AuditArguments(row) + ")";
+}
+
+std::string ErrorProcedureCall(const ErrorRow& row)
+{
+    return "QxWrkError(" + AuditArguments(row) + ","  + Literal(row.messageType, codeLength) + ")";
+}
+
+std::string TaskProcedureCall(const TaskRow& row)
+{
+    std::string call = "QxWrkTask(\t " + std::to_string(row[0]) + " ,";
+    for (size_t i = 1; i + 1 < row.size(); ++i)
+        call += std::to_string(row[i]) + " ,";
+    return call + std::to_string(row.back()) + " )";
+}
+
+bool ProcedureCallHasReturnValue(int32_t repositoryType)
+{
+    return repositoryType == databaseOracle;
+}
+
+std::string RepositoryProcedureCall(int32_t repositoryType, const std::string& prefix, const std::string& procedure)
+{
+    const bool braces = repositoryType != databaseTeradata;
+    std::string call = braces ? "{" : "";
+    if (ProcedureCallHasReturnValue(repositoryType))
+        call += "?=";
+    call += "call " + prefix + procedure;
+    if (braces)
+        call += "}";
+    return call;
+}
+
+LogLine ParseLogLine(const std::string& line)
+{
+    LogLine parsed;
+    auto marker = line.find(auditMarker);
+    size_t markerLength = auditMarker.size();
+    parsed.kind = LogLine::Kind::Audit;
+    if (marker == std::string::npos)
+    {
+        marker = line.find(errorMarker);
+        parsed.kind = LogLine::Kind::Error;
+    }
+    if (marker == std::string::npos)
+    {
+        marker = line.find(taskMarker);
+        markerLength = taskMarker.size();
+        parsed.kind = LogLine::Kind::Task;
+    }
+    if (marker == std::string::npos)
+    {
+        parsed.kind = LogLine::Kind::None;
+        return parsed;
+    }
+
+    // A "<NULL>" marks an empty field.
+    auto body = line.substr(marker + markerLength);
+    ReplaceAll(body, "<NULL>", "");
+    if (parsed.kind == LogLine::Kind::Task)
+    {
+        FieldReader fields(body, 1, body.empty() ? '\0' : body[0]);
+        for (size_t i = 0; i + 1 < parsed.taskValues.size(); ++i)
+            parsed.taskValues[i] = ReadDecimal(fields.Next());
+        parsed.taskValues.back() = ReadDecimal(fields.Last());
+        return parsed;
+    }
+
+    parsed.row.status = body.substr(0, 1);
+    FieldReader fields(body, 2, body.size() > 1 ? body[1] : '\0');
+    ReadAuditFields(fields, parsed.row);
+    if (parsed.kind == LogLine::Kind::Audit)
+    {
+        parsed.row.jobKey = ReadDecimal(fields.Last());
+    }
+    else
+    {
+        parsed.row.jobKey = ReadDecimal(fields.Next());
+        parsed.row.messageType = fields.Last();
+    }
+    return parsed;
+}

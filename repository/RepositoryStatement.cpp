@@ -1,0 +1,70 @@
+#include "repository/RepositoryStatement.h"
+
+#include <cstring>
+
+using namespace odbc;
+
+std::string BoundText::Value() const
+{
+    if (IsNull())
+        return {};
+    return std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
+}
+
+RepositoryStatement::RepositoryStatement(CQxlMetaCom& meta) : meta(meta)
+{
+    held = meta.AcquireStatement(slot, environment, connection, statement);
+}
+
+RepositoryStatement::~RepositoryStatement()
+{
+    Release();
+}
+
+void RepositoryStatement::Release()
+{
+    if (held)
+        meta.ReleaseStatement(slot);
+    held = false;
+}
+
+bool RepositoryStatement::Check(SQLRETURN rc, const std::string& sql, const std::string& failureMessage,
+                                const OdbcCheck& check)
+{
+    const bool failed = meta.CheckOdbcResult(slot, rc, sql, failureMessage, check.appendDriverText, check.acceptInfo,
+                                             check.releaseOnFailure, check.acceptNative100, check.enabled);
+    if (failed && check.releaseOnFailure)
+        held = false;
+    return !failed;
+}
+
+bool RepositoryStatement::Execute(const std::string& sql, const std::string& failureMessage, OdbcCheck check)
+{
+    return Check(SQLExecDirectA(statement, SqlText(sql), SQL_NTS), sql, failureMessage, check);
+}
+
+void RepositoryStatement::Bind(int column, BoundText& text)
+{
+    text.buffer.assign(text.buffer.size(), '\0');
+    SQLBindCol(statement, static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, text.buffer.data(),
+               static_cast<SQLLEN>(text.buffer.size()), &text.indicator);
+}
+
+void RepositoryStatement::Bind(int column, BoundInteger& integer)
+{
+    SQLBindCol(statement, static_cast<SQLUSMALLINT>(column), SQL_C_SLONG, &integer.value, sizeof integer.value,
+               &integer.indicator);
+}
+
+RepositoryStatement::Fetched RepositoryStatement::Fetch(const std::string& failureMessage, OdbcCheck check)
+{
+    const SQLRETURN rc = SQLFetch(statement);
+    if (rc == SQL_NO_DATA)
+        return Fetched::NoData;
+    return Check(rc, "", failureMessage, check) ? Fetched::Row : Fetched::Failed;
+}
+
+bool RepositoryStatement::FetchRow(const std::string& failureMessage, OdbcCheck check)
+{
+    return Check(SQLFetch(statement), "", failureMessage, check);
+}

@@ -1,0 +1,52 @@
+#include "repository/LogRowText.h"
+
+#include <gtest/gtest.h>
+
+TEST(ParseLogLine, AuditLineFields)
+{
+    const auto line = ParseLogLine("Step 3: QxWrkAudit:I|Daily|load_x|812|Rows loaded|||31|7");
+    ASSERT_EQ(line.kind, LogLine::Kind::Audit);
+    EXPECT_EQ(line.row.status, "I");
+    EXPECT_EQ(line.row.jobName, "Daily");
+    EXPECT_EQ(line.row.taskName, "load_x");
+    EXPECT_EQ(line.row.sequence, 812);
+    EXPECT_EQ(line.row.message, "Rows loaded");
+    EXPECT_EQ(line.row.databaseCode, "");
+    EXPECT_EQ(line.row.databaseMessage, "");
+    EXPECT_EQ(line.row.taskKey, 31);
+    EXPECT_EQ(line.row.jobKey, 7);
+}
+
+TEST(ParseLogLine, ErrorLineEndsWithMessageTypeAndNullFieldsAreEmpty)
+{
+    const auto line = ParseLogLine("QxWrkError:E;job;task;5;bad row;<NULL>;ORA-1;9;4;WARN;");
+    ASSERT_EQ(line.kind, LogLine::Kind::Error);
+    EXPECT_EQ(line.row.status, "E");
+    EXPECT_EQ(line.row.message, "bad row");
+    EXPECT_EQ(line.row.databaseCode, "");
+    EXPECT_EQ(line.row.databaseMessage, "ORA-1");
+    EXPECT_EQ(line.row.jobKey, 4);
+    EXPECT_EQ(line.row.messageType, "WARN");
+}
+
+TEST(ParseLogLine, TaskLineValues)
+{
+    EXPECT_EQ(ParseLogLine("QxWrkTask:,1,2,3,4,5,6,7,8,9,10").taskValues, (TaskRow{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    // Without a delimiter behind it a value reads 0 and reading stays put;
+    // the tenth takes all the rest.
+    EXPECT_EQ(ParseLogLine("QxWrkTask:,1,2").taskValues, (TaskRow{1, 0, 0, 0, 0, 0, 0, 0, 0, 2}));
+    EXPECT_EQ(ParseLogLine("QxWrkTask:, -3, x,+4").taskValues, (TaskRow{-3, 0, 0, 0, 0, 0, 0, 0, 0, 4}));
+}
+
+TEST(ParseLogLine, MarkersAndMalformedLines)
+{
+    EXPECT_EQ(ParseLogLine("Rows loaded: 12").kind, LogLine::Kind::None);
+    EXPECT_EQ(ParseLogLine("qxwrkaudit:I|a").kind, LogLine::Kind::None);
+    // The audit marker is looked for first, wherever it stands.
+    EXPECT_EQ(ParseLogLine("QxWrkError:E|x QxWrkAudit:W|j").kind, LogLine::Kind::Audit);
+    const auto shortLine = ParseLogLine("QxWrkAudit:W");
+    EXPECT_EQ(shortLine.kind, LogLine::Kind::Audit);
+    EXPECT_EQ(shortLine.row.status, "W");
+    EXPECT_EQ(shortLine.row.jobKey, 0);
+    EXPECT_EQ(ParseLogLine("QxWrkTask:").taskValues, TaskRow{});
+}
