@@ -280,6 +280,9 @@ LANGUAGE plpgsql AS $$
 BEGIN
   INSERT INTO qx_sandbox_job_abort (ja_job_name, ja_sequence, ja_message)
   VALUES (left(job_name, 256), sequence_number, left(message, 1024));
+  -- The run row first, as the task exchange takes it, so that an abort and
+  -- another thread's exchange cannot wait for each other.
+  PERFORM 1 FROM qx_wrk_job_run WHERE wjr_sequence = sequence_number FOR UPDATE;
   UPDATE qx_wrk_task_run
      SET wtr_run_status = 'F', wtr_completed = localtimestamp, wtr_return_msg = left(message, 1024)
    WHERE wtr_sequence = sequence_number AND wtr_run_status = 'R';

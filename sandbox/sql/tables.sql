@@ -390,6 +390,13 @@ CREATE TABLE qx_dbc_target (
   dt_tgt_attributes varchar(4000)
 );
 
+-- Property documents of objects (the JSON UI configuration of connections).
+CREATE TABLE qx_object_attributes (
+  oat_obj_key integer NOT NULL,
+  oat_att_type varchar(64) NOT NULL,
+  oat_att_values_json text
+);
+
 -- Scripts: header, lines, their version copy and script languages.
 CREATE TABLE qx_scr_header (
   sh_obj_key integer PRIMARY KEY,
@@ -438,6 +445,12 @@ CREATE TABLE qx_script_language (
   sl_description varchar(4000),
   sl_file_extension varchar(64),
   sl_command varchar(256)
+);
+
+-- Users, named as the last editor of a script.
+CREATE TABLE qx_user_adm (
+  ua_user_key serial PRIMARY KEY,
+  ua_name varchar(64)
 );
 
 -- Repository parameters ($Pname$ tokens, trigger-file values).

@@ -1,5 +1,6 @@
 #include "tests/sandbox/SandboxSession.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -22,6 +23,12 @@ void UseSandboxDataSources()
         const std::string folder = QX_SANDBOX_DIR;
         setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
         setenv("ODBCSYSINI", folder.c_str(), 1);
+        // The driver manager keeps what it read from the ini files in its
+        // own globals. The ODBC library unloads it at exit, and the leak
+        // checker of the sanitizer build then takes that memory for leaks;
+        // pinned here for the life of the process, it stays reachable.
+        for (const char* library : {"libodbc.so.2", "libodbcinst.so.2"})
+            dlopen(library, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     });
 }
 

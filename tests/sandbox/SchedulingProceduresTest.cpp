@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -45,6 +48,26 @@ std::string Quoted(std::string text)
     return text;
 }
 
+// One task exchange; the answer's keys, task name and echo values
+// become the next call's, as the job thread carries them.
+std::vector<std::string> ExecOn(SandboxSession& session, Exchange& call)
+{
+    const std::string text = "{call Qx_Job_Exec_411('" + call.job + "','" + call.task + "','" + call.flag + "'," +
+                             std::to_string(call.thread) + "," + std::to_string(call.sequence) + "," +
+                             std::to_string(call.jobKey) + "," + std::to_string(call.taskKey) + "," +
+                             std::to_string(call.status) + ",'" + Quoted(call.message) + "','" + call.job +
+                             "'," + std::to_string(call.jobKey) + ",'" + call.echo1 + "','" + call.echo2 +
+                             "',?,?,?,?,?,?,?,?,?,?)}";
+    std::vector<std::string> out = session.Call(text, 10);
+    call.flag = "REJOIN";
+    call.jobKey = std::stoi(out[JobKey]);
+    call.taskKey = std::stoi(out[TaskKey]);
+    call.task = out[TaskName];
+    call.echo1 = out[Echo1];
+    call.echo2 = out[Echo2];
+    return out;
+}
+
 class SchedulingProcedures : public ::testing::Test {
 protected:
     // The job poll of a SQL Server repository: six outputs, status last.
@@ -53,25 +76,7 @@ protected:
         return session.Call("{call Qx_Job_Wait('WIN','" + scheduler + "',?,?,?,?,?,?)}", 6);
     }
 
-    // One task exchange; the answer's keys, task name and echo values
-    // become the next call's, as the job thread carries them.
-    std::vector<std::string> Exec(Exchange& call)
-    {
-        const std::string text = "{call Qx_Job_Exec_411('" + call.job + "','" + call.task + "','" + call.flag + "'," +
-                                 std::to_string(call.thread) + "," + std::to_string(call.sequence) + "," +
-                                 std::to_string(call.jobKey) + "," + std::to_string(call.taskKey) + "," +
-                                 std::to_string(call.status) + ",'" + Quoted(call.message) + "','" + call.job +
-                                 "'," + std::to_string(call.jobKey) + ",'" + call.echo1 + "','" + call.echo2 +
-                                 "',?,?,?,?,?,?,?,?,?,?)}";
-        std::vector<std::string> out = session.Call(text, 10);
-        call.flag = "REJOIN";
-        call.jobKey = std::stoi(out[JobKey]);
-        call.taskKey = std::stoi(out[TaskKey]);
-        call.task = out[TaskName];
-        call.echo1 = out[Echo1];
-        call.echo2 = out[Echo2];
-        return out;
-    }
+    std::vector<std::string> Exec(Exchange& call) { return ExecOn(session, call); }
 
     // Adds a job of sample scripts for `scheduler`; gives the job's name.
     std::string AddJob(const std::string& prefix, const std::string& scheduler, int threads, bool parallel,
@@ -136,10 +141,11 @@ TEST_F(SchedulingProcedures, JobGoesFromWaitingThroughPendingAndRunningToComplet
                   session.Scalar("SELECT oo_obj_key FROM qx_obj_object WHERE oo_name = '" + script + "'"));
         EXPECT_EQ(TaskOutcome(sequence, call.taskKey), "R:");
         call.status = 1;
-        call.message = script + " isn't bad";
+        // Quotes, markers and braces inside the literal stay text.
+        call.message = script + " isn't bad? {fine}";
         const int finished = call.taskKey;
         answer = Exec(call);
-        EXPECT_EQ(TaskOutcome(sequence, finished), "C:" + script + " isn't bad");
+        EXPECT_EQ(TaskOutcome(sequence, finished), "C:" + script + " isn't bad? {fine}");
     }
 
     EXPECT_EQ(answer[Result], "1");
@@ -258,6 +264,60 @@ TEST_F(SchedulingProcedures, LaterTaskWaitsForEarlierOneOnAnotherThread)
     second.status = 1;
     second.flag = "SLEEP";
     EXPECT_EQ(Exec(second)[Result], "99") << "nothing left for the second thread while the first works";
+}
+
+// Threads calling at the same moment, each on its own connection, as job
+// threads do: every task is handed out exactly once and one thread gets the
+// job's action.
+TEST_F(SchedulingProcedures, ConcurrentThreadsNeverShareATask)
+{
+    const std::string scheduler = UniqueName("J", 8);
+    const std::string job = AddJob("CONCURRENT", scheduler, 4, true,
+                                   SerialScripts + ", 'sandbox_failing_1', 'sandbox_failing_3', " +
+                                       "'sandbox_parallel_1', 'sandbox_parallel_2', 'sandbox_parallel_3'");
+    const std::vector<std::string> poll = Poll(scheduler);
+    const int sequence = std::stoi(poll[4]);
+    Exchange opening(job, poll[1], sequence, 0);
+    const std::string firstTask = Exec(opening)[TaskName];
+
+    constexpr int ThreadCount = 4;
+    std::vector<std::vector<std::string>> received(ThreadCount);
+    std::vector<std::string> actionKinds(ThreadCount);
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < ThreadCount; ++thread)
+        threads.emplace_back([&, thread] {
+            SandboxSession own;
+            Exchange call = thread == 0 ? opening : Exchange(job, poll[1], sequence, thread);
+            if (thread == 0)
+                received[0].push_back(firstTask);
+            call.status = 1;
+            for (int turn = 0; turn < 200; ++turn) {
+                const std::vector<std::string> answer = ExecOn(own, call);
+                if (answer[Result] == "1") {
+                    actionKinds[thread] = answer[ObjectKey];
+                    return;
+                }
+                if (answer[Result] == "2")
+                    received[thread].push_back(answer[TaskName]);
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+
+    std::map<std::string, int> handedOut;
+    for (const std::vector<std::string>& tasks : received)
+        for (const std::string& task : tasks)
+            ++handedOut[task];
+    EXPECT_EQ(handedOut.size(), 8u);
+    for (const auto& [task, times] : handedOut)
+        EXPECT_EQ(times, 1) << task;
+    std::map<std::string, int> kinds;
+    for (const std::string& kind : actionKinds)
+        ++kinds[kind];
+    EXPECT_EQ(kinds, (std::map<std::string, int>{{"0", ThreadCount - 1}, {"1", 1}}));
+    EXPECT_EQ(JobStatus(job), "C");
 }
 
 TEST_F(SchedulingProcedures, PollAnswersQueuedRequestsOnceAndBeforeDueJobs)
@@ -389,6 +449,75 @@ TEST_F(SchedulingProcedures, SqlServerFunctionsRun)
     session.Execute("INSERT INTO qx_wrk_sequence DEFAULT VALUES;");
     EXPECT_EQ(session.Scalar("SELECT IDENT_CURRENT('qx_wrk_sequence');"),
               session.Scalar("SELECT max(qx_sequence) FROM qx_wrk_sequence;"));
+}
+
+// The repository statements on the scheduler's road to a host-script task,
+// in the SQL Server dialect (empty metadata prefix): the sandbox's tables
+// must hold every column they name.
+TEST_F(SchedulingProcedures, MainRoadStatementsRun)
+{
+    const std::vector<std::string> statements = {
+        "SELECT ot_type_key, ot_description FROM qx_obj_type ORDER BY ot_type_key;",
+        "Select mn_object, mn_name, mn_prefix, mn_postfix from qx_meta_names;",
+        "SELECT wjr_job_key FROM qx_wrk_job_run WHERE rtrim(upper(wjr_name)) = rtrim(upper('SANDBOX_SERIAL'))"
+        "AND wjr_sequence = 1 AND wjr_status = 'R' ;",
+        "SELECT wtr_job_key, wtr_sequence, wtr_obj_key, wtr_action_type, wjr_name, wtr_obj_type FROM qx_wrk_task_run "
+        "JOIN qx_wrk_job_run ON wtr_sequence = wjr_sequence WHERE wjr_sequence = 1 AND   wtr_task_key = 1 ;",
+        "SELECT oo_obj_key, oo_name, oo_type_key, coalesce(dt_target_key,0)  , dc_obj_key, dc_db_type_ind, "
+        "CASE WHEN dt_target_key IS NOT NULL THEN CASE WHEN COALESCE(dt_database,'') = '' AND dc_attributes LIKE "
+        "'%DataWarehouse;%' THEN db_name() ELSE dt_database END ELSE db_name() END, dt_schema, dc_database_id, "
+        "dt_tgt_attributes  FROM qx_obj_object LEFT JOIN qx_dbc_target ON dt_target_key = oo_target_key "
+        "LEFT JOIN qx_dbc_connect ON dc_obj_key = dt_connect_key WHERE oo_obj_key = 101 ;",
+        "Select wtsh_host_type, wtsh_script_type, wtsh_load_type, wtsh_work_dir, wtsh_script_key, wtsh_load_key, "
+        "wtsh_connect_key, wtsh_connect_key , sh_type, sh_script_language_key, sl_name from qx_wrk_task_scr_hdr "
+        "left join qx_scr_header on sh_obj_key = wtsh_script_key left join qx_script_language on sl_key = "
+        "sh_script_language_key where wtsh_job_key = 1 and wtsh_task_key = 1 and wtsh_sequence = 1;",
+        "SELECT dc_obj_key, dc_name, dc_type, dc_method, dc_host_id, dc_dblink_id, dc_database_id, dc_odbc_source, "
+        "dc_extract_userid, dc_extract_pwd, dc_admin_userid, dc_admin_pwd, dc_work_dir, dc_database_home, "
+        "dc_pre_login_act, dc_login_prompt, dc_password_prompt, dc_post_login_act, dc_command_prompt, "
+        "dc_telnet_attributes, dc_attributes, dc_connect_string, dc_server, dc_wizard_set_key, dc_db_type_ind, "
+        "dc_authentication FROM qx_dbc_connect WHERE dc_attributes LIKE '%DataWarehouse;%' ;",
+        "SELECT dt_target_key FROM qx_dbc_target WHERE dt_connect_key = 2 ;",
+        "SELECT dt_name, coalesce(dt_connect_key,0) , dt_database,dt_schema,dt_work_url, dt_work_dir, "
+        "dt_tgt_attributes FROM qx_dbc_target WHERE dt_target_key = 1 ;",
+        "SELECT wjr_name FROM qx_wrk_job_run WHERE wjr_job_key = 1;",
+        "SELECT sl_key, sl_name, sl_description, sl_file_extension, sl_command\n  FROM qx_script_language\n"
+        "ORDER BY sl_name\n;",
+        "SELECT sl_obj_key, sl_line_no, sl_line\nFROM qx_scr_line\nWHERE sl_obj_key = 101\nORDER BY sl_line_no;",
+        "SELECT wtsl_line_no, wtsl_line\nFROM qx_wrk_task_scr_line\nWHERE wtsl_job_key = 1\n  AND wtsl_task_key = 1\n"
+        "  AND wtsl_sequence = 1\nORDER BY wtsl_line_no;",
+        "SELECT sh_obj_key, sh_name, sh_lock_ind, sh_type, sh_template_key, sh_connect_key, dc_db_type_ind, "
+        "dc_db_type_ind, dt_target_key, dt_database, dt_schema, dt_tgt_attributes, sh_purpose, sh_author, sh_status,"
+        "sh_created, sh_updated, sh_compiled, CASE WHEN sh_user_key = 0 THEN NULL          WHEN ua_name IS NULL "
+        "THEN 'Unknown User'         ELSE ua_name END,CASE WHEN sh_updated is NULL THEN 'Generated' WHEN "
+        "sh_created<=sh_updated THEN 'Modified' ELSE 'Generated' END, sh_doc_3, sh_script_language_key, sl_name "
+        "FROM qx_scr_header JOIN qx_obj_object ON sh_obj_key = oo_obj_key LEFT JOIN qx_dbc_target ON "
+        "dt_target_key = oo_target_key LEFT JOIN qx_dbc_connect ON dc_obj_key = dt_connect_key LEFT OUTER JOIN "
+        "qx_user_adm  ON sh_user_key = ua_user_key LEFT OUTER JOIN qx_script_language  ON sh_script_language_key "
+        "= sl_key WHERE sh_obj_key = 101 ;",
+        "SELECT * FROM qx_obj_object where oo_type_key = 3;",
+        "SELECT oat_att_values_json FROM qx_object_attributes WHERE oat_att_type = 'ConnectionProperties' AND "
+        "oat_obj_key = 2 ;",
+        "SELECT dss_parameter_value FROM dss_parameter WHERE UPPER(dss_parameter_name) = UPPER('x');",
+        "Select wjr_idle_thread_wait from qx_wrk_job_run where wjr_job_key = 1 and wjr_sequence = 1;",
+        "Select wjr_job_key, wjr_publish_fail  from qx_wrk_job_run where rtrim(upper(wjr_name)) = "
+        "rtrim(upper('SANDBOX_SERIAL'));",
+        "Select wtr_task_key, wtr_thread, wtr_name, wtr_obj_type, wtr_obj_key from qx_wrk_task_run where "
+        "wtr_job_key = 1 and wtr_run_status = 'R';",
+        "Update qx_wrk_task_run set wtr_run_status = 'F', wtr_completed = GETDATE(), wtr_return_msg = 'x' where "
+        "wtr_job_key = 0 and wtr_sequence = 0 and wtr_task_key = 0  and wtr_run_status = 'R';",
+        "Insert into qx_wrk_job_thread (wjt_job_key, wjt_sequence, wjt_thread, wjt_sid, wjt_serial)Values (0, 0, "
+        "0, 1, 1);",
+        "Delete from qx_wrk_job_thread  where wjt_job_key = 0 and wjt_sequence = 0 and wjt_thread = 0  and "
+        "wjt_sid = 1 and wjt_serial = 1;",
+        "Select count(*)  from qx_wrk_job_thread where wjt_job_key = 0 and wjt_sequence = 0;",
+        "Update qx_wrk_job_run set wjr_status = 'F', wjr_completed = GETDATE() where wjr_job_key = 0 and "
+        "wjr_sequence = 0  and wjr_status = 'R';",
+        "UPDATE qx_wrk_job_run SET wjr_status = 'W' WHERE wjr_sequence = 0 AND wjr_status = 'P' ;",
+        "UPDATE qx_wrk_job_ctrl SET wjc_submitted = current_timestamp WHERE wjc_name = 'x' AND wjc_status = 'P' ;",
+    };
+    for (const std::string& statement : statements)
+        EXPECT_EQ(session.ExecuteExpectingFailure(statement), "") << statement;
 }
 
 // The statements the sandbox's README lists as failing here: the scheduler

@@ -1,0 +1,25 @@
+// A client of the bridge for tests of the server's lifetime: connects to the
+// SQLite data source through the bridge, prints its own process id once the
+// connection works, and then waits to be killed.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "OdbcClientLib/QxOdbc.h"
+#include "tests/OdbcShmServer/SqliteDataSource.h"
+
+int main()
+{
+    using namespace Quorix::Odbc;
+    Quorix::BridgeTest::UseSqliteDataSource();
+    SQLHENV environment = nullptr;
+    SQLHDBC connection = nullptr;
+    SQLAllocEnv(&environment);
+    SQLAllocConnect(environment, &connection);
+    if (!SQL_SUCCEEDED(QxOdbcConnect(connection, Quorix::BridgeTest::kSqliteDsn, u"", u"", QX_DSN_ARCHITECTURE_32)))
+        return 1;
+    std::printf("%d\n", static_cast<int>(getpid()));
+    std::fflush(stdout);
+    for (;;)
+        pause();
+}
