@@ -120,23 +120,21 @@ bool CQxlMetaCom::ParseCredentials(int32_t /*databaseType*/, structQxlCredential
     for (const auto& value : values)
         value.mode = FixedNumberAfter(text, value.modeKey, 2);
 
-    bool allPlain = true;
+    // Never a garbage login: a value that cannot be descrambled stays
+    // empty, and the reason names which value it was (not the value).
+    std::string failure;
     for (const auto& value : values)
     {
         if (value.mode != 1)
             continue;
-        if (auto plain = DescramblePassword(value.stored))
-            value.plain = std::move(*plain);
-        else
-        {
-            // Never a garbage login: the value stays unknown and the reason
-            // names which value could not be read (not the value itself).
-            value.plain.clear();
-            lastErrorText = std::string("the stored ") + value.what + " cannot be descrambled: " + lastErrorText;
-            allPlain = false;
-            break;
-        }
+        auto plain = DescramblePassword(value.stored);
+        value.plain = plain.value_or(std::string());
+        if (!plain && failure.empty())
+            failure = std::string("the stored ") + value.what + " cannot be descrambled: " + lastErrorText;
     }
+    const bool allPlain = failure.empty();
+    if (!allPlain)
+        lastErrorText = failure;
     if (allPlain && !c.plainWalletString.empty())
         c.walletReference = "$tdwallet(" + c.plainWalletString + ")";
     return allPlain;

@@ -201,12 +201,14 @@ TEST_F(ConnectionInfo, ScrambledLoginWithoutAKeyFailsNamingTheConnectionNotTheVa
                       {"dc_name", "Sales DWH"},
                       {"dc_extract_userid", "loader"},
                       {"dc_extract_pwd", "q\x11\x22\x33SCRAMBLED"},
-                      {"dc_authentication", "ExtPwdSecMode~=01;"}});
+                      {"dc_admin_pwd", "q\x44\x55" "ADMIN"},
+                      {"dc_authentication", "ExtPwdSecMode~=01;AdminPwdSecMode~=01;"}});
     const auto connection = Read(7, false);
     EXPECT_THAT(meta->lastErrorText, HasSubstr("Sales DWH"));
     EXPECT_THAT(meta->lastErrorText, HasSubstr("extract password"));
     EXPECT_THAT(meta->lastErrorText, Not(HasSubstr("SCRAMBLED")));
     EXPECT_EQ(connection.credentials.plainExtractPassword, "");
+    EXPECT_EQ(connection.credentials.plainAdminPassword, "");
     EXPECT_EQ(connection.credentials.loginPassword, "");
 }
 
