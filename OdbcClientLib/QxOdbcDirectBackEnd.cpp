@@ -43,6 +43,13 @@ SQLRETURN AnswerMissingFunction(SQLSMALLINT record, Char* state, SQLINTEGER* nat
                                messageSize, messageLength);
 }
 
+std::u16string PaddedText(const SQLWCHAR* text) {
+  constexpr std::size_t minimumLength = 256;
+  std::u16string padded(text != nullptr ? text : u"");
+  if (padded.size() < minimumLength) padded.resize(minimumLength, u'\0');
+  return padded;
+}
+
 }  // namespace
 
 QxOdbcDirectBackEnd::QxOdbcDirectBackEnd()
@@ -80,8 +87,14 @@ SQLRETURN QxOdbcDirectBackEnd::SQLConnectW(SQLHDBC connection, const SQLWCHAR* d
                                            const SQLWCHAR* user, const SQLWCHAR* password) {
   const auto& f = driverManager_->Functions();
   constexpr auto nts = static_cast<SQLSMALLINT>(SQL_NTS);
-  return Forward(f.SQLConnectW, "SQLConnectW", connection, dataSourceName, nts, user, nts, password,
-                 nts);
+  // For an ANSI driver the driver manager converts each text from a buffer
+  // of a fixed size, reading past the end of a shorter text: it gets copies
+  // padded with NULs.
+  const std::u16string paddedName = PaddedText(dataSourceName);
+  const std::u16string paddedUser = PaddedText(user);
+  const std::u16string paddedPassword = PaddedText(password);
+  return Forward(f.SQLConnectW, "SQLConnectW", connection, paddedName.c_str(), nts,
+                 paddedUser.c_str(), nts, paddedPassword.c_str(), nts);
 }
 
 SQLRETURN QxOdbcDirectBackEnd::SQLDisconnect(SQLHDBC connection) {

@@ -109,6 +109,7 @@ bool CQxlMetaCom::AcquireStatement(int32_t& slot, SQLHENV& environment, SQLHDBC&
 
     if (!poolStatement[freeSlot])
     {
+        poolInUse[freeSlot] = false;
         lastErrorText = "The connection to the metadata database could not be established.";
         return false;
     }
@@ -125,6 +126,9 @@ bool CQxlMetaCom::AcquireStatement(int32_t& slot, SQLHENV& environment, SQLHDBC&
 // left empty, the failure in lastErrorText) when that fails.
 bool CQxlMetaCom::ConnectSlot(int32_t slot)
 {
+    // Reserved while it connects, so that the error row of a failed connect
+    // is not written through this half-made connection.
+    poolInUse[slot] = true;
     SQLRETURN rc = SQLAllocConnect(metaEnvironment, &poolConnection[slot]);
     if (!Succeeded(rc))
         poolConnection[slot] = 0;
@@ -132,6 +136,7 @@ bool CQxlMetaCom::ConnectSlot(int32_t slot)
                         true, true, false, false, true))
     {
         poolConnection[slot] = 0;
+        poolInUse[slot] = false;
         return false;
     }
 

@@ -24,6 +24,12 @@ sandbox_init() {
   esac
   cluster_dir=$sandbox_dir/cluster
   socket_dir=$cluster_dir/socket
+  # A Unix socket path holds at most 107 bytes.
+  local socket_file=$socket_dir/.s.PGSQL.5432
+  if [ ${#socket_file} -gt 107 ]; then
+    echo "$(basename "$0"): the folder path is too long for the server's socket ($socket_file); choose a shorter one" >&2
+    exit 2
+  fi
   bindir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
   [ -n "$bindir" ] || { echo "$(basename "$0"): PostgreSQL client not found" >&2; exit 1; }
 }

@@ -126,6 +126,16 @@ TEST_F(BridgeSession, DriverErrorsComeBackWithTheirDiagnostics)
     EXPECT_EQ(length, 6);
 }
 
+TEST_F(BridgeSession, ListsDataSourcesAndBoundsRowSizesByTheChannel)
+{
+    const auto sources = QxOdbcGetDataSources(QX_DSN_ARCHITECTURE_32);
+    bool found = false;
+    for (const auto& [name, description] : sources)
+        found = found || (name == L"QxBridgeSqlite" && description == L"QxSQLite3");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(QxOdbcGetMaxRowSize(connection_, 10), std::optional<std::uint64_t>(16777216 - 114));
+}
+
 } // namespace
 
 namespace {

@@ -446,9 +446,11 @@ TEST_F(SchedulingProcedures, SqlServerFunctionsRun)
     EXPECT_EQ(session.Scalar("SELECT LEN('ab  ');"), "2");
     EXPECT_EQ(session.Scalar("SELECT db_name();"), "QxSandbox_SQLS");
     EXPECT_EQ(session.Scalar("SELECT CASE WHEN GETDATE() <= localtimestamp THEN 'now' END;"), "now");
+    // Other tests insert sequence rows at the same time: the identity only
+    // has to move past every key that existed before this insert.
+    const long before = std::stol(session.Scalar("SELECT coalesce(max(qx_sequence), 0) FROM qx_wrk_sequence;"));
     session.Execute("INSERT INTO qx_wrk_sequence DEFAULT VALUES;");
-    EXPECT_EQ(session.Scalar("SELECT IDENT_CURRENT('qx_wrk_sequence');"),
-              session.Scalar("SELECT max(qx_sequence) FROM qx_wrk_sequence;"));
+    EXPECT_GT(std::stol(session.Scalar("SELECT IDENT_CURRENT('qx_wrk_sequence');")), before);
 }
 
 // The repository statements on the scheduler's road to a host-script task,

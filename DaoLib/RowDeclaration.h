@@ -1,0 +1,41 @@
+#pragma once
+// A row type declared once: its column buffers, its column-descriptor list
+// and so its SELECT list come from one list of columns. Each column is
+// (kind, column name[, width]); the member is named after the column:
+//
+//   #define QX_WRK_TASK_SCR_LINE_COLUMNS(COLUMN) COLUMN(Integer, wtsl_line_no) COLUMN(Text, wtsl_line, 4000)
+//   struct WrkTaskScrLineTableRow {
+//     QX_DAO_ROW(WrkTaskScrLineTableRow, QX_WRK_TASK_SCR_LINE_COLUMNS)
+//     std::wstring GetLine() const { return Rdbms::ToWString(wtsl_line); }
+//   };
+//
+// Kinds: Integer (32-bit), Timestamp, Text (with its width in characters).
+// The row's SELECT list is SelectColumnList<Row>(); a row set binds the
+// row through Row::GetColumnDescriptors.
+
+#include "rdbms/ColumnDescriptor.h"
+#include "rdbms/CompoundDataType.h"
+#include "rdbms/ScalarDataType.h"
+#include "rdbms/SelectColumnList.h"
+
+namespace Quorix::Dao {
+
+using IntegerColumn = Rdbms::LongDataType;
+using TimestampColumn = Rdbms::TimestampDataType;
+using TextColumn = Rdbms::WStringDataType;
+
+}  // namespace Quorix::Dao
+
+#define QX_DAO_COLUMN_WIDTH_Integer() 1
+#define QX_DAO_COLUMN_WIDTH_Timestamp() 1
+#define QX_DAO_COLUMN_WIDTH_Text(width) width
+
+#define QX_DAO_ROW_MEMBER(kind, column, ...) ::Quorix::Dao::kind##Column column;
+#define QX_DAO_ROW_DESCRIPTOR(kind, column, ...) \
+  ::Quorix::Dao::ColumnDescriptor{L"" #column, &row.column, QX_DAO_COLUMN_WIDTH_##kind(__VA_ARGS__), 0},
+
+#define QX_DAO_ROW(RowType, COLUMNS)                                                \
+  COLUMNS(QX_DAO_ROW_MEMBER)                                                        \
+  static ::Quorix::Dao::ColumnDescriptors GetColumnDescriptors(RowType& row) {      \
+    return ::Quorix::Dao::ColumnDescriptors{COLUMNS(QX_DAO_ROW_DESCRIPTOR)};        \
+  }

@@ -1,0 +1,125 @@
+#include "ScriptedRepository.h"
+
+using namespace Quorix::Odbc;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace
+{
+// A slot whose statement has just run `sql`.
+struct RanStatement
+{
+    int32_t slot = 0;
+    SQLRETURN rc = SQL_SUCCESS;
+};
+
+RanStatement RunStatement(CQxlMetaCom& meta, std::string sql)
+{
+    RanStatement ran;
+    SQLHENV environment = nullptr;
+    SQLHDBC connection = nullptr;
+    SQLHSTMT statement = nullptr;
+    EXPECT_TRUE(meta.AcquireStatement(ran.slot, environment, connection, statement));
+    ran.rc = SQLExecDirectA(statement, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS);
+    return ran;
+}
+
+void SetTask(CQxlMetaCom& meta)
+{
+    meta.currentTask.jobName = "Daily";
+    meta.currentTask.taskName = "load_x";
+    meta.currentTask.sequence = 812;
+    meta.currentTask.taskKey = 31;
+    meta.currentTask.jobKey = 7;
+}
+}
+
+using CheckOdbcResultTest = ScriptedRepositoryTest;
+
+TEST_F(CheckOdbcResultTest, SuccessClearsTheLastFailureButKeepsTheLastSql)
+{
+    CQxlMetaCom meta;
+    odbc->On("broken").Fails("42S02", "no such table");
+    const auto failed = RunStatement(meta, "SELECT broken");
+    EXPECT_TRUE(meta.CheckOdbcResult(failed.slot, failed.rc, "SELECT broken", "Read failed!\n"));
+    ASSERT_EQ(meta.lastErrorText, "Read failed!\n");
+
+    EXPECT_FALSE(meta.CheckOdbcResult(0, SQL_SUCCESS, "", "unused"));
+    EXPECT_EQ(meta.lastErrorText, "");
+    EXPECT_EQ(meta.lastSql, "SELECT broken");
+    EXPECT_EQ(std::string(meta.sqlState), "");
+    EXPECT_EQ(meta.nativeError, 0);
+
+    EXPECT_FALSE(meta.CheckOdbcResult(0, SQL_SUCCESS_WITH_INFO, "SELECT 2", "unused"));
+    EXPECT_EQ(meta.lastSql, "SELECT 2");
+    EXPECT_TRUE(meta.CheckOdbcResult(0, SQL_SUCCESS_WITH_INFO, "", "Info not accepted", false, false, false));
+    EXPECT_FALSE(meta.CheckOdbcResult(0, SQL_ERROR, "", "Check switched off", false, true, false, false, false));
+}
+
+TEST_F(CheckOdbcResultTest, FailureWritesAnErrorRowForTheCurrentTaskAndKeepsItsOwnText)
+{
+    CQxlMetaCom meta;
+    SetTask(meta);
+    odbc->On("SELECT broken").Fails("42S02", "Invalid object name 'x'", 208);
+    const auto failed = RunStatement(meta, "SELECT broken");
+
+    EXPECT_TRUE(meta.CheckOdbcResult(failed.slot, failed.rc, "SELECT broken", "Attempt to read x has failed!\n", true));
+    EXPECT_THAT(StatementsWith("QxWrkError"),
+                ElementsAre("{call dbo.QxWrkError(\t 'E','Daily','load_x', 812 ,'Attempt to read x has failed!\n',"
+                            "'208','Invalid object name ''x''', 31 , 7 ,'')}"));
+    // Writing the row does not wipe the failure the caller will log.
+    EXPECT_EQ(meta.lastErrorText, "Attempt to read x has failed!\n Invalid object name 'x'");
+    EXPECT_EQ(meta.lastSql, "SELECT broken");
+    EXPECT_EQ(meta.nativeError, 208);
+    EXPECT_EQ(std::string(meta.sqlState), "42S02");
+    EXPECT_EQ(meta.lastReturnCode, SQL_ERROR);
+    // Released on failure.
+    EXPECT_FALSE(meta.poolInUse[failed.slot]);
+}
+
+TEST_F(CheckOdbcResultTest, NoDataFailsUnlessNative100IsAccepted)
+{
+    CQxlMetaCom meta;
+    odbc->On("SELECT empty").Returns(SQL_NO_DATA).Diagnostic("02000", "No data", 100);
+    auto ran = RunStatement(meta, "SELECT empty");
+    EXPECT_FALSE(meta.CheckOdbcResult(ran.slot, ran.rc, "", "m", false, true, false, true));
+    EXPECT_THAT(StatementsWith("QxWrkError"), IsEmpty());
+
+    odbc->On("SELECT other").Returns(SQL_NO_DATA);
+    ran = RunStatement(meta, "SELECT other");
+    EXPECT_TRUE(meta.CheckOdbcResult(ran.slot, ran.rc, "", "m", false, true, true, true));
+    EXPECT_EQ(StatementsWith("QxWrkError").size(), 1u);
+}
+
+TEST_F(CheckOdbcResultTest, AFailingErrorRowGivesOneRecursionMessageAndTheNextFailureWritesAgain)
+{
+    CQxlMetaCom meta;
+    LogRecorder log;
+    meta.logCallback = log.Callback();
+    odbc->On("SELECT broken").Fails("42000", "syntax");
+    odbc->On("QxWrkError").Fails("42000", "no procedure").Times(1);
+
+    auto ran = RunStatement(meta, "SELECT broken");
+    EXPECT_TRUE(meta.CheckOdbcResult(ran.slot, ran.rc, "SELECT broken", "first\n"));
+    EXPECT_THAT(log.lines, ElementsAre(std::pair<std::string, int32_t>(
+                               "Recursion error in error logging. Please contact support.", 2)));
+    EXPECT_EQ(meta.errorRowDepth, 0);
+    EXPECT_EQ(meta.lastErrorText, "first\n");
+
+    ran = RunStatement(meta, "SELECT broken");
+    EXPECT_TRUE(meta.CheckOdbcResult(ran.slot, ran.rc, "SELECT broken", "second\n"));
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(StatementsWith("QxWrkError").size(), 2u);
+    // Every slot went back to the pool.
+    for (const bool inUse : meta.poolInUse)
+        EXPECT_FALSE(inUse);
+}
+
+TEST_F(CheckOdbcResultTest, WithoutReleaseOnFailureTheCallerKeepsTheSlot)
+{
+    CQxlMetaCom meta;
+    odbc->On("SELECT broken").Fails("42000", "syntax");
+    const auto ran = RunStatement(meta, "SELECT broken");
+    EXPECT_TRUE(meta.CheckOdbcResult(ran.slot, ran.rc, "", "m", false, true, false));
+    EXPECT_TRUE(meta.poolInUse[ran.slot]);
+}

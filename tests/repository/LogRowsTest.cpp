@@ -1,0 +1,139 @@
+#include "ScriptedRepository.h"
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace
+{
+void SetTask(CQxlMetaCom& meta)
+{
+    meta.currentTask.jobName = "Daily";
+    meta.currentTask.taskName = "load_x";
+    meta.currentTask.sequence = 812;
+    meta.currentTask.taskKey = 31;
+    meta.currentTask.jobKey = 7;
+}
+}
+
+struct CallCase
+{
+    int32_t databaseType;
+    std::string schema;
+    std::string audit;
+    std::string error;
+    std::string task;
+};
+
+class LogRowDialectTest : public ScriptedRepositoryTest, public testing::WithParamInterface<CallCase>
+{
+};
+
+TEST_P(LogRowDialectTest, ExactCallTexts)
+{
+    UseRepository(GetParam().databaseType, GetParam().schema);
+    CQxlMetaCom meta;
+    EXPECT_TRUE(meta.WriteAuditRow("I", "Daily", "load_x", 812, "done", "", "", 31, 7));
+    EXPECT_TRUE(meta.WriteErrorRow("E", "Daily", "load_x", 812, "failed", "208", "bad", 31, 7, "SQL"));
+    EXPECT_TRUE(meta.WriteTaskRow(1, 2, 3, 4, 5, 6, 7, 8, 9, 10));
+    EXPECT_THAT(RepositoryStatements(), ElementsAre(GetParam().audit, GetParam().error, GetParam().task));
+    // Only Oracle calls return a value, through one bound output parameter
+    // each (one more tags the new connection).
+    EXPECT_EQ(CallCount("SQLBindParameter"), GetParam().databaseType == 5 ? 4u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialects, LogRowDialectTest,
+    testing::Values(
+        CallCase{2, "dbo.", "{call dbo.QxWrkAudit(\t 'I','Daily','load_x', 812 ,'done','','', 31 , 7 )}",
+                 "{call dbo.QxWrkError(\t 'E','Daily','load_x', 812 ,'failed','208','bad', 31 , 7 ,'SQL')}",
+                 "{call dbo.QxWrkTask(\t 1 ,2 ,3 ,4 ,5 ,6 ,7 ,8 ,9 ,10 )}"},
+        CallCase{3, "QXMETA.", "{call QXMETA.QxWrkAudit(\t 'I','Daily','load_x', 812 ,'done','','', 31 , 7 )}",
+                 "{call QXMETA.QxWrkError(\t 'E','Daily','load_x', 812 ,'failed','208','bad', 31 , 7 ,'SQL')}",
+                 "{call QXMETA.QxWrkTask(\t 1 ,2 ,3 ,4 ,5 ,6 ,7 ,8 ,9 ,10 )}"},
+        CallCase{4, "QXMETA.", "call QXMETA.QxWrkAudit(\t 'I','Daily','load_x', 812 ,'done','','', 31 , 7 )",
+                 "call QXMETA.QxWrkError(\t 'E','Daily','load_x', 812 ,'failed','208','bad', 31 , 7 ,'SQL')",
+                 "call QXMETA.QxWrkTask(\t 1 ,2 ,3 ,4 ,5 ,6 ,7 ,8 ,9 ,10 )"},
+        CallCase{5, "QX.", "{?=call QX.QxWrkAudit(\t 'I','Daily','load_x', 812 ,'done','','', 31 , 7 )}",
+                 "{?=call QX.QxWrkError(\t 'E','Daily','load_x', 812 ,'failed','208','bad', 31 , 7 ,'SQL')}",
+                 "{?=call QX.QxWrkTask(\t 1 ,2 ,3 ,4 ,5 ,6 ,7 ,8 ,9 ,10 )}"}),
+    [](const testing::TestParamInfo<CallCase>& info) { return DialectName(info.param.databaseType); });
+
+using LogRowsTest = ScriptedRepositoryTest;
+
+TEST_F(LogRowsTest, TextsAreCutToTheirColumnsThenQuotedOnce)
+{
+    CQxlMetaCom meta;
+    const std::string longMessage = std::string(1023, 'm') + "'tail";
+    ASSERT_TRUE(meta.WriteAuditRow("INFO", std::string(80, 'j'), "it's", 1, longMessage, "01234567890123", "",
+                                   2, 3));
+    EXPECT_THAT(odbc->Statements(),
+                ElementsAre("{call dbo.QxWrkAudit(\t 'I','" + std::string(64, 'j') + "','it''s', 1 ,'" +
+                            std::string(1023, 'm') + "''','0123456789','', 2 , 3 )}"));
+}
+
+TEST_F(LogRowsTest, ErrorRowDatabaseMessageIsQuotedOnce)
+{
+    CQxlMetaCom meta;
+    ASSERT_TRUE(meta.WriteErrorRow("E", "j", "t", 1, "m", "", "can't " + std::string(2000, 'x'), 2, 3, "LONG TYPE 1"));
+    const auto statement = odbc->Statements().at(0);
+    EXPECT_NE(statement.find("'can''t " + std::string(1018, 'x') + "', 2 , 3 ,'LONG TYPE '"), std::string::npos)
+        << statement;
+}
+
+TEST_F(LogRowsTest, FailedWriteIsFalseAndNothingIsRetried)
+{
+    CQxlMetaCom meta;
+    odbc->On("QxWrkAudit").Fails("42000", "no procedure");
+    EXPECT_FALSE(meta.WriteAuditRow("I", "j", "t", 1, "m", "", "", 2, 3));
+    EXPECT_EQ(meta.lastErrorText, "Attempt to insert audit log has failed!\n");
+    EXPECT_EQ(StatementsWith("QxWrkAudit").size(), 1u);
+    EXPECT_EQ(StatementsWith("QxWrkError").size(), 1u);
+    for (const bool inUse : meta.poolInUse)
+        EXPECT_FALSE(inUse);
+}
+
+TEST_F(LogRowsTest, MarkedTargetMessageBecomesARowOfTheCurrentTask)
+{
+    CQxlMetaCom meta;
+    SetTask(meta);
+    std::string line = "QxWrkAudit:I|Other|other_task|1|Rows loaded: 'all'|||99|98";
+    ASSERT_TRUE(meta.WriteLogRowFromText(line));
+    EXPECT_EQ(line, "");
+    EXPECT_THAT(odbc->Statements(),
+                ElementsAre("{call dbo.QxWrkAudit(\t 'I','Daily','load_x', 812 ,'Rows loaded: ''all''','','', 31 , 7 )}"));
+}
+
+TEST_F(LogRowsTest, MarkedErrorAndTaskMessages)
+{
+    CQxlMetaCom meta;
+    SetTask(meta);
+    std::string error = "msg: QxWrkError:W;x;y;0;Check rows;<NULL>;it's;0;0;DQ";
+    ASSERT_TRUE(meta.WriteLogRowFromText(error));
+    std::string task = "QxWrkTask:,1,2";
+    ASSERT_TRUE(meta.WriteLogRowFromText(task));
+    EXPECT_THAT(odbc->Statements(),
+                ElementsAre("{call dbo.QxWrkError(\t 'W','Daily','load_x', 812 ,'Check rows','','it''s', 31 , 7 ,'DQ')}",
+                            "{call dbo.QxWrkTask(\t 1 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,2 )}"));
+}
+
+TEST_F(LogRowsTest, UnmarkedOrUnwrittenMessagesStayAsTheyWere)
+{
+    CQxlMetaCom meta;
+    std::string plain = "it's just output";
+    EXPECT_FALSE(meta.WriteLogRowFromText(plain));
+    EXPECT_EQ(plain, "it's just output");
+    EXPECT_THAT(odbc->Statements(), IsEmpty());
+
+    odbc->On("QxWrkAudit").Fails("42000", "no procedure");
+    std::string marked = "QxWrkAudit:I|j|t|1|it's|||2|3";
+    EXPECT_FALSE(meta.WriteLogRowFromText(marked));
+    EXPECT_EQ(marked, "QxWrkAudit:I|j|t|1|it's|||2|3");
+}
+
+TEST_F(LogRowsTest, NoSlotNoRow)
+{
+    CQxlMetaCom meta;
+    odbc->OnCall("SQLConnectW").Fails("08001", "server down");
+    EXPECT_FALSE(meta.WriteTaskRow(1, 2, 3, 4, 5, 6, 7, 8, 9, 10));
+    EXPECT_THAT(StatementsWith("QxWrkTask"), IsEmpty());
+}
