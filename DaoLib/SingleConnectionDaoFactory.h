@@ -12,7 +12,7 @@
 
 namespace Quorix {
 
-class SingleConnectionDaoFactory final : public Dao::MetadataDaoFactory {
+class SingleConnectionDaoFactory : public Dao::MetadataDaoFactory {
  public:
   // The handles stay the creator's; they must stay valid, and the
   // connection open, while the factory and what it made are in use.

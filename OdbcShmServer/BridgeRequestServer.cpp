@@ -67,16 +67,6 @@ std::int64_t TextLength(const Text& text)
     return static_cast<std::int64_t>(text.back() == 0 ? text.size() - 1 : text.size());
 }
 
-// The driver manager's conversion of SQL_NTS texts in SQLConnectW reads past
-// the terminator of short texts (up to 66 bytes); zeros after the text keep
-// that read inside the buffer.
-std::u16string Padded(const std::u16string& text)
-{
-    std::u16string padded = text;
-    padded.resize(text.size() + 64, u'\0');
-    return padded;
-}
-
 // A typed value read from a driver's output buffer.
 BridgeValue ValueOut(ValueShape shape, bool wide, const std::vector<std::uint8_t>& buffer, std::size_t capacity)
 {
@@ -352,8 +342,8 @@ void BridgeRequestServer::Dispatch(BridgeRequestCode code, BufferView& request, 
     case BridgeRequestCode::SQLConnectW:
         return serve(std::type_identity<ConnectRequest>{}, [&](const ConnectRequest& r) {
             return returnCode([&] {
-                return be.SQLConnectW(Handle(r.handle, K::Connection), Padded(r.serverName).c_str(),
-                                      Padded(r.userName).c_str(), Padded(r.authentication).c_str());
+                return be.SQLConnectW(Handle(r.handle, K::Connection), r.serverName.c_str(), r.userName.c_str(),
+                                      r.authentication.c_str());
             });
         });
     case BridgeRequestCode::SQLDisconnect:

@@ -14,6 +14,11 @@ namespace Quorix::Rdbms {
 class Environment;
 
 class Connection final : public IConnection, public std::enable_shared_from_this<Connection> {
+  // Only Attach can name it, so only Attach reaches the attaching constructor.
+  struct AttachTag {
+    explicit AttachTag() = default;
+  };
+
  public:
   // Allocates a handle in the environment (which must be an Environment) and
   // connects it. The password goes to the connect call and is not kept.
@@ -41,10 +46,6 @@ class Connection final : public IConnection, public std::enable_shared_from_this
   std::wstring GetInfoText(SQLUSMALLINT infoType) const;
   SQLHDBC GetHandle() const noexcept { return handle_; }
 
- private:
-  struct AttachTag {};
-
- public:
   Connection(AttachTag, SQLHDBC handle, std::shared_ptr<IEnvironment> environment);
 
  private:

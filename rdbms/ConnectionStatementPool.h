@@ -31,7 +31,6 @@ class ConnectionStatementPool : public std::enable_shared_from_this<ConnectionSt
   void Release(const PooledConnection& record);
 
   std::uint64_t GetInUseCount() const noexcept { return inUse_.size(); }
-  std::uint64_t GetCapacity() const noexcept { return capacity_; }
 
  private:
   struct Credentials {

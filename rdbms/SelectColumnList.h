@@ -3,16 +3,15 @@
 
 #include <string>
 
+#include "common/ColumnNameList.h"
 #include "rdbms/ColumnDescriptor.h"
 
 namespace Quorix::Dao {
 
-std::wstring JoinDescriptorNames(const ColumnDescriptors& columns);
-
 template <typename Row>
 std::wstring SelectColumnList() {
   Row scratch;
-  return JoinDescriptorNames(Row::GetColumnDescriptors(scratch));
+  return JoinColumnNames(Row::GetColumnDescriptors(scratch));
 }
 
 }  // namespace Quorix::Dao

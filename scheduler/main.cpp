@@ -1,11 +1,20 @@
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
-#include "QxVersion.h"
+#include "platform/ControlSignals.h"
+#include "scheduler/KvtApp.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    std::printf("Scheduler from %s Version %s (build %s) using Oracle OCI\n",
-                QX_VERSION_COMPANY_NAME, QX_VERSION_TEXT,
-                QX_VERSION_SPECIAL_BUILD[0] ? QX_VERSION_SPECIAL_BUILD : "210317-053022");
-    return 0;
+    // Before any thread exists: the control signals wait for their handler.
+    platform::BlockControlSignals();
+    CkvtApp app;
+    int exitCode = app.Run(std::vector<std::string>(argv + 1, argv + argc));
+    if (app.ThreadLeftRunning()) {
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
+    return exitCode;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "OdbcClientLib/QxOdbc.h"
@@ -20,12 +21,22 @@ using ::testing::HasSubstr;
 using ::testing::IsSupersetOf;
 using ::testing::Pair;
 
-class RealDriverTest : public ::testing::TestWithParam<std::string> {
+// A data source and the road to it: the direct back end (architecture 64) or
+// the bridge server (architecture 32). Both roads must give the same results.
+struct DataSourceRoad {
+  std::string dsn;
+  std::int32_t architecture;
+};
+void PrintTo(const DataSourceRoad& road, std::ostream* out) {
+  *out << road.dsn << (road.architecture == QX_DSN_ARCHITECTURE_32 ? " bridged" : " direct");
+}
+
+class RealDriverTest : public ::testing::TestWithParam<DataSourceRoad> {
  protected:
   void SetUp() override {
     qxtest::UseOdbcFixture();
     ASSERT_EQ(SQLAllocEnv(&environment), SQL_SUCCESS);
-    connection = Connect(GetParam());
+    connection = Connect(GetParam().dsn);
     ASSERT_EQ(SQLAllocStmt(connection, &statement), SQL_SUCCESS);
   }
   void TearDown() override {
@@ -40,7 +51,7 @@ class RealDriverTest : public ::testing::TestWithParam<std::string> {
     EXPECT_EQ(SQLAllocConnect(environment, &handle), SQL_SUCCESS);
     const std::u16string user = dsn == qxtest::PgDsn ? u"qxadmin" : u"";
     const SQLRETURN rc =
-        QxOdbcConnect(handle, Utf8ToUtf16(dsn).c_str(), user.c_str(), u"", QX_DSN_ARCHITECTURE_64);
+        QxOdbcConnect(handle, Utf8ToUtf16(dsn).c_str(), user.c_str(), u"", GetParam().architecture);
     EXPECT_TRUE(SQL_SUCCEEDED(rc)) << qxtest::DiagnosticsOf(nullptr, handle, nullptr);
     return handle;
   }
@@ -56,7 +67,11 @@ class RealDriverTest : public ::testing::TestWithParam<std::string> {
     SQLFreeStmt(statement, SQL_CLOSE);
   }
 
-  bool IsPostgres() const { return GetParam() == qxtest::PgDsn; }
+  bool IsPostgres() const { return GetParam().dsn == qxtest::PgDsn; }
+  // Keeps the objects of the two roads apart, as their tests run side by side.
+  std::string Named(const std::string& name) const {
+    return GetParam().architecture == QX_DSN_ARCHITECTURE_32 ? name + "_bridged" : name;
+  }
 
   SQLHENV environment = nullptr;
   SQLHDBC connection = nullptr;
@@ -64,7 +79,7 @@ class RealDriverTest : public ::testing::TestWithParam<std::string> {
 };
 
 TEST_P(RealDriverTest, BoundParametersInAndBoundColumnsOut) {
-  const std::string table = "qx_client_rows";
+  const std::string table = Named("qx_client_rows");
   MustExecute("DROP TABLE IF EXISTS " + table);
   MustExecute("CREATE TABLE " + table + " (id integer, name varchar(50), created timestamp)");
 
@@ -154,7 +169,7 @@ TEST_P(RealDriverTest, DescribesItsResults) {
 // Two connections of one environment: closing the first leaves the second's
 // back-end environment alone.
 TEST_P(RealDriverTest, ConnectionsShareAnEnvironment) {
-  SQLHDBC other = Connect(GetParam());
+  SQLHDBC other = Connect(GetParam().dsn);
   SQLHSTMT otherStatement = nullptr;
   ASSERT_EQ(SQLAllocStmt(other, &otherStatement), SQL_SUCCESS);
   EXPECT_EQ(SQLFreeStmt(statement, SQL_DROP), SQL_SUCCESS);
@@ -164,24 +179,17 @@ TEST_P(RealDriverTest, ConnectionsShareAnEnvironment) {
   EXPECT_EQ(SQLFreeStmt(otherStatement, SQL_DROP), SQL_SUCCESS);
   EXPECT_EQ(SQLDisconnect(other), SQL_SUCCESS) << qxtest::DiagnosticsOf(nullptr, other, nullptr);
   EXPECT_EQ(SQLFreeConnect(other), SQL_SUCCESS);
-  connection = Connect(GetParam());
+  connection = Connect(GetParam().dsn);
   ASSERT_EQ(SQLAllocStmt(connection, &statement), SQL_SUCCESS);
 }
 
-INSTANTIATE_TEST_SUITE_P(DataSources, RealDriverTest,
-                         ::testing::Values(std::string(qxtest::PgDsn),
-                                           std::string(qxtest::SqliteDsn)),
-                         [](const auto& info) { return info.param; });
-
-TEST(RealDriverPostgres, ProcedureCallFillsOutputParameters) {
+TEST_P(RealDriverTest, PostgresProcedureCallFillsOutputParameters) {
+  if (!IsPostgres()) GTEST_SKIP() << "output parameters of calls are a PostgreSQL feature here";
+  const std::string function = Named("qx_client_double");
   qxtest::RunSql(qxtest::PgDsn,
-                 {"CREATE OR REPLACE FUNCTION qx_client_double(IN value integer, OUT doubled "
+                 {"CREATE OR REPLACE FUNCTION " + function + "(IN value integer, OUT doubled "
                   "integer, OUT label varchar) AS $$ SELECT value * 2, 'twice ' || value $$ "
                   "LANGUAGE sql"});
-  qxtest::FixtureConnection pg(qxtest::PgDsn);
-  SQLHSTMT statement = nullptr;
-  ASSERT_EQ(SQLAllocStmt(pg.Handle(), &statement), SQL_SUCCESS);
-
   std::int32_t value = 21, doubled = 0;
   char label[32] = {};
   SQLLEN doubledIndicator = 0, labelLength = 0;
@@ -192,14 +200,25 @@ TEST(RealDriverPostgres, ProcedureCallFillsOutputParameters) {
   SQLBindParameter(statement, 3, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 31, 0, label,
                    sizeof label, &labelLength);
   const SQLRETURN rc =
-      SQLExecDirectA(statement, (SQLCHAR*)"{call qx_client_double(?, ?, ?)}", SQL_NTS);
+      Execute("{call " + function + "(?, ?, ?)}");
   ASSERT_TRUE(SQL_SUCCEEDED(rc)) << qxtest::DiagnosticsOf(nullptr, nullptr, statement);
   while (SQL_SUCCEEDED(SQLMoreResults(statement))) {
   }
   EXPECT_EQ(doubled, 42);
   EXPECT_STREQ(label, "twice 21");
-  SQLFreeStmt(statement, SQL_DROP);
+  SQLFreeStmt(statement, SQL_RESET_PARAMS);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    DataSources, RealDriverTest,
+    ::testing::Values(DataSourceRoad{qxtest::PgDsn, QX_DSN_ARCHITECTURE_64},
+                      DataSourceRoad{qxtest::SqliteDsn, QX_DSN_ARCHITECTURE_64},
+                      DataSourceRoad{qxtest::PgDsn, QX_DSN_ARCHITECTURE_32},
+                      DataSourceRoad{qxtest::SqliteDsn, QX_DSN_ARCHITECTURE_32}),
+    [](const auto& info) {
+      return info.param.dsn +
+             (info.param.architecture == QX_DSN_ARCHITECTURE_32 ? "_bridged" : "_direct");
+    });
 
 TEST(RealDriverManager, ListsTheFixtureDataSourcesAndRejectsUnknownOnes) {
   qxtest::UseOdbcFixture();

@@ -1,6 +1,7 @@
-// A client of the bridge for tests of the server's lifetime: connects to the
-// SQLite data source through the bridge, prints its own process id once the
-// connection works, and then waits to be killed.
+// A client of the bridge for tests of the server's lifetime: connects through
+// the bridge to the SQLite data source its parent set up (inherited through
+// the environment), prints its own process id once the connection works, and
+// then waits to be killed.
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,7 +12,6 @@
 int main()
 {
     using namespace Quorix::Odbc;
-    Quorix::BridgeTest::UseSqliteDataSource();
     SQLHENV environment = nullptr;
     SQLHDBC connection = nullptr;
     SQLAllocEnv(&environment);

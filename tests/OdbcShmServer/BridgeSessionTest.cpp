@@ -213,6 +213,7 @@ TEST_F(BridgeSession, ThreadsShareOneServerAndTheirPartnerThreadsEndWithThem)
 
 TEST(BridgeServerLifetime, ServerEndsWhenItsClientIsKilled)
 {
+    Quorix::BridgeTest::UseSqliteDataSource();
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     const pid_t client = fork();

@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <stdexcept>
@@ -15,7 +17,10 @@ void UseSqliteDataSource()
         char pattern[] = "/tmp/qx-bridge-sqlite-XXXXXX";
         if (mkdtemp(pattern) == nullptr)
             throw std::runtime_error("cannot make a temporary folder");
-        const std::string folder = pattern;
+        static const std::string folder = pattern;
+        // Registered before the first ODBC call, so it runs after the call
+        // interface (and its bridge server) is gone.
+        std::atexit([] { std::filesystem::remove_all(folder); });
         std::ofstream(folder + "/odbcinst.ini") << "[QxSQLite3]\nDriver=libsqlite3odbc.so\n";
         std::ofstream(folder + "/odbc.ini") << "[QxBridgeSqlite]\nDriver=QxSQLite3\nDatabase=" << folder
                                             << "/bridge.db\n";

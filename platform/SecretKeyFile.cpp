@@ -1,0 +1,74 @@
+#include "platform/SecretKeyFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+std::string SystemError(const std::string& what, const std::string& path, int error)
+{
+    return what + " " + path + ": " + std::strerror(error);
+}
+
+void ParseLines(const std::string& content, SecretKeyFile& file)
+{
+    size_t start = 0;
+    while (start < content.size()) {
+        size_t end = content.find('\n', start);
+        if (end == std::string::npos)
+            end = content.size();
+        std::string line = content.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        file.values[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+}
+
+}  // namespace
+
+SecretKeyFile ReadSecretKeyFile(const std::string& path)
+{
+    SecretKeyFile file;
+    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        file.error = SystemError("Cannot open key file", path, errno);
+        return file;
+    }
+    struct stat status;
+    if (fstat(descriptor, &status) != 0) {
+        file.error = SystemError("Cannot examine key file", path, errno);
+    } else if (!S_ISREG(status.st_mode)) {
+        file.error = "Key file " + path + " is not a regular file";
+    } else if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        file.error = "Key file " + path + " is open to other users; it must be readable by its owner only (mode 0600 or 0400)";
+    } else {
+        std::string content;
+        char buffer[4096];
+        ssize_t got;
+        while ((got = read(descriptor, buffer, sizeof buffer)) != 0) {
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                file.error = SystemError("Cannot read key file", path, errno);
+                break;
+            }
+            content.append(buffer, static_cast<size_t>(got));
+        }
+        if (file.error.empty())
+            ParseLines(content, file);
+    }
+    close(descriptor);
+    return file;
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+// The application: reads the command line, starts the scheduler through the
+// view and, in interactive mode, waits for the terminal's commands: Ctrl-C
+// (SIGINT) is "&Stop Scheduler" and, given again, ends the application;
+// SIGTERM stops the scheduler and ends it at once. In service mode the
+// control signals are the service manager's requests, and the application
+// ends when the service has stopped.
+
+#include <string>
+#include <vector>
+
+class CkvtApp {
+public:
+    // Returns the process's exit code.
+    int Run(const std::vector<std::string>& arguments);
+
+    // True when a thread was left running at the end: the process must end
+    // without running static destructors.
+    bool ThreadLeftRunning() const { return threadLeftRunning_; }
+
+private:
+    bool threadLeftRunning_ = false;
+};
+
+// The usage error for a command line the program cannot take; empty when
+// it is fine. A service name names the ini file, so it holds no "/".
+std::string CommandLineError(const std::vector<std::string>& arguments);

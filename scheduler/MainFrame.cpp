@@ -1,0 +1,7 @@
+#include "scheduler/MainFrame.h"
+
+CMainFrame& ProcessMainFrame()
+{
+    static CMainFrame& frame = *new CMainFrame;
+    return frame;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// What both start-up roads work on: the process-wide settings, run state
+// and log (or a test's own), where to look for the ini file, the start
+// banner and the main thread's work.
+
+#include <string>
+
+#include "scheduler/IniFileLocation.h"
+#include "scheduler/MainThread.h"
+#include "scheduler/RunState.h"
+#include "scheduler/SchedulerLog.h"
+#include "scheduler/SchedulerSettings.h"
+
+struct SchedulerContext {
+    SchedulerSettings& settings;
+    RunState& runState;
+    SchedulerLog& log;
+    IniFileEnvironment iniEnvironment;
+    std::string banner;
+    MainThreadWork mainThreadWork;
+};
+
+// Reads the ini file (beside the program first, then in the common
+// settings folder), opens the log file and writes the opening lines: the
+// banner at level 1, then the given lines, then refused ini lines at level 2.
+// Returns whether the ini file gave a password.
+struct StartLine {
+    std::string text;
+    int level;
+};
+bool ReadSettingsAndOpenLog(SchedulerContext& context, const std::vector<StartLine>& linesAfterBanner);
