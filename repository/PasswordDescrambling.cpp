@@ -1,5 +1,7 @@
 #include "repository/PasswordDescrambling.h"
 
+#include "platform/SecretKeyFile.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -89,6 +91,17 @@ std::string UseConnectionPasswordKey(const std::map<std::string, std::string>& k
     if (entry == keyFileEntries.end())
         return SetConnectionPasswordKey(std::nullopt);
     return SetConnectionPasswordKey(entry->second);
+}
+
+std::string LoadConnectionPasswordKey(const std::string& keyFilePath)
+{
+    const auto file = platform::ReadSecretKeyFile(keyFilePath);
+    if (!file.error.empty())
+    {
+        SetConnectionPasswordKey(std::nullopt);
+        return file.error;
+    }
+    return UseConnectionPasswordKey(file.values);
 }
 
 std::optional<std::string> ConnectionPasswordKey()

@@ -26,6 +26,10 @@ std::string SetConnectionPasswordKey(std::optional<std::string> key);
 // the key unset, which is no error until a scrambled value must be read.
 std::string UseConnectionPasswordKey(const std::map<std::string, std::string>& keyFileEntries);
 
+// Reads the key file (it must be readable by its owner only) and takes its
+// entry as above; empty when that worked, otherwise why not.
+std::string LoadConnectionPasswordKey(const std::string& keyFilePath);
+
 std::optional<std::string> ConnectionPasswordKey();
 
 struct DescrambledValue

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace
@@ -142,4 +148,27 @@ TEST(PasswordDescrambling, KeyComesFromTheKeyFileEntry)
         EXPECT_NE(SetConnectionPasswordKey(bad), "") << bad;
         EXPECT_EQ(ConnectionPasswordKey(), std::nullopt);
     }
+}
+
+TEST(PasswordDescrambling, KeyFileIsReadWithItsOwnerOnlyRule)
+{
+    char folder[] = "/tmp/qx-key-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/QxlSched.keys";
+    {
+        std::ofstream file(path);
+        file << "# descrambling keys\nRC4 Key=" << otherKey << "\n" << connectionKeyEntry << "=" << testKey << "\r\n";
+    }
+    chmod(path.c_str(), 0644);
+    EXPECT_NE(LoadConnectionPasswordKey(path), "");
+    EXPECT_EQ(ConnectionPasswordKey(), std::nullopt);
+
+    chmod(path.c_str(), 0600);
+    EXPECT_EQ(LoadConnectionPasswordKey(path), "");
+    EXPECT_EQ(ConnectionPasswordKey(), testKey);
+
+    EXPECT_NE(LoadConnectionPasswordKey(path + ".missing"), "");
+    EXPECT_EQ(ConnectionPasswordKey(), std::nullopt);
+    std::remove(path.c_str());
+    rmdir(folder);
 }
