@@ -6,6 +6,7 @@
 //   odbc_fetch_bench [rounds]      (default 5)
 
 #include <dlfcn.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -37,9 +38,26 @@ void Check(SQLRETURN rc, const char* what) {
     throw std::runtime_error(std::string(what) + " failed: " + std::to_string(rc));
 }
 
-// Runs the query and fetches every row into bound buffers; returns seconds.
-double FetchAll(const StatementCalls& calls, SQLHDBC connection) {
+struct Seconds {
+  double wall = 0;
+  double cpu = 0;  // of this thread: the client side alone, less sensitive to a busy machine
+  Seconds& operator+=(const Seconds& other) {
+    wall += other.wall;
+    cpu += other.cpu;
+    return *this;
+  }
+};
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Runs the query and fetches every row into bound buffers.
+Seconds FetchAll(const StatementCalls& calls, SQLHDBC connection) {
   const auto start = Clock::now();
+  const double cpuStart = ThreadCpuSeconds();
   SQLHSTMT statement = nullptr;
   Check(calls.allocStmt(connection, &statement), "SQLAllocStmt");
   Check(calls.execDirectA(statement, (SQLCHAR*)kSelect, SQL_NTS), "SQLExecDirectA");
@@ -60,7 +78,8 @@ double FetchAll(const StatementCalls& calls, SQLHDBC connection) {
   if (rows != kRows) throw std::runtime_error("fetched " + std::to_string(rows) + " rows");
   if (idSum != static_cast<long long>(kRows) * (kRows + 1) / 2)
     throw std::runtime_error("wrong ids");
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return {std::chrono::duration<double>(Clock::now() - start).count(),
+          ThreadCpuSeconds() - cpuStart};
 }
 
 // The driver manager bound by hand, as a program without our library would.
@@ -163,11 +182,11 @@ int main(int argc, char** argv) {
         "FROM generate_series(1, 1000000) AS g");
     PlainDriverManager plain;
 
-    double ourTotal = 0, plainTotal = 0;
-    std::printf("round  ours(s)  driver manager(s)\n");
+    Seconds ourTotal, plainTotal;
+    std::printf("round  ours wall/cpu (s)  driver manager wall/cpu (s)\n");
     for (int round = 1; round <= rounds; ++round) {
       // Alternate which goes first, so that neither always meets a warm cache.
-      double ourTime = 0, plainTime = 0;
+      Seconds ourTime, plainTime;
       if (round % 2 == 1) {
         ourTime = FetchAll(kOurCalls, ours.Connection());
         plainTime = FetchAll(plain.Calls(), plain.Connection());
@@ -175,12 +194,15 @@ int main(int argc, char** argv) {
         plainTime = FetchAll(plain.Calls(), plain.Connection());
         ourTime = FetchAll(kOurCalls, ours.Connection());
       }
-      std::printf("%5d  %7.3f  %7.3f\n", round, ourTime, plainTime);
+      std::printf("%5d  %7.3f / %7.3f  %7.3f / %7.3f\n", round, ourTime.wall, ourTime.cpu,
+                  plainTime.wall, plainTime.cpu);
       ourTotal += ourTime;
       plainTotal += plainTime;
     }
-    std::printf("total  %7.3f  %7.3f\nratio ours/driver manager: %.3f (%d rounds of %d rows)\n",
-                ourTotal, plainTotal, ourTotal / plainTotal, rounds, kRows);
+    std::printf("total  %7.3f / %7.3f  %7.3f / %7.3f\n", ourTotal.wall, ourTotal.cpu,
+                plainTotal.wall, plainTotal.cpu);
+    std::printf("ratio ours/driver manager: wall %.3f, client cpu %.3f (%d rounds of %d rows)\n",
+                ourTotal.wall / plainTotal.wall, ourTotal.cpu / plainTotal.cpu, rounds, kRows);
     ours.Execute("DROP TABLE qx_bench_rows");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "odbc_fetch_bench: %s\n", e.what());

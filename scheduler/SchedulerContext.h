@@ -4,6 +4,7 @@
 // banner and the main thread's work.
 
 #include <string>
+#include <vector>
 
 #include "scheduler/IniFileLocation.h"
 #include "scheduler/MainThread.h"
@@ -20,12 +21,14 @@ struct SchedulerContext {
     MainThreadWork mainThreadWork;
 };
 
-// Reads the ini file (beside the program first, then in the common
-// settings folder), opens the log file and writes the opening lines: the
-// banner at level 1, then the given lines, then refused ini lines at level 2.
-// Returns whether the ini file gave a password.
+// A log line written once the log file is open.
 struct StartLine {
     std::string text;
     int level;
 };
+
+// Reads the ini file (beside the program first, then in the common
+// settings folder), opens the log file and writes the opening lines: the
+// banner at level 1, then the given lines, then refused ini lines at level 2.
+// Returns whether the ini file gave a password.
 bool ReadSettingsAndOpenLog(SchedulerContext& context, const std::vector<StartLine>& linesAfterBanner);

@@ -23,9 +23,11 @@ INSERT INTO qx_sandbox_result_code (rc_obj_type, rc_result_code) VALUES (3, 2);
 INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key) VALUES
   (1, 'Sandbox Repository', 11),
   (2, 'Sandbox Host', 11);
-INSERT INTO qx_dbc_connect (dc_obj_key, dc_name, dc_type, dc_odbc_source, dc_work_dir, dc_attributes, dc_db_type_ind) VALUES
-  (1, 'Sandbox Repository', 'O', :'dsn', :'sandbox_dir' || '/work/', 'DataWarehouse;', 2),
-  (2, 'Sandbox Host', 'W', NULL, :'sandbox_dir' || '/work/', '', NULL);
+INSERT INTO qx_dbc_connect (dc_obj_key, dc_name, dc_type, dc_odbc_source, dc_database_id, dc_extract_userid,
+                            dc_work_dir, dc_attributes, dc_db_type_ind) VALUES
+  (1, 'Sandbox Repository', 'O', :'dsn', current_database(), current_user, :'sandbox_dir' || '/work/',
+   'DataWarehouse;', 2),
+  (2, 'Sandbox Host', 'W', NULL, NULL, NULL, :'sandbox_dir' || '/work/', '', NULL);
 SELECT setval(pg_get_serial_sequence('qx_obj_object', 'oo_obj_key'), 100);
 
 SELECT qx_sandbox_add_script('sandbox_serial_1', ARRAY['echo 1', 'echo "serial task 1 done"', 'echo "working in $(pwd)"']);

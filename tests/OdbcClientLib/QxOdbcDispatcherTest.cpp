@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 #include "OdbcClientLib/QxOdbcDispatcher.h"
 #include "tests/fixtures/ScriptedOdbcBackEnd.h"
@@ -385,6 +387,29 @@ TEST_F(DispatcherTest, DataSourcesAndRowSize) {
   EXPECT_EQ(dispatcher->QxOdbcGetMaxRowSize(connection, 3), std::nullopt);
   odbc->SetMaxRowSize(4096);
   EXPECT_EQ(dispatcher->QxOdbcGetMaxRowSize(connection, 3), 4096u);
+}
+
+TEST_F(DispatcherTest, ThreadsWorkOnTheirOwnHandlesAtOnce) {
+  SQLHENV environment = Environment();
+  odbc->On("SELECT").Rows({{1}, {2}, {3}});
+  std::vector<std::thread> threads;
+  std::atomic<int> rowsFetched = 0;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&] {
+      for (int round = 0; round < 50; ++round) {
+        SQLHDBC connection = Connected(environment);
+        SQLHSTMT statement = Statement(connection);
+        Execute(statement, "SELECT n");
+        while (dispatcher->SQLFetch(statement) == SQL_SUCCESS) ++rowsFetched;
+        dispatcher->SQLFreeStmt(statement, SQL_DROP);
+        dispatcher->SQLDisconnect(connection);
+        dispatcher->SQLFreeConnect(connection);
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(rowsFetched, 8 * 50 * 3);
+  EXPECT_EQ(OpenBackEndHandles(), 0u);
 }
 
 TEST(InvalidHandleException, NamesKindAndHandle) {
