@@ -5,9 +5,9 @@
 // repository type (VariantChoice.h), the statement it runs on and what it is
 // given besides, and hands it out as a shared pointer to its interface.
 //
-// Each table area declares its kinds' pairs below, in kind order, and
-// defines them in its own source file with the Create templates (see
-// DaoLib/README.md).
+// Each table area declares its kinds' pairs in the class below, in kind
+// order, with QX_DAO_DECLARE_CREATION_PAIR, and defines them in its own
+// source file with QX_DAO_CREATION_PAIR (see DaoLib/README.md).
 
 #include <memory>
 
@@ -71,3 +71,27 @@ class MetadataDaoFactory {
 };
 
 }  // namespace Quorix::Dao
+
+// The two creation operations of a kind: Create<Kind> on a statement and on
+// a pooled connection, both returning the kind's interface.
+#define QX_DAO_DECLARE_CREATION_PAIR(Kind, Interface)                                         \
+  virtual std::shared_ptr<Interface> Create##Kind(const StatementPtr& statement);             \
+  virtual std::shared_ptr<Interface> Create##Kind(::Quorix::Rdbms::PooledConnection& pooled);
+
+// Their definitions, the choice of class (VariantChoice.h) last. The pooled
+// form refills the record first.
+#define QX_DAO_CREATION_PAIR(Factory, Kind, Interface, ...) \
+  QX_DAO_CREATION_PAIR_WITH_POOLED_FORM(Factory, Kind, Interface, Create, __VA_ARGS__)
+
+// The same for the kinds whose pooled form runs on the record's statement as
+// it is and leaves the record alone.
+#define QX_DAO_CREATION_PAIR_ON_RECORD_STATEMENT(Factory, Kind, Interface, ...) \
+  QX_DAO_CREATION_PAIR_WITH_POOLED_FORM(Factory, Kind, Interface, CreateOnRecordStatement, __VA_ARGS__)
+
+#define QX_DAO_CREATION_PAIR_WITH_POOLED_FORM(Factory, Kind, Interface, PooledForm, ...)      \
+  std::shared_ptr<Interface> Factory::Create##Kind(const StatementPtr& statement) {           \
+    return Create<Interface, __VA_ARGS__>(statement);                                         \
+  }                                                                                           \
+  std::shared_ptr<Interface> Factory::Create##Kind(::Quorix::Rdbms::PooledConnection& pooled) { \
+    return PooledForm<Interface, __VA_ARGS__>(pooled);                                        \
+  }

@@ -67,10 +67,19 @@ class TestFactory : public MetadataDaoFactory {
   using MetadataDaoFactory::Create;
   using MetadataDaoFactory::CreateOnRecordStatement;
 
+  QX_DAO_DECLARE_CREATION_PAIR(MatrixTable, IMatrixTable)
+  QX_DAO_DECLARE_CREATION_PAIR(RecordMatrixTable, IMatrixTable)
+
   FakeRepository repository;
   std::shared_ptr<FakeEnvironment> environment;
   std::shared_ptr<FakeConnection> connection;
 };
+
+using AllFour = PerDatabase<MatrixTableSqlServer, MatrixTableDb2, MatrixTableTeradata, MatrixTableOracle>;
+
+QX_DAO_CREATION_PAIR(TestFactory, MatrixTable, IMatrixTable, AllFour)
+QX_DAO_CREATION_PAIR_ON_RECORD_STATEMENT(TestFactory, RecordMatrixTable, IMatrixTable,
+                                         PerDatabase<MatrixTableSqlServer, Refused, Refused, MatrixTableOracle>)
 
 using Creation = std::function<std::shared_ptr<IMatrixTable>(TestFactory&, const MetadataDaoFactory::StatementPtr&)>;
 
@@ -80,8 +89,6 @@ Creation CreationOf() {
     return factory.Create<IMatrixTable, Choice>(statement);
   };
 }
-
-using AllFour = PerDatabase<MatrixTableSqlServer, MatrixTableDb2, MatrixTableTeradata, MatrixTableOracle>;
 
 TEST(MetadataDaoFactory, VariantSelectionMatrix) {
   const std::type_index plain = typeid(MatrixTable), sqlServer = typeid(MatrixTableSqlServer),
@@ -199,6 +206,22 @@ TEST(MetadataDaoFactory, RecordStatementFormLeavesTheRecordAlone) {
   std::shared_ptr<IMatrixTable> onRecord = factory.CreateOnRecordStatement<IMatrixTable, AllFour>(holding);
   EXPECT_EQ(onRecord->RunsOn(), statement);
   EXPECT_EQ(factory.environment->acquired, 0);
+}
+
+TEST(MetadataDaoFactory, DeclaredCreationPairsUseTheirForms) {
+  TestFactory factory(5);
+  EXPECT_EQ(typeid(*factory.CreateMatrixTable(nullptr)), typeid(MatrixTableOracle));
+  Rdbms::PooledConnection record;
+  EXPECT_EQ(typeid(*factory.CreateMatrixTable(record)), typeid(MatrixTableOracle));
+  EXPECT_EQ(factory.environment->acquired, 1);
+
+  Rdbms::PooledConnection untouched;
+  EXPECT_EQ(typeid(*factory.CreateRecordMatrixTable(untouched)), typeid(MatrixTableOracle));
+  EXPECT_EQ(factory.environment->acquired, 1);
+  EXPECT_FALSE(untouched.GetStatement());
+
+  TestFactory db2(3);
+  EXPECT_THROW(db2.CreateRecordMatrixTable(nullptr), std::runtime_error);
 }
 
 class LostFactory : public MetadataDaoFactory {
