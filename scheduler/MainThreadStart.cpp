@@ -5,6 +5,7 @@
 
 #include "common/Format.h"
 #include "platform/ProgramFile.h"
+#include "repository/PasswordDescrambling.h"
 #include "scheduler/ConfigurationDump.h"
 #include "scheduler/DriveListing.h"
 
@@ -18,6 +19,13 @@ void PrepareMainThread(SchedulerSettings& settings, SchedulerLog& log)
         settings.hostName = *hostName;
     LogConfiguration(settings, log);
     LogDiskDrives(log);
+    // Connections whose passwords the repository stores scrambled need this
+    // key; without it they fail one by one with a clear error, so a missing
+    // key file is worth a line but does not stop the scheduler.
+    const std::string keyError = LoadConnectionPasswordKey(settings.keyFile);
+    if (!keyError.empty())
+        log.WriteLog(Format("Stored connection passwords cannot be descrambled: %s", keyError.c_str()),
+                     LogLevel::Connection);
 }
 
 void IdleUntilShutdown(const SchedulerSettings& settings, const RunState& runState, SchedulerLog& log)
