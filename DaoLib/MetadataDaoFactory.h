@@ -17,7 +17,18 @@
 #include "rdbms/MetadataRepository.h"
 #include "rdbms/PooledConnection.h"
 
+// The two creation operations of a kind: Create<Kind> on a statement and on
+// a pooled connection, both returning the kind's interface.
+#define QX_DAO_DECLARE_CREATION_PAIR(Kind, Interface)                                         \
+  virtual std::shared_ptr<Interface> Create##Kind(const StatementPtr& statement);             \
+  virtual std::shared_ptr<Interface> Create##Kind(::Quorix::Rdbms::PooledConnection& pooled);
+
 namespace Quorix::Dao {
+
+class IScrHeaderTable;
+class IScrLineTable;
+class IScriptLanguageTable;
+class IWrkTaskScrLineTable;
 
 class MetadataDaoFactory {
  public:
@@ -25,7 +36,10 @@ class MetadataDaoFactory {
 
   virtual ~MetadataDaoFactory() = default;
 
-  // The creation pairs, in kind order, go here.
+  QX_DAO_DECLARE_CREATION_PAIR(ScrHeaderTable, IScrHeaderTable)
+  QX_DAO_DECLARE_CREATION_PAIR(ScrLineTable, IScrLineTable)
+  QX_DAO_DECLARE_CREATION_PAIR(ScriptLanguageTable, IScriptLanguageTable)
+  QX_DAO_DECLARE_CREATION_PAIR(WrkTaskScrLineTable, IWrkTaskScrLineTable)
 
   // The descriptor every table object reads its names from; valid while
   // the factory lives.
@@ -73,12 +87,6 @@ class MetadataDaoFactory {
 };
 
 }  // namespace Quorix::Dao
-
-// The two creation operations of a kind: Create<Kind> on a statement and on
-// a pooled connection, both returning the kind's interface.
-#define QX_DAO_DECLARE_CREATION_PAIR(Kind, Interface)                                         \
-  virtual std::shared_ptr<Interface> Create##Kind(const StatementPtr& statement);             \
-  virtual std::shared_ptr<Interface> Create##Kind(::Quorix::Rdbms::PooledConnection& pooled);
 
 // Their definitions, the choice of class (VariantChoice.h) last. The pooled
 // form refills the record first.

@@ -32,6 +32,7 @@ struct JobPollResult {
 
 enum class StatusReportKind { Status, Stop };
 
+class CQxlMetaCom;
 class CScheduler;
 
 // Starts a thread on a filled, connected slot; the thread owns the slot's
@@ -107,8 +108,8 @@ private:
     void LogSqlServerVersion();
     void StartJob();
     bool StartThreadOnSlot(int slotIndex, int jobThread);
-    void RunHousekeeping(class CQxlMetaCom& metaCom, std::int64_t& lastTypesRefresh, std::int64_t& lastPurge);
-    void PurgeSequenceTable(class CQxlMetaCom& metaCom);
+    void RunHousekeeping(CQxlMetaCom& metaCom, std::int64_t& lastTypesRefresh, std::int64_t& lastPurge);
+    void PurgeSequenceTable(CQxlMetaCom& metaCom);
     void ShutDownMainThread();
     std::chrono::milliseconds RefreshInterval() const;
     // The metadata qualifier on DB2 and Teradata repositories, else empty.

@@ -1,6 +1,6 @@
-#include <cstring>
 #include "scheduler/SchedulerOdbc.h"
 
+#include <cstring>
 #include <vector>
 
 using namespace Quorix::Odbc;
