@@ -292,8 +292,9 @@ TEST_F(JobThreadTest, JobEndRunsTheResultActionItNames)
         FillSlot();
         EXPECT_EQ(RunThread(), 1);
         EXPECT_EQ(commands, c.run);
-        if (c.logged)
+        if (c.logged) {
             EXPECT_TRUE(Logged(c.logged));
+        }
     }
     EXPECT_EQ(Calls().size(), std::size(cases));
     EXPECT_TRUE(StatementsWith("Insert into").empty());
