@@ -28,6 +28,15 @@ namespace Quorix::Dao {
 class IScrHeaderTable;
 class IScrLineTable;
 class IScriptLanguageTable;
+class IWrkAuditLogTable;
+class IWrkDependencyTable;
+class IWrkErrorLogTable;
+class IWrkJobCtrlTable;
+class IWrkJobDependencyTable;
+class IWrkJobRunTable;
+class IWrkJobThreadTable;
+class IWrkMonJobTable;
+class IWrkTaskCtrlTable;
 class IWrkTaskScrLineTable;
 
 class MetadataDaoFactory {
@@ -36,8 +45,17 @@ class MetadataDaoFactory {
 
   virtual ~MetadataDaoFactory() = default;
 
+  QX_DAO_DECLARE_CREATION_PAIR(WrkAuditLogTable, IWrkAuditLogTable)
+  QX_DAO_DECLARE_CREATION_PAIR(WrkDependencyTable, IWrkDependencyTable)
+  QX_DAO_DECLARE_CREATION_PAIR(WrkJobDependencyTable, IWrkJobDependencyTable)
+  QX_DAO_DECLARE_CREATION_PAIR(WrkErrorLogTable, IWrkErrorLogTable)
+  QX_DAO_DECLARE_CREATION_PAIR(WrkJobCtrlTable, IWrkJobCtrlTable)
+  QX_DAO_DECLARE_CREATION_PAIR(WrkTaskCtrlTable, IWrkTaskCtrlTable)
+  QX_DAO_DECLARE_CREATION_PAIR(WrkMonJobTable, IWrkMonJobTable)
   QX_DAO_DECLARE_CREATION_PAIR(ScrHeaderTable, IScrHeaderTable)
   QX_DAO_DECLARE_CREATION_PAIR(ScrLineTable, IScrLineTable)
+  QX_DAO_DECLARE_CREATION_PAIR(WrkJobThreadTable, IWrkJobThreadTable)
+  QX_DAO_DECLARE_CREATION_PAIR(WrkJobRunTable, IWrkJobRunTable)
   QX_DAO_DECLARE_CREATION_PAIR(ScriptLanguageTable, IScriptLanguageTable)
   QX_DAO_DECLARE_CREATION_PAIR(WrkTaskScrLineTable, IWrkTaskScrLineTable)
 

@@ -13,6 +13,14 @@
 #include "DaoLib/Scripts/ScrHeaderTable.h"
 #include "DaoLib/Scripts/ScrLineTable.h"
 #include "DaoLib/Scripts/ScriptLanguageTable.h"
+#include "DaoLib/Work/WrkDependencyTable.h"
+#include "DaoLib/Work/WrkJobCtrlTable.h"
+#include "DaoLib/Work/WrkJobDependencyTable.h"
+#include "DaoLib/Work/WrkJobRunTable.h"
+#include "DaoLib/Work/WrkJobThreadTable.h"
+#include "DaoLib/Work/WrkLogTables.h"
+#include "DaoLib/Work/WrkMonJobTable.h"
+#include "DaoLib/Work/WrkTaskCtrlTable.h"
 #include "DaoLib/Work/WrkTaskScrLineTable.h"
 #include "TableGolden.h"
 
@@ -37,10 +45,25 @@ TEST(TableKinds, ClassBuiltForEachRepositoryType) {
     // The class built for the repository types 0, 2, 3, 4 and 5.
     std::vector<std::optional<std::type_index>> built;
   };
-  const std::type_index scrLine = typeid(ScrLineTable), taskScrLine = typeid(WrkTaskScrLineTable);
+  auto everywhere = [](std::type_index plain) { return std::vector<std::optional<std::type_index>>(5, plain); };
   const Case cases[] = {
-      {QX_KIND(ScrLineTable), {scrLine, scrLine, scrLine, scrLine, scrLine}},
-      {QX_KIND(WrkTaskScrLineTable), {taskScrLine, taskScrLine, taskScrLine, taskScrLine, taskScrLine}},
+      {QX_KIND(ScrLineTable), everywhere(typeid(ScrLineTable))},
+      {QX_KIND(WrkTaskScrLineTable), everywhere(typeid(WrkTaskScrLineTable))},
+      {QX_KIND(WrkAuditLogTable), everywhere(typeid(WrkAuditLogTable))},
+      {QX_KIND(WrkErrorLogTable), everywhere(typeid(WrkErrorLogTable))},
+      {QX_KIND(WrkDependencyTable), everywhere(typeid(WrkDependencyTable))},
+      {QX_KIND(WrkJobCtrlTable), everywhere(typeid(WrkJobCtrlTable))},
+      {QX_KIND(WrkJobRunTable), everywhere(typeid(WrkJobRunTable))},
+      {QX_KIND(WrkMonJobTable), everywhere(typeid(WrkMonJobTable))},
+      {QX_KIND(WrkTaskCtrlTable),
+       {refused, typeid(WrkTaskCtrlTableSqlServer), typeid(WrkTaskCtrlTableDb2), typeid(WrkTaskCtrlTableTeradata),
+        typeid(WrkTaskCtrlTableOracle)}},
+      {QX_KIND(WrkJobDependencyTable),
+       {refused, typeid(WrkJobDependencyTableSqlServer), typeid(WrkJobDependencyTableDb2),
+        typeid(WrkJobDependencyTableTeradata), typeid(WrkJobDependencyTableOracle)}},
+      {QX_KIND(WrkJobThreadTable),
+       {refused, typeid(WrkJobThreadTableSqlServer), typeid(WrkJobThreadTableDb2), typeid(WrkJobThreadTableTeradata),
+        typeid(WrkJobThreadTableOracle)}},
       {QX_KIND(ScriptLanguageTable),
        {refused, typeid(ScriptLanguageTableSqlServer), typeid(ScriptLanguageTableDb2),
         typeid(ScriptLanguageTableTeradata), typeid(ScriptLanguageTableOracle)}},
