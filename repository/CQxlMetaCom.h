@@ -26,7 +26,9 @@
 // on the slot's statement each followed by CheckOdbcResult, ReleaseStatement.
 // A failed check with releaseOnFailure has already released the slot.
 //
-// The members are defined in one source file per area (CQxlMetaCom*.cpp).
+// The members are defined in one source file per area (CQxlMetaCom*.cpp);
+// a new area of readers adds its section here and a source file of its own,
+// built on RepositoryStatement (RepositoryStatement.h).
 class CQxlMetaCom
 {
 public:
@@ -85,7 +87,8 @@ public:
     // fallback on every other repository.
     bool GetNextFileSequence(int32_t& value, int32_t fallback);
 
-    // --- Object information (CQxlMetaComObjectInfo.cpp)
+    // --- Object information (CQxlMetaComObjectInfo.cpp; schemas and index
+    //     owners in CQxlMetaComDefaultSchema.cpp)
 
     void GetObject(int& result, structQxlObject& object, const GetObjectOptions* options);
     void GetObjectSummary(int& result, structQxlObject& object, bool quiet);
@@ -103,7 +106,7 @@ public:
     Quorix::TargetAccess::ITargetOperations* targetOperations = nullptr;
     structQxlTask currentTask;
 
-    odbc::SQLHENV metaEnvironment = 0;
+    odbc::SQLHENV metaEnvironment = nullptr;
     std::array<odbc::SQLHDBC, poolSize> poolConnection{};
     std::array<odbc::SQLHSTMT, poolSize> poolStatement{};
     std::array<bool, poolSize> poolInUse{};

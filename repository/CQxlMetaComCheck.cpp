@@ -57,8 +57,8 @@ bool CQxlMetaCom::CheckOdbcResult(int32_t slot, SQLRETURN returnCode, std::strin
     if (!enabled || returnCode == SQL_SUCCESS || (returnCode == SQL_SUCCESS_WITH_INFO && acceptInfo))
         return false;
 
-    const SQLHDBC connection = IsSlot(slot) ? poolConnection[slot] : 0;
-    const SQLHSTMT statement = IsSlot(slot) ? poolStatement[slot] : 0;
+    const SQLHDBC connection = IsSlot(slot) ? poolConnection[slot] : nullptr;
+    const SQLHSTMT statement = IsSlot(slot) ? poolStatement[slot] : nullptr;
     SQLINTEGER native = 0;
     SQLSMALLINT messageLength = 0;
     diagnosticReturnCode = SQLErrorA(metaEnvironment, connection, statement, reinterpret_cast<SQLCHAR*>(sqlState),

@@ -1,5 +1,6 @@
 #include "repository/CQxlMetaCom.h"
 
+#include "common/AttributeText.h"
 #include "common/DatabaseTypes.h"
 #include "common/ObjectTypes.h"
 #include "common/TableTypeNames.h"
@@ -130,7 +131,7 @@ void CQxlMetaCom::ParseTargetAttributes(structQxlTargetAttributes& attributes)
     attributes.owner = value("TGTOWNER=");
     attributes.tempDatabase = value("TGTTEMPDB=");
     attributes.encapsulation = value("TGTENCAP=");
-    attributes.color = ReadDecimal(value("TGTCOLOR="));
+    attributes.color = LeadingInteger(value("TGTCOLOR="));
 }
 
 void CQxlMetaCom::GetObjectSummary(int& result, structQxlObject& object, bool quiet)

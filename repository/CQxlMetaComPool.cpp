@@ -10,19 +10,14 @@ using namespace odbc;
 namespace
 {
 constexpr SQLRETURN noHandle = SQL_INVALID_HANDLE;
-
-bool Succeeded(SQLRETURN rc)
-{
-    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
-}
 }
 
 CQxlMetaCom::CQxlMetaCom()
 {
     lastReturnCode = SQLAllocEnv(&metaEnvironment);
-    if (!Succeeded(lastReturnCode))
+    if (!SQL_SUCCEEDED(lastReturnCode))
     {
-        metaEnvironment = 0;
+        metaEnvironment = nullptr;
         lastErrorText = "Unable to allocate Meta ODBC Environment";
         return;
     }
@@ -36,7 +31,7 @@ CQxlMetaCom::~CQxlMetaCom()
         DropSlot(slot);
     if (metaEnvironment)
         SQLFreeEnv(metaEnvironment);
-    metaEnvironment = 0;
+    metaEnvironment = nullptr;
 }
 
 // Frees the slot's statement and connection; results are of no use here.
@@ -44,13 +39,13 @@ void CQxlMetaCom::DropSlot(int32_t slot)
 {
     if (poolStatement[slot])
         SQLFreeStmt(poolStatement[slot], SQL_DROP);
-    poolStatement[slot] = 0;
+    poolStatement[slot] = nullptr;
     if (poolConnection[slot])
     {
         SQLDisconnect(poolConnection[slot]);
         SQLFreeConnect(poolConnection[slot]);
     }
-    poolConnection[slot] = 0;
+    poolConnection[slot] = nullptr;
     poolInUse[slot] = false;
 }
 
@@ -95,15 +90,15 @@ bool CQxlMetaCom::AcquireStatement(int32_t& slot, SQLHENV& environment, SQLHDBC&
     {
         if (poolStatement[freeSlot])
             SQLFreeStmt(poolStatement[freeSlot], SQL_DROP);
-        poolStatement[freeSlot] = 0;
-        if (Succeeded(SQLAllocStmt(poolConnection[freeSlot], &poolStatement[freeSlot])))
+        poolStatement[freeSlot] = nullptr;
+        if (SQL_SUCCEEDED(SQLAllocStmt(poolConnection[freeSlot], &poolStatement[freeSlot])))
         {
             if (GetMetaSettings()->MetaDatabaseType == databaseOracle)
                 SetOracleClientIdentifier(poolStatement[freeSlot]);
         }
         else
         {
-            poolStatement[freeSlot] = 0;
+            poolStatement[freeSlot] = nullptr;
         }
     }
 
@@ -130,12 +125,12 @@ bool CQxlMetaCom::ConnectSlot(int32_t slot)
     // is not written through this half-made connection.
     poolInUse[slot] = true;
     SQLRETURN rc = SQLAllocConnect(metaEnvironment, &poolConnection[slot]);
-    if (!Succeeded(rc))
-        poolConnection[slot] = 0;
+    if (!SQL_SUCCEEDED(rc))
+        poolConnection[slot] = nullptr;
     if (CheckOdbcResult(slot, rc, "Allocate ODBC Connection", "Unable to allocate ODBC Connection for Meta database.\n",
                         true, true, false, false, true))
     {
-        poolConnection[slot] = 0;
+        poolConnection[slot] = nullptr;
         poolInUse[slot] = false;
         return false;
     }
@@ -182,8 +177,8 @@ bool CQxlMetaCom::ReleaseStatement(int32_t slot)
     const SQLHSTMT statement = poolStatement[slot];
     if (!statement)
         return true;
-    const bool closed = Succeeded(SQLFreeStmt(statement, SQL_CLOSE));
-    const bool unbound = Succeeded(SQLFreeStmt(statement, SQL_UNBIND));
-    const bool reset = Succeeded(SQLFreeStmt(statement, SQL_RESET_PARAMS));
+    const bool closed = SQL_SUCCEEDED(SQLFreeStmt(statement, SQL_CLOSE));
+    const bool unbound = SQL_SUCCEEDED(SQLFreeStmt(statement, SQL_UNBIND));
+    const bool reset = SQL_SUCCEEDED(SQLFreeStmt(statement, SQL_RESET_PARAMS));
     return closed && unbound && reset;
 }

@@ -1,5 +1,6 @@
 #include "repository/LogRowText.h"
 
+#include "common/AttributeText.h"
 #include "common/SqlQuoting.h"
 #include "common/TextReplace.h"
 #include "repository/RepositorySettings.h"
@@ -74,11 +75,11 @@ void ReadAuditFields(FieldReader& fields, AuditRow& row)
 {
     row.jobName = fields.Next();
     row.taskName = fields.Next();
-    row.sequence = ReadDecimal(fields.Next());
+    row.sequence = LeadingInteger(fields.Next());
     row.message = fields.Next();
     row.databaseCode = fields.Next();
     row.databaseMessage = fields.Next();
-    row.taskKey = ReadDecimal(fields.Next());
+    row.taskKey = LeadingInteger(fields.Next());
 }
 }
 
@@ -147,8 +148,8 @@ LogLine ParseLogLine(const std::string& line)
     {
         FieldReader fields(body, 1, body.empty() ? '\0' : body[0]);
         for (size_t i = 0; i + 1 < parsed.taskValues.size(); ++i)
-            parsed.taskValues[i] = ReadDecimal(fields.Next());
-        parsed.taskValues.back() = ReadDecimal(fields.Last());
+            parsed.taskValues[i] = LeadingInteger(fields.Next());
+        parsed.taskValues.back() = LeadingInteger(fields.Last());
         return parsed;
     }
 
@@ -157,11 +158,11 @@ LogLine ParseLogLine(const std::string& line)
     ReadAuditFields(fields, parsed.row);
     if (parsed.kind == LogLine::Kind::Audit)
     {
-        parsed.row.jobKey = ReadDecimal(fields.Last());
+        parsed.row.jobKey = LeadingInteger(fields.Last());
     }
     else
     {
-        parsed.row.jobKey = ReadDecimal(fields.Next());
+        parsed.row.jobKey = LeadingInteger(fields.Next());
         parsed.row.messageType = fields.Last();
     }
     return parsed;

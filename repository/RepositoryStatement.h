@@ -86,9 +86,9 @@ private:
     CQxlMetaCom& meta;
     bool held = false;
     int32_t slot = 0;
-    odbc::SQLHENV environment = 0;
-    odbc::SQLHDBC connection = 0;
-    odbc::SQLHSTMT statement = 0;
+    odbc::SQLHENV environment = nullptr;
+    odbc::SQLHDBC connection = nullptr;
+    odbc::SQLHSTMT statement = nullptr;
 };
 
 // SQL text as the narrow ODBC calls take it.

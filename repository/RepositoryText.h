@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,8 +16,3 @@ bool EqualsNoCase(std::string_view left, std::string_view right);
 
 // At most maxLength bytes of text, never ending inside a UTF-8 sequence.
 std::string CutTo(std::string_view text, size_t maxLength);
-
-// The leading decimal number of text as the C library reads it: leading
-// blanks skipped, an optional sign, digits up to the first other character;
-// 0 when there are no digits. Values beyond 32 bits are clamped.
-int32_t ReadDecimal(std::string_view text);

@@ -50,3 +50,14 @@ TEST(ParseLogLine, MarkersAndMalformedLines)
     EXPECT_EQ(shortLine.row.jobKey, 0);
     EXPECT_EQ(ParseLogLine("QxWrkTask:").taskValues, TaskRow{});
 }
+
+TEST(AuditProcedureCall, CutNeverSplitsACharacterOrADoubledQuote)
+{
+    AuditRow row;
+    row.status = "I";
+    row.jobName = std::string(63, 'j') + "\xC3\xA9"; // "é" would straddle the 64-byte column
+    row.taskName = std::string(63, 't') + "'";
+    const auto call = AuditProcedureCall(row);
+    EXPECT_NE(call.find("'" + std::string(63, 'j') + "','"), std::string::npos) << call;
+    EXPECT_NE(call.find("'" + std::string(63, 't') + "'''"), std::string::npos) << call;
+}
