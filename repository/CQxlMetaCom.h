@@ -2,18 +2,25 @@
 
 #include "common/MetaConnectionSettings.h"
 #include "repository/DssColumnNames.h"
+#include "repository/ISpineDiagramDataAccess.h"
 #include "repository/RepositoryOdbc.h"
 #include "repository/TargetOperationsAccess.h"
 #include "repository/TemplateClientSupport.h"
+#include "repository/TableIndexList.h"
+#include "repository/structQxlConnection.h"
 #include "repository/structQxlObject.h"
+#include "repository/structQxlTableStorage.h"
 #include "repository/structQxlTargetAttributes.h"
 #include "repository/structQxlTask.h"
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 // A scheduler thread's own road to the metadata repository: an ODBC
 // environment and a pool of statement slots (one repository connection with
@@ -26,10 +33,15 @@
 // on the slot's statement each followed by CheckOdbcResult, ReleaseStatement.
 // A failed check with releaseOnFailure has already released the slot.
 //
+<<<<<<< HEAD
 // The members are defined in one source file per area (CQxlMetaCom*.cpp);
 // a new area of readers adds its section here and a source file of its own,
 // built on RepositoryStatement (RepositoryStatement.h).
 class CQxlMetaCom
+=======
+// The members are defined in one source file per area (CQxlMetaCom*.cpp).
+class CQxlMetaCom : public Quorix::ISpineDiagramDataAccess
+>>>>>>> repoconn
 {
 public:
     static constexpr int32_t poolSize = 6;
@@ -37,7 +49,7 @@ public:
     using LogCallback = std::function<void(const std::string& message, int32_t level)>;
 
     CQxlMetaCom();
-    virtual ~CQxlMetaCom();
+    ~CQxlMetaCom() override;
     CQxlMetaCom(const CQxlMetaCom&) = delete;
     CQxlMetaCom& operator=(const CQxlMetaCom&) = delete;
 
@@ -100,6 +112,72 @@ public:
     void RebuildQualifiedNames(structQxlObject& object);
     static void ParseTargetAttributes(structQxlTargetAttributes& attributes);
 
+    // --- Connections and targets (CQxlMetaComConnectionInfo.cpp)
+
+    // By connectionKey (above 0), else by name (any case), else the data
+    // warehouse connection; decodes its texts and chooses the login. False
+    // when it cannot be read whole, scrambled logins included.
+    bool GetConnection(structQxlConnection& connection, bool quiet);
+    // The target by targetKey (0 or less: none) with its connection.
+    bool GetTargetInfo(structQxlTarget& target);
+    // The connection object's property document, read whole; json is left
+    // as it was when there is none.
+    bool GetConnectionPropertiesJson(int objectKey, std::string& json);
+
+    // --- Connection texts (CQxlMetaComConnectionTexts.cpp)
+
+    // Security modes, wallet and JDBC logins and plain texts from the stored
+    // values and the authentication text. False, with lastErrorText naming
+    // the value, when a scrambled value cannot be descrambled; its plain
+    // text is then empty, never a guess.
+    bool ParseCredentials(int32_t databaseType, structQxlCredentials& credentials);
+    void ParseConnectString(structQxlConnectString& connectString);
+    void ParseConnectionAttributes(structQxlConnection& connection);
+    // The plain form of a scrambled stored value under the installation's
+    // key; nothing, with the reason in lastErrorText, without a key or for a
+    // value not scrambled with it.
+    std::optional<std::string> DescramblePassword(const std::string& stored);
+
+    // --- Table attributes (CQxlMetaComTableAttributes.cpp)
+
+    bool GetTableAttribute(int objectKey, int request, std::string& text, int& found);
+    // The statement separator of SQL blocks; "<EOS>" when none is set.
+    std::string GetEndOfStatementToken();
+    // The newest shared secret of the big-data adapter service.
+    bool GetSharedSecret(int& secretId, std::string& secret);
+    bool GetSourceMappingAttribute(int sourceMappingKey, int request, std::string& text);
+
+    // --- Columns and relationships (CQxlMetaComObjectColumns.cpp, CQxlMetaComRelationships.cpp)
+
+    bool GetRelationships(int32_t objectKey, std::vector<SpineRelationship>& relationships) override;
+    bool GetColumnInfo(const structQxlObject& object, ObjectColumnList& list) override;
+    // Comma list of the columns whose first indicator is set.
+    bool GetIndicatorColumns(int32_t objectType, int32_t objectKey, std::string& columns);
+    // The character set ("CSET=") written in a column's attribute text.
+    static std::string ParseColumnCharacterSet(const std::string& attributes);
+
+    // --- Indexes and distribution (CQxlMetaComIndexReaders.cpp)
+
+    bool GetPrimaryIndex(int32_t objectType, int32_t objectKey, int32_t& indexKey, std::string& indexName,
+                         int32_t& present, int32_t& unique, std::string& columns, bool defaultPresent);
+    bool GetClusteredIndex(int32_t dbType, int32_t objectType, int32_t objectKey, int32_t& indexKey, int32_t& present,
+                           std::string& indexName, std::string& kind, std::string& columns);
+    bool GetDistribution(int32_t dbType, int32_t objectType, int32_t objectKey, std::string& distributionType,
+                         std::string& columns);
+    // The indexes of list.key (or the one index), optionally only those due
+    // today by wallClock.
+    bool GetTableIndexes(const structQxlObject& object, bool singleIndex, TableIndexList& list, bool preDropOnly,
+                         bool dueTodayOnly, bool excludePrimary);
+    bool UpdateMetaTimestamps(structQxlObject object);
+
+    // --- Table storage (CQxlMetaComTableStorage.cpp)
+
+    bool GetTableStorageProperties(structQxlTableStorage& storage, bool primaryIndexDefault);
+    // The table's 'T' attribute row; true when it was read or is absent.
+    bool GetExtendedStorageAttributes(int32_t objectKey, structQxlExtendedStorage& extended);
+    static void ParseStorageOptions(structQxlTableStorage& storage);
+    bool BuildHiveColumnLists(structQxlTableStorage& storage);
+
     // --- State read and written by the owning thread and its target operations
 
     std::unique_ptr<Quorix::TemplateEngine::IClientSupport> templateClientSupport;
@@ -121,6 +199,8 @@ public:
     std::string lastSql;
     int32_t errorRowDepth = 0;
     LogCallback logCallback;
+    // The clock that decides which indexes are due today.
+    std::function<std::time_t()> wallClock = [] { return std::time(nullptr); };
 
 private:
     struct FailureState;
@@ -141,4 +221,9 @@ private:
     std::string TeradataDefaultDatabase(int32_t connectionKey, const MetaConnectionSettings& settings);
     void ApplyDssColumnName(DssColumnNames& names, const std::string& object, const std::string& name);
     std::string DssKeyColumnName(const std::string& tableName);
+
+    // Names of the query's one column, comma-joined, empty ones skipped.
+    bool ReadNameList(const std::string& sql, const std::string& executeMessage, const std::string& fetchMessage,
+                      std::string& names);
+    bool ReadMainStorageRow(structQxlTableStorage& storage, std::string& typeIndicator);
 };
