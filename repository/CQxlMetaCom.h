@@ -33,15 +33,10 @@
 // on the slot's statement each followed by CheckOdbcResult, ReleaseStatement.
 // A failed check with releaseOnFailure has already released the slot.
 //
-<<<<<<< HEAD
 // The members are defined in one source file per area (CQxlMetaCom*.cpp);
 // a new area of readers adds its section here and a source file of its own,
 // built on RepositoryStatement (RepositoryStatement.h).
-class CQxlMetaCom
-=======
-// The members are defined in one source file per area (CQxlMetaCom*.cpp).
 class CQxlMetaCom : public Quorix::ISpineDiagramDataAccess
->>>>>>> repoconn
 {
 public:
     static constexpr int32_t poolSize = 6;
