@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -172,6 +173,19 @@ public:
     bool GetExtendedStorageAttributes(int32_t objectKey, structQxlExtendedStorage& extended);
     static void ParseStorageOptions(structQxlTableStorage& storage);
     bool BuildHiveColumnLists(structQxlTableStorage& storage);
+
+    // --- Text substitution (CQxlMetaComSubstitution.cpp)
+
+    // Extended-property tokens, then parameter tokens, then the metadata
+    // reference tokens of the object; what cannot be resolved stays.
+    void StringSubstitutions(structQxlObject object, std::string& text, bool skipContextTokens);
+    std::string SubstituteExtendedProperties(const std::string& text, const std::string& objectName);
+    std::string GetExtendedPropertyValue(const std::string& variableName, const std::string& objectName,
+                                         int32_t& found);
+    std::string SubstituteParameters(const std::string& text);
+    std::string GetParameterValue(const std::string& name, int32_t& found);
+    // Parameters whose trimmed names match the LIKE pattern, any case.
+    std::map<std::string, std::string> GetParametersLike(const std::string& pattern);
 
     // --- State read and written by the owning thread and its target operations
 

@@ -28,7 +28,7 @@ int32_t FixedNumberAfter(std::string_view text, std::string_view key, size_t wid
     const auto at = text.find(key);
     if (at == std::string_view::npos)
         return 0;
-    return ReadDecimal(text.substr(at + key.size(), width));
+    return LeadingInteger(text.substr(at + key.size(), width));
 }
 
 // A value written as the key, a decimal length of `width` characters, one
@@ -41,7 +41,7 @@ std::optional<std::string> CountedValueAfter(std::string_view text, std::string_
     if (at == std::string_view::npos)
         return std::nullopt;
     const auto lengthStart = at + key.size();
-    const int32_t length = ReadDecimal(text.substr(lengthStart, width));
+    const int32_t length = LeadingInteger(text.substr(lengthStart, width));
     const auto valueStart = lengthStart + width + 1;
     if (length <= 0 || valueStart > text.size())
         return std::string();

@@ -156,7 +156,7 @@ std::string CQxlMetaCom::ParseColumnCharacterSet(const std::string& attributes)
     if (at == std::string::npos)
         return {};
     const auto lengthStart = at + key.size();
-    const int32_t length = ReadDecimal(std::string_view(attributes).substr(lengthStart, 4));
+    const int32_t length = LeadingInteger(std::string_view(attributes).substr(lengthStart, 4));
     const auto valueStart = lengthStart + 5;
     if (length <= 0 || valueStart > attributes.size())
         return {};

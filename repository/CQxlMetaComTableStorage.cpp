@@ -61,7 +61,7 @@ std::string CountedOption(std::string_view options, std::string_view key, size_t
     if (at == std::string_view::npos)
         return {};
     const auto lengthStart = at + key.size();
-    const int32_t length = ReadDecimal(options.substr(lengthStart, width));
+    const int32_t length = LeadingInteger(options.substr(lengthStart, width));
     const auto valueStart = lengthStart + width + 1;
     if (length <= 0 || valueStart > options.size())
         return {};
@@ -120,7 +120,7 @@ void CQxlMetaCom::ParseStorageOptions(structQxlTableStorage& storage)
     storage.compressRows = OptionFlag(options, "compress=");
     storage.compressionLevel = 0;
     if (EqualsNoCase(storage.dataCompression, "ZLIB"))
-        storage.compressionLevel = ReadDecimal(OptionValue(options, "compressionlevel=").value_or(""));
+        storage.compressionLevel = LeadingInteger(OptionValue(options, "compressionlevel=").value_or(""));
     storage.append = OptionFlag(options, "Append=");
     storage.volatileTable = OptionFlag(options, "Volatile=");
     storage.indexBuildLog = CountedOption(options, "IndexBuildLog=", 4);
