@@ -9,6 +9,7 @@
 #include "repository/TableIndexList.h"
 #include "repository/structQxlConnection.h"
 #include "repository/structQxlObject.h"
+#include "repository/structQxlProcedure.h"
 #include "repository/structQxlTableStorage.h"
 #include "repository/structQxlTargetAttributes.h"
 #include "repository/structQxlTask.h"
@@ -186,6 +187,20 @@ public:
     std::string GetParameterValue(const std::string& name, int32_t& found);
     // Parameters whose trimmed names match the LIKE pattern, any case.
     std::map<std::string, std::string> GetParametersLike(const std::string& pattern);
+
+    // --- Statistics commands (CQxlMetaComStatistics.cpp)
+
+    // The object's own stored command for the action, else the default row's,
+    // expanded; else the built-in command of the target's database type.
+    bool GetStatisticsCommand(structQxlObject object, int action, std::string& command);
+
+    // --- Procedures (CQxlMetaComProcedures.cpp)
+
+    // By procedureKey (above 0), else by name (exactly as stored).
+    bool GetProcedureInfo(structQxlProcedure& procedure);
+    // Appends the parameter pairs of the procedure as the object (or, for
+    // object key 0, every object using it) names them.
+    bool GetProcedureParameters(structQxlProcedure& procedure, structQxlObject object);
 
     // --- State read and written by the owning thread and its target operations
 
