@@ -8,6 +8,7 @@
 #include "repository/TemplateClientSupport.h"
 #include "repository/TableIndexList.h"
 #include "repository/structQxlConnection.h"
+#include "repository/structQxlExport.h"
 #include "repository/structQxlObject.h"
 #include "repository/structQxlProcedure.h"
 #include "repository/structQxlTableStorage.h"
@@ -21,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -201,6 +203,17 @@ public:
     // Appends the parameter pairs of the procedure as the object (or, for
     // object key 0, every object using it) names them.
     bool GetProcedureParameters(structQxlProcedure& procedure, structQxlObject object);
+
+    // --- Exports (CQxlMetaComExports.cpp)
+
+    // By tableName (any case) when set, else by objectKey; true when exactly
+    // one export row was read.
+    bool GetQxlExportInfo(structQxlExport& exportInfo);
+    bool GetExportSourceTables(int32_t exportKey, std::set<std::string>& tables, bool clearFirst);
+    bool GetExportWorkDirectory(int32_t exportKey, std::string& workDirectory);
+    // The database type behind the one object the source tables name; -1
+    // when they name none or several.
+    int32_t GetExportSourceDbType(int32_t exportKey);
 
     // --- State read and written by the owning thread and its target operations
 
