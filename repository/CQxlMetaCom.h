@@ -9,6 +9,7 @@
 #include "repository/TableIndexList.h"
 #include "repository/structQxlConnection.h"
 #include "repository/structQxlExport.h"
+#include "repository/structQxlLoadTable.h"
 #include "repository/structQxlObject.h"
 #include "repository/structQxlProcedure.h"
 #include "repository/structQxlTableStorage.h"
@@ -214,6 +215,17 @@ public:
     // The database type behind the one object the source tables name; -1
     // when they name none or several.
     int32_t GetExportSourceDbType(int32_t exportKey);
+
+    // --- Load tables and UI configurations (CQxlMetaComLoadTables.cpp)
+
+    // The load table by loadTableKey, its source connection's login and its
+    // parsed loader settings.
+    bool GetLoadTableInfo(structQxlLoadTable& load);
+    // True only when both names were found; the names are only assigned.
+    bool GetLoadTableUiConfigNames(int32_t loadTableKey, std::string& connectionConfigName,
+                                   std::string& loadTableConfigName);
+    // The document of the configuration named config.name, read whole.
+    bool GetConfigInfo(structQxlUiConfig& config);
 
     // --- State read and written by the owning thread and its target operations
 
