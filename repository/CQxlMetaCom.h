@@ -12,6 +12,7 @@
 #include "repository/structQxlLoadTable.h"
 #include "repository/structQxlObject.h"
 #include "repository/structQxlProcedure.h"
+#include "repository/structQxlScript.h"
 #include "repository/structQxlTableStorage.h"
 #include "repository/structQxlTargetAttributes.h"
 #include "repository/structQxlTask.h"
@@ -226,6 +227,21 @@ public:
                                    std::string& loadTableConfigName);
     // The document of the configuration named config.name, read whole.
     bool GetConfigInfo(structQxlUiConfig& config);
+
+    // --- Scripts and views (CQxlMetaComScripts.cpp)
+
+    // By scriptKey (above 0), else by name.
+    bool GetScriptInfo(structQxlScript& script);
+    // Every line followed by "{QX_EOL}"; an error ends the text early.
+    std::string GetScriptCode(int32_t scriptKey);
+    // Appends the extension of the script's type (a user-defined language's
+    // extension replaces the text).
+    bool GetScriptFileExtension(int32_t scriptKey, std::string& extension);
+    bool GetScriptLanguageKey(int32_t scriptKey, int32_t& languageKey);
+    bool GetScriptLanguageExtension(int32_t languageKey, std::string& extension);
+    // A view (type 18) or dimension view (type 12) and how its definition
+    // may be run.
+    bool GetViewInfo(structQxlObject object, structQxlView& view);
 
     // --- State read and written by the owning thread and its target operations
 
