@@ -243,6 +243,15 @@ public:
     // may be run.
     bool GetViewInfo(structQxlObject object, structQxlView& view);
 
+    // --- Template lines (CQxlMetaComTemplateLines.cpp)
+
+    // Stores the lines of text for the template in one transaction: all of
+    // them, or none when a batch fails.
+    bool SaveTemplateLines(int32_t objectKey, std::string& text);
+    // Deletes the template's stored lines and stores those of text, in one
+    // transaction: a failure leaves the old lines in place.
+    bool ReplaceTemplateLines(int32_t objectKey, const std::string& text);
+
     // --- State read and written by the owning thread and its target operations
 
     std::unique_ptr<Quorix::TemplateEngine::IClientSupport> templateClientSupport;
@@ -268,6 +277,8 @@ public:
     std::function<std::time_t()> wallClock = [] { return std::time(nullptr); };
 
 private:
+    bool WriteTemplateLines(int32_t objectKey, std::string text, bool deleteOldLines);
+
     struct FailureState;
     FailureState SaveFailureState() const;
     void RestoreFailureState(const FailureState& state);

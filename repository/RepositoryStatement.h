@@ -78,6 +78,7 @@ public:
     void Release();
 
     odbc::SQLHSTMT Handle() const { return statement; }
+    odbc::SQLHDBC ConnectionHandle() const { return connection; }
     int32_t Slot() const { return slot; }
 
 private:
