@@ -16,6 +16,7 @@
 #include "repository/structQxlTableStorage.h"
 #include "repository/structQxlTargetAttributes.h"
 #include "repository/structQxlTask.h"
+#include "repository/structQxlTemplate.h"
 
 #include <array>
 #include <cstdint>
@@ -251,6 +252,17 @@ public:
     // Deletes the template's stored lines and stores those of text, in one
     // transaction: a failure leaves the old lines in place.
     bool ReplaceTemplateLines(int32_t objectKey, const std::string& text);
+
+    // --- Templates (CQxlMetaComTemplates.cpp; the template object in CQxlTemplateCom.h)
+
+    bool GetTemplateHeader(int32_t templateKey, structQxlTemplate& header);
+    // The lines without trailing white space, each ended by "\n".
+    bool GetTemplateCode(int32_t templateKey, std::string& code);
+    // Rewrites the object's link row (a source mapping's two template keys).
+    bool SaveTemplateLinks(int32_t objectKey, int32_t objectType, const TemplateLinks& links);
+    // Made on first use and owned here; null while no template-engine client
+    // is installed.
+    Quorix::TemplateEngine::IClientSupport* GetTemplateClientSupport();
 
     // --- State read and written by the owning thread and its target operations
 

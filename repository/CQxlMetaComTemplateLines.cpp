@@ -162,7 +162,7 @@ bool CQxlMetaCom::WriteTemplateLines(int32_t objectKey, std::string text, bool d
                                 std::to_string(objectKey) + settings->MetaStatementTerminator;
         OdbcCheck check;
         check.releaseOnFailure = false;
-        if (!statement.Execute(sql, "Attempt to delete template line records has failed!\n", check))
+        if (!statement.ExecuteAllowingNoRows(sql, "Attempt to delete template line records has failed!\n", check))
             return false;
     }
     if (!text.empty() && !TemplateLineWriter(*this, statement, objectKey).Write(text))

@@ -3,6 +3,7 @@
 // for SQL Server) through the real driver manager and psqlODBC.
 #include "common/MetaConnectionSettings.h"
 #include "repository/CQxlMetaCom.h"
+#include "repository/CQxlTemplateCom.h"
 #include "tests/sandbox/SandboxSession.h"
 
 #include <gmock/gmock.h>
@@ -303,4 +304,52 @@ TEST_F(TextReadersOnSandbox, TemplateLinesReplacedWholeOrNotAtAll)
     ASSERT_TRUE(meta->SaveTemplateLines(814, again)) << meta->lastErrorText;
     EXPECT_EQ(session->Scalar("SELECT tl_line FROM qx_tem_line WHERE tl_obj_key = 814"), "one\n");
     session->Execute("DELETE FROM qx_tem_line WHERE tl_obj_key = 814");
+}
+
+TEST_F(TextReadersOnSandbox, TemplateSavedReopenedLinkedAndDeleted)
+{
+    Run({"DELETE FROM qx_tem_header WHERE th_obj_key = 820", "DELETE FROM qx_tem_line WHERE tl_obj_key = 820",
+         "DELETE FROM qx_obj_object WHERE oo_obj_key IN (820, 821)",
+         "DELETE FROM qx_table_attributes WHERE ta_obj_key IN (820, 821)",
+         "INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key) VALUES (820, 'tem_create', 25), "
+         "(821, 'fact_linked', 5)",
+         "INSERT INTO qx_tem_header (th_obj_key, th_name, th_type, th_author, th_created, th_user_key) VALUES "
+         "(820, 'tem_create', '2', 'me', '2024-01-01', NULL)",
+         "INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_ind_1, ta_val_1) VALUES (820, 'F', 'W', 2)",
+         "INSERT INTO qx_tem_line VALUES (820, 1, E'CREATE TABLE x  \\n'), (820, 2, NULL)"});
+    {
+        auto created = Quorix::CQxlTemplateCom::Open(*meta, 820);
+        ASSERT_TRUE(created) << meta->lastErrorText;
+        EXPECT_EQ(created->GetName(), "tem_create");
+        EXPECT_EQ(created->GetTargetDatabaseType(), 2);
+        EXPECT_EQ(created->GetUserKey(), -1);
+        bool loaded = false;
+        EXPECT_EQ(created->GetCode(&loaded), "CREATE TABLE x\n\n");
+        EXPECT_TRUE(loaded);
+        EXPECT_TRUE(created->SetCode("CREATE TABLE y (\n  a int -- it's\n)"));
+        EXPECT_TRUE(created->SetName("tem_create2"));
+        ASSERT_TRUE(created->Save()) << meta->lastErrorText;
+    }
+    auto reopened = Quorix::CQxlTemplateCom::Open(*meta, 820);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->GetName(), "tem_create2");
+    EXPECT_EQ(reopened->GetCode(), "CREATE TABLE y (\n  a int -- it's\n)\n");
+    EXPECT_EQ(session->Scalar("SELECT th_user_key FROM qx_tem_header WHERE th_obj_key = 820"), "-1");
+
+    TemplateLinks links{{TemplateType{u'3', 1}, 820}};
+    ASSERT_TRUE(meta->SaveTemplateLinks(821, 5, links)) << meta->lastErrorText;
+    auto linked = Quorix::CQxlTemplateCom::OpenLinkedTemplate(*meta, 821, 5, TemplateType{u'3', 1});
+    ASSERT_TRUE(linked) << meta->lastErrorText;
+    EXPECT_EQ(linked->GetKey(), 820);
+    std::set<TemplateLink> users;
+    ASSERT_TRUE(reopened->GetLinkingObjects(users)) << meta->lastErrorText;
+    ASSERT_EQ(users.size(), 1u);
+    EXPECT_EQ(users.begin()->objectKey, 821);
+
+    EXPECT_EQ(reopened->Delete(false), 1);
+    EXPECT_EQ(session->Scalar("SELECT count(*) FROM qx_tem_line WHERE tl_obj_key = 820"), "3");
+    EXPECT_EQ(reopened->Delete(true), 0) << meta->lastErrorText;
+    EXPECT_EQ(session->Scalar("SELECT count(*) FROM qx_tem_line WHERE tl_obj_key = 820"), "0");
+    EXPECT_EQ(session->Scalar("SELECT count(*) FROM qx_tem_header WHERE th_obj_key = 820"), "0");
+    EXPECT_EQ(session->Scalar("SELECT count(*) FROM qx_table_attributes WHERE ta_obj_key = 821 AND ta_type = 'L'"), "0");
 }
