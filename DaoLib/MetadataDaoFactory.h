@@ -13,17 +13,51 @@
 
 #include "DaoLib/VariantChoice.h"
 #include "rdbms/IConnection.h"
-#include "rdbms/MetadataRepository.h"
 #include "rdbms/IStatement.h"
+#include "rdbms/MetadataRepository.h"
 #include "rdbms/PooledConnection.h"
 
+// The two creation operations of a kind: Create<Kind> on a statement and on
+// a pooled connection, both returning the kind's interface.
+#define QX_DAO_DECLARE_CREATION_PAIR(Kind, Interface)                                         \
+  virtual std::shared_ptr<Interface> Create##Kind(const StatementPtr& statement);             \
+  virtual std::shared_ptr<Interface> Create##Kind(::Quorix::Rdbms::PooledConnection& pooled);
+
 namespace Quorix::Dao {
+
+class IScrHeaderTable;
+class IScrLineTable;
+class IScriptLanguageTable;
+class IWrkAuditLogTable;
+class IWrkDependencyTable;
+class IWrkErrorLogTable;
+class IWrkJobCtrlTable;
+class IWrkJobDependencyTable;
+class IWrkJobRunTable;
+class IWrkJobThreadTable;
+class IWrkMonJobTable;
+class IWrkTaskCtrlTable;
+class IWrkTaskScrLineTable;
 
 class MetadataDaoFactory {
  public:
   using StatementPtr = std::shared_ptr<Rdbms::IStatement>;
 
   virtual ~MetadataDaoFactory() = default;
+
+  QX_DAO_DECLARE_CREATION_PAIR(WrkAuditLogTable, IWrkAuditLogTable)
+  QX_DAO_DECLARE_CREATION_PAIR(WrkDependencyTable, IWrkDependencyTable)
+  QX_DAO_DECLARE_CREATION_PAIR(WrkJobDependencyTable, IWrkJobDependencyTable)
+  QX_DAO_DECLARE_CREATION_PAIR(WrkErrorLogTable, IWrkErrorLogTable)
+  QX_DAO_DECLARE_CREATION_PAIR(WrkJobCtrlTable, IWrkJobCtrlTable)
+  QX_DAO_DECLARE_CREATION_PAIR(WrkTaskCtrlTable, IWrkTaskCtrlTable)
+  QX_DAO_DECLARE_CREATION_PAIR(WrkMonJobTable, IWrkMonJobTable)
+  QX_DAO_DECLARE_CREATION_PAIR(ScrHeaderTable, IScrHeaderTable)
+  QX_DAO_DECLARE_CREATION_PAIR(ScrLineTable, IScrLineTable)
+  QX_DAO_DECLARE_CREATION_PAIR(WrkJobThreadTable, IWrkJobThreadTable)
+  QX_DAO_DECLARE_CREATION_PAIR(WrkJobRunTable, IWrkJobRunTable)
+  QX_DAO_DECLARE_CREATION_PAIR(ScriptLanguageTable, IScriptLanguageTable)
+  QX_DAO_DECLARE_CREATION_PAIR(WrkTaskScrLineTable, IWrkTaskScrLineTable)
 
   // The descriptor every table object reads its names from; valid while
   // the factory lives.
@@ -71,12 +105,6 @@ class MetadataDaoFactory {
 };
 
 }  // namespace Quorix::Dao
-
-// The two creation operations of a kind: Create<Kind> on a statement and on
-// a pooled connection, both returning the kind's interface.
-#define QX_DAO_DECLARE_CREATION_PAIR(Kind, Interface)                                         \
-  virtual std::shared_ptr<Interface> Create##Kind(const StatementPtr& statement);             \
-  virtual std::shared_ptr<Interface> Create##Kind(::Quorix::Rdbms::PooledConnection& pooled);
 
 // Their definitions, the choice of class (VariantChoice.h) last. The pooled
 // form refills the record first.

@@ -207,14 +207,14 @@ std::optional<QxOdbcDiagnostic> QxOdbcShmBackEnd::TakeLocalDiagnostic(SQLHANDLE 
     return diagnostic;
 }
 
-const QxOdbcDiagnostic* QxOdbcShmBackEnd::LocalDiagnostic(SQLHANDLE handle, SQLSMALLINT record, bool& any)
+std::optional<QxOdbcDiagnostic> QxOdbcShmBackEnd::LocalDiagnostic(SQLHANDLE handle, SQLSMALLINT record, bool& any)
 {
     std::lock_guard lock(diagnosticsMutex_);
     const auto found = localDiagnostics_.find(Key(handle));
     any = found != localDiagnostics_.end();
     if (!any || record < 1 || static_cast<std::size_t>(record) > found->second.size())
-        return nullptr;
-    return &found->second[static_cast<std::size_t>(record) - 1];
+        return std::nullopt;
+    return found->second[static_cast<std::size_t>(record) - 1];
 }
 
 void QxOdbcShmBackEnd::RecordLocalDiagnostic(SQLHANDLE handle, QxOdbcDiagnostic diagnostic)
@@ -844,7 +844,7 @@ SQLRETURN QxOdbcShmBackEnd::SQLGetDiagRecW(SQLSMALLINT kind, SQLHANDLE handle, S
                                            SQLSMALLINT* messageLength)
 {
     bool anyLocal = false;
-    if (const QxOdbcDiagnostic* local = LocalDiagnostic(handle, record, anyLocal))
+    if (const auto local = LocalDiagnostic(handle, record, anyLocal))
         return WriteDiagnosticRecord(*local, state, nativeError, message, messageSize, messageLength);
     if (anyLocal)
         return SQL_NO_DATA;
@@ -865,7 +865,7 @@ SQLRETURN QxOdbcShmBackEnd::SQLGetDiagRecA(SQLSMALLINT kind, SQLHANDLE handle, S
                                            SQLSMALLINT* messageLength)
 {
     bool anyLocal = false;
-    if (const QxOdbcDiagnostic* local = LocalDiagnostic(handle, record, anyLocal))
+    if (const auto local = LocalDiagnostic(handle, record, anyLocal))
         return WriteDiagnosticRecord(*local, state, nativeError, message, messageSize, messageLength);
     if (anyLocal)
         return SQL_NO_DATA;

@@ -154,7 +154,9 @@ private:
     void ApplyOutputParameters(SQLHSTMT statement, BufferView& reply);
 
     std::optional<QxOdbcDiagnostic> TakeLocalDiagnostic(SQLHANDLE handle);
-    const QxOdbcDiagnostic* LocalDiagnostic(SQLHANDLE handle, SQLSMALLINT record, bool& any);
+    // Record `record` (from 1) of the handle's own diagnostics; `any` tells
+    // whether the handle has any.
+    std::optional<QxOdbcDiagnostic> LocalDiagnostic(SQLHANDLE handle, SQLSMALLINT record, bool& any);
     void RecordLocalDiagnostic(SQLHANDLE handle, QxOdbcDiagnostic diagnostic);
     void ClearLocalDiagnostics(SQLHANDLE handle);
 

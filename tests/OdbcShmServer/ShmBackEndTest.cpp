@@ -4,9 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "OdbcClientLib/ShmBackEnd.h"
 #include "tests/OdbcShmServer/ScriptedBridgeServer.h"
@@ -376,6 +379,42 @@ TEST_F(ShmBackEndTest, RefusedPartnerThreadFailsTheCallAndIsAskedForAgain)
     EXPECT_EQ(backEnd_.SQLMoreResults(statement), SQL_SUCCESS);
     EXPECT_EQ(script_->threadRequests, 2);
     EXPECT_EQ(script_->serversStarted, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShmBackEndTest, RestartLeavesAChannelInUseByAnotherThreadIntact)
+{
+    constexpr std::uint32_t kCancel = 19;
+    const auto plain = script_->answer;
+    Answer([plain](const RecordedRequest& request) {
+        if (request.code == kCancel)
+            std::this_thread::sleep_for(std::chrono::milliseconds(300)); // a long call
+        return plain(request);
+    });
+    const auto statement = reinterpret_cast<SQLHSTMT>(3);
+    ASSERT_EQ(backEnd_.SQLMoreResults(statement), SQL_SUCCESS); // this thread's channel
+    std::atomic<bool> started{false};
+    SQLRETURN slowResult = SQL_SUCCESS;
+    std::thread slow([&] {
+        EXPECT_EQ(backEnd_.SQLMoreResults(statement), SQL_SUCCESS); // the other thread's channel
+        started = true;
+        slowResult = backEnd_.SQLCancel(statement);
+    });
+    while (!started)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    // The server ends while the other thread waits; this thread's calls
+    // restart it, which lets every channel go, the waiting one included.
+    script_->currentServerEnded->store(true);
+    EXPECT_EQ(backEnd_.SQLMoreResults(statement), SQL_ERROR);
+    EXPECT_EQ(backEnd_.SQLMoreResults(statement), SQL_ERROR);
+    slow.join();
+    EXPECT_EQ(slowResult, SQL_ERROR);
+    EXPECT_EQ(backEnd_.SQLMoreResults(statement), SQL_SUCCESS);
 }
 
 } // namespace
