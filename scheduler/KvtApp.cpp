@@ -6,6 +6,7 @@
 #include "platform/ManualResetEvent.h"
 #include "scheduler/ChildView.h"
 #include "scheduler/MainThreadStart.h"
+#include "scheduler/Scheduler.h"
 #include "scheduler/ServiceStatus.h"
 
 namespace {
@@ -57,7 +58,7 @@ int CkvtApp::Run(const std::vector<std::string>& arguments)
     SchedulerLog& log = ProcessLog();
     SchedulerContext context{settings, runState, log, ProcessIniFileEnvironment(), std::string(), [&] {
                                  PrepareMainThread(settings, log);
-                                 IdleUntilShutdown(settings, runState, log);
+                                 CScheduler::Process().MainThreadRun();
                              }};
     CChildView view(frame, context);
     ServiceManagerStatusReporter reporter(log);

@@ -6,6 +6,7 @@
 #include "common/Format.h"
 #include "platform/ProgramFile.h"
 #include "scheduler/ConfigurationDump.h"
+#include "scheduler/DriveListing.h"
 
 void PrepareMainThread(SchedulerSettings& settings, SchedulerLog& log)
 {
@@ -16,6 +17,7 @@ void PrepareMainThread(SchedulerSettings& settings, SchedulerLog& log)
     if (std::optional<std::string> hostName = platform::ComputerName())
         settings.hostName = *hostName;
     LogConfiguration(settings, log);
+    LogDiskDrives(log);
 }
 
 void IdleUntilShutdown(const SchedulerSettings& settings, const RunState& runState, SchedulerLog& log)

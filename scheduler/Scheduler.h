@@ -1,11 +1,137 @@
 #pragma once
-// The centre of the scheduler. Any thread logs through CScheduler::WriteLog.
+// The centre of the scheduler: the table of job slots, the main thread's
+// repository connection with what it learns of the repository, the main
+// polling thread and its calls of the repository's scheduling procedures.
+// Any thread logs through CScheduler::WriteLog.
+//
+// The members are defined in one source file per area (Scheduler*.cpp).
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string>
 
+#include "OdbcClientLib/QxOdbc.h"
+#include "scheduler/JobSlots.h"
+#include "scheduler/MainThreadClock.h"
+#include "scheduler/RepositorySystem.h"
+#include "scheduler/RunState.h"
 #include "scheduler/SchedulerLog.h"
+#include "scheduler/SchedulerSettings.h"
+
+// What the last Qx_Job_Wait call answered.
+struct JobPollResult {
+    bool jobFound = false;
+    std::int32_t threadCount = 0;
+    std::int32_t sequence = 0;
+    std::string jobName;
+    std::string taskName;
+    std::string flag;
+    std::int32_t idleWait = 30;
+};
+
+enum class StatusReportKind { Status, Stop };
+
+class CQxlMetaCom;
+class CScheduler;
+
+// Starts a thread on a filled, connected slot; the thread owns the slot's
+// connection from then on and frees the slot at its end. False when no
+// thread could be started (the slot and its connection are still the
+// caller's).
+using JobThreadStarter = std::function<bool(CScheduler& scheduler, int slotIndex)>;
+
+// The default: a detached thread running JobThreadRun.
+bool StartJobThread(CScheduler& scheduler, int slotIndex);
+
+// The job thread's work on its slot.
+int JobThreadRun(CScheduler& scheduler, int slotIndex);
 
 class CScheduler {
 public:
+    // The process's scheduler, on the process-wide settings, run state and
+    // log. It is never destroyed, so that job threads still running while
+    // the process ends can use it safely.
+    static CScheduler& Process();
+
     static void WriteLog(const std::string& text, int level) { ProcessLog().WriteLog(text, level); }
+
+    CScheduler(SchedulerSettings& settings, RunState& runState, SchedulerLog& log, MainThreadClock& clock,
+               std::chrono::milliseconds slotLockTimeout = std::chrono::seconds(10));
+    ~CScheduler();
+    CScheduler(const CScheduler&) = delete;
+    CScheduler& operator=(const CScheduler&) = delete;
+
+    // --- Main polling thread (SchedulerMainThread.cpp)
+
+    // Runs until the shutdown flag is set; then reports STOP once, closes
+    // the repository connection and returns.
+    void MainThreadRun();
+
+    // Replaces the way job threads are started.
+    void SetJobThreadStarter(JobThreadStarter starter) { startJobThread_ = std::move(starter); }
+
+    // --- Repository connections (SchedulerConnection.cpp)
+
+    bool ConnectODBC();
+    void DisconnectODBC();
+    bool ConnectJobSlot(int slotIndex);
+    // What a thread does at its end: closes its slot's connection and frees
+    // the slot.
+    void ReleaseJobSlot(int slotIndex);
+
+    // --- Scheduling procedures (SchedulerJobPoll.cpp, SchedulerStatusReport.cpp,
+    // SchedulerJobSuspension.cpp, SchedulerFailureAction.cpp)
+
+    bool GetWaitingList();
+    bool StatusReport(StatusReportKind kind);
+    void SuspendJob();
+    void RunJobFailureAction(const std::string& jobName, std::int32_t sequence);
+
+    // --- State
+
+    void Log(const std::string& text, int level) { log_.WriteLog(text, level); }
+    SchedulerLog& LogWriter() { return log_; }
+
+    JobSlotTable& Slots() { return slots_; }
+    const SchedulerSettings& Settings() const { return settings_; }
+    const RunState& Run() const { return runState_; }
+    std::int32_t RepositoryType() const { return repositoryType_; }
+    const std::string& StatementTerminator() const { return statementTerminator_; }
+    const RepositorySystem& System() const { return system_; }
+    bool Connected() const { return connected_; }
+    const std::string& DatabaseSystemText() const { return databaseSystemText_; }
+    const std::string& JobWaitCall() const { return jobWaitCall_; }
+    const JobPollResult& LastPoll() const { return poll_; }
+
+private:
+    void LogSqlServerVersion();
+    void StartJob();
+    bool StartThreadOnSlot(int slotIndex, int jobThread);
+    void RunHousekeeping(CQxlMetaCom& metaCom, std::int64_t& lastTypesRefresh, std::int64_t& lastPurge);
+    void PurgeSequenceTable(CQxlMetaCom& metaCom);
+    void ShutDownMainThread();
+    std::chrono::milliseconds RefreshInterval() const;
+    // The metadata qualifier on DB2 and Teradata repositories, else empty.
+    std::string WorkTableQualifier() const;
+
+    SchedulerSettings& settings_;
+    RunState& runState_;
+    SchedulerLog& log_;
+    MainThreadClock& clock_;
+    JobThreadStarter startJobThread_ = StartJobThread;
+
+    std::int32_t repositoryType_ = RepositorySqlServer;
+    std::string statementTerminator_ = ";";
+    JobSlotTable slots_;
+
+    Quorix::Odbc::SQLHENV environment_ = nullptr;
+    Quorix::Odbc::SQLHDBC connection_ = nullptr;
+    bool connected_ = false;
+    std::string databaseSystemText_;
+    RepositorySystem system_;
+    std::string jobWaitCall_;
+
+    JobPollResult poll_;
+    bool stopReportSent_ = false;
 };

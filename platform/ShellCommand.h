@@ -1,0 +1,14 @@
+#pragma once
+// Runs a command line through the system's command interpreter (/bin/sh -c)
+// and waits for it to end.
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The command's exit status (128 + the signal number when a signal ended
+// it); nothing, with errno set, when the interpreter could not be started.
+std::optional<int> RunShellCommand(const std::string& commandLine);
+
+}  // namespace platform
