@@ -21,18 +21,3 @@ bool StartJobThread(CScheduler& scheduler, int slotIndex)
         return false;
     }
 }
-
-// Until the task exchange is built, a job thread hands its slot straight
-// back: it closes the slot's connection and frees the slot.
-int JobThreadRun(CScheduler& scheduler, int slotIndex)
-{
-    const JobSlot& slot = scheduler.Slots()[slotIndex];
-    const std::int32_t sequence = slot.sequence;
-    const std::int32_t jobThread = slot.jobThreadNumber;
-    scheduler.Log(Format("%d/%d Job thread started on slot %d for job %s", sequence, jobThread, slotIndex,
-                         slot.jobName.c_str()),
-                  LogLevel::ThreadStartEnd);
-    scheduler.Log(Format("%d/%d Windows thread terminating...", sequence, jobThread), LogLevel::ThreadStartEnd);
-    scheduler.ReleaseJobSlot(slotIndex);
-    return 1;
-}

@@ -212,7 +212,8 @@ TEST_F(MainThreadLoopTest, RealJobThreadsCloseTheirConnectionsAndFreeTheirSlots)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(scheduler.Slots().BusyCount(), 0);
     EXPECT_EQ(odbc.OpenHandles(SQL_HANDLE_DBC), 0u);
-    EXPECT_TRUE(Logged("42/2 Windows thread terminating..."));
+    // The run state is not running: the threads give their slots back at once.
+    EXPECT_TRUE(StatementsWith("Qx_Job_Exec_411").empty());
 }
 
 }  // namespace

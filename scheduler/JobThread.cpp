@@ -1,0 +1,255 @@
+#include "scheduler/JobThread.h"
+#include "scheduler/SchedulerOdbc.h"
+
+#include <cstdarg>
+#include <cstring>
+#include <vector>
+
+#include "common/Format.h"
+#include "common/SqlQuoting.h"
+#include "platform/ShellCommand.h"
+#include "repository/RepositoryText.h"
+#include "scheduler/Scheduler.h"
+
+using namespace Quorix::Odbc;
+
+namespace {
+
+constexpr int JobRunTries = 12;
+constexpr int JobRunTriesOnRestart = 30;
+constexpr auto JobRunTryInterval = std::chrono::seconds(10);
+
+}  // namespace
+
+JobThreadServices DefaultJobThreadServices()
+{
+    static SystemJobThreadClock clock;
+    JobThreadServices services;
+    services.clock = &clock;
+    services.runCommand = [](const std::string& commandLine) { return platform::RunShellCommand(commandLine); };
+    services.executors = &BuiltInTaskExecutors();
+    return services;
+}
+
+int JobThreadRun(CScheduler& scheduler, int slotIndex)
+{
+    JobThread thread(scheduler, slotIndex, DefaultJobThreadServices());
+    return thread.Run();
+}
+
+JobThread::JobThread(CScheduler& scheduler, int slotIndex, JobThreadServices services)
+    : scheduler_(scheduler), slotIndex_(slotIndex), services_(std::move(services))
+{
+    const JobSlot& slot = scheduler_.Slots()[slotIndex_];
+    sequence_ = slot.sequence;
+    jobThread_ = slot.jobThreadNumber;
+}
+
+JobThread::~JobThread()
+{
+    ReleaseConnection();
+}
+
+void JobThread::Log(int level, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::string text = FormatV(format, arguments);
+    va_end(arguments);
+    scheduler_.Log(Format("%d/%d ", sequence_, jobThread_) + text, level);
+}
+
+int JobThread::Run()
+{
+    SetUp();
+    if (!scheduler_.Run().running) {
+        // A thread that will not run still gives back what the main thread
+        // reserved for it.
+        scheduler_.ReleaseJobSlot(slotIndex_);
+        return JobThreadStoppedAtStart;
+    }
+    TakeSlot();
+    if (jobThread_ != 0)
+        WaitForJobRun();
+    while (running_)
+        RunPass();
+    if (!work_)
+        return exitValue_;  // the failure processing has ended the thread
+    EndThread();
+    return exitValue_;
+}
+
+void JobThread::SetUp()
+{
+    work_ = std::make_unique<JobThreadWorkArea>();
+    metaCom_ = std::make_unique<CQxlMetaCom>();
+    metaCom_->logCallback = [this](const std::string& text, int32_t level) { scheduler_.Log(text, level); };
+
+    DssColumnNames names;
+    if (metaCom_->LoadDssColumnNames(names) && names.loadDate)
+        work_->loadDateColumn = names.loadDate->name;
+
+    work_->dateFormat = "YYYY-MM-DD HH24:MI:SS";
+    firstPass_ = true;
+    threadRowRecorded_ = false;
+    work_->outputs.echo1.clear();
+    work_->outputs.echo2.clear();
+    work_->missingColumnsText.clear();
+}
+
+void JobThread::TakeSlot()
+{
+    JobSlot& slot = scheduler_.Slots()[slotIndex_];
+    Log(LogLevel::ThreadStartEnd, "Allocating Environment.");
+    // From here the thread owns the slot's connection.
+    environment_ = slot.environment;
+    connection_ = slot.connection;
+    slot.environment = nullptr;
+    slot.connection = nullptr;
+    Log(LogLevel::Trace, "Connected...");
+
+    exitValue_ = 1;
+    running_ = true;
+    TaskExchangeState& exchange = work_->exchange;
+    exchange.flag = CutTo(slot.flag, WorkAreaCapacity::Flag);
+    AllocateStatement();
+    exchange.jobThread = jobThread_;
+    exchange.sequence = sequence_;
+    exchange.jobKey = exchange.taskKey = currentTaskKey_ = 0;
+    exchange.status = 0;
+    exchange.message.clear();
+    exchange.taskName = CutTo(slot.taskName, WorkAreaCapacity::TaskName);
+    exchange.jobName = CutTo(slot.jobName, WorkAreaCapacity::JobName);
+}
+
+bool JobThread::AllocateStatement()
+{
+    if (connection_ && SQLAllocStmt(connection_, &statement_) == SQL_SUCCESS)
+        return true;
+    statement_ = nullptr;
+    Log(LogLevel::Error, "Statement allocation error.");
+    return false;
+}
+
+void JobThread::WaitForJobRun()
+{
+    running_ = false;
+    const int tries =
+        work_->exchange.flag.find("RESTART") != std::string::npos ? JobRunTriesOnRestart : JobRunTries;
+    std::string query = "SELECT wjr_job_key FROM ";
+    if (Db2() || scheduler_.RepositoryType() == RepositoryTeradata)
+        query += scheduler_.Settings().metadataQualifier;
+    query += "qx_wrk_job_run " + JobRunNameCondition() + Format("AND wjr_sequence = %d ", sequence_) +
+             "AND wjr_status = 'R' " + Terminator();
+
+    for (int attempt = 0; !running_ && attempt < tries; ++attempt) {
+        Log(LogLevel::Trace, "Waiting for job to enter a run state.");
+        services_.clock->Sleep(JobRunTryInterval);
+        ResetStatement();
+        SQLINTEGER key = 0;
+        SQLLEN indicator = 0;
+        SQLBindCol(statement_, 1, SQL_C_SLONG, &key, sizeof key, &indicator);
+        if (!OdbcSucceeded(ExecuteText(query))) {
+            StatementError error = ReadStatementError();
+            Log(LogLevel::Connection, "Job run lookup error %s. %s", error.state.c_str(), error.message.c_str());
+        }
+        for (;;) {
+            SQLRETURN rc = SQLFetch(statement_);
+            if (rc == SQL_NO_DATA)
+                break;
+            if (!OdbcSucceeded(rc)) {
+                StatementError error = ReadStatementError();
+                Log(LogLevel::Error, "Job run lookup error %s. %s", error.state.c_str(), error.message.c_str());
+                break;
+            }
+            if (indicator == SQL_NULL_DATA) {
+                work_->exchange.jobKey = 0;
+            } else {
+                work_->exchange.jobKey = key;
+                running_ = true;
+            }
+        }
+    }
+    ResetStatement();
+}
+
+void JobThread::EndThread()
+{
+    ReleaseConnection();
+    Log(LogLevel::ThreadStartEnd, "Windows thread terminating...");
+    FinishThread();
+}
+
+// The last steps of every thread that ran: the slot goes back to the table
+// and the thread's own objects are destroyed.
+void JobThread::FinishThread()
+{
+    scheduler_.ReleaseJobSlot(slotIndex_);
+    object_.reset();
+    metaCom_.reset();
+    work_.reset();
+}
+
+void JobThread::ReleaseConnection()
+{
+    if (statement_) {
+        SQLFreeStmt(statement_, SQL_DROP);
+        statement_ = nullptr;
+    }
+    CloseConnection(environment_, connection_);
+}
+
+void JobThread::ResetStatement()
+{
+    if (!statement_)
+        return;
+    SQLFreeStmt(statement_, SQL_CLOSE);
+    SQLFreeStmt(statement_, SQL_UNBIND);
+    SQLFreeStmt(statement_, SQL_RESET_PARAMS);
+}
+
+SQLRETURN JobThread::ExecuteText(const std::string& text)
+{
+    std::vector<SQLCHAR> buffer(text.begin(), text.end());
+    buffer.push_back(0);
+    return SQLExecDirectA(statement_, buffer.data(), SQL_NTS);
+}
+
+JobThread::StatementError JobThread::ReadStatementError() const
+{
+    SQLCHAR state[6] = {};
+    SQLINTEGER nativeError = 0;
+    SQLCHAR message[256] = {};
+    SQLSMALLINT length = 0;
+    StatementError error;
+    if (OdbcSucceeded(SQLErrorA(nullptr, nullptr, statement_, state, &nativeError, message,
+                                static_cast<SQLSMALLINT>(sizeof message - 1), &length))) {
+        error.state.assign(reinterpret_cast<const char*>(state), strnlen(reinterpret_cast<const char*>(state), 5));
+        error.message = reinterpret_cast<const char*>(message);
+        error.nativeError = nativeError;
+    }
+    return error;
+}
+
+bool JobThread::Db2() const
+{
+    return scheduler_.RepositoryType() == RepositoryDb2;
+}
+
+std::string JobThread::Db2Qualifier() const
+{
+    return Db2() ? scheduler_.Settings().metadataQualifier : std::string();
+}
+
+std::string JobThread::Terminator() const
+{
+    return scheduler_.RepositoryType() == RepositoryOracle ? std::string() : std::string(";");
+}
+
+std::string JobThread::JobRunNameCondition() const
+{
+    const std::string name = EscapeSqlQuotes(work_->exchange.jobName);
+    if (scheduler_.RepositoryType() == RepositoryTeradata)
+        return "WHERE trim(trailing from upper(wjr_name)) = trim(trailing from upper('" + name + "'))";
+    return "WHERE rtrim(upper(wjr_name)) = rtrim(upper('" + name + "'))";
+}
