@@ -99,6 +99,15 @@ SQLRETURN SQLSetConnectOptionA(SQLHDBC connection, SQLUSMALLINT option, SQLULEN 
   return GetOdbcDispatcher().SQLSetConnectOptionA(connection, option, value);
 }
 
+SQLRETURN SQLSetConnectAttr(SQLHDBC connection, SQLINTEGER attribute, SQLPOINTER value,
+                            SQLINTEGER length) {
+  return GetOdbcDispatcher().SQLSetConnectAttr(connection, attribute, value, length);
+}
+
+SQLRETURN SQLEndTran(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT completion) {
+  return GetOdbcDispatcher().SQLEndTran(kind, handle, completion);
+}
+
 SQLRETURN SQLDisconnect(SQLHDBC connection) {
   return GetOdbcDispatcher().SQLDisconnect(connection);
 }

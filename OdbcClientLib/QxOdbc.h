@@ -71,6 +71,14 @@ SQLRETURN SQLGetInfoW(SQLHDBC connection, SQLUSMALLINT infoType, SQLPOINTER buff
 // is kept and applied when the connection connects.
 SQLRETURN SQLSetConnectOptionA(SQLHDBC connection, SQLUSMALLINT option, SQLULEN value);
 
+// Only SQL_ATTR_AUTOCOMMIT is supported, on a connected connection; the value
+// is SQL_AUTOCOMMIT_ON or SQL_AUTOCOMMIT_OFF.
+SQLRETURN SQLSetConnectAttr(SQLHDBC connection, SQLINTEGER attribute, SQLPOINTER value,
+                            SQLINTEGER length);
+// Commits or rolls back the open transaction of a connected connection (kind
+// SQL_HANDLE_DBC only).
+SQLRETURN SQLEndTran(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT completion);
+
 SQLRETURN SQLDisconnect(SQLHDBC connection);
 SQLRETURN SQLFreeConnect(SQLHDBC connection);
 SQLRETURN SQLFreeEnv(SQLHENV environment);

@@ -417,6 +417,37 @@ SQLRETURN QxOdbcDispatcher::SQLSetConnectOptionA(SQLHDBC connection, SQLUSMALLIN
   });
 }
 
+SQLRETURN QxOdbcDispatcher::SQLSetConnectAttr(SQLHDBC connection, SQLINTEGER attribute,
+                                              SQLPOINTER value, SQLINTEGER length) {
+  return Guarded([&] {
+    const Binding binding = LookupConnection(connection);
+    if (attribute != SQL_ATTR_AUTOCOMMIT) {
+      throw CallerMistake(Number(connection), "HY092",
+                          "SQLSetConnectAttr only works with SQL_ATTR_AUTOCOMMIT");
+    }
+    if (!binding.IsBound()) {
+      throw CallerMistake(Number(connection), "08003",
+                          "Cannot set autocommit on a disconnected connection handle");
+    }
+    return binding.backEnd->SQLSetConnectAttrW(binding.handle, attribute, value, length);
+  });
+}
+
+SQLRETURN QxOdbcDispatcher::SQLEndTran(SQLSMALLINT kind, SQLHANDLE handle,
+                                       SQLSMALLINT completion) {
+  return Guarded([&] {
+    const Binding binding = LookupConnection(handle);
+    if (kind != SQL_HANDLE_DBC) {
+      throw CallerMistake(Number(handle), "HY092", "SQLEndTran only works on a connection handle");
+    }
+    if (!binding.IsBound()) {
+      throw CallerMistake(Number(handle), "08003",
+                          "Cannot end a transaction on a disconnected connection handle");
+    }
+    return binding.backEnd->SQLEndTran(SQL_HANDLE_DBC, binding.handle, completion);
+  });
+}
+
 QxOdbcDispatcher::ReleasedConnection QxOdbcDispatcher::UnbindConnectionLocked(
     std::uint64_t connection, bool forgetOptions) {
   const auto entry = connections_.find(connection);

@@ -107,6 +107,10 @@ class QxOdbcDispatcher {
                               Odbc::SQLSMALLINT* length);
   Odbc::SQLRETURN SQLSetConnectOptionA(Odbc::SQLHDBC connection, Odbc::SQLUSMALLINT option,
                                        Odbc::SQLULEN value);
+  Odbc::SQLRETURN SQLSetConnectAttr(Odbc::SQLHDBC connection, Odbc::SQLINTEGER attribute,
+                                    Odbc::SQLPOINTER value, Odbc::SQLINTEGER length);
+  Odbc::SQLRETURN SQLEndTran(Odbc::SQLSMALLINT kind, Odbc::SQLHANDLE handle,
+                             Odbc::SQLSMALLINT completion);
   Odbc::SQLRETURN SQLDisconnect(Odbc::SQLHDBC connection);
   Odbc::SQLRETURN SQLFreeConnect(Odbc::SQLHDBC connection);
   Odbc::SQLRETURN SQLFreeEnv(Odbc::SQLHENV environment);

@@ -8,17 +8,24 @@
 #include "repository/TemplateClientSupport.h"
 #include "repository/TableIndexList.h"
 #include "repository/structQxlConnection.h"
+#include "repository/structQxlExport.h"
+#include "repository/structQxlLoadTable.h"
 #include "repository/structQxlObject.h"
+#include "repository/structQxlProcedure.h"
+#include "repository/structQxlScript.h"
 #include "repository/structQxlTableStorage.h"
 #include "repository/structQxlTargetAttributes.h"
 #include "repository/structQxlTask.h"
+#include "repository/structQxlTemplate.h"
 
 #include <array>
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -173,6 +180,90 @@ public:
     static void ParseStorageOptions(structQxlTableStorage& storage);
     bool BuildHiveColumnLists(structQxlTableStorage& storage);
 
+    // --- Text substitution (CQxlMetaComSubstitution.cpp)
+
+    // Extended-property tokens, then parameter tokens, then the metadata
+    // reference tokens of the object; what cannot be resolved stays.
+    void StringSubstitutions(structQxlObject object, std::string& text, bool skipContextTokens);
+    std::string SubstituteExtendedProperties(const std::string& text, const std::string& objectName);
+    std::string GetExtendedPropertyValue(const std::string& variableName, const std::string& objectName,
+                                         int32_t& found);
+    std::string SubstituteParameters(const std::string& text);
+    std::string GetParameterValue(const std::string& name, int32_t& found);
+    // Parameters whose trimmed names match the LIKE pattern, any case.
+    std::map<std::string, std::string> GetParametersLike(const std::string& pattern);
+
+    // --- Statistics commands (CQxlMetaComStatistics.cpp)
+
+    // The object's own stored command for the action, else the default row's,
+    // expanded; else the built-in command of the target's database type.
+    bool GetStatisticsCommand(structQxlObject object, int action, std::string& command);
+
+    // --- Procedures (CQxlMetaComProcedures.cpp)
+
+    // By procedureKey (above 0), else by name (exactly as stored).
+    bool GetProcedureInfo(structQxlProcedure& procedure);
+    // Appends the parameter pairs of the procedure as the object (or, for
+    // object key 0, every object using it) names them.
+    bool GetProcedureParameters(structQxlProcedure& procedure, structQxlObject object);
+
+    // --- Exports (CQxlMetaComExports.cpp)
+
+    // By tableName (any case) when set, else by objectKey; true when exactly
+    // one export row was read.
+    bool GetQxlExportInfo(structQxlExport& exportInfo);
+    bool GetExportSourceTables(int32_t exportKey, std::set<std::string>& tables, bool clearFirst);
+    bool GetExportWorkDirectory(int32_t exportKey, std::string& workDirectory);
+    // The database type behind the one object the source tables name; -1
+    // when they name none or several.
+    int32_t GetExportSourceDbType(int32_t exportKey);
+
+    // --- Load tables and UI configurations (CQxlMetaComLoadTables.cpp)
+
+    // The load table by loadTableKey, its source connection's login and its
+    // parsed loader settings.
+    bool GetLoadTableInfo(structQxlLoadTable& load);
+    // True only when both names were found; the names are only assigned.
+    bool GetLoadTableUiConfigNames(int32_t loadTableKey, std::string& connectionConfigName,
+                                   std::string& loadTableConfigName);
+    // The document of the configuration named config.name, read whole.
+    bool GetConfigInfo(structQxlUiConfig& config);
+
+    // --- Scripts and views (CQxlMetaComScripts.cpp)
+
+    // By scriptKey (above 0), else by name.
+    bool GetScriptInfo(structQxlScript& script);
+    // Every line followed by "{QX_EOL}"; an error ends the text early.
+    std::string GetScriptCode(int32_t scriptKey);
+    // Appends the extension of the script's type (a user-defined language's
+    // extension replaces the text).
+    bool GetScriptFileExtension(int32_t scriptKey, std::string& extension);
+    bool GetScriptLanguageKey(int32_t scriptKey, int32_t& languageKey);
+    bool GetScriptLanguageExtension(int32_t languageKey, std::string& extension);
+    // A view (type 18) or dimension view (type 12) and how its definition
+    // may be run.
+    bool GetViewInfo(structQxlObject object, structQxlView& view);
+
+    // --- Template lines (CQxlMetaComTemplateLines.cpp)
+
+    // Stores the lines of text for the template in one transaction: all of
+    // them, or none when a batch fails.
+    bool SaveTemplateLines(int32_t objectKey, std::string& text);
+    // Deletes the template's stored lines and stores those of text, in one
+    // transaction: a failure leaves the old lines in place.
+    bool ReplaceTemplateLines(int32_t objectKey, const std::string& text);
+
+    // --- Templates (CQxlMetaComTemplates.cpp; the template object in CQxlTemplateCom.h)
+
+    bool GetTemplateHeader(int32_t templateKey, structQxlTemplate& header);
+    // The lines without trailing white space, each ended by "\n".
+    bool GetTemplateCode(int32_t templateKey, std::string& code);
+    // Rewrites the object's link row (a source mapping's two template keys).
+    bool SaveTemplateLinks(int32_t objectKey, int32_t objectType, const TemplateLinks& links);
+    // Made on first use and owned here; null while no template-engine client
+    // is installed.
+    Quorix::TemplateEngine::IClientSupport* GetTemplateClientSupport();
+
     // --- State read and written by the owning thread and its target operations
 
     std::unique_ptr<Quorix::TemplateEngine::IClientSupport> templateClientSupport;
@@ -198,6 +289,8 @@ public:
     std::function<std::time_t()> wallClock = [] { return std::time(nullptr); };
 
 private:
+    bool WriteTemplateLines(int32_t objectKey, std::string text, bool deleteOldLines);
+
     struct FailureState;
     FailureState SaveFailureState() const;
     void RestoreFailureState(const FailureState& state);

@@ -43,6 +43,13 @@ bool RepositoryStatement::Execute(const std::string& sql, const std::string& fai
     return Check(SQLExecDirectA(statement, SqlText(sql), SQL_NTS), sql, failureMessage, check);
 }
 
+bool RepositoryStatement::ExecuteAllowingNoRows(const std::string& sql, const std::string& failureMessage,
+                                                OdbcCheck check)
+{
+    const SQLRETURN rc = SQLExecDirectA(statement, SqlText(sql), SQL_NTS);
+    return rc == SQL_NO_DATA || Check(rc, sql, failureMessage, check);
+}
+
 void RepositoryStatement::Bind(int column, BoundText& text)
 {
     text.buffer.assign(text.buffer.size(), '\0');

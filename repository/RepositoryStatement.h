@@ -60,6 +60,10 @@ public:
     // True when the statement ran (or its failure was accepted by the check).
     bool Execute(const std::string& sql, const std::string& failureMessage, OdbcCheck check = {});
 
+    // The same for an UPDATE or DELETE that may match no row: its
+    // SQL_NO_DATA is success.
+    bool ExecuteAllowingNoRows(const std::string& sql, const std::string& failureMessage, OdbcCheck check = {});
+
     void Bind(int column, BoundText& text);
     void Bind(int column, BoundInteger& integer);
 
@@ -78,6 +82,7 @@ public:
     void Release();
 
     odbc::SQLHSTMT Handle() const { return statement; }
+    odbc::SQLHDBC ConnectionHandle() const { return connection; }
     int32_t Slot() const { return slot; }
 
 private:

@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <string>
 
+struct structQxlConnection;
+
 namespace Quorix::TargetAccess
 {
 // What the repository access object needs of its thread's target
 // operations: a connected target statement from their pool, its release, and
-// their error reporting. The target operations implement it.
+// their error reporting, and the server and database of a connection. The
+// target operations implement it.
 class ITargetOperations
 {
 public:
@@ -27,5 +30,11 @@ public:
     virtual bool ReportOdbcError(int slot, odbc::SQLRETURN returnCode, std::string sql, std::string message,
                                  bool appendDriverText, bool acceptInfo, bool releaseOnFailure, bool acceptNative100,
                                  bool enabled) = 0;
+
+    // The server and database names of a connection, asking the target for
+    // those the repository leaves empty; true when both are known. The
+    // database is written in either case.
+    virtual bool GetServerAndDatabase(const structQxlConnection& connection, std::string& server,
+                                      std::string& database) = 0;
 };
 }

@@ -86,6 +86,8 @@ public:
         return true;
     }
 
+    bool GetServerAndDatabase(const structQxlConnection&, std::string&, std::string&) override { return false; }
+
     bool available = true;
     std::vector<int> requestedKeys;
     std::vector<int> released;

@@ -1,0 +1,64 @@
+#pragma once
+// A child process started with posix_spawn in a process group of its own.
+// The child gets the scheduler's environment plus the pairs its owner gives
+// (so values meant for one child never enter the scheduler's environment),
+// standard input from /dev/null, and standard output and error captured
+// through a close-on-exec pipe. When the owner lets go of a child that still
+// runs, the whole process group is killed and reaped.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class ManualResetEvent;
+
+using EnvironmentAdditions = std::vector<std::pair<std::string, std::string>>;
+
+class ChildProcess {
+public:
+    enum class WaitResult { Exited, TimedOut, Failed, OtherSignalled };
+
+    // Starts argv[0] (a path, not searched) with the given arguments. An
+    // addition replaces a variable of the same name. Throws std::system_error
+    // carrying the errno of the failed start.
+    ChildProcess(const std::vector<std::string>& argv, const EnvironmentAdditions& additions);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t Pid() const { return pid_; }
+
+    // Waits for the child's end, reading its output meanwhile; no limit when
+    // limit is empty. Returns OtherSignalled as soon as other (when given) is
+    // set. On Failed, errorCode holds the errno.
+    WaitResult Wait(std::optional<std::chrono::milliseconds> limit, const ManualResetEvent* other = nullptr,
+                    int* errorCode = nullptr);
+    bool HasExited();
+    // Kills the process group and reaps the child; true when it had already
+    // ended or the kill succeeded.
+    bool Kill();
+    // The exit code once the child has ended; 128 + the signal number for a
+    // child ended by a signal, as the shell reports it.
+    std::optional<uint32_t> ExitCode() const { return exitCode_; }
+    // Everything the child wrote to its standard output and error so far.
+    const std::string& Output() const { return output_; }
+
+private:
+    bool Reap(bool block);
+    void Drain(int timeoutMilliseconds);
+    void DrainAvailable();
+
+    pid_t pid_ = -1;
+    int outputPipe_ = -1;
+    std::optional<uint32_t> exitCode_;
+    std::string output_;
+};
+
+}  // namespace platform

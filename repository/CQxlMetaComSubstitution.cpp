@@ -1,0 +1,221 @@
+#include "repository/CQxlMetaCom.h"
+
+#include "common/SqlQuoting.h"
+#include "repository/CQxlMetaComMetadataAccess.h"
+#include "repository/RepositorySettings.h"
+#include "repository/RepositoryStatement.h"
+
+#include <functional>
+
+using namespace odbc;
+
+namespace
+{
+constexpr size_t valueBufferSize = 4001;
+
+using ValueLookup = std::function<std::string(const std::string& name, int32_t& found)>;
+
+// Replaces every tokenStart + name + "$" whose name the lookup finds; a
+// token whose name is not found, or that has no closing "$", stays.
+std::string SubstituteTokens(const std::string& text, const std::string& tokenStart, const ValueLookup& lookup)
+{
+    if (text.find(tokenStart) == std::string::npos)
+        return text;
+    std::string output;
+    std::string rest = text;
+    size_t start;
+    while ((start = rest.find(tokenStart)) != std::string::npos)
+    {
+        output += rest.substr(0, start);
+        rest.erase(0, start + tokenStart.size());
+        const size_t end = rest.find('$');
+        if (end == std::string::npos)
+        {
+            output += tokenStart;
+            break;
+        }
+        const std::string name = rest.substr(0, end);
+        int32_t found = 0;
+        const std::string value = name.empty() ? std::string() : lookup(name, found);
+        if (found)
+        {
+            output += value;
+            rest.erase(0, end + 1);
+        }
+        else
+        {
+            output += tokenStart + name;
+            rest.erase(0, end);
+        }
+    }
+    return output + rest;
+}
+
+// The parameter-name condition of the dialect: trimmed and any case.
+std::string ParameterNameCondition(const std::string& comparison, const std::string& quotedName)
+{
+    if (GetMetaSettings()->MetaDatabaseType == databaseTeradata)
+        return "UPPER(TRIM(BOTH FROM dss_parameter_name)) " + comparison + " " + "UPPER(TRIM(BOTH FROM '" +
+               quotedName + "')) ";
+    return "UPPER(LTRIM(RTRIM(dss_parameter_name))) " + comparison + " " + "UPPER(LTRIM(RTRIM('" + quotedName +
+           "'))) ";
+}
+
+// One value column of one row, without checks or error rows: a failed
+// lookup is a missing value.
+std::string ReadSingleValue(CQxlMetaCom& meta, const std::string& sql, int32_t& found)
+{
+    found = 0;
+    int32_t slot = 0;
+    SQLHENV environment = nullptr;
+    SQLHDBC connection = nullptr;
+    SQLHSTMT statement = nullptr;
+    if (!meta.AcquireStatement(slot, environment, connection, statement))
+        return {};
+    SQLRETURN rc = SQLExecDirectA(statement, SqlText(sql), SQL_NTS);
+    if (!SQL_SUCCEEDED(rc))
+    {
+        meta.ReleaseStatement(slot);
+        return {};
+    }
+    std::vector<char> buffer(valueBufferSize, '\0');
+    SQLLEN indicator = SQL_NULL_DATA;
+    SQLBindCol(statement, 1, SQL_C_CHAR, buffer.data(), static_cast<SQLLEN>(buffer.size()), &indicator);
+    rc = SQLFetch(statement);
+    meta.ReleaseStatement(slot);
+    if (!SQL_SUCCEEDED(rc))
+        return {};
+    found = 1;
+    return indicator == SQL_NULL_DATA ? std::string() : std::string(buffer.data());
+}
+}
+
+void CQxlMetaCom::StringSubstitutions(structQxlObject object, std::string& text, bool skipContextTokens)
+{
+    text = SubstituteExtendedProperties(text, object.name);
+    text = SubstituteParameters(text);
+    CQxlMetaComMetadataAccess access(*this);
+    Quorix::MetadataReferenceTokenReplacer(access).Replace(object, text, skipContextTokens);
+}
+
+std::string CQxlMetaCom::SubstituteExtendedProperties(const std::string& text, const std::string& objectName)
+{
+    return SubstituteTokens(text, "$QXL_EXP_", [&](const std::string& name, int32_t& found) {
+        return GetExtendedPropertyValue(name, objectName, found);
+    });
+}
+
+std::string CQxlMetaCom::SubstituteParameters(const std::string& text)
+{
+    return SubstituteTokens(text, "$P", [&](const std::string& name, int32_t& found) {
+        return GetParameterValue(name, found);
+    });
+}
+
+std::string CQxlMetaCom::GetExtendedPropertyValue(const std::string& variableName, const std::string& objectName,
+                                                  int32_t& found)
+{
+    found = 0;
+    if (variableName.empty() || objectName.empty())
+        return variableName;
+    const auto settings = GetMetaSettings();
+    const std::string& p = settings->MetaSchema;
+    const std::string o = EscapeSqlQuotes(objectName);
+    const std::string sql =
+        "SELECT COALESCE(tab.epv_value, src.epv_value, tgt.epv_value, scr.epv_value, pro.epv_value, '') FROM " + p +
+        "qx_ext_prop_def def LEFT OUTER JOIN " + p +
+        "qx_ext_prop_value tab ON tab.epv_obj_key = (SELECT oo_obj_key FROM " + p +
+        "qx_obj_object WHERE UPPER(oo_name) = UPPER('" + o + "')) AND tab.epv_def_key = def.epd_key " +
+        "LEFT OUTER JOIN " + p + "qx_ext_prop_value src  ON src.epv_obj_key = (SELECT lt_connect_key FROM " + p +
+        "qx_load_tab  WHERE UPPER(lt_table_name) = UPPER('" + o + "')) AND src.epv_def_key = def.epd_key " +
+        "LEFT OUTER JOIN " + p + "qx_ext_prop_value tgt ON tgt.epv_obj_key = (SELECT dc_obj_key FROM " + p +
+        "qx_dbc_connect JOIN " + p + "qx_dbc_target ON dt_connect_key = dc_obj_key JOIN " + p +
+        "qx_obj_object ON oo_target_key = dt_target_key WHERE UPPER(oo_name) = UPPER('" + o +
+        "')) AND tgt.epv_def_key = def.epd_key  LEFT OUTER JOIN " + p +
+        "qx_ext_prop_value scr ON scr.epv_obj_key = (select sh_connect_key from " + p +
+        "qx_scr_header where UPPER(sh_name) = UPPER('" + o + "')) AND scr.epv_def_key = def.epd_key LEFT OUTER JOIN " +
+        p + "qx_ext_prop_value pro  ON pro.epv_obj_key = (SELECT  ph_connect_key FROM " + p +
+        "qx_pro_header WHERE UPPER(ph_name) = UPPER('" + o + "'))  AND pro.epv_def_key = def.epd_key " +
+        "WHERE UPPER(def.epd_variable_name) = UPPER('" + EscapeSqlQuotes(variableName) + "')" +
+        settings->MetaStatementTerminator;
+    return ReadSingleValue(*this, sql, found);
+}
+
+std::string CQxlMetaCom::GetParameterValue(const std::string& name, int32_t& found)
+{
+    found = 0;
+    if (name.empty())
+        return {};
+    const auto settings = GetMetaSettings();
+    const std::string sql = "SELECT dss_parameter_value FROM " + settings->MetaSchema + "dss_parameter WHERE " +
+                            ParameterNameCondition("=", EscapeSqlQuotes(name)) + settings->MetaStatementTerminator;
+    return ReadSingleValue(*this, sql, found);
+}
+
+std::map<std::string, std::string> CQxlMetaCom::GetParametersLike(const std::string& pattern)
+{
+    std::map<std::string, std::string> parameters;
+    if (pattern.empty())
+        return parameters;
+    RepositoryStatement statement(*this);
+    if (!statement.Acquired())
+        return parameters;
+    const auto settings = GetMetaSettings();
+    const std::string sql = "SELECT dss_parameter_name, dss_parameter_value FROM " + settings->MetaSchema +
+                            "dss_parameter WHERE " + ParameterNameCondition("LIKE", EscapeSqlQuotes(pattern)) +
+                            settings->MetaStatementTerminator;
+    const OdbcCheck check{.appendDriverText = true};
+    const std::string message = "Attempt to read parameters has failed!\n";
+    if (!statement.Execute(sql, message, check))
+        return {};
+    BoundText name(valueBufferSize);
+    BoundText value(valueBufferSize);
+    statement.Bind(1, name);
+    statement.Bind(2, value);
+    while (true)
+    {
+        switch (statement.Fetch(message, check))
+        {
+        case RepositoryStatement::Fetched::Failed:
+            return {};
+        case RepositoryStatement::Fetched::NoData:
+            return parameters;
+        case RepositoryStatement::Fetched::Row:
+            if (!name.IsNull())
+                parameters[name.Value()] = value.Value();
+            break;
+        }
+    }
+}
+
+std::string CQxlMetaComMetadataAccess::GetSchema(structQxlObject object)
+{
+    return meta.GetObjectSchemaOrDefault(object);
+}
+
+bool CQxlMetaComMetadataAccess::GetObject(structQxlObject& object, bool quiet, bool noDetail, bool resolveDatabase)
+{
+    GetObjectOptions options;
+    options.lookupKind = 0;
+    options.quiet = quiet;
+    options.noDetail = noDetail;
+    options.resolveDatabase = resolveDatabase;
+    int result = -1;
+    meta.GetObject(result, object, &options);
+    return result == 0;
+}
+
+bool CQxlMetaComMetadataAccess::GetTableStorageProperties(structQxlTableStorage& storage, bool primaryIndexDefault)
+{
+    return meta.GetTableStorageProperties(storage, primaryIndexDefault);
+}
+
+bool CQxlMetaComMetadataAccess::GetConnectionDatabase(int32_t connectionKey, std::string& database)
+{
+    structQxlConnection connection;
+    connection.connectionKey = connectionKey;
+    if (!meta.GetConnection(connection, false) || !meta.targetOperations)
+        return false;
+    std::string server;
+    return meta.targetOperations->GetServerAndDatabase(connection, server, database);
+}

@@ -1,0 +1,226 @@
+#include "repository/MetadataReferenceTokenReplacer.h"
+#include "tests/repository/ScriptedReaderTest.h"
+
+#include <map>
+
+using qxtest::Null;
+
+namespace
+{
+class Substitution : public ScriptedReaderTest
+{
+};
+
+// Objects by name for the reference scanners; every lookup is counted.
+class FakeAccess final : public Quorix::MetadataReferenceTokenReplacer::MetadataAccess
+{
+public:
+    std::string GetSchema(structQxlObject object) override { return object.schema.empty() ? "dflt" : object.schema; }
+    bool GetObject(structQxlObject& object, bool, bool, bool) override
+    {
+        ++lookups[object.name];
+        const auto found = objects.find(object.name);
+        if (found == objects.end())
+            return false;
+        object = found->second;
+        return true;
+    }
+    bool GetTableStorageProperties(structQxlTableStorage& storage, bool) override
+    {
+        storage.indexSpace = "ixspace";
+        return true;
+    }
+    bool GetConnectionDatabase(int32_t connectionKey, std::string& database) override
+    {
+        databaseRequests.push_back(connectionKey);
+        database = connectionDatabase;
+        return !connectionDatabase.empty();
+    }
+    int32_t GetMaxDisplayData() override { return 100; }
+
+    std::map<std::string, structQxlObject> objects;
+    std::map<std::string, int> lookups;
+    std::vector<int32_t> databaseRequests;
+    std::string connectionDatabase;
+};
+
+structQxlObject Named(const std::string& name, const std::string& database, const std::string& schema)
+{
+    structQxlObject object;
+    object.name = name;
+    object.database = database;
+    object.schema = schema;
+    object.fullName = database + "." + schema + "." + name;
+    object.referenceName = schema + "." + name;
+    return object;
+}
+}
+
+TEST_F(Substitution, ExtendedPropertyAndParameterStatementsOfEachDialect)
+{
+    struct Case
+    {
+        int32_t type;
+        std::string parameterSql;
+    };
+    const Case cases[] = {
+        {2, "SELECT dss_parameter_value FROM dbo.dss_parameter WHERE UPPER(LTRIM(RTRIM(dss_parameter_name))) = "
+            "UPPER(LTRIM(RTRIM('O''K'))) ;"},
+        {3, "SELECT dss_parameter_value FROM dbo.dss_parameter WHERE UPPER(LTRIM(RTRIM(dss_parameter_name))) = "
+            "UPPER(LTRIM(RTRIM('O''K'))) ;"},
+        {4, "SELECT dss_parameter_value FROM dbo.dss_parameter WHERE UPPER(TRIM(BOTH FROM dss_parameter_name)) = "
+            "UPPER(TRIM(BOTH FROM 'O''K')) ;"},
+        {5, "SELECT dss_parameter_value FROM dss_parameter WHERE UPPER(LTRIM(RTRIM(dss_parameter_name))) = "
+            "UPPER(LTRIM(RTRIM('O''K'))) "},
+    };
+    for (const auto& c : cases)
+    {
+        odbc->Reset();
+        UseRepository(c.type);
+        EXPECT_EQ(meta->SubstituteParameters("a $PO'K$ b"), "a $PO'K$ b");
+        EXPECT_EQ(OnlyStatementWith("dss_parameter"), c.parameterSql) << DialectName(c.type);
+    }
+    odbc->Reset();
+    UseRepository(2);
+    meta->SubstituteExtendedProperties("$QXL_EXP_COLOR$", "dim_o'x");
+    const std::string p = "dbo.";
+    const std::string o = "dim_o''x";
+    EXPECT_EQ(OnlyStatementWith("qx_ext_prop_def"),
+              "SELECT COALESCE(tab.epv_value, src.epv_value, tgt.epv_value, scr.epv_value, pro.epv_value, '') FROM " + p +
+                  "qx_ext_prop_def def LEFT OUTER JOIN " + p +
+                  "qx_ext_prop_value tab ON tab.epv_obj_key = (SELECT oo_obj_key FROM " + p +
+                  "qx_obj_object WHERE UPPER(oo_name) = UPPER('" + o + "')) AND tab.epv_def_key = def.epd_key " +
+                  "LEFT OUTER JOIN " + p + "qx_ext_prop_value src  ON src.epv_obj_key = (SELECT lt_connect_key FROM " +
+                  p + "qx_load_tab  WHERE UPPER(lt_table_name) = UPPER('" + o + "')) AND src.epv_def_key = def.epd_key " +
+                  "LEFT OUTER JOIN " + p + "qx_ext_prop_value tgt ON tgt.epv_obj_key = (SELECT dc_obj_key FROM " + p +
+                  "qx_dbc_connect JOIN " + p + "qx_dbc_target ON dt_connect_key = dc_obj_key JOIN " + p +
+                  "qx_obj_object ON oo_target_key = dt_target_key WHERE UPPER(oo_name) = UPPER('" + o +
+                  "')) AND tgt.epv_def_key = def.epd_key  LEFT OUTER JOIN " + p +
+                  "qx_ext_prop_value scr ON scr.epv_obj_key = (select sh_connect_key from " + p +
+                  "qx_scr_header where UPPER(sh_name) = UPPER('" + o +
+                  "')) AND scr.epv_def_key = def.epd_key LEFT OUTER JOIN " + p +
+                  "qx_ext_prop_value pro  ON pro.epv_obj_key = (SELECT  ph_connect_key FROM " + p +
+                  "qx_pro_header WHERE UPPER(ph_name) = UPPER('" + o + "'))  AND pro.epv_def_key = def.epd_key " +
+                  "WHERE UPPER(def.epd_variable_name) = UPPER('COLOR');");
+}
+
+TEST_F(Substitution, TokensFoundMissingUnclosedAndEmpty)
+{
+    odbc->On("UPPER(LTRIM(RTRIM('LOAD_DATE')))").Columns({"v"}).Rows({{"2024-01-31"}});
+    odbc->On("UPPER(LTRIM(RTRIM('EMPTY')))").Columns({"v"}).Rows({{Null}});
+    const std::pair<std::string, std::string> cases[] = {
+        {"no tokens", "no tokens"},
+        {"d = '$PLOAD_DATE$'", "d = '2024-01-31'"},
+        {"$PEMPTY$|", "|"},
+        {"$PATH$ and $PLOAD_DATE$", "$PATH$ and 2024-01-31"},
+        {"$P$", "$P$"},
+        {"x $PLOAD_DATE", "x $PLOAD_DATE"},
+        {"$PLOAD_DATE$$PLOAD_DATE$", "2024-01-312024-01-31"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(meta->SubstituteParameters(text), expected) << text;
+
+    odbc->On("UPPER('COLOR')").Columns({"v"}).Rows({{"blue"}});
+    odbc->On("UPPER('UNSET')").Columns({"v"}).Rows({{""}});
+    EXPECT_EQ(meta->SubstituteExtendedProperties("$QXL_EXP_COLOR$/$QXL_EXP_UNSET$/$QXL_EXP_NONE$", "dim"),
+              "blue//$QXL_EXP_NONE$");
+    // Failed lookups write no error rows.
+    EXPECT_TRUE(StatementsWith("QxWrkError").empty());
+}
+
+TEST_F(Substitution, ParametersLikeAPattern)
+{
+    odbc->On("LIKE UPPER(LTRIM(RTRIM('LOAD%')))")
+        .Columns({"n", "v"})
+        .Rows({{"LOAD_A", "1"}, {Null, "skipped"}, {"load_b", Null}});
+    const auto parameters = meta->GetParametersLike("LOAD%");
+    EXPECT_EQ(parameters, (std::map<std::string, std::string>{{"LOAD_A", "1"}, {"load_b", ""}}));
+
+    odbc->On("LIKE UPPER(LTRIM(RTRIM('BAD%')))").Fails("42000", "broken");
+    EXPECT_TRUE(meta->GetParametersLike("BAD%").empty());
+    EXPECT_EQ(meta->lastErrorText, "Attempt to read parameters has failed!\n broken");
+    EXPECT_TRUE(meta->GetParametersLike("").empty());
+}
+
+TEST(ReferenceTokens, ObjectReferencesAreLookedUpOnceAndMissingOnesStay)
+{
+    FakeAccess access;
+    access.objects["dim_customer"] = Named("dim_customer", "dw", "sales");
+    access.objects["load_x"] = Named("load_x", "", "");
+    structQxlObject current = Named("fact_sales", "dw", "sales");
+    current.targetDbType = 5;
+    std::string text = "SELECT * FROM [TABLEOWNER].[dim_customer] JOIN [TABLEOWNER].[dim_customer] "
+                       "JOIN [TABLEOWNER].[missing] -- [SCHEMA.dim_customer] [DATABASE.load_x] $MAXDISPLAYDATA$";
+    access.connectionDatabase = "";
+    Quorix::MetadataReferenceTokenReplacer(access).Replace(current, text, false);
+    EXPECT_EQ(text, "SELECT * FROM dw.sales.dim_customer JOIN dw.sales.dim_customer JOIN [TABLEOWNER].[missing] -- "
+                    "sales [DATABASE.load_x] 100");
+    EXPECT_EQ(access.lookups["dim_customer"], 2); // one per scanner that names it
+}
+
+TEST(ReferenceTokens, SqlServerProceduresQualifyWithDatabaseAndSchema)
+{
+    FakeAccess access;
+    access.objects["load_x"] = Named("load_x", "", "");
+    structQxlObject procedure = Named("proc", "dw", "dbo");
+    procedure.objectType = 1;
+    procedure.targetDbType = 2;
+    std::string text = "EXEC [PROCEDUREOWNER].[load_x]; [SCHEMA.load_x]";
+    Quorix::MetadataReferenceTokenReplacer(access).Replace(procedure, text, false);
+    EXPECT_EQ(text, "EXEC ..load_x; dbo");
+}
+
+TEST(ReferenceTokens, FixedTokensByTargetType)
+{
+    FakeAccess access;
+    structQxlObject view = Named("v_sales", "dw", "rpt");
+    view.objectType = 18;
+    view.schemaName = "rpt.v_sales";
+    view.tablespace = "fg1";
+    view.owner = "me";
+    struct Case
+    {
+        int32_t targetType;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {2, "v_sales dw rpt fg1 $TABLESPACE$ rpt.v_sales me"},
+        {3, "v_sales dw rpt $FILEGROUP$ fg1 rpt.v_sales me"},
+        {4, "v_sales dw rpt $FILEGROUP$ $TABLESPACE$ dw.rpt.v_sales me"},
+        {5, "v_sales dw rpt $FILEGROUP$ fg1 rpt.v_sales me"},
+        {13, "v_sales dw rpt $FILEGROUP$ fg1 dw.rpt.v_sales me"},
+    };
+    for (const auto& c : cases)
+    {
+        view.targetDbType = c.targetType;
+        std::string text = "$TABLE$ $DATABASE$ $SCHEMA$ $FILEGROUP$ $TABLESPACE$ $OBJECT$ $OWNER$";
+        Quorix::MetadataReferenceTokenReplacer(access).Replace(view, text, false);
+        EXPECT_EQ(text, c.expected) << c.targetType;
+    }
+}
+
+TEST(ReferenceTokens, RepositoryDatabaseReference)
+{
+    struct Case
+    {
+        int32_t type;
+        std::string schema;
+        std::string connectionDatabase;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {2, "dbo.", "Dw", "Dw.dbo"},
+        {2, "", "Dw", "dbo"},
+        {2, "Other.dbo.", "Dw", "Other.dbo"},
+        {5, "", "", "QxMeta"},
+    };
+    for (const auto& c : cases)
+    {
+        InitialiseGlobalStatics("QxRepo", "u", "p", "QxMeta", c.schema, c.type, 1);
+        FakeAccess access;
+        access.connectionDatabase = c.connectionDatabase;
+        std::string text = "FROM [METABASE].x";
+        Quorix::MetadataReferenceTokenReplacer(access).Replace(structQxlObject(), text, false);
+        EXPECT_EQ(text, "FROM " + c.expected + ".x") << c.schema;
+    }
+}
