@@ -199,11 +199,12 @@ BEGIN
         FROM qx_wrk_task_run WHERE wtr_sequence = in_sequence;
 
       IF NOT failed THEN
+        -- A waiting task may start when no task of a lower order is
+        -- unfinished: its order is the lowest of the unfinished tasks.
         SELECT * INTO task FROM qx_wrk_task_run t
          WHERE t.wtr_sequence = in_sequence AND t.wtr_run_status = 'W'
-           AND NOT EXISTS (SELECT 1 FROM qx_wrk_task_run e
-                            WHERE e.wtr_sequence = in_sequence AND e.wtr_order < t.wtr_order
-                              AND e.wtr_run_status <> 'C')
+           AND t.wtr_order = (SELECT min(e.wtr_order) FROM qx_wrk_task_run e
+                               WHERE e.wtr_sequence = in_sequence AND e.wtr_run_status <> 'C')
            AND NOT EXISTS (SELECT 1 FROM qx_wrk_dependency d
                              JOIN qx_wrk_task_run p ON p.wtr_sequence = in_sequence
                                                    AND p.wtr_task_key = d.wdp_parent_task_key
