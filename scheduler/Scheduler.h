@@ -34,6 +34,7 @@ enum class StatusReportKind { Status, Stop };
 
 class CQxlMetaCom;
 class CScheduler;
+struct ScriptTaskContext;
 
 // Starts a thread on a filled, connected slot; the thread owns the slot's
 // connection from then on and frees the slot at its end. False when no
@@ -87,6 +88,16 @@ public:
     bool StatusReport(StatusReportKind kind);
     void SuspendJob();
     void RunJobFailureAction(const std::string& jobName, std::int32_t sequence);
+
+    // --- Task executors (ScriptTaskExecutor.cpp, GeneratedHostScript.cpp)
+
+    // Runs a task whose work is a script or a file and leaves its status
+    // and message in the context. True when the task went through to the
+    // end of its branch, false when it stopped early.
+    bool ExecuteScriptTask(ScriptTaskContext& context, bool targetAware);
+    // Writes the task's script, runs it and reads its result files; false
+    // when the task stopped before its outcome could be read.
+    bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool withObjectRecord);
 
     // --- State
 
