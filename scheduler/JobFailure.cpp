@@ -74,6 +74,10 @@ void JobThread::FailAfterCallError()
         action = CutTo(action, WorkAreaCapacity::FailureAction);
         ReplaceFirst(action, "$JOB_SEQ$", Format("%d", sequence_));
         action = CutTo(action, WorkAreaCapacity::FailureAction);
+        // Parameter values become words of the command line, never more.
+        if (!scheduler_.ReplaceParameters(action, WorkAreaCapacity::FailureAction, ParameterValueForm::ShellWord))
+            Log(LogLevel::Error, "Task %d Failure handling Parameter Replace for return action:%s", currentTaskKey_,
+                action.c_str());
 
         RunningTask runningTask = FindRunningTask(taskJobKey_, true, "Task key lookup error %s. %s");
         currentTaskKey_ = runningTask.taskKey;

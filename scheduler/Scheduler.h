@@ -4,10 +4,12 @@
 // polling thread and its calls of the repository's scheduling procedures.
 // Any thread logs through CScheduler::WriteLog.
 //
-// The members are defined in one source file per area (Scheduler*.cpp).
+// The members are defined in one source file per area (Scheduler*.cpp,
+// ParameterSubstitution.cpp, FileAccess.cpp).
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -35,6 +37,10 @@ enum class StatusReportKind { Status, Stop };
 class CQxlMetaCom;
 class CScheduler;
 struct ScriptTaskContext;
+
+// How a parameter's value goes into a text: as it stands, or as one word of
+// a /bin/sh command line whatever characters it holds.
+enum class ParameterValueForm { AsIs, ShellWord };
 
 // Starts a thread on a filled, connected slot; the thread owns the slot's
 // connection from then on and frees the slot at its end. False when no
@@ -98,6 +104,37 @@ public:
     // Writes the task's script, runs it and reads its result files; false
     // when the task stopped before its outcome could be read.
     bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool withObjectRecord);
+
+    // --- Repository parameters (ParameterSubstitution.cpp)
+
+    // Replaces every "$P" + name + "$" token of a known parameter by its
+    // value; unknown names and an unclosed "$P" stay as they are. False, with
+    // the text unchanged, when the result would have more than `capacity`
+    // characters or substituted values would bring it over 32,000.
+    bool ReplaceParameters(std::string& text, std::size_t capacity,
+                           ParameterValueForm form = ParameterValueForm::AsIs);
+    // Reads a parameter's value (letter case of the name ignored) over a
+    // repository connection of its own. found is false, and value empty,
+    // when no row matches or the repository cannot be read.
+    void LookupDssParameter(const std::string& name, std::string& value, bool& found);
+
+    // --- Files of the job threads (FileAccess.cpp)
+
+    // Opens a file that another process may still hold, trying once a
+    // second for up to maxSeconds (a negative maximum opens nothing and
+    // returns true). False at once when the file does not exist, or after
+    // the last attempt; errno is then that of the last attempt. With
+    // closeAfterOpening the file is closed again at once and file is null.
+    bool OpenFileWaitingForLock(std::FILE*& file, const std::string& path, const char* mode, std::int32_t taskKey,
+                                int slotIndex, int maxSeconds, bool closeAfterOpening);
+    // Renames a loaded data file (triggerFlag 0) or trigger file (1) to its
+    // archive name, expanding the date, time and sequence tokens of the
+    // target, and records the outcome as an audit row ('I' renamed, 'W'
+    // not). Empty target directory or pattern: the source's.
+    void RenameLoadedFiles(int slotIndex, std::int32_t taskKey, CQxlMetaCom& metaCom, const std::string& taskName,
+                           std::int32_t auditTaskKey, std::int32_t auditJobKey, const std::string& sourceDirectory,
+                           const std::string& sourceFileName, const std::string& targetDirectory,
+                           const std::string& targetPattern, int triggerFlag);
 
     // --- State
 

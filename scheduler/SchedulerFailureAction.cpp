@@ -23,7 +23,7 @@ void ReplaceFirst(std::string& text, const std::string& token, const std::string
 }
 
 // The job's values as the command interpreter must see them: each stays
-// one word whatever the repository holds.
+// one word whatever the repository holds (repository parameters too).
 std::string ShellWord(const std::string& value)
 {
     return EscapeForCommandShell(value, 0, 0, 0, false);
@@ -84,6 +84,8 @@ void CScheduler::RunJobFailureAction(const std::string& jobName, std::int32_t se
             LogLevel::Error);
         return;
     }
+    if (!ReplaceParameters(command, MaxCommandLength, ParameterValueForm::ShellWord))
+        Log(Format("Failure handling Parameter Replace for return action:%s", command.c_str()), LogLevel::Error);
     if (command.empty())
         return;
     Log(Format("Result action for FAILURE is %s", command.c_str()), LogLevel::Trace);

@@ -47,7 +47,9 @@ SELECT qx_sandbox_add_job('SANDBOX_FAILING', :'scheduler', 1, false,
   'echo "$JOB_NAME$ $JOB_SEQ$ failed" >> ''' || :'sandbox_dir' || '/actions.log''',
   ARRAY['sandbox_failing_1', 'sandbox_failing_2', 'sandbox_failing_3']);
 
-SELECT qx_sandbox_add_script('sandbox_parallel_' || n, ARRAY['sleep 2', 'echo 1', 'echo "parallel task ' || n || ' done"'])
+-- A job's later threads look for its running run every ten seconds, so each
+-- task outlasts that wait: shorter tasks would all be done by the first thread.
+SELECT qx_sandbox_add_script('sandbox_parallel_' || n, ARRAY['sleep 15', 'echo 1', 'echo "parallel task ' || n || ' done"'])
   FROM generate_series(1, 3) AS n;
 SELECT qx_sandbox_add_job('SANDBOX_PARALLEL', :'scheduler', 3, true,
   'echo "$JOB_NAME$ $JOB_SEQ$ completed" >> ''' || :'sandbox_dir' || '/actions.log''',

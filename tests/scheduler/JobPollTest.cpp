@@ -214,6 +214,29 @@ TEST_F(FailureActionTest, JobNameCannotChangeTheQueryOrTheCommand)
     EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
 }
 
+TEST_F(FailureActionTest, ParameterValuesStayOneWordOfTheCommand)
+{
+    const std::string value = "a b; touch " + folder / "pwned";
+    Connect();
+    FailJob("nightly", "printf '%s|' $PTarget$ > " + output);
+    odbc.On("dss_parameter_name) = UPPER('Target')").Rows({{value}});
+    scheduler.GetWaitingList();
+    EXPECT_EQ(ReadWholeFile(output), value + "|");
+    EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
+}
+
+TEST_F(FailureActionTest, OverlongParameterValueLeavesTheCommandAsItWas)
+{
+    Connect();
+    FailJob("nightly", "printf '%s' $Pbig$ > " + output);
+    // More than the 4002 characters a failure command may hold.
+    odbc.On("dss_parameter").Rows({{std::string(4000, 'x')}});
+    scheduler.GetWaitingList();
+    EXPECT_TRUE(Logged("Parameter substitution would have resulted in overflow. "));
+    EXPECT_TRUE(Logged("Failure handling Parameter Replace for return action:printf '%s' $Pbig$ > " + output));
+    EXPECT_TRUE(Logged("Result action for FAILURE is printf '%s' $Pbig$ > " + output));
+}
+
 TEST_F(FailureActionTest, EmptyOrNullCommandRunsNothing)
 {
     Connect();

@@ -483,6 +483,18 @@ TEST_F(CallFailureTest, NeverFailsAnotherThreadsTaskAndCleansUpSubJobs)
     EXPECT_TRUE(Logged("42/0 Cleaning up any sub jobs. Obj Type=-1, Obj Key=0"));
 }
 
+TEST_F(CallFailureTest, FailureActionGetsParameterValuesAsSingleWords)
+{
+    Connect();
+    FailNextCall(0);
+    odbc.On("wjr_publish_fail").Rows({{7, "notify $Pteam$ $Pmissing$"}});
+    odbc.On("UPPER('team')").Rows({{"ops; rm -rf /"}});
+    odbc.On("Select count(*)").Rows({{0}});
+    FillSlot();
+    EXPECT_EQ(RunThread(), 1);
+    EXPECT_EQ(commands, std::vector<std::string>{"notify ops\\;\\ rm\\ -rf\\ / $Pmissing$"});
+}
+
 TEST_F(CallFailureTest, SubJobOfItsRunningTaskIsFailedLevelByLevel)
 {
     Connect();

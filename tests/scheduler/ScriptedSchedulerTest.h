@@ -23,6 +23,8 @@ public:
     {
         sleeps.push_back(duration.count());
         nowMs += duration.count();
+        if (afterSleep)
+            afterSleep(static_cast<int>(sleeps.size()));
     }
     void WaitForWake(const platform::ManualResetEvent&, std::chrono::milliseconds timeout) override
     {
@@ -37,6 +39,8 @@ public:
     std::vector<std::int64_t> waits;
     // Called after each wait with the number of waits so far.
     std::function<void(int)> afterWait;
+    // Called after each sleep with the number of sleeps so far.
+    std::function<void(int)> afterSleep;
 };
 
 class ScriptedSchedulerTest : public ::testing::Test {
