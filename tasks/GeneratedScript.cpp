@@ -1,8 +1,11 @@
 #include "tasks/GeneratedScript.h"
 
+#include "DaoLib/Scripts/ScriptLanguageTable.h"
 #include "common/PathText.h"
 #include "common/ShellEscaping.h"
 #include "common/TextConversion.h"
+#include "repository/CQxlMetaCom.h"
+#include "tasks/ReferencedScript.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <regex>
 #include <stdexcept>
 
 namespace {
@@ -26,6 +30,32 @@ std::string ShellWord(const std::string& value)
 std::string InsideDoubleQuotes(const std::string& value)
 {
     return EscapeForCommandShell(value, 2, 0, 0, false);
+}
+
+// The value for use inside a PowerShell single-quoted string: PowerShell
+// also ends such a string at the typographic single quotes, so each of
+// them is doubled like the plain one.
+std::string InsidePowerShellSingleQuotes(const std::string& value)
+{
+    std::string out;
+    for (size_t at = 0; at < value.size(); ++at) {
+        const char c = value[at];
+        if (c == '\'') {
+            out += "''";
+            continue;
+        }
+        // U+2018 to U+201B: E2 80 98 .. E2 80 9B in UTF-8.
+        if (static_cast<unsigned char>(c) == 0xE2 && at + 2 < value.size() &&
+            static_cast<unsigned char>(value[at + 1]) == 0x80 &&
+            static_cast<unsigned char>(value[at + 2]) >= 0x98 && static_cast<unsigned char>(value[at + 2]) <= 0x9B) {
+            const std::string quote = value.substr(at, 3);
+            out += quote + quote;
+            at += 2;
+            continue;
+        }
+        out += c;
+    }
+    return out;
 }
 
 std::string Trim(const std::string& text)
@@ -96,7 +126,7 @@ void CheckWritten(std::ofstream& file, const std::string& path)
     }
 }
 
-void WritePrologue(std::ofstream& file, const ScriptFileRequest& request,
+void WritePrologue(std::ofstream& file, const ScriptFileRequest& request, bool isPowerShell,
                    platform::EnvironmentAdditions& childEnvironment)
 {
     if (request.Variables == nullptr) {
@@ -108,9 +138,8 @@ void WritePrologue(std::ofstream& file, const ScriptFileRequest& request,
         }
         std::string value = Trim(variable.Value);
         if (!variable.Secret || value.empty()) {
-            if (request.IsPowerShell) {
-                ReplaceAll(value, "'", "''");
-                file << "${env:" << variable.Name << "} = '" << value << "'\n";
+            if (isPowerShell) {
+                file << "${env:" << variable.Name << "} = '" << InsidePowerShellSingleQuotes(value) << "'\n";
             } else {
                 file << "export " << variable.Name << "=" << ShellWord(value) << "\n";
             }
@@ -121,7 +150,7 @@ void WritePrologue(std::ofstream& file, const ScriptFileRequest& request,
             throw std::runtime_error("The script variable name \"" + childName + "\" is not a valid variable name");
         }
         childEnvironment.emplace_back(childName, value);
-        if (request.IsPowerShell) {
+        if (isPowerShell) {
             file << "${env:" << variable.Name << "} = ${env:" << childName << "}\n";
         } else {
             file << "export " << variable.Name << "=\"${" << childName << "}\"\n";
@@ -129,7 +158,76 @@ void WritePrologue(std::ofstream& file, const ScriptFileRequest& request,
     }
 }
 
-std::string PrepareLine(const std::wstring& wideLine, const ScriptFileRequest& request)
+// The language row of a user-defined script type.
+Quorix::Dao::ScriptLanguageTableRow LookUpLanguage(const ScriptFileRequest& request)
+{
+    if (request.Languages == nullptr) {
+        throw std::invalid_argument("A user-defined script type needs the script-language table");
+    }
+    std::optional<Quorix::Dao::ScriptLanguageTableRow> language = request.Languages->GetByKey(request.Type.languageKey);
+    if (!language) {
+        throw std::runtime_error("Script language \"" + request.Type.GetName() + "\" (" +
+                                 std::to_string(request.Type.languageKey) + ") not found!");
+    }
+    return *language;
+}
+
+// Replaces a "$QXL_SCRIPT_" + name + "_CODE$" token by the path of the
+// named host script, written to a file of its own. The name group is
+// greedy: two tokens on one line make one name that no script carries.
+void ReplaceReferencedScript(std::string& line, const ScriptFileRequest& request, const std::string& workDirectory)
+{
+    static const std::regex token(R"((\$QXL_SCRIPT_)(.*)(_CODE)(\$))");
+    static const std::regex sequenceAndJob(R"((qxl\d*j\d*)(t\d*h\d*)([^ ]*))");
+    if (line.find("$QXL_SCRIPT_") == std::string::npos) {
+        return;
+    }
+    std::smatch match;
+    if (!std::regex_search(line, match, token)) {
+        return;
+    }
+    const std::string name = match[2];
+    std::string code;
+    std::string extension;
+    if (!GetHostScriptCode(name, *request.MetaCom, code, extension)) {
+        return;
+    }
+    // Every thread of one job run shares the file of a referenced script.
+    const std::string prefix = std::regex_replace(request.BaseName, sequenceAndJob, "$1");
+    std::string path = WriteReferencedScript(prefix, workDirectory, name, code, extension);
+    ReplaceAll(path, "$", "$$");  // a "$" in the replacement would start a group reference
+    line = std::regex_replace(line, token, path);
+}
+
+void ReplaceSourceConfigTokens(std::string& line, const std::vector<SourceConfigField>& fields)
+{
+    // Two passes, so that a value may itself name another field's token.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const SourceConfigField& field : fields) {
+            ReplaceAll(line, "$QXL_SRCCFG_" + ToUtf8(field.Name) + "$", ToUtf8(field.Value));
+        }
+    }
+}
+
+void SubstituteRepositoryTokens(std::string& line, const ScriptFileRequest& request)
+{
+    CQxlMetaCom& meta = *request.MetaCom;
+    if (request.Object != nullptr) {
+        meta.StringSubstitutions(*request.Object, line, false);
+        return;
+    }
+    auto value = [&request](const char* name) {
+        return request.Variables != nullptr ? request.Variables->LastValue(name) : std::string();
+    };
+    const std::string loadTable = value("QXL_LOAD_TABLE");
+    const std::string propertyObject =
+        !loadTable.empty() && value("QXL_EXP_NAME").empty() ? loadTable : value("QXL_TASK_NAME");
+    line = meta.SubstituteExtendedProperties(line, propertyObject);
+    line = meta.SubstituteParameters(line);
+}
+
+std::string PrepareLine(const std::wstring& wideLine, const ScriptFileRequest& request,
+                        const std::string& workDirectory)
 {
     std::string line = ToUtf8(wideLine);
     if (!request.KeepLineEnds) {
@@ -138,14 +236,21 @@ std::string PrepareLine(const std::wstring& wideLine, const ScriptFileRequest& r
         }
         line += '\n';
     }
-    if (request.SourceConfigFields != nullptr) {
-        for (int pass = 0; pass < 2; ++pass) {
-            for (const SourceConfigField& field : *request.SourceConfigFields) {
-                ReplaceAll(line, "$QXL_SRCCFG_" + ToUtf8(field.Name) + "$", ToUtf8(field.Value));
-            }
-        }
+    ReplaceReferencedScript(line, request, workDirectory);
+    if (request.ZConnection && request.SourceConfigFields != nullptr) {
+        ReplaceSourceConfigTokens(line, *request.SourceConfigFields);
     }
-    return request.SubstituteLine ? request.SubstituteLine(line) : line;
+    SubstituteRepositoryTokens(line, request);
+    return line;
+}
+
+void WriteLines(std::ofstream& file, const ScriptFileRequest& request, const std::string& workDirectory)
+{
+    Quorix::Dao::RowSet<std::wstring> lines = request.Lines();
+    while (!lines->IsEnd()) {
+        file << PrepareLine(lines->GetRow(), request, workDirectory);
+        lines->MoveNext();
+    }
 }
 
 }  // namespace
@@ -162,23 +267,36 @@ std::string GeneratedScript::GetCommandLine() const
 
 std::unique_ptr<GeneratedScript> WriteScriptFile(const ScriptFileRequest& request)
 {
+    if (request.MetaCom == nullptr) {
+        throw std::invalid_argument("Writing a script file needs the repository access object");
+    }
     auto script = std::make_unique<GeneratedScript>();
-    script->isPowerShell_ = request.IsPowerShell;
+    const bool isPowerShell = request.Type == MakePowerShellScriptType();
+    script->isPowerShell_ = isPowerShell;
     std::string workDirectory = request.WorkDirectory;
     EnsureTrailingChar(workDirectory, '/', true);
-    std::string powerShell = request.IsPowerShell ? FindPowerShell() : std::string();
+    std::string powerShell = isPowerShell ? FindPowerShell() : std::string();
 
-    script->scriptFile_ = workDirectory + request.BaseName + "a." + (request.IsPowerShell ? "ps1" : "bat");
+    script->scriptFile_ = workDirectory + request.BaseName + "a." + (isPowerShell ? "ps1" : "bat");
     std::ofstream file = CreateScriptFile(script->scriptFile_);
-    if (!request.IsPowerShell) {
+    if (!isPowerShell) {
         file << "#!/bin/sh\n";
     }
-    WritePrologue(file, request, script->childEnvironment_);
+    WritePrologue(file, request, isPowerShell, script->childEnvironment_);
 
     std::string bodyPath = script->scriptFile_;
-    if (request.Language) {
-        script->languageScriptFile_ = workDirectory + request.BaseName + "x." + request.Language->FileExtension;
-        std::string runLine = request.Language->Command;
+    if (IsUserDefinedScriptType(request.Type)) {
+        const Quorix::Dao::ScriptLanguageTableRow language = LookUpLanguage(request);
+        const std::string extension = ToUtf8(Quorix::Rdbms::ToWString(language.sl_file_extension));
+        script->languageScriptFile_ = workDirectory + request.BaseName + "x." + extension;
+        if (extension.find('/') != std::string::npos) {
+            throw std::runtime_error("An attempt to create the file\n" + script->languageScriptFile_ +
+                                     "\nHas Failed!");
+        }
+        std::string runLine = ToUtf8(Quorix::Rdbms::ToWString(language.sl_command));
+        // The path is one quoted word, also where the command put the token
+        // in double quotes itself.
+        ReplaceAll(runLine, "\"$SCRIPT_NAME$\"", "$SCRIPT_NAME$");
         ReplaceAll(runLine, "$SCRIPT_NAME$", ShellWord(script->languageScriptFile_));
         file << runLine << "\n";
         CheckWritten(file, script->scriptFile_);
@@ -189,19 +307,15 @@ std::unique_ptr<GeneratedScript> WriteScriptFile(const ScriptFileRequest& reques
         }
         bodyPath = script->languageScriptFile_;
     }
-    if (request.NextLine) {
-        while (std::optional<std::wstring> line = request.NextLine()) {
-            file << PrepareLine(*line, request);
-        }
-    }
+    WriteLines(file, request, workDirectory);
     CheckWritten(file, bodyPath);
-    if (!request.IsPowerShell) {
+    if (!isPowerShell) {
         chmod(script->scriptFile_.c_str(), S_IRWXU);
     }
 
     script->auditFile_ = workDirectory + request.BaseName + "a.aud";
     script->errorFile_ = workDirectory + request.BaseName + "a.err";
-    if (request.IsPowerShell) {
+    if (isPowerShell) {
         script->program_ = powerShell;
         script->arguments_ = "-ExecutionPolicy Bypass -File \"" + InsideDoubleQuotes(script->scriptFile_) + "\"";
     } else {

@@ -9,37 +9,46 @@
 
 #include "platform/ChildProcess.h"
 #include "tasks/ScriptEnvironment.h"
+#include "tasks/ScriptLineSource.h"
+#include "tasks/ScriptType.h"
 
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-// The language of a user-defined script type: its run line, in which
-// "$SCRIPT_NAME$" stands for the script file, and the file's extension.
-struct ScriptLanguage {
-    std::string Command;
-    std::string FileExtension;
-};
+class CQxlMetaCom;
+struct structQxlObject;
+
+namespace Quorix::Dao {
+class IScriptLanguageTable;
+}
 
 struct ScriptFileRequest {
     std::string WorkDirectory;
     // File stem, for example "qxl12j3t4h1".
     std::string BaseName;
-    // Appended to a secret variable's name to name the child's copy of it.
+    // Appended to a secret variable's name to name the child's copy of it,
+    // for example "_12_3" for sequence 12 on job slot 3.
     std::string EnvironmentNameSuffix;
-    bool IsPowerShell = false;
-    // Set for a user-defined script type.
-    std::optional<ScriptLanguage> Language;
+    // PowerShell exactly when equal to MakePowerShellScriptType(); a
+    // user-defined type runs its language's command on a body file.
+    ScriptType Type;
+    // When set, every line goes through the repository's substitutions for
+    // this object; otherwise through those named by the variables
+    // QXL_LOAD_TABLE, QXL_EXP_NAME and QXL_TASK_NAME.
+    const structQxlObject* Object = nullptr;
     const ScriptEnvironment* Variables = nullptr;
-    // The script's lines, first to last; nothing once exhausted.
-    std::function<std::optional<std::wstring>()> NextLine;
-    // The repository's token substitutions for one line (and referenced
-    // scripts); lines pass unchanged when not set.
-    std::function<std::string(const std::string&)> SubstituteLine;
+    // Called once; its lines are read from first to last.
+    ScriptLineSource Lines;
+    // Needed for user-defined script types only.
+    Quorix::Dao::IScriptLanguageTable* Languages = nullptr;
+    // Required: substitutions and referenced host scripts.
+    CQxlMetaCom* MetaCom = nullptr;
+    // False: each line loses its trailing line breaks and gets one "\n".
     bool KeepLineEnds = false;
-    // "$QXL_SRCCFG_" + name + "$" tokens are replaced when set.
+    // "$QXL_SRCCFG_" + name + "$" tokens are replaced, by the values as
+    // stored, only for a "Z" connection with fields.
+    bool ZConnection = false;
     const std::vector<SourceConfigField>* SourceConfigFields = nullptr;
 };
 
@@ -71,9 +80,14 @@ private:
     std::string languageScriptFile_;
 };
 
-// Writes the script (and, for a user-defined language, its body file).
-// Throws std::runtime_error when a file cannot be written, a variable name
-// cannot be a shell variable, or PowerShell is asked for but not installed.
+// Writes the script (for a user-defined language also its body file, and
+// any referenced host scripts). Throws std::invalid_argument without a
+// repository access object (or, for a user-defined type, a script-language
+// table); std::runtime_error when a file cannot be written, the script
+// language does not exist, a variable name cannot be a shell variable, or
+// PowerShell is asked for but not installed; std::bad_function_call
+// without a line source; the data-access library's exceptions when the
+// lines cannot be read.
 std::unique_ptr<GeneratedScript> WriteScriptFile(const ScriptFileRequest& request);
 
 // The text up to its first NUL character.

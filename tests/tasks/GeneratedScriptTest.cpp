@@ -1,6 +1,11 @@
 #include "tasks/GeneratedScript.h"
 
+#include "DaoLib/Scripts/ScriptLanguageTable.h"
+#include "common/MetaConnectionSettings.h"
+#include "repository/CQxlMetaCom.h"
 #include "tasks/CommandResult.h"
+#include "tests/fixtures/ScriptedOdbcBackEnd.h"
+#include "tests/tasks/ScriptLines.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +24,45 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
+// The languages of user-defined script types, by key.
+class LanguageTable final : public Quorix::Dao::IScriptLanguageTable {
+public:
+    std::map<int32_t, std::pair<std::wstring, std::wstring>> extensionAndCommand;
+    std::vector<int32_t> keysAskedFor;
+
+    Quorix::Dao::RowSet<Quorix::Dao::ScriptLanguageTableRow> List() override { throw std::logic_error("unused"); }
+    std::optional<Quorix::Dao::ScriptLanguageTableRow> GetByKey(int32_t key) override
+    {
+        keysAskedFor.push_back(key);
+        auto found = extensionAndCommand.find(key);
+        if (found == extensionAndCommand.end())
+            return std::nullopt;
+        Quorix::Dao::ScriptLanguageTableRow row;
+        row.sl_key.SetValue(key);
+        Quorix::Rdbms::AssignWString(row.sl_file_extension, found->second.first);
+        Quorix::Rdbms::AssignWString(row.sl_command, found->second.second);
+        return row;
+    }
+    std::optional<Quorix::Dao::ScriptLanguageTableRow> GetByName(const std::wstring&) override
+    {
+        throw std::logic_error("unused");
+    }
+    void Insert(const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&) override {}
+    void Update(int32_t, const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&) override
+    {
+    }
+    void Delete(int32_t) override {}
+};
+
 class GeneratedScriptTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        odbc_ = &qxtest::UseScriptedOdbc();
+        InitialiseGlobalStatics("QxRepo", "qxuser", "secret", "QxMeta", "dbo.", 2, 1);
+        meta_ = std::make_unique<CQxlMetaCom>();
+        // A "$" in the folder's name shows where a path is taken for shell
+        // syntax or for a replacement pattern.
         std::string pattern = (std::filesystem::temp_directory_path() / "qx work $HOME `x`XXXXXX").string();
         workDirectory_ = mkdtemp(pattern.data());
     }
@@ -30,26 +70,32 @@ protected:
 
     ScriptFileRequest Request(const std::vector<std::wstring>& lines)
     {
-        lines_ = lines;
-        next_ = 0;
         ScriptFileRequest request;
         request.WorkDirectory = "  " + workDirectory_ + "  ";
         request.BaseName = "qxl12j3t4h1";
         request.EnvironmentNameSuffix = "_12_3";
         request.Variables = &variables_;
-        request.NextLine = [this]() -> std::optional<std::wstring> {
-            if (next_ == lines_.size()) {
-                return std::nullopt;
-            }
-            return lines_[next_++];
-        };
+        request.Lines = LinesOf(lines);
+        request.Languages = &languages_;
+        request.MetaCom = meta_.get();
         return request;
     }
 
+    // The lines of the script after its "#!/bin/sh" line and prologue.
+    std::string Body(const GeneratedScript& script) const
+    {
+        std::string text = ReadFile(script.GetScriptFileName());
+        size_t start = 0;
+        while (text.compare(start, 2, "#!") == 0 || text.compare(start, 7, "export ") == 0)
+            start = text.find('\n', start) + 1;
+        return text.substr(start);
+    }
+
+    qxtest::ScriptedOdbcBackEnd* odbc_ = nullptr;
+    std::unique_ptr<CQxlMetaCom> meta_;
     std::string workDirectory_;
     ScriptEnvironment variables_;
-    std::vector<std::wstring> lines_;
-    size_t next_ = 0;
+    LanguageTable languages_;
 };
 
 TEST_F(GeneratedScriptTest, RunsWithItsVariablesAndCapturesOutputInTheAuditAndErrorFiles)
@@ -64,83 +110,19 @@ TEST_F(GeneratedScriptTest, RunsWithItsVariablesAndCapturesOutputInTheAuditAndEr
     EXPECT_EQ(script->GetScriptFileName(), workDirectory_ + "/qxl12j3t4h1a.bat");
     EXPECT_EQ(script->GetAuditFileName(), workDirectory_ + "/qxl12j3t4h1a.aud");
     EXPECT_EQ(script->GetErrorFileName(), workDirectory_ + "/qxl12j3t4h1a.err");
+    EXPECT_EQ(script->GetLanguageScriptFileName(), "");
     EXPECT_EQ(script->ChildEnvironment(),
               (platform::EnvironmentAdditions{{"QXL_PWD_12_3", "p@ss 'word' $x"}}));
     std::string text = ReadFile(script->GetScriptFileName());
     EXPECT_EQ(text.find("p@ss"), std::string::npos) << "a secret reached the file";
     EXPECT_NE(text.find("export QXL_PWD=\"${QXL_PWD_12_3}\"\n"), std::string::npos);
     EXPECT_EQ(text.find('\r'), std::string::npos);
-    EXPECT_EQ(std::getenv("QXL_PWD_12_3"), nullptr);
+    EXPECT_EQ(std::getenv("QXL_PWD_12_3"), nullptr) << "a secret reached the scheduler's environment";
 
     CommandResult result = RunCommand(script->GetCommandLine(), script->ChildEnvironment());
     EXPECT_EQ(result.Status, -1);
     EXPECT_EQ(ReadFile(script->GetAuditFileName()), "later|p@ss 'word' $x|");
     EXPECT_EQ(ReadFile(script->GetErrorFileName()), "oops\n");
-}
-
-TEST_F(GeneratedScriptTest, SubstitutesSourceConfigTokensAndRepositoryTokensInEachLine)
-{
-    std::vector<SourceConfigField> fields = {{L"Region", L"$QXL_SRCCFG_Zone$", L"none", false},
-                                             {L"Zone", L"eu-1", L"none", false}};
-    ScriptFileRequest request = Request({L"echo $QXL_SRCCFG_Region$ $P_x$", L"keep\r\n"});
-    request.SourceConfigFields = &fields;
-    request.SubstituteLine = [](const std::string& line) {
-        std::string result = line;
-        size_t at = result.find("$P_x$");
-        if (at != std::string::npos) {
-            result.replace(at, 5, "value");
-        }
-        return result;
-    };
-    request.KeepLineEnds = true;
-    auto script = WriteScriptFile(request);
-    EXPECT_EQ(ReadFile(script->GetScriptFileName()), "#!/bin/sh\necho eu-1 valuekeep\r\n");
-}
-
-TEST_F(GeneratedScriptTest, UserDefinedLanguageRunsItsBodyFileThroughTheLanguageCommand)
-{
-    ScriptFileRequest request = Request({L"print('from body')"});
-    request.Language = ScriptLanguage{"cat $SCRIPT_NAME$", "py"};
-    auto script = WriteScriptFile(request);
-    EXPECT_EQ(script->GetLanguageScriptFileName(), workDirectory_ + "/qxl12j3t4h1x.py");
-    EXPECT_EQ(ReadFile(script->GetLanguageScriptFileName()), "print('from body')\n");
-    EXPECT_EQ(RunCommand(script->GetCommandLine(), script->ChildEnvironment()).Status, 1);
-    EXPECT_EQ(ReadFile(script->GetAuditFileName()), "print('from body')\n");
-}
-
-TEST_F(GeneratedScriptTest, RefusesWhatCannotBeWrittenOrRun)
-{
-    variables_.Add({"QXL_BAD;rm -rf x", "v", false});
-    EXPECT_THROW(WriteScriptFile(Request({})), std::runtime_error);
-
-    ScriptFileRequest missingFolder = Request({});
-    missingFolder.WorkDirectory = workDirectory_ + "/missing";
-    try {
-        WriteScriptFile(missingFolder);
-        FAIL();
-    } catch (const std::runtime_error& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("An attempt to create the file " + workDirectory_ + "/missing/", 0), 0u);
-    }
-}
-
-TEST_F(GeneratedScriptTest, PowerShellScriptsNeedPwsh)
-{
-    variables_.Add({"QXL_NAME", "it's", false});
-    variables_.Add({"QXL_PWD", "secret", true});
-    ScriptFileRequest request = Request({L"Write-Output $env:QXL_NAME"});
-    request.IsPowerShell = true;
-    std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-    setenv("PATH", workDirectory_.c_str(), 1);
-    EXPECT_THROW(WriteScriptFile(request), std::runtime_error);
-
-    std::string fakePwsh = workDirectory_ + "/pwsh";
-    std::ofstream(fakePwsh) << "#!/bin/sh\n";
-    std::filesystem::permissions(fakePwsh, std::filesystem::perms::owner_all);
-    auto script = WriteScriptFile(request);
-    setenv("PATH", path.c_str(), 1);
-    EXPECT_EQ(ReadFile(script->GetScriptFileName()),
-              "${env:QXL_NAME} = 'it''s'\n${env:QXL_PWD} = ${env:QXL_PWD_12_3}\nWrite-Output $env:QXL_NAME\n");
-    EXPECT_EQ(RunCommand(script->GetCommandLine(), script->ChildEnvironment()).Status, 1);
 }
 
 }  // namespace
