@@ -121,7 +121,7 @@ public:
     // --- Files of the job threads (FileAccess.cpp)
 
     // Opens a file that another process may still hold, trying once a
-    // second for up to maxSeconds (a negative maximum opens nothing and
+    // second (on the scheduler's clock) for up to maxSeconds (a negative maximum opens nothing and
     // returns true). False at once when the file does not exist, or after
     // the last attempt; errno is then that of the last attempt. With
     // closeAfterOpening the file is closed again at once and file is null.
