@@ -216,6 +216,6 @@ bool CQxlMetaComMetadataAccess::GetConnectionDatabase(int32_t connectionKey, std
     connection.connectionKey = connectionKey;
     if (!meta.GetConnection(connection, false) || !meta.targetOperations)
         return false;
-    std::string server;
-    return meta.targetOperations->GetServerAndDatabase(connection, server, database);
+    std::string server, port, user, password;
+    return meta.targetOperations->GetServerAndDatabase(connection, server, port, database, user, password);
 }

@@ -31,10 +31,13 @@ public:
                                  bool appendDriverText, bool acceptInfo, bool releaseOnFailure, bool acceptNative100,
                                  bool enabled) = 0;
 
-    // The server and database names of a connection, asking the target for
-    // those the repository leaves empty; true when both are known. The
-    // database is written in either case.
-    virtual bool GetServerAndDatabase(const structQxlConnection& connection, std::string& server,
-                                      std::string& database) = 0;
+    // The connection details of a connection: server ("DBServer~"), port
+    // ("DBPort~"), database, and its extract login in plain text; a server
+    // or database the repository leaves empty is asked from the database
+    // itself (never for Hive). True when server and database are both
+    // known. Without an ODBC source nothing is written and the result is
+    // false.
+    virtual bool GetServerAndDatabase(const structQxlConnection& connection, std::string& server, std::string& port,
+                                      std::string& database, std::string& user, std::string& password) = 0;
 };
 }

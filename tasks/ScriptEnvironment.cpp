@@ -2,6 +2,24 @@
 
 #include "common/TextConversion.h"
 #include "platform/ProgramFile.h"
+#include "repository/CQxlMetaCom.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// The repository matches names with LIKE, where "_" stands for any
+// character; only names that really begin with the base name count.
+bool BeginsWithAnyCase(const std::string& name, const std::string& prefix)
+{
+    return name.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), name.begin(), [](unsigned char a, unsigned char b) {
+               return std::toupper(a) == std::toupper(b);
+           });
+}
+
+}  // namespace
 
 void ScriptEnvironment::Add(ScriptVariable variable)
 {
@@ -29,11 +47,14 @@ void ScriptEnvironment::AddServerVariables(const std::string& server, const std:
     AddSecret("QXL_PWD", password);
 }
 
-void ScriptEnvironment::AddParameterVariables(const std::string& baseName,
-                                              const std::map<std::string, std::string>& parameters)
+void ScriptEnvironment::AddParameterVariables(const structQxlObject& object, CQxlMetaCom& repository)
 {
+    const std::string& baseName = object.parentName.empty() ? object.name : object.parentName;
     int32_t counter = 0;
-    for (const auto& [name, value] : parameters) {
+    for (const auto& [name, value] : repository.GetParametersLike(baseName + "%")) {
+        if (!BeginsWithAnyCase(name, baseName)) {
+            continue;
+        }
         std::string suffix =
             name.size() > baseName.size() ? name.substr(baseName.size()) : std::to_string(counter++);
         AddPlain("QXL_PARAM" + suffix, value);
@@ -83,7 +104,18 @@ void ScriptEnvironment::AddEmptyExportAndSourceVariables(const std::string& user
     AddPlain("QXL_SRC_DSN_ARCH", "32");
 }
 
-void ScriptEnvironment::AddSourceConfigVariable(const SourceConfigField& field, const std::wstring& value, bool secret)
+void ScriptEnvironment::AddSourceConfigVariables(const std::vector<SourceConfigField>& fields, CQxlMetaCom& repository,
+                                                 const std::set<std::wstring>& maskedNames)
 {
-    Add({"QXL_SRCCFG_" + ToUtf8(field.Name), ToUtf8(value), secret});
+    for (const SourceConfigField& field : fields) {
+        if (!field.setEnvVarForScripts) {
+            continue;
+        }
+        const std::string name = "QXL_SRCCFG_" + ToUtf8(field.Name);
+        if (field.Encryption == L"quorix") {
+            AddSecret(name, repository.DescramblePassword(ToUtf8(field.Value)).value_or(std::string()));
+        } else {
+            Add({name, ToUtf8(field.Value), maskedNames.count(field.Name) > 0});
+        }
+    }
 }

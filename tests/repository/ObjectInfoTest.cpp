@@ -86,7 +86,11 @@ public:
         return true;
     }
 
-    bool GetServerAndDatabase(const structQxlConnection&, std::string&, std::string&) override { return false; }
+    bool GetServerAndDatabase(const structQxlConnection&, std::string&, std::string&, std::string&, std::string&,
+                              std::string&) override
+    {
+        return false;
+    }
 
     bool available = true;
     std::vector<int> requestedKeys;

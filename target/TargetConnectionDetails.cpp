@@ -1,0 +1,144 @@
+#include "target/TargetOperations.h"
+
+#include "common/MetaConnectionSettings.h"
+#include "common/Utf16Conversion.h"
+#include "repository/RepositorySettings.h"
+#include "repository/structQxlConnection.h"
+
+#include <cstring>
+
+using namespace odbc;
+
+namespace Quorix::TargetAccess
+{
+namespace
+{
+// What the scheduler's connects wait for a login, in seconds.
+constexpr SQLULEN loginTimeoutSeconds = 300;
+constexpr const char* connectFailedText =
+    "ODBC Tgt Connection failed. The error returned from the odbc connection attempt is:\n";
+
+struct Login
+{
+    std::string dataSource;
+    std::string user;
+    std::string password;
+    int32_t architecture = 0;
+};
+
+// A key of 0 or less stands for the repository's own data source.
+Login LoginFor(const structQxlConnection& connection)
+{
+    if (connection.connectionKey <= 0)
+    {
+        const auto settings = GetMetaSettings();
+        return {settings->MetaDsn, settings->MetaUser, settings->MetaPassword, settings->MetaDsnArchitecture};
+    }
+    return {connection.odbcSource, connection.credentials.loginUser, connection.credentials.loginPassword,
+            connection.attributes.dsnArchitecture};
+}
+
+// One connection for the duration of a lookup; freed on every way out.
+class LookupConnection
+{
+public:
+    LookupConnection() = default;
+    ~LookupConnection()
+    {
+        if (connected_)
+            SQLDisconnect(connection_);
+        if (connection_)
+            SQLFreeConnect(connection_);
+        if (environment_)
+            SQLFreeEnv(environment_);
+    }
+    LookupConnection(const LookupConnection&) = delete;
+    LookupConnection& operator=(const LookupConnection&) = delete;
+
+    // Empty when connected, otherwise why not.
+    std::string Connect(const Login& login)
+    {
+        if (!SQL_SUCCEEDED(SQLAllocEnv(&environment_)))
+        {
+            environment_ = nullptr;
+            return "Unable to re-allocate ODBC Environment";
+        }
+        if (!SQL_SUCCEEDED(SQLAllocConnect(environment_, &connection_)))
+        {
+            connection_ = nullptr;
+            return "Unable to allocate ODBC Connection for Tgt database.\n " + Diagnostic();
+        }
+        SQLSetConnectOptionA(connection_, SQL_LOGIN_TIMEOUT, loginTimeoutSeconds);
+        const SQLRETURN rc =
+            QxOdbcConnect(connection_, Utf8ToUtf16(login.dataSource).c_str(), Utf8ToUtf16(login.user).c_str(),
+                          Utf8ToUtf16(login.password).c_str(), login.architecture);
+        if (!SQL_SUCCEEDED(rc))
+            return std::string(connectFailedText) + " " + Diagnostic();
+        connected_ = true;
+        return {};
+    }
+
+    // The driver's answer for a text information type; empty when it has
+    // none.
+    std::string Info(SQLUSMALLINT infoType)
+    {
+        char buffer[512] = {};
+        SQLSMALLINT length = 0;
+        const SQLRETURN rc = SQLGetInfoA(connection_, infoType, buffer, sizeof buffer, &length);
+        if (!SQL_SUCCEEDED(rc) || length <= 0)
+            return {};
+        return std::string(buffer, strnlen(buffer, sizeof buffer));
+    }
+
+private:
+    std::string Diagnostic()
+    {
+        SQLCHAR state[6] = {};
+        SQLINTEGER nativeError = 0;
+        SQLCHAR message[512] = {};
+        SQLSMALLINT length = 0;
+        if (!SQL_SUCCEEDED(
+                SQLErrorA(environment_, connection_, nullptr, state, &nativeError, message, sizeof message, &length)))
+            return {};
+        return std::string(reinterpret_cast<const char*>(message), strnlen(reinterpret_cast<const char*>(message), sizeof message));
+    }
+
+    SQLHENV environment_ = nullptr;
+    SQLHDBC connection_ = nullptr;
+    bool connected_ = false;
+};
+}
+
+bool TargetOperations::GetServerAndDatabase(const structQxlConnection& connection, std::string& server,
+                                            std::string& port, std::string& database, std::string& user,
+                                            std::string& password)
+{
+    if (connection.odbcSource.empty())
+    {
+        lastErrorText = "No ODBC source string set";
+        return false;
+    }
+    server = connection.attributes.dbServer;
+    port = connection.attributes.dbPort;
+    database = connection.databaseId;
+    user = connection.credentials.plainExtractUser;
+    password = connection.credentials.plainExtractPassword;
+
+    // Hive answers no such questions over ODBC.
+    if (connection.dbType != databaseHive && (server.empty() || database.empty()))
+    {
+        LookupConnection lookup;
+        const std::string failure = lookup.Connect(LoginFor(connection));
+        if (!failure.empty())
+            lastErrorText = failure;
+        else
+        {
+            if (server.empty())
+                server = lookup.Info(SQL_SERVER_NAME);
+            if (database.empty())
+                database = lookup.Info(SQL_DATABASE_NAME);
+        }
+    }
+    return !server.empty() && !database.empty();
+}
+}
