@@ -16,6 +16,7 @@
 #include "common/TextConversion.h"
 #include "repository/RepositoryText.h"
 #include "scheduler/FileAccess.h"
+#include "scheduler/JobWorkRecords.h"
 #include "scheduler/Scheduler.h"
 #include "scheduler/ScriptAuditFile.h"
 #include "scheduler/ScriptTaskContext.h"
@@ -35,14 +36,9 @@ constexpr std::int32_t SourceTypeD = 1;
 constexpr std::int32_t SourceTypeO = 2;
 constexpr std::int32_t SourceTypeZ = 8;
 
-void Log(ScriptTaskContext& context, int level, const std::string& text)
-{
-    context.log(level, text);
-}
-
 bool Stop(ScriptTaskContext& context, const std::string& logLine)
 {
-    Log(context, LogLevel::Error, logLine);
+    context.Log(LogLevel::Error, logLine);
     context.exchange.status = -2;
     return false;
 }
@@ -52,11 +48,6 @@ std::string MetadataDatabaseName(const SchedulerSettings& settings)
 {
     const std::string& qualifier = settings.metadataQualifier;
     return qualifier.ends_with('.') ? qualifier.substr(0, qualifier.size() - 1) : qualifier;
-}
-
-std::int32_t EffectiveDatabaseType(const structQxlObject& object)
-{
-    return object.targetDbType > 0 ? object.targetDbType : object.connectionDbType;
 }
 
 // What the script is built from, read from the repository.
@@ -96,7 +87,7 @@ bool ReadScriptRecords(ScriptTaskContext& context, ScriptRecords& records)
     if (object.objectType == LoadTableType) {
         records.loadTable.emplace();
         records.loadTable->loadTableKey = object.objectKey;
-        records.loadTable->targetDbType = EffectiveDatabaseType(object);
+        records.loadTable->targetDbType = GetEffectiveDatabaseType(object);
         if (!metaCom.GetLoadTableInfo(*records.loadTable))
             return Stop(context, "Failed read of load info: " + metaCom.lastErrorText);
     }
@@ -117,7 +108,7 @@ bool CScheduler::RunGeneratedHostScript(ScriptTaskContext& context, bool targetA
     const structQxlObject& object = context.object;
     CQxlMetaCom& metaCom = context.metaCom;
 
-    Log(context, LogLevel::Trace, Format("Task %d Reading script from qx_wrk_task_scr_line", exchange.taskKey));
+    context.Log(LogLevel::Trace, Format("Task %d Reading script from qx_wrk_task_scr_line", exchange.taskKey));
     const std::string baseName = Format("qxl%dj%dt%dh%d", context.sequence, exchange.jobKey, exchange.taskKey,
                                         context.jobThread) +
                                  (targetAware ? "_PL" : "");
@@ -181,20 +172,20 @@ bool CScheduler::RunGeneratedHostScript(ScriptTaskContext& context, bool targetA
         request.ZConnection = sourceType == SourceTypeZ;
         script = WriteScriptFile(request);
     } catch (const std::exception& error) {
-        Log(context, LogLevel::Error, Format("Script line lookup error %s", error.what()));
+        context.Log(LogLevel::Error, Format("Script line lookup error %s", error.what()));
         exchange.message = "Error fetching script lines ";
         exchange.status = -2;
-        SQLFreeStmt(context.statement, Quorix::Odbc::SQL_UNBIND);
-        SQLFreeStmt(context.statement, Quorix::Odbc::SQL_CLOSE);
+        Quorix::Odbc::SQLFreeStmt(context.statement, Quorix::Odbc::SQL_UNBIND);
+        Quorix::Odbc::SQLFreeStmt(context.statement, Quorix::Odbc::SQL_CLOSE);
         return false;
     }
-    Log(context, LogLevel::Trace, Format("Task %d Creating script and command file", exchange.taskKey));
+    context.Log(LogLevel::Trace, Format("Task %d Creating script and command file", exchange.taskKey));
     const std::string auditFile = script->GetAuditFileName();
     const std::string errorFile = script->GetErrorFileName();
     const std::string scriptFile = script->GetScriptFileName();
 
     // Run it once nobody holds the files any more.
-    Log(context, LogLevel::Trace, Format("Task %d Execute script", exchange.taskKey));
+    context.Log(LogLevel::Trace, Format("Task %d Execute script", exchange.taskKey));
     FILE* probe = nullptr;
     if (!OpenFileWaitingForLock(probe, scriptFile, "rt", exchange.taskKey, context.slotIndex, LockWaitSeconds, true)) {
         exchange.message = CutTo(Format("Batch file %s locked by another process (virus scanner etc.) for longer "
@@ -217,7 +208,7 @@ bool CScheduler::RunGeneratedHostScript(ScriptTaskContext& context, bool targetA
     }
     const CommandResult result = RunCommand(ToStdString(script->GetCommandLine()), script->ChildEnvironment());
     const int runError = errno;
-    Log(context, LogLevel::Trace,
+    context.Log(LogLevel::Trace,
         Format("Script %-100s. Err:%d %-100s", scriptFile.c_str(), runError, std::strerror(runError)));
     if (result.HasFailed()) {
         exchange.message = CutTo(ToUtf8(result.Message), MessageLength);
@@ -225,7 +216,7 @@ bool CScheduler::RunGeneratedHostScript(ScriptTaskContext& context, bool targetA
         return false;
     }
     if (result.Status != 1)
-        Log(context, LogLevel::Trace, Format("Task %d Execute returned %u", exchange.taskKey, result.ExitCode));
+        context.Log(LogLevel::Trace, Format("Task %d Execute returned %u", exchange.taskKey, result.ExitCode));
 
     // The audit file: status, message and audit rows.
     std::vector<std::string> lines;
@@ -233,7 +224,7 @@ bool CScheduler::RunGeneratedHostScript(ScriptTaskContext& context, bool targetA
         !ReadFileLines(auditFile, lines)) {
         const int openError = errno;
         const std::string text = Format("Failure to open Audit file. Err:%d %-100s", openError, std::strerror(openError));
-        Log(context, LogLevel::Error, text);
+        context.Log(LogLevel::Error, text);
         exchange.message = CutTo(text, OpenFailureLength);
         exchange.status = -2;
         return true;
@@ -244,24 +235,24 @@ bool CScheduler::RunGeneratedHostScript(ScriptTaskContext& context, bool targetA
     for (const std::string& line : outcome.auditLines) {
         if (!metaCom.WriteAuditRow("I", records.jobName, exchange.taskName, context.sequence, line, "", "",
                                    context.auditTaskKey, context.auditJobKey)) {
-            Log(context, LogLevel::Error, line);
-            Log(context, LogLevel::Error, "QxWrkAudit write error27.");
+            context.Log(LogLevel::Error, line);
+            context.Log(LogLevel::Error, "QxWrkAudit write error27.");
         }
     }
-    Log(context, LogLevel::Trace, Format("Task %d Task Message: %s", exchange.taskKey, exchange.message.c_str()));
+    context.Log(LogLevel::Trace, Format("Task %d Task Message: %s", exchange.taskKey, exchange.message.c_str()));
 
     auto writeErrorRows = [&](const std::vector<std::string>& errorLines, const char* writeErrorLine) {
         for (const std::string& line : errorLines) {
             const std::string text = ErrorRowText(line);
             if (!metaCom.WriteErrorRow("I", records.jobName, exchange.taskName, context.sequence, text, "", "",
                                        context.auditTaskKey, context.auditJobKey, "")) {
-                Log(context, LogLevel::Error, text);
-                Log(context, LogLevel::Error, writeErrorLine);
+                context.Log(LogLevel::Error, text);
+                context.Log(LogLevel::Error, writeErrorLine);
             }
         }
     };
     if (!IsValidScriptStatus(exchange.status)) {
-        Log(context, LogLevel::Trace, Format("Task %d Non valid return status from script", exchange.taskKey));
+        context.Log(LogLevel::Trace, Format("Task %d Non valid return status from script", exchange.taskKey));
         exchange.status = -3;
         exchange.message = InvalidReturnCodeMessage(outcome.returnStatusText, exchange.message);
         // The whole output goes to the error log, so the reader sees what
@@ -276,7 +267,7 @@ bool CScheduler::RunGeneratedHostScript(ScriptTaskContext& context, bool targetA
         writeErrorRows(errorLines, "QxWrkError write error.");
     } else {
         const int openError = errno;
-        Log(context, LogLevel::Error,
+        context.Log(LogLevel::Error,
             Format("Failure to open error file. Err:%d %-100s", openError, std::strerror(openError)));
     }
     return true;

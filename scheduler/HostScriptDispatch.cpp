@@ -23,7 +23,7 @@ ScriptTaskContext JobThread::MakeScriptTaskContext()
         .sequence = sequence_,
         .jobThread = jobThread_,
         .header = {},
-        .log = [this](int level, const std::string& text) { Log(level, "%s", text.c_str()); },
+        .writeLog = [this](int level, const std::string& text) { Log(level, "%s", text.c_str()); },
     };
 }
 

@@ -40,6 +40,8 @@ struct ScriptTaskContext {
 
     TaskScriptHeader header;
 
-    // A log line with the thread's "sequence/job-thread " prefix.
-    std::function<void(int level, const std::string& text)> log;
+    // Writes a log line with the thread's "sequence/job-thread " prefix.
+    std::function<void(int level, const std::string& text)> writeLog;
+
+    void Log(int level, const std::string& text) const { writeLog(level, text); }
 };

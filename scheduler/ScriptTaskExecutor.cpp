@@ -9,6 +9,7 @@
 
 #include "common/Format.h"
 #include "repository/RepositoryText.h"
+#include "scheduler/JobWorkRecords.h"
 #include "scheduler/Scheduler.h"
 #include "scheduler/SchedulerOdbc.h"
 #include "scheduler/ScriptTaskContext.h"
@@ -26,11 +27,6 @@ constexpr std::int32_t LoadTableType = 8;
 std::int32_t NumberOf(const std::string& text)
 {
     return static_cast<std::int32_t>(std::strtol(text.c_str(), nullptr, 10));
-}
-
-void Log(ScriptTaskContext& context, int level, const std::string& text)
-{
-    context.log(level, text);
 }
 
 void Fail(ScriptTaskContext& context, const std::string& message)
@@ -51,11 +47,6 @@ void ReleaseStatement(ScriptTaskContext& context)
 OdbcError StatementError(const ScriptTaskContext& context)
 {
     return ReadOdbcError(context.environment, context.connection, context.statement);
-}
-
-std::int32_t EffectiveDatabaseType(const structQxlObject& object)
-{
-    return object.targetDbType > 0 ? object.targetDbType : object.connectionDbType;
 }
 
 // The one source connection of the columns of a table whose procedure is a
@@ -91,7 +82,7 @@ std::int32_t FindProcedureSourceConnection(ScriptTaskContext& context, std::stri
 // False when the task stops: a procedure script whose source connection
 // cannot be told and whose table has no source mappings to explain that.
 bool ResolveProcedureSourceConnection(ScriptTaskContext& context, ScriptHeaderRequest& request,
-                                      const CScheduler& scheduler)
+                                      CScheduler& scheduler)
 {
     std::string problem;
     request.sourceConnectionKey = FindProcedureSourceConnection(context, problem);
@@ -104,13 +95,13 @@ bool ResolveProcedureSourceConnection(ScriptTaskContext& context, ScriptHeaderRe
     const TaskExchangeState& exchange = context.exchange;
     if (!context.metaCom.WriteErrorRow("I", exchange.jobName, exchange.taskName, context.sequence, problem, "", "",
                                        context.auditTaskKey, context.auditJobKey, ""))
-        Log(context, LogLevel::Error, "QxWrkError. write error.");
+        context.Log(LogLevel::Error, "QxWrkError. write error.");
     context.exchange.status = -2;
     return false;
 }
 
 // Reads the header into context.header; false when the task stops.
-bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware, const CScheduler& scheduler)
+bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware, CScheduler& scheduler)
 {
     const PerTaskFlags& flags = context.taskFlags;
     ScriptHeaderRequest request;
@@ -160,7 +151,7 @@ bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware, const CSched
     text.push_back(0);
     if (!OdbcSucceeded(SQLExecDirectA(statement, text.data(), SQL_NTS))) {
         OdbcError error = StatementError(context);
-        Log(context, LogLevel::Error,
+        context.Log(LogLevel::Error,
             Format("Script header lookup error %s. %s", error.state.c_str(), error.message.c_str()));
         scheduler.Log(query, LogLevel::Error);
         Fail(context, "Could not find script in qx_wrk_task_scr_hdr Failed ");
@@ -182,7 +173,7 @@ bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware, const CSched
             break;
         if (!OdbcSucceeded(rc)) {
             OdbcError error = StatementError(context);
-            Log(context, LogLevel::Error,
+            context.Log(LogLevel::Error,
                 Format("Script header fetch lookup error %s. %s", error.state.c_str(), error.message.c_str()));
             Fail(context, "Could not fetch script in qx_wrk_task_scr_hdr Failed ");
             fetchFailed = true;
@@ -200,7 +191,7 @@ bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware, const CSched
                                              indicators[9] == SQL_NULL_DATA, textOf(11, languageName));
     }
     ReleaseStatement(context);
-    Log(context, LogLevel::Trace,
+    context.Log(LogLevel::Trace,
         Format("Task %d Host = %s, Script = %s, Load = %s, work = %s ", context.exchange.taskKey,
                header.hostType.c_str(), header.scriptType.c_str(), header.loadType.c_str(),
                header.workDirectory.c_str()));
@@ -217,7 +208,7 @@ bool LoaderProgramTakes(const structQxlObject& object)
 {
     if (object.objectType == ScriptObjectType)
         return true;
-    const std::int32_t databaseType = EffectiveDatabaseType(object);
+    const std::int32_t databaseType = GetEffectiveDatabaseType(object);
     return object.objectType == LoadTableType &&
            (databaseType == 2 || databaseType == 3 || databaseType == 5 || databaseType == 13);
 }
@@ -237,7 +228,7 @@ bool CScheduler::ExecuteScriptTask(ScriptTaskContext& context, bool targetAware)
     context.auditJobKey = exchange.jobKey;
     exchange.status = 1;
     ReleaseStatement(context);
-    Log(context, LogLevel::Trace, Format("Task %d Locating script header ", exchange.taskKey));
+    context.Log(LogLevel::Trace, Format("Task %d Locating script header ", exchange.taskKey));
 
     if (!ReadScriptHeader(context, targetAware, *this))
         return false;

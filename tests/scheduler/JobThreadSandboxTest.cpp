@@ -38,7 +38,7 @@ protected:
     JobThreadSandboxTest() : log(settings, runState, events), scheduler(settings, runState, log, mainClock)
     {
         settings.logFile = folder / "sched.log";
-        settings.workDirectory = (folder / "work").string() + "/";
+        settings.workDirectory = folder / "work/";
         std::filesystem::create_directories(folder / "work");
         settings.logLevel = 9;
         settings.schedulerName = UniqueName("JT", 8);

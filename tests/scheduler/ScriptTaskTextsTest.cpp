@@ -115,7 +115,8 @@ TEST(ScriptOutput, InvalidStatusNamesWhatTheScriptWrote)
     const ScriptAuditOutcome outcome = InterpretScriptOutput({"OK", "all fine"});
     EXPECT_FALSE(IsValidScriptStatus(outcome.status));
     EXPECT_EQ(InvalidReturnCodeMessage(outcome.returnStatusText, outcome.message), "Invalid return code OK. all fine");
-    EXPECT_EQ(InvalidReturnCodeMessage(std::string(300, '7'), "tail").size(), 256u);
+    EXPECT_EQ(InvalidReturnCodeMessage(std::string(300, '7'), "tail"), "Invalid return code " + std::string(200, '7') + ". tail");
+    EXPECT_EQ(InvalidReturnCodeMessage("7", std::string(300, 'm')).size(), 256u);
     for (std::int32_t status : {1, -1, -2, -3})
         EXPECT_TRUE(IsValidScriptStatus(status));
     EXPECT_FALSE(IsValidScriptStatus(2));
