@@ -6,6 +6,8 @@
 #include "repository/structQxlConnection.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 using namespace odbc;
 
@@ -125,20 +127,29 @@ bool TargetOperations::GetServerAndDatabase(const structQxlConnection& connectio
     password = connection.credentials.plainExtractPassword;
 
     // Hive answers no such questions over ODBC.
-    if (connection.dbType != databaseHive && (server.empty() || database.empty()))
+    if (connection.dbType == databaseHive || (!server.empty() && !database.empty()))
+        return !server.empty() && !database.empty();
+
+    const Login login = LoginFor(connection);
+    auto& answers = answers_[std::to_string(login.architecture) + '\n' + login.dataSource + '\n' + login.user];
+    std::vector<SQLUSMALLINT> unanswered;
+    for (auto [name, infoType] : {std::pair{&server, SQL_SERVER_NAME}, std::pair{&database, SQL_DATABASE_NAME}})
+        if (name->empty() && !answers.contains(infoType))
+            unanswered.push_back(infoType);
+    if (!unanswered.empty())
     {
         LookupConnection lookup;
-        const std::string failure = lookup.Connect(LoginFor(connection));
+        const std::string failure = lookup.Connect(login);
         if (!failure.empty())
             lastErrorText = failure;
         else
-        {
-            if (server.empty())
-                server = lookup.Info(SQL_SERVER_NAME);
-            if (database.empty())
-                database = lookup.Info(SQL_DATABASE_NAME);
-        }
+            for (SQLUSMALLINT infoType : unanswered)
+                answers[infoType] = lookup.Info(infoType);
     }
+    if (server.empty() && answers.contains(SQL_SERVER_NAME))
+        server = answers[SQL_SERVER_NAME];
+    if (database.empty() && answers.contains(SQL_DATABASE_NAME))
+        database = answers[SQL_DATABASE_NAME];
     return !server.empty() && !database.empty();
 }
 }

@@ -2,6 +2,7 @@
 
 #include "repository/TargetOperationsAccess.h"
 
+#include <map>
 #include <string>
 
 namespace Quorix::TargetAccess
@@ -30,12 +31,18 @@ public:
 
     // A database is asked on a connection of the call's own, made with the
     // connection's login (the repository's own for a key of 0 or less) and
-    // closed before the call returns.
+    // closed before the call returns. Its answers are kept for the life of
+    // this object, so a job's later tasks do not pay for the connect again.
     bool GetServerAndDatabase(const structQxlConnection& connection, std::string& server, std::string& port,
                               std::string& database, std::string& user, std::string& password) override;
 
     // Why the latest operation failed, in words for the task's message.
     // Never holds a user name or password.
     std::string lastErrorText;
+
+private:
+    // The answers by login (architecture, data source and user) and by
+    // information type.
+    std::map<std::string, std::map<unsigned short, std::string>> answers_;
 };
 }

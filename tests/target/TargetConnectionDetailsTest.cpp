@@ -173,6 +173,31 @@ TEST_F(TargetConnectionDetails, FailedConnectKeepsTheRecordValuesAndNamesNoSecre
     EXPECT_EQ(odbc->OpenHandles(SQL_HANDLE_ENV), 0u);
 }
 
+TEST_F(TargetConnectionDetails, AnswersServeLaterLookupsOfTheSameLogin)
+{
+    connection.attributes.dbServer.clear();
+    odbc->OnCall("SQLConnectW").Fails("08001", "server not reachable").Times(1);
+    EXPECT_FALSE(Ask()); // a failed connect is not remembered
+    for (int task = 0; task < 3; ++task)
+    {
+        details.server.clear();
+        EXPECT_TRUE(Ask());
+        EXPECT_EQ(details.server, "answered-server");
+    }
+    // The database was known so far; now it is asked once on a new connect.
+    connection.databaseId.clear();
+    EXPECT_TRUE(Ask());
+    EXPECT_TRUE(Ask());
+    EXPECT_EQ(details.database, "answered-db");
+    // Another data source is another database.
+    connection.odbcSource = "other_dsn";
+    EXPECT_TRUE(Ask());
+    EXPECT_THAT(TraceWith("SQLConnectW"),
+                ElementsAre("SQLConnectW tgt_dsn login", "SQLConnectW tgt_dsn login", "SQLConnectW tgt_dsn login",
+                            "SQLConnectW other_dsn login"));
+    EXPECT_EQ(odbc->OpenHandles(SQL_HANDLE_DBC), 0u);
+}
+
 TEST_F(TargetConnectionDetails, KeyZeroConnectsWithTheRepositoryLogin)
 {
     connection.connectionKey = 0;

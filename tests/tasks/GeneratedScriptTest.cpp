@@ -3,11 +3,14 @@
 #include "DaoLib/Scripts/ScriptLanguageTable.h"
 #include "common/MetaConnectionSettings.h"
 #include "repository/CQxlMetaCom.h"
+#include "repository/structQxlObject.h"
 #include "tasks/CommandResult.h"
 #include "tests/fixtures/ScriptedOdbcBackEnd.h"
 #include "tests/tasks/ScriptLines.h"
 
 #include <gtest/gtest.h>
+
+#include <gmock/gmock.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -63,7 +66,7 @@ protected:
         meta_ = std::make_unique<CQxlMetaCom>();
         // A "$" in the folder's name shows where a path is taken for shell
         // syntax or for a replacement pattern.
-        std::string pattern = (std::filesystem::temp_directory_path() / "qx work $HOME `x`XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "qx work $HOME $1 `x`XXXXXX").string();
         workDirectory_ = mkdtemp(pattern.data());
     }
     void TearDown() override { std::filesystem::remove_all(workDirectory_); }
@@ -123,6 +126,221 @@ TEST_F(GeneratedScriptTest, RunsWithItsVariablesAndCapturesOutputInTheAuditAndEr
     EXPECT_EQ(result.Status, -1);
     EXPECT_EQ(ReadFile(script->GetAuditFileName()), "later|p@ss 'word' $x|");
     EXPECT_EQ(ReadFile(script->GetErrorFileName()), "oops\n");
+}
+
+TEST_F(GeneratedScriptTest, PrologueValuesReachTheScriptAsDataNeverAsCode)
+{
+    const std::string hostile[] = {
+        "it's",           "$(touch pwned)",   "`touch pwned`", "a\nb",  "\"quoted\" \\ back",
+        "'; touch pwned; '", "${HOME}",       "semi;colon&amp|pipe>out<in", "*",
+    };
+    std::wstring printLine = L"printf '%s|'";
+    int index = 0;
+    for (const std::string& value : hostile) {
+        const std::string name = "QXL_V" + std::to_string(index++);
+        variables_.Add({name, value, false});
+        printLine += L" \"$" + std::wstring(name.begin(), name.end()) + L"\"";
+    }
+    variables_.Add({"QXL_SECRET", "'; touch pwned; '$(touch pwned)", true});
+    printLine += L" \"$QXL_SECRET\"";
+    auto script = WriteScriptFile(Request({L"cd \"$(dirname \"$0\")\"", printLine}));
+
+    EXPECT_EQ(RunCommand(script->GetCommandLine(), script->ChildEnvironment()).Status, 1);
+    std::string expected;
+    for (const std::string& value : hostile)
+        expected += value + "|";
+    EXPECT_EQ(ReadFile(script->GetAuditFileName()), expected + "'; touch pwned; '$(touch pwned)|");
+    EXPECT_FALSE(std::filesystem::exists(workDirectory_ + "/pwned")) << "a value was run as a command";
+    EXPECT_EQ(ReadFile(script->GetErrorFileName()), "");
+}
+
+TEST_F(GeneratedScriptTest, LinesLoseTheirBreaksAndGetOneUnlessTheyAreKept)
+{
+    const std::vector<std::wstring> lines = {L"a\r\n", L"b\r\r\n\n", L"", L"c", L"d\n"};
+    ScriptFileRequest normalised = Request(lines);
+    EXPECT_EQ(Body(*WriteScriptFile(normalised)), "a\nb\n\nc\nd\n");
+
+    ScriptFileRequest kept = Request(lines);
+    kept.KeepLineEnds = true;
+    EXPECT_EQ(Body(*WriteScriptFile(kept)), "a\r\nb\r\r\n\ncd\n");
+}
+
+TEST_F(GeneratedScriptTest, ExtendedPropertiesWithoutAnObjectComeFromTheLoadTableOrTheTask)
+{
+    odbc_->On("qx_ext_prop_def").Rows({{"blue"}});
+    odbc_->On("dss_parameter").Rows({{"monday"}});
+    struct Case {
+        std::vector<ScriptVariable> variables;
+        std::string objectName;
+    };
+    const Case cases[] = {
+        {{{"QXL_LOAD_TABLE", "load_orders", false}, {"QXL_TASK_NAME", "task", false}}, "load_orders"},
+        {{{"QXL_LOAD_TABLE", "load_orders", false}, {"QXL_EXP_NAME", "export", false},
+          {"QXL_TASK_NAME", "task", false}},
+         "task"},
+        {{{"QXL_LOAD_TABLE", "", false}, {"QXL_TASK_NAME", "first", false}, {"QXL_TASK_NAME", "last", false}},
+         "last"},
+        {{{"QXL_LOAD_TABLE", "load_orders", false}, {"QXL_LOAD_TABLE", "", false}, {"QXL_TASK_NAME", "task", false}},
+         "task"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.objectName);
+        odbc_->Reset();
+        odbc_->On("qx_ext_prop_def").Rows({{"blue"}});
+        odbc_->On("dss_parameter").Rows({{"monday"}});
+        variables_ = ScriptEnvironment();
+        for (const ScriptVariable& variable : c.variables)
+            variables_.Add(variable);
+        auto script = WriteScriptFile(Request({L"echo $QXL_EXP_Colour$ $PDay$ $Pnone"}));
+        EXPECT_EQ(Body(*script), "echo blue monday $Pnone\n");
+        const std::vector<std::string> statements = odbc_->Statements();
+        ASSERT_EQ(statements.size(), 2u);
+        EXPECT_THAT(statements[0], testing::HasSubstr("UPPER(oo_name) = UPPER('" + c.objectName + "')"));
+        EXPECT_THAT(statements[0], testing::HasSubstr("UPPER('Colour')"));
+        EXPECT_THAT(statements[1], testing::HasSubstr("dss_parameter_name"));
+    }
+}
+
+TEST_F(GeneratedScriptTest, WithAnObjectRecordLinesGoThroughTheObjectsSubstitutions)
+{
+    odbc_->On("qx_ext_prop_def").Rows({{"blue"}});
+    variables_.Add({"QXL_TASK_NAME", "task", false});
+    structQxlObject object;
+    object.name = "stage_orders";
+    ScriptFileRequest request = Request({L"echo $QXL_EXP_Colour$"});
+    request.Object = &object;
+    EXPECT_EQ(Body(*WriteScriptFile(request)), "echo blue\n");
+    EXPECT_THAT(odbc_->Statements(), testing::Contains(testing::HasSubstr("UPPER('stage_orders')")));
+}
+
+TEST_F(GeneratedScriptTest, SourceConfigTokensAreReplacedOnlyForAZConnection)
+{
+    std::vector<SourceConfigField> fields = {{L"Region", L"$QXL_SRCCFG_Zone$", L"none", false},
+                                             {L"Zone", L"eu-1", L"none", false},
+                                             {L"Key", L"ENC(x)", L"quorix", true}};
+    ScriptFileRequest request = Request({L"echo $QXL_SRCCFG_Region$ $QXL_SRCCFG_Key$"});
+    request.SourceConfigFields = &fields;
+    EXPECT_EQ(Body(*WriteScriptFile(request)), "echo $QXL_SRCCFG_Region$ $QXL_SRCCFG_Key$\n");
+    request.ZConnection = true;
+    request.Lines = LinesOf({L"echo $QXL_SRCCFG_Region$ $QXL_SRCCFG_Key$"});
+    EXPECT_EQ(Body(*WriteScriptFile(request)), "echo eu-1 ENC(x)\n") << "values as stored, a second pass included";
+}
+
+TEST_F(GeneratedScriptTest, UserDefinedLanguageRunsItsBodyFileThroughTheLanguageCommand)
+{
+    languages_.extensionAndCommand[4] = {L"py", L"cat \"$SCRIPT_NAME$\" && cat $SCRIPT_NAME$ >&2"};
+    variables_.Add({"QXL_PWD", "secret", true});
+    ScriptFileRequest request = Request({L"print('from body')"});
+    request.Type = MakeScriptType("X", 4, false, "Python");
+    auto script = WriteScriptFile(request);
+    EXPECT_EQ(languages_.keysAskedFor, std::vector<int32_t>{4});
+    EXPECT_EQ(script->GetLanguageScriptFileName(), workDirectory_ + "/qxl12j3t4h1x.py");
+    EXPECT_EQ(ReadFile(script->GetLanguageScriptFileName()), "print('from body')\n");
+    EXPECT_EQ(script->GetCommandLine().rfind("\"" , 0), 0u);
+    EXPECT_EQ(RunCommand(script->GetCommandLine(), script->ChildEnvironment()).Status, 1);
+    EXPECT_EQ(ReadFile(script->GetAuditFileName()), "print('from body')\n");
+    EXPECT_EQ(ReadFile(script->GetErrorFileName()), "print('from body')\n");
+}
+
+TEST_F(GeneratedScriptTest, UnknownScriptLanguageIsAnErrorNamingTypeAndKey)
+{
+    struct Case {
+        ScriptType type;
+        std::string message;
+    };
+    const Case cases[] = {
+        {MakeScriptType("X", 9, true, ""), "Script language \"Unknown\" (0) not found!"},
+        {ScriptType("X"), "Script language \"User-defined\" (0) not found!"},
+        {MakeScriptType("X", 12, false, "Perl"), "Script language \"Perl\" (12) not found!"},
+    };
+    for (const Case& c : cases) {
+        ScriptFileRequest request = Request({L"print 1"});
+        request.Type = c.type;
+        try {
+            WriteScriptFile(request);
+            ADD_FAILURE() << c.message;
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+    }
+}
+
+TEST_F(GeneratedScriptTest, ReferencedHostScriptTokensBecomeThePathOfTheirWrittenCode)
+{
+    odbc_->On("qx_obj_object where oo_type_key = 3").Columns({"oo_obj_key", "oo_name"}).Rows(
+        {{7, "MyLib"}, {8, "mylib"}});
+    odbc_->On("qx_scr_line WHERE sl_obj_key = 7").Rows({{"helper() { echo \"lib $1\"; }\r\n"}, {"X=1"}});
+    odbc_->On("qx_scr_header where sh_obj_key = 7").Columns({"a", "b", "c", "sh_type"}).Rows({{7, "MyLib", "N", "U"}});
+    ScriptFileRequest request = Request({L". '$QXL_SCRIPT_MyLib_CODE$'", L"helper ok",
+                                         L"echo '$QXL_SCRIPT_Missing_CODE$'",
+                                         L"echo '$QXL_SCRIPT_MyLib_CODE$ $QXL_SCRIPT_MyLib_CODE$'"});
+    request.BaseName = "qxl12j3t4h1_PL";
+    auto script = WriteScriptFile(request);
+
+    const std::string library = workDirectory_ + "/qxl12j3_MyLib.sh";
+    EXPECT_EQ(ReadFile(library), "helper() { echo \"lib $1\"; }\nX=1\n");
+    EXPECT_EQ(Body(*script), ". '" + library + "'\nhelper ok\necho '$QXL_SCRIPT_Missing_CODE$'\n" +
+                                 "echo '$QXL_SCRIPT_MyLib_CODE$ $QXL_SCRIPT_MyLib_CODE$'\n")
+        << "a name that is no host script, or two tokens on a line, leave the line unchanged";
+    EXPECT_EQ(RunCommand(script->GetCommandLine(), script->ChildEnvironment()).Status, 1);
+    EXPECT_EQ(ReadFile(script->GetAuditFileName()),
+              "lib ok\n$QXL_SCRIPT_Missing_CODE$\n$QXL_SCRIPT_MyLib_CODE$ $QXL_SCRIPT_MyLib_CODE$\n");
+}
+
+TEST_F(GeneratedScriptTest, PowerShellScriptsNeedPwshAndQuoteValuesForIt)
+{
+    variables_.Add({"QXL_NAME", "it's \xE2\x80\x99; Remove-Item x; \xE2\x80\x98", false});
+    variables_.Add({"QXL_PWD", "secret", true});
+    ScriptFileRequest request = Request({L"Write-Output $env:QXL_NAME"});
+    request.Type = MakePowerShellScriptType();
+    std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", workDirectory_.c_str(), 1);
+    EXPECT_THROW(WriteScriptFile(request), std::runtime_error);
+
+    std::string fakePwsh = workDirectory_ + "/pwsh";
+    std::ofstream(fakePwsh) << "#!/bin/sh\n";
+    std::filesystem::permissions(fakePwsh, std::filesystem::perms::owner_all);
+    auto script = WriteScriptFile(request);
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(script->GetScriptFileName(), workDirectory_ + "/qxl12j3t4h1a.ps1");
+    EXPECT_EQ(ReadFile(script->GetScriptFileName()),
+              "${env:QXL_NAME} = 'it''s \xE2\x80\x99\xE2\x80\x99; Remove-Item x; \xE2\x80\x98\xE2\x80\x98'\n"
+              "${env:QXL_PWD} = ${env:QXL_PWD_12_3}\nWrite-Output $env:QXL_NAME\n");
+    EXPECT_THAT(script->GetCommandLine(), testing::HasSubstr("\" -ExecutionPolicy Bypass -File \""));
+    EXPECT_EQ(RunCommand(script->GetCommandLine(), script->ChildEnvironment()).Status, 1);
+
+    ScriptFileRequest notPowerShell = Request({});
+    notPowerShell.Type = MakeScriptType("P", 3, false, "");
+    notPowerShell.Type.languageKeyPresent = true;
+    EXPECT_EQ(WriteScriptFile(notPowerShell)->GetScriptFileName(), workDirectory_ + "/qxl12j3t4h1a.bat")
+        << "only the plain PowerShell type runs as PowerShell";
+}
+
+TEST_F(GeneratedScriptTest, RefusesWhatCannotBeWrittenOrRun)
+{
+    ScriptFileRequest missingFolder = Request({});
+    missingFolder.WorkDirectory = workDirectory_ + "/missing";
+    try {
+        WriteScriptFile(missingFolder);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("An attempt to create the file " + workDirectory_ + "/missing/", 0), 0u);
+    }
+
+    ScriptFileRequest noRepository = Request({});
+    noRepository.MetaCom = nullptr;
+    EXPECT_THROW(WriteScriptFile(noRepository), std::invalid_argument);
+
+    ScriptFileRequest noLines = Request({});
+    noLines.Lines = nullptr;
+    EXPECT_THROW(WriteScriptFile(noLines), std::bad_function_call);
+
+    ScriptFileRequest failingLines = Request({});
+    failingLines.Lines = []() -> Quorix::Dao::RowSet<std::wstring> { throw std::runtime_error("fetch failed"); };
+    EXPECT_THROW(WriteScriptFile(failingLines), std::runtime_error);
+
+    variables_.Add({"QXL_BAD;rm -rf x", "v", false});
+    EXPECT_THROW(WriteScriptFile(Request({})), std::runtime_error);
 }
 
 }  // namespace
