@@ -10,6 +10,7 @@
 #include "platform/ShellCommand.h"
 #include "repository/RepositoryText.h"
 #include "scheduler/Scheduler.h"
+#include "target/TargetOperations.h"
 
 using namespace Quorix::Odbc;
 
@@ -84,6 +85,8 @@ void JobThread::SetUp()
     work_ = std::make_unique<JobThreadWorkArea>();
     metaCom_ = std::make_unique<CQxlMetaCom>();
     metaCom_->logCallback = [this](const std::string& text, int32_t level) { scheduler_.Log(text, level); };
+    targetOperations_ = std::make_unique<Quorix::TargetAccess::TargetOperations>();
+    metaCom_->targetOperations = targetOperations_.get();
 
     DssColumnNames names;
     if (metaCom_->LoadDssColumnNames(names) && names.loadDate)
@@ -187,6 +190,7 @@ void JobThread::FinishThread()
     scheduler_.ReleaseJobSlot(slotIndex_);
     object_.reset();
     metaCom_.reset();
+    targetOperations_.reset();
     work_.reset();
 }
 

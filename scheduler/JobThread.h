@@ -26,6 +26,10 @@
 #include "scheduler/TaskExecutorTable.h"
 
 class CScheduler;
+struct ScriptTaskContext;
+namespace Quorix::TargetAccess {
+class TargetOperations;
+}
 
 // What a job thread uses of the world besides the repository.
 struct JobThreadServices {
@@ -71,6 +75,9 @@ public:
     // A log line that begins with "sequence/job-thread ".
     void Log(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
+    // Result code 2 (HostScriptDispatch.cpp).
+    void RunHostScriptTask();
+
     // Writes a task's failure as an audit row and logs it; when the row
     // cannot be written the message becomes the failure line of the writer.
     void WriteTaskAuditMessage(std::string& message);
@@ -88,6 +95,9 @@ private:
         std::int32_t objectType = -1;
         std::int32_t objectKey = 0;
     };
+
+    // HostScriptDispatch.cpp
+    ScriptTaskContext MakeScriptTaskContext();
 
     // JobThread.cpp
     void SetUp();
@@ -146,6 +156,7 @@ private:
 
     std::unique_ptr<JobThreadWorkArea> work_;
     std::unique_ptr<CQxlMetaCom> metaCom_;
+    std::unique_ptr<Quorix::TargetAccess::TargetOperations> targetOperations_;
     std::unique_ptr<structQxlObject> object_;
 
     odbc::SQLHENV environment_ = nullptr;

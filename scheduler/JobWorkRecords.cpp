@@ -9,6 +9,11 @@ std::int32_t GetEffectiveObjectType(const structQxlObject& object)
     return object.parentType > 0 ? object.parentType : object.objectType;
 }
 
+std::int32_t GetEffectiveDatabaseType(const structQxlObject& object)
+{
+    return object.targetDbType > 0 ? object.targetDbType : object.connectionDbType;
+}
+
 void JobThread::WriteTaskAuditMessage(std::string& message)
 {
     Log(LogLevel::Connection, "%s.", message.c_str());

@@ -7,3 +7,7 @@
 
 // The object's parent type when that is above 0, else its own type.
 std::int32_t GetEffectiveObjectType(const structQxlObject& object);
+
+// The database type the object's work runs on: its target's when known,
+// else its connection's.
+std::int32_t GetEffectiveDatabaseType(const structQxlObject& object);

@@ -36,6 +36,7 @@ enum class StatusReportKind { Status, Stop };
 
 class CQxlMetaCom;
 class CScheduler;
+struct ScriptTaskContext;
 
 // How a parameter's value goes into a text: as it stands, or as one word of
 // a /bin/sh command line whatever characters it holds.
@@ -93,6 +94,16 @@ public:
     bool StatusReport(StatusReportKind kind);
     void SuspendJob();
     void RunJobFailureAction(const std::string& jobName, std::int32_t sequence);
+
+    // --- Task executors (ScriptTaskExecutor.cpp, GeneratedHostScript.cpp)
+
+    // Runs a task whose work is a script or a file and leaves its status
+    // and message in the context. True when the task went through to the
+    // end of its branch, false when it stopped early.
+    bool ExecuteScriptTask(ScriptTaskContext& context, bool targetAware);
+    // Writes the task's script, runs it and reads its result files; false
+    // when the task stopped before its outcome could be read.
+    bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool withObjectRecord);
 
     // --- Repository parameters (ParameterSubstitution.cpp)
 

@@ -1,5 +1,7 @@
 #include "scheduler/TaskExecutorTable.h"
 
+#include "scheduler/JobThread.h"
+
 namespace {
 
 constexpr TaskKind TaskKinds[] = {
@@ -40,6 +42,8 @@ const TaskExecutor* TaskExecutorTable::Find(std::int32_t code) const
 
 const TaskExecutorTable& BuiltInTaskExecutors()
 {
-    static const TaskExecutorTable executors{};
+    static const TaskExecutorTable executors{
+        {2, [](JobThread& thread, std::int32_t) { thread.RunHostScriptTask(); }},
+    };
     return executors;
 }

@@ -1,7 +1,13 @@
 // Job threads against the sandbox repository: the real task exchange,
-// idle waits and job end, and a task whose executor this build lacks.
+// idle waits and job end, host-script tasks run by their executor, and a
+// task whose executor a build lacks.
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
 
 #include "SchedulerTestSupport.h"
 #include "common/DsnArchitecture.h"
@@ -32,6 +38,8 @@ protected:
     JobThreadSandboxTest() : log(settings, runState, events), scheduler(settings, runState, log, mainClock)
     {
         settings.logFile = folder / "sched.log";
+        settings.workDirectory = folder / "work/";
+        std::filesystem::create_directories(folder / "work");
         settings.logLevel = 9;
         settings.schedulerName = UniqueName("JT", 8);
         settings.dataSource = "QxSandbox";
@@ -125,6 +133,8 @@ TEST_F(JobThreadSandboxTest, IdleWaitsUntilOtherThreadsTaskEndsThenEndsTheJob)
 
 TEST_F(JobThreadSandboxTest, TaskWithoutExecutorFailsTheJobThroughTheRepository)
 {
+    const TaskExecutorTable noExecutors;
+    services.executors = &noExecutors;
     EXPECT_EQ(RunThread(StartJob("'sandbox_serial_1'")), 1);
     EXPECT_EQ(Exchanges("ex_status::text"), "0|-2");
     EXPECT_EQ(session.Scalar("SELECT wtr_run_status FROM qx_wrk_task_run WHERE wtr_sequence = " + sequence), "F");
@@ -134,6 +144,73 @@ TEST_F(JobThreadSandboxTest, TaskWithoutExecutorFailsTheJobThroughTheRepository)
                   .find("is not supported by this build"),
               std::string::npos);
     EXPECT_EQ(commands, std::vector<std::string>{"failed " + jobName});
+}
+
+std::string FileText(const std::filesystem::path& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST_F(JobThreadSandboxTest, HostScriptsRunAndReportTheirOutputAsStatusMessageAndRows)
+{
+    session.Execute("SELECT qx_sandbox_add_script('" + jobName + "_ok', ARRAY['echo 1', 'echo \"all '' done\"', "
+                    "'echo \"job $QXL_JOB_NAME task $QXL_TASK_NAME\"', 'echo \"to stderr\" >&2'])");
+    EXPECT_EQ(RunThread(StartJob("'" + jobName + "_ok'")), 1);
+
+    EXPECT_EQ(Exchanges("ex_status::text"), "0|1");
+    EXPECT_EQ(Exchanges("coalesce(ex_message, '')"), "|all ' done");
+    EXPECT_EQ(session.Scalar("SELECT wjr_status FROM qx_wrk_job_run WHERE wjr_sequence = " + sequence), "C");
+    EXPECT_EQ(session.Scalar("SELECT string_agg(wa_status || ':' || wa_message, '|' ORDER BY wa_row_number) "
+                             "FROM qx_wrk_audit_log WHERE wa_task = '" + jobName + "_ok' AND wa_sequence = " + sequence),
+              "I:job " + jobName + " task " + jobName + "_ok");
+    EXPECT_EQ(session.Scalar("SELECT string_agg(wd_status || ':' || wd_message, '|') FROM qx_wrk_error_log "
+                             "WHERE wd_sequence = " + sequence),
+              "I:to stderr");
+
+    // The work files stay: the script (owner-only), its output and its errors.
+    const std::string stem = session.Scalar("SELECT 'qxl' || wtr_sequence || 'j' || wtr_job_key || 't' || wtr_task_key "
+                                            "|| 'h0a' FROM qx_wrk_task_run WHERE wtr_sequence = " + sequence);
+    const std::filesystem::path work = folder / "work";
+    struct stat status {};
+    ASSERT_EQ(stat((work / (stem + ".bat")).c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    EXPECT_EQ(FileText(work / (stem + ".aud")), "1\nall ' done\njob " + jobName + " task " + jobName + "_ok\n");
+    EXPECT_EQ(FileText(work / (stem + ".err")), "to stderr\n");
+}
+
+TEST_F(JobThreadSandboxTest, ScriptFailuresReachTheTaskAndTheJob)
+{
+    struct Case {
+        const char* lines;
+        const char* status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"'echo -2', 'echo \"failed on purpose\"'", "-2", "failed on purpose"},
+        {"'echo OK', 'echo fine'", "-3", "Invalid return code OK. fine"},
+        {"'exit 2'", "-2", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        jobName = UniqueName("JT_FAIL_", 20);
+        const std::string script = jobName + "_" + std::to_string(++n);
+        session.Execute("SELECT qx_sandbox_add_script('" + script + "', ARRAY[" + c.lines + "])");
+        commands.clear();
+        EXPECT_EQ(RunThread(StartJob("'" + script + "'")), 1);
+        EXPECT_EQ(Exchanges("ex_status::text"), std::string("0|") + c.status);
+        const std::string message = session.Scalar(
+            "SELECT ex_message FROM qx_sandbox_exchange WHERE ex_sequence = " + sequence + " ORDER BY ex_row DESC LIMIT 1");
+        if (*c.message)
+            EXPECT_EQ(message, c.message);
+        else
+            EXPECT_FALSE(message.empty());
+        EXPECT_EQ(session.Scalar("SELECT wjr_status FROM qx_wrk_job_run WHERE wjr_sequence = " + sequence), "F");
+        EXPECT_EQ(commands, std::vector<std::string>{"failed " + jobName});
+    }
 }
 
 }  // namespace

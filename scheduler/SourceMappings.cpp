@@ -1,0 +1,39 @@
+#include "scheduler/SourceMappings.h"
+
+#include <vector>
+
+#include "common/Format.h"
+#include "scheduler/Scheduler.h"
+#include "scheduler/SchedulerOdbc.h"
+
+using namespace Quorix::Odbc;
+
+bool HasSourceMappings(const CScheduler& scheduler, std::int32_t parentObjectKey, SQLHSTMT statement)
+{
+    SQLINTEGER count = 0;
+    SQLLEN indicator = SQL_NULL_DATA;
+    SQLBindCol(statement, 1, SQL_C_SLONG, &count, sizeof count, &indicator);
+    const bool db2 = scheduler.RepositoryType() == RepositoryDb2;
+    const std::string query = "SELECT COUNT(*) FROM " + (db2 ? scheduler.Settings().metadataQualifier : "") +
+                              Format("qx_source_mapping_tab WHERE smt_parent_obj_key = %d", parentObjectKey) +
+                              (scheduler.RepositoryType() == RepositoryOracle ? "" : ";");
+    std::vector<SQLCHAR> text(query.begin(), query.end());
+    text.push_back(0);
+    auto done = [&](bool result) {
+        SQLFreeStmt(statement, SQL_UNBIND);
+        SQLFreeStmt(statement, SQL_CLOSE);
+        return result;
+    };
+    if (!OdbcSucceeded(SQLExecDirectA(statement, text.data(), SQL_NTS)))
+        return done(false);
+    std::int32_t value = 0;
+    for (;;) {
+        SQLRETURN rc = SQLFetch(statement);
+        if (rc == SQL_NO_DATA)
+            break;
+        if (!OdbcSucceeded(rc))
+            return done(false);
+        value = indicator == SQL_NULL_DATA ? 0 : count;
+    }
+    return done(value != 0);
+}
