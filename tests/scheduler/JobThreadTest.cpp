@@ -268,6 +268,52 @@ TEST_F(JobThreadTest, TaskWithoutExecutorFailsWithClearMessage)
     EXPECT_THAT(StatementsWith("QxWrkAudit")[0], HasSubstr(message));
 }
 
+TEST_F(JobThreadTest, HostScriptTaskEndsEarlyOnItsHeader)
+{
+    executors.Set(2, *BuiltInTaskExecutors().Find(2));
+    struct Case {
+        const char* name;
+        std::function<void(qxtest::ScriptedOdbcBackEnd&)> header;
+        const char* message;
+    };
+    const Row windowsHost{"X", "", "", "/w", 3, 0, 2, 0, "W", Null, Null};
+    const Row fileLoad{"W", "F", "", "/w", 3, 0, 2, 0, "W", Null, Null};
+    const Row unixHost{"H", "H", "", "/w", 3, 0, 2, 0, "U", Null, Null};
+    const Case cases[] = {
+        {"the header query fails", [](qxtest::ScriptedOdbcBackEnd& o) { o.On("qx_wrk_task_scr_hdr").Fails("42S02", "no table"); },
+         "Could not find script in qx_wrk_task_scr_hdr Failed "},
+        {"no header row", [](qxtest::ScriptedOdbcBackEnd& o) { o.On("qx_wrk_task_scr_hdr").Rows({}); }, "Invalid host type "},
+        {"the last row wins", [&](qxtest::ScriptedOdbcBackEnd& o) { o.On("qx_wrk_task_scr_hdr").Rows({windowsHost, fileLoad}); },
+         "Task load_a: the file load is not supported by this build"},
+        {"unix host for a fact table", [&](qxtest::ScriptedOdbcBackEnd& o) { o.On("qx_wrk_task_scr_hdr").Rows({unixHost}); },
+         "Windows scheduler does not support Unix scripts for selected target"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        odbc.Reset();
+        Connect();
+        ScriptTask();
+        c.header(odbc);
+        Answers({Answer("2", "11", "load_a", "44"), Answer("1")});
+        FillSlot();
+        EXPECT_EQ(RunThread(), 1);
+        EXPECT_THAT(Calls().back(), HasSubstr(",11,-2,'" + std::string(c.message) + "',"));
+        ExpectSlotAndConnectionsFreed();
+    }
+}
+
+TEST_F(JobThreadTest, HostScriptTaskWithoutTaskKeyIsRefused)
+{
+    executors.Set(2, *BuiltInTaskExecutors().Find(2));
+    Connect();
+    ScriptTask();
+    Answers({Answer("2", "0", "load_a", "44"), Answer("1")});
+    FillSlot();
+    EXPECT_EQ(RunThread(), 1);
+    EXPECT_THAT(Calls().back(), HasSubstr(",-2,'Bad task number passed. Failed ',"));
+    EXPECT_TRUE(StatementsWith("qx_wrk_task_scr_hdr").empty());
+}
+
 TEST_F(JobThreadTest, JobEndRunsTheResultActionItNames)
 {
     struct Case {
