@@ -4,7 +4,9 @@
 // ODBC call interface, with the call text the job thread sends, and one spawn
 // of `/bin/sh -c true`, in a plain loop. Both are timed by the repository's
 // clock (the job run's start and end) and printed per task with their ratio.
-// The bare loop runs before and after the scheduler; the faster round counts.
+// The scheduler runs twice, logging every line (the sandbox's level 9) and
+// errors only (level 2); the bare loop runs before and after the scheduler,
+// and the faster round counts.
 //
 //   hostscript_bench [tasks]      (default 500)
 
@@ -108,12 +110,13 @@ double SecondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-RunFigures LatestRun(const std::string& job)
+RunFigures LatestRun(const std::string& job, int afterSequence = 0)
 {
     std::string row = Sql("SELECT r.wjr_status || ' ' || coalesce(extract(epoch FROM r.wjr_completed - r.wjr_started), 0) || ' ' ||"
                           " (SELECT count(*) FROM qx_wrk_task_run t WHERE t.wtr_sequence = r.wjr_sequence"
                           "    AND t.wtr_run_status = 'C')"
-                          " FROM qx_wrk_job_run r WHERE r.wjr_name = '" + job + "' ORDER BY r.wjr_sequence DESC LIMIT 1");
+                          " FROM qx_wrk_job_run r WHERE r.wjr_name = '" + job + "' AND r.wjr_sequence > " +
+                          std::to_string(afterSequence) + " ORDER BY r.wjr_sequence DESC LIMIT 1");
     RunFigures figures;
     std::istringstream(row) >> figures.status >> figures.seconds >> figures.completedTasks;
     return figures;
@@ -261,9 +264,12 @@ RunFigures RunBareLoop(int tasks, BareSplit& split)
 }
 
 // The scheduler program in service mode on its own copy of the sandbox's
-// ini file, serving the scheduler name of the bench job only.
-RunFigures RunScheduler(int tasks)
+// ini file, serving the scheduler name of the bench job only, logging at the
+// level given.
+RunFigures RunScheduler(int tasks, int logLevel)
 {
+    Sql("UPDATE qx_wrk_job_ctrl SET wjc_status = 'W' WHERE wjc_name = '" + SchedulerJob + "'");
+    const int lastSequence = std::atoi(Sql("SELECT coalesce(max(wjr_sequence), 0) FROM qx_wrk_job_run").c_str());
     const std::string bin = SandboxDir + "/bin";
     std::filesystem::create_directories(bin);
     const std::string program = bin + "/QxlSched";
@@ -275,6 +281,8 @@ RunFigures RunScheduler(int tasks)
             line = "Scheduler Name=" + SchedulerName;
         else if (line.rfind("Refresh Interval=", 0) == 0)
             line = "Refresh Interval=1";
+        else if (line.rfind("Log Level=", 0) == 0)
+            line = "Log Level=" + std::to_string(logLevel);
         ini << line << '\n';
     }
     std::ofstream(bin + "/QxlSched_bench.ini") << ini.str();
@@ -282,7 +290,7 @@ RunFigures RunScheduler(int tasks)
     const pid_t scheduler = Spawn({program, "bench"});
     RunFigures figures;
     for (auto end = Clock::now() + SchedulerTimeLimit;; std::this_thread::sleep_for(std::chrono::milliseconds(500))) {
-        figures = LatestRun(SchedulerJob);
+        figures = LatestRun(SchedulerJob, lastSequence);
         if (figures.status == "C" || figures.status == "F" || Clock::now() > end)
             break;
         int status = 0;
@@ -328,14 +336,17 @@ int main(int argc, char** argv)
         const RunFigures bareBefore = RunBareLoop(tasks, splitBefore);
         report("bare loop (Qx_Job_Exec_411 + /bin/sh -c true)", bareBefore);
         reportSplit(splitBefore);
-        const RunFigures scheduler = RunScheduler(tasks);
-        report("scheduler (QxlSched, the sandbox's log level 9)", scheduler);
+        const RunFigures scheduler = RunScheduler(tasks, 9);
+        report("scheduler (QxlSched, log level 9, the sandbox's)", scheduler);
+        const RunFigures quietScheduler = RunScheduler(tasks, 2);
+        report("scheduler (QxlSched, log level 2, errors only)", quietScheduler);
         BareSplit splitAfter;
         const RunFigures bareAfter = RunBareLoop(tasks, splitAfter);
         report("bare loop again", bareAfter);
         reportSplit(splitAfter);
         const double bare = std::min(bareBefore.seconds, bareAfter.seconds);
-        std::printf("ratio scheduler / faster bare loop: %.2f (target 1.5 or below)\n", scheduler.seconds / bare);
+        std::printf("ratio scheduler / faster bare loop: %.2f at log level 9, %.2f at log level 2 (target 1.5 or below)\n",
+                    scheduler.seconds / bare, quietScheduler.seconds / bare);
         Shell(SandboxScripts + "/stop " + SandboxDir + " >/dev/null");
         return 0;
     } catch (const std::exception& error) {

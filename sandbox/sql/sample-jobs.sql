@@ -19,14 +19,18 @@ INSERT INTO qx_sandbox_result_code (rc_obj_type, rc_result_code) VALUES (3, 2);
 
 -- Connections are objects (type 11): the repository itself, marked as the
 -- data warehouse, and this machine as a Windows-type host ('W') whose work
--- folder the host scripts run in.
+-- folder the host scripts run in. The repository connection names its
+-- server (the socket folder) and its 64-bit data source in its attributes
+-- ("Name~=length;value"), so that a task's script variables need no
+-- connection of their own to ask the database for its server name.
 INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key) VALUES
   (1, 'Sandbox Repository', 11),
   (2, 'Sandbox Host', 11);
 INSERT INTO qx_dbc_connect (dc_obj_key, dc_name, dc_type, dc_odbc_source, dc_database_id, dc_extract_userid,
                             dc_work_dir, dc_attributes, dc_db_type_ind) VALUES
   (1, 'Sandbox Repository', 'O', :'dsn', current_database(), current_user, :'sandbox_dir' || '/work/',
-   'DataWarehouse;', 2),
+   'DataWarehouse;DBServer~=' || length(:'sandbox_dir' || '/cluster/socket') || ';' || :'sandbox_dir' || '/cluster/socket'
+     || 'OdbcDsnArch~=2;64', 2),
   (2, 'Sandbox Host', 'W', NULL, NULL, NULL, :'sandbox_dir' || '/work/', '', NULL);
 SELECT setval(pg_get_serial_sequence('qx_obj_object', 'oo_obj_key'), 100);
 
