@@ -1,0 +1,169 @@
+// The sample jobs of the sandbox, run twice by the scheduler program the way
+// the README's run command runs them (the fixture run-sample-jobs.sh): the
+// repository's rows of the second run, the work files the tasks left, and
+// what both runs printed.
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string SandboxDir = QX_SAMPLES_DIR;
+const std::string SandboxScripts = QX_SANDBOX_SCRIPTS;
+const std::string Password = "e2e-Repository-Secret";
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The answer of a query on the sandbox, rows joined by line ends.
+std::string Sql(const std::string& query)
+{
+    setenv("QX_SAMPLES_SQL", query.c_str(), 1);
+    const std::string command = SandboxScripts + "/psql " + SandboxDir + " -At -c \"$QX_SAMPLES_SQL\" 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        throw std::runtime_error("cannot run psql");
+    std::string output;
+    char buffer[512];
+    while (size_t got = fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, got);
+    if (pclose(pipe) != 0)
+        throw std::runtime_error(query + ": " + output);
+    while (!output.empty() && output.back() == '\n')
+        output.pop_back();
+    return output;
+}
+
+std::string LatestSequence(const std::string& job)
+{
+    return Sql("SELECT max(wjr_sequence) FROM qx_wrk_job_run WHERE wjr_name = '" + job + "'");
+}
+
+// "order|status|return status|message" of each task of the job's latest run.
+std::string Tasks(const std::string& job)
+{
+    return Sql("SELECT string_agg(wtr_order || '|' || wtr_run_status || '|' || coalesce(wtr_return_status::text, '') ||"
+               " '|' || coalesce(wtr_return_msg, ''), E'\\n' ORDER BY wtr_task_key) FROM qx_wrk_task_run"
+               " WHERE wtr_sequence = " + LatestSequence(job));
+}
+
+TEST(SampleJobsTest, SerialJobCompletesItsTasksInOrderWithTheirMessagesAndAuditRows)
+{
+    const std::string sequence = LatestSequence("SANDBOX_SERIAL");
+    EXPECT_EQ(Sql("SELECT wjr_status FROM qx_wrk_job_run WHERE wjr_sequence = " + sequence), "C");
+    EXPECT_EQ(Tasks("SANDBOX_SERIAL"),
+              "1|C|1|serial task 1 done\n2|C|1|serial task 2 done\n3|C|1|serial task 3 done");
+    EXPECT_EQ(Sql("SELECT bool_and(a.wtr_completed <= b.wtr_started) FROM qx_wrk_task_run a"
+                  " JOIN qx_wrk_task_run b ON b.wtr_sequence = a.wtr_sequence AND b.wtr_order = a.wtr_order + 1"
+                  " WHERE a.wtr_sequence = " + sequence),
+              "t");
+    // The third output line of the first script is an audit row; it ran in
+    // the work folder.
+    EXPECT_EQ(Sql("SELECT string_agg(wa_task || '|' || wa_status || '|' || wa_message, E'\\n' ORDER BY wa_row_number)"
+                  " FROM qx_wrk_audit_log WHERE wa_sequence = " + sequence),
+              "sandbox_serial_1|I|working in " + SandboxDir + "/work");
+    EXPECT_EQ(Sql("SELECT count(*) FROM qx_wrk_error_log WHERE wd_sequence = " + sequence), "0");
+    EXPECT_NE(ReadFile(SandboxDir + "/actions.log").find("SANDBOX_SERIAL " + sequence + " completed\n"),
+              std::string::npos);
+}
+
+TEST(SampleJobsTest, FailingJobStopsAtTheFailedTaskWithItsErrorRowAndRunsTheFailureAction)
+{
+    const std::string sequence = LatestSequence("SANDBOX_FAILING");
+    EXPECT_EQ(Sql("SELECT wjr_status FROM qx_wrk_job_run WHERE wjr_sequence = " + sequence), "F");
+    EXPECT_EQ(Tasks("SANDBOX_FAILING"), "1|C|1|failing job: task 1 done\n"
+                                        "2|F|-2|failing job: task 2 failed on purpose\n"
+                                        "3|W||");
+    EXPECT_EQ(Sql("SELECT count(*) FROM qx_wrk_task_run WHERE wtr_order = 3 AND wtr_started IS NOT NULL"
+                  " AND wtr_sequence = " + sequence),
+              "0");
+    // Standard error of the second script, as an error row of that task.
+    EXPECT_EQ(Sql("SELECT string_agg(wd_task || '|' || wd_status || '|' || wd_message, E'\\n')"
+                  " FROM qx_wrk_error_log WHERE wd_sequence = " + sequence),
+              "sandbox_failing_2|I|failing job: task 2 reports an error");
+    const std::string actions = ReadFile(SandboxDir + "/actions.log");
+    EXPECT_NE(actions.find("SANDBOX_FAILING " + sequence + " failed\n"), std::string::npos) << actions;
+    EXPECT_EQ(actions.find("SANDBOX_FAILING " + sequence + " completed"), std::string::npos) << actions;
+}
+
+TEST(SampleJobsTest, ParallelJobRunsItsThreeTasksAtTheSameTimeOnThreeThreads)
+{
+    const std::string sequence = LatestSequence("SANDBOX_PARALLEL");
+    EXPECT_EQ(Sql("SELECT wjr_status FROM qx_wrk_job_run WHERE wjr_sequence = " + sequence), "C");
+    EXPECT_EQ(Sql("SELECT count(*) || '|' || count(DISTINCT wtr_thread) || '|' || bool_and(wtr_run_status = 'C')"
+                  " FROM qx_wrk_task_run WHERE wtr_sequence = " + sequence),
+              "3|3|true");
+    // One moment lies inside all three runs: the latest start comes before
+    // the earliest end.
+    EXPECT_EQ(Sql("SELECT max(wtr_started) < min(wtr_completed) FROM qx_wrk_task_run WHERE wtr_sequence = " + sequence),
+              "t")
+        << Sql("SELECT string_agg(wtr_thread || ' ' || wtr_started || ' ' || wtr_completed, E'\\n')"
+               " FROM qx_wrk_task_run WHERE wtr_sequence = " + sequence);
+}
+
+TEST(SampleJobsTest, EveryTaskThatRanLeftItsScriptOwnerOnlyAndWithoutPasswordWithItsOutputAndErrors)
+{
+    const std::string tasks = Sql("SELECT string_agg(format('%s/work/qxl%sj%st%sh%sa|%s', '" + SandboxDir +
+                                  "', wtr_sequence, wtr_job_key, wtr_task_key, wtr_thread, wtr_name), E'\\n')"
+                                  " FROM qx_wrk_task_run WHERE wtr_started IS NOT NULL AND wtr_sequence IN"
+                                  " (SELECT max(wjr_sequence) FROM qx_wrk_job_run GROUP BY wjr_name)");
+    std::istringstream lines(tasks);
+    int checked = 0;
+    for (std::string line; std::getline(lines, line); ++checked) {
+        const std::string stem = line.substr(0, line.find('|'));
+        const std::string task = line.substr(line.find('|') + 1);
+        SCOPED_TRACE(task + " " + stem);
+        struct stat status {};
+        ASSERT_EQ(stat((stem + ".bat").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0700u);
+        const std::string script = ReadFile(stem + ".bat");
+        EXPECT_EQ(script.find(Password), std::string::npos);
+        // The repository password did reach the script's variables.
+        EXPECT_EQ(script.find("QXL_META_PWD=''"), std::string::npos);
+        EXPECT_TRUE(std::filesystem::exists(stem + ".aud"));
+        EXPECT_TRUE(std::filesystem::exists(stem + ".err"));
+        if (task == "sandbox_serial_1") {
+            EXPECT_EQ(ReadFile(stem + ".aud"), "1\nserial task 1 done\nworking in " + SandboxDir + "/work\n");
+        }
+        if (task == "sandbox_failing_2") {
+            EXPECT_EQ(ReadFile(stem + ".err"), "failing job: task 2 reports an error\n");
+        }
+    }
+    // Three serial, two failing (the third never ran) and three parallel.
+    EXPECT_EQ(checked, 8);
+}
+
+TEST(SampleJobsTest, BothRunsPrintTheOutcomeOfEachJobAndShowNoPassword)
+{
+    for (const char* run : {"run-1.out", "run-2.out"}) {
+        SCOPED_TRACE(run);
+        const std::string output = ReadFile(SandboxDir + "/" + run);
+        for (const char* outcome : {"SANDBOX_SERIAL (sequence ", "): completed", "SANDBOX_FAILING (sequence ",
+                                    "): failed", "SANDBOX_PARALLEL (sequence ", "error I  failing job: task 2 reports",
+                                    "audit I  working in ", "Threads shut down. Shutdown complete."})
+            EXPECT_NE(output.find(outcome), std::string::npos) << outcome << "\n" << output;
+        EXPECT_EQ(output.find(Password), std::string::npos);
+    }
+    EXPECT_NE(ReadFile(SandboxDir + "/run-2.out").find("sandbox: 3 job(s) due again"), std::string::npos);
+    EXPECT_EQ(Sql("SELECT string_agg(wjr_name || ':' || wjr_status, ',' ORDER BY wjr_name, wjr_sequence)"
+                  " FROM qx_wrk_job_run"),
+              "SANDBOX_FAILING:F,SANDBOX_FAILING:F,SANDBOX_PARALLEL:C,SANDBOX_PARALLEL:C,"
+              "SANDBOX_SERIAL:C,SANDBOX_SERIAL:C");
+    EXPECT_EQ(ReadFile(SandboxDir + "/scheduler.log").find(Password), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs the sample jobs twice, as the README's run command does, for the
+# end-to-end tests: SANDBOX_HOME QXLSCHED DIR. A fresh sandbox in DIR, the
+# scheduler program copied to DIR/bin (its ini file is linked beside it) and
+# a repository password in the scheduler's ini file that no work file, log
+# or output may show. The outputs go to DIR/run-1.out and DIR/run-2.out.
+set -euo pipefail
+sandbox=$1
+program=$2
+dir=$3
+[ -d "$dir" ] && "$sandbox/stop" "$dir" >/dev/null
+rm -rf "$dir"
+"$sandbox/start" "$dir" >/dev/null
+# The trust authentication of the sandbox ignores the password.
+echo "Password=e2e-Repository-Secret" >>"$dir/QxlSched_QxSandbox.ini"
+mkdir -p "$dir/bin"
+cp "$program" "$dir/bin/QxlSched"
+for run in 1 2; do
+  if ! "$sandbox/run-samples" "$dir/bin/QxlSched" "$dir" >"$dir/run-$run.out" 2>&1; then
+    cat "$dir/run-$run.out"
+    exit 1
+  fi
+done
