@@ -187,25 +187,22 @@ bool CScheduler::RunGeneratedHostScript(ScriptTaskContext& context, bool targetA
     // Run it once nobody holds the files any more.
     context.Log(LogLevel::Trace, Format("Task %d Execute script", exchange.taskKey));
     FILE* probe = nullptr;
-    if (!OpenFileWaitingForLock(probe, scriptFile, "rt", exchange.taskKey, context.slotIndex, LockWaitSeconds, true)) {
-        exchange.message = CutTo(Format("Batch file %s locked by another process (virus scanner etc.) for longer "
-                                        "than 10 minutes.",
-                                        scriptFile.c_str()),
+    // True once nobody holds the file; otherwise the task fails naming it.
+    auto released = [&](const std::string& path, const char* kind) {
+        if (OpenFileWaitingForLock(probe, path, "rt", exchange.taskKey, context.slotIndex, LockWaitSeconds, true))
+            return true;
+        exchange.message = CutTo(Format("%s %s locked by another process (virus scanner etc.) for longer than 10 "
+                                        "minutes.",
+                                        kind, path.c_str()),
                                  MessageLength);
         exchange.status = -2;
         return false;
-    }
-    const std::string languageFile = script->GetLanguageScriptFileName();
+    };
+    if (!released(scriptFile, "Batch file"))
+        return false;
     if (IsUserDefinedScriptType(header.languageType) &&
-        !OpenFileWaitingForLock(probe, languageFile, "rt", exchange.taskKey, context.slotIndex, LockWaitSeconds,
-                                true)) {
-        exchange.message = CutTo(Format("ps1 script file %s locked by another process (virus scanner etc.) for "
-                                        "longer than 10 minutes.",
-                                        languageFile.c_str()),
-                                 MessageLength);
-        exchange.status = -2;
+        !released(script->GetLanguageScriptFileName(), "ps1 script file"))
         return false;
-    }
     const CommandResult result = RunCommand(ToStdString(script->GetCommandLine()), script->ChildEnvironment());
     const int runError = errno;
     context.Log(LogLevel::Trace,
