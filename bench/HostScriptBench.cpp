@@ -30,6 +30,7 @@
 
 #include "OdbcClientLib/QxOdbc.h"
 #include "scheduler/TaskExchange.h"
+#include "tests/fixtures/ShellOutput.h"
 
 extern char** environ;
 
@@ -46,35 +47,21 @@ const std::string BareJob = "BENCH_BARE";
 const std::string BareName = "BENCHBAR";
 constexpr auto SchedulerTimeLimit = std::chrono::minutes(10);
 
-std::string Shell(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        throw std::runtime_error("cannot run: " + command);
-    char buffer[512];
-    while (size_t got = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, got);
-    if (pclose(pipe) != 0)
-        throw std::runtime_error("failed: " + command + "\n" + output);
-    while (!output.empty() && output.back() == '\n')
-        output.pop_back();
-    return output;
-}
+using qxtest::TrimmedShellOutput;
 
 // SQL through psql on the sandbox; the statement travels in a variable so
 // that no quoting of ours stands between it and the shell.
 std::string Sql(const std::string& statement)
 {
     setenv("QX_BENCH_SQL", statement.c_str(), 1);
-    return Shell(SandboxScripts + "/psql " + SandboxDir + " -At -c \"$QX_BENCH_SQL\" 2>&1");
+    return TrimmedShellOutput(SandboxScripts + "/psql " + SandboxDir + " -At -c \"$QX_BENCH_SQL\" 2>&1");
 }
 
 void StartFreshSandbox()
 {
-    Shell(SandboxScripts + "/stop " + SandboxDir + " >/dev/null 2>&1 || true");
+    TrimmedShellOutput(SandboxScripts + "/stop " + SandboxDir + " >/dev/null 2>&1 || true");
     std::filesystem::remove_all(SandboxDir);
-    Shell(SandboxScripts + "/start " + SandboxDir + " >/dev/null");
+    TrimmedShellOutput(SandboxScripts + "/start " + SandboxDir + " >/dev/null");
     setenv("ODBCINI", (SandboxDir + "/odbc.ini").c_str(), 1);
     setenv("ODBCSYSINI", SandboxDir.c_str(), 1);
 }
@@ -347,11 +334,11 @@ int main(int argc, char** argv)
         const double bare = std::min(bareBefore.seconds, bareAfter.seconds);
         std::printf("ratio scheduler / faster bare loop: %.2f at log level 9, %.2f at log level 2 (target 1.5 or below)\n",
                     scheduler.seconds / bare, quietScheduler.seconds / bare);
-        Shell(SandboxScripts + "/stop " + SandboxDir + " >/dev/null");
+        TrimmedShellOutput(SandboxScripts + "/stop " + SandboxDir + " >/dev/null");
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "hostscript_bench: %s\n", error.what());
-        Shell(SandboxScripts + "/stop " + SandboxDir + " >/dev/null 2>&1 || true");
+        TrimmedShellOutput(SandboxScripts + "/stop " + SandboxDir + " >/dev/null 2>&1 || true");
         return 1;
     }
 }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/fixtures/ShellOutput.h"
+
 namespace {
 
 const std::string SandboxDir = QX_SAMPLES_DIR;
@@ -34,18 +36,7 @@ std::string Sql(const std::string& query)
 {
     setenv("QX_SAMPLES_SQL", query.c_str(), 1);
     const std::string command = SandboxScripts + "/psql " + SandboxDir + " -At -c \"$QX_SAMPLES_SQL\" 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        throw std::runtime_error("cannot run psql");
-    std::string output;
-    char buffer[512];
-    while (size_t got = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, got);
-    if (pclose(pipe) != 0)
-        throw std::runtime_error(query + ": " + output);
-    while (!output.empty() && output.back() == '\n')
-        output.pop_back();
-    return output;
+    return qxtest::TrimmedShellOutput(command);
 }
 
 std::string LatestSequence(const std::string& job)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "SchedulerTestSupport.h"
+#include "tests/fixtures/ShellOutput.h"
 
 extern char** environ;
 
@@ -25,25 +26,12 @@ using namespace std::chrono_literals;
 const std::string SandboxDir = QX_SANDBOX_DIR;
 const std::string SandboxScripts = QX_SANDBOX_SCRIPTS;
 
-// Runs a shell command line; its standard output, or throws when it fails.
-std::string Shell(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        throw std::runtime_error("cannot run: " + command);
-    char buffer[512];
-    while (size_t got = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, got);
-    if (pclose(pipe) != 0)
-        throw std::runtime_error("failed: " + command + "\n" + output);
-    return output;
-}
+using qxtest::ShellOutput;
 
 // SQL on one of the sandbox cluster's databases, answers unaligned.
 std::string Sql(const std::string& database, const std::string& sql)
 {
-    return Shell("bash -c '. " + SandboxScripts + "/sandbox-env.sh && sandbox_init " + SandboxDir +
+    return ShellOutput("bash -c '. " + SandboxScripts + "/sandbox-env.sh && sandbox_init " + SandboxDir +
                  " && sandbox_psql \"$0\" -At -c \"$1\"' '" + database + "' \"" + sql + "\" 2>&1");
 }
 
@@ -56,11 +44,11 @@ class QxlSchedSandboxTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        Shell(SandboxScripts + "/stop " + SandboxDir + " >/dev/null 2>&1 || true");
-        Shell("rm -rf " + SandboxDir + " && " + SandboxScripts + "/start " + SandboxDir + " >/dev/null");
+        ShellOutput(SandboxScripts + "/stop " + SandboxDir + " >/dev/null 2>&1 || true");
+        ShellOutput("rm -rf " + SandboxDir + " && " + SandboxScripts + "/start " + SandboxDir + " >/dev/null");
     }
 
-    static void TearDownTestSuite() { Shell(SandboxScripts + "/stop " + SandboxDir + " >/dev/null 2>&1 || true"); }
+    static void TearDownTestSuite() { ShellOutput(SandboxScripts + "/stop " + SandboxDir + " >/dev/null 2>&1 || true"); }
 
     void SetUp() override
     {
