@@ -301,26 +301,8 @@ std::int32_t JobThread::CountThreadRows()
 {
     const std::string query = "Select count(*)  from " + Db2Qualifier() + "qx_wrk_job_thread where wjt_job_key = " +
                               Format("%d and wjt_sequence = %d", taskJobKey_, sequence_) + Terminator();
-    SQLINTEGER count = 0;
-    SQLLEN indicator = 0;
     std::int32_t rows = 0;
-    ResetStatement();
-    SQLBindCol(statement_, 1, SQL_C_SLONG, &count, sizeof count, &indicator);
-    if (!OdbcSucceeded(ExecuteText(query))) {
-        StatementError error = ReadStatementError();
-        Log(LogLevel::Connection, "Job thread lookup error %s. %s", error.state.c_str(), error.message.c_str());
-    }
-    for (;;) {
-        SQLRETURN rc = SQLFetch(statement_);
-        if (rc == SQL_NO_DATA)
-            break;
-        if (!OdbcSucceeded(rc)) {
-            StatementError error = ReadStatementError();
-            Log(LogLevel::Error, "Job thread lookup error %s. %s", error.state.c_str(), error.message.c_str());
-            break;
-        }
-        rows = indicator == SQL_NULL_DATA ? 0 : count;
-    }
+    ReadIntegerRows(query, "Job thread lookup", [&rows](std::optional<std::int32_t> count) { rows = count.value_or(0); });
     ResetStatement();
     return rows;
 }

@@ -148,30 +148,11 @@ void JobThread::WaitForJobRun()
     for (int attempt = 0; !running_ && attempt < tries; ++attempt) {
         Log(LogLevel::Trace, "Waiting for job to enter a run state.");
         services_.clock->Sleep(JobRunTryInterval);
-        ResetStatement();
-        SQLINTEGER key = 0;
-        SQLLEN indicator = 0;
-        SQLBindCol(statement_, 1, SQL_C_SLONG, &key, sizeof key, &indicator);
-        if (!OdbcSucceeded(ExecuteText(query))) {
-            StatementError error = ReadStatementError();
-            Log(LogLevel::Connection, "Job run lookup error %s. %s", error.state.c_str(), error.message.c_str());
-        }
-        for (;;) {
-            SQLRETURN rc = SQLFetch(statement_);
-            if (rc == SQL_NO_DATA)
-                break;
-            if (!OdbcSucceeded(rc)) {
-                StatementError error = ReadStatementError();
-                Log(LogLevel::Error, "Job run lookup error %s. %s", error.state.c_str(), error.message.c_str());
-                break;
-            }
-            if (indicator == SQL_NULL_DATA) {
-                work_->exchange.jobKey = 0;
-            } else {
-                work_->exchange.jobKey = key;
+        ReadIntegerRows(query, "Job run lookup", [this](std::optional<std::int32_t> key) {
+            work_->exchange.jobKey = key.value_or(0);
+            if (key)
                 running_ = true;
-            }
-        }
+        });
     }
     ResetStatement();
 }
@@ -210,6 +191,30 @@ void JobThread::ResetStatement()
     SQLFreeStmt(statement_, SQL_CLOSE);
     SQLFreeStmt(statement_, SQL_UNBIND);
     SQLFreeStmt(statement_, SQL_RESET_PARAMS);
+}
+
+void JobThread::ReadIntegerRows(const std::string& query, const char* lookup,
+                                const std::function<void(std::optional<std::int32_t>)>& onRow)
+{
+    ResetStatement();
+    SQLINTEGER value = 0;
+    SQLLEN indicator = 0;
+    SQLBindCol(statement_, 1, SQL_C_SLONG, &value, sizeof value, &indicator);
+    if (!OdbcSucceeded(ExecuteText(query))) {
+        StatementError error = ReadStatementError();
+        Log(LogLevel::Connection, "%s error %s. %s", lookup, error.state.c_str(), error.message.c_str());
+    }
+    for (;;) {
+        SQLRETURN rc = SQLFetch(statement_);
+        if (rc == SQL_NO_DATA)
+            break;
+        if (!OdbcSucceeded(rc)) {
+            StatementError error = ReadStatementError();
+            Log(LogLevel::Error, "%s error %s. %s", lookup, error.state.c_str(), error.message.c_str());
+            break;
+        }
+        onRow(indicator == SQL_NULL_DATA ? std::nullopt : std::optional<std::int32_t>(value));
+    }
 }
 
 SQLRETURN JobThread::ExecuteText(const std::string& text)

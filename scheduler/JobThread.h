@@ -109,6 +109,11 @@ private:
     bool AllocateStatement();
     void ResetStatement();
     odbc::SQLRETURN ExecuteText(const std::string& text);
+    // Runs a query of one integer column on the thread's statement and hands
+    // each fetched value (nothing for NULL) to onRow; failures are logged as
+    // "<lookup> error <state>. <message>".
+    void ReadIntegerRows(const std::string& query, const char* lookup,
+                         const std::function<void(std::optional<std::int32_t>)>& onRow);
     StatementError ReadStatementError() const;
     bool Db2() const;
     std::string Db2Qualifier() const;

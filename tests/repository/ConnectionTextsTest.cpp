@@ -1,4 +1,5 @@
 #include "repository/PasswordDescrambling.h"
+#include "tests/repository/EditorScrambling.h"
 #include "tests/repository/ScriptedReaderTest.h"
 
 #include <cstdio>
@@ -11,27 +12,12 @@ namespace
 const std::string testKey = "0123456789abcdefghijklmnopqrstuv";
 
 // The editor's scrambling of a short value (no zero byte in the result for
-// the values used here): the keyed state modulo 126, the keystream XOR.
+// the values used here).
 std::string Scrambled(const std::string& plain)
 {
-    int s[256];
-    for (int i = 0; i < 256; ++i)
-        s[i] = static_cast<int>(static_cast<uint32_t>(static_cast<int8_t>(i)) % 126u);
-    for (int i = 0, j = 0; i < 256; ++i)
-    {
-        j = (j + testKey[i % 32] + s[i]) % 126;
-        std::swap(s[i], s[j]);
-    }
-    std::string body = static_cast<char>(plain.size() + 1) + plain;
-    for (int n = 0, a = 0, b = 0; n < static_cast<int>(body.size()); ++n)
-    {
-        a = (a + 1) % 126;
-        b = (b + s[a]) % 126;
-        std::swap(s[a], s[b]);
-        body[n] = static_cast<char>(body[n] ^ s[(s[a] + s[b]) % 126]);
-    }
-    EXPECT_EQ(body.find('\0'), std::string::npos) << "pick another value";
-    return "q" + body;
+    const std::string stored = qxtest::EditorScramble(plain, testKey);
+    EXPECT_EQ(stored[0], 'q') << "pick another value";
+    return stored;
 }
 
 std::string Counted(const std::string& key, const std::string& value, const char* lengthFormat)

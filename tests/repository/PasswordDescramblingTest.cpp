@@ -1,4 +1,5 @@
 #include "repository/PasswordDescrambling.h"
+#include "tests/repository/EditorScrambling.h"
 
 #include <gtest/gtest.h>
 
@@ -18,49 +19,14 @@ namespace
 const std::string testKey = "Kx7#pQ2!mZ9@wR4$tY6%uI8^oP0&aS1*";
 const std::string otherKey = "abcdefghijklmnopqrstuvwxyz012345";
 
-// The editor's side, written here from the cipher's description: a keyed
-// state of 256 values modulo 126, a keystream XOR over a body whose first
-// byte counts the plain text plus one; bodies with a zero byte are stored
-// in the escaped form "z", a filler, the escape character, the body.
-std::string Keystream(size_t length, const std::string& key)
-{
-    std::array<int, 256> s{};
-    for (int i = 0; i < 256; ++i)
-        s[i] = static_cast<int>(static_cast<uint32_t>(static_cast<int8_t>(i)) % 126u);
-    for (int i = 0, j = 0; i < 256; ++i)
-    {
-        j = (j + static_cast<unsigned char>(key[i % 32]) + s[i]) % 126;
-        std::swap(s[i], s[j]);
-    }
-    std::string stream;
-    for (int a = 0, b = 0; stream.size() < length;)
-    {
-        a = (a + 1) % 126;
-        b = (b + s[a]) % 126;
-        std::swap(s[a], s[b]);
-        stream += static_cast<char>(s[(s[a] + s[b]) % 126]);
-    }
-    return stream;
-}
-
 std::string Scramble(const std::string& body, const std::string& key)
 {
-    const std::string stream = Keystream(body.size(), key);
-    std::string scrambled = body;
-    for (size_t n = 0; n < body.size(); ++n)
-        scrambled[n] = static_cast<char>(scrambled[n] ^ stream[n]);
-    if (scrambled.find('\0') == std::string::npos)
-        return "q" + scrambled;
-    char escape = 1;
-    while (scrambled.find(escape) != std::string::npos)
-        ++escape;
-    std::replace(scrambled.begin(), scrambled.end(), '\0', escape);
-    return std::string("zq") + escape + scrambled;
+    return qxtest::EditorScrambleBody(body, key);
 }
 
 std::string ScramblePlain(const std::string& plain, const std::string& key)
 {
-    return Scramble(static_cast<char>(plain.size() + 1) + plain, key);
+    return qxtest::EditorScramble(plain, key);
 }
 
 std::string Descramble(const std::string& stored, const std::string& key = testKey)

@@ -3,6 +3,7 @@
 #include "common/MetaConnectionSettings.h"
 #include "repository/CQxlMetaCom.h"
 #include "repository/PasswordDescrambling.h"
+#include "tests/repository/EditorScrambling.h"
 #include "tests/sandbox/SandboxSession.h"
 
 #include <gmock/gmock.h>
@@ -20,34 +21,10 @@ namespace
 {
 const std::string testKey = "sandbox-key-0123456789-abcdefghi";
 
-// The repository editor's scrambling, for the test's own key: a keyed
-// state modulo 126 and a keystream XOR over the counted value; a result
-// holding a zero byte is stored escaped.
+// A password as the repository editor stores it, under the test's own key.
 std::string Scrambled(const std::string& plain)
 {
-    int s[256];
-    for (int i = 0; i < 256; ++i)
-        s[i] = static_cast<int>(static_cast<uint32_t>(static_cast<int8_t>(i)) % 126u);
-    for (int i = 0, j = 0; i < 256; ++i)
-    {
-        j = (j + testKey[i % 32] + s[i]) % 126;
-        std::swap(s[i], s[j]);
-    }
-    std::string body = static_cast<char>(plain.size() + 1) + plain;
-    for (int n = 0, a = 0, b = 0; n < static_cast<int>(body.size()); ++n)
-    {
-        a = (a + 1) % 126;
-        b = (b + s[a]) % 126;
-        std::swap(s[a], s[b]);
-        body[n] = static_cast<char>(body[n] ^ s[(s[a] + s[b]) % 126]);
-    }
-    if (body.find('\0') == std::string::npos)
-        return "q" + body;
-    char escape = 1;
-    while (body.find(escape) != std::string::npos)
-        ++escape;
-    std::replace(body.begin(), body.end(), '\0', escape);
-    return std::string("zq") + escape + body;
+    return qxtest::EditorScramble(plain, testKey);
 }
 
 // A SQL literal of a text that may hold any byte but zero.
