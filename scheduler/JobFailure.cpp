@@ -196,23 +196,11 @@ void JobThread::ReadJobKeyAndFailureAction()
     ResetStatement();
     SQLBindCol(statement_, 1, SQL_C_SLONG, &key, sizeof key, &keyIndicator);
     SQLBindCol(statement_, 2, SQL_C_CHAR, action.data(), FailureActionColumnSize, &actionIndicator);
-    if (!OdbcSucceeded(ExecuteText(query))) {
-        StatementError error = ReadStatementError();
-        Log(LogLevel::Connection, "Job key lookup error %s. %s", error.state.c_str(), error.message.c_str());
-    }
-    for (;;) {
-        SQLRETURN rc = SQLFetch(statement_);
-        if (rc == SQL_NO_DATA)
-            break;
-        if (!OdbcSucceeded(rc)) {
-            StatementError error = ReadStatementError();
-            Log(LogLevel::Error, "Job key lookup error %s. %s", error.state.c_str(), error.message.c_str());
-            break;
-        }
+    RunLookup(query, "Job key lookup", [&] {
         taskJobKey_ = keyIndicator == SQL_NULL_DATA ? 0 : key;
         work_->failureAction =
             actionIndicator == SQL_NULL_DATA ? std::string() : std::string(action.data(), strnlen(action.data(), action.size()));
-    }
+    });
     ResetStatement();
 }
 

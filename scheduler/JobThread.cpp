@@ -200,6 +200,11 @@ void JobThread::ReadIntegerRows(const std::string& query, const char* lookup,
     SQLINTEGER value = 0;
     SQLLEN indicator = 0;
     SQLBindCol(statement_, 1, SQL_C_SLONG, &value, sizeof value, &indicator);
+    RunLookup(query, lookup, [&] { onRow(indicator == SQL_NULL_DATA ? std::nullopt : std::optional<std::int32_t>(value)); });
+}
+
+void JobThread::RunLookup(const std::string& query, const char* lookup, const std::function<void()>& onRow)
+{
     if (!OdbcSucceeded(ExecuteText(query))) {
         StatementError error = ReadStatementError();
         Log(LogLevel::Connection, "%s error %s. %s", lookup, error.state.c_str(), error.message.c_str());
@@ -213,7 +218,7 @@ void JobThread::ReadIntegerRows(const std::string& query, const char* lookup,
             Log(LogLevel::Error, "%s error %s. %s", lookup, error.state.c_str(), error.message.c_str());
             break;
         }
-        onRow(indicator == SQL_NULL_DATA ? std::nullopt : std::optional<std::int32_t>(value));
+        onRow();
     }
 }
 

@@ -114,6 +114,9 @@ private:
     // "<lookup> error <state>. <message>".
     void ReadIntegerRows(const std::string& query, const char* lookup,
                          const std::function<void(std::optional<std::int32_t>)>& onRow);
+    // The same for a query whose columns the caller has bound; onRow runs
+    // after each fetched row.
+    void RunLookup(const std::string& query, const char* lookup, const std::function<void()>& onRow);
     StatementError ReadStatementError() const;
     bool Db2() const;
     std::string Db2Qualifier() const;
