@@ -6,55 +6,68 @@ namespace Quorix::Dao {
 namespace {
 
 struct MetaTablePair {
-  const wchar_t* objectTable;
-  const wchar_t* objectPrefix;
-  const wchar_t* columnTable;
-  const wchar_t* columnPrefix;
+    const wchar_t* objectTable;
+    const wchar_t* objectPrefix;
+    const wchar_t* columnTable;
+    const wchar_t* columnPrefix;
 };
 
-const MetaTablePair* FindMetaTablePair(int32_t objectType) {
-  static const MetaTablePair fact{L"qx_fact_tab", L"ft", L"qx_fact_col", L"fc"};
-  static const MetaTablePair dim{L"qx_dim_tab", L"dt", L"qx_dim_col", L"dc"};
-  static const MetaTablePair stage{L"qx_stage_tab", L"st", L"qx_stage_col", L"sc"};
-  static const MetaTablePair load{L"qx_load_tab", L"lt", L"qx_load_col", L"lc"};
-  static const MetaTablePair agg{L"qx_agg_tab", L"at", L"qx_agg_col", L"ac"};
-  static const MetaTablePair exportTable{L"qx_export_tab", L"et", L"qx_export_col", L"ec"};
-  static const MetaTablePair view{L"qx_view_tab", L"vt", L"qx_view_col", L"vc"};
-  static const MetaTablePair join{L"qx_join_tab", L"jt", L"qx_join_col", L"jc"};
-  static const MetaTablePair retro{L"qx_retro_tab", L"rt", L"qx_retro_col", L"rc"};
-  static const MetaTablePair ods{L"qx_ods_tab", L"ot", L"qx_ods_col", L"oc"};
-  static const MetaTablePair normal{L"qx_normal_tab", L"nt", L"qx_normal_col", L"nc"};
-  static const MetaTablePair sourceMapping{L"qx_source_mapping_tab", L"smt", L"qx_source_mapping_col", L"smc"};
+const MetaTablePair* FindMetaTablePair(int32_t objectType)
+{
+    static const MetaTablePair fact {L"qx_fact_tab", L"ft", L"qx_fact_col", L"fc"};
+    static const MetaTablePair dim {L"qx_dim_tab", L"dt", L"qx_dim_col", L"dc"};
+    static const MetaTablePair stage {L"qx_stage_tab", L"st", L"qx_stage_col", L"sc"};
+    static const MetaTablePair load {L"qx_load_tab", L"lt", L"qx_load_col", L"lc"};
+    static const MetaTablePair agg {L"qx_agg_tab", L"at", L"qx_agg_col", L"ac"};
+    static const MetaTablePair exportTable {L"qx_export_tab", L"et", L"qx_export_col", L"ec"};
+    static const MetaTablePair view {L"qx_view_tab", L"vt", L"qx_view_col", L"vc"};
+    static const MetaTablePair join {L"qx_join_tab", L"jt", L"qx_join_col", L"jc"};
+    static const MetaTablePair retro {L"qx_retro_tab", L"rt", L"qx_retro_col", L"rc"};
+    static const MetaTablePair ods {L"qx_ods_tab", L"ot", L"qx_ods_col", L"oc"};
+    static const MetaTablePair normal {L"qx_normal_tab", L"nt", L"qx_normal_col", L"nc"};
+    static const MetaTablePair sourceMapping {L"qx_source_mapping_tab", L"smt", L"qx_source_mapping_col", L"smc"};
 
-  switch (objectType) {
-    case 2: case 5: return &fact;
-    case 6: case 12: return &dim;
+    switch (objectType) {
+    case 2:
+    case 5: return &fact;
+    case 6:
+    case 12: return &dim;
     case 7: return &stage;
     case 8: return &load;
     case 9: return &agg;
     case 13: return &exportTable;
     case 18: return &view;
     case 20: return &join;
-    case 21: case 22: return &retro;
+    case 21:
+    case 22: return &retro;
     case 26: return &ods;
-    case 27: case 28: case 29: case 30: case 31: case 32: return &normal;
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+    case 32: return &normal;
     case 69: return &sourceMapping;
     default: return nullptr;
-  }
+    }
 }
 
 }  // namespace
 
-std::pair<std::wstring, std::wstring> GetMetaTabTableNameAndColumnPrefix(int32_t objectType) {
-  const MetaTablePair* pair = FindMetaTablePair(objectType);
-  if (pair == nullptr) throw std::logic_error("Unknown object type in GetMetaTabTableNameAndColumnPrefix()");
-  return {pair->objectTable, pair->objectPrefix};
+std::pair<std::wstring, std::wstring> GetMetaTabTableNameAndColumnPrefix(int32_t objectType)
+{
+    const MetaTablePair* pair = FindMetaTablePair(objectType);
+    if (pair == nullptr)
+        throw std::logic_error("Unknown object type in GetMetaTabTableNameAndColumnPrefix()");
+    return {pair->objectTable, pair->objectPrefix};
 }
 
-std::pair<std::wstring, std::wstring> GetMetaColTableNameAndColumnPrefix(int32_t objectType) {
-  const MetaTablePair* pair = FindMetaTablePair(objectType);
-  if (pair == nullptr) throw std::logic_error("Unknown object type in GetMetaColTableNameAndColumnPrefix()");
-  return {pair->columnTable, pair->columnPrefix};
+std::pair<std::wstring, std::wstring> GetMetaColTableNameAndColumnPrefix(int32_t objectType)
+{
+    const MetaTablePair* pair = FindMetaTablePair(objectType);
+    if (pair == nullptr)
+        throw std::logic_error("Unknown object type in GetMetaColTableNameAndColumnPrefix()");
+    return {pair->columnTable, pair->columnPrefix};
 }
 
 const std::wstring SourceMappingTabTableName = L"qx_source_mapping_tab";

@@ -10,8 +10,9 @@ namespace Quorix::Dao {
 
 // SQL Server: the clause between an INSERT's column list and its VALUES that
 // returns the new identity value as the statement's one-row result.
-inline std::wstring OutputInsertedKey(std::wstring_view keyColumn) {
-  return std::wstring(L"OUTPUT INSERTED.").append(keyColumn).append(L" ");
+inline std::wstring OutputInsertedKey(std::wstring_view keyColumn)
+{
+    return std::wstring(L"OUTPUT INSERTED.").append(keyColumn).append(L" ");
 }
 
 // DB2: the identity value of this session's last insert.
@@ -19,11 +20,13 @@ inline constexpr std::wstring_view Db2IdentityQuery = L"SELECT IDENTITY_VAL_LOCA
 
 // Oracle: the key column's value in the INSERT, and the query of the value
 // this session drew last. Sequence names stand without table-name prefix.
-inline std::wstring SequenceNextValue(std::wstring_view sequence) {
-  return std::wstring(sequence).append(L".nextval");
+inline std::wstring SequenceNextValue(std::wstring_view sequence)
+{
+    return std::wstring(sequence).append(L".nextval");
 }
-inline std::wstring SequenceCurrentValueQuery(std::wstring_view sequence) {
-  return std::wstring(L"SELECT ").append(sequence).append(L".currval FROM dual");
+inline std::wstring SequenceCurrentValueQuery(std::wstring_view sequence)
+{
+    return std::wstring(L"SELECT ").append(sequence).append(L".currval FROM dual");
 }
 
 }  // namespace Quorix::Dao

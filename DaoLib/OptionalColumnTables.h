@@ -5,6 +5,8 @@
 
 #include "DaoLib/OptionalColumns.h"
 
+// Column lists keep one column per cell, laid out by hand.
+// clang-format off
 #define QX_DBC_CONNECT_OPTIONAL_COLUMNS(COLUMN)                                                             \
   COLUMN(Text, dc_type) COLUMN(Text, dc_method) COLUMN(Text, dc_host_id) COLUMN(Text, dc_dblink_id)        \
   COLUMN(Text, dc_database_id) COLUMN(Text, dc_odbc_source) COLUMN(Text, dc_extract_userid)                \
@@ -40,13 +42,22 @@
 #define QX_DBC_TARGET_OPTIONAL_COLUMNS(COLUMN)                                                             \
   COLUMN(Text, dt_database) COLUMN(Text, dt_schema) COLUMN(Text, dt_work_url) COLUMN(Text, dt_work_dir)    \
   COLUMN(Text, dt_tgt_attributes)
+// clang-format on
 
 namespace Quorix::Dao {
 
-struct DbcConnectOptionalColumns { QX_DAO_OPTIONAL_RECORD(QX_DBC_CONNECT_OPTIONAL_COLUMNS) };
-struct ObjTypeOptionalColumns { QX_DAO_OPTIONAL_RECORD(QX_OBJ_TYPE_OPTIONAL_COLUMNS) };
-struct TableAttributesOptionalColumns { QX_DAO_OPTIONAL_RECORD(QX_TABLE_ATTRIBUTES_OPTIONAL_COLUMNS) };
-struct DbcTargetOptionalColumns { QX_DAO_OPTIONAL_RECORD(QX_DBC_TARGET_OPTIONAL_COLUMNS) };
+struct DbcConnectOptionalColumns {
+    QX_DAO_OPTIONAL_RECORD(QX_DBC_CONNECT_OPTIONAL_COLUMNS)
+};
+struct ObjTypeOptionalColumns {
+    QX_DAO_OPTIONAL_RECORD(QX_OBJ_TYPE_OPTIONAL_COLUMNS)
+};
+struct TableAttributesOptionalColumns {
+    QX_DAO_OPTIONAL_RECORD(QX_TABLE_ATTRIBUTES_OPTIONAL_COLUMNS)
+};
+struct DbcTargetOptionalColumns {
+    QX_DAO_OPTIONAL_RECORD(QX_DBC_TARGET_OPTIONAL_COLUMNS)
+};
 
 extern const OptionalColumnTable<DbcConnectOptionalColumns> DbcConnectOptionalColumnTable;
 extern const OptionalColumnTable<ObjTypeOptionalColumns> ObjTypeOptionalColumnTable;

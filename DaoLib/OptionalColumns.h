@@ -16,36 +16,38 @@
 
 namespace Quorix::Dao {
 
-template <class T>
-struct OptionalColumnEntry {
-  std::wstring columnName;
-  // No value when the member is absent, else the member's SQL literal.
-  std::function<std::optional<std::wstring>(const T&)> value;
+template <class T> struct OptionalColumnEntry {
+    std::wstring columnName;
+    // No value when the member is absent, else the member's SQL literal.
+    std::function<std::optional<std::wstring>(const T&)> value;
 };
 
-template <class T>
-using OptionalColumnTable = std::vector<OptionalColumnEntry<T>>;
+template <class T> using OptionalColumnTable = std::vector<OptionalColumnEntry<T>>;
 
 // Value function of one member through the given formatter.
 template <class T, class V, class F>
-std::function<std::optional<std::wstring>(const T&)> OptionalColumn(std::optional<V> T::*member, F formatter) {
-  return [member, formatter](const T& values) -> std::optional<std::wstring> {
-    const std::optional<V>& value = values.*member;
-    if (!value) return std::nullopt;
-    return std::wstring(formatter(*value));
-  };
+std::function<std::optional<std::wstring>(const T&)> OptionalColumn(std::optional<V> T::*member, F formatter)
+{
+    return [member, formatter](const T& values) -> std::optional<std::wstring> {
+        const std::optional<V>& value = values.*member;
+        if (!value)
+            return std::nullopt;
+        return std::wstring(formatter(*value));
+    };
 }
 
 // Value function of a text member, written as a quoted literal.
 template <class T>
-std::function<std::optional<std::wstring>(const T&)> OptionalColumn(std::optional<std::wstring> T::*member) {
-  return OptionalColumn(member, [](const std::wstring& text) { return QuoteSqlLiteral(text); });
+std::function<std::optional<std::wstring>(const T&)> OptionalColumn(std::optional<std::wstring> T::*member)
+{
+    return OptionalColumn(member, [](const std::wstring& text) { return QuoteSqlLiteral(text); });
 }
 
 // Value function of a 32-bit integer member, written in decimal.
 template <class T>
-std::function<std::optional<std::wstring>(const T&)> OptionalColumn(std::optional<int32_t> T::*member) {
-  return OptionalColumn(member, [](int32_t number) { return std::to_wstring(number); });
+std::function<std::optional<std::wstring>(const T&)> OptionalColumn(std::optional<int32_t> T::*member)
+{
+    return OptionalColumn(member, [](int32_t number) { return std::to_wstring(number); });
 }
 
 // (prefix + name, ...) and (prefix + value, ...) of the present members,
@@ -53,38 +55,42 @@ std::function<std::optional<std::wstring>(const T&)> OptionalColumn(std::optiona
 // without a value function throws std::bad_function_call.
 template <class T>
 std::pair<std::wstring, std::wstring> BuildOptionalColumnLists(std::wstring_view prefix,
-                                                               const OptionalColumnTable<T>& table,
-                                                               const T& values) {
-  std::pair<std::wstring, std::wstring> lists;
-  bool first = true;
-  for (const OptionalColumnEntry<T>& entry : table) {
-    std::optional<std::wstring> value = entry.value(values);
-    if (!value) continue;
-    if (!first) {
-      lists.first += L", ";
-      lists.second += L", ";
+                                                               const OptionalColumnTable<T>& table, const T& values)
+{
+    std::pair<std::wstring, std::wstring> lists;
+    bool first = true;
+    for (const OptionalColumnEntry<T>& entry : table) {
+        std::optional<std::wstring> value = entry.value(values);
+        if (!value)
+            continue;
+        if (!first) {
+            lists.first += L", ";
+            lists.second += L", ";
+        }
+        first = false;
+        lists.first.append(prefix).append(entry.columnName);
+        lists.second.append(prefix).append(*value);
     }
-    first = false;
-    lists.first.append(prefix).append(entry.columnName);
-    lists.second.append(prefix).append(*value);
-  }
-  return lists;
+    return lists;
 }
 
 // prefix + name + " = " + value of the present members, joined with ", ".
 template <class T>
 std::wstring BuildOptionalColumnAssignments(std::wstring_view prefix, const OptionalColumnTable<T>& table,
-                                            const T& values) {
-  std::wstring assignments;
-  bool first = true;
-  for (const OptionalColumnEntry<T>& entry : table) {
-    std::optional<std::wstring> value = entry.value(values);
-    if (!value) continue;
-    if (!first) assignments += L", ";
-    first = false;
-    assignments.append(prefix).append(entry.columnName).append(L" = ").append(*value);
-  }
-  return assignments;
+                                            const T& values)
+{
+    std::wstring assignments;
+    bool first = true;
+    for (const OptionalColumnEntry<T>& entry : table) {
+        std::optional<std::wstring> value = entry.value(values);
+        if (!value)
+            continue;
+        if (!first)
+            assignments += L", ";
+        first = false;
+        assignments.append(prefix).append(entry.columnName).append(L" = ").append(*value);
+    }
+    return assignments;
 }
 
 using OptionalText = std::optional<std::wstring>;
@@ -102,8 +108,8 @@ using OptionalInteger = std::optional<int32_t>;
 #define QX_DAO_OPTIONAL_MEMBER(kind, column) ::Quorix::Dao::Optional##kind column;
 #define QX_DAO_OPTIONAL_RECORD(COLUMNS) COLUMNS(QX_DAO_OPTIONAL_MEMBER)
 #define QX_DAO_OPTIONAL_ENTRY(kind, column) {L"" #column, ::Quorix::Dao::OptionalColumn(&Record::column)},
-#define QX_DAO_OPTIONAL_COLUMN_TABLE(RecordType, COLUMNS) \
-  [] {                                                    \
-    using Record = RecordType;                            \
-    return ::Quorix::Dao::OptionalColumnTable<Record>{COLUMNS(QX_DAO_OPTIONAL_ENTRY)}; \
-  }()
+#define QX_DAO_OPTIONAL_COLUMN_TABLE(RecordType, COLUMNS)                                                              \
+    [] {                                                                                                               \
+        using Record = RecordType;                                                                                     \
+        return ::Quorix::Dao::OptionalColumnTable<Record> {COLUMNS(QX_DAO_OPTIONAL_ENTRY)};                            \
+    }()

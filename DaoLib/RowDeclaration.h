@@ -31,11 +31,12 @@ using TextColumn = Rdbms::WStringDataType;
 #define QX_DAO_COLUMN_WIDTH_Text(width) width
 
 #define QX_DAO_ROW_MEMBER(kind, column, ...) ::Quorix::Dao::kind##Column column;
-#define QX_DAO_ROW_DESCRIPTOR(kind, column, ...) \
-  ::Quorix::Dao::ColumnDescriptor{L"" #column, &row.column, QX_DAO_COLUMN_WIDTH_##kind(__VA_ARGS__), 0},
+#define QX_DAO_ROW_DESCRIPTOR(kind, column, ...)                                                                       \
+    ::Quorix::Dao::ColumnDescriptor {L"" #column, &row.column, QX_DAO_COLUMN_WIDTH_##kind(__VA_ARGS__), 0},
 
-#define QX_DAO_ROW(RowType, COLUMNS)                                                \
-  COLUMNS(QX_DAO_ROW_MEMBER)                                                        \
-  static ::Quorix::Dao::ColumnDescriptors GetColumnDescriptors(RowType& row) {      \
-    return ::Quorix::Dao::ColumnDescriptors{COLUMNS(QX_DAO_ROW_DESCRIPTOR)};        \
-  }
+#define QX_DAO_ROW(RowType, COLUMNS)                                                                                   \
+    COLUMNS(QX_DAO_ROW_MEMBER)                                                                                         \
+    static ::Quorix::Dao::ColumnDescriptors GetColumnDescriptors(RowType& row)                                         \
+    {                                                                                                                  \
+        return ::Quorix::Dao::ColumnDescriptors {COLUMNS(QX_DAO_ROW_DESCRIPTOR)};                                      \
+    }

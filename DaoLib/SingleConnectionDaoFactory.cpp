@@ -11,23 +11,25 @@ namespace {
 
 constexpr std::uint64_t kPoolCapacity = 10;
 
-int32_t SupportedRepositoryType(int32_t type) {
-  switch (type) {
+int32_t SupportedRepositoryType(int32_t type)
+{
+    switch (type) {
     case Dao::RepositoryType::SqlServer:
     case Dao::RepositoryType::Db2:
     case Dao::RepositoryType::Teradata:
     case Dao::RepositoryType::Oracle: return type;
     default: return Dao::RepositoryType::Unsupported;
-  }
+    }
 }
 
-Rdbms::MetadataRepository RepositoryFromSettings() {
-  const std::shared_ptr<const MetaConnectionSettings> settings = GetMetaSettings();
-  const std::wstring schemaPrefix = FromUtf8(settings->MetaSchema);
-  return Rdbms::MetadataRepository(SupportedRepositoryType(settings->MetaDatabaseType), FromUtf8(settings->MetaDsn),
-                                   FromUtf8(settings->MetaUser), FromUtf8(settings->MetaPassword), schemaPrefix,
-                                   schemaPrefix, FromUtf8(settings->MetaStatementTerminator),
-                                   settings->MetaDsnArchitecture, kPoolCapacity);
+Rdbms::MetadataRepository RepositoryFromSettings()
+{
+    const std::shared_ptr<const MetaConnectionSettings> settings = GetMetaSettings();
+    const std::wstring schemaPrefix = FromUtf8(settings->MetaSchema);
+    return Rdbms::MetadataRepository(SupportedRepositoryType(settings->MetaDatabaseType), FromUtf8(settings->MetaDsn),
+                                     FromUtf8(settings->MetaUser), FromUtf8(settings->MetaPassword), schemaPrefix,
+                                     schemaPrefix, FromUtf8(settings->MetaStatementTerminator),
+                                     settings->MetaDsnArchitecture, kPoolCapacity);
 }
 
 }  // namespace
@@ -35,14 +37,22 @@ Rdbms::MetadataRepository RepositoryFromSettings() {
 SingleConnectionDaoFactory::SingleConnectionDaoFactory(Rdbms::SQLHENV environmentHandle,
                                                        Rdbms::SQLHDBC connectionHandle)
     : m_environment(Rdbms::Environment::Attach(environmentHandle, kPoolCapacity)),
-      m_connection(Rdbms::Connection::Attach(
-          connectionHandle, std::static_pointer_cast<Rdbms::Environment>(m_environment))),
-      m_repository(RepositoryFromSettings()) {}
+      m_connection(
+          Rdbms::Connection::Attach(connectionHandle, std::static_pointer_cast<Rdbms::Environment>(m_environment))),
+      m_repository(RepositoryFromSettings())
+{
+}
 
 SingleConnectionDaoFactory::~SingleConnectionDaoFactory() = default;
 
-const Rdbms::IMetadataRepository& SingleConnectionDaoFactory::GetMetadataRepository() const { return m_repository; }
+const Rdbms::IMetadataRepository& SingleConnectionDaoFactory::GetMetadataRepository() const
+{
+    return m_repository;
+}
 
-std::shared_ptr<Rdbms::IConnection> SingleConnectionDaoFactory::GetConnection() const { return m_connection; }
+std::shared_ptr<Rdbms::IConnection> SingleConnectionDaoFactory::GetConnection() const
+{
+    return m_connection;
+}
 
 }  // namespace Quorix

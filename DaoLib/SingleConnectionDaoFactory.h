@@ -13,19 +13,19 @@
 namespace Quorix {
 
 class SingleConnectionDaoFactory : public Dao::MetadataDaoFactory {
- public:
-  // The handles stay the creator's; they must stay valid, and the
-  // connection open, while the factory and what it made are in use.
-  SingleConnectionDaoFactory(Rdbms::SQLHENV environmentHandle, Rdbms::SQLHDBC connectionHandle);
-  ~SingleConnectionDaoFactory() override;
+public:
+    // The handles stay the creator's; they must stay valid, and the
+    // connection open, while the factory and what it made are in use.
+    SingleConnectionDaoFactory(Rdbms::SQLHENV environmentHandle, Rdbms::SQLHDBC connectionHandle);
+    ~SingleConnectionDaoFactory() override;
 
-  const Rdbms::IMetadataRepository& GetMetadataRepository() const override;
-  std::shared_ptr<Rdbms::IConnection> GetConnection() const override;
+    const Rdbms::IMetadataRepository& GetMetadataRepository() const override;
+    std::shared_ptr<Rdbms::IConnection> GetConnection() const override;
 
- private:
-  std::shared_ptr<Rdbms::IEnvironment> m_environment;
-  std::shared_ptr<Rdbms::IConnection> m_connection;
-  Rdbms::MetadataRepository m_repository;
+private:
+    std::shared_ptr<Rdbms::IEnvironment> m_environment;
+    std::shared_ptr<Rdbms::IConnection> m_connection;
+    Rdbms::MetadataRepository m_repository;
 };
 
 }  // namespace Quorix

@@ -8,68 +8,75 @@ namespace Quorix::Dao {
 
 SqlDialect::SqlDialect(int32_t type, std::wstring_view currentTimestamp, std::wstring_view currentTimestampMinusOne,
                        std::wstring_view nullTimestamp, std::wstring_view lengthFunction)
-    : m_type(type),
-      m_currentTimestamp(currentTimestamp),
-      m_currentTimestampMinusOne(currentTimestampMinusOne),
-      m_nullTimestamp(nullTimestamp),
-      m_lengthFunction(lengthFunction) {}
-
-const SqlDialect& SqlDialect::SqlServer() {
-  static const SqlDialect dialect(RepositoryType::SqlServer, L"GETDATE()", L"GETDATE() - 1", L"NULL", L"LEN(");
-  return dialect;
+    : m_type(type), m_currentTimestamp(currentTimestamp), m_currentTimestampMinusOne(currentTimestampMinusOne),
+      m_nullTimestamp(nullTimestamp), m_lengthFunction(lengthFunction)
+{
 }
 
-const SqlDialect& SqlDialect::Db2() {
-  static const SqlDialect dialect(RepositoryType::Db2, L"CURRENT TIMESTAMP", L"CURRENT TIMESTAMP - 1 DAY",
-                                  L"CAST(NULL AS TIMESTAMP)", L"LENGTH(");
-  return dialect;
+const SqlDialect& SqlDialect::SqlServer()
+{
+    static const SqlDialect dialect(RepositoryType::SqlServer, L"GETDATE()", L"GETDATE() - 1", L"NULL", L"LEN(");
+    return dialect;
 }
 
-const SqlDialect& SqlDialect::Teradata() {
-  static const SqlDialect dialect(RepositoryType::Teradata, L"CURRENT_TIMESTAMP",
-                                  L"CURRENT_TIMESTAMP - INTERVAL '1' SECOND", L"NULL", L"CHARACTER_LENGTH(");
-  return dialect;
+const SqlDialect& SqlDialect::Db2()
+{
+    static const SqlDialect dialect(RepositoryType::Db2, L"CURRENT TIMESTAMP", L"CURRENT TIMESTAMP - 1 DAY",
+                                    L"CAST(NULL AS TIMESTAMP)", L"LENGTH(");
+    return dialect;
 }
 
-const SqlDialect& SqlDialect::Oracle() {
-  static const SqlDialect dialect(RepositoryType::Oracle, L"SYSDATE", L"SYSDATE - 1", L"NULL", L"LENGTH(");
-  return dialect;
+const SqlDialect& SqlDialect::Teradata()
+{
+    static const SqlDialect dialect(RepositoryType::Teradata, L"CURRENT_TIMESTAMP",
+                                    L"CURRENT_TIMESTAMP - INTERVAL '1' SECOND", L"NULL", L"CHARACTER_LENGTH(");
+    return dialect;
 }
 
-const SqlDialect& SqlDialect::ForRepositoryType(int32_t type) {
-  switch (type) {
+const SqlDialect& SqlDialect::Oracle()
+{
+    static const SqlDialect dialect(RepositoryType::Oracle, L"SYSDATE", L"SYSDATE - 1", L"NULL", L"LENGTH(");
+    return dialect;
+}
+
+const SqlDialect& SqlDialect::ForRepositoryType(int32_t type)
+{
+    switch (type) {
     case RepositoryType::SqlServer: return SqlServer();
     case RepositoryType::Db2: return Db2();
     case RepositoryType::Teradata: return Teradata();
     case RepositoryType::Oracle: return Oracle();
     default: throw std::runtime_error(UnsupportedRepositoryTypeMessage);
-  }
+    }
 }
 
-std::wstring SqlDialect::Position(std::wstring_view sought, std::wstring_view text) const {
-  std::wstring result;
-  switch (m_type) {
+std::wstring SqlDialect::Position(std::wstring_view sought, std::wstring_view text) const
+{
+    std::wstring result;
+    switch (m_type) {
     case RepositoryType::SqlServer: result.append(L"CHARINDEX(").append(sought).append(L", ").append(text); break;
     case RepositoryType::Db2: result.append(L"LOCATE(").append(sought).append(L", ").append(text); break;
     case RepositoryType::Teradata: result.append(L"POSITION(").append(sought).append(L" IN ").append(text); break;
     default: result.append(L"INSTR(").append(text).append(L", ").append(sought); break;
-  }
-  return result.append(L")");
+    }
+    return result.append(L")");
 }
 
-std::wstring SqlDialect::Concat(std::wstring_view first, std::wstring_view second) const {
-  std::wstring result;
-  if (m_type == RepositoryType::SqlServer) {
-    return result.append(L"CONCAT(").append(first).append(L", ").append(second).append(L")");
-  }
-  return result.append(first).append(L"||").append(second);
+std::wstring SqlDialect::Concat(std::wstring_view first, std::wstring_view second) const
+{
+    std::wstring result;
+    if (m_type == RepositoryType::SqlServer) {
+        return result.append(L"CONCAT(").append(first).append(L", ").append(second).append(L")");
+    }
+    return result.append(first).append(L"||").append(second);
 }
 
-std::wstring SqlDialect::MergeDeleteMatched(std::wstring_view oracleAssignment) const {
-  if (m_type == RepositoryType::Oracle) {
-    return std::wstring(L"WHEN MATCHED THEN UPDATE set ").append(oracleAssignment).append(L"DELETE WHERE 1=1 ");
-  }
-  return L"WHEN MATCHED THEN DELETE ";
+std::wstring SqlDialect::MergeDeleteMatched(std::wstring_view oracleAssignment) const
+{
+    if (m_type == RepositoryType::Oracle) {
+        return std::wstring(L"WHEN MATCHED THEN UPDATE set ").append(oracleAssignment).append(L"DELETE WHERE 1=1 ");
+    }
+    return L"WHEN MATCHED THEN DELETE ";
 }
 
 }  // namespace Quorix::Dao

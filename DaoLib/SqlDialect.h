@@ -11,44 +11,44 @@ namespace Quorix::Dao {
 // (SqlDialect::Oracle()); an operation that varies one detail by the
 // repository type without a variant asks ForRepositoryType.
 class SqlDialect {
- public:
-  static const SqlDialect& SqlServer();
-  static const SqlDialect& Db2();
-  static const SqlDialect& Teradata();
-  static const SqlDialect& Oracle();
-  // Throws std::runtime_error "Unsupported metadata repository type" for a
-  // type other than 2, 3, 4 or 5.
-  static const SqlDialect& ForRepositoryType(int32_t type);
+public:
+    static const SqlDialect& SqlServer();
+    static const SqlDialect& Db2();
+    static const SqlDialect& Teradata();
+    static const SqlDialect& Oracle();
+    // Throws std::runtime_error "Unsupported metadata repository type" for a
+    // type other than 2, 3, 4 or 5.
+    static const SqlDialect& ForRepositoryType(int32_t type);
 
-  int32_t Type() const { return m_type; }
+    int32_t Type() const { return m_type; }
 
-  // "GETDATE()", "CURRENT TIMESTAMP", "CURRENT_TIMESTAMP", "SYSDATE".
-  std::wstring_view CurrentTimestamp() const { return m_currentTimestamp; }
-  // The current time minus one day (Teradata: minus one second).
-  std::wstring_view CurrentTimestampMinusOne() const { return m_currentTimestampMinusOne; }
-  // A NULL timestamp in a value list: DB2 needs the cast.
-  std::wstring_view NullTimestamp() const { return m_nullTimestamp; }
-  // The opening of the text-length function, "LEN(" and its kin.
-  std::wstring_view LengthFunction() const { return m_lengthFunction; }
+    // "GETDATE()", "CURRENT TIMESTAMP", "CURRENT_TIMESTAMP", "SYSDATE".
+    std::wstring_view CurrentTimestamp() const { return m_currentTimestamp; }
+    // The current time minus one day (Teradata: minus one second).
+    std::wstring_view CurrentTimestampMinusOne() const { return m_currentTimestampMinusOne; }
+    // A NULL timestamp in a value list: DB2 needs the cast.
+    std::wstring_view NullTimestamp() const { return m_nullTimestamp; }
+    // The opening of the text-length function, "LEN(" and its kin.
+    std::wstring_view LengthFunction() const { return m_lengthFunction; }
 
-  // The position of sought inside text.
-  std::wstring Position(std::wstring_view sought, std::wstring_view text) const;
-  // The two operands joined: CONCAT(a, b) on SQL Server, a||b elsewhere.
-  std::wstring Concat(std::wstring_view first, std::wstring_view second) const;
-  // The MERGE clause that deletes the matched rows. Oracle cannot delete
-  // without an update first, so it writes the given assignment (for example
-  // "t.col = t.col ") and deletes every row it updated.
-  std::wstring MergeDeleteMatched(std::wstring_view oracleAssignment) const;
+    // The position of sought inside text.
+    std::wstring Position(std::wstring_view sought, std::wstring_view text) const;
+    // The two operands joined: CONCAT(a, b) on SQL Server, a||b elsewhere.
+    std::wstring Concat(std::wstring_view first, std::wstring_view second) const;
+    // The MERGE clause that deletes the matched rows. Oracle cannot delete
+    // without an update first, so it writes the given assignment (for example
+    // "t.col = t.col ") and deletes every row it updated.
+    std::wstring MergeDeleteMatched(std::wstring_view oracleAssignment) const;
 
- private:
-  SqlDialect(int32_t type, std::wstring_view currentTimestamp, std::wstring_view currentTimestampMinusOne,
-             std::wstring_view nullTimestamp, std::wstring_view lengthFunction);
+private:
+    SqlDialect(int32_t type, std::wstring_view currentTimestamp, std::wstring_view currentTimestampMinusOne,
+               std::wstring_view nullTimestamp, std::wstring_view lengthFunction);
 
-  int32_t m_type;
-  std::wstring_view m_currentTimestamp;
-  std::wstring_view m_currentTimestampMinusOne;
-  std::wstring_view m_nullTimestamp;
-  std::wstring_view m_lengthFunction;
+    int32_t m_type;
+    std::wstring_view m_currentTimestamp;
+    std::wstring_view m_currentTimestampMinusOne;
+    std::wstring_view m_nullTimestamp;
+    std::wstring_view m_lengthFunction;
 };
 
 }  // namespace Quorix::Dao

@@ -25,50 +25,64 @@ using SortOrder = int32_t;
 // A repository table's name piece ("qx_wrk_task_ctrl\n"); the builder puts
 // the table-name prefix in front of it.
 struct TablePiece {
-  std::wstring_view piece;
+    std::wstring_view piece;
 };
-inline TablePiece Table(std::wstring_view piece) { return TablePiece{piece}; }
+inline TablePiece Table(std::wstring_view piece)
+{
+    return TablePiece {piece};
+}
 
 class SqlText {
- public:
-  SqlText(std::wstring_view tablePrefix, std::wstring_view statementTerminator)
-      : m_tablePrefix(tablePrefix), m_statementTerminator(statementTerminator) {}
+public:
+    SqlText(std::wstring_view tablePrefix, std::wstring_view statementTerminator)
+        : m_tablePrefix(tablePrefix), m_statementTerminator(statementTerminator)
+    {
+    }
 
-  SqlText& operator<<(std::wstring_view piece) {
-    m_text.append(piece);
-    return *this;
-  }
-  SqlText& operator<<(const std::wstring& piece) { return *this << std::wstring_view(piece); }
-  SqlText& operator<<(const wchar_t* piece) { return *this << std::wstring_view(piece); }
-  SqlText& operator<<(int32_t number) {
-    m_text.append(std::to_wstring(number));
-    return *this;
-  }
-  SqlText& operator<<(TablePiece table) {
-    m_text.append(m_tablePrefix).append(table.piece);
-    return *this;
-  }
-  // A character or a flag is not a number: write it as a quoted code or as
-  // the literal the column expects.
-  SqlText& operator<<(bool) = delete;
-  SqlText& operator<<(wchar_t) = delete;
-  SqlText& operator<<(char) = delete;
+    SqlText& operator<<(std::wstring_view piece)
+    {
+        m_text.append(piece);
+        return *this;
+    }
+    SqlText& operator<<(const std::wstring& piece) { return *this << std::wstring_view(piece); }
+    SqlText& operator<<(const wchar_t* piece) { return *this << std::wstring_view(piece); }
+    SqlText& operator<<(int32_t number)
+    {
+        m_text.append(std::to_wstring(number));
+        return *this;
+    }
+    SqlText& operator<<(TablePiece table)
+    {
+        m_text.append(m_tablePrefix).append(table.piece);
+        return *this;
+    }
+    // A character or a flag is not a number: write it as a quoted code or as
+    // the literal the column expects.
+    SqlText& operator<<(bool) = delete;
+    SqlText& operator<<(wchar_t) = delete;
+    SqlText& operator<<(char) = delete;
 
-  // The text so far, without terminator.
-  const std::wstring& Text() const { return m_text; }
-  // The complete statement: the text and the statement terminator.
-  std::wstring Finish() const { return std::wstring(m_text).append(m_statementTerminator); }
+    // The text so far, without terminator.
+    const std::wstring& Text() const { return m_text; }
+    // The complete statement: the text and the statement terminator.
+    std::wstring Finish() const { return std::wstring(m_text).append(m_statementTerminator); }
 
- private:
-  std::wstring_view m_tablePrefix;
-  std::wstring_view m_statementTerminator;
-  std::wstring m_text;
+private:
+    std::wstring_view m_tablePrefix;
+    std::wstring_view m_statementTerminator;
+    std::wstring m_text;
 };
 
 // A text literal: the text between single quotes, every quote doubled.
 // Codes and single characters are written through it too.
-inline std::wstring Quoted(std::wstring_view text) { return QuoteSqlLiteral(text); }
-inline std::wstring Quoted(wchar_t code) { return QuoteSqlLiteral(std::wstring_view(&code, 1)); }
+inline std::wstring Quoted(std::wstring_view text)
+{
+    return QuoteSqlLiteral(text);
+}
+inline std::wstring Quoted(wchar_t code)
+{
+    return QuoteSqlLiteral(std::wstring_view(&code, 1));
+}
 
 // A case-blind comparison: UPPER(column) = UPPER('value'); the value's case
 // is left to the database.
@@ -86,28 +100,29 @@ std::wstring QuotedOrNull(const std::optional<std::wstring>& text);
 
 // Items joined with a separator: the first item, then separator and item
 // for each further one; no items give the empty text.
-template <class Range, class Format>
-std::wstring Joined(const Range& items, std::wstring_view separator, Format format) {
-  std::wstring text;
-  bool first = true;
-  for (const auto& item : items) {
-    if (!first) text.append(separator);
-    first = false;
-    text.append(format(item));
-  }
-  return text;
+template <class Range, class Format> std::wstring Joined(const Range& items, std::wstring_view separator, Format format)
+{
+    std::wstring text;
+    bool first = true;
+    for (const auto& item : items) {
+        if (!first)
+            text.append(separator);
+        first = false;
+        text.append(format(item));
+    }
+    return text;
 }
 
 // An IN list of keys: "(3,4,5)".
-template <class Range>
-std::wstring KeyList(const Range& keys) {
-  return L"(" + Joined(keys, L",", [](int32_t key) { return std::to_wstring(key); }) + L")";
+template <class Range> std::wstring KeyList(const Range& keys)
+{
+    return L"(" + Joined(keys, L",", [](int32_t key) { return std::to_wstring(key); }) + L")";
 }
 
 // An IN list of codes, each a quoted literal: "('A','B')".
-template <class Range>
-std::wstring CodeList(const Range& codes) {
-  return L"(" + Joined(codes, L",", [](std::wstring_view code) { return Quoted(code); }) + L")";
+template <class Range> std::wstring CodeList(const Range& codes)
+{
+    return L"(" + Joined(codes, L",", [](std::wstring_view code) { return Quoted(code); }) + L")";
 }
 
 }  // namespace Quorix::Dao

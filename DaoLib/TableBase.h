@@ -16,78 +16,86 @@
 #include "DaoLib/RepositoryNames.h"
 #include "DaoLib/SqlText.h"
 #include "DaoLib/TableOperations.h"
-#include "rdbms/MetadataRepository.h"
 #include "rdbms/IStatement.h"
+#include "rdbms/MetadataRepository.h"
 
 namespace Quorix::Dao {
 
 // What every table class does with its statement; the member sets below
 // add where the table-name prefix and the terminator come from.
-template <class Interface>
-class TableOnStatement : public Interface {
- protected:
-  explicit TableOnStatement(std::shared_ptr<Rdbms::IStatement> statement) : m_statement(std::move(statement)) {}
+template <class Interface> class TableOnStatement : public Interface {
+protected:
+    explicit TableOnStatement(std::shared_ptr<Rdbms::IStatement> statement) : m_statement(std::move(statement)) { }
 
-  const std::shared_ptr<Rdbms::IStatement>& Statement() const { return m_statement; }
+    const std::shared_ptr<Rdbms::IStatement>& Statement() const { return m_statement; }
 
-  template <class Row>
-  RowSet<Row> SelectRows(const SqlText& sql) const {
-    return Dao::SelectRows<Row>(m_statement, sql.Finish());
-  }
-  template <class Row>
-  std::optional<Row> SelectOptionalRow(const SqlText& sql) const {
-    return Dao::SelectOptionalRow<Row>(m_statement, sql.Finish());
-  }
-  std::optional<int32_t> SelectNumber(const SqlText& sql) const { return Dao::SelectNumber(*m_statement, sql.Finish()); }
-  std::optional<int32_t> SelectNullableNumber(const SqlText& sql) const {
-    return Dao::SelectNullableNumber(*m_statement, sql.Finish());
-  }
-  void ExecuteStatement(const SqlText& sql) const { Dao::ExecuteStatement(*m_statement, sql.Finish()); }
-  bool ExecuteReportingChange(const SqlText& sql) const {
-    return Dao::ExecuteReportingChange(*m_statement, sql.Finish());
-  }
-  int32_t InsertReturningKey(const SqlText& insert) const {
-    return Dao::InsertReturningKey(*m_statement, insert.Finish());
-  }
-  int32_t InsertThenSelectKey(const SqlText& insert, const SqlText& keyQuery) const {
-    return Dao::InsertThenSelectKey(*m_statement, insert.Finish(), keyQuery.Finish());
-  }
+    template <class Row> RowSet<Row> SelectRows(const SqlText& sql) const
+    {
+        return Dao::SelectRows<Row>(m_statement, sql.Finish());
+    }
+    template <class Row> std::optional<Row> SelectOptionalRow(const SqlText& sql) const
+    {
+        return Dao::SelectOptionalRow<Row>(m_statement, sql.Finish());
+    }
+    std::optional<int32_t> SelectNumber(const SqlText& sql) const
+    {
+        return Dao::SelectNumber(*m_statement, sql.Finish());
+    }
+    std::optional<int32_t> SelectNullableNumber(const SqlText& sql) const
+    {
+        return Dao::SelectNullableNumber(*m_statement, sql.Finish());
+    }
+    void ExecuteStatement(const SqlText& sql) const { Dao::ExecuteStatement(*m_statement, sql.Finish()); }
+    bool ExecuteReportingChange(const SqlText& sql) const
+    {
+        return Dao::ExecuteReportingChange(*m_statement, sql.Finish());
+    }
+    int32_t InsertReturningKey(const SqlText& insert) const
+    {
+        return Dao::InsertReturningKey(*m_statement, insert.Finish());
+    }
+    int32_t InsertThenSelectKey(const SqlText& insert, const SqlText& keyQuery) const
+    {
+        return Dao::InsertThenSelectKey(*m_statement, insert.Finish(), keyQuery.Finish());
+    }
 
- private:
-  std::shared_ptr<Rdbms::IStatement> m_statement;
+private:
+    std::shared_ptr<Rdbms::IStatement> m_statement;
 };
 
 // Member set of a table class that reads the table-name prefix and the
 // terminator from the factory's repository descriptor each time. Such an
 // object must not outlive the factory.
-template <class Interface>
-class RepositoryBoundTable : public TableOnStatement<Interface> {
- public:
-  RepositoryBoundTable(const Rdbms::IMetadataRepository* repository, std::shared_ptr<Rdbms::IStatement> statement)
-      : TableOnStatement<Interface>(std::move(statement)), m_repository(repository) {}
+template <class Interface> class RepositoryBoundTable : public TableOnStatement<Interface> {
+public:
+    RepositoryBoundTable(const Rdbms::IMetadataRepository* repository, std::shared_ptr<Rdbms::IStatement> statement)
+        : TableOnStatement<Interface>(std::move(statement)), m_repository(repository)
+    {
+    }
 
- protected:
-  // A new statement text on this repository's names.
-  SqlText Sql() const { return SqlText(m_repository->GetTablePrefix(), m_repository->GetStatementTerminator()); }
-  const Rdbms::IMetadataRepository& Repository() const { return *m_repository; }
+protected:
+    // A new statement text on this repository's names.
+    SqlText Sql() const { return SqlText(m_repository->GetTablePrefix(), m_repository->GetStatementTerminator()); }
+    const Rdbms::IMetadataRepository& Repository() const { return *m_repository; }
 
- private:
-  const Rdbms::IMetadataRepository* m_repository;
+private:
+    const Rdbms::IMetadataRepository* m_repository;
 };
 
 // Member set of a table class that keeps its own copy of the names.
-template <class Interface>
-class NameBoundTable : public TableOnStatement<Interface> {
- public:
-  NameBoundTable(RepositoryNames names, std::shared_ptr<Rdbms::IStatement> statement)
-      : TableOnStatement<Interface>(std::move(statement)), m_names(std::move(names)) {}
+template <class Interface> class NameBoundTable : public TableOnStatement<Interface> {
+public:
+    NameBoundTable(RepositoryNames names, std::shared_ptr<Rdbms::IStatement> statement)
+        : TableOnStatement<Interface>(std::move(statement)), m_names(std::move(names))
+    {
+    }
 
- protected:
-  SqlText Sql() const { return SqlText(m_names.tablePrefix, m_names.statementTerminator); }
-  const RepositoryNames& Names() const { return m_names; }
+protected:
+    SqlText Sql() const { return SqlText(m_names.tablePrefix, m_names.statementTerminator); }
+    const RepositoryNames& Names() const { return m_names; }
 
- private:
-  RepositoryNames m_names;
+private:
+    RepositoryNames m_names;
 };
 
 }  // namespace Quorix::Dao

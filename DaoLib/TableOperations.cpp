@@ -9,54 +9,67 @@ namespace {
 // releasing the claim on every way out closes the cursor and unbinds the
 // buffer (unless a newer holder has bound its own by then).
 class LocalBinding {
- public:
-  LocalBinding(Rdbms::IStatement& statement, const ColumnDescriptors& columns) : m_statement(statement) {
-    m_statement.BindColumns(columns);
-    m_claim = m_statement.ClaimResult();
-  }
-  ~LocalBinding() { m_statement.ReleaseResult(m_claim); }
-  LocalBinding(const LocalBinding&) = delete;
-  LocalBinding& operator=(const LocalBinding&) = delete;
+public:
+    LocalBinding(Rdbms::IStatement& statement, const ColumnDescriptors& columns) : m_statement(statement)
+    {
+        m_statement.BindColumns(columns);
+        m_claim = m_statement.ClaimResult();
+    }
+    ~LocalBinding() { m_statement.ReleaseResult(m_claim); }
+    LocalBinding(const LocalBinding&) = delete;
+    LocalBinding& operator=(const LocalBinding&) = delete;
 
- private:
-  Rdbms::IStatement& m_statement;
-  Rdbms::IStatement::ResultClaim m_claim;
+private:
+    Rdbms::IStatement& m_statement;
+    Rdbms::IStatement::ResultClaim m_claim;
 };
 
 enum class NullValue { Throws, Absent };
 
-std::optional<int32_t> ReadNumber(Rdbms::IStatement& statement, const std::wstring& sql, NullValue nullValue) {
-  if (statement.Execute(sql) == Rdbms::StatementResult::NoData) return std::nullopt;
-  Rdbms::LongDataType number;
-  LocalBinding binding(statement, {ColumnDescriptor{L"", &number, 1, 0}});
-  if (statement.Fetch() == Rdbms::StatementResult::NoData) return std::nullopt;
-  if (nullValue == NullValue::Absent && number.IsNull()) return std::nullopt;
-  return number.GetValue();
+std::optional<int32_t> ReadNumber(Rdbms::IStatement& statement, const std::wstring& sql, NullValue nullValue)
+{
+    if (statement.Execute(sql) == Rdbms::StatementResult::NoData)
+        return std::nullopt;
+    Rdbms::LongDataType number;
+    LocalBinding binding(statement, {ColumnDescriptor {L"", &number, 1, 0}});
+    if (statement.Fetch() == Rdbms::StatementResult::NoData)
+        return std::nullopt;
+    if (nullValue == NullValue::Absent && number.IsNull())
+        return std::nullopt;
+    return number.GetValue();
 }
 
 }  // namespace
 
-std::optional<int32_t> SelectNumber(Rdbms::IStatement& statement, const std::wstring& sql) {
-  return ReadNumber(statement, sql, NullValue::Throws);
+std::optional<int32_t> SelectNumber(Rdbms::IStatement& statement, const std::wstring& sql)
+{
+    return ReadNumber(statement, sql, NullValue::Throws);
 }
 
-std::optional<int32_t> SelectNullableNumber(Rdbms::IStatement& statement, const std::wstring& sql) {
-  return ReadNumber(statement, sql, NullValue::Absent);
+std::optional<int32_t> SelectNullableNumber(Rdbms::IStatement& statement, const std::wstring& sql)
+{
+    return ReadNumber(statement, sql, NullValue::Absent);
 }
 
-void ExecuteStatement(Rdbms::IStatement& statement, const std::wstring& sql) { statement.Execute(sql); }
-
-bool ExecuteReportingChange(Rdbms::IStatement& statement, const std::wstring& sql) {
-  return statement.Execute(sql) != Rdbms::StatementResult::NoData;
+void ExecuteStatement(Rdbms::IStatement& statement, const std::wstring& sql)
+{
+    statement.Execute(sql);
 }
 
-int32_t InsertReturningKey(Rdbms::IStatement& statement, const std::wstring& insert) {
-  return SelectNumber(statement, insert).value_or(-1);
+bool ExecuteReportingChange(Rdbms::IStatement& statement, const std::wstring& sql)
+{
+    return statement.Execute(sql) != Rdbms::StatementResult::NoData;
 }
 
-int32_t InsertThenSelectKey(Rdbms::IStatement& statement, const std::wstring& insert, const std::wstring& keyQuery) {
-  statement.Execute(insert);
-  return SelectNumber(statement, keyQuery).value_or(-1);
+int32_t InsertReturningKey(Rdbms::IStatement& statement, const std::wstring& insert)
+{
+    return SelectNumber(statement, insert).value_or(-1);
+}
+
+int32_t InsertThenSelectKey(Rdbms::IStatement& statement, const std::wstring& insert, const std::wstring& keyQuery)
+{
+    statement.Execute(insert);
+    return SelectNumber(statement, keyQuery).value_or(-1);
 }
 
 }  // namespace Quorix::Dao

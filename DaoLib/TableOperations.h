@@ -15,15 +15,17 @@ namespace Quorix::Dao {
 
 // The rows of a query, already on the first row.
 template <class Row>
-RowSet<Row> SelectRows(const std::shared_ptr<Rdbms::IStatement>& statement, const std::wstring& sql) {
-  statement->Execute(sql);
-  return OpenRowSet<Row>(statement);
+RowSet<Row> SelectRows(const std::shared_ptr<Rdbms::IStatement>& statement, const std::wstring& sql)
+{
+    statement->Execute(sql);
+    return OpenRowSet<Row>(statement);
 }
 
 // The one row of a query that yields no row or one; a second row throws.
 template <class Row>
-std::optional<Row> SelectOptionalRow(const std::shared_ptr<Rdbms::IStatement>& statement, const std::wstring& sql) {
-  return ToOptionalRow(SelectRows<Row>(statement, sql));
+std::optional<Row> SelectOptionalRow(const std::shared_ptr<Rdbms::IStatement>& statement, const std::wstring& sql)
+{
+    return ToOptionalRow(SelectRows<Row>(statement, sql));
 }
 
 // The single integer of a query's first row; empty when the query yields no

@@ -19,8 +19,8 @@
 
 #include "DaoLib/RepositoryNames.h"
 #include "DaoLib/RepositoryType.h"
-#include "rdbms/MetadataRepository.h"
 #include "rdbms/IStatement.h"
+#include "rdbms/MetadataRepository.h"
 
 namespace Quorix::Dao {
 
@@ -33,56 +33,52 @@ using TableBuilder = std::shared_ptr<Interface> (*)(const Rdbms::IMetadataReposi
 // the descriptor's address.
 template <class Interface, class Class>
 std::shared_ptr<Interface> BuildTable(const Rdbms::IMetadataRepository& repository,
-                                      std::shared_ptr<Rdbms::IStatement> statement) {
-  if constexpr (std::is_constructible_v<Class, RepositoryNames, std::shared_ptr<Rdbms::IStatement>>) {
-    RepositoryNames names{std::wstring(repository.GetTablePrefix()), std::wstring(repository.GetStatementTerminator())};
-    return std::make_shared<Class>(std::move(names), std::move(statement));
-  } else {
-    return std::make_shared<Class>(&repository, std::move(statement));
-  }
+                                      std::shared_ptr<Rdbms::IStatement> statement)
+{
+    if constexpr (std::is_constructible_v<Class, RepositoryNames, std::shared_ptr<Rdbms::IStatement>>) {
+        RepositoryNames names {std::wstring(repository.GetTablePrefix()),
+                               std::wstring(repository.GetStatementTerminator())};
+        return std::make_shared<Class>(std::move(names), std::move(statement));
+    } else {
+        return std::make_shared<Class>(&repository, std::move(statement));
+    }
 }
 
 // Stands for a database on which a kind has no class.
-struct Refused {};
+struct Refused { };
 
-template <class Interface, class Class>
-TableBuilder<Interface> BuilderOf() {
-  if constexpr (std::is_same_v<Class, Refused>) {
-    throw std::runtime_error(UnsupportedRepositoryTypeMessage);
-  } else {
-    return &BuildTable<Interface, Class>;
-  }
+template <class Interface, class Class> TableBuilder<Interface> BuilderOf()
+{
+    if constexpr (std::is_same_v<Class, Refused>) {
+        throw std::runtime_error(UnsupportedRepositoryTypeMessage);
+    } else {
+        return &BuildTable<Interface, Class>;
+    }
 }
 
-template <class Class>
-struct Plain {
-  template <class Interface>
-  static TableBuilder<Interface> Select(int32_t) {
-    return BuilderOf<Interface, Class>();
-  }
+template <class Class> struct Plain {
+    template <class Interface> static TableBuilder<Interface> Select(int32_t) { return BuilderOf<Interface, Class>(); }
 };
 
-template <class SqlServer, class Db2, class Teradata, class Oracle>
-struct PerDatabase {
-  template <class Interface>
-  static TableBuilder<Interface> Select(int32_t repositoryType) {
-    switch (repositoryType) {
-      case RepositoryType::SqlServer: return BuilderOf<Interface, SqlServer>();
-      case RepositoryType::Db2: return BuilderOf<Interface, Db2>();
-      case RepositoryType::Teradata: return BuilderOf<Interface, Teradata>();
-      case RepositoryType::Oracle: return BuilderOf<Interface, Oracle>();
-      default: throw std::runtime_error(UnsupportedRepositoryTypeMessage);
+template <class SqlServer, class Db2, class Teradata, class Oracle> struct PerDatabase {
+    template <class Interface> static TableBuilder<Interface> Select(int32_t repositoryType)
+    {
+        switch (repositoryType) {
+        case RepositoryType::SqlServer: return BuilderOf<Interface, SqlServer>();
+        case RepositoryType::Db2: return BuilderOf<Interface, Db2>();
+        case RepositoryType::Teradata: return BuilderOf<Interface, Teradata>();
+        case RepositoryType::Oracle: return BuilderOf<Interface, Oracle>();
+        default: throw std::runtime_error(UnsupportedRepositoryTypeMessage);
+        }
     }
-  }
 };
 
-template <class PlainClass, class TeradataClass>
-struct TeradataOrPlain {
-  template <class Interface>
-  static TableBuilder<Interface> Select(int32_t repositoryType) {
-    return repositoryType == RepositoryType::Teradata ? BuilderOf<Interface, TeradataClass>()
-                                                      : BuilderOf<Interface, PlainClass>();
-  }
+template <class PlainClass, class TeradataClass> struct TeradataOrPlain {
+    template <class Interface> static TableBuilder<Interface> Select(int32_t repositoryType)
+    {
+        return repositoryType == RepositoryType::Teradata ? BuilderOf<Interface, TeradataClass>()
+                                                          : BuilderOf<Interface, PlainClass>();
+    }
 };
 
 }  // namespace Quorix::Dao

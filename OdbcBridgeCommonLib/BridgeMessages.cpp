@@ -32,4 +32,4 @@ void Get(BufferView& view, BindingDescriptor& binding)
     binding.cType = view.ReadInt16();
 }
 
-} // namespace Quorix::Wire
+}  // namespace Quorix::Wire

@@ -16,145 +16,182 @@ namespace Quorix {
 
 namespace Wire {
 
-template <std::integral T>
-void Put(BufferView& view, T value) { view.Write(value); }
-inline void Put(BufferView& view, const std::optional<std::int32_t>& value) { view.WriteOptionalInt32(value); }
-inline void Put(BufferView& view, const std::string& value) { view.WriteCountedBytes(value); }
-inline void Put(BufferView& view, const std::u16string& value) { view.WriteCountedUtf16(value); }
-template <typename T, std::size_t N>
-void Put(BufferView& view, const std::array<T, N>& block) { view.WriteBlock(block.data(), sizeof block); }
+template <std::integral T> void Put(BufferView& view, T value)
+{
+    view.Write(value);
+}
+inline void Put(BufferView& view, const std::optional<std::int32_t>& value)
+{
+    view.WriteOptionalInt32(value);
+}
+inline void Put(BufferView& view, const std::string& value)
+{
+    view.WriteCountedBytes(value);
+}
+inline void Put(BufferView& view, const std::u16string& value)
+{
+    view.WriteCountedUtf16(value);
+}
+template <typename T, std::size_t N> void Put(BufferView& view, const std::array<T, N>& block)
+{
+    view.WriteBlock(block.data(), sizeof block);
+}
 void Put(BufferView& view, const BridgeValue& value);
 void Put(BufferView& view, const BindingDescriptor& binding);
 
-template <std::integral T>
-void Get(BufferView& view, T& value) { value = view.Read<T>(); }
-inline void Get(BufferView& view, std::optional<std::int32_t>& value) { value = view.ReadOptionalInt32(); }
-inline void Get(BufferView& view, std::string& value) { value = view.ReadCountedBytes(); }
-inline void Get(BufferView& view, std::u16string& value) { value = view.ReadCountedUtf16(); }
-template <typename T, std::size_t N>
-void Get(BufferView& view, std::array<T, N>& block) { std::memcpy(block.data(), view.ReadBlock(sizeof block), sizeof block); }
+template <std::integral T> void Get(BufferView& view, T& value)
+{
+    value = view.Read<T>();
+}
+inline void Get(BufferView& view, std::optional<std::int32_t>& value)
+{
+    value = view.ReadOptionalInt32();
+}
+inline void Get(BufferView& view, std::string& value)
+{
+    value = view.ReadCountedBytes();
+}
+inline void Get(BufferView& view, std::u16string& value)
+{
+    value = view.ReadCountedUtf16();
+}
+template <typename T, std::size_t N> void Get(BufferView& view, std::array<T, N>& block)
+{
+    std::memcpy(block.data(), view.ReadBlock(sizeof block), sizeof block);
+}
 void Get(BufferView& view, BridgeValue& value);
 void Get(BufferView& view, BindingDescriptor& binding);
 
-} // namespace Wire
+}  // namespace Wire
 
-template <typename Message>
-void WriteMessage(BufferView& view, const Message& message)
+template <typename Message> void WriteMessage(BufferView& view, const Message& message)
 {
     std::apply([&](const auto&... field) { (Wire::Put(view, field), ...); }, Message::Tie(message));
 }
 
-template <typename Message>
-Message ReadMessage(BufferView& view)
+template <typename Message> Message ReadMessage(BufferView& view)
 {
-    Message message{};
+    Message message {};
     std::apply([&](auto&... field) { (Wire::Get(view, field), ...); }, Message::Tie(message));
     return message;
 }
 
 // ---- Requests on a thread's channel (after the request code) ----
 
-struct NoArgumentsRequest { // SQLAllocEnv
+struct NoArgumentsRequest {  // SQLAllocEnv
     template <typename S> static auto Tie(S&) { return std::tie(); }
 };
 
-struct HandleRequest { // SQLFreeEnv, SQLFreeConnect, SQLAllocConnect, SQLDisconnect, SQLAllocStmt, SQLRowCount, SQLMoreResults, SQLCancel, SQLNumResultCols, SQLFetch
+struct HandleRequest {  // SQLFreeEnv, SQLFreeConnect, SQLAllocConnect, SQLDisconnect, SQLAllocStmt, SQLRowCount,
+                        // SQLMoreResults, SQLCancel, SQLNumResultCols, SQLFetch
     std::int32_t handle;
     template <typename S> static auto Tie(S& s) { return std::tie(s.handle); }
 };
 
-struct DiagnosticsRequest { // SQLErrorA, SQLErrorW
+struct DiagnosticsRequest {  // SQLErrorA, SQLErrorW
     std::optional<std::int32_t> environment, connection, statement;
     std::int16_t bufferLength;
-    template <typename S> static auto Tie(S& s) { return std::tie(s.environment, s.connection, s.statement, s.bufferLength); }
+    template <typename S> static auto Tie(S& s)
+    {
+        return std::tie(s.environment, s.connection, s.statement, s.bufferLength);
+    }
 };
 
-struct HandleInt16Request { // SQLFreeStmt (Option), SQLDescribeParam (ParameterNumber)
+struct HandleInt16Request {  // SQLFreeStmt (Option), SQLDescribeParam (ParameterNumber)
     std::int32_t handle;
     std::int16_t first;
     template <typename S> static auto Tie(S& s) { return std::tie(s.handle, s.first); }
 };
 
-struct HandleTwoInt16Request { // SQLGetInfoA/W (InfoType, BufferLength), SQLDescribeColA/W (ColumnNumber, BufferLength)
+struct HandleTwoInt16Request {  // SQLGetInfoA/W (InfoType, BufferLength), SQLDescribeColA/W (ColumnNumber,
+                                // BufferLength)
     std::int32_t handle;
     std::int16_t first, second;
     template <typename S> static auto Tie(S& s) { return std::tie(s.handle, s.first, s.second); }
 };
 
-struct HandleThreeInt16Request { // SQLDataSourcesW (Direction, BufferLength1, BufferLength2), SQLColAttributesW (ColumnNumber, FieldIdentifier, BufferLength)
+struct HandleThreeInt16Request {  // SQLDataSourcesW (Direction, BufferLength1, BufferLength2), SQLColAttributesW
+                                  // (ColumnNumber, FieldIdentifier, BufferLength)
     std::int32_t handle;
     std::int16_t first, second, third;
     template <typename S> static auto Tie(S& s) { return std::tie(s.handle, s.first, s.second, s.third); }
 };
 
-struct ConnectRequest { // SQLConnectW
+struct ConnectRequest {  // SQLConnectW
     std::int32_t handle;
     std::u16string serverName, userName, authentication;
-    template <typename S> static auto Tie(S& s) { return std::tie(s.handle, s.serverName, s.userName, s.authentication); }
+    template <typename S> static auto Tie(S& s)
+    {
+        return std::tie(s.handle, s.serverName, s.userName, s.authentication);
+    }
 };
 
-struct FourNarrowTextsRequest { // SQLColumnsA (catalog, schema, table, column)
+struct FourNarrowTextsRequest {  // SQLColumnsA (catalog, schema, table, column)
     std::int32_t handle;
     std::string first, second, third, fourth;
     template <typename S> static auto Tie(S& s) { return std::tie(s.handle, s.first, s.second, s.third, s.fourth); }
 };
 
-struct FourWideTextsRequest { // SQLColumnsW, SQLTablesW
+struct FourWideTextsRequest {  // SQLColumnsW, SQLTablesW
     std::int32_t handle;
     std::u16string first, second, third, fourth;
     template <typename S> static auto Tie(S& s) { return std::tie(s.handle, s.first, s.second, s.third, s.fourth); }
 };
 
-struct WideTextRequest { // SQLPrepareW
+struct WideTextRequest {  // SQLPrepareW
     std::int32_t handle;
     std::u16string text;
     template <typename S> static auto Tie(S& s) { return std::tie(s.handle, s.text); }
 };
 
-struct BindColRequest { // SQLBindCol
+struct BindColRequest {  // SQLBindCol
     std::int32_t handle;
     std::int16_t columnNumber, targetType;
     BindingDescriptor binding;
     template <typename S> static auto Tie(S& s) { return std::tie(s.handle, s.columnNumber, s.targetType, s.binding); }
 };
 
-struct BindParameterRequest { // SQLBindParameter
+struct BindParameterRequest {  // SQLBindParameter
     std::int32_t handle;
     std::int16_t parameterNumber, inputOutputType, valueType, parameterType;
     std::uint64_t columnSize;
     std::int16_t decimalDigits;
     BindingDescriptor binding;
-    template <typename S>
-    static auto Tie(S& s)
+    template <typename S> static auto Tie(S& s)
     {
         return std::tie(s.handle, s.parameterNumber, s.inputOutputType, s.valueType, s.parameterType, s.columnSize,
                         s.decimalDigits, s.binding);
     }
 };
 
-struct DiagRecRequest { // SQLGetDiagRecA/W
+struct DiagRecRequest {  // SQLGetDiagRecA/W
     std::int16_t handleType;
     std::int32_t handle;
     std::int16_t recNumber, bufferLength;
-    template <typename S> static auto Tie(S& s) { return std::tie(s.handleType, s.handle, s.recNumber, s.bufferLength); }
+    template <typename S> static auto Tie(S& s)
+    {
+        return std::tie(s.handleType, s.handle, s.recNumber, s.bufferLength);
+    }
 };
 
-struct DiagFieldRequest { // SQLGetDiagFieldA/W
+struct DiagFieldRequest {  // SQLGetDiagFieldA/W
     std::int16_t handleType;
     std::int32_t handle;
     std::int16_t recNumber, diagIdentifier, bufferLength;
-    template <typename S>
-    static auto Tie(S& s) { return std::tie(s.handleType, s.handle, s.recNumber, s.diagIdentifier, s.bufferLength); }
+    template <typename S> static auto Tie(S& s)
+    {
+        return std::tie(s.handleType, s.handle, s.recNumber, s.diagIdentifier, s.bufferLength);
+    }
 };
 
-struct SetConnectOptionRequest { // SQLSetConnectOptionW
+struct SetConnectOptionRequest {  // SQLSetConnectOptionW
     std::int32_t handle;
     std::int16_t option;
     BridgeValue value;
     template <typename S> static auto Tie(S& s) { return std::tie(s.handle, s.option, s.value); }
 };
 
-struct AttributeValueRequest { // SQLSetStmtAttrW, SQLSetConnectAttrW
+struct AttributeValueRequest {  // SQLSetStmtAttrW, SQLSetConnectAttrW
     std::int32_t handle;
     std::int32_t attribute;
     BridgeValue value;
@@ -162,14 +199,14 @@ struct AttributeValueRequest { // SQLSetStmtAttrW, SQLSetConnectAttrW
     template <typename S> static auto Tie(S& s) { return std::tie(s.handle, s.attribute, s.value, s.stringLength); }
 };
 
-struct EndTranRequest { // SQLEndTran
+struct EndTranRequest {  // SQLEndTran
     std::int16_t handleType;
     std::int32_t handle;
     std::int16_t completionType;
     template <typename S> static auto Tie(S& s) { return std::tie(s.handleType, s.handle, s.completionType); }
 };
 
-struct GetConnectAttrRequest { // SQLGetConnectAttrW
+struct GetConnectAttrRequest {  // SQLGetConnectAttrW
     std::int32_t handle;
     std::int32_t attribute, bufferLength;
     template <typename S> static auto Tie(S& s) { return std::tie(s.handle, s.attribute, s.bufferLength); }
@@ -195,7 +232,7 @@ struct ReturnCodeReply {
     template <typename S> static auto Tie(S& s) { return std::tie(s.ret); }
 };
 
-struct HandleReply { // SQLAllocEnv, SQLAllocConnect, SQLAllocStmt
+struct HandleReply {  // SQLAllocEnv, SQLAllocConnect, SQLAllocStmt
     std::int16_t ret;
     std::int32_t handle;
     template <typename S> static auto Tie(S& s) { return std::tie(s.ret, s.handle); }
@@ -213,38 +250,42 @@ struct ColumnCountReply {
     template <typename S> static auto Tie(S& s) { return std::tie(s.ret, s.columnCount); }
 };
 
-struct ValueReply16 { // SQLGetInfoA/W, SQLGetDiagFieldA/W
+struct ValueReply16 {  // SQLGetInfoA/W, SQLGetDiagFieldA/W
     std::int16_t ret;
     BridgeValue value;
     std::int16_t stringLength;
     template <typename S> static auto Tie(S& s) { return std::tie(s.ret, s.value, s.stringLength); }
 };
 
-struct ValueReply32 { // SQLGetConnectAttrW
+struct ValueReply32 {  // SQLGetConnectAttrW
     std::int16_t ret;
     BridgeValue value;
     std::int32_t stringLength;
     template <typename S> static auto Tie(S& s) { return std::tie(s.ret, s.value, s.stringLength); }
 };
 
-struct DiagnosticReplyA { // SQLErrorA, SQLGetDiagRecA
+struct DiagnosticReplyA {  // SQLErrorA, SQLGetDiagRecA
     std::int16_t ret;
     std::array<std::uint8_t, 6> sqlState;
     std::int32_t nativeError;
     std::string message;
     std::int16_t textLength;
-    template <typename S>
-    static auto Tie(S& s) { return std::tie(s.ret, s.sqlState, s.nativeError, s.message, s.textLength); }
+    template <typename S> static auto Tie(S& s)
+    {
+        return std::tie(s.ret, s.sqlState, s.nativeError, s.message, s.textLength);
+    }
 };
 
-struct DiagnosticReplyW { // SQLErrorW, SQLGetDiagRecW
+struct DiagnosticReplyW {  // SQLErrorW, SQLGetDiagRecW
     std::int16_t ret;
     std::array<char16_t, 6> sqlState;
     std::int32_t nativeError;
     std::u16string message;
     std::int16_t textLength;
-    template <typename S>
-    static auto Tie(S& s) { return std::tie(s.ret, s.sqlState, s.nativeError, s.message, s.textLength); }
+    template <typename S> static auto Tie(S& s)
+    {
+        return std::tie(s.ret, s.sqlState, s.nativeError, s.message, s.textLength);
+    }
 };
 
 struct DataSourcesReply {
@@ -253,8 +294,10 @@ struct DataSourcesReply {
     std::int16_t nameLength1;
     std::u16string description;
     std::int16_t nameLength2;
-    template <typename S>
-    static auto Tie(S& s) { return std::tie(s.ret, s.serverName, s.nameLength1, s.description, s.nameLength2); }
+    template <typename S> static auto Tie(S& s)
+    {
+        return std::tie(s.ret, s.serverName, s.nameLength1, s.description, s.nameLength2);
+    }
 };
 
 struct DescribeParamReply {
@@ -262,8 +305,10 @@ struct DescribeParamReply {
     std::int16_t dataType;
     std::uint64_t parameterSize;
     std::int16_t decimalDigits, nullable;
-    template <typename S>
-    static auto Tie(S& s) { return std::tie(s.ret, s.dataType, s.parameterSize, s.decimalDigits, s.nullable); }
+    template <typename S> static auto Tie(S& s)
+    {
+        return std::tie(s.ret, s.dataType, s.parameterSize, s.decimalDigits, s.nullable);
+    }
 };
 
 struct ColAttributesReply {
@@ -271,19 +316,19 @@ struct ColAttributesReply {
     std::u16string characterAttribute;
     std::int16_t stringLength;
     std::int64_t numericAttribute;
-    template <typename S>
-    static auto Tie(S& s) { return std::tie(s.ret, s.characterAttribute, s.stringLength, s.numericAttribute); }
+    template <typename S> static auto Tie(S& s)
+    {
+        return std::tie(s.ret, s.characterAttribute, s.stringLength, s.numericAttribute);
+    }
 };
 
-template <typename Text>
-struct DescribeColReply { // SQLDescribeColA (std::string), SQLDescribeColW (std::u16string)
+template <typename Text> struct DescribeColReply {  // SQLDescribeColA (std::string), SQLDescribeColW (std::u16string)
     std::int16_t ret;
     Text columnName;
     std::int16_t nameLength, dataType;
     std::uint64_t columnSize;
     std::int16_t decimalDigits, nullable;
-    template <typename S>
-    static auto Tie(S& s)
+    template <typename S> static auto Tie(S& s)
     {
         return std::tie(s.ret, s.columnName, s.nameLength, s.dataType, s.columnSize, s.decimalDigits, s.nullable);
     }
@@ -307,4 +352,4 @@ struct CreateServerThreadReply {
     template <typename S> static auto Tie(S& s) { return std::tie(s.index, s.value); }
 };
 
-} // namespace Quorix
+}  // namespace Quorix

@@ -20,9 +20,9 @@ std::string BufferView::ReadCountedBytes()
 std::u16string BufferView::ReadCountedUtf16()
 {
     const std::uint32_t count = ReadUInt32();
-    const std::uint8_t* data = Take(std::size_t{count} * 2);
+    const std::uint8_t* data = Take(std::size_t {count} * 2);
     std::u16string text(count, u'\0');
-    std::memcpy(text.data(), data, std::size_t{count} * 2);
+    std::memcpy(text.data(), data, std::size_t {count} * 2);
     return text;
 }
 
@@ -78,4 +78,4 @@ void BufferView::WriteOptionalInt32(std::optional<std::int32_t> value)
         WriteInt32(*value);
 }
 
-} // namespace Quorix
+}  // namespace Quorix

@@ -33,15 +33,16 @@ class BufferView {
 public:
     BufferView() = default;
     BufferView(void* data, std::size_t size)
-        : start_(static_cast<std::uint8_t*>(data)), cursor_(start_), remaining_(size) {}
+        : start_(static_cast<std::uint8_t*>(data)), cursor_(start_), remaining_(size)
+    {
+    }
 
     const std::uint8_t* Start() const { return start_; }
     const std::uint8_t* Cursor() const { return cursor_; }
     std::size_t Remaining() const { return remaining_; }
     std::size_t Consumed() const { return static_cast<std::size_t>(cursor_ - start_); }
 
-    template <std::integral T>
-    T Read()
+    template <std::integral T> T Read()
     {
         T value;
         std::memcpy(&value, Take(sizeof(T)), sizeof(T));
@@ -64,11 +65,7 @@ public:
     std::optional<std::int32_t> ReadOptionalInt32();
     std::vector<std::uint8_t> ReadRemaining();
 
-    template <std::integral T>
-    void Write(T value)
-    {
-        std::memcpy(Reserve(sizeof(T)), &value, sizeof(T));
-    }
+    template <std::integral T> void Write(T value) { std::memcpy(Reserve(sizeof(T)), &value, sizeof(T)); }
     void WriteByte(std::uint8_t v) { Write(v); }
     void WriteInt16(std::int16_t v) { Write(v); }
     void WriteUInt16(std::uint16_t v) { Write(v); }
@@ -107,4 +104,4 @@ private:
     std::size_t remaining_ = 0;
 };
 
-} // namespace Quorix
+}  // namespace Quorix

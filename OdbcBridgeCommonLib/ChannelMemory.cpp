@@ -19,11 +19,14 @@ constexpr const char* kNamePrefix = "/QxOdbcShm_";
 constexpr std::size_t kRandomBytes = 16;
 constexpr std::size_t kDataOffset = 128;
 
-ChannelError SystemError(const std::string& text, int error) { return ChannelError(text, error); }
+ChannelError SystemError(const std::string& text, int error)
+{
+    return ChannelError(text, error);
+}
 
 bool WaitOn(sem_t* semaphore, std::chrono::milliseconds timeout)
 {
-    timespec deadline{};
+    timespec deadline {};
     clock_gettime(CLOCK_MONOTONIC, &deadline);
     const auto ms = timeout.count();
     deadline.tv_sec += ms / 1000;
@@ -43,7 +46,7 @@ bool WaitOn(sem_t* semaphore, std::chrono::milliseconds timeout)
     }
 }
 
-} // namespace
+}  // namespace
 
 ChannelError::ChannelError(const std::string& text, int code)
     : std::runtime_error(text + std::to_string(static_cast<unsigned>(code))), code_(code)
@@ -128,11 +131,12 @@ ChannelMemory ChannelMemory::Open(const std::string& name, std::uint32_t capacit
     const int fd = shm_open(name.c_str(), O_RDWR | O_CLOEXEC, 0);
     if (fd < 0)
         throw SystemError("Unable to create/open file mapping object for thread: ", errno);
-    struct stat status {};
+    struct stat status { };
     if (fstat(fd, &status) != 0 || status.st_uid != geteuid() || (status.st_mode & 0777) != 0600 ||
         static_cast<std::size_t>(status.st_size) != size) {
         close(fd);
-        throw ChannelError("Refusing to open a channel that is not private to this user or has the wrong size: ", EPERM);
+        throw ChannelError("Refusing to open a channel that is not private to this user or has the wrong size: ",
+                           EPERM);
     }
     void* mapping = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     const int mapError = errno;
@@ -146,16 +150,15 @@ ChannelMemory ChannelMemory::Open(const std::string& name, std::uint32_t capacit
 
 ChannelMemory::ChannelMemory(std::string name, void* mapping, std::size_t mappingSize, std::uint32_t capacity,
                              bool creator)
-    : name_(std::move(name)),
-      mapping_(mapping),
-      mappingSize_(mappingSize),
-      data_(static_cast<std::uint8_t*>(mapping) + kDataOffset),
-      capacity_(capacity),
-      creator_(creator)
+    : name_(std::move(name)), mapping_(mapping), mappingSize_(mappingSize),
+      data_(static_cast<std::uint8_t*>(mapping) + kDataOffset), capacity_(capacity), creator_(creator)
 {
 }
 
-ChannelMemory::ChannelMemory(ChannelMemory&& other) noexcept { *this = std::move(other); }
+ChannelMemory::ChannelMemory(ChannelMemory&& other) noexcept
+{
+    *this = std::move(other);
+}
 
 ChannelMemory& ChannelMemory::operator=(ChannelMemory&& other) noexcept
 {
@@ -171,7 +174,10 @@ ChannelMemory& ChannelMemory::operator=(ChannelMemory&& other) noexcept
     return *this;
 }
 
-ChannelMemory::~ChannelMemory() { Release(); }
+ChannelMemory::~ChannelMemory()
+{
+    Release();
+}
 
 void ChannelMemory::Release() noexcept
 {
@@ -183,7 +189,7 @@ void ChannelMemory::Release() noexcept
     mapping_ = nullptr;
     data_ = nullptr;
     if (creator_)
-        shm_unlink(name_.c_str()); // gone already (ENOENT) once a server opened it
+        shm_unlink(name_.c_str());  // gone already (ENOENT) once a server opened it
 }
 
 ChannelMemory::Control* ChannelMemory::ControlBlock() const
@@ -192,10 +198,22 @@ ChannelMemory::Control* ChannelMemory::ControlBlock() const
     return static_cast<Control*>(mapping_);
 }
 
-void ChannelMemory::PostRequest() { sem_post(&ControlBlock()->request); }
-void ChannelMemory::PostResponse() { sem_post(&ControlBlock()->response); }
-bool ChannelMemory::WaitRequest(std::chrono::milliseconds timeout) { return WaitOn(&ControlBlock()->request, timeout); }
-bool ChannelMemory::WaitResponse(std::chrono::milliseconds timeout) { return WaitOn(&ControlBlock()->response, timeout); }
+void ChannelMemory::PostRequest()
+{
+    sem_post(&ControlBlock()->request);
+}
+void ChannelMemory::PostResponse()
+{
+    sem_post(&ControlBlock()->response);
+}
+bool ChannelMemory::WaitRequest(std::chrono::milliseconds timeout)
+{
+    return WaitOn(&ControlBlock()->request, timeout);
+}
+bool ChannelMemory::WaitResponse(std::chrono::milliseconds timeout)
+{
+    return WaitOn(&ControlBlock()->response, timeout);
+}
 
 void ChannelMemory::MarkClientClosed()
 {
@@ -203,6 +221,9 @@ void ChannelMemory::MarkClientClosed()
     PostRequest();
 }
 
-bool ChannelMemory::ClientClosed() const { return ControlBlock()->clientClosed.load(std::memory_order_acquire) != 0; }
+bool ChannelMemory::ClientClosed() const
+{
+    return ControlBlock()->clientClosed.load(std::memory_order_acquire) != 0;
+}
 
-} // namespace Quorix
+}  // namespace Quorix

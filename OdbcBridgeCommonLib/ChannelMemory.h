@@ -81,4 +81,4 @@ private:
     bool creator_ = false;
 };
 
-} // namespace Quorix
+}  // namespace Quorix

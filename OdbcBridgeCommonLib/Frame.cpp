@@ -32,7 +32,7 @@ ReceivedFrame ReadFrame(void* buffer, std::size_t capacity)
     Precondition(length <= capacity - sizeof(std::uint32_t), kBufferViewSource, kReplyLengthLine);
     BufferView frame = header.ReadView(length);
     const std::uint32_t word = frame.ReadUInt32();
-    return ReceivedFrame{word, frame};
+    return ReceivedFrame {word, frame};
 }
 
 ReplyWriter::ReplyWriter(void* buffer, std::size_t capacity) : frame_(buffer, capacity)
@@ -49,4 +49,4 @@ void WriteServerExceptionReply(void* buffer, std::size_t capacity, std::string_v
     frame.Finish();
 }
 
-} // namespace Quorix
+}  // namespace Quorix

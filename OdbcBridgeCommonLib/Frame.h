@@ -59,4 +59,4 @@ private:
 // A status-1 reply carrying the message (cut to what fits the buffer).
 void WriteServerExceptionReply(void* buffer, std::size_t capacity, std::string_view message);
 
-} // namespace Quorix
+}  // namespace Quorix

@@ -10,8 +10,7 @@ namespace Quorix {
 
 // Converts an integer to a narrower wire width, or throws std::runtime_error
 // "<value> is out of range: < <lower>" (or "> <upper>").
-template <std::integral To, std::integral From>
-To NarrowOrThrow(From value)
+template <std::integral To, std::integral From> To NarrowOrThrow(From value)
 {
     constexpr To lower = std::numeric_limits<To>::min();
     constexpr To upper = std::numeric_limits<To>::max();
@@ -23,8 +22,7 @@ To NarrowOrThrow(From value)
 }
 
 // The same check against an explicit range [lower, upper].
-template <std::integral From>
-void CheckRangeOrThrow(From value, long long lower, unsigned long long upper)
+template <std::integral From> void CheckRangeOrThrow(From value, long long lower, unsigned long long upper)
 {
     if (std::cmp_less(value, lower))
         throw std::runtime_error(std::to_string(value) + " is out of range: < " + std::to_string(lower));
@@ -32,4 +30,4 @@ void CheckRangeOrThrow(From value, long long lower, unsigned long long upper)
         throw std::runtime_error(std::to_string(value) + " is out of range: > " + std::to_string(upper));
 }
 
-} // namespace Quorix
+}  // namespace Quorix

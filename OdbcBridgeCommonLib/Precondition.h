@@ -23,4 +23,4 @@ inline constexpr int kReplyLengthLine = 182;
 inline constexpr std::string_view kOdbcTypesSource = "OdbcBridgeCommonLib/QxOdbcTypes";
 inline constexpr int kBindingWithoutBufferLine = 77;
 
-} // namespace Quorix
+}  // namespace Quorix

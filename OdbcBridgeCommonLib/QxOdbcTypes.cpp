@@ -10,8 +10,8 @@ namespace Quorix {
 
 std::int32_t SaturateBufferLength(std::int64_t bufferLength)
 {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        bufferLength, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(bufferLength, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 std::size_t FixedCTypeSize(std::int16_t cType)
@@ -19,42 +19,40 @@ std::size_t FixedCTypeSize(std::int16_t cType)
     switch (cType) {
     case -7:  // SQL_C_BIT
     case -6:  // SQL_C_TINYINT
-    case -26: // SQL_C_STINYINT
-    case -28: // SQL_C_UTINYINT
+    case -26:  // SQL_C_STINYINT
+    case -28:  // SQL_C_UTINYINT
         return 1;
-    case 5:   // SQL_C_SHORT
-    case -15: // SQL_C_SSHORT
-    case -17: // SQL_C_USHORT
+    case 5:  // SQL_C_SHORT
+    case -15:  // SQL_C_SSHORT
+    case -17:  // SQL_C_USHORT
         return 2;
-    case 4:   // SQL_C_LONG
-    case -16: // SQL_C_SLONG
-    case -18: // SQL_C_ULONG
-    case 7:   // SQL_C_FLOAT
+    case 4:  // SQL_C_LONG
+    case -16:  // SQL_C_SLONG
+    case -18:  // SQL_C_ULONG
+    case 7:  // SQL_C_FLOAT
         return 4;
-    case 8:   // SQL_C_DOUBLE
-    case -25: // SQL_C_SBIGINT
-    case -27: // SQL_C_UBIGINT
+    case 8:  // SQL_C_DOUBLE
+    case -25:  // SQL_C_SBIGINT
+    case -27:  // SQL_C_UBIGINT
         return 8;
-    case 9:   // SQL_C_DATE
+    case 9:  // SQL_C_DATE
     case 91:  // SQL_C_TYPE_DATE
     case 10:  // SQL_C_TIME
     case 92:  // SQL_C_TYPE_TIME
         return 6;
     case 11:  // SQL_C_TIMESTAMP
     case 93:  // SQL_C_TYPE_TIMESTAMP
-    case -11: // SQL_C_GUID
+    case -11:  // SQL_C_GUID
         return 16;
-    case 2:   // SQL_C_NUMERIC
+    case 2:  // SQL_C_NUMERIC
         return 19;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
 namespace {
 
-template <typename Char>
-std::basic_string<Char> MakeTextArgument(const Char* text, std::int64_t length)
+template <typename Char> std::basic_string<Char> MakeTextArgument(const Char* text, std::int64_t length)
 {
     if (text == nullptr)
         return {};
@@ -63,14 +61,20 @@ std::basic_string<Char> MakeTextArgument(const Char* text, std::int64_t length)
     if (length < 0)
         return {};
     std::basic_string<Char> value(text, static_cast<std::size_t>(length));
-    value.push_back(Char{});
+    value.push_back(Char {});
     return value;
 }
 
-} // namespace
+}  // namespace
 
-std::string TextArgument(const char* text, std::int64_t length) { return MakeTextArgument(text, length); }
-std::u16string TextArgument(const char16_t* text, std::int64_t length) { return MakeTextArgument(text, length); }
+std::string TextArgument(const char* text, std::int64_t length)
+{
+    return MakeTextArgument(text, length);
+}
+std::u16string TextArgument(const char16_t* text, std::int64_t length)
+{
+    return MakeTextArgument(text, length);
+}
 
 void WriteBoundValue(BufferView& view, const BoundValue& value)
 {
@@ -120,4 +124,4 @@ std::vector<BoundValue> ReadBoundValueList(BufferView& view)
     return values;
 }
 
-} // namespace Quorix
+}  // namespace Quorix

@@ -73,14 +73,17 @@ struct BridgeValue {
     std::string bytes;
     std::u16string text;
 
-    static BridgeValue UInt32(std::uint32_t value) { return {static_cast<std::uint32_t>(BridgeValueKind::UInt32), value, {}, {}}; }
+    static BridgeValue UInt32(std::uint32_t value)
+    {
+        return {static_cast<std::uint32_t>(BridgeValueKind::UInt32), value, {}, {}};
+    }
     bool operator==(const BridgeValue&) const = default;
 };
 
 // What a bind request says about the binding besides its own fields.
 struct BindingDescriptor {
     std::uint16_t number = 0;
-    std::int32_t bufferLength = 0; // saturated to the int32 range
+    std::int32_t bufferLength = 0;  // saturated to the int32 range
     std::int16_t cType = 0;
     bool operator==(const BindingDescriptor&) const = default;
 };
@@ -108,9 +111,12 @@ inline constexpr std::int16_t kClose = 0;
 inline constexpr std::int16_t kDrop = 1;
 inline constexpr std::int16_t kUnbind = 2;
 inline constexpr std::int16_t kResetParams = 3;
-} // namespace OdbcConst
+}  // namespace OdbcConst
 
-inline bool IsSuccess(std::int16_t ret) { return ret == OdbcConst::kSuccess || ret == OdbcConst::kSuccessWithInfo; }
+inline bool IsSuccess(std::int16_t ret)
+{
+    return ret == OdbcConst::kSuccess || ret == OdbcConst::kSuccessWithInfo;
+}
 
 // Size of a fixed-length C type (for which ODBC ignores the buffer length);
 // 0 for the variable-length types (character, wide character, binary).
@@ -133,7 +139,7 @@ void WriteBoundValue(BufferView& view, const BoundValue& value);
 // Where a received bound value lands: the caller's buffer and indicator.
 struct ValueTarget {
     void* buffer = nullptr;
-    std::size_t capacity = 0; // bytes the buffer holds
+    std::size_t capacity = 0;  // bytes the buffer holds
     std::int64_t* indicator = nullptr;
 };
 
@@ -147,4 +153,4 @@ void ApplyBoundValueList(BufferView& view, const std::vector<ValueTarget>& targe
 // Reads a bound-value list without applying it (the server's view of a request).
 std::vector<BoundValue> ReadBoundValueList(BufferView& view);
 
-} // namespace Quorix
+}  // namespace Quorix

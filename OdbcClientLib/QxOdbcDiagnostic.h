@@ -12,9 +12,9 @@
 namespace Quorix {
 
 struct QxOdbcDiagnostic {
-  std::string sqlState;  // five characters
-  std::string message;   // UTF-8
-  Odbc::SQLINTEGER nativeError = 0;
+    std::string sqlState;  // five characters
+    std::string message;  // UTF-8
+    Odbc::SQLINTEGER nativeError = 0;
 };
 
 // Copies text into a caller's buffer of `capacity` characters, the
@@ -29,19 +29,16 @@ bool CopyTextToBuffer(std::u16string_view text, Odbc::SQLWCHAR* buffer, Odbc::SQ
 // characters; SQL_SUCCESS_WITH_INFO when the message was cut.
 Odbc::SQLRETURN WriteDiagnosticRecord(const QxOdbcDiagnostic& diagnostic, Odbc::SQLCHAR* state,
                                       Odbc::SQLINTEGER* nativeError, Odbc::SQLCHAR* message,
-                                      Odbc::SQLSMALLINT messageSize,
-                                      Odbc::SQLSMALLINT* messageLength);
+                                      Odbc::SQLSMALLINT messageSize, Odbc::SQLSMALLINT* messageLength);
 Odbc::SQLRETURN WriteDiagnosticRecord(const QxOdbcDiagnostic& diagnostic, Odbc::SQLWCHAR* state,
                                       Odbc::SQLINTEGER* nativeError, Odbc::SQLWCHAR* message,
-                                      Odbc::SQLSMALLINT messageSize,
-                                      Odbc::SQLSMALLINT* messageLength);
+                                      Odbc::SQLSMALLINT messageSize, Odbc::SQLSMALLINT* messageLength);
 
 // Answers SQLGetDiagFieldA over a handle's records: SQL_DIAG_NUMBER, and
 // per record SQL_DIAG_SQLSTATE, SQL_DIAG_NATIVE and SQL_DIAG_MESSAGE_TEXT.
 // A record beyond the last gives SQL_NO_DATA; other fields SQL_ERROR.
-Odbc::SQLRETURN WriteDiagnosticField(std::span<const QxOdbcDiagnostic> records,
-                                     Odbc::SQLSMALLINT record, Odbc::SQLSMALLINT field,
-                                     Odbc::SQLPOINTER buffer, Odbc::SQLSMALLINT bufferSize,
+Odbc::SQLRETURN WriteDiagnosticField(std::span<const QxOdbcDiagnostic> records, Odbc::SQLSMALLINT record,
+                                     Odbc::SQLSMALLINT field, Odbc::SQLPOINTER buffer, Odbc::SQLSMALLINT bufferSize,
                                      Odbc::SQLSMALLINT* length);
 
 }  // namespace Quorix

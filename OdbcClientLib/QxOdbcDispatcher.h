@@ -33,188 +33,164 @@
 namespace Quorix {
 
 class QxOdbcDispatcher {
- public:
-  using BackEndList = std::vector<std::unique_ptr<IQxOdbcBackEnd>>;
-  using FatalErrorHandler = std::function<void(const std::wstring& message)>;
-  using DataSourceList = std::vector<std::pair<std::wstring, std::wstring>>;
+public:
+    using BackEndList = std::vector<std::unique_ptr<IQxOdbcBackEnd>>;
+    using FatalErrorHandler = std::function<void(const std::wstring& message)>;
+    using DataSourceList = std::vector<std::pair<std::wstring, std::wstring>>;
 
-  class InvalidHandleException : public std::logic_error {
-   public:
-    InvalidHandleException(Odbc::SQLSMALLINT kind, std::uint64_t handle);
-  };
+    class InvalidHandleException : public std::logic_error {
+    public:
+        InvalidHandleException(Odbc::SQLSMALLINT kind, std::uint64_t handle);
+    };
 
-  explicit QxOdbcDispatcher(BackEndList backEnds);
-  QxOdbcDispatcher(const QxOdbcDispatcher&) = delete;
-  QxOdbcDispatcher& operator=(const QxOdbcDispatcher&) = delete;
+    explicit QxOdbcDispatcher(BackEndList backEnds);
+    QxOdbcDispatcher(const QxOdbcDispatcher&) = delete;
+    QxOdbcDispatcher& operator=(const QxOdbcDispatcher&) = delete;
 
-  // Installs the callable that receives the fatal message before the process
-  // ends. It must not call the ODBC interface.
-  void SetFatalErrorHandler(FatalErrorHandler handler);
+    // Installs the callable that receives the fatal message before the process
+    // ends. It must not call the ODBC interface.
+    void SetFatalErrorHandler(FatalErrorHandler handler);
 
-  // The first back end of the architecture; throws std::runtime_error "No
-  // such back end available with that architecture" when there is none.
-  IQxOdbcBackEnd& GetBackEnd(std::int32_t architecture) const;
+    // The first back end of the architecture; throws std::runtime_error "No
+    // such back end available with that architecture" when there is none.
+    IQxOdbcBackEnd& GetBackEnd(std::int32_t architecture) const;
 
-  // Hands the message of a failure to the handler, writes it to the standard
-  // error stream and aborts. Other threads entering the dispatcher wait.
-  [[noreturn]] void ReportFatalOdbcError(std::exception_ptr failure);
+    // Hands the message of a failure to the handler, writes it to the standard
+    // error stream and aborts. Other threads entering the dispatcher wait.
+    [[noreturn]] void ReportFatalOdbcError(std::exception_ptr failure);
 
-  // The operations of the call interface; see QxOdbc.h.
-  Odbc::SQLRETURN SQLAllocEnv(Odbc::SQLHENV* environment);
-  Odbc::SQLRETURN SQLAllocConnect(Odbc::SQLHENV environment, Odbc::SQLHDBC* connection);
-  Odbc::SQLRETURN SQLAllocStmt(Odbc::SQLHDBC connection, Odbc::SQLHSTMT* statement);
-  Odbc::SQLRETURN SQLExecDirectA(Odbc::SQLHSTMT statement, Odbc::SQLCHAR* text,
-                                 Odbc::SQLINTEGER length);
-  Odbc::SQLRETURN SQLExecDirectW(Odbc::SQLHSTMT statement, Odbc::SQLWCHAR* text,
-                                 Odbc::SQLINTEGER length);
-  Odbc::SQLRETURN SQLBindCol(Odbc::SQLHSTMT statement, Odbc::SQLUSMALLINT column,
-                             Odbc::SQLSMALLINT cType, Odbc::SQLPOINTER buffer,
-                             Odbc::SQLLEN bufferLength, Odbc::SQLLEN* indicator);
-  Odbc::SQLRETURN SQLBindParameter(Odbc::SQLHSTMT statement, Odbc::SQLUSMALLINT number,
-                                   Odbc::SQLSMALLINT inputOutputType, Odbc::SQLSMALLINT cType,
-                                   Odbc::SQLSMALLINT sqlType, Odbc::SQLULEN columnSize,
-                                   Odbc::SQLSMALLINT decimalDigits, Odbc::SQLPOINTER buffer,
-                                   Odbc::SQLLEN bufferLength, Odbc::SQLLEN* indicator);
-  Odbc::SQLRETURN SQLFetch(Odbc::SQLHSTMT statement);
-  Odbc::SQLRETURN SQLMoreResults(Odbc::SQLHSTMT statement);
-  Odbc::SQLRETURN SQLRowCount(Odbc::SQLHSTMT statement, Odbc::SQLLEN* count);
-  Odbc::SQLRETURN SQLNumResultCols(Odbc::SQLHSTMT statement, Odbc::SQLSMALLINT* count);
-  Odbc::SQLRETURN SQLDescribeColA(Odbc::SQLHSTMT statement, Odbc::SQLUSMALLINT column,
-                                  Odbc::SQLCHAR* name, Odbc::SQLSMALLINT nameSize,
-                                  Odbc::SQLSMALLINT* nameLength, Odbc::SQLSMALLINT* sqlType,
-                                  Odbc::SQLULEN* columnSize, Odbc::SQLSMALLINT* decimalDigits,
-                                  Odbc::SQLSMALLINT* nullable);
-  Odbc::SQLRETURN SQLColAttributesA(Odbc::SQLHSTMT statement, Odbc::SQLUSMALLINT column,
-                                    Odbc::SQLUSMALLINT field, Odbc::SQLPOINTER text,
-                                    Odbc::SQLSMALLINT textSize, Odbc::SQLSMALLINT* textLength,
-                                    Odbc::SQLLEN* number);
-  Odbc::SQLRETURN SQLColumnsA(Odbc::SQLHSTMT statement, Odbc::SQLCHAR* catalog,
-                              Odbc::SQLSMALLINT catalogLength, Odbc::SQLCHAR* schema,
-                              Odbc::SQLSMALLINT schemaLength, Odbc::SQLCHAR* table,
-                              Odbc::SQLSMALLINT tableLength, Odbc::SQLCHAR* column,
-                              Odbc::SQLSMALLINT columnLength);
-  Odbc::SQLRETURN SQLTablesW(Odbc::SQLHSTMT statement, Odbc::SQLWCHAR* catalog,
-                             Odbc::SQLSMALLINT catalogLength, Odbc::SQLWCHAR* schema,
-                             Odbc::SQLSMALLINT schemaLength, Odbc::SQLWCHAR* table,
-                             Odbc::SQLSMALLINT tableLength, Odbc::SQLWCHAR* tableType,
-                             Odbc::SQLSMALLINT tableTypeLength);
-  Odbc::SQLRETURN SQLFreeStmt(Odbc::SQLHSTMT statement, Odbc::SQLUSMALLINT option);
-  Odbc::SQLRETURN SQLGetInfoA(Odbc::SQLHDBC connection, Odbc::SQLUSMALLINT infoType,
-                              Odbc::SQLPOINTER buffer, Odbc::SQLSMALLINT bufferSize,
-                              Odbc::SQLSMALLINT* length);
-  Odbc::SQLRETURN SQLGetInfoW(Odbc::SQLHDBC connection, Odbc::SQLUSMALLINT infoType,
-                              Odbc::SQLPOINTER buffer, Odbc::SQLSMALLINT bufferSize,
-                              Odbc::SQLSMALLINT* length);
-  Odbc::SQLRETURN SQLSetConnectOptionA(Odbc::SQLHDBC connection, Odbc::SQLUSMALLINT option,
-                                       Odbc::SQLULEN value);
-  Odbc::SQLRETURN SQLSetConnectAttr(Odbc::SQLHDBC connection, Odbc::SQLINTEGER attribute,
-                                    Odbc::SQLPOINTER value, Odbc::SQLINTEGER length);
-  Odbc::SQLRETURN SQLEndTran(Odbc::SQLSMALLINT kind, Odbc::SQLHANDLE handle,
-                             Odbc::SQLSMALLINT completion);
-  Odbc::SQLRETURN SQLDisconnect(Odbc::SQLHDBC connection);
-  Odbc::SQLRETURN SQLFreeConnect(Odbc::SQLHDBC connection);
-  Odbc::SQLRETURN SQLFreeEnv(Odbc::SQLHENV environment);
-  Odbc::SQLRETURN SQLFreeHandle(Odbc::SQLSMALLINT kind, Odbc::SQLHANDLE handle);
-  Odbc::SQLRETURN SQLErrorW(Odbc::SQLHENV environment, Odbc::SQLHDBC connection,
-                            Odbc::SQLHSTMT statement, Odbc::SQLWCHAR* state,
-                            Odbc::SQLINTEGER* nativeError, Odbc::SQLWCHAR* message,
-                            Odbc::SQLSMALLINT messageSize, Odbc::SQLSMALLINT* messageLength);
-  Odbc::SQLRETURN SQLErrorA(Odbc::SQLHENV environment, Odbc::SQLHDBC connection,
-                            Odbc::SQLHSTMT statement, Odbc::SQLCHAR* state,
-                            Odbc::SQLINTEGER* nativeError, Odbc::SQLCHAR* message,
-                            Odbc::SQLSMALLINT messageSize, Odbc::SQLSMALLINT* messageLength);
-  Odbc::SQLRETURN SQLGetDiagRecW(Odbc::SQLSMALLINT kind, Odbc::SQLHANDLE handle,
-                                 Odbc::SQLSMALLINT record, Odbc::SQLWCHAR* state,
-                                 Odbc::SQLINTEGER* nativeError, Odbc::SQLWCHAR* message,
-                                 Odbc::SQLSMALLINT messageSize, Odbc::SQLSMALLINT* messageLength);
-  Odbc::SQLRETURN SQLGetDiagRecA(Odbc::SQLSMALLINT kind, Odbc::SQLHANDLE handle,
-                                 Odbc::SQLSMALLINT record, Odbc::SQLCHAR* state,
-                                 Odbc::SQLINTEGER* nativeError, Odbc::SQLCHAR* message,
-                                 Odbc::SQLSMALLINT messageSize, Odbc::SQLSMALLINT* messageLength);
-  Odbc::SQLRETURN SQLGetDiagFieldA(Odbc::SQLSMALLINT kind, Odbc::SQLHANDLE handle,
-                                   Odbc::SQLSMALLINT record, Odbc::SQLSMALLINT field,
-                                   Odbc::SQLPOINTER buffer, Odbc::SQLSMALLINT bufferSize,
-                                   Odbc::SQLSMALLINT* length);
-  Odbc::SQLRETURN QxOdbcConnect(Odbc::SQLHDBC connection, const Odbc::SQLWCHAR* dataSourceName,
-                                const Odbc::SQLWCHAR* user, const Odbc::SQLWCHAR* password,
-                                std::int32_t dsnArchitecture);
-  DataSourceList QxOdbcGetDataSources(std::int32_t dsnArchitecture);
-  std::optional<std::uint64_t> QxOdbcGetMaxRowSize(Odbc::SQLHDBC connection,
-                                                   Odbc::SQLUSMALLINT columnCount);
+    // The operations of the call interface; see QxOdbc.h.
+    Odbc::SQLRETURN SQLAllocEnv(Odbc::SQLHENV* environment);
+    Odbc::SQLRETURN SQLAllocConnect(Odbc::SQLHENV environment, Odbc::SQLHDBC* connection);
+    Odbc::SQLRETURN SQLAllocStmt(Odbc::SQLHDBC connection, Odbc::SQLHSTMT* statement);
+    Odbc::SQLRETURN SQLExecDirectA(Odbc::SQLHSTMT statement, Odbc::SQLCHAR* text, Odbc::SQLINTEGER length);
+    Odbc::SQLRETURN SQLExecDirectW(Odbc::SQLHSTMT statement, Odbc::SQLWCHAR* text, Odbc::SQLINTEGER length);
+    Odbc::SQLRETURN SQLBindCol(Odbc::SQLHSTMT statement, Odbc::SQLUSMALLINT column, Odbc::SQLSMALLINT cType,
+                               Odbc::SQLPOINTER buffer, Odbc::SQLLEN bufferLength, Odbc::SQLLEN* indicator);
+    Odbc::SQLRETURN SQLBindParameter(Odbc::SQLHSTMT statement, Odbc::SQLUSMALLINT number,
+                                     Odbc::SQLSMALLINT inputOutputType, Odbc::SQLSMALLINT cType,
+                                     Odbc::SQLSMALLINT sqlType, Odbc::SQLULEN columnSize,
+                                     Odbc::SQLSMALLINT decimalDigits, Odbc::SQLPOINTER buffer,
+                                     Odbc::SQLLEN bufferLength, Odbc::SQLLEN* indicator);
+    Odbc::SQLRETURN SQLFetch(Odbc::SQLHSTMT statement);
+    Odbc::SQLRETURN SQLMoreResults(Odbc::SQLHSTMT statement);
+    Odbc::SQLRETURN SQLRowCount(Odbc::SQLHSTMT statement, Odbc::SQLLEN* count);
+    Odbc::SQLRETURN SQLNumResultCols(Odbc::SQLHSTMT statement, Odbc::SQLSMALLINT* count);
+    Odbc::SQLRETURN SQLDescribeColA(Odbc::SQLHSTMT statement, Odbc::SQLUSMALLINT column, Odbc::SQLCHAR* name,
+                                    Odbc::SQLSMALLINT nameSize, Odbc::SQLSMALLINT* nameLength,
+                                    Odbc::SQLSMALLINT* sqlType, Odbc::SQLULEN* columnSize,
+                                    Odbc::SQLSMALLINT* decimalDigits, Odbc::SQLSMALLINT* nullable);
+    Odbc::SQLRETURN SQLColAttributesA(Odbc::SQLHSTMT statement, Odbc::SQLUSMALLINT column, Odbc::SQLUSMALLINT field,
+                                      Odbc::SQLPOINTER text, Odbc::SQLSMALLINT textSize, Odbc::SQLSMALLINT* textLength,
+                                      Odbc::SQLLEN* number);
+    Odbc::SQLRETURN SQLColumnsA(Odbc::SQLHSTMT statement, Odbc::SQLCHAR* catalog, Odbc::SQLSMALLINT catalogLength,
+                                Odbc::SQLCHAR* schema, Odbc::SQLSMALLINT schemaLength, Odbc::SQLCHAR* table,
+                                Odbc::SQLSMALLINT tableLength, Odbc::SQLCHAR* column, Odbc::SQLSMALLINT columnLength);
+    Odbc::SQLRETURN SQLTablesW(Odbc::SQLHSTMT statement, Odbc::SQLWCHAR* catalog, Odbc::SQLSMALLINT catalogLength,
+                               Odbc::SQLWCHAR* schema, Odbc::SQLSMALLINT schemaLength, Odbc::SQLWCHAR* table,
+                               Odbc::SQLSMALLINT tableLength, Odbc::SQLWCHAR* tableType,
+                               Odbc::SQLSMALLINT tableTypeLength);
+    Odbc::SQLRETURN SQLFreeStmt(Odbc::SQLHSTMT statement, Odbc::SQLUSMALLINT option);
+    Odbc::SQLRETURN SQLGetInfoA(Odbc::SQLHDBC connection, Odbc::SQLUSMALLINT infoType, Odbc::SQLPOINTER buffer,
+                                Odbc::SQLSMALLINT bufferSize, Odbc::SQLSMALLINT* length);
+    Odbc::SQLRETURN SQLGetInfoW(Odbc::SQLHDBC connection, Odbc::SQLUSMALLINT infoType, Odbc::SQLPOINTER buffer,
+                                Odbc::SQLSMALLINT bufferSize, Odbc::SQLSMALLINT* length);
+    Odbc::SQLRETURN SQLSetConnectOptionA(Odbc::SQLHDBC connection, Odbc::SQLUSMALLINT option, Odbc::SQLULEN value);
+    Odbc::SQLRETURN SQLSetConnectAttr(Odbc::SQLHDBC connection, Odbc::SQLINTEGER attribute, Odbc::SQLPOINTER value,
+                                      Odbc::SQLINTEGER length);
+    Odbc::SQLRETURN SQLEndTran(Odbc::SQLSMALLINT kind, Odbc::SQLHANDLE handle, Odbc::SQLSMALLINT completion);
+    Odbc::SQLRETURN SQLDisconnect(Odbc::SQLHDBC connection);
+    Odbc::SQLRETURN SQLFreeConnect(Odbc::SQLHDBC connection);
+    Odbc::SQLRETURN SQLFreeEnv(Odbc::SQLHENV environment);
+    Odbc::SQLRETURN SQLFreeHandle(Odbc::SQLSMALLINT kind, Odbc::SQLHANDLE handle);
+    Odbc::SQLRETURN SQLErrorW(Odbc::SQLHENV environment, Odbc::SQLHDBC connection, Odbc::SQLHSTMT statement,
+                              Odbc::SQLWCHAR* state, Odbc::SQLINTEGER* nativeError, Odbc::SQLWCHAR* message,
+                              Odbc::SQLSMALLINT messageSize, Odbc::SQLSMALLINT* messageLength);
+    Odbc::SQLRETURN SQLErrorA(Odbc::SQLHENV environment, Odbc::SQLHDBC connection, Odbc::SQLHSTMT statement,
+                              Odbc::SQLCHAR* state, Odbc::SQLINTEGER* nativeError, Odbc::SQLCHAR* message,
+                              Odbc::SQLSMALLINT messageSize, Odbc::SQLSMALLINT* messageLength);
+    Odbc::SQLRETURN SQLGetDiagRecW(Odbc::SQLSMALLINT kind, Odbc::SQLHANDLE handle, Odbc::SQLSMALLINT record,
+                                   Odbc::SQLWCHAR* state, Odbc::SQLINTEGER* nativeError, Odbc::SQLWCHAR* message,
+                                   Odbc::SQLSMALLINT messageSize, Odbc::SQLSMALLINT* messageLength);
+    Odbc::SQLRETURN SQLGetDiagRecA(Odbc::SQLSMALLINT kind, Odbc::SQLHANDLE handle, Odbc::SQLSMALLINT record,
+                                   Odbc::SQLCHAR* state, Odbc::SQLINTEGER* nativeError, Odbc::SQLCHAR* message,
+                                   Odbc::SQLSMALLINT messageSize, Odbc::SQLSMALLINT* messageLength);
+    Odbc::SQLRETURN SQLGetDiagFieldA(Odbc::SQLSMALLINT kind, Odbc::SQLHANDLE handle, Odbc::SQLSMALLINT record,
+                                     Odbc::SQLSMALLINT field, Odbc::SQLPOINTER buffer, Odbc::SQLSMALLINT bufferSize,
+                                     Odbc::SQLSMALLINT* length);
+    Odbc::SQLRETURN QxOdbcConnect(Odbc::SQLHDBC connection, const Odbc::SQLWCHAR* dataSourceName,
+                                  const Odbc::SQLWCHAR* user, const Odbc::SQLWCHAR* password,
+                                  std::int32_t dsnArchitecture);
+    DataSourceList QxOdbcGetDataSources(std::int32_t dsnArchitecture);
+    std::optional<std::uint64_t> QxOdbcGetMaxRowSize(Odbc::SQLHDBC connection, Odbc::SQLUSMALLINT columnCount);
 
- private:
-  struct Binding {
-    IQxOdbcBackEnd* backEnd = nullptr;
-    QxOdbcHandle handle = nullptr;
-    bool IsBound() const { return backEnd != nullptr; }
-  };
-  struct ConnectionEntry {
-    Binding binding;
-    // The back-end environment made for this connection alone: freed with the
-    // connection, so that connections sharing one public environment neither
-    // leak nor free each other's.
-    QxOdbcHandle backEndEnvironment = nullptr;
-    std::uint64_t environment = 0;
-    // Options to apply whenever the connection (re)binds; emptied by a
-    // successful disconnect.
-    std::vector<std::pair<Odbc::SQLUSMALLINT, Odbc::SQLULEN>> options;
-  };
-  struct StatementEntry {
-    std::uint64_t connection;
-    std::uint64_t statement;
-    Binding binding;
-  };
-  // The back-end handles a connection held until it was unbound.
-  struct ReleasedConnection {
-    Binding connection;
-    QxOdbcHandle environment = nullptr;
-  };
-  class CallerMistake;
+private:
+    struct Binding {
+        IQxOdbcBackEnd* backEnd = nullptr;
+        QxOdbcHandle handle = nullptr;
+        bool IsBound() const { return backEnd != nullptr; }
+    };
+    struct ConnectionEntry {
+        Binding binding;
+        // The back-end environment made for this connection alone: freed with the
+        // connection, so that connections sharing one public environment neither
+        // leak nor free each other's.
+        QxOdbcHandle backEndEnvironment = nullptr;
+        std::uint64_t environment = 0;
+        // Options to apply whenever the connection (re)binds; emptied by a
+        // successful disconnect.
+        std::vector<std::pair<Odbc::SQLUSMALLINT, Odbc::SQLULEN>> options;
+    };
+    struct StatementEntry {
+        std::uint64_t connection;
+        std::uint64_t statement;
+        Binding binding;
+    };
+    // The back-end handles a connection held until it was unbound.
+    struct ReleasedConnection {
+        Binding connection;
+        QxOdbcHandle environment = nullptr;
+    };
+    class CallerMistake;
 
-  template <typename Operation>
-  Odbc::SQLRETURN Guarded(Operation&& operation);
-  // Runs call(back end, back-end statement) for a registered statement.
-  template <typename Call>
-  Odbc::SQLRETURN OnStatement(Odbc::SQLHSTMT statement, Call&& call);
-  IQxOdbcBackEnd* FindBackEnd(std::int32_t architecture) const;
+    template <typename Operation> Odbc::SQLRETURN Guarded(Operation&& operation);
+    // Runs call(back end, back-end statement) for a registered statement.
+    template <typename Call> Odbc::SQLRETURN OnStatement(Odbc::SQLHSTMT statement, Call&& call);
+    IQxOdbcBackEnd* FindBackEnd(std::int32_t architecture) const;
 
-  Binding LookupEnvironment(Odbc::SQLHENV environment);
-  Binding LookupConnection(Odbc::SQLHDBC connection);
-  Binding LookupStatement(Odbc::SQLHSTMT statement);
-  // The binding of a handle of any kind, and its own pending diagnostic.
-  std::pair<Binding, std::optional<QxOdbcDiagnostic>> LookupForDiagnostics(Odbc::SQLSMALLINT kind,
-                                                                           Odbc::SQLHANDLE handle,
-                                                                           bool consume);
-  template <typename Char>
-  Odbc::SQLRETURN GetDiagRec(Odbc::SQLSMALLINT kind, Odbc::SQLHANDLE handle,
-                             Odbc::SQLSMALLINT record, Char* state, Odbc::SQLINTEGER* nativeError,
-                             Char* message, Odbc::SQLSMALLINT messageSize,
-                             Odbc::SQLSMALLINT* messageLength);
-  template <typename Char>
-  Odbc::SQLRETURN Error(Odbc::SQLHENV environment, Odbc::SQLHDBC connection,
-                        Odbc::SQLHSTMT statement, Char* state, Odbc::SQLINTEGER* nativeError,
-                        Char* message, Odbc::SQLSMALLINT messageSize,
-                        Odbc::SQLSMALLINT* messageLength);
-  Odbc::SQLRETURN GetInfo(Odbc::SQLHDBC connection, bool wide, Odbc::SQLUSMALLINT infoType,
-                          Odbc::SQLPOINTER buffer, Odbc::SQLSMALLINT bufferSize,
-                          Odbc::SQLSMALLINT* length);
+    Binding LookupEnvironment(Odbc::SQLHENV environment);
+    Binding LookupConnection(Odbc::SQLHDBC connection);
+    Binding LookupStatement(Odbc::SQLHSTMT statement);
+    // The binding of a handle of any kind, and its own pending diagnostic.
+    std::pair<Binding, std::optional<QxOdbcDiagnostic>> LookupForDiagnostics(Odbc::SQLSMALLINT kind,
+                                                                             Odbc::SQLHANDLE handle, bool consume);
+    template <typename Char>
+    Odbc::SQLRETURN GetDiagRec(Odbc::SQLSMALLINT kind, Odbc::SQLHANDLE handle, Odbc::SQLSMALLINT record, Char* state,
+                               Odbc::SQLINTEGER* nativeError, Char* message, Odbc::SQLSMALLINT messageSize,
+                               Odbc::SQLSMALLINT* messageLength);
+    template <typename Char>
+    Odbc::SQLRETURN Error(Odbc::SQLHENV environment, Odbc::SQLHDBC connection, Odbc::SQLHSTMT statement, Char* state,
+                          Odbc::SQLINTEGER* nativeError, Char* message, Odbc::SQLSMALLINT messageSize,
+                          Odbc::SQLSMALLINT* messageLength);
+    Odbc::SQLRETURN GetInfo(Odbc::SQLHDBC connection, bool wide, Odbc::SQLUSMALLINT infoType, Odbc::SQLPOINTER buffer,
+                            Odbc::SQLSMALLINT bufferSize, Odbc::SQLSMALLINT* length);
 
-  // Takes a connection's back-end handles out of its entry (mutex held),
-  // with its statements and, when it mirrors them, its environment's.
-  ReleasedConnection UnbindConnectionLocked(std::uint64_t connection, bool forgetOptions);
-  static void FreeReleased(const ReleasedConnection& released);
+    // Takes a connection's back-end handles out of its entry (mutex held),
+    // with its statements and, when it mirrors them, its environment's.
+    ReleasedConnection UnbindConnectionLocked(std::uint64_t connection, bool forgetOptions);
+    static void FreeReleased(const ReleasedConnection& released);
 
-  const BackEndList backEnds_;
+    const BackEndList backEnds_;
 
-  std::mutex mutex_;
-  std::uint64_t nextHandle_ = 1;
-  std::unordered_map<std::uint64_t, Binding> environments_;
-  std::unordered_map<std::uint64_t, ConnectionEntry> connections_;
-  std::vector<StatementEntry> statements_;
-  // Diagnostics the dispatcher raised itself, by public handle; a handle's
-  // record is dropped when the next operation on it starts.
-  std::unordered_map<std::uint64_t, QxOdbcDiagnostic> ownDiagnostics_;
-  FatalErrorHandler fatalErrorHandler_;
+    std::mutex mutex_;
+    std::uint64_t nextHandle_ = 1;
+    std::unordered_map<std::uint64_t, Binding> environments_;
+    std::unordered_map<std::uint64_t, ConnectionEntry> connections_;
+    std::vector<StatementEntry> statements_;
+    // Diagnostics the dispatcher raised itself, by public handle; a handle's
+    // record is dropped when the next operation on it starts.
+    std::unordered_map<std::uint64_t, QxOdbcDiagnostic> ownDiagnostics_;
+    FatalErrorHandler fatalErrorHandler_;
 };
 
 // The process-wide dispatcher, built by the first call. A failed build (the

@@ -38,33 +38,33 @@ using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
 
 struct SQL_DATE_STRUCT {
-  SQLSMALLINT year;
-  SQLUSMALLINT month;
-  SQLUSMALLINT day;
+    SQLSMALLINT year;
+    SQLUSMALLINT month;
+    SQLUSMALLINT day;
 };
 
 struct SQL_TIME_STRUCT {
-  SQLUSMALLINT hour;
-  SQLUSMALLINT minute;
-  SQLUSMALLINT second;
+    SQLUSMALLINT hour;
+    SQLUSMALLINT minute;
+    SQLUSMALLINT second;
 };
 
 struct SQL_TIMESTAMP_STRUCT {
-  SQLSMALLINT year;
-  SQLUSMALLINT month;
-  SQLUSMALLINT day;
-  SQLUSMALLINT hour;
-  SQLUSMALLINT minute;
-  SQLUSMALLINT second;
-  SQLUINTEGER fraction;  // nanoseconds
+    SQLSMALLINT year;
+    SQLUSMALLINT month;
+    SQLUSMALLINT day;
+    SQLUSMALLINT hour;
+    SQLUSMALLINT minute;
+    SQLUSMALLINT second;
+    SQLUINTEGER fraction;  // nanoseconds
 };
 
 inline constexpr int SQL_MAX_NUMERIC_LEN = 16;
 struct SQL_NUMERIC_STRUCT {
-  SQLCHAR precision;
-  SQLSCHAR scale;
-  SQLCHAR sign;  // 1 positive, 0 negative
-  SQLCHAR val[SQL_MAX_NUMERIC_LEN];
+    SQLCHAR precision;
+    SQLSCHAR scale;
+    SQLCHAR sign;  // 1 positive, 0 negative
+    SQLCHAR val[SQL_MAX_NUMERIC_LEN];
 };
 
 // Result codes.
@@ -79,7 +79,10 @@ inline constexpr SQLRETURN SQL_INVALID_HANDLE = -2;
 
 // True for SQL_SUCCESS and SQL_SUCCESS_WITH_INFO: the callers' test of a
 // result, which reads SQL_INVALID_HANDLE as 65534 and so as a failure.
-constexpr bool SQL_SUCCEEDED(SQLRETURN rc) { return static_cast<SQLUSMALLINT>(rc) < 2; }
+constexpr bool SQL_SUCCEEDED(SQLRETURN rc)
+{
+    return static_cast<SQLUSMALLINT>(rc) < 2;
+}
 
 // Handle kinds.
 inline constexpr SQLSMALLINT SQL_HANDLE_ENV = 1;

@@ -23,9 +23,18 @@ constexpr int kRowAfterLastLine = 667;
 
 constexpr SQLINTEGER kAttrMetadataId = 10014;
 
-std::int32_t WireHandle(SQLHANDLE handle) { return NarrowOrThrow<std::int32_t>(reinterpret_cast<std::intptr_t>(handle)); }
-SQLHANDLE BackEndHandle(std::int32_t id) { return reinterpret_cast<SQLHANDLE>(static_cast<std::intptr_t>(id)); }
-std::int64_t Key(SQLHANDLE handle) { return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(handle)); }
+std::int32_t WireHandle(SQLHANDLE handle)
+{
+    return NarrowOrThrow<std::int32_t>(reinterpret_cast<std::intptr_t>(handle));
+}
+SQLHANDLE BackEndHandle(std::int32_t id)
+{
+    return reinterpret_cast<SQLHANDLE>(static_cast<std::intptr_t>(id));
+}
+std::int64_t Key(SQLHANDLE handle)
+{
+    return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(handle));
+}
 
 std::optional<std::int32_t> OptionalHandle(SQLHANDLE handle)
 {
@@ -39,7 +48,10 @@ std::string NarrowText(const SQLCHAR* text, std::int64_t length)
     return TextArgument(reinterpret_cast<const char*>(text), length);
 }
 
-std::u16string WideText(const SQLWCHAR* text, std::int64_t length) { return TextArgument(text, length); }
+std::u16string WideText(const SQLWCHAR* text, std::int64_t length)
+{
+    return TextArgument(text, length);
+}
 
 // Copies a received text into a caller's buffer of `capacity` characters; the
 // server was told the capacity, so a longer text is a malformed reply.
@@ -57,8 +69,7 @@ void CopyNarrow(const std::string& text, SQLCHAR* buffer, std::int64_t capacity)
         std::memcpy(buffer, text.data(), text.size());
 }
 
-template <typename T>
-void Store(T* destination, T value)
+template <typename T> void Store(T* destination, T value)
 {
     if (destination != nullptr)
         *destination = value;
@@ -109,16 +120,15 @@ std::size_t BindingCapacity(SQLSMALLINT cType, std::uint32_t bufferLength)
     return fixed != 0 ? fixed : bufferLength;
 }
 
-template <typename Char>
-std::size_t TextLengthBefore(const Char* text, std::size_t limit)
+template <typename Char> std::size_t TextLengthBefore(const Char* text, std::size_t limit)
 {
     std::size_t n = 0;
-    while (n < limit && text[n] != Char{})
+    while (n < limit && text[n] != Char {})
         ++n;
     return n;
 }
 
-} // namespace
+}  // namespace
 
 QxOdbcShmBackEnd::QxOdbcShmBackEnd(std::int32_t architecture, std::unique_ptr<IShmServerFactory> factory)
     : state_(std::make_unique<ShmBackEndState>(architecture,
@@ -134,7 +144,7 @@ QxOdbcShmBackEnd::~QxOdbcShmBackEnd()
 
 std::optional<std::uint64_t> QxOdbcShmBackEnd::GetMaxRowSize(SQLUSMALLINT columnCount)
 {
-    return std::uint64_t{state_->ThreadChannelSize()} - 8 - 10 * std::uint64_t{columnCount} - 6;
+    return std::uint64_t {state_->ThreadChannelSize()} - 8 - 10 * std::uint64_t {columnCount} - 6;
 }
 
 // ---- plumbing ----
@@ -154,15 +164,14 @@ void QxOdbcShmBackEnd::Send(BridgeRequestCode code, const SharedMemoryBufferClie
 template <typename Reply, typename Request>
 Reply QxOdbcShmBackEnd::Exchange(BridgeRequestCode code, const Request& request)
 {
-    Reply reply{};
+    Reply reply {};
     Send(
         code, [&](BufferView& out) { WriteMessage(out, request); },
         [&](BufferView& payload) { reply = ReadMessage<Reply>(payload); });
     return reply;
 }
 
-template <typename Operation>
-SQLRETURN QxOdbcShmBackEnd::Guarded(SQLHANDLE handle, Operation&& operation)
+template <typename Operation> SQLRETURN QxOdbcShmBackEnd::Guarded(SQLHANDLE handle, Operation&& operation)
 {
     ClearLocalDiagnostics(handle);
     try {
@@ -177,8 +186,7 @@ SQLRETURN QxOdbcShmBackEnd::Guarded(SQLHANDLE handle, Operation&& operation)
     return SQL_ERROR;
 }
 
-template <typename Operation>
-SQLRETURN QxOdbcShmBackEnd::Quiet(Operation&& operation)
+template <typename Operation> SQLRETURN QxOdbcShmBackEnd::Quiet(Operation&& operation)
 {
     try {
         return operation();
@@ -235,21 +243,21 @@ void QxOdbcShmBackEnd::ClearLocalDiagnostics(SQLHANDLE handle)
 SQLRETURN QxOdbcShmBackEnd::SQLFreeEnv(SQLHENV environment)
 {
     return Guarded(environment, [&] {
-        return Exchange<ReturnCodeReply>(BridgeRequestCode::SQLFreeEnv, HandleRequest{WireHandle(environment)}).ret;
+        return Exchange<ReturnCodeReply>(BridgeRequestCode::SQLFreeEnv, HandleRequest {WireHandle(environment)}).ret;
     });
 }
 
 SQLRETURN QxOdbcShmBackEnd::SQLFreeConnect(SQLHDBC connection)
 {
     return Guarded(connection, [&] {
-        return Exchange<ReturnCodeReply>(BridgeRequestCode::SQLFreeConnect, HandleRequest{WireHandle(connection)}).ret;
+        return Exchange<ReturnCodeReply>(BridgeRequestCode::SQLFreeConnect, HandleRequest {WireHandle(connection)}).ret;
     });
 }
 
 SQLRETURN QxOdbcShmBackEnd::SQLAllocEnv(SQLHENV* environment)
 {
     return Guarded(nullptr, [&] {
-        const auto reply = Exchange<HandleReply>(BridgeRequestCode::SQLAllocEnv, NoArgumentsRequest{});
+        const auto reply = Exchange<HandleReply>(BridgeRequestCode::SQLAllocEnv, NoArgumentsRequest {});
         Store(environment, BackEndHandle(reply.handle));
         return reply.ret;
     });
@@ -258,7 +266,8 @@ SQLRETURN QxOdbcShmBackEnd::SQLAllocEnv(SQLHENV* environment)
 SQLRETURN QxOdbcShmBackEnd::SQLAllocConnect(SQLHENV environment, SQLHDBC* connection)
 {
     return Guarded(environment, [&] {
-        const auto reply = Exchange<HandleReply>(BridgeRequestCode::SQLAllocConnect, HandleRequest{WireHandle(environment)});
+        const auto reply =
+            Exchange<HandleReply>(BridgeRequestCode::SQLAllocConnect, HandleRequest {WireHandle(environment)});
         Store(connection, BackEndHandle(reply.handle));
         return reply.ret;
     });
@@ -268,8 +277,8 @@ SQLRETURN QxOdbcShmBackEnd::SQLConnectW(SQLHDBC connection, const SQLWCHAR* data
                                         const SQLWCHAR* password)
 {
     return Guarded(connection, [&] {
-        ConnectRequest request{WireHandle(connection), WideText(dataSourceName, SQL_NTS), WideText(user, SQL_NTS),
-                               WideText(password, SQL_NTS)};
+        ConnectRequest request {WireHandle(connection), WideText(dataSourceName, SQL_NTS), WideText(user, SQL_NTS),
+                                WideText(password, SQL_NTS)};
         const auto reply = Exchange<ReturnCodeReply>(BridgeRequestCode::SQLConnectW, request);
         std::fill(request.authentication.begin(), request.authentication.end(), u'\0');
         return reply.ret;
@@ -280,7 +289,7 @@ SQLRETURN QxOdbcShmBackEnd::SQLDisconnect(SQLHDBC connection)
 {
     return Guarded(connection, [&] {
         const auto ret =
-            Exchange<ReturnCodeReply>(BridgeRequestCode::SQLDisconnect, HandleRequest{WireHandle(connection)}).ret;
+            Exchange<ReturnCodeReply>(BridgeRequestCode::SQLDisconnect, HandleRequest {WireHandle(connection)}).ret;
         if (IsSuccess(ret)) {
             std::lock_guard lock(statementMutex_);
             std::erase_if(statements_, [&](const auto& entry) { return entry.second.connection == Key(connection); });
@@ -294,10 +303,10 @@ SQLRETURN QxOdbcShmBackEnd::SQLDataSourcesW(SQLHENV environment, SQLUSMALLINT di
                                             SQLSMALLINT descriptionSize, SQLSMALLINT* descriptionLength)
 {
     return Guarded(environment, [&] {
-        const auto reply = Exchange<DataSourcesReply>(
-            BridgeRequestCode::SQLDataSourcesW,
-            HandleThreeInt16Request{WireHandle(environment), static_cast<std::int16_t>(direction), nameSize,
-                                    descriptionSize});
+        const auto reply = Exchange<DataSourcesReply>(BridgeRequestCode::SQLDataSourcesW,
+                                                      HandleThreeInt16Request {WireHandle(environment),
+                                                                               static_cast<std::int16_t>(direction),
+                                                                               nameSize, descriptionSize});
         if (IsSuccess(reply.ret)) {
             CopyWide(reply.serverName, name, nameSize);
             CopyWide(reply.description, description, descriptionSize);
@@ -316,9 +325,9 @@ SQLRETURN QxOdbcShmBackEnd::SQLSetConnectOptionW(SQLHDBC connection, SQLUSMALLIN
         const auto timeout = NarrowOrThrow<std::int64_t>(value);
         BridgeValue bridged = BridgeValue::UInt32(0);
         bridged.integer = timeout;
-        return Exchange<ReturnCodeReply>(BridgeRequestCode::SQLSetConnectOptionW,
-                                         SetConnectOptionRequest{WireHandle(connection),
-                                                                 static_cast<std::int16_t>(option), bridged})
+        return Exchange<ReturnCodeReply>(
+                   BridgeRequestCode::SQLSetConnectOptionW,
+                   SetConnectOptionRequest {WireHandle(connection), static_cast<std::int16_t>(option), bridged})
             .ret;
     });
 }
@@ -329,7 +338,7 @@ SQLRETURN QxOdbcShmBackEnd::SQLGetInfoA(SQLHDBC connection, SQLUSMALLINT infoTyp
     return Guarded(connection, [&] {
         const auto reply = Exchange<ValueReply16>(
             BridgeRequestCode::SQLGetInfoA,
-            HandleTwoInt16Request{WireHandle(connection), static_cast<std::int16_t>(infoType), bufferSize});
+            HandleTwoInt16Request {WireHandle(connection), static_cast<std::int16_t>(infoType), bufferSize});
         if (IsSuccess(reply.ret)) {
             SetVariantOutParam(buffer, bufferSize, reply.value);
             Store(length, reply.stringLength);
@@ -344,7 +353,7 @@ SQLRETURN QxOdbcShmBackEnd::SQLGetInfoW(SQLHDBC connection, SQLUSMALLINT infoTyp
     return Guarded(connection, [&] {
         const auto reply = Exchange<ValueReply16>(
             BridgeRequestCode::SQLGetInfoW,
-            HandleTwoInt16Request{WireHandle(connection), static_cast<std::int16_t>(infoType), bufferSize});
+            HandleTwoInt16Request {WireHandle(connection), static_cast<std::int16_t>(infoType), bufferSize});
         if (IsSuccess(reply.ret)) {
             SetVariantOutParam(buffer, bufferSize, reply.value);
             Store(length, reply.stringLength);
@@ -357,7 +366,7 @@ SQLRETURN QxOdbcShmBackEnd::SQLEndTran(SQLSMALLINT kind, SQLHANDLE handle, SQLSM
 {
     return Guarded(handle, [&] {
         return Exchange<ReturnCodeReply>(BridgeRequestCode::SQLEndTran,
-                                         EndTranRequest{kind, WireHandle(handle), completion})
+                                         EndTranRequest {kind, WireHandle(handle), completion})
             .ret;
     });
 }
@@ -366,8 +375,9 @@ SQLRETURN QxOdbcShmBackEnd::SQLGetConnectAttrW(SQLHDBC connection, SQLINTEGER at
                                                SQLINTEGER bufferLength, SQLINTEGER* length)
 {
     return Guarded(connection, [&] {
-        const auto reply = Exchange<ValueReply32>(BridgeRequestCode::SQLGetConnectAttrW,
-                                                  GetConnectAttrRequest{WireHandle(connection), attribute, bufferLength});
+        const auto reply =
+            Exchange<ValueReply32>(BridgeRequestCode::SQLGetConnectAttrW,
+                                   GetConnectAttrRequest {WireHandle(connection), attribute, bufferLength});
         if (IsSuccess(reply.ret)) {
             SetVariantOutParam(value, bufferLength, reply.value);
             Store(length, reply.stringLength);
@@ -385,7 +395,7 @@ SQLRETURN QxOdbcShmBackEnd::SQLSetConnectAttrW(SQLHDBC connection, SQLINTEGER at
         BridgeValue bridged = BridgeValue::UInt32(0);
         bridged.integer = NarrowOrThrow<std::int32_t>(reinterpret_cast<std::intptr_t>(value));
         return Exchange<ReturnCodeReply>(BridgeRequestCode::SQLSetConnectAttrW,
-                                         AttributeValueRequest{WireHandle(connection), attribute, bridged, length})
+                                         AttributeValueRequest {WireHandle(connection), attribute, bridged, length})
             .ret;
     });
 }
@@ -395,7 +405,8 @@ SQLRETURN QxOdbcShmBackEnd::SQLSetConnectAttrW(SQLHDBC connection, SQLINTEGER at
 SQLRETURN QxOdbcShmBackEnd::SQLAllocStmt(SQLHDBC connection, SQLHSTMT* statement)
 {
     return Guarded(connection, [&] {
-        const auto reply = Exchange<HandleReply>(BridgeRequestCode::SQLAllocStmt, HandleRequest{WireHandle(connection)});
+        const auto reply =
+            Exchange<HandleReply>(BridgeRequestCode::SQLAllocStmt, HandleRequest {WireHandle(connection)});
         Store(statement, BackEndHandle(reply.handle));
         if (IsSuccess(reply.ret)) {
             std::lock_guard lock(statementMutex_);
@@ -408,10 +419,10 @@ SQLRETURN QxOdbcShmBackEnd::SQLAllocStmt(SQLHDBC connection, SQLHSTMT* statement
 SQLRETURN QxOdbcShmBackEnd::SQLFreeStmt(SQLHSTMT statement, SQLUSMALLINT option)
 {
     return Guarded(statement, [&] {
-        const auto ret = Exchange<ReturnCodeReply>(
-                             BridgeRequestCode::SQLFreeStmt,
-                             HandleInt16Request{WireHandle(statement), static_cast<std::int16_t>(option)})
-                             .ret;
+        const auto ret =
+            Exchange<ReturnCodeReply>(BridgeRequestCode::SQLFreeStmt,
+                                      HandleInt16Request {WireHandle(statement), static_cast<std::int16_t>(option)})
+                .ret;
         std::lock_guard lock(statementMutex_);
         if (ret == SQL_INVALID_HANDLE) {
             statements_.erase(Key(statement));
@@ -426,20 +437,15 @@ SQLRETURN QxOdbcShmBackEnd::SQLFreeStmt(SQLHSTMT statement, SQLUSMALLINT option)
             record.position = {};
             break;
         }
-        case SQL_DROP:
-            statements_.erase(Key(statement));
-            break;
+        case SQL_DROP: statements_.erase(Key(statement)); break;
         case SQL_UNBIND: {
             StatementRecord& record = Record(statement);
             record.columns.clear();
             record.columnTargets.clear();
             break;
         }
-        case SQL_RESET_PARAMS:
-            Record(statement).parameters.clear();
-            break;
-        default:
-            break;
+        case SQL_RESET_PARAMS: Record(statement).parameters.clear(); break;
+        default: break;
         }
         return ret;
     });
@@ -460,10 +466,10 @@ SQLRETURN QxOdbcShmBackEnd::SQLBindCol(SQLHSTMT statement, SQLUSMALLINT column, 
             record.columns[column] = {cType, buffer, length, indicator};
             record.columnTargets[column] = {buffer, BindingCapacity(cType, length), indicator};
         }
-        const BindingDescriptor binding{column, SaturateBufferLength(bufferLength), cType};
+        const BindingDescriptor binding {column, SaturateBufferLength(bufferLength), cType};
         return Exchange<ReturnCodeReply>(
                    BridgeRequestCode::SQLBindCol,
-                   BindColRequest{WireHandle(statement), static_cast<std::int16_t>(column), cType, binding})
+                   BindColRequest {WireHandle(statement), static_cast<std::int16_t>(column), cType, binding})
             .ret;
     });
 }
@@ -475,7 +481,8 @@ SQLRETURN QxOdbcShmBackEnd::SQLBindParameter(SQLHSTMT statement, SQLUSMALLINT nu
 {
     return Guarded(statement, [&] {
         if (inputOutputType != SQL_PARAM_INPUT && inputOutputType != SQL_PARAM_OUTPUT)
-            throw std::logic_error("Unsupported parameter type for SQLBindParameter: " + std::to_string(inputOutputType));
+            throw std::logic_error("Unsupported parameter type for SQLBindParameter: " +
+                                   std::to_string(inputOutputType));
         const auto length = NarrowOrThrow<std::uint32_t>(bufferLength);
         {
             std::lock_guard lock(statementMutex_);
@@ -484,11 +491,11 @@ SQLRETURN QxOdbcShmBackEnd::SQLBindParameter(SQLHSTMT statement, SQLUSMALLINT nu
                 record.parameters.resize(number + 1u);
             record.parameters[number] = {inputOutputType, cType, buffer, length, indicator};
         }
-        const BindingDescriptor binding{number, SaturateBufferLength(bufferLength), cType};
+        const BindingDescriptor binding {number, SaturateBufferLength(bufferLength), cType};
         return Exchange<ReturnCodeReply>(BridgeRequestCode::SQLBindParameter,
-                                         BindParameterRequest{WireHandle(statement), static_cast<std::int16_t>(number),
-                                                              inputOutputType, cType, sqlType, columnSize,
-                                                              decimalDigits, binding})
+                                         BindParameterRequest {WireHandle(statement), static_cast<std::int16_t>(number),
+                                                               inputOutputType, cType, sqlType, columnSize,
+                                                               decimalDigits, binding})
             .ret;
     });
 }
@@ -515,7 +522,8 @@ void QxOdbcShmBackEnd::WriteParameterList(BufferView& request, const StatementRe
             throw std::logic_error("SQLBindParameter: SQL_DATA_AT_EXEC not supported");
         } else if (given == SQL_NTS) {
             if (data == nullptr)
-                throw std::logic_error("SQLBindParameter: parameter " + std::to_string(number) + " has no value buffer");
+                throw std::logic_error("SQLBindParameter: parameter " + std::to_string(number) +
+                                       " has no value buffer");
             if (binding.cType == SQL_C_WCHAR) {
                 const std::size_t units = TextLengthBefore(reinterpret_cast<const char16_t*>(data), limit / 2);
                 indicator = static_cast<SQLLEN>(units * 2);
@@ -532,8 +540,7 @@ void QxOdbcShmBackEnd::WriteParameterList(BufferView& request, const StatementRe
         } else if (fixed != 0) {
             bytes = fixed;
         } else {
-            const std::size_t terminator =
-                binding.cType == SQL_C_WCHAR ? 2 : (binding.cType == SQL_C_CHAR ? 1 : 0);
+            const std::size_t terminator = binding.cType == SQL_C_WCHAR ? 2 : (binding.cType == SQL_C_CHAR ? 1 : 0);
             bytes = std::min(limit, static_cast<std::size_t>(given) + terminator);
         }
         if (bytes != 0 && data == nullptr)
@@ -564,7 +571,7 @@ SQLRETURN QxOdbcShmBackEnd::SQLExecDirectA(SQLHSTMT statement, SQLCHAR* text, SQ
         Send(
             BridgeRequestCode::SQLExecDirectA,
             [&](BufferView& request) {
-                WriteMessage(request, ExecDirectNarrowHead{WireHandle(statement), NarrowText(text, length)});
+                WriteMessage(request, ExecDirectNarrowHead {WireHandle(statement), NarrowText(text, length)});
                 std::lock_guard lock(statementMutex_);
                 WriteParameterList(request, Record(statement));
             },
@@ -583,7 +590,7 @@ SQLRETURN QxOdbcShmBackEnd::SQLExecDirectW(SQLHSTMT statement, SQLWCHAR* text, S
         Send(
             BridgeRequestCode::SQLExecDirectW,
             [&](BufferView& request) {
-                WriteMessage(request, ExecDirectWideHead{WireHandle(statement), WideText(text, length)});
+                WriteMessage(request, ExecDirectWideHead {WireHandle(statement), WideText(text, length)});
                 std::lock_guard lock(statementMutex_);
                 WriteParameterList(request, Record(statement));
             },
@@ -607,7 +614,7 @@ SQLRETURN QxOdbcShmBackEnd::SQLFetch(SQLHSTMT statement)
                 record.position = {};
                 Send(
                     BridgeRequestCode::SQLFetch,
-                    [&](BufferView& request) { WriteMessage(request, HandleRequest{WireHandle(statement)}); },
+                    [&](BufferView& request) { WriteMessage(request, HandleRequest {WireHandle(statement)}); },
                     [&](BufferView& reply) { record.batch = reply.ReadRemaining(); });
                 record.position = BufferView(record.batch.data(), record.batch.size());
             }
@@ -627,7 +634,8 @@ SQLRETURN QxOdbcShmBackEnd::SQLFetch(SQLHSTMT statement)
 SQLRETURN QxOdbcShmBackEnd::SQLRowCount(SQLHSTMT statement, SQLLEN* count)
 {
     return Guarded(statement, [&] {
-        const auto reply = Exchange<RowCountReply>(BridgeRequestCode::SQLRowCount, HandleRequest{WireHandle(statement)});
+        const auto reply =
+            Exchange<RowCountReply>(BridgeRequestCode::SQLRowCount, HandleRequest {WireHandle(statement)});
         if (IsSuccess(reply.ret))
             Store(count, static_cast<SQLLEN>(reply.rowCount));
         return reply.ret;
@@ -637,14 +645,14 @@ SQLRETURN QxOdbcShmBackEnd::SQLRowCount(SQLHSTMT statement, SQLLEN* count)
 SQLRETURN QxOdbcShmBackEnd::SQLMoreResults(SQLHSTMT statement)
 {
     return Guarded(statement, [&] {
-        return Exchange<ReturnCodeReply>(BridgeRequestCode::SQLMoreResults, HandleRequest{WireHandle(statement)}).ret;
+        return Exchange<ReturnCodeReply>(BridgeRequestCode::SQLMoreResults, HandleRequest {WireHandle(statement)}).ret;
     });
 }
 
 SQLRETURN QxOdbcShmBackEnd::SQLCancel(SQLHSTMT statement)
 {
     return Guarded(statement, [&] {
-        return Exchange<ReturnCodeReply>(BridgeRequestCode::SQLCancel, HandleRequest{WireHandle(statement)}).ret;
+        return Exchange<ReturnCodeReply>(BridgeRequestCode::SQLCancel, HandleRequest {WireHandle(statement)}).ret;
     });
 }
 
@@ -652,7 +660,7 @@ SQLRETURN QxOdbcShmBackEnd::SQLNumResultCols(SQLHSTMT statement, SQLSMALLINT* co
 {
     return Guarded(statement, [&] {
         const auto reply =
-            Exchange<ColumnCountReply>(BridgeRequestCode::SQLNumResultCols, HandleRequest{WireHandle(statement)});
+            Exchange<ColumnCountReply>(BridgeRequestCode::SQLNumResultCols, HandleRequest {WireHandle(statement)});
         Store(count, reply.columnCount);
         return reply.ret;
     });
@@ -663,11 +671,11 @@ SQLRETURN QxOdbcShmBackEnd::SQLColumnsW(SQLHSTMT statement, SQLWCHAR* catalog, S
                                         SQLSMALLINT tableLength, SQLWCHAR* column, SQLSMALLINT columnLength)
 {
     return Guarded(statement, [&] {
-        return Exchange<ReturnCodeReply>(
-                   BridgeRequestCode::SQLColumnsW,
-                   FourWideTextsRequest{WireHandle(statement), WideText(catalog, catalogLength),
-                                        WideText(schema, schemaLength), WideText(table, tableLength),
-                                        WideText(column, columnLength)})
+        return Exchange<ReturnCodeReply>(BridgeRequestCode::SQLColumnsW,
+                                         FourWideTextsRequest {WireHandle(statement), WideText(catalog, catalogLength),
+                                                               WideText(schema, schemaLength),
+                                                               WideText(table, tableLength),
+                                                               WideText(column, columnLength)})
             .ret;
     });
 }
@@ -679,9 +687,9 @@ SQLRETURN QxOdbcShmBackEnd::SQLColumnsA(SQLHSTMT statement, SQLCHAR* catalog, SQ
     return Guarded(statement, [&] {
         return Exchange<ReturnCodeReply>(
                    BridgeRequestCode::SQLColumnsA,
-                   FourNarrowTextsRequest{WireHandle(statement), NarrowText(catalog, catalogLength),
-                                          NarrowText(schema, schemaLength), NarrowText(table, tableLength),
-                                          NarrowText(column, columnLength)})
+                   FourNarrowTextsRequest {WireHandle(statement), NarrowText(catalog, catalogLength),
+                                           NarrowText(schema, schemaLength), NarrowText(table, tableLength),
+                                           NarrowText(column, columnLength)})
             .ret;
     });
 }
@@ -691,11 +699,11 @@ SQLRETURN QxOdbcShmBackEnd::SQLTablesW(SQLHSTMT statement, SQLWCHAR* catalog, SQ
                                        SQLSMALLINT tableLength, SQLWCHAR* tableType, SQLSMALLINT tableTypeLength)
 {
     return Guarded(statement, [&] {
-        return Exchange<ReturnCodeReply>(
-                   BridgeRequestCode::SQLTablesW,
-                   FourWideTextsRequest{WireHandle(statement), WideText(catalog, catalogLength),
-                                        WideText(schema, schemaLength), WideText(table, tableLength),
-                                        WideText(tableType, tableTypeLength)})
+        return Exchange<ReturnCodeReply>(BridgeRequestCode::SQLTablesW,
+                                         FourWideTextsRequest {WireHandle(statement), WideText(catalog, catalogLength),
+                                                               WideText(schema, schemaLength),
+                                                               WideText(table, tableLength),
+                                                               WideText(tableType, tableTypeLength)})
             .ret;
     });
 }
@@ -704,9 +712,9 @@ SQLRETURN QxOdbcShmBackEnd::SQLDescribeParam(SQLHSTMT statement, SQLUSMALLINT nu
                                              SQLULEN* size, SQLSMALLINT* decimalDigits, SQLSMALLINT* nullable)
 {
     return Guarded(statement, [&] {
-        const auto reply = Exchange<DescribeParamReply>(
-            BridgeRequestCode::SQLDescribeParam,
-            HandleInt16Request{WireHandle(statement), static_cast<std::int16_t>(number)});
+        const auto reply =
+            Exchange<DescribeParamReply>(BridgeRequestCode::SQLDescribeParam,
+                                         HandleInt16Request {WireHandle(statement), static_cast<std::int16_t>(number)});
         Store(sqlType, reply.dataType);
         Store(size, static_cast<SQLULEN>(reply.parameterSize));
         Store(decimalDigits, reply.decimalDigits);
@@ -719,7 +727,7 @@ SQLRETURN QxOdbcShmBackEnd::SQLPrepareW(SQLHSTMT statement, SQLWCHAR* text, SQLI
 {
     return Guarded(statement, [&] {
         return Exchange<ReturnCodeReply>(BridgeRequestCode::SQLPrepareW,
-                                         WideTextRequest{WireHandle(statement), WideText(text, length)})
+                                         WideTextRequest {WireHandle(statement), WideText(text, length)})
             .ret;
     });
 }
@@ -731,8 +739,8 @@ SQLRETURN QxOdbcShmBackEnd::SQLColAttributesW(SQLHSTMT statement, SQLUSMALLINT c
     return Guarded(statement, [&] {
         const auto reply = Exchange<ColAttributesReply>(
             BridgeRequestCode::SQLColAttributesW,
-            HandleThreeInt16Request{WireHandle(statement), static_cast<std::int16_t>(column),
-                                    static_cast<std::int16_t>(field), textSize});
+            HandleThreeInt16Request {WireHandle(statement), static_cast<std::int16_t>(column),
+                                     static_cast<std::int16_t>(field), textSize});
         // The buffer length is in bytes; a negative one is refused here.
         const std::uint64_t characters = static_cast<std::uint64_t>(static_cast<std::int64_t>(textSize)) >> 1;
         CheckRangeOrThrow(characters, 0, 32767);
@@ -751,7 +759,7 @@ SQLRETURN QxOdbcShmBackEnd::SQLDescribeColA(SQLHSTMT statement, SQLUSMALLINT col
     return Guarded(statement, [&] {
         const auto reply = Exchange<DescribeColReplyA>(
             BridgeRequestCode::SQLDescribeColA,
-            HandleTwoInt16Request{WireHandle(statement), static_cast<std::int16_t>(column), nameSize});
+            HandleTwoInt16Request {WireHandle(statement), static_cast<std::int16_t>(column), nameSize});
         CopyNarrow(reply.columnName, name, nameSize);
         Store(nameLength, reply.nameLength);
         Store(sqlType, reply.dataType);
@@ -769,7 +777,7 @@ SQLRETURN QxOdbcShmBackEnd::SQLDescribeColW(SQLHSTMT statement, SQLUSMALLINT col
     return Guarded(statement, [&] {
         const auto reply = Exchange<DescribeColReplyW>(
             BridgeRequestCode::SQLDescribeColW,
-            HandleTwoInt16Request{WireHandle(statement), static_cast<std::int16_t>(column), nameSize});
+            HandleTwoInt16Request {WireHandle(statement), static_cast<std::int16_t>(column), nameSize});
         CopyWide(reply.columnName, name, nameSize);
         Store(nameLength, reply.nameLength);
         Store(sqlType, reply.dataType);
@@ -788,12 +796,15 @@ SQLRETURN QxOdbcShmBackEnd::SQLSetStmtAttrW(SQLHSTMT statement, SQLINTEGER attri
             throw std::runtime_error("SQLSetStmtAttr: unsupported attribute: " + std::to_string(attribute));
         const auto bridged = BridgeValue::UInt32(NarrowOrThrow<std::uint32_t>(reinterpret_cast<std::uintptr_t>(value)));
         return Exchange<ReturnCodeReply>(BridgeRequestCode::SQLSetStmtAttrW,
-                                         AttributeValueRequest{WireHandle(statement), attribute, bridged, length})
+                                         AttributeValueRequest {WireHandle(statement), attribute, bridged, length})
             .ret;
     });
 }
 
-SQLRETURN QxOdbcShmBackEnd::SQLNumParams(SQLHSTMT, SQLSMALLINT*) { return SQL_ERROR; }
+SQLRETURN QxOdbcShmBackEnd::SQLNumParams(SQLHSTMT, SQLSMALLINT*)
+{
+    return SQL_ERROR;
+}
 
 // ---- diagnostics ----
 
@@ -805,10 +816,10 @@ SQLRETURN QxOdbcShmBackEnd::SQLErrorW(SQLHENV environment, SQLHDBC connection, S
     if (const auto local = TakeLocalDiagnostic(chosen))
         return WriteDiagnosticRecord(*local, state, nativeError, message, messageSize, messageLength);
     return Quiet([&] {
-        const auto reply = Exchange<DiagnosticReplyW>(
-            BridgeRequestCode::SQLErrorW,
-            DiagnosticsRequest{OptionalHandle(environment), OptionalHandle(connection), OptionalHandle(statement),
-                               messageSize});
+        const auto reply =
+            Exchange<DiagnosticReplyW>(BridgeRequestCode::SQLErrorW,
+                                       DiagnosticsRequest {OptionalHandle(environment), OptionalHandle(connection),
+                                                           OptionalHandle(statement), messageSize});
         CopyWide(reply.message, message, messageSize);
         if (state != nullptr)
             std::memcpy(state, reply.sqlState.data(), sizeof reply.sqlState);
@@ -826,10 +837,10 @@ SQLRETURN QxOdbcShmBackEnd::SQLErrorA(SQLHENV environment, SQLHDBC connection, S
     if (const auto local = TakeLocalDiagnostic(chosen))
         return WriteDiagnosticRecord(*local, state, nativeError, message, messageSize, messageLength);
     return Quiet([&] {
-        const auto reply = Exchange<DiagnosticReplyA>(
-            BridgeRequestCode::SQLErrorA,
-            DiagnosticsRequest{OptionalHandle(environment), OptionalHandle(connection), OptionalHandle(statement),
-                               messageSize});
+        const auto reply =
+            Exchange<DiagnosticReplyA>(BridgeRequestCode::SQLErrorA,
+                                       DiagnosticsRequest {OptionalHandle(environment), OptionalHandle(connection),
+                                                           OptionalHandle(statement), messageSize});
         CopyNarrow(reply.message, message, messageSize);
         if (state != nullptr)
             std::memcpy(state, reply.sqlState.data(), sizeof reply.sqlState);
@@ -850,7 +861,7 @@ SQLRETURN QxOdbcShmBackEnd::SQLGetDiagRecW(SQLSMALLINT kind, SQLHANDLE handle, S
         return SQL_NO_DATA;
     return Quiet([&] {
         const auto reply = Exchange<DiagnosticReplyW>(BridgeRequestCode::SQLGetDiagRecW,
-                                                      DiagRecRequest{kind, WireHandle(handle), record, messageSize});
+                                                      DiagRecRequest {kind, WireHandle(handle), record, messageSize});
         CopyWide(reply.message, message, messageSize);
         if (state != nullptr)
             std::memcpy(state, reply.sqlState.data(), sizeof reply.sqlState);
@@ -871,7 +882,7 @@ SQLRETURN QxOdbcShmBackEnd::SQLGetDiagRecA(SQLSMALLINT kind, SQLHANDLE handle, S
         return SQL_NO_DATA;
     return Quiet([&] {
         const auto reply = Exchange<DiagnosticReplyA>(BridgeRequestCode::SQLGetDiagRecA,
-                                                      DiagRecRequest{kind, WireHandle(handle), record, messageSize});
+                                                      DiagRecRequest {kind, WireHandle(handle), record, messageSize});
         CopyNarrow(reply.message, message, messageSize);
         if (state != nullptr)
             std::memcpy(state, reply.sqlState.data(), sizeof reply.sqlState);
@@ -881,22 +892,21 @@ SQLRETURN QxOdbcShmBackEnd::SQLGetDiagRecA(SQLSMALLINT kind, SQLHANDLE handle, S
     });
 }
 
-SQLRETURN QxOdbcShmBackEnd::SQLGetDiagFieldW(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT record,
-                                             SQLSMALLINT field, SQLPOINTER buffer, SQLSMALLINT bufferSize,
-                                             SQLSMALLINT* length)
+SQLRETURN QxOdbcShmBackEnd::SQLGetDiagFieldW(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT record, SQLSMALLINT field,
+                                             SQLPOINTER buffer, SQLSMALLINT bufferSize, SQLSMALLINT* length)
 {
     return Quiet([&] {
-        const auto reply = Exchange<ValueReply16>(
-            BridgeRequestCode::SQLGetDiagFieldW, DiagFieldRequest{kind, WireHandle(handle), record, field, bufferSize});
+        const auto reply =
+            Exchange<ValueReply16>(BridgeRequestCode::SQLGetDiagFieldW,
+                                   DiagFieldRequest {kind, WireHandle(handle), record, field, bufferSize});
         SetVariantOutParam(buffer, bufferSize, reply.value);
         Store(length, reply.stringLength);
         return reply.ret;
     });
 }
 
-SQLRETURN QxOdbcShmBackEnd::SQLGetDiagFieldA(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT record,
-                                             SQLSMALLINT field, SQLPOINTER buffer, SQLSMALLINT bufferSize,
-                                             SQLSMALLINT* length)
+SQLRETURN QxOdbcShmBackEnd::SQLGetDiagFieldA(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT record, SQLSMALLINT field,
+                                             SQLPOINTER buffer, SQLSMALLINT bufferSize, SQLSMALLINT* length)
 {
     {
         std::lock_guard lock(diagnosticsMutex_);
@@ -907,8 +917,9 @@ SQLRETURN QxOdbcShmBackEnd::SQLGetDiagFieldA(SQLSMALLINT kind, SQLHANDLE handle,
         }
     }
     return Quiet([&] {
-        const auto reply = Exchange<ValueReply16>(
-            BridgeRequestCode::SQLGetDiagFieldA, DiagFieldRequest{kind, WireHandle(handle), record, field, bufferSize});
+        const auto reply =
+            Exchange<ValueReply16>(BridgeRequestCode::SQLGetDiagFieldA,
+                                   DiagFieldRequest {kind, WireHandle(handle), record, field, bufferSize});
         SetVariantOutParam(buffer, bufferSize, reply.value);
         Store(length, reply.stringLength);
         return reply.ret;
@@ -928,6 +939,9 @@ IQxOdbcBackEnd::BOOL QxOdbcShmBackEnd::SQLConfigDataSourceW(SQLHWND, WORD, const
     return 0;
 }
 
-SQLRETURN QxOdbcShmBackEnd::SQLInstallerErrorW(WORD, DWORD*, SQLWCHAR*, WORD, WORD*) { return SQL_NO_DATA; }
+SQLRETURN QxOdbcShmBackEnd::SQLInstallerErrorW(WORD, DWORD*, SQLWCHAR*, WORD, WORD*)
+{
+    return SQL_NO_DATA;
+}
 
-} // namespace Quorix
+}  // namespace Quorix

@@ -62,9 +62,9 @@ public:
     SQLRETURN SQLExecDirectW(SQLHSTMT statement, SQLWCHAR* text, SQLINTEGER length) override;
     SQLRETURN SQLBindCol(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, SQLPOINTER buffer,
                          SQLLEN bufferLength, SQLLEN* indicator) override;
-    SQLRETURN SQLBindParameter(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT inputOutputType,
-                               SQLSMALLINT cType, SQLSMALLINT sqlType, SQLULEN columnSize, SQLSMALLINT decimalDigits,
-                               SQLPOINTER buffer, SQLLEN bufferLength, SQLLEN* indicator) override;
+    SQLRETURN SQLBindParameter(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT inputOutputType, SQLSMALLINT cType,
+                               SQLSMALLINT sqlType, SQLULEN columnSize, SQLSMALLINT decimalDigits, SQLPOINTER buffer,
+                               SQLLEN bufferLength, SQLLEN* indicator) override;
     SQLRETURN SQLGetInfoA(SQLHDBC connection, SQLUSMALLINT infoType, SQLPOINTER buffer, SQLSMALLINT bufferSize,
                           SQLSMALLINT* length) override;
     SQLRETURN SQLGetInfoW(SQLHDBC connection, SQLUSMALLINT infoType, SQLPOINTER buffer, SQLSMALLINT bufferSize,
@@ -103,7 +103,8 @@ public:
     SQLRETURN SQLDriversW(SQLHENV environment, SQLUSMALLINT direction, SQLWCHAR* description,
                           SQLSMALLINT descriptionSize, SQLSMALLINT* descriptionLength, SQLWCHAR* attributes,
                           SQLSMALLINT attributesSize, SQLSMALLINT* attributesLength) override;
-    BOOL SQLConfigDataSourceW(SQLHWND window, WORD request, const SQLWCHAR* driver, const SQLWCHAR* attributes) override;
+    BOOL SQLConfigDataSourceW(SQLHWND window, WORD request, const SQLWCHAR* driver,
+                              const SQLWCHAR* attributes) override;
     SQLRETURN SQLInstallerErrorW(WORD errorNumber, DWORD* errorCode, SQLWCHAR* message, WORD messageSize,
                                  WORD* messageLength) override;
     SQLRETURN SQLEndTran(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT completion) override;
@@ -131,24 +132,21 @@ private:
         std::int64_t connection = 0;
         std::vector<ColumnBinding> columns;
         std::vector<ParameterBinding> parameters;
-        std::vector<ValueTarget> columnTargets; // where fetched values land, by column number
+        std::vector<ValueTarget> columnTargets;  // where fetched values land, by column number
         std::vector<std::uint8_t> batch;
         BufferView position;
     };
 
-    template <typename Reply, typename Request>
-    Reply Exchange(BridgeRequestCode code, const Request& request);
+    template <typename Reply, typename Request> Reply Exchange(BridgeRequestCode code, const Request& request);
     void Send(BridgeRequestCode code, const SharedMemoryBufferClient::RequestWriter& writeRequest,
               const SharedMemoryBufferClient::ReplyHandler& handleReply);
 
     // Runs an operation; a failure becomes SQL_ERROR with a diagnostic on the handle.
-    template <typename Operation>
-    SQLRETURN Guarded(SQLHANDLE handle, Operation&& operation);
+    template <typename Operation> SQLRETURN Guarded(SQLHANDLE handle, Operation&& operation);
     // Diagnostic operations: a failure gives SQL_ERROR and records nothing.
-    template <typename Operation>
-    SQLRETURN Quiet(Operation&& operation);
+    template <typename Operation> SQLRETURN Quiet(Operation&& operation);
 
-    StatementRecord& Record(SQLHSTMT statement); // statement mutex held
+    StatementRecord& Record(SQLHSTMT statement);  // statement mutex held
     void WriteParameterList(BufferView& request, const StatementRecord& record) const;
     // Applies an execute reply's output-parameter values to the parameter bindings.
     void ApplyOutputParameters(SQLHSTMT statement, BufferView& reply);
@@ -167,4 +165,4 @@ private:
     std::unordered_map<std::int64_t, std::deque<QxOdbcDiagnostic>> localDiagnostics_;
 };
 
-} // namespace Quorix
+}  // namespace Quorix

@@ -10,7 +10,10 @@ namespace Quorix {
 
 namespace {
 
-std::u16string Utf16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+std::u16string Utf16(const std::string& ascii)
+{
+    return std::u16string(ascii.begin(), ascii.end());
+}
 
 // Drops a thread's channels from every back end it used when the thread ends.
 class ThreadExitHook {
@@ -36,7 +39,7 @@ private:
 
 thread_local ThreadExitHook threadExitHook;
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<SharedMemoryBufferClient> ShmThreadChannels::Find(pid_t thread)
 {
@@ -57,7 +60,7 @@ void ShmThreadChannels::Drop(pid_t thread)
     std::lock_guard lock(mutex_);
     const auto found = channels_.find(thread);
     if (found != channels_.end()) {
-        dropped = std::move(found->second); // released after the lock
+        dropped = std::move(found->second);  // released after the lock
         channels_.erase(found);
     }
 }
@@ -70,9 +73,7 @@ void ShmThreadChannels::Clear()
 }
 
 ShmBackEndState::ShmBackEndState(std::int32_t architecture, std::unique_ptr<IShmServerFactory> factory)
-    : architecture_(architecture),
-      factory_(std::move(factory)),
-      channels_(std::make_shared<ShmThreadChannels>())
+    : architecture_(architecture), factory_(std::move(factory)), channels_(std::make_shared<ShmThreadChannels>())
 {
 }
 
@@ -95,7 +96,10 @@ std::shared_ptr<SharedMemoryBufferClient> ShmBackEndState::GetThreadChannel()
     return channel;
 }
 
-void ShmBackEndState::DropThreadChannel() { channels_->Drop(gettid()); }
+void ShmBackEndState::DropThreadChannel()
+{
+    channels_->Drop(gettid());
+}
 
 void ShmBackEndState::RequestPartnerThread(pid_t thread, SharedMemoryBufferClient& channel)
 {
@@ -108,7 +112,8 @@ void ShmBackEndState::RequestPartnerThread(pid_t thread, SharedMemoryBufferClien
         management_->Send(
             static_cast<std::uint32_t>(ManagementRequestCode::CreateServerThread),
             [&](BufferView& request) {
-                WriteMessage(request, CreateServerThreadRequest{static_cast<std::uint32_t>(thread), Utf16(channel.Name())});
+                WriteMessage(request,
+                             CreateServerThreadRequest {static_cast<std::uint32_t>(thread), Utf16(channel.Name())});
             },
             [&](BufferView& reply) {
                 index = reply.ReadUInt32();
@@ -143,4 +148,4 @@ void ShmBackEndState::RestartServer()
     StartServer();
 }
 
-} // namespace Quorix
+}  // namespace Quorix

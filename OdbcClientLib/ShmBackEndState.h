@@ -52,8 +52,8 @@ public:
 
 private:
     void RequestPartnerThread(pid_t thread, SharedMemoryBufferClient& channel);
-    void StartServer();   // server mutex held
-    void RestartServer(); // server mutex held
+    void StartServer();  // server mutex held
+    void RestartServer();  // server mutex held
 
     const std::int32_t architecture_;
     const std::unique_ptr<IShmServerFactory> factory_;
@@ -63,4 +63,4 @@ private:
     const std::shared_ptr<ShmThreadChannels> channels_;
 };
 
-} // namespace Quorix
+}  // namespace Quorix

@@ -9,9 +9,9 @@ namespace Quorix {
 namespace {
 
 // How often a waiting client looks whether the server is still there.
-constexpr std::chrono::milliseconds kLivenessCheck{20};
+constexpr std::chrono::milliseconds kLivenessCheck {20};
 
-} // namespace
+}  // namespace
 
 SharedMemoryBufferClient::SendCanceledException::SendCanceledException(std::uint64_t handle)
     : std::runtime_error("Send canceled by handle " + std::to_string(handle)), handle_(handle)
@@ -23,7 +23,10 @@ SharedMemoryBufferClient::SharedMemoryBufferClient(std::uint32_t capacity)
 {
 }
 
-SharedMemoryBufferClient::~SharedMemoryBufferClient() { memory_.MarkClientClosed(); }
+SharedMemoryBufferClient::~SharedMemoryBufferClient()
+{
+    memory_.MarkClientClosed();
+}
 
 void SharedMemoryBufferClient::Send(std::uint32_t code, const RequestWriter& writeRequest,
                                     const ReplyHandler& handleReply)
@@ -39,11 +42,8 @@ void SharedMemoryBufferClient::Send(std::uint32_t code, const RequestWriter& wri
 
     ReceivedFrame reply = ReadFrame(memory_.Data(), memory_.Capacity());
     switch (static_cast<ReplyStatus>(reply.word)) {
-    case ReplyStatus::Success:
-        handleReply(reply.body);
-        return;
-    case ReplyStatus::ServerException:
-        throw ServerException(reply.body.ReadCountedBytes());
+    case ReplyStatus::Success: handleReply(reply.body); return;
+    case ReplyStatus::ServerException: throw ServerException(reply.body.ReadCountedBytes());
     }
     throw std::logic_error("Unexpected response type: " + std::to_string(static_cast<std::int32_t>(reply.word)));
 }
@@ -58,4 +58,4 @@ void SharedMemoryBufferClient::WaitForReply()
     }
 }
 
-} // namespace Quorix
+}  // namespace Quorix

@@ -59,4 +59,4 @@ private:
     std::vector<ShmWaitHandle> watched_;
 };
 
-} // namespace Quorix
+}  // namespace Quorix

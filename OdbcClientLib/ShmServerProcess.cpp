@@ -27,12 +27,12 @@ std::runtime_error SystemError(const std::string& text, int error)
 // A process descriptor: readable once the process has ended.
 class PidFdWaitHandle : public IShmWaitHandle {
 public:
-    PidFdWaitHandle(int fd, pid_t pid) : fd_(fd), pid_(pid) {}
+    PidFdWaitHandle(int fd, pid_t pid) : fd_(fd), pid_(pid) { }
     ~PidFdWaitHandle() override { close(fd_); }
 
     bool HasEnded() const override
     {
-        pollfd watch{fd_, POLLIN, 0};
+        pollfd watch {fd_, POLLIN, 0};
         return poll(&watch, 1, 0) != 0;
     }
     std::uint64_t Value() const override { return static_cast<std::uint64_t>(pid_); }
@@ -53,11 +53,10 @@ std::string Ascii(const std::u16string& text)
 void KillAndReap(pid_t pid)
 {
     kill(pid, SIGKILL);
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) { }
 }
 
-} // namespace
+}  // namespace
 
 std::string ShmServerPath(std::int32_t architecture)
 {
@@ -80,7 +79,7 @@ Process::Process(std::int32_t architecture, const std::u16string& managementChan
     int lifetime[2];
     if (pipe2(lifetime, O_CLOEXEC) != 0)
         throw SystemError("CreateProcess failed: ", errno);
-    if (lifetime[0] == 3) { // dup2 onto itself would keep close-on-exec
+    if (lifetime[0] == 3) {  // dup2 onto itself would keep close-on-exec
         const int moved = fcntl(lifetime[0], F_DUPFD_CLOEXEC, 4);
         close(lifetime[0]);
         lifetime[0] = moved;
@@ -134,7 +133,7 @@ Process::~Process()
 
 bool ProcessFactory::ServerExists(std::int32_t architecture)
 {
-    struct stat status {};
+    struct stat status { };
     return stat(ShmServerPath(architecture).c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
@@ -144,4 +143,4 @@ std::unique_ptr<IShmServer> ProcessFactory::StartServer(std::int32_t architectur
     return std::make_unique<Process>(architecture, managementChannelName);
 }
 
-} // namespace Quorix
+}  // namespace Quorix

@@ -32,7 +32,8 @@ class IShmServerFactory {
 public:
     virtual ~IShmServerFactory() = default;
     virtual bool ServerExists(std::int32_t architecture) = 0;
-    virtual std::unique_ptr<IShmServer> StartServer(std::int32_t architecture, const std::u16string& managementChannelName) = 0;
+    virtual std::unique_ptr<IShmServer> StartServer(std::int32_t architecture,
+                                                    const std::u16string& managementChannelName) = 0;
 };
 
 // The server program beside the running program: QxOdbcShmServer64 for
@@ -62,7 +63,8 @@ private:
 class ProcessFactory : public IShmServerFactory {
 public:
     bool ServerExists(std::int32_t architecture) override;
-    std::unique_ptr<IShmServer> StartServer(std::int32_t architecture, const std::u16string& managementChannelName) override;
+    std::unique_ptr<IShmServer> StartServer(std::int32_t architecture,
+                                            const std::u16string& managementChannelName) override;
 };
 
-} // namespace Quorix
+}  // namespace Quorix

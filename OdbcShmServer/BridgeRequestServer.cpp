@@ -20,16 +20,21 @@ using Odbc::SQLSMALLINT;
 using Odbc::SQLULEN;
 using Odbc::SQLWCHAR;
 
-bool Succeeded(std::int16_t ret) { return IsSuccess(ret); }
-bool FreedOrGone(std::int16_t ret) { return Succeeded(ret) || ret == OdbcConst::kInvalidHandle; }
+bool Succeeded(std::int16_t ret)
+{
+    return IsSuccess(ret);
+}
+bool FreedOrGone(std::int16_t ret)
+{
+    return Succeeded(ret) || ret == OdbcConst::kInvalidHandle;
+}
 
 // Output text of a driver call as it travels: the characters up to the NUL,
 // and the NUL when the caller's buffer (capacity characters) has room for it.
-template <typename Char>
-std::basic_string<Char> TextOut(const Char* buffer, std::size_t capacity)
+template <typename Char> std::basic_string<Char> TextOut(const Char* buffer, std::size_t capacity)
 {
     std::size_t n = 0;
-    while (n < capacity && buffer[n] != Char{})
+    while (n < capacity && buffer[n] != Char {})
         ++n;
     return std::basic_string<Char>(buffer, n < capacity ? n + 1 : n);
 }
@@ -44,23 +49,27 @@ std::u16string WideOut(const std::vector<std::uint8_t>& buffer, std::size_t capa
     return TextOut(reinterpret_cast<const char16_t*>(buffer.data()), capacityBytes / 2);
 }
 
-std::size_t Capacity(std::int32_t bufferLength) { return static_cast<std::size_t>(std::max(bufferLength, 0)); }
+std::size_t Capacity(std::int32_t bufferLength)
+{
+    return static_cast<std::size_t>(std::max(bufferLength, 0));
+}
 
 // A zeroed scratch buffer for a driver output of `bytes`, with slack for a
 // terminator and aligned for any number it may hold.
-std::vector<std::uint8_t> Scratch(std::size_t bytes) { return std::vector<std::uint8_t>(bytes + 8, 0); }
+std::vector<std::uint8_t> Scratch(std::size_t bytes)
+{
+    return std::vector<std::uint8_t>(bytes + 8, 0);
+}
 
 // A text argument as the driver takes it: pointer and length without the
 // NUL that the text rule adds; absent texts are null.
-template <typename Text>
-auto TextPointer(Text& text)
+template <typename Text> auto TextPointer(Text& text)
 {
     using Char = std::remove_cvref_t<decltype(text[0])>;
     using Out = std::conditional_t<sizeof(Char) == 1, SQLCHAR, SQLWCHAR>;
     return text.empty() ? nullptr : reinterpret_cast<Out*>(text.data());
 }
-template <typename Text>
-std::int64_t TextLength(const Text& text)
+template <typename Text> std::int64_t TextLength(const Text& text)
 {
     if (text.empty())
         return 0;
@@ -122,12 +131,12 @@ void WriteDiagnosticReply(std::uint8_t* buffer, std::uint32_t capacity, bool wid
     ReplyWriter out(buffer, capacity);
     const bool text = IsSuccess(ret);
     if (wide) {
-        DiagnosticReplyW reply{ret, {}, native, text ? WideOut(message, cap * 2) : u"", length};
+        DiagnosticReplyW reply {ret, {}, native, text ? WideOut(message, cap * 2) : u"", length};
         std::memcpy(reply.sqlState.data(), state.data(), 12);
         reply.sqlState[5] = 0;
         WriteMessage(out.View(), reply);
     } else {
-        DiagnosticReplyA reply{ret, {}, native, text ? BytesOut(message, cap) : "", length};
+        DiagnosticReplyA reply {ret, {}, native, text ? BytesOut(message, cap) : "", length};
         std::memcpy(reply.sqlState.data(), state.data(), 6);
         reply.sqlState[5] = 0;
         WriteMessage(out.View(), reply);
@@ -137,19 +146,18 @@ void WriteDiagnosticReply(std::uint8_t* buffer, std::uint32_t capacity, bool wid
 
 // Runs a handler that produces a fixed-shape reply; an unknown handle gives
 // that reply with SQL_INVALID_HANDLE and every other field zero.
-template <typename Reply, typename Handler>
-Reply Answer(Handler&& handler)
+template <typename Reply, typename Handler> Reply Answer(Handler&& handler)
 {
     try {
         return handler();
     } catch (const UnknownHandleException&) {
-        Reply reply{};
+        Reply reply {};
         reply.ret = OdbcConst::kInvalidHandle;
         return reply;
     }
 }
 
-} // namespace
+}  // namespace
 
 BridgeRequestServer::BridgeRequestServer(IQxOdbcBackEnd* backEnd, std::string unavailableMessage,
                                          std::int32_t firstHandleId)
@@ -200,9 +208,7 @@ void BridgeRequestServer::Dispatch(BridgeRequestCode code, BufferView& request, 
         WriteMessage(out.View(), reply);
         out.Finish();
     };
-    auto returnCode = [](auto call) {
-        return Answer<ReturnCodeReply>([&] { return ReturnCodeReply{call()}; });
-    };
+    auto returnCode = [](auto call) { return Answer<ReturnCodeReply>([&] { return ReturnCodeReply {call()}; }); };
     using HandleReq = std::type_identity<HandleRequest>;
 
     switch (code) {
@@ -213,7 +219,7 @@ void BridgeRequestServer::Dispatch(BridgeRequestCode code, BufferView& request, 
         auto find = [&](const std::optional<std::int32_t>& id, K kind) { return id ? Handle(*id, kind) : nullptr; };
         const std::size_t cap = Capacity(r.bufferLength);
         std::vector<std::uint8_t> message = Scratch(cap * (wide ? 2 : 1));
-        std::array<std::uint8_t, 12> state{};
+        std::array<std::uint8_t, 12> state {};
         SQLINTEGER native = 0;
         SQLSMALLINT length = 0;
         std::int16_t ret = OdbcConst::kInvalidHandle;
@@ -235,17 +241,17 @@ void BridgeRequestServer::Dispatch(BridgeRequestCode code, BufferView& request, 
         const auto r = ReadMessage<DiagRecRequest>(request);
         const std::size_t cap = Capacity(r.bufferLength);
         std::vector<std::uint8_t> message = Scratch(cap * (wide ? 2 : 1));
-        std::array<std::uint8_t, 12> state{};
+        std::array<std::uint8_t, 12> state {};
         SQLINTEGER native = 0;
         SQLSMALLINT length = 0;
         std::int16_t ret = OdbcConst::kInvalidHandle;
         try {
             void* h = handles_.FindByCode(r.handle, r.handleType);
-            ret = wide ? be.SQLGetDiagRecW(r.handleType, h, r.recNumber, reinterpret_cast<SQLWCHAR*>(state.data()),
-                                           &native, reinterpret_cast<SQLWCHAR*>(message.data()), r.bufferLength,
-                                           &length)
-                       : be.SQLGetDiagRecA(r.handleType, h, r.recNumber, state.data(), &native, message.data(),
-                                           r.bufferLength, &length);
+            ret = wide
+                ? be.SQLGetDiagRecW(r.handleType, h, r.recNumber, reinterpret_cast<SQLWCHAR*>(state.data()), &native,
+                                    reinterpret_cast<SQLWCHAR*>(message.data()), r.bufferLength, &length)
+                : be.SQLGetDiagRecA(r.handleType, h, r.recNumber, state.data(), &native, message.data(), r.bufferLength,
+                                    &length);
         } catch (const UnknownHandleException&) {
         }
         WriteDiagnosticReply(buffer, capacity, wide, ret, state, native, message, cap, length);
@@ -253,7 +259,7 @@ void BridgeRequestServer::Dispatch(BridgeRequestCode code, BufferView& request, 
     }
     case BridgeRequestCode::SQLGetInfoA:
     case BridgeRequestCode::SQLGetInfoW:
-        return serve(std::type_identity<HandleTwoInt16Request>{}, [&](const HandleTwoInt16Request& r) {
+        return serve(std::type_identity<HandleTwoInt16Request> {}, [&](const HandleTwoInt16Request& r) {
             return Answer<ValueReply16>([&] {
                 const bool wide = code == BridgeRequestCode::SQLGetInfoW;
                 const auto infoType = static_cast<std::uint16_t>(r.first);
@@ -265,12 +271,12 @@ void BridgeRequestServer::Dispatch(BridgeRequestCode code, BufferView& request, 
                 const auto size = static_cast<SQLSMALLINT>(shape == ValueShape::Text ? r.second : cap);
                 const std::int16_t ret = wide ? be.SQLGetInfoW(dbc, infoType, value.data(), size, &length)
                                               : be.SQLGetInfoA(dbc, infoType, value.data(), size, &length);
-                return ValueReply16{ret, ValueOut(shape, wide, value, cap), length};
+                return ValueReply16 {ret, ValueOut(shape, wide, value, cap), length};
             });
         });
     case BridgeRequestCode::SQLGetDiagFieldA:
     case BridgeRequestCode::SQLGetDiagFieldW:
-        return serve(std::type_identity<DiagFieldRequest>{}, [&](const DiagFieldRequest& r) {
+        return serve(std::type_identity<DiagFieldRequest> {}, [&](const DiagFieldRequest& r) {
             return Answer<ValueReply16>([&] {
                 const bool wide = code == BridgeRequestCode::SQLGetDiagFieldW;
                 const ValueShape shape = DiagFieldShape(r.diagIdentifier);
@@ -279,14 +285,14 @@ void BridgeRequestServer::Dispatch(BridgeRequestCode code, BufferView& request, 
                 SQLSMALLINT length = 0;
                 void* h = handles_.FindByCode(r.handle, r.handleType);
                 const auto size = static_cast<SQLSMALLINT>(shape == ValueShape::Text ? r.bufferLength : cap);
-                const std::int16_t ret =
-                    wide ? be.SQLGetDiagFieldW(r.handleType, h, r.recNumber, r.diagIdentifier, value.data(), size, &length)
-                         : be.SQLGetDiagFieldA(r.handleType, h, r.recNumber, r.diagIdentifier, value.data(), size, &length);
-                return ValueReply16{ret, ValueOut(shape, wide, value, cap), length};
+                const std::int16_t ret = wide
+                    ? be.SQLGetDiagFieldW(r.handleType, h, r.recNumber, r.diagIdentifier, value.data(), size, &length)
+                    : be.SQLGetDiagFieldA(r.handleType, h, r.recNumber, r.diagIdentifier, value.data(), size, &length);
+                return ValueReply16 {ret, ValueOut(shape, wide, value, cap), length};
             });
         });
     case BridgeRequestCode::SQLGetConnectAttrW:
-        return serve(std::type_identity<GetConnectAttrRequest>{}, [&](const GetConnectAttrRequest& r) {
+        return serve(std::type_identity<GetConnectAttrRequest> {}, [&](const GetConnectAttrRequest& r) {
             return Answer<ValueReply32>([&] {
                 const ValueShape shape = ConnectAttributeShape(r.attribute);
                 const std::size_t cap = OutputCapacity(shape, r.bufferLength);
@@ -295,12 +301,12 @@ void BridgeRequestServer::Dispatch(BridgeRequestCode code, BufferView& request, 
                 const auto size = static_cast<SQLINTEGER>(shape == ValueShape::Text ? r.bufferLength : cap);
                 const std::int16_t ret =
                     be.SQLGetConnectAttrW(Handle(r.handle, K::Connection), r.attribute, value.data(), size, &length);
-                return ValueReply32{ret, ValueOut(shape, true, value, cap), length};
+                return ValueReply32 {ret, ValueOut(shape, true, value, cap), length};
             });
         });
     case BridgeRequestCode::SQLFreeEnv:
     case BridgeRequestCode::SQLFreeConnect:
-        return serve(HandleReq{}, [&](const HandleRequest& r) {
+        return serve(HandleReq {}, [&](const HandleRequest& r) {
             return returnCode([&] {
                 const bool env = code == BridgeRequestCode::SQLFreeEnv;
                 void* h = Handle(r.handle, env ? K::Environment : K::Connection);
@@ -311,43 +317,43 @@ void BridgeRequestServer::Dispatch(BridgeRequestCode code, BufferView& request, 
             });
         });
     case BridgeRequestCode::SQLAllocEnv:
-        return serve(std::type_identity<NoArgumentsRequest>{}, [&](const NoArgumentsRequest&) {
+        return serve(std::type_identity<NoArgumentsRequest> {}, [&](const NoArgumentsRequest&) {
             void* h = nullptr;
             const std::int16_t ret = be.SQLAllocEnv(&h);
-            return HandleReply{ret, Succeeded(ret) ? handles_.Add(h, K::Environment) : 0};
+            return HandleReply {ret, Succeeded(ret) ? handles_.Add(h, K::Environment) : 0};
         });
     case BridgeRequestCode::SQLAllocConnect:
-        return serve(HandleReq{}, [&](const HandleRequest& r) {
+        return serve(HandleReq {}, [&](const HandleRequest& r) {
             return Answer<HandleReply>([&] {
                 void* h = nullptr;
                 const std::int16_t ret = be.SQLAllocConnect(Handle(r.handle, K::Environment), &h);
-                return HandleReply{ret, Succeeded(ret) ? handles_.Add(h, K::Connection, r.handle) : 0};
+                return HandleReply {ret, Succeeded(ret) ? handles_.Add(h, K::Connection, r.handle) : 0};
             });
         });
     case BridgeRequestCode::SQLAllocStmt:
-        return serve(HandleReq{}, [&](const HandleRequest& r) {
+        return serve(HandleReq {}, [&](const HandleRequest& r) {
             return Answer<HandleReply>([&] {
                 void* h = nullptr;
                 const std::int16_t ret = be.SQLAllocStmt(Handle(r.handle, K::Connection), &h);
                 if (!Succeeded(ret))
-                    return HandleReply{ret, 0};
+                    return HandleReply {ret, 0};
                 const std::int32_t id = handles_.Add(h, K::Statement, r.handle);
                 auto statement = std::make_shared<ServerStatement>();
                 statement->connectionId = r.handle;
                 std::lock_guard lock(statementsMutex_);
                 statements_[id] = std::move(statement);
-                return HandleReply{ret, id};
+                return HandleReply {ret, id};
             });
         });
     case BridgeRequestCode::SQLConnectW:
-        return serve(std::type_identity<ConnectRequest>{}, [&](const ConnectRequest& r) {
+        return serve(std::type_identity<ConnectRequest> {}, [&](const ConnectRequest& r) {
             return returnCode([&] {
                 return be.SQLConnectW(Handle(r.handle, K::Connection), r.serverName.c_str(), r.userName.c_str(),
                                       r.authentication.c_str());
             });
         });
     case BridgeRequestCode::SQLDisconnect:
-        return serve(HandleReq{}, [&](const HandleRequest& r) {
+        return serve(HandleReq {}, [&](const HandleRequest& r) {
             return returnCode([&] {
                 const std::int16_t ret = be.SQLDisconnect(Handle(r.handle, K::Connection));
                 if (Succeeded(ret)) {
@@ -358,7 +364,7 @@ void BridgeRequestServer::Dispatch(BridgeRequestCode code, BufferView& request, 
             });
         });
     case BridgeRequestCode::SQLFreeStmt:
-        return serve(std::type_identity<HandleInt16Request>{}, [&](const HandleInt16Request& r) {
+        return serve(std::type_identity<HandleInt16Request> {}, [&](const HandleInt16Request& r) {
             return returnCode([&] {
                 const auto option = static_cast<std::uint16_t>(r.first);
                 const std::int16_t ret = be.SQLFreeStmt(Handle(r.handle, K::Statement), option);
@@ -373,73 +379,73 @@ void BridgeRequestServer::Dispatch(BridgeRequestCode code, BufferView& request, 
             });
         });
     case BridgeRequestCode::SQLDataSourcesW:
-        return serve(std::type_identity<HandleThreeInt16Request>{}, [&](const HandleThreeInt16Request& r) {
+        return serve(std::type_identity<HandleThreeInt16Request> {}, [&](const HandleThreeInt16Request& r) {
             return Answer<DataSourcesReply>([&] {
                 std::vector<std::uint8_t> name = Scratch(Capacity(r.second) * 2);
                 std::vector<std::uint8_t> description = Scratch(Capacity(r.third) * 2);
                 SQLSMALLINT nameLength = 0;
                 SQLSMALLINT descriptionLength = 0;
-                const std::int16_t ret = be.SQLDataSourcesW(
-                    Handle(r.handle, K::Environment), static_cast<std::uint16_t>(r.first),
-                    reinterpret_cast<SQLWCHAR*>(name.data()), r.second, &nameLength,
-                    reinterpret_cast<SQLWCHAR*>(description.data()), r.third, &descriptionLength);
+                const std::int16_t ret =
+                    be.SQLDataSourcesW(Handle(r.handle, K::Environment), static_cast<std::uint16_t>(r.first),
+                                       reinterpret_cast<SQLWCHAR*>(name.data()), r.second, &nameLength,
+                                       reinterpret_cast<SQLWCHAR*>(description.data()), r.third, &descriptionLength);
                 if (!Succeeded(ret))
-                    return DataSourcesReply{ret, {}, 0, {}, 0};
-                return DataSourcesReply{ret, WideOut(name, Capacity(r.second) * 2), nameLength,
-                                        WideOut(description, Capacity(r.third) * 2), descriptionLength};
+                    return DataSourcesReply {ret, {}, 0, {}, 0};
+                return DataSourcesReply {ret, WideOut(name, Capacity(r.second) * 2), nameLength,
+                                         WideOut(description, Capacity(r.third) * 2), descriptionLength};
             });
         });
     case BridgeRequestCode::SQLRowCount:
-        return serve(HandleReq{}, [&](const HandleRequest& r) {
+        return serve(HandleReq {}, [&](const HandleRequest& r) {
             return Answer<RowCountReply>([&] {
                 SQLLEN count = 0;
                 const std::int16_t ret = be.SQLRowCount(Handle(r.handle, K::Statement), &count);
-                return RowCountReply{ret, count};
+                return RowCountReply {ret, count};
             });
         });
     case BridgeRequestCode::SQLMoreResults:
-        return serve(HandleReq{}, [&](const HandleRequest& r) {
+        return serve(HandleReq {}, [&](const HandleRequest& r) {
             return returnCode([&] { return be.SQLMoreResults(Handle(r.handle, K::Statement)); });
         });
     case BridgeRequestCode::SQLCancel:
-        return serve(HandleReq{}, [&](const HandleRequest& r) {
+        return serve(HandleReq {}, [&](const HandleRequest& r) {
             return returnCode([&] { return be.SQLCancel(Handle(r.handle, K::Statement)); });
         });
     case BridgeRequestCode::SQLNumResultCols:
-        return serve(HandleReq{}, [&](const HandleRequest& r) {
+        return serve(HandleReq {}, [&](const HandleRequest& r) {
             return Answer<ColumnCountReply>([&] {
                 SQLSMALLINT count = 0;
                 const std::int16_t ret = be.SQLNumResultCols(Handle(r.handle, K::Statement), &count);
-                return ColumnCountReply{ret, count};
+                return ColumnCountReply {ret, count};
             });
         });
     case BridgeRequestCode::SQLColumnsA:
-        return serve(std::type_identity<FourNarrowTextsRequest>{}, [&](FourNarrowTextsRequest r) {
+        return serve(std::type_identity<FourNarrowTextsRequest> {}, [&](FourNarrowTextsRequest r) {
             return returnCode([&] {
-                return be.SQLColumnsA(Handle(r.handle, K::Statement),
-                                      TextPointer(r.first), NarrowOrThrow<SQLSMALLINT>(TextLength(r.first)),
-                                      TextPointer(r.second), NarrowOrThrow<SQLSMALLINT>(TextLength(r.second)),
-                                      TextPointer(r.third), NarrowOrThrow<SQLSMALLINT>(TextLength(r.third)),
-                                      TextPointer(r.fourth), NarrowOrThrow<SQLSMALLINT>(TextLength(r.fourth)));
+                return be.SQLColumnsA(Handle(r.handle, K::Statement), TextPointer(r.first),
+                                      NarrowOrThrow<SQLSMALLINT>(TextLength(r.first)), TextPointer(r.second),
+                                      NarrowOrThrow<SQLSMALLINT>(TextLength(r.second)), TextPointer(r.third),
+                                      NarrowOrThrow<SQLSMALLINT>(TextLength(r.third)), TextPointer(r.fourth),
+                                      NarrowOrThrow<SQLSMALLINT>(TextLength(r.fourth)));
             });
         });
     case BridgeRequestCode::SQLColumnsW:
     case BridgeRequestCode::SQLTablesW:
-        return serve(std::type_identity<FourWideTextsRequest>{}, [&](FourWideTextsRequest r) {
+        return serve(std::type_identity<FourWideTextsRequest> {}, [&](FourWideTextsRequest r) {
             return returnCode([&] {
-                auto call = code == BridgeRequestCode::SQLTablesW ? &IQxOdbcBackEnd::SQLTablesW
-                                                                  : &IQxOdbcBackEnd::SQLColumnsW;
-                return (be.*call)(Handle(r.handle, K::Statement),
-                                  TextPointer(r.first), NarrowOrThrow<SQLSMALLINT>(TextLength(r.first)),
-                                  TextPointer(r.second), NarrowOrThrow<SQLSMALLINT>(TextLength(r.second)),
-                                  TextPointer(r.third), NarrowOrThrow<SQLSMALLINT>(TextLength(r.third)),
-                                  TextPointer(r.fourth), NarrowOrThrow<SQLSMALLINT>(TextLength(r.fourth)));
+                auto call =
+                    code == BridgeRequestCode::SQLTablesW ? &IQxOdbcBackEnd::SQLTablesW : &IQxOdbcBackEnd::SQLColumnsW;
+                return (be.*call)(Handle(r.handle, K::Statement), TextPointer(r.first),
+                                  NarrowOrThrow<SQLSMALLINT>(TextLength(r.first)), TextPointer(r.second),
+                                  NarrowOrThrow<SQLSMALLINT>(TextLength(r.second)), TextPointer(r.third),
+                                  NarrowOrThrow<SQLSMALLINT>(TextLength(r.third)), TextPointer(r.fourth),
+                                  NarrowOrThrow<SQLSMALLINT>(TextLength(r.fourth)));
             });
         });
     case BridgeRequestCode::SQLDescribeParam:
-        return serve(std::type_identity<HandleInt16Request>{}, [&](const HandleInt16Request& r) {
+        return serve(std::type_identity<HandleInt16Request> {}, [&](const HandleInt16Request& r) {
             return Answer<DescribeParamReply>([&] {
-                DescribeParamReply reply{};
+                DescribeParamReply reply {};
                 SQLULEN size = 0;
                 reply.ret = be.SQLDescribeParam(Handle(r.handle, K::Statement), static_cast<std::uint16_t>(r.first),
                                                 &reply.dataType, &size, &reply.decimalDigits, &reply.nullable);
@@ -448,14 +454,14 @@ void BridgeRequestServer::Dispatch(BridgeRequestCode code, BufferView& request, 
             });
         });
     case BridgeRequestCode::SQLPrepareW:
-        return serve(std::type_identity<WideTextRequest>{}, [&](WideTextRequest r) {
+        return serve(std::type_identity<WideTextRequest> {}, [&](WideTextRequest r) {
             return returnCode([&] {
                 return be.SQLPrepareW(Handle(r.handle, K::Statement), TextPointer(r.text),
                                       NarrowOrThrow<SQLINTEGER>(TextLength(r.text)));
             });
         });
     case BridgeRequestCode::SQLColAttributesW:
-        return serve(std::type_identity<HandleThreeInt16Request>{}, [&](const HandleThreeInt16Request& r) {
+        return serve(std::type_identity<HandleThreeInt16Request> {}, [&](const HandleThreeInt16Request& r) {
             return Answer<ColAttributesReply>([&] {
                 std::vector<std::uint8_t> text = Scratch(Capacity(r.third));
                 SQLSMALLINT length = 0;
@@ -463,26 +469,26 @@ void BridgeRequestServer::Dispatch(BridgeRequestCode code, BufferView& request, 
                 const std::int16_t ret =
                     be.SQLColAttributesW(Handle(r.handle, K::Statement), static_cast<std::uint16_t>(r.first),
                                          static_cast<std::uint16_t>(r.second), text.data(), r.third, &length, &number);
-                return ColAttributesReply{ret, Succeeded(ret) ? WideOut(text, Capacity(r.third)) : u"", length, number};
+                return ColAttributesReply {ret, Succeeded(ret) ? WideOut(text, Capacity(r.third)) : u"", length,
+                                           number};
             });
         });
     case BridgeRequestCode::SQLDescribeColA:
-    case BridgeRequestCode::SQLDescribeColW:
-    {
+    case BridgeRequestCode::SQLDescribeColW: {
         const auto r = ReadMessage<HandleTwoInt16Request>(request);
         const bool wide = code == BridgeRequestCode::SQLDescribeColW;
         const std::size_t cap = Capacity(r.second);
         std::vector<std::uint8_t> name = Scratch(cap * (wide ? 2 : 1));
-        DescribeColReplyW reply{};
+        DescribeColReplyW reply {};
         try {
             SQLULEN size = 0;
             void* stmt = Handle(r.handle, K::Statement);
             const auto column = static_cast<std::uint16_t>(r.first);
-            reply.ret = wide ? be.SQLDescribeColW(stmt, column, reinterpret_cast<SQLWCHAR*>(name.data()), r.second,
-                                                  &reply.nameLength, &reply.dataType, &size, &reply.decimalDigits,
-                                                  &reply.nullable)
-                             : be.SQLDescribeColA(stmt, column, name.data(), r.second, &reply.nameLength,
-                                                  &reply.dataType, &size, &reply.decimalDigits, &reply.nullable);
+            reply.ret = wide
+                ? be.SQLDescribeColW(stmt, column, reinterpret_cast<SQLWCHAR*>(name.data()), r.second,
+                                     &reply.nameLength, &reply.dataType, &size, &reply.decimalDigits, &reply.nullable)
+                : be.SQLDescribeColA(stmt, column, name.data(), r.second, &reply.nameLength, &reply.dataType, &size,
+                                     &reply.decimalDigits, &reply.nullable);
             reply.columnSize = size;
         } catch (const UnknownHandleException&) {
             reply.ret = OdbcConst::kInvalidHandle;
@@ -493,15 +499,15 @@ void BridgeRequestServer::Dispatch(BridgeRequestCode code, BufferView& request, 
             reply.columnName = text ? WideOut(name, cap * 2) : u"";
             WriteMessage(out.View(), reply);
         } else {
-            WriteMessage(out.View(), DescribeColReplyA{reply.ret, text ? BytesOut(name, cap) : "", reply.nameLength,
-                                                       reply.dataType, reply.columnSize, reply.decimalDigits,
-                                                       reply.nullable});
+            WriteMessage(out.View(),
+                         DescribeColReplyA {reply.ret, text ? BytesOut(name, cap) : "", reply.nameLength,
+                                            reply.dataType, reply.columnSize, reply.decimalDigits, reply.nullable});
         }
         out.Finish();
         return;
     }
     case BridgeRequestCode::SQLSetConnectOptionW:
-        return serve(std::type_identity<SetConnectOptionRequest>{}, [&](const SetConnectOptionRequest& r) {
+        return serve(std::type_identity<SetConnectOptionRequest> {}, [&](const SetConnectOptionRequest& r) {
             return returnCode([&] {
                 return be.SQLSetConnectOptionW(Handle(r.handle, K::Connection), static_cast<std::uint16_t>(r.option),
                                                static_cast<SQLULEN>(r.value.integer));
@@ -509,7 +515,7 @@ void BridgeRequestServer::Dispatch(BridgeRequestCode code, BufferView& request, 
         });
     case BridgeRequestCode::SQLSetStmtAttrW:
     case BridgeRequestCode::SQLSetConnectAttrW:
-        return serve(std::type_identity<AttributeValueRequest>{}, [&](const AttributeValueRequest& r) {
+        return serve(std::type_identity<AttributeValueRequest> {}, [&](const AttributeValueRequest& r) {
             return returnCode([&] {
                 auto* value = reinterpret_cast<void*>(static_cast<std::intptr_t>(r.value.integer));
                 if (code == BridgeRequestCode::SQLSetStmtAttrW)
@@ -518,13 +524,13 @@ void BridgeRequestServer::Dispatch(BridgeRequestCode code, BufferView& request, 
             });
         });
     case BridgeRequestCode::SQLEndTran:
-        return serve(std::type_identity<EndTranRequest>{}, [&](const EndTranRequest& r) {
+        return serve(std::type_identity<EndTranRequest> {}, [&](const EndTranRequest& r) {
             return returnCode([&] {
                 return be.SQLEndTran(r.handleType, handles_.FindByCode(r.handle, r.handleType), r.completionType);
             });
         });
     case BridgeRequestCode::SQLBindCol:
-        return serve(std::type_identity<BindColRequest>{}, [&](const BindColRequest& r) {
+        return serve(std::type_identity<BindColRequest> {}, [&](const BindColRequest& r) {
             return returnCode([&] {
                 void* stmt = Handle(r.handle, K::Statement);
                 const std::shared_ptr<ServerStatement> statement = Statement(r.handle);
@@ -535,7 +541,7 @@ void BridgeRequestServer::Dispatch(BridgeRequestCode code, BufferView& request, 
             });
         });
     case BridgeRequestCode::SQLBindParameter:
-        return serve(std::type_identity<BindParameterRequest>{}, [&](const BindParameterRequest& r) {
+        return serve(std::type_identity<BindParameterRequest> {}, [&](const BindParameterRequest& r) {
             return returnCode([&] {
                 if (r.inputOutputType != OdbcConst::kParamInput && r.inputOutputType != OdbcConst::kParamOutput)
                     throw std::runtime_error("Unsupported parameter type for SQLBindParameter: " +
@@ -552,8 +558,7 @@ void BridgeRequestServer::Dispatch(BridgeRequestCode code, BufferView& request, 
             });
         });
     case BridgeRequestCode::SQLExecDirectA:
-    case BridgeRequestCode::SQLExecDirectW:
-        return ExecDirect(code, request, buffer, capacity);
+    case BridgeRequestCode::SQLExecDirectW: return ExecDirect(code, request, buffer, capacity);
     case BridgeRequestCode::SQLFetch: {
         const auto r = ReadMessage<HandleRequest>(request);
         ReplyWriter out(buffer, capacity);
@@ -569,8 +574,8 @@ void BridgeRequestServer::ExecDirect(BridgeRequestCode code, BufferView& request
                                      std::uint32_t capacity)
 {
     const bool wide = code == BridgeRequestCode::SQLExecDirectW;
-    ExecDirectNarrowHead narrow{};
-    ExecDirectWideHead wideHead{};
+    ExecDirectNarrowHead narrow {};
+    ExecDirectWideHead wideHead {};
     if (wide)
         wideHead = ReadMessage<ExecDirectWideHead>(request);
     else
@@ -639,4 +644,4 @@ void BridgeRequestServer::Fetch(std::int32_t statementId, BufferView& reply)
     } while (reply.Remaining() >= rowSize);
 }
 
-} // namespace Quorix
+}  // namespace Quorix

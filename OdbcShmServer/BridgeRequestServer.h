@@ -46,4 +46,4 @@ private:
     std::unordered_map<std::int32_t, std::shared_ptr<ServerStatement>> statements_;
 };
 
-} // namespace Quorix
+}  // namespace Quorix

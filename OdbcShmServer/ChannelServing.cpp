@@ -14,7 +14,7 @@ namespace Quorix {
 
 namespace {
 
-constexpr std::chrono::milliseconds kIdleCheck{500};
+constexpr std::chrono::milliseconds kIdleCheck {500};
 
 std::string AsciiName(const std::u16string& name)
 {
@@ -67,7 +67,7 @@ CreateServerThreadReply StartPartnerThread(const std::string& channelName, Bridg
     return result.get();
 }
 
-} // namespace
+}  // namespace
 
 void AnswerManagementRequest(ChannelMemory& management, BridgeRequestServer& requests)
 {
@@ -76,7 +76,7 @@ void AnswerManagementRequest(ChannelMemory& management, BridgeRequestServer& req
         if (frame.word != static_cast<std::uint32_t>(ManagementRequestCode::CreateServerThread))
             throw std::runtime_error("Unknown management request " + std::to_string(frame.word));
         const auto request = ReadMessage<CreateServerThreadRequest>(frame.body);
-        CreateServerThreadReply reply{};
+        CreateServerThreadReply reply {};
         try {
             reply = StartPartnerThread(AsciiName(request.channelName), requests);
         } catch (const ChannelError& e) {
@@ -100,4 +100,4 @@ void ServeManagementChannel(ChannelMemory& management, BridgeRequestServer& requ
     }
 }
 
-} // namespace Quorix
+}  // namespace Quorix

@@ -14,4 +14,4 @@ namespace Quorix {
 // Answers the management request that is in the channel's buffer.
 void AnswerManagementRequest(ChannelMemory& management, BridgeRequestServer& requests);
 
-} // namespace Quorix
+}  // namespace Quorix

@@ -27,7 +27,7 @@ std::size_t ServerBinding::ValueLength() const
         return 0;
     if (FixedCTypeSize(cType) != 0)
         return capacity;
-    if (indicator < 0) // SQL_NO_TOTAL: the driver filled the buffer
+    if (indicator < 0)  // SQL_NO_TOTAL: the driver filled the buffer
         return capacity;
     std::size_t terminator = 0;
     if (cType == OdbcConst::kCChar)
@@ -53,10 +53,16 @@ void WriteValues(BufferView& view, const std::map<std::uint16_t, ServerBinding>&
     std::memcpy(countField, &count, sizeof count);
 }
 
-} // namespace
+}  // namespace
 
-void ServerStatement::WriteColumnValues(BufferView& view) const { WriteValues(view, columns, false); }
-void ServerStatement::WriteOutputParameterValues(BufferView& view) const { WriteValues(view, parameters, true); }
+void ServerStatement::WriteColumnValues(BufferView& view) const
+{
+    WriteValues(view, columns, false);
+}
+void ServerStatement::WriteOutputParameterValues(BufferView& view) const
+{
+    WriteValues(view, parameters, true);
+}
 
 std::size_t ServerStatement::MaxRowRecordSize() const
 {
@@ -66,4 +72,4 @@ std::size_t ServerStatement::MaxRowRecordSize() const
     return size;
 }
 
-} // namespace Quorix
+}  // namespace Quorix

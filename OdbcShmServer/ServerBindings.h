@@ -13,10 +13,10 @@ namespace Quorix {
 // parameters); its values travel in bound-value lists. Its address and that
 // of its indicator stay fixed while the driver holds them (map nodes).
 struct ServerBinding {
-    std::int16_t inputOutputType = 0; // parameters only
+    std::int16_t inputOutputType = 0;  // parameters only
     std::int16_t cType = 0;
-    std::size_t capacity = 0;           // bytes the driver may write or read
-    std::vector<std::uint8_t> buffer;   // capacity and a little slack, never empty
+    std::size_t capacity = 0;  // bytes the driver may write or read
+    std::vector<std::uint8_t> buffer;  // capacity and a little slack, never empty
     std::int64_t indicator = 0;
 
     // Sizes the buffer for the C type and the client's buffer length.
@@ -44,4 +44,4 @@ struct ServerStatement {
     std::size_t MaxRowRecordSize() const;
 };
 
-} // namespace Quorix
+}  // namespace Quorix

@@ -4,7 +4,9 @@
 
 namespace Quorix {
 
-ServerHandles::ServerHandles(std::int32_t firstId) : next_(firstId < 1 ? 1 : firstId) {}
+ServerHandles::ServerHandles(std::int32_t firstId) : next_(firstId < 1 ? 1 : firstId)
+{
+}
 
 std::int32_t ServerHandles::Add(void* handle, ServerHandleKind kind, std::int32_t owner)
 {
@@ -12,7 +14,7 @@ std::int32_t ServerHandles::Add(void* handle, ServerHandleKind kind, std::int32_
     if (next_ == std::numeric_limits<std::int32_t>::max())
         throw std::runtime_error("The bridge server has issued all of its handle ids");
     const std::int32_t id = next_++;
-    entries_.emplace(id, Entry{handle, kind, owner});
+    entries_.emplace(id, Entry {handle, kind, owner});
     return id;
 }
 
@@ -53,4 +55,4 @@ std::vector<std::int32_t> ServerHandles::RemoveStatementsOf(std::int32_t connect
     return removed;
 }
 
-} // namespace Quorix
+}  // namespace Quorix

@@ -12,7 +12,7 @@ namespace Quorix {
 // of another kind. The request is answered with SQL_INVALID_HANDLE.
 class UnknownHandleException : public std::runtime_error {
 public:
-    UnknownHandleException() : std::runtime_error("unknown handle") {}
+    UnknownHandleException() : std::runtime_error("unknown handle") { }
 };
 
 enum class ServerHandleKind : std::int16_t { Environment = 1, Connection = 2, Statement = 3 };
@@ -44,4 +44,4 @@ private:
     std::int32_t next_;
 };
 
-} // namespace Quorix
+}  // namespace Quorix

@@ -9,4 +9,4 @@ namespace Quorix {
 // not started by a client).
 bool EndWithClient(int fd);
 
-} // namespace Quorix
+}  // namespace Quorix

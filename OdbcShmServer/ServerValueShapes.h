@@ -13,4 +13,4 @@ ValueShape InfoValueShape(std::uint16_t infoType);
 ValueShape DiagFieldShape(std::int16_t field);
 ValueShape ConnectAttributeShape(std::int32_t attribute);
 
-} // namespace Quorix
+}  // namespace Quorix

@@ -29,7 +29,7 @@ std::int32_t RandomFirstHandleId()
     return static_cast<std::int32_t>(random % (1u << 30)) + 1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

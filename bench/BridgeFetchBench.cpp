@@ -57,7 +57,7 @@ public:
         Check(SQLExecDirectA(statement, (SQLCHAR*)kSelect, SQL_NTS), "SQLExecDirectA");
         std::int32_t id = 0;
         char name[51];
-        SQL_TIMESTAMP_STRUCT created{};
+        SQL_TIMESTAMP_STRUCT created {};
         SQLLEN idIndicator = 0, nameLength = 0, createdIndicator = 0;
         SQLBindCol(statement, 1, SQL_C_SLONG, &id, 0, &idIndicator);
         SQLBindCol(statement, 2, SQL_C_CHAR, name, sizeof name, &nameLength);
@@ -95,7 +95,7 @@ struct Fixture {
     static std::string Directory() { return QX_BINARY_DIR "/bridge-bench-fixture"; }
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -125,8 +125,8 @@ int main(int argc, char** argv)
             bridgeTotal += bridgeTime;
             directTotal += directTime;
         }
-        std::printf("total  %9.3f  %9.3f\nratio bridge/direct: %.3f (%d rounds of %d rows)\n", bridgeTotal,
-                    directTotal, bridgeTotal / directTotal, rounds, kRows);
+        std::printf("total  %9.3f  %9.3f\nratio bridge/direct: %.3f (%d rounds of %d rows)\n", bridgeTotal, directTotal,
+                    bridgeTotal / directTotal, rounds, kRows);
         direct.Execute("DROP TABLE qx_bridge_bench_rows");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bridge_fetch_bench: %s\n", e.what());

@@ -70,11 +70,12 @@ void StartFreshSandbox()
 // and two jobs over them: one for the scheduler, one for the bare loop.
 void AddJobs(int tasks)
 {
-    const std::string scripts = "ARRAY(SELECT 'bench_true_' || n FROM generate_series(1, " + std::to_string(tasks) +
-                                ") AS n ORDER BY n)";
+    const std::string scripts =
+        "ARRAY(SELECT 'bench_true_' || n FROM generate_series(1, " + std::to_string(tasks) + ") AS n ORDER BY n)";
     Sql("SELECT count(qx_sandbox_add_script('bench_true_' || n, ARRAY['true'])) FROM generate_series(1, " +
         std::to_string(tasks) + ") AS n");
-    Sql("SELECT qx_sandbox_add_job('" + SchedulerJob + "', '" + SchedulerName + "', 1, false, '', '', " + scripts + ")");
+    Sql("SELECT qx_sandbox_add_job('" + SchedulerJob + "', '" + SchedulerName + "', 1, false, '', '', " + scripts +
+        ")");
     Sql("SELECT qx_sandbox_add_job('" + BareJob + "', '" + BareName + "', 1, false, '', '', " + scripts + ")");
 }
 
@@ -99,11 +100,12 @@ double SecondsSince(Clock::time_point start)
 
 RunFigures LatestRun(const std::string& job, int afterSequence = 0)
 {
-    std::string row = Sql("SELECT r.wjr_status || ' ' || coalesce(extract(epoch FROM r.wjr_completed - r.wjr_started), 0) || ' ' ||"
-                          " (SELECT count(*) FROM qx_wrk_task_run t WHERE t.wtr_sequence = r.wjr_sequence"
-                          "    AND t.wtr_run_status = 'C')"
-                          " FROM qx_wrk_job_run r WHERE r.wjr_name = '" + job + "' AND r.wjr_sequence > " +
-                          std::to_string(afterSequence) + " ORDER BY r.wjr_sequence DESC LIMIT 1");
+    std::string row =
+        Sql("SELECT r.wjr_status || ' ' || coalesce(extract(epoch FROM r.wjr_completed - r.wjr_started), 0) || ' ' ||"
+            " (SELECT count(*) FROM qx_wrk_task_run t WHERE t.wtr_sequence = r.wjr_sequence"
+            "    AND t.wtr_run_status = 'C')"
+            " FROM qx_wrk_job_run r WHERE r.wjr_name = '" +
+            job + "' AND r.wjr_sequence > " + std::to_string(afterSequence) + " ORDER BY r.wjr_sequence DESC LIMIT 1");
     RunFigures figures;
     std::istringstream(row) >> figures.status >> figures.seconds >> figures.completedTasks;
     return figures;
@@ -129,7 +131,7 @@ public:
         SQLFreeStmt(handle_, SQL_UNBIND);
         SQLFreeStmt(handle_, SQL_RESET_PARAMS);
         std::array<std::vector<char>, Count> buffers;
-        std::array<SQLLEN, Count> indicators{};
+        std::array<SQLLEN, Count> indicators {};
         for (std::size_t i = 0; i < Count; ++i) {
             buffers[i].assign(static_cast<std::size_t>(sizes[i]) + 1, '\0');
             indicators[i] = sizes[i];
@@ -211,7 +213,7 @@ RunFigures RunBareLoop(int tasks, BareSplit& split)
     Connection connection;
     Statement statement(connection.Handle());
     const auto wait = statement.Call("{call Qx_Job_Wait('WIN','" + BareName + "',?,?,?,?,?,?)}",
-                                     std::array<SQLLEN, 6>{256, 256, 256, 256, 256, 256});
+                                     std::array<SQLLEN, 6> {256, 256, 256, 256, 256, 256});
     if (wait[5] != "1")
         throw std::runtime_error("the bare job was not handed out");
 
@@ -223,8 +225,9 @@ RunFigures RunBareLoop(int tasks, BareSplit& split)
     int ran = 0;
     for (;;) {
         const auto callStart = Clock::now();
-        const auto outputs = statement.Call(BuildJobExecCall("", exchange),
-                                            std::array<SQLLEN, 10>{256, 1025, 256, 256, 256, 256, 4000, 256, 256, 4000});
+        const auto outputs =
+            statement.Call(BuildJobExecCall("", exchange),
+                           std::array<SQLLEN, 10> {256, 1025, 256, 256, 256, 256, 4000, 256, 256, 4000});
         split.callSeconds += SecondsSince(callStart);
         const int resultCode = std::atoi(outputs[0].c_str());
         if (resultCode == 1)
@@ -287,8 +290,9 @@ RunFigures RunScheduler(int tasks, int logLevel)
     kill(scheduler, SIGTERM);
     waitpid(scheduler, nullptr, 0);
     if (figures.status != "C" || figures.completedTasks != tasks)
-        throw std::runtime_error("the scheduler's job " + (figures.status.empty() ? "did not run" : "ended " + figures.status) +
-                                 " with " + std::to_string(figures.completedTasks) + " of " + std::to_string(tasks) +
+        throw std::runtime_error("the scheduler's job " +
+                                 (figures.status.empty() ? "did not run" : "ended " + figures.status) + " with " +
+                                 std::to_string(figures.completedTasks) + " of " + std::to_string(tasks) +
                                  " tasks completed; see " + SandboxDir + "/scheduler.log");
     return figures;
 }
@@ -309,15 +313,17 @@ int main(int argc, char** argv)
     }
     try {
         std::setvbuf(stdout, nullptr, _IOLBF, 0);
-        std::printf("hostscript_bench: %d host-script tasks running `true`, sandbox in %s\n", tasks, SandboxDir.c_str());
+        std::printf("hostscript_bench: %d host-script tasks running `true`, sandbox in %s\n", tasks,
+                    SandboxDir.c_str());
         StartFreshSandbox();
         AddJobs(tasks);
         auto report = [tasks](const char* what, const RunFigures& figures) {
-            std::printf("%-52s %8.3f s  %6.2f ms per task\n", what, figures.seconds, Milliseconds(figures.seconds, tasks));
+            std::printf("%-52s %8.3f s  %6.2f ms per task\n", what, figures.seconds,
+                        Milliseconds(figures.seconds, tasks));
         };
         auto reportSplit = [tasks](const BareSplit& split) {
-            std::printf("  of which round trips %.2f ms, spawns %.2f ms per task\n", Milliseconds(split.callSeconds, tasks),
-                        Milliseconds(split.spawnSeconds, tasks));
+            std::printf("  of which round trips %.2f ms, spawns %.2f ms per task\n",
+                        Milliseconds(split.callSeconds, tasks), Milliseconds(split.spawnSeconds, tasks));
         };
         BareSplit splitBefore;
         const RunFigures bareBefore = RunBareLoop(tasks, splitBefore);
@@ -332,8 +338,9 @@ int main(int argc, char** argv)
         report("bare loop again", bareAfter);
         reportSplit(splitAfter);
         const double bare = std::min(bareBefore.seconds, bareAfter.seconds);
-        std::printf("ratio scheduler / faster bare loop: %.2f at log level 9, %.2f at log level 2 (target 1.5 or below)\n",
-                    scheduler.seconds / bare, quietScheduler.seconds / bare);
+        std::printf(
+            "ratio scheduler / faster bare loop: %.2f at log level 9, %.2f at log level 2 (target 1.5 or below)\n",
+            scheduler.seconds / bare, quietScheduler.seconds / bare);
         TrimmedShellOutput(SandboxScripts + "/stop " + SandboxDir + " >/dev/null");
         return 0;
     } catch (const std::exception& error) {

@@ -9,12 +9,12 @@
 #include <string_view>
 
 struct AttributeValueLocation {
-  int32_t start = -1;       // index of the key's first character
-  int32_t valueStart = -1;  // index of the value's first character
-  int32_t valueLength = 0;
-  int32_t end = -1;         // just past the separator that follows the value
-  bool found() const { return start >= 0; }
-  friend bool operator==(const AttributeValueLocation&, const AttributeValueLocation&) = default;
+    int32_t start = -1;  // index of the key's first character
+    int32_t valueStart = -1;  // index of the value's first character
+    int32_t valueLength = 0;
+    int32_t end = -1;  // just past the separator that follows the value
+    bool found() const { return start >= 0; }
+    friend bool operator==(const AttributeValueLocation&, const AttributeValueLocation&) = default;
 };
 
 // The leading decimal number the way the C library reads one: blanks

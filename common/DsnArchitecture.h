@@ -9,8 +9,8 @@
 #include <string_view>
 
 enum DsnArchitecture : int32_t {
-  DsnArchitecture32 = 0,
-  DsnArchitecture64 = 1,
+    DsnArchitecture32 = 0,
+    DsnArchitecture64 = 1,
 };
 
 // "32" or "64"; throws std::out_of_range("Invalid architecture enum") for any

@@ -22,23 +22,23 @@ inline constexpr const char* MetaEnvDatabase = "ZIV_META_DB";
 inline constexpr const char* MetaEnvDsnArchitecture = "ZIV_META_DSN_ARCH";
 
 struct MetaConnectionSettings {
-  std::string MetaDsn;
-  std::string MetaUser;
-  std::string MetaPassword;
-  std::string MetaDatabase;
-  // Written directly before every repository table name: empty, or a schema
-  // name followed by ".".
-  std::string MetaSchema;
-  int32_t MetaDatabaseType = 0;
-  int32_t MetaDsnArchitecture = 0;
-  // Ends every repository statement: empty on Oracle, ";" otherwise.
-  std::string MetaStatementTerminator;
-  // Indexed by object type code; 34 entries once initialised.
-  std::vector<std::string> ObjectTypeNames;
-  std::vector<std::string> CustomObjectTypeNames;
-  // The ZIV_META_* variables, kept here instead of in the process
-  // environment so that only the children that need them receive them.
-  EnvironmentPairs MetaEnvironment;
+    std::string MetaDsn;
+    std::string MetaUser;
+    std::string MetaPassword;
+    std::string MetaDatabase;
+    // Written directly before every repository table name: empty, or a schema
+    // name followed by ".".
+    std::string MetaSchema;
+    int32_t MetaDatabaseType = 0;
+    int32_t MetaDsnArchitecture = 0;
+    // Ends every repository statement: empty on Oracle, ";" otherwise.
+    std::string MetaStatementTerminator;
+    // Indexed by object type code; 34 entries once initialised.
+    std::vector<std::string> ObjectTypeNames;
+    std::vector<std::string> CustomObjectTypeNames;
+    // The ZIV_META_* variables, kept here instead of in the process
+    // environment so that only the children that need them receive them.
+    EnvironmentPairs MetaEnvironment;
 };
 
 // The current snapshot; before the first initialisation all texts are
@@ -50,9 +50,8 @@ std::shared_ptr<const MetaConnectionSettings> GetMetaSettings();
 // ZIV_META_* pairs. An architecture other than 0 or 1 publishes everything
 // except the ZIV_META_DSN_ARCH pair and then throws
 // std::out_of_range("Invalid architecture enum").
-void InitialiseGlobalStatics(const std::string& dsn, const std::string& user,
-                             const std::string& password, const std::string& database,
-                             const std::string& schemaPrefix, int32_t databaseType,
+void InitialiseGlobalStatics(const std::string& dsn, const std::string& user, const std::string& password,
+                             const std::string& database, const std::string& schemaPrefix, int32_t databaseType,
                              int32_t architecture);
 
 // The ZIV_META_* name/value pairs of the current settings, in the order

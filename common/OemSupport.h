@@ -7,16 +7,16 @@
 #include <string_view>
 
 struct OemSupportDetails {
-  std::string linkLabel;
-  std::string link;
-  std::string supportContact;
-  std::string salesContact;
-  std::string companyDisplayName;
-  std::string productCode;
-  std::string registryCompanyName;
-  std::string companyKey;        // "Software\" + registry company name
-  std::string productKey;        // company key + "\" + product code
-  std::string documentationKey;  // product key + "\Documentation"
+    std::string linkLabel;
+    std::string link;
+    std::string supportContact;
+    std::string salesContact;
+    std::string companyDisplayName;
+    std::string productCode;
+    std::string registryCompanyName;
+    std::string companyKey;  // "Software\" + registry company name
+    std::string productKey;  // company key + "\" + product code
+    std::string documentationKey;  // product key + "\Documentation"
 };
 
 // The partner codes select the partners' rows; every other code the maker's.

@@ -4,27 +4,33 @@ namespace {
 
 constexpr const char* WhiteSpace = " \t\r\n\f\v";
 
-void Trim(std::string& text) {
-  const std::size_t first = text.find_first_not_of(WhiteSpace);
-  if (first == std::string::npos) {
-    text.clear();
-    return;
-  }
-  text.erase(text.find_last_not_of(WhiteSpace) + 1);
-  text.erase(0, first);
+void Trim(std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(WhiteSpace);
+    if (first == std::string::npos) {
+        text.clear();
+        return;
+    }
+    text.erase(text.find_last_not_of(WhiteSpace) + 1);
+    text.erase(0, first);
 }
 
 }  // namespace
 
-void EnsureTrailingChar(std::string& text, char c, bool trim) {
-  if (trim) Trim(text);
-  if (!text.empty() && text.back() != c) text += c;
+void EnsureTrailingChar(std::string& text, char c, bool trim)
+{
+    if (trim)
+        Trim(text);
+    if (!text.empty() && text.back() != c)
+        text += c;
 }
 
-std::string EnsureTrailingPathSeparator(const std::string& path) {
-  std::string result = path;
-  Trim(result);
-  if (result.empty() || result.back() == '\\' || result.back() == '/') return result;
-  result += result.find_first_of(":\\") != std::string::npos ? '\\' : '/';
-  return result;
+std::string EnsureTrailingPathSeparator(const std::string& path)
+{
+    std::string result = path;
+    Trim(result);
+    if (result.empty() || result.back() == '\\' || result.back() == '/')
+        return result;
+    result += result.find_first_of(":\\") != std::string::npos ? '\\' : '/';
+    return result;
 }

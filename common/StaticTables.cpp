@@ -14,44 +14,51 @@ const std::map<std::string, int32_t> IntegrationServicesToolVersions = {
 namespace {
 
 struct HadoopConnectorMaps {
-  std::mutex mutex;
-  std::map<std::wstring, std::wstring> nameByCode;
-  std::map<std::wstring, std::wstring> codeByName;
+    std::mutex mutex;
+    std::map<std::wstring, std::wstring> nameByCode;
+    std::map<std::wstring, std::wstring> codeByName;
 };
 
-HadoopConnectorMaps& Connectors() {
-  static HadoopConnectorMaps maps;
-  return maps;
+HadoopConnectorMaps& Connectors()
+{
+    static HadoopConnectorMaps maps;
+    return maps;
 }
 
-std::optional<std::wstring> Find(const std::map<std::wstring, std::wstring>& map, const std::wstring& key) {
-  const auto found = map.find(key);
-  if (found == map.end()) return std::nullopt;
-  return found->second;
+std::optional<std::wstring> Find(const std::map<std::wstring, std::wstring>& map, const std::wstring& key)
+{
+    const auto found = map.find(key);
+    if (found == map.end())
+        return std::nullopt;
+    return found->second;
 }
 
 }  // namespace
 
-void RegisterHadoopConnector(const std::wstring& code, const std::wstring& displayName) {
-  auto& maps = Connectors();
-  std::lock_guard lock(maps.mutex);
-  maps.nameByCode[code] = displayName;
-  maps.codeByName[displayName] = code;
+void RegisterHadoopConnector(const std::wstring& code, const std::wstring& displayName)
+{
+    auto& maps = Connectors();
+    std::lock_guard lock(maps.mutex);
+    maps.nameByCode[code] = displayName;
+    maps.codeByName[displayName] = code;
 }
 
-std::optional<std::wstring> HadoopConnectorDisplayName(const std::wstring& code) {
-  auto& maps = Connectors();
-  std::lock_guard lock(maps.mutex);
-  return Find(maps.nameByCode, code);
+std::optional<std::wstring> HadoopConnectorDisplayName(const std::wstring& code)
+{
+    auto& maps = Connectors();
+    std::lock_guard lock(maps.mutex);
+    return Find(maps.nameByCode, code);
 }
 
-std::optional<std::wstring> HadoopConnectorCode(const std::wstring& displayName) {
-  auto& maps = Connectors();
-  std::lock_guard lock(maps.mutex);
-  return Find(maps.codeByName, displayName);
+std::optional<std::wstring> HadoopConnectorCode(const std::wstring& displayName)
+{
+    auto& maps = Connectors();
+    std::lock_guard lock(maps.mutex);
+    return Find(maps.codeByName, displayName);
 }
 
-std::wstring& LastHadoopAttributeError() {
-  thread_local std::wstring error;
-  return error;
+std::wstring& LastHadoopAttributeError()
+{
+    thread_local std::wstring error;
+    return error;
 }

@@ -21,8 +21,8 @@ inline constexpr const char* ApplicationId = "kvt.AppID.NoVersion";
 // Options of the Teradata job manager's command line, written in their long
 // or short form as the caller's style asks.
 struct CommandLineOptionName {
-  const wchar_t* longName;
-  const wchar_t* shortCode;
+    const wchar_t* longName;
+    const wchar_t* shortCode;
 };
 inline constexpr std::array<CommandLineOptionName, 14> TeradataJobManagerOptions = {{
     {L"meta-dsn", L"OD"},
@@ -44,8 +44,8 @@ inline constexpr std::array<CommandLineOptionName, 14> TeradataJobManagerOptions
 // Cube tool programs; a missing obsolete tool is reported as removed rather
 // than as a broken installation.
 struct CubeToolProgram {
-  const char* program;
-  bool obsolete;
+    const char* program;
+    bool obsolete;
 };
 inline constexpr std::array<CubeToolProgram, 3> CubeToolPrograms = {{
     {"QxlCube.exe", true},
@@ -67,8 +67,8 @@ extern const std::map<std::string, int32_t> IntegrationServicesToolVersions;
 
 // The known Hadoop connectors, code and display name.
 struct HadoopConnector {
-  const wchar_t* code;
-  const wchar_t* displayName;
+    const wchar_t* code;
+    const wchar_t* displayName;
 };
 inline constexpr std::array<HadoopConnector, 3> KnownHadoopConnectors = {{
     {L"NoConnector", L"No Connector (Native SSH)"},

@@ -14,8 +14,8 @@ std::string ConnectionTypeCode(int32_t index);
 int32_t ParseConnectionType(std::string_view text);
 
 struct DecodedJobStatus {
-  int32_t number = 0;
-  std::string text;
+    int32_t number = 0;
+    std::string text;
 };
 // By the first letter: H 1 "On Hold" ... E 9 "Error Completion"; any other
 // status gives 0 and the status text unchanged.

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 struct TemplateType {
-  char16_t code = u'0';
-  int16_t kind = 0;  // 0 unknown, 1 object template, 2 connection default template
-  friend bool operator==(const TemplateType&, const TemplateType&) = default;
+    char16_t code = u'0';
+    int16_t kind = 0;  // 0 unknown, 1 object template, 2 connection default template
+    friend bool operator==(const TemplateType&, const TemplateType&) = default;
 };
 
 // The pair unchanged when the code is valid for the kind, else {'0', 0}.

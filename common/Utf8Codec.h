@@ -17,8 +17,9 @@ namespace Quorix::Utf8Codec {
 std::optional<char32_t> Decode(std::string_view text, std::size_t& pos);
 
 // True for a Unicode scalar value: at most U+10FFFF and not a surrogate.
-constexpr bool IsScalarValue(char32_t c) {
-  return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+constexpr bool IsScalarValue(char32_t c)
+{
+    return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
 }
 
 // Appends the UTF-8 form of a scalar value.

@@ -10,23 +10,23 @@
 namespace Quorix::Util {
 
 struct VersionStrings {
-  std::string modulePath;
-  std::string companyName;
-  std::string oemCode;  // the PrivateBuild value
-  std::string productName;
-  std::string internalName;
-  std::string fileDescription;
-  std::string fileVersion;
-  std::string buildStamp;  // the SpecialBuild value
-  std::string copyright;
+    std::string modulePath;
+    std::string companyName;
+    std::string oemCode;  // the PrivateBuild value
+    std::string productName;
+    std::string internalName;
+    std::string fileDescription;
+    std::string fileVersion;
+    std::string buildStamp;  // the SpecialBuild value
+    std::string copyright;
 };
 
 // One language and code page of a version resource with its string values
 // ("CompanyName", "PrivateBuild", ...).
 struct VersionTranslation {
-  uint16_t language = 0;
-  uint16_t codePage = 0;
-  std::map<std::string, std::string> values;
+    uint16_t language = 0;
+    uint16_t codePage = 0;
+    std::map<std::string, std::string> values;
 };
 using VersionResource = std::vector<VersionTranslation>;
 

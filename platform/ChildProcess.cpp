@@ -124,7 +124,7 @@ void ChildProcess::Drain(int timeoutMilliseconds)
         }
         return;
     }
-    pollfd descriptor{outputPipe_, POLLIN, 0};
+    pollfd descriptor {outputPipe_, POLLIN, 0};
     if (poll(&descriptor, 1, timeoutMilliseconds) <= 0) {
         return;
     }
@@ -144,7 +144,7 @@ void ChildProcess::DrainAvailable()
     // Collect what the child wrote before it ended, without waiting for
     // anything it may have left running with the pipe open.
     while (outputPipe_ >= 0) {
-        pollfd descriptor{outputPipe_, POLLIN, 0};
+        pollfd descriptor {outputPipe_, POLLIN, 0};
         if (poll(&descriptor, 1, 0) <= 0) {
             return;
         }
@@ -165,8 +165,8 @@ bool ChildProcess::Reap(bool block)
     if (result != pid_) {
         return false;
     }
-    exitCode_ = WIFEXITED(status) ? static_cast<uint32_t>(WEXITSTATUS(status))
-                                  : static_cast<uint32_t>(128 + WTERMSIG(status));
+    exitCode_ =
+        WIFEXITED(status) ? static_cast<uint32_t>(WEXITSTATUS(status)) : static_cast<uint32_t>(128 + WTERMSIG(status));
     return true;
 }
 

@@ -71,8 +71,7 @@ void ControlSignalWatcher::Stop()
     if (!thread_.joinable())
         return;
     char wake = 1;
-    while (write(stopPipe_[1], &wake, 1) < 0 && errno == EINTR) {
-    }
+    while (write(stopPipe_[1], &wake, 1) < 0 && errno == EINTR) { }
     thread_.join();
     close(signalDescriptor_);
     close(stopPipe_[0]);

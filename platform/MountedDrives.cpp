@@ -28,7 +28,7 @@ std::vector<MountedDrive> ListMountedDrives()
     FILE* table = setmntent("/proc/self/mounts", "r");
     if (!table)
         return drives;
-    mntent entry{};
+    mntent entry {};
     char buffer[4096];
     while (getmntent_r(table, &entry, buffer, sizeof buffer))
         drives.push_back({entry.mnt_dir, DriveKindOf(entry.mnt_type, entry.mnt_fsname)});

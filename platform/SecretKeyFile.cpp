@@ -50,7 +50,8 @@ SecretKeyFile ReadSecretKeyFile(const std::string& path)
     } else if (!S_ISREG(status.st_mode)) {
         file.error = "Key file " + path + " is not a regular file";
     } else if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        file.error = "Key file " + path + " is open to other users; it must be readable by its owner only (mode 0600 or 0400)";
+        file.error =
+            "Key file " + path + " is open to other users; it must be readable by its owner only (mode 0600 or 0400)";
     } else {
         std::string content;
         char buffer[4096];

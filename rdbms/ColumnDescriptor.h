@@ -12,12 +12,12 @@
 namespace Quorix::Dao {
 
 struct ColumnDescriptor {
-  std::wstring columnName;
-  Rdbms::IDataType* buffer = nullptr;  // a member of the row, not owned
-  std::uint64_t width = 1;             // items: 1 for scalars, characters for text
-  std::int32_t truncation = 0;
+    std::wstring columnName;
+    Rdbms::IDataType* buffer = nullptr;  // a member of the row, not owned
+    std::uint64_t width = 1;  // items: 1 for scalars, characters for text
+    std::int32_t truncation = 0;
 
-  bool operator==(const ColumnDescriptor&) const = default;
+    bool operator==(const ColumnDescriptor&) const = default;
 };
 
 using ColumnDescriptors = std::vector<ColumnDescriptor>;

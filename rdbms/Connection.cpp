@@ -16,88 +16,118 @@ namespace Quorix::Rdbms {
 
 Connection::Connection(std::shared_ptr<IEnvironment> environment, const std::wstring& dataSource,
                        const std::wstring& user, const std::wstring& password, std::int32_t dsnArchitecture)
-    : environment_(std::move(environment)) {
-  const auto ours = std::dynamic_pointer_cast<Environment>(environment_);
-  if (!ours) throw std::runtime_error("Invalid environment object passed to Connection constructor");
+    : environment_(std::move(environment))
+{
+    const auto ours = std::dynamic_pointer_cast<Environment>(environment_);
+    if (!ours)
+        throw std::runtime_error("Invalid environment object passed to Connection constructor");
 
-  SQLHDBC handle = nullptr;
-  SQLRETURN rc = Odbc::SQLAllocConnect(ours->GetHandle(), &handle);
-  if (!SQL_SUCCEEDED(rc))
-    throw ExceptionBase(rc, L"Failed to allocate a new SQL Connection handle", ours->GetDiagnosticRecords());
+    SQLHDBC handle = nullptr;
+    SQLRETURN rc = Odbc::SQLAllocConnect(ours->GetHandle(), &handle);
+    if (!SQL_SUCCEEDED(rc))
+        throw ExceptionBase(rc, L"Failed to allocate a new SQL Connection handle", ours->GetDiagnosticRecords());
 
-  rc = Odbc::QxOdbcConnect(handle, WideToUtf16(dataSource).c_str(), WideToUtf16(user).c_str(),
-                           WideToUtf16(password).c_str(), dsnArchitecture);
-  if (SQL_SUCCEEDED(rc)) {
-    handle_ = handle;
-    return;
-  }
+    rc = Odbc::QxOdbcConnect(handle, WideToUtf16(dataSource).c_str(), WideToUtf16(user).c_str(),
+                             WideToUtf16(password).c_str(), dsnArchitecture);
+    if (SQL_SUCCEEDED(rc)) {
+        handle_ = handle;
+        return;
+    }
 
-  DiagnosticRecords connectRecords;
-  ReadDiagnosticRecords(connectRecords, SQL_HANDLE_DBC, handle);
-  const std::wstring reason = FormatDiagnosticRecords(connectRecords);
-  // A failed connect may leave the handle bound to its back end.
-  Odbc::SQLDisconnect(handle);
-  Odbc::SQLFreeConnect(handle);
-  std::wstring message = L"Failed to connect to the Data Source [" + dataSource + L"] as [" + user + L"]";
-  if (!reason.empty()) message += L"\nConnection Error Message: " + reason + L"\n";
-  throw ExceptionBase(rc, message, ours->GetDiagnosticRecords());
+    DiagnosticRecords connectRecords;
+    ReadDiagnosticRecords(connectRecords, SQL_HANDLE_DBC, handle);
+    const std::wstring reason = FormatDiagnosticRecords(connectRecords);
+    // A failed connect may leave the handle bound to its back end.
+    Odbc::SQLDisconnect(handle);
+    Odbc::SQLFreeConnect(handle);
+    std::wstring message = L"Failed to connect to the Data Source [" + dataSource + L"] as [" + user + L"]";
+    if (!reason.empty())
+        message += L"\nConnection Error Message: " + reason + L"\n";
+    throw ExceptionBase(rc, message, ours->GetDiagnosticRecords());
 }
 
 Connection::Connection(AttachTag, SQLHDBC handle, std::shared_ptr<IEnvironment> environment)
-    : environment_(std::move(environment)), handle_(handle), borrowed_(true) {}
-
-std::shared_ptr<Connection> Connection::Attach(SQLHDBC handle, std::shared_ptr<Environment> environment) {
-  return std::make_shared<Connection>(AttachTag{}, handle, std::move(environment));
+    : environment_(std::move(environment)), handle_(handle), borrowed_(true)
+{
 }
 
-Connection::~Connection() {
-  if (borrowed_) return;
-  Odbc::SQLDisconnect(handle_);
-  Odbc::SQLFreeConnect(handle_);
+std::shared_ptr<Connection> Connection::Attach(SQLHDBC handle, std::shared_ptr<Environment> environment)
+{
+    return std::make_shared<Connection>(AttachTag {}, handle, std::move(environment));
 }
 
-std::shared_ptr<IStatement> Connection::CreateStatement() {
-  return std::make_shared<Statement>(shared_from_this());
+Connection::~Connection()
+{
+    if (borrowed_)
+        return;
+    Odbc::SQLDisconnect(handle_);
+    Odbc::SQLFreeConnect(handle_);
 }
 
-DiagnosticRecords Connection::GetDiagnosticRecords() const {
-  DiagnosticRecords records;
-  ReadDiagnosticRecords(records, SQL_HANDLE_DBC, handle_);
-  return records;
+std::shared_ptr<IStatement> Connection::CreateStatement()
+{
+    return std::make_shared<Statement>(shared_from_this());
 }
 
-std::wstring Connection::GetInfoText(SQLUSMALLINT infoType) const {
-  SQLSMALLINT length = 0;
-  SQLRETURN rc = Odbc::SQLGetInfoW(handle_, infoType, nullptr, 0, &length);
-  if (!SQL_SUCCEEDED(rc))
-    throw ExceptionBase(rc, L"Unable to retrieve connection information", GetDiagnosticRecords());
-
-  // Room for the terminator as well.
-  const auto capacity = static_cast<SQLSMALLINT>(std::clamp<SQLSMALLINT>(length, 0, 32765) + 2);
-  std::vector<char> buffer(static_cast<std::size_t>(capacity));
-  rc = Odbc::SQLGetInfoW(handle_, infoType, buffer.data(), capacity, &length);
-  if (!SQL_SUCCEEDED(rc))
-    throw ExceptionBase(rc, L"Unable to retrieve connection information", GetDiagnosticRecords());
-  if (length % 2 != 0)
-    throw ExceptionBase(rc, L"Uneven number of bytes returned for wide character string", GetDiagnosticRecords());
-
-  const auto bytes = std::clamp<SQLSMALLINT>(length, 0, capacity - 2);
-  return Utf16ToWide(Utf16FromBytes(buffer.data(), static_cast<std::size_t>(bytes)));
+DiagnosticRecords Connection::GetDiagnosticRecords() const
+{
+    DiagnosticRecords records;
+    ReadDiagnosticRecords(records, SQL_HANDLE_DBC, handle_);
+    return records;
 }
 
-std::wstring Connection::GetDriverName() const { return GetInfoText(Odbc::SQL_DRIVER_NAME); }
-std::wstring Connection::GetDriverVersion() const { return GetInfoText(Odbc::SQL_DRIVER_VER); }
-std::wstring Connection::GetDatabaseName() const { return GetInfoText(Odbc::SQL_DATABASE_NAME); }
-std::wstring Connection::GetDbmsName() const { return GetInfoText(Odbc::SQL_DBMS_NAME); }
-std::wstring Connection::GetDbmsVersion() const { return GetInfoText(Odbc::SQL_DBMS_VER); }
-std::wstring Connection::GetServerName() const { return GetInfoText(Odbc::SQL_SERVER_NAME); }
+std::wstring Connection::GetInfoText(SQLUSMALLINT infoType) const
+{
+    SQLSMALLINT length = 0;
+    SQLRETURN rc = Odbc::SQLGetInfoW(handle_, infoType, nullptr, 0, &length);
+    if (!SQL_SUCCEEDED(rc))
+        throw ExceptionBase(rc, L"Unable to retrieve connection information", GetDiagnosticRecords());
 
-std::vector<std::int32_t> Connection::GetDatabaseKinds() const {
-  const std::wstring dbmsVersion = GetDbmsVersion();
-  const std::wstring dbmsName = GetDbmsName();
-  const std::wstring driverVersion = GetDriverVersion();
-  const std::wstring driverName = GetDriverName();
-  return DetectDatabaseKinds(dbmsName + L" " + dbmsVersion, driverName + L" " + driverVersion);
+    // Room for the terminator as well.
+    const auto capacity = static_cast<SQLSMALLINT>(std::clamp<SQLSMALLINT>(length, 0, 32765) + 2);
+    std::vector<char> buffer(static_cast<std::size_t>(capacity));
+    rc = Odbc::SQLGetInfoW(handle_, infoType, buffer.data(), capacity, &length);
+    if (!SQL_SUCCEEDED(rc))
+        throw ExceptionBase(rc, L"Unable to retrieve connection information", GetDiagnosticRecords());
+    if (length % 2 != 0)
+        throw ExceptionBase(rc, L"Uneven number of bytes returned for wide character string", GetDiagnosticRecords());
+
+    const auto bytes = std::clamp<SQLSMALLINT>(length, 0, capacity - 2);
+    return Utf16ToWide(Utf16FromBytes(buffer.data(), static_cast<std::size_t>(bytes)));
+}
+
+std::wstring Connection::GetDriverName() const
+{
+    return GetInfoText(Odbc::SQL_DRIVER_NAME);
+}
+std::wstring Connection::GetDriverVersion() const
+{
+    return GetInfoText(Odbc::SQL_DRIVER_VER);
+}
+std::wstring Connection::GetDatabaseName() const
+{
+    return GetInfoText(Odbc::SQL_DATABASE_NAME);
+}
+std::wstring Connection::GetDbmsName() const
+{
+    return GetInfoText(Odbc::SQL_DBMS_NAME);
+}
+std::wstring Connection::GetDbmsVersion() const
+{
+    return GetInfoText(Odbc::SQL_DBMS_VER);
+}
+std::wstring Connection::GetServerName() const
+{
+    return GetInfoText(Odbc::SQL_SERVER_NAME);
+}
+
+std::vector<std::int32_t> Connection::GetDatabaseKinds() const
+{
+    const std::wstring dbmsVersion = GetDbmsVersion();
+    const std::wstring dbmsName = GetDbmsName();
+    const std::wstring driverVersion = GetDriverVersion();
+    const std::wstring driverName = GetDriverName();
+    return DetectDatabaseKinds(dbmsName + L" " + dbmsVersion, driverName + L" " + driverVersion);
 }
 
 }  // namespace Quorix::Rdbms

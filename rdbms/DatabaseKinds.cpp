@@ -6,23 +6,28 @@
 namespace Quorix::Rdbms {
 namespace {
 
-bool ContainsAny(std::wstring_view text, std::initializer_list<std::wstring_view> needles) {
-  return std::any_of(needles.begin(), needles.end(),
-                     [text](std::wstring_view needle) { return text.find(needle) != std::wstring_view::npos; });
+bool ContainsAny(std::wstring_view text, std::initializer_list<std::wstring_view> needles)
+{
+    return std::any_of(needles.begin(), needles.end(),
+                       [text](std::wstring_view needle) { return text.find(needle) != std::wstring_view::npos; });
 }
 
 }  // namespace
 
-std::vector<std::int32_t> DetectDatabaseKinds(std::wstring_view dbmsText, std::wstring_view driverText) {
-  std::vector<std::int32_t> kinds;
-  if (ContainsAny(dbmsText, {L"Oracle"})) kinds.push_back(DatabaseKindOracle);
-  const auto db2Names = {std::wstring_view(L"DB2"), std::wstring_view(L"Db2"), std::wstring_view(L"IBM"),
-                         std::wstring_view(L"Ibm")};
-  if (ContainsAny(dbmsText, db2Names) || ContainsAny(driverText, db2Names)) kinds.push_back(DatabaseKindDb2);
-  if (ContainsAny(dbmsText, {L"Sql Server", L"SQL SERVER", L"SQLSRV", L"SQL Server"}))
-    kinds.push_back(DatabaseKindSqlServer);
-  if (ContainsAny(dbmsText, {L"Teradata", L"TDATA"})) kinds.push_back(DatabaseKindTeradata);
-  return kinds;
+std::vector<std::int32_t> DetectDatabaseKinds(std::wstring_view dbmsText, std::wstring_view driverText)
+{
+    std::vector<std::int32_t> kinds;
+    if (ContainsAny(dbmsText, {L"Oracle"}))
+        kinds.push_back(DatabaseKindOracle);
+    const auto db2Names = {std::wstring_view(L"DB2"), std::wstring_view(L"Db2"), std::wstring_view(L"IBM"),
+                           std::wstring_view(L"Ibm")};
+    if (ContainsAny(dbmsText, db2Names) || ContainsAny(driverText, db2Names))
+        kinds.push_back(DatabaseKindDb2);
+    if (ContainsAny(dbmsText, {L"Sql Server", L"SQL SERVER", L"SQLSRV", L"SQL Server"}))
+        kinds.push_back(DatabaseKindSqlServer);
+    if (ContainsAny(dbmsText, {L"Teradata", L"TDATA"}))
+        kinds.push_back(DatabaseKindTeradata);
+    return kinds;
 }
 
 }  // namespace Quorix::Rdbms

@@ -10,10 +10,10 @@ namespace Quorix::Rdbms {
 
 // The system's database type codes.
 enum DatabaseKind : std::int32_t {
-  DatabaseKindSqlServer = 2,
-  DatabaseKindDb2 = 3,
-  DatabaseKindTeradata = 4,
-  DatabaseKindOracle = 5,
+    DatabaseKindSqlServer = 2,
+    DatabaseKindDb2 = 3,
+    DatabaseKindTeradata = 4,
+    DatabaseKindOracle = 5,
 };
 
 // dbmsText is "DBMS name DBMS version", driverText "driver name driver

@@ -12,12 +12,12 @@
 namespace Quorix::Rdbms {
 
 struct DiagnosticRecord {
-  std::array<SQLWCHAR, 6> sqlState{};  // five characters and a terminator
-  std::int32_t nativeError = 0;
-  std::wstring message;
+    std::array<SQLWCHAR, 6> sqlState {};  // five characters and a terminator
+    std::int32_t nativeError = 0;
+    std::wstring message;
 
-  // The SQLSTATE up to its terminator.
-  std::wstring SqlState() const;
+    // The SQLSTATE up to its terminator.
+    std::wstring SqlState() const;
 };
 
 using DiagnosticRecords = std::vector<DiagnosticRecord>;

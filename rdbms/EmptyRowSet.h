@@ -9,20 +9,19 @@
 
 namespace Quorix::Dao {
 
-template <typename Row>
-class EmptyRowSet final : public IRowSet<Row> {
- public:
-  bool IsEnd() const override { return true; }
-  bool IsEmpty() const override { return true; }
-  void MoveFirst() override {}
-  void MoveNext() override { throw std::runtime_error("empty RowSet"); }
-  const Row& GetRow() const override { throw std::runtime_error("empty RowSet"); }
-  Row& GetRow() override { throw std::runtime_error("empty RowSet"); }
+template <typename Row> class EmptyRowSet final : public IRowSet<Row> {
+public:
+    bool IsEnd() const override { return true; }
+    bool IsEmpty() const override { return true; }
+    void MoveFirst() override { }
+    void MoveNext() override { throw std::runtime_error("empty RowSet"); }
+    const Row& GetRow() const override { throw std::runtime_error("empty RowSet"); }
+    Row& GetRow() override { throw std::runtime_error("empty RowSet"); }
 };
 
-template <typename Row>
-RowSet<Row> OpenEmptyRowSet() {
-  return RowSet<Row>(std::make_shared<EmptyRowSet<Row>>());
+template <typename Row> RowSet<Row> OpenEmptyRowSet()
+{
+    return RowSet<Row>(std::make_shared<EmptyRowSet<Row>>());
 }
 
 }  // namespace Quorix::Dao

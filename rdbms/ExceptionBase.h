@@ -16,17 +16,17 @@ class Connection;
 class Statement;
 
 class ExceptionBase : public std::runtime_error {
- public:
-  ExceptionBase(SQLRETURN returnCode, std::wstring_view message, DiagnosticRecords records);
-  // The records are read from the object's handle.
-  ExceptionBase(SQLRETURN returnCode, std::wstring_view message, const std::shared_ptr<Environment>& environment);
-  ExceptionBase(SQLRETURN returnCode, std::wstring_view message, const std::shared_ptr<Connection>& connection);
-  ExceptionBase(SQLRETURN returnCode, std::wstring_view message, const std::shared_ptr<Statement>& statement);
+public:
+    ExceptionBase(SQLRETURN returnCode, std::wstring_view message, DiagnosticRecords records);
+    // The records are read from the object's handle.
+    ExceptionBase(SQLRETURN returnCode, std::wstring_view message, const std::shared_ptr<Environment>& environment);
+    ExceptionBase(SQLRETURN returnCode, std::wstring_view message, const std::shared_ptr<Connection>& connection);
+    ExceptionBase(SQLRETURN returnCode, std::wstring_view message, const std::shared_ptr<Statement>& statement);
 
-  const DiagnosticRecords& GetRecords() const noexcept { return records_; }
+    const DiagnosticRecords& GetRecords() const noexcept { return records_; }
 
- private:
-  DiagnosticRecords records_;
+private:
+    DiagnosticRecords records_;
 };
 
 }  // namespace Quorix::Rdbms

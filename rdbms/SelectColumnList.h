@@ -8,10 +8,10 @@
 
 namespace Quorix::Dao {
 
-template <typename Row>
-std::wstring SelectColumnList() {
-  Row scratch;
-  return JoinColumnNames(Row::GetColumnDescriptors(scratch));
+template <typename Row> std::wstring SelectColumnList()
+{
+    Row scratch;
+    return JoinColumnNames(Row::GetColumnDescriptors(scratch));
 }
 
 }  // namespace Quorix::Dao

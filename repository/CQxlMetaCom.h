@@ -4,9 +4,9 @@
 #include "repository/DssColumnNames.h"
 #include "repository/ISpineDiagramDataAccess.h"
 #include "repository/RepositoryOdbc.h"
+#include "repository/TableIndexList.h"
 #include "repository/TargetOperationsAccess.h"
 #include "repository/TemplateClientSupport.h"
-#include "repository/TableIndexList.h"
 #include "repository/structQxlConnection.h"
 #include "repository/structQxlExport.h"
 #include "repository/structQxlLoadTable.h"
@@ -43,8 +43,7 @@
 // The members are defined in one source file per area (CQxlMetaCom*.cpp);
 // a new area of readers adds its section here and a source file of its own,
 // built on RepositoryStatement (RepositoryStatement.h).
-class CQxlMetaCom : public Quorix::ISpineDiagramDataAccess
-{
+class CQxlMetaCom : public Quorix::ISpineDiagramDataAccess {
 public:
     static constexpr int32_t poolSize = 6;
 
@@ -271,9 +270,9 @@ public:
     structQxlTask currentTask;
 
     odbc::SQLHENV metaEnvironment = nullptr;
-    std::array<odbc::SQLHDBC, poolSize> poolConnection{};
-    std::array<odbc::SQLHSTMT, poolSize> poolStatement{};
-    std::array<bool, poolSize> poolInUse{};
+    std::array<odbc::SQLHDBC, poolSize> poolConnection {};
+    std::array<odbc::SQLHSTMT, poolSize> poolStatement {};
+    std::array<bool, poolSize> poolInUse {};
 
     odbc::SQLRETURN lastReturnCode = 0;
     char sqlState[16] = {};

@@ -4,13 +4,11 @@
 
 using namespace odbc;
 
-namespace
-{
+namespace {
 constexpr int32_t noDataNativeError = 100;
 }
 
-struct CQxlMetaCom::FailureState
-{
+struct CQxlMetaCom::FailureState {
     SQLRETURN lastReturnCode;
     std::string sqlState;
     std::string errorMessage;
@@ -23,8 +21,8 @@ struct CQxlMetaCom::FailureState
 
 CQxlMetaCom::FailureState CQxlMetaCom::SaveFailureState() const
 {
-    return {lastReturnCode, sqlState,       errorMessage, errorMessageLength, nativeError, diagnosticReturnCode,
-            lastErrorText,  lastSql};
+    return {lastReturnCode,       sqlState,      errorMessage, errorMessageLength, nativeError,
+            diagnosticReturnCode, lastErrorText, lastSql};
 }
 
 void CQxlMetaCom::RestoreFailureState(const FailureState& state)
@@ -61,9 +59,9 @@ bool CQxlMetaCom::CheckOdbcResult(int32_t slot, SQLRETURN returnCode, std::strin
     const SQLHSTMT statement = IsSlot(slot) ? poolStatement[slot] : nullptr;
     SQLINTEGER native = 0;
     SQLSMALLINT messageLength = 0;
-    diagnosticReturnCode = SQLErrorA(metaEnvironment, connection, statement, reinterpret_cast<SQLCHAR*>(sqlState),
-                                     &native, reinterpret_cast<SQLCHAR*>(errorMessage), sizeof errorMessage,
-                                     &messageLength);
+    diagnosticReturnCode =
+        SQLErrorA(metaEnvironment, connection, statement, reinterpret_cast<SQLCHAR*>(sqlState), &native,
+                  reinterpret_cast<SQLCHAR*>(errorMessage), sizeof errorMessage, &messageLength);
     nativeError = native;
     errorMessageLength = messageLength;
 
@@ -73,17 +71,14 @@ bool CQxlMetaCom::CheckOdbcResult(int32_t slot, SQLRETURN returnCode, std::strin
     lastErrorText = appendDriverText ? message + " " + errorMessage : message;
 
     ++errorRowDepth;
-    if (errorRowDepth == 1)
-    {
+    if (errorRowDepth == 1) {
         // Writing the row runs checks of its own; the caller must still find
         // this failure afterwards.
         const FailureState failure = SaveFailureState();
         WriteErrorRow("E", currentTask.jobName, currentTask.taskName, currentTask.sequence, message,
                       std::to_string(nativeError), errorMessage, currentTask.taskKey, currentTask.jobKey, "");
         RestoreFailureState(failure);
-    }
-    else if (logCallback)
-    {
+    } else if (logCallback) {
         logCallback("Recursion error in error logging. Please contact support.", 2);
     }
     errorRowDepth = 0;

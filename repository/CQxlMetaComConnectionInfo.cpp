@@ -8,8 +8,7 @@
 #include "repository/RepositoryText.h"
 #include "repository/WholeTextColumn.h"
 
-namespace
-{
+namespace {
 constexpr int32_t multidimensionalDatabase = 9;
 constexpr int32_t otherDatabase = 1;
 
@@ -32,39 +31,39 @@ void ResetConnection(structQxlConnection& connection, int32_t repositoryType)
     connection.wizardSetKey = 0;
     connection.dbType = repositoryType;
     connection.targetKeys.clear();
-    for (auto* text : {&connection.method, &connection.hostId, &connection.dblinkId, &connection.databaseId,
-                       &connection.odbcSource, &connection.workDir, &connection.databaseHome,
-                       &connection.preLoginAction, &connection.loginPrompt, &connection.passwordPrompt,
-                       &connection.postLoginAction, &connection.commandPrompt, &connection.server,
-                       &connection.telnet.text, &connection.attributes.text, &connection.connectString.text})
+    for (auto* text :
+         {&connection.method, &connection.hostId, &connection.dblinkId, &connection.databaseId, &connection.odbcSource,
+          &connection.workDir, &connection.databaseHome, &connection.preLoginAction, &connection.loginPrompt,
+          &connection.passwordPrompt, &connection.postLoginAction, &connection.commandPrompt, &connection.server,
+          &connection.telnet.text, &connection.attributes.text, &connection.connectString.text})
         text->clear();
     auto& credentials = connection.credentials;
-    for (auto* text : {&credentials.extractUser, &credentials.extractPassword, &credentials.adminUser,
-                       &credentials.adminPassword, &credentials.authentication, &credentials.loginUser,
-                       &credentials.loginPassword})
+    for (auto* text :
+         {&credentials.extractUser, &credentials.extractPassword, &credentials.adminUser, &credentials.adminPassword,
+          &credentials.authentication, &credentials.loginUser, &credentials.loginPassword})
         text->clear();
 }
 
 // The row of qx_dbc_connect, bound in select order.
-struct ConnectionRow
-{
+struct ConnectionRow {
     BoundInteger key;
-    BoundText name{65}, type{2}, method{65}, hostId{65}, dblinkId{1025}, databaseId{1025}, odbcSource{65};
-    BoundText extractUser{1025}, extractPassword{1025}, adminUser{1025}, adminPassword{1025};
-    BoundText workDir{257}, databaseHome{257}, preLoginAction{65}, loginPrompt{65}, passwordPrompt{65};
-    BoundText postLoginAction{65}, commandPrompt{65}, telnet{4001}, attributes{4001}, connectString{4001};
-    BoundText server{4001};
+    BoundText name {65}, type {2}, method {65}, hostId {65}, dblinkId {1025}, databaseId {1025}, odbcSource {65};
+    BoundText extractUser {1025}, extractPassword {1025}, adminUser {1025}, adminPassword {1025};
+    BoundText workDir {257}, databaseHome {257}, preLoginAction {65}, loginPrompt {65}, passwordPrompt {65};
+    BoundText postLoginAction {65}, commandPrompt {65}, telnet {4001}, attributes {4001}, connectString {4001};
+    BoundText server {4001};
     BoundInteger wizardSetKey, dbTypeIndicator;
-    BoundText authentication{4001};
+    BoundText authentication {4001};
 
     void Bind(RepositoryStatement& statement)
     {
         int column = 0;
         statement.Bind(++column, key);
-        for (auto* text : {&name, &type, &method, &hostId, &dblinkId, &databaseId, &odbcSource, &extractUser,
-                           &extractPassword, &adminUser, &adminPassword, &workDir, &databaseHome, &preLoginAction,
-                           &loginPrompt, &passwordPrompt, &postLoginAction, &commandPrompt, &telnet, &attributes,
-                           &connectString, &server})
+        for (auto* text :
+             {&name,         &type,           &method,          &hostId,         &dblinkId,        &databaseId,
+              &odbcSource,   &extractUser,    &extractPassword, &adminUser,      &adminPassword,   &workDir,
+              &databaseHome, &preLoginAction, &loginPrompt,     &passwordPrompt, &postLoginAction, &commandPrompt,
+              &telnet,       &attributes,     &connectString,   &server})
             statement.Bind(++column, *text);
         statement.Bind(++column, wizardSetKey);
         statement.Bind(++column, dbTypeIndicator);
@@ -112,13 +111,12 @@ void ParseTelnet(structQxlTelnetAttributes& telnet)
     telnet.firstEntry = telnet.text.substr(0, semicolon);
     const std::string key = "SSHPATH~=";
     const auto at = telnet.text.find(key);
-    if (at != std::string::npos)
-    {
+    if (at != std::string::npos) {
         const auto start = at + key.size();
         telnet.sshPath = telnet.text.substr(start, telnet.text.find(';', start) - start);
     }
 }
-}
+}  // namespace
 
 bool CQxlMetaCom::GetConnection(structQxlConnection& connection, bool /*quiet*/)
 {
@@ -128,12 +126,10 @@ bool CQxlMetaCom::GetConnection(structQxlConnection& connection, bool /*quiet*/)
     std::string condition;
     if (connection.connectionKey > 0)
         condition = "WHERE dc_obj_key = " + std::to_string(connection.connectionKey) + " ";
-    else if (!connection.name.empty())
-    {
+    else if (!connection.name.empty()) {
         connection.name = ToUpperAscii(connection.name);
         condition = "WHERE UPPER(dc_name) = " + QuoteSqlLiteral(connection.name) + " ";
-    }
-    else
+    } else
         condition = "WHERE dc_attributes LIKE '%DataWarehouse;%' ";
     const std::string sql = ReplaceSqlDialectTokens(
         "SELECT dc_obj_key, dc_name, dc_type, dc_method, dc_host_id, dc_dblink_id, dc_database_id, dc_odbc_source, "
@@ -154,8 +150,7 @@ bool CQxlMetaCom::GetConnection(structQxlConnection& connection, bool /*quiet*/)
         ConnectionRow row;
         row.Bind(statement);
         bool anyRow = false;
-        for (;;)
-        {
+        for (;;) {
             const auto fetched = statement.Fetch("Attempt to read connection info has failed!\n");
             if (fetched == RepositoryStatement::Fetched::Failed)
                 return false;
@@ -164,8 +159,7 @@ bool CQxlMetaCom::GetConnection(structQxlConnection& connection, bool /*quiet*/)
             anyRow = true;
             row.CopyTo(connection);
         }
-        if (!anyRow)
-        {
+        if (!anyRow) {
             lastErrorText = "The specified connection could not be found.";
             return false;
         }
@@ -179,20 +173,16 @@ bool CQxlMetaCom::GetConnection(structQxlConnection& connection, bool /*quiet*/)
         connection.dbType = settings->MetaDatabaseType;
 
     auto& credentials = connection.credentials;
-    if (!ParseCredentials(connection.dbType, credentials))
-    {
+    if (!ParseCredentials(connection.dbType, credentials)) {
         lastErrorText = "Connection " + connection.name + ": " + lastErrorText;
         return false;
     }
     if (credentials.defaultLogin == 2 && connection.dbType != databaseTeradata)
         credentials.defaultLogin = 1;
-    if (credentials.defaultLogin == 2)
-    {
+    if (credentials.defaultLogin == 2) {
         credentials.loginUser = credentials.plainWalletUser;
         credentials.loginPassword = credentials.walletReference;
-    }
-    else
-    {
+    } else {
         credentials.loginUser = credentials.plainExtractUser;
         credentials.loginPassword = credentials.plainExtractPassword;
     }
@@ -201,8 +191,7 @@ bool CQxlMetaCom::GetConnection(structQxlConnection& connection, bool /*quiet*/)
     ParseTelnet(connection.telnet);
 
     const std::string targetsSql = "SELECT dt_target_key FROM " + settings->MetaSchema + "qx_dbc_target " +
-                                   "WHERE dt_connect_key = " + std::to_string(connection.connectionKey) + " " +
-                                   settings->MetaStatementTerminator;
+        "WHERE dt_connect_key = " + std::to_string(connection.connectionKey) + " " + settings->MetaStatementTerminator;
     RepositoryStatement statement(*this);
     if (!statement.Acquired())
         return false;
@@ -210,8 +199,7 @@ bool CQxlMetaCom::GetConnection(structQxlConnection& connection, bool /*quiet*/)
     statement.Bind(1, targetKey);
     if (!statement.Execute(targetsSql, "Attempt to find object target info has failed!\n"))
         return false;
-    for (;;)
-    {
+    for (;;) {
         const auto fetched = statement.Fetch("Attempt to read connection targets has failed!\n");
         if (fetched == RepositoryStatement::Fetched::Failed)
             return false;
@@ -224,20 +212,19 @@ bool CQxlMetaCom::GetConnection(structQxlConnection& connection, bool /*quiet*/)
 
 bool CQxlMetaCom::GetTargetInfo(structQxlTarget& target)
 {
-    for (auto* text : {&target.name, &target.database, &target.schema, &target.workUrl, &target.workDir,
-                       &target.attributes.text})
+    for (auto* text :
+         {&target.name, &target.database, &target.schema, &target.workUrl, &target.workDir, &target.attributes.text})
         text->clear();
     target.connection.connectionKey = 0;
     target.connection.name.clear();
 
-    if (target.targetKey > 0)
-    {
+    if (target.targetKey > 0) {
         const auto settings = GetMetaSettings();
         const std::string sql = ReplaceSqlDialectTokens(
             "SELECT dt_name, %QXCOALESCE%(dt_connect_key,0) , dt_database,dt_schema,dt_work_url, dt_work_dir, "
             "dt_tgt_attributes FROM " +
-                settings->MetaSchema + "qx_dbc_target WHERE dt_target_key = " + std::to_string(target.targetKey) +
-                " " + settings->MetaStatementTerminator,
+                settings->MetaSchema + "qx_dbc_target WHERE dt_target_key = " + std::to_string(target.targetKey) + " " +
+                settings->MetaStatementTerminator,
             settings->MetaDatabaseType);
         RepositoryStatement statement(*this);
         if (!statement.Acquired() || !statement.Execute(sql, "Attempt to find object target info has failed!\n"))
@@ -252,8 +239,7 @@ bool CQxlMetaCom::GetTargetInfo(structQxlTarget& target)
         statement.Bind(6, workDir);
         statement.Bind(7, attributes);
         bool anyRow = false;
-        for (;;)
-        {
+        for (;;) {
             const auto fetched = statement.Fetch("Attempt to read target info has failed!\n");
             if (fetched == RepositoryStatement::Fetched::Failed)
                 return false;
@@ -268,8 +254,7 @@ bool CQxlMetaCom::GetTargetInfo(structQxlTarget& target)
             target.workDir = workDir.Value();
             target.attributes.text = attributes.Value();
         }
-        if (!anyRow)
-        {
+        if (!anyRow) {
             lastErrorText = "The specified target could not be found.";
             return false;
         }
@@ -287,24 +272,18 @@ bool CQxlMetaCom::GetConnectionPropertiesJson(int objectKey, std::string& json)
 {
     const auto settings = GetMetaSettings();
     const std::string sql = "SELECT oat_att_values_json FROM " + settings->MetaSchema + "qx_object_attributes " +
-                            "WHERE oat_att_type = 'ConnectionProperties' AND oat_obj_key = " +
-                            std::to_string(objectKey) + " " + settings->MetaStatementTerminator;
+        "WHERE oat_att_type = 'ConnectionProperties' AND oat_obj_key = " + std::to_string(objectKey) + " " +
+        settings->MetaStatementTerminator;
     RepositoryStatement statement(*this);
     if (!statement.Acquired())
         return false;
     WholeTextColumn document(settings->MetaDatabaseType == databaseOracle ? 4000 : 32000);
-    switch (document.ReadFirstRow(statement, *this, sql,
-                                  "property document of connection " + std::to_string(objectKey),
+    switch (document.ReadFirstRow(statement, *this, sql, "property document of connection " + std::to_string(objectKey),
                                   "Attempt to find connection properties has failed!\n",
-                                  "Attempt to read connection properties has failed!\n"))
-    {
-    case WholeTextColumn::Result::Failed:
-        return false;
-    case WholeTextColumn::Result::NoRow:
-        return true;
-    case WholeTextColumn::Result::Row:
-        json = document.Value();
-        return true;
+                                  "Attempt to read connection properties has failed!\n")) {
+    case WholeTextColumn::Result::Failed: return false;
+    case WholeTextColumn::Result::NoRow: return true;
+    case WholeTextColumn::Result::Row: json = document.Value(); return true;
     }
     return false;
 }

@@ -8,8 +8,7 @@
 
 #include <string_view>
 
-namespace
-{
+namespace {
 constexpr int32_t hostConnectionUnix = 3;
 constexpr int32_t hostConnectionHadoop = 7;
 
@@ -65,7 +64,7 @@ std::string DefaultScriptShell(const std::string& connectionName, int32_t reposi
         return name.find("LINUX") != std::string::npos ? "/bin/sh" : "/bin/ksh";
     return name.find("UNIX") != std::string::npos ? "/bin/ksh" : "/bin/sh";
 }
-}
+}  // namespace
 
 std::optional<std::string> CQxlMetaCom::DescramblePassword(const std::string& stored)
 {
@@ -99,8 +98,7 @@ bool CQxlMetaCom::ParseCredentials(int32_t /*databaseType*/, structQxlCredential
     c.plainJdbcUser = c.jdbcUser = CountedTextAfter(text, "JDBCUser~=", 3);
     c.plainJdbcPassword = c.jdbcPassword = CountedTextAfter(text, "JDBCPwd~=", 3);
 
-    struct Scrambled
-    {
+    struct Scrambled {
         const char* modeKey;
         int32_t& mode;
         const std::string& stored;
@@ -123,8 +121,7 @@ bool CQxlMetaCom::ParseCredentials(int32_t /*databaseType*/, structQxlCredential
     // Never a garbage login: a value that cannot be descrambled stays
     // empty, and the reason names which value it was (not the value).
     std::string failure;
-    for (const auto& value : values)
-    {
+    for (const auto& value : values) {
         if (value.mode != 1)
             continue;
         auto plain = DescramblePassword(value.stored);
@@ -150,20 +147,17 @@ void CQxlMetaCom::ParseConnectString(structQxlConnectString& connectString)
     const std::string_view text = s.text;
     bool found = false;
 
-    if (const auto ssas = CountedValueAfter(text, "SSASCON=", 4))
-    {
+    if (const auto ssas = CountedValueAfter(text, "SSASCON=", 4)) {
         found = true;
         if (!ssas->empty())
             s.ssasConnection = Trim(*ssas);
     }
-    if (const auto oleDb = CountedValueAfter(text, "SSISCON=", 4))
-    {
+    if (const auto oleDb = CountedValueAfter(text, "SSISCON=", 4)) {
         found = true;
         if (!oleDb->empty())
             s.properties["OLEDB"] = Trim(*oleDb);
     }
-    for (unsigned n = 1;; ++n)
-    {
+    for (unsigned n = 1;; ++n) {
         const auto value = GetAttributeString(text, "SSISCON" + std::to_string(n), "");
         if (value.empty())
             break;
@@ -172,18 +166,15 @@ void CQxlMetaCom::ParseConnectString(structQxlConnectString& connectString)
         if (colon != std::string::npos)
             s.properties[value.substr(0, colon)] = value.substr(colon + 1);
     }
-    if (const auto jdbc = CountedValueAfter(text, "JDBCCON=", 4))
-    {
+    if (const auto jdbc = CountedValueAfter(text, "JDBCCON=", 4)) {
         found = true;
         if (!jdbc->empty())
             s.jdbcConnection = Trim(*jdbc);
     }
-    if (const auto driver = CountedValueAfter(text, "JDBCDRV=", 4))
-    {
+    if (const auto driver = CountedValueAfter(text, "JDBCDRV=", 4)) {
         if (!driver->empty())
             s.jdbcDriver = Trim(*driver);
-    }
-    else if (!found)
+    } else if (!found)
         s.properties["OLEDB"] = Trim(text);
 }
 
@@ -227,8 +218,8 @@ void CQxlMetaCom::ParseConnectionAttributes(structQxlConnection& connection)
     a.ssisUseColumnName = HasAttributeFlag(text, "SSISUSECOLNAME=TRUE");
     a.scriptShell.clear();
     if (connection.connectionType == hostConnectionUnix || connection.connectionType == hostConnectionHadoop)
-        a.scriptShell = GetAttributeString(text, "ScriptShell~",
-                                           DefaultScriptShell(connection.name, settings->MetaDatabaseType));
+        a.scriptShell =
+            GetAttributeString(text, "ScriptShell~", DefaultScriptShell(connection.name, settings->MetaDatabaseType));
     a.tptHadoopHost = textOf("TPTHadoopHost~");
     a.tptOdbcSource = textOf("TptODBCSource~");
     a.msasDbClientVersion = textOf("MsasDbClientVersion~");

@@ -9,15 +9,13 @@
 
 using namespace odbc;
 
-namespace
-{
+namespace {
 constexpr size_t targetNameBufferSize = 31;
 
 // Runs a one-column query on a target statement and hands each row's value
 // (NULL as empty) to onRow, until no data or the first failed fetch.
 // Returns the result of the execute.
-template <typename OnRow>
-SQLRETURN QueryTargetValues(SQLHSTMT statement, const std::string& sql, OnRow onRow)
+template <typename OnRow> SQLRETURN QueryTargetValues(SQLHSTMT statement, const std::string& sql, OnRow onRow)
 {
     const SQLRETURN rc = SQLExecDirectA(statement, SqlText(sql), SQL_NTS);
     if (!SQL_SUCCEEDED(rc))
@@ -26,34 +24,23 @@ SQLRETURN QueryTargetValues(SQLHSTMT statement, const std::string& sql, OnRow on
     SQLLEN indicator = 0;
     SQLBindCol(statement, 1, SQL_C_CHAR, value, sizeof value, &indicator);
     while (SQL_SUCCEEDED(SQLFetch(statement)))
-        onRow(indicator == SQL_NULL_DATA ? std::string{} : std::string(value, strnlen(value, sizeof value)));
+        onRow(indicator == SQL_NULL_DATA ? std::string {} : std::string(value, strnlen(value, sizeof value)));
     return rc;
 }
-}
+}  // namespace
 
 bool CQxlMetaCom::GetDefaultSchema(std::string& schema, int32_t databaseType, int32_t connectionKey)
 {
     const auto settings = GetMetaSettings();
-    switch (databaseType)
-    {
-    case databaseSqlServer:
-        schema = "dbo";
-        return true;
+    switch (databaseType) {
+    case databaseSqlServer: schema = "dbo"; return true;
     case databaseDb2:
-    case databaseTeradata:
-        schema = settings->MetaDatabase;
-        return true;
-    case databaseOracle:
-        schema = settings->MetaUser;
-        return true;
-    case databaseHive:
-        schema = "default";
-        return true;
+    case databaseTeradata: schema = settings->MetaDatabase; return true;
+    case databaseOracle: schema = settings->MetaUser; return true;
+    case databaseHive: schema = "default"; return true;
     case databaseGreenplum:
-    case databaseParallelDataWarehouse:
-        break;
-    default:
-        return false;
+    case databaseParallelDataWarehouse: break;
+    default: return false;
     }
 
     int slot = 0;
@@ -63,7 +50,7 @@ bool CQxlMetaCom::GetDefaultSchema(std::string& schema, int32_t databaseType, in
     if (!targetOperations || !targetOperations->GetConnection(connectionKey, slot, environment, connection, statement))
         return false;
     const std::string sql = (databaseType == databaseGreenplum ? "SELECT current_schema " : "SELECT SCHEMA_NAME() ") +
-                            settings->MetaStatementTerminator;
+        settings->MetaStatementTerminator;
     QueryTargetValues(statement, sql, [&schema](std::string value) { schema = std::move(value); });
     schema = TrimRight(schema);
     targetOperations->ReleaseConnection(slot);
@@ -80,17 +67,15 @@ std::string CQxlMetaCom::TeradataDefaultDatabase(int32_t connectionKey, const Me
         return {};
     std::string database;
     const auto sql = TeradataDefaultDatabaseSql(settings);
-    const SQLRETURN rc = QueryTargetValues(statement, sql, [&database](std::string value) { database = std::move(value); });
-    if (SQL_SUCCEEDED(rc))
-    {
+    const SQLRETURN rc =
+        QueryTargetValues(statement, sql, [&database](std::string value) { database = std::move(value); });
+    if (SQL_SUCCEEDED(rc)) {
         if (database.empty())
             database = settings.MetaUser;
         database = TrimRight(database);
-    }
-    else
-    {
-        targetOperations->ReportOdbcError(slot, rc, sql, "Attempt to find default database has failed!\n", false,
-                                          true, true, false, true);
+    } else {
+        targetOperations->ReportOdbcError(slot, rc, sql, "Attempt to find default database has failed!\n", false, true,
+                                          true, false, true);
     }
     targetOperations->ReleaseConnection(slot);
     return database;
@@ -125,8 +110,9 @@ bool CQxlMetaCom::GetIndexOwner(structQxlObject& object)
     int32_t ownerKey = 0;
     {
         RepositoryStatement statement(*this);
-        if (!statement.Acquired() || !statement.Execute(IndexOwnerSql(*GetMetaSettings(), object.objectKey),
-                                                        "Attempt to find index owner has failed!\n"))
+        if (!statement.Acquired() ||
+            !statement.Execute(IndexOwnerSql(*GetMetaSettings(), object.objectKey),
+                               "Attempt to find index owner has failed!\n"))
             return false;
         BoundInteger owner;
         statement.Bind(1, owner);
@@ -137,7 +123,7 @@ bool CQxlMetaCom::GetIndexOwner(structQxlObject& object)
     if (ownerKey == 0)
         return false;
     object.objectKey = ownerKey;
-    const GetObjectOptions options{.lookupKind = object.objectType == structQxlObject::sourceMappingType ? 1 : 0};
+    const GetObjectOptions options {.lookupKind = object.objectType == structQxlObject::sourceMappingType ? 1 : 0};
     int result = ObjectLookupError;
     GetObject(result, object, &options);
     return result == ObjectFound;

@@ -10,27 +10,21 @@
 
 using namespace odbc;
 
-namespace
-{
+namespace {
 using TextField = std::string structQxlExport::*;
 using CharField = char structQxlExport::*;
-struct IntegerField
-{
+struct IntegerField {
     int32_t structQxlExport::*field;
     int32_t nullValue;
 };
-struct DocumentField
-{
+struct DocumentField {
     size_t index;
 };
-struct AttributesField
-{
-};
+struct AttributesField { };
 
 // One column of the export row: its name, the longest value kept, and where
 // it goes.
-struct ExportColumn
-{
+struct ExportColumn {
     const char* name;
     size_t size;
     std::variant<TextField, CharField, IntegerField, DocumentField, AttributesField> target;
@@ -40,7 +34,7 @@ std::vector<ExportColumn> ExportColumns()
 {
     using E = structQxlExport;
     std::vector<ExportColumn> columns = {
-        {"et_obj_key", 0, IntegerField{&E::objectKey, -1}},
+        {"et_obj_key", 0, IntegerField {&E::objectKey, -1}},
         {"et_table_name", 63, &E::tableName},
         {"et_short_name", 21, &E::shortName},
         {"et_schema", 63, &E::schema},
@@ -49,14 +43,14 @@ std::vector<ExportColumn> ExportColumns()
         {"et_created", 63, &E::created},
         {"et_updated", 63, &E::updated},
         {"et_tablespace", 63, &E::tablespace},
-        {"et_initial_kb", 0, IntegerField{&E::initialKb, 0}},
-        {"et_next_kb", 0, IntegerField{&E::nextKb, 0}},
-        {"et_min_extents", 0, IntegerField{&E::minExtents, 0}},
-        {"et_max_extents", 0, IntegerField{&E::maxExtents, 0}},
-        {"et_pct_increase", 0, IntegerField{&E::pctIncrease, 0}},
+        {"et_initial_kb", 0, IntegerField {&E::initialKb, 0}},
+        {"et_next_kb", 0, IntegerField {&E::nextKb, 0}},
+        {"et_min_extents", 0, IntegerField {&E::minExtents, 0}},
+        {"et_max_extents", 0, IntegerField {&E::maxExtents, 0}},
+        {"et_pct_increase", 0, IntegerField {&E::pctIncrease, 0}},
         {"et_type", 1, &E::exportType},
-        {"et_connect_key", 0, IntegerField{&E::connectKey, -1}},
-        {"et_script_key", 0, IntegerField{&E::scriptKey, -1}},
+        {"et_connect_key", 0, IntegerField {&E::connectKey, -1}},
+        {"et_script_key", 0, IntegerField {&E::scriptKey, -1}},
         {"et_source_schema", 63, &E::sourceSchema},
         {"et_source_table", 4000, &E::sourceTable},
         {"et_source_columns", 4000, &E::sourceColumns},
@@ -85,12 +79,12 @@ std::vector<ExportColumn> ExportColumns()
         {"et_trig_param_1", 1023, &E::triggerParameter1},
         {"et_trig_param_2", 1023, &E::triggerParameter2},
         {"et_trig_param_3", 1023, &E::triggerParameter3},
-        {"et_procedure_key", 0, IntegerField{&E::procedureKey, 0}},
+        {"et_procedure_key", 0, IntegerField {&E::procedureKey, 0}},
         {"et_transform_ind", 1, &E::transformIndicator},
         {"et_non_mandatory_ind", 1, &E::nonMandatoryIndicator},
         {"et_missing_col_act", 1, &E::missingColumnAction},
-        {"et_attributes", 4000, AttributesField{}},
-        {"et_pct_free", 0, IntegerField{&E::pctFree, 0}},
+        {"et_attributes", 4000, AttributesField {}},
+        {"et_pct_free", 0, IntegerField {&E::pctFree, 0}},
         {"et_buffer_pool_ind", 1, &E::bufferPoolIndicator},
         {"et_export_options", 4000, &E::exportOptions},
         {"et_from_clause", 4000, &E::fromClause},
@@ -98,10 +92,10 @@ std::vector<ExportColumn> ExportColumns()
         {"et_export_routine", 63, &E::exportRoutine},
     };
     static const char* const documentNames[] = {
-        "et_doc_1", "et_doc_2", "et_doc_3", "et_doc_4", "et_doc_5", "et_doc_6", "et_doc_7", "et_doc_8",
+        "et_doc_1", "et_doc_2",  "et_doc_3",  "et_doc_4",  "et_doc_5",  "et_doc_6",  "et_doc_7",  "et_doc_8",
         "et_doc_9", "et_doc_10", "et_doc_11", "et_doc_12", "et_doc_13", "et_doc_14", "et_doc_15", "et_doc_16"};
     for (size_t index = 0; index < structQxlExport::documentCount; ++index)
-        columns.push_back({documentNames[index], 4000, DocumentField{index}});
+        columns.push_back({documentNames[index], 4000, DocumentField {index}});
     columns.push_back({"et_file_delimiter", 9, &E::fileDelimiter});
     columns.push_back({"et_comments", 255, &E::comments});
     columns.push_back({"et_header_row_ind", 1, &E::headerRowIndicator});
@@ -124,8 +118,7 @@ std::string TrimBlanks(const std::string& text)
 std::string CleanWhereClause(const std::string& clause)
 {
     std::string cleaned;
-    for (const char c : clause)
-    {
+    for (const char c : clause) {
         if (c == ';' || c == '\r')
             continue;
         cleaned += (c == '\t' || c == '\n') ? ' ' : c;
@@ -134,8 +127,7 @@ std::string CleanWhereClause(const std::string& clause)
 }
 
 // A statement slot whose calls are tested here, without error rows.
-class QuietStatement
-{
+class QuietStatement {
 public:
     explicit QuietStatement(CQxlMetaCom& meta) : meta(meta)
     {
@@ -162,12 +154,11 @@ private:
     int32_t slot = 0;
     SQLHSTMT statement = nullptr;
 };
-}
+}  // namespace
 
 bool CQxlMetaCom::GetQxlExportInfo(structQxlExport& exportInfo)
 {
-    if (exportInfo.objectKey < 1 && exportInfo.tableName.empty())
-    {
+    if (exportInfo.objectKey < 1 && exportInfo.tableName.empty()) {
         lastErrorText = "No object key or name provided for GetQxlExportInfo";
         return false;
     }
@@ -180,39 +171,32 @@ bool CQxlMetaCom::GetQxlExportInfo(structQxlExport& exportInfo)
     for (size_t index = 0; index < columns.size(); ++index)
         sql += (index ? ", " : "") + std::string(columns[index].name);
     sql += " FROM " + settings->MetaSchema + "qx_export_tab ";
-    if (!exportInfo.tableName.empty())
-    {
+    if (!exportInfo.tableName.empty()) {
         exportInfo.tableName = ToUpperAscii(exportInfo.tableName);
         sql += "WHERE UPPER(et_table_name) = '" + EscapeSqlQuotes(exportInfo.tableName) + "'";
-    }
-    else
+    } else
         sql += "WHERE et_obj_key = " + std::to_string(exportInfo.objectKey);
     sql += settings->MetaStatementTerminator;
 
     std::vector<BoundText> texts;
     std::vector<BoundInteger> integers(columns.size());
     texts.reserve(columns.size());
-    for (size_t index = 0; index < columns.size(); ++index)
-    {
+    for (size_t index = 0; index < columns.size(); ++index) {
         const auto column = static_cast<int>(index + 1);
-        if (std::holds_alternative<IntegerField>(columns[index].target))
-        {
+        if (std::holds_alternative<IntegerField>(columns[index].target)) {
             texts.emplace_back(1);
             statement.Bind(column, integers[index]);
-        }
-        else
+        } else
             statement.Bind(column, texts.emplace_back(columns[index].size + 1));
     }
-    const OdbcCheck allFlags{.appendDriverText = true, .acceptNative100 = true};
+    const OdbcCheck allFlags {.appendDriverText = true, .acceptNative100 = true};
     if (!statement.Execute(sql, "Attempt to fetch export info has failed", allFlags))
         return false;
 
     int rows = 0;
-    while (SQL_SUCCEEDED(SQLFetch(statement.Handle())))
-    {
+    while (SQL_SUCCEEDED(SQLFetch(statement.Handle()))) {
         ++rows;
-        for (size_t index = 0; index < columns.size(); ++index)
-        {
+        for (size_t index = 0; index < columns.size(); ++index) {
             const auto& text = texts[index];
             std::visit(
                 [&](const auto& target) {
@@ -225,8 +209,7 @@ bool CQxlMetaCom::GetQxlExportInfo(structQxlExport& exportInfo)
                         exportInfo.*(target.field) = integers[index].Value(target.nullValue);
                     else if constexpr (std::is_same_v<Target, DocumentField>)
                         exportInfo.documents[target.index] = text.Value();
-                    else
-                    {
+                    else {
                         const std::string attributes = text.Value();
                         exportInfo.useTempTable = HasAttributeFlag(attributes, "UseTempTable=true") ? 1 : 0;
                         ParseSsisOptions(attributes, exportInfo.ssisOptions);
@@ -252,8 +235,8 @@ bool CQxlMetaCom::GetExportSourceTables(int32_t exportKey, std::set<std::string>
         tables.clear();
     const auto settings = GetMetaSettings();
     const std::string sql = "SELECT ec_src_table FROM " + settings->MetaSchema + "qx_export_col " +
-                            "WHERE ec_obj_key = " + std::to_string(exportKey) + " " + "ORDER BY ec_order" +
-                            settings->MetaStatementTerminator;
+        "WHERE ec_obj_key = " + std::to_string(exportKey) + " " + "ORDER BY ec_order" +
+        settings->MetaStatementTerminator;
     if (!statement.Execute(sql))
         return false;
     char name[65] = {};
@@ -273,9 +256,9 @@ bool CQxlMetaCom::GetExportWorkDirectory(int32_t exportKey, std::string& workDir
         return false;
     const auto settings = GetMetaSettings();
     const std::string sql = "SELECT dc_work_dir FROM " + settings->MetaSchema + "qx_dbc_connect " + "JOIN " +
-                            settings->MetaSchema + "qx_export_tab " +
-                            "ON et_connect_key = dc_obj_key AND et_obj_key = " + std::to_string(exportKey) +
-                            settings->MetaStatementTerminator;
+        settings->MetaSchema + "qx_export_tab " +
+        "ON et_connect_key = dc_obj_key AND et_obj_key = " + std::to_string(exportKey) +
+        settings->MetaStatementTerminator;
     if (!statement.Execute(sql))
         return false;
     char directory[1025] = {};
@@ -295,11 +278,10 @@ int32_t CQxlMetaCom::GetExportSourceDbType(int32_t exportKey)
     const auto settings = GetMetaSettings();
     const std::string& prefix = settings->MetaSchema;
     const std::string sql = "SELECT dc_db_type_ind FROM " + prefix + "qx_obj_object " + "LEFT OUTER JOIN " + prefix +
-                            "qx_dbc_target  ON oo_target_key = dt_target_key " + "LEFT OUTER JOIN " + prefix +
-                            "qx_dbc_connect ON dc_obj_key = dt_connect_key " + "WHERE UPPER(oo_name) IN (" +
-                            "SELECT DISTINCT UPPER(ec_src_table) " + "FROM " + prefix + "qx_export_col " +
-                            "WHERE ec_obj_key = " + std::to_string(exportKey) + ") " +
-                            settings->MetaStatementTerminator;
+        "qx_dbc_target  ON oo_target_key = dt_target_key " + "LEFT OUTER JOIN " + prefix +
+        "qx_dbc_connect ON dc_obj_key = dt_connect_key " + "WHERE UPPER(oo_name) IN (" +
+        "SELECT DISTINCT UPPER(ec_src_table) " + "FROM " + prefix + "qx_export_col " +
+        "WHERE ec_obj_key = " + std::to_string(exportKey) + ") " + settings->MetaStatementTerminator;
     if (!statement.Execute(sql))
         return -1;
     SQLINTEGER value = 0;
@@ -307,8 +289,7 @@ int32_t CQxlMetaCom::GetExportSourceDbType(int32_t exportKey)
     SQLBindCol(statement.Handle(), 1, SQL_C_SLONG, &value, sizeof value, &indicator);
     int rows = 0;
     int32_t result = -1;
-    while (SQL_SUCCEEDED(statement.Fetch()))
-    {
+    while (SQL_SUCCEEDED(statement.Fetch())) {
         ++rows;
         result = (indicator == SQL_NULL_DATA || value == 0) ? settings->MetaDatabaseType : value;
     }

@@ -9,8 +9,7 @@
 
 #include <array>
 
-namespace
-{
+namespace {
 constexpr int32_t loadTableType = 8;
 constexpr int32_t indexObjectType = 10;
 constexpr int32_t cubeType = 15;
@@ -24,19 +23,18 @@ std::string PrimaryIndexColumnFilter(int32_t repositoryType)
     if (repositoryType == databaseOracle)
         return " AND NVL(LTRIM(RTRIM(qx_ZA_primary_index_ind)),'N') <> 'N' ";
     return std::string(" AND COALESCE(qx_ZA_primary_index_ind,'N') <> 'N' ") +
-           " AND COALESCE(qx_ZA_primary_index_ind,'N') <> '0' " +
-           (repositoryType == databaseTeradata
-                ? " AND COALESCE( TRIM ( BOTH FROM qx_ZA_primary_index_ind),'N') <> '' "
-                : " AND COALESCE( LTRIM ( RTRIM ( qx_ZA_primary_index_ind)),'N') <> '' ");
+        " AND COALESCE(qx_ZA_primary_index_ind,'N') <> '0' " +
+        (repositoryType == databaseTeradata ? " AND COALESCE( TRIM ( BOTH FROM qx_ZA_primary_index_ind),'N') <> '' "
+                                            : " AND COALESCE( LTRIM ( RTRIM ( qx_ZA_primary_index_ind)),'N') <> '' ");
 }
 
 std::string PrimaryIndexColumnsSql(int32_t objectType, int32_t objectKey, const MetaConnectionSettings& settings)
 {
-    return PrepareMetaSqlForType("SELECT qx_ZA_col_name FROM qx_ZAAA_col WHERE qx_ZA_obj_key = " +
-                                     std::to_string(objectKey) + PrimaryIndexColumnFilter(settings.MetaDatabaseType) +
-                                     " ORDER BY qx_ZA_primary_index_ind",
-                                 objectType, "COLUMN") +
-           settings.MetaStatementTerminator;
+    return PrepareMetaSqlForType(
+               "SELECT qx_ZA_col_name FROM qx_ZAAA_col WHERE qx_ZA_obj_key = " + std::to_string(objectKey) +
+                   PrimaryIndexColumnFilter(settings.MetaDatabaseType) + " ORDER BY qx_ZA_primary_index_ind",
+               objectType, "COLUMN") +
+        settings.MetaStatementTerminator;
 }
 
 std::string PrimaryIndexUniqueSql(int32_t objectType, int32_t objectKey, const MetaConnectionSettings& settings)
@@ -44,21 +42,22 @@ std::string PrimaryIndexUniqueSql(int32_t objectType, int32_t objectKey, const M
     return PrepareMetaSqlForType("SELECT qx_ZA_primary_index_unique FROM   qx_ZAAA_tab WHERE qx_ZA_obj_key = " +
                                      std::to_string(objectKey) + " ",
                                  objectType, "TABLE") +
-           settings.MetaStatementTerminator;
+        settings.MetaStatementTerminator;
 }
 
 std::string IndexColumnsSql(int32_t indexKey, const MetaConnectionSettings& settings)
 {
-    return "SELECT ic_column FROM " + settings.MetaSchema + "qx_index_col WHERE ic_index_key = " +
-           std::to_string(indexKey) + " ORDER BY ic_column_no" + settings.MetaStatementTerminator;
+    return "SELECT ic_column FROM " + settings.MetaSchema +
+        "qx_index_col WHERE ic_index_key = " + std::to_string(indexKey) + " ORDER BY ic_column_no" +
+        settings.MetaStatementTerminator;
 }
 
 bool IsFirstOfMonth(std::time_t when)
 {
-    std::tm local{};
+    std::tm local {};
     return localtime_r(&when, &local) && local.tm_mday == 1;
 }
-}
+}  // namespace
 
 bool IsIndexDueToday(const std::string& rebuildFrequency, bool preDrop, std::time_t now)
 {
@@ -66,7 +65,7 @@ bool IsIndexDueToday(const std::string& rebuildFrequency, bool preDrop, std::tim
                                                             "Thursday", "Friday", "Saturday"};
     if (preDrop || EqualsNoCase(rebuildFrequency, "Daily"))
         return true;
-    std::tm local{};
+    std::tm local {};
     if (!localtime_r(&now, &local))
         return false;
     if (EqualsNoCase(rebuildFrequency, weekdays[static_cast<size_t>(local.tm_wday)]))
@@ -89,9 +88,8 @@ bool CQxlMetaCom::GetPrimaryIndex(int32_t objectType, int32_t objectKey, int32_t
     const auto settings = GetMetaSettings();
     {
         const std::string sql = "SELECT ih_index_key, ih_index_name, ih_unique, ih_active FROM " +
-                                settings->MetaSchema + "qx_index_header WHERE ih_obj_key =  " +
-                                std::to_string(objectKey) + " AND ih_index_type = 'P'" +
-                                settings->MetaStatementTerminator;
+            settings->MetaSchema + "qx_index_header WHERE ih_obj_key =  " + std::to_string(objectKey) +
+            " AND ih_index_type = 'P'" + settings->MetaStatementTerminator;
         RepositoryStatement statement(*this);
         if (!statement.Acquired() || !statement.Execute(sql, "Attempt to find index for PI has failed!\n"))
             return false;
@@ -104,8 +102,7 @@ bool CQxlMetaCom::GetPrimaryIndex(int32_t objectType, int32_t objectKey, int32_t
         const auto fetched = statement.Fetch("Attempt to read index for PI has failed!\n");
         if (fetched == RepositoryStatement::Fetched::Failed)
             return false;
-        if (fetched == RepositoryStatement::Fetched::Row)
-        {
+        if (fetched == RepositoryStatement::Fetched::Row) {
             indexKey = key.Value();
             indexName = name.Value();
             unique = isUnique.Value() == "Y";
@@ -118,8 +115,9 @@ bool CQxlMetaCom::GetPrimaryIndex(int32_t objectType, int32_t objectKey, int32_t
 
     {
         RepositoryStatement statement(*this);
-        if (!statement.Acquired() || !statement.Execute(PrimaryIndexUniqueSql(objectType, objectKey, *settings),
-                                                        "Attempt to find PI unique setting has failed!\n"))
+        if (!statement.Acquired() ||
+            !statement.Execute(PrimaryIndexUniqueSql(objectType, objectKey, *settings),
+                               "Attempt to find PI unique setting has failed!\n"))
             return false;
         BoundText isUnique(2);
         statement.Bind(1, isUnique);
@@ -164,22 +162,19 @@ bool CQxlMetaCom::GetClusteredIndex(int32_t /*dbType*/, int32_t objectType, int3
         const auto fetched = statement.Fetch("Attempt to read index for Table Index has failed!\n");
         if (fetched == RepositoryStatement::Fetched::Failed)
             return false;
-        if (fetched == RepositoryStatement::Fetched::Row)
-        {
+        if (fetched == RepositoryStatement::Fetched::Row) {
             key = indexKey = boundKey.Value();
             indexName = name.Value();
             present = active.Value() == "Y";
             if (clustered.Value() != "Y")
                 kind = "Heap";
-            else
-            {
+            else {
                 const bool columnstore = ToUpperAscii(options.Value()).find("COLUMNSTORE=TR") != std::string::npos;
                 kind = columnstore ? "Clustered Columnstore Index" : "Clustered Index";
             }
         }
     }
-    if (key == 0)
-    {
+    if (key == 0) {
         kind = "Clustered Columnstore Index";
         present = objectType == loadTableType ? 0 : 1;
         return true;
@@ -195,8 +190,9 @@ bool CQxlMetaCom::GetDistribution(int32_t dbType, int32_t objectType, int32_t ob
     std::string type;
     {
         RepositoryStatement statement(*this);
-        if (!statement.Acquired() || !statement.Execute(PrimaryIndexUniqueSql(objectType, objectKey, *settings),
-                                                        "Attempt to find distribution type has failed!\n"))
+        if (!statement.Acquired() ||
+            !statement.Execute(PrimaryIndexUniqueSql(objectType, objectKey, *settings),
+                               "Attempt to find distribution type has failed!\n"))
             return false;
         BoundText letter(2);
         statement.Bind(1, letter);
@@ -227,11 +223,10 @@ bool CQxlMetaCom::GetTableIndexes(const structQxlObject& /*object*/, bool single
     const std::time_t now = wallClock();
     const auto settings = GetMetaSettings();
     std::string sql = "SELECT ih_index_name, ih_index_key, ih_pre_drop_flag, ih_rebuild_freq FROM   " +
-                      settings->MetaSchema + "qx_index_header ";
+        settings->MetaSchema + "qx_index_header ";
     if (singleIndex)
         sql += "WHERE  ih_index_key = " + std::to_string(list.key) + " ";
-    else
-    {
+    else {
         sql += "WHERE  ih_obj_key = " + std::to_string(list.key) + " AND    %QXCOALESCE%(ih_active,'N')      = 'Y' ";
         if (excludePrimary)
             sql += "AND    %QXCOALESCE%(ih_index_type,'N') <> 'P' ";
@@ -250,8 +245,7 @@ bool CQxlMetaCom::GetTableIndexes(const structQxlObject& /*object*/, bool single
     statement.Bind(2, key);
     statement.Bind(3, preDrop);
     statement.Bind(4, frequency);
-    for (;;)
-    {
+    for (;;) {
         const auto fetched = statement.Fetch("Attempt to read indexes has failed!\n");
         if (fetched == RepositoryStatement::Fetched::Failed)
             return false;
@@ -277,8 +271,7 @@ bool CQxlMetaCom::UpdateMetaTimestamps(structQxlObject object)
     const auto settings = GetMetaSettings();
     const auto key = std::to_string(object.objectKey);
     std::string sql;
-    switch (object.objectType)
-    {
+    switch (object.objectType) {
     case indexObjectType:
         sql = ReplaceSqlDialectTokens("UPDATE " + settings->MetaSchema +
                                           "qx_index_header SET ih_rebuilt = %QXNOW% WHERE  ih_index_key = " + key +
@@ -286,15 +279,17 @@ bool CQxlMetaCom::UpdateMetaTimestamps(structQxlObject object)
                                       settings->MetaDatabaseType);
         break;
     case cubeType:
-        sql = "UPDATE " + settings->MetaSchema + "qx_cube_tab SET ct_updated = %QXNOW% WHERE  ct_obj_key = " + key + " ";
+        sql =
+            "UPDATE " + settings->MetaSchema + "qx_cube_tab SET ct_updated = %QXNOW% WHERE  ct_obj_key = " + key + " ";
         break;
     case olapCubeType:
-        sql = "UPDATE " + settings->MetaSchema + "qx_olap_cube SET oc_modified_dt = %QXNOW% WHERE  oc_obj_key = " +
-              key + " ";
+        sql = "UPDATE " + settings->MetaSchema +
+            "qx_olap_cube SET oc_modified_dt = %QXNOW% WHERE  oc_obj_key = " + key + " ";
         break;
     default:
         sql = "UPDATE qx_ZAAA_tab SET    qx_ZA_dbcreated_dt = %QXNOW%, qx_ZA_dbmodified_dt = %QXNOW% "
-              "WHERE  qx_ZA_obj_key = " + key + " ";
+              "WHERE  qx_ZA_obj_key = " +
+            key + " ";
         break;
     }
     if (object.objectType != indexObjectType)

@@ -9,19 +9,16 @@
 #include "repository/RepositoryStatement.h"
 #include "repository/WholeTextColumn.h"
 
-namespace
-{
+namespace {
 // A text column of the load-table row and the member it fills.
-struct LoadTextColumn
-{
+struct LoadTextColumn {
     int column;
     size_t size;
     std::string structQxlLoadTable::*member;
 };
 
-const std::string loadTableColumns =
-    std::string("SELECT lt_type, lt_source_schema, ") + "lt_source_table, lt_source_columns, lt_where_clause, " +
-    "lt_view_name, lt_view_where, lt_load_statement, " +
+const std::string loadTableColumns = std::string("SELECT lt_type, lt_source_schema, ") +
+    "lt_source_table, lt_source_columns, lt_where_clause, " + "lt_view_name, lt_view_where, lt_load_statement, " +
     "srcCon.dc_name, srcCon.dc_dblink_id, sh_name, lt_pre_action, lt_pre_sql, " +
     "srcCon.dc_extract_userid, srcCon.dc_extract_pwd, " + "lt_from_table, lt_view_table, lt_view_columns, " +
     "lt_connect_key, lt_script_key, sh_type, dc_type, lt_procedure_key, " +
@@ -48,7 +45,7 @@ std::optional<std::string> HadoopHost(const std::string& attributes)
     const int32_t length = LeadingInteger(std::string_view(attributes).substr(lengthStart, separator - lengthStart));
     return attributes.substr(separator + 1, static_cast<size_t>(std::max(length, 0)));
 }
-}
+}  // namespace
 
 bool CQxlMetaCom::GetLoadTableInfo(structQxlLoadTable& load)
 {
@@ -56,12 +53,11 @@ bool CQxlMetaCom::GetLoadTableInfo(structQxlLoadTable& load)
     const auto settings = GetMetaSettings();
     const std::string& prefix = settings->MetaSchema;
     const std::string sql = loadTableColumns + "FROM " + prefix + "qx_load_tab " + "LEFT OUTER JOIN " + prefix +
-                            "qx_dbc_connect srcCon " + "ON lt_connect_key = srcCon.dc_obj_key " +
-                            "LEFT OUTER JOIN " + prefix + "qx_scr_header " + "ON lt_script_key = sh_obj_key " +
-                            "LEFT OUTER JOIN " + prefix + "qx_pro_header " + "ON lt_procedure_key = ph_obj_key " +
-                            "LEFT OUTER JOIN " + prefix + "qx_script_language " +
-                            "ON sh_script_language_key = sl_key " +
-                            Format("WHERE lt_obj_key = %d ", load.loadTableKey) + settings->MetaStatementTerminator;
+        "qx_dbc_connect srcCon " + "ON lt_connect_key = srcCon.dc_obj_key " + "LEFT OUTER JOIN " + prefix +
+        "qx_scr_header " + "ON lt_script_key = sh_obj_key " + "LEFT OUTER JOIN " + prefix + "qx_pro_header " +
+        "ON lt_procedure_key = ph_obj_key " + "LEFT OUTER JOIN " + prefix + "qx_script_language " +
+        "ON sh_script_language_key = sl_key " + Format("WHERE lt_obj_key = %d ", load.loadTableKey) +
+        settings->MetaStatementTerminator;
 
     const LoadTextColumn textColumns[] = {
         {1, 65, &L::loadType},
@@ -127,15 +123,12 @@ bool CQxlMetaCom::GetLoadTableInfo(structQxlLoadTable& load)
         if (!statement.Execute(sql, "Attempt to find load table has failed!\n"))
             return false;
         bool first = true;
-        while (true)
-        {
+        while (true) {
             const auto fetched = statement.Fetch("Attempt to read load table has failed!\n");
             if (fetched == RepositoryStatement::Fetched::Failed)
                 return false;
-            if (fetched == RepositoryStatement::Fetched::NoData)
-            {
-                if (first)
-                {
+            if (fetched == RepositoryStatement::Fetched::NoData) {
+                if (first) {
                     statement.Release();
                     lastErrorText = "The specified Load table could not be found";
                     return false;
@@ -155,12 +148,10 @@ bool CQxlMetaCom::GetLoadTableInfo(structQxlLoadTable& load)
         }
     }
 
-    if (load.sourceConnectionKey != 0)
-    {
+    if (load.sourceConnectionKey != 0) {
         structQxlConnection source;
         source.connectionKey = load.sourceConnectionKey;
-        if (GetConnection(source, true))
-        {
+        if (GetConnection(source, true)) {
             load.sourceExtractUser = source.credentials.plainExtractUser;
             load.sourceExtractPassword = source.credentials.plainExtractPassword;
         }
@@ -204,7 +195,7 @@ bool CQxlMetaCom::GetLoadTableUiConfigNames(int32_t loadTableKey, std::string& c
     const std::string sql = Format("SELECT uc_name, uc_type FROM %sqx_ui_config WHERE uc_key = (%s) OR uc_key = (%s)",
                                    settings->MetaSchema.c_str(), ("SELECT ta_val_1 " + condition).c_str(),
                                    ("SELECT ta_val_2 " + condition).c_str()) +
-                            settings->MetaStatementTerminator;
+        settings->MetaStatementTerminator;
     RepositoryStatement statement(*this);
     if (!statement.Acquired())
         return false;
@@ -213,8 +204,7 @@ bool CQxlMetaCom::GetLoadTableUiConfigNames(int32_t loadTableKey, std::string& c
     statement.Bind(2, type);
     if (!statement.Execute(sql, "Attempt to find Table Attributes has failed!\n"))
         return false;
-    for (int row = 0; row < 2; ++row)
-    {
+    for (int row = 0; row < 2; ++row) {
         const auto fetched = statement.Fetch("Attempt to read Table Attributes has failed!\n");
         if (fetched == RepositoryStatement::Fetched::Failed)
             return false;
@@ -232,31 +222,26 @@ bool CQxlMetaCom::GetLoadTableUiConfigNames(int32_t loadTableKey, std::string& c
 
 bool CQxlMetaCom::GetConfigInfo(structQxlUiConfig& config)
 {
-    if (config.name.empty())
-    {
+    if (config.name.empty()) {
         lastErrorText = "No Config Name Provided for call to Get Config Info";
         return false;
     }
     const auto settings = GetMetaSettings();
     const std::string sql = "SELECT uc_config_json FROM " + settings->MetaSchema + "qx_ui_config " +
-                            "WHERE uc_name = '" + EscapeSqlQuotes(config.name) + "' " +
-                            settings->MetaStatementTerminator;
+        "WHERE uc_name = '" + EscapeSqlQuotes(config.name) + "' " + settings->MetaStatementTerminator;
     RepositoryStatement statement(*this);
     if (!statement.Acquired())
         return false;
     WholeTextColumn document(settings->MetaDatabaseType == databaseOracle ? 4000 : 32000);
     switch (document.ReadFirstRow(statement, *this, sql, "UI configuration " + config.name,
-                                  "Attempt to find ui config has failed!\n", "Attempt to read ui config has failed!\n"))
-    {
-    case WholeTextColumn::Result::Failed:
-        return false;
+                                  "Attempt to find ui config has failed!\n",
+                                  "Attempt to read ui config has failed!\n")) {
+    case WholeTextColumn::Result::Failed: return false;
     case WholeTextColumn::Result::NoRow:
         statement.Release();
         lastErrorText = "The specified ui config could not be found.";
         return false;
-    case WholeTextColumn::Result::Row:
-        config.configJson = document.Value();
-        return true;
+    case WholeTextColumn::Result::Row: config.configJson = document.Value(); return true;
     }
     return false;
 }

@@ -26,23 +26,7 @@ bool CQxlMetaCom::WriteAuditRow(std::string status, std::string jobName, std::st
                                 std::string message, std::string databaseCode, std::string databaseMessage,
                                 int32_t taskKey, int32_t jobKey)
 {
-    const AuditRow row{.status = std::move(status),
-                       .jobName = std::move(jobName),
-                       .taskName = std::move(taskName),
-                       .sequence = sequence,
-                       .message = std::move(message),
-                       .databaseCode = std::move(databaseCode),
-                       .databaseMessage = std::move(databaseMessage),
-                       .taskKey = taskKey,
-                       .jobKey = jobKey};
-    return WriteProcedureCall(AuditProcedureCall(row), "Attempt to insert audit log has failed!\n");
-}
-
-bool CQxlMetaCom::WriteErrorRow(std::string status, std::string jobName, std::string taskName, int32_t sequence,
-                                std::string message, std::string databaseCode, std::string databaseMessage,
-                                int32_t taskKey, int32_t jobKey, std::string messageType)
-{
-    const ErrorRow row{{.status = std::move(status),
+    const AuditRow row {.status = std::move(status),
                         .jobName = std::move(jobName),
                         .taskName = std::move(taskName),
                         .sequence = sequence,
@@ -50,15 +34,31 @@ bool CQxlMetaCom::WriteErrorRow(std::string status, std::string jobName, std::st
                         .databaseCode = std::move(databaseCode),
                         .databaseMessage = std::move(databaseMessage),
                         .taskKey = taskKey,
-                        .jobKey = jobKey},
-                       std::move(messageType)};
+                        .jobKey = jobKey};
+    return WriteProcedureCall(AuditProcedureCall(row), "Attempt to insert audit log has failed!\n");
+}
+
+bool CQxlMetaCom::WriteErrorRow(std::string status, std::string jobName, std::string taskName, int32_t sequence,
+                                std::string message, std::string databaseCode, std::string databaseMessage,
+                                int32_t taskKey, int32_t jobKey, std::string messageType)
+{
+    const ErrorRow row {{.status = std::move(status),
+                         .jobName = std::move(jobName),
+                         .taskName = std::move(taskName),
+                         .sequence = sequence,
+                         .message = std::move(message),
+                         .databaseCode = std::move(databaseCode),
+                         .databaseMessage = std::move(databaseMessage),
+                         .taskKey = taskKey,
+                         .jobKey = jobKey},
+                        std::move(messageType)};
     return WriteProcedureCall(ErrorProcedureCall(row), "Attempt to insert error log has failed!\n");
 }
 
 bool CQxlMetaCom::WriteTaskRow(int32_t value1, int32_t value2, int32_t value3, int32_t value4, int32_t value5,
                                int32_t value6, int32_t value7, int32_t value8, int32_t value9, int32_t value10)
 {
-    const TaskRow row{value1, value2, value3, value4, value5, value6, value7, value8, value9, value10};
+    const TaskRow row {value1, value2, value3, value4, value5, value6, value7, value8, value9, value10};
     return WriteProcedureCall(TaskProcedureCall(row), "Attempt to insert QxWrkTask log for job has failed!\n");
 }
 
@@ -66,19 +66,15 @@ bool CQxlMetaCom::WriteLogRowFromText(std::string& line)
 {
     auto parsed = ParseLogLine(line);
     bool written = false;
-    switch (parsed.kind)
-    {
-    case LogLine::Kind::None:
-        return false;
-    case LogLine::Kind::Task:
-    {
+    switch (parsed.kind) {
+    case LogLine::Kind::None: return false;
+    case LogLine::Kind::Task: {
         const auto& v = parsed.taskValues;
         written = WriteTaskRow(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
         break;
     }
     case LogLine::Kind::Audit:
-    case LogLine::Kind::Error:
-    {
+    case LogLine::Kind::Error: {
         // Target SQL reports for the task that runs it, whatever its text
         // claims about job, task or run.
         auto& row = parsed.row;

@@ -5,10 +5,9 @@
 
 // The reference-token replacer's road to the repository through one
 // repository access object; lives for one substitution.
-class CQxlMetaComMetadataAccess final : public Quorix::MetadataReferenceTokenReplacer::MetadataAccess
-{
+class CQxlMetaComMetadataAccess final : public Quorix::MetadataReferenceTokenReplacer::MetadataAccess {
 public:
-    explicit CQxlMetaComMetadataAccess(CQxlMetaCom& meta) : meta(meta) {}
+    explicit CQxlMetaComMetadataAccess(CQxlMetaCom& meta) : meta(meta) { }
 
     std::string GetSchema(structQxlObject object) override;
     bool GetObject(structQxlObject& object, bool quiet, bool noDetail, bool resolveDatabase) override;

@@ -9,8 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace
-{
+namespace {
 constexpr int32_t firstObjectType = 1;
 constexpr int32_t lastObjectType = 33;
 
@@ -40,8 +39,7 @@ std::string CaseText(const std::string& caseFlag)
 // its line, the last one to the end of the text.
 std::string WithoutLineComments(std::string code)
 {
-    for (auto at = code.find("--"); at != std::string::npos; at = code.find("--"))
-    {
+    for (auto at = code.find("--"); at != std::string::npos; at = code.find("--")) {
         const auto lineFeed = code.find('\n', at);
         if (lineFeed == std::string::npos)
             code.resize(at);
@@ -52,23 +50,22 @@ std::string WithoutLineComments(std::string code)
 }
 
 // The result columns of the column query, bound in select order.
-struct ColumnRow
-{
+struct ColumnRow {
     BoundInteger key;
-    BoundText name{65}, dataType{257}, nullsFlag{2}, format{65}, displayName{257}, caseFlag{2}, compressFlag{2};
-    BoundText compressValue{4001}, defaultValue{1025}, numericFlag{2}, sourceTable{1025}, sourceColumn{1025};
-    BoundText sourceStrategy{4001}, transformType{2}, transformCode{4001}, attributes{4001}, joinFlag{2};
-    BoundText keyType{2}, preJoinSource{65}, additive{2}, zeroKeyValue{4001}, eulFlag{2}, artificialKey{2};
+    BoundText name {65}, dataType {257}, nullsFlag {2}, format {65}, displayName {257}, caseFlag {2}, compressFlag {2};
+    BoundText compressValue {4001}, defaultValue {1025}, numericFlag {2}, sourceTable {1025}, sourceColumn {1025};
+    BoundText sourceStrategy {4001}, transformType {2}, transformCode {4001}, attributes {4001}, joinFlag {2};
+    BoundText keyType {2}, preJoinSource {65}, additive {2}, zeroKeyValue {4001}, eulFlag {2}, artificialKey {2};
     std::vector<BoundText> documents = std::vector<BoundText>(ObjectColumn::documentCount, BoundText(4001));
 
     void Bind(RepositoryStatement& statement)
     {
         int column = 0;
         statement.Bind(++column, key);
-        for (auto* text : {&name, &dataType, &nullsFlag, &format, &displayName, &caseFlag, &compressFlag,
-                           &compressValue, &defaultValue, &numericFlag, &sourceTable, &sourceColumn,
-                           &sourceStrategy, &transformType, &transformCode, &attributes, &joinFlag, &keyType,
-                           &preJoinSource, &additive, &zeroKeyValue, &eulFlag, &artificialKey})
+        for (auto* text : {&name,           &dataType,      &nullsFlag,     &format,      &displayName,  &caseFlag,
+                           &compressFlag,   &compressValue, &defaultValue,  &numericFlag, &sourceTable,  &sourceColumn,
+                           &sourceStrategy, &transformType, &transformCode, &attributes,  &joinFlag,     &keyType,
+                           &preJoinSource,  &additive,      &zeroKeyValue,  &eulFlag,     &artificialKey})
             statement.Bind(++column, *text);
         for (auto& document : documents)
             statement.Bind(++column, document);
@@ -91,7 +88,7 @@ std::string ColumnSql(const ObjectColumnList& list, int32_t objectType, int32_t 
     sql += " FROM qx_ZAAA_col ";
     if (list.objectType == structQxlObject::sourceMappingType)
         sql += "LEFT JOIN " + settings.MetaSchema + "qx_source_mapping_col ON qx_ZA_col_key = smc_parent_col_key " +
-               "AND smc_source_mapping_key = " + std::to_string(list.objectKey) + " ";
+            "AND smc_source_mapping_key = " + std::to_string(list.objectKey) + " ";
     sql += "WHERE qx_ZA_obj_key = " + std::to_string(objectKey) + " ORDER BY qx_ZA_order";
     sql = PrepareMetaSqlForTypePair(sql, objectType, "COLUMN", list.objectType, "COLUMN");
     return ReplaceMissingMetaColumns(sql, "COLUMN") + settings.MetaStatementTerminator;
@@ -147,7 +144,7 @@ void SetSourceReference(ObjectColumn& column)
     else
         column.sourceReference = column.sourceColumn;
 }
-}
+}  // namespace
 
 std::string CQxlMetaCom::ParseColumnCharacterSet(const std::string& attributes)
 {
@@ -169,13 +166,11 @@ bool CQxlMetaCom::GetColumnInfo(const structQxlObject& object, ObjectColumnList&
     list.count = 0;
     int32_t objectType = list.objectType;
     int32_t objectKey = list.objectKey;
-    if (objectType == structQxlObject::sourceMappingType)
-    {
+    if (objectType == structQxlObject::sourceMappingType) {
         objectType = object.parentType > 0 ? object.parentType : object.objectType;
         objectKey = object.parentKey > 0 ? object.parentKey : object.objectKey;
     }
-    if (list.objectKey == 0 || objectType < firstObjectType || objectType > lastObjectType)
-    {
+    if (list.objectKey == 0 || objectType < firstObjectType || objectType > lastObjectType) {
         lastErrorText = "Invalid Key or Object Type passed to GetColumn Info";
         return false;
     }
@@ -191,8 +186,7 @@ bool CQxlMetaCom::GetColumnInfo(const structQxlObject& object, ObjectColumnList&
     const std::string& physicalTable = object.parentName.empty() ? object.name : object.parentName;
     std::vector<std::string> manualJoinTables;
     int32_t filled = 0;
-    for (;;)
-    {
+    for (;;) {
         const auto fetched = statement.Fetch("Attempt to read meta columns has failed!\n");
         if (fetched == RepositoryStatement::Fetched::Failed)
             return false;
@@ -201,17 +195,14 @@ bool CQxlMetaCom::GetColumnInfo(const structQxlObject& object, ObjectColumnList&
         ++filled;
         if (static_cast<size_t>(filled) >= list.columns.size())
             list.columns.emplace_back();
-        auto& column = list.columns[static_cast<size_t>(filled)] = ObjectColumn{};
+        auto& column = list.columns[static_cast<size_t>(filled)] = ObjectColumn {};
         FillColumn(column, row, list.targetDbType);
-        if (row.joinFlag.Value() == "Y")
-        {
+        if (row.joinFlag.Value() == "Y") {
             column.joinState = 1;
-            if (column.attributes.find("MANUAL_JOIN;") != std::string::npos)
-            {
+            if (column.attributes.find("MANUAL_JOIN;") != std::string::npos) {
                 manualJoinTables.push_back(column.sourceTable);
                 column.joinState = 2;
-            }
-            else if (!column.preJoinSource.empty() && column.preJoinSource != physicalTable)
+            } else if (!column.preJoinSource.empty() && column.preJoinSource != physicalTable)
                 column.joinState = 3;
         }
         column.rowJoinState = column.joinState;
@@ -236,14 +227,13 @@ bool CQxlMetaCom::GetIndicatorColumns(int32_t objectType, int32_t objectKey, std
         filter = "AND NVL(LTRIM(RTRIM(qx_ZA_ind_1)),'N') <> 'N' ";
     else
         filter = std::string("AND COALESCE(qx_ZA_ind_1,'N') <> 'N' ") +
-                 (settings->MetaDatabaseType == databaseTeradata
-                      ? "AND COALESCE( TRIM ( BOTH FROM qx_ZA_ind_1),'N') <> '' "
-                      : "AND COALESCE( LTRIM ( RTRIM ( qx_ZA_ind_1)),'N') <> '' ");
+            (settings->MetaDatabaseType == databaseTeradata
+                 ? "AND COALESCE( TRIM ( BOTH FROM qx_ZA_ind_1),'N') <> '' "
+                 : "AND COALESCE( LTRIM ( RTRIM ( qx_ZA_ind_1)),'N') <> '' ");
     const std::string sql = PrepareMetaSqlForType("SELECT qx_ZA_col_name FROM qx_ZAAA_col WHERE qx_ZA_obj_key = " +
-                                                      std::to_string(objectKey) + " " + filter +
-                                                      "ORDER BY qx_ZA_ind_1",
+                                                      std::to_string(objectKey) + " " + filter + "ORDER BY qx_ZA_ind_1",
                                                   objectType, "COLUMN") +
-                            settings->MetaStatementTerminator;
+        settings->MetaStatementTerminator;
     return ReadNameList(sql, "Attempt to find Ind_1 columns has failed!\n",
                         "Attempt to read ind_1 columns has failed!\n", columns);
 }
@@ -257,8 +247,7 @@ bool CQxlMetaCom::ReadNameList(const std::string& sql, const std::string& execut
     BoundText name(65);
     statement.Bind(1, name);
     std::string list;
-    for (;;)
-    {
+    for (;;) {
         const auto fetched = statement.Fetch(fetchMessage);
         if (fetched == RepositoryStatement::Fetched::Failed)
             return false;

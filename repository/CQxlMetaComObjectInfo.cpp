@@ -11,8 +11,7 @@
 
 #include <initializer_list>
 
-namespace
-{
+namespace {
 constexpr int32_t indexType = 10;
 constexpr int32_t procedureType = 1;
 constexpr int32_t exportType = 13;
@@ -36,8 +35,7 @@ bool HasNoDetailRow(int32_t objectType)
 }
 
 // What a source-mapping lookup sets aside before it reads its parent table.
-struct SourceMapping
-{
+struct SourceMapping {
     int32_t key = 0;
     std::string tableName;
     std::string shortName;
@@ -85,14 +83,12 @@ void BuildProcedureNames(structQxlObject& object, const structQxlTargetAttribute
         return;
     object.fullName.clear();
     object.schemaName.clear();
-    if (object.targetDbType == databaseGreenplum && !object.database.empty())
-    {
+    if (object.targetDbType == databaseGreenplum && !object.database.empty()) {
         object.fullName = TrimRight(QuoteIdentifierIfAsked(object.database, attributes)) + ".";
         if (object.schema.empty())
             object.fullName += ".";
     }
-    if (!object.schema.empty())
-    {
+    if (!object.schema.empty()) {
         const auto qualifier = TrimRight(QuoteIdentifierIfAsked(object.schema, attributes)) + ".";
         object.fullName += qualifier;
         object.schemaName += qualifier;
@@ -105,8 +101,7 @@ void BuildProcedureNames(structQxlObject& object, const structQxlTargetAttribute
 std::string QualifiedSequenceName(const structQxlObject& object)
 {
     std::string qualified;
-    if (!object.database.empty() && object.targetDbType != databaseOracle)
-    {
+    if (!object.database.empty() && object.targetDbType != databaseOracle) {
         qualified = object.database + ".";
         if (object.targetDbType != databaseTeradata && object.targetDbType != databaseHive && object.schema.empty())
             qualified += ".";
@@ -115,7 +110,7 @@ std::string QualifiedSequenceName(const structQxlObject& object)
         qualified += object.schema + ".";
     return qualified + object.sequenceName;
 }
-}
+}  // namespace
 
 void CQxlMetaCom::ParseTargetAttributes(structQxlTargetAttributes& attributes)
 {
@@ -126,7 +121,7 @@ void CQxlMetaCom::ParseTargetAttributes(structQxlTargetAttributes& attributes)
             return {};
         const auto start = at + key.size();
         const auto end = text.find(';', start);
-        return end == std::string::npos ? std::string{} : text.substr(start, end - start);
+        return end == std::string::npos ? std::string {} : text.substr(start, end - start);
     };
     attributes.owner = value("TGTOWNER=");
     attributes.tempDatabase = value("TGTTEMPDB=");
@@ -141,47 +136,43 @@ void CQxlMetaCom::GetObjectSummary(int& result, structQxlObject& object, bool qu
 
 void CQxlMetaCom::GetObjectInfo(int& result, structQxlObject& object, bool quiet, bool noDetail)
 {
-    const GetObjectOptions options{.lookupKind = object.objectType == structQxlObject::sourceMappingType ? 1 : 0,
-                                   .quiet = quiet,
-                                   .noDetail = noDetail,
-                                   .resolveDatabase = false};
+    const GetObjectOptions options {.lookupKind = object.objectType == structQxlObject::sourceMappingType ? 1 : 0,
+                                    .quiet = quiet,
+                                    .noDetail = noDetail,
+                                    .resolveDatabase = false};
     GetObject(result, object, &options);
 }
 
 void CQxlMetaCom::RebuildQualifiedNames(structQxlObject& object)
 {
     object.connectionDbType = object.targetDbType;
-    object.BuildQualifiedNames(structQxlTargetAttributes{});
+    object.BuildQualifiedNames(structQxlTargetAttributes {});
 }
 
 void CQxlMetaCom::GetObject(int& result, structQxlObject& object, const GetObjectOptions* requested)
 {
-    const GetObjectOptions options = requested ? *requested : GetObjectOptions{};
+    const GetObjectOptions options = requested ? *requested : GetObjectOptions {};
     const auto settingsHandle = GetMetaSettings();
     const auto& settings = *settingsHandle;
     ResetForLookup(object, settings);
 
-    if (options.lookupKind == 0 && object.objectKey <= 0 && object.name.empty())
-    {
+    if (options.lookupKind == 0 && object.objectKey <= 0 && object.name.empty()) {
         lastErrorText = "No Object Key or Name Provided for GetObject";
         result = ObjectLookupError;
         return;
     }
-    if (options.lookupKind == 1 && object.objectKey <= 0)
-    {
+    if (options.lookupKind == 1 && object.objectKey <= 0) {
         lastErrorText = "No Source Mapping Key for GetObject";
         result = ObjectLookupError;
         return;
     }
-    if (options.lookupKind != 0 && options.lookupKind != 1)
-    {
+    if (options.lookupKind != 0 && options.lookupKind != 1) {
         lastErrorText = "Invalid Object Lookup Type for GetObject";
         result = ObjectLookupError;
         return;
     }
 
-    if (options.lookupKind == 0)
-    {
+    if (options.lookupKind == 0) {
         result = LookUpObject(object, options, settings);
         return;
     }
@@ -191,8 +182,8 @@ void CQxlMetaCom::GetObject(int& result, structQxlObject& object, const GetObjec
     {
         RepositoryStatement statement(*this);
         if (!statement.Acquired() ||
-            !statement.Execute(SourceMappingSql(settings, mapping.key), "Attempt to find source mapping has failed!\n"))
-        {
+            !statement.Execute(SourceMappingSql(settings, mapping.key),
+                               "Attempt to find source mapping has failed!\n")) {
             result = ObjectLookupError;
             return;
         }
@@ -205,11 +196,9 @@ void CQxlMetaCom::GetObject(int& result, structQxlObject& object, const GetObjec
         statement.Bind(5, buildKey);
         statement.Bind(6, updateKey);
         bool found = false;
-        for (;;)
-        {
+        for (;;) {
             const auto fetched = statement.Fetch("Attempt to read source mapping has failed!\n");
-            if (fetched == RepositoryStatement::Fetched::Failed)
-            {
+            if (fetched == RepositoryStatement::Fetched::Failed) {
                 result = ObjectLookupError;
                 return;
             }
@@ -223,8 +212,7 @@ void CQxlMetaCom::GetObject(int& result, structQxlObject& object, const GetObjec
             mapping.buildKey = buildKey.Value();
             mapping.updateKey = updateKey.Value();
         }
-        if (!found)
-        {
+        if (!found) {
             lastErrorText = "Referenced source mapping (key - " + std::to_string(mapping.key) + ") could not be found.";
             result = ObjectNotFound;
             return;
@@ -244,11 +232,12 @@ int CQxlMetaCom::LookUpObject(structQxlObject& object, const GetObjectOptions& o
         object.name = ToUpperAscii(object.name);
 
     structQxlTargetAttributes attributes;
-    int32_t databaseType = 0; // the connection's type, the repository's when not given
+    int32_t databaseType = 0;  // the connection's type, the repository's when not given
     {
         RepositoryStatement statement(*this);
-        if (!statement.Acquired() || !statement.Execute(ObjectRowSql(settings, object, options.resolveDatabase),
-                                                        "Attempt to find object target info has failed!\n"))
+        if (!statement.Acquired() ||
+            !statement.Execute(ObjectRowSql(settings, object, options.resolveDatabase),
+                               "Attempt to find object target info has failed!\n"))
             return ObjectLookupError;
         BoundInteger objectKey, objectType, targetKey, connectionKey, connectionDbType;
         BoundText name(65), database(1025), schema(1025), databaseId(1025), targetAttributes(4001);
@@ -264,8 +253,7 @@ int CQxlMetaCom::LookUpObject(structQxlObject& object, const GetObjectOptions& o
         statement.Bind(10, targetAttributes);
         bool found = false;
         std::string connectionDatabase;
-        for (;;)
-        {
+        for (;;) {
             const auto fetched = statement.Fetch("Attempt to read object info has failed!\n");
             if (fetched == RepositoryStatement::Fetched::Failed)
                 return ObjectLookupError;
@@ -283,11 +271,10 @@ int CQxlMetaCom::LookUpObject(structQxlObject& object, const GetObjectOptions& o
             connectionDatabase = databaseId.Value();
             attributes.text = targetAttributes.Value();
         }
-        if (!found)
-        {
-            lastErrorText = byName ? "Referenced object (" + object.name + ") could not be found."
-                                   : "Referenced object (key - " + std::to_string(object.objectKey) +
-                                         ") could not be found.";
+        if (!found) {
+            lastErrorText = byName
+                ? "Referenced object (" + object.name + ") could not be found."
+                : "Referenced object (key - " + std::to_string(object.objectKey) + ") could not be found.";
             return ObjectNotFound;
         }
 
@@ -316,8 +303,7 @@ int CQxlMetaCom::LookUpObject(structQxlObject& object, const GetObjectOptions& o
         object.fullName = object.referenceName = object.schemaName = object.name;
     if (object.objectType == procedureType)
         BuildProcedureNames(object, attributes);
-    if (HasNoDetailRow(object.objectType))
-    {
+    if (HasNoDetailRow(object.objectType)) {
         object.detailLoaded = true;
         return ObjectFound;
     }
@@ -358,8 +344,7 @@ bool CQxlMetaCom::ReadObjectDetail(structQxlObject& object, const MetaConnection
         statement.Bind(static_cast<int>(13 + document), documents[document]);
 
     bool found = false;
-    for (;;)
-    {
+    for (;;) {
         const auto fetched = statement.Fetch("Attempt to read object additional info has failed!\n");
         if (fetched == RepositoryStatement::Fetched::Failed)
             return false;
@@ -380,8 +365,7 @@ bool CQxlMetaCom::ReadObjectDetail(structQxlObject& object, const MetaConnection
         for (size_t document = 0; document < documents.size(); ++document)
             object.documents[document] = documents[document].Value();
     }
-    if (!found)
-    {
+    if (!found) {
         lastErrorText = "The specified object detail could not be found.";
         return false;
     }
@@ -394,16 +378,12 @@ bool CQxlMetaCom::ReadObjectDetail(structQxlObject& object, const MetaConnection
 void CQxlMetaCom::ResolveDatabaseAndSchema(structQxlObject& object, int32_t databaseType,
                                            const MetaConnectionSettings& settings)
 {
-    if (object.targetKey < 1)
-    {
-        if (databaseType == databaseTeradata)
-        {
+    if (object.targetKey < 1) {
+        if (databaseType == databaseTeradata) {
             object.tempDatabase = object.objectType == exportType ? object.tablespace : object.tablespace2;
             object.database = object.tablespace;
             object.schema.clear();
-        }
-        else
-        {
+        } else {
             GetDefaultSchema(object.schema, databaseType, -1);
         }
     }
@@ -418,16 +398,16 @@ void CQxlMetaCom::ResolveDatabaseAndSchema(structQxlObject& object, int32_t data
 bool CQxlMetaCom::ReadArtificialKey(structQxlObject& object)
 {
     RepositoryStatement statement(*this);
-    if (!statement.Acquired() || !statement.Execute(ArtificialKeySql(object.objectType, object.objectKey),
-                                                    "Attempt to find artificial key column has failed!\n"))
+    if (!statement.Acquired() ||
+        !statement.Execute(ArtificialKeySql(object.objectType, object.objectKey),
+                           "Attempt to find artificial key column has failed!\n"))
         return false;
     BoundText columnName(65), dataType(257), sequence(4001);
     statement.Bind(1, columnName);
     statement.Bind(2, dataType);
     statement.Bind(3, sequence);
     bool found = false;
-    for (;;)
-    {
+    for (;;) {
         const auto fetched = statement.Fetch("Attempt to read artificial key column info has failed!\n");
         if (fetched == RepositoryStatement::Fetched::Failed)
             return false;
@@ -441,8 +421,8 @@ bool CQxlMetaCom::ReadArtificialKey(structQxlObject& object)
     if (!found)
         return true;
     object.usesSequence = IsOracleNetezzaGreenplumOrParAccel(object.targetDbType) &&
-                          !IsOneOf(object.objectType, {12, 13, 18}) &&
-                          ToUpperAscii(object.keyDataType).find("SERIAL") == std::string::npos;
+        !IsOneOf(object.objectType, {12, 13, 18}) &&
+        ToUpperAscii(object.keyDataType).find("SERIAL") == std::string::npos;
     if (object.sequenceName.empty())
         object.sequenceName = object.shortName + "_seq";
     object.qualifiedSequenceName = QualifiedSequenceName(object);

@@ -7,16 +7,14 @@
 
 using namespace odbc;
 
-namespace
-{
+namespace {
 constexpr SQLRETURN noHandle = SQL_INVALID_HANDLE;
 }
 
 CQxlMetaCom::CQxlMetaCom()
 {
     lastReturnCode = SQLAllocEnv(&metaEnvironment);
-    if (!SQL_SUCCEEDED(lastReturnCode))
-    {
+    if (!SQL_SUCCEEDED(lastReturnCode)) {
         metaEnvironment = nullptr;
         lastErrorText = "Unable to allocate Meta ODBC Environment";
         return;
@@ -40,8 +38,7 @@ void CQxlMetaCom::DropSlot(int32_t slot)
     if (poolStatement[slot])
         SQLFreeStmt(poolStatement[slot], SQL_DROP);
     poolStatement[slot] = nullptr;
-    if (poolConnection[slot])
-    {
+    if (poolConnection[slot]) {
         SQLDisconnect(poolConnection[slot]);
         SQLFreeConnect(poolConnection[slot]);
     }
@@ -55,30 +52,25 @@ bool CQxlMetaCom::AcquireStatement(int32_t& slot, SQLHENV& environment, SQLHDBC&
     int32_t freeSlot = 0;
     while (freeSlot < poolSize && poolInUse[freeSlot])
         ++freeSlot;
-    if (freeSlot == poolSize)
-    {
+    if (freeSlot == poolSize) {
         lastErrorText = "No Statements available for meta connectivity. Please contact Support.";
         return false;
     }
 
     SQLRETURN probe = noHandle;
-    if (poolConnection[freeSlot])
-    {
+    if (poolConnection[freeSlot]) {
         SQLCHAR driverName[129];
         SQLSMALLINT driverNameLength = 0;
-        probe = SQLGetInfoA(poolConnection[freeSlot], SQL_DRIVER_NAME, driverName, sizeof driverName,
-                            &driverNameLength);
+        probe =
+            SQLGetInfoA(poolConnection[freeSlot], SQL_DRIVER_NAME, driverName, sizeof driverName, &driverNameLength);
     }
     lastReturnCode = probe;
 
     SQLRETURN state = probe;
-    if (probe != SQL_ERROR && probe != noHandle)
-    {
+    if (probe != SQL_ERROR && probe != noHandle) {
         state = poolStatement[freeSlot] ? SQLFreeStmt(poolStatement[freeSlot], SQL_CLOSE) : noHandle;
         lastReturnCode = state;
-    }
-    else
-    {
+    } else {
         // The connection is dead or was never made: replace it.
         DropSlot(freeSlot);
         if (!ConnectSlot(freeSlot))
@@ -86,24 +78,19 @@ bool CQxlMetaCom::AcquireStatement(int32_t& slot, SQLHENV& environment, SQLHDBC&
         state = noHandle;
     }
 
-    if (state == SQL_ERROR || state == noHandle)
-    {
+    if (state == SQL_ERROR || state == noHandle) {
         if (poolStatement[freeSlot])
             SQLFreeStmt(poolStatement[freeSlot], SQL_DROP);
         poolStatement[freeSlot] = nullptr;
-        if (SQL_SUCCEEDED(SQLAllocStmt(poolConnection[freeSlot], &poolStatement[freeSlot])))
-        {
+        if (SQL_SUCCEEDED(SQLAllocStmt(poolConnection[freeSlot], &poolStatement[freeSlot]))) {
             if (GetMetaSettings()->MetaDatabaseType == databaseOracle)
                 SetOracleClientIdentifier(poolStatement[freeSlot]);
-        }
-        else
-        {
+        } else {
             poolStatement[freeSlot] = nullptr;
         }
     }
 
-    if (!poolStatement[freeSlot])
-    {
+    if (!poolStatement[freeSlot]) {
         poolInUse[freeSlot] = false;
         lastErrorText = "The connection to the metadata database could not be established.";
         return false;
@@ -128,22 +115,21 @@ bool CQxlMetaCom::ConnectSlot(int32_t slot)
     if (!SQL_SUCCEEDED(rc))
         poolConnection[slot] = nullptr;
     if (CheckOdbcResult(slot, rc, "Allocate ODBC Connection", "Unable to allocate ODBC Connection for Meta database.\n",
-                        true, true, false, false, true))
-    {
+                        true, true, false, false, true)) {
         poolConnection[slot] = nullptr;
         poolInUse[slot] = false;
         return false;
     }
 
     const auto settings = GetMetaSettings();
-    rc = QxOdbcConnect(poolConnection[slot], Utf8ToUtf16(settings->MetaDsn).c_str(), Utf8ToUtf16(settings->MetaUser).c_str(),
-                       Utf8ToUtf16(settings->MetaPassword).c_str(), settings->MetaDsnArchitecture);
+    rc = QxOdbcConnect(poolConnection[slot], Utf8ToUtf16(settings->MetaDsn).c_str(),
+                       Utf8ToUtf16(settings->MetaUser).c_str(), Utf8ToUtf16(settings->MetaPassword).c_str(),
+                       settings->MetaDsnArchitecture);
     // An architecture without a back end has ended the process in the connect.
-    const std::string message = "ODBC Meta Connection failed. " + settings->MetaUser + " on " + settings->MetaDsn + " (" +
-                                ArchitectureToString(settings->MetaDsnArchitecture) + "bit) -" +
-                                "The error returned from the odbc connection attempt is:\n";
-    if (CheckOdbcResult(slot, rc, "Meta Connect", message, true, true, false, false, true))
-    {
+    const std::string message = "ODBC Meta Connection failed. " + settings->MetaUser + " on " + settings->MetaDsn +
+        " (" + ArchitectureToString(settings->MetaDsnArchitecture) + "bit) -" +
+        "The error returned from the odbc connection attempt is:\n";
+    if (CheckOdbcResult(slot, rc, "Meta Connect", message, true, true, false, false, true)) {
         // The diagnostics have been read; the failed connection goes.
         DropSlot(slot);
         return false;

@@ -9,8 +9,7 @@
 #include "repository/RepositoryText.h"
 #include "tasks/ProcedureType.h"
 
-namespace
-{
+namespace {
 constexpr int32_t netezza = 6;
 constexpr int32_t exportObjectType = 13;
 constexpr size_t maxParameterValueLength = 4000;
@@ -39,30 +38,29 @@ std::string ProcedureUsersSql(int32_t procedureKey, const MetaConnectionSettings
 {
     std::string sql = "SELECT DISTINCT obj_key, is_source_mapping FROM (";
     bool first = true;
-    for (int32_t type = 1; type <= 33; ++type)
-    {
+    for (int32_t type = 1; type <= 33; ++type) {
         if (!IsTableObjectTypeExceptJoinIndex(type) && type != exportObjectType)
             continue;
-        for (const char* column : {"qx_ZA_build_key", "qx_ZA_update_key"})
-        {
-            const std::string prepared = ReplaceMissingMetaColumns(PrepareMetaSqlForType(column, type, "TABLE"), "TABLE");
+        for (const char* column : {"qx_ZA_build_key", "qx_ZA_update_key"}) {
+            const std::string prepared =
+                ReplaceMissingMetaColumns(PrepareMetaSqlForType(column, type, "TABLE"), "TABLE");
             if (prepared == "0")
                 continue;
             std::string branch = first ? "" : "UNION ";
             branch += "SELECT qx_ZA_obj_key obj_key, 0 is_source_mapping FROM qx_ZAAA_tab " +
-                      Format("WHERE %s = %ld ", prepared.c_str(), static_cast<long>(procedureKey));
+                Format("WHERE %s = %ld ", prepared.c_str(), static_cast<long>(procedureKey));
             sql += PrepareMetaSqlForType(branch, type, "TABLE");
             first = false;
         }
     }
     sql += "UNION SELECT smt_source_mapping_key obj_key, 1 is_source_mapping " +
-           Format("FROM %sqx_source_mapping_tab ", settings.MetaSchema.c_str()) +
-           Format("WHERE smt_build_key = %ld OR smt_update_key = %ld", static_cast<long>(procedureKey),
-                  static_cast<long>(procedureKey)) +
-           ") objlist" + settings.MetaStatementTerminator;
+        Format("FROM %sqx_source_mapping_tab ", settings.MetaSchema.c_str()) +
+        Format("WHERE smt_build_key = %ld OR smt_update_key = %ld", static_cast<long>(procedureKey),
+               static_cast<long>(procedureKey)) +
+        ") objlist" + settings.MetaStatementTerminator;
     return sql;
 }
-}
+}  // namespace
 
 bool CQxlMetaCom::GetProcedureInfo(structQxlProcedure& procedure)
 {
@@ -82,8 +80,7 @@ bool CQxlMetaCom::GetProcedureInfo(structQxlProcedure& procedure)
     procedure.terminator = settings->MetaStatementTerminator;
     procedure.parameters.clear();
 
-    if (procedure.procedureKey <= 0 && procedure.name.empty())
-    {
+    if (procedure.procedureKey <= 0 && procedure.name.empty()) {
         lastErrorText = "No Procedure Key or Name Provided for call to Get Procedure Info";
         return false;
     }
@@ -95,10 +92,9 @@ bool CQxlMetaCom::GetProcedureInfo(structQxlProcedure& procedure)
         "ph_purpose, ph_author, ph_status," + "ph_created, ph_updated, ph_compiled, " +
         "CASE WHEN ph_user_key = 0 THEN NULL " + "         WHEN ua_name IS NULL THEN 'Unknown User'" +
         "         ELSE ua_name END," + "CASE " + "WHEN ph_updated is NULL THEN 'Generated' " +
-        "WHEN ph_created<=ph_updated THEN 'Modified' " + "ELSE 'Generated' " + "END, ph_doc_3 " +
-        ",dc_database_id " + "FROM " + prefix + "qx_pro_header " + "JOIN " + prefix +
-        "qx_obj_object ON ph_obj_key = oo_obj_key " + "LEFT JOIN " + prefix +
-        "qx_dbc_target ON dt_target_key = oo_target_key " + "LEFT JOIN " + prefix +
+        "WHEN ph_created<=ph_updated THEN 'Modified' " + "ELSE 'Generated' " + "END, ph_doc_3 " + ",dc_database_id " +
+        "FROM " + prefix + "qx_pro_header " + "JOIN " + prefix + "qx_obj_object ON ph_obj_key = oo_obj_key " +
+        "LEFT JOIN " + prefix + "qx_dbc_target ON dt_target_key = oo_target_key " + "LEFT JOIN " + prefix +
         "qx_dbc_connect ON dc_obj_key = dt_connect_key " + "LEFT OUTER JOIN " + prefix +
         "qx_user_adm  ON ph_user_key = ua_user_key " + condition + settings->MetaStatementTerminator;
 
@@ -138,8 +134,7 @@ bool CQxlMetaCom::GetProcedureInfo(structQxlProcedure& procedure)
         bool found = false;
         structQxlTargetAttributes targetAttributes;
         std::string storedDatabaseId;
-        while (true)
-        {
+        while (true) {
             const auto fetched = statement.Fetch("Attempt to read Procedure info has failed!\n");
             if (fetched == RepositoryStatement::Fetched::Failed)
                 return false;
@@ -177,8 +172,7 @@ bool CQxlMetaCom::GetProcedureInfo(structQxlProcedure& procedure)
             targetAttributes.text = attributes.Value();
             storedDatabaseId = databaseId.Value();
         }
-        if (!found)
-        {
+        if (!found) {
             lastErrorText = "The specified procedure could not be found.";
             return false;
         }
@@ -186,8 +180,7 @@ bool CQxlMetaCom::GetProcedureInfo(structQxlProcedure& procedure)
 
         if (IsSqlServerLike(procedure.dbType) && procedure.database.empty())
             procedure.database = storedDatabaseId;
-        if (procedure.targetKey < 1)
-        {
+        if (procedure.targetKey < 1) {
             if (procedure.dbType == databaseTeradata)
                 procedure.database = settings->MetaDatabase;
             else
@@ -204,12 +197,10 @@ bool CQxlMetaCom::GetProcedureInfo(structQxlProcedure& procedure)
         procedure.fullName = fullName + procedure.name;
         if (procedure.dbType == netezza)
             procedure.callName = procedure.name;
-        else if (IsSqlServerLike(procedure.dbType))
-        {
+        else if (IsSqlServerLike(procedure.dbType)) {
             const std::string schemaPart = TrimRight(procedure.schema);
             procedure.callName = (schemaPart.empty() ? "" : schemaPart + ".") + procedure.name;
-        }
-        else
+        } else
             procedure.callName = procedure.fullName;
     }
 
@@ -217,8 +208,7 @@ bool CQxlMetaCom::GetProcedureInfo(structQxlProcedure& procedure)
     if (!statement.Acquired())
         return false;
     const std::string indicatorSql = "SELECT ta_ind_1 FROM " + prefix + "qx_table_attributes " + " JOIN " + prefix +
-                                     "qx_pro_header ON ph_obj_key=ta_obj_key " + condition +
-                                     settings->MetaStatementTerminator;
+        "qx_pro_header ON ph_obj_key=ta_obj_key " + condition + settings->MetaStatementTerminator;
     if (!statement.Execute(indicatorSql, "Attempt to find Procedure info has failed!\n"))
         return true;
     BoundText indicator(2);
@@ -231,18 +221,14 @@ bool CQxlMetaCom::GetProcedureInfo(structQxlProcedure& procedure)
 bool CQxlMetaCom::GetProcedureParameters(structQxlProcedure& procedure, structQxlObject object)
 {
     std::string collected;
-    if (object.objectKey != 0)
-    {
+    if (object.objectKey != 0) {
         if (object.objectType == structQxlObject::sourceMappingType)
             GetSourceMappingAttribute(object.objectKey, 2, collected);
-        else
-        {
+        else {
             int found = 0;
             GetTableAttribute(object.objectKey, 2, collected, found);
         }
-    }
-    else
-    {
+    } else {
         const auto settings = GetMetaSettings();
         const std::string sql = ProcedureUsersSql(procedure.procedureKey, *settings);
         std::vector<std::pair<int32_t, bool>> users;
@@ -255,8 +241,7 @@ bool CQxlMetaCom::GetProcedureParameters(structQxlProcedure& procedure, structQx
             BoundInteger key, isSourceMapping;
             statement.Bind(1, key);
             statement.Bind(2, isSourceMapping);
-            while (true)
-            {
+            while (true) {
                 const auto fetched = statement.Fetch("Attempt to read Procedure info has failed!\n");
                 if (fetched == RepositoryStatement::Fetched::Failed)
                     return false;
@@ -267,13 +252,11 @@ bool CQxlMetaCom::GetProcedureParameters(structQxlProcedure& procedure, structQx
         }
         // Read after the list is released, so the attribute readers find a
         // free statement slot.
-        for (const auto& [key, isSourceMapping] : users)
-        {
+        for (const auto& [key, isSourceMapping] : users) {
             std::string text;
             if (isSourceMapping)
                 GetSourceMappingAttribute(key, 2, text);
-            else
-            {
+            else {
                 int found = 0;
                 GetTableAttribute(key, 2, text, found);
                 if (!found)
@@ -284,8 +267,7 @@ bool CQxlMetaCom::GetProcedureParameters(structQxlProcedure& procedure, structQx
     }
 
     size_t comma;
-    while ((comma = collected.find(',')) != std::string::npos)
-    {
+    while ((comma = collected.find(',')) != std::string::npos) {
         const std::string parameterName = collected.substr(0, comma);
         collected.erase(0, comma + 1);
         if (parameterName.empty())
@@ -297,8 +279,7 @@ bool CQxlMetaCom::GetProcedureParameters(structQxlProcedure& procedure, structQx
             continue;
         const std::string token = "$P" + parameterName + "$";
         std::string value = SubstituteParameters(token);
-        if (value.size() > maxParameterValueLength)
-        {
+        if (value.size() > maxParameterValueLength) {
             value = token;
             lastErrorText = Format("Parameter substitution would have exceeded %d characters.",
                                    static_cast<int>(maxParameterValueLength));

@@ -8,16 +8,18 @@
 
 #include <cctype>
 
-namespace
-{
+namespace {
 constexpr int32_t dimensionViewObjectType = 12;
 constexpr int32_t viewObjectType = 18;
 
 bool MayReplaceViews(int32_t connectionDbType)
 {
-    switch (connectionDbType)
-    {
-    case 2: case 4: case 5: case 6: case 10: return true;
+    switch (connectionDbType) {
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+    case 10: return true;
     default: return false;
     }
 }
@@ -41,7 +43,7 @@ std::string LowerWithoutLeadingBlanks(const std::string& text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return lower;
 }
-}
+}  // namespace
 
 bool CQxlMetaCom::GetScriptInfo(structQxlScript& script)
 {
@@ -56,23 +58,21 @@ bool CQxlMetaCom::GetScriptInfo(structQxlScript& script)
     script.targetKey = 0;
     script.connectionDbType = settings->MetaDatabaseType;
     script.targetDbType = settings->MetaDatabaseType;
-    if (script.scriptKey < 1 && script.name.empty())
-    {
+    if (script.scriptKey < 1 && script.name.empty()) {
         lastErrorText = "No Script Key or Name Provided for call to Get Script Info";
         return false;
     }
     const std::string& prefix = settings->MetaSchema;
     const std::string condition = script.scriptKey < 1 ? "WHERE sh_name = '" + EscapeSqlQuotes(script.name) + "' "
                                                        : Format("WHERE sh_obj_key = %d ", script.scriptKey);
-    const std::string sql =
-        std::string("SELECT sh_obj_key, sh_name, sh_lock_ind, sh_type, sh_template_key, ") +
-        "sh_connect_key, dc_db_type_ind, dc_db_type_ind, " + "dt_target_key, dt_database, dt_schema, dt_tgt_attributes, " +
-        "sh_purpose, sh_author, sh_status," + "sh_created, sh_updated, sh_compiled, " +
-        "CASE WHEN sh_user_key = 0 THEN NULL " + "         WHEN ua_name IS NULL THEN 'Unknown User'" +
-        "         ELSE ua_name END," + "CASE " + "WHEN sh_updated is NULL THEN 'Generated' " +
-        "WHEN sh_created<=sh_updated THEN 'Modified' " + "ELSE 'Generated' " +
-        "END, sh_doc_3, sh_script_language_key, sl_name " + "FROM " + prefix + "qx_scr_header " + "JOIN " + prefix +
-        "qx_obj_object ON sh_obj_key = oo_obj_key " + "LEFT JOIN " + prefix +
+    const std::string sql = std::string("SELECT sh_obj_key, sh_name, sh_lock_ind, sh_type, sh_template_key, ") +
+        "sh_connect_key, dc_db_type_ind, dc_db_type_ind, " +
+        "dt_target_key, dt_database, dt_schema, dt_tgt_attributes, " + "sh_purpose, sh_author, sh_status," +
+        "sh_created, sh_updated, sh_compiled, " + "CASE WHEN sh_user_key = 0 THEN NULL " +
+        "         WHEN ua_name IS NULL THEN 'Unknown User'" + "         ELSE ua_name END," + "CASE " +
+        "WHEN sh_updated is NULL THEN 'Generated' " + "WHEN sh_created<=sh_updated THEN 'Modified' " +
+        "ELSE 'Generated' " + "END, sh_doc_3, sh_script_language_key, sl_name " + "FROM " + prefix + "qx_scr_header " +
+        "JOIN " + prefix + "qx_obj_object ON sh_obj_key = oo_obj_key " + "LEFT JOIN " + prefix +
         "qx_dbc_target ON dt_target_key = oo_target_key " + "LEFT JOIN " + prefix +
         "qx_dbc_connect ON dc_obj_key = dt_connect_key " + "LEFT OUTER JOIN " + prefix +
         "qx_user_adm  ON sh_user_key = ua_user_key " + "LEFT OUTER JOIN " + prefix +
@@ -111,8 +111,7 @@ bool CQxlMetaCom::GetScriptInfo(structQxlScript& script)
     statement.Bind(22, languageKey);
     statement.Bind(23, languageName);
     bool found = false;
-    while (true)
-    {
+    while (true) {
         const auto fetched = statement.Fetch("Attempt to read Script info has failed!\n");
         if (fetched == RepositoryStatement::Fetched::Failed)
             return false;
@@ -142,11 +141,11 @@ bool CQxlMetaCom::GetScriptInfo(structQxlScript& script)
         script.editorName = editor.Value();
         script.state = state.Value();
         script.documentation = documentation.Value();
-        script.scriptType = MakeScriptType(type.Value(), languageKey.Value(), languageKey.IsNull(), languageName.Value());
+        script.scriptType =
+            MakeScriptType(type.Value(), languageKey.Value(), languageKey.IsNull(), languageName.Value());
     }
     statement.Release();
-    if (!found)
-    {
+    if (!found) {
         lastErrorText = "The specified script could not be found.";
         return false;
     }
@@ -159,8 +158,7 @@ std::string CQxlMetaCom::GetScriptCode(int32_t scriptKey)
 {
     const auto settings = GetMetaSettings();
     const std::string sql = "SELECT sl_line FROM " + settings->MetaSchema + "qx_scr_line " +
-                            Format("WHERE sl_obj_key = %d ", scriptKey) + "ORDER BY sl_line_no" +
-                            settings->MetaStatementTerminator;
+        Format("WHERE sl_obj_key = %d ", scriptKey) + "ORDER BY sl_line_no" + settings->MetaStatementTerminator;
     std::string code;
     RepositoryStatement statement(*this);
     if (!statement.Acquired())
@@ -169,11 +167,9 @@ std::string CQxlMetaCom::GetScriptCode(int32_t scriptKey)
         return code;
     BoundText line(4001);
     statement.Bind(1, line);
-    while (statement.Fetch("Attempt to read Script has failed!\n") == RepositoryStatement::Fetched::Row)
-    {
+    while (statement.Fetch("Attempt to read Script has failed!\n") == RepositoryStatement::Fetched::Row) {
         std::string text = line.Value();
-        if (!text.empty() && text.back() == '\n')
-        {
+        if (!text.empty() && text.back() == '\n') {
             text.pop_back();
             if (!text.empty() && text.back() == '\r')
                 text.pop_back();
@@ -188,8 +184,9 @@ bool CQxlMetaCom::GetScriptFileExtension(int32_t scriptKey, std::string& extensi
     if (scriptKey < 1)
         return false;
     const auto settings = GetMetaSettings();
-    const std::string sql = "select * from " + settings->MetaSchema + "qx_scr_header where sh_obj_key = " +
-                            Format("%ld", static_cast<long>(scriptKey)) + settings->MetaStatementTerminator;
+    const std::string sql = "select * from " + settings->MetaSchema +
+        "qx_scr_header where sh_obj_key = " + Format("%ld", static_cast<long>(scriptKey)) +
+        settings->MetaStatementTerminator;
     bool result = false;
     bool userDefined = false;
     {
@@ -200,17 +197,14 @@ bool CQxlMetaCom::GetScriptFileExtension(int32_t scriptKey, std::string& extensi
             return false;
         BoundText type(10);
         statement.Bind(4, type);
-        while (statement.Fetch("Attempt to read Script type has failed!\n") == RepositoryStatement::Fetched::Row)
-        {
-            if (type.IsNull())
-            {
+        while (statement.Fetch("Attempt to read Script type has failed!\n") == RepositoryStatement::Fetched::Row) {
+            if (type.IsNull()) {
                 extension.clear();
                 continue;
             }
             result = true;
             const std::string code = type.Value();
-            switch (code.empty() ? '\0' : code.front())
-            {
+            switch (code.empty() ? '\0' : code.front()) {
             case 'B': extension += "txt"; break;
             case 'O': extension += "xml"; break;
             case 'P': extension += "ps1"; break;
@@ -233,8 +227,9 @@ bool CQxlMetaCom::GetScriptLanguageKey(int32_t scriptKey, int32_t& languageKey)
     if (scriptKey < 1)
         return false;
     const auto settings = GetMetaSettings();
-    const std::string sql = "select * from " + settings->MetaSchema + "qx_scr_header where sh_obj_key =" +
-                            Format("%ld", static_cast<long>(scriptKey)) + settings->MetaStatementTerminator;
+    const std::string sql = "select * from " + settings->MetaSchema +
+        "qx_scr_header where sh_obj_key =" + Format("%ld", static_cast<long>(scriptKey)) +
+        settings->MetaStatementTerminator;
     RepositoryStatement statement(*this);
     if (!statement.Acquired())
         return false;
@@ -242,8 +237,7 @@ bool CQxlMetaCom::GetScriptLanguageKey(int32_t scriptKey, int32_t& languageKey)
         return false;
     BoundInteger key;
     statement.Bind(25, key);
-    while (true)
-    {
+    while (true) {
         const auto fetched = statement.Fetch("Attempt to read Script header table has failed!\n");
         if (fetched == RepositoryStatement::Fetched::Failed)
             return false;
@@ -258,8 +252,9 @@ bool CQxlMetaCom::GetScriptLanguageExtension(int32_t languageKey, std::string& e
     if (languageKey < 1)
         return false;
     const auto settings = GetMetaSettings();
-    const std::string sql = "select * from " + settings->MetaSchema + "qx_script_language where sl_key = " +
-                            Format("%ld", static_cast<long>(languageKey)) + settings->MetaStatementTerminator;
+    const std::string sql = "select * from " + settings->MetaSchema +
+        "qx_script_language where sl_key = " + Format("%ld", static_cast<long>(languageKey)) +
+        settings->MetaStatementTerminator;
     RepositoryStatement statement(*this);
     if (!statement.Acquired())
         return false;
@@ -267,8 +262,7 @@ bool CQxlMetaCom::GetScriptLanguageExtension(int32_t languageKey, std::string& e
         return false;
     BoundText value(10);
     statement.Bind(4, value);
-    while (true)
-    {
+    while (true) {
         const auto fetched = statement.Fetch("Attempt to read the qx_script_language has failed!\n");
         if (fetched == RepositoryStatement::Fetched::Failed)
             return false;
@@ -285,14 +279,13 @@ bool CQxlMetaCom::GetViewInfo(structQxlObject object, structQxlView& view)
     std::string sql;
     if (object.objectType == dimensionViewObjectType)
         sql = std::string("SELECT dt_view_where,  dt_type_ind, ") +
-              "dt_where, dt_attributes, dt_gen_spec, dt_post_fix,CAST(NULL AS CHAR) " + "FROM " + settings->MetaSchema +
-              Format("qx_dim_tab WHERE dt_obj_key = %d ", object.objectKey);
+            "dt_where, dt_attributes, dt_gen_spec, dt_post_fix,CAST(NULL AS CHAR) " + "FROM " + settings->MetaSchema +
+            Format("qx_dim_tab WHERE dt_obj_key = %d ", object.objectKey);
     else if (object.objectType == viewObjectType)
         sql = std::string("SELECT vt_view_where,  vt_type_ind, ") +
-              "vt_where, vt_attributes, vt_gen_spec, vt_post_fix, vt_lock_mode " + "FROM " + settings->MetaSchema +
-              Format("qx_view_tab WHERE vt_obj_key = %d ", object.objectKey);
-    else
-    {
+            "vt_where, vt_attributes, vt_gen_spec, vt_post_fix, vt_lock_mode " + "FROM " + settings->MetaSchema +
+            Format("qx_view_tab WHERE vt_obj_key = %d ", object.objectKey);
+    else {
         lastErrorText = Format("Invalid object type (%d) passed to Get View Info", object.objectType);
         return false;
     }
@@ -305,8 +298,8 @@ bool CQxlMetaCom::GetViewInfo(structQxlObject object, structQxlView& view)
             return false;
         if (!statement.Execute(sql, "Attempt to find view has failed!\n"))
             return false;
-        BoundText viewWhere(4001), type(2), whereText(4001), attributesText(4001), genSpecText(4001),
-            postFixText(4001), lockMode(25);
+        BoundText viewWhere(4001), type(2), whereText(4001), attributesText(4001), genSpecText(4001), postFixText(4001),
+            lockMode(25);
         statement.Bind(1, viewWhere);
         statement.Bind(2, type);
         statement.Bind(3, whereText);
@@ -315,8 +308,7 @@ bool CQxlMetaCom::GetViewInfo(structQxlObject object, structQxlView& view)
         statement.Bind(6, postFixText);
         statement.Bind(7, lockMode);
         bool found = false;
-        while (true)
-        {
+        while (true) {
             const auto fetched = statement.Fetch("Attempt to read view info has failed!\n");
             if (fetched == RepositoryStatement::Fetched::Failed)
                 return false;
@@ -331,23 +323,20 @@ bool CQxlMetaCom::GetViewInfo(structQxlObject object, structQxlView& view)
             genSpec = genSpecText.Value();
             postFix = postFixText.Value();
         }
-        if (!found)
-        {
+        if (!found) {
             statement.Release();
             lastErrorText = "The Specified view could not be found";
             return false;
         }
     }
 
-    if (view.typeIndicator != "U")
-    {
+    if (view.typeIndicator != "U") {
         view.distinct = attributes.find("Distinct~;") != std::string::npos ? 1 : 0;
         view.replaceAllowed = MayReplaceViews(object.connectionDbType) ? 1 : 0;
         return true;
     }
     view.userDefined = 1;
-    if (object.objectType == viewObjectType)
-    {
+    if (object.objectType == viewObjectType) {
         genSpec = AfterGeneratorMarker(genSpec, "~ENDGEN~;");
         where = AfterGeneratorMarker(where, "~ENDWHERE~;");
     }
@@ -355,8 +344,7 @@ bool CQxlMetaCom::GetViewInfo(structQxlObject object, structQxlView& view)
     const std::string start = LowerWithoutLeadingBlanks(genSpec);
     if (start.starts_with("alter") || start.starts_with("replace"))
         view.replaceAllowed = 1;
-    if (start.starts_with("create"))
-    {
+    if (start.starts_with("create")) {
         view.completeStatement = 1;
         return true;
     }

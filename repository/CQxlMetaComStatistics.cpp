@@ -7,8 +7,7 @@
 #include "repository/RepositorySettings.h"
 #include "repository/RepositoryStatement.h"
 
-namespace
-{
+namespace {
 constexpr int32_t indexObjectType = 10;
 constexpr int32_t analyzeAction = 11;
 constexpr int32_t quickAnalyzeAction = 12;
@@ -20,8 +19,7 @@ constexpr int32_t parAccel = 10;
 
 std::string StoredCommandColumn(int32_t action)
 {
-    switch (action)
-    {
+    switch (action) {
     case analyzeAction: return "ta_text_5 ";
     case quickAnalyzeAction: return "ta_text_6 ";
     case quickStatisticsAction: return "ta_text_8 ";
@@ -31,8 +29,7 @@ std::string StoredCommandColumn(int32_t action)
 
 std::string DefaultIndexCommandColumn(int32_t action)
 {
-    switch (action)
-    {
+    switch (action) {
     case analyzeAction: return "ta_text_9 ";
     case quickAnalyzeAction: return "ta_text_10 ";
     case quickStatisticsAction: return "ta_text_12 ";
@@ -57,8 +54,7 @@ bool ReadStoredCommand(CQxlMetaCom& meta, const std::string& column, int32_t obj
         return false;
     const auto settings = GetMetaSettings();
     const std::string sql = "SELECT " + column + Format("FROM %sqx_table_attributes ", settings->MetaSchema.c_str()) +
-                            Format("WHERE ta_obj_key = %d AND ta_type = 'S' ", objectKey) +
-                            settings->MetaStatementTerminator;
+        Format("WHERE ta_obj_key = %d AND ta_type = 'S' ", objectKey) + settings->MetaStatementTerminator;
     BoundText text(4000);
     statement.Bind(1, text);
     if (!statement.Execute(sql, "Attempt to find object stats has failed!\n"))
@@ -70,7 +66,7 @@ bool ReadStoredCommand(CQxlMetaCom& meta, const std::string& column, int32_t obj
         command = Trim(text.Value());
     return true;
 }
-}
+}  // namespace
 
 bool CQxlMetaCom::GetStatisticsCommand(structQxlObject object, int action, std::string& command)
 {
@@ -82,15 +78,15 @@ bool CQxlMetaCom::GetStatisticsCommand(structQxlObject object, int action, std::
     if (object.objectKey > 0 && !ReadStoredCommand(*this, StoredCommandColumn(action), object.objectKey, candidate))
         return false;
     if (candidate.empty() &&
-        !ReadStoredCommand(*this, isIndex ? DefaultIndexCommandColumn(action) : StoredCommandColumn(action), 0, candidate))
+        !ReadStoredCommand(*this, isIndex ? DefaultIndexCommandColumn(action) : StoredCommandColumn(action), 0,
+                           candidate))
         return false;
 
     structQxlObject owner = object;
     if (isIndex && !GetIndexOwner(owner))
         return false;
 
-    if (!candidate.empty())
-    {
+    if (!candidate.empty()) {
         if (isIndex)
             object.schema = owner.schema;
         candidate = SubstituteExtendedProperties(candidate, object.name);
@@ -98,19 +94,16 @@ bool CQxlMetaCom::GetStatisticsCommand(structQxlObject object, int action, std::
         CQxlMetaComMetadataAccess access(*this);
         Quorix::MetadataReferenceTokenReplacer(access).Replace(object, candidate, false);
         command = candidate;
-    }
-    else
-    {
+    } else {
         const char* table = object.referenceName.c_str();
         const char* ownerName = owner.referenceName.c_str();
         const char* indexName = object.name.c_str();
-        switch (object.targetDbType)
-        {
+        switch (object.targetDbType) {
         case databaseSqlServer:
             if (isIndex)
-                command = full ? Format("UPDATE STATISTICS %s %s WITH FULLSCAN ", ownerName, indexName)
-                               : Format("UPDATE STATISTICS %s %s WITH SAMPLE %d PERCENT ", ownerName, indexName,
-                                        samplePercent);
+                command = full
+                    ? Format("UPDATE STATISTICS %s %s WITH FULLSCAN ", ownerName, indexName)
+                    : Format("UPDATE STATISTICS %s %s WITH SAMPLE %d PERCENT ", ownerName, indexName, samplePercent);
             else
                 command = full ? Format("UPDATE STATISTICS %s WITH FULLSCAN ", table)
                                : Format("UPDATE STATISTICS %s WITH SAMPLE %d PERCENT ", table, samplePercent);
@@ -128,20 +121,16 @@ bool CQxlMetaCom::GetStatisticsCommand(structQxlObject object, int action, std::
                                : Format("COLLECT STATISTICS USING SAMPLE ON %s ", table);
             else if (full)
                 command = Format("COLLECT STATISTICS ON %s ", table);
-            else
-            {
+            else {
                 lastErrorText = "Quick Statistics/Analyze (Sampling) not available for Teradata Tables";
                 return false;
             }
             break;
         case databaseOracle:
-            if (action == analyzeAction || action == quickAnalyzeAction)
-            {
+            if (action == analyzeAction || action == quickAnalyzeAction) {
                 command = Format(isIndex ? "ANALYZE INDEX %s " : "ANALYZE TABLE %s ", table);
                 command += action == analyzeAction ? "COMPUTE STATISTICS " : "ESTIMATE STATISTICS SAMPLE 3 PERCENT ";
-            }
-            else
-            {
+            } else {
                 // The names are written into string literals of the block.
                 if (isIndex)
                     command = Format("BEGIN dbms_stats.gather_index_stats(ownname=>'%s', indname=>'%s' ",
@@ -157,8 +146,7 @@ bool CQxlMetaCom::GetStatisticsCommand(structQxlObject object, int action, std::
             }
             break;
         case netezza:
-            if (!full)
-            {
+            if (!full) {
                 lastErrorText = "Quick Statistics/Analyze (Sampling) not available for Netezza Tables";
                 return false;
             }
@@ -166,16 +154,14 @@ bool CQxlMetaCom::GetStatisticsCommand(structQxlObject object, int action, std::
             break;
         case databaseGreenplum:
         case parAccel:
-            if (!full)
-            {
+            if (!full) {
                 lastErrorText = Format("Quick Statistics/Analyze (Sampling) not available for %s Tables",
                                        DatabaseTypeName(object.targetDbType).c_str());
                 return false;
             }
             command = Format("ANALYZE %s ", table);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 

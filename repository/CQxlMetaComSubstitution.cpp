@@ -9,8 +9,7 @@
 
 using namespace odbc;
 
-namespace
-{
+namespace {
 constexpr size_t valueBufferSize = 4001;
 
 using ValueLookup = std::function<std::string(const std::string& name, int32_t& found)>;
@@ -24,26 +23,21 @@ std::string SubstituteTokens(const std::string& text, const std::string& tokenSt
     std::string output;
     std::string rest = text;
     size_t start;
-    while ((start = rest.find(tokenStart)) != std::string::npos)
-    {
+    while ((start = rest.find(tokenStart)) != std::string::npos) {
         output += rest.substr(0, start);
         rest.erase(0, start + tokenStart.size());
         const size_t end = rest.find('$');
-        if (end == std::string::npos)
-        {
+        if (end == std::string::npos) {
             output += tokenStart;
             break;
         }
         const std::string name = rest.substr(0, end);
         int32_t found = 0;
         const std::string value = name.empty() ? std::string() : lookup(name, found);
-        if (found)
-        {
+        if (found) {
             output += value;
             rest.erase(0, end + 1);
-        }
-        else
-        {
+        } else {
             output += tokenStart + name;
             rest.erase(0, end);
         }
@@ -55,10 +49,9 @@ std::string SubstituteTokens(const std::string& text, const std::string& tokenSt
 std::string ParameterNameCondition(const std::string& comparison, const std::string& quotedName)
 {
     if (GetMetaSettings()->MetaDatabaseType == databaseTeradata)
-        return "UPPER(TRIM(BOTH FROM dss_parameter_name)) " + comparison + " " + "UPPER(TRIM(BOTH FROM '" +
-               quotedName + "')) ";
-    return "UPPER(LTRIM(RTRIM(dss_parameter_name))) " + comparison + " " + "UPPER(LTRIM(RTRIM('" + quotedName +
-           "'))) ";
+        return "UPPER(TRIM(BOTH FROM dss_parameter_name)) " + comparison + " " + "UPPER(TRIM(BOTH FROM '" + quotedName +
+            "')) ";
+    return "UPPER(LTRIM(RTRIM(dss_parameter_name))) " + comparison + " " + "UPPER(LTRIM(RTRIM('" + quotedName + "'))) ";
 }
 
 // One value column of one row, without checks or error rows: a failed
@@ -73,8 +66,7 @@ std::string ReadSingleValue(CQxlMetaCom& meta, const std::string& sql, int32_t& 
     if (!meta.AcquireStatement(slot, environment, connection, statement))
         return {};
     SQLRETURN rc = SQLExecDirectA(statement, SqlText(sql), SQL_NTS);
-    if (!SQL_SUCCEEDED(rc))
-    {
+    if (!SQL_SUCCEEDED(rc)) {
         meta.ReleaseStatement(slot);
         return {};
     }
@@ -88,7 +80,7 @@ std::string ReadSingleValue(CQxlMetaCom& meta, const std::string& sql, int32_t& 
     found = 1;
     return indicator == SQL_NULL_DATA ? std::string() : std::string(buffer.data());
 }
-}
+}  // namespace
 
 void CQxlMetaCom::StringSubstitutions(structQxlObject object, std::string& text, bool skipContextTokens)
 {
@@ -107,9 +99,8 @@ std::string CQxlMetaCom::SubstituteExtendedProperties(const std::string& text, c
 
 std::string CQxlMetaCom::SubstituteParameters(const std::string& text)
 {
-    return SubstituteTokens(text, "$P", [&](const std::string& name, int32_t& found) {
-        return GetParameterValue(name, found);
-    });
+    return SubstituteTokens(text, "$P",
+                            [&](const std::string& name, int32_t& found) { return GetParameterValue(name, found); });
 }
 
 std::string CQxlMetaCom::GetExtendedPropertyValue(const std::string& variableName, const std::string& objectName,
@@ -148,7 +139,7 @@ std::string CQxlMetaCom::GetParameterValue(const std::string& name, int32_t& fou
         return {};
     const auto settings = GetMetaSettings();
     const std::string sql = "SELECT dss_parameter_value FROM " + settings->MetaSchema + "dss_parameter WHERE " +
-                            ParameterNameCondition("=", EscapeSqlQuotes(name)) + settings->MetaStatementTerminator;
+        ParameterNameCondition("=", EscapeSqlQuotes(name)) + settings->MetaStatementTerminator;
     return ReadSingleValue(*this, sql, found);
 }
 
@@ -162,9 +153,9 @@ std::map<std::string, std::string> CQxlMetaCom::GetParametersLike(const std::str
         return parameters;
     const auto settings = GetMetaSettings();
     const std::string sql = "SELECT dss_parameter_name, dss_parameter_value FROM " + settings->MetaSchema +
-                            "dss_parameter WHERE " + ParameterNameCondition("LIKE", EscapeSqlQuotes(pattern)) +
-                            settings->MetaStatementTerminator;
-    const OdbcCheck check{.appendDriverText = true};
+        "dss_parameter WHERE " + ParameterNameCondition("LIKE", EscapeSqlQuotes(pattern)) +
+        settings->MetaStatementTerminator;
+    const OdbcCheck check {.appendDriverText = true};
     const std::string message = "Attempt to read parameters has failed!\n";
     if (!statement.Execute(sql, message, check))
         return {};
@@ -172,14 +163,10 @@ std::map<std::string, std::string> CQxlMetaCom::GetParametersLike(const std::str
     BoundText value(valueBufferSize);
     statement.Bind(1, name);
     statement.Bind(2, value);
-    while (true)
-    {
-        switch (statement.Fetch(message, check))
-        {
-        case RepositoryStatement::Fetched::Failed:
-            return {};
-        case RepositoryStatement::Fetched::NoData:
-            return parameters;
+    while (true) {
+        switch (statement.Fetch(message, check)) {
+        case RepositoryStatement::Fetched::Failed: return {};
+        case RepositoryStatement::Fetched::NoData: return parameters;
         case RepositoryStatement::Fetched::Row:
             if (!name.IsNull())
                 parameters[name.Value()] = value.Value();

@@ -6,13 +6,11 @@
 
 #include <vector>
 
-namespace
-{
+namespace {
 constexpr size_t attributeTextSize = 4001;
 const std::string fiveTexts = "SELECT ta_text_1, ta_text_2, ta_text_3, ta_text_4, ta_text_5 ";
 
-struct AttributeRequest
-{
+struct AttributeRequest {
     int request;
     std::string columns;
     int columnCount;
@@ -52,8 +50,7 @@ const AttributeRequest* FindRequest(int request)
     return nullptr;
 }
 
-struct SourceMappingRequest
-{
+struct SourceMappingRequest {
     int request;
     const char* columns;
     int columnCount;
@@ -84,14 +81,10 @@ bool ReadJoinedTexts(CQxlMetaCom& meta, const std::string& sql, int columnCount,
         statement.Bind(column, columns.emplace_back(attributeTextSize));
     if (!statement.Execute(sql, executeMessage, check))
         return false;
-    switch (statement.Fetch(fetchMessage, check))
-    {
-    case RepositoryStatement::Fetched::Failed:
-        return false;
-    case RepositoryStatement::Fetched::NoData:
-        return true;
-    case RepositoryStatement::Fetched::Row:
-        break;
+    switch (statement.Fetch(fetchMessage, check)) {
+    case RepositoryStatement::Fetched::Failed: return false;
+    case RepositoryStatement::Fetched::NoData: return true;
+    case RepositoryStatement::Fetched::Row: break;
     }
     found = true;
     for (const auto& column : columns)
@@ -103,15 +96,14 @@ std::string UnknownRequest(int request)
 {
     return Format("Unknown Attribute request Type(%d)", request);
 }
-}
+}  // namespace
 
 bool CQxlMetaCom::GetTableAttribute(int objectKey, int request, std::string& text, int& found)
 {
     text.clear();
     found = 0;
     const auto* entry = FindRequest(request);
-    if (!entry)
-    {
+    if (!entry) {
         lastErrorText = UnknownRequest(request);
         return false;
     }
@@ -121,11 +113,11 @@ bool CQxlMetaCom::GetTableAttribute(int objectKey, int request, std::string& tex
     if (request == 17 || request == 18)
         condition = "WHERE ta_obj_key = 0 AND ta_type = 'M'";
     else
-        condition = "WHERE ta_obj_key = " + std::to_string(request == 14 ? -int64_t{objectKey} : objectKey) +
-                    kindClause;
+        condition =
+            "WHERE ta_obj_key = " + std::to_string(request == 14 ? -int64_t {objectKey} : objectKey) + kindClause;
     const std::string sql = entry->columns + entry->fromPart + settings->MetaSchema + "qx_table_attributes " +
-                            condition + settings->MetaStatementTerminator;
-    const OdbcCheck check{.appendDriverText = true, .acceptNative100 = true};
+        condition + settings->MetaStatementTerminator;
+    const OdbcCheck check {.appendDriverText = true, .acceptNative100 = true};
     bool rowFound = false;
     const bool ok = ReadJoinedTexts(*this, sql, entry->columnCount, "Attempt to find Table Attributes has failed!\n",
                                     "Attempt to read Table Attributes has failed!\n", check, text, rowFound);
@@ -147,9 +139,9 @@ bool CQxlMetaCom::GetSharedSecret(int& secretId, std::string& secret)
     // wins, whatever order the database would return the rows in.
     const auto settings = GetMetaSettings();
     const std::string sql = "SELECT ta_val_1 AS secret_id, ta_text_1 AS secret   FROM " + settings->MetaSchema +
-                            "qx_table_attributes  WHERE ta_type = 'Z'    AND ta_obj_key = 0 ORDER BY ta_val_1";
+        "qx_table_attributes  WHERE ta_type = 'Z'    AND ta_obj_key = 0 ORDER BY ta_val_1";
     const std::string message = "latest shared secret lookup failed";
-    const OdbcCheck check{.appendDriverText = true};
+    const OdbcCheck check {.appendDriverText = true};
     RepositoryStatement statement(*this);
     if (!statement.Acquired())
         return false;
@@ -161,8 +153,7 @@ bool CQxlMetaCom::GetSharedSecret(int& secretId, std::string& secret)
         return false;
     lastErrorText = "No shared secret found";
     bool anyRow = false;
-    for (;;)
-    {
+    for (;;) {
         const auto fetched = statement.Fetch(message, check);
         if (fetched == RepositoryStatement::Fetched::Failed)
             return false;
@@ -182,18 +173,16 @@ bool CQxlMetaCom::GetSourceMappingAttribute(int sourceMappingKey, int request, s
     for (const auto& candidate : sourceMappingRequests)
         if (candidate.request == request)
             entry = &candidate;
-    if (!entry)
-    {
+    if (!entry) {
         lastErrorText = UnknownRequest(request);
         return false;
     }
     const bool custom = request == 19 || request == 20;
     const auto settings = GetMetaSettings();
     const std::string sql = std::string("SELECT ") + entry->columns + " FROM " + settings->MetaSchema +
-                            "qx_source_mapping_" + (custom ? "xat" : "att") + " WHERE " + (custom ? "smx" : "sma") +
-                            "_source_mapping_key = " + std::to_string(sourceMappingKey) +
-                            settings->MetaStatementTerminator;
-    const OdbcCheck check{.appendDriverText = true, .acceptNative100 = true};
+        "qx_source_mapping_" + (custom ? "xat" : "att") + " WHERE " + (custom ? "smx" : "sma") +
+        "_source_mapping_key = " + std::to_string(sourceMappingKey) + settings->MetaStatementTerminator;
+    const OdbcCheck check {.appendDriverText = true, .acceptNative100 = true};
     bool found = false;
     return ReadJoinedTexts(*this, sql, entry->columnCount,
                            "Attempt to find Table Attributes for Source Mapping has failed!\n",

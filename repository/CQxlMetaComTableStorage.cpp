@@ -12,8 +12,7 @@
 #include <memory>
 #include <string_view>
 
-namespace
-{
+namespace {
 constexpr int32_t factTableType = 5;
 constexpr int32_t dimensionType = 6;
 constexpr int32_t netezzaDatabase = 6;
@@ -83,14 +82,14 @@ std::string BufferPoolName(const std::string& letter)
 void ResetStorage(structQxlTableStorage& storage)
 {
     storage.valid = false;
-    for (auto* text : {&storage.storageOptions, &storage.postFix, &storage.bufferPool, &storage.dataBlockSize,
-                       &storage.indexName, &storage.indexKind, &storage.indexColumns, &storage.distributionType,
-                       &storage.distributionColumns, &storage.indicatorColumns, &storage.partitionFunction,
-                       &storage.partitionScheme, &storage.indexSpace})
+    for (auto* text :
+         {&storage.storageOptions, &storage.postFix, &storage.bufferPool, &storage.dataBlockSize, &storage.indexName,
+          &storage.indexKind, &storage.indexColumns, &storage.distributionType, &storage.distributionColumns,
+          &storage.indicatorColumns, &storage.partitionFunction, &storage.partitionScheme, &storage.indexSpace})
         text->clear();
-    for (auto* number : {&storage.initialKb, &storage.nextKb, &storage.minExtents, &storage.maxExtents,
-                         &storage.pctIncrease, &storage.pctFree, &storage.indexKey, &storage.indexPresent,
-                         &storage.indexUnique})
+    for (auto* number :
+         {&storage.initialKb, &storage.nextKb, &storage.minExtents, &storage.maxExtents, &storage.pctIncrease,
+          &storage.pctFree, &storage.indexKey, &storage.indexPresent, &storage.indexUnique})
         *number = 0;
     storage.multiset = storage.fallback = false;
 }
@@ -109,7 +108,7 @@ std::string JoinNames(const std::multimap<int32_t, std::string>& byPosition)
         AppendName(list, name);
     return list;
 }
-}
+}  // namespace
 
 void CQxlMetaCom::ParseStorageOptions(structQxlTableStorage& storage)
 {
@@ -147,8 +146,7 @@ bool CQxlMetaCom::GetExtendedStorageAttributes(int32_t objectKey, structQxlExten
     if (e.clustered)
         e.bucketCount = GetAttributeInt(text, "QxClustBuck~", 0);
     e.skewed = flag("QxSkew~");
-    if (e.skewed)
-    {
+    if (e.skewed) {
         e.skewValues = textOf("QxSkewVal~");
         e.skewStoredAsDirectories = flag("QxSkewDir~");
     }
@@ -169,8 +167,7 @@ bool CQxlMetaCom::GetExtendedStorageAttributes(int32_t objectKey, structQxlExten
     e.tabularHidden = flag("QxTabularHidden~");
     e.tabularProcessingType = GetAttributeInt(text, "QxTabularProcessingType~", 0);
     e.firstRowIsHeader = flag("QxFirstRowIsHeader~");
-    for (unsigned n = 1;; ++n)
-    {
+    for (unsigned n = 1;; ++n) {
         const auto name = textOf(Format("QxTPN%u~", n));
         if (name.empty())
             break;
@@ -185,7 +182,7 @@ bool CQxlMetaCom::BuildHiveColumnLists(structQxlTableStorage& storage)
         return true;
     structQxlObject object;
     object.objectKey = storage.objectKey;
-    const GetObjectOptions options{.lookupKind = 0, .quiet = false, .noDetail = true, .resolveDatabase = false};
+    const GetObjectOptions options {.lookupKind = 0, .quiet = false, .noDetail = true, .resolveDatabase = false};
     int result = ObjectLookupError;
     GetObject(result, object, &options);
     if (result != ObjectFound)
@@ -197,8 +194,7 @@ bool CQxlMetaCom::BuildHiveColumnLists(structQxlTableStorage& storage)
         return false;
 
     std::multimap<int32_t, std::string> clusterNames, sortNames, skewNames;
-    for (int32_t n = 1; n <= columns->count; ++n)
-    {
+    for (int32_t n = 1; n <= columns->count; ++n) {
         const auto& column = columns->columns[static_cast<size_t>(n)];
         if (column.partitionColumn)
             AppendName(storage.partitionColumns, column.name);
@@ -209,9 +205,9 @@ bool CQxlMetaCom::BuildHiveColumnLists(structQxlTableStorage& storage)
         if (column.skewPosition != 0)
             skewNames.emplace(column.skewPosition, column.name);
     }
-    for (auto [list, names] : {std::pair{&storage.clusterColumns, &clusterNames}, std::pair{&storage.sortColumns, &sortNames},
-                               std::pair{&storage.skewColumns, &skewNames}})
-    {
+    for (auto [list, names] :
+         {std::pair {&storage.clusterColumns, &clusterNames}, std::pair {&storage.sortColumns, &sortNames},
+          std::pair {&storage.skewColumns, &skewNames}}) {
         const auto joined = JoinNames(*names);
         if (!joined.empty())
             AppendName(*list, joined);
@@ -233,19 +229,17 @@ bool CQxlMetaCom::GetTableStorageProperties(structQxlTableStorage& storage, bool
         return false;
     if (!GetExtendedStorageAttributes(key, storage.extended))
         return false;
-    if (isView)
-    {
+    if (isView) {
         storage.valid = true;
         return true;
     }
 
-    if (dbType == databaseTeradata)
-    {
+    if (dbType == databaseTeradata) {
         if (!GetPrimaryIndex(type, key, storage.indexKey, storage.indexName, storage.indexPresent, storage.indexUnique,
                              storage.indexColumns, primaryIndexDefault))
             return false;
         storage.indexKind = !storage.indexPresent ? "No Primary Index (NOPI)"
-                            : storage.indexUnique ? "Unique Primary Index (UPI)"
+            : storage.indexUnique                 ? "Unique Primary Index (UPI)"
                                                   : "Non-Unique Primary Index (NUPI)";
     }
     if (dbType == databaseParallelDataWarehouse &&
@@ -273,13 +267,12 @@ bool CQxlMetaCom::GetTableStorageProperties(structQxlTableStorage& storage, bool
     if (dbType == databaseHive && !BuildHiveColumnLists(storage))
         return false;
 
-    if (dbType == databaseOracle && type == dimensionType)
-    {
+    if (dbType == databaseOracle && type == dimensionType) {
         RepositoryStatement statement(*this);
         const std::string sql =
-            PrepareMetaSqlForType("SELECT qx_ZA_buffer_pool_ind FROM qx_ZAAA_tab WHERE qx_ZA_obj_key = " +
-                                      std::to_string(key) + " ",
-                                  type, "TABLE") +
+            PrepareMetaSqlForType(
+                "SELECT qx_ZA_buffer_pool_ind FROM qx_ZAAA_tab WHERE qx_ZA_obj_key = " + std::to_string(key) + " ",
+                type, "TABLE") +
             settings->MetaStatementTerminator;
         if (!statement.Acquired() || !statement.Execute(sql, "Attempt to find buffer pool has failed!\n"))
             return false;
@@ -293,14 +286,13 @@ bool CQxlMetaCom::GetTableStorageProperties(structQxlTableStorage& storage, bool
     }
     storage.bufferPool = BufferPoolName(storage.bufferPool);
 
-    if (dbType == databaseSqlServer && storage.partitioned)
-    {
+    if (dbType == databaseSqlServer && storage.partitioned) {
         RepositoryStatement statement(*this);
         const std::string sql = PrepareMetaSqlForType("SELECT qx_ZA_part_function, qx_ZA_part_scheme FROM qx_ZAAA_tab "
                                                       "WHERE qx_ZA_obj_key = " +
                                                           std::to_string(key) + " ",
                                                       type, "TABLE") +
-                                settings->MetaStatementTerminator;
+            settings->MetaStatementTerminator;
         if (!statement.Acquired() || !statement.Execute(sql, "Attempt to find partitioning has failed!\n"))
             return false;
         BoundText function(4001), scheme(4001);
@@ -309,8 +301,7 @@ bool CQxlMetaCom::GetTableStorageProperties(structQxlTableStorage& storage, bool
         const auto fetched = statement.Fetch("Attempt to read partitioning has failed!\n");
         if (fetched == RepositoryStatement::Fetched::Failed)
             return false;
-        if (fetched == RepositoryStatement::Fetched::Row)
-        {
+        if (fetched == RepositoryStatement::Fetched::Row) {
             storage.partitionFunction = Trim(function.Value());
             storage.partitionScheme = Trim(scheme.Value());
         }
@@ -330,7 +321,7 @@ bool CQxlMetaCom::ReadMainStorageRow(structQxlTableStorage& storage, std::string
                       ", qx_ZA_type_ind "
                       "FROM qx_ZAAA_tab "
                       "WHERE qx_ZA_obj_key = " +
-                      std::to_string(storage.objectKey) + " ";
+        std::to_string(storage.objectKey) + " ";
     sql = ReplaceMissingMetaColumns(
         PrepareMetaSqlForType(sql, storage.objectType, "TABLE") + settings->MetaStatementTerminator, "TABLE");
 
@@ -347,8 +338,7 @@ bool CQxlMetaCom::ReadMainStorageRow(structQxlTableStorage& storage, std::string
     const auto fetched = statement.Fetch("Attempt to read table storage properties has failed!\n");
     if (fetched == RepositoryStatement::Fetched::Failed)
         return false;
-    if (fetched == RepositoryStatement::Fetched::Row)
-    {
+    if (fetched == RepositoryStatement::Fetched::Row) {
         storage.initialKb = initialKb.Value();
         storage.nextKb = nextKb.Value();
         storage.minExtents = minExtents.Value();
@@ -363,8 +353,7 @@ bool CQxlMetaCom::ReadMainStorageRow(structQxlTableStorage& storage, std::string
         storage.storageOptions = attributes.Value();
         storage.indexSpace = indexSpace.Value();
         typeIndicator = type.Value();
-        if (storage.dbType == databaseOracle && storage.pctIncrease > 1000)
-        {
+        if (storage.dbType == databaseOracle && storage.pctIncrease > 1000) {
             storage.pctFree = storage.pctIncrease / 1000;
             storage.pctIncrease %= 1000;
         }

@@ -11,10 +11,17 @@ bool CQxlMetaCom::GetTaskInfo(structQxlTask& task)
 
     const auto settings = GetMetaSettings();
     const std::string sql = "SELECT wtr_job_key, wtr_sequence, wtr_obj_key, wtr_action_type, wjr_name, wtr_obj_type "
-                            "FROM " + settings->MetaSchema + "qx_wrk_task_run "
-                            "JOIN " + settings->MetaSchema + "qx_wrk_job_run ON wtr_sequence = wjr_sequence "
-                            "WHERE wjr_sequence = " + std::to_string(task.sequence) + " "
-                            "AND   wtr_task_key = " + std::to_string(task.taskKey) + " " + settings->MetaStatementTerminator;
+                            "FROM " +
+        settings->MetaSchema +
+        "qx_wrk_task_run "
+        "JOIN " +
+        settings->MetaSchema +
+        "qx_wrk_job_run ON wtr_sequence = wjr_sequence "
+        "WHERE wjr_sequence = " +
+        std::to_string(task.sequence) +
+        " "
+        "AND   wtr_task_key = " +
+        std::to_string(task.taskKey) + " " + settings->MetaStatementTerminator;
 
     RepositoryStatement statement(*this);
     if (!statement.Acquired() || !statement.Execute(sql, "Attempt to find task info has failed!\n"))
@@ -43,8 +50,8 @@ bool CQxlMetaCom::GetTaskInfo(structQxlTask& task)
 std::string CQxlMetaCom::GetJobName(int32_t jobKey)
 {
     const auto settings = GetMetaSettings();
-    const std::string sql = "SELECT wjr_name FROM " + settings->MetaSchema + "qx_wrk_job_run WHERE wjr_job_key = " +
-                            std::to_string(jobKey) + settings->MetaStatementTerminator;
+    const std::string sql = "SELECT wjr_name FROM " + settings->MetaSchema +
+        "qx_wrk_job_run WHERE wjr_job_key = " + std::to_string(jobKey) + settings->MetaStatementTerminator;
 
     RepositoryStatement statement(*this);
     if (!statement.Acquired() || !statement.Execute(sql, "Attempt to find job name has failed!\n"))

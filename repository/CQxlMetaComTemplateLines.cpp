@@ -8,8 +8,7 @@
 
 using namespace odbc;
 
-namespace
-{
+namespace {
 constexpr size_t maxBatchLength = 1000000;
 constexpr int32_t maxDb2BatchLines = 10;
 const std::string insertFailed = "Attempt to insert template line has failed!\n";
@@ -24,8 +23,7 @@ std::string TrimLine(const std::string& text)
 
 // Sends the insert statements of a template's lines in as few batches as the
 // repository's dialect allows.
-class TemplateLineWriter
-{
+class TemplateLineWriter {
 public:
     TemplateLineWriter(CQxlMetaCom& meta, RepositoryStatement& statement, int32_t objectKey)
         : meta(meta), statement(statement), objectKey(objectKey), settings(GetMetaSettings())
@@ -33,27 +31,24 @@ public:
         const int32_t type = settings->MetaDatabaseType;
         singleRowInserts = type == databaseSqlServer || type == databaseTeradata;
         head = "INSERT INTO " + settings->MetaSchema + (type == databaseTeradata ? "qx_zt_tem_line" : "qx_tem_line") +
-               " (tl_obj_key, tl_line_no, tl_line)" + (singleRowInserts ? " VALUES (" : "");
+            " (tl_obj_key, tl_line_no, tl_line)" + (singleRowInserts ? " VALUES (" : "");
     }
 
     bool Write(const std::string& text)
     {
         size_t start = 0;
         size_t end;
-        while ((end = text.find('\n', start)) != std::string::npos)
-        {
+        while ((end = text.find('\n', start)) != std::string::npos) {
             const std::string row = Row(text.substr(start, end - start + 1), true);
             start = end + 1;
             const bool full = batch.size() + row.size() >= maxBatchLength ||
-                              (settings->MetaDatabaseType == databaseDb2 && lineNumber - batchFirst == maxDb2BatchLines);
-            if (full && !batch.empty())
-            {
+                (settings->MetaDatabaseType == databaseDb2 && lineNumber - batchFirst == maxDb2BatchLines);
+            if (full && !batch.empty()) {
                 if (!Send(false))
                     return false;
                 batch = singleRowInserts ? row : head + row;
                 batchFirst = lineNumber;
-            }
-            else
+            } else
                 Join(row);
         }
         const std::string rest = TrimLine(text.substr(start));
@@ -70,8 +65,7 @@ private:
     {
         ++lineNumber;
         const std::string quoted = EscapeSqlQuotes(line);
-        if (singleRowInserts)
-        {
+        if (singleRowInserts) {
             std::string row = Format("%s%d,%d,'", head.c_str(), objectKey, lineNumber) + quoted + "'" + ")";
             if (endsWithLineFeed)
                 row += settings->MetaStatementTerminator + "\r\n";
@@ -98,17 +92,14 @@ private:
     {
         const int32_t linesInBatch = lineNumber - batchFirst + 1;
         const SQLRETURN rc = SQLExecDirectA(statement.Handle(), SqlText(batch), SQL_NTS);
-        if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
-        {
+        if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) {
             meta.CheckOdbcResult(statement.Slot(), rc, batch, insertFailed, finalBatch, true, false);
             return false;
         }
-        if (singleRowInserts)
-        {
+        if (singleRowInserts) {
             int64_t confirmed = 0;
             SQLRETURN more;
-            while ((more = SQLMoreResults(statement.Handle())) == SQL_SUCCESS)
-            {
+            while ((more = SQLMoreResults(statement.Handle())) == SQL_SUCCESS) {
                 SQLLEN count = -1;
                 const SQLRETURN countRc = SQLRowCount(statement.Handle(), &count);
                 if ((countRc == SQL_SUCCESS || countRc == SQL_SUCCESS_WITH_INFO) && count >= 0)
@@ -134,7 +125,7 @@ private:
     int32_t lineNumber = 0;
     int32_t batchFirst = 1;
 };
-}
+}  // namespace
 
 bool CQxlMetaCom::SaveTemplateLines(int32_t objectKey, std::string& text)
 {
@@ -156,10 +147,9 @@ bool CQxlMetaCom::WriteTemplateLines(int32_t objectKey, std::string text, bool d
     if (!transaction.Started())
         return false;
     const auto settings = GetMetaSettings();
-    if (deleteOldLines)
-    {
-        const std::string sql = "DELETE FROM " + settings->MetaSchema + "qx_tem_line WHERE tl_obj_key = " +
-                                std::to_string(objectKey) + settings->MetaStatementTerminator;
+    if (deleteOldLines) {
+        const std::string sql = "DELETE FROM " + settings->MetaSchema +
+            "qx_tem_line WHERE tl_obj_key = " + std::to_string(objectKey) + settings->MetaStatementTerminator;
         OdbcCheck check;
         check.releaseOnFailure = false;
         if (!statement.ExecuteAllowingNoRows(sql, "Attempt to delete template line records has failed!\n", check))

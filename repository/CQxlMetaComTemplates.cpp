@@ -5,8 +5,7 @@
 #include "repository/RepositoryStatement.h"
 #include "repository/RepositoryText.h"
 
-namespace
-{
+namespace {
 constexpr char procedureTypeLetters[] = "BFPUVW";
 
 bool IsProcedureTypeLetter(char type)
@@ -18,7 +17,7 @@ bool IsTargetDatabaseType(int32_t type)
 {
     return type >= -1 && type <= 13;
 }
-}
+}  // namespace
 
 std::pair<DatabaseTypeDescriptor, char> ParseTemplateHeaderType(char type, int32_t languageKey, bool languageKeyIsNull,
                                                                 const std::string& languageName)
@@ -39,10 +38,10 @@ bool CQxlMetaCom::GetTemplateHeader(int32_t templateKey, structQxlTemplate& head
     const std::string& p = settings->MetaSchema;
     const std::string sql = "SELECT th_name, th_type, th_author, th_purpose, th_created, th_updated, th_user_key, "
                             "th_status, th_script_language_key, ta_ind_1, ta_val_1, sl_name FROM " +
-                            p + "qx_tem_header LEFT JOIN " + p +
-                            "qx_table_attributes ON ta_obj_key = th_obj_key AND ta_type = 'F' LEFT JOIN " + p +
-                            "qx_script_language ON sl_key = th_script_language_key" +
-                            Format(" WHERE th_obj_key = %d", templateKey) + settings->MetaStatementTerminator;
+        p + "qx_tem_header LEFT JOIN " + p +
+        "qx_table_attributes ON ta_obj_key = th_obj_key AND ta_type = 'F' LEFT JOIN " + p +
+        "qx_script_language ON sl_key = th_script_language_key" + Format(" WHERE th_obj_key = %d", templateKey) +
+        settings->MetaStatementTerminator;
     RepositoryStatement statement(*this);
     if (!statement.Acquired())
         return false;
@@ -66,8 +65,7 @@ bool CQxlMetaCom::GetTemplateHeader(int32_t templateKey, structQxlTemplate& head
     bool found = false;
     int32_t target = -1;
     char typeCharacter = '0';
-    while (true)
-    {
+    while (true) {
         const auto fetched = statement.Fetch("Attempt to read template info has failed!\n");
         if (fetched == RepositoryStatement::Fetched::Failed)
             return false;
@@ -91,8 +89,7 @@ bool CQxlMetaCom::GetTemplateHeader(int32_t templateKey, structQxlTemplate& head
     statement.Release();
     if (!found)
         return false;
-    if (!(header.databaseType == DatabaseTypeDescriptor::None))
-    {
+    if (!(header.databaseType == DatabaseTypeDescriptor::None)) {
         header.targetDbType = IsTargetDatabaseType(target) ? target : -1;
         return IsTargetDatabaseType(target);
     }
@@ -106,8 +103,7 @@ bool CQxlMetaCom::GetTemplateCode(int32_t templateKey, std::string& code)
         return false;
     const auto settings = GetMetaSettings();
     const std::string sql = "SELECT tl_line FROM " + settings->MetaSchema + "qx_tem_line " +
-                            Format("WHERE tl_obj_key = %d", templateKey) + " ORDER BY tl_line_no ASC" +
-                            settings->MetaStatementTerminator;
+        Format("WHERE tl_obj_key = %d", templateKey) + " ORDER BY tl_line_no ASC" + settings->MetaStatementTerminator;
     RepositoryStatement statement(*this);
     if (!statement.Acquired())
         return false;
@@ -116,8 +112,7 @@ bool CQxlMetaCom::GetTemplateCode(int32_t templateKey, std::string& code)
     BoundText line(4001);
     statement.Bind(1, line);
     code.clear();
-    while (true)
-    {
+    while (true) {
         const auto fetched = statement.Fetch("Attempt to read template code has failed!\n");
         if (fetched == RepositoryStatement::Fetched::Failed)
             return false;
@@ -131,8 +126,8 @@ bool CQxlMetaCom::SaveTemplateLinks(int32_t objectKey, int32_t objectType, const
 {
     if (objectKey <= 0)
         return false;
-    const TemplateType update{u'1', 1};
-    const TemplateType custom{u'2', 1};
+    const TemplateType update {u'1', 1};
+    const TemplateType custom {u'2', 1};
     const bool sourceMapping = objectType == structQxlObject::sourceMappingType;
     if (sourceMapping)
         for (const auto& [type, key] : links)
@@ -146,16 +141,14 @@ bool CQxlMetaCom::SaveTemplateLinks(int32_t objectKey, int32_t objectType, const
     const std::string& t = settings->MetaStatementTerminator;
     OdbcCheck acceptNoRows;
     acceptNoRows.acceptNative100 = true;
-    if (sourceMapping)
-    {
+    if (sourceMapping) {
         const auto keyText = [&](const TemplateType& type) {
             const auto found = links.find(type);
             return found == links.end() ? std::string("NULL") : Format("%ld", static_cast<long>(found->second));
         };
         const std::string u = keyText(update);
         const std::string c = keyText(custom);
-        const std::string sql =
-            "MERGE INTO " + p + "qx_source_mapping_att tgt USING (SELECT * FROM " + p +
+        const std::string sql = "MERGE INTO " + p + "qx_source_mapping_att tgt USING (SELECT * FROM " + p +
             "qx_source_mapping_tab LEFT JOIN " + p +
             "qx_source_mapping_att ON smt_source_mapping_key = sma_source_mapping_key " +
             Format("WHERE smt_source_mapping_key = %ld", static_cast<long>(objectKey)) + ") src " +
@@ -163,19 +156,20 @@ bool CQxlMetaCom::SaveTemplateLinks(int32_t objectKey, int32_t objectType, const
             "WHEN MATCHED THEN UPDATE SET sma_update_template_key = " + u + ", sma_custom_template_key = " + c +
             " WHEN NOT MATCHED THEN INSERT (sma_source_mapping_key, sma_update_template_key, sma_custom_template_key)" +
             " VALUES (smt_source_mapping_key, " + u + ", " + c + ")" + t;
-        return statement.ExecuteAllowingNoRows(sql, "Attempt to update template link record has failed!\n", acceptNoRows);
+        return statement.ExecuteAllowingNoRows(sql, "Attempt to update template link record has failed!\n",
+                                               acceptNoRows);
     }
-    const std::string deleteSql = "DELETE FROM " + p + "qx_table_attributes" +
-                                  Format(" WHERE ta_type = 'L' AND ta_obj_key = %d", objectKey) + t;
-    if (!statement.ExecuteAllowingNoRows(deleteSql, "Attempt to delete template link record has failed!\n", acceptNoRows))
+    const std::string deleteSql =
+        "DELETE FROM " + p + "qx_table_attributes" + Format(" WHERE ta_type = 'L' AND ta_obj_key = %d", objectKey) + t;
+    if (!statement.ExecuteAllowingNoRows(deleteSql, "Attempt to delete template link record has failed!\n",
+                                         acceptNoRows))
         return false;
     if (links.empty())
         return true;
     std::string columns = "INSERT INTO " + p + "qx_table_attributes (ta_obj_key, ta_type";
     std::string values = Format(") VALUES (%d, 'L'", objectKey);
     int number = 0;
-    for (const auto& [type, key] : links)
-    {
+    for (const auto& [type, key] : links) {
         ++number;
         columns += Format(", ta_ind_%d, ta_val_%d", number, number);
         values += Format(", '%c', %d", static_cast<char>(type.code), key);

@@ -4,15 +4,13 @@
 #include "common/SqlDialectTokens.h"
 #include "common/SqlQuoting.h"
 #include "repository/RepositorySettings.h"
-#include "repository/RepositoryTransaction.h"
 #include "repository/RepositoryText.h"
+#include "repository/RepositoryTransaction.h"
 
-namespace Quorix
-{
-namespace
-{
+namespace Quorix {
+namespace {
 constexpr int linkSlots = 12;
-const TemplateType noTemplateType{};
+const TemplateType noTemplateType {};
 
 bool IsProcedureTypeLetter(char type)
 {
@@ -21,8 +19,7 @@ bool IsProcedureTypeLetter(char type)
 
 // Binds the twelve link slots (indicator, value) after `firstColumn - 1`
 // leading columns.
-struct LinkSlots
-{
+struct LinkSlots {
     std::vector<BoundText> indicators;
     std::vector<BoundInteger> values;
 
@@ -58,7 +55,7 @@ std::string LinkColumns()
         columns += ", ta_val_" + std::to_string(slot);
     return columns;
 }
-}
+}  // namespace
 
 std::unique_ptr<IQxlTemplateCom> CQxlTemplateCom::Open(CQxlMetaCom& meta, int32_t templateKey)
 {
@@ -98,11 +95,11 @@ bool CQxlTemplateCom::GetObjectLinks(CQxlMetaCom& meta, int32_t objectKey, int32
               "CASE WHEN sma_update_template_key = 0 THEN NULL ELSE sma_update_template_key END, "
               "CASE WHEN sma_custom_template_key = 0 THEN NULL ELSE sma_custom_template_key END, "
               "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL FROM " +
-              settings->MetaSchema + "qx_source_mapping_att" +
-              Format(" WHERE sma_source_mapping_key = %ld", static_cast<long>(objectKey));
+            settings->MetaSchema + "qx_source_mapping_att" +
+            Format(" WHERE sma_source_mapping_key = %ld", static_cast<long>(objectKey));
     else
         sql = "SELECT " + LinkColumns() + " FROM " + settings->MetaSchema + "qx_table_attributes" +
-              Format(" WHERE ta_type = 'L' AND ta_obj_key = %ld", static_cast<long>(objectKey));
+            Format(" WHERE ta_type = 'L' AND ta_obj_key = %ld", static_cast<long>(objectKey));
     sql += settings->MetaStatementTerminator;
 
     RepositoryStatement statement(meta);
@@ -111,8 +108,7 @@ bool CQxlTemplateCom::GetObjectLinks(CQxlMetaCom& meta, int32_t objectKey, int32
     if (!statement.Execute(sql, "Attempt to find template link record has failed!\n"))
         return false;
     LinkSlots slots(statement, 1);
-    while (true)
-    {
+    while (true) {
         const auto fetched = statement.Fetch("Attempt to read template link record has failed!\n");
         if (fetched == RepositoryStatement::Fetched::Failed)
             return false;
@@ -159,8 +155,7 @@ bool CQxlTemplateCom::SetName(const std::string& name)
 {
     if (header.readOnly || name.empty())
         return false;
-    if (name != header.name)
-    {
+    if (name != header.name) {
         header.name = name;
         headerChanged = true;
     }
@@ -171,8 +166,7 @@ bool CQxlTemplateCom::SetTargetDatabaseType(int32_t type)
 {
     if (header.readOnly || type < -1 || type > 13)
         return false;
-    if (type != header.targetDbType)
-    {
+    if (type != header.targetDbType) {
         header.targetDbType = type;
         headerChanged = true;
     }
@@ -181,8 +175,7 @@ bool CQxlTemplateCom::SetTargetDatabaseType(int32_t type)
 
 void CQxlTemplateCom::SetReadOnly(bool readOnly)
 {
-    if (readOnly != header.readOnly)
-    {
+    if (readOnly != header.readOnly) {
         header.readOnly = readOnly;
         headerChanged = true;
     }
@@ -192,8 +185,7 @@ bool CQxlTemplateCom::SetAuthor(const std::string& author)
 {
     if (header.readOnly || author.empty())
         return false;
-    if (author != header.author)
-    {
+    if (author != header.author) {
         header.author = author;
         headerChanged = true;
     }
@@ -204,8 +196,7 @@ bool CQxlTemplateCom::SetPurpose(const std::string& purpose)
 {
     if (header.readOnly)
         return false;
-    if (purpose != header.purpose)
-    {
+    if (purpose != header.purpose) {
         header.purpose = purpose;
         headerChanged = true;
     }
@@ -228,8 +219,7 @@ bool CQxlTemplateCom::SetCode(const std::string& code)
 {
     if (header.readOnly)
         return false;
-    if (code != text)
-    {
+    if (code != text) {
         text = code;
         textChanged = true;
     }
@@ -239,8 +229,7 @@ bool CQxlTemplateCom::SetCode(const std::string& code)
 std::string CQxlTemplateCom::GetCode(bool* loaded)
 {
     bool result = true;
-    if (text.empty() && !textLoaded && !textChanged)
-    {
+    if (text.empty() && !textLoaded && !textChanged) {
         textLoaded = meta.GetTemplateCode(header.key, text);
         result = textLoaded;
     }
@@ -251,10 +240,9 @@ std::string CQxlTemplateCom::GetCode(bool* loaded)
 
 bool CQxlTemplateCom::ApplyHeader(const structQxlTemplate& other)
 {
-    return other.readOnly == header.readOnly && other.key == header.key &&
-           EqualsNoCase(other.author, header.author) && EqualsNoCase(other.created, header.created) &&
-           SetName(other.name) && SetDatabaseType(other.databaseType) &&
-           SetTargetDatabaseType(other.targetDbType) && SetPurpose(other.purpose);
+    return other.readOnly == header.readOnly && other.key == header.key && EqualsNoCase(other.author, header.author) &&
+        EqualsNoCase(other.created, header.created) && SetName(other.name) && SetDatabaseType(other.databaseType) &&
+        SetTargetDatabaseType(other.targetDbType) && SetPurpose(other.purpose);
 }
 
 bool CQxlTemplateCom::SaveHeader(RepositoryStatement& statement)
@@ -264,15 +252,16 @@ bool CQxlTemplateCom::SaveHeader(RepositoryStatement& statement)
     const std::string& t = settings->MetaStatementTerminator;
     const std::string key = Format("%d", header.key);
     const std::string name = EscapeSqlQuotes(header.name);
-    if (!statement.ExecuteAllowingNoRows("UPDATE " + p + "qx_obj_object SET oo_name = '" + name + "' WHERE oo_obj_key = " + key + t,
-                            "Attempt to update template main record has failed!\n"))
+    if (!statement.ExecuteAllowingNoRows("UPDATE " + p + "qx_obj_object SET oo_name = '" + name +
+                                             "' WHERE oo_obj_key = " + key + t,
+                                         "Attempt to update template main record has failed!\n"))
         return false;
 
     const char typeCode = header.procedureType != 0 ? header.procedureType : header.databaseType.Code();
     std::string sql = "UPDATE " + p + "qx_tem_header SET th_purpose = '" + EscapeSqlQuotes(header.purpose) +
-                      "', th_author = '" + EscapeSqlQuotes(header.author) + "', th_name = '" + name +
-                      "', th_updated = " + ReplaceSqlDialectTokens("%QXNOW%", settings->MetaDatabaseType) +
-                      ", th_type = '" + std::string(1, typeCode) + "'";
+        "', th_author = '" + EscapeSqlQuotes(header.author) + "', th_name = '" + name +
+        "', th_updated = " + ReplaceSqlDialectTokens("%QXNOW%", settings->MetaDatabaseType) + ", th_type = '" +
+        std::string(1, typeCode) + "'";
     sql += header.userKey != 0 ? Format(", th_user_key = %d", header.userKey) : ", th_user_key = NULL";
     sql += header.status.empty() ? ", th_status = NULL" : ", th_status = '" + EscapeSqlQuotes(header.status) + "'";
     const auto& languageKey = header.databaseType.CustomKey();
@@ -284,10 +273,10 @@ bool CQxlTemplateCom::SaveHeader(RepositoryStatement& statement)
 
     if (header.procedureType != 0)
         return true;
-    return statement.ExecuteAllowingNoRows("UPDATE " + p + "qx_table_attributes SET ta_ind_1 = '" + (header.readOnly ? "R" : "W") +
-                                  "', ta_val_1 = " + std::to_string(header.targetDbType) +
-                                  " WHERE ta_type = 'F' AND ta_obj_key = " + key + t,
-                              "Attempt to update template attributes record has failed!\n");
+    return statement.ExecuteAllowingNoRows(
+        "UPDATE " + p + "qx_table_attributes SET ta_ind_1 = '" + (header.readOnly ? "R" : "W") +
+            "', ta_val_1 = " + std::to_string(header.targetDbType) + " WHERE ta_type = 'F' AND ta_obj_key = " + key + t,
+        "Attempt to update template attributes record has failed!\n");
 }
 
 bool CQxlTemplateCom::Save()
@@ -319,14 +308,12 @@ int32_t CQxlTemplateCom::Delete(bool unlinkUsers)
     std::set<TemplateLink> users;
     if (!GetLinkingObjects(users))
         return 2;
-    if (!users.empty())
-    {
+    if (!users.empty()) {
         if (!unlinkUsers)
             return 1;
         std::map<int32_t, int32_t> typeByObject;
         std::map<int32_t, TemplateLinks> linksByObject;
-        for (const auto& link : users)
-        {
+        for (const auto& link : users) {
             typeByObject[link.objectKey] = link.objectType;
             auto& links = linksByObject[link.objectKey];
             if (links.empty() && !GetObjectLinks(meta, link.objectKey, link.objectType, links))
@@ -378,7 +365,7 @@ bool CQxlTemplateCom::GetLinkingObjects(std::set<TemplateLink>& links)
     const std::string& p = settings->MetaSchema;
     const long key = header.key;
     std::string sql = "SELECT ta_obj_key, oo_type_key, " + LinkColumns() + " FROM " + p + "qx_table_attributes JOIN " +
-                      p + "qx_obj_object ON ta_obj_key = oo_obj_key WHERE ta_type = 'L' AND (";
+        p + "qx_obj_object ON ta_obj_key = oo_obj_key WHERE ta_type = 'L' AND (";
     for (int slot = 1; slot < linkSlots; ++slot)
         sql += Format("ta_val_%d = %ld OR ", slot, key);
     sql += Format("ta_val_12 = %ld)", key);
@@ -387,9 +374,9 @@ bool CQxlTemplateCom::GetLinkingObjects(std::set<TemplateLink>& links)
         sql += ", CAST(NULL AS CHAR(1))";
     sql += ", sma_update_template_key, sma_custom_template_key, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
            "NULL, NULL FROM " +
-           p + "qx_source_mapping_att WHERE " +
-           Format("sma_update_template_key = %ld OR sma_custom_template_key = %ld", key, key) +
-           settings->MetaStatementTerminator;
+        p + "qx_source_mapping_att WHERE " +
+        Format("sma_update_template_key = %ld OR sma_custom_template_key = %ld", key, key) +
+        settings->MetaStatementTerminator;
 
     RepositoryStatement statement(meta);
     if (!statement.Acquired())
@@ -400,8 +387,7 @@ bool CQxlTemplateCom::GetLinkingObjects(std::set<TemplateLink>& links)
     statement.Bind(1, objectKey);
     statement.Bind(2, objectType);
     LinkSlots slots(statement, 3);
-    while (true)
-    {
+    while (true) {
         const auto fetched = statement.Fetch("Attempt to read template link record has failed!\n");
         if (fetched == RepositoryStatement::Fetched::Failed)
             return false;
@@ -410,12 +396,11 @@ bool CQxlTemplateCom::GetLinkingObjects(std::set<TemplateLink>& links)
         if (objectKey.Value() <= 0)
             continue;
         const int32_t kind = GetTemplateKind(objectType.Value());
-        for (int slot = 0; slot < linkSlots; ++slot)
-        {
+        for (int slot = 0; slot < linkSlots; ++slot) {
             const auto link = slots.Link(slot, kind);
             if (link && link->second == header.key)
-                links.insert(TemplateLink{link->first, objectType.Value(), objectKey.Value()});
+                links.insert(TemplateLink {link->first, objectType.Value(), objectKey.Value()});
         }
     }
 }
-}
+}  // namespace Quorix

@@ -6,27 +6,24 @@
 
 #include <memory>
 
-namespace Quorix
-{
+namespace Quorix {
 // Holds the repository access object every statement of a template runs on;
 // it must outlive the template object.
-class CQxlTemplateCom_Helpers
-{
+class CQxlTemplateCom_Helpers {
 protected:
-    explicit CQxlTemplateCom_Helpers(CQxlMetaCom& meta) : meta(meta) {}
+    explicit CQxlTemplateCom_Helpers(CQxlMetaCom& meta) : meta(meta) { }
     CQxlMetaCom& meta;
 };
 
 // The scheduler's handle on one stored template: its header and, on demand,
 // its text; changes are written back by Save (and on destruction).
-class CQxlTemplateCom final : public IQxlTemplateCom, private CQxlTemplateCom_Helpers
-{
+class CQxlTemplateCom final : public IQxlTemplateCom, private CQxlTemplateCom_Helpers {
 public:
     // Null when the key is below 1 or the header cannot be read.
     static std::unique_ptr<IQxlTemplateCom> Open(CQxlMetaCom& meta, int32_t templateKey);
     // The template the object links for the operation, or null.
-    static std::unique_ptr<IQxlTemplateCom> OpenLinkedTemplate(CQxlMetaCom& meta, int32_t objectKey,
-                                                               int32_t objectType, TemplateType operation);
+    static std::unique_ptr<IQxlTemplateCom> OpenLinkedTemplate(CQxlMetaCom& meta, int32_t objectKey, int32_t objectType,
+                                                               TemplateType operation);
     // Adds the object's links to the map (a type already there keeps its
     // template).
     static bool GetObjectLinks(CQxlMetaCom& meta, int32_t objectKey, int32_t objectType, TemplateLinks& links);
@@ -63,7 +60,10 @@ public:
     bool GetLinkingObjects(std::set<TemplateLink>& links) override;
 
 private:
-    CQxlTemplateCom(CQxlMetaCom& meta, structQxlTemplate header) : CQxlTemplateCom_Helpers(meta), header(std::move(header)) {}
+    CQxlTemplateCom(CQxlMetaCom& meta, structQxlTemplate header)
+        : CQxlTemplateCom_Helpers(meta), header(std::move(header))
+    {
+    }
 
     bool SaveHeader(RepositoryStatement& statement);
 
@@ -73,4 +73,4 @@ private:
     bool textChanged = false;
     bool textLoaded = false;
 };
-}
+}  // namespace Quorix

@@ -1,35 +1,35 @@
 #include "repository/DatabaseTypeDescriptor.h"
 
-namespace
-{
+namespace {
 constexpr char customCode = 'x';
 
 bool IsBuiltInCode(char code)
 {
     return (code >= '1' && code <= '9') || code == 'a';
 }
+}  // namespace
+
+const DatabaseTypeDescriptor DatabaseTypeDescriptor::None {'0'};
+const DatabaseTypeDescriptor DatabaseTypeDescriptor::Code1 {'1'};
+const DatabaseTypeDescriptor DatabaseTypeDescriptor::Code2 {'2'};
+const DatabaseTypeDescriptor DatabaseTypeDescriptor::Code3 {'3'};
+const DatabaseTypeDescriptor DatabaseTypeDescriptor::Code4 {'4'};
+const DatabaseTypeDescriptor DatabaseTypeDescriptor::Code5 {'5'};
+const DatabaseTypeDescriptor DatabaseTypeDescriptor::Code6 {'6'};
+const DatabaseTypeDescriptor DatabaseTypeDescriptor::Code7 {'7'};
+const DatabaseTypeDescriptor DatabaseTypeDescriptor::Code8 {'8'};
+const DatabaseTypeDescriptor DatabaseTypeDescriptor::Code9 {'9'};
+const DatabaseTypeDescriptor DatabaseTypeDescriptor::CodeA {'a'};
+
+DatabaseTypeDescriptor::DatabaseTypeDescriptor(char code) : code(code)
+{
 }
-
-const DatabaseTypeDescriptor DatabaseTypeDescriptor::None{'0'};
-const DatabaseTypeDescriptor DatabaseTypeDescriptor::Code1{'1'};
-const DatabaseTypeDescriptor DatabaseTypeDescriptor::Code2{'2'};
-const DatabaseTypeDescriptor DatabaseTypeDescriptor::Code3{'3'};
-const DatabaseTypeDescriptor DatabaseTypeDescriptor::Code4{'4'};
-const DatabaseTypeDescriptor DatabaseTypeDescriptor::Code5{'5'};
-const DatabaseTypeDescriptor DatabaseTypeDescriptor::Code6{'6'};
-const DatabaseTypeDescriptor DatabaseTypeDescriptor::Code7{'7'};
-const DatabaseTypeDescriptor DatabaseTypeDescriptor::Code8{'8'};
-const DatabaseTypeDescriptor DatabaseTypeDescriptor::Code9{'9'};
-const DatabaseTypeDescriptor DatabaseTypeDescriptor::CodeA{'a'};
-
-DatabaseTypeDescriptor::DatabaseTypeDescriptor(char code) : code(code) {}
 
 DatabaseTypeDescriptor DatabaseTypeDescriptor::FromCodeKeyAndName(char code, int32_t key, bool keyIsNull,
                                                                   std::string name)
 {
     DatabaseTypeDescriptor descriptor(code);
-    if (code == customCode)
-    {
+    if (code == customCode) {
         descriptor.customKey = keyIsNull ? 0 : key;
         descriptor.name = std::move(name);
     }
@@ -61,7 +61,7 @@ std::strong_ordering DatabaseTypeDescriptor::operator<=>(const DatabaseTypeDescr
 
 const std::set<DatabaseTypeDescriptor>& BuiltInDatabaseTypeDescriptors()
 {
-    static const std::set<DatabaseTypeDescriptor> values{
+    static const std::set<DatabaseTypeDescriptor> values {
         DatabaseTypeDescriptor::None,  DatabaseTypeDescriptor::Code1, DatabaseTypeDescriptor::Code2,
         DatabaseTypeDescriptor::Code3, DatabaseTypeDescriptor::Code4, DatabaseTypeDescriptor::Code5,
         DatabaseTypeDescriptor::Code6, DatabaseTypeDescriptor::Code7, DatabaseTypeDescriptor::Code8,

@@ -9,8 +9,7 @@
 // The type of a template that is neither a procedure nor a script template:
 // one of ten built-in codes ("1".."9", "a"), a custom type ("x") carrying the
 // key and name of its user-defined script language, or "0" for no type.
-class DatabaseTypeDescriptor
-{
+class DatabaseTypeDescriptor {
 public:
     explicit DatabaseTypeDescriptor(char code);
 

@@ -6,30 +6,24 @@
 // The actual names of the standard columns that generated tables carry, as
 // a site has set them in qx_meta_names. An entry is absent until a row
 // fills it.
-struct DssColumnNames
-{
-    struct Column
-    {
+struct DssColumnNames {
+    struct Column {
         std::string name;
     };
-    struct OptionalColumn
-    {
+    struct OptionalColumn {
         bool used = false;
         std::string name;
     };
-    struct KeyedColumn
-    {
+    struct KeyedColumn {
         bool used = false;
         std::string name;
         std::string keyColumnName;
     };
-    struct KeyedTable
-    {
+    struct KeyedTable {
         std::string tableName;
         std::string keyColumnName;
     };
-    struct NumberedTable
-    {
+    struct NumberedTable {
         std::string tableName;
         std::string numberColumnName;
     };

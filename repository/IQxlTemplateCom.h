@@ -6,11 +6,9 @@
 #include <set>
 #include <string>
 
-namespace Quorix
-{
+namespace Quorix {
 // One stored template as its editors and the target operations see it.
-class IQxlTemplateCom
-{
+class IQxlTemplateCom {
 public:
     // Saves pending changes first.
     virtual ~IQxlTemplateCom() = default;
@@ -44,4 +42,4 @@ public:
     virtual structQxlTemplate GetHeader() = 0;
     virtual bool GetLinkingObjects(std::set<TemplateLink>& links) = 0;
 };
-}
+}  // namespace Quorix

@@ -7,12 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-namespace Quorix
-{
+namespace Quorix {
 // What a spine diagram asks of the repository: the joins of a table and
 // the columns of an object.
-class ISpineDiagramDataAccess
-{
+class ISpineDiagramDataAccess {
 public:
     virtual ~ISpineDiagramDataAccess() = default;
     // Every relationship in which the table is the parent or the child.
@@ -21,4 +19,4 @@ public:
     // parent table.
     virtual bool GetColumnInfo(const structQxlObject& object, ObjectColumnList& list) = 0;
 };
-}
+}  // namespace Quorix

@@ -8,8 +8,7 @@
 
 #include <string_view>
 
-namespace
-{
+namespace {
 constexpr size_t statusLength = 1;
 constexpr size_t nameLength = 64;
 constexpr size_t messageLength = 1024;
@@ -26,10 +25,10 @@ std::string Literal(const std::string& text, size_t maxLength)
 std::string AuditArguments(const AuditRow& row)
 {
     return "\t " + Literal(row.status, statusLength) + "," + Literal(row.jobName, nameLength) + "," +
-           Literal(row.taskName, nameLength) + ", " + std::to_string(row.sequence) + " ," +
-           Literal(row.message, messageLength) + "," + Literal(row.databaseCode, codeLength) + "," +
-           Literal(row.databaseMessage, messageLength) + ", " + std::to_string(row.taskKey) + " , " +
-           std::to_string(row.jobKey) + " ";
+        Literal(row.taskName, nameLength) + ", " + std::to_string(row.sequence) + " ," +
+        Literal(row.message, messageLength) + "," + Literal(row.databaseCode, codeLength) + "," +
+        Literal(row.databaseMessage, messageLength) + ", " + std::to_string(row.taskKey) + " , " +
+        std::to_string(row.jobKey) + " ";
 }
 
 constexpr std::string_view auditMarker = "QxWrkAudit:";
@@ -37,8 +36,7 @@ constexpr std::string_view errorMarker = "QxWrkError:";
 constexpr std::string_view taskMarker = "QxWrkTask:";
 
 // Reads the delimited fields of a log line behind its marker.
-class FieldReader
-{
+class FieldReader {
 public:
     FieldReader(std::string text, size_t start, char delimiter) : text(std::move(text)), at(start), delimiter(delimiter)
     {
@@ -81,7 +79,7 @@ void ReadAuditFields(FieldReader& fields, AuditRow& row)
     row.databaseMessage = fields.Next();
     row.taskKey = LeadingInteger(fields.Next());
 }
-}
+}  // namespace
 
 std::string AuditProcedureCall(const AuditRow& row)
 {
@@ -90,7 +88,7 @@ std::string AuditProcedureCall(const AuditRow& row)
 
 std::string ErrorProcedureCall(const ErrorRow& row)
 {
-    return "QxWrkError(" + AuditArguments(row) + ","  + Literal(row.messageType, codeLength) + ")";
+    return "QxWrkError(" + AuditArguments(row) + "," + Literal(row.messageType, codeLength) + ")";
 }
 
 std::string TaskProcedureCall(const TaskRow& row)
@@ -124,19 +122,16 @@ LogLine ParseLogLine(const std::string& line)
     auto marker = line.find(auditMarker);
     size_t markerLength = auditMarker.size();
     parsed.kind = LogLine::Kind::Audit;
-    if (marker == std::string::npos)
-    {
+    if (marker == std::string::npos) {
         marker = line.find(errorMarker);
         parsed.kind = LogLine::Kind::Error;
     }
-    if (marker == std::string::npos)
-    {
+    if (marker == std::string::npos) {
         marker = line.find(taskMarker);
         markerLength = taskMarker.size();
         parsed.kind = LogLine::Kind::Task;
     }
-    if (marker == std::string::npos)
-    {
+    if (marker == std::string::npos) {
         parsed.kind = LogLine::Kind::None;
         return parsed;
     }
@@ -144,8 +139,7 @@ LogLine ParseLogLine(const std::string& line)
     // A "<NULL>" marks an empty field.
     auto body = line.substr(marker + markerLength);
     ReplaceAll(body, "<NULL>", "");
-    if (parsed.kind == LogLine::Kind::Task)
-    {
+    if (parsed.kind == LogLine::Kind::Task) {
         FieldReader fields(body, 1, body.empty() ? '\0' : body[0]);
         for (size_t i = 0; i + 1 < parsed.taskValues.size(); ++i)
             parsed.taskValues[i] = LeadingInteger(fields.Next());
@@ -156,12 +150,9 @@ LogLine ParseLogLine(const std::string& line)
     parsed.row.status = body.substr(0, 1);
     FieldReader fields(body, 2, body.size() > 1 ? body[1] : '\0');
     ReadAuditFields(fields, parsed.row);
-    if (parsed.kind == LogLine::Kind::Audit)
-    {
+    if (parsed.kind == LogLine::Kind::Audit) {
         parsed.row.jobKey = LeadingInteger(fields.Last());
-    }
-    else
-    {
+    } else {
         parsed.row.jobKey = LeadingInteger(fields.Next());
         parsed.row.messageType = fields.Last();
     }

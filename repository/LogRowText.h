@@ -7,8 +7,7 @@
 // Rows of the repository's audit, error and task logs, the procedure calls
 // that write them, and the in-band log lines that target SQL returns.
 
-struct AuditRow
-{
+struct AuditRow {
     std::string status;
     std::string jobName;
     std::string taskName;
@@ -20,8 +19,7 @@ struct AuditRow
     int32_t jobKey = 0;
 };
 
-struct ErrorRow : AuditRow
-{
+struct ErrorRow : AuditRow {
     std::string messageType;
 };
 
@@ -45,18 +43,11 @@ bool ProcedureCallHasReturnValue(int32_t repositoryType);
 
 // A target message that carries "QxWrkAudit:", "QxWrkError:" or
 // "QxWrkTask:" followed by delimited fields.
-struct LogLine
-{
-    enum class Kind
-    {
-        None,
-        Audit,
-        Error,
-        Task
-    };
+struct LogLine {
+    enum class Kind { None, Audit, Error, Task };
     Kind kind = Kind::None;
-    ErrorRow row; // audit and error lines; messageType only for error lines
-    TaskRow taskValues{};
+    ErrorRow row;  // audit and error lines; messageType only for error lines
+    TaskRow taskValues {};
 };
 
 LogLine ParseLogLine(const std::string& line);

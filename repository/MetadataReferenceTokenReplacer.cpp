@@ -8,10 +8,8 @@
 #include <functional>
 #include <optional>
 
-namespace Quorix
-{
-namespace
-{
+namespace Quorix {
+namespace {
 constexpr int32_t procedureObjectType = 1;
 constexpr int32_t dimensionViewObjectType = 12;
 constexpr int32_t viewObjectType = 18;
@@ -25,8 +23,7 @@ void ScanReferences(MetadataReferenceTokenReplacer::MetadataAccess& access, std:
                     const std::string& prefix, const std::string& suffix, const Resolver& resolve)
 {
     size_t position = 0;
-    while (true)
-    {
+    while (true) {
         const size_t start = text.find(prefix, position);
         if (start == std::string::npos)
             return;
@@ -38,15 +35,14 @@ void ScanReferences(MetadataReferenceTokenReplacer::MetadataAccess& access, std:
         object.objectKey = 0;
         object.name = text.substr(nameStart, end - nameStart);
         const std::string reference = prefix + object.name + suffix;
-        if (access.GetObject(object, true, false, true))
-        {
+        if (access.GetObject(object, true, false, true)) {
             if (const auto replacement = resolve(object))
                 ReplaceAll(text, reference, *replacement);
         }
         position = start + 1;
     }
 }
-}
+}  // namespace
 
 void MetadataReferenceTokenReplacer::ReplaceObjectReferences(MetadataAccess& access, std::string& text,
                                                              const std::string& prefix, const std::string& suffix,
@@ -78,15 +74,14 @@ void MetadataReferenceTokenReplacer::ReplaceSchemaReferences(MetadataAccess& acc
 void MetadataReferenceTokenReplacer::ReplaceDatabaseReferences(MetadataAccess& access, std::string& text,
                                                                const std::string& prefix, const std::string& suffix)
 {
-    ScanReferences(access, text, prefix, suffix,
-                   [&access](const structQxlObject& found) -> std::optional<std::string> {
-                       if (!found.database.empty())
-                           return found.database;
-                       std::string database;
-                       if (!access.GetConnectionDatabase(found.connectionKey, database) || database.empty())
-                           return std::nullopt;
-                       return database;
-                   });
+    ScanReferences(access, text, prefix, suffix, [&access](const structQxlObject& found) -> std::optional<std::string> {
+        if (!found.database.empty())
+            return found.database;
+        std::string database;
+        if (!access.GetConnectionDatabase(found.connectionKey, database) || database.empty())
+            return std::nullopt;
+        return database;
+    });
 }
 
 std::string MetadataReferenceTokenReplacer::RepositoryDatabaseReference()
@@ -95,12 +90,10 @@ std::string MetadataReferenceTokenReplacer::RepositoryDatabaseReference()
     if (settings->MetaDatabaseType != databaseSqlServer)
         return settings->MetaDatabase;
     std::string reference = settings->MetaSchema;
-    if (!reference.empty())
-    {
+    if (!reference.empty()) {
         while (!reference.empty() && reference.back() == '.')
             reference.pop_back();
-        if (reference.find('.') == std::string::npos)
-        {
+        if (reference.find('.') == std::string::npos) {
             std::string database;
             access.GetConnectionDatabase(0, database);
             if (!database.empty())
@@ -118,13 +111,9 @@ void MetadataReferenceTokenReplacer::Replace(const structQxlObject& object, std:
     ReplaceAll(text, "$DATABASE$", object.database);
     const std::string schema = access.GetSchema(object);
 
-    switch (object.targetDbType)
-    {
-    case databaseSqlServer:
-        ReplaceAll(text, "$FILEGROUP$", object.tablespace);
-        break;
-    case databaseDb2:
-    {
+    switch (object.targetDbType) {
+    case databaseSqlServer: ReplaceAll(text, "$FILEGROUP$", object.tablespace); break;
+    case databaseDb2: {
         ReplaceAll(text, "$TABLESPACE$", object.tablespace);
         structQxlTableStorage storage;
         storage.dbType = object.targetDbType;
@@ -134,11 +123,8 @@ void MetadataReferenceTokenReplacer::Replace(const structQxlObject& object, std:
             ReplaceAll(text, "$INDEXSPACE$", storage.indexSpace);
         break;
     }
-    case databaseTeradata:
-        break;
-    default:
-        ReplaceAll(text, "$TABLESPACE$", object.tablespace);
-        break;
+    case databaseTeradata: break;
+    default: ReplaceAll(text, "$TABLESPACE$", object.tablespace); break;
     }
 
     ReplaceAll(text, "$SCHEMA$", schema);
@@ -170,4 +156,4 @@ void MetadataReferenceTokenReplacer::Replace(const structQxlObject& object, std:
 
     ReplaceAll(text, "$MAXDISPLAYDATA$", Format("%ld", static_cast<long>(access.GetMaxDisplayData())));
 }
-}
+}  // namespace Quorix

@@ -6,18 +6,15 @@
 #include <cstdint>
 #include <string>
 
-namespace Quorix
-{
+namespace Quorix {
 // Turns the metadata reference tokens of a DDL, SQL or script text
 // ("$TABLE$", "$SCHEMA$", "[TABLEOWNER].[name]" ...) into names of the
 // current object and of other repository objects, qualified for the target.
 // What cannot be resolved stays in the text as written.
-class MetadataReferenceTokenReplacer
-{
+class MetadataReferenceTokenReplacer {
 public:
     // How the replacer reaches the repository.
-    class MetadataAccess
-    {
+    class MetadataAccess {
     public:
         virtual std::string GetSchema(structQxlObject object) = 0;
         // Looks the object up by its name (any case); true when found.
@@ -30,7 +27,7 @@ public:
         ~MetadataAccess() = default;
     };
 
-    explicit MetadataReferenceTokenReplacer(MetadataAccess& access) : access(access) {}
+    explicit MetadataReferenceTokenReplacer(MetadataAccess& access) : access(access) { }
 
     // skipContextTokens is accepted for the callers' sake; every caller
     // passes false.
@@ -55,4 +52,4 @@ private:
 
     MetadataAccess& access;
 };
-}
+}  // namespace Quorix

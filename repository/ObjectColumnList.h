@@ -7,8 +7,7 @@
 
 // One column of a repository object as DDL builders and loaders use it:
 // its definition, where it comes from and how it is stored.
-struct ObjectColumn
-{
+struct ObjectColumn {
     static constexpr size_t documentCount = 16;
 
     int32_t columnKey = 0;
@@ -31,8 +30,8 @@ struct ObjectColumn
     std::string sourceReference;
     std::string zeroKeyValue;
     std::string characterSet;
-    int32_t joinState = 0;    // 0 no join, 1 join, 2 manual join, 3 join from another source
-    int32_t rowJoinState = 0; // the row's own join state, never raised afterwards
+    int32_t joinState = 0;  // 0 no join, 1 join, 2 manual join, 3 join from another source
+    int32_t rowJoinState = 0;  // the row's own join state, never raised afterwards
     std::string keyType;
     std::string attributes;
     std::string preJoinSource;
@@ -50,8 +49,7 @@ struct ObjectColumn
 // to `count` hold the columns. It starts with room for 2048 columns, the
 // usual limit of a table, and grows for tables that have more, so no
 // column is ever dropped.
-struct ObjectColumnList
-{
+struct ObjectColumnList {
     static constexpr int32_t initialCapacity = 2048;
 
     bool valid = false;

@@ -8,8 +8,7 @@
 #include <mutex>
 #include <utility>
 
-namespace
-{
+namespace {
 constexpr int cipherModulus = 126;
 constexpr size_t maxPlainLength = 126;
 
@@ -19,7 +18,7 @@ std::optional<std::string> currentKey;
 bool IsPrintableKey(const std::string& key)
 {
     return key.size() == connectionKeyLength &&
-           std::all_of(key.begin(), key.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
+        std::all_of(key.begin(), key.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
 }
 
 // The cipher's state table. Its start values are those of the editor that
@@ -27,14 +26,12 @@ bool IsPrintableKey(const std::string& key)
 // number, modulo 126 (so indices from 128 up do not simply wrap).
 std::array<uint8_t, 256> KeyedState(const std::string& key)
 {
-    std::array<uint8_t, 256> state{};
+    std::array<uint8_t, 256> state {};
     for (int i = 0; i < 256; ++i)
         state[i] = static_cast<uint8_t>(
-            static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(static_cast<uint8_t>(i)))) %
-            cipherModulus);
+            static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(static_cast<uint8_t>(i)))) % cipherModulus);
     int j = 0;
-    for (int i = 0; i < 256; ++i)
-    {
+    for (int i = 0; i < 256; ++i) {
         j = (j + static_cast<uint8_t>(key[i % connectionKeyLength]) + state[i]) % cipherModulus;
         std::swap(state[i], state[j]);
     }
@@ -45,8 +42,7 @@ void ApplyKeystream(std::string& body, const std::string& key)
 {
     auto state = KeyedState(key);
     int a = 0, b = 0;
-    for (auto& byte : body)
-    {
+    for (auto& byte : body) {
         a = (a + 1) % cipherModulus;
         b = (b + state[a]) % cipherModulus;
         std::swap(state[a], state[b]);
@@ -69,15 +65,14 @@ std::string ScrambledBody(std::string_view stored)
     std::replace(body.begin(), body.end(), stored[2], '\0');
     return body;
 }
-}
+}  // namespace
 
 std::string SetConnectionPasswordKey(std::optional<std::string> key)
 {
     std::string error;
-    if (key && !IsPrintableKey(*key))
-    {
+    if (key && !IsPrintableKey(*key)) {
         error = std::string("The key file entry \"") + connectionKeyEntry + "\" must hold exactly " +
-                std::to_string(connectionKeyLength) + " printable characters";
+            std::to_string(connectionKeyLength) + " printable characters";
         key.reset();
     }
     std::lock_guard lock(keyMutex);
@@ -96,8 +91,7 @@ std::string UseConnectionPasswordKey(const std::map<std::string, std::string>& k
 std::string LoadConnectionPasswordKey(const std::string& keyFilePath)
 {
     const auto file = platform::ReadSecretKeyFile(keyFilePath);
-    if (!file.error.empty())
-    {
+    if (!file.error.empty()) {
         SetConnectionPasswordKey(std::nullopt);
         return file.error;
     }
@@ -118,8 +112,9 @@ DescrambledValue DescrambleStoredValue(std::string_view stored, const std::optio
     if (body.empty())
         return {std::string(), {}};
     if (!key)
-        return {std::nullopt, std::string("no key for descrambling stored passwords is set (key file entry \"") +
-                                  connectionKeyEntry + "\")"};
+        return {std::nullopt,
+                std::string("no key for descrambling stored passwords is set (key file entry \"") + connectionKeyEntry +
+                    "\")"};
     ApplyKeystream(body, *key);
     // The first byte counts the plain text plus one.
     const int counted = static_cast<int8_t>(static_cast<uint8_t>(body[0]));

@@ -32,10 +32,9 @@ std::string LoadConnectionPasswordKey(const std::string& keyFilePath);
 
 std::optional<std::string> ConnectionPasswordKey();
 
-struct DescrambledValue
-{
-    std::optional<std::string> plain; // set on success
-    std::string error;                // why not, when plain is empty
+struct DescrambledValue {
+    std::optional<std::string> plain;  // set on success
+    std::string error;  // why not, when plain is empty
 };
 
 // The plain form of a scrambled stored value under the key. Fails when a

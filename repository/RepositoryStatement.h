@@ -7,8 +7,7 @@
 
 // The flags of CQxlMetaCom::CheckOdbcResult; the defaults are the standard
 // check.
-struct OdbcCheck
-{
+struct OdbcCheck {
     bool appendDriverText = false;
     bool acceptInfo = true;
     bool releaseOnFailure = true;
@@ -18,10 +17,9 @@ struct OdbcCheck
 
 // A result column bound to a fixed-width text buffer: longer values arrive
 // cut, NULL reads as empty.
-class BoundText
-{
+class BoundText {
 public:
-    explicit BoundText(size_t bufferSize) : buffer(bufferSize, '\0') {}
+    explicit BoundText(size_t bufferSize) : buffer(bufferSize, '\0') { }
     std::string Value() const;
     bool IsNull() const { return indicator == odbc::SQL_NULL_DATA; }
 
@@ -32,8 +30,7 @@ private:
 };
 
 // A result column bound to a 32-bit integer.
-class BoundInteger
-{
+class BoundInteger {
 public:
     int32_t Value(int32_t nullValue = 0) const { return IsNull() ? nullValue : value; }
     bool IsNull() const { return indicator == odbc::SQL_NULL_DATA; }
@@ -47,8 +44,7 @@ private:
 // One use of a statement slot of the repository access object: acquired on
 // construction, each call checked, released on Release or destruction
 // unless a failed check has released it already.
-class RepositoryStatement
-{
+class RepositoryStatement {
 public:
     explicit RepositoryStatement(CQxlMetaCom& meta);
     ~RepositoryStatement();
@@ -67,12 +63,7 @@ public:
     void Bind(int column, BoundText& text);
     void Bind(int column, BoundInteger& integer);
 
-    enum class Fetched
-    {
-        Row,
-        NoData,
-        Failed
-    };
+    enum class Fetched { Row, NoData, Failed };
     // SQL_NO_DATA ends a row loop without a check; every other result is
     // checked.
     Fetched Fetch(const std::string& failureMessage, OdbcCheck check = {});

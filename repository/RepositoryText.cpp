@@ -3,7 +3,7 @@
 std::string TrimRight(std::string_view text)
 {
     const auto last = text.find_last_not_of(" \t\r\n\v\f");
-    return std::string(last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1));
+    return std::string(last == std::string_view::npos ? std::string_view {} : text.substr(0, last + 1));
 }
 
 std::string ToUpperAscii(std::string_view text)

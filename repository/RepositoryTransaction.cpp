@@ -2,20 +2,19 @@
 
 using namespace odbc;
 
-namespace
-{
+namespace {
 SQLPOINTER AutocommitValue(SQLULEN value)
 {
     return reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(value));
 }
-}
+}  // namespace
 
 RepositoryTransaction::RepositoryTransaction(CQxlMetaCom& meta, RepositoryStatement& statement)
     : meta(meta), slot(statement.Slot()), connection(statement.ConnectionHandle())
 {
     const SQLRETURN rc = SQLSetConnectAttr(connection, SQL_ATTR_AUTOCOMMIT, AutocommitValue(SQL_AUTOCOMMIT_OFF), 0);
-    started = !meta.CheckOdbcResult(slot, rc, "Begin transaction", "Attempt to begin a transaction has failed!\n",
-                                    true, true, false);
+    started = !meta.CheckOdbcResult(slot, rc, "Begin transaction", "Attempt to begin a transaction has failed!\n", true,
+                                    true, false);
     finished = !started;
 }
 

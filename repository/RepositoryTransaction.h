@@ -6,8 +6,7 @@
 // switched off on construction; Commit makes the work stick, and anything
 // not committed is rolled back on destruction. Autocommit is switched on
 // again in either case, as the pool's connections expect.
-class RepositoryTransaction
-{
+class RepositoryTransaction {
 public:
     RepositoryTransaction(CQxlMetaCom& meta, RepositoryStatement& statement);
     ~RepositoryTransaction();

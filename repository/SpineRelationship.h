@@ -5,8 +5,7 @@
 #include <vector>
 
 // One pair of joined columns of a table join.
-struct SpineJoinColumn
-{
+struct SpineJoinColumn {
     int32_t joinKey = 0;
     int32_t parentColumnKey = 0;
     int32_t childColumnKey = 0;
@@ -16,9 +15,8 @@ struct SpineJoinColumn
 
 // One join between a parent and a child table, with its column pairs in
 // join-key order.
-struct SpineRelationship
-{
-    int32_t relationshipKey = 0; // the smallest join key of its part group
+struct SpineRelationship {
+    int32_t relationshipKey = 0;  // the smallest join key of its part group
     int32_t joinType = 0;
     bool priority = false;
     bool flag2 = false;

@@ -2,8 +2,7 @@
 
 #include <string_view>
 
-namespace
-{
+namespace {
 constexpr std::string_view whiteSpace = " \t\r\n\v\f";
 
 std::string Trim(const std::string& text)
@@ -21,12 +20,9 @@ size_t EndOfQuoted(const std::string& text, size_t open)
 {
     const char quote = text[open];
     size_t at = open + 1;
-    while (at < text.size())
-    {
-        if (text[at] == quote)
-        {
-            if (at + 1 < text.size() && text[at + 1] == quote)
-            {
+    while (at < text.size()) {
+        if (text[at] == quote) {
+            if (at + 1 < text.size() && text[at + 1] == quote) {
                 at += 2;
                 continue;
             }
@@ -58,31 +54,24 @@ size_t EndOfLineComment(const std::string& text, size_t start)
     end += LineBreakAt(text, end);
     return end;
 }
-}
+}  // namespace
 
 std::string StripSqlComments(std::string text)
 {
     std::string result;
     result.reserve(text.size());
     size_t at = 0;
-    while (at < text.size())
-    {
+    while (at < text.size()) {
         const char c = text[at];
-        if (c == '\'' || c == '"')
-        {
+        if (c == '\'' || c == '"') {
             const auto end = EndOfQuoted(text, at);
             result.append(text, at, end - at);
             at = end;
-        }
-        else if (text.compare(at, 2, "--") == 0)
-        {
+        } else if (text.compare(at, 2, "--") == 0) {
             at = EndOfLineComment(text, at);
-        }
-        else if (text.compare(at, 2, "/*") == 0)
-        {
+        } else if (text.compare(at, 2, "/*") == 0) {
             const auto close = text.find("*/", at + 2);
-            if (close == std::string::npos)
-            {
+            if (close == std::string::npos) {
                 result.append(text, at);
                 break;
             }
@@ -93,9 +82,7 @@ std::string StripSqlComments(std::string text)
                 opener = inner;
             result.append(text, at, opener - at);
             at = close + 2;
-        }
-        else
-        {
+        } else {
             result += c;
             ++at;
         }

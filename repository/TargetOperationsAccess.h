@@ -7,14 +7,12 @@
 
 struct structQxlConnection;
 
-namespace Quorix::TargetAccess
-{
+namespace Quorix::TargetAccess {
 // What the repository access object needs of its thread's target
 // operations: a connected target statement from their pool, its release, and
 // their error reporting, and the server and database of a connection. The
 // target operations implement it.
-class ITargetOperations
-{
+class ITargetOperations {
 public:
     virtual ~ITargetOperations() = default;
 
@@ -40,4 +38,4 @@ public:
     virtual bool GetServerAndDatabase(const structQxlConnection& connection, std::string& server, std::string& port,
                                       std::string& database, std::string& user, std::string& password) = 0;
 };
-}
+}  // namespace Quorix::TargetAccess

@@ -3,17 +3,15 @@
 #include <mutex>
 #include <utility>
 
-namespace Quorix::TemplateEngine
-{
-namespace
-{
+namespace Quorix::TemplateEngine {
+namespace {
 std::mutex makerMutex;
 ClientSupportMaker& Maker()
 {
     static ClientSupportMaker maker;
     return maker;
 }
-}
+}  // namespace
 
 void SetClientSupportMaker(ClientSupportMaker maker)
 {
@@ -30,4 +28,4 @@ std::unique_ptr<IClientSupport> MakeClientSupport(int32_t connectArgument, const
     }
     return maker ? maker(connectArgument, metaUser) : nullptr;
 }
-}
+}  // namespace Quorix::TemplateEngine

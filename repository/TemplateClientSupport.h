@@ -5,12 +5,10 @@
 #include <memory>
 #include <string>
 
-namespace Quorix::TemplateEngine
-{
+namespace Quorix::TemplateEngine {
 // The template-engine client a repository access object creates on first
 // use and owns; the template-engine client library implements it.
-class IClientSupport
-{
+class IClientSupport {
 public:
     virtual ~IClientSupport() = default;
 };
@@ -22,4 +20,4 @@ using ClientSupportMaker = std::function<std::unique_ptr<IClientSupport>(int32_t
 void SetClientSupportMaker(ClientSupportMaker maker);
 // Null until a maker is installed.
 std::unique_ptr<IClientSupport> MakeClientSupport(int32_t connectArgument, const std::string& metaUser);
-}
+}  // namespace Quorix::TemplateEngine

@@ -17,29 +17,23 @@ WholeTextColumn::Result WholeTextColumn::ReadFirstRow(RepositoryStatement& state
                                                       const std::string& executeMessage,
                                                       const std::string& fetchMessage)
 {
-    for (;;)
-    {
+    for (;;) {
         if (!statement.Execute(sql, executeMessage))
             return Result::Failed;
         std::fill(buffer.begin(), buffer.end(), '\0');
         indicator = SQL_NULL_DATA;
         SQLBindCol(statement.Handle(), 1, SQL_C_CHAR, buffer.data(), static_cast<SQLLEN>(buffer.size()), &indicator);
-        switch (statement.Fetch(fetchMessage))
-        {
-        case RepositoryStatement::Fetched::NoData:
-            return Result::NoRow;
-        case RepositoryStatement::Fetched::Failed:
-            return Result::Failed;
-        case RepositoryStatement::Fetched::Row:
-            break;
+        switch (statement.Fetch(fetchMessage)) {
+        case RepositoryStatement::Fetched::NoData: return Result::NoRow;
+        case RepositoryStatement::Fetched::Failed: return Result::Failed;
+        case RepositoryStatement::Fetched::Row: break;
         }
         if (indicator == SQL_NULL_DATA || (indicator >= 0 && static_cast<size_t>(indicator) < buffer.size()))
             return Result::Row;
-        if (indicator < 0 || static_cast<size_t>(indicator) > maxWholeTextLength)
-        {
+        if (indicator < 0 || static_cast<size_t>(indicator) > maxWholeTextLength) {
             meta.lastErrorText = "The " + what + " is longer than " + std::to_string(buffer.size() - 1) +
-                                 " characters and cannot be read whole" +
-                                 (indicator < 0 ? " (the driver does not report its length)." : ".");
+                " characters and cannot be read whole" +
+                (indicator < 0 ? " (the driver does not report its length)." : ".");
             return Result::Failed;
         }
         // Cut by the buffer: read the row again into one that fits.

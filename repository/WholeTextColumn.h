@@ -11,26 +11,19 @@
 // it. A value whose length the driver cannot tell, or one beyond
 // maxWholeTextLength, fails with a message that says so rather than
 // arriving cut.
-class WholeTextColumn
-{
+class WholeTextColumn {
 public:
     static constexpr size_t maxWholeTextLength = 64 * 1024 * 1024;
 
-    explicit WholeTextColumn(size_t initialBufferSize) : buffer(initialBufferSize, '\0') {}
+    explicit WholeTextColumn(size_t initialBufferSize) : buffer(initialBufferSize, '\0') { }
 
-    enum class Result
-    {
-        Row,
-        NoRow,
-        Failed
-    };
+    enum class Result { Row, NoRow, Failed };
 
     // Runs the query (its first column is this text) and fetches its first
     // row. `what` names the value in the message of a value that cannot be
     // read whole; the other messages are those of the execute and the fetch.
     Result ReadFirstRow(RepositoryStatement& statement, CQxlMetaCom& meta, const std::string& sql,
-                        const std::string& what, const std::string& executeMessage,
-                        const std::string& fetchMessage);
+                        const std::string& what, const std::string& executeMessage, const std::string& fetchMessage);
 
     bool IsNull() const { return indicator == odbc::SQL_NULL_DATA; }
     std::string Value() const;

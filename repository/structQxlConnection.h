@@ -11,16 +11,14 @@
 // target on it (qx_dbc_target). Plain copyable values.
 
 // The telnet text: its first entry and the ssh path.
-struct structQxlTelnetAttributes
-{
+struct structQxlTelnetAttributes {
     std::string text;
     std::string firstEntry;
     std::string sshPath;
 };
 
 // The connection's attribute text with its tuning keys.
-struct structQxlConnectionAttributes
-{
+struct structQxlConnectionAttributes {
     std::string text;
     bool isDataWarehouse = false;
     std::string notes;
@@ -55,10 +53,9 @@ struct structQxlConnectionAttributes
 
 // The connect-string text: OLE DB and named Integration Services
 // connections, the Analysis Services and JDBC connections.
-struct structQxlConnectString
-{
+struct structQxlConnectString {
     std::string text;
-    std::map<std::string, std::string> properties; // "OLEDB" and named connections
+    std::map<std::string, std::string> properties;  // "OLEDB" and named connections
     std::string ssasConnection;
     std::string jdbcConnection;
     std::string jdbcDriver;
@@ -67,8 +64,7 @@ struct structQxlConnectString
 // The logins of a connection: the stored values, the security modes that
 // say which of them are scrambled, and their plain forms. loginUser and
 // loginPassword are the login to connect with.
-struct structQxlCredentials
-{
+struct structQxlCredentials {
     std::string extractUser;
     std::string extractPassword;
     std::string adminUser;
@@ -100,10 +96,9 @@ struct structQxlCredentials
     std::string plainJdbcPassword;
 };
 
-struct structQxlConnection
-{
+struct structQxlConnection {
     int32_t connectionKey = 0;
-    int32_t connectionType = 0; // index of the dc_type letter (ParseConnectionType)
+    int32_t connectionType = 0;  // index of the dc_type letter (ParseConnectionType)
     int32_t wizardSetKey = 0;
     int32_t dbTypeIndicator = 0;
     int32_t dbType = 0;
@@ -128,8 +123,7 @@ struct structQxlConnection
     structQxlCredentials credentials;
 };
 
-struct structQxlTarget
-{
+struct structQxlTarget {
     int32_t targetKey = 0;
     std::string name;
     std::string database;

@@ -9,8 +9,7 @@
 // The definition of an export object (a table or query unloaded into a
 // file), as the job thread reads it for an export task. The caller sets
 // objectKey or tableName before it asks for the rest.
-struct structQxlExport
-{
+struct structQxlExport {
     static constexpr size_t documentCount = 16;
 
     int32_t objectKey = -1;

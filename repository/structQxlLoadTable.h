@@ -10,8 +10,7 @@
 // from, how it is loaded, the source connection's login, and the loader
 // settings parsed from its option text. The caller sets loadTableKey and
 // targetDbType.
-struct structQxlLoadTable
-{
+struct structQxlLoadTable {
     int32_t loadTableKey = 0;
     int32_t targetDbType = 0;
     int32_t loadMethod = 0;
@@ -80,8 +79,7 @@ struct structQxlLoadTable
 };
 
 // A UI configuration document of the repository, by name.
-struct structQxlUiConfig
-{
+struct structQxlUiConfig {
     int32_t key = 0;
     std::string configJson;
     std::string secondText;

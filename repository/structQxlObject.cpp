@@ -5,13 +5,12 @@
 
 #include "common/TextReplace.h"
 
-namespace
-{
+namespace {
 bool IsViewType(int32_t objectType)
 {
     return objectType == 12 || objectType == 18;
 }
-}
+}  // namespace
 
 std::string QuoteIdentifierIfAsked(const std::string& identifier, const structQxlTargetAttributes& attributes)
 {
@@ -28,24 +27,19 @@ void structQxlObject::BuildQualifiedNames(structQxlTargetAttributes attributes)
 
     fullName.clear();
     schemaName.clear();
-    if (targetDbType == databaseTeradata && targetKey < 1)
-    {
-        if (!database.empty())
-        {
+    if (targetDbType == databaseTeradata && targetKey < 1) {
+        if (!database.empty()) {
             fullName = TrimRight(database) + ".";
             schemaName = fullName;
         }
-    }
-    else
-    {
-        if (!database.empty())
-        {
+    } else {
+        if (!database.empty()) {
             fullName = TrimRight(q(database)) + ".";
-            if (targetDbType != databaseTeradata && targetDbType != databaseHive && targetDbType != databaseTabular && schema.empty())
+            if (targetDbType != databaseTeradata && targetDbType != databaseHive && targetDbType != databaseTabular &&
+                schema.empty())
                 fullName += ".";
         }
-        if (!schema.empty())
-        {
+        if (!schema.empty()) {
             const auto qualifier = TrimRight(q(schema)) + ".";
             fullName += qualifier;
             schemaName += qualifier;

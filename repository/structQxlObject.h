@@ -10,13 +10,12 @@
 // connection it lives on, its names (short, display, qualified for the
 // target's dialect), database and schema, artificial key and documentation.
 // A plain copyable value.
-struct structQxlObject
-{
+struct structQxlObject {
     static constexpr int32_t sourceMappingType = 69;
     static constexpr size_t documentCount = 16;
 
     bool detailLoaded = false;
-    int32_t exists = -1; // on the target: -1 unknown, 0 absent, 1 present
+    int32_t exists = -1;  // on the target: -1 unknown, 0 absent, 1 present
     int32_t objectKey = 0;
     int32_t objectType = 0;
     int32_t connectionKey = 0;
@@ -69,17 +68,15 @@ struct structQxlObject
 std::string QuoteIdentifierIfAsked(const std::string& identifier, const structQxlTargetAttributes& attributes);
 
 // How GetObject looks an object up.
-struct GetObjectOptions
-{
-    int32_t lookupKind = 0;      // 0 object by key or name, 1 source mapping by key
-    bool quiet = false;          // accepted; changes neither result nor message
-    bool noDetail = false;       // stop after the object row
-    bool resolveDatabase = false; // let the repository supply an empty target database
+struct GetObjectOptions {
+    int32_t lookupKind = 0;  // 0 object by key or name, 1 source mapping by key
+    bool quiet = false;  // accepted; changes neither result nor message
+    bool noDetail = false;  // stop after the object row
+    bool resolveDatabase = false;  // let the repository supply an empty target database
 };
 
 // Result codes of GetObject.
-enum GetObjectResult : int
-{
+enum GetObjectResult : int {
     ObjectFound = 0,
     ObjectNotFound = 1,
     ObjectLookupError = 2,

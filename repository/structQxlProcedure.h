@@ -8,8 +8,7 @@
 // A repository procedure as a task runs it: its header, the target and
 // connection it runs on, its names qualified for that target, and the
 // parameter name and value pairs it expects.
-struct structQxlProcedure
-{
+struct structQxlProcedure {
     bool flag = false;
     int32_t procedureKey = 0;
     int32_t connectionKey = 0;

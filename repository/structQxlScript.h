@@ -6,8 +6,7 @@
 #include <string>
 
 // A script's header with the target and connection it runs on.
-struct structQxlScript
-{
+struct structQxlScript {
     int32_t leading = 0;
     int32_t scriptKey = 0;
     int32_t connectionKey = 0;
@@ -35,8 +34,7 @@ struct structQxlScript
 };
 
 // What the scheduler needs of a view's or dimension view's definition.
-struct structQxlView
-{
+struct structQxlView {
     std::string typeIndicator;
     int32_t userDefined = 0;
     int32_t completeStatement = 0;

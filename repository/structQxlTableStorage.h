@@ -6,8 +6,7 @@
 
 // A table's extended storage attributes, read from its 'T' attribute text:
 // external location, buckets, skew, file and row formats, table properties.
-struct structQxlExtendedStorage
-{
+struct structQxlExtendedStorage {
     std::string attributeText;
     int32_t external = 0;
     std::string externalLocation;
@@ -39,10 +38,9 @@ struct structQxlExtendedStorage
 // Everything the repository says about how a table is stored, for its
 // CREATE statement. Built fresh for each call; the caller sets dbType,
 // objectKey and objectType.
-struct structQxlTableStorage
-{
+struct structQxlTableStorage {
     bool valid = false;
-    int32_t dbType = 0; // 0: the repository's type
+    int32_t dbType = 0;  // 0: the repository's type
     int32_t objectKey = 0;
     int32_t objectType = 0;
     std::string storageOptions;

@@ -10,8 +10,7 @@
 #include <tuple>
 
 // Template types ordered by kind, then code.
-struct TemplateTypeLess
-{
+struct TemplateTypeLess {
     bool operator()(const TemplateType& left, const TemplateType& right) const
     {
         return std::tie(left.kind, left.code) < std::tie(right.kind, right.code);
@@ -23,8 +22,7 @@ using TemplateLinks = std::map<TemplateType, int32_t, TemplateTypeLess>;
 
 // One link from an object (or source mapping, object type 69) to a
 // template; ordered by object key, object type, then type.
-struct TemplateLink
-{
+struct TemplateLink {
     TemplateType type;
     int32_t objectType = 0;
     int32_t objectKey = 0;
@@ -41,8 +39,7 @@ struct TemplateLink
 
 // A template's header: its name, its type (a database type descriptor or a
 // procedure-type letter), its target database type and editing details.
-struct structQxlTemplate
-{
+struct structQxlTemplate {
     int32_t key = 0;
     std::string name;
     DatabaseTypeDescriptor databaseType = DatabaseTypeDescriptor::None;

@@ -49,8 +49,8 @@ int CChildView::StartScheduler(bool interactive, const std::string& serviceName,
     if (!versionError.empty())
         versionError = Format("QxlSched - %s", versionError.c_str());
     GetOEMSupportDetails(frame_.version.oemCode, frame_.support);
-    frame_.banner = BuildStartBanner(frame_.support.companyDisplayName, frame_.version.fileVersion,
-                                     frame_.version.buildStamp);
+    frame_.banner =
+        BuildStartBanner(frame_.support.companyDisplayName, frame_.version.fileVersion, frame_.version.buildStamp);
     context_.banner = frame_.banner;
     // Fixed before either road runs, so that tasks started by the scheduler
     // see it.
@@ -84,6 +84,5 @@ bool CChildView::OnStopScheduler()
 
 bool CChildView::MainThreadLeftRunning() const
 {
-    return (interactive_ && interactive_->MainThreadLeftRunning()) ||
-           (service_ && service_->MainThreadLeftRunning());
+    return (interactive_ && interactive_->MainThreadLeftRunning()) || (service_ && service_->MainThreadLeftRunning());
 }

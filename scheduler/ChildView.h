@@ -26,8 +26,8 @@ public:
 
     // Starts the scheduler. In service mode it returns when the service has
     // stopped, with the service's exit code; interactive, once started, with 0.
-    int StartRoutine(const std::string& commandLine, const std::string& serviceName,
-                     ServiceStatusReporter& reporter, ServiceControlRegistrar registrar);
+    int StartRoutine(const std::string& commandLine, const std::string& serviceName, ServiceStatusReporter& reporter,
+                     ServiceControlRegistrar registrar);
 
     bool Interactive() const { return interactive_ != nullptr; }
 

@@ -11,8 +11,7 @@ void SystemEventLog::Report(const std::string& source, EventType type, int /*eve
             text += ' ';
         text += part;
     }
-    platform::WriteSystemLog(source,
-                             type == EventType::Error ? platform::SystemLogSeverity::Error
-                                                      : platform::SystemLogSeverity::Information,
-                             text);
+    platform::WriteSystemLog(
+        source,
+        type == EventType::Error ? platform::SystemLogSeverity::Error : platform::SystemLogSeverity::Information, text);
 }

@@ -15,14 +15,10 @@ namespace {
 std::string CreateFailureReason(int error)
 {
     switch (error) {
-    case EACCES:
-        return " Permission denied.";
-    case ENOENT:
-        return " No such file or directory.";
-    case ENOSPC:
-        return " No space left on device.";
-    default:
-        return Format(" Error number %d", error);
+    case EACCES: return " Permission denied.";
+    case ENOENT: return " No such file or directory.";
+    case ENOSPC: return " No space left on device.";
+    default: return Format(" Error number %d", error);
     }
 }
 
@@ -94,9 +90,10 @@ void CScheduler::RenameLoadedFiles(int slotIndex, std::int32_t taskKey, CQxlMeta
                triggerFlag == 1 ? " trigger" : ""),
         LogLevel::Trace);
 
-    const std::string sourcePath = sourceFileName.empty() ? std::string() : DirectoryPrefix(sourceDirectory) + sourceFileName;
+    const std::string sourcePath =
+        sourceFileName.empty() ? std::string() : DirectoryPrefix(sourceDirectory) + sourceFileName;
     std::string targetPath = DirectoryPrefix(targetDirectory.empty() ? sourceDirectory : targetDirectory) +
-                             (targetPattern.empty() ? sourceFileName : targetPattern);
+        (targetPattern.empty() ? sourceFileName : targetPattern);
 
     Log(Format("%d/%d  Acquiring file sequence", slot.sequence, slot.jobThreadNumber), LogLevel::Trace);
     std::int32_t fileSequence = 1;
@@ -110,8 +107,8 @@ void CScheduler::RenameLoadedFiles(int slotIndex, std::int32_t taskKey, CQxlMeta
     const bool renamed = std::rename(sourcePath.c_str(), targetPath.c_str()) == 0;
     const std::string text = Format(renamed ? "File %s renamed to %s" : "Failed attempt to rename File %s to %s",
                                     sourcePath.c_str(), targetPath.c_str());
-    if (!metaCom.WriteAuditRow(renamed ? "I" : "W", slot.jobName, taskName, slot.sequence, text, "", "",
-                               auditTaskKey, auditJobKey)) {
+    if (!metaCom.WriteAuditRow(renamed ? "I" : "W", slot.jobName, taskName, slot.sequence, text, "", "", auditTaskKey,
+                               auditJobKey)) {
         Log(text, LogLevel::Error);
         Log(Format("%d/%d QxWrkAudit write error29.", slot.sequence, slot.jobThreadNumber), LogLevel::Error);
     }

@@ -109,9 +109,9 @@ bool CScheduler::RunGeneratedHostScript(ScriptTaskContext& context, bool targetA
     CQxlMetaCom& metaCom = context.metaCom;
 
     context.Log(LogLevel::Trace, Format("Task %d Reading script from qx_wrk_task_scr_line", exchange.taskKey));
-    const std::string baseName = Format("qxl%dj%dt%dh%d", context.sequence, exchange.jobKey, exchange.taskKey,
-                                        context.jobThread) +
-                                 (targetAware ? "_PL" : "");
+    const std::string baseName =
+        Format("qxl%dj%dt%dh%d", context.sequence, exchange.jobKey, exchange.taskKey, context.jobThread) +
+        (targetAware ? "_PL" : "");
 
     ScriptRecords records;
     if (!ReadScriptRecords(context, records))
@@ -156,8 +156,8 @@ bool CScheduler::RunGeneratedHostScript(ScriptTaskContext& context, bool targetA
         const std::int32_t sequence = context.sequence;
         const std::int32_t scriptKey = header.scriptKey;
         ScriptLineSource lines = !header.scriptType.empty() && header.scriptType[0] == 'F'
-                                     ? ReadWorkTaskScriptLines(factory, jobKey, taskKey, sequence)
-                                     : ReadScriptLines(factory, scriptKey);
+            ? ReadWorkTaskScriptLines(factory, jobKey, taskKey, sequence)
+            : ReadScriptLines(factory, scriptKey);
         ScriptFileRequest request;
         request.WorkDirectory = settings.workDirectory;
         request.BaseName = baseName;
@@ -206,7 +206,7 @@ bool CScheduler::RunGeneratedHostScript(ScriptTaskContext& context, bool targetA
     const CommandResult result = RunCommand(ToStdString(script->GetCommandLine()), script->ChildEnvironment());
     const int runError = errno;
     context.Log(LogLevel::Trace,
-        Format("Script %-100s. Err:%d %-100s", scriptFile.c_str(), runError, std::strerror(runError)));
+                Format("Script %-100s. Err:%d %-100s", scriptFile.c_str(), runError, std::strerror(runError)));
     if (result.HasFailed()) {
         exchange.message = CutTo(ToUtf8(result.Message), MessageLength);
         exchange.status = -2;
@@ -220,7 +220,8 @@ bool CScheduler::RunGeneratedHostScript(ScriptTaskContext& context, bool targetA
     if (!OpenFileWaitingForLock(probe, auditFile, "rt", exchange.taskKey, context.slotIndex, LockWaitSeconds, true) ||
         !ReadFileLines(auditFile, lines)) {
         const int openError = errno;
-        const std::string text = Format("Failure to open Audit file. Err:%d %-100s", openError, std::strerror(openError));
+        const std::string text =
+            Format("Failure to open Audit file. Err:%d %-100s", openError, std::strerror(openError));
         context.Log(LogLevel::Error, text);
         exchange.message = CutTo(text, OpenFailureLength);
         exchange.status = -2;
@@ -265,7 +266,7 @@ bool CScheduler::RunGeneratedHostScript(ScriptTaskContext& context, bool targetA
     } else {
         const int openError = errno;
         context.Log(LogLevel::Error,
-            Format("Failure to open error file. Err:%d %-100s", openError, std::strerror(openError)));
+                    Format("Failure to open error file. Err:%d %-100s", openError, std::strerror(openError)));
     }
     return true;
 }

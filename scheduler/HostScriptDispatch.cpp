@@ -8,7 +8,7 @@
 
 ScriptTaskContext JobThread::MakeScriptTaskContext()
 {
-    return ScriptTaskContext{
+    return ScriptTaskContext {
         .outputs = work_->outputs,
         .exchange = work_->exchange,
         .taskFlags = work_->taskFlags,

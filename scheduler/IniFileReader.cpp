@@ -139,8 +139,7 @@ bool ReadLine(std::istream& file, std::string& line)
     return true;
 }
 
-template <size_t N>
-const IniKey* MatchKey(const IniKey (&keys)[N], const std::string& line)
+template <size_t N> const IniKey* MatchKey(const IniKey (&keys)[N], const std::string& line)
 {
     for (const IniKey& key : keys) {
         size_t at = line.find(key.key);

@@ -2,8 +2,7 @@
 
 #include "common/Format.h"
 
-InteractiveScheduler::InteractiveScheduler(SchedulerContext& context)
-    : context_(context), mainThread_(context.log)
+InteractiveScheduler::InteractiveScheduler(SchedulerContext& context) : context_(context), mainThread_(context.log)
 {
 }
 

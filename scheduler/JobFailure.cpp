@@ -14,8 +14,8 @@
 #include "common/Utf16Conversion.h"
 #include "repository/RepositoryText.h"
 #include "scheduler/JobThread.h"
-#include "scheduler/SchedulerOdbc.h"
 #include "scheduler/Scheduler.h"
+#include "scheduler/SchedulerOdbc.h"
 
 using namespace Quorix::Odbc;
 
@@ -33,11 +33,10 @@ const char* const UnexpectedFailureText =
     "Unexpected scheduler failure. Test any procedures outside of ZIV. Contact Support";
 const char* const UnexpectedFailureHint =
     "Often caused by a procedure returning data. Transactions may still be active. Close Scheduler and ZIV";
-const char* const CallFailureCaution =
-    "CAUTION: ZIV can not ascertain where this error occurred. "
-    "Database was unable to catch the error. Please check ALL tasks. "
-    "This task was running at the time of the failure. "
-    "However, the error may have occurred in a task showing as completed.";
+const char* const CallFailureCaution = "CAUTION: ZIV can not ascertain where this error occurred. "
+                                       "Database was unable to catch the error. Please check ALL tasks. "
+                                       "This task was running at the time of the failure. "
+                                       "However, the error may have occurred in a task showing as completed.";
 
 void ReplaceFirst(std::string& text, const std::string& token, const std::string& value)
 {
@@ -86,10 +85,8 @@ void JobThread::FailAfterCallError()
         work_->failureText =
             CutTo(callError.message + ". (Please see CAUTION: message)", WorkAreaCapacity::FailureText);
         const std::string databaseMessage = "Scheduler reported failure (msg) of Qx_Job_Exec_411";
-        WriteFailureAuditRow(work_->failureText, runningTask.name, databaseMessage,
-                             "Failure QxWrkAudit write error1.");
-        WriteFailureAuditRow(CallFailureCaution, runningTask.name, databaseMessage,
-                             "Failure QxWrkAudit write error2.");
+        WriteFailureAuditRow(work_->failureText, runningTask.name, databaseMessage, "Failure QxWrkAudit write error1.");
+        WriteFailureAuditRow(CallFailureCaution, runningTask.name, databaseMessage, "Failure QxWrkAudit write error2.");
 
         if (currentTaskKey_ >= 1 && taskJobKey_ >= 1)
             FailTask(taskJobKey_, currentTaskKey_, "Failure when attempting to fail task. %s. %s");
@@ -198,8 +195,9 @@ void JobThread::ReadJobKeyAndFailureAction()
     SQLBindCol(statement_, 2, SQL_C_CHAR, action.data(), FailureActionColumnSize, &actionIndicator);
     RunLookup(query, "Job key lookup", [&] {
         taskJobKey_ = keyIndicator == SQL_NULL_DATA ? 0 : key;
-        work_->failureAction =
-            actionIndicator == SQL_NULL_DATA ? std::string() : std::string(action.data(), strnlen(action.data(), action.size()));
+        work_->failureAction = actionIndicator == SQL_NULL_DATA
+            ? std::string()
+            : std::string(action.data(), strnlen(action.data(), action.size()));
     });
     ResetStatement();
 }
@@ -209,8 +207,8 @@ void JobThread::ReadJobKeyAndFailureAction()
 JobThread::RunningTask JobThread::FindRunningTask(std::int32_t jobKey, bool ownThreadOnly, const char* lookupError)
 {
     const std::string query = "Select wtr_task_key, wtr_thread, wtr_name, wtr_obj_type, wtr_obj_key from " +
-                              Db2Qualifier() + "qx_wrk_task_run where wtr_job_key = " + Format("%d", jobKey) +
-                              " and wtr_run_status = 'R'" + Terminator();
+        Db2Qualifier() + "qx_wrk_task_run where wtr_job_key = " + Format("%d", jobKey) + " and wtr_run_status = 'R'" +
+        Terminator();
     SQLINTEGER taskKey = 0, thread = 0, objectType = -1, objectKey = 0;
     SQLLEN indicators[5] = {};
     std::vector<char> name(RunningTaskNameSize, '\0');
@@ -237,7 +235,8 @@ JobThread::RunningTask JobThread::FindRunningTask(std::int32_t jobKey, bool ownT
         RunningTask row;
         row.taskKey = indicators[0] == SQL_NULL_DATA ? 0 : taskKey;
         row.thread = indicators[1] == SQL_NULL_DATA ? 0 : thread;
-        row.name = indicators[2] == SQL_NULL_DATA ? std::string() : std::string(name.data(), strnlen(name.data(), name.size()));
+        row.name = indicators[2] == SQL_NULL_DATA ? std::string()
+                                                  : std::string(name.data(), strnlen(name.data(), name.size()));
         row.objectType = indicators[3] == SQL_NULL_DATA ? -1 : objectType;
         row.objectKey = indicators[4] == SQL_NULL_DATA ? 0 : objectKey;
         if (ownThreadOnly) {
@@ -255,10 +254,9 @@ JobThread::RunningTask JobThread::FindRunningTask(std::int32_t jobKey, bool ownT
 void JobThread::FailTask(std::int32_t jobKey, std::int32_t taskKey, const char* failureLog)
 {
     const std::string text = "Update " + Db2Qualifier() + "qx_wrk_task_run set wtr_run_status = 'F', " +
-                             CompletionTime() + ", wtr_return_msg = '" + EscapeSqlQuotes(work_->failureText) + "'" +
-                             Format(" where wtr_job_key = %d and wtr_sequence = %d and wtr_task_key = %d ", jobKey,
-                                    sequence_, taskKey) +
-                             " and wtr_run_status = 'R'" + Terminator();
+        CompletionTime() + ", wtr_return_msg = '" + EscapeSqlQuotes(work_->failureText) + "'" +
+        Format(" where wtr_job_key = %d and wtr_sequence = %d and wtr_task_key = %d ", jobKey, sequence_, taskKey) +
+        " and wtr_run_status = 'R'" + Terminator();
     SQLRETURN rc = ExecuteText(text);
     if (!OdbcSucceeded(rc) && rc != SQL_NO_DATA) {
         StatementError error = ReadStatementError();
@@ -271,9 +269,9 @@ void JobThread::FailTask(std::int32_t jobKey, std::int32_t taskKey, const char* 
 void JobThread::RemoveOwnThreadRow()
 {
     const std::string text = "Delete from " + Db2Qualifier() + "qx_wrk_job_thread " +
-                             Format(" where wjt_job_key = %d and wjt_sequence = %d and wjt_thread = %d ", taskJobKey_,
-                                    sequence_, jobThread_) +
-                             Terminator();
+        Format(" where wjt_job_key = %d and wjt_sequence = %d and wjt_thread = %d ", taskJobKey_, sequence_,
+               jobThread_) +
+        Terminator();
     SQLRETURN rc = ExecuteText(text);
     if (!OdbcSucceeded(rc) && rc != SQL_NO_DATA) {
         StatementError error = ReadStatementError();
@@ -287,10 +285,12 @@ void JobThread::RemoveOwnThreadRow()
 
 std::int32_t JobThread::CountThreadRows()
 {
-    const std::string query = "Select count(*)  from " + Db2Qualifier() + "qx_wrk_job_thread where wjt_job_key = " +
-                              Format("%d and wjt_sequence = %d", taskJobKey_, sequence_) + Terminator();
+    const std::string query = "Select count(*)  from " + Db2Qualifier() +
+        "qx_wrk_job_thread where wjt_job_key = " + Format("%d and wjt_sequence = %d", taskJobKey_, sequence_) +
+        Terminator();
     std::int32_t rows = 0;
-    ReadIntegerRows(query, "Job thread lookup", [&rows](std::optional<std::int32_t> count) { rows = count.value_or(0); });
+    ReadIntegerRows(query, "Job thread lookup",
+                    [&rows](std::optional<std::int32_t> count) { rows = count.value_or(0); });
     ResetStatement();
     return rows;
 }
@@ -300,8 +300,8 @@ void JobThread::AbortJob()
     Log(LogLevel::Trace, "Calling QxJobAbort to kill job");
     const bool oracle = scheduler_.RepositoryType() == RepositoryOracle;
     const std::string call = std::string("{") + (oracle ? "?=" : "") + "Call " + Db2Qualifier() + "Qx_Job_Abort('" +
-                             EscapeSqlQuotes(work_->exchange.jobName) + "'," +
-                             Format("%d,'%s')}", sequence_, EscapeSqlQuotes(work_->failureText).c_str());
+        EscapeSqlQuotes(work_->exchange.jobName) + "'," +
+        Format("%d,'%s')}", sequence_, EscapeSqlQuotes(work_->failureText).c_str());
     ResetStatement();
     SQLINTEGER returned = 0;
     SQLLEN indicator = 0;
@@ -323,9 +323,9 @@ void JobThread::FailSubJobs(RunningTask runningTask)
         const std::int32_t subJobKey = runningTask.objectKey;
         if (subJobKey >= 1) {
             const std::string text = "Update " + Db2Qualifier() + "qx_wrk_job_run set wjr_status = 'F', " +
-                                     CompletionTime().replace(0, 3, "wjr") +
-                                     Format(" where wjr_job_key = %d and wjr_sequence = %d ", subJobKey, sequence_) +
-                                     " and wjr_status = 'R'" + Terminator();
+                CompletionTime().replace(0, 3, "wjr") +
+                Format(" where wjr_job_key = %d and wjr_sequence = %d ", subJobKey, sequence_) +
+                " and wjr_status = 'R'" + Terminator();
             SQLRETURN rc = ExecuteText(text);
             if (!OdbcSucceeded(rc) && rc != SQL_NO_DATA) {
                 StatementError error = ReadStatementError();
@@ -356,11 +356,8 @@ void JobThread::WriteFailureAuditRow(const std::string& message, const std::stri
 std::string JobThread::CompletionTime() const
 {
     switch (scheduler_.RepositoryType()) {
-    case RepositorySqlServer:
-        return "wtr_completed = GETDATE()";
-    case RepositoryDb2:
-        return "wtr_completed = CURRENT TIMESTAMP";
-    default:
-        return "wtr_completed = SYSDATE";
+    case RepositorySqlServer: return "wtr_completed = GETDATE()";
+    case RepositoryDb2: return "wtr_completed = CURRENT TIMESTAMP";
+    default: return "wtr_completed = SYSDATE";
     }
 }

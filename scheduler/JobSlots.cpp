@@ -21,8 +21,7 @@ void JobSlotTable::Release(int index)
     if (index < 0 || index >= JobSlotCount)
         return;
     std::shared_lock<std::shared_timed_mutex> guard(lock_, std::defer_lock);
-    while (!guard.try_lock_until(std::chrono::steady_clock::now() + lockTimeout_)) {
-    }
+    while (!guard.try_lock_until(std::chrono::steady_clock::now() + lockTimeout_)) { }
     slots_[index].threadHandle.store(FreeSlotHandle);
 }
 

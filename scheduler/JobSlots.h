@@ -26,7 +26,7 @@ inline constexpr SlotThreadHandle MainThreadHandle = 1;
 struct JobSlot {
     // Atomic, so that a release may clear it while the main thread searches
     // under the other side of the lock without a data race.
-    std::atomic<SlotThreadHandle> threadHandle{FreeSlotHandle};
+    std::atomic<SlotThreadHandle> threadHandle {FreeSlotHandle};
     Quorix::Odbc::SQLHENV environment = nullptr;
     Quorix::Odbc::SQLHDBC connection = nullptr;
     std::int32_t jobKey = -1;
@@ -41,8 +41,7 @@ struct JobSlot {
 
 class JobSlotTable {
 public:
-    explicit JobSlotTable(std::chrono::milliseconds lockTimeout = std::chrono::seconds(10))
-        : lockTimeout_(lockTimeout)
+    explicit JobSlotTable(std::chrono::milliseconds lockTimeout = std::chrono::seconds(10)) : lockTimeout_(lockTimeout)
     {
     }
     JobSlotTable(const JobSlotTable&) = delete;
@@ -75,5 +74,5 @@ private:
     std::chrono::milliseconds lockTimeout_;
     mutable std::shared_timed_mutex lock_;
     std::array<JobSlot, JobSlotCount> slots_;
-    std::atomic<SlotThreadHandle> nextHandle_{MainThreadHandle + 1};
+    std::atomic<SlotThreadHandle> nextHandle_ {MainThreadHandle + 1};
 };

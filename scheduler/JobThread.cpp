@@ -137,13 +137,12 @@ bool JobThread::AllocateStatement()
 void JobThread::WaitForJobRun()
 {
     running_ = false;
-    const int tries =
-        work_->exchange.flag.find("RESTART") != std::string::npos ? JobRunTriesOnRestart : JobRunTries;
+    const int tries = work_->exchange.flag.find("RESTART") != std::string::npos ? JobRunTriesOnRestart : JobRunTries;
     std::string query = "SELECT wjr_job_key FROM ";
     if (Db2() || scheduler_.RepositoryType() == RepositoryTeradata)
         query += scheduler_.Settings().metadataQualifier;
     query += "qx_wrk_job_run " + JobRunNameCondition() + Format("AND wjr_sequence = %d ", sequence_) +
-             "AND wjr_status = 'R' " + Terminator();
+        "AND wjr_status = 'R' " + Terminator();
 
     for (int attempt = 0; !running_ && attempt < tries; ++attempt) {
         Log(LogLevel::Trace, "Waiting for job to enter a run state.");
@@ -200,7 +199,8 @@ void JobThread::ReadIntegerRows(const std::string& query, const char* lookup,
     SQLINTEGER value = 0;
     SQLLEN indicator = 0;
     SQLBindCol(statement_, 1, SQL_C_SLONG, &value, sizeof value, &indicator);
-    RunLookup(query, lookup, [&] { onRow(indicator == SQL_NULL_DATA ? std::nullopt : std::optional<std::int32_t>(value)); });
+    RunLookup(query, lookup,
+              [&] { onRow(indicator == SQL_NULL_DATA ? std::nullopt : std::optional<std::int32_t>(value)); });
 }
 
 void JobThread::RunLookup(const std::string& query, const char* lookup, const std::function<void()>& onRow)

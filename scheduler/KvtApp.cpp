@@ -56,18 +56,19 @@ int CkvtApp::Run(const std::vector<std::string>& arguments)
     SchedulerSettings& settings = ProcessSettings();
     RunState& runState = ProcessRunState();
     SchedulerLog& log = ProcessLog();
-    SchedulerContext context{settings, runState, log, ProcessIniFileEnvironment(), std::string(), [&] {
-                                 PrepareMainThread(settings, log);
-                                 CScheduler::Process().MainThreadRun();
-                             }};
+    SchedulerContext context {settings, runState, log, ProcessIniFileEnvironment(), std::string(), [&] {
+                                  PrepareMainThread(settings, log);
+                                  CScheduler::Process().MainThreadRun();
+                              }};
     CChildView view(frame, context);
     ServiceManagerStatusReporter reporter(log);
     platform::ControlSignalWatcher watcher;
 
     const std::string serviceName = arguments.empty() ? settings.serviceName : arguments[0];
-    int exitCode = view.StartRoutine(frame.commandLine, serviceName, reporter, [&watcher](ServiceControlHandler handler) {
-        return watcher.Start([handler](platform::ControlSignal signal) { handler(ToServiceControl(signal)); });
-    });
+    int exitCode =
+        view.StartRoutine(frame.commandLine, serviceName, reporter, [&watcher](ServiceControlHandler handler) {
+            return watcher.Start([handler](platform::ControlSignal signal) { handler(ToServiceControl(signal)); });
+        });
 
     if (view.Interactive()) {
         platform::ManualResetEvent closeRequested;

@@ -20,7 +20,7 @@
 using MainThreadWork = std::function<void()>;
 
 // How long a shutdown waits for the main thread to end.
-inline constexpr std::chrono::milliseconds MainThreadStopTimeout{5000};
+inline constexpr std::chrono::milliseconds MainThreadStopTimeout {5000};
 
 // Runs the work of a thread entry; a std::bad_alloc that escapes it is
 // logged at level 1 and ends the thread with -1. Also for job threads.
@@ -28,7 +28,7 @@ int RunThreadEntry(SchedulerLog& log, const std::function<int()>& work);
 
 class MainThread {
 public:
-    explicit MainThread(SchedulerLog& log) : log_(log) {}
+    explicit MainThread(SchedulerLog& log) : log_(log) { }
     MainThread(const MainThread&) = delete;
     MainThread& operator=(const MainThread&) = delete;
     ~MainThread();

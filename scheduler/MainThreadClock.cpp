@@ -13,8 +13,7 @@ void SystemMainThreadClock::Sleep(std::chrono::milliseconds duration)
     std::this_thread::sleep_for(duration);
 }
 
-void SystemMainThreadClock::WaitForWake(const platform::ManualResetEvent& wakeEvent,
-                                        std::chrono::milliseconds timeout)
+void SystemMainThreadClock::WaitForWake(const platform::ManualResetEvent& wakeEvent, std::chrono::milliseconds timeout)
 {
     wakeEvent.WaitFor(timeout);
 }

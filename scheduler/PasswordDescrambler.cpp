@@ -46,7 +46,7 @@ bool ParseRule(const std::string& text, GridSubstitutionRule& rule)
         return false;
     rule = {values[0], values[1], values[2]};
     return rule.low <= rule.high && rule.high <= 255 && rule.reflection - rule.high >= 0 &&
-           rule.reflection - rule.low <= 255;
+        rule.reflection - rule.low <= 255;
 }
 
 }  // namespace
@@ -56,7 +56,8 @@ std::optional<std::string> Rc4KeyFrom(const platform::SecretKeyFile& file, std::
     const std::string* key = Find(file, DescramblerKeyNames::Rc4Key, error);
     if (!key)
         return std::nullopt;
-    bool printable = std::all_of(key->begin(), key->end(), [](char c) { return std::isprint(static_cast<unsigned char>(c)); });
+    bool printable =
+        std::all_of(key->begin(), key->end(), [](char c) { return std::isprint(static_cast<unsigned char>(c)); });
     if (key->size() != Rc4KeyLength || !printable) {
         error = "Key file entry \"" + std::string(DescramblerKeyNames::Rc4Key) + "\" must be 32 printable characters";
         return std::nullopt;
@@ -73,7 +74,8 @@ std::optional<GridKeys> GridKeysFrom(const platform::SecretKeyFile& file, std::s
     std::string sorted = *order;
     std::sort(sorted.begin(), sorted.end());
     if (sorted != "0123") {
-        error = "Key file entry \"" + std::string(DescramblerKeyNames::GridRowOrder) + "\" must order the rows 0 to 3, such as 2031";
+        error = "Key file entry \"" + std::string(DescramblerKeyNames::GridRowOrder) +
+            "\" must order the rows 0 to 3, such as 2031";
         return std::nullopt;
     }
     for (size_t row = 0; row < GridRows; ++row)
@@ -84,7 +86,8 @@ std::optional<GridKeys> GridKeysFrom(const platform::SecretKeyFile& file, std::s
         if (!rule)
             return std::nullopt;
         if (!ParseRule(*rule, keys.rules[static_cast<size_t>(number - 1)])) {
-            error = "Key file entry \"" + name + "\" must be low,high,reflection mapping codes 0 to 255 onto codes 0 to 255";
+            error = "Key file entry \"" + name +
+                "\" must be low,high,reflection mapping codes 0 to 255 onto codes 0 to 255";
             return std::nullopt;
         }
     }
@@ -129,8 +132,7 @@ bool DescramblePasswordV1(const std::string& stored, std::string& output, const 
     return true;
 }
 
-bool DescramblePasswordV2(const std::string& stored, std::string& output, const std::string& rc4Key,
-                          std::string& error)
+bool DescramblePasswordV2(const std::string& stored, std::string& output, const std::string& rc4Key, std::string& error)
 {
     if (stored.size() >= Rc4UnchangedFrom) {
         output = stored;

@@ -12,9 +12,9 @@
 
 // Names of the entries in the key file.
 namespace DescramblerKeyNames {
-inline constexpr const char* Rc4Key = "RC4 Key";                   // 32 characters
-inline constexpr const char* GridRowOrder = "Grid Row Order";      // e.g. 2031: rows filled in that order
-inline constexpr const char* GridRulePrefix = "Grid Rule ";        // "Grid Rule 1" .. "Grid Rule 9": low,high,reflection
+inline constexpr const char* Rc4Key = "RC4 Key";  // 32 characters
+inline constexpr const char* GridRowOrder = "Grid Row Order";  // e.g. 2031: rows filled in that order
+inline constexpr const char* GridRulePrefix = "Grid Rule ";  // "Grid Rule 1" .. "Grid Rule 9": low,high,reflection
 inline constexpr const char* GridPositionRules = "Grid Position Rules";  // digits 1-9, one per position, repeating
 }  // namespace DescramblerKeyNames
 
@@ -25,8 +25,8 @@ struct GridSubstitutionRule {
 };
 
 struct GridKeys {
-    std::array<int, 4> rowOrder{};
-    std::array<GridSubstitutionRule, 9> rules{};
+    std::array<int, 4> rowOrder {};
+    std::array<GridSubstitutionRule, 9> rules {};
     std::string positionRules;  // digits '1'..'9'
 };
 

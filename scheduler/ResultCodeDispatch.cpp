@@ -7,8 +7,8 @@
 #include "common/Format.h"
 #include "repository/RepositoryText.h"
 #include "scheduler/JobThread.h"
-#include "scheduler/SchedulerOdbc.h"
 #include "scheduler/Scheduler.h"
+#include "scheduler/SchedulerOdbc.h"
 
 using namespace Quorix::Odbc;
 
@@ -31,12 +31,8 @@ std::int32_t NumberOf(const std::string& text)
 void JobThread::Dispatch()
 {
     switch (resultCode_) {
-    case JobEnded:
-        EndJob();
-        return;
-    case IdleWait:
-        WaitIdle();
-        return;
+    case JobEnded: EndJob(); return;
+    case IdleWait: WaitIdle(); return;
     default:
         if (const TaskKind* kind = FindTaskKind(resultCode_))
             RunTask(*kind);
@@ -92,8 +88,8 @@ void JobThread::EndJob()
 
 void JobThread::RunResultAction(const std::string& action, bool success)
 {
-    Log(LogLevel::Trace, success ? "Qx_Job_Exec result action for success is %s"
-                                 : "Qx_Job_Exec result action for FAILURE is %s",
+    Log(LogLevel::Trace,
+        success ? "Qx_Job_Exec result action for success is %s" : "Qx_Job_Exec result action for FAILURE is %s",
         action.c_str());
     if (!services_.runCommand(action))
         Log(LogLevel::ThreadSetup, success ? "Success action failed %s" : "FAILURE action failed %s", action.c_str());
@@ -111,9 +107,8 @@ void JobThread::WaitIdle()
     SQLLEN indicator = 0;
     SQLBindCol(statement_, 1, SQL_C_SLONG, &wait, sizeof wait, &indicator);
     const std::string query = "Select wjr_idle_thread_wait from " + Db2Qualifier() +
-                              Format("qx_wrk_job_run where wjr_job_key = %d and wjr_sequence = %d", exchange.jobKey,
-                                     sequence_) +
-                              Terminator();
+        Format("qx_wrk_job_run where wjr_job_key = %d and wjr_sequence = %d", exchange.jobKey, sequence_) +
+        Terminator();
     if (!OdbcSucceeded(ExecuteText(query))) {
         idleWait_ = 0;
     } else {
@@ -137,7 +132,7 @@ void JobThread::WaitIdle()
         return;
 
     const std::int64_t now = services_.clock->TickMs();
-    const std::int64_t remainder = std::int64_t{idleWait_} * 1000 - (now - start);
+    const std::int64_t remainder = std::int64_t {idleWait_} * 1000 - (now - start);
     Log(LogLevel::Trace, " Wait call start %lld, Now %lld, will wait further %lld milliseconds",
         static_cast<long long>(start), static_cast<long long>(now), static_cast<long long>(remainder));
     if (remainder > 0)
@@ -152,16 +147,9 @@ void JobThread::EndOnCode()
     exitValue_ = resultCode_;
     running_ = false;
     switch (resultCode_) {
-    case JobNotRunning:
-        Log(LogLevel::Error, "Most likely cause is job no longer in a run state");
-        return;
-    case JobBlocked:
-        Log(LogLevel::Trace, "Job was placed in a Blocked state");
-        return;
-    case JobRunMissing:
-        Log(LogLevel::Trace, "Job did not exist in a run state");
-        return;
-    default:
-        FailAfterUnexpectedResult();
+    case JobNotRunning: Log(LogLevel::Error, "Most likely cause is job no longer in a run state"); return;
+    case JobBlocked: Log(LogLevel::Trace, "Job was placed in a Blocked state"); return;
+    case JobRunMissing: Log(LogLevel::Trace, "Job did not exist in a run state"); return;
+    default: FailAfterUnexpectedResult();
     }
 }

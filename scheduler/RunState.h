@@ -15,11 +15,11 @@ struct RunState {
     // polls, always with a time-out.
     platform::ManualResetEvent wakeEvent;
     // Set when the main thread has been started; cleared by a stop request.
-    std::atomic<bool> running{false};
-    std::atomic<bool> paused{false};
+    std::atomic<bool> running {false};
+    std::atomic<bool> paused {false};
     // Set by the shutdown sequences: the main thread ends its work and the
     // log stops echoing.
-    std::atomic<bool> shutdown{false};
+    std::atomic<bool> shutdown {false};
 };
 
 RunState& ProcessRunState();

@@ -111,8 +111,7 @@ public:
     // value; unknown names and an unclosed "$P" stay as they are. False, with
     // the text unchanged, when the result would have more than `capacity`
     // characters or substituted values would bring it over 32,000.
-    bool ReplaceParameters(std::string& text, std::size_t capacity,
-                           ParameterValueForm form = ParameterValueForm::AsIs);
+    bool ReplaceParameters(std::string& text, std::size_t capacity, ParameterValueForm form = ParameterValueForm::AsIs);
     // Reads a parameter's value (letter case of the name ignored) over a
     // repository connection of its own. found is false, and value empty,
     // when no row matches or the repository cannot be read.

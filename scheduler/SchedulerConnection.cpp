@@ -1,5 +1,5 @@
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 
 #include "common/DsnArchitecture.h"
 #include "common/Format.h"
@@ -93,7 +93,7 @@ bool CScheduler::ConnectODBC()
     Log("Connected...", LogLevel::Trace);
 
     databaseSystemText_ = InfoText(connection_, SQL_DATABASE_NAME) + InfoText(connection_, SQL_DBMS_NAME) +
-                          InfoText(connection_, SQL_DBMS_VER);
+        InfoText(connection_, SQL_DBMS_VER);
     Log(databaseSystemText_, LogLevel::Connection);
     system_ = ClassifyDatabaseSystem(databaseSystemText_);
     repositoryType_ = RepositoryTypeOf(system_);

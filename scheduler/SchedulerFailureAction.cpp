@@ -1,5 +1,5 @@
-#include <cstring>
 #include <array>
+#include <cstring>
 
 #include "common/Format.h"
 #include "common/ShellEscaping.h"
@@ -36,7 +36,7 @@ void CScheduler::RunJobFailureAction(const std::string& jobName, std::int32_t se
     std::string query = "Select wjr_job_key, wjr_publish_fail  from " + WorkTableQualifier();
     if (repositoryType_ == RepositoryTeradata)
         query += "qx_wrk_job_run where trim(trailing from upper(wjr_name)) = trim(trailing from upper(" +
-                 QuoteSqlLiteral(jobName) + "))";
+            QuoteSqlLiteral(jobName) + "))";
     else
         query += "qx_wrk_job_run where rtrim(upper(wjr_name)) = rtrim(upper(" + QuoteSqlLiteral(jobName) + "))";
     query += statementTerminator_;
@@ -48,7 +48,7 @@ void CScheduler::RunJobFailureAction(const std::string& jobName, std::int32_t se
         if (statement.Allocated()) {
             SQLINTEGER keyValue = 0;
             SQLLEN keyIndicator = 0;
-            std::array<char, CommandBufferSize> commandValue{};
+            std::array<char, CommandBufferSize> commandValue {};
             SQLLEN commandIndicator = 0;
             SQLBindCol(statement.Handle(), 1, SQL_C_SLONG, &keyValue, sizeof keyValue, &keyIndicator);
             SQLBindCol(statement.Handle(), 2, SQL_C_CHAR, commandValue.data(), CommandBufferSize, &commandIndicator);
@@ -69,8 +69,8 @@ void CScheduler::RunJobFailureAction(const std::string& jobName, std::int32_t se
                     }
                     jobKey = keyIndicator == SQL_NULL_DATA ? 0 : keyValue;
                     command = commandIndicator == SQL_NULL_DATA
-                                  ? std::string()
-                                  : std::string(commandValue.data(), strnlen(commandValue.data(), CommandBufferSize));
+                        ? std::string()
+                        : std::string(commandValue.data(), strnlen(commandValue.data(), CommandBufferSize));
                 }
             }
         }

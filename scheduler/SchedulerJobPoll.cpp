@@ -1,6 +1,6 @@
-#include <cstring>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 #include "common/Format.h"
 #include "scheduler/Scheduler.h"
@@ -22,7 +22,7 @@ constexpr std::int32_t MaxThreadsPerJob = 50;
 enum Output { JobName, TaskName, Flag, ThreadCount, Sequence, Status };
 
 struct OutputBuffer {
-    std::array<char, ParameterBufferSize> text{};
+    std::array<char, ParameterBufferSize> text {};
     SQLLEN indicator = 0;
 
     std::string Text() const
@@ -106,17 +106,13 @@ bool CScheduler::GetWaitingList()
         Log(Format("GetWaitingList returning with job %s", poll_.jobName.c_str()), LogLevel::Trace);
         return true;
     }
-    case StatusNothingToDo:
-        return true;
-    case StatusReportNow:
-        StatusReport(StatusReportKind::Status);
-        return true;
+    case StatusNothingToDo: return true;
+    case StatusReportNow: StatusReport(StatusReportKind::Status); return true;
     case StatusStop:
         runState_.running = false;
         runState_.stopEvent.Set();
         return true;
-    default:
-        break;
+    default: break;
     }
     if (status < 0) {
         Log(Format("Call to function Qx_Job_Wait failed, returned status %s", statusText.c_str()), LogLevel::Error);

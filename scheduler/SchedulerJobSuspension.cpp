@@ -11,8 +11,8 @@ void CScheduler::SuspendJob()
         update += Format("qx_wrk_job_ctrl SET wjc_status = 'W' WHERE wjc_sequence = %d AND wjc_status = 'P' ",
                          poll_.sequence);
     else
-        update += Format("qx_wrk_job_run SET wjr_status = 'W' WHERE wjr_sequence = %d AND wjr_status = 'P' ",
-                         poll_.sequence);
+        update +=
+            Format("qx_wrk_job_run SET wjr_status = 'W' WHERE wjr_sequence = %d AND wjr_status = 'P' ", poll_.sequence);
     update += statementTerminator_;
 
     OdbcError error;

@@ -12,7 +12,7 @@ namespace {
 std::string LocalTimeStamp()
 {
     std::time_t now = std::time(nullptr);
-    std::tm local{};
+    std::tm local {};
     localtime_r(&now, &local);
     char stamp[32];
     size_t length = std::strftime(stamp, sizeof stamp, "%d/%m/%y %H:%M:%S ", &local);

@@ -11,8 +11,8 @@ namespace {
 
 constexpr std::int64_t TypesRefreshSeconds = 3600;
 constexpr std::int64_t SequencePurgeSeconds = 86400;
-constexpr std::chrono::milliseconds PauseBetweenThreadStarts{200};
-constexpr std::chrono::milliseconds PollAfterJob{500};
+constexpr std::chrono::milliseconds PauseBetweenThreadStarts {200};
+constexpr std::chrono::milliseconds PollAfterJob {500};
 
 std::string SequencePurgeCondition(std::int32_t repositoryType)
 {
@@ -111,14 +111,13 @@ void CScheduler::PurgeSequenceTable(CQxlMetaCom& metaCom)
         return;
     auto settings = GetMetaSettings();
     std::string text = "DELETE FROM " + settings->MetaSchema + "qx_wrk_sequence " +
-                       SequencePurgeCondition(repositoryType_) + settings->MetaStatementTerminator;
+        SequencePurgeCondition(repositoryType_) + settings->MetaStatementTerminator;
     std::vector<SQLCHAR> buffer(text.begin(), text.end());
     buffer.push_back(0);
     if (OdbcSucceeded(SQLExecDirectA(statement, buffer.data(), SQL_NTS))) {
         SQLLEN count = 0;
         if (OdbcSucceeded(SQLRowCount(statement, &count)) && count >= 1)
-            Log(Format("%lld entries removed from qx_wrk_sequence.\n", static_cast<long long>(count)),
-                LogLevel::Trace);
+            Log(Format("%lld entries removed from qx_wrk_sequence.\n", static_cast<long long>(count)), LogLevel::Trace);
     }
     metaCom.ReleaseStatement(slot);
 }
@@ -181,8 +180,8 @@ bool CScheduler::StartThreadOnSlot(int slotIndex, int jobThread)
     if (startJobThread_(*this, slotIndex))
         return true;
     // The slot and its connection are still ours: give both back.
-    Log(Format("No Thread returned for Thread %d, Sequence %d, Job thread %d, %s", slotIndex, poll_.sequence,
-               jobThread, poll_.jobName.c_str()),
+    Log(Format("No Thread returned for Thread %d, Sequence %d, Job thread %d, %s", slotIndex, poll_.sequence, jobThread,
+               poll_.jobName.c_str()),
         LogLevel::Error);
     ReleaseJobSlot(slotIndex);
     return false;

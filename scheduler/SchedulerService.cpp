@@ -22,8 +22,9 @@ int SchedulerService::SchedulerServiceMain(const std::string& serviceName)
     SchedulerLog& log = context_.log;
     settings.serviceName = serviceName;
     log.ReportEventInfo("Starting scheduler " + serviceName, StartingSchedulerEventId);
-    ReadSettingsAndOpenLog(context_, {{"Starting scheduler " + settings.serviceName, LogLevel::Error},
-                                      {"Service logfile opened", LogLevel::Connection}});
+    ReadSettingsAndOpenLog(context_,
+                           {{"Starting scheduler " + settings.serviceName, LogLevel::Error},
+                            {"Service logfile opened", LogLevel::Connection}});
 
     if (!registrar_([this](ServiceControl control) { ServiceControlHandler(control); }))
         return ShutdownService(errno);
@@ -89,7 +90,7 @@ void SchedulerService::ServiceControlHandler(ServiceControl control)
 
 bool SchedulerService::ReportStatus(ServiceState state, uint32_t checkPoint, uint32_t waitHintMs, int exitCode)
 {
-    ServiceStatus status{state, checkPoint, waitHintMs, exitCode};
+    ServiceStatus status {state, checkPoint, waitHintMs, exitCode};
     bool reported;
     {
         std::lock_guard<std::mutex> guard(statusLock_);

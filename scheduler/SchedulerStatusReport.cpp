@@ -1,5 +1,5 @@
-#include <cstring>
 #include <array>
+#include <cstring>
 
 #include "common/Format.h"
 #include "common/SqlQuoting.h"
@@ -24,7 +24,7 @@ bool CScheduler::StatusReport(StatusReportKind kind)
             LogLevel::Error);
         return false;
     }
-    std::array<char, StatusBufferSize> status{};
+    std::array<char, StatusBufferSize> status {};
     SQLLEN indicator = 0;
     SQLBindParameter(statement.Handle(), 1, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, StatusBufferSize - 1, 0,
                      status.data(), StatusBufferSize, &indicator);
@@ -39,9 +39,8 @@ bool CScheduler::StatusReport(StatusReportKind kind)
     else
         call = "{? = call Qx_Sched_Status(";
     call += QuoteSqlLiteral(stop ? "STOP" : "STATUS") + ",'WIN'," + QuoteSqlLiteral(settings_.schedulerName) + "," +
-            QuoteSqlLiteral(settings_.hostName) + "," + QuoteSqlLiteral(stop ? "Scheduler serviced closed" : "") +
-            "," + QuoteSqlLiteral(settings_.user) + "," +
-            Format("%d,%d,%d", settings_.refreshInterval, SchedulerVersionCode, 0);
+        QuoteSqlLiteral(settings_.hostName) + "," + QuoteSqlLiteral(stop ? "Scheduler serviced closed" : "") + "," +
+        QuoteSqlLiteral(settings_.user) + "," + Format("%d,%d,%d", settings_.refreshInterval, SchedulerVersionCode, 0);
     if (system_.teradata)
         call += ",?)";
     else if (system_.db2)

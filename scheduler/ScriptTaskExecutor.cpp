@@ -81,15 +81,14 @@ std::int32_t FindProcedureSourceConnection(ScriptTaskContext& context, std::stri
 
 // False when the task stops: a procedure script whose source connection
 // cannot be told and whose table has no source mappings to explain that.
-bool ResolveProcedureSourceConnection(ScriptTaskContext& context, ScriptHeaderRequest& request,
-                                      CScheduler& scheduler)
+bool ResolveProcedureSourceConnection(ScriptTaskContext& context, ScriptHeaderRequest& request, CScheduler& scheduler)
 {
     std::string problem;
     request.sourceConnectionKey = FindProcedureSourceConnection(context, problem);
     if (problem.empty())
         return true;
     const bool explained = context.object.objectType != structQxlObject::sourceMappingType &&
-                           HasSourceMappings(scheduler, context.object.objectKey, context.statement);
+        HasSourceMappings(scheduler, context.object.objectKey, context.statement);
     if (explained)
         return true;
     const TaskExchangeState& exchange = context.exchange;
@@ -122,12 +121,12 @@ bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware, CScheduler& 
     const std::string query = BuildScriptHeaderQuery(request);
 
     TaskScriptHeader& header = context.header;
-    header = TaskScriptHeader{};
-    std::array<char, 2> hostType{}, scriptType{}, loadType{}, typeLetter{};
-    std::array<char, 257> workDirectory{};
-    std::array<char, 65> languageName{};
+    header = TaskScriptHeader {};
+    std::array<char, 2> hostType {}, scriptType {}, loadType {}, typeLetter {};
+    std::array<char, 257> workDirectory {};
+    std::array<char, 65> languageName {};
     SQLINTEGER scriptKey = 0, loadKey = 0, connectionKey = 0, sourceConnectionKey = 0, languageKey = 0;
-    std::array<SQLLEN, 11> indicators{};
+    std::array<SQLLEN, 11> indicators {};
     SQLHSTMT statement = context.statement;
     auto bindText = [&](SQLUSMALLINT column, char* buffer, SQLLEN size) {
         SQLBindCol(statement, column, SQL_C_CHAR, buffer, size, &indicators[column - 1]);
@@ -152,7 +151,7 @@ bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware, CScheduler& 
     if (!OdbcSucceeded(SQLExecDirectA(statement, text.data(), SQL_NTS))) {
         OdbcError error = StatementError(context);
         context.Log(LogLevel::Error,
-            Format("Script header lookup error %s. %s", error.state.c_str(), error.message.c_str()));
+                    Format("Script header lookup error %s. %s", error.state.c_str(), error.message.c_str()));
         scheduler.Log(query, LogLevel::Error);
         Fail(context, "Could not find script in qx_wrk_task_scr_hdr Failed ");
         ReleaseStatement(context);
@@ -160,8 +159,9 @@ bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware, CScheduler& 
     }
 
     auto textOf = [&](int column, const auto& buffer) {
-        return indicators[column - 1] == SQL_NULL_DATA ? std::string()
-                                                       : std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
+        return indicators[column - 1] == SQL_NULL_DATA
+            ? std::string()
+            : std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
     };
     auto numberOf = [&](int column, SQLINTEGER value) {
         return indicators[column - 1] == SQL_NULL_DATA ? 0 : static_cast<std::int32_t>(value);
@@ -174,7 +174,7 @@ bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware, CScheduler& 
         if (!OdbcSucceeded(rc)) {
             OdbcError error = StatementError(context);
             context.Log(LogLevel::Error,
-                Format("Script header fetch lookup error %s. %s", error.state.c_str(), error.message.c_str()));
+                        Format("Script header fetch lookup error %s. %s", error.state.c_str(), error.message.c_str()));
             Fail(context, "Could not fetch script in qx_wrk_task_scr_hdr Failed ");
             fetchFailed = true;
             break;
@@ -192,9 +192,9 @@ bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware, CScheduler& 
     }
     ReleaseStatement(context);
     context.Log(LogLevel::Trace,
-        Format("Task %d Host = %s, Script = %s, Load = %s, work = %s ", context.exchange.taskKey,
-               header.hostType.c_str(), header.scriptType.c_str(), header.loadType.c_str(),
-               header.workDirectory.c_str()));
+                Format("Task %d Host = %s, Script = %s, Load = %s, work = %s ", context.exchange.taskKey,
+                       header.hostType.c_str(), header.scriptType.c_str(), header.loadType.c_str(),
+                       header.workDirectory.c_str()));
     return !fetchFailed;
 }
 
@@ -210,7 +210,7 @@ bool LoaderProgramTakes(const structQxlObject& object)
         return true;
     const std::int32_t databaseType = GetEffectiveDatabaseType(object);
     return object.objectType == LoadTableType &&
-           (databaseType == 2 || databaseType == 3 || databaseType == 5 || databaseType == 13);
+        (databaseType == 2 || databaseType == 3 || databaseType == 5 || databaseType == 13);
 }
 
 }  // namespace
@@ -245,9 +245,7 @@ bool CScheduler::ExecuteScriptTask(ScriptTaskContext& context, bool targetAware)
             return false;
         break;
     }
-    case 'A':
-        FailUnsupported(context, "the DB2 command-window script");
-        break;
+    case 'A': FailUnsupported(context, "the DB2 command-window script"); break;
     case 'H':
     case 'U':
         if (!LoaderProgramTakes(context.object)) {
@@ -257,8 +255,7 @@ bool CScheduler::ExecuteScriptTask(ScriptTaskContext& context, bool targetAware)
         context.objectKeyField = context.object.objectKey;
         FailUnsupported(context, "the loader program");
         break;
-    default:
-        Fail(context, "Invalid host type " + header.hostType);
+    default: Fail(context, "Invalid host type " + header.hostType);
     }
     ReleaseStatement(context);
     return true;

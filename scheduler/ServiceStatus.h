@@ -34,7 +34,7 @@ public:
 // systemd when it listens for notifications; otherwise a log line at level 3.
 class ServiceManagerStatusReporter : public ServiceStatusReporter {
 public:
-    explicit ServiceManagerStatusReporter(SchedulerLog& log) : log_(log) {}
+    explicit ServiceManagerStatusReporter(SchedulerLog& log) : log_(log) { }
     bool Report(const ServiceStatus& status) override;
 
 private:

@@ -15,8 +15,8 @@ bool HasSourceMappings(const CScheduler& scheduler, std::int32_t parentObjectKey
     SQLBindCol(statement, 1, SQL_C_SLONG, &count, sizeof count, &indicator);
     const bool db2 = scheduler.RepositoryType() == RepositoryDb2;
     const std::string query = "SELECT COUNT(*) FROM " + (db2 ? scheduler.Settings().metadataQualifier : "") +
-                              Format("qx_source_mapping_tab WHERE smt_parent_obj_key = %d", parentObjectKey) +
-                              (scheduler.RepositoryType() == RepositoryOracle ? "" : ";");
+        Format("qx_source_mapping_tab WHERE smt_parent_obj_key = %d", parentObjectKey) +
+        (scheduler.RepositoryType() == RepositoryOracle ? "" : ";");
     std::vector<SQLCHAR> text(query.begin(), query.end());
     text.push_back(0);
     auto done = [&](bool result) {

@@ -9,15 +9,15 @@
 #include "rdbms/DiagnosticRecord.h"
 #include "repository/RepositoryText.h"
 #include "scheduler/JobThread.h"
-#include "scheduler/SchedulerOdbc.h"
 #include "scheduler/Scheduler.h"
+#include "scheduler/SchedulerOdbc.h"
 
 using namespace Quorix::Odbc;
 
 namespace {
 
 constexpr int OutputCount = 10;
-constexpr std::array<SQLLEN, OutputCount> OutputSizes{256, 1025, 256, 256, 256, 256, 4000, 256, 256, 4000};
+constexpr std::array<SQLLEN, OutputCount> OutputSizes {256, 1025, 256, 256, 256, 256, 4000, 256, 256, 4000};
 constexpr int FlushAttempts = 5;
 
 std::int32_t NumberOf(const std::string& text)
@@ -37,12 +37,12 @@ std::string SentExchangeMessage(const std::string& message)
 std::string BuildJobExecCall(const std::string& qualifier, const TaskExchangeState& exchange)
 {
     return "{call " + qualifier + "Qx_Job_Exec_411('" + EscapeSqlQuotes(exchange.jobName) + "','" +
-           EscapeSqlQuotes(exchange.taskName) + "','" + EscapeSqlQuotes(exchange.flag) +
-           Format("',%d,%d,%d,%d,%d,'%s',", exchange.jobThread, exchange.sequence, exchange.jobKey,
-                  exchange.taskKey, exchange.status, SentExchangeMessage(exchange.message).c_str()) +
-           Format("'%s',%d,'%s','%s',", EscapeSqlQuotes(exchange.jobName).c_str(), exchange.jobKey,
-                  EscapeSqlQuotes(exchange.echo1).c_str(), EscapeSqlQuotes(exchange.echo2).c_str()) +
-           "?,?,?,?,?,?,?,?,?,?)}";
+        EscapeSqlQuotes(exchange.taskName) + "','" + EscapeSqlQuotes(exchange.flag) +
+        Format("',%d,%d,%d,%d,%d,'%s',", exchange.jobThread, exchange.sequence, exchange.jobKey, exchange.taskKey,
+               exchange.status, SentExchangeMessage(exchange.message).c_str()) +
+        Format("'%s',%d,'%s','%s',", EscapeSqlQuotes(exchange.jobName).c_str(), exchange.jobKey,
+               EscapeSqlQuotes(exchange.echo1).c_str(), EscapeSqlQuotes(exchange.echo2).c_str()) +
+        "?,?,?,?,?,?,?,?,?,?)}";
 }
 
 void JobThread::RunPass()
@@ -80,20 +80,19 @@ void JobThread::RemoveThreadRow()
 {
     if ((connectionId_ > 0 && serialNumber_ > 0) || Db2()) {
         std::string text = "Delete from " + Db2Qualifier() + "qx_wrk_job_thread " +
-                           Format(" where wjt_job_key = %d and wjt_sequence = %d and wjt_thread = %d ", taskJobKey_,
-                                  sequence_, jobThread_) +
-                           Format(" and wjt_sid = %d and wjt_serial = %d", connectionId_, serialNumber_) +
-                           Terminator();
+            Format(" where wjt_job_key = %d and wjt_sequence = %d and wjt_thread = %d ", taskJobKey_, sequence_,
+                   jobThread_) +
+            Format(" and wjt_sid = %d and wjt_serial = %d", connectionId_, serialNumber_) + Terminator();
         SQLRETURN rc = ExecuteText(text);
         if (!OdbcSucceeded(rc) && rc != SQL_NO_DATA) {
             StatementError error = ReadStatementError();
             if (!(Db2() && error.nativeError == 100))
-                Log(LogLevel::Connection, "Failure removing entry in qx_wrk_job_thread. %s. %s",
-                    error.state.c_str(), error.message.c_str());
+                Log(LogLevel::Connection, "Failure removing entry in qx_wrk_job_thread. %s. %s", error.state.c_str(),
+                    error.message.c_str());
         }
         ResetStatement();
-        Log(LogLevel::Trace, "Task %d. Database Job thread sid %d and serial# %d removed.",
-            work_->exchange.taskKey, connectionId_, serialNumber_);
+        Log(LogLevel::Trace, "Task %d. Database Job thread sid %d and serial# %d removed.", work_->exchange.taskKey,
+            connectionId_, serialNumber_);
     }
     threadRowRecorded_ = false;
 }
@@ -101,7 +100,7 @@ void JobThread::RemoveThreadRow()
 bool JobThread::CallJobExec()
 {
     std::array<std::vector<char>, OutputCount> buffers;
-    std::array<SQLLEN, OutputCount> indicators{};
+    std::array<SQLLEN, OutputCount> indicators {};
     for (int i = 0; i < OutputCount; ++i) {
         buffers[i].assign(static_cast<std::size_t>(OutputSizes[i]) + 1, '\0');
         indicators[i] = OutputSizes[i];
@@ -202,10 +201,9 @@ void JobThread::RecordThreadRow()
     taskJobKey_ = NumberOf(work_->outputs.jobKey);
     if ((connectionId_ > 0 && serialNumber_ > 0) || Db2()) {
         std::string insert = "Insert into " + Db2Qualifier() + "qx_wrk_job_thread (" +
-                             "wjt_job_key, wjt_sequence, wjt_thread, wjt_sid, wjt_serial)" + "Values (" +
-                             Format("%d, %d, %d, %d, %d)", taskJobKey_, sequence_, jobThread_, connectionId_,
-                                    serialNumber_) +
-                             Terminator();
+            "wjt_job_key, wjt_sequence, wjt_thread, wjt_sid, wjt_serial)" + "Values (" +
+            Format("%d, %d, %d, %d, %d)", taskJobKey_, sequence_, jobThread_, connectionId_, serialNumber_) +
+            Terminator();
         if (OdbcSucceeded(ExecuteText(insert))) {
             Log(LogLevel::Trace, "Job thread sid %d and serial# %d recorded as active", connectionId_, serialNumber_);
             threadRowRecorded_ = true;

@@ -42,7 +42,7 @@ const TaskExecutor* TaskExecutorTable::Find(std::int32_t code) const
 
 const TaskExecutorTable& BuiltInTaskExecutors()
 {
-    static const TaskExecutorTable executors{
+    static const TaskExecutorTable executors {
         {2, [](JobThread& thread, std::int32_t) { thread.RunHostScriptTask(); }},
     };
     return executors;

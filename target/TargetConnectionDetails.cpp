@@ -11,17 +11,14 @@
 
 using namespace odbc;
 
-namespace Quorix::TargetAccess
-{
-namespace
-{
+namespace Quorix::TargetAccess {
+namespace {
 // What the scheduler's connects wait for a login, in seconds.
 constexpr SQLULEN loginTimeoutSeconds = 300;
 constexpr const char* connectFailedText =
     "ODBC Tgt Connection failed. The error returned from the odbc connection attempt is:\n";
 
-struct Login
-{
+struct Login {
     std::string dataSource;
     std::string user;
     std::string password;
@@ -31,8 +28,7 @@ struct Login
 // A key of 0 or less stands for the repository's own data source.
 Login LoginFor(const structQxlConnection& connection)
 {
-    if (connection.connectionKey <= 0)
-    {
+    if (connection.connectionKey <= 0) {
         const auto settings = GetMetaSettings();
         return {settings->MetaDsn, settings->MetaUser, settings->MetaPassword, settings->MetaDsnArchitecture};
     }
@@ -41,8 +37,7 @@ Login LoginFor(const structQxlConnection& connection)
 }
 
 // One connection for the duration of a lookup; freed on every way out.
-class LookupConnection
-{
+class LookupConnection {
 public:
     LookupConnection() = default;
     ~LookupConnection()
@@ -60,13 +55,11 @@ public:
     // Empty when connected, otherwise why not.
     std::string Connect(const Login& login)
     {
-        if (!SQL_SUCCEEDED(SQLAllocEnv(&environment_)))
-        {
+        if (!SQL_SUCCEEDED(SQLAllocEnv(&environment_))) {
             environment_ = nullptr;
             return "Unable to re-allocate ODBC Environment";
         }
-        if (!SQL_SUCCEEDED(SQLAllocConnect(environment_, &connection_)))
-        {
+        if (!SQL_SUCCEEDED(SQLAllocConnect(environment_, &connection_))) {
             connection_ = nullptr;
             return "Unable to allocate ODBC Connection for Tgt database.\n " + Diagnostic();
         }
@@ -102,21 +95,21 @@ private:
         if (!SQL_SUCCEEDED(
                 SQLErrorA(environment_, connection_, nullptr, state, &nativeError, message, sizeof message, &length)))
             return {};
-        return std::string(reinterpret_cast<const char*>(message), strnlen(reinterpret_cast<const char*>(message), sizeof message));
+        return std::string(reinterpret_cast<const char*>(message),
+                           strnlen(reinterpret_cast<const char*>(message), sizeof message));
     }
 
     SQLHENV environment_ = nullptr;
     SQLHDBC connection_ = nullptr;
     bool connected_ = false;
 };
-}
+}  // namespace
 
 bool TargetOperations::GetServerAndDatabase(const structQxlConnection& connection, std::string& server,
                                             std::string& port, std::string& database, std::string& user,
                                             std::string& password)
 {
-    if (connection.odbcSource.empty())
-    {
+    if (connection.odbcSource.empty()) {
         lastErrorText = "No ODBC source string set";
         return false;
     }
@@ -133,11 +126,10 @@ bool TargetOperations::GetServerAndDatabase(const structQxlConnection& connectio
     const Login login = LoginFor(connection);
     auto& answers = answers_[std::to_string(login.architecture) + '\n' + login.dataSource + '\n' + login.user];
     std::vector<SQLUSMALLINT> unanswered;
-    for (auto [name, infoType] : {std::pair{&server, SQL_SERVER_NAME}, std::pair{&database, SQL_DATABASE_NAME}})
+    for (auto [name, infoType] : {std::pair {&server, SQL_SERVER_NAME}, std::pair {&database, SQL_DATABASE_NAME}})
         if (name->empty() && !answers.contains(infoType))
             unanswered.push_back(infoType);
-    if (!unanswered.empty())
-    {
+    if (!unanswered.empty()) {
         LookupConnection lookup;
         const std::string failure = lookup.Connect(login);
         if (!failure.empty())
@@ -152,4 +144,4 @@ bool TargetOperations::GetServerAndDatabase(const structQxlConnection& connectio
         database = answers[SQL_DATABASE_NAME];
     return !server.empty() && !database.empty();
 }
-}
+}  // namespace Quorix::TargetAccess

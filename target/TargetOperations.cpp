@@ -1,9 +1,7 @@
 #include "target/TargetOperations.h"
 
-namespace Quorix::TargetAccess
-{
-namespace
-{
+namespace Quorix::TargetAccess {
+namespace {
 constexpr const char* noPoolText = "Target connections are not supported by this build";
 }
 
@@ -32,4 +30,4 @@ bool TargetOperations::ReportOdbcError(int, odbc::SQLRETURN, std::string, std::s
     lastErrorText = noPoolText;
     return true;
 }
-}
+}  // namespace Quorix::TargetAccess

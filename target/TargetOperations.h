@@ -5,8 +5,7 @@
 #include <map>
 #include <string>
 
-namespace Quorix::TargetAccess
-{
+namespace Quorix::TargetAccess {
 // A job thread's operations on its target databases; each job thread owns
 // one for its life and uses it alone.
 //
@@ -14,8 +13,7 @@ namespace Quorix::TargetAccess
 // login). It keeps no pool of target connections: GetConnection hands
 // nothing out, and the repository readers that borrow a target connection
 // fail with lastErrorText saying so.
-class TargetOperations : public ITargetOperations
-{
+class TargetOperations : public ITargetOperations {
 public:
     TargetOperations() = default;
     ~TargetOperations() override = default;
@@ -45,4 +43,4 @@ private:
     // information type.
     std::map<std::string, std::map<unsigned short, std::string>> answers_;
 };
-}
+}  // namespace Quorix::TargetAccess

@@ -22,8 +22,8 @@ std::string Trim(const std::string& text)
 
 }  // namespace
 
-std::shared_ptr<ICommandInterpreterProcess> CommandInterpreterProcess::Create(
-    const std::string& command, const platform::EnvironmentAdditions& environment)
+std::shared_ptr<ICommandInterpreterProcess>
+CommandInterpreterProcess::Create(const std::string& command, const platform::EnvironmentAdditions& environment)
 {
     std::shared_ptr<CommandInterpreterProcess> process(new CommandInterpreterProcess());
     process->command_ = Trim(command);
@@ -32,7 +32,7 @@ std::shared_ptr<ICommandInterpreterProcess> CommandInterpreterProcess::Create(
     }
     try {
         process->child_ = std::make_unique<platform::ChildProcess>(
-            std::vector<std::string>{"/bin/sh", "-c", process->command_}, environment);
+            std::vector<std::string> {"/bin/sh", "-c", process->command_}, environment);
     } catch (const std::system_error& error) {
         throw CommandInterpreterProcessException("Unable to create the new process", "/bin/sh -c " + process->command_,
                                                  static_cast<uint32_t>(error.code().value()));
@@ -50,14 +50,10 @@ uint32_t CommandInterpreterProcess::Wait(uint32_t milliseconds, const platform::
     }
     int errorCode = 0;
     switch (child_->Wait(limit, other, &errorCode)) {
-    case platform::ChildProcess::WaitResult::Exited:
-        return 1;
-    case platform::ChildProcess::WaitResult::TimedOut:
-        return 0;
-    case platform::ChildProcess::WaitResult::OtherSignalled:
-        return 3;
-    case platform::ChildProcess::WaitResult::Failed:
-        break;
+    case platform::ChildProcess::WaitResult::Exited: return 1;
+    case platform::ChildProcess::WaitResult::TimedOut: return 0;
+    case platform::ChildProcess::WaitResult::OtherSignalled: return 3;
+    case platform::ChildProcess::WaitResult::Failed: break;
     }
     if (error != nullptr) {
         *error = static_cast<uint32_t>(errorCode);

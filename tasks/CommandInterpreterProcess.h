@@ -59,7 +59,7 @@ public:
     // Trims the command and starts it; throws
     // CommandInterpreterProcessException when it is blank or cannot start.
     static std::shared_ptr<ICommandInterpreterProcess> Create(const std::string& command,
-                                                               const platform::EnvironmentAdditions& environment = {});
+                                                              const platform::EnvironmentAdditions& environment = {});
     // Kills a child that still runs, with everything it started.
     ~CommandInterpreterProcess() = default;
 

@@ -42,15 +42,9 @@ CommandResult WaitForCommandResult(std::shared_ptr<Quorix::ICommandInterpreterPr
             process->Terminate(0);
             message = Format("The command \"%s\" has not exited", command);
             break;
-        case 2:
-            message = Format("The command \"%s\" run state is unknown", command);
-            break;
-        case 3:
-            message = Format("The command \"%s\" has exited unexpectedly", command);
-            break;
-        default:
-            message = Format("Unknown error while attempting to execute \"%s\"", command);
-            break;
+        case 2: message = Format("The command \"%s\" run state is unknown", command); break;
+        case 3: message = Format("The command \"%s\" has exited unexpectedly", command); break;
+        default: message = Format("Unknown error while attempting to execute \"%s\"", command); break;
         }
         result.Output = process->GetOutput();
     } catch (const Quorix::CommandInterpreterProcessException& error) {

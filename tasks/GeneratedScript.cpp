@@ -46,8 +46,8 @@ std::string InsidePowerShellSingleQuotes(const std::string& value)
         }
         // U+2018 to U+201B: E2 80 98 .. E2 80 9B in UTF-8.
         if (static_cast<unsigned char>(c) == 0xE2 && at + 2 < value.size() &&
-            static_cast<unsigned char>(value[at + 1]) == 0x80 &&
-            static_cast<unsigned char>(value[at + 2]) >= 0x98 && static_cast<unsigned char>(value[at + 2]) <= 0x9B) {
+            static_cast<unsigned char>(value[at + 1]) == 0x80 && static_cast<unsigned char>(value[at + 2]) >= 0x98 &&
+            static_cast<unsigned char>(value[at + 2]) <= 0x9B) {
             const std::string quote = value.substr(at, 3);
             out += quote + quote;
             at += 2;
@@ -290,8 +290,7 @@ std::unique_ptr<GeneratedScript> WriteScriptFile(const ScriptFileRequest& reques
         const std::string extension = ToUtf8(Quorix::Rdbms::ToWString(language.sl_file_extension));
         script->languageScriptFile_ = workDirectory + request.BaseName + "x." + extension;
         if (extension.find('/') != std::string::npos) {
-            throw std::runtime_error("An attempt to create the file\n" + script->languageScriptFile_ +
-                                     "\nHas Failed!");
+            throw std::runtime_error("An attempt to create the file\n" + script->languageScriptFile_ + "\nHas Failed!");
         }
         std::string runLine = ToUtf8(Quorix::Rdbms::ToWString(language.sl_command));
         // The path is one quoted word, also where the command put the token
@@ -302,8 +301,7 @@ std::unique_ptr<GeneratedScript> WriteScriptFile(const ScriptFileRequest& reques
         CheckWritten(file, script->scriptFile_);
         file = std::ofstream(script->languageScriptFile_, std::ios::binary | std::ios::trunc);
         if (!file) {
-            throw std::runtime_error("An attempt to create the file\n" + script->languageScriptFile_ +
-                                     "\nHas Failed!");
+            throw std::runtime_error("An attempt to create the file\n" + script->languageScriptFile_ + "\nHas Failed!");
         }
         bodyPath = script->languageScriptFile_;
     }
@@ -321,7 +319,7 @@ std::unique_ptr<GeneratedScript> WriteScriptFile(const ScriptFileRequest& reques
     } else {
         script->program_ = script->scriptFile_;
     }
-    script->arguments_ += " >\"" + InsideDoubleQuotes(script->auditFile_) + "\" 2>\"" +
-                          InsideDoubleQuotes(script->errorFile_) + "\"";
+    script->arguments_ +=
+        " >\"" + InsideDoubleQuotes(script->auditFile_) + "\" 2>\"" + InsideDoubleQuotes(script->errorFile_) + "\"";
     return script;
 }

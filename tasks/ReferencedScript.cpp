@@ -29,8 +29,8 @@ std::optional<int32_t> FindHostScriptKey(const std::string& name, CQxlMetaCom& m
 {
     const auto settings = GetMetaSettings();
     const std::string sql =
-        ReplaceSqlDialectTokens("SELECT * FROM " + settings->MetaSchema + "qx_obj_object where oo_type_key = " +
-                                    std::to_string(hostScriptObjectType),
+        ReplaceSqlDialectTokens("SELECT * FROM " + settings->MetaSchema +
+                                    "qx_obj_object where oo_type_key = " + std::to_string(hostScriptObjectType),
                                 settings->MetaDatabaseType) +
         settings->MetaStatementTerminator;
     int32_t slot = 0;
@@ -40,8 +40,8 @@ std::optional<int32_t> FindHostScriptKey(const std::string& name, CQxlMetaCom& m
     if (!meta.AcquireStatement(slot, environment, connection, statement))
         return std::nullopt;
     std::string text = sql;
-    if (!odbc::SQL_SUCCEEDED(odbc::SQLExecDirectA(statement, reinterpret_cast<odbc::SQLCHAR*>(text.data()), odbc::SQL_NTS)))
-    {
+    if (!odbc::SQL_SUCCEEDED(
+            odbc::SQLExecDirectA(statement, reinterpret_cast<odbc::SQLCHAR*>(text.data()), odbc::SQL_NTS))) {
         meta.ReleaseStatement(slot);
         return std::nullopt;
     }
@@ -52,8 +52,7 @@ std::optional<int32_t> FindHostScriptKey(const std::string& name, CQxlMetaCom& m
     odbc::SQLBindCol(statement, 1, odbc::SQL_C_SLONG, &key, sizeof key, &keyIndicator);
     odbc::SQLBindCol(statement, 2, odbc::SQL_C_CHAR, objectName, sizeof objectName, &nameIndicator);
     std::optional<int32_t> found;
-    while (odbc::SQL_SUCCEEDED(odbc::SQLFetch(statement)))
-    {
+    while (odbc::SQL_SUCCEEDED(odbc::SQLFetch(statement))) {
         // A name too long for the buffer arrives cut and cannot be equal.
         if (nameIndicator == odbc::SQL_NULL_DATA || nameIndicator < 0 ||
             static_cast<size_t>(nameIndicator) >= nameBufferSize)

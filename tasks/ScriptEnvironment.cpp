@@ -14,9 +14,8 @@ namespace {
 bool BeginsWithAnyCase(const std::string& name, const std::string& prefix)
 {
     return name.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), name.begin(), [](unsigned char a, unsigned char b) {
-               return std::toupper(a) == std::toupper(b);
-           });
+        std::equal(prefix.begin(), prefix.end(), name.begin(),
+                   [](unsigned char a, unsigned char b) { return std::toupper(a) == std::toupper(b); });
 }
 
 }  // namespace
@@ -55,8 +54,7 @@ void ScriptEnvironment::AddParameterVariables(const structQxlObject& object, CQx
         if (!BeginsWithAnyCase(name, baseName)) {
             continue;
         }
-        std::string suffix =
-            name.size() > baseName.size() ? name.substr(baseName.size()) : std::to_string(counter++);
+        std::string suffix = name.size() > baseName.size() ? name.substr(baseName.size()) : std::to_string(counter++);
         AddPlain("QXL_PARAM" + suffix, value);
     }
 }

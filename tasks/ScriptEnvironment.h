@@ -24,8 +24,7 @@ struct structQxlLoadTable;
 struct structQxlObject;
 struct structQxlTarget;
 
-namespace Quorix::TargetAccess
-{
+namespace Quorix::TargetAccess {
 class ITargetOperations;
 }
 
@@ -58,8 +57,8 @@ public:
     // QXL_SERVER, QXL_DATABASE, QXL_METABASE (the configured metadata
     // database followed by ".", empty without one), QXL_USER and QXL_PWD
     // (secret).
-    void AddServerVariables(const std::string& server, const std::string& database,
-                            const std::string& metadataDatabase, const std::string& user, const std::string& password);
+    void AddServerVariables(const std::string& server, const std::string& database, const std::string& metadataDatabase,
+                            const std::string& user, const std::string& password);
     // QXL_META_*: the repository's own (data-warehouse) connection.
     // metadataDatabase is the configured metadata database name (as for
     // AddServerVariables); repositoryUser and repositoryPassword are the

@@ -66,8 +66,8 @@ std::string DsnArchitectureText(const structQxlConnection& connection)
 // need it.
 std::string SchemaPrefix(const structQxlObject& object)
 {
-    if (!object.schema.empty() && (object.connectionDbType == databaseSqlServer ||
-                                   object.connectionDbType == databaseOracle)) {
+    if (!object.schema.empty() &&
+        (object.connectionDbType == databaseSqlServer || object.connectionDbType == databaseOracle)) {
         return object.schema + ".";
     }
     return object.schema;
@@ -76,14 +76,10 @@ std::string SchemaPrefix(const structQxlObject& object)
 std::string DefaultMetaSchema(int32_t databaseType, const std::string& database, const std::string& user)
 {
     switch (databaseType) {
-    case databaseSqlServer:
-        return "dbo";
-    case databaseTeradata:
-        return database;
-    case databaseOracle:
-        return user;
-    default:
-        return {};
+    case databaseSqlServer: return "dbo";
+    case databaseTeradata: return database;
+    case databaseOracle: return user;
+    default: return {};
     }
 }
 
@@ -174,9 +170,9 @@ void ScriptEnvironment::AddSourceVariables(const structQxlLoadTable* loadTable,
     }
     AddSecret("QXL_SRC_USER", details.user);
     AddSecret("QXL_SRC_PWD", details.password);
-    AddPlain("QXL_SRC_DSN_ARCH", ownTptSource
-                                     ? ArchitectureToString(sourceConnection.attributes.tptLoadScriptArchitecture)
-                                     : DsnArchitectureText(sourceConnection));
+    AddPlain("QXL_SRC_DSN_ARCH",
+             ownTptSource ? ArchitectureToString(sourceConnection.attributes.tptLoadScriptArchitecture)
+                          : DsnArchitectureText(sourceConnection));
 }
 
 void ScriptEnvironment::AddTargetVariables(const structQxlObject& object, const structQxlTarget& target,

@@ -14,8 +14,8 @@ ScriptLineSource ReadWorkTaskScriptLines(MetadataDaoFactory& factory, const int3
     return [&factory, &jobKey, &taskKey, &sequence]() -> RowSet<std::wstring> {
         using Row = Quorix::Dao::WrkTaskScrLineTableRow;
         // The table object may go at once: the row set keeps its statement.
-        RowSet<Row> rows = factory.CreateWrkTaskScrLineTable(nullptr)->GetByJobKeyTaskKeyAndSequence(jobKey, taskKey,
-                                                                                                     sequence);
+        RowSet<Row> rows =
+            factory.CreateWrkTaskScrLineTable(nullptr)->GetByJobKeyTaskKeyAndSequence(jobKey, taskKey, sequence);
         return Quorix::Dao::TransformRowSet<Row>(rows, &Row::GetLine);
     };
 }

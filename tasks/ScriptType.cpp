@@ -2,13 +2,12 @@
 
 #include <utility>
 
-namespace
-{
+namespace {
 char FirstCharacter(const std::string& code)
 {
     return code.empty() ? '\0' : code.front();
 }
-}
+}  // namespace
 
 ScriptType::ScriptType(std::string code) : code(std::move(code))
 {
@@ -18,13 +17,12 @@ ScriptType::ScriptType(std::string code) : code(std::move(code))
 bool ScriptType::operator==(const ScriptType& other) const
 {
     return code == other.code && languageKeyPresent == other.languageKeyPresent &&
-           (!languageKeyPresent || languageKey == other.languageKey);
+        (!languageKeyPresent || languageKey == other.languageKey);
 }
 
 std::string GetScriptTypeName(const std::string& code)
 {
-    switch (FirstCharacter(code))
-    {
+    switch (FirstCharacter(code)) {
     case '\0': return "None";
     case 'B': return "Block";
     case 'O': return "OLAP (XML/A)";

@@ -7,9 +7,8 @@
 // O OLAP (XML/A), P PowerShell, U Unix, W Windows, X user-defined script
 // language), the script language row of a user-defined type, and the name
 // shown for it.
-struct ScriptType
-{
-    ScriptType() : ScriptType(std::string()) {}
+struct ScriptType {
+    ScriptType() : ScriptType(std::string()) { }
     // The code, no language key, the built-in name of the code.
     explicit ScriptType(std::string code);
 

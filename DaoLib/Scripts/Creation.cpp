@@ -7,9 +7,9 @@
 
 namespace Quorix::Dao {
 
-QX_DAO_CREATION_PAIR(MetadataDaoFactory, ScrHeaderTable, IScrHeaderTable,
-                     PerDatabase<ScrHeaderTableSqlServer, ScrHeaderTableDb2, ScrHeaderTableTeradata,
-                                 ScrHeaderTableOracle>)
+QX_DAO_CREATION_PAIR(
+    MetadataDaoFactory, ScrHeaderTable, IScrHeaderTable,
+    PerDatabase<ScrHeaderTableSqlServer, ScrHeaderTableDb2, ScrHeaderTableTeradata, ScrHeaderTableOracle>)
 
 QX_DAO_CREATION_PAIR(MetadataDaoFactory, ScrLineTable, IScrLineTable, Plain<ScrLineTable>)
 

@@ -20,13 +20,13 @@ QX_DAO_CREATION_PAIR(MetadataDaoFactory, WrkJobDependencyTable, IWrkJobDependenc
                                  WrkJobDependencyTableTeradata, WrkJobDependencyTableOracle>)
 QX_DAO_CREATION_PAIR(MetadataDaoFactory, WrkErrorLogTable, IWrkErrorLogTable, Plain<WrkErrorLogTable>)
 QX_DAO_CREATION_PAIR(MetadataDaoFactory, WrkJobCtrlTable, IWrkJobCtrlTable, Plain<WrkJobCtrlTable>)
-QX_DAO_CREATION_PAIR(MetadataDaoFactory, WrkTaskCtrlTable, IWrkTaskCtrlTable,
-                     PerDatabase<WrkTaskCtrlTableSqlServer, WrkTaskCtrlTableDb2, WrkTaskCtrlTableTeradata,
-                                 WrkTaskCtrlTableOracle>)
+QX_DAO_CREATION_PAIR(
+    MetadataDaoFactory, WrkTaskCtrlTable, IWrkTaskCtrlTable,
+    PerDatabase<WrkTaskCtrlTableSqlServer, WrkTaskCtrlTableDb2, WrkTaskCtrlTableTeradata, WrkTaskCtrlTableOracle>)
 QX_DAO_CREATION_PAIR(MetadataDaoFactory, WrkMonJobTable, IWrkMonJobTable, Plain<WrkMonJobTable>)
-QX_DAO_CREATION_PAIR(MetadataDaoFactory, WrkJobThreadTable, IWrkJobThreadTable,
-                     PerDatabase<WrkJobThreadTableSqlServer, WrkJobThreadTableDb2, WrkJobThreadTableTeradata,
-                                 WrkJobThreadTableOracle>)
+QX_DAO_CREATION_PAIR(
+    MetadataDaoFactory, WrkJobThreadTable, IWrkJobThreadTable,
+    PerDatabase<WrkJobThreadTableSqlServer, WrkJobThreadTableDb2, WrkJobThreadTableTeradata, WrkJobThreadTableOracle>)
 QX_DAO_CREATION_PAIR(MetadataDaoFactory, WrkJobRunTable, IWrkJobRunTable, Plain<WrkJobRunTable>)
 QX_DAO_CREATION_PAIR(MetadataDaoFactory, WrkTaskScrLineTable, IWrkTaskScrLineTable, Plain<WrkTaskScrLineTable>)
 

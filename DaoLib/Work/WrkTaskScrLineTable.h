@@ -11,30 +11,30 @@
 
 namespace Quorix::Dao {
 
-#define QX_WRK_TASK_SCR_LINE_COLUMNS(COLUMN) \
-  COLUMN(Integer, wtsl_line_no)              \
-  COLUMN(Text, wtsl_line, 4000)
+#define QX_WRK_TASK_SCR_LINE_COLUMNS(COLUMN)                                                                           \
+    COLUMN(Integer, wtsl_line_no)                                                                                      \
+    COLUMN(Text, wtsl_line, 4000)
 
 struct WrkTaskScrLineTableRow {
-  QX_DAO_ROW(WrkTaskScrLineTableRow, QX_WRK_TASK_SCR_LINE_COLUMNS)
-  // The line's text; a NULL line is the empty text.
-  std::wstring GetLine() const { return Rdbms::ToWString(wtsl_line); }
+    QX_DAO_ROW(WrkTaskScrLineTableRow, QX_WRK_TASK_SCR_LINE_COLUMNS)
+    // The line's text; a NULL line is the empty text.
+    std::wstring GetLine() const { return Rdbms::ToWString(wtsl_line); }
 };
 
 class IWrkTaskScrLineTable {
- public:
-  virtual ~IWrkTaskScrLineTable() = default;
-  // The lines of the task's script in this run, by ascending line number.
-  virtual RowSet<WrkTaskScrLineTableRow> GetByJobKeyTaskKeyAndSequence(int32_t jobKey, int32_t taskKey,
-                                                                       int32_t sequence) = 0;
+public:
+    virtual ~IWrkTaskScrLineTable() = default;
+    // The lines of the task's script in this run, by ascending line number.
+    virtual RowSet<WrkTaskScrLineTableRow> GetByJobKeyTaskKeyAndSequence(int32_t jobKey, int32_t taskKey,
+                                                                         int32_t sequence) = 0;
 };
 
 class WrkTaskScrLineTable : public RepositoryBoundTable<IWrkTaskScrLineTable> {
- public:
-  using RepositoryBoundTable::RepositoryBoundTable;
+public:
+    using RepositoryBoundTable::RepositoryBoundTable;
 
-  RowSet<WrkTaskScrLineTableRow> GetByJobKeyTaskKeyAndSequence(int32_t jobKey, int32_t taskKey,
-                                                               int32_t sequence) override;
+    RowSet<WrkTaskScrLineTableRow> GetByJobKeyTaskKeyAndSequence(int32_t jobKey, int32_t taskKey,
+                                                                 int32_t sequence) override;
 };
 
 }  // namespace Quorix::Dao

@@ -8,83 +8,98 @@
 namespace Quorix::Dao::Testing {
 namespace {
 
-void WriteValue(const ColumnDescriptor& column, const FakeValue& value) {
-  Rdbms::IDataType& buffer = *column.buffer;
-  if (std::holds_alternative<std::monostate>(value)) {
-    *buffer.GetIndicator() = Rdbms::SQL_NULL_DATA;
-  } else if (const int32_t* number = std::get_if<int32_t>(&value)) {
-    std::memcpy(buffer.GetBuffer(), number, sizeof *number);
-    *buffer.GetIndicator() = sizeof *number;
-  } else {
-    // Written as a driver does: as much as fits, and the whole length.
-    const std::wstring& text = std::get<std::wstring>(value);
-    auto* characters = static_cast<Rdbms::SQLWCHAR*>(buffer.GetBuffer());
-    const size_t room = static_cast<size_t>(buffer.GetBufferSize()) / sizeof(Rdbms::SQLWCHAR);
-    size_t i = 0;
-    for (; i < text.size() && i + 1 < room; ++i) characters[i] = static_cast<Rdbms::SQLWCHAR>(text[i]);
-    characters[i] = 0;
-    *buffer.GetIndicator() = static_cast<Rdbms::SQLLEN>(text.size() * sizeof(Rdbms::SQLWCHAR));
-  }
+void WriteValue(const ColumnDescriptor& column, const FakeValue& value)
+{
+    Rdbms::IDataType& buffer = *column.buffer;
+    if (std::holds_alternative<std::monostate>(value)) {
+        *buffer.GetIndicator() = Rdbms::SQL_NULL_DATA;
+    } else if (const int32_t* number = std::get_if<int32_t>(&value)) {
+        std::memcpy(buffer.GetBuffer(), number, sizeof *number);
+        *buffer.GetIndicator() = sizeof *number;
+    } else {
+        // Written as a driver does: as much as fits, and the whole length.
+        const std::wstring& text = std::get<std::wstring>(value);
+        auto* characters = static_cast<Rdbms::SQLWCHAR*>(buffer.GetBuffer());
+        const size_t room = static_cast<size_t>(buffer.GetBufferSize()) / sizeof(Rdbms::SQLWCHAR);
+        size_t i = 0;
+        for (; i < text.size() && i + 1 < room; ++i)
+            characters[i] = static_cast<Rdbms::SQLWCHAR>(text[i]);
+        characters[i] = 0;
+        *buffer.GetIndicator() = static_cast<Rdbms::SQLLEN>(text.size() * sizeof(Rdbms::SQLWCHAR));
+    }
 }
 
 }  // namespace
 
-Rdbms::StatementResult RecordingStatement::Execute(const std::wstring& sql) {
-  calls.push_back(L"Execute " + sql);
-  executed.push_back(sql);
-  m_currentClaim = 0;
-  if (executeResults.empty()) return Rdbms::StatementResult::Success;
-  Rdbms::StatementResult result = executeResults.front();
-  executeResults.pop_front();
-  return result;
+Rdbms::StatementResult RecordingStatement::Execute(const std::wstring& sql)
+{
+    calls.push_back(L"Execute " + sql);
+    executed.push_back(sql);
+    m_currentClaim = 0;
+    if (executeResults.empty())
+        return Rdbms::StatementResult::Success;
+    Rdbms::StatementResult result = executeResults.front();
+    executeResults.pop_front();
+    return result;
 }
 
-Rdbms::StatementResult RecordingStatement::Fetch() {
-  calls.push_back(L"Fetch");
-  if (rows.empty()) return Rdbms::StatementResult::NoData;
-  const FakeRow row = rows.front();
-  rows.pop_front();
-  for (size_t i = 0; i < bound.size() && i < row.size(); ++i) WriteValue(bound[i], row[i]);
-  return Rdbms::StatementResult::Success;
+Rdbms::StatementResult RecordingStatement::Fetch()
+{
+    calls.push_back(L"Fetch");
+    if (rows.empty())
+        return Rdbms::StatementResult::NoData;
+    const FakeRow row = rows.front();
+    rows.pop_front();
+    for (size_t i = 0; i < bound.size() && i < row.size(); ++i)
+        WriteValue(bound[i], row[i]);
+    return Rdbms::StatementResult::Success;
 }
 
-void RecordingStatement::BindColumns(const ColumnDescriptors& columns) {
-  calls.push_back(L"BindColumns " + std::to_wstring(columns.size()));
-  for (const ColumnDescriptor& column : columns) column.buffer->Allocate(column.width, column.truncation);
-  bound = columns;
+void RecordingStatement::BindColumns(const ColumnDescriptors& columns)
+{
+    calls.push_back(L"BindColumns " + std::to_wstring(columns.size()));
+    for (const ColumnDescriptor& column : columns)
+        column.buffer->Allocate(column.width, column.truncation);
+    bound = columns;
 }
 
-RecordingStatement::ResultClaim RecordingStatement::ClaimResult() {
-  calls.push_back(L"Claim");
-  m_currentClaim = ++m_lastClaim;
-  return m_currentClaim;
+RecordingStatement::ResultClaim RecordingStatement::ClaimResult()
+{
+    calls.push_back(L"Claim");
+    m_currentClaim = ++m_lastClaim;
+    return m_currentClaim;
 }
 
-void RecordingStatement::ReleaseResult(ResultClaim claim) noexcept {
-  calls.push_back(L"Release");
-  if (claim != m_currentClaim) return;
-  bound.clear();
-  m_currentClaim = 0;
+void RecordingStatement::ReleaseResult(ResultClaim claim) noexcept
+{
+    calls.push_back(L"Release");
+    if (claim != m_currentClaim)
+        return;
+    bound.clear();
+    m_currentClaim = 0;
 }
 
 std::shared_ptr<Rdbms::IConnection> FakeEnvironment::CreateConnection(const std::wstring&, const std::wstring&,
-                                                                      const std::wstring&, int32_t) {
-  throw std::logic_error("the factory makes no connection of its own");
+                                                                      const std::wstring&, int32_t)
+{
+    throw std::logic_error("the factory makes no connection of its own");
 }
 
 Rdbms::PooledConnection FakeEnvironment::AcquirePooledConnection(const std::wstring& dataSource, const std::wstring&,
-                                                                 const std::wstring&, int32_t) {
-  ++acquired;
-  lastDataSource = dataSource;
-  auto connection = std::make_shared<FakeConnection>(nullptr);
-  return Rdbms::PooledConnection(nullptr, nullptr, connection, connection->CreateStatement(), 0);
+                                                                 const std::wstring&, int32_t)
+{
+    ++acquired;
+    lastDataSource = dataSource;
+    auto connection = std::make_shared<FakeConnection>(nullptr);
+    return Rdbms::PooledConnection(nullptr, nullptr, connection, connection->CreateStatement(), 0);
 }
 
-std::shared_ptr<Rdbms::IStatement> FakeConnection::CreateStatement() {
-  auto statement = std::make_shared<RecordingStatement>();
-  statement->connection = shared_from_this();
-  statements.push_back(statement);
-  return statement;
+std::shared_ptr<Rdbms::IStatement> FakeConnection::CreateStatement()
+{
+    auto statement = std::make_shared<RecordingStatement>();
+    statement->connection = shared_from_this();
+    statements.push_back(statement);
+    return statement;
 }
 
 }  // namespace Quorix::Dao::Testing

@@ -15,8 +15,8 @@
 
 #include "rdbms/IConnection.h"
 #include "rdbms/IEnvironment.h"
-#include "rdbms/MetadataRepository.h"
 #include "rdbms/IStatement.h"
+#include "rdbms/MetadataRepository.h"
 #include "rdbms/PooledConnection.h"
 
 namespace Quorix::Dao::Testing {
@@ -26,102 +26,107 @@ using FakeValue = std::variant<std::monostate, int32_t, std::wstring>;
 using FakeRow = std::vector<FakeValue>;
 
 class RecordingStatement final : public Rdbms::IStatement {
- public:
-  // Every call in order: "Execute <sql>", "BindColumns <n>", "Fetch",
-  // "CloseCursor", "Claim", "Release".
-  std::vector<std::wstring> calls;
-  // The texts given to Execute, in order.
-  std::vector<std::wstring> executed;
-  // Answers of the next Execute calls; Success once they run out.
-  std::deque<Rdbms::StatementResult> executeResults;
-  // Rows of the next result, fetched one by one into the bound buffers.
-  std::deque<FakeRow> rows;
-  std::shared_ptr<Rdbms::IConnection> connection;
+public:
+    // Every call in order: "Execute <sql>", "BindColumns <n>", "Fetch",
+    // "CloseCursor", "Claim", "Release".
+    std::vector<std::wstring> calls;
+    // The texts given to Execute, in order.
+    std::vector<std::wstring> executed;
+    // Answers of the next Execute calls; Success once they run out.
+    std::deque<Rdbms::StatementResult> executeResults;
+    // Rows of the next result, fetched one by one into the bound buffers.
+    std::deque<FakeRow> rows;
+    std::shared_ptr<Rdbms::IConnection> connection;
 
-  Rdbms::StatementResult Execute(const std::wstring& sql) override;
-  int GetResultColumnCount() override { return static_cast<int>(bound.size()); }
-  Rdbms::StatementResult Fetch() override;
-  void CloseCursor() override { calls.push_back(L"CloseCursor"); }
-  Rdbms::DiagnosticRecords GetDiagnosticRecords() const override { return {}; }
-  Rdbms::ErrorRecord GetLastError() override { return {}; }
-  std::optional<int32_t> GetRowCount() override { return std::nullopt; }
-  const std::shared_ptr<Rdbms::IConnection>& GetConnection() const override { return connection; }
-  void BindColumns(const ColumnDescriptors& columns) override;
-  void BindParameters(const std::vector<Rdbms::ParameterDescriptor>&) override {
-    throw std::logic_error("no parameters in the data-access library");
-  }
-  void SetExecuteCallback(Rdbms::ExecuteCallback) override {}
-  ResultClaim ClaimResult() override;
-  void ReleaseResult(ResultClaim claim) noexcept override;
+    Rdbms::StatementResult Execute(const std::wstring& sql) override;
+    int GetResultColumnCount() override { return static_cast<int>(bound.size()); }
+    Rdbms::StatementResult Fetch() override;
+    void CloseCursor() override { calls.push_back(L"CloseCursor"); }
+    Rdbms::DiagnosticRecords GetDiagnosticRecords() const override { return {}; }
+    Rdbms::ErrorRecord GetLastError() override { return {}; }
+    std::optional<int32_t> GetRowCount() override { return std::nullopt; }
+    const std::shared_ptr<Rdbms::IConnection>& GetConnection() const override { return connection; }
+    void BindColumns(const ColumnDescriptors& columns) override;
+    void BindParameters(const std::vector<Rdbms::ParameterDescriptor>&) override
+    {
+        throw std::logic_error("no parameters in the data-access library");
+    }
+    void SetExecuteCallback(Rdbms::ExecuteCallback) override { }
+    ResultClaim ClaimResult() override;
+    void ReleaseResult(ResultClaim claim) noexcept override;
 
-  ColumnDescriptors bound;
+    ColumnDescriptors bound;
 
- private:
-  ResultClaim m_lastClaim = 0;
-  ResultClaim m_currentClaim = 0;
+private:
+    ResultClaim m_lastClaim = 0;
+    ResultClaim m_currentClaim = 0;
 };
 
 class FakeRepository final : public Rdbms::IMetadataRepository {
- public:
-  FakeRepository(int32_t type, std::wstring tablePrefix, std::wstring terminator)
-      : m_type(type), m_tablePrefix(std::move(tablePrefix)), m_terminator(std::move(terminator)) {}
-  // The names a repository of that type has: ";" on all but Oracle.
-  static FakeRepository OfType(int32_t type, std::wstring tablePrefix = L"") {
-    return FakeRepository(type, std::move(tablePrefix), type == 5 ? L"" : L";");
-  }
+public:
+    FakeRepository(int32_t type, std::wstring tablePrefix, std::wstring terminator)
+        : m_type(type), m_tablePrefix(std::move(tablePrefix)), m_terminator(std::move(terminator))
+    {
+    }
+    // The names a repository of that type has: ";" on all but Oracle.
+    static FakeRepository OfType(int32_t type, std::wstring tablePrefix = L"")
+    {
+        return FakeRepository(type, std::move(tablePrefix), type == 5 ? L"" : L";");
+    }
 
-  int32_t GetType() const override { return m_type; }
-  const std::wstring& GetDataSourceName() const override { return m_dataSource; }
-  const std::wstring& GetUserName() const override { return m_user; }
-  const std::wstring& GetPassword() const override { return m_password; }
-  int32_t GetDsnArchitecture() const override { return 1; }
-  const std::wstring& GetTablePrefix() const override { return m_tablePrefix; }
-  const std::wstring& GetSchemaPrefix() const override { return m_tablePrefix; }
-  const std::wstring& GetStatementTerminator() const override { return m_terminator; }
+    int32_t GetType() const override { return m_type; }
+    const std::wstring& GetDataSourceName() const override { return m_dataSource; }
+    const std::wstring& GetUserName() const override { return m_user; }
+    const std::wstring& GetPassword() const override { return m_password; }
+    int32_t GetDsnArchitecture() const override { return 1; }
+    const std::wstring& GetTablePrefix() const override { return m_tablePrefix; }
+    const std::wstring& GetSchemaPrefix() const override { return m_tablePrefix; }
+    const std::wstring& GetStatementTerminator() const override { return m_terminator; }
 
- private:
-  int32_t m_type;
-  std::wstring m_tablePrefix;
-  std::wstring m_terminator;
-  std::wstring m_dataSource = L"QxRepository";
-  std::wstring m_user = L"qxuser";
-  std::wstring m_password = L"secret";
+private:
+    int32_t m_type;
+    std::wstring m_tablePrefix;
+    std::wstring m_terminator;
+    std::wstring m_dataSource = L"QxRepository";
+    std::wstring m_user = L"qxuser";
+    std::wstring m_password = L"secret";
 };
 
 // Lends recording statements on a connection of its own, up to a capacity.
 class FakeEnvironment final : public Rdbms::IEnvironment {
- public:
-  int acquired = 0;
-  std::wstring lastDataSource;
+public:
+    int acquired = 0;
+    std::wstring lastDataSource;
 
-  std::shared_ptr<Rdbms::IConnection> CreateConnection(const std::wstring&, const std::wstring&, const std::wstring&,
-                                                       int32_t) override;
-  bool IsPoolExhausted() const override { return false; }
-  Rdbms::PooledConnection AcquirePooledConnection(const std::wstring& dataSource, const std::wstring& user,
-                                                  const std::wstring& password, int32_t dsnArchitecture) override;
-  Rdbms::DiagnosticRecords GetDiagnosticRecords() const override { return {}; }
+    std::shared_ptr<Rdbms::IConnection> CreateConnection(const std::wstring&, const std::wstring&, const std::wstring&,
+                                                         int32_t) override;
+    bool IsPoolExhausted() const override { return false; }
+    Rdbms::PooledConnection AcquirePooledConnection(const std::wstring& dataSource, const std::wstring& user,
+                                                    const std::wstring& password, int32_t dsnArchitecture) override;
+    Rdbms::DiagnosticRecords GetDiagnosticRecords() const override { return {}; }
 };
 
 class FakeConnection final : public Rdbms::IConnection, public std::enable_shared_from_this<FakeConnection> {
- public:
-  explicit FakeConnection(std::shared_ptr<Rdbms::IEnvironment> environment) : m_environment(std::move(environment)) {}
+public:
+    explicit FakeConnection(std::shared_ptr<Rdbms::IEnvironment> environment)
+        : m_environment(std::move(environment)) { }
 
-  // The statements made so far, in order; each holds the connection.
-  std::vector<std::weak_ptr<RecordingStatement>> statements;
+    // The statements made so far, in order; each holds the connection.
+    std::vector<std::weak_ptr<RecordingStatement>> statements;
 
-  std::shared_ptr<Rdbms::IStatement> CreateStatement() override;
-  Rdbms::DiagnosticRecords GetDiagnosticRecords() const override { return {}; }
-  const std::shared_ptr<Rdbms::IEnvironment>& GetEnvironment() const override { return m_environment; }
-  std::vector<int32_t> GetDatabaseKinds() const override { return {}; }
-  std::wstring GetDriverName() const override { return L"fake"; }
-  std::wstring GetDriverVersion() const override { return L"1"; }
-  std::wstring GetDatabaseName() const override { return L"fake"; }
-  std::wstring GetDbmsName() const override { return L"fake"; }
-  std::wstring GetDbmsVersion() const override { return L"1"; }
-  std::wstring GetServerName() const override { return L"fake"; }
+    std::shared_ptr<Rdbms::IStatement> CreateStatement() override;
+    Rdbms::DiagnosticRecords GetDiagnosticRecords() const override { return {}; }
+    const std::shared_ptr<Rdbms::IEnvironment>& GetEnvironment() const override { return m_environment; }
+    std::vector<int32_t> GetDatabaseKinds() const override { return {}; }
+    std::wstring GetDriverName() const override { return L"fake"; }
+    std::wstring GetDriverVersion() const override { return L"1"; }
+    std::wstring GetDatabaseName() const override { return L"fake"; }
+    std::wstring GetDbmsName() const override { return L"fake"; }
+    std::wstring GetDbmsVersion() const override { return L"1"; }
+    std::wstring GetServerName() const override { return L"fake"; }
 
- private:
-  std::shared_ptr<Rdbms::IEnvironment> m_environment;
+private:
+    std::shared_ptr<Rdbms::IEnvironment> m_environment;
 };
 
 }  // namespace Quorix::Dao::Testing

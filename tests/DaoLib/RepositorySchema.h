@@ -10,17 +10,17 @@
 namespace Quorix::Dao::Testing {
 
 class RepositorySchema {
- public:
-  // Drops and recreates the schema with the sandbox tables in it; the
-  // connection is left with its search path on the schema.
-  RepositorySchema(qxtest::FixtureConnection& connection, std::string name);
+public:
+    // Drops and recreates the schema with the sandbox tables in it; the
+    // connection is left with its search path on the schema.
+    RepositorySchema(qxtest::FixtureConnection& connection, std::string name);
 
-  // The table-name prefix that reaches the schema's tables.
-  std::string Prefix() const { return m_name + "."; }
-  const std::string& Name() const { return m_name; }
+    // The table-name prefix that reaches the schema's tables.
+    std::string Prefix() const { return m_name + "."; }
+    const std::string& Name() const { return m_name; }
 
- private:
-  std::string m_name;
+private:
+    std::string m_name;
 };
 
 // The schema name for the running test: "dao_" and the test's name in

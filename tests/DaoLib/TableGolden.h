@@ -23,51 +23,54 @@ inline constexpr int32_t kEveryDatabase = -1;
 // A factory over a plain repository descriptor and a connection that makes
 // recording statements.
 class RecordingFactory final : public MetadataDaoFactory {
- public:
-  explicit RecordingFactory(int32_t type)
-      : repository(FakeRepository::OfType(type, L"meta.")),
-        environment(std::make_shared<FakeEnvironment>()),
-        connection(std::make_shared<FakeConnection>(environment)) {}
-
-  const Rdbms::IMetadataRepository& GetMetadataRepository() const override { return repository; }
-  std::shared_ptr<Rdbms::IConnection> GetConnection() const override { return connection; }
-
-  FakeRepository repository;
-  std::shared_ptr<FakeEnvironment> environment;
-  std::shared_ptr<FakeConnection> connection;
-};
-
-template <class Interface>
-struct GoldenCase {
-  std::string operation;
-  int32_t type;  // a repository type, or kEveryDatabase
-  std::function<void(Interface&)> run;
-  std::vector<std::wstring> statements;
-};
-
-template <class Interface>
-using Creation = std::function<std::shared_ptr<Interface>(MetadataDaoFactory&, const MetadataDaoFactory::StatementPtr&)>;
-
-template <class Interface>
-void ExpectGoldenTexts(const Creation<Interface>& create, const std::vector<GoldenCase<Interface>>& cases) {
-  for (const GoldenCase<Interface>& golden : cases) {
-    const std::vector<int32_t> types = golden.type == kEveryDatabase
-                                           ? std::vector<int32_t>{kSqlServer, kDb2, kTeradata, kOracle}
-                                           : std::vector<int32_t>{golden.type};
-    for (int32_t type : types) {
-      SCOPED_TRACE(golden.operation + " on repository type " + std::to_string(type));
-      RecordingFactory factory(type);
-      auto statement = std::make_shared<RecordingStatement>();
-      statement->rows = {{42}};  // a key query's answer
-      std::shared_ptr<Interface> table = create(factory, statement);
-
-      golden.run(*table);
-
-      std::vector<std::wstring> expected;
-      for (const std::wstring& text : golden.statements) expected.push_back(text + (type == kOracle ? L"" : L";"));
-      EXPECT_EQ(statement->executed, expected);
+public:
+    explicit RecordingFactory(int32_t type)
+        : repository(FakeRepository::OfType(type, L"meta.")), environment(std::make_shared<FakeEnvironment>()),
+          connection(std::make_shared<FakeConnection>(environment))
+    {
     }
-  }
+
+    const Rdbms::IMetadataRepository& GetMetadataRepository() const override { return repository; }
+    std::shared_ptr<Rdbms::IConnection> GetConnection() const override { return connection; }
+
+    FakeRepository repository;
+    std::shared_ptr<FakeEnvironment> environment;
+    std::shared_ptr<FakeConnection> connection;
+};
+
+template <class Interface> struct GoldenCase {
+    std::string operation;
+    int32_t type;  // a repository type, or kEveryDatabase
+    std::function<void(Interface&)> run;
+    std::vector<std::wstring> statements;
+};
+
+template <class Interface>
+using Creation =
+    std::function<std::shared_ptr<Interface>(MetadataDaoFactory&, const MetadataDaoFactory::StatementPtr&)>;
+
+template <class Interface>
+void ExpectGoldenTexts(const Creation<Interface>& create, const std::vector<GoldenCase<Interface>>& cases)
+{
+    for (const GoldenCase<Interface>& golden : cases) {
+        const std::vector<int32_t> types = golden.type == kEveryDatabase
+            ? std::vector<int32_t> {kSqlServer, kDb2, kTeradata, kOracle}
+            : std::vector<int32_t> {golden.type};
+        for (int32_t type : types) {
+            SCOPED_TRACE(golden.operation + " on repository type " + std::to_string(type));
+            RecordingFactory factory(type);
+            auto statement = std::make_shared<RecordingStatement>();
+            statement->rows = {{42}};  // a key query's answer
+            std::shared_ptr<Interface> table = create(factory, statement);
+
+            golden.run(*table);
+
+            std::vector<std::wstring> expected;
+            for (const std::wstring& text : golden.statements)
+                expected.push_back(text + (type == kOracle ? L"" : L";"));
+            EXPECT_EQ(statement->executed, expected);
+        }
+    }
 }
 
 }  // namespace Quorix::Dao::Testing

@@ -13,85 +13,93 @@ namespace {
 
 using Rdbms::StatementResult;
 
-TEST(SelectNumber, ReadsOneFetchAndReleasesItsBuffer) {
-  RecordingStatement statement;
-  statement.rows = {{17}, {18}};
-  EXPECT_EQ(SelectNumber(statement, L"SELECT COUNT(*) FROM t;"), 17);
-  EXPECT_EQ(statement.calls, (std::vector<std::wstring>{L"Execute SELECT COUNT(*) FROM t;", L"BindColumns 1", L"Claim",
-                                                        L"Fetch", L"Release"}));
-  EXPECT_TRUE(statement.bound.empty());
+TEST(SelectNumber, ReadsOneFetchAndReleasesItsBuffer)
+{
+    RecordingStatement statement;
+    statement.rows = {{17}, {18}};
+    EXPECT_EQ(SelectNumber(statement, L"SELECT COUNT(*) FROM t;"), 17);
+    EXPECT_EQ(statement.calls,
+              (std::vector<std::wstring> {L"Execute SELECT COUNT(*) FROM t;", L"BindColumns 1", L"Claim", L"Fetch",
+                                          L"Release"}));
+    EXPECT_TRUE(statement.bound.empty());
 }
 
-TEST(SelectNumber, NoRowGivesNothing) {
-  RecordingStatement noRow;
-  EXPECT_EQ(SelectNumber(noRow, L"q"), std::nullopt);
-  EXPECT_TRUE(noRow.bound.empty());
+TEST(SelectNumber, NoRowGivesNothing)
+{
+    RecordingStatement noRow;
+    EXPECT_EQ(SelectNumber(noRow, L"q"), std::nullopt);
+    EXPECT_TRUE(noRow.bound.empty());
 
-  RecordingStatement noData;
-  noData.executeResults = {StatementResult::NoData};
-  EXPECT_EQ(SelectNumber(noData, L"q"), std::nullopt);
-  EXPECT_EQ(noData.calls, std::vector<std::wstring>{L"Execute q"});
+    RecordingStatement noData;
+    noData.executeResults = {StatementResult::NoData};
+    EXPECT_EQ(SelectNumber(noData, L"q"), std::nullopt);
+    EXPECT_EQ(noData.calls, std::vector<std::wstring> {L"Execute q"});
 }
 
-TEST(SelectNumber, NullThrowsAndStillReleasesTheBuffer) {
-  RecordingStatement statement;
-  statement.rows = {{std::monostate{}}};
-  try {
-    SelectNumber(statement, L"q");
-    ADD_FAILURE() << "no error";
-  } catch (const std::logic_error& error) {
-    EXPECT_STREQ(error.what(), "Can't access null object");
-  }
-  EXPECT_EQ(statement.calls.back(), L"Release");
-  EXPECT_TRUE(statement.bound.empty());
+TEST(SelectNumber, NullThrowsAndStillReleasesTheBuffer)
+{
+    RecordingStatement statement;
+    statement.rows = {{std::monostate {}}};
+    try {
+        SelectNumber(statement, L"q");
+        ADD_FAILURE() << "no error";
+    } catch (const std::logic_error& error) {
+        EXPECT_STREQ(error.what(), "Can't access null object");
+    }
+    EXPECT_EQ(statement.calls.back(), L"Release");
+    EXPECT_TRUE(statement.bound.empty());
 
-  statement.rows = {{std::monostate{}}};
-  EXPECT_EQ(SelectNullableNumber(statement, L"SELECT MAX(k) FROM t"), std::nullopt);
+    statement.rows = {{std::monostate {}}};
+    EXPECT_EQ(SelectNullableNumber(statement, L"SELECT MAX(k) FROM t"), std::nullopt);
 }
 
-TEST(InsertKeys, ReadBackTheKeyOrMinusOne) {
-  RecordingStatement returning;
-  returning.rows = {{8}};
-  EXPECT_EQ(InsertReturningKey(returning, L"INSERT ... OUTPUT INSERTED.k VALUES (1);"), 8);
+TEST(InsertKeys, ReadBackTheKeyOrMinusOne)
+{
+    RecordingStatement returning;
+    returning.rows = {{8}};
+    EXPECT_EQ(InsertReturningKey(returning, L"INSERT ... OUTPUT INSERTED.k VALUES (1);"), 8);
 
-  RecordingStatement separate;
-  separate.rows = {{9}};
-  EXPECT_EQ(InsertThenSelectKey(separate, L"INSERT 1;", L"SELECT key;"), 9);
-  EXPECT_EQ(separate.executed, (std::vector<std::wstring>{L"INSERT 1;", L"SELECT key;"}));
+    RecordingStatement separate;
+    separate.rows = {{9}};
+    EXPECT_EQ(InsertThenSelectKey(separate, L"INSERT 1;", L"SELECT key;"), 9);
+    EXPECT_EQ(separate.executed, (std::vector<std::wstring> {L"INSERT 1;", L"SELECT key;"}));
 
-  RecordingStatement none;
-  EXPECT_EQ(InsertThenSelectKey(none, L"INSERT 1;", L"SELECT key;"), -1);
-  RecordingStatement noData;
-  noData.executeResults = {StatementResult::Success, StatementResult::NoData};
-  EXPECT_EQ(InsertThenSelectKey(noData, L"INSERT 1;", L"SELECT key;"), -1);
+    RecordingStatement none;
+    EXPECT_EQ(InsertThenSelectKey(none, L"INSERT 1;", L"SELECT key;"), -1);
+    RecordingStatement noData;
+    noData.executeResults = {StatementResult::Success, StatementResult::NoData};
+    EXPECT_EQ(InsertThenSelectKey(noData, L"INSERT 1;", L"SELECT key;"), -1);
 }
 
-TEST(ExecuteReportingChange, NoDataMeansNoRowChanged) {
-  RecordingStatement statement;
-  statement.executeResults = {StatementResult::NoData, StatementResult::Success, StatementResult::SuccessWithInfo};
-  EXPECT_FALSE(ExecuteReportingChange(statement, L"UPDATE t SET a = 1;"));
-  EXPECT_TRUE(ExecuteReportingChange(statement, L"UPDATE t SET a = 1;"));
-  EXPECT_TRUE(ExecuteReportingChange(statement, L"UPDATE t SET a = 1;"));
+TEST(ExecuteReportingChange, NoDataMeansNoRowChanged)
+{
+    RecordingStatement statement;
+    statement.executeResults = {StatementResult::NoData, StatementResult::Success, StatementResult::SuccessWithInfo};
+    EXPECT_FALSE(ExecuteReportingChange(statement, L"UPDATE t SET a = 1;"));
+    EXPECT_TRUE(ExecuteReportingChange(statement, L"UPDATE t SET a = 1;"));
+    EXPECT_TRUE(ExecuteReportingChange(statement, L"UPDATE t SET a = 1;"));
 }
 
-TEST(TableRows, ReadThroughTheRowDeclaration) {
-  auto statement = std::make_shared<RecordingStatement>();
-  const FakeRepository repository = FakeRepository::OfType(2);
-  SampleTableSqlServer table(&repository, statement);
+TEST(TableRows, ReadThroughTheRowDeclaration)
+{
+    auto statement = std::make_shared<RecordingStatement>();
+    const FakeRepository repository = FakeRepository::OfType(2);
+    SampleTableSqlServer table(&repository, statement);
 
-  statement->rows = {{1, std::wstring(L"one"), std::wstring(L"A")}, {2, std::wstring(L"two"), std::monostate{}}};
-  std::vector<std::wstring> names;
-  for (const SampleTableRow& row : table.GetByName(L"x", 0)) names.push_back(Rdbms::ToWString(row.smp_name));
-  EXPECT_EQ(names, (std::vector<std::wstring>{L"one", L"two"}));
+    statement->rows = {{1, std::wstring(L"one"), std::wstring(L"A")}, {2, std::wstring(L"two"), std::monostate {}}};
+    std::vector<std::wstring> names;
+    for (const SampleTableRow& row : table.GetByName(L"x", 0))
+        names.push_back(Rdbms::ToWString(row.smp_name));
+    EXPECT_EQ(names, (std::vector<std::wstring> {L"one", L"two"}));
 
-  statement->rows = {{5, std::wstring(L"five")}};
-  std::optional<SampleTableRow> row = table.GetByKey(5);
-  ASSERT_TRUE(row);
-  EXPECT_EQ(row->smp_key.GetValue(), 5);
-  EXPECT_TRUE(row->smp_changed.IsNull());
+    statement->rows = {{5, std::wstring(L"five")}};
+    std::optional<SampleTableRow> row = table.GetByKey(5);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->smp_key.GetValue(), 5);
+    EXPECT_TRUE(row->smp_changed.IsNull());
 
-  statement->rows = {{5}, {6}};
-  EXPECT_THROW(table.GetByKey(5), std::runtime_error);
+    statement->rows = {{5}, {6}};
+    EXPECT_THROW(table.GetByKey(5), std::runtime_error);
 }
 
 }  // namespace

@@ -11,8 +11,7 @@ using namespace Quorix;
 
 namespace {
 
-template <typename F>
-std::string MessageOf(F&& f)
+template <typename F> std::string MessageOf(F&& f)
 {
     try {
         f();
@@ -25,7 +24,7 @@ std::string MessageOf(F&& f)
 const std::string kReadPastEnd = "Precondition failed at OdbcBridgeCommonLib/BufferView:149";
 const std::string kReplyTooLong = "Precondition failed at OdbcBridgeCommonLib/BufferView:182";
 
-} // namespace
+}  // namespace
 
 TEST(BufferView, ReadsPastTheEndAreBrokenPreconditions)
 {
@@ -69,18 +68,19 @@ TEST(ReplyFrame, HeaderChecksBoundTheFrameToItsBuffer)
     struct Case {
         std::uint32_t length;
         std::size_t capacity;
-        std::string error; // empty: accepted
+        std::string error;  // empty: accepted
     };
     const Case cases[] = {
-        {12, 16, ""},               // length == capacity - 4
-        {13, 16, kReplyTooLong},    // length == capacity - 3
-        {3, 16, kReadPastEnd},      // too short for the status
-        {0, 3, kReadPastEnd},       // buffer too small for the length field
+        {12, 16, ""},  // length == capacity - 4
+        {13, 16, kReplyTooLong},  // length == capacity - 3
+        {3, 16, kReadPastEnd},  // too short for the status
+        {0, 3, kReadPastEnd},  // buffer too small for the length field
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> buffer(16, 0);
         std::memcpy(buffer.data(), &c.length, 4);
-        EXPECT_EQ(MessageOf([&] { ReadFrame(buffer.data(), c.capacity); }), c.error.empty() ? "(no exception)" : c.error)
+        EXPECT_EQ(MessageOf([&] { ReadFrame(buffer.data(), c.capacity); }),
+                  c.error.empty() ? "(no exception)" : c.error)
             << "length " << c.length << " capacity " << c.capacity;
     }
 }
@@ -98,7 +98,7 @@ TEST(ReplyFrame, EmptyPayloadAndServerExceptions)
     WriteServerExceptionReply(buffer.data(), buffer.size(), std::string(100, 'x'));
     ReceivedFrame failure = ReadFrame(buffer.data(), buffer.size());
     EXPECT_EQ(failure.word, 1u);
-    EXPECT_EQ(failure.body.ReadCountedBytes(), std::string(64 - 12, 'x')); // cut to fit
+    EXPECT_EQ(failure.body.ReadCountedBytes(), std::string(64 - 12, 'x'));  // cut to fit
 
     // A message count beyond the payload.
     const std::uint32_t lying[] = {8, 1, 50};
@@ -132,7 +132,8 @@ TEST(BoundValueList, AppliesValuesAndRefusesWhatDoesNotFit)
     std::int64_t firstIndicator = 0;
     std::int64_t secondIndicator = 0;
     char second[4] = {};
-    std::vector<ValueTarget> targets{{}, {first, sizeof first, &firstIndicator}, {second, sizeof second, &secondIndicator}};
+    std::vector<ValueTarget> targets {
+        {}, {first, sizeof first, &firstIndicator}, {second, sizeof second, &secondIndicator}};
 
     BufferView ok = makeList({{1, 3, std::string_view("abc\0", 4)}, {2, -1, {}}});
     ApplyBoundValueList(ok, targets);

@@ -13,8 +13,7 @@ using namespace Quorix;
 
 namespace {
 
-template <typename... Messages>
-void DecodeAs(const ReceivedFrame& frame)
+template <typename... Messages> void DecodeAs(const ReceivedFrame& frame)
 {
     auto one = [&](auto tag) {
         BufferView body = frame.body;
@@ -23,7 +22,7 @@ void DecodeAs(const ReceivedFrame& frame)
         } catch (const std::exception&) {
         }
     };
-    (one(std::type_identity<Messages>{}), ...);
+    (one(std::type_identity<Messages> {}), ...);
 }
 
 void DecodeLists(const ReceivedFrame& frame)
@@ -31,7 +30,7 @@ void DecodeLists(const ReceivedFrame& frame)
     char a[16];
     char b[4];
     std::int64_t indicator = 0;
-    const std::vector<ValueTarget> targets{{}, {a, sizeof a, &indicator}, {b, sizeof b, nullptr}};
+    const std::vector<ValueTarget> targets {{}, {a, sizeof a, &indicator}, {b, sizeof b, nullptr}};
     try {
         BufferView body = frame.body;
         body.ReadInt16();
@@ -47,18 +46,17 @@ void DecodeLists(const ReceivedFrame& frame)
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::vector<std::uint8_t> buffer(data, data + size);
     try {
         const ReceivedFrame frame = ReadFrame(buffer.data(), buffer.size());
-        DecodeAs<HandleRequest, DiagnosticsRequest, HandleInt16Request, HandleTwoInt16Request,
-                 HandleThreeInt16Request, ConnectRequest, FourNarrowTextsRequest, FourWideTextsRequest,
-                 WideTextRequest, BindColRequest, BindParameterRequest, DiagRecRequest, DiagFieldRequest,
-                 SetConnectOptionRequest, AttributeValueRequest, EndTranRequest, GetConnectAttrRequest,
-                 ExecDirectNarrowHead, CreateServerThreadRequest>(frame);
+        DecodeAs<HandleRequest, DiagnosticsRequest, HandleInt16Request, HandleTwoInt16Request, HandleThreeInt16Request,
+                 ConnectRequest, FourNarrowTextsRequest, FourWideTextsRequest, WideTextRequest, BindColRequest,
+                 BindParameterRequest, DiagRecRequest, DiagFieldRequest, SetConnectOptionRequest, AttributeValueRequest,
+                 EndTranRequest, GetConnectAttrRequest, ExecDirectNarrowHead, CreateServerThreadRequest>(frame);
         DecodeAs<ReturnCodeReply, HandleReply, RowCountReply, ColumnCountReply, ValueReply16, ValueReply32,
                  DiagnosticReplyA, DiagnosticReplyW, DataSourcesReply, DescribeParamReply, ColAttributesReply,
                  DescribeColReplyA, DescribeColReplyW, CreateServerThreadReply>(frame);

@@ -88,7 +88,7 @@ TEST_F(BridgeSession, RowsGoInWithParametersAndComeBackInBatches)
 
     ASSERT_EQ(Run(statement, "SELECT id, name FROM bridge_rows ORDER BY id"), SQL_SUCCESS) << Diagnostic(statement);
     SQLINTEGER readId = 0;
-    char readName[7] = {}; // shorter than the longer names: those arrive cut
+    char readName[7] = {};  // shorter than the longer names: those arrive cut
     SQLLEN idIndicator = 0;
     SQLLEN readNameIndicator = 0;
     ASSERT_EQ(SQLBindCol(statement, 1, SQL_C_SLONG, &readId, 0, &idIndicator), SQL_SUCCESS);
@@ -136,7 +136,7 @@ TEST_F(BridgeSession, ListsDataSourcesAndBoundsRowSizesByTheChannel)
     EXPECT_EQ(QxOdbcGetMaxRowSize(connection_, 10), std::optional<std::uint64_t>(16777216 - 114));
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -185,7 +185,7 @@ TEST_F(BridgeSession, ThreadsShareOneServerAndTheirPartnerThreadsEndWithThem)
     const int baseline = Quorix::BridgeTest::ThreadCount(server);
 
     std::vector<std::thread> threads;
-    std::atomic<int> succeeded{0};
+    std::atomic<int> succeeded {0};
     for (int i = 0; i < 4; ++i) {
         threads.emplace_back([&] {
             SQLHSTMT statement = nullptr;
@@ -235,4 +235,4 @@ TEST(BridgeServerLifetime, ServerEndsWhenItsClientIsKilled)
     EXPECT_TRUE(Quorix::BridgeTest::EndsWithin(servers[0], 3s));
 }
 
-} // namespace
+}  // namespace

@@ -29,7 +29,7 @@ bool ReadStat(pid_t process, std::string& name, char& state, pid_t& parent)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<pid_t> BridgeServersOf(pid_t parent)
 {
@@ -74,4 +74,4 @@ bool EndsWithin(pid_t process, std::chrono::milliseconds time)
     }
 }
 
-} // namespace Quorix::BridgeTest
+}  // namespace Quorix::BridgeTest

@@ -16,4 +16,4 @@ int ThreadCount(pid_t process);
 // True when the process is gone (or a zombie) within the time.
 bool EndsWithin(pid_t process, std::chrono::milliseconds time);
 
-} // namespace Quorix::BridgeTest
+}  // namespace Quorix::BridgeTest

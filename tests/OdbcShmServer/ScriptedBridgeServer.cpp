@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 
 class EndedFlag : public IShmWaitHandle {
 public:
-    explicit EndedFlag(std::shared_ptr<std::atomic<bool>> ended) : ended_(std::move(ended)) {}
+    explicit EndedFlag(std::shared_ptr<std::atomic<bool>> ended) : ended_(std::move(ended)) { }
     bool HasEnded() const override { return ended_->load(); }
     std::uint64_t Value() const override { return 4242; }
 
@@ -26,8 +26,7 @@ private:
 };
 
 // Serves one channel until the client closes it or the server "ends".
-template <typename Answer>
-void ServeChannel(ChannelMemory& channel, const std::atomic<bool>& ended, Answer&& answer)
+template <typename Answer> void ServeChannel(ChannelMemory& channel, const std::atomic<bool>& ended, Answer&& answer)
 {
     while (!ended) {
         if (!channel.WaitRequest(10ms))
@@ -63,7 +62,7 @@ private:
         ServeChannel(management, *ended_, [&](ChannelMemory& channel) {
             ReceivedFrame frame = ReadFrame(channel.Data(), channel.Capacity());
             const auto request = ReadMessage<CreateServerThreadRequest>(frame.body);
-            CreateServerThreadReply reply{0, static_cast<std::uint32_t>(gettid())};
+            CreateServerThreadReply reply {0, static_cast<std::uint32_t>(gettid())};
             {
                 std::lock_guard lock(script_->mutex);
                 ++script_->threadRequests;
@@ -84,7 +83,8 @@ private:
     {
         ServeChannel(channel, *ended_, [&](ChannelMemory& c) {
             ReceivedFrame frame = ReadFrame(c.Data(), c.Capacity());
-            RecordedRequest request{frame.word, Bytes(frame.body.Cursor(), frame.body.Cursor() + frame.body.Remaining())};
+            RecordedRequest request {frame.word,
+                                     Bytes(frame.body.Cursor(), frame.body.Cursor() + frame.body.Remaining())};
             {
                 std::lock_guard lock(script_->mutex);
                 script_->requests.push_back(request);
@@ -97,10 +97,10 @@ private:
     std::shared_ptr<BridgeScript> script_;
     std::shared_ptr<std::atomic<bool>> ended_;
     std::thread management_;
-    std::vector<std::thread> threads_; // only the management thread adds to it
+    std::vector<std::thread> threads_;  // only the management thread adds to it
 };
 
-} // namespace
+}  // namespace
 
 Bytes Reply(const Bytes& payload)
 {
@@ -135,13 +135,15 @@ std::vector<RecordedRequest> BridgeScript::Requests()
     return requests;
 }
 
-std::unique_ptr<IShmServer> ScriptedServerFactory::StartServer(std::int32_t, const std::u16string& managementChannelName)
+std::unique_ptr<IShmServer> ScriptedServerFactory::StartServer(std::int32_t,
+                                                               const std::u16string& managementChannelName)
 {
     {
         std::lock_guard lock(script_->mutex);
         ++script_->serversStarted;
     }
-    return std::make_unique<ScriptedServer>(script_, std::string(managementChannelName.begin(), managementChannelName.end()));
+    return std::make_unique<ScriptedServer>(script_,
+                                            std::string(managementChannelName.begin(), managementChannelName.end()));
 }
 
-} // namespace Quorix::BridgeTest
+}  // namespace Quorix::BridgeTest

@@ -22,7 +22,7 @@ void Append64(Bytes& to, std::int64_t value);
 
 struct RecordedRequest {
     std::uint32_t code;
-    Bytes body; // the request's arguments
+    Bytes body;  // the request's arguments
 };
 
 // What a scripted server does; shared by the test and the factory the back
@@ -47,12 +47,13 @@ struct BridgeScript {
 // the client names and answer with the script.
 class ScriptedServerFactory : public IShmServerFactory {
 public:
-    explicit ScriptedServerFactory(std::shared_ptr<BridgeScript> script) : script_(std::move(script)) {}
+    explicit ScriptedServerFactory(std::shared_ptr<BridgeScript> script) : script_(std::move(script)) { }
     bool ServerExists(std::int32_t) override { return true; }
-    std::unique_ptr<IShmServer> StartServer(std::int32_t architecture, const std::u16string& managementChannelName) override;
+    std::unique_ptr<IShmServer> StartServer(std::int32_t architecture,
+                                            const std::u16string& managementChannelName) override;
 
 private:
     std::shared_ptr<BridgeScript> script_;
 };
 
-} // namespace Quorix::BridgeTest
+}  // namespace Quorix::BridgeTest

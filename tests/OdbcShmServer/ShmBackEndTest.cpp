@@ -61,8 +61,7 @@ Bytes Int32Bytes(std::int32_t value)
 class ShmBackEndTest : public ::testing::Test {
 protected:
     ShmBackEndTest()
-        : script_(std::make_shared<BridgeScript>()),
-          backEnd_(0, std::make_unique<ScriptedServerFactory>(script_))
+        : script_(std::make_shared<BridgeScript>()), backEnd_(0, std::make_unique<ScriptedServerFactory>(script_))
     {
         // Statements are allocated as handle 3; anything else answers 0.
         Answer([](const RecordedRequest& request) {
@@ -151,15 +150,32 @@ TEST_F(ShmBackEndTest, MalformedRowBatchesFailTheFetchWithoutWritingPastBuffers)
         const char* diagnostic;
     };
     const std::vector<Case> cases = {
-        {"rows after the last", [](Bytes& b) { AppendRow(b, SQL_NO_DATA, {}); AppendRow(b, 0, {}); },
+        {"rows after the last",
+         [](Bytes& b) {
+             AppendRow(b, SQL_NO_DATA, {});
+             AppendRow(b, 0, {});
+         },
          "OdbcClientLib/QxOdbcShmBackEnd:667"},
-        {"column beyond the bound ones", [](Bytes& b) { AppendRow(b, 0, {{5, 4, Int32Bytes(1)}}); },
+        {"column beyond the bound ones",
+         [](Bytes& b) {
+             AppendRow(b, 0, {{5, 4, Int32Bytes(1)}});
+         },
          "invalid vector subscript"},
-        {"column without a buffer", [](Bytes& b) { AppendRow(b, 0, {{0, 4, Int32Bytes(1)}}); },
+        {"column without a buffer",
+         [](Bytes& b) {
+             AppendRow(b, 0, {{0, 4, Int32Bytes(1)}});
+         },
          "OdbcBridgeCommonLib/QxOdbcTypes:77"},
-        {"value longer than the buffer", [](Bytes& b) { AppendRow(b, 0, {{1, 8, Bytes(8, 0xAB)}}); },
+        {"value longer than the buffer",
+         [](Bytes& b) {
+             AppendRow(b, 0, {{1, 8, Bytes(8, 0xAB)}});
+         },
          "exceeds its buffer"},
-        {"value cut short", [](Bytes& b) { AppendRow(b, 0, {{1, 4, Int32Bytes(1)}}); b.resize(b.size() - 2); },
+        {"value cut short",
+         [](Bytes& b) {
+             AppendRow(b, 0, {{1, 4, Int32Bytes(1)}});
+             b.resize(b.size() - 2);
+         },
          "OdbcBridgeCommonLib/BufferView:149"},
         {"return code cut short", [](Bytes& b) { b.push_back(0); }, "OdbcBridgeCommonLib/BufferView:149"},
     };
@@ -227,16 +243,19 @@ TEST_F(ShmBackEndTest, InputParametersTravelWithTheirTerminatorWhenTheBufferHold
     SQLINTEGER nothing = 0;
     SQLLEN wideIndicator = SQL_NTS, narrowIndicator = 3, outputIndicator = 0, nullIndicator = SQL_NULL_DATA;
     backEnd_.SQLBindParameter(statement, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 10, 0, wide, 10, &wideIndicator);
-    backEnd_.SQLBindParameter(statement, 2, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &output, 0, &outputIndicator);
-    backEnd_.SQLBindParameter(statement, 3, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 3, 0, narrow, 3, &narrowIndicator);
-    backEnd_.SQLBindParameter(statement, 4, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &nothing, 0, &nullIndicator);
+    backEnd_.SQLBindParameter(statement, 2, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &output, 0,
+                              &outputIndicator);
+    backEnd_.SQLBindParameter(statement, 3, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 3, 0, narrow, 3,
+                              &narrowIndicator);
+    backEnd_.SQLBindParameter(statement, 4, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &nothing, 0,
+                              &nullIndicator);
 
     const auto plain = script_->answer;
     Answer([plain](const RecordedRequest& request) {
         if (request.code != kExecDirectA)
             return plain(request);
         Bytes payload;
-        AppendRow(payload, 0, {{2, 4, Int32Bytes(77)}}); // ret and the output list
+        AppendRow(payload, 0, {{2, 4, Int32Bytes(77)}});  // ret and the output list
         return Reply(payload);
     });
     char text[] = "X";
@@ -245,19 +264,19 @@ TEST_F(ShmBackEndTest, InputParametersTravelWithTheirTerminatorWhenTheBufferHold
     EXPECT_EQ(outputIndicator, 4);
 
     Bytes expected;
-    Append32(expected, 3);                        // statement handle
-    Append32(expected, 2);                        // "X" and its NUL
+    Append32(expected, 3);  // statement handle
+    Append32(expected, 2);  // "X" and its NUL
     expected.insert(expected.end(), {'X', 0});
-    Append32(expected, 3);                        // three input parameters
-    expected.insert(expected.end(), {1, 0});      // "abc" and its NUL: the buffer holds it
+    Append32(expected, 3);  // three input parameters
+    expected.insert(expected.end(), {1, 0});  // "abc" and its NUL: the buffer holds it
     Append32(expected, 3);
     Append32(expected, 4);
     expected.insert(expected.end(), {'a', 'b', 'c', 0});
-    expected.insert(expected.end(), {3, 0});      // a buffer of three: no room for the NUL
+    expected.insert(expected.end(), {3, 0});  // a buffer of three: no room for the NUL
     Append32(expected, 3);
     Append32(expected, 3);
     expected.insert(expected.end(), {'a', 'b', 'c'});
-    expected.insert(expected.end(), {4, 0});      // NULL: no data
+    expected.insert(expected.end(), {4, 0});  // NULL: no data
     Append32(expected, static_cast<std::uint32_t>(-1));
     Append32(expected, 0);
     EXPECT_EQ(script_->Requests().back().body, expected);
@@ -300,13 +319,12 @@ TEST_F(ShmBackEndTest, UnsupportedArgumentsFailBeforeAnythingIsSent)
              return backEnd_.SQLExecDirectA(statement, reinterpret_cast<SQLCHAR*>(value), SQL_NTS);
          },
          "Unsupported data type (-2) for SQL_NTS"},
-        {"connection attribute", connection,
-         [&] { return backEnd_.SQLSetConnectAttrW(connection, 5, nullptr, 0); }, "unsupported attribute: 5"},
+        {"connection attribute", connection, [&] { return backEnd_.SQLSetConnectAttrW(connection, 5, nullptr, 0); },
+         "unsupported attribute: 5"},
         {"connection option", connection, [&] { return backEnd_.SQLSetConnectOptionW(connection, 104, 1); },
          "SQLSetConnectOption: unsupported option: 104"},
         {"negative buffer length", statement,
-         [&] { return backEnd_.SQLBindCol(statement, 1, SQL_C_CHAR, value, -1, nullptr); },
-         "-1 is out of range: < 0"},
+         [&] { return backEnd_.SQLBindCol(statement, 1, SQL_C_CHAR, value, -1, nullptr); }, "-1 is out of range: < 0"},
         {"handle beyond 32 bits", reinterpret_cast<SQLHSTMT>(0x80000000LL),
          [&] { return backEnd_.SQLFreeStmt(reinterpret_cast<SQLHSTMT>(0x80000000LL), SQL_DROP); },
          "2147483648 is out of range: > 2147483647"},
@@ -347,16 +365,16 @@ TEST_F(ShmBackEndTest, DiagnosticTextLongerThanTheCallersBufferIsRefused)
     SQLCHAR state[6] = {};
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
-    EXPECT_EQ(backEnd_.SQLErrorA(nullptr, nullptr, reinterpret_cast<SQLHSTMT>(3), state, &native, out.message, 10,
-                                 &length),
-              SQL_ERROR);
+    EXPECT_EQ(
+        backEnd_.SQLErrorA(nullptr, nullptr, reinterpret_cast<SQLHSTMT>(3), state, &native, out.message, 10, &length),
+        SQL_ERROR);
     EXPECT_EQ(std::memcmp(out.guard, "\11\11\11\11", 4), 0);
 }
 
 TEST_F(ShmBackEndTest, EndedServerFailsTwoCallsThenIsReplaced)
 {
     SQLHSTMT statement = NewStatement();
-        ASSERT_EQ(backEnd_.SQLMoreResults(statement), SQL_SUCCESS);
+    ASSERT_EQ(backEnd_.SQLMoreResults(statement), SQL_SUCCESS);
     EXPECT_EQ(script_->threadRequests, 1) << "two calls of one thread share one channel";
     EXPECT_EQ(script_->serversStarted, 1);
 
@@ -372,7 +390,7 @@ TEST_F(ShmBackEndTest, EndedServerFailsTwoCallsThenIsReplaced)
 TEST_F(ShmBackEndTest, RefusedPartnerThreadFailsTheCallAndIsAskedForAgain)
 {
     script_->createThreadError = 5;
-        const auto statement = reinterpret_cast<SQLHSTMT>(3);
+    const auto statement = reinterpret_cast<SQLHSTMT>(3);
     EXPECT_EQ(backEnd_.SQLMoreResults(statement), SQL_ERROR);
     EXPECT_THAT(DiagnosticOf(statement), HasSubstr("Server failed to create thread: 5"));
     script_->createThreadError = 0;
@@ -381,7 +399,7 @@ TEST_F(ShmBackEndTest, RefusedPartnerThreadFailsTheCallAndIsAskedForAgain)
     EXPECT_EQ(script_->serversStarted, 1);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -391,15 +409,15 @@ TEST_F(ShmBackEndTest, RestartLeavesAChannelInUseByAnotherThreadIntact)
     const auto plain = script_->answer;
     Answer([plain](const RecordedRequest& request) {
         if (request.code == kCancel)
-            std::this_thread::sleep_for(std::chrono::milliseconds(300)); // a long call
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a long call
         return plain(request);
     });
     const auto statement = reinterpret_cast<SQLHSTMT>(3);
-    ASSERT_EQ(backEnd_.SQLMoreResults(statement), SQL_SUCCESS); // this thread's channel
-    std::atomic<bool> started{false};
+    ASSERT_EQ(backEnd_.SQLMoreResults(statement), SQL_SUCCESS);  // this thread's channel
+    std::atomic<bool> started {false};
     SQLRETURN slowResult = SQL_SUCCESS;
     std::thread slow([&] {
-        EXPECT_EQ(backEnd_.SQLMoreResults(statement), SQL_SUCCESS); // the other thread's channel
+        EXPECT_EQ(backEnd_.SQLMoreResults(statement), SQL_SUCCESS);  // the other thread's channel
         started = true;
         slowResult = backEnd_.SQLCancel(statement);
     });
@@ -417,4 +435,4 @@ TEST_F(ShmBackEndTest, RestartLeavesAChannelInUseByAnotherThreadIntact)
     EXPECT_EQ(backEnd_.SQLMoreResults(statement), SQL_SUCCESS);
 }
 
-} // namespace
+}  // namespace

@@ -59,7 +59,7 @@ TEST(ShmServerProcess, ServerRefusesAChannelItCannotTrust)
     EXPECT_THROW(ChannelMemory::Open(name, kManagementChannelSize), ChannelError);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -71,4 +71,4 @@ TEST(ShmServerProcess, ServerStartedByHandWithoutItsClientRefusesToRun)
     EXPECT_EQ(WEXITSTATUS(status), 2);
 }
 
-} // namespace
+}  // namespace

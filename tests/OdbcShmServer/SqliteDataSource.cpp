@@ -22,11 +22,11 @@ void UseSqliteDataSource()
         // interface (and its bridge server) is gone.
         std::atexit([] { std::filesystem::remove_all(folder); });
         std::ofstream(folder + "/odbcinst.ini") << "[QxSQLite3]\nDriver=libsqlite3odbc.so\n";
-        std::ofstream(folder + "/odbc.ini") << "[QxBridgeSqlite]\nDriver=QxSQLite3\nDatabase=" << folder
-                                            << "/bridge.db\n";
+        std::ofstream(folder + "/odbc.ini")
+            << "[QxBridgeSqlite]\nDriver=QxSQLite3\nDatabase=" << folder << "/bridge.db\n";
         setenv("ODBCSYSINI", folder.c_str(), 1);
         setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
     });
 }
 
-} // namespace Quorix::BridgeTest
+}  // namespace Quorix::BridgeTest

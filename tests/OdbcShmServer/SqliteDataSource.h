@@ -11,4 +11,4 @@ void UseSqliteDataSource();
 
 inline constexpr char16_t kSqliteDsn[] = u"QxBridgeSqlite";
 
-} // namespace Quorix::BridgeTest
+}  // namespace Quorix::BridgeTest

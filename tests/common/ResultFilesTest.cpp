@@ -8,91 +8,98 @@
 namespace {
 
 class ResultFiles : public testing::Test {
- protected:
-  void SetUp() override {
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("qx_result_" + std::to_string(getpid()) + "_" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(directory_);
-  }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
+protected:
+    void SetUp() override
+    {
+        directory_ = std::filesystem::temp_directory_path() /
+            ("qx_result_" + std::to_string(getpid()) + "_" +
+             testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(directory_);
+    }
+    void TearDown() override { std::filesystem::remove_all(directory_); }
 
-  std::string Write(const std::string& name, const std::string& content) {
-    const std::string path = (directory_ / name).string();
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-  }
+    std::string Write(const std::string& name, const std::string& content)
+    {
+        const std::string path = (directory_ / name).string();
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
 
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
 
-  std::filesystem::path directory_;
+    std::filesystem::path directory_;
 };
 
 }  // namespace
 
-TEST_F(ResultFiles, CodeMessageAndExtraLines) {
-  int32_t code = 99;
-  std::string message = "old";
-  std::vector<std::string> extras = {"stale"};
-  ASSERT_TRUE(ReadResultFile(Write("a.txt", "0\r\nDone\r\n"), code, message, &extras, false));
-  EXPECT_EQ(code, 0);
-  EXPECT_EQ(message, "Done");
-  EXPECT_TRUE(extras.empty());
+TEST_F(ResultFiles, CodeMessageAndExtraLines)
+{
+    int32_t code = 99;
+    std::string message = "old";
+    std::vector<std::string> extras = {"stale"};
+    ASSERT_TRUE(ReadResultFile(Write("a.txt", "0\r\nDone\r\n"), code, message, &extras, false));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(message, "Done");
+    EXPECT_TRUE(extras.empty());
 
-  ASSERT_TRUE(ReadResultFile(Write("b.txt", "\n  Failed to load \n\ndetails\n"), code, message, &extras, false));
-  EXPECT_EQ(code, -2);
-  EXPECT_EQ(message, "Failed to load");
-  EXPECT_EQ(extras, std::vector<std::string>{"details"});
+    ASSERT_TRUE(ReadResultFile(Write("b.txt", "\n  Failed to load \n\ndetails\n"), code, message, &extras, false));
+    EXPECT_EQ(code, -2);
+    EXPECT_EQ(message, "Failed to load");
+    EXPECT_EQ(extras, std::vector<std::string> {"details"});
 
-  code = 5;
-  message = "kept";
-  ASSERT_TRUE(ReadResultFile(Write("c.txt", "\n \t\r\n\n"), code, message, &extras, false));
-  EXPECT_EQ(code, 5);
-  EXPECT_EQ(message, "kept");
+    code = 5;
+    message = "kept";
+    ASSERT_TRUE(ReadResultFile(Write("c.txt", "\n \t\r\n\n"), code, message, &extras, false));
+    EXPECT_EQ(code, 5);
+    EXPECT_EQ(message, "kept");
 
-  ASSERT_TRUE(ReadResultFile(Write("d.txt", "12abc\n"), code, message, nullptr, false));
-  EXPECT_EQ(code, -2);
-  EXPECT_FALSE(ReadResultFile((directory_ / "missing").string(), code, message, nullptr, false));
-  EXPECT_EQ(code, -2);
+    ASSERT_TRUE(ReadResultFile(Write("d.txt", "12abc\n"), code, message, nullptr, false));
+    EXPECT_EQ(code, -2);
+    EXPECT_FALSE(ReadResultFile((directory_ / "missing").string(), code, message, nullptr, false));
+    EXPECT_EQ(code, -2);
 }
 
-TEST_F(ResultFiles, RewriteKeepsOnlyExtraLinesOfNumericResults) {
-  int32_t code = 0;
-  std::string message;
-  const std::string numeric = Write("n.txt", "3\nmsg\nw1\n\nw2\n");
-  ASSERT_TRUE(ReadResultFile(numeric, code, message, nullptr, true));
-  EXPECT_EQ(Read(numeric), "w1\nw2\n");
-  const std::string text = Write("t.txt", "oops\nw1\n");
-  ASSERT_TRUE(ReadResultFile(text, code, message, nullptr, true));
-  EXPECT_EQ(Read(text), "oops\nw1\n");
+TEST_F(ResultFiles, RewriteKeepsOnlyExtraLinesOfNumericResults)
+{
+    int32_t code = 0;
+    std::string message;
+    const std::string numeric = Write("n.txt", "3\nmsg\nw1\n\nw2\n");
+    ASSERT_TRUE(ReadResultFile(numeric, code, message, nullptr, true));
+    EXPECT_EQ(Read(numeric), "w1\nw2\n");
+    const std::string text = Write("t.txt", "oops\nw1\n");
+    ASSERT_TRUE(ReadResultFile(text, code, message, nullptr, true));
+    EXPECT_EQ(Read(text), "oops\nw1\n");
 }
 
-TEST_F(ResultFiles, TaskErrorFileStatus) {
-  const std::string dir = directory_.string();
-  int32_t status = 0;
-  std::string message;
-  std::vector<std::string> extras;
-  Write("qxl_load_cust7.err", "0\nLoaded\nwarn 1\nwarn 2\n");
-  ASSERT_TRUE(ReadTaskErrFile(dir, "load_cust", 7, status, message, &extras, false));
-  EXPECT_EQ(status, -1);
-  EXPECT_EQ(message, "Loaded, but warnings were detected");
-  ASSERT_TRUE(ReadTaskErrFile(dir + "/", "load_cust", 7, status, message, nullptr, false));
-  EXPECT_EQ(status, 1);
+TEST_F(ResultFiles, TaskErrorFileStatus)
+{
+    const std::string dir = directory_.string();
+    int32_t status = 0;
+    std::string message;
+    std::vector<std::string> extras;
+    Write("qxl_load_cust7.err", "0\nLoaded\nwarn 1\nwarn 2\n");
+    ASSERT_TRUE(ReadTaskErrFile(dir, "load_cust", 7, status, message, &extras, false));
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(message, "Loaded, but warnings were detected");
+    ASSERT_TRUE(ReadTaskErrFile(dir + "/", "load_cust", 7, status, message, nullptr, false));
+    EXPECT_EQ(status, 1);
 
-  Write("qxl_x1.err", "5\nbad\n");
-  ASSERT_TRUE(ReadTaskErrFile(dir, "x", 1, status, message, &extras, false));
-  EXPECT_EQ(status, -3);
-  Write("qxl_x2.err", "");
-  ASSERT_TRUE(ReadTaskErrFile(dir, "x", 2, status, message, &extras, false));
-  EXPECT_EQ(status, -3);
-  EXPECT_FALSE(ReadTaskErrFile(dir, "x", 3, status, message, &extras, false));
+    Write("qxl_x1.err", "5\nbad\n");
+    ASSERT_TRUE(ReadTaskErrFile(dir, "x", 1, status, message, &extras, false));
+    EXPECT_EQ(status, -3);
+    Write("qxl_x2.err", "");
+    ASSERT_TRUE(ReadTaskErrFile(dir, "x", 2, status, message, &extras, false));
+    EXPECT_EQ(status, -3);
+    EXPECT_FALSE(ReadTaskErrFile(dir, "x", 3, status, message, &extras, false));
 }
 
-TEST_F(ResultFiles, ReadFileLinesAppendsUntrimmed) {
-  std::vector<std::string> lines = {"kept"};
-  ASSERT_TRUE(ReadFileLines(Write("l.txt", " a \r\n\nb"), lines));
-  EXPECT_EQ(lines, (std::vector<std::string>{"kept", " a ", "", "b"}));
+TEST_F(ResultFiles, ReadFileLinesAppendsUntrimmed)
+{
+    std::vector<std::string> lines = {"kept"};
+    ASSERT_TRUE(ReadFileLines(Write("l.txt", " a \r\n\nb"), lines));
+    EXPECT_EQ(lines, (std::vector<std::string> {"kept", " a ", "", "b"}));
 }

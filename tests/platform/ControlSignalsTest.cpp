@@ -40,8 +40,8 @@ TEST(ControlSignalWatcher, HandsEachSignalToTheHandlerInOrder)
     }
     ASSERT_TRUE(allSeen.WaitFor(std::chrono::seconds(5)));
     watcher.Stop();
-    EXPECT_EQ((std::vector<ControlSignal>{ControlSignal::Pause, ControlSignal::Continue, ControlSignal::Interrupt,
-                                          ControlSignal::Terminate}),
+    EXPECT_EQ((std::vector<ControlSignal> {ControlSignal::Pause, ControlSignal::Continue, ControlSignal::Interrupt,
+                                           ControlSignal::Terminate}),
               seen);
 }
 

@@ -37,7 +37,7 @@ TEST_F(SecretKeyFileTest, ReadsNameValueLinesOfAnOwnerOnlyFile)
     Write("# keys\r\nRC4 Key=abc=def\r\n\nGrid Row Order=2031\nno equals sign\nRC4 Key=later\n", 0600);
     platform::SecretKeyFile file = platform::ReadSecretKeyFile(path_);
     ASSERT_EQ("", file.error);
-    EXPECT_EQ((std::map<std::string, std::string>{{"RC4 Key", "later"}, {"Grid Row Order", "2031"}}), file.values);
+    EXPECT_EQ((std::map<std::string, std::string> {{"RC4 Key", "later"}, {"Grid Row Order", "2031"}}), file.values);
 }
 
 TEST_F(SecretKeyFileTest, RefusesAFileOthersMayReadAndAMissingOne)

@@ -13,7 +13,7 @@ TEST(ServiceManagerNotify, DeliversTheAssignmentsToTheNotifySocket)
     std::string path = "/tmp/qx-notify-" + std::to_string(getpid());
     int listener = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     ASSERT_GE(listener, 0);
-    sockaddr_un address{};
+    sockaddr_un address {};
     address.sun_family = AF_UNIX;
     path.copy(address.sun_path, sizeof address.sun_path - 1);
     unlink(path.c_str());

@@ -5,12 +5,12 @@
 
 #include <string>
 
-template <typename Error, typename Fn>
-void ExpectError(Fn&& fn, const std::string& text) {
-  try {
-    fn();
-    ADD_FAILURE() << "expected an error: " << text;
-  } catch (const Error& error) {
-    EXPECT_EQ(error.what(), text);
-  }
+template <typename Error, typename Fn> void ExpectError(Fn&& fn, const std::string& text)
+{
+    try {
+        fn();
+        ADD_FAILURE() << "expected an error: " << text;
+    } catch (const Error& error) {
+        EXPECT_EQ(error.what(), text);
+    }
 }

@@ -34,196 +34,215 @@ namespace {
 constexpr std::int32_t kDirect = 1;
 
 struct ValueRow {
-  LongDataType key;
-  TimestampDataType stamp;
-  WStringDataType name;
+    LongDataType key;
+    TimestampDataType stamp;
+    WStringDataType name;
 
-  static ColumnDescriptors GetColumnDescriptors(ValueRow& row) {
-    return {{L"k", &row.key, 1, 0}, {L"stamp", &row.stamp, 1, 0}, {L"name", &row.name, 10, 0}};
-  }
-  std::wstring GetName() const { return ToWString(name); }
+    static ColumnDescriptors GetColumnDescriptors(ValueRow& row)
+    {
+        return {{L"k", &row.key, 1, 0}, {L"stamp", &row.stamp, 1, 0}, {L"name", &row.name, 10, 0}};
+    }
+    std::wstring GetName() const { return ToWString(name); }
 };
 
 struct NumberRow {
-  LongDataType number;
-  static ColumnDescriptors GetColumnDescriptors(NumberRow& row) { return {{L"n", &row.number, 1, 0}}; }
+    LongDataType number;
+    static ColumnDescriptors GetColumnDescriptors(NumberRow& row) { return {{L"n", &row.number, 1, 0}}; }
 };
 
 class Postgres : public testing::Test {
- protected:
-  // Test programs run in parallel on one server: each process has tables of
-  // its own.
-  static void SetUpTestSuite() {
-    qxtest::UseOdbcFixture();
-    Run({L"CREATE TABLE " + Values() + L" (k int, stamp timestamp, name text)",
-         L"INSERT INTO " + Values() + L" VALUES (1, '2024-01-31 12:34:56.5', 'abc'), (2, NULL, NULL), "
-         L"(3, '1999-12-31 23:59:59', 'exactly10!'), (4, NULL, 'h\u00e9llo \u20ac'), (5, NULL, 'eleven char')",
-         L"CREATE TABLE " + Params() + L" (n int, t text)"});
-  }
-  static void TearDownTestSuite() { Run({L"DROP TABLE " + Values(), L"DROP TABLE " + Params()}); }
+protected:
+    // Test programs run in parallel on one server: each process has tables of
+    // its own.
+    static void SetUpTestSuite()
+    {
+        qxtest::UseOdbcFixture();
+        Run({L"CREATE TABLE " + Values() + L" (k int, stamp timestamp, name text)",
+             L"INSERT INTO " + Values() +
+                 L" VALUES (1, '2024-01-31 12:34:56.5', 'abc'), (2, NULL, NULL), "
+                 L"(3, '1999-12-31 23:59:59', 'exactly10!'), (4, NULL, 'h\u00e9llo \u20ac'), (5, NULL, 'eleven char')",
+             L"CREATE TABLE " + Params() + L" (n int, t text)"});
+    }
+    static void TearDownTestSuite() { Run({L"DROP TABLE " + Values(), L"DROP TABLE " + Params()}); }
 
-  static std::wstring Values() { return L"rdbms_values_" + std::to_wstring(getpid()); }
-  static std::wstring Params() { return L"rdbms_params_" + std::to_wstring(getpid()); }
+    static std::wstring Values() { return L"rdbms_values_" + std::to_wstring(getpid()); }
+    static std::wstring Params() { return L"rdbms_params_" + std::to_wstring(getpid()); }
 
-  static std::shared_ptr<IConnection> Connect(std::uint64_t poolCapacity = 2) {
-    return Environment::Create(poolCapacity)->CreateConnection(L"qx_pg", L"qxadmin", L"", kDirect);
-  }
-  static void Run(const std::vector<std::wstring>& statements) {
-    const auto statement = Connect()->CreateStatement();
-    for (const auto& sql : statements) statement->Execute(sql);
-  }
-  static std::int32_t Number(const std::shared_ptr<IStatement>& statement, const std::wstring& sql) {
-    statement->Execute(sql);
-    return ToOptionalRow(OpenRowSet<NumberRow>(statement)).value().number.GetValue();
-  }
+    static std::shared_ptr<IConnection> Connect(std::uint64_t poolCapacity = 2)
+    {
+        return Environment::Create(poolCapacity)->CreateConnection(L"qx_pg", L"qxadmin", L"", kDirect);
+    }
+    static void Run(const std::vector<std::wstring>& statements)
+    {
+        const auto statement = Connect()->CreateStatement();
+        for (const auto& sql : statements)
+            statement->Execute(sql);
+    }
+    static std::int32_t Number(const std::shared_ptr<IStatement>& statement, const std::wstring& sql)
+    {
+        statement->Execute(sql);
+        return ToOptionalRow(OpenRowSet<NumberRow>(statement)).value().number.GetValue();
+    }
 };
 
 }  // namespace
 
-TEST_F(Postgres, TypedRowsWithNullsWidthsAndTruncation) {
-  const auto statement = Connect()->CreateStatement();
-  statement->Execute(L"SELECT k, stamp, name FROM " + Values() + L" ORDER BY k");
-  EXPECT_EQ(statement->GetResultColumnCount(), 3);
-  const auto rows = OpenRowSet<ValueRow>(statement);
+TEST_F(Postgres, TypedRowsWithNullsWidthsAndTruncation)
+{
+    const auto statement = Connect()->CreateStatement();
+    statement->Execute(L"SELECT k, stamp, name FROM " + Values() + L" ORDER BY k");
+    EXPECT_EQ(statement->GetResultColumnCount(), 3);
+    const auto rows = OpenRowSet<ValueRow>(statement);
 
-  const ValueRow& first = rows->GetRow();
-  EXPECT_EQ(first.key.GetValue(), 1);
-  const TIMESTAMP_STRUCT& stamp = first.stamp.GetValue();
-  EXPECT_EQ((std::vector<int>{stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second}),
-            (std::vector<int>{2024, 1, 31, 12, 34, 56}));
-  EXPECT_EQ(stamp.fraction, 500000000u);
-  EXPECT_EQ(first.GetName(), L"abc");
+    const ValueRow& first = rows->GetRow();
+    EXPECT_EQ(first.key.GetValue(), 1);
+    const TIMESTAMP_STRUCT& stamp = first.stamp.GetValue();
+    EXPECT_EQ((std::vector<int> {stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second}),
+              (std::vector<int> {2024, 1, 31, 12, 34, 56}));
+    EXPECT_EQ(stamp.fraction, 500000000u);
+    EXPECT_EQ(first.GetName(), L"abc");
 
-  rows->MoveNext();
-  EXPECT_TRUE(rows->GetRow().stamp.IsNull());
-  EXPECT_TRUE(rows->GetRow().name.IsNull());
-  EXPECT_EQ(rows->GetRow().GetName(), L"");
+    rows->MoveNext();
+    EXPECT_TRUE(rows->GetRow().stamp.IsNull());
+    EXPECT_TRUE(rows->GetRow().name.IsNull());
+    EXPECT_EQ(rows->GetRow().GetName(), L"");
 
-  rows->MoveNext();
-  EXPECT_EQ(rows->GetRow().GetName(), L"exactly10!");
+    rows->MoveNext();
+    EXPECT_EQ(rows->GetRow().GetName(), L"exactly10!");
 
-  rows->MoveNext();
-  EXPECT_EQ(rows->GetRow().GetName(), L"h\u00e9llo \u20ac");
+    rows->MoveNext();
+    EXPECT_EQ(rows->GetRow().GetName(), L"h\u00e9llo \u20ac");
 
-  // Longer than its width: the row is there, its text is not silently cut.
-  rows->MoveNext();
-  ASSERT_FALSE(rows->IsEnd());
-  EXPECT_EQ(rows->GetRow().key.GetValue(), 5);
-  ExpectError<std::logic_error>([&] { rows->GetRow().GetName(); }, "Data is not valid");
+    // Longer than its width: the row is there, its text is not silently cut.
+    rows->MoveNext();
+    ASSERT_FALSE(rows->IsEnd());
+    EXPECT_EQ(rows->GetRow().key.GetValue(), 5);
+    ExpectError<std::logic_error>([&] { rows->GetRow().GetName(); }, "Data is not valid");
 
-  rows->MoveNext();
-  EXPECT_TRUE(rows->IsEnd());
-  EXPECT_FALSE(rows->IsEmpty());
-  EXPECT_EQ(statement->Fetch(), StatementResult::NoData);
+    rows->MoveNext();
+    EXPECT_TRUE(rows->IsEnd());
+    EXPECT_FALSE(rows->IsEmpty());
+    EXPECT_EQ(statement->Fetch(), StatementResult::NoData);
 }
 
-TEST_F(Postgres, IteratorsAndTransformsWalkEveryRowOnce) {
-  const auto statement = Connect()->CreateStatement();
-  statement->Execute(L"SELECT k, stamp, name FROM " + Values() + L" WHERE k <= 3 ORDER BY k");
-  std::vector<std::int32_t> keys;
-  for (const ValueRow& row : OpenRowSet<ValueRow>(statement)) keys.push_back(row.key.GetValue());
-  EXPECT_EQ(keys, (std::vector<std::int32_t>{1, 2, 3}));
+TEST_F(Postgres, IteratorsAndTransformsWalkEveryRowOnce)
+{
+    const auto statement = Connect()->CreateStatement();
+    statement->Execute(L"SELECT k, stamp, name FROM " + Values() + L" WHERE k <= 3 ORDER BY k");
+    std::vector<std::int32_t> keys;
+    for (const ValueRow& row : OpenRowSet<ValueRow>(statement))
+        keys.push_back(row.key.GetValue());
+    EXPECT_EQ(keys, (std::vector<std::int32_t> {1, 2, 3}));
 
-  statement->Execute(L"SELECT k, stamp, name FROM " + Values() + L" WHERE k <= 3 ORDER BY k");
-  std::vector<std::wstring> names;
-  for (const std::wstring& name :
-       TransformRowSet(std::shared_ptr<IRowSet<ValueRow>>(OpenRowSet<ValueRow>(statement)), &ValueRow::GetName))
-    names.push_back(name);
-  EXPECT_EQ(names, (std::vector<std::wstring>{L"abc", L"", L"exactly10!"}));
+    statement->Execute(L"SELECT k, stamp, name FROM " + Values() + L" WHERE k <= 3 ORDER BY k");
+    std::vector<std::wstring> names;
+    for (const std::wstring& name :
+         TransformRowSet(std::shared_ptr<IRowSet<ValueRow>>(OpenRowSet<ValueRow>(statement)), &ValueRow::GetName))
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::wstring> {L"abc", L"", L"exactly10!"}));
 
-  statement->Execute(L"SELECT k, stamp, name FROM " + Values() + L" WHERE k < 0");
-  const auto none = OpenRowSet<ValueRow>(statement);
-  EXPECT_TRUE(none->IsEnd() && none->IsEmpty());
-  EXPECT_FALSE(ToOptionalRow(none).has_value());
+    statement->Execute(L"SELECT k, stamp, name FROM " + Values() + L" WHERE k < 0");
+    const auto none = OpenRowSet<ValueRow>(statement);
+    EXPECT_TRUE(none->IsEnd() && none->IsEmpty());
+    EXPECT_FALSE(ToOptionalRow(none).has_value());
 }
 
-TEST_F(Postgres, ServerErrorCarriesItsSqlStateAndTheStatementStaysUsable) {
-  const auto statement = Connect()->CreateStatement();
-  try {
-    statement->Execute(L"SELECT * FROM rdbms_no_such_table");
-    FAIL() << "no error";
-  } catch (const ExceptionBase& error) {
-    EXPECT_THAT(error.what(), StartsWith("ReturnCode = -1, Message = Execution of a SQL statement returned an error"
-                                         "\n\n[State=42P01, NativeError="));
-    EXPECT_THAT(error.what(), HasSubstr("rdbms_no_such_table"));
-  }
-  EXPECT_EQ(Number(statement, L"SELECT 7 AS n"), 7);
+TEST_F(Postgres, ServerErrorCarriesItsSqlStateAndTheStatementStaysUsable)
+{
+    const auto statement = Connect()->CreateStatement();
+    try {
+        statement->Execute(L"SELECT * FROM rdbms_no_such_table");
+        FAIL() << "no error";
+    } catch (const ExceptionBase& error) {
+        EXPECT_THAT(error.what(),
+                    StartsWith("ReturnCode = -1, Message = Execution of a SQL statement returned an error"
+                               "\n\n[State=42P01, NativeError="));
+        EXPECT_THAT(error.what(), HasSubstr("rdbms_no_such_table"));
+    }
+    EXPECT_EQ(Number(statement, L"SELECT 7 AS n"), 7);
 }
 
-TEST_F(Postgres, FailedConnectExplainsWhyAndHidesThePassword) {
-  try {
-    Environment::Create(1)->CreateConnection(L"rdbms_no_such_dsn", L"qxadmin", L"hunter2", kDirect);
-    FAIL() << "no error";
-  } catch (const ExceptionBase& error) {
-    EXPECT_THAT(error.what(), HasSubstr("Message = Failed to connect to the Data Source [rdbms_no_such_dsn] as "
-                                        "[qxadmin]\nConnection Error Message: [State=IM002"));
-    EXPECT_THAT(error.what(), Not(HasSubstr("hunter2")));
-  }
+TEST_F(Postgres, FailedConnectExplainsWhyAndHidesThePassword)
+{
+    try {
+        Environment::Create(1)->CreateConnection(L"rdbms_no_such_dsn", L"qxadmin", L"hunter2", kDirect);
+        FAIL() << "no error";
+    } catch (const ExceptionBase& error) {
+        EXPECT_THAT(error.what(),
+                    HasSubstr("Message = Failed to connect to the Data Source [rdbms_no_such_dsn] as "
+                              "[qxadmin]\nConnection Error Message: [State=IM002"));
+        EXPECT_THAT(error.what(), Not(HasSubstr("hunter2")));
+    }
 }
 
-TEST_F(Postgres, ParametersRowCountsAndDriverTexts) {
-  const auto connection = Connect();
-  const auto statement = connection->CreateStatement();
+TEST_F(Postgres, ParametersRowCountsAndDriverTexts)
+{
+    const auto connection = Connect();
+    const auto statement = connection->CreateStatement();
 
-  LongDataType number;
-  WStringDataType text;
-  statement->BindParameters({{Quorix::Odbc::SQL_PARAM_INPUT, std::nullopt, &number, 1, 0},
-                             {Quorix::Odbc::SQL_PARAM_INPUT, std::nullopt, &text, 20, 0}});
-  for (const auto& [n, t] : {std::pair{1, L"one"}, std::pair{2, L"tw\u00f6"}}) {
-    number.SetValue(n);
-    AssignWString(text, t);
-    statement->Execute(L"INSERT INTO " + Params() + L" VALUES (?, ?)");
-  }
-  const auto check = connection->CreateStatement();
-  EXPECT_EQ(Number(check, L"SELECT count(*)::int AS n FROM " + Params() + L" WHERE t IN ('one', 'tw\u00f6')"), 2);
+    LongDataType number;
+    WStringDataType text;
+    statement->BindParameters({{Quorix::Odbc::SQL_PARAM_INPUT, std::nullopt, &number, 1, 0},
+                               {Quorix::Odbc::SQL_PARAM_INPUT, std::nullopt, &text, 20, 0}});
+    for (const auto& [n, t] : {std::pair {1, L"one"}, std::pair {2, L"tw\u00f6"}}) {
+        number.SetValue(n);
+        AssignWString(text, t);
+        statement->Execute(L"INSERT INTO " + Params() + L" VALUES (?, ?)");
+    }
+    const auto check = connection->CreateStatement();
+    EXPECT_EQ(Number(check, L"SELECT count(*)::int AS n FROM " + Params() + L" WHERE t IN ('one', 'tw\u00f6')"), 2);
 
-  check->Execute(L"UPDATE " + Params() + L" SET n = n + 1");
-  EXPECT_EQ(check->GetRowCount(), 2);
+    check->Execute(L"UPDATE " + Params() + L" SET n = n + 1");
+    EXPECT_EQ(check->GetRowCount(), 2);
 
-  EXPECT_EQ(connection->GetDbmsName(), L"PostgreSQL");
-  EXPECT_EQ(connection->GetDatabaseName(), L"postgres");
-  EXPECT_TRUE(connection->GetDatabaseKinds().empty());
+    EXPECT_EQ(connection->GetDbmsName(), L"PostgreSQL");
+    EXPECT_EQ(connection->GetDatabaseName(), L"postgres");
+    EXPECT_TRUE(connection->GetDatabaseKinds().empty());
 }
 
-TEST_F(Postgres, RowSetReleasesOnlyWhatItStillHolds) {
-  const auto statement = Connect()->CreateStatement();
-  statement->Execute(L"SELECT k AS n FROM " + Values() + L" WHERE k = 1");
-  auto older = std::make_unique<RowSet<NumberRow>>(OpenRowSet<NumberRow>(statement));
-  statement->Execute(L"SELECT k AS n FROM " + Values() + L" WHERE k IN (2, 3) ORDER BY k");
-  const auto newer = OpenRowSet<NumberRow>(statement);
-  older.reset();
-  EXPECT_EQ(newer->GetRow().number.GetValue(), 2);
-  newer->MoveNext();
-  EXPECT_EQ(newer->GetRow().number.GetValue(), 3);
+TEST_F(Postgres, RowSetReleasesOnlyWhatItStillHolds)
+{
+    const auto statement = Connect()->CreateStatement();
+    statement->Execute(L"SELECT k AS n FROM " + Values() + L" WHERE k = 1");
+    auto older = std::make_unique<RowSet<NumberRow>>(OpenRowSet<NumberRow>(statement));
+    statement->Execute(L"SELECT k AS n FROM " + Values() + L" WHERE k IN (2, 3) ORDER BY k");
+    const auto newer = OpenRowSet<NumberRow>(statement);
+    older.reset();
+    EXPECT_EQ(newer->GetRow().number.GetValue(), 2);
+    newer->MoveNext();
+    EXPECT_EQ(newer->GetRow().number.GetValue(), 3);
 
-  // Its own cursor it does close: fetching on without a new Execute fails.
-  statement->Execute(L"SELECT k AS n FROM " + Values() + L" ORDER BY k");
-  { const auto rows = OpenRowSet<NumberRow>(statement); }
-  EXPECT_THROW(statement->Fetch(), ExceptionBase);
+    // Its own cursor it does close: fetching on without a new Execute fails.
+    statement->Execute(L"SELECT k AS n FROM " + Values() + L" ORDER BY k");
+    {
+        const auto rows = OpenRowSet<NumberRow>(statement);
+    }
+    EXPECT_THROW(statement->Fetch(), ExceptionBase);
 }
 
-TEST_F(Postgres, PoolLendsWorkingPairsAndDisconnectsThemWithItsEnvironment) {
-  const auto observer = Connect()->CreateStatement();
-  std::int32_t backend = 0;
-  {
-    const auto environment = Environment::Create(2);
-    auto first = std::make_unique<PooledConnection>(
-        environment->AcquirePooledConnection(L"qx_pg", L"qxadmin", L"", kDirect));
-    const auto second = environment->AcquirePooledConnection(L"qx_pg", L"qxadmin", L"", kDirect);
-    backend = Number(first->GetStatement(), L"SELECT pg_backend_pid() AS n");
-    EXPECT_NE(Number(second.GetStatement(), L"SELECT pg_backend_pid() AS n"), backend);
-    ExpectError<std::runtime_error>(
-        [&] { environment->AcquirePooledConnection(L"qx_pg", L"qxadmin", L"", kDirect); },
-        "Connection statement pool is exhausted");
+TEST_F(Postgres, PoolLendsWorkingPairsAndDisconnectsThemWithItsEnvironment)
+{
+    const auto observer = Connect()->CreateStatement();
+    std::int32_t backend = 0;
+    {
+        const auto environment = Environment::Create(2);
+        auto first = std::make_unique<PooledConnection>(
+            environment->AcquirePooledConnection(L"qx_pg", L"qxadmin", L"", kDirect));
+        const auto second = environment->AcquirePooledConnection(L"qx_pg", L"qxadmin", L"", kDirect);
+        backend = Number(first->GetStatement(), L"SELECT pg_backend_pid() AS n");
+        EXPECT_NE(Number(second.GetStatement(), L"SELECT pg_backend_pid() AS n"), backend);
+        ExpectError<std::runtime_error>(
+            [&] { environment->AcquirePooledConnection(L"qx_pg", L"qxadmin", L"", kDirect); },
+            "Connection statement pool is exhausted");
 
-    first.reset();
-    const auto again = environment->AcquirePooledConnection(L"qx_pg", L"qxadmin", L"", kDirect);
-    EXPECT_EQ(Number(again.GetStatement(), L"SELECT pg_backend_pid() AS n"), backend);
-  }
-  // The server sees the pooled session end once the environment is gone.
-  const std::wstring alive = L"SELECT count(*)::int AS n FROM pg_stat_activity WHERE pid = " +
-                             std::to_wstring(backend);
-  for (int attempt = 0; attempt < 100 && Number(observer, alive) != 0; ++attempt)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(Number(observer, alive), 0);
+        first.reset();
+        const auto again = environment->AcquirePooledConnection(L"qx_pg", L"qxadmin", L"", kDirect);
+        EXPECT_EQ(Number(again.GetStatement(), L"SELECT pg_backend_pid() AS n"), backend);
+    }
+    // The server sees the pooled session end once the environment is gone.
+    const std::wstring alive =
+        L"SELECT count(*)::int AS n FROM pg_stat_activity WHERE pid = " + std::to_wstring(backend);
+    for (int attempt = 0; attempt < 100 && Number(observer, alive) != 0; ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(Number(observer, alive), 0);
 }

@@ -4,11 +4,9 @@ using namespace Quorix::Odbc;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-namespace
-{
+namespace {
 // A slot whose statement has just run `sql`.
-struct RanStatement
-{
+struct RanStatement {
     int32_t slot = 0;
     SQLRETURN rc = SQL_SUCCESS;
 };
@@ -32,7 +30,7 @@ void SetTask(CQxlMetaCom& meta)
     meta.currentTask.taskKey = 31;
     meta.currentTask.jobKey = 7;
 }
-}
+}  // namespace
 
 using CheckOdbcResultTest = ScriptedRepositoryTest;
 
@@ -101,8 +99,9 @@ TEST_F(CheckOdbcResultTest, AFailingErrorRowGivesOneRecursionMessageAndTheNextFa
 
     auto ran = RunStatement(meta, "SELECT broken");
     EXPECT_TRUE(meta.CheckOdbcResult(ran.slot, ran.rc, "SELECT broken", "first\n"));
-    EXPECT_THAT(log.lines, ElementsAre(std::pair<std::string, int32_t>(
-                               "Recursion error in error logging. Please contact support.", 2)));
+    EXPECT_THAT(
+        log.lines,
+        ElementsAre(std::pair<std::string, int32_t>("Recursion error in error logging. Please contact support.", 2)));
     EXPECT_EQ(meta.errorRowDepth, 0);
     EXPECT_EQ(meta.lastErrorText, "first\n");
 

@@ -9,22 +9,21 @@ using qxtest::Row;
 using testing::HasSubstr;
 using testing::Not;
 
-namespace
-{
+namespace {
 const std::vector<std::string> connectionColumns = {
-    "dc_obj_key",        "dc_name",          "dc_type",           "dc_method",          "dc_host_id",
-    "dc_dblink_id",      "dc_database_id",   "dc_odbc_source",    "dc_extract_userid",  "dc_extract_pwd",
-    "dc_admin_userid",   "dc_admin_pwd",     "dc_work_dir",       "dc_database_home",   "dc_pre_login_act",
-    "dc_login_prompt",   "dc_password_prompt", "dc_post_login_act", "dc_command_prompt", "dc_telnet_attributes",
-    "dc_attributes",     "dc_connect_string", "dc_server",        "dc_wizard_set_key",  "dc_db_type_ind",
-    "dc_authentication"};
+    "dc_obj_key",         "dc_name",           "dc_type",           "dc_method",
+    "dc_host_id",         "dc_dblink_id",      "dc_database_id",    "dc_odbc_source",
+    "dc_extract_userid",  "dc_extract_pwd",    "dc_admin_userid",   "dc_admin_pwd",
+    "dc_work_dir",        "dc_database_home",  "dc_pre_login_act",  "dc_login_prompt",
+    "dc_password_prompt", "dc_post_login_act", "dc_command_prompt", "dc_telnet_attributes",
+    "dc_attributes",      "dc_connect_string", "dc_server",         "dc_wizard_set_key",
+    "dc_db_type_ind",     "dc_authentication"};
 
 // A qx_dbc_connect row: the given columns, NULL elsewhere.
 Row ConnectionRow(const std::map<std::string, Cell>& values)
 {
     Row row;
-    for (const auto& column : connectionColumns)
-    {
+    for (const auto& column : connectionColumns) {
         const auto value = values.find(column);
         row.push_back(value == values.end() ? Null : value->second);
     }
@@ -46,8 +45,7 @@ std::string AttributeValue(const std::string& key, const std::string& value)
     return key + "=" + std::to_string(value.size()) + ";" + value;
 }
 
-class ConnectionInfo : public ScriptedReaderTest
-{
+class ConnectionInfo : public ScriptedReaderTest {
 protected:
     void TearDown() override { SetConnectionPasswordKey(std::nullopt); }
 
@@ -64,7 +62,7 @@ protected:
         return connection;
     }
 };
-}
+}  // namespace
 
 TEST_F(ConnectionInfo, LooksUpByKeyByNameOrTheDataWarehouseInEveryDialect)
 {
@@ -74,8 +72,7 @@ TEST_F(ConnectionInfo, LooksUpByKeyByNameOrTheDataWarehouseInEveryDialect)
         "dc_pre_login_act, dc_login_prompt, dc_password_prompt, dc_post_login_act, dc_command_prompt, "
         "dc_telnet_attributes, dc_attributes, dc_connect_string, dc_server, dc_wizard_set_key, dc_db_type_ind, "
         "dc_authentication FROM ";
-    struct Case
-    {
+    struct Case {
         int32_t repositoryType;
         int32_t key;
         std::string name;
@@ -87,8 +84,7 @@ TEST_F(ConnectionInfo, LooksUpByKeyByNameOrTheDataWarehouseInEveryDialect)
         {4, 0, "", columns + "dbo.qx_dbc_connect WHERE dc_attributes LIKE '%DataWarehouse;%' ;"},
         {5, 7, "", columns + "qx_dbc_connect WHERE dc_obj_key = 7 "},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         odbc->Reset();
         UseRepository(c.repositoryType);
         odbc->On("qx_dbc_connect").Columns(connectionColumns).Rows({ConnectionRow({{"dc_obj_key", 7}})});
@@ -109,19 +105,19 @@ TEST_F(ConnectionInfo, FillsTheRecordFromTheLastRowAndCollectsTargets)
     odbc->On("FROM dbo.qx_dbc_connect")
         .Columns(connectionColumns)
         .Rows({ConnectionRow({{"dc_obj_key", 6}, {"dc_name", "first"}}),
-               ConnectionRow({{"dc_obj_key", 7},
-                              {"dc_name", "DWH"},
-                              {"dc_type", "D"},
-                              {"dc_odbc_source", "dwh_dsn"},
-                              {"dc_extract_userid", "loader"},
-                              {"dc_extract_pwd", "plain-pw"},
-                              {"dc_server", "db1.example"},
-                              {"dc_telnet_attributes", "first entry;SSHPATH~=/usr/bin/ssh;more"},
-                              {"dc_attributes", "DataWarehouse;" + AttributeValue("DBPort~", "5432") +
-                                                    "LoadPortStart~=5000;"},
-                              {"dc_connect_string", "Provider=SQLNCLI11;Server=db1"},
-                              {"dc_wizard_set_key", 3},
-                              {"dc_db_type_ind", 2}})});
+               ConnectionRow(
+                   {{"dc_obj_key", 7},
+                    {"dc_name", "DWH"},
+                    {"dc_type", "D"},
+                    {"dc_odbc_source", "dwh_dsn"},
+                    {"dc_extract_userid", "loader"},
+                    {"dc_extract_pwd", "plain-pw"},
+                    {"dc_server", "db1.example"},
+                    {"dc_telnet_attributes", "first entry;SSHPATH~=/usr/bin/ssh;more"},
+                    {"dc_attributes", "DataWarehouse;" + AttributeValue("DBPort~", "5432") + "LoadPortStart~=5000;"},
+                    {"dc_connect_string", "Provider=SQLNCLI11;Server=db1"},
+                    {"dc_wizard_set_key", 3},
+                    {"dc_db_type_ind", 2}})});
     odbc->On("FROM dbo.qx_dbc_target").Columns({"dt_target_key"}).Rows({{12}, {Null}, {11}, {12}});
 
     const auto connection = Read();
@@ -140,24 +136,22 @@ TEST_F(ConnectionInfo, FillsTheRecordFromTheLastRowAndCollectsTargets)
     EXPECT_EQ(connection.attributes.loadPortStart, 5000);
     EXPECT_EQ(connection.attributes.loadPortEnd, 5000);
     EXPECT_EQ(connection.connectString.properties.at("OLEDB"), "Provider=SQLNCLI11;Server=db1");
-    EXPECT_EQ(connection.targetKeys, (std::set<int32_t>{11, 12}));
+    EXPECT_EQ(connection.targetKeys, (std::set<int32_t> {11, 12}));
 }
 
 TEST_F(ConnectionInfo, DatabaseTypeFollowsTheConnectionType)
 {
-    struct Case
-    {
+    struct Case {
         const char* letter;
         Cell typeIndicator;
         int32_t dbType;
         int32_t dbTypeIndicator;
     };
     const Case cases[] = {
-        {"U", 5, 1, 5},    {"W", 2, 1, 2},   {"H", 8, 1, 8},     {"M", 2, 9, 9},
+        {"U", 5, 1, 5},    {"W", 2, 1, 2},    {"H", 8, 1, 8}, {"M", 2, 9, 9},
         {"A", 12, 12, 12}, {"D", Null, 2, 0}, {"O", 5, 5, 5},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         odbc->Reset();
         ScriptConnection({{"dc_obj_key", 7}, {"dc_type", c.letter}, {"dc_db_type_ind", c.typeIndicator}});
         const auto connection = Read();
@@ -170,8 +164,7 @@ TEST_F(ConnectionInfo, WalletLoginOnlyOnTeradata)
 {
     const std::string authentication =
         "DefODBCUser~=02;" + Counted("TDWalletUser~=", "walletuser") + Counted("TDWalletStr~=", "dwh_pw");
-    for (const int32_t dbType : {4, 2})
-    {
+    for (const int32_t dbType : {4, 2}) {
         odbc->Reset();
         ScriptConnection({{"dc_obj_key", 7},
                           {"dc_type", "D"},
@@ -180,14 +173,11 @@ TEST_F(ConnectionInfo, WalletLoginOnlyOnTeradata)
                           {"dc_extract_pwd", "extract-pw"},
                           {"dc_authentication", authentication}});
         const auto connection = Read();
-        if (dbType == 4)
-        {
+        if (dbType == 4) {
             EXPECT_EQ(connection.credentials.defaultLogin, 2);
             EXPECT_EQ(connection.credentials.loginUser, "walletuser");
             EXPECT_EQ(connection.credentials.loginPassword, "$tdwallet(dwh_pw)");
-        }
-        else
-        {
+        } else {
             EXPECT_EQ(connection.credentials.defaultLogin, 1);
             EXPECT_EQ(connection.credentials.loginUser, "extract");
             EXPECT_EQ(connection.credentials.loginPassword, "extract-pw");
@@ -201,7 +191,9 @@ TEST_F(ConnectionInfo, ScrambledLoginWithoutAKeyFailsNamingTheConnectionNotTheVa
                       {"dc_name", "Sales DWH"},
                       {"dc_extract_userid", "loader"},
                       {"dc_extract_pwd", "q\x11\x22\x33SCRAMBLED"},
-                      {"dc_admin_pwd", "q\x44\x55" "ADMIN"},
+                      {"dc_admin_pwd",
+                       "q\x44\x55"
+                       "ADMIN"},
                       {"dc_authentication", "ExtPwdSecMode~=01;AdminPwdSecMode~=01;"}});
     const auto connection = Read(7, false);
     EXPECT_THAT(meta->lastErrorText, HasSubstr("Sales DWH"));
@@ -277,8 +269,7 @@ TEST_F(ConnectionInfo, PropertyDocumentIsReadWholeHoweverLong)
 {
     const std::string statement = "SELECT oat_att_values_json FROM dbo.qx_object_attributes WHERE oat_att_type = "
                                   "'ConnectionProperties' AND oat_obj_key = 5 ;";
-    for (const int32_t repositoryType : {2, 5})
-    {
+    for (const int32_t repositoryType : {2, 5}) {
         odbc->Reset();
         UseRepository(repositoryType);
         const std::string document = "{\"p\":\"" + std::string(40000, 'v') + "\"}";

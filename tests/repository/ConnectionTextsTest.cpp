@@ -7,8 +7,7 @@
 using testing::ElementsAre;
 using testing::Pair;
 
-namespace
-{
+namespace {
 const std::string testKey = "0123456789abcdefghijklmnopqrstuv";
 
 // The editor's scrambling of a short value (no zero byte in the result for
@@ -27,12 +26,11 @@ std::string Counted(const std::string& key, const std::string& value, const char
     return key + length + ";" + value;
 }
 
-class ConnectionTexts : public ScriptedReaderTest
-{
+class ConnectionTexts : public ScriptedReaderTest {
 protected:
     void TearDown() override { SetConnectionPasswordKey(std::nullopt); }
 };
-}
+}  // namespace
 
 TEST_F(ConnectionTexts, ScrambledLoginsAreDescrambledWithTheInstallationKey)
 {
@@ -43,8 +41,8 @@ TEST_F(ConnectionTexts, ScrambledLoginsAreDescrambledWithTheInstallationKey)
     credentials.adminUser = Scrambled("admin");
     credentials.adminPassword = "admin plain";
     credentials.authentication = "ExtPwdSecMode~=01;AdminUserSecMode~=01;TDWalletStringSecMode~=01;" +
-                                 Counted("TDWalletStr~=", Scrambled("wallet key"), "%03zu") +
-                                 Counted("JDBCUser~=", "jdbc user", "%03zu") + "JDBCPwd~=000;x";
+        Counted("TDWalletStr~=", Scrambled("wallet key"), "%03zu") + Counted("JDBCUser~=", "jdbc user", "%03zu") +
+        "JDBCPwd~=000;x";
     ASSERT_TRUE(meta->ParseCredentials(2, credentials)) << meta->lastErrorText;
     EXPECT_EQ(credentials.plainExtractUser, "plain user");
     EXPECT_EQ(credentials.plainExtractPassword, "extract secret");
@@ -60,8 +58,7 @@ TEST_F(ConnectionTexts, ScrambledLoginsAreDescrambledWithTheInstallationKey)
 
 TEST_F(ConnectionTexts, ScriptShellDependsOnTheNameAndTheRepository)
 {
-    struct Case
-    {
+    struct Case {
         int32_t repositoryType;
         int32_t connectionType;
         std::string name;
@@ -78,8 +75,7 @@ TEST_F(ConnectionTexts, ScriptShellDependsOnTheNameAndTheRepository)
         {2, 4, "unix", "ScriptShell~=9;/bin/bash", ""},
         {2, 1, "unix", "", ""},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         UseRepository(c.repositoryType);
         structQxlConnection connection;
         connection.connectionType = c.connectionType;
@@ -93,8 +89,7 @@ TEST_F(ConnectionTexts, ScriptShellDependsOnTheNameAndTheRepository)
 
 TEST_F(ConnectionTexts, DefaultSchemaByDatabaseType)
 {
-    struct Case
-    {
+    struct Case {
         int32_t dbType;
         std::string odbcSource;
         std::string attributes;
@@ -108,8 +103,7 @@ TEST_F(ConnectionTexts, DefaultSchemaByDatabaseType)
         {5, "ora", "DefSch~=5;sales", "sales"},
         {5, "ora", "DefSch~=0;", ""},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         structQxlConnection connection;
         connection.dbType = c.dbType;
         connection.odbcSource = c.odbcSource;
@@ -159,7 +153,7 @@ TEST_F(ConnectionTexts, ConnectStrings)
     EXPECT_EQ(s.jdbcDriver, "com.td.Driver");
 
     s.text = Counted("SSASCON=", " Data Source=olap ", "%04zu") + Counted("SSISCON=", "Provider=SQLNCLI", "%04zu") +
-             "SSISCON1=13;Stage:Server1SSISCON2=9;nocolon;xSSISCON4=6;Late:x";
+        "SSISCON1=13;Stage:Server1SSISCON2=9;nocolon;xSSISCON4=6;Late:x";
     meta->ParseConnectString(s);
     EXPECT_EQ(s.ssasConnection, "Data Source=olap");
     EXPECT_EQ(s.jdbcConnection, "");

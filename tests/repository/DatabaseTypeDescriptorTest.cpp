@@ -36,7 +36,7 @@ TEST(DatabaseTypeDescriptor, EqualityAndOrderIgnoreTheName)
     EXPECT_EQ(two, twoAgain);
     EXPECT_LT(two, three);
     EXPECT_NE(DatabaseTypeDescriptor('x'), two);
-    EXPECT_LT(DatabaseTypeDescriptor('x'), two); // no key before a key
+    EXPECT_LT(DatabaseTypeDescriptor('x'), two);  // no key before a key
     for (const auto& builtIn : BuiltInDatabaseTypeDescriptors())
         EXPECT_LT(builtIn, two);
 }

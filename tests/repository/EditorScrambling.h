@@ -14,17 +14,15 @@ namespace qxtest {
 
 inline std::string EditorKeystream(size_t length, const std::string& key)
 {
-    std::array<int, 256> s{};
+    std::array<int, 256> s {};
     for (int i = 0; i < 256; ++i)
         s[i] = static_cast<int>(static_cast<uint32_t>(static_cast<int8_t>(i)) % 126u);
-    for (int i = 0, j = 0; i < 256; ++i)
-    {
+    for (int i = 0, j = 0; i < 256; ++i) {
         j = (j + static_cast<unsigned char>(key[i % 32]) + s[i]) % 126;
         std::swap(s[i], s[j]);
     }
     std::string stream;
-    for (int a = 0, b = 0; stream.size() < length;)
-    {
+    for (int a = 0, b = 0; stream.size() < length;) {
         a = (a + 1) % 126;
         b = (b + s[a]) % 126;
         std::swap(s[a], s[b]);

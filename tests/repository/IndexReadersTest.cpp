@@ -5,11 +5,10 @@
 using qxtest::Null;
 using testing::ElementsAre;
 
-namespace
-{
+namespace {
 std::time_t LocalNoon(int year, int month, int day)
 {
-    std::tm local{};
+    std::tm local {};
     local.tm_year = year - 1900;
     local.tm_mon = month - 1;
     local.tm_mday = day;
@@ -20,18 +19,16 @@ std::time_t LocalNoon(int year, int month, int day)
 
 std::string WeekdayOf(std::time_t when)
 {
-    std::tm local{};
+    std::tm local {};
     localtime_r(&when, &local);
     char name[16];
     std::strftime(name, sizeof name, "%A", &local);
     return name;
 }
 
-class IndexReaders : public ScriptedReaderTest
-{
+class IndexReaders : public ScriptedReaderTest {
 protected:
-    struct PrimaryIndex
-    {
+    struct PrimaryIndex {
         int32_t key = -1;
         std::string name = "stale", columns = "stale";
         int32_t present = -1, unique = -1;
@@ -46,7 +43,7 @@ protected:
         return index;
     }
 };
-}
+}  // namespace
 
 TEST_F(IndexReaders, PrimaryIndexFromItsHeader)
 {
@@ -68,17 +65,20 @@ TEST_F(IndexReaders, PrimaryIndexFromTheColumnFlagsInEveryDialect)
 {
     const std::string unique = "SELECT ft_primary_index_unique FROM   dbo.qx_fact_tab WHERE ft_obj_key = 42 ;";
     const std::string columns = "SELECT fc_col_name FROM dbo.qx_fact_col WHERE fc_obj_key = 42";
-    const std::string common = " AND COALESCE(fc_primary_index_ind,'N') <> 'N'  AND COALESCE(fc_primary_index_ind,'N') <> '0' ";
+    const std::string common =
+        " AND COALESCE(fc_primary_index_ind,'N') <> 'N'  AND COALESCE(fc_primary_index_ind,'N') <> '0' ";
     const std::pair<int32_t, std::string> cases[] = {
-        {2, columns + common + " AND COALESCE( LTRIM ( RTRIM ( fc_primary_index_ind)),'N') <> '' " +
-                " ORDER BY fc_primary_index_ind;"},
-        {4, columns + common + " AND COALESCE( TRIM ( BOTH FROM fc_primary_index_ind),'N') <> '' " +
-                " ORDER BY fc_primary_index_ind;"},
-        {5, "SELECT fc_col_name FROM qx_fact_col WHERE fc_obj_key = 42 AND "
-            "NVL(LTRIM(RTRIM(fc_primary_index_ind)),'N') <> 'N'  ORDER BY fc_primary_index_ind"},
+        {2,
+         columns + common + " AND COALESCE( LTRIM ( RTRIM ( fc_primary_index_ind)),'N') <> '' " +
+             " ORDER BY fc_primary_index_ind;"},
+        {4,
+         columns + common + " AND COALESCE( TRIM ( BOTH FROM fc_primary_index_ind),'N') <> '' " +
+             " ORDER BY fc_primary_index_ind;"},
+        {5,
+         "SELECT fc_col_name FROM qx_fact_col WHERE fc_obj_key = 42 AND "
+         "NVL(LTRIM(RTRIM(fc_primary_index_ind)),'N') <> 'N'  ORDER BY fc_primary_index_ind"},
     };
-    for (const auto& [repositoryType, sql] : cases)
-    {
+    for (const auto& [repositoryType, sql] : cases) {
         odbc->Reset();
         UseRepository(repositoryType);
         ReadPrimaryIndex(false);
@@ -109,8 +109,7 @@ TEST_F(IndexReaders, PrimaryIndexFromTheColumnFlagsInEveryDialect)
 
 TEST_F(IndexReaders, ClusteredIndex)
 {
-    struct Result
-    {
+    struct Result {
         int32_t key = -1, present = -1;
         std::string name, kind, columns = "untouched";
     };
@@ -125,13 +124,15 @@ TEST_F(IndexReaders, ClusteredIndex)
     EXPECT_EQ(loadTable.columns, "untouched");
     EXPECT_EQ(read(6).present, 1);
     const std::string sql =
-              "SELECT ih_index_key, ih_index_name, ih_index_type, coalesce(ih_active,'N'), ih_clustered_ind, "
-              "ih_index_options FROM dbo.qx_index_header WHERE ih_obj_key =  42 AND coalesce(ih_clustered_ind,'N') = "
-              "'Y' ORDER BY coalesce(ih_active,'N') DESC;";
+        "SELECT ih_index_key, ih_index_name, ih_index_type, coalesce(ih_active,'N'), ih_clustered_ind, "
+        "ih_index_options FROM dbo.qx_index_header WHERE ih_obj_key =  42 AND coalesce(ih_clustered_ind,'N') = "
+        "'Y' ORDER BY coalesce(ih_active,'N') DESC;";
     EXPECT_THAT(StatementsWith("ih_index_options"), ElementsAre(sql, sql));
 
     odbc->Reset();
-    odbc->On("ih_index_options").Columns({"k", "n", "t", "a", "c", "o"}).Rows({{5, "cix", "X", "N", "Y", "Columnstore=True;"}});
+    odbc->On("ih_index_options")
+        .Columns({"k", "n", "t", "a", "c", "o"})
+        .Rows({{5, "cix", "X", "N", "Y", "Columnstore=True;"}});
     odbc->On("qx_index_col").Columns({"c"}).Rows({{"a"}});
     auto columnstore = read(6);
     EXPECT_EQ(columnstore.kind, "Clustered Columnstore Index");
@@ -171,8 +172,7 @@ TEST_F(IndexReaders, Distribution)
 
 TEST_F(IndexReaders, IndexListStatements)
 {
-    struct Case
-    {
+    struct Case {
         int32_t repositoryType;
         bool single, preDropOnly, excludePrimary;
         std::string sql;
@@ -181,18 +181,20 @@ TEST_F(IndexReaders, IndexListStatements)
     const Case cases[] = {
         {2, true, true, true, head + "dbo.qx_index_header WHERE  ih_index_key = 42 ;"},
         {2, false, false, true,
-         head + "dbo.qx_index_header WHERE  ih_obj_key = 42 AND    coalesce(ih_active,'N')      = 'Y' AND    "
-                "coalesce(ih_index_type,'N') <> 'P'  ORDER BY coalesce(ih_clustered_ind,'N') DESC;"},
+         head +
+             "dbo.qx_index_header WHERE  ih_obj_key = 42 AND    coalesce(ih_active,'N')      = 'Y' AND    "
+             "coalesce(ih_index_type,'N') <> 'P'  ORDER BY coalesce(ih_clustered_ind,'N') DESC;"},
         {5, false, true, true,
-         head + "qx_index_header WHERE  ih_obj_key = 42 AND    nvl(ih_active,'N')      = 'Y' AND    "
-                "nvl(ih_index_type,'N') <> 'P' AND    nvl(ih_pre_drop_flag,'N') = 'Y' ORDER BY "
-                "nvl(ih_clustered_ind,'N') DESC"},
+         head +
+             "qx_index_header WHERE  ih_obj_key = 42 AND    nvl(ih_active,'N')      = 'Y' AND    "
+             "nvl(ih_index_type,'N') <> 'P' AND    nvl(ih_pre_drop_flag,'N') = 'Y' ORDER BY "
+             "nvl(ih_clustered_ind,'N') DESC"},
         {3, false, true, false,
-         head + "dbo.qx_index_header WHERE  ih_obj_key = 42 AND    coalesce(ih_active,'N')      = 'Y' AND    "
-                "coalesce(ih_pre_drop_flag,'N') = 'Y' ORDER BY coalesce(ih_clustered_ind,'N') DESC;"},
+         head +
+             "dbo.qx_index_header WHERE  ih_obj_key = 42 AND    coalesce(ih_active,'N')      = 'Y' AND    "
+             "coalesce(ih_pre_drop_flag,'N') = 'Y' ORDER BY coalesce(ih_clustered_ind,'N') DESC;"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         odbc->Reset();
         UseRepository(c.repositoryType);
         TableIndexList list;
@@ -238,8 +240,7 @@ TEST_F(IndexReaders, DueTodayRules)
 {
     const std::time_t midMonth = LocalNoon(2026, 3, 11);
     const std::string today = WeekdayOf(midMonth);
-    struct Case
-    {
+    struct Case {
         std::string frequency;
         bool preDrop;
         std::time_t when;
@@ -263,8 +264,7 @@ TEST_F(IndexReaders, DueTodayRules)
 
 TEST_F(IndexReaders, MetaTimestampsByObjectType)
 {
-    struct Case
-    {
+    struct Case {
         int32_t repositoryType;
         int32_t objectType;
         std::string sql;
@@ -278,8 +278,7 @@ TEST_F(IndexReaders, MetaTimestampsByObjectType)
          "UPDATE dbo.qx_fact_tab SET    ft_dbcreated_dt = getdate(), ft_dbmodified_dt = getdate() WHERE  ft_obj_key = "
          "42 ;"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         odbc->Reset();
         UseRepository(c.repositoryType);
         structQxlObject object;

@@ -31,11 +31,11 @@ TEST(ParseLogLine, ErrorLineEndsWithMessageTypeAndNullFieldsAreEmpty)
 
 TEST(ParseLogLine, TaskLineValues)
 {
-    EXPECT_EQ(ParseLogLine("QxWrkTask:,1,2,3,4,5,6,7,8,9,10").taskValues, (TaskRow{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(ParseLogLine("QxWrkTask:,1,2,3,4,5,6,7,8,9,10").taskValues, (TaskRow {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     // Without a delimiter behind it a value reads 0 and reading stays put;
     // the tenth takes all the rest.
-    EXPECT_EQ(ParseLogLine("QxWrkTask:,1,2").taskValues, (TaskRow{1, 0, 0, 0, 0, 0, 0, 0, 0, 2}));
-    EXPECT_EQ(ParseLogLine("QxWrkTask:, -3, x,+4").taskValues, (TaskRow{-3, 0, 0, 0, 0, 0, 0, 0, 0, 4}));
+    EXPECT_EQ(ParseLogLine("QxWrkTask:,1,2").taskValues, (TaskRow {1, 0, 0, 0, 0, 0, 0, 0, 0, 2}));
+    EXPECT_EQ(ParseLogLine("QxWrkTask:, -3, x,+4").taskValues, (TaskRow {-3, 0, 0, 0, 0, 0, 0, 0, 0, 4}));
 }
 
 TEST(ParseLogLine, MarkersAndMalformedLines)
@@ -48,14 +48,14 @@ TEST(ParseLogLine, MarkersAndMalformedLines)
     EXPECT_EQ(shortLine.kind, LogLine::Kind::Audit);
     EXPECT_EQ(shortLine.row.status, "W");
     EXPECT_EQ(shortLine.row.jobKey, 0);
-    EXPECT_EQ(ParseLogLine("QxWrkTask:").taskValues, TaskRow{});
+    EXPECT_EQ(ParseLogLine("QxWrkTask:").taskValues, TaskRow {});
 }
 
 TEST(AuditProcedureCall, CutNeverSplitsACharacterOrADoubledQuote)
 {
     AuditRow row;
     row.status = "I";
-    row.jobName = std::string(63, 'j') + "\xC3\xA9"; // "é" would straddle the 64-byte column
+    row.jobName = std::string(63, 'j') + "\xC3\xA9";  // "é" would straddle the 64-byte column
     row.taskName = std::string(63, 't') + "'";
     const auto call = AuditProcedureCall(row);
     EXPECT_NE(call.find("'" + std::string(63, 'j') + "','"), std::string::npos) << call;

@@ -3,8 +3,7 @@
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-namespace
-{
+namespace {
 void SetTask(CQxlMetaCom& meta)
 {
     meta.currentTask.jobName = "Daily";
@@ -13,10 +12,9 @@ void SetTask(CQxlMetaCom& meta)
     meta.currentTask.taskKey = 31;
     meta.currentTask.jobKey = 7;
 }
-}
+}  // namespace
 
-struct CallCase
-{
+struct CallCase {
     int32_t databaseType;
     std::string schema;
     std::string audit;
@@ -24,9 +22,7 @@ struct CallCase
     std::string task;
 };
 
-class LogRowDialectTest : public ScriptedRepositoryTest, public testing::WithParamInterface<CallCase>
-{
-};
+class LogRowDialectTest : public ScriptedRepositoryTest, public testing::WithParamInterface<CallCase> { };
 
 TEST_P(LogRowDialectTest, ExactCallTexts)
 {
@@ -44,18 +40,18 @@ TEST_P(LogRowDialectTest, ExactCallTexts)
 INSTANTIATE_TEST_SUITE_P(
     Dialects, LogRowDialectTest,
     testing::Values(
-        CallCase{2, "dbo.", "{call dbo.QxWrkAudit(\t 'I','Daily','load_x', 812 ,'done','','', 31 , 7 )}",
-                 "{call dbo.QxWrkError(\t 'E','Daily','load_x', 812 ,'failed','208','bad', 31 , 7 ,'SQL')}",
-                 "{call dbo.QxWrkTask(\t 1 ,2 ,3 ,4 ,5 ,6 ,7 ,8 ,9 ,10 )}"},
-        CallCase{3, "QXMETA.", "{call QXMETA.QxWrkAudit(\t 'I','Daily','load_x', 812 ,'done','','', 31 , 7 )}",
-                 "{call QXMETA.QxWrkError(\t 'E','Daily','load_x', 812 ,'failed','208','bad', 31 , 7 ,'SQL')}",
-                 "{call QXMETA.QxWrkTask(\t 1 ,2 ,3 ,4 ,5 ,6 ,7 ,8 ,9 ,10 )}"},
-        CallCase{4, "QXMETA.", "call QXMETA.QxWrkAudit(\t 'I','Daily','load_x', 812 ,'done','','', 31 , 7 )",
-                 "call QXMETA.QxWrkError(\t 'E','Daily','load_x', 812 ,'failed','208','bad', 31 , 7 ,'SQL')",
-                 "call QXMETA.QxWrkTask(\t 1 ,2 ,3 ,4 ,5 ,6 ,7 ,8 ,9 ,10 )"},
-        CallCase{5, "QX.", "{?=call QX.QxWrkAudit(\t 'I','Daily','load_x', 812 ,'done','','', 31 , 7 )}",
-                 "{?=call QX.QxWrkError(\t 'E','Daily','load_x', 812 ,'failed','208','bad', 31 , 7 ,'SQL')}",
-                 "{?=call QX.QxWrkTask(\t 1 ,2 ,3 ,4 ,5 ,6 ,7 ,8 ,9 ,10 )}"}),
+        CallCase {2, "dbo.", "{call dbo.QxWrkAudit(\t 'I','Daily','load_x', 812 ,'done','','', 31 , 7 )}",
+                  "{call dbo.QxWrkError(\t 'E','Daily','load_x', 812 ,'failed','208','bad', 31 , 7 ,'SQL')}",
+                  "{call dbo.QxWrkTask(\t 1 ,2 ,3 ,4 ,5 ,6 ,7 ,8 ,9 ,10 )}"},
+        CallCase {3, "QXMETA.", "{call QXMETA.QxWrkAudit(\t 'I','Daily','load_x', 812 ,'done','','', 31 , 7 )}",
+                  "{call QXMETA.QxWrkError(\t 'E','Daily','load_x', 812 ,'failed','208','bad', 31 , 7 ,'SQL')}",
+                  "{call QXMETA.QxWrkTask(\t 1 ,2 ,3 ,4 ,5 ,6 ,7 ,8 ,9 ,10 )}"},
+        CallCase {4, "QXMETA.", "call QXMETA.QxWrkAudit(\t 'I','Daily','load_x', 812 ,'done','','', 31 , 7 )",
+                  "call QXMETA.QxWrkError(\t 'E','Daily','load_x', 812 ,'failed','208','bad', 31 , 7 ,'SQL')",
+                  "call QXMETA.QxWrkTask(\t 1 ,2 ,3 ,4 ,5 ,6 ,7 ,8 ,9 ,10 )"},
+        CallCase {5, "QX.", "{?=call QX.QxWrkAudit(\t 'I','Daily','load_x', 812 ,'done','','', 31 , 7 )}",
+                  "{?=call QX.QxWrkError(\t 'E','Daily','load_x', 812 ,'failed','208','bad', 31 , 7 ,'SQL')}",
+                  "{?=call QX.QxWrkTask(\t 1 ,2 ,3 ,4 ,5 ,6 ,7 ,8 ,9 ,10 )}"}),
     [](const testing::TestParamInfo<CallCase>& info) { return DialectName(info.param.databaseType); });
 
 using LogRowsTest = ScriptedRepositoryTest;
@@ -64,8 +60,7 @@ TEST_F(LogRowsTest, TextsAreCutToTheirColumnsThenQuotedOnce)
 {
     CQxlMetaCom meta;
     const std::string longMessage = std::string(1023, 'm') + "'tail";
-    ASSERT_TRUE(meta.WriteAuditRow("INFO", std::string(80, 'j'), "it's", 1, longMessage, "01234567890123", "",
-                                   2, 3));
+    ASSERT_TRUE(meta.WriteAuditRow("INFO", std::string(80, 'j'), "it's", 1, longMessage, "01234567890123", "", 2, 3));
     EXPECT_THAT(odbc->Statements(),
                 ElementsAre("{call dbo.QxWrkAudit(\t 'I','" + std::string(64, 'j') + "','it''s', 1 ,'" +
                             std::string(1023, 'm') + "''','0123456789','', 2 , 3 )}"));
@@ -99,8 +94,9 @@ TEST_F(LogRowsTest, MarkedTargetMessageBecomesARowOfTheCurrentTask)
     std::string line = "QxWrkAudit:I|Other|other_task|1|Rows loaded: 'all'|||99|98";
     ASSERT_TRUE(meta.WriteLogRowFromText(line));
     EXPECT_EQ(line, "");
-    EXPECT_THAT(odbc->Statements(),
-                ElementsAre("{call dbo.QxWrkAudit(\t 'I','Daily','load_x', 812 ,'Rows loaded: ''all''','','', 31 , 7 )}"));
+    EXPECT_THAT(
+        odbc->Statements(),
+        ElementsAre("{call dbo.QxWrkAudit(\t 'I','Daily','load_x', 812 ,'Rows loaded: ''all''','','', 31 , 7 )}"));
 }
 
 TEST_F(LogRowsTest, MarkedErrorAndTaskMessages)
@@ -111,9 +107,10 @@ TEST_F(LogRowsTest, MarkedErrorAndTaskMessages)
     ASSERT_TRUE(meta.WriteLogRowFromText(error));
     std::string task = "QxWrkTask:,1,2";
     ASSERT_TRUE(meta.WriteLogRowFromText(task));
-    EXPECT_THAT(odbc->Statements(),
-                ElementsAre("{call dbo.QxWrkError(\t 'W','Daily','load_x', 812 ,'Check rows','','it''s', 31 , 7 ,'DQ')}",
-                            "{call dbo.QxWrkTask(\t 1 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,2 )}"));
+    EXPECT_THAT(
+        odbc->Statements(),
+        ElementsAre("{call dbo.QxWrkError(\t 'W','Daily','load_x', 812 ,'Check rows','','it''s', 31 , 7 ,'DQ')}",
+                    "{call dbo.QxWrkTask(\t 1 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,2 )}"));
 }
 
 TEST_F(LogRowsTest, UnmarkedOrUnwrittenMessagesStayAsTheyWere)

@@ -8,15 +8,14 @@ using qxtest::Row;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-namespace
-{
+namespace {
 std::vector<std::string> ColumnNames()
 {
     std::vector<std::string> names = {
-        "col_key",       "col_name",     "data_type",      "nulls_flag",     "format",         "display_name",
-        "case_flag",     "compress_flag", "compress_value", "default_value", "numeric_flag",   "src_table",
-        "src_column",    "src_strategy", "transform_type", "transform_code", "attributes",     "join_flag",
-        "key_type",      "pre_join_source", "additive_flag", "zero_key_value", "eul_flag",     "artificial_key_ind"};
+        "col_key",    "col_name",        "data_type",      "nulls_flag",     "format",       "display_name",
+        "case_flag",  "compress_flag",   "compress_value", "default_value",  "numeric_flag", "src_table",
+        "src_column", "src_strategy",    "transform_type", "transform_code", "attributes",   "join_flag",
+        "key_type",   "pre_join_source", "additive_flag",  "zero_key_value", "eul_flag",     "artificial_key_ind"};
     for (int n = 1; n <= 16; ++n)
         names.push_back("doc_" + std::to_string(n));
     return names;
@@ -25,16 +24,14 @@ std::vector<std::string> ColumnNames()
 Row ColumnRow(const std::map<std::string, Cell>& values)
 {
     Row row;
-    for (const auto& column : ColumnNames())
-    {
+    for (const auto& column : ColumnNames()) {
         const auto value = values.find(column);
         row.push_back(value == values.end() ? Null : value->second);
     }
     return row;
 }
 
-class ObjectColumns : public ScriptedReaderTest
-{
+class ObjectColumns : public ScriptedReaderTest {
 protected:
     void ScriptColumns(std::vector<Row> rows) { odbc->On("_col_key").Columns(ColumnNames()).Rows(std::move(rows)); }
 
@@ -67,7 +64,7 @@ std::string Documents(const std::string& prefix)
         list += ", " + prefix + "_doc_" + std::to_string(n);
     return list;
 }
-}
+}  // namespace
 
 TEST_F(ObjectColumns, StatementOfATableAndOfASourceMapping)
 {
@@ -176,26 +173,33 @@ TEST_F(ObjectColumns, ColumnValuesTrimmedAndDerived)
 TEST_F(ObjectColumns, JoinStates)
 {
     ScriptColumns({
-        ColumnRow({{"col_name", "same"}, {"src_table", "s"}, {"src_column", "a"}, {"join_flag", "Y"},
+        ColumnRow({{"col_name", "same"},
+                   {"src_table", "s"},
+                   {"src_column", "a"},
+                   {"join_flag", "Y"},
                    {"pre_join_source", "sales_fact"}}),
-        ColumnRow({{"col_name", "other"}, {"src_table", "s"}, {"src_column", "b"}, {"join_flag", "Y"},
+        ColumnRow({{"col_name", "other"},
+                   {"src_table", "s"},
+                   {"src_column", "b"},
+                   {"join_flag", "Y"},
                    {"pre_join_source", "stage"}}),
-        ColumnRow({{"col_name", "manual"}, {"src_table", "m"}, {"src_column", "c"}, {"join_flag", "Y"},
+        ColumnRow({{"col_name", "manual"},
+                   {"src_table", "m"},
+                   {"src_column", "c"},
+                   {"join_flag", "Y"},
                    {"attributes", "MANUAL_JOIN;"}}),
         ColumnRow({{"col_name", "sibling"}, {"src_table", "m"}, {"src_column", "d"}}),
         ColumnRow({{"col_name", "plain"}, {"src_column", "e"}, {"pre_join_source", "stage"}}),
     });
     const auto list = Read(Table());
     ASSERT_EQ(list->count, 5);
-    struct Expected
-    {
+    struct Expected {
         int32_t joinState;
         int32_t rowJoinState;
         std::string sourceReference;
     };
     const Expected expected[] = {{1, 1, "s.a"}, {3, 3, "stage.b"}, {2, 2, "m.c"}, {2, 0, "m.d"}, {0, 0, "e"}};
-    for (int n = 0; n < 5; ++n)
-    {
+    for (int n = 0; n < 5; ++n) {
         const auto& column = list->columns[static_cast<size_t>(n + 1)];
         EXPECT_EQ(column.joinState, expected[n].joinState) << column.name;
         EXPECT_EQ(column.rowJoinState, expected[n].rowJoinState) << column.name;
@@ -232,8 +236,12 @@ TEST_F(ObjectColumns, FailedFetchLeavesTheListInvalid)
 TEST_F(ObjectColumns, CharacterSetOfAnAttributeText)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"CSET=0007; LATIN", "LATIN"}, {"x;CSET=0003;UNICODE", "UNI"}, {"CSET=0000;LATIN", ""},
-        {"CSET=abcd;LATIN", ""},       {"no set", ""},                 {"CSET=0009;ab", "ab"},
+        {"CSET=0007; LATIN", "LATIN"},
+        {"x;CSET=0003;UNICODE", "UNI"},
+        {"CSET=0000;LATIN", ""},
+        {"CSET=abcd;LATIN", ""},
+        {"no set", ""},
+        {"CSET=0009;ab", "ab"},
     };
     for (const auto& [attributes, characterSet] : cases)
         EXPECT_EQ(CQxlMetaCom::ParseColumnCharacterSet(attributes), characterSet) << attributes;
@@ -243,17 +251,23 @@ TEST_F(ObjectColumns, IndicatorColumnsInEveryDialect)
 {
     const std::string head = "SELECT fc_col_name FROM dbo.qx_fact_col WHERE fc_obj_key = 42 ";
     const std::pair<int32_t, std::string> cases[] = {
-        {2, head + "AND COALESCE(fc_ind_1,'N') <> 'N' AND COALESCE( LTRIM ( RTRIM ( fc_ind_1)),'N') <> '' "
-                   "ORDER BY fc_ind_1;"},
-        {3, head + "AND COALESCE(fc_ind_1,'N') <> 'N' AND COALESCE( LTRIM ( RTRIM ( fc_ind_1)),'N') <> '' "
-                   "ORDER BY fc_ind_1;"},
-        {4, head + "AND COALESCE(fc_ind_1,'N') <> 'N' AND COALESCE( TRIM ( BOTH FROM fc_ind_1),'N') <> '' "
-                   "ORDER BY fc_ind_1;"},
-        {5, "SELECT fc_col_name FROM qx_fact_col WHERE fc_obj_key = 42 AND NVL(LTRIM(RTRIM(fc_ind_1)),'N') <> 'N' "
-            "ORDER BY fc_ind_1"},
+        {2,
+         head +
+             "AND COALESCE(fc_ind_1,'N') <> 'N' AND COALESCE( LTRIM ( RTRIM ( fc_ind_1)),'N') <> '' "
+             "ORDER BY fc_ind_1;"},
+        {3,
+         head +
+             "AND COALESCE(fc_ind_1,'N') <> 'N' AND COALESCE( LTRIM ( RTRIM ( fc_ind_1)),'N') <> '' "
+             "ORDER BY fc_ind_1;"},
+        {4,
+         head +
+             "AND COALESCE(fc_ind_1,'N') <> 'N' AND COALESCE( TRIM ( BOTH FROM fc_ind_1),'N') <> '' "
+             "ORDER BY fc_ind_1;"},
+        {5,
+         "SELECT fc_col_name FROM qx_fact_col WHERE fc_obj_key = 42 AND NVL(LTRIM(RTRIM(fc_ind_1)),'N') <> 'N' "
+         "ORDER BY fc_ind_1"},
     };
-    for (const auto& [repositoryType, sql] : cases)
-    {
+    for (const auto& [repositoryType, sql] : cases) {
         odbc->Reset();
         UseRepository(repositoryType);
         odbc->On("fc_col_name").Columns({"name"}).Rows({{"a "}, {Null}, {""}, {"b"}});
@@ -266,8 +280,8 @@ TEST_F(ObjectColumns, IndicatorColumnsInEveryDialect)
 
 TEST_F(ObjectColumns, RelationshipsGroupTheirParts)
 {
-    const std::vector<std::string> columns = {"rel", "type", "prio", "ptype", "pkey", "ctype", "ckey", "ptab",
-                                              "ctab", "join", "pcol_key", "ccol_key", "pcol", "ccol"};
+    const std::vector<std::string> columns = {"rel",  "type", "prio", "ptype",    "pkey",     "ctype", "ckey",
+                                              "ptab", "ctab", "join", "pcol_key", "ccol_key", "pcol",  "ccol"};
     odbc->On("tj.tj_relationship_key, tj.tj_join_type")
         .Columns(columns)
         .Rows({
@@ -302,8 +316,7 @@ TEST_F(ObjectColumns, RelationshipsGroupTheirParts)
               "tj.tj_child_table, tj.tj_join_key, tj.tj_parent_col_key, tj.tj_child_col_key, tj.tj_parent_column, "
               "tj.tj_child_column FROM (SELECT tj1.tj_relationship_key, tj2.* FROM (SELECT MIN(tj.tj_join_key) "
               "tj_relationship_key, tj.tj_part_group_key, tj.tj_parent_obj_key, tj.tj_child_obj_key FROM (" +
-                  groups +
-                  ") tj GROUP BY tj.tj_part_group_key, tj.tj_parent_obj_key, tj.tj_child_obj_key) tj1 JOIN (" +
+                  groups + ") tj GROUP BY tj.tj_part_group_key, tj.tj_parent_obj_key, tj.tj_child_obj_key) tj1 JOIN (" +
                   groups +
                   ") tj2 ON tj1.tj_part_group_key=tj2.tj_part_group_key AND "
                   "tj1.tj_parent_obj_key=tj2.tj_parent_obj_key AND tj1.tj_child_obj_key=tj2.tj_child_obj_key) tj "

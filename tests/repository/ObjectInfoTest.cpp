@@ -8,8 +8,7 @@ using qxtest::Row;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-namespace
-{
+namespace {
 std::string Documents(const std::string& prefix)
 {
     std::string columns;
@@ -27,23 +26,21 @@ Row ObjectRow(int key, const std::string& name, int type, int targetKey = 0, qxt
     return {key, name, type, targetKey, connectionKey, dbType, database, schema, databaseId, attributes};
 }
 
-Row DetailRow(const std::string& shortName, const std::string& typeIndicator = "N",
-              const std::string& tablespace = "", const std::string& tablespace2 = "")
+Row DetailRow(const std::string& shortName, const std::string& typeIndicator = "N", const std::string& tablespace = "",
+              const std::string& tablespace2 = "")
 {
-    Row row{shortName, "Display", "Described", Null, tablespace, tablespace2, 1, 2, 3, 4, 0, typeIndicator};
+    Row row {shortName, "Display", "Described", Null, tablespace, tablespace2, 1, 2, 3, 4, 0, typeIndicator};
     for (int document = 1; document <= 16; ++document)
-        row.push_back(document == 3 ? qxtest::Cell{std::string("third")} : Null);
+        row.push_back(document == 3 ? qxtest::Cell {std::string("third")} : Null);
     return row;
 }
 
 // Target operations that hand out statements on connections of their own.
-class FakeTargetOperations : public Quorix::TargetAccess::ITargetOperations
-{
+class FakeTargetOperations : public Quorix::TargetAccess::ITargetOperations {
 public:
     ~FakeTargetOperations() override
     {
-        if (connection)
-        {
+        if (connection) {
             SQLFreeStmt(statement, SQL_DROP);
             SQLDisconnect(connection);
             SQLFreeConnect(connection);
@@ -56,8 +53,7 @@ public:
         requestedKeys.push_back(key);
         if (!available)
             return false;
-        if (!connection)
-        {
+        if (!connection) {
             SQLAllocEnv(&environment);
             SQLAllocConnect(environment, &connection);
             const std::u16string name = u"Target";
@@ -79,8 +75,7 @@ public:
         return true;
     }
 
-    bool ReportOdbcError(int, SQLRETURN, std::string sql, std::string message, bool, bool, bool, bool,
-                         bool) override
+    bool ReportOdbcError(int, SQLRETURN, std::string sql, std::string message, bool, bool, bool, bool, bool) override
     {
         reported.push_back(message + sql);
         return true;
@@ -109,10 +104,9 @@ int Lookup(CQxlMetaCom& meta, structQxlObject& object, GetObjectOptions options 
     meta.GetObject(result, object, &options);
     return result;
 }
-}
+}  // namespace
 
-struct ObjectRowCase
-{
+struct ObjectRowCase {
     const char* name;
     int32_t databaseType;
     std::string schema;
@@ -121,9 +115,7 @@ struct ObjectRowCase
     std::string expected;
 };
 
-class ObjectRowDialectTest : public ScriptedRepositoryTest, public testing::WithParamInterface<ObjectRowCase>
-{
-};
+class ObjectRowDialectTest : public ScriptedRepositoryTest, public testing::WithParamInterface<ObjectRowCase> { };
 
 TEST_P(ObjectRowDialectTest, ExactStatement)
 {
@@ -139,15 +131,14 @@ TEST_P(ObjectRowDialectTest, ExactStatement)
     EXPECT_EQ(RepositoryStatements()[0], GetParam().expected);
 }
 
-namespace
-{
+namespace {
 std::string ObjectRowSql(const std::string& coalesce, const std::string& databaseColumn, const std::string& prefix,
                          const std::string& condition, const std::string& terminator)
 {
     return "SELECT oo_obj_key, oo_name, oo_type_key, " + coalesce + "(dt_target_key,0)  , dc_obj_key, dc_db_type_ind" +
-           databaseColumn + ", dt_schema, dc_database_id, dt_tgt_attributes  FROM " + prefix +
-           "qx_obj_object LEFT JOIN " + prefix + "qx_dbc_target ON dt_target_key = oo_target_key LEFT JOIN " +
-           prefix + "qx_dbc_connect ON dc_obj_key = dt_connect_key " + condition + terminator;
+        databaseColumn + ", dt_schema, dc_database_id, dt_tgt_attributes  FROM " + prefix + "qx_obj_object LEFT JOIN " +
+        prefix + "qx_dbc_target ON dt_target_key = oo_target_key LEFT JOIN " + prefix +
+        "qx_dbc_connect ON dc_obj_key = dt_connect_key " + condition + terminator;
 }
 
 const std::string byKey = "WHERE oo_obj_key = 44 ";
@@ -156,21 +147,20 @@ const std::string sqlServerResolved =
     ", CASE WHEN dt_target_key IS NOT NULL THEN CASE WHEN COALESCE(dt_database,'') = '' AND dc_attributes LIKE "
     "'%DataWarehouse;%' THEN db_name() ELSE dt_database END ELSE db_name() END";
 const std::string otherResolved = ", CASE WHEN dt_target_key IS NOT NULL THEN dt_database ELSE '' END";
-}
+}  // namespace
 
 INSTANTIATE_TEST_SUITE_P(
     Dialects, ObjectRowDialectTest,
-    testing::Values(
-        ObjectRowCase{"SqlServerByKey", 2, "dbo.", false, false,
-                      ObjectRowSql("coalesce", ", dt_database", "dbo.", byKey, ";")},
-        ObjectRowCase{"SqlServerByNameResolved", 2, "dbo.", true, true,
-                      ObjectRowSql("coalesce", sqlServerResolved, "dbo.", byName, ";")},
-        ObjectRowCase{"Db2ByKeyResolved", 3, "QXMETA.", false, true,
-                      ObjectRowSql("coalesce", otherResolved, "QXMETA.", byKey, ";")},
-        ObjectRowCase{"TeradataByName", 4, "QXMETA.", true, false,
-                      ObjectRowSql("coalesce", ", dt_database", "QXMETA.", byName, ";")},
-        ObjectRowCase{"OracleByKeyResolved", 5, "QX.", false, true,
-                      ObjectRowSql("nvl", otherResolved, "QX.", byKey, "")}),
+    testing::Values(ObjectRowCase {"SqlServerByKey", 2, "dbo.", false, false,
+                                   ObjectRowSql("coalesce", ", dt_database", "dbo.", byKey, ";")},
+                    ObjectRowCase {"SqlServerByNameResolved", 2, "dbo.", true, true,
+                                   ObjectRowSql("coalesce", sqlServerResolved, "dbo.", byName, ";")},
+                    ObjectRowCase {"Db2ByKeyResolved", 3, "QXMETA.", false, true,
+                                   ObjectRowSql("coalesce", otherResolved, "QXMETA.", byKey, ";")},
+                    ObjectRowCase {"TeradataByName", 4, "QXMETA.", true, false,
+                                   ObjectRowSql("coalesce", ", dt_database", "QXMETA.", byName, ";")},
+                    ObjectRowCase {"OracleByKeyResolved", 5, "QX.", false, true,
+                                   ObjectRowSql("nvl", otherResolved, "QX.", byKey, "")}),
     [](const testing::TestParamInfo<ObjectRowCase>& info) { return info.param.name; });
 
 using ObjectInfoTest = ScriptedRepositoryTest;
@@ -185,9 +175,10 @@ TEST_F(ObjectInfoTest, DetailAndArtificialKeyStatementsOfAFactTable)
     EXPECT_EQ(Lookup(meta, object), ObjectFound);
     const auto statements = odbc->Statements();
     ASSERT_EQ(statements.size(), 3u);
-    EXPECT_EQ(statements[1], "SELECT ft_short_name, ft_display_name, ft_description, ft_schema, ft_tablespace, "
-                             "CAST(NULL AS CHAR), ft_build_key, ft_update_key, ft_get_key, 0, 0, ft_type_ind" +
-                                 Documents("ft") + " FROM dbo.qx_fact_tab WHERE ft_obj_key = 44;");
+    EXPECT_EQ(statements[1],
+              "SELECT ft_short_name, ft_display_name, ft_description, ft_schema, ft_tablespace, "
+              "CAST(NULL AS CHAR), ft_build_key, ft_update_key, ft_get_key, 0, 0, ft_type_ind" +
+                  Documents("ft") + " FROM dbo.qx_fact_tab WHERE ft_obj_key = 44;");
     EXPECT_EQ(statements[2],
               "SELECT fc_col_name, fc_data_type, ft_artificial_seq FROM  dbo.qx_fact_tab, dbo.qx_fact_col WHERE "
               "ft_obj_key = 44 AND ft_obj_key = fc_obj_key AND fc_artificial_key_ind = 'Y' ");
@@ -295,7 +286,7 @@ TEST_F(ObjectInfoTest, NameLookupIsCaseBlindAndReportsTheUpperCasedName)
     structQxlObject found;
     found.name = "sales_fact";
     ASSERT_EQ(Lookup(meta, found, {.noDetail = true}), ObjectFound);
-    EXPECT_EQ(found.objectKey, 2); // the last row wins
+    EXPECT_EQ(found.objectKey, 2);  // the last row wins
     EXPECT_EQ(found.name, "SALES_fact");
     EXPECT_FALSE(found.detailLoaded);
     EXPECT_EQ(found.fullName, "");
@@ -437,10 +428,9 @@ TEST_F(ObjectInfoTest, DefaultSchemaByDatabaseType)
     CQxlMetaCom meta;
     meta.targetOperations = &target;
     odbc->On("SELECT current_schema").Rows({{"public   "}});
-    const std::vector<std::pair<int32_t, std::string>> expected{
-        {2, "dbo"}, {3, "QxMeta"}, {4, "QxMeta"}, {5, "scott"}, {8, "default"}, {7, "public"}};
-    for (const auto& [type, schema] : expected)
-    {
+    const std::vector<std::pair<int32_t, std::string>> expected {{2, "dbo"},   {3, "QxMeta"},  {4, "QxMeta"},
+                                                                 {5, "scott"}, {8, "default"}, {7, "public"}};
+    for (const auto& [type, schema] : expected) {
         std::string out = "unchanged";
         EXPECT_TRUE(meta.GetDefaultSchema(out, type, 21)) << type;
         EXPECT_EQ(out, schema) << type;

@@ -14,8 +14,7 @@
 #include <fstream>
 #include <string>
 
-namespace
-{
+namespace {
 const std::string testKey = "Kx7#pQ2!mZ9@wR4$tY6%uI8^oP0&aS1*";
 const std::string otherKey = "abcdefghijklmnopqrstuvwxyz012345";
 
@@ -35,7 +34,7 @@ std::string Descramble(const std::string& stored, const std::string& key = testK
     EXPECT_TRUE(result.plain.has_value()) << result.error;
     return result.plain.value_or("<failed>");
 }
-}
+}  // namespace
 
 TEST(PasswordDescrambling, RecoversWhatTheEditorScrambled)
 {
@@ -48,10 +47,8 @@ TEST(PasswordDescrambling, ReadsTheEscapedFormOfZeroBytes)
 {
     // Find a plain text whose scrambled body holds a zero byte, so that it is
     // stored in the escaped form.
-    for (char c = 'a'; c <= 'z'; ++c)
-    {
-        for (size_t length = 1; length < 40; ++length)
-        {
+    for (char c = 'a'; c <= 'z'; ++c) {
+        for (size_t length = 1; length < 40; ++length) {
             const std::string plain(length, c);
             const auto stored = ScramblePlain(plain, testKey);
             if (stored[0] != 'z')
@@ -65,12 +62,19 @@ TEST(PasswordDescrambling, ReadsTheEscapedFormOfZeroBytes)
 
 TEST(PasswordDescrambling, ZeroByteInThePlainTextEndsIt)
 {
-    EXPECT_EQ(Descramble(Scramble(std::string("\x06" "ab\0cd", 6), testKey)), "ab");
+    EXPECT_EQ(Descramble(Scramble(std::string("\x06"
+                                              "ab\0cd",
+                                              6),
+                                  testKey)),
+              "ab");
 }
 
 TEST(PasswordDescrambling, LengthByteBeyondTheBodyTakesWhatThereIs)
 {
-    EXPECT_EQ(Descramble(Scramble("\x50" "abc", testKey)), "abc");
+    EXPECT_EQ(Descramble(Scramble("\x50"
+                                  "abc",
+                                  testKey)),
+              "abc");
 }
 
 TEST(PasswordDescrambling, ValuesWithoutABodyAreEmptyAndLongValuesUnchanged)
@@ -93,8 +97,7 @@ TEST(PasswordDescrambling, FailsWithoutAKeyRatherThanGuessing)
 TEST(PasswordDescrambling, FailsForAValueNotScrambledWithTheKey)
 {
     // A counted length of 0 or below cannot come from this key.
-    for (const char counted : {'\0', '\x80', '\xff'})
-    {
+    for (const char counted : {'\0', '\x80', '\xff'}) {
         const auto result = DescrambleStoredValue(Scramble(std::string(1, counted) + "abc", testKey), testKey);
         EXPECT_FALSE(result.plain.has_value()) << static_cast<int>(counted);
         EXPECT_NE(result.error.find("not scrambled with the configured key"), std::string::npos);
@@ -109,8 +112,7 @@ TEST(PasswordDescrambling, KeyComesFromTheKeyFileEntry)
     EXPECT_EQ(UseConnectionPasswordKey({{"RC4 Key", otherKey}}), "");
     EXPECT_EQ(ConnectionPasswordKey(), std::nullopt);
 
-    for (const std::string& bad : {testKey.substr(1), testKey + "x", std::string(31, 'a') + "\t"})
-    {
+    for (const std::string& bad : {testKey.substr(1), testKey + "x", std::string(31, 'a') + "\t"}) {
         EXPECT_NE(SetConnectionPasswordKey(bad), "") << bad;
         EXPECT_EQ(ConnectionPasswordKey(), std::nullopt);
     }

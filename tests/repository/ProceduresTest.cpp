@@ -2,10 +2,8 @@
 
 using qxtest::Null;
 
-namespace
-{
-class Procedures : public ScriptedReaderTest
-{
+namespace {
+class Procedures : public ScriptedReaderTest {
 protected:
     // A procedure row: key, name, lock, type, template, connect, dc_obj_key,
     // db type twice, target, database, schema, attributes, then the header
@@ -14,13 +12,34 @@ protected:
                          std::string attributes = "", std::string databaseId = "")
     {
         odbc->On("FROM dbo.qx_pro_header JOIN")
-            .Columns({"k", "n", "l", "t", "tk", "ck", "dc", "db1", "db2", "tg", "d", "s", "a", "p", "au", "st",
-                      "cr", "up", "co", "u", "state", "doc", "dbid"})
-            .Rows({{31, "load_x", "N", "P", 4, 5, 6, dbType, dbType, targetKey, database, schema, attributes,
-                    "purpose", "me", "ok", "2024-01-01 00:00:00", Null, Null, Null, "Generated", "doc", databaseId}});
+            .Columns({"k", "n", "l",  "t",  "tk", "ck", "dc", "db1", "db2",   "tg",  "d",   "s",
+                      "a", "p", "au", "st", "cr", "up", "co", "u",   "state", "doc", "dbid"})
+            .Rows({{31,
+                    "load_x",
+                    "N",
+                    "P",
+                    4,
+                    5,
+                    6,
+                    dbType,
+                    dbType,
+                    targetKey,
+                    database,
+                    schema,
+                    attributes,
+                    "purpose",
+                    "me",
+                    "ok",
+                    "2024-01-01 00:00:00",
+                    Null,
+                    Null,
+                    Null,
+                    "Generated",
+                    "doc",
+                    databaseId}});
     }
 };
-}
+}  // namespace
 
 TEST_F(Procedures, StatementByKeyAndByQuotedName)
 {
@@ -47,19 +66,17 @@ TEST_F(Procedures, StatementByKeyAndByQuotedName)
 
 TEST_F(Procedures, NamesQualifiedForTheTarget)
 {
-    struct Case
-    {
+    struct Case {
         qxtest::Cell dbType;
         std::string database, schema, attributes, fullName, callName;
     };
     const Case cases[] = {
-        {int64_t{2}, "dw", "", "", "dw..load_x", "load_x"},
-        {int64_t{2}, "dw", "etl ", "", "dw.etl.load_x", "etl.load_x"},
-        {int64_t{6}, "nz", "adm", "", "nz.adm.load_x", "load_x"},
-        {int64_t{5}, "", "ETL", "TGTENCAP=\"\";", "\"ETL\".load_x", "\"ETL\".load_x"},
+        {int64_t {2}, "dw", "", "", "dw..load_x", "load_x"},
+        {int64_t {2}, "dw", "etl ", "", "dw.etl.load_x", "etl.load_x"},
+        {int64_t {6}, "nz", "adm", "", "nz.adm.load_x", "load_x"},
+        {int64_t {5}, "", "ETL", "TGTENCAP=\"\";", "\"ETL\".load_x", "\"ETL\".load_x"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         odbc->Reset();
         ScriptProcedure(c.dbType, 9, c.database, c.schema, c.attributes);
         odbc->On("SELECT ta_ind_1").Columns({"i"}).Rows({{"N"}, {"Y"}});
@@ -79,15 +96,15 @@ TEST_F(Procedures, NamesQualifiedForTheTarget)
 TEST_F(Procedures, WithoutTargetTeradataUsesTheRepositoryDatabase)
 {
     UseRepository(4);
-    odbc->On("qx_pro_header JOIN").Columns({"k"}).Rows({{31, "load_x", "N", "T", 4, 5, Null, Null, Null, Null, Null,
-                                                          Null, Null, Null, Null, Null, Null, Null, Null, Null,
-                                                          "Generated", Null, Null}});
+    odbc->On("qx_pro_header JOIN").Columns({"k"}).Rows({{31,   "load_x", "N",  "T",  4,           5,    Null, Null,
+                                                         Null, Null,     Null, Null, Null,        Null, Null, Null,
+                                                         Null, Null,     Null, Null, "Generated", Null, Null}});
     structQxlProcedure procedure;
     procedure.procedureKey = 31;
     ASSERT_TRUE(meta->GetProcedureInfo(procedure)) << meta->lastErrorText;
     EXPECT_EQ(procedure.dbType, 4);
     EXPECT_EQ(procedure.database, "QxMeta");
-    EXPECT_EQ(procedure.connectionKey, 4); // a BTEQ procedure runs on its template's connection
+    EXPECT_EQ(procedure.connectionKey, 4);  // a BTEQ procedure runs on its template's connection
     EXPECT_EQ(procedure.fullName, "QxMeta.load_x");
 }
 
@@ -102,7 +119,7 @@ TEST_F(Procedures, ParametersOfAnObjectOnceEachWithTheirValues)
     object.objectType = 5;
     ASSERT_TRUE(meta->GetProcedureParameters(procedure, object));
     using Pairs = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(procedure.parameters, (Pairs{{"A", "1"}, {"b", "$Pb$"}, {"LONG", std::string(4000, 'x')}}));
+    EXPECT_EQ(procedure.parameters, (Pairs {{"A", "1"}, {"b", "$Pb$"}, {"LONG", std::string(4000, 'x')}}));
 }
 
 TEST_F(Procedures, StandAloneProceduresCollectFromEveryUser)
@@ -117,9 +134,10 @@ TEST_F(Procedures, StandAloneProceduresCollectFromEveryUser)
     EXPECT_EQ(procedure.parameters[1].first, "B");
     const auto sql = OnlyStatementWith("objlist");
     EXPECT_THAT(sql, testing::StartsWith("SELECT DISTINCT obj_key, is_source_mapping FROM (SELECT "));
-    EXPECT_THAT(sql, testing::EndsWith("UNION SELECT smt_source_mapping_key obj_key, 1 is_source_mapping FROM "
-                                       "dbo.qx_source_mapping_tab WHERE smt_build_key = 31 OR smt_update_key = 31) "
-                                       "objlist;"));
+    EXPECT_THAT(sql,
+                testing::EndsWith("UNION SELECT smt_source_mapping_key obj_key, 1 is_source_mapping FROM "
+                                  "dbo.qx_source_mapping_tab WHERE smt_build_key = 31 OR smt_update_key = 31) "
+                                  "objlist;"));
     EXPECT_THAT(sql, testing::HasSubstr("FROM dbo.qx_fact_tab WHERE ft_build_key = 31 UNION "));
     EXPECT_THAT(sql, testing::Not(testing::HasSubstr("qx_ZA")));
 }

@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 structQxlTargetAttributes Quoting()
 {
     structQxlTargetAttributes attributes;
@@ -12,8 +11,8 @@ structQxlTargetAttributes Quoting()
     return attributes;
 }
 
-structQxlObject Object(int32_t dbType, int32_t objectType, std::string database, std::string schema,
-                       std::string name, int32_t targetKey = 1)
+structQxlObject Object(int32_t dbType, int32_t objectType, std::string database, std::string schema, std::string name,
+                       int32_t targetKey = 1)
 {
     structQxlObject object;
     object.connectionDbType = object.targetDbType = dbType;
@@ -24,10 +23,9 @@ structQxlObject Object(int32_t dbType, int32_t objectType, std::string database,
     object.name = std::move(name);
     return object;
 }
-}
+}  // namespace
 
-struct QualifiedNameCase
-{
+struct QualifiedNameCase {
     const char* name;
     structQxlObject object;
     bool quote;
@@ -36,14 +34,12 @@ struct QualifiedNameCase
     std::string referenceName;
 };
 
-class BuildQualifiedNamesTest : public testing::TestWithParam<QualifiedNameCase>
-{
-};
+class BuildQualifiedNamesTest : public testing::TestWithParam<QualifiedNameCase> { };
 
 TEST_P(BuildQualifiedNamesTest, Builds)
 {
     auto object = GetParam().object;
-    object.BuildQualifiedNames(GetParam().quote ? Quoting() : structQxlTargetAttributes{});
+    object.BuildQualifiedNames(GetParam().quote ? Quoting() : structQxlTargetAttributes {});
     EXPECT_EQ(object.fullName, GetParam().fullName);
     EXPECT_EQ(object.schemaName, GetParam().schemaName);
     EXPECT_EQ(object.referenceName, GetParam().referenceName);
@@ -51,25 +47,24 @@ TEST_P(BuildQualifiedNamesTest, Builds)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BuildQualifiedNamesTest,
-    testing::Values(
-        QualifiedNameCase{"SqlServerQuoted", Object(2, 5, "", "dbo", "sales"), true, "\"dbo\".sales",
-                          "\"dbo\".sales", "\"dbo\".sales"},
-        QualifiedNameCase{"Greenplum", Object(7, 5, "dw", "public", "sales"), false, "dw.public.sales",
-                          "public.sales", "dw.public.sales"},
-        QualifiedNameCase{"Db2WithoutSchema", Object(3, 5, "DWDB", "", "sales"), false, "DWDB..sales", "sales",
-                          "DWDB..sales"},
-        QualifiedNameCase{"OracleUsesSchemaName", Object(5, 5, "ORCL", "DW", "SALES"), false, "DW.SALES",
-                          "DW.SALES", "DW.SALES"},
-        QualifiedNameCase{"TeradataWithoutTarget", Object(4, 5, "dwdb  ", "ignored", "sales", 0), true,
-                          "dwdb.sales", "dwdb.sales", "dwdb.sales"},
-        QualifiedNameCase{"TeradataWithTargetSingleDot", Object(4, 5, "dwdb", "", "sales"), false, "dwdb.sales",
-                          "sales", "dwdb.sales"},
-        QualifiedNameCase{"SqlServerViewReferencedBySchema", Object(2, 12, "dw", "dbo", "v_sales"), false,
-                          "dw.dbo.v_sales", "dbo.v_sales", "dbo.v_sales"},
-        QualifiedNameCase{"TrailingBlanksCut", Object(2, 5, "dw  ", "dbo ", "t"), false, "dw.dbo.t", "dbo.t",
-                          "dw.dbo.t"},
-        QualifiedNameCase{"QuoteInIdentifierDoubled", Object(2, 5, "", "we\"ird", "t"), true, "\"we\"\"ird\".t",
-                          "\"we\"\"ird\".t", "\"we\"\"ird\".t"}),
+    testing::Values(QualifiedNameCase {"SqlServerQuoted", Object(2, 5, "", "dbo", "sales"), true, "\"dbo\".sales",
+                                       "\"dbo\".sales", "\"dbo\".sales"},
+                    QualifiedNameCase {"Greenplum", Object(7, 5, "dw", "public", "sales"), false, "dw.public.sales",
+                                       "public.sales", "dw.public.sales"},
+                    QualifiedNameCase {"Db2WithoutSchema", Object(3, 5, "DWDB", "", "sales"), false, "DWDB..sales",
+                                       "sales", "DWDB..sales"},
+                    QualifiedNameCase {"OracleUsesSchemaName", Object(5, 5, "ORCL", "DW", "SALES"), false, "DW.SALES",
+                                       "DW.SALES", "DW.SALES"},
+                    QualifiedNameCase {"TeradataWithoutTarget", Object(4, 5, "dwdb  ", "ignored", "sales", 0), true,
+                                       "dwdb.sales", "dwdb.sales", "dwdb.sales"},
+                    QualifiedNameCase {"TeradataWithTargetSingleDot", Object(4, 5, "dwdb", "", "sales"), false,
+                                       "dwdb.sales", "sales", "dwdb.sales"},
+                    QualifiedNameCase {"SqlServerViewReferencedBySchema", Object(2, 12, "dw", "dbo", "v_sales"), false,
+                                       "dw.dbo.v_sales", "dbo.v_sales", "dbo.v_sales"},
+                    QualifiedNameCase {"TrailingBlanksCut", Object(2, 5, "dw  ", "dbo ", "t"), false, "dw.dbo.t",
+                                       "dbo.t", "dw.dbo.t"},
+                    QualifiedNameCase {"QuoteInIdentifierDoubled", Object(2, 5, "", "we\"ird", "t"), true,
+                                       "\"we\"\"ird\".t", "\"we\"\"ird\".t", "\"we\"\"ird\".t"}),
     [](const testing::TestParamInfo<QualifiedNameCase>& info) { return info.param.name; });
 
 TEST(ParseTargetAttributes, ReadsClosedValuesAtTheirFirstOccurrence)
@@ -80,7 +75,7 @@ TEST(ParseTargetAttributes, ReadsClosedValuesAtTheirFirstOccurrence)
     EXPECT_TRUE(attributes.QuotesIdentifiers());
     EXPECT_EQ(attributes.color, 12);
     EXPECT_EQ(attributes.owner, "first");
-    EXPECT_EQ(attributes.tempDatabase, ""); // no closing ";"
+    EXPECT_EQ(attributes.tempDatabase, "");  // no closing ";"
 }
 
 TEST(ParseTargetAttributes, EmptyTextClearsEarlierValues)

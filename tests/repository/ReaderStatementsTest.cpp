@@ -2,14 +2,10 @@
 
 #include <functional>
 
-namespace
-{
-class ReaderStatements : public ScriptedReaderTest
-{
-};
+namespace {
+class ReaderStatements : public ScriptedReaderTest { };
 
-struct StatementCase
-{
+struct StatementCase {
     std::string name;
     std::string fragment;
     std::function<void(CQxlMetaCom&)> run;
@@ -45,7 +41,7 @@ const std::vector<StatementCase>& Cases()
          },
          [](const std::string& p, const std::string& t) {
              return "SELECT " + ExportColumns() + " FROM " + p + "qx_export_tab WHERE UPPER(et_table_name) = 'O''X'" +
-                    t;
+                 t;
          }},
         {"export source tables", "qx_export_col WHERE",
          [](CQxlMetaCom& meta) {
@@ -62,16 +58,15 @@ const std::vector<StatementCase>& Cases()
          },
          [](const std::string& p, const std::string& t) {
              return "SELECT dc_work_dir FROM " + p + "qx_dbc_connect JOIN " + p +
-                    "qx_export_tab ON et_connect_key = dc_obj_key AND et_obj_key = 12" + t;
+                 "qx_export_tab ON et_connect_key = dc_obj_key AND et_obj_key = 12" + t;
          }},
-        {"export source type", "UPPER(oo_name) IN",
-         [](CQxlMetaCom& meta) { meta.GetExportSourceDbType(12); },
+        {"export source type", "UPPER(oo_name) IN", [](CQxlMetaCom& meta) { meta.GetExportSourceDbType(12); },
          [](const std::string& p, const std::string& t) {
              return "SELECT dc_db_type_ind FROM " + p + "qx_obj_object LEFT OUTER JOIN " + p +
-                    "qx_dbc_target  ON oo_target_key = dt_target_key LEFT OUTER JOIN " + p +
-                    "qx_dbc_connect ON dc_obj_key = dt_connect_key WHERE UPPER(oo_name) IN (SELECT DISTINCT "
-                    "UPPER(ec_src_table) FROM " +
-                    p + "qx_export_col WHERE ec_obj_key = 12) " + t;
+                 "qx_dbc_target  ON oo_target_key = dt_target_key LEFT OUTER JOIN " + p +
+                 "qx_dbc_connect ON dc_obj_key = dt_connect_key WHERE UPPER(oo_name) IN (SELECT DISTINCT "
+                 "UPPER(ec_src_table) FROM " +
+                 p + "qx_export_col WHERE ec_obj_key = 12) " + t;
          }},
         {"load table", "qx_load_tab",
          [](CQxlMetaCom& meta) {
@@ -90,11 +85,11 @@ const std::vector<StatementCase>& Cases()
                     "lt_trig_name, lt_trig_path,lt_trig_name_rename, lt_trig_path_rename, lt_trig_delimiter, "
                     "lt_trig_prefix, lt_file_delimiter, lt_file_header_line, lt_file_parsed, ph_name, "
                     "lt_script_connect_key, sh_script_language_key, sl_name FROM " +
-                    p + "qx_load_tab LEFT OUTER JOIN " + p +
-                    "qx_dbc_connect srcCon ON lt_connect_key = srcCon.dc_obj_key LEFT OUTER JOIN " + p +
-                    "qx_scr_header ON lt_script_key = sh_obj_key LEFT OUTER JOIN " + p +
-                    "qx_pro_header ON lt_procedure_key = ph_obj_key LEFT OUTER JOIN " + p +
-                    "qx_script_language ON sh_script_language_key = sl_key WHERE lt_obj_key = 21 " + t;
+                 p + "qx_load_tab LEFT OUTER JOIN " + p +
+                 "qx_dbc_connect srcCon ON lt_connect_key = srcCon.dc_obj_key LEFT OUTER JOIN " + p +
+                 "qx_scr_header ON lt_script_key = sh_obj_key LEFT OUTER JOIN " + p +
+                 "qx_pro_header ON lt_procedure_key = ph_obj_key LEFT OUTER JOIN " + p +
+                 "qx_script_language ON sh_script_language_key = sl_key WHERE lt_obj_key = 21 " + t;
          }},
         {"ui configuration names", "uc_type FROM",
          [](CQxlMetaCom& meta) {
@@ -104,7 +99,7 @@ const std::vector<StatementCase>& Cases()
          [](const std::string& p, const std::string& t) {
              const std::string from = "FROM " + p + "qx_table_attributes WHERE ta_type = 'N' AND ta_obj_key = 21";
              return "SELECT uc_name, uc_type FROM " + p + "qx_ui_config WHERE uc_key = (SELECT ta_val_1 " + from +
-                    ") OR uc_key = (SELECT ta_val_2 " + from + ")" + t;
+                 ") OR uc_key = (SELECT ta_val_2 " + from + ")" + t;
          }},
         {"ui configuration", "uc_config_json",
          [](CQxlMetaCom& meta) {
@@ -128,14 +123,13 @@ const std::vector<StatementCase>& Cases()
                     "THEN NULL          WHEN ua_name IS NULL THEN 'Unknown User'         ELSE ua_name END,CASE WHEN "
                     "sh_updated is NULL THEN 'Generated' WHEN sh_created<=sh_updated THEN 'Modified' ELSE "
                     "'Generated' END, sh_doc_3, sh_script_language_key, sl_name FROM " +
-                    p + "qx_scr_header JOIN " + p + "qx_obj_object ON sh_obj_key = oo_obj_key LEFT JOIN " + p +
-                    "qx_dbc_target ON dt_target_key = oo_target_key LEFT JOIN " + p +
-                    "qx_dbc_connect ON dc_obj_key = dt_connect_key LEFT OUTER JOIN " + p +
-                    "qx_user_adm  ON sh_user_key = ua_user_key LEFT OUTER JOIN " + p +
-                    "qx_script_language  ON sh_script_language_key = sl_key WHERE sh_name = 's''1' " + t;
+                 p + "qx_scr_header JOIN " + p + "qx_obj_object ON sh_obj_key = oo_obj_key LEFT JOIN " + p +
+                 "qx_dbc_target ON dt_target_key = oo_target_key LEFT JOIN " + p +
+                 "qx_dbc_connect ON dc_obj_key = dt_connect_key LEFT OUTER JOIN " + p +
+                 "qx_user_adm  ON sh_user_key = ua_user_key LEFT OUTER JOIN " + p +
+                 "qx_script_language  ON sh_script_language_key = sl_key WHERE sh_name = 's''1' " + t;
          }},
-        {"script code", "sl_line FROM",
-         [](CQxlMetaCom& meta) { meta.GetScriptCode(33); },
+        {"script code", "sl_line FROM", [](CQxlMetaCom& meta) { meta.GetScriptCode(33); },
          [](const std::string& p, const std::string& t) {
              return "SELECT sl_line FROM " + p + "qx_scr_line WHERE sl_obj_key = 33 ORDER BY sl_line_no" + t;
          }},
@@ -174,7 +168,7 @@ const std::vector<StatementCase>& Cases()
          [](const std::string& p, const std::string& t) {
              return "SELECT vt_view_where,  vt_type_ind, vt_where, vt_attributes, vt_gen_spec, vt_post_fix, "
                     "vt_lock_mode FROM " +
-                    p + "qx_view_tab WHERE vt_obj_key = 44 " + t;
+                 p + "qx_view_tab WHERE vt_obj_key = 44 " + t;
          }},
         {"dimension view", "qx_dim_tab",
          [](CQxlMetaCom& meta) {
@@ -187,21 +181,19 @@ const std::vector<StatementCase>& Cases()
          [](const std::string& p, const std::string& t) {
              return "SELECT dt_view_where,  dt_type_ind, dt_where, dt_attributes, dt_gen_spec, dt_post_fix,CAST(NULL "
                     "AS CHAR) FROM " +
-                    p + "qx_dim_tab WHERE dt_obj_key = 44 " + t;
+                 p + "qx_dim_tab WHERE dt_obj_key = 44 " + t;
          }},
     };
     return cases;
 }
-}
+}  // namespace
 
 TEST_F(ReaderStatements, ExactTextOfEveryDialect)
 {
-    for (const int32_t type : {2, 3, 4, 5})
-    {
+    for (const int32_t type : {2, 3, 4, 5}) {
         const std::string prefix = type == 5 ? "" : "dbo.";
         const std::string terminator = type == 5 ? "" : ";";
-        for (const auto& c : Cases())
-        {
+        for (const auto& c : Cases()) {
             odbc->Reset();
             UseRepository(type);
             c.run(*meta);
@@ -217,7 +209,7 @@ TEST_F(ReaderStatements, ExportRowCleanedAndCountedOnce)
 {
     std::vector<std::string> names(77, "c");
     qxtest::Row row(77, qxtest::Null);
-    row[0] = int64_t{12};
+    row[0] = int64_t {12};
     row[23] = std::string(" a = 1;\r\n\tAND b = 2; ");
     row[33] = std::string(" out.csv\t");
     row[49] = std::string("UseTempTable=true");
@@ -227,7 +219,7 @@ TEST_F(ReaderStatements, ExportRowCleanedAndCountedOnce)
     ASSERT_TRUE(meta->GetQxlExportInfo(e));
     EXPECT_EQ(e.whereClause, "a = 1  AND b = 2");
     EXPECT_EQ(e.fileName, "out.csv");
-    EXPECT_EQ(e.useTempTable, 0); // no ";" after the flag
+    EXPECT_EQ(e.useTempTable, 0);  // no ";" after the flag
     EXPECT_EQ(e.connectKey, -1);
     EXPECT_EQ(e.procedureKey, 0);
 
@@ -242,8 +234,7 @@ TEST_F(ReaderStatements, ExportRowCleanedAndCountedOnce)
 
 TEST_F(ReaderStatements, UserDefinedViewDefinitions)
 {
-    struct Case
-    {
+    struct Case {
         std::string genSpec;
         int32_t dbType;
         int32_t complete, replace;
@@ -252,10 +243,10 @@ TEST_F(ReaderStatements, UserDefinedViewDefinitions)
         {"  CREATE VIEW v", 5, 1, 0}, {"Replace view v", 3, 1, 1}, {"SELECT 1", 5, 0, 1},
         {"SELECT 1", 3, 0, 0},        {"alter view v", 2, 1, 1},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         odbc->Reset();
-        odbc->On("qx_view_tab").Columns({"vw", "t", "w", "a", "g", "p", "l"})
+        odbc->On("qx_view_tab")
+            .Columns({"vw", "t", "w", "a", "g", "p", "l"})
             .Rows({{"", "U", "", "", c.genSpec, "", qxtest::Null}});
         structQxlObject view;
         view.objectType = 18;
@@ -266,10 +257,10 @@ TEST_F(ReaderStatements, UserDefinedViewDefinitions)
         EXPECT_EQ(info.replaceAllowed, c.replace) << c.genSpec << "/" << c.dbType;
     }
     const std::pair<std::string, std::string> markers[] = {{"x~ENDGEN~;ab", "ab"}, {"x~ENDGEN~;a", ""}};
-    for (const auto& [genSpec, kept] : markers)
-    {
+    for (const auto& [genSpec, kept] : markers) {
         odbc->Reset();
-        odbc->On("qx_view_tab").Columns({"vw", "t", "w", "a", "g", "p", "l"})
+        odbc->On("qx_view_tab")
+            .Columns({"vw", "t", "w", "a", "g", "p", "l"})
             .Rows({{"", "U", "", "", genSpec, "", qxtest::Null}});
         structQxlObject view;
         view.objectType = 18;

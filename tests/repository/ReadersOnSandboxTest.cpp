@@ -17,8 +17,7 @@ using Quorix::SandboxTest::SandboxSession;
 using testing::ElementsAre;
 using testing::Pair;
 
-namespace
-{
+namespace {
 const std::string testKey = "sandbox-key-0123456789-abcdefghi";
 
 // A password as the repository editor stores it, under the test's own key.
@@ -38,7 +37,7 @@ std::string Literal(const std::string& text)
 
 std::time_t LocalNoon(int year, int month, int day)
 {
-    std::tm local{};
+    std::tm local {};
     local.tm_year = year - 1900;
     local.tm_mon = month - 1;
     local.tm_mday = day;
@@ -47,8 +46,7 @@ std::time_t LocalNoon(int year, int month, int day)
     return std::mktime(&local);
 }
 
-class ReadersOnSandbox : public testing::Test
-{
+class ReadersOnSandbox : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -68,14 +66,13 @@ protected:
     std::unique_ptr<SandboxSession> session;
     std::unique_ptr<CQxlMetaCom> meta;
 };
-}
+}  // namespace
 
 TEST_F(ReadersOnSandbox, ConnectionWithScrambledCredentialsConnectStringAndAttributes)
 {
     ASSERT_EQ(SetConnectionPasswordKey(testKey), "");
     const std::string authentication = "DefODBCUser~=01;ExtPwdSecMode~=01;AdminUserSecMode~=00;";
-    Run({"DELETE FROM qx_dbc_connect WHERE dc_obj_key = 501",
-         "DELETE FROM qx_dbc_target WHERE dt_connect_key = 501",
+    Run({"DELETE FROM qx_dbc_connect WHERE dc_obj_key = 501", "DELETE FROM qx_dbc_target WHERE dt_connect_key = 501",
          "INSERT INTO qx_dbc_connect (dc_obj_key, dc_name, dc_type, dc_odbc_source, dc_extract_userid, "
          "dc_extract_pwd, dc_admin_userid, dc_attributes, dc_connect_string, dc_telnet_attributes, dc_db_type_ind, "
          "dc_authentication) VALUES (501, 'O''Brien Sales', 'D', 'sales_dsn', 'loader', " +
@@ -103,7 +100,7 @@ TEST_F(ReadersOnSandbox, ConnectionWithScrambledCredentialsConnectStringAndAttri
     EXPECT_EQ(connection.connectString.jdbcDriver, "mssq");
     EXPECT_TRUE(connection.connectString.properties.empty());
     EXPECT_EQ(connection.telnet.sshPath, "/bin/ssh");
-    EXPECT_EQ(connection.targetKeys, (std::set<int32_t>{501, 502}));
+    EXPECT_EQ(connection.targetKeys, (std::set<int32_t> {501, 502}));
 
     structQxlTarget target;
     target.targetKey = 501;
@@ -155,13 +152,11 @@ TEST_F(ReadersOnSandbox, TableAttributesOfEachRequestKind)
          "(0, 'Z', 'newest', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 9), "
          "(0, 'Z', 'older', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 3)"});
     const std::pair<int, std::string> cases[] = {
-        {2, "P1"},   {3, "P3P4"},  {4, "S1"},          {5, "S5"},  {6, "S6"},   {7, "S7"},    {8, "S8"},
-        {9, "P6P7"}, {10, "S12"},  {11, "A1A3"},       {12, "D1D2D3D4D5"},      {13, "A10"},  {14, "O1"},
-        {15, "B1"},  {16, "T1T2T5"}, {17, "M10"},      {18, "GO"}, {19, "C2C3"}, {20, "C5C6"}, {21, "E1"},
-        {23, "Y"},
+        {2, "P1"},      {3, "P3P4"}, {4, "S1"},    {5, "S5"},          {6, "S6"},    {7, "S7"},  {8, "S8"},
+        {9, "P6P7"},    {10, "S12"}, {11, "A1A3"}, {12, "D1D2D3D4D5"}, {13, "A10"},  {14, "O1"}, {15, "B1"},
+        {16, "T1T2T5"}, {17, "M10"}, {18, "GO"},   {19, "C2C3"},       {20, "C5C6"}, {21, "E1"}, {23, "Y"},
     };
-    for (const auto& [request, expected] : cases)
-    {
+    for (const auto& [request, expected] : cases) {
         std::string text;
         int found = 0;
         ASSERT_TRUE(meta->GetTableAttribute(511, request, text, found)) << request << ": " << meta->lastErrorText;
@@ -270,10 +265,8 @@ TEST_F(ReadersOnSandbox, IndexesDueTodayAndTheirTimestamp)
 
 TEST_F(ReadersOnSandbox, FullStorageRecord)
 {
-    Run({"DELETE FROM qx_fact_tab WHERE ft_obj_key = 541",
-         "DELETE FROM qx_fact_col WHERE fc_obj_key = 541",
-         "DELETE FROM qx_index_header WHERE ih_obj_key = 541",
-         "DELETE FROM qx_table_attributes WHERE ta_obj_key = 541",
+    Run({"DELETE FROM qx_fact_tab WHERE ft_obj_key = 541", "DELETE FROM qx_fact_col WHERE fc_obj_key = 541",
+         "DELETE FROM qx_index_header WHERE ih_obj_key = 541", "DELETE FROM qx_table_attributes WHERE ta_obj_key = 541",
          "INSERT INTO qx_fact_tab (ft_obj_key, ft_initial_kb, ft_next_kb, ft_min_extents, ft_max_extents, "
          "ft_pct_increase, ft_pct_free, ft_post_fix, ft_multiset_ind, ft_fallback_ind, ft_data_block_size, "
          "ft_attributes, ft_indexspace, ft_type_ind, ft_primary_index_unique, ft_part_function, ft_part_scheme) "

@@ -7,8 +7,7 @@ using qxtest::Row;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-namespace
-{
+namespace {
 // The object row of a repository object without a target.
 Row ObjectRow(int key, const std::string& name, int type)
 {
@@ -18,11 +17,11 @@ Row ObjectRow(int key, const std::string& name, int type)
 // A detail row with its short name; the rest empty.
 Row DetailRow(const std::string& shortName)
 {
-    Row row{shortName, Null, Null, Null, Null, Null, 0, 0, 0, 0, 0, "N"};
+    Row row {shortName, Null, Null, Null, Null, Null, 0, 0, 0, 0, 0, "N"};
     row.resize(28, Null);
     return row;
 }
-}
+}  // namespace
 
 using RepositoryNamesTest = ScriptedRepositoryTest;
 
@@ -62,8 +61,7 @@ TEST_F(RepositoryNamesTest, StandardColumnNamesByRow)
 TEST_F(RepositoryNamesTest, KeyColumnsComeFromTablesWithAnArtificialKey)
 {
     odbc->On("qx_meta_names")
-        .Rows({{"dss_source_system", "DSS_SOURCE_SYSTEM", Null, Null},
-               {"dss_fact_table", "sales_fact", Null, Null}});
+        .Rows({{"dss_source_system", "DSS_SOURCE_SYSTEM", Null, Null}, {"dss_fact_table", "sales_fact", Null, Null}});
     odbc->On("UPPER(oo_name) = 'SALES_FACT'").Rows({ObjectRow(12, "sales_fact", 5)});
     odbc->On("FROM dbo.qx_fact_tab WHERE").Rows({DetailRow("sales")});
     odbc->On("dbo.qx_fact_col").Rows({{"sk_sales  ", "integer", Null}});
@@ -128,8 +126,7 @@ TEST_F(RepositoryNamesTest, ObjectTypeNamesOnOracleHaveNoTerminator)
 
 TEST_F(RepositoryNamesTest, FileSequenceIsTheFallbackExceptOnOracle)
 {
-    for (const int32_t type : {2, 3, 4})
-    {
+    for (const int32_t type : {2, 3, 4}) {
         UseRepository(type, "dbo.");
         CQxlMetaCom meta;
         int32_t value = 0;

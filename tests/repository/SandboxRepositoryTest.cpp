@@ -11,10 +11,8 @@
 using Quorix::SandboxTest::SandboxSession;
 using Quorix::SandboxTest::UniqueName;
 
-namespace
-{
-class SandboxRepositoryTest : public testing::Test
-{
+namespace {
+class SandboxRepositoryTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -22,7 +20,7 @@ protected:
         InitialiseGlobalStatics("QxSandbox", "qxadmin", "", "QxSandbox_SQLS", "", 2, 1);
         jobName = UniqueName("repo", 40);
         sequence = std::stoi(session->Scalar("SELECT COALESCE(MAX(wjr_sequence), 0) + 1000 FROM qx_wrk_job_run")) +
-                   static_cast<int>(::getpid() % 1000);
+            static_cast<int>(::getpid() % 1000);
     }
 
     std::string Count(const std::string& table, const std::string& condition) const
@@ -34,30 +32,32 @@ protected:
     std::string jobName;
     int sequence = 0;
 };
-}
+}  // namespace
 
 TEST_F(SandboxRepositoryTest, AuditErrorAndTaskRowsLandThroughTheProcedures)
 {
     CQxlMetaCom meta;
-    ASSERT_TRUE(meta.WriteAuditRow("INFO", jobName, "load_x", sequence, "it's " + std::string(2000, 'm'), "", "", 31,
-                                   7))
+    ASSERT_TRUE(
+        meta.WriteAuditRow("INFO", jobName, "load_x", sequence, "it's " + std::string(2000, 'm'), "", "", 31, 7))
         << meta.lastErrorText;
     EXPECT_EQ(session->Scalar("SELECT wa_status || '|' || wa_task || '|' || wa_sequence || '|' || length(wa_message) "
                               "|| '|' || left(wa_message, 6) || '|' || wa_task_key || '|' || wa_job_key "
-                              "FROM qx_wrk_audit_log WHERE wa_job = '" + jobName + "'"),
+                              "FROM qx_wrk_audit_log WHERE wa_job = '" +
+                              jobName + "'"),
               "I|load_x|" + std::to_string(sequence) + "|1024|it's m|31|7");
 
-    ASSERT_TRUE(meta.WriteErrorRow("E", jobName, "load_x", sequence, "failed", "208", "Invalid object 'x'", 31, 7,
-                                   "SQL"))
+    ASSERT_TRUE(
+        meta.WriteErrorRow("E", jobName, "load_x", sequence, "failed", "208", "Invalid object 'x'", 31, 7, "SQL"))
         << meta.lastErrorText;
     EXPECT_EQ(session->Scalar("SELECT wd_db_msg_code || '|' || wd_db_msg_desc || '|' || wd_msg_type_code FROM "
-                              "qx_wrk_error_log WHERE wd_job = '" + jobName + "'"),
+                              "qx_wrk_error_log WHERE wd_job = '" +
+                              jobName + "'"),
               "208|Invalid object 'x'|SQL");
 
     ASSERT_TRUE(meta.WriteTaskRow(sequence, 2, 3, 4, 5, 6, 7, 8, 9, 10)) << meta.lastErrorText;
-    EXPECT_EQ(session->Scalar("SELECT tr_value10 FROM qx_sandbox_task_row WHERE tr_value1 = " +
-                              std::to_string(sequence)),
-              "10");
+    EXPECT_EQ(
+        session->Scalar("SELECT tr_value10 FROM qx_sandbox_task_row WHERE tr_value1 = " + std::to_string(sequence)),
+        "10");
 }
 
 TEST_F(SandboxRepositoryTest, FailedStatementAndTargetMessagesReportForTheCurrentTask)
@@ -71,15 +71,20 @@ TEST_F(SandboxRepositoryTest, FailedStatementAndTargetMessagesReportForTheCurren
 
     EXPECT_EQ(meta.GetJobName(-1), "");
     EXPECT_EQ(meta.lastErrorText, "Attempt to read job name has failed!\n");
-    EXPECT_EQ(Count("qx_wrk_error_log", "wd_job = '" + jobName + "' AND wd_message = 'Attempt to read job name has "
-                                        "failed!\n' AND wd_status = 'E' AND wd_task_key = 31"),
+    EXPECT_EQ(Count("qx_wrk_error_log",
+                    "wd_job = '" + jobName +
+                        "' AND wd_message = 'Attempt to read job name has "
+                        "failed!\n' AND wd_status = 'E' AND wd_task_key = 31"),
               "1");
 
     std::string line = "QxWrkAudit:W|other|other|1|Rows rejected: 3|||1|1";
     ASSERT_TRUE(meta.WriteLogRowFromText(line)) << meta.lastErrorText;
     EXPECT_EQ(line, "");
-    EXPECT_EQ(Count("qx_wrk_audit_log", "wa_job = '" + jobName + "' AND wa_status = 'W' AND wa_message = 'Rows "
-                                        "rejected: 3' AND wa_sequence = " + std::to_string(sequence)),
+    EXPECT_EQ(Count("qx_wrk_audit_log",
+                    "wa_job = '" + jobName +
+                        "' AND wa_status = 'W' AND wa_message = 'Rows "
+                        "rejected: 3' AND wa_sequence = " +
+                        std::to_string(sequence)),
               "1");
 }
 
@@ -88,7 +93,8 @@ TEST_F(SandboxRepositoryTest, TaskInfoOfARunningTask)
     session->Execute("INSERT INTO qx_wrk_job_run (wjr_job_key, wjr_name, wjr_sequence) VALUES (77, '" + jobName +
                      "', " + std::to_string(sequence) + ")");
     session->Execute("INSERT INTO qx_wrk_task_run (wtr_task_key, wtr_job_key, wtr_sequence, wtr_obj_key, "
-                     "wtr_obj_type, wtr_action_type) VALUES (31, 77, " + std::to_string(sequence) + ", 44, 5, 3)");
+                     "wtr_obj_type, wtr_action_type) VALUES (31, 77, " +
+                     std::to_string(sequence) + ", 44, 5, 3)");
     CQxlMetaCom meta;
     structQxlTask task;
     task.sequence = sequence;
@@ -107,14 +113,18 @@ TEST_F(SandboxRepositoryTest, ObjectInformationByKeyAndByName)
     const int key = 5000 + sequence % 100000;
     const std::string name = UniqueName("fact_", 40);
     session->Execute("INSERT INTO qx_dbc_target (dt_target_key, dt_name, dt_connect_key, dt_database, dt_schema, "
-                     "dt_tgt_attributes) VALUES (" + std::to_string(key) + ", 'dw', 1, 'dwdb', 'sales', "
+                     "dt_tgt_attributes) VALUES (" +
+                     std::to_string(key) +
+                     ", 'dw', 1, 'dwdb', 'sales', "
                      "'TGTENCAP=\"\";TGTOWNER=etl;')");
     session->Execute("INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key, oo_target_key) VALUES (" +
                      std::to_string(key) + ", '" + name + "', 5, " + std::to_string(key) + ")");
     session->Execute("INSERT INTO qx_fact_tab (ft_obj_key, ft_short_name, ft_display_name, ft_type_ind, ft_doc_2) "
-                     "VALUES (" + std::to_string(key) + ", 'sales', 'Sales', 'H', 'second')");
+                     "VALUES (" +
+                     std::to_string(key) + ", 'sales', 'Sales', 'H', 'second')");
     session->Execute("INSERT INTO qx_fact_col (fc_obj_key, fc_col_name, fc_data_type, fc_artificial_key_ind) VALUES "
-                     "(" + std::to_string(key) + ", 'sk_sales', 'integer', 'Y'), (" + std::to_string(key) +
+                     "(" +
+                     std::to_string(key) + ", 'sk_sales', 'integer', 'Y'), (" + std::to_string(key) +
                      ", 'amount', 'numeric', 'N')");
 
     CQxlMetaCom meta;
@@ -135,7 +145,7 @@ TEST_F(SandboxRepositoryTest, ObjectInformationByKeyAndByName)
 
     structQxlObject byName;
     byName.name = name;
-    const GetObjectOptions options{.resolveDatabase = true};
+    const GetObjectOptions options {.resolveDatabase = true};
     meta.GetObject(result, byName, &options);
     ASSERT_EQ(result, ObjectFound) << meta.lastErrorText;
     EXPECT_EQ(byName.objectKey, key);

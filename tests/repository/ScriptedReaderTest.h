@@ -8,8 +8,7 @@
 // A repository access object over the scripted back end, made afresh for
 // each repository type (2 SQL Server, 3 DB2, 4 Teradata, 5 Oracle without a
 // schema prefix).
-class ScriptedReaderTest : public ScriptedRepositoryTest
-{
+class ScriptedReaderTest : public ScriptedRepositoryTest {
 protected:
     void SetUp() override
     {

@@ -13,8 +13,7 @@
 
 // A repository access object over the scripted ODBC back end, on a
 // repository of the chosen database type.
-class ScriptedRepositoryTest : public testing::Test
-{
+class ScriptedRepositoryTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -62,8 +61,7 @@ protected:
 // Test-name suffix for a repository database type.
 inline std::string DialectName(int32_t databaseType)
 {
-    switch (databaseType)
-    {
+    switch (databaseType) {
     case 2: return "SqlServer";
     case 3: return "Db2";
     case 4: return "Teradata";
@@ -73,8 +71,7 @@ inline std::string DialectName(int32_t databaseType)
 }
 
 // Collects what a repository access object sends to its log callback.
-struct LogRecorder
-{
+struct LogRecorder {
     std::vector<std::pair<std::string, int32_t>> lines;
 
     CQxlMetaCom::LogCallback Callback()

@@ -5,10 +5,8 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-namespace
-{
-struct Acquired
-{
+namespace {
+struct Acquired {
     bool ok = false;
     int32_t slot = -1;
     SQLHSTMT statement = nullptr;
@@ -27,7 +25,7 @@ SQLRETURN Execute(SQLHSTMT statement, std::string sql)
 {
     return SQLExecDirectA(statement, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS);
 }
-}
+}  // namespace
 
 using StatementPoolTest = ScriptedRepositoryTest;
 
@@ -60,7 +58,7 @@ TEST_F(StatementPoolTest, ReusesALiveConnectionWithoutReconnecting)
     EXPECT_EQ(second.slot, first.slot);
     EXPECT_EQ(second.statement, first.statement);
     EXPECT_EQ(CallCount("SQLConnectW"), 1u);
-    EXPECT_EQ(CallCount("SQLGetInfoA"), 1u); // the probe of the idle connection
+    EXPECT_EQ(CallCount("SQLGetInfoA"), 1u);  // the probe of the idle connection
 }
 
 TEST_F(StatementPoolTest, ReplacesADeadConnectionAndFreesItsHandles)
@@ -100,8 +98,9 @@ TEST_F(StatementPoolTest, FailedConnectExplainsLeavesTheSlotEmptyAndFreesTheConn
     EXPECT_EQ(meta.lastSql, "Meta Connect");
     EXPECT_EQ(std::string(meta.sqlState), "28000");
     // The error row could not connect either: one recursion message.
-    EXPECT_THAT(log.lines, ElementsAre(std::pair<std::string, int32_t>(
-                               "Recursion error in error logging. Please contact support.", 2)));
+    EXPECT_THAT(
+        log.lines,
+        ElementsAre(std::pair<std::string, int32_t>("Recursion error in error logging. Please contact support.", 2)));
     EXPECT_FALSE(meta.poolInUse[0]);
     EXPECT_EQ(meta.poolConnection[0], nullptr);
     EXPECT_EQ(odbc->OpenHandles(2), 0u);
@@ -121,8 +120,7 @@ TEST_F(StatementPoolTest, OracleTagsEachNewConnectionWithTheQuotedUserOnce)
 
 TEST_F(StatementPoolTest, OtherRepositoriesSendNothingOnConnect)
 {
-    for (const int32_t type : {2, 3, 4})
-    {
+    for (const int32_t type : {2, 3, 4}) {
         odbc->Reset();
         UseRepository(type, "dbo.");
         CQxlMetaCom meta;
@@ -145,7 +143,7 @@ TEST_F(StatementPoolTest, DestructionFreesEverySlotInUseOrNot)
 {
     {
         CQxlMetaCom meta;
-        Acquire(meta); // stays in use
+        Acquire(meta);  // stays in use
         const auto idle = Acquire(meta);
         meta.ReleaseStatement(idle.slot);
         EXPECT_EQ(odbc->OpenHandles(2), 2u);

@@ -1,9 +1,7 @@
 #include "tests/repository/ScriptedReaderTest.h"
 
-namespace
-{
-class Statistics : public ScriptedReaderTest
-{
+namespace {
+class Statistics : public ScriptedReaderTest {
 protected:
     static structQxlObject Table(int32_t targetDbType)
     {
@@ -17,12 +15,11 @@ protected:
         return table;
     }
 };
-}
+}  // namespace
 
 TEST_F(Statistics, BuiltInCommandsOfEachDatabaseType)
 {
-    struct Case
-    {
+    struct Case {
         int32_t dbType;
         int action;
         std::string command;
@@ -30,21 +27,22 @@ TEST_F(Statistics, BuiltInCommandsOfEachDatabaseType)
     const Case cases[] = {
         {2, 12, "UPDATE STATISTICS sales.fact_x WITH SAMPLE 3 PERCENT "},
         {2, 13, "UPDATE STATISTICS sales.fact_x WITH FULLSCAN "},
-        {3, 11, "CALL SYSPROC.ADMIN_CMD('RUNSTATS ON TABLE sales.fact_x  WITH DISTRIBUTION AND DETAILED INDEXES ALL ')"},
+        {3, 11,
+         "CALL SYSPROC.ADMIN_CMD('RUNSTATS ON TABLE sales.fact_x  WITH DISTRIBUTION AND DETAILED INDEXES ALL ')"},
         {3, 14, "CALL SYSPROC.ADMIN_CMD('RUNSTATS ON TABLE sales.fact_x ')"},
         {4, 13, "COLLECT STATISTICS ON sales.fact_x "},
         {5, 11, "ANALYZE TABLE sales.fact_x COMPUTE STATISTICS "},
         {5, 12, "ANALYZE TABLE sales.fact_x ESTIMATE STATISTICS SAMPLE 3 PERCENT "},
         {5, 13, "BEGIN dbms_stats.gather_table_stats(ownname=>'sa''les', tabname=>'fact_o''x' , cascade=>TRUE); END;"},
-        {5, 14, "BEGIN dbms_stats.gather_table_stats(ownname=>'sa''les', tabname=>'fact_o''x' ,estimate_percent=>'3' "
-                ", cascade=>TRUE); END;"},
+        {5, 14,
+         "BEGIN dbms_stats.gather_table_stats(ownname=>'sa''les', tabname=>'fact_o''x' ,estimate_percent=>'3' "
+         ", cascade=>TRUE); END;"},
         {6, 11, "GENERATE STATISTICS ON sales.fact_x "},
         {7, 13, "ANALYZE sales.fact_x "},
         {10, 11, "ANALYZE sales.fact_x "},
         {8, 13, ""},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         std::string command = "stale";
         EXPECT_TRUE(meta->GetStatisticsCommand(Table(c.dbType), c.action, command)) << meta->lastErrorText;
         EXPECT_EQ(command, c.command) << c.dbType << "/" << c.action;
@@ -60,8 +58,7 @@ TEST_F(Statistics, SamplingRefusedWhereTheDatabaseHasNone)
         {6, "Quick Statistics/Analyze (Sampling) not available for Netezza Tables"},
         {7, "Quick Statistics/Analyze (Sampling) not available for Greenplum Tables"},
     };
-    for (const auto& [dbType, message] : cases)
-    {
+    for (const auto& [dbType, message] : cases) {
         std::string command;
         EXPECT_FALSE(meta->GetStatisticsCommand(Table(dbType), 12, command));
         EXPECT_EQ(meta->lastErrorText, message);

@@ -5,15 +5,11 @@
 
 using qxtest::Null;
 
-namespace
-{
-class Substitution : public ScriptedReaderTest
-{
-};
+namespace {
+class Substitution : public ScriptedReaderTest { };
 
 // Objects by name for the reference scanners; every lookup is counted.
-class FakeAccess final : public Quorix::MetadataReferenceTokenReplacer::MetadataAccess
-{
+class FakeAccess final : public Quorix::MetadataReferenceTokenReplacer::MetadataAccess {
 public:
     std::string GetSchema(structQxlObject object) override { return object.schema.empty() ? "dflt" : object.schema; }
     bool GetObject(structQxlObject& object, bool, bool, bool) override
@@ -54,27 +50,29 @@ structQxlObject Named(const std::string& name, const std::string& database, cons
     object.referenceName = schema + "." + name;
     return object;
 }
-}
+}  // namespace
 
 TEST_F(Substitution, ExtendedPropertyAndParameterStatementsOfEachDialect)
 {
-    struct Case
-    {
+    struct Case {
         int32_t type;
         std::string parameterSql;
     };
     const Case cases[] = {
-        {2, "SELECT dss_parameter_value FROM dbo.dss_parameter WHERE UPPER(LTRIM(RTRIM(dss_parameter_name))) = "
-            "UPPER(LTRIM(RTRIM('O''K'))) ;"},
-        {3, "SELECT dss_parameter_value FROM dbo.dss_parameter WHERE UPPER(LTRIM(RTRIM(dss_parameter_name))) = "
-            "UPPER(LTRIM(RTRIM('O''K'))) ;"},
-        {4, "SELECT dss_parameter_value FROM dbo.dss_parameter WHERE UPPER(TRIM(BOTH FROM dss_parameter_name)) = "
-            "UPPER(TRIM(BOTH FROM 'O''K')) ;"},
-        {5, "SELECT dss_parameter_value FROM dss_parameter WHERE UPPER(LTRIM(RTRIM(dss_parameter_name))) = "
-            "UPPER(LTRIM(RTRIM('O''K'))) "},
+        {2,
+         "SELECT dss_parameter_value FROM dbo.dss_parameter WHERE UPPER(LTRIM(RTRIM(dss_parameter_name))) = "
+         "UPPER(LTRIM(RTRIM('O''K'))) ;"},
+        {3,
+         "SELECT dss_parameter_value FROM dbo.dss_parameter WHERE UPPER(LTRIM(RTRIM(dss_parameter_name))) = "
+         "UPPER(LTRIM(RTRIM('O''K'))) ;"},
+        {4,
+         "SELECT dss_parameter_value FROM dbo.dss_parameter WHERE UPPER(TRIM(BOTH FROM dss_parameter_name)) = "
+         "UPPER(TRIM(BOTH FROM 'O''K')) ;"},
+        {5,
+         "SELECT dss_parameter_value FROM dss_parameter WHERE UPPER(LTRIM(RTRIM(dss_parameter_name))) = "
+         "UPPER(LTRIM(RTRIM('O''K'))) "},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         odbc->Reset();
         UseRepository(c.type);
         EXPECT_EQ(meta->SubstituteParameters("a $PO'K$ b"), "a $PO'K$ b");
@@ -86,14 +84,15 @@ TEST_F(Substitution, ExtendedPropertyAndParameterStatementsOfEachDialect)
     const std::string p = "dbo.";
     const std::string o = "dim_o''x";
     EXPECT_EQ(OnlyStatementWith("qx_ext_prop_def"),
-              "SELECT COALESCE(tab.epv_value, src.epv_value, tgt.epv_value, scr.epv_value, pro.epv_value, '') FROM " + p +
-                  "qx_ext_prop_def def LEFT OUTER JOIN " + p +
+              "SELECT COALESCE(tab.epv_value, src.epv_value, tgt.epv_value, scr.epv_value, pro.epv_value, '') FROM " +
+                  p + "qx_ext_prop_def def LEFT OUTER JOIN " + p +
                   "qx_ext_prop_value tab ON tab.epv_obj_key = (SELECT oo_obj_key FROM " + p +
                   "qx_obj_object WHERE UPPER(oo_name) = UPPER('" + o + "')) AND tab.epv_def_key = def.epd_key " +
                   "LEFT OUTER JOIN " + p + "qx_ext_prop_value src  ON src.epv_obj_key = (SELECT lt_connect_key FROM " +
-                  p + "qx_load_tab  WHERE UPPER(lt_table_name) = UPPER('" + o + "')) AND src.epv_def_key = def.epd_key " +
-                  "LEFT OUTER JOIN " + p + "qx_ext_prop_value tgt ON tgt.epv_obj_key = (SELECT dc_obj_key FROM " + p +
-                  "qx_dbc_connect JOIN " + p + "qx_dbc_target ON dt_connect_key = dc_obj_key JOIN " + p +
+                  p + "qx_load_tab  WHERE UPPER(lt_table_name) = UPPER('" + o +
+                  "')) AND src.epv_def_key = def.epd_key " + "LEFT OUTER JOIN " + p +
+                  "qx_ext_prop_value tgt ON tgt.epv_obj_key = (SELECT dc_obj_key FROM " + p + "qx_dbc_connect JOIN " +
+                  p + "qx_dbc_target ON dt_connect_key = dc_obj_key JOIN " + p +
                   "qx_obj_object ON oo_target_key = dt_target_key WHERE UPPER(oo_name) = UPPER('" + o +
                   "')) AND tgt.epv_def_key = def.epd_key  LEFT OUTER JOIN " + p +
                   "qx_ext_prop_value scr ON scr.epv_obj_key = (select sh_connect_key from " + p +
@@ -134,7 +133,7 @@ TEST_F(Substitution, ParametersLikeAPattern)
         .Columns({"n", "v"})
         .Rows({{"LOAD_A", "1"}, {Null, "skipped"}, {"load_b", Null}});
     const auto parameters = meta->GetParametersLike("LOAD%");
-    EXPECT_EQ(parameters, (std::map<std::string, std::string>{{"LOAD_A", "1"}, {"load_b", ""}}));
+    EXPECT_EQ(parameters, (std::map<std::string, std::string> {{"LOAD_A", "1"}, {"load_b", ""}}));
 
     odbc->On("LIKE UPPER(LTRIM(RTRIM('BAD%')))").Fails("42000", "broken");
     EXPECT_TRUE(meta->GetParametersLike("BAD%").empty());
@@ -153,9 +152,10 @@ TEST(ReferenceTokens, ObjectReferencesAreLookedUpOnceAndMissingOnesStay)
                        "JOIN [TABLEOWNER].[missing] -- [SCHEMA.dim_customer] [DATABASE.load_x] $MAXDISPLAYDATA$";
     access.connectionDatabase = "";
     Quorix::MetadataReferenceTokenReplacer(access).Replace(current, text, false);
-    EXPECT_EQ(text, "SELECT * FROM dw.sales.dim_customer JOIN dw.sales.dim_customer JOIN [TABLEOWNER].[missing] -- "
-                    "sales [DATABASE.load_x] 100");
-    EXPECT_EQ(access.lookups["dim_customer"], 2); // one per scanner that names it
+    EXPECT_EQ(text,
+              "SELECT * FROM dw.sales.dim_customer JOIN dw.sales.dim_customer JOIN [TABLEOWNER].[missing] -- "
+              "sales [DATABASE.load_x] 100");
+    EXPECT_EQ(access.lookups["dim_customer"], 2);  // one per scanner that names it
 }
 
 TEST(ReferenceTokens, SqlServerProceduresQualifyWithDatabaseAndSchema)
@@ -178,8 +178,7 @@ TEST(ReferenceTokens, FixedTokensByTargetType)
     view.schemaName = "rpt.v_sales";
     view.tablespace = "fg1";
     view.owner = "me";
-    struct Case
-    {
+    struct Case {
         int32_t targetType;
         std::string expected;
     };
@@ -190,8 +189,7 @@ TEST(ReferenceTokens, FixedTokensByTargetType)
         {5, "v_sales dw rpt $FILEGROUP$ fg1 rpt.v_sales me"},
         {13, "v_sales dw rpt $FILEGROUP$ fg1 dw.rpt.v_sales me"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         view.targetDbType = c.targetType;
         std::string text = "$TABLE$ $DATABASE$ $SCHEMA$ $FILEGROUP$ $TABLESPACE$ $OBJECT$ $OWNER$";
         Quorix::MetadataReferenceTokenReplacer(access).Replace(view, text, false);
@@ -201,8 +199,7 @@ TEST(ReferenceTokens, FixedTokensByTargetType)
 
 TEST(ReferenceTokens, RepositoryDatabaseReference)
 {
-    struct Case
-    {
+    struct Case {
         int32_t type;
         std::string schema;
         std::string connectionDatabase;
@@ -214,8 +211,7 @@ TEST(ReferenceTokens, RepositoryDatabaseReference)
         {2, "Other.dbo.", "Dw", "Other.dbo"},
         {5, "", "", "QxMeta"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         InitialiseGlobalStatics("QxRepo", "u", "p", "QxMeta", c.schema, c.type, 1);
         FakeAccess access;
         access.connectionDatabase = c.connectionDatabase;

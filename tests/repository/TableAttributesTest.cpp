@@ -2,10 +2,8 @@
 
 using qxtest::Null;
 
-namespace
-{
-class TableAttributes : public ScriptedReaderTest
-{
+namespace {
+class TableAttributes : public ScriptedReaderTest {
 protected:
     std::string Read(int objectKey, int request, int expectedFound)
     {
@@ -16,12 +14,11 @@ protected:
         return text;
     }
 };
-}
+}  // namespace
 
 TEST_F(TableAttributes, StatementOfEachRequest)
 {
-    struct Case
-    {
+    struct Case {
         int request;
         std::string sql;
     };
@@ -49,8 +46,7 @@ TEST_F(TableAttributes, StatementOfEachRequest)
         {21, "SELECT ta_text_1 FROM dbo.qx_table_attributes WHERE ta_obj_key = 7 AND ta_type = 'E';"},
         {23, "SELECT ta_ind_1 FROM dbo.qx_table_attributes WHERE ta_obj_key = 7 AND ta_type = 'U';"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         odbc->Reset();
         Read(7, c.request, 0);
         EXPECT_EQ(OnlyStatementWith("qx_table_attributes"), c.sql) << c.request;
@@ -59,19 +55,21 @@ TEST_F(TableAttributes, StatementOfEachRequest)
     odbc->Reset();
     UseRepository(5);
     Read(7, 16, 0);
-    EXPECT_EQ(OnlyStatementWith("qx_table_attributes"), five + "FROM qx_table_attributes WHERE ta_obj_key = 7 AND ta_type = 'T'");
+    EXPECT_EQ(OnlyStatementWith("qx_table_attributes"),
+              five + "FROM qx_table_attributes WHERE ta_obj_key = 7 AND ta_type = 'T'");
 }
 
 TEST_F(TableAttributes, ValuesOfTheFirstRowJoinedWithoutSeparator)
 {
-    odbc->On("ta_type = 'A'").Columns({"1", "2", "3", "4", "5"}).Rows({{"first ", Null, "third", Null, ""}, {"x", "y", "z", "", ""}});
+    odbc->On("ta_type = 'A'")
+        .Columns({"1", "2", "3", "4", "5"})
+        .Rows({{"first ", Null, "third", Null, ""}, {"x", "y", "z", "", ""}});
     EXPECT_EQ(Read(7, 11, 1), "first third");
 }
 
 TEST_F(TableAttributes, UnknownRequestsAreRefused)
 {
-    for (const int request : {1, 22, 24})
-    {
+    for (const int request : {1, 22, 24}) {
         std::string text = "stale";
         int found = 5;
         EXPECT_FALSE(meta->GetTableAttribute(7, request, text, found));
@@ -121,20 +119,20 @@ TEST_F(TableAttributes, SharedSecretNewestWins)
 
 TEST_F(TableAttributes, SourceMappingAttributes)
 {
-    struct Case
-    {
+    struct Case {
         int request;
         std::string sql;
     };
     const Case cases[] = {
         {2, "SELECT sma_build_parameter FROM dbo.qx_source_mapping_att WHERE sma_source_mapping_key = 9;"},
-        {11, "SELECT sma_autoadd_1, sma_autoadd_2, sma_autoadd_3, sma_autoadd_4, sma_autoadd_5 FROM "
-             "dbo.qx_source_mapping_att WHERE sma_source_mapping_key = 9;"},
-        {20, "SELECT smx_custom_where_extend_1, smx_custom_where_extend_2 FROM dbo.qx_source_mapping_xat WHERE "
-             "smx_source_mapping_key = 9;"},
+        {11,
+         "SELECT sma_autoadd_1, sma_autoadd_2, sma_autoadd_3, sma_autoadd_4, sma_autoadd_5 FROM "
+         "dbo.qx_source_mapping_att WHERE sma_source_mapping_key = 9;"},
+        {20,
+         "SELECT smx_custom_where_extend_1, smx_custom_where_extend_2 FROM dbo.qx_source_mapping_xat WHERE "
+         "smx_source_mapping_key = 9;"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         odbc->Reset();
         std::string text = "stale";
         EXPECT_TRUE(meta->GetSourceMappingAttribute(9, c.request, text));

@@ -9,26 +9,22 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Pair;
 
-namespace
-{
-const std::vector<std::string> storageColumns = {"initial_kb", "next_kb",  "min_extents",     "max_extents",
-                                                 "pct_increase", "pct_free", "post_fix",        "multiset_ind",
-                                                 "fallback_ind", "data_block_size", "attributes", "indexspace",
-                                                 "type_ind"};
+namespace {
+const std::vector<std::string> storageColumns = {
+    "initial_kb",   "next_kb",      "min_extents",     "max_extents", "pct_increase", "pct_free", "post_fix",
+    "multiset_ind", "fallback_ind", "data_block_size", "attributes",  "indexspace",   "type_ind"};
 
 Row StorageRow(const std::map<std::string, Cell>& values)
 {
     Row row;
-    for (const auto& column : storageColumns)
-    {
+    for (const auto& column : storageColumns) {
         const auto value = values.find(column);
         row.push_back(value == values.end() ? Null : value->second);
     }
     return row;
 }
 
-class TableStorage : public ScriptedReaderTest
-{
+class TableStorage : public ScriptedReaderTest {
 protected:
     void ScriptStorage(const std::map<std::string, Cell>& values)
     {
@@ -47,12 +43,11 @@ protected:
         return storage;
     }
 };
-}
+}  // namespace
 
 TEST_F(TableStorage, StorageOptions)
 {
-    struct Case
-    {
+    struct Case {
         std::string options;
         std::function<void(const structQxlTableStorage&)> check;
     };
@@ -83,8 +78,7 @@ TEST_F(TableStorage, StorageOptions)
          }},
         {"orientation=row", [](const auto& s) { EXPECT_EQ(s.orientation, ""); }},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         structQxlTableStorage storage;
         storage.storageOptions = c.options;
         storage.partitioned = 1;
@@ -131,8 +125,7 @@ TEST_F(TableStorage, MainRowAndItsStatement)
 
 TEST_F(TableStorage, PartitioningByTypeIndicatorAndDatabase)
 {
-    struct Case
-    {
+    struct Case {
         std::string typeIndicator;
         std::string options;
         int32_t dbType;
@@ -141,8 +134,7 @@ TEST_F(TableStorage, PartitioningByTypeIndicatorAndDatabase)
     const Case cases[] = {
         {"Q", "", 3, 1}, {"P", "", 3, 1}, {"Q", "", 6, 0}, {"E", "IsPartitioned;", 3, 0}, {"F", "IsPartitioned;", 3, 1},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         odbc->Reset();
         ScriptStorage({{"type_ind", c.typeIndicator}, {"attributes", c.options}});
         EXPECT_EQ(Read(c.dbType).partitioned, c.partitioned) << c.typeIndicator << " on " << c.dbType;
@@ -167,7 +159,8 @@ TEST_F(TableStorage, OracleDimensionBufferPool)
     UseRepository(5);
     odbc->On("_buffer_pool_ind").Columns({"b"}).Rows({{"r"}});
     EXPECT_EQ(Read(5, 6).bufferPool, "Recycle");
-    EXPECT_EQ(OnlyStatementWith("_buffer_pool_ind"), "SELECT dt_buffer_pool_ind FROM qx_dim_tab WHERE dt_obj_key = 42 ");
+    EXPECT_EQ(OnlyStatementWith("_buffer_pool_ind"),
+              "SELECT dt_buffer_pool_ind FROM qx_dim_tab WHERE dt_obj_key = 42 ");
 }
 
 TEST_F(TableStorage, TeradataPrimaryIndexKinds)
@@ -238,9 +231,9 @@ TEST_F(TableStorage, HiveColumnListsInPositionOrder)
         .Columns({"k", "n", "t", "tk", "ck", "db", "d", "s", "di", "ta"})
         .Rows({{42, "hive_tab", 5, 0, 0, 8, "", "", "", ""}});
     const std::vector<std::string> columnNames = {
-        "col_key",       "col_name",     "data_type",      "nulls_flag",     "format",         "display_name",
-        "case_flag",     "compress_flag", "compress_value", "default_value", "numeric_flag",   "src_table",
-        "src_column",    "src_strategy", "transform_type", "transform_code", "attributes"};
+        "col_key",    "col_name",      "data_type",      "nulls_flag",     "format",       "display_name",
+        "case_flag",  "compress_flag", "compress_value", "default_value",  "numeric_flag", "src_table",
+        "src_column", "src_strategy",  "transform_type", "transform_code", "attributes"};
     auto column = [](const std::string& name, const std::string& attributes) {
         Row row(40, Null);
         row[1] = name;

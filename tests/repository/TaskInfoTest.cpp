@@ -5,17 +5,14 @@ using testing::ElementsAre;
 
 using TaskInfoTest = ScriptedRepositoryTest;
 
-struct DialectCase
-{
+struct DialectCase {
     int32_t databaseType;
     std::string schema;
     std::string taskInfoSql;
     std::string jobNameSql;
 };
 
-class TaskInfoDialectTest : public ScriptedRepositoryTest, public testing::WithParamInterface<DialectCase>
-{
-};
+class TaskInfoDialectTest : public ScriptedRepositoryTest, public testing::WithParamInterface<DialectCase> { };
 
 TEST_P(TaskInfoDialectTest, ExactStatements)
 {
@@ -34,26 +31,26 @@ TEST_P(TaskInfoDialectTest, ExactStatements)
 INSTANTIATE_TEST_SUITE_P(
     Dialects, TaskInfoDialectTest,
     testing::Values(
-        DialectCase{2, "dbo.",
-                    "SELECT wtr_job_key, wtr_sequence, wtr_obj_key, wtr_action_type, wjr_name, wtr_obj_type FROM "
-                    "dbo.qx_wrk_task_run JOIN dbo.qx_wrk_job_run ON wtr_sequence = wjr_sequence WHERE wjr_sequence = "
-                    "812 AND   wtr_task_key = 31 ;",
-                    "SELECT wjr_name FROM dbo.qx_wrk_job_run WHERE wjr_job_key = 7;"},
-        DialectCase{3, "QXMETA.",
-                    "SELECT wtr_job_key, wtr_sequence, wtr_obj_key, wtr_action_type, wjr_name, wtr_obj_type FROM "
-                    "QXMETA.qx_wrk_task_run JOIN QXMETA.qx_wrk_job_run ON wtr_sequence = wjr_sequence WHERE "
-                    "wjr_sequence = 812 AND   wtr_task_key = 31 ;",
-                    "SELECT wjr_name FROM QXMETA.qx_wrk_job_run WHERE wjr_job_key = 7;"},
-        DialectCase{4, "",
-                    "SELECT wtr_job_key, wtr_sequence, wtr_obj_key, wtr_action_type, wjr_name, wtr_obj_type FROM "
-                    "qx_wrk_task_run JOIN qx_wrk_job_run ON wtr_sequence = wjr_sequence WHERE wjr_sequence = 812 AND "
-                    "  wtr_task_key = 31 ;",
-                    "SELECT wjr_name FROM qx_wrk_job_run WHERE wjr_job_key = 7;"},
-        DialectCase{5, "QX.",
-                    "SELECT wtr_job_key, wtr_sequence, wtr_obj_key, wtr_action_type, wjr_name, wtr_obj_type FROM "
-                    "QX.qx_wrk_task_run JOIN QX.qx_wrk_job_run ON wtr_sequence = wjr_sequence WHERE wjr_sequence = "
-                    "812 AND   wtr_task_key = 31 ",
-                    "SELECT wjr_name FROM QX.qx_wrk_job_run WHERE wjr_job_key = 7"}),
+        DialectCase {2, "dbo.",
+                     "SELECT wtr_job_key, wtr_sequence, wtr_obj_key, wtr_action_type, wjr_name, wtr_obj_type FROM "
+                     "dbo.qx_wrk_task_run JOIN dbo.qx_wrk_job_run ON wtr_sequence = wjr_sequence WHERE wjr_sequence = "
+                     "812 AND   wtr_task_key = 31 ;",
+                     "SELECT wjr_name FROM dbo.qx_wrk_job_run WHERE wjr_job_key = 7;"},
+        DialectCase {3, "QXMETA.",
+                     "SELECT wtr_job_key, wtr_sequence, wtr_obj_key, wtr_action_type, wjr_name, wtr_obj_type FROM "
+                     "QXMETA.qx_wrk_task_run JOIN QXMETA.qx_wrk_job_run ON wtr_sequence = wjr_sequence WHERE "
+                     "wjr_sequence = 812 AND   wtr_task_key = 31 ;",
+                     "SELECT wjr_name FROM QXMETA.qx_wrk_job_run WHERE wjr_job_key = 7;"},
+        DialectCase {4, "",
+                     "SELECT wtr_job_key, wtr_sequence, wtr_obj_key, wtr_action_type, wjr_name, wtr_obj_type FROM "
+                     "qx_wrk_task_run JOIN qx_wrk_job_run ON wtr_sequence = wjr_sequence WHERE wjr_sequence = 812 AND "
+                     "  wtr_task_key = 31 ;",
+                     "SELECT wjr_name FROM qx_wrk_job_run WHERE wjr_job_key = 7;"},
+        DialectCase {5, "QX.",
+                     "SELECT wtr_job_key, wtr_sequence, wtr_obj_key, wtr_action_type, wjr_name, wtr_obj_type FROM "
+                     "QX.qx_wrk_task_run JOIN QX.qx_wrk_job_run ON wtr_sequence = wjr_sequence WHERE wjr_sequence = "
+                     "812 AND   wtr_task_key = 31 ",
+                     "SELECT wjr_name FROM QX.qx_wrk_job_run WHERE wjr_job_key = 7"}),
     [](const testing::TestParamInfo<DialectCase>& info) { return DialectName(info.param.databaseType); });
 
 TEST_F(TaskInfoTest, FillsTheTaskFromItsRow)
@@ -110,6 +107,6 @@ TEST_F(TaskInfoTest, JobNameOfTheFirstRowOrEmpty)
     EXPECT_EQ(meta.GetJobName(8), "");
     EXPECT_EQ(meta.GetJobName(9), "");
     EXPECT_EQ(meta.lastErrorText, "Attempt to find job name has failed!\n");
-    EXPECT_EQ(meta.GetJobName(10), ""); // no row
+    EXPECT_EQ(meta.GetJobName(10), "");  // no row
     EXPECT_EQ(meta.lastErrorText, "Attempt to read job name has failed!\n");
 }

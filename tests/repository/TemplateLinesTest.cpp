@@ -3,10 +3,8 @@
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-namespace
-{
-class TemplateLines : public ScriptedReaderTest
-{
+namespace {
+class TemplateLines : public ScriptedReaderTest {
 protected:
     bool Save(const std::string& text)
     {
@@ -16,34 +14,33 @@ protected:
 
     std::vector<std::string> Inserts() const { return StatementsWith("INSERT INTO"); }
 };
-}
+}  // namespace
 
 TEST_F(TemplateLines, StatementsOfEachDialect)
 {
-    struct Case
-    {
+    struct Case {
         int32_t type;
         std::string text;
         std::vector<std::string> statements;
     };
     const Case cases[] = {
-        {2, "a\n  b'c\r\n   END  ",
+        {2,
+         "a\n  b'c\r\n   END  ",
          {"INSERT INTO dbo.qx_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES (42,1,'a\n');\r\n"
           "INSERT INTO dbo.qx_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES (42,2,'  b''c\r\n');\r\n"
           "INSERT INTO dbo.qx_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES (42,3,'END');"}},
-        {4, "x\n",
-         {"INSERT INTO dbo.qx_zt_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES (42,1,'x\n');\r\n;"}},
-        {5, "only",
-         {"INSERT INTO qx_tem_line (tl_obj_key, tl_line_no, tl_line) SELECT 42,1,'only' FROM DUAL"}},
-        {5, "a\nb\n \n",
+        {4, "x\n", {"INSERT INTO dbo.qx_zt_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES (42,1,'x\n');\r\n;"}},
+        {5, "only", {"INSERT INTO qx_tem_line (tl_obj_key, tl_line_no, tl_line) SELECT 42,1,'only' FROM DUAL"}},
+        {5,
+         "a\nb\n \n",
          {"INSERT INTO qx_tem_line (tl_obj_key, tl_line_no, tl_line) SELECT 42,1,'a\n' FROM DUAL UNION ALL  "
           "SELECT 42,2,'b\n' FROM DUAL UNION ALL  SELECT 42,3,' \n' FROM DUAL"}},
-        {3, "only",
+        {3,
+         "only",
          {"INSERT INTO dbo.qx_tem_line (tl_obj_key, tl_line_no, tl_line) SELECT 42,1,'only' FROM "
           "dbo.qx_obj_object WHERE oo_obj_key = 42;"}},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         odbc->Reset();
         UseRepository(c.type);
         // Each further INSERT of a SQL Server batch confirms its row.
@@ -66,11 +63,14 @@ TEST_F(TemplateLines, Db2SendsTenLinesPerStatementInOneTransaction)
     ASSERT_TRUE(Save(text)) << meta->lastErrorText;
     const auto inserts = Inserts();
     ASSERT_EQ(inserts.size(), 3u);
-    EXPECT_THAT(inserts[0], testing::StartsWith("INSERT INTO dbo.qx_tem_line (tl_obj_key, tl_line_no, tl_line) "
-                                                "SELECT 42,1,'line 1\n'"));
-    EXPECT_THAT(inserts[1], testing::StartsWith("INSERT INTO dbo.qx_tem_line (tl_obj_key, tl_line_no, tl_line) "
-                                                "SELECT 42,11,"));
-    EXPECT_THAT(inserts[2], testing::EndsWith("SELECT 42,25,'line 25\n' FROM dbo.qx_obj_object WHERE oo_obj_key = 42;"));
+    EXPECT_THAT(inserts[0],
+                testing::StartsWith("INSERT INTO dbo.qx_tem_line (tl_obj_key, tl_line_no, tl_line) "
+                                    "SELECT 42,1,'line 1\n'"));
+    EXPECT_THAT(inserts[1],
+                testing::StartsWith("INSERT INTO dbo.qx_tem_line (tl_obj_key, tl_line_no, tl_line) "
+                                    "SELECT 42,11,"));
+    EXPECT_THAT(inserts[2],
+                testing::EndsWith("SELECT 42,25,'line 25\n' FROM dbo.qx_obj_object WHERE oo_obj_key = 42;"));
     EXPECT_EQ(CallCount("SQLEndTran"), 1u);
 }
 
@@ -90,7 +90,7 @@ TEST_F(TemplateLines, AFailedBatchRollsBackTheEarlierOnes)
     ASSERT_EQ(transaction.size(), 3u);
     EXPECT_THAT(transaction[0], HasSubstr("102"));
     EXPECT_THAT(transaction[1], HasSubstr("SQLEndTran"));
-    EXPECT_THAT(transaction[1], testing::EndsWith("1")); // rollback
+    EXPECT_THAT(transaction[1], testing::EndsWith("1"));  // rollback
 }
 
 TEST_F(TemplateLines, RowsNotConfirmedFailTheSave)

@@ -13,10 +13,8 @@
 
 using Quorix::SandboxTest::SandboxSession;
 
-namespace
-{
-class TextReadersOnSandbox : public testing::Test
-{
+namespace {
+class TextReadersOnSandbox : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -34,7 +32,7 @@ protected:
     std::unique_ptr<SandboxSession> session;
     std::unique_ptr<CQxlMetaCom> meta;
 };
-}
+}  // namespace
 
 TEST_F(TextReadersOnSandbox, ParameterAndExtendedPropertyTokens)
 {
@@ -69,7 +67,8 @@ TEST_F(TextReadersOnSandbox, ParameterAndExtendedPropertyTokens)
 TEST_F(TextReadersOnSandbox, StoredAndBuiltInStatisticsCommands)
 {
     Run({"DELETE FROM qx_table_attributes WHERE ta_type = 'S' AND ta_obj_key IN (0, 802)",
-         "INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_text_7) VALUES (802, 'S', ' UPDATE STATISTICS $TABLE$ ')"});
+         "INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_text_7) VALUES (802, 'S', ' UPDATE STATISTICS "
+         "$TABLE$ ')"});
     structQxlObject table;
     table.objectKey = 802;
     table.objectType = 5;
@@ -85,15 +84,16 @@ TEST_F(TextReadersOnSandbox, StoredAndBuiltInStatisticsCommands)
 
 TEST_F(TextReadersOnSandbox, ProcedureInfoAndParameters)
 {
-    Run({"DELETE FROM qx_pro_header WHERE ph_obj_key = 803",
-         "DELETE FROM qx_obj_object WHERE oo_obj_key IN (803, 804)",
-         "DELETE FROM qx_dbc_target WHERE dt_target_key = 803",
-         "DELETE FROM qx_dbc_connect WHERE dc_obj_key = 803",
+    Run({"DELETE FROM qx_pro_header WHERE ph_obj_key = 803", "DELETE FROM qx_obj_object WHERE oo_obj_key IN (803, 804)",
+         "DELETE FROM qx_dbc_target WHERE dt_target_key = 803", "DELETE FROM qx_dbc_connect WHERE dc_obj_key = 803",
          "DELETE FROM qx_table_attributes WHERE ta_obj_key IN (803, 804)",
          "DELETE FROM dss_parameter WHERE dss_parameter_name = 'TEXT_P1'",
-         "INSERT INTO qx_dbc_connect (dc_obj_key, dc_name, dc_db_type_ind, dc_database_id) VALUES (803, 'pc', 2, 'dwid')",
-         "INSERT INTO qx_dbc_target (dt_target_key, dt_connect_key, dt_database, dt_schema) VALUES (803, 803, '', 'etl')",
-         "INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key, oo_target_key) VALUES (803, 'load_text', 1, 803)",
+         "INSERT INTO qx_dbc_connect (dc_obj_key, dc_name, dc_db_type_ind, dc_database_id) VALUES (803, 'pc', 2, "
+         "'dwid')",
+         "INSERT INTO qx_dbc_target (dt_target_key, dt_connect_key, dt_database, dt_schema) VALUES (803, 803, '', "
+         "'etl')",
+         "INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key, oo_target_key) VALUES (803, 'load_text', 1, "
+         "803)",
          "INSERT INTO qx_pro_header (ph_obj_key, ph_name, ph_type, ph_created, ph_updated, ph_user_key) VALUES "
          "(803, 'load_text', 'P', '2024-01-01', '2024-02-01', 0)",
          "INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_ind_1) VALUES (803, 'X', 'Y')",
@@ -116,17 +116,16 @@ TEST_F(TextReadersOnSandbox, ProcedureInfoAndParameters)
     user.objectType = 5;
     ASSERT_TRUE(meta->GetProcedureParameters(procedure, user));
     using Pairs = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(procedure.parameters, (Pairs{{"TEXT_P1", "one"}, {"TEXT_P2", "$PTEXT_P2$"}}));
+    EXPECT_EQ(procedure.parameters, (Pairs {{"TEXT_P1", "one"}, {"TEXT_P2", "$PTEXT_P2$"}}));
 }
 
 TEST_F(TextReadersOnSandbox, LoadTableWithScriptSourceConnectionAndOptions)
 {
-    Run({"DELETE FROM qx_load_tab WHERE lt_obj_key = 805",
-         "DELETE FROM qx_scr_header WHERE sh_obj_key = 805",
-         "DELETE FROM qx_script_language WHERE sl_key = 805",
-         "DELETE FROM qx_dbc_connect WHERE dc_obj_key = 805",
+    Run({"DELETE FROM qx_load_tab WHERE lt_obj_key = 805", "DELETE FROM qx_scr_header WHERE sh_obj_key = 805",
+         "DELETE FROM qx_script_language WHERE sl_key = 805", "DELETE FROM qx_dbc_connect WHERE dc_obj_key = 805",
          "INSERT INTO qx_script_language (sl_key, sl_name, sl_file_extension) VALUES (805, 'Python', 'py')",
-         "INSERT INTO qx_scr_header (sh_obj_key, sh_name, sh_type, sh_script_language_key) VALUES (805, 'load_py', 'X', 805)",
+         "INSERT INTO qx_scr_header (sh_obj_key, sh_name, sh_type, sh_script_language_key) VALUES (805, 'load_py', "
+         "'X', 805)",
          "INSERT INTO qx_dbc_connect (dc_obj_key, dc_name, dc_type, dc_extract_userid, dc_host_id, dc_attributes) "
          "VALUES (805, 'src', 'H', 'reader', 'host0', 'TPTHadoopHost~=5;node1;')",
          "INSERT INTO qx_load_tab (lt_obj_key, lt_type, lt_source_table, lt_load_statement, lt_connect_key, "
@@ -164,8 +163,9 @@ TEST_F(TextReadersOnSandbox, UiConfigurationsAreReadWhole)
     const std::string document = "{\"fields\":\"" + std::string(40000, 'x') + "\"}";
     Run({"DELETE FROM qx_ui_config WHERE uc_key IN (806, 807)",
          "DELETE FROM qx_table_attributes WHERE ta_obj_key = 806",
-         "INSERT INTO qx_ui_config VALUES (806, 'conn''s', 'ConnectionProperties', '" + document + "'), "
-         "(807, 'loads', 'LoadTableProperties', NULL)",
+         "INSERT INTO qx_ui_config VALUES (806, 'conn''s', 'ConnectionProperties', '" + document +
+             "'), "
+             "(807, 'loads', 'LoadTableProperties', NULL)",
          "INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_val_1, ta_val_2) VALUES (806, 'N', 806, 807)"});
     std::string connectionName, loadName;
     ASSERT_TRUE(meta->GetLoadTableUiConfigNames(806, connectionName, loadName)) << meta->lastErrorText;
@@ -186,8 +186,7 @@ TEST_F(TextReadersOnSandbox, UiConfigurationsAreReadWhole)
 
 TEST_F(TextReadersOnSandbox, ScriptHeaderCodeAndFileExtension)
 {
-    Run({"DELETE FROM qx_scr_header WHERE sh_obj_key IN (808, 809)",
-         "DELETE FROM qx_scr_line WHERE sl_obj_key = 808",
+    Run({"DELETE FROM qx_scr_header WHERE sh_obj_key IN (808, 809)", "DELETE FROM qx_scr_line WHERE sl_obj_key = 808",
          "DELETE FROM qx_obj_object WHERE oo_obj_key IN (808, 809)",
          "DELETE FROM qx_script_language WHERE sl_key = 808",
          "INSERT INTO qx_script_language (sl_key, sl_name, sl_file_extension) VALUES (808, 'Perl', 'pl')",
@@ -223,7 +222,8 @@ TEST_F(TextReadersOnSandbox, ScriptHeaderCodeAndFileExtension)
 TEST_F(TextReadersOnSandbox, ViewAnalysis)
 {
     Run({"DELETE FROM qx_view_tab WHERE vt_obj_key IN (810, 811)",
-         "INSERT INTO qx_view_tab VALUES (810, 'w', 'U', 'x~ENDWHERE~;AND 1=1', '', '  Replace VIEW v AS ', '', 'ACCESS  '), "
+         "INSERT INTO qx_view_tab VALUES (810, 'w', 'U', 'x~ENDWHERE~;AND 1=1', '', '  Replace VIEW v AS ', '', "
+         "'ACCESS  '), "
          "(811, '', 'V', '', 'Distinct~;', '', '', NULL)"});
     structQxlObject view;
     view.objectType = 18;
@@ -251,14 +251,14 @@ TEST_F(TextReadersOnSandbox, ViewAnalysis)
 
 TEST_F(TextReadersOnSandbox, ExportRecordSourceTablesAndWorkDirectory)
 {
-    Run({"DELETE FROM qx_export_tab WHERE et_obj_key = 812",
-         "DELETE FROM qx_export_col WHERE ec_obj_key = 812",
-         "DELETE FROM qx_dbc_connect WHERE dc_obj_key = 812",
-         "DELETE FROM qx_obj_object WHERE oo_obj_key = 812",
+    Run({"DELETE FROM qx_export_tab WHERE et_obj_key = 812", "DELETE FROM qx_export_col WHERE ec_obj_key = 812",
+         "DELETE FROM qx_dbc_connect WHERE dc_obj_key = 812", "DELETE FROM qx_obj_object WHERE oo_obj_key = 812",
          "DELETE FROM qx_dbc_target WHERE dt_target_key = 812",
-         "INSERT INTO qx_dbc_connect (dc_obj_key, dc_name, dc_work_dir, dc_db_type_ind) VALUES (812, 'exp', '/work/exp', 7)",
+         "INSERT INTO qx_dbc_connect (dc_obj_key, dc_name, dc_work_dir, dc_db_type_ind) VALUES (812, 'exp', "
+         "'/work/exp', 7)",
          "INSERT INTO qx_dbc_target (dt_target_key, dt_connect_key) VALUES (812, 812)",
-         "INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key, oo_target_key) VALUES (812, 'fact_export_src', 5, 812)",
+         "INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key, oo_target_key) VALUES (812, 'fact_export_src', "
+         "5, 812)",
          "INSERT INTO qx_export_tab (et_obj_key, et_table_name, et_type, et_connect_key, et_where_clause, "
          "et_file_name, et_attributes, et_doc_16) VALUES (812, 'exp_sales', 'F', 812, E' a = 1;\\n\\tAND b = 2; ', "
          "'  out.csv ', 'UseTempTable=true;', 'last doc')",
@@ -275,9 +275,9 @@ TEST_F(TextReadersOnSandbox, ExportRecordSourceTablesAndWorkDirectory)
     EXPECT_EQ(exportInfo.scriptKey, -1);
     EXPECT_EQ(exportInfo.active, ' ');
 
-    std::set<std::string> tables{"stale"};
+    std::set<std::string> tables {"stale"};
     ASSERT_TRUE(meta->GetExportSourceTables(812, tables, true));
-    EXPECT_EQ(tables, (std::set<std::string>{"fact_export_src"}));
+    EXPECT_EQ(tables, (std::set<std::string> {"fact_export_src"}));
     std::string directory;
     ASSERT_TRUE(meta->GetExportWorkDirectory(812, directory));
     EXPECT_EQ(directory, "/work/exp");
@@ -290,11 +290,12 @@ TEST_F(TextReadersOnSandbox, ExportRecordSourceTablesAndWorkDirectory)
 
 TEST_F(TextReadersOnSandbox, TemplateLinesReplacedWholeOrNotAtAll)
 {
-    Run({"DELETE FROM qx_tem_line WHERE tl_obj_key = 813",
-         "INSERT INTO qx_tem_line VALUES (813, 1, 'old line')"});
-    ASSERT_TRUE(meta->ReplaceTemplateLines(813, "CREATE TABLE x (\n  a int, -- it's\n)\n   END  ")) << meta->lastErrorText;
-    EXPECT_EQ(session->Scalar("SELECT string_agg(tl_line, '|' ORDER BY tl_line_no) FROM qx_tem_line WHERE tl_obj_key = 813"),
-              "CREATE TABLE x (\n|  a int, -- it's\n|)\n|END");
+    Run({"DELETE FROM qx_tem_line WHERE tl_obj_key = 813", "INSERT INTO qx_tem_line VALUES (813, 1, 'old line')"});
+    ASSERT_TRUE(meta->ReplaceTemplateLines(813, "CREATE TABLE x (\n  a int, -- it's\n)\n   END  "))
+        << meta->lastErrorText;
+    EXPECT_EQ(
+        session->Scalar("SELECT string_agg(tl_line, '|' ORDER BY tl_line_no) FROM qx_tem_line WHERE tl_obj_key = 813"),
+        "CREATE TABLE x (\n|  a int, -- it's\n|)\n|END");
 
     // A line too long for its column fails the batch: the stored lines stay.
     EXPECT_FALSE(meta->ReplaceTemplateLines(813, "new\n" + std::string(5000, 'y') + "\n"));
@@ -336,9 +337,9 @@ TEST_F(TextReadersOnSandbox, TemplateSavedReopenedLinkedAndDeleted)
     EXPECT_EQ(reopened->GetCode(), "CREATE TABLE y (\n  a int -- it's\n)\n");
     EXPECT_EQ(session->Scalar("SELECT th_user_key FROM qx_tem_header WHERE th_obj_key = 820"), "-1");
 
-    TemplateLinks links{{TemplateType{u'3', 1}, 820}};
+    TemplateLinks links {{TemplateType {u'3', 1}, 820}};
     ASSERT_TRUE(meta->SaveTemplateLinks(821, 5, links)) << meta->lastErrorText;
-    auto linked = Quorix::CQxlTemplateCom::OpenLinkedTemplate(*meta, 821, 5, TemplateType{u'3', 1});
+    auto linked = Quorix::CQxlTemplateCom::OpenLinkedTemplate(*meta, 821, 5, TemplateType {u'3', 1});
     ASSERT_TRUE(linked) << meta->lastErrorText;
     EXPECT_EQ(linked->GetKey(), 820);
     std::set<TemplateLink> users;
@@ -351,5 +352,6 @@ TEST_F(TextReadersOnSandbox, TemplateSavedReopenedLinkedAndDeleted)
     EXPECT_EQ(reopened->Delete(true), 0) << meta->lastErrorText;
     EXPECT_EQ(session->Scalar("SELECT count(*) FROM qx_tem_line WHERE tl_obj_key = 820"), "0");
     EXPECT_EQ(session->Scalar("SELECT count(*) FROM qx_tem_header WHERE th_obj_key = 820"), "0");
-    EXPECT_EQ(session->Scalar("SELECT count(*) FROM qx_table_attributes WHERE ta_obj_key = 821 AND ta_type = 'L'"), "0");
+    EXPECT_EQ(session->Scalar("SELECT count(*) FROM qx_table_attributes WHERE ta_obj_key = 821 AND ta_type = 'L'"),
+              "0");
 }

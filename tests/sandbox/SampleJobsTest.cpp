@@ -49,23 +49,25 @@ std::string Tasks(const std::string& job)
 {
     return Sql("SELECT string_agg(wtr_order || '|' || wtr_run_status || '|' || coalesce(wtr_return_status::text, '') ||"
                " '|' || coalesce(wtr_return_msg, ''), E'\\n' ORDER BY wtr_task_key) FROM qx_wrk_task_run"
-               " WHERE wtr_sequence = " + LatestSequence(job));
+               " WHERE wtr_sequence = " +
+               LatestSequence(job));
 }
 
 TEST(SampleJobsTest, SerialJobCompletesItsTasksInOrderWithTheirMessagesAndAuditRows)
 {
     const std::string sequence = LatestSequence("SANDBOX_SERIAL");
     EXPECT_EQ(Sql("SELECT wjr_status FROM qx_wrk_job_run WHERE wjr_sequence = " + sequence), "C");
-    EXPECT_EQ(Tasks("SANDBOX_SERIAL"),
-              "1|C|1|serial task 1 done\n2|C|1|serial task 2 done\n3|C|1|serial task 3 done");
+    EXPECT_EQ(Tasks("SANDBOX_SERIAL"), "1|C|1|serial task 1 done\n2|C|1|serial task 2 done\n3|C|1|serial task 3 done");
     EXPECT_EQ(Sql("SELECT bool_and(a.wtr_completed <= b.wtr_started) FROM qx_wrk_task_run a"
                   " JOIN qx_wrk_task_run b ON b.wtr_sequence = a.wtr_sequence AND b.wtr_order = a.wtr_order + 1"
-                  " WHERE a.wtr_sequence = " + sequence),
+                  " WHERE a.wtr_sequence = " +
+                  sequence),
               "t");
     // The third output line of the first script is an audit row; it ran in
     // the work folder.
     EXPECT_EQ(Sql("SELECT string_agg(wa_task || '|' || wa_status || '|' || wa_message, E'\\n' ORDER BY wa_row_number)"
-                  " FROM qx_wrk_audit_log WHERE wa_sequence = " + sequence),
+                  " FROM qx_wrk_audit_log WHERE wa_sequence = " +
+                  sequence),
               "sandbox_serial_1|I|working in " + SandboxDir + "/work");
     EXPECT_EQ(Sql("SELECT count(*) FROM qx_wrk_error_log WHERE wd_sequence = " + sequence), "0");
     EXPECT_NE(ReadFile(SandboxDir + "/actions.log").find("SANDBOX_SERIAL " + sequence + " completed\n"),
@@ -76,15 +78,18 @@ TEST(SampleJobsTest, FailingJobStopsAtTheFailedTaskWithItsErrorRowAndRunsTheFail
 {
     const std::string sequence = LatestSequence("SANDBOX_FAILING");
     EXPECT_EQ(Sql("SELECT wjr_status FROM qx_wrk_job_run WHERE wjr_sequence = " + sequence), "F");
-    EXPECT_EQ(Tasks("SANDBOX_FAILING"), "1|C|1|failing job: task 1 done\n"
-                                        "2|F|-2|failing job: task 2 failed on purpose\n"
-                                        "3|W||");
+    EXPECT_EQ(Tasks("SANDBOX_FAILING"),
+              "1|C|1|failing job: task 1 done\n"
+              "2|F|-2|failing job: task 2 failed on purpose\n"
+              "3|W||");
     EXPECT_EQ(Sql("SELECT count(*) FROM qx_wrk_task_run WHERE wtr_order = 3 AND wtr_started IS NOT NULL"
-                  " AND wtr_sequence = " + sequence),
+                  " AND wtr_sequence = " +
+                  sequence),
               "0");
     // Standard error of the second script, as an error row of that task.
     EXPECT_EQ(Sql("SELECT string_agg(wd_task || '|' || wd_status || '|' || wd_message, E'\\n')"
-                  " FROM qx_wrk_error_log WHERE wd_sequence = " + sequence),
+                  " FROM qx_wrk_error_log WHERE wd_sequence = " +
+                  sequence),
               "sandbox_failing_2|I|failing job: task 2 reports an error");
     const std::string actions = ReadFile(SandboxDir + "/actions.log");
     EXPECT_NE(actions.find("SANDBOX_FAILING " + sequence + " failed\n"), std::string::npos) << actions;
@@ -96,14 +101,16 @@ TEST(SampleJobsTest, ParallelJobRunsItsThreeTasksAtTheSameTimeOnThreeThreads)
     const std::string sequence = LatestSequence("SANDBOX_PARALLEL");
     EXPECT_EQ(Sql("SELECT wjr_status FROM qx_wrk_job_run WHERE wjr_sequence = " + sequence), "C");
     EXPECT_EQ(Sql("SELECT count(*) || '|' || count(DISTINCT wtr_thread) || '|' || bool_and(wtr_run_status = 'C')"
-                  " FROM qx_wrk_task_run WHERE wtr_sequence = " + sequence),
+                  " FROM qx_wrk_task_run WHERE wtr_sequence = " +
+                  sequence),
               "3|3|true");
     // One moment lies inside all three runs: the latest start comes before
     // the earliest end.
     EXPECT_EQ(Sql("SELECT max(wtr_started) < min(wtr_completed) FROM qx_wrk_task_run WHERE wtr_sequence = " + sequence),
               "t")
         << Sql("SELECT string_agg(wtr_thread || ' ' || wtr_started || ' ' || wtr_completed, E'\\n')"
-               " FROM qx_wrk_task_run WHERE wtr_sequence = " + sequence);
+               " FROM qx_wrk_task_run WHERE wtr_sequence = " +
+               sequence);
 }
 
 TEST(SampleJobsTest, EveryTaskThatRanLeftItsScriptOwnerOnlyAndWithoutPasswordWithItsOutputAndErrors)
@@ -118,7 +125,7 @@ TEST(SampleJobsTest, EveryTaskThatRanLeftItsScriptOwnerOnlyAndWithoutPasswordWit
         const std::string stem = line.substr(0, line.find('|'));
         const std::string task = line.substr(line.find('|') + 1);
         SCOPED_TRACE(task + " " + stem);
-        struct stat status {};
+        struct stat status { };
         ASSERT_EQ(stat((stem + ".bat").c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, 0700u);
         const std::string script = ReadFile(stem + ".bat");

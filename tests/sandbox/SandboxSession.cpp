@@ -129,10 +129,10 @@ std::string SandboxSession::Scalar(const std::string& query)
     }
     SQLBindCol(statement, 1, SQL_C_CHAR, buffer.data(), OutputBufferSize, &indicator);
     const SQLRETURN fetched = SQLFetch(statement);
-    std::string value = fetched == SQL_NO_DATA            ? "<none>"
-                        : !SQL_SUCCEEDED(fetched)         ? "<fetch failed: " + Diagnostic(statement) + ">"
-                        : indicator == SQL_NULL_DATA      ? "<null>"
-                                                          : std::string(buffer.data());
+    std::string value = fetched == SQL_NO_DATA ? "<none>"
+        : !SQL_SUCCEEDED(fetched)              ? "<fetch failed: " + Diagnostic(statement) + ">"
+        : indicator == SQL_NULL_DATA           ? "<null>"
+                                               : std::string(buffer.data());
     SQLFreeStmt(statement, SQL_DROP);
     return value;
 }

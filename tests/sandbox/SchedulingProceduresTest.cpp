@@ -53,11 +53,10 @@ std::string Quoted(std::string text)
 std::vector<std::string> ExecOn(SandboxSession& session, Exchange& call)
 {
     const std::string text = "{call Qx_Job_Exec_411('" + call.job + "','" + call.task + "','" + call.flag + "'," +
-                             std::to_string(call.thread) + "," + std::to_string(call.sequence) + "," +
-                             std::to_string(call.jobKey) + "," + std::to_string(call.taskKey) + "," +
-                             std::to_string(call.status) + ",'" + Quoted(call.message) + "','" + call.job +
-                             "'," + std::to_string(call.jobKey) + ",'" + call.echo1 + "','" + call.echo2 +
-                             "',?,?,?,?,?,?,?,?,?,?)}";
+        std::to_string(call.thread) + "," + std::to_string(call.sequence) + "," + std::to_string(call.jobKey) + "," +
+        std::to_string(call.taskKey) + "," + std::to_string(call.status) + ",'" + Quoted(call.message) + "','" +
+        call.job + "'," + std::to_string(call.jobKey) + ",'" + call.echo1 + "','" + call.echo2 +
+        "',?,?,?,?,?,?,?,?,?,?)}";
     std::vector<std::string> out = session.Call(text, 10);
     call.flag = "REJOIN";
     call.jobKey = std::stoi(out[JobKey]);
@@ -103,8 +102,8 @@ protected:
     std::string TaskOutcome(int sequence, int taskKey)
     {
         return session.Scalar("SELECT wtr_run_status || ':' || coalesce(wtr_return_msg, '') FROM qx_wrk_task_run "
-                              "WHERE wtr_sequence = " + std::to_string(sequence) +
-                              " AND wtr_task_key = " + std::to_string(taskKey));
+                              "WHERE wtr_sequence = " +
+                              std::to_string(sequence) + " AND wtr_task_key = " + std::to_string(taskKey));
     }
 
     SandboxSession session;
@@ -171,7 +170,7 @@ TEST_F(SchedulingProcedures, EchoValuesComeBackUnchanged)
     EXPECT_FALSE(answer[Echo1].empty()) << "a first call gets echo values";
     EXPECT_FALSE(answer[Echo2].empty());
 
-    for (const auto& [first, second] : std::vector<std::pair<std::string, std::string>>{
+    for (const auto& [first, second] : std::vector<std::pair<std::string, std::string>> {
              {"echo one", "echo two"}, {std::string(255, 'e'), "x"}, {answer[Echo1], answer[Echo2]}}) {
         call.status = 1;
         call.echo1 = first;
@@ -205,8 +204,8 @@ TEST_F(SchedulingProcedures, FailingTaskEndsTheJobWithItsFailureAction)
     EXPECT_EQ(answer[ObjectKey], "2") << "the failure action";
     EXPECT_EQ(answer[Action], "failed " + job + " " + std::to_string(sequence));
     EXPECT_EQ(TaskOutcome(sequence, failing), "F:second failed");
-    EXPECT_EQ(session.Scalar("SELECT count(*) FROM qx_wrk_task_run WHERE wtr_sequence = " +
-                             std::to_string(sequence) + " AND wtr_run_status = 'W'"),
+    EXPECT_EQ(session.Scalar("SELECT count(*) FROM qx_wrk_task_run WHERE wtr_sequence = " + std::to_string(sequence) +
+                             " AND wtr_run_status = 'W'"),
               "1")
         << "the third task never starts";
     EXPECT_EQ(JobStatus(job), "F");
@@ -230,7 +229,7 @@ TEST_F(SchedulingProcedures, ThreadsOfAJobRunItsTasksInParallelAndTheLastOneEnds
         ASSERT_EQ(answer[Result], "2") << "thread " << thread;
         tasks.push_back(answer[TaskName]);
     }
-    EXPECT_EQ(tasks, (std::vector<std::string>{"sandbox_parallel_1", "sandbox_parallel_2", "sandbox_parallel_3"}));
+    EXPECT_EQ(tasks, (std::vector<std::string> {"sandbox_parallel_1", "sandbox_parallel_2", "sandbox_parallel_3"}));
 
     for (int thread : {1, 0}) {
         threads[thread].status = 1;
@@ -316,7 +315,7 @@ TEST_F(SchedulingProcedures, ConcurrentThreadsNeverShareATask)
     std::map<std::string, int> kinds;
     for (const std::string& kind : actionKinds)
         ++kinds[kind];
-    EXPECT_EQ(kinds, (std::map<std::string, int>{{"0", ThreadCount - 1}, {"1", 1}}));
+    EXPECT_EQ(kinds, (std::map<std::string, int> {{"0", ThreadCount - 1}, {"1", 1}}));
     EXPECT_EQ(JobStatus(job), "C");
 }
 
@@ -386,10 +385,10 @@ TEST_F(SchedulingProcedures, StatusReportsAreRecordedAndAccepted)
 {
     const std::string scheduler = UniqueName("I", 8);
     for (const std::string action : {"STATUS", "STOP"}) {
-        const std::vector<std::string> status = session.Call(
-            "{? = call Qx_Sched_Status('" + action + "','WIN','" + scheduler +
-                "','sandbox-host','Scheduler serviced closed','qxadmin',30,8006000,0)}",
-            1);
+        const std::vector<std::string> status =
+            session.Call("{? = call Qx_Sched_Status('" + action + "','WIN','" + scheduler +
+                             "','sandbox-host','Scheduler serviced closed','qxadmin',30,8006000,0)}",
+                         1);
         EXPECT_EQ(status[0], "1") << action;
     }
     EXPECT_EQ(session.Scalar("SELECT string_agg(ss_action || '/' || ss_host || '/' || ss_refresh || '/' || ss_version, "
@@ -404,19 +403,21 @@ TEST_F(SchedulingProcedures, AuditErrorAndTaskRowsLandInTheirTables)
     session.Execute("{call QxWrkAudit(\t 'I','" + job + "','load_x', 812 ,'done','','', 31 , 7 )}");
     session.Execute("{call QxWrkAudit(\t 'W','" + job + "','long', 812 ,'" + std::string(2000, 'm') +
                     "','','', 31 , 7 )}");
-    session.Execute("{call QxWrkError(\t 'E','" + job + "','load_x', 812 ,'failed','42P01','it''s missing', 31 , 7 ,'SQL')}");
+    session.Execute("{call QxWrkError(\t 'E','" + job +
+                    "','load_x', 812 ,'failed','42P01','it''s missing', 31 , 7 ,'SQL')}");
     session.Execute("{call QxWrkTask(\t 1 ,2 ,3 ,4 ,5 ,6 ,7 ,8 ,9 ,10 )}");
 
     EXPECT_EQ(session.Scalar("SELECT wa_status || '|' || wa_task || '|' || wa_sequence || '|' || wa_message || '|' || "
-                             "wa_task_key || '|' || wa_job_key FROM qx_wrk_audit_log WHERE wa_job = '" + job +
-                             "' AND wa_status = 'I'"),
+                             "wa_task_key || '|' || wa_job_key FROM qx_wrk_audit_log WHERE wa_job = '" +
+                             job + "' AND wa_status = 'I'"),
               "I|load_x|812|done|31|7");
     EXPECT_EQ(session.Scalar("SELECT length(wa_message) FROM qx_wrk_audit_log WHERE wa_job = '" + job +
                              "' AND wa_status = 'W'"),
               "1024")
         << "a long message is cut, not refused";
     EXPECT_EQ(session.Scalar("SELECT wd_status || '|' || wd_db_msg_code || '|' || wd_db_msg_desc || '|' || "
-                             "wd_msg_type_code FROM qx_wrk_error_log WHERE wd_job = '" + job + "'"),
+                             "wd_msg_type_code FROM qx_wrk_error_log WHERE wd_job = '" +
+                             job + "'"),
               "E|42P01|it's missing|SQL");
     EXPECT_NE(session.Scalar("SELECT count(*) FROM qx_sandbox_task_row WHERE tr_value1 = 1 AND tr_value10 = 10"), "0");
 }
@@ -526,8 +527,8 @@ TEST_F(SchedulingProcedures, MainRoadStatementsRun)
 // takes its failure path for them.
 TEST_F(SchedulingProcedures, ListedSqlServerStatementsFail)
 {
-    for (const std::string statement : {"Select @@SPID,@@SPID;",
-                                        "DELETE FROM qx_wrk_sequence WHERE qx_date <= DATEADD(DAY,-10,GETDATE());"})
+    for (const std::string statement :
+         {"Select @@SPID,@@SPID;", "DELETE FROM qx_wrk_sequence WHERE qx_date <= DATEADD(DAY,-10,GETDATE());"})
         EXPECT_NE(session.ExecuteExpectingFailure(statement), "") << statement;
 }
 

@@ -81,10 +81,11 @@ TEST_F(FileAccessTest, OpensTheFileOnceItIsReleased)
     EXPECT_STREQ(text, "data");
     std::fclose(file);
 
-    EXPECT_EQ(clock.sleeps, (std::vector<std::int64_t>{1000, 1000, 1000}));
-    EXPECT_THAT(LinesWith("locked"), ElementsAre("812/1 Task 42 File " + path +
-                                                 " locked by another process (virus scanner etc.). Trying to "
-                                                 "access again in 1 second."));
+    EXPECT_EQ(clock.sleeps, (std::vector<std::int64_t> {1000, 1000, 1000}));
+    EXPECT_THAT(LinesWith("locked"),
+                ElementsAre("812/1 Task 42 File " + path +
+                            " locked by another process (virus scanner etc.). Trying to "
+                            "access again in 1 second."));
 }
 
 TEST_F(FileAccessTest, CheckOnlyClosesTheFileAgain)
@@ -136,8 +137,8 @@ TEST_F(FileAccessTest, CreateFileFailureNamesTheReason)
     };
     if (geteuid() != 0) {
         std::filesystem::create_directory(folder / "readonly");
-        std::filesystem::permissions(folder / "readonly", std::filesystem::perms::owner_read |
-                                                              std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(folder / "readonly",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         cases.push_back({folder / "readonly/work.txt", " Permission denied."});
     }
     for (const Case& c : cases) {
@@ -179,7 +180,7 @@ protected:
     static std::string Today()
     {
         const std::time_t now = std::time(nullptr);
-        std::tm local{};
+        std::tm local {};
         localtime_r(&now, &local);
         char text[16];
         std::strftime(text, sizeof text, "%Y%m%d", &local);
@@ -214,9 +215,10 @@ TEST_F(RenameLoadedFilesTest, EmptyTargetRenamesTheTriggerFileOntoItself)
 TEST_F(RenameLoadedFilesTest, FailedRenameIsAWarningRow)
 {
     Rename(folder.Path(), "gone.csv", folder / "archive", "");
-    EXPECT_THAT(StatementsWith("QxWrkAudit"),
-                ElementsAre(Audit("W", "Failed attempt to rename File " + folder / "gone.csv" + " to " +
-                                           folder / "archive/gone.csv")));
+    EXPECT_THAT(
+        StatementsWith("QxWrkAudit"),
+        ElementsAre(
+            Audit("W", "Failed attempt to rename File " + folder / "gone.csv" + " to " + folder / "archive/gone.csv")));
 }
 
 TEST_F(RenameLoadedFilesTest, FailedAuditRowIsLogged)

@@ -15,8 +15,7 @@ const std::string TestRc4Key = "Test-Key-0123456789-abcdefghijkl";
 
 // Grid keys of the tests: rows dealt in the order 2, 0, 3, 1; rule 1 mirrors
 // a..z, rule 2 mirrors 0..9, rule 3 mirrors A..Z; positions cycle 1, 2, 3.
-const std::string TestKeyFile =
-    "RC4 Key=" + TestRc4Key +
+const std::string TestKeyFile = "RC4 Key=" + TestRc4Key +
     "\nGrid Row Order=2031\nGrid Rule 1=97,122,219\nGrid Rule 2=48,57,105\nGrid Rule 3=65,90,155\n"
     "Grid Rule 4=33,47,80\nGrid Rule 5=33,47,80\nGrid Rule 6=33,47,80\nGrid Rule 7=33,47,80\n"
     "Grid Rule 8=33,47,80\nGrid Rule 9=33,47,80\nGrid Position Rules=123\n";
@@ -39,7 +38,8 @@ protected:
         return reader->ReadIniFile(1);
     }
 
-    std::string KeyFileLine(const std::string& content = TestKeyFile, mode_t mode = 0600, const std::string& name = "keys")
+    std::string KeyFileLine(const std::string& content = TestKeyFile, mode_t mode = 0600,
+                            const std::string& name = "keys")
     {
         return "Key File=" + folder.Write(name, content, mode) + "\n";
     }
@@ -79,7 +79,7 @@ TEST(IniFileLocation, LooksBesideTheProgramThenInTheCommonFolderThenUnderTheProg
         {4, "/opt/q/bin/QxlSched", std::nullopt},
     };
     for (const Case& c : cases) {
-        IniFileEnvironment environment{c.programPath, 0, "/etc"};
+        IniFileEnvironment environment {c.programPath, 0, "/etc"};
         EXPECT_EQ(c.expected, IniFilePath(c.kind, "svc", environment)) << c.kind << " " << c.programPath.value_or("-");
     }
 }
@@ -181,23 +181,22 @@ TEST_F(IniFileReaderTest, SectionAndKeyEdgeCases)
              EXPECT_EQ("qxl", s.dataSource);
              EXPECT_EQ("svc-key", s.localUser);
          }},
-        {"scheduler name and host name do not set the service name",
-         "[Service]\nScheduler Name=S3\nHostname=H3\n",
+        {"scheduler name and host name do not set the service name", "[Service]\nScheduler Name=S3\nHostname=H3\n",
          [](const SchedulerSettings& s) {
              EXPECT_EQ("S3", s.schedulerName);
              EXPECT_EQ("H3", s.hostName);
              EXPECT_EQ("svc", s.serviceName);
          }},
-        {"the value is counted from the line's start",
-         "[Service]\nDisplay Name=xyz\n", [](const SchedulerSettings& s) { EXPECT_EQ("ay Name=xyz", s.serviceName); }},
-        {"IP Service counts only at the line's start",
-         "[Service]\n IP Service=late\n", [](const SchedulerSettings& s) { EXPECT_EQ("qxlbkg", s.ipService); }},
-        {"a Windows work directory gets a backslash",
-         "[Service]\nWork Directory=d:\\work\n", [](const SchedulerSettings& s) { EXPECT_EQ("d:\\work\\", s.workDirectory); }},
-        {"a work directory that ends with its separator stays",
-         "[Service]\nWork Directory=/w/\n", [](const SchedulerSettings& s) { EXPECT_EQ("/w/", s.workDirectory); }},
-        {"an empty work directory empties the setting",
-         "[Service]\nWork Directory=\n", [](const SchedulerSettings& s) { EXPECT_EQ("", s.workDirectory); }},
+        {"the value is counted from the line's start", "[Service]\nDisplay Name=xyz\n",
+         [](const SchedulerSettings& s) { EXPECT_EQ("ay Name=xyz", s.serviceName); }},
+        {"IP Service counts only at the line's start", "[Service]\n IP Service=late\n",
+         [](const SchedulerSettings& s) { EXPECT_EQ("qxlbkg", s.ipService); }},
+        {"a Windows work directory gets a backslash", "[Service]\nWork Directory=d:\\work\n",
+         [](const SchedulerSettings& s) { EXPECT_EQ("d:\\work\\", s.workDirectory); }},
+        {"a work directory that ends with its separator stays", "[Service]\nWork Directory=/w/\n",
+         [](const SchedulerSettings& s) { EXPECT_EQ("/w/", s.workDirectory); }},
+        {"an empty work directory empties the setting", "[Service]\nWork Directory=\n",
+         [](const SchedulerSettings& s) { EXPECT_EQ("", s.workDirectory); }},
         {"load type odbcx", "[Service]\nLoad Type=odbcx\n",
          [](const SchedulerSettings& s) {
              EXPECT_EQ("ODBC", s.loadType);
@@ -213,19 +212,19 @@ TEST_F(IniFileReaderTest, SectionAndKeyEdgeCases)
              EXPECT_EQ("Direct", s.loadType);
              EXPECT_EQ(1, s.directPathLoad);
          }},
-        {"the last line without a line feed keeps all its characters",
-         "[Service]\n\n[Odbc]\nUser=lastuser", [](const SchedulerSettings& s) { EXPECT_EQ("lastuser", s.user); }},
-        {"an unknown DSN architecture leaves the setting",
-         "[Service]\n\n[Odbc]\nDSN Architecture=128\n", [](const SchedulerSettings& s) { EXPECT_EQ(0, s.dsnArchitecture); }},
-        {"numbers read like atoi", "[Service]\nLog Level=abc\nMax Jobs= -12x\nLog Generations=99999999999\nRefresh Interval=999999999999\n",
+        {"the last line without a line feed keeps all its characters", "[Service]\n\n[Odbc]\nUser=lastuser",
+         [](const SchedulerSettings& s) { EXPECT_EQ("lastuser", s.user); }},
+        {"an unknown DSN architecture leaves the setting", "[Service]\n\n[Odbc]\nDSN Architecture=128\n",
+         [](const SchedulerSettings& s) { EXPECT_EQ(0, s.dsnArchitecture); }},
+        {"numbers read like atoi",
+         "[Service]\nLog Level=abc\nMax Jobs= -12x\nLog Generations=99999999999\nRefresh Interval=999999999999\n",
          [](const SchedulerSettings& s) {
              EXPECT_EQ(0, s.logLevel);
              EXPECT_EQ(-12, s.maxJobs);
              EXPECT_EQ(INT32_MAX, s.logGenerations);
              EXPECT_EQ(30, s.refreshInterval);  // 12 characters: longer than the field
          }},
-        {"an empty metadata database keeps the qualifier",
-         "[Service]\nMeta Database=M1\nMeta Database=\n",
+        {"an empty metadata database keeps the qualifier", "[Service]\nMeta Database=M1\nMeta Database=\n",
          [](const SchedulerSettings& s) {
              EXPECT_EQ("", s.metadataDatabase);
              EXPECT_EQ("M1.", s.metadataQualifier);
@@ -235,8 +234,7 @@ TEST_F(IniFileReaderTest, SectionAndKeyEdgeCases)
              EXPECT_EQ("dsn9", s.tnsService);
              EXPECT_EQ("", s.tzoSchema);
          }},
-        {"a value of exactly the field's length is taken",
-         "[Service]\nScheduler Name=" + std::string(63, 'n') + "\n",
+        {"a value of exactly the field's length is taken", "[Service]\nScheduler Name=" + std::string(63, 'n') + "\n",
          [](const SchedulerSettings& s) { EXPECT_EQ(std::string(63, 'n'), s.schedulerName); }},
     };
     for (const Case& c : cases) {
@@ -258,7 +256,7 @@ TEST_F(IniFileReaderTest, ValueLongerThanItsFieldIsRefusedNamingTheKey)
     EXPECT_EQ("/tmp/", settings.workDirectory);
     EXPECT_EQ("", settings.password);
     EXPECT_FALSE(reader->PasswordGiven());
-    EXPECT_EQ((std::vector<std::string>{
+    EXPECT_EQ((std::vector<std::string> {
                   "Ini value of \"Scheduler Name=\" is longer than 63 characters; the line is ignored",
                   "Ini value of \"Logfile=\" is longer than 127 characters; the line is ignored",
                   "Ini value of \"Work Directory=\" is longer than 127 characters; the line is ignored",
@@ -284,11 +282,13 @@ TEST_F(IniFileReaderTest, VersionSelectsHowThePasswordIsDescrambled)
     ASSERT_TRUE(Read("[Service]\nVersion=4001000\n" + KeyFileLine() + "\n[Odbc]\nPassword=" + gridStored + "\n"));
     EXPECT_EQ("ab1", settings.password);
 
-    ASSERT_TRUE(Read("[Service]\nVersion=4001000\n" + KeyFileLine() + "\n[Odbc]\nPassword=\x03Q\x03" "2\n"));
+    ASSERT_TRUE(Read("[Service]\nVersion=4001000\n" + KeyFileLine() +
+                     "\n[Odbc]\nPassword=\x03Q\x03"
+                     "2\n"));
     EXPECT_EQ("Q7", settings.password);
 
-    ASSERT_TRUE(Read("[Service]\nVersion=5000000\n" + KeyFileLine() + "\n[Odbc]\nUser=u\nPassword=" +
-                     CountedRc4("s3cret!") + "\n"));
+    ASSERT_TRUE(Read("[Service]\nVersion=5000000\n" + KeyFileLine() +
+                     "\n[Odbc]\nUser=u\nPassword=" + CountedRc4("s3cret!") + "\n"));
     EXPECT_EQ("s3cret!", settings.password);
     EXPECT_TRUE(events.events.empty());
 }
@@ -339,13 +339,16 @@ TEST_F(IniFileReaderTest, ScrambledPasswordWithoutUsableKeysFailsClearlyAndIsNot
     } cases[] = {
         {"no key file", "Key File=" + (folder / "absent") + "\n", "Cannot open key file"},
         {"key file readable by others", KeyFileLine(TestKeyFile, 0644, "open-keys"), "readable by its owner only"},
-        {"key file without the RC4 key", KeyFileLine("Grid Row Order=0123\n", 0600, "grid-keys"), "has no \"RC4 Key\" entry"},
-        {"RC4 key of the wrong length", KeyFileLine("RC4 Key=short\n", 0600, "short-keys"), "must be 32 printable characters"},
+        {"key file without the RC4 key", KeyFileLine("Grid Row Order=0123\n", 0600, "grid-keys"),
+         "has no \"RC4 Key\" entry"},
+        {"RC4 key of the wrong length", KeyFileLine("RC4 Key=short\n", 0600, "short-keys"),
+         "must be 32 printable characters"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         events.events.clear();
-        EXPECT_FALSE(Read("[Service]\nVersion=5000000\n" + c.keyLine + "\n[Odbc]\nPassword=" + CountedRc4("pw") + "\n"));
+        EXPECT_FALSE(
+            Read("[Service]\nVersion=5000000\n" + c.keyLine + "\n[Odbc]\nPassword=" + CountedRc4("pw") + "\n"));
         EXPECT_EQ("", settings.password);
         ASSERT_EQ(1u, events.events.size());
         EXPECT_EQ(EventType::Error, events.events[0].type);
@@ -366,7 +369,9 @@ TEST(PasswordDescrambler, GridKeysMustBeComplete)
     struct Case {
         const char* name;
         const char* value;
-    } cases[] = {{"Grid Row Order", "0012"}, {"Grid Rule 4", "97,122"}, {"Grid Rule 5", "0,255,200"},
+    } cases[] = {{"Grid Row Order", "0012"},
+                 {"Grid Rule 4", "97,122"},
+                 {"Grid Rule 5", "0,255,200"},
                  {"Grid Position Rules", "120"}};
     for (const Case& c : cases) {
         platform::SecretKeyFile broken = file;

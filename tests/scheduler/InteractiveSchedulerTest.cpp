@@ -9,9 +9,12 @@ namespace {
 class InteractiveSchedulerTest : public ::testing::Test {
 protected:
     InteractiveSchedulerTest()
-        : log(settings, runState, events),
-          context{settings, runState, log, IniFileEnvironment{folder / "bin/QxlSched", 0, folder / "etc"}, "Test banner",
-                  [this] { IdleUntilShutdown(settings, runState, log); }}
+        : log(settings, runState, events), context {settings,
+                                                    runState,
+                                                    log,
+                                                    IniFileEnvironment {folder / "bin/QxlSched", 0, folder / "etc"},
+                                                    "Test banner",
+                                                    [this] { IdleUntilShutdown(settings, runState, log); }}
     {
         log.SetEcho([this](const std::string& text) { echoed.push_back(text); });
     }
@@ -29,8 +32,8 @@ protected:
 
 TEST_F(InteractiveSchedulerTest, PresetsThenTheIniFileThenStopTwiceCloses)
 {
-    folder.Write("bin/QxlSched_debug.ini", "[Service]\nScheduler Name=FROM_INI\nLogfile=" + (folder / "debug.log") +
-                                                "\nDebug Pass=pre\n");
+    folder.Write("bin/QxlSched_debug.ini",
+                 "[Service]\nScheduler Name=FROM_INI\nLogfile=" + (folder / "debug.log") + "\nDebug Pass=pre\n");
     InteractiveScheduler scheduler(context);
     scheduler.StartInteractiveMode();
     EXPECT_TRUE(runState.running);
@@ -41,16 +44,16 @@ TEST_F(InteractiveSchedulerTest, PresetsThenTheIniFileThenStopTwiceCloses)
     EXPECT_EQ("sa", settings.user);
     EXPECT_EQ("pre", settings.password);
     EXPECT_EQ("no_service", settings.ipService);
-    EXPECT_EQ((std::vector<std::string>{"Starting scheduler ", "Test banner", "Processing Ini File",
-                                        "Service logfile opened"}),
+    EXPECT_EQ((std::vector<std::string> {"Starting scheduler ", "Test banner", "Processing Ini File",
+                                         "Service logfile opened"}),
               echoed);
     EXPECT_TRUE(events.events.empty());
 
     echoed.clear();
     EXPECT_FALSE(scheduler.ShutdownInteractive());
     // While the main thread ends, the shutdown flag holds the echo back.
-    EXPECT_EQ((std::vector<std::string>{"Terminate called. Shutting down debug mode scheduler", "Closing the log file",
-                                        "Threads shut down. Shutdown complete."}),
+    EXPECT_EQ((std::vector<std::string> {"Terminate called. Shutting down debug mode scheduler", "Closing the log file",
+                                         "Threads shut down. Shutdown complete."}),
               echoed);
     std::string content = ReadWholeFile(folder / "debug.log");
     EXPECT_NE(std::string::npos, content.find("Logging the shutdown in meta data and closing connection\r\n"));

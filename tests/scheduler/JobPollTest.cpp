@@ -8,9 +8,9 @@
 
 namespace {
 
+using qxtest::Null;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using qxtest::Null;
 using namespace Quorix::Odbc;
 
 class JobPollTest : public ScriptedSchedulerTest {
@@ -148,16 +148,15 @@ TEST_F(JobPollTest, SuspensionPutsTheJobBackToWaiting)
          "UPDATE qx_wrk_job_run SET wjr_status = 'W' WHERE wjr_sequence = 42 AND wjr_status = 'P' ;"},
         {"DB2", "NEW",
          "UPDATE QXDB.qx_wrk_job_ctrl SET wjc_status = 'W' WHERE wjc_sequence = 42 AND wjc_status = 'P' ;"},
-        {"Oracle", "NEW",
-         "UPDATE qx_wrk_job_ctrl SET wjc_status = 'W' WHERE wjc_sequence = 42 AND wjc_status = 'P' "},
+        {"Oracle", "NEW", "UPDATE qx_wrk_job_ctrl SET wjc_status = 'W' WHERE wjc_sequence = 42 AND wjc_status = 'P' "},
     };
     settings.metadataDatabase = "QXDB";
     settings.metadataQualifier = "QXDB.";
     for (const Case& c : cases) {
         Connect(c.systemName);
-        odbc.On("Qx_Job_Wait").OutParams(std::string(c.systemName) == "Oracle"
-                                             ? qxtest::Row{"1", "nightly", "t", c.flag, "1", "42"}
-                                             : qxtest::Row{"nightly", "t", c.flag, "1", "42", "1"})
+        odbc.On("Qx_Job_Wait")
+            .OutParams(std::string(c.systemName) == "Oracle" ? qxtest::Row {"1", "nightly", "t", c.flag, "1", "42"}
+                                                             : qxtest::Row {"nightly", "t", c.flag, "1", "42", "1"})
             .Times(1);
         ASSERT_TRUE(scheduler.GetWaitingList());
         scheduler.SuspendJob();

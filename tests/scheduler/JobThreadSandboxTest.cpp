@@ -89,8 +89,10 @@ protected:
 
     std::string Exchanges(const std::string& columns)
     {
-        return session.Scalar("SELECT string_agg(" + columns + ", '|' ORDER BY ex_row) FROM qx_sandbox_exchange "
-                              "WHERE ex_sequence = " + sequence);
+        return session.Scalar("SELECT string_agg(" + columns +
+                              ", '|' ORDER BY ex_row) FROM qx_sandbox_exchange "
+                              "WHERE ex_sequence = " +
+                              sequence);
     }
 
     SandboxSession session;
@@ -114,7 +116,8 @@ TEST_F(JobThreadSandboxTest, IdleWaitsUntilOtherThreadsTaskEndsThenEndsTheJob)
     // Another thread's task runs until the second idle wait is over.
     session.Execute("INSERT INTO qx_wrk_task_run (wtr_task_key, wtr_job_key, wtr_sequence, wtr_name, wtr_obj_key, "
                     "wtr_obj_type, wtr_order, wtr_thread, wtr_run_status) SELECT 9001, wjr_job_key, wjr_sequence, "
-                    "'other', 0, 3, 1, 1, 'R' FROM qx_wrk_job_run WHERE wjr_sequence = " + sequence);
+                    "'other', 0, 3, 1, 1, 'R' FROM qx_wrk_job_run WHERE wjr_sequence = " +
+                    sequence);
     int waits = 0;
     clock.onSleep = [&] {
         if (++waits == 2)
@@ -124,9 +127,10 @@ TEST_F(JobThreadSandboxTest, IdleWaitsUntilOtherThreadsTaskEndsThenEndsTheJob)
 
     EXPECT_EQ(Exchanges("ex_flag"), "NEW|SLEEP|SLEEP");
     EXPECT_EQ(Exchanges("ex_result_code::text"), "99|99|1");
-    EXPECT_EQ(Exchanges("ex_echo1 || ',' || ex_echo2"), ",|seq=" + sequence + ",thread=0|seq=" + sequence + ",thread=0");
+    EXPECT_EQ(Exchanges("ex_echo1 || ',' || ex_echo2"),
+              ",|seq=" + sequence + ",thread=0|seq=" + sequence + ",thread=0");
     EXPECT_EQ(session.Scalar("SELECT wjr_status FROM qx_wrk_job_run WHERE wjr_sequence = " + sequence), "C");
-    EXPECT_EQ(commands, std::vector<std::string>{"ok " + jobName});
+    EXPECT_EQ(commands, std::vector<std::string> {"ok " + jobName});
     // The sandbox speaks SQL Server without @@SPID: no job-thread row.
     EXPECT_EQ(session.Scalar("SELECT count(*) FROM qx_wrk_job_thread WHERE wjt_sequence = " + sequence), "0");
 }
@@ -139,11 +143,11 @@ TEST_F(JobThreadSandboxTest, TaskWithoutExecutorFailsTheJobThroughTheRepository)
     EXPECT_EQ(Exchanges("ex_status::text"), "0|-2");
     EXPECT_EQ(session.Scalar("SELECT wtr_run_status FROM qx_wrk_task_run WHERE wtr_sequence = " + sequence), "F");
     EXPECT_EQ(session.Scalar("SELECT wjr_status FROM qx_wrk_job_run WHERE wjr_sequence = " + sequence), "F");
-    EXPECT_NE(session.Scalar("SELECT wa_message FROM qx_wrk_audit_log WHERE wa_status = 'E' AND wa_sequence = " +
-                             sequence)
-                  .find("is not supported by this build"),
-              std::string::npos);
-    EXPECT_EQ(commands, std::vector<std::string>{"failed " + jobName});
+    EXPECT_NE(
+        session.Scalar("SELECT wa_message FROM qx_wrk_audit_log WHERE wa_status = 'E' AND wa_sequence = " + sequence)
+            .find("is not supported by this build"),
+        std::string::npos);
+    EXPECT_EQ(commands, std::vector<std::string> {"failed " + jobName});
 }
 
 std::string FileText(const std::filesystem::path& path)
@@ -156,7 +160,8 @@ std::string FileText(const std::filesystem::path& path)
 
 TEST_F(JobThreadSandboxTest, HostScriptsRunAndReportTheirOutputAsStatusMessageAndRows)
 {
-    session.Execute("SELECT qx_sandbox_add_script('" + jobName + "_ok', ARRAY['echo 1', 'echo \"all '' done\"', "
+    session.Execute("SELECT qx_sandbox_add_script('" + jobName +
+                    "_ok', ARRAY['echo 1', 'echo \"all '' done\"', "
                     "'echo \"job $QXL_JOB_NAME task $QXL_TASK_NAME\"', 'echo \"to stderr\" >&2'])");
     EXPECT_EQ(RunThread(StartJob("'" + jobName + "_ok'")), 1);
 
@@ -164,17 +169,20 @@ TEST_F(JobThreadSandboxTest, HostScriptsRunAndReportTheirOutputAsStatusMessageAn
     EXPECT_EQ(Exchanges("coalesce(ex_message, '')"), "|all ' done");
     EXPECT_EQ(session.Scalar("SELECT wjr_status FROM qx_wrk_job_run WHERE wjr_sequence = " + sequence), "C");
     EXPECT_EQ(session.Scalar("SELECT string_agg(wa_status || ':' || wa_message, '|' ORDER BY wa_row_number) "
-                             "FROM qx_wrk_audit_log WHERE wa_task = '" + jobName + "_ok' AND wa_sequence = " + sequence),
+                             "FROM qx_wrk_audit_log WHERE wa_task = '" +
+                             jobName + "_ok' AND wa_sequence = " + sequence),
               "I:job " + jobName + " task " + jobName + "_ok");
     EXPECT_EQ(session.Scalar("SELECT string_agg(wd_status || ':' || wd_message, '|') FROM qx_wrk_error_log "
-                             "WHERE wd_sequence = " + sequence),
+                             "WHERE wd_sequence = " +
+                             sequence),
               "I:to stderr");
 
     // The work files stay: the script (owner-only), its output and its errors.
     const std::string stem = session.Scalar("SELECT 'qxl' || wtr_sequence || 'j' || wtr_job_key || 't' || wtr_task_key "
-                                            "|| 'h0a' FROM qx_wrk_task_run WHERE wtr_sequence = " + sequence);
+                                            "|| 'h0a' FROM qx_wrk_task_run WHERE wtr_sequence = " +
+                                            sequence);
     const std::filesystem::path work = folder / "work";
-    struct stat status {};
+    struct stat status { };
     ASSERT_EQ(stat((work / (stem + ".bat")).c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
     EXPECT_EQ(FileText(work / (stem + ".aud")), "1\nall ' done\njob " + jobName + " task " + jobName + "_ok\n");
@@ -202,14 +210,15 @@ TEST_F(JobThreadSandboxTest, ScriptFailuresReachTheTaskAndTheJob)
         commands.clear();
         EXPECT_EQ(RunThread(StartJob("'" + script + "'")), 1);
         EXPECT_EQ(Exchanges("ex_status::text"), std::string("0|") + c.status);
-        const std::string message = session.Scalar(
-            "SELECT ex_message FROM qx_sandbox_exchange WHERE ex_sequence = " + sequence + " ORDER BY ex_row DESC LIMIT 1");
+        const std::string message =
+            session.Scalar("SELECT ex_message FROM qx_sandbox_exchange WHERE ex_sequence = " + sequence +
+                           " ORDER BY ex_row DESC LIMIT 1");
         if (*c.message)
             EXPECT_EQ(message, c.message);
         else
             EXPECT_FALSE(message.empty());
         EXPECT_EQ(session.Scalar("SELECT wjr_status FROM qx_wrk_job_run WHERE wjr_sequence = " + sequence), "F");
-        EXPECT_EQ(commands, std::vector<std::string>{"failed " + jobName});
+        EXPECT_EQ(commands, std::vector<std::string> {"failed " + jobName});
     }
 }
 

@@ -12,11 +12,11 @@
 
 namespace {
 
+using qxtest::Null;
+using qxtest::Row;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
-using qxtest::Null;
-using qxtest::Row;
 using namespace Quorix::Odbc;
 
 // Time moves only when the thread sleeps, and by a fixed step at each tick.
@@ -95,7 +95,7 @@ protected:
         if (withTaskRow)
             odbc.On("wtr_action_type, wjr_name").Rows({{7, 42, 44, 3, "nightly", 5}});
         odbc.On("WHERE oo_obj_key = 44").Rows({{44, "sales_fact", 5, 0, Null, Null, Null, Null, Null, Null}});
-        Row detail{"sales", "Display", "Described", Null, "", "", 1, 2, 3, 4, 0, "N"};
+        Row detail {"sales", "Display", "Described", Null, "", "", 1, 2, 3, 4, 0, "N"};
         for (int document = 1; document <= 16; ++document)
             detail.push_back(Null);
         odbc.On("qx_fact_tab WHERE").Rows({detail});
@@ -156,7 +156,8 @@ TEST_F(JobThreadTest, CallAndThreadRowTextsOfEveryDialect)
     const Dialect dialects[] = {
         {"Microsoft SQL Server",
          "{call Qx_Job_Exec_411('nightly','first','NEW',0,42,0,0,0,'','nightly',0,'','',?,?,?,?,?,?,?,?,?,?)}",
-         "Select @@SPID,@@SPID;", {55, 55},
+         "Select @@SPID,@@SPID;",
+         {55, 55},
          "Insert into qx_wrk_job_thread (wjt_job_key, wjt_sequence, wjt_thread, wjt_sid, wjt_serial)Values (7, 42, 0, "
          "55, 55);",
          "Delete from qx_wrk_job_thread  where wjt_job_key = 7 and wjt_sequence = 42 and wjt_thread = 0  and wjt_sid = "
@@ -172,14 +173,18 @@ TEST_F(JobThreadTest, CallAndThreadRowTextsOfEveryDialect)
          "wjt_sid = 0 and wjt_serial = 0;"},
         {"Oracle",
          "{call Qx_Job_Exec_411('nightly','first','NEW',0,42,0,0,0,'','nightly',0,'','',?,?,?,?,?,?,?,?,?,?)}",
-         "Select sid,serial# from v$session where audsid = userenv('sessionid')", {12, 345},
+         "Select sid,serial# from v$session where audsid = userenv('sessionid')",
+         {12, 345},
          "Insert into qx_wrk_job_thread (wjt_job_key, wjt_sequence, wjt_thread, wjt_sid, wjt_serial)Values (7, 42, 0, "
          "12, 345)",
          "Delete from qx_wrk_job_thread  where wjt_job_key = 7 and wjt_sequence = 42 and wjt_thread = 0  and wjt_sid = "
          "12 and wjt_serial = 345"},
         {"Teradata",
          "{call Qx_Job_Exec_411('nightly','first','NEW',0,42,0,0,0,'','nightly',0,'','',?,?,?,?,?,?,?,?,?,?)}",
-         "Select sid,serial# from v$session where audsid = userenv('sessionid');", {}, nullptr, nullptr},
+         "Select sid,serial# from v$session where audsid = userenv('sessionid');",
+         {},
+         nullptr,
+         nullptr},
     };
     executors.Set(2, [](JobThread& thread, std::int32_t) { thread.Exchange().message = "done"; });
     for (const Dialect& d : dialects) {
@@ -196,9 +201,11 @@ TEST_F(JobThreadTest, CallAndThreadRowTextsOfEveryDialect)
         EXPECT_EQ(RunThread(), 1);
 
         const std::string qualifier = std::string(d.system).starts_with("DB2") ? "QXMETA." : "";
-        EXPECT_THAT(Calls(), ElementsAre(d.firstCall, "{call " + qualifier +
-                                                          "Qx_Job_Exec_411('nightly','load_a','REJOIN',0,42,7,11,1,"
-                                                          "'done','nightly',7,'e1','e2',?,?,?,?,?,?,?,?,?,?)}"));
+        EXPECT_THAT(Calls(),
+                    ElementsAre(d.firstCall,
+                                "{call " + qualifier +
+                                    "Qx_Job_Exec_411('nightly','load_a','REJOIN',0,42,7,11,1,"
+                                    "'done','nightly',7,'e1','e2',?,?,?,?,?,?,?,?,?,?)}"));
         if (d.insert) {
             EXPECT_THAT(StatementsWith("Insert into"), ElementsAre(d.insert));
             EXPECT_THAT(StatementsWith("Delete from"), ElementsAre(d.removal));
@@ -224,10 +231,11 @@ TEST_F(JobThreadTest, ValuesAreQuotedAndEchoesComeBackUnchanged)
              Answer("1")});
     FillSlot(0, "NEW", "fir'st");
     EXPECT_EQ(RunThread(), 1);
-    EXPECT_THAT(Calls(),
-                ElementsAre(HasSubstr("('nightly','fir''st','NEW',0,42,0,0,0,'','nightly',0,'','',"),
-                            HasSubstr("('nightly','o''load','REJOIN',0,42,7,11,1,'it''s done','nightly',7,'it''s','x',"),
-                            HasSubstr("('nightly','o''load','REJOIN',0,42,7,11,-2,'it''s done','nightly',7,'e3','',")));
+    EXPECT_THAT(
+        Calls(),
+        ElementsAre(HasSubstr("('nightly','fir''st','NEW',0,42,0,0,0,'','nightly',0,'','',"),
+                    HasSubstr("('nightly','o''load','REJOIN',0,42,7,11,1,'it''s done','nightly',7,'it''s','x',"),
+                    HasSubstr("('nightly','o''load','REJOIN',0,42,7,11,-2,'it''s done','nightly',7,'e3','',")));
     EXPECT_TRUE(Logged("42/0 Failed to get task info for Job 7, Task 12"));
 }
 
@@ -235,7 +243,7 @@ TEST_F(JobThreadTest, ValuesAreQuotedAndEchoesComeBackUnchanged)
 
 TEST_F(JobThreadTest, EveryTaskCodeReachesItsExecutor)
 {
-    const std::vector<int> taskCodes{2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 16, 17, 18, 21, 22, 90, 91};
+    const std::vector<int> taskCodes {2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 16, 17, 18, 21, 22, 90, 91};
     std::vector<int> reached;
     for (int code : taskCodes)
         executors.Set(code, [&reached](JobThread& thread, std::int32_t code) {
@@ -276,16 +284,22 @@ TEST_F(JobThreadTest, HostScriptTaskEndsEarlyOnItsHeader)
         std::function<void(qxtest::ScriptedOdbcBackEnd&)> header;
         const char* message;
     };
-    const Row windowsHost{"X", "", "", "/w", 3, 0, 2, 0, "W", Null, Null};
-    const Row fileLoad{"W", "F", "", "/w", 3, 0, 2, 0, "W", Null, Null};
-    const Row unixHost{"H", "H", "", "/w", 3, 0, 2, 0, "U", Null, Null};
+    const Row windowsHost {"X", "", "", "/w", 3, 0, 2, 0, "W", Null, Null};
+    const Row fileLoad {"W", "F", "", "/w", 3, 0, 2, 0, "W", Null, Null};
+    const Row unixHost {"H", "H", "", "/w", 3, 0, 2, 0, "U", Null, Null};
     const Case cases[] = {
-        {"the header query fails", [](qxtest::ScriptedOdbcBackEnd& o) { o.On("qx_wrk_task_scr_hdr").Fails("42S02", "no table"); },
+        {"the header query fails",
+         [](qxtest::ScriptedOdbcBackEnd& o) { o.On("qx_wrk_task_scr_hdr").Fails("42S02", "no table"); },
          "Could not find script in qx_wrk_task_scr_hdr Failed "},
-        {"no header row", [](qxtest::ScriptedOdbcBackEnd& o) { o.On("qx_wrk_task_scr_hdr").Rows({}); }, "Invalid host type "},
-        {"the last row wins", [&](qxtest::ScriptedOdbcBackEnd& o) { o.On("qx_wrk_task_scr_hdr").Rows({windowsHost, fileLoad}); },
+        {"no header row", [](qxtest::ScriptedOdbcBackEnd& o) { o.On("qx_wrk_task_scr_hdr").Rows({}); },
+         "Invalid host type "},
+        {"the last row wins",
+         [&](qxtest::ScriptedOdbcBackEnd& o) {
+             o.On("qx_wrk_task_scr_hdr").Rows({windowsHost, fileLoad});
+         },
          "Task load_a: the file load is not supported by this build"},
-        {"unix host for a fact table", [&](qxtest::ScriptedOdbcBackEnd& o) { o.On("qx_wrk_task_scr_hdr").Rows({unixHost}); },
+        {"unix host for a fact table",
+         [&](qxtest::ScriptedOdbcBackEnd& o) { o.On("qx_wrk_task_scr_hdr").Rows({unixHost}); },
          "Windows scheduler does not support Unix scripts for selected target"},
     };
     for (const Case& c : cases) {
@@ -370,9 +384,7 @@ TEST_F(JobThreadTest, IdleWaitSleepsWhatRemainsOfTheJobsWait)
         {"zero", [](auto& o) { o.On("wjr_idle_thread_wait").Rows({{0}}); }, {}, ",1,'',"},
         {"execute error", [](auto& o) { o.On("wjr_idle_thread_wait").Fails("42S02", "gone"); }, {}, ",1,'',"},
         {"fetch error",
-         [](auto& o) {
-             o.On("wjr_idle_thread_wait").Rows({{5}});
-         },
+         [](auto& o) { o.On("wjr_idle_thread_wait").Rows({{5}}); },
          {},
          ",-2,'Could not fetch Job thread wait in qx_wrk_job_run Failed ',"},
     };
@@ -443,21 +455,23 @@ TEST_F(JobThreadTest, UnexpectedCodeFailsTheTaskAndAbortsTheJob)
     EXPECT_EQ(Calls().size(), 2u);
     const auto audits = StatementsWith("QxWrkAudit");
     ASSERT_EQ(audits.size(), 2u);
-    EXPECT_THAT(audits[0], HasSubstr("Unexpected scheduler failure. Test any procedures outside of ZIV. Contact Support"));
+    EXPECT_THAT(audits[0],
+                HasSubstr("Unexpected scheduler failure. Test any procedures outside of ZIV. Contact Support"));
     EXPECT_THAT(audits[1], HasSubstr("Scheduler reported unexpected failure of Qx_Job_Exec_411"));
     const char* hint =
         "Often caused by a procedure returning data. Transactions may still be active. Close Scheduler and ZIV";
     EXPECT_THAT(StatementsWith("Update qx_wrk_task_run"),
                 ElementsAre(std::string("Update qx_wrk_task_run set wtr_run_status = 'F', wtr_completed = GETDATE(), "
                                         "wtr_return_msg = '") +
-                            hint + "' where wtr_job_key = 7 and wtr_sequence = 42 and wtr_task_key = 11  and "
-                                   "wtr_run_status = 'R';"));
+                            hint +
+                            "' where wtr_job_key = 7 and wtr_sequence = 42 and wtr_task_key = 11  and "
+                            "wtr_run_status = 'R';"));
     EXPECT_THAT(StatementsWith("Delete from qx_wrk_job_thread"),
                 ElementsAre("Delete from qx_wrk_job_thread  where wjt_job_key = 7 and wjt_sequence = 42 and "
                             "wjt_thread = 0 ;"));
     EXPECT_THAT(StatementsWith("Qx_Job_Abort"),
                 ElementsAre(std::string("{Call Qx_Job_Abort('nightly',42,'") + hint + "')}"));
-    EXPECT_EQ(commands, std::vector<std::string>{"on failure"});
+    EXPECT_EQ(commands, std::vector<std::string> {"on failure"});
     ExpectSlotAndConnectionsFreed();
 }
 
@@ -493,7 +507,7 @@ TEST_F(CallFailureTest, ReconnectsFailsItsOwnRunningTaskAndAbortsTheJob)
 
     EXPECT_EQ(Calls().size(), 2u);
     EXPECT_TRUE(Logged("42/0 Thread Job Exec error. REJOIN. 08S01. Communication link failure"));
-    EXPECT_EQ(jobClock.sleeps, (std::vector<std::int64_t>{300000, 300000}));
+    EXPECT_EQ(jobClock.sleeps, (std::vector<std::int64_t> {300000, 300000}));
     EXPECT_TRUE(Logged("42/0 other's was a running task at failure time."));
     const std::string failureText = "Communication link failure. (Please see CAUTION: message)";
     EXPECT_THAT(StatementsWith("Update qx_wrk_task_run"),
@@ -503,9 +517,8 @@ TEST_F(CallFailureTest, ReconnectsFailsItsOwnRunningTaskAndAbortsTheJob)
     ASSERT_EQ(audits.size(), 2u);
     EXPECT_THAT(audits[0], HasSubstr(failureText));
     EXPECT_THAT(audits[1], HasSubstr("CAUTION: ZIV can not ascertain where this error occurred. "));
-    EXPECT_THAT(StatementsWith("Qx_Job_Abort"),
-                ElementsAre("{Call Qx_Job_Abort('nightly',42,'" + failureText + "')}"));
-    EXPECT_EQ(commands, std::vector<std::string>{"notify nightly 7 42 $JOB_NAME$"});
+    EXPECT_THAT(StatementsWith("Qx_Job_Abort"), ElementsAre("{Call Qx_Job_Abort('nightly',42,'" + failureText + "')}"));
+    EXPECT_EQ(commands, std::vector<std::string> {"notify nightly 7 42 $JOB_NAME$"});
     EXPECT_TRUE(Logged("42/0 Windows thread terminating"));
     ExpectSlotAndConnectionsFreed();
 }
@@ -515,8 +528,7 @@ TEST_F(CallFailureTest, NeverFailsAnotherThreadsTaskAndCleansUpSubJobs)
     Connect();
     FailNextCall(0);
     odbc.On("wjr_publish_fail").Rows({{7, Null}});
-    odbc.On("wtr_obj_type, wtr_obj_key from qx_wrk_task_run where wtr_job_key = 7 ")
-        .Rows({{13, 1, "other's", 5, 45}});
+    odbc.On("wtr_obj_type, wtr_obj_key from qx_wrk_task_run where wtr_job_key = 7 ").Rows({{13, 1, "other's", 5, 45}});
     odbc.On("Select count(*)").Rows({{1}});
     FillSlot();
     EXPECT_EQ(RunThread(), 1);
@@ -538,7 +550,7 @@ TEST_F(CallFailureTest, FailureActionGetsParameterValuesAsSingleWords)
     odbc.On("Select count(*)").Rows({{0}});
     FillSlot();
     EXPECT_EQ(RunThread(), 1);
-    EXPECT_EQ(commands, std::vector<std::string>{"notify ops\\;\\ rm\\ -rf\\ / $Pmissing$"});
+    EXPECT_EQ(commands, std::vector<std::string> {"notify ops\\;\\ rm\\ -rf\\ / $Pmissing$"});
 }
 
 TEST_F(CallFailureTest, SubJobOfItsRunningTaskIsFailedLevelByLevel)
@@ -586,7 +598,7 @@ TEST_F(JobThreadTest, LaterThreadWaitsForTheJobRun)
         int tries;
     };
     Connect();
-    for (const Case& c : {Case{"NEW", 12}, Case{"RESTART", 30}}) {
+    for (const Case& c : {Case {"NEW", 12}, Case {"RESTART", 30}}) {
         SCOPED_TRACE(c.flag);
         jobClock.sleeps.clear();
         FillSlot(1, c.flag);

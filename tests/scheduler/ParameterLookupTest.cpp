@@ -5,8 +5,8 @@
 
 namespace {
 
-using ::testing::ElementsAre;
 using qxtest::Null;
+using ::testing::ElementsAre;
 using namespace Quorix::Odbc;
 
 class ParameterLookupTest : public ScriptedSchedulerTest {

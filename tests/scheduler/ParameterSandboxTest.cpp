@@ -48,7 +48,10 @@ protected:
         return fullName;
     }
 
-    bool Logged(const std::string& text) const { return ReadWholeFile(settings.logFile).find(text) != std::string::npos; }
+    bool Logged(const std::string& text) const
+    {
+        return ReadWholeFile(settings.logFile).find(text) != std::string::npos;
+    }
 
     SandboxSession session;
     TempFolder folder;

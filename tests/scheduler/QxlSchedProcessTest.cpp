@@ -31,9 +31,10 @@ protected:
         std::filesystem::create_directories(folder_ / "bin");
         std::filesystem::copy_file(QXLSCHED_PROGRAM, program_);
         logFile_ = folder_ / "e2e.log";
-        folder_.Write("bin/QxlSched_e2e.ini", "[Service]\nScheduler Name=E2E\nLogfile=" + logFile_ +
-                                                  "\nLocal Pass=topsecret\nRefresh Interval=1\n\n"
-                                                  "[Odbc]\nODBC=qxl_e2e\nUser=scott\nPassword=odbcsecret\n");
+        folder_.Write("bin/QxlSched_e2e.ini",
+                      "[Service]\nScheduler Name=E2E\nLogfile=" + logFile_ +
+                          "\nLocal Pass=topsecret\nRefresh Interval=1\n\n"
+                          "[Odbc]\nODBC=qxl_e2e\nUser=scott\nPassword=odbcsecret\n");
     }
 
     void TearDown() override
@@ -123,7 +124,7 @@ public:
     explicit NotifySocket(const std::string& path) : path_(path)
     {
         descriptor_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
+        sockaddr_un address {};
         address.sun_family = AF_UNIX;
         path.copy(address.sun_path, sizeof address.sun_path - 1);
         bound_ = bind(descriptor_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
@@ -134,7 +135,7 @@ public:
     // The next notification, waiting up to 15 seconds.
     std::string Next()
     {
-        timeval timeout{15, 0};
+        timeval timeout {15, 0};
         setsockopt(descriptor_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
         char buffer[512];
         ssize_t got = recv(descriptor_, buffer, sizeof buffer, 0);
@@ -160,20 +161,13 @@ TEST_F(QxlSchedProcessTest, ServiceStartsPausesContinuesAndStopsOnSignals)
     ASSERT_EQ(0, kill(child_, SIGTERM));
     EXPECT_EQ(0, WaitForExit());
 
-    ExpectLinesInOrder({"Scheduler from Quorix Version 8.6.1.0 (build 210317-053022) using Oracle OCI",
-                        "Starting scheduler e2e",
-                        "Service logfile opened",
-                        "Service status: Start pending (check point 1)",
-                        "Service status: Start pending (check point 2)",
-                        "Service status: Running",
-                        "Service status: Pause pending",
-                        "Service status: Paused",
-                        "Service status: Continue pending",
-                        "Service status: Running",
-                        "Service status: Stop pending",
-                        "Terminate called. Shutting down service",
-                        "Logging the shutdown in meta data and closing connection",
-                        "Closing the log file"});
+    ExpectLinesInOrder(
+        {"Scheduler from Quorix Version 8.6.1.0 (build 210317-053022) using Oracle OCI", "Starting scheduler e2e",
+         "Service logfile opened", "Service status: Start pending (check point 1)",
+         "Service status: Start pending (check point 2)", "Service status: Running", "Service status: Pause pending",
+         "Service status: Paused", "Service status: Continue pending", "Service status: Running",
+         "Service status: Stop pending", "Terminate called. Shutting down service",
+         "Logging the shutdown in meta data and closing connection", "Closing the log file"});
     ExpectLinesInOrder({"Starting main thread", "Scheduler Name E2E\r\n", "Local Pass ********\r\n",
                         "ODBC DB qxl_e2e\r\n", "ODBC User scott\r\n"});
 }

@@ -32,7 +32,7 @@ using qxtest::ShellOutput;
 std::string Sql(const std::string& database, const std::string& sql)
 {
     return ShellOutput("bash -c '. " + SandboxScripts + "/sandbox-env.sh && sandbox_init " + SandboxDir +
-                 " && sandbox_psql \"$0\" -At -c \"$1\"' '" + database + "' \"" + sql + "\" 2>&1");
+                       " && sandbox_psql \"$0\" -At -c \"$1\"' '" + database + "' \"" + sql + "\" 2>&1");
 }
 
 std::string RepositorySql(const std::string& sql)
@@ -48,7 +48,10 @@ protected:
         ShellOutput("rm -rf " + SandboxDir + " && " + SandboxScripts + "/start " + SandboxDir + " >/dev/null");
     }
 
-    static void TearDownTestSuite() { ShellOutput(SandboxScripts + "/stop " + SandboxDir + " >/dev/null 2>&1 || true"); }
+    static void TearDownTestSuite()
+    {
+        ShellOutput(SandboxScripts + "/stop " + SandboxDir + " >/dev/null 2>&1 || true");
+    }
 
     void SetUp() override
     {
@@ -131,7 +134,8 @@ TEST_F(QxlSchedSandboxTest, ConnectsReportsPollsStartsJobsSuspendsAndStops)
     Spawn();
     ASSERT_TRUE(WaitForLog("Connected to Database")) << ReadWholeFile(logFile_);
     std::string start = ReadWholeFile(logFile_);
-    EXPECT_LT(start.find("Meta Database (DB2 / Teradata only)"), start.find("Listing of available disk drives follows:"));
+    EXPECT_LT(start.find("Meta Database (DB2 / Teradata only)"),
+              start.find("Listing of available disk drives follows:"));
     EXPECT_LT(start.find("Listing of available disk drives follows:"), start.find("Attempting to connect to Database"));
     EXPECT_TRUE(WaitForLog("{call Qx_Job_Wait('WIN','SANDBOX',?,?,?,?,?,?)}"));
     EXPECT_TRUE(WaitForLog("{? = call Qx_Sched_Status('STATUS','WIN','SANDBOX'"));

@@ -20,7 +20,7 @@ struct DialectCase {
     const char* jobWaitCall;
 };
 
-class RepositoryConnectionTest : public ScriptedSchedulerTest {};
+class RepositoryConnectionTest : public ScriptedSchedulerTest { };
 
 TEST_F(RepositoryConnectionTest, DatabaseSystemTextChoosesTheRepositoryTypeAndTheJobWaitCall)
 {

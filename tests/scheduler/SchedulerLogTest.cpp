@@ -41,7 +41,7 @@ protected:
 std::string Today()
 {
     std::time_t now = std::time(nullptr);
-    std::tm local{};
+    std::tm local {};
     localtime_r(&now, &local);
     char text[16];
     std::strftime(text, sizeof text, "%d/%m/%y", &local);
@@ -57,7 +57,8 @@ TEST_F(SchedulerLogTest, LinesAreStampedEndInCrLfAndAreOnDiskWhenTheCallReturns)
     log.WriteLog("first", 1);
     std::string content = ReadWholeFile(settings.logFile);
     std::smatch match;
-    ASSERT_TRUE(std::regex_match(content, match, std::regex("earlier line\r\n(\\d\\d/\\d\\d/\\d\\d) \\d\\d:\\d\\d:\\d\\d first\r\n")))
+    ASSERT_TRUE(std::regex_match(content, match,
+                                 std::regex("earlier line\r\n(\\d\\d/\\d\\d/\\d\\d) \\d\\d:\\d\\d:\\d\\d first\r\n")))
         << content;
     EXPECT_EQ(Today(), match[1].str());
 
@@ -79,7 +80,7 @@ TEST_F(SchedulerLogTest, LevelFiltersTheFileButNotTheEcho)
     EXPECT_NE(std::string::npos, content.find("error line"));
     EXPECT_EQ(std::string::npos, content.find("connection line"));
     EXPECT_EQ(std::string::npos, content.find("before open"));
-    EXPECT_EQ((std::vector<std::string>{"before open", "error line", "connection line"}), echoed);
+    EXPECT_EQ((std::vector<std::string> {"before open", "error line", "connection line"}), echoed);
 
     settings.logLevel = 0;  // "Log Level=abc"
     log.WriteLog("fatal line", 1);
@@ -95,10 +96,9 @@ TEST_F(SchedulerLogTest, FullDiskReportsEachFailedWriteAndTheCommitInServiceMode
     settings.logFile = "/dev/full";
     log.OpenLogFile();
     log.WriteLog("lost line", 1);
-    EXPECT_EQ((std::vector<std::string>{"No space left on device writing Log: (svc) ",
-                                        "No space left on device writing Log: (svc) ",
-                                        "No space left on device writing Log: (svc) ",
-                                        "Failure committing Log: (svc) "}),
+    EXPECT_EQ((std::vector<std::string> {
+                  "No space left on device writing Log: (svc) ", "No space left on device writing Log: (svc) ",
+                  "No space left on device writing Log: (svc) ", "Failure committing Log: (svc) "}),
               EventTexts());
     for (const RecordedEvent& event : events.events) {
         EXPECT_EQ(EventType::Information, event.type);
@@ -110,7 +110,7 @@ TEST_F(SchedulerLogTest, FullDiskReportsEachFailedWriteAndTheCommitInServiceMode
     Interactive();
     log.WriteLog("lost again", 1);
     EXPECT_TRUE(events.events.empty());
-    EXPECT_EQ((std::vector<std::string>{"lost again"}), echoed);
+    EXPECT_EQ((std::vector<std::string> {"lost again"}), echoed);
 }
 
 TEST_F(SchedulerLogTest, LogThatCannotBeOpenedIsReportedTwiceAndTheSchedulerRunsOn)
@@ -133,9 +133,9 @@ TEST_F(SchedulerLogTest, EventReportsGoToTheEventLogInServiceModeAndAreAlwaysLog
     errno = 13;
     log.ReportEventError("ini open failed /x.ini", EventType::Information);
     ASSERT_EQ(2u, events.events.size());
-    EXPECT_EQ((std::vector<std::string>{"svc Information:", "Starting scheduler svc"}), events.events[0].strings);
+    EXPECT_EQ((std::vector<std::string> {"svc Information:", "Starting scheduler svc"}), events.events[0].strings);
     EXPECT_EQ(StartingSchedulerEventId, events.events[0].eventId);
-    EXPECT_EQ((std::vector<std::string>{"svc error: 13", "ini open failed /x.ini"}), events.events[1].strings);
+    EXPECT_EQ((std::vector<std::string> {"svc error: 13", "ini open failed /x.ini"}), events.events[1].strings);
     EXPECT_EQ(EventType::Information, events.events[1].type);
     std::string content = ReadWholeFile(settings.logFile);
     EXPECT_NE(std::string::npos, content.find("Starting scheduler svc\r\n"));
@@ -155,7 +155,7 @@ TEST_F(SchedulerLogTest, InteractiveReportsSayTheEventSourceIsUnavailable)
     Interactive();
     log.ReportEventError("some failure", EventType::Error);
     EXPECT_TRUE(events.events.empty());
-    EXPECT_EQ((std::vector<std::string>{"Unable to register event Source", "some failure"}), echoed);
+    EXPECT_EQ((std::vector<std::string> {"Unable to register event Source", "some failure"}), echoed);
 }
 
 TEST_F(SchedulerLogTest, LinesFromManyThreadsNeverInterleave)
@@ -167,7 +167,8 @@ TEST_F(SchedulerLogTest, LinesFromManyThreadsNeverInterleave)
     for (int t = 0; t < Threads; ++t)
         threads.emplace_back([this, t] {
             for (int i = 0; i < LinesEach; ++i)
-                log.WriteLog("thread " + std::to_string(t) + " line " + std::to_string(i) + " " + std::string(200, 'x'), 5);
+                log.WriteLog("thread " + std::to_string(t) + " line " + std::to_string(i) + " " + std::string(200, 'x'),
+                             5);
         });
     for (std::thread& thread : threads)
         thread.join();

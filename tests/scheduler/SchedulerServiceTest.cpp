@@ -46,12 +46,15 @@ public:
 class SchedulerServiceTest : public ::testing::Test {
 protected:
     SchedulerServiceTest()
-        : log(settings, runState, events),
-          context{settings, runState, log, IniFileEnvironment{folder / "bin/QxlSched", 0, folder / "etc"}, "Test banner",
-                  [this] {
-                      mainThreadRan = true;
-                      IdleUntilShutdown(settings, runState, log);
-                  }}
+        : log(settings, runState, events), context {settings,
+                                                    runState,
+                                                    log,
+                                                    IniFileEnvironment {folder / "bin/QxlSched", 0, folder / "etc"},
+                                                    "Test banner",
+                                                    [this] {
+                                                        mainThreadRan = true;
+                                                        IdleUntilShutdown(settings, runState, log);
+                                                    }}
     {
         settings.refreshInterval = 1;
         settings.serviceName = "svc";
@@ -84,7 +87,7 @@ protected:
     };
     std::thread serviceThread;
     int exitCode = -1;
-    std::atomic<bool> mainThreadRan{false};
+    std::atomic<bool> mainThreadRan {false};
 };
 
 }  // namespace
@@ -109,9 +112,9 @@ TEST_F(SchedulerServiceTest, StartsPausesContinuesAndStops)
     EXPECT_EQ(0, exitCode);
     EXPECT_TRUE(mainThreadRan);
     EXPECT_FALSE(runState.running);
-    EXPECT_EQ((std::vector<std::string>{"Start pending (check point 1)", "Start pending (check point 2)", "Running",
-                                        "Pause pending", "Paused", "Paused", "Continue pending", "Running", "Running",
-                                        "Stop pending", "Stopped"}),
+    EXPECT_EQ((std::vector<std::string> {"Start pending (check point 1)", "Start pending (check point 2)", "Running",
+                                         "Pause pending", "Paused", "Paused", "Continue pending", "Running", "Running",
+                                         "Stop pending", "Stopped"}),
               reporter.Texts());
     EXPECT_EQ(5000u, reporter.reported[0].waitHintMs);
     EXPECT_EQ(1000u, reporter.reported[3].waitHintMs);
@@ -124,9 +127,10 @@ TEST_F(SchedulerServiceTest, StartsPausesContinuesAndStops)
 
     std::string content = ReadWholeFile(folder / "svc.log");
     size_t at = 0;
-    for (const char* line : {"Test banner\r\n", "Starting scheduler svc\r\n", "Service logfile opened\r\n",
-                             "Terminate called. Shutting down service\r\n",
-                             "Logging the shutdown in meta data and closing connection\r\n", "Closing the log file\r\n"}) {
+    for (const char* line :
+         {"Test banner\r\n", "Starting scheduler svc\r\n", "Service logfile opened\r\n",
+          "Terminate called. Shutting down service\r\n", "Logging the shutdown in meta data and closing connection\r\n",
+          "Closing the log file\r\n"}) {
         size_t found = content.find(line, at);
         ASSERT_NE(std::string::npos, found) << line << "\n" << content;
         at = found;
@@ -232,9 +236,10 @@ TEST(MainThread, OutOfMemoryInAThreadIsLoggedAndEndsItWithMinusOne)
     log.SetEcho([&](const std::string& text) { echoed.push_back(text); });
     EXPECT_EQ(-1, RunThreadEntry(log, []() -> int { throw std::bad_alloc(); }));
     EXPECT_EQ(7, RunThreadEntry(log, [] { return 7; }));
-    EXPECT_EQ((std::vector<std::string>{
-                  "Caught an unhandled bad_alloc exception. Most probably the system is out of memory (std::bad_alloc)"}),
-              echoed);
+    EXPECT_EQ(
+        (std::vector<std::string> {
+            "Caught an unhandled bad_alloc exception. Most probably the system is out of memory (std::bad_alloc)"}),
+        echoed);
 }
 
 TEST_F(SchedulerServiceTest, IniBesideTheProgramWinsOverTheCommonFolder)

@@ -59,7 +59,8 @@ TEST(ScriptHeaderQuery, LoadTableScriptAndTheTargetAwareProcedure)
     request.sourceScriptLoad = false;
     request.targetAware = true;
     const std::string query = BuildScriptHeaderQuery(request);
-    EXPECT_NE(query.find("dc_work_dir, lt_procedure_key, lt_obj_key, sh_connect_key, lt_connect_key "), std::string::npos)
+    EXPECT_NE(query.find("dc_work_dir, lt_procedure_key, lt_obj_key, sh_connect_key, lt_connect_key "),
+              std::string::npos)
         << query;
     EXPECT_NE(query.find("left join qx_dbc_connect on sh_connect_key = dc_obj_key "), std::string::npos) << query;
 }
@@ -96,7 +97,10 @@ TEST(ScriptOutput, StatusMessageAndAuditLines)
         {"nothing written", {}, -1, "Script ran but no return status", {}},
         {"echo off lines before the status", {"@echo off", "", "1", "Done"}, 1, "Done", {}},
         {"status only", {"1  \r"}, 1, "Script ran but no return status", {}},
-        {"error with audit lines", {"-2", "it broke", "step 1", "", "it's step 2"}, -2, "it broke",
+        {"error with audit lines",
+         {"-2", "it broke", "step 1", "", "it's step 2"},
+         -2,
+         "it broke",
          {"step 1", "it's step 2"}},
         {"echo off after the status is an ordinary line", {"-1", "warn", "echo off"}, -1, "warn", {"echo off"}},
         {"no number", {"OK", "fine"}, 0, "fine", {}},
@@ -115,7 +119,8 @@ TEST(ScriptOutput, InvalidStatusNamesWhatTheScriptWrote)
     const ScriptAuditOutcome outcome = InterpretScriptOutput({"OK", "all fine"});
     EXPECT_FALSE(IsValidScriptStatus(outcome.status));
     EXPECT_EQ(InvalidReturnCodeMessage(outcome.returnStatusText, outcome.message), "Invalid return code OK. all fine");
-    EXPECT_EQ(InvalidReturnCodeMessage(std::string(300, '7'), "tail"), "Invalid return code " + std::string(200, '7') + ". tail");
+    EXPECT_EQ(InvalidReturnCodeMessage(std::string(300, '7'), "tail"),
+              "Invalid return code " + std::string(200, '7') + ". tail");
     EXPECT_EQ(InvalidReturnCodeMessage("7", std::string(300, 'm')).size(), 256u);
     for (std::int32_t status : {1, -1, -2, -3})
         EXPECT_TRUE(IsValidScriptStatus(status));

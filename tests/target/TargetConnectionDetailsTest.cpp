@@ -15,10 +15,8 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
 
-namespace
-{
-struct Details
-{
+namespace {
+struct Details {
     std::string server = "-";
     std::string port = "-";
     std::string database = "-";
@@ -26,8 +24,7 @@ struct Details
     std::string password = "-";
 };
 
-class TargetConnectionDetails : public testing::Test
-{
+class TargetConnectionDetails : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -51,8 +48,8 @@ protected:
 
     bool Ask()
     {
-        return operations.GetServerAndDatabase(connection, details.server, details.port, details.database,
-                                               details.user, details.password);
+        return operations.GetServerAndDatabase(connection, details.server, details.port, details.database, details.user,
+                                               details.password);
     }
 
     std::vector<std::string> TraceWith(const std::string& function) const
@@ -90,8 +87,7 @@ TEST_F(TargetConnectionDetails, KnownServerAndDatabaseNeedNoConnection)
     EXPECT_THAT(odbc->Trace(), IsEmpty());
 }
 
-struct AskCase
-{
+struct AskCase {
     const char* name;
     std::string server;
     std::string database;
@@ -100,9 +96,7 @@ struct AskCase
     std::string expectedDatabase;
 };
 
-class AskedNames : public TargetConnectionDetails, public testing::WithParamInterface<AskCase>
-{
-};
+class AskedNames : public TargetConnectionDetails, public testing::WithParamInterface<AskCase> { };
 
 TEST_P(AskedNames, OnlyTheMissingOnesAreAskedAndTheConnectionIsClosed)
 {
@@ -124,12 +118,11 @@ TEST_P(AskedNames, OnlyTheMissingOnesAreAskedAndTheConnectionIsClosed)
     EXPECT_EQ(odbc->OpenHandles(SQL_HANDLE_ENV), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MissingNames, AskedNames,
-    testing::Values(AskCase{"Both", "", "", {"13", "16"}, "answered-server", "answered-db"},
-                    AskCase{"ServerOnly", "", "tgt_db", {"13"}, "answered-server", "tgt_db"},
-                    AskCase{"DatabaseOnly", "tgt_host", "", {"16"}, "tgt_host", "answered-db"}),
-    [](const testing::TestParamInfo<AskCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(MissingNames, AskedNames,
+                         testing::Values(AskCase {"Both", "", "", {"13", "16"}, "answered-server", "answered-db"},
+                                         AskCase {"ServerOnly", "", "tgt_db", {"13"}, "answered-server", "tgt_db"},
+                                         AskCase {"DatabaseOnly", "tgt_host", "", {"16"}, "tgt_host", "answered-db"}),
+                         [](const testing::TestParamInfo<AskCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TargetConnectionDetails, HiveIsNeverAsked)
 {
@@ -177,9 +170,8 @@ TEST_F(TargetConnectionDetails, AnswersServeLaterLookupsOfTheSameLogin)
 {
     connection.attributes.dbServer.clear();
     odbc->OnCall("SQLConnectW").Fails("08001", "server not reachable").Times(1);
-    EXPECT_FALSE(Ask()); // a failed connect is not remembered
-    for (int task = 0; task < 3; ++task)
-    {
+    EXPECT_FALSE(Ask());  // a failed connect is not remembered
+    for (int task = 0; task < 3; ++task) {
         details.server.clear();
         EXPECT_TRUE(Ask());
         EXPECT_EQ(details.server, "answered-server");
@@ -220,4 +212,4 @@ TEST_F(TargetConnectionDetails, PooledConnectionsAreNotHandedOut)
     EXPECT_TRUE(operations.ReportOdbcError(0, SQL_SUCCESS, "SELECT 1", "", false, true, false, false, true));
     EXPECT_THAT(odbc->Trace(), IsEmpty());
 }
-}
+}  // namespace

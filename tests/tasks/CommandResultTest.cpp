@@ -77,7 +77,8 @@ TEST(RunCommand, ReportsACommandTheSystemCannotStart)
     CommandResult result = RunCommand("echo " + std::string(300000, 'x'));
     EXPECT_EQ(result.Status, -3);
     EXPECT_EQ(result.Message.rfind(L"Unhandled exception. Error message: Unable to create the new process ", 0), 0u);
-    EXPECT_GT(result.Message.size(), std::wstring(L"Unhandled exception. Error message: Unable to create the new process ").size());
+    EXPECT_GT(result.Message.size(),
+              std::wstring(L"Unhandled exception. Error message: Unable to create the new process ").size());
 }
 
 TEST(RunCommand, CapturesStandardOutputAndError)

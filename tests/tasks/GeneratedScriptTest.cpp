@@ -50,11 +50,10 @@ public:
     {
         throw std::logic_error("unused");
     }
-    void Insert(const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&) override {}
-    void Update(int32_t, const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&) override
-    {
+    void Insert(const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&) override { }
+    void Update(int32_t, const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&) override {
     }
-    void Delete(int32_t) override {}
+    void Delete(int32_t) override { }
 };
 
 class GeneratedScriptTest : public ::testing::Test {
@@ -107,15 +106,14 @@ TEST_F(GeneratedScriptTest, RunsWithItsVariablesAndCapturesOutputInTheAuditAndEr
     variables_.Add({"QXL_PWD", "  p@ss 'word' $x  ", true});
     variables_.Add({"QXL_BLANK_SECRET", "   ", true});
     variables_.Add({"QXL_PLAIN", "later", false});
-    auto script = WriteScriptFile(Request({L"printf '%s|%s|%s' \"$QXL_PLAIN\" \"$QXL_PWD\" \"$QXL_BLANK_SECRET\"\r\n",
-                                           L"echo oops >&2", L"exit 1"}));
+    auto script = WriteScriptFile(Request(
+        {L"printf '%s|%s|%s' \"$QXL_PLAIN\" \"$QXL_PWD\" \"$QXL_BLANK_SECRET\"\r\n", L"echo oops >&2", L"exit 1"}));
 
     EXPECT_EQ(script->GetScriptFileName(), workDirectory_ + "/qxl12j3t4h1a.bat");
     EXPECT_EQ(script->GetAuditFileName(), workDirectory_ + "/qxl12j3t4h1a.aud");
     EXPECT_EQ(script->GetErrorFileName(), workDirectory_ + "/qxl12j3t4h1a.err");
     EXPECT_EQ(script->GetLanguageScriptFileName(), "");
-    EXPECT_EQ(script->ChildEnvironment(),
-              (platform::EnvironmentAdditions{{"QXL_PWD_12_3", "p@ss 'word' $x"}}));
+    EXPECT_EQ(script->ChildEnvironment(), (platform::EnvironmentAdditions {{"QXL_PWD_12_3", "p@ss 'word' $x"}}));
     std::string text = ReadFile(script->GetScriptFileName());
     EXPECT_EQ(text.find("p@ss"), std::string::npos) << "a secret reached the file";
     EXPECT_NE(text.find("export QXL_PWD=\"${QXL_PWD_12_3}\"\n"), std::string::npos);
@@ -131,8 +129,15 @@ TEST_F(GeneratedScriptTest, RunsWithItsVariablesAndCapturesOutputInTheAuditAndEr
 TEST_F(GeneratedScriptTest, PrologueValuesReachTheScriptAsDataNeverAsCode)
 {
     const std::string hostile[] = {
-        "it's",           "$(touch pwned)",   "`touch pwned`", "a\nb",  "\"quoted\" \\ back",
-        "'; touch pwned; '", "${HOME}",       "semi;colon&amp|pipe>out<in", "*",
+        "it's",
+        "$(touch pwned)",
+        "`touch pwned`",
+        "a\nb",
+        "\"quoted\" \\ back",
+        "'; touch pwned; '",
+        "${HOME}",
+        "semi;colon&amp|pipe>out<in",
+        "*",
     };
     std::wstring printLine = L"printf '%s|'";
     int index = 0;
@@ -175,11 +180,11 @@ TEST_F(GeneratedScriptTest, ExtendedPropertiesWithoutAnObjectComeFromTheLoadTabl
     };
     const Case cases[] = {
         {{{"QXL_LOAD_TABLE", "load_orders", false}, {"QXL_TASK_NAME", "task", false}}, "load_orders"},
-        {{{"QXL_LOAD_TABLE", "load_orders", false}, {"QXL_EXP_NAME", "export", false},
+        {{{"QXL_LOAD_TABLE", "load_orders", false},
+          {"QXL_EXP_NAME", "export", false},
           {"QXL_TASK_NAME", "task", false}},
          "task"},
-        {{{"QXL_LOAD_TABLE", "", false}, {"QXL_TASK_NAME", "first", false}, {"QXL_TASK_NAME", "last", false}},
-         "last"},
+        {{{"QXL_LOAD_TABLE", "", false}, {"QXL_TASK_NAME", "first", false}, {"QXL_TASK_NAME", "last", false}}, "last"},
         {{{"QXL_LOAD_TABLE", "load_orders", false}, {"QXL_LOAD_TABLE", "", false}, {"QXL_TASK_NAME", "task", false}},
          "task"},
     };
@@ -233,10 +238,10 @@ TEST_F(GeneratedScriptTest, UserDefinedLanguageRunsItsBodyFileThroughTheLanguage
     ScriptFileRequest request = Request({L"print('from body')"});
     request.Type = MakeScriptType("X", 4, false, "Python");
     auto script = WriteScriptFile(request);
-    EXPECT_EQ(languages_.keysAskedFor, std::vector<int32_t>{4});
+    EXPECT_EQ(languages_.keysAskedFor, std::vector<int32_t> {4});
     EXPECT_EQ(script->GetLanguageScriptFileName(), workDirectory_ + "/qxl12j3t4h1x.py");
     EXPECT_EQ(ReadFile(script->GetLanguageScriptFileName()), "print('from body')\n");
-    EXPECT_EQ(script->GetCommandLine().rfind("\"" , 0), 0u);
+    EXPECT_EQ(script->GetCommandLine().rfind("\"", 0), 0u);
     EXPECT_EQ(RunCommand(script->GetCommandLine(), script->ChildEnvironment()).Status, 1);
     EXPECT_EQ(ReadFile(script->GetAuditFileName()), "print('from body')\n");
     EXPECT_EQ(ReadFile(script->GetErrorFileName()), "print('from body')\n");
@@ -267,20 +272,22 @@ TEST_F(GeneratedScriptTest, UnknownScriptLanguageIsAnErrorNamingTypeAndKey)
 
 TEST_F(GeneratedScriptTest, ReferencedHostScriptTokensBecomeThePathOfTheirWrittenCode)
 {
-    odbc_->On("qx_obj_object where oo_type_key = 3").Columns({"oo_obj_key", "oo_name"}).Rows(
-        {{7, "MyLib"}, {8, "mylib"}});
+    odbc_->On("qx_obj_object where oo_type_key = 3")
+        .Columns({"oo_obj_key", "oo_name"})
+        .Rows({{7, "MyLib"}, {8, "mylib"}});
     odbc_->On("qx_scr_line WHERE sl_obj_key = 7").Rows({{"helper() { echo \"lib $1\"; }\r\n"}, {"X=1"}});
     odbc_->On("qx_scr_header where sh_obj_key = 7").Columns({"a", "b", "c", "sh_type"}).Rows({{7, "MyLib", "N", "U"}});
-    ScriptFileRequest request = Request({L". '$QXL_SCRIPT_MyLib_CODE$'", L"helper ok",
-                                         L"echo '$QXL_SCRIPT_Missing_CODE$'",
-                                         L"echo '$QXL_SCRIPT_MyLib_CODE$ $QXL_SCRIPT_MyLib_CODE$'"});
+    ScriptFileRequest request =
+        Request({L". '$QXL_SCRIPT_MyLib_CODE$'", L"helper ok", L"echo '$QXL_SCRIPT_Missing_CODE$'",
+                 L"echo '$QXL_SCRIPT_MyLib_CODE$ $QXL_SCRIPT_MyLib_CODE$'"});
     request.BaseName = "qxl12j3t4h1_PL";
     auto script = WriteScriptFile(request);
 
     const std::string library = workDirectory_ + "/qxl12j3_MyLib.sh";
     EXPECT_EQ(ReadFile(library), "helper() { echo \"lib $1\"; }\nX=1\n");
-    EXPECT_EQ(Body(*script), ". '" + library + "'\nhelper ok\necho '$QXL_SCRIPT_Missing_CODE$'\n" +
-                                 "echo '$QXL_SCRIPT_MyLib_CODE$ $QXL_SCRIPT_MyLib_CODE$'\n")
+    EXPECT_EQ(Body(*script),
+              ". '" + library + "'\nhelper ok\necho '$QXL_SCRIPT_Missing_CODE$'\n" +
+                  "echo '$QXL_SCRIPT_MyLib_CODE$ $QXL_SCRIPT_MyLib_CODE$'\n")
         << "a name that is no host script, or two tokens on a line, leave the line unchanged";
     EXPECT_EQ(RunCommand(script->GetCommandLine(), script->ChildEnvironment()).Status, 1);
     EXPECT_EQ(ReadFile(script->GetAuditFileName()),
@@ -324,7 +331,8 @@ TEST_F(GeneratedScriptTest, RefusesWhatCannotBeWrittenOrRun)
         WriteScriptFile(missingFolder);
         ADD_FAILURE();
     } catch (const std::runtime_error& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("An attempt to create the file " + workDirectory_ + "/missing/", 0), 0u);
+        EXPECT_EQ(std::string(error.what()).rfind("An attempt to create the file " + workDirectory_ + "/missing/", 0),
+                  0u);
     }
 
     ScriptFileRequest noRepository = Request({});

@@ -40,7 +40,9 @@ protected:
             .Columns({"oo_obj_key", "oo_name"})
             .Rows({{5, "mylib"}, {6, Null}, {7, "MyLib"}, {9, "MyLib"}, {10, "MyLibrary"}});
         backEnd->On("qx_scr_line WHERE sl_obj_key = 9").Rows({{"one\r\n"}, {"two"}, {Null}});
-        backEnd->On("qx_scr_header where sh_obj_key = 9").Columns({"k", "n", "l", "sh_type"}).Rows({{9, "MyLib", "N", "W"}});
+        backEnd->On("qx_scr_header where sh_obj_key = 9")
+            .Columns({"k", "n", "l", "sh_type"})
+            .Rows({{9, "MyLib", "N", "W"}});
     }
 
     qxtest::ScriptedOdbcBackEnd* backEnd = nullptr;
@@ -106,7 +108,8 @@ TEST_F(ReferencedScriptFileTest, CodeIsWrittenLineByLineUnderPrefixNameAndExtens
     EXPECT_EQ(path, workDirectory + "/qxl12j3_MyLib.sh");
     EXPECT_EQ(ReadFile(path), "a\nb\nc");
 
-    EXPECT_EQ(WriteReferencedScript("qxl12j3", workDirectory + "/", "Plain", "x", ""), workDirectory + "/qxl12j3_Plain");
+    EXPECT_EQ(WriteReferencedScript("qxl12j3", workDirectory + "/", "Plain", "x", ""),
+              workDirectory + "/qxl12j3_Plain");
     EXPECT_EQ(WriteReferencedScript("qxl12j3", workDirectory, "MyLib", "rewritten", "sh"), path);
     EXPECT_EQ(ReadFile(path), "rewritten");
 }
@@ -121,9 +124,10 @@ TEST_F(ReferencedScriptFileTest, FilesOutsideTheWorkDirectoryOrInAMissingOneAreR
         WriteReferencedScript("qxl12j3", workDirectory + "/missing", "MyLib", "code", "sh");
         ADD_FAILURE();
     } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), ("An attempt to create the file " + workDirectory +
-                                    "/missing/qxl12j3_MyLib.sh has failed: No such file or directory")
-                                       .c_str());
+        EXPECT_STREQ(error.what(),
+                     ("An attempt to create the file " + workDirectory +
+                      "/missing/qxl12j3_MyLib.sh has failed: No such file or directory")
+                         .c_str());
     }
 }
 

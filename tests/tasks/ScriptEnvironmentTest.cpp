@@ -87,9 +87,9 @@ TEST(ScriptEnvironmentMeta, ListsTheRepositoryConnectionInOrder)
     ScriptEnvironment environment;
     environment.AddMetaVariables(connection, target, "", "configured", "configured-pw");
     EXPECT_THAT(Describe(environment),
-                ElementsAre("QXL_META_DSN=dwh_dsn", "QXL_META_SERVER=srv", "QXL_META_DBID=dwh_id",
-                            "QXL_META_DB=dwh_id", "QXL_META_SCHEMA=dbo.", "QXL_META_USER=admin (secret)",
-                            "QXL_META_PWD=admin-pw (secret)", "QXL_META_DSN_ARCH=64"));
+                ElementsAre("QXL_META_DSN=dwh_dsn", "QXL_META_SERVER=srv", "QXL_META_DBID=dwh_id", "QXL_META_DB=dwh_id",
+                            "QXL_META_SCHEMA=dbo.", "QXL_META_USER=admin (secret)", "QXL_META_PWD=admin-pw (secret)",
+                            "QXL_META_DSN_ARCH=64"));
 }
 
 struct MetaCase {
@@ -104,7 +104,7 @@ struct MetaCase {
     std::string askedDatabaseId;
 };
 
-class MetaVariables : public testing::TestWithParam<MetaCase> {};
+class MetaVariables : public testing::TestWithParam<MetaCase> { };
 
 TEST_P(MetaVariables, ChoosesLoginAndSchema)
 {
@@ -132,15 +132,15 @@ TEST_P(MetaVariables, ChoosesLoginAndSchema)
 INSTANTIATE_TEST_SUITE_P(
     ByDatabaseType, MetaVariables,
     testing::Values(
-        MetaCase{"SqlServerWithoutMetabase", 2, "", false, false, "configured", "configured-pw", "dbo.", "dwh_id"},
-        MetaCase{"SqlServerWithMetabase", 2, "QxMeta", false, false, "configured", "configured-pw", "QxMeta.",
-                 "dwh_id"},
-        MetaCase{"OracleTakesTheUserAsSchema", 5, "", false, true, "admin", "admin-pw", "admin.", ""},
-        MetaCase{"OracleWithMetabase", 5, "QxMeta", false, false, "configured", "configured-pw", "QxMeta.", ""},
-        MetaCase{"TeradataWalletWinsAndDatabaseIsAsked", 4, "", true, true, "wallet", "$tdwallet(ref)",
-                 "asked_db.", ""},
-        MetaCase{"WalletCountsOnlyOnTeradata", 3, "", true, false, "configured", "configured-pw", "", "dwh_id"},
-        MetaCase{"OtherTypesHaveNoDefaultSchema", 7, "", false, true, "admin", "admin-pw", "", "dwh_id"}),
+        MetaCase {"SqlServerWithoutMetabase", 2, "", false, false, "configured", "configured-pw", "dbo.", "dwh_id"},
+        MetaCase {"SqlServerWithMetabase", 2, "QxMeta", false, false, "configured", "configured-pw", "QxMeta.",
+                  "dwh_id"},
+        MetaCase {"OracleTakesTheUserAsSchema", 5, "", false, true, "admin", "admin-pw", "admin.", ""},
+        MetaCase {"OracleWithMetabase", 5, "QxMeta", false, false, "configured", "configured-pw", "QxMeta.", ""},
+        MetaCase {"TeradataWalletWinsAndDatabaseIsAsked", 4, "", true, true, "wallet", "$tdwallet(ref)", "asked_db.",
+                  ""},
+        MetaCase {"WalletCountsOnlyOnTeradata", 3, "", true, false, "configured", "configured-pw", "", "dwh_id"},
+        MetaCase {"OtherTypesHaveNoDefaultSchema", 7, "", false, true, "admin", "admin-pw", "", "dwh_id"}),
     [](const testing::TestParamInfo<MetaCase>& info) { return std::string(info.param.name); });
 
 // --- Target ---------------------------------------------------------------
@@ -182,11 +182,10 @@ TEST(ScriptEnvironmentTarget, ListsTheObjectAndItsTargetInOrder)
     ScriptEnvironment environment;
     environment.AddTargetVariables(object, Target(2), nullptr, operations);
     EXPECT_THAT(Describe(environment),
-                ElementsAre("QXL_LOAD_FULLNAME=dwh.stage.load_sales", "QXL_LOAD_TABLE=sales",
-                            "QXL_LOAD_SCHEMA=stage.", "QXL_LOAD_DB=tgt_id", "QXL_TEMP_DB=", "QXL_TGT_DSN=tgt_dsn",
-                            "QXL_TGT_SERVER=srv", "QXL_TGT_DBPORT=1433", "QXL_TGT_DBID=tgt_id",
-                            "QXL_TGT_USER=extract (secret)", "QXL_TGT_PWD=extract-pw (secret)",
-                            "QXL_TGT_DSN_ARCH=32"));
+                ElementsAre("QXL_LOAD_FULLNAME=dwh.stage.load_sales", "QXL_LOAD_TABLE=sales", "QXL_LOAD_SCHEMA=stage.",
+                            "QXL_LOAD_DB=tgt_id", "QXL_TEMP_DB=", "QXL_TGT_DSN=tgt_dsn", "QXL_TGT_SERVER=srv",
+                            "QXL_TGT_DBPORT=1433", "QXL_TGT_DBID=tgt_id", "QXL_TGT_USER=extract (secret)",
+                            "QXL_TGT_PWD=extract-pw (secret)", "QXL_TGT_DSN_ARCH=32"));
 }
 
 struct TargetCase {
@@ -194,7 +193,7 @@ struct TargetCase {
     int32_t databaseType;
     bool objectHasTarget;
     std::string targetDatabase;
-    int32_t loadMethod; // 0: no load table
+    int32_t loadMethod;  // 0: no load table
     std::string loadOptions;
     std::string targetTemp;
     std::string stageDatabase;
@@ -203,7 +202,7 @@ struct TargetCase {
     std::string schema;
 };
 
-class TargetVariables : public testing::TestWithParam<TargetCase> {};
+class TargetVariables : public testing::TestWithParam<TargetCase> { };
 
 TEST_P(TargetVariables, TakeTheDatabaseIdentityAndTemporaryDatabaseByType)
 {
@@ -232,23 +231,21 @@ TEST_P(TargetVariables, TakeTheDatabaseIdentityAndTemporaryDatabaseByType)
 INSTANTIATE_TEST_SUITE_P(
     ByDatabaseType, TargetVariables,
     testing::Values(
-        TargetCase{"TeradataWithTarget", 4, true, "target_db", 1, "", "target_temp", "", "target_db", "object_temp",
-                   "stage"},
-        TargetCase{"TeradataWithoutTarget", 4, false, "target_db", 0, "", "", "", "object_db", "object_temp",
-                   "stage"},
-        TargetCase{"TeradataScriptLoadTakesTheTargetTemp", 4, true, "target_db", 6, "", "target_temp", "",
-                   "target_db", "target_temp", "stage"},
-        TargetCase{"TeradataScriptLoadFallsBackToSecondSpace", 4, true, "target_db", 6, "", "", "", "target_db",
-                   "second_space", "stage"},
-        TargetCase{"OracleAsksTheDatabase", 5, true, "target_db", 0, "", "", "", "", "", "stage."},
-        TargetCase{"GreenplumTakesTheTargetDatabase", 7, true, "target_db", 0, "", "", "", "target_db", "",
-                   "stage"},
-        TargetCase{"GreenplumKeepsItsOwnWithoutOne", 7, true, "", 0, "", "", "", "tgt_id", "", "stage"},
-        TargetCase{"PdwStageDatabase", 11, true, "target_db", 1, "PDWUSESTAGE=TR", "", "stage_db", "tgt_id",
-                   "stage_db", "stage"},
-        TargetCase{"PdwStageDefaultsToTheLoadDatabase", 11, true, "target_db", 1, "PDWUSESTAGE=TR", "", "",
-                   "tgt_id", "tgt_id", "stage"},
-        TargetCase{"PdwWithoutStageOption", 11, true, "target_db", 1, "", "", "stage_db", "tgt_id", "", "stage"}),
+        TargetCase {"TeradataWithTarget", 4, true, "target_db", 1, "", "target_temp", "", "target_db", "object_temp",
+                    "stage"},
+        TargetCase {"TeradataWithoutTarget", 4, false, "target_db", 0, "", "", "", "object_db", "object_temp", "stage"},
+        TargetCase {"TeradataScriptLoadTakesTheTargetTemp", 4, true, "target_db", 6, "", "target_temp", "", "target_db",
+                    "target_temp", "stage"},
+        TargetCase {"TeradataScriptLoadFallsBackToSecondSpace", 4, true, "target_db", 6, "", "", "", "target_db",
+                    "second_space", "stage"},
+        TargetCase {"OracleAsksTheDatabase", 5, true, "target_db", 0, "", "", "", "", "", "stage."},
+        TargetCase {"GreenplumTakesTheTargetDatabase", 7, true, "target_db", 0, "", "", "", "target_db", "", "stage"},
+        TargetCase {"GreenplumKeepsItsOwnWithoutOne", 7, true, "", 0, "", "", "", "tgt_id", "", "stage"},
+        TargetCase {"PdwStageDatabase", 11, true, "target_db", 1, "PDWUSESTAGE=TR", "", "stage_db", "tgt_id",
+                    "stage_db", "stage"},
+        TargetCase {"PdwStageDefaultsToTheLoadDatabase", 11, true, "target_db", 1, "PDWUSESTAGE=TR", "", "", "tgt_id",
+                    "tgt_id", "stage"},
+        TargetCase {"PdwWithoutStageOption", 11, true, "target_db", 1, "", "", "stage_db", "tgt_id", "", "stage"}),
     [](const testing::TestParamInfo<TargetCase>& info) { return std::string(info.param.name); });
 
 TEST(ScriptEnvironmentTarget, TeradataWalletReplacesTheLogin)
@@ -273,9 +270,9 @@ TEST(ScriptEnvironmentTarget, ConnectionWithoutDataSourceLeavesTheDetailsEmpty)
     environment.AddTargetVariables(LoadObject(2), target, nullptr, operations);
     EXPECT_THAT(Describe(environment),
                 ElementsAre("QXL_LOAD_FULLNAME=dwh.stage.load_sales", "QXL_LOAD_TABLE=load_sales",
-                            "QXL_LOAD_SCHEMA=stage.", "QXL_LOAD_DB=", "QXL_TEMP_DB=", "QXL_TGT_DSN=",
-                            "QXL_TGT_SERVER=", "QXL_TGT_DBPORT=", "QXL_TGT_DBID=tgt_id", "QXL_TGT_USER= (secret)",
-                            "QXL_TGT_PWD= (secret)", "QXL_TGT_DSN_ARCH=32"));
+                            "QXL_LOAD_SCHEMA=stage.", "QXL_LOAD_DB=", "QXL_TEMP_DB=", "QXL_TGT_DSN=", "QXL_TGT_SERVER=",
+                            "QXL_TGT_DBPORT=", "QXL_TGT_DBID=tgt_id", "QXL_TGT_USER= (secret)", "QXL_TGT_PWD= (secret)",
+                            "QXL_TGT_DSN_ARCH=32"));
     EXPECT_EQ(operations.lastErrorText, "No ODBC source string set");
 }
 
@@ -291,10 +288,9 @@ TEST(ScriptEnvironmentSource, ListsASourceConnectionInOrder)
     ScriptEnvironment environment;
     environment.AddSourceVariables(&load, source, operations);
     EXPECT_THAT(Describe(environment),
-                ElementsAre("QXL_SRC_DSN=dwh_dsn", "QXL_SRC_SERVER=srv", "QXL_SRC_DBPORT=1433",
-                            "QXL_SRC_DBID=dwh_id", "QXL_SRC_DB=asked_db", "QXL_SRC_SCHEMA=crm",
-                            "QXL_SRC_USER=extract (secret)", "QXL_SRC_PWD=extract-pw (secret)",
-                            "QXL_SRC_DSN_ARCH=64"));
+                ElementsAre("QXL_SRC_DSN=dwh_dsn", "QXL_SRC_SERVER=srv", "QXL_SRC_DBPORT=1433", "QXL_SRC_DBID=dwh_id",
+                            "QXL_SRC_DB=asked_db", "QXL_SRC_SCHEMA=crm", "QXL_SRC_USER=extract (secret)",
+                            "QXL_SRC_PWD=extract-pw (secret)", "QXL_SRC_DSN_ARCH=64"));
     ASSERT_EQ(operations.asked.size(), 1u);
     EXPECT_EQ(operations.asked[0].databaseId, "");
 }
@@ -311,10 +307,10 @@ TEST(ScriptEnvironmentSource, TeradataScriptLoadUsesItsOwnDataSourceAndUserId)
     ScriptEnvironment environment;
     environment.AddSourceVariables(&load, source, operations);
     EXPECT_THAT(Describe(environment),
-                ElementsAre("QXL_SRC_DSN=tpt_dsn", "QXL_SRC_SERVER=srv", "QXL_SRC_DBPORT=1433",
-                            "QXL_SRC_DBID=dwh_id", "QXL_SRC_DB=asked_db", "QXL_SRC_SCHEMA=",
-                            "QXL_SRC_USERID=wallet (secret)", "QXL_SRC_USER=wallet (secret)",
-                            "QXL_SRC_PWD=$tdwallet(ref) (secret)", "QXL_SRC_DSN_ARCH=32"));
+                ElementsAre("QXL_SRC_DSN=tpt_dsn", "QXL_SRC_SERVER=srv", "QXL_SRC_DBPORT=1433", "QXL_SRC_DBID=dwh_id",
+                            "QXL_SRC_DB=asked_db", "QXL_SRC_SCHEMA=", "QXL_SRC_USERID=wallet (secret)",
+                            "QXL_SRC_USER=wallet (secret)", "QXL_SRC_PWD=$tdwallet(ref) (secret)",
+                            "QXL_SRC_DSN_ARCH=32"));
 
     // Without a TptODBCSource~ the connection's own data source and
     // architecture stay; without a load table there is no user id.
@@ -372,9 +368,9 @@ TEST(ScriptEnvironmentSource, TypeZConnectionsLookNothingUp)
     EXPECT_THAT(Describe(environment),
                 ElementsAre("QXL_EXP_NAME=", "QXL_EXP_FULLNAME=", "QXL_EXP_SIMPLENAME=", "QXL_EXP_TABLE=",
                             "QXL_EXP_SCHEMA=", "QXL_EXP_DB=", "QXL_TEMP_DB=", "QXL_SRC_DSN=dwh_dsn",
-                            "QXL_SRC_SERVER=", "QXL_SRC_DBPORT=", "QXL_SRC_DBID=dwh_id", "QXL_SRC_DB=",
-                            "QXL_SRC_SCHEMA=", "QXL_SRC_USER=chosen (secret)", "QXL_SRC_PWD=chosen-pw (secret)",
-                            "QXL_SRC_DSN_ARCH=64"));
+                            "QXL_SRC_SERVER=", "QXL_SRC_DBPORT=", "QXL_SRC_DBID=dwh_id",
+                            "QXL_SRC_DB=", "QXL_SRC_SCHEMA=", "QXL_SRC_USER=chosen (secret)",
+                            "QXL_SRC_PWD=chosen-pw (secret)", "QXL_SRC_DSN_ARCH=64"));
 }
 
 // --- Builders that read the repository ---------------------------------------
@@ -396,7 +392,9 @@ TEST_F(ScriptEnvironmentRepository, NumbersParametersNamedLikeTheObjectAndSuffix
     // "_" matches any character in the repository's LIKE: LOADXSALES_DAY
     // is no parameter of LOAD_SALES.
     odbc->On("FROM dbo.dss_parameter")
-        .Rows({{"LOAD_SALES", "second"}, {"LOADXSALES_DAY", "no"}, {"Load_Sales", "first"},
+        .Rows({{"LOAD_SALES", "second"},
+               {"LOADXSALES_DAY", "no"},
+               {"Load_Sales", "first"},
                {"load_sales_DATE", "2024-01-01"}});
     CQxlMetaCom repository;
     structQxlObject object;
@@ -405,8 +403,7 @@ TEST_F(ScriptEnvironmentRepository, NumbersParametersNamedLikeTheObjectAndSuffix
     environment.AddParameterVariables(object, repository);
     EXPECT_THAT(Describe(environment),
                 ElementsAre("QXL_PARAM0=second", "QXL_PARAM1=first", "QXL_PARAM_DATE=2024-01-01"));
-    EXPECT_THAT(odbc->Statements(),
-                ElementsAre(testing::HasSubstr("LIKE UPPER(LTRIM(RTRIM('Load_Sales%')))")));
+    EXPECT_THAT(odbc->Statements(), ElementsAre(testing::HasSubstr("LIKE UPPER(LTRIM(RTRIM('Load_Sales%')))")));
 }
 
 TEST_F(ScriptEnvironmentRepository, ParametersOfASourceMappingFollowItsTable)
@@ -436,8 +433,8 @@ TEST_F(ScriptEnvironmentRepository, SourceConfigFieldsAreSecretWhenEncryptedOrMa
     ScriptEnvironment environment;
     environment.AddSourceConfigVariables(fields, repository, {L"Key"});
     EXPECT_THAT(Describe(environment),
-                ElementsAre("QXL_SRCCFG_Token=t0k3n (secret)", "QXL_SRCCFG_Key=stored (secret)",
-                            "QXL_SRCCFG_Region=eu", "QXL_SRCCFG_Upper=stored"));
+                ElementsAre("QXL_SRCCFG_Token=t0k3n (secret)", "QXL_SRCCFG_Key=stored (secret)", "QXL_SRCCFG_Region=eu",
+                            "QXL_SRCCFG_Upper=stored"));
 
     // Without the key nothing is guessed: the variable stays, empty.
     SetConnectionPasswordKey(std::nullopt);
@@ -456,14 +453,14 @@ TEST(ScriptEnvironment, MarksCredentialsSecretAndKeepsDuplicatesInOrder)
     environment.AddEmptyExportAndSourceVariables("su", "sp");
     std::vector<std::string> lines = Describe(environment);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
-              (std::vector<std::string>{"QXL_SERVER=srv", "QXL_DATABASE=db", "QXL_METABASE=meta.",
-                                        "QXL_USER=admin (secret)", "QXL_PWD=pw (secret)"}));
+              (std::vector<std::string> {"QXL_SERVER=srv", "QXL_DATABASE=db", "QXL_METABASE=meta.",
+                                         "QXL_USER=admin (secret)", "QXL_PWD=pw (secret)"}));
     EXPECT_EQ(lines[16], "QXL_TGT_DSN_ARCH=32");
     EXPECT_EQ(lines.back(), "QXL_SRC_DSN_ARCH=32");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "QXL_TEMP_DB="), 2);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& line) { return line.ends_with("(secret)"); }),
-              6);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.ends_with("(secret)"); }),
+        6);
 
     ScriptEnvironment noMetabase;
     noMetabase.AddServerVariables("srv", "db", "", "", "");

@@ -58,8 +58,9 @@ protected:
 
 TEST_F(ScriptLineSourceTest, WorkTaskLinesAreReadForTheKeysAsTheyStandWhenCalled)
 {
-    backEnd->On("wtsl_sequence = 56").Columns({"wtsl_line_no", "wtsl_line"}).Rows(
-        {{1, "echo one"}, {2, Null}, {3, "echo 'three'"}});
+    backEnd->On("wtsl_sequence = 56")
+        .Columns({"wtsl_line_no", "wtsl_line"})
+        .Rows({{1, "echo one"}, {2, Null}, {3, "echo 'three'"}});
     backEnd->On("wtsl_sequence = 57").Columns({"wtsl_line_no", "wtsl_line"}).Rows({});
     int32_t jobKey = 0, taskKey = 0, sequence = 0;
     ScriptLineSource source = ReadWorkTaskScriptLines(*factory, jobKey, taskKey, sequence);
@@ -67,7 +68,7 @@ TEST_F(ScriptLineSourceTest, WorkTaskLinesAreReadForTheKeysAsTheyStandWhenCalled
     taskKey = 34;
     sequence = 56;
 
-    EXPECT_EQ(Lines(source()), (std::vector<std::wstring>{L"echo one", L"", L"echo 'three'"}));
+    EXPECT_EQ(Lines(source()), (std::vector<std::wstring> {L"echo one", L"", L"echo 'three'"}));
     const std::string query = backEnd->Statements().back();
     EXPECT_THAT(query, HasSubstr("FROM dbo.qx_wrk_task_scr_line"));
     EXPECT_THAT(query, HasSubstr("WHERE wtsl_job_key = 12\n  AND wtsl_task_key = 34\n  AND wtsl_sequence = 56"));
@@ -103,7 +104,8 @@ TEST_F(ScriptLineSourceTest, ScriptLinesAreReadByTheScriptsObjectKey)
     lines->MoveNext();
     EXPECT_TRUE(lines->IsEnd());
     EXPECT_THROW(lines->MoveNext(), std::runtime_error);
-    EXPECT_THAT(backEnd->Statements().back(), HasSubstr("FROM dbo.qx_scr_line\nWHERE sl_obj_key = 42\nORDER BY sl_line_no"));
+    EXPECT_THAT(backEnd->Statements().back(),
+                HasSubstr("FROM dbo.qx_scr_line\nWHERE sl_obj_key = 42\nORDER BY sl_line_no"));
 
     scriptKey = 43;
     EXPECT_THROW(source(), std::runtime_error) << "a failing query passes out of the call";

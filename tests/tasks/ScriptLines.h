@@ -11,10 +11,10 @@
 
 class InMemoryLines final : public Quorix::Dao::IRowSet<std::wstring> {
 public:
-    explicit InMemoryLines(std::vector<std::wstring> lines) : lines_(std::move(lines)) {}
+    explicit InMemoryLines(std::vector<std::wstring> lines) : lines_(std::move(lines)) { }
     bool IsEnd() const override { return next_ >= lines_.size(); }
     bool IsEmpty() const override { return lines_.empty(); }
-    void MoveFirst() override {}
+    void MoveFirst() override { }
     void MoveNext() override
     {
         if (IsEnd())

@@ -5,8 +5,8 @@
 TEST(ScriptType, NamesByFirstLetter)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"", "None"},       {"B", "Block"}, {"O", "OLAP (XML/A)"}, {"P", "PowerShell (32-bit)"},
-        {"U", "Unix"},      {"W", "Windows"}, {"X", "User-defined"}, {"Q", "Unknown"},
+        {"", "None"},      {"B", "Block"},   {"O", "OLAP (XML/A)"}, {"P", "PowerShell (32-bit)"},
+        {"U", "Unix"},     {"W", "Windows"}, {"X", "User-defined"}, {"Q", "Unknown"},
         {"Wx", "Windows"},
     };
     for (const auto& [code, name] : cases)

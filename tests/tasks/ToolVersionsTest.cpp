@@ -11,7 +11,7 @@ TEST(ToolVersions, ExactProductVersionsNameTheirToolNumbers)
         EXPECT_EQ(GetMsasToolVersion(version), number) << version;
     const std::pair<std::string, int> ssis[] = {
         {"SSIS 2005", 9},  {"SSIS 2008", 10}, {"SSIS 2012", 11}, {"SSIS 2014", 12}, {"SSIS 2016", 13},
-        {"SSIS 2017", 14}, {"SSIS 2019", 15}, {"ssis 2019", 0},  {"2019", 0},        {"", 0},
+        {"SSIS 2017", 14}, {"SSIS 2019", 15}, {"ssis 2019", 0},  {"2019", 0},       {"", 0},
     };
     for (const auto& [version, number] : ssis)
         EXPECT_EQ(GetSsisToolVersion(version), number) << version;
