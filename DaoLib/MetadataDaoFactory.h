@@ -5,12 +5,13 @@
 // repository type (VariantChoice.h), the statement it runs on and what it is
 // given besides, and hands it out as a shared pointer to its interface.
 //
-// Each table area declares its kinds' pairs in the class below, in kind
-// order, with QX_DAO_DECLARE_CREATION_PAIR, and defines them in its own
-// source file with QX_DAO_CREATION_PAIR (see DaoLib/README.md).
+// Each table area lists its kinds in its own <Area>/Kinds.h; the class below
+// declares a pair for every kind of every area, and the area defines them in
+// its own Creation.cpp with QX_DAO_CREATION_PAIR (see DaoLib/README.md).
 
 #include <memory>
 
+#include "DaoLib/AllKinds.h"
 #include "DaoLib/VariantChoice.h"
 #include "rdbms/IConnection.h"
 #include "rdbms/IStatement.h"
@@ -25,19 +26,9 @@
 
 namespace Quorix::Dao {
 
-class IScrHeaderTable;
-class IScrLineTable;
-class IScriptLanguageTable;
-class IWrkAuditLogTable;
-class IWrkDependencyTable;
-class IWrkErrorLogTable;
-class IWrkJobCtrlTable;
-class IWrkJobDependencyTable;
-class IWrkJobRunTable;
-class IWrkJobThreadTable;
-class IWrkMonJobTable;
-class IWrkTaskCtrlTable;
-class IWrkTaskScrLineTable;
+#define QX_DAO_DECLARE_INTERFACE(Kind, Interface) class Interface;
+QX_DAO_EVERY_KIND(QX_DAO_DECLARE_INTERFACE)
+#undef QX_DAO_DECLARE_INTERFACE
 
 class MetadataDaoFactory {
 public:
@@ -45,19 +36,7 @@ public:
 
     virtual ~MetadataDaoFactory() = default;
 
-    QX_DAO_DECLARE_CREATION_PAIR(WrkAuditLogTable, IWrkAuditLogTable)
-    QX_DAO_DECLARE_CREATION_PAIR(WrkDependencyTable, IWrkDependencyTable)
-    QX_DAO_DECLARE_CREATION_PAIR(WrkJobDependencyTable, IWrkJobDependencyTable)
-    QX_DAO_DECLARE_CREATION_PAIR(WrkErrorLogTable, IWrkErrorLogTable)
-    QX_DAO_DECLARE_CREATION_PAIR(WrkJobCtrlTable, IWrkJobCtrlTable)
-    QX_DAO_DECLARE_CREATION_PAIR(WrkTaskCtrlTable, IWrkTaskCtrlTable)
-    QX_DAO_DECLARE_CREATION_PAIR(WrkMonJobTable, IWrkMonJobTable)
-    QX_DAO_DECLARE_CREATION_PAIR(ScrHeaderTable, IScrHeaderTable)
-    QX_DAO_DECLARE_CREATION_PAIR(ScrLineTable, IScrLineTable)
-    QX_DAO_DECLARE_CREATION_PAIR(WrkJobThreadTable, IWrkJobThreadTable)
-    QX_DAO_DECLARE_CREATION_PAIR(WrkJobRunTable, IWrkJobRunTable)
-    QX_DAO_DECLARE_CREATION_PAIR(ScriptLanguageTable, IScriptLanguageTable)
-    QX_DAO_DECLARE_CREATION_PAIR(WrkTaskScrLineTable, IWrkTaskScrLineTable)
+    QX_DAO_EVERY_KIND(QX_DAO_DECLARE_CREATION_PAIR)
 
     // The descriptor every table object reads its names from; valid while
     // the factory lives.

@@ -1,0 +1,8 @@
+#pragma once
+// The table kinds of the script tables: the factory declares a creation pair
+// for each (Creation.cpp defines them).
+
+#define QX_DAO_KINDS_Scripts(KIND)                                                                                     \
+    KIND(ScrHeaderTable, IScrHeaderTable)                                                                              \
+    KIND(ScrLineTable, IScrLineTable)                                                                                  \
+    KIND(ScriptLanguageTable, IScriptLanguageTable)
