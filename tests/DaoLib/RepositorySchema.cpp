@@ -9,17 +9,30 @@
 
 namespace Quorix::Dao::Testing {
 
-RepositorySchema::RepositorySchema(qxtest::FixtureConnection& connection, std::string name) : m_name(std::move(name))
+namespace {
+
+std::string ReadSqlFile(const std::string& path)
 {
-    std::ifstream file(QX_SANDBOX_SQL_DIR "/tables.sql");
+    std::ifstream file(path);
     if (!file)
-        throw std::runtime_error("cannot read " QX_SANDBOX_SQL_DIR "/tables.sql");
-    std::ostringstream tables;
-    tables << file.rdbuf();
+        throw std::runtime_error("cannot read " + path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+RepositorySchema::RepositorySchema(qxtest::FixtureConnection& connection, std::string name,
+                                   const std::vector<std::string>& extraSqlFiles)
+    : m_name(std::move(name))
+{
     connection.Execute("DROP SCHEMA IF EXISTS " + m_name + " CASCADE");
     connection.Execute("CREATE SCHEMA " + m_name);
     connection.Execute("SET search_path TO " + m_name);
-    connection.Execute(tables.str());
+    connection.Execute(ReadSqlFile(QX_SANDBOX_SQL_DIR "/tables.sql"));
+    for (const std::string& path : extraSqlFiles)
+        connection.Execute(ReadSqlFile(path));
 }
 
 std::string SchemaForCurrentTest()

@@ -4,6 +4,7 @@
 // schema named after it, so that tests running side by side never meet.
 
 #include <string>
+#include <vector>
 
 #include "tests/fixtures/OdbcFixture.h"
 
@@ -11,9 +12,11 @@ namespace Quorix::Dao::Testing {
 
 class RepositorySchema {
 public:
-    // Drops and recreates the schema with the sandbox tables in it; the
-    // connection is left with its search path on the schema.
-    RepositorySchema(qxtest::FixtureConnection& connection, std::string name);
+    // Drops and recreates the schema with the sandbox tables in it, then
+    // runs each extra SQL file (an area's own tables); the connection is
+    // left with its search path on the schema.
+    RepositorySchema(qxtest::FixtureConnection& connection, std::string name,
+                     const std::vector<std::string>& extraSqlFiles = {});
 
     // The table-name prefix that reaches the schema's tables.
     std::string Prefix() const { return m_name + "."; }
