@@ -12,6 +12,12 @@
 // Kinds: Integer (32-bit), Timestamp, Text (with its width in characters).
 // The row's SELECT list is SelectColumnList<Row>(); a row set binds the
 // row through Row::GetColumnDescriptors.
+//
+// A row that extends another adds its own columns after the base row's:
+//
+//   struct ScriptLanguageUsageJoinRow : ScriptLanguageTableRow {
+//     QX_DAO_ROW_EXTENDING(ScriptLanguageUsageJoinRow, ScriptLanguageTableRow, QX_USAGE_COLUMNS)
+//   };
 
 #include "rdbms/ColumnDescriptor.h"
 #include "rdbms/CompoundDataType.h"
@@ -39,4 +45,13 @@ using TextColumn = Rdbms::WStringDataType;
     static ::Quorix::Dao::ColumnDescriptors GetColumnDescriptors(RowType& row)                                         \
     {                                                                                                                  \
         return ::Quorix::Dao::ColumnDescriptors {COLUMNS(QX_DAO_ROW_DESCRIPTOR)};                                      \
+    }
+
+#define QX_DAO_ROW_EXTENDING(RowType, BaseRow, COLUMNS)                                                                \
+    COLUMNS(QX_DAO_ROW_MEMBER)                                                                                         \
+    static ::Quorix::Dao::ColumnDescriptors GetColumnDescriptors(RowType& row)                                         \
+    {                                                                                                                  \
+        ::Quorix::Dao::ColumnDescriptors columns = BaseRow::GetColumnDescriptors(row);                                 \
+        columns.insert(columns.end(), {COLUMNS(QX_DAO_ROW_DESCRIPTOR)});                                               \
+        return columns;                                                                                                \
     }

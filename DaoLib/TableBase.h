@@ -37,6 +37,11 @@ protected:
     {
         return Dao::SelectOptionalRow<Row>(m_statement, sql.Finish());
     }
+    template <class Row>
+    std::optional<Row> SelectOptionalRowWithWholeText(const SqlText& sql, Rdbms::WStringDataType Row::*text) const
+    {
+        return Dao::SelectOptionalRowWithWholeText<Row>(m_statement, sql.Finish(), text);
+    }
     std::optional<int32_t> SelectNumber(const SqlText& sql) const
     {
         return Dao::SelectNumber(*m_statement, sql.Finish());

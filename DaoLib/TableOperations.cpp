@@ -41,6 +41,18 @@ std::optional<int32_t> ReadNumber(Rdbms::IStatement& statement, const std::wstri
 
 }  // namespace
 
+std::optional<std::uint64_t> LengthBeyondBuffer(Rdbms::WStringDataType& text)
+{
+    const Rdbms::SQLLEN indicator = *text.GetIndicator();
+    if (indicator == Rdbms::SQL_NO_TOTAL)
+        return 0;
+    // NULL, a value that fit, or a length no driver reports, which reading
+    // the value refuses.
+    if (indicator < 0 || indicator < text.GetBufferSize())
+        return std::nullopt;
+    return static_cast<std::uint64_t>(indicator) / sizeof(Rdbms::SQLWCHAR);
+}
+
 std::optional<int32_t> SelectNumber(Rdbms::IStatement& statement, const std::wstring& sql)
 {
     return ReadNumber(statement, sql, NullValue::Throws);

@@ -1,6 +1,7 @@
 #include "rdbms/Connection.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -128,6 +129,43 @@ std::vector<std::int32_t> Connection::GetDatabaseKinds() const
     const std::wstring driverVersion = GetDriverVersion();
     const std::wstring driverName = GetDriverName();
     return DetectDatabaseKinds(dbmsName + L" " + dbmsVersion, driverName + L" " + driverVersion);
+}
+
+void Connection::SetAutocommit(SQLULEN value, std::wstring_view failure)
+{
+    const SQLRETURN rc = Odbc::SQLSetConnectAttr(handle_, Odbc::SQL_ATTR_AUTOCOMMIT,
+                                                 reinterpret_cast<SQLPOINTER>(static_cast<std::uintptr_t>(value)), 0);
+    if (!SQL_SUCCEEDED(rc))
+        throw ExceptionBase(rc, failure, GetDiagnosticRecords());
+}
+
+void Connection::EndTransaction(SQLSMALLINT completion, std::wstring_view failure)
+{
+    const SQLRETURN rc = Odbc::SQLEndTran(SQL_HANDLE_DBC, handle_, completion);
+    if (!SQL_SUCCEEDED(rc))
+        throw ExceptionBase(rc, failure, GetDiagnosticRecords());
+}
+
+void Connection::BeginTransaction()
+{
+    SetAutocommit(Odbc::SQL_AUTOCOMMIT_OFF, L"Failed to begin a transaction");
+}
+
+void Connection::CommitTransaction()
+{
+    EndTransaction(Odbc::SQL_COMMIT, L"Failed to commit a transaction");
+    SetAutocommit(Odbc::SQL_AUTOCOMMIT_ON, L"Failed to end a transaction");
+}
+
+// Autocommit goes back on even when the rollback fails, so that the
+// connection's later statements do not stay uncommitted.
+void Connection::RollbackTransaction()
+{
+    const SQLRETURN rc = Odbc::SQLEndTran(SQL_HANDLE_DBC, handle_, Odbc::SQL_ROLLBACK);
+    const DiagnosticRecords records = SQL_SUCCEEDED(rc) ? DiagnosticRecords {} : GetDiagnosticRecords();
+    SetAutocommit(Odbc::SQL_AUTOCOMMIT_ON, L"Failed to end a transaction");
+    if (!SQL_SUCCEEDED(rc))
+        throw ExceptionBase(rc, L"Failed to roll back a transaction", records);
 }
 
 }  // namespace Quorix::Rdbms

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "rdbms/IConnection.h"
 #include "rdbms/OdbcTypes.h"
@@ -41,6 +42,9 @@ public:
     std::wstring GetDbmsName() const override;
     std::wstring GetDbmsVersion() const override;
     std::wstring GetServerName() const override;
+    void BeginTransaction() override;
+    void CommitTransaction() override;
+    void RollbackTransaction() override;
 
     // The text of one SQLGetInfoW information type.
     std::wstring GetInfoText(SQLUSMALLINT infoType) const;
@@ -49,6 +53,9 @@ public:
     Connection(AttachTag, SQLHDBC handle, std::shared_ptr<IEnvironment> environment);
 
 private:
+    void SetAutocommit(SQLULEN value, std::wstring_view failure);
+    void EndTransaction(SQLSMALLINT completion, std::wstring_view failure);
+
     std::shared_ptr<IEnvironment> environment_;
     SQLHDBC handle_ = nullptr;
     bool borrowed_ = false;

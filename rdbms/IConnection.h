@@ -29,6 +29,14 @@ public:
     virtual std::wstring GetDbmsName() const = 0;
     virtual std::wstring GetDbmsVersion() const = 0;
     virtual std::wstring GetServerName() const = 0;
+
+    // A transaction: BeginTransaction switches autocommit off, so that the
+    // statements run afterwards stick together; CommitTransaction or
+    // RollbackTransaction ends it and switches autocommit on again.
+    // Transactions do not nest. Failures throw ExceptionBase.
+    virtual void BeginTransaction() = 0;
+    virtual void CommitTransaction() = 0;
+    virtual void RollbackTransaction() = 0;
 };
 
 }  // namespace Quorix::Rdbms

@@ -102,4 +102,12 @@ std::shared_ptr<Rdbms::IStatement> FakeConnection::CreateStatement()
     return statement;
 }
 
+void FakeConnection::Record(const std::wstring& call)
+{
+    for (const std::weak_ptr<RecordingStatement>& made : statements) {
+        if (std::shared_ptr<RecordingStatement> statement = made.lock())
+            statement->calls.push_back(call);
+    }
+}
+
 }  // namespace Quorix::Dao::Testing

@@ -124,8 +124,14 @@ public:
     std::wstring GetDbmsName() const override { return L"fake"; }
     std::wstring GetDbmsVersion() const override { return L"1"; }
     std::wstring GetServerName() const override { return L"fake"; }
+    // Recorded in the calls of every statement the connection made.
+    void BeginTransaction() override { Record(L"BeginTransaction"); }
+    void CommitTransaction() override { Record(L"CommitTransaction"); }
+    void RollbackTransaction() override { Record(L"RollbackTransaction"); }
 
 private:
+    void Record(const std::wstring& call);
+
     std::shared_ptr<Rdbms::IEnvironment> m_environment;
 };
 
