@@ -1,12 +1,26 @@
 #include "DaoLib/SqlText.h"
 
+#include <stdexcept>
+
 #include "DaoLib/TimestampLiterals.h"
+#include "common/TextConversion.h"
 
 namespace Quorix::Dao {
 
 std::wstring UpperEquals(std::wstring_view column, std::wstring_view value)
 {
     return std::wstring(L"UPPER(").append(column).append(L") = UPPER(").append(Quoted(value)).append(L")");
+}
+
+std::wstring SqlName(std::wstring_view name)
+{
+    const auto isLetter = [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || c == L'_'; };
+    bool plain = !name.empty() && isLetter(name.front());
+    for (wchar_t c : name)
+        plain = plain && (isLetter(c) || (c >= L'0' && c <= L'9'));
+    if (!plain)
+        throw std::invalid_argument("Not a plain SQL name: \"" + ToUtf8(name) + "\"");
+    return std::wstring(name);
 }
 
 std::wstring_view SortDirection(SortOrder order)

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "DaoLib/RepositoryNames.h"
 #include "DaoLib/SqlText.h"
@@ -45,10 +46,18 @@ protected:
     {
         return Dao::SelectNullableNumber(*m_statement, sql.Finish());
     }
+    std::vector<std::optional<int32_t>> SelectNumberColumn(const SqlText& sql) const
+    {
+        return Dao::SelectNumberColumn(*m_statement, sql.Finish());
+    }
     void ExecuteStatement(const SqlText& sql) const { Dao::ExecuteStatement(*m_statement, sql.Finish()); }
     bool ExecuteReportingChange(const SqlText& sql) const
     {
         return Dao::ExecuteReportingChange(*m_statement, sql.Finish());
+    }
+    bool InsertReportingRows(const SqlText& insert) const
+    {
+        return Dao::InsertReportingRows(*m_statement, insert.Finish());
     }
     int32_t InsertReturningKey(const SqlText& insert) const
     {

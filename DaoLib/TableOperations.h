@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "rdbms/IStatement.h"
 #include "rdbms/RdbmsRowSet.h"
@@ -35,11 +36,19 @@ std::optional<int32_t> SelectNumber(Rdbms::IStatement& statement, const std::wst
 // As SelectNumber, but a NULL value (MAX over no rows) is empty too.
 std::optional<int32_t> SelectNullableNumber(Rdbms::IStatement& statement, const std::wstring& sql);
 
+// Every value of a query of one integer column, in row order; NULL values
+// are empty. The buffer is bound for the call only.
+std::vector<std::optional<int32_t>> SelectNumberColumn(Rdbms::IStatement& statement, const std::wstring& sql);
+
 // Runs a statement whose outcome is not examined.
 void ExecuteStatement(Rdbms::IStatement& statement, const std::wstring& sql);
 
 // Runs an UPDATE, DELETE or MERGE: false when it touched no row.
 bool ExecuteReportingChange(Rdbms::IStatement& statement, const std::wstring& sql);
+
+// Runs an INSERT ... SELECT: false when it inserted no row. Drivers that
+// answer success for a select of no rows still report a row count of 0.
+bool InsertReportingRows(Rdbms::IStatement& statement, const std::wstring& insert);
 
 // An INSERT that returns the new key as its own result (OUTPUT INSERTED);
 // -1 when it yields no row.
