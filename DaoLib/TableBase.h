@@ -34,6 +34,10 @@ protected:
     {
         return Dao::SelectRows<Row>(m_statement, sql.Finish());
     }
+    template <class Row, class Describe> RowSet<Row> SelectRows(const SqlText& sql, Describe&& describe) const
+    {
+        return Dao::SelectRows<Row>(m_statement, sql.Finish(), std::forward<Describe>(describe));
+    }
     template <class Row> std::optional<Row> SelectOptionalRow(const SqlText& sql) const
     {
         return Dao::SelectOptionalRow<Row>(m_statement, sql.Finish());

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rdbms/IStatement.h"
@@ -20,6 +21,16 @@ RowSet<Row> SelectRows(const std::shared_ptr<Rdbms::IStatement>& statement, cons
 {
     statement->Execute(sql);
     return OpenRowSet<Row>(statement);
+}
+
+// The same for a row whose column names are chosen at run time: describe
+// gives its columns (see RdbmsRowSet.h).
+template <class Row, class Describe>
+RowSet<Row> SelectRows(const std::shared_ptr<Rdbms::IStatement>& statement, const std::wstring& sql,
+                       Describe&& describe)
+{
+    statement->Execute(sql);
+    return OpenRowSet<Row>(statement, std::forward<Describe>(describe));
 }
 
 // The one row of a query that yields no row or one; a second row throws.
