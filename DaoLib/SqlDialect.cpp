@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "DaoLib/RepositoryType.h"
-#include "DaoLib/SqlText.h"
 
 namespace Quorix::Dao {
 
@@ -70,17 +69,6 @@ std::wstring SqlDialect::Concat(std::wstring_view first, std::wstring_view secon
         return result.append(L"CONCAT(").append(first).append(L", ").append(second).append(L")");
     }
     return result.append(first).append(L"||").append(second);
-}
-
-std::wstring SqlDialect::ContainsPattern(std::wstring_view text) const
-{
-    std::wstring pattern = L"%";
-    for (wchar_t c : text) {
-        if (c == L'%' || c == L'_' || c == L'\\' || (c == L'[' && m_type == RepositoryType::SqlServer))
-            pattern += L'\\';
-        pattern += c;
-    }
-    return Quoted(pattern + L"%");
 }
 
 std::wstring SqlDialect::MergeDeleteMatched(std::wstring_view oracleAssignment) const

@@ -35,11 +35,6 @@ public:
     std::wstring Position(std::wstring_view sought, std::wstring_view text) const;
     // The two operands joined: CONCAT(a, b) on SQL Server, a||b elsewhere.
     std::wstring Concat(std::wstring_view first, std::wstring_view second) const;
-    // A quoted LIKE pattern that finds text anywhere ('%text%'), the text's
-    // own "%", "_" and backslash escaped with a backslash (and "[" on SQL
-    // Server, where it opens a character class); the LIKE ends with
-    // LikeEscape (SqlText.h).
-    std::wstring ContainsPattern(std::wstring_view text) const;
     // The MERGE clause that deletes the matched rows. Oracle cannot delete
     // without an update first, so it writes the given assignment (for example
     // "t.col = t.col ") and deletes every row it updated.

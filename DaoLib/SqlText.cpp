@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "DaoLib/RepositoryType.h"
 #include "DaoLib/TimestampLiterals.h"
 #include "common/TextConversion.h"
 
@@ -21,6 +22,17 @@ std::wstring SqlName(std::wstring_view name)
     if (!plain)
         throw std::invalid_argument("Not a plain SQL name: \"" + ToUtf8(name) + "\"");
     return std::wstring(name);
+}
+
+std::wstring ContainsPattern(std::wstring_view text, int32_t repositoryType)
+{
+    std::wstring pattern = L"%";
+    for (wchar_t c : text) {
+        if (c == L'%' || c == L'_' || c == L'\\' || (c == L'[' && repositoryType == RepositoryType::SqlServer))
+            pattern += L'\\';
+        pattern += c;
+    }
+    return Quoted(pattern + L"%");
 }
 
 std::wstring_view SortDirection(SortOrder order)

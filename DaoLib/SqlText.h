@@ -94,8 +94,11 @@ std::wstring UpperEquals(std::wstring_view column, std::wstring_view value);
 // that a name can never carry SQL of its own.
 std::wstring SqlName(std::wstring_view name);
 
-// What follows a LIKE whose pattern came from SqlDialect::ContainsPattern:
-// the backslash escapes the wildcards.
+// A quoted LIKE pattern that finds text anywhere ('%text%'): the text's own
+// "%", "_" and backslash are escaped with a backslash, and "[" too on a SQL
+// Server repository, where it opens a character class. The LIKE ends with
+// LikeEscape.
+std::wstring ContainsPattern(std::wstring_view text, int32_t repositoryType);
 inline constexpr std::wstring_view LikeEscape = L" ESCAPE '\\'";
 
 // "ASC" for 0, "DESC" for any other value.

@@ -66,14 +66,14 @@ TEST(SqlText, CallerNamesMustBePlain)
     }
 }
 
-TEST(SqlDialect, ContainsPatternsEscapeWildcardsAndQuotes)
+TEST(SqlText, ContainsPatternsEscapeWildcardsAndQuotes)
 {
-    const SqlDialect& oracle = SqlDialect::Oracle();
-    EXPECT_EQ(oracle.ContainsPattern(L""), L"'%%'");
-    EXPECT_EQ(oracle.ContainsPattern(L"qx_dim"), L"'%qx\\_dim%'");
-    EXPECT_EQ(oracle.ContainsPattern(L"100% o'k\\"), L"'%100\\% o''k\\\\%'");
-    EXPECT_EQ(oracle.ContainsPattern(L"[a]"), L"'%[a]%'");
-    EXPECT_EQ(SqlDialect::SqlServer().ContainsPattern(L"[a]"), L"'%\\[a]%'");
+    constexpr int32_t oracle = 5, sqlServer = 2;
+    EXPECT_EQ(ContainsPattern(L"", oracle), L"'%%'");
+    EXPECT_EQ(ContainsPattern(L"qx_dim", oracle), L"'%qx\\_dim%'");
+    EXPECT_EQ(ContainsPattern(L"100% o'k\\", oracle), L"'%100\\% o''k\\\\%'");
+    EXPECT_EQ(ContainsPattern(L"[a]", oracle), L"'%[a]%'");
+    EXPECT_EQ(ContainsPattern(L"[a]", sqlServer), L"'%\\[a]%'");
     EXPECT_EQ(LikeEscape, L" ESCAPE '\\'");
 }
 
