@@ -4,11 +4,11 @@ namespace Quorix::Dao {
 namespace {
 
 // The table of each kind searched, in this order, and its column prefix.
-struct SpecTable {
+struct GenSpecTable {
     const wchar_t* table;
     const wchar_t* prefix;
 };
-constexpr SpecTable kSpecTables[] = {
+constexpr GenSpecTable kGenSpecTables[] = {
     {L"qx_stage_tab", L"st"},  {L"qx_agg_tab", L"at"}, {L"qx_dim_tab", L"dt"},  {L"qx_fact_tab", L"ft"},
     {L"qx_normal_tab", L"nt"}, {L"qx_ods_tab", L"ot"}, {L"qx_view_tab", L"vt"},
 };
@@ -22,7 +22,7 @@ RowSet<CollectAutoAddJoinsRow> CollectAutoAddJoins::GetAutoAddTables(int32_t gro
            L"gen_spec, update_objects.oo_name update_name FROM "
         << Table(L"qx_obj_object") << L" obj_objects JOIN (\n";
     bool first = true;
-    for (const SpecTable& spec : kSpecTables) {
+    for (const GenSpecTable& spec : kGenSpecTables) {
         if (!first)
             sql << L"UNION ALL \n";
         first = false;

@@ -15,6 +15,18 @@ constexpr int32_t kExport = 13;
 constexpr int32_t kCube = 15;
 constexpr int32_t kSourceMapping = 69;
 
+// The key column a call narrowed to one object filters on. The cube is not
+// in the object-type mapping; its table names its key ct_obj_key, as its
+// query does.
+std::wstring ObjectKeyColumn(int32_t objectType)
+{
+    if (objectType == kSourceMapping)
+        return L"smc_source_mapping_key";
+    if (objectType == kCube)
+        return L"ct_obj_key";
+    return GetMetaTabTableColumnPrefix(objectType) + L"_obj_key";
+}
+
 }  // namespace
 
 RowSet<GetTableSourcesRow> GetTableSources::GetSources(int32_t objectType, int32_t objectKey, int32_t groupKey,
@@ -164,14 +176,8 @@ std::wstring GetTableSources::BuildSourcesFilter(int32_t groupKey, int32_t proje
     if (groupKey == 0 && projectKey == 0 && objectKey == 0 && includeJoinColumns)
         return L"";
     std::wstring filter = ProjectFilter(L"obj_objects.oo_obj_key", groupKey, projectKey);
-    if (objectKey != 0) {
-        // The cube is not in the object-type mapping; its table names its key
-        // ct_obj_key, as its query does.
-        const std::wstring keyColumn = objectType == kSourceMapping ? L"smc_source_mapping_key"
-            : objectType == kCube                                   ? L"ct_obj_key"
-                                  : GetMetaTabTableColumnPrefix(objectType) + L"_obj_key";
-        filter += L"AND " + keyColumn + L" = " + std::to_wstring(objectKey) + L"\n";
-    }
+    if (objectKey != 0)
+        filter += L"AND " + ObjectKeyColumn(objectType) + L" = " + std::to_wstring(objectKey) + L"\n";
     if (!includeJoinColumns && HasJoinFlagColumn(objectType))
         filter += L"AND COALESCE(UPPER(" + GetMetaColTableColumnPrefix(objectType) + L"_join_flag), 'N') <> 'Y'\n";
     return filter;
