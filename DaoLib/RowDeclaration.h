@@ -10,6 +10,11 @@
 //   };
 //
 // Kinds: Integer (32-bit), Timestamp, Text (with its width in characters).
+// A column whose text in the SELECT list is not a plain name (a qualified
+// name, an expression with its alias) names its member and gives the text:
+//
+//   COLUMN(IntegerAs, rel_col_key, L"rel.cr_col_key") COLUMN(TextAs, rel_col_name, L"rel.sc_col_name", 64)
+//
 // The row's SELECT list is SelectColumnList<Row>(); a row set binds the
 // row through Row::GetColumnDescriptors.
 //
@@ -29,16 +34,27 @@ namespace Quorix::Dao {
 using IntegerColumn = Rdbms::LongDataType;
 using TimestampColumn = Rdbms::TimestampDataType;
 using TextColumn = Rdbms::WStringDataType;
+using IntegerAsColumn = IntegerColumn;
+using TextAsColumn = TextColumn;
 
 }  // namespace Quorix::Dao
 
 #define QX_DAO_COLUMN_WIDTH_Integer() 1
 #define QX_DAO_COLUMN_WIDTH_Timestamp() 1
 #define QX_DAO_COLUMN_WIDTH_Text(width) width
+#define QX_DAO_COLUMN_WIDTH_IntegerAs(text) 1
+#define QX_DAO_COLUMN_WIDTH_TextAs(text, width) width
+
+#define QX_DAO_COLUMN_TEXT_Integer(column, ...) L"" #column
+#define QX_DAO_COLUMN_TEXT_Timestamp(column, ...) L"" #column
+#define QX_DAO_COLUMN_TEXT_Text(column, ...) L"" #column
+#define QX_DAO_COLUMN_TEXT_IntegerAs(column, text) text
+#define QX_DAO_COLUMN_TEXT_TextAs(column, text, width) text
 
 #define QX_DAO_ROW_MEMBER(kind, column, ...) ::Quorix::Dao::kind##Column column;
 #define QX_DAO_ROW_DESCRIPTOR(kind, column, ...)                                                                       \
-    ::Quorix::Dao::ColumnDescriptor {L"" #column, &row.column, QX_DAO_COLUMN_WIDTH_##kind(__VA_ARGS__), 0},
+    ::Quorix::Dao::ColumnDescriptor {QX_DAO_COLUMN_TEXT_##kind(column, __VA_ARGS__), &row.column,                      \
+                                     QX_DAO_COLUMN_WIDTH_##kind(__VA_ARGS__), 0},
 
 #define QX_DAO_ROW(RowType, COLUMNS)                                                                                   \
     COLUMNS(QX_DAO_ROW_MEMBER)                                                                                         \

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "DaoLib/RepositoryNames.h"
 #include "DaoLib/SqlText.h"
@@ -33,6 +34,10 @@ protected:
     {
         return Dao::SelectRows<Row>(m_statement, sql.Finish());
     }
+    template <class Row, class Describe> RowSet<Row> SelectRows(const SqlText& sql, Describe&& describe) const
+    {
+        return Dao::SelectRows<Row>(m_statement, sql.Finish(), std::forward<Describe>(describe));
+    }
     template <class Row> std::optional<Row> SelectOptionalRow(const SqlText& sql) const
     {
         return Dao::SelectOptionalRow<Row>(m_statement, sql.Finish());
@@ -50,10 +55,18 @@ protected:
     {
         return Dao::SelectNullableNumber(*m_statement, sql.Finish());
     }
+    std::vector<std::optional<int32_t>> SelectNumberColumn(const SqlText& sql) const
+    {
+        return Dao::SelectNumberColumn(*m_statement, sql.Finish());
+    }
     void ExecuteStatement(const SqlText& sql) const { Dao::ExecuteStatement(*m_statement, sql.Finish()); }
     bool ExecuteReportingChange(const SqlText& sql) const
     {
         return Dao::ExecuteReportingChange(*m_statement, sql.Finish());
+    }
+    bool InsertReportingRows(const SqlText& insert) const
+    {
+        return Dao::InsertReportingRows(*m_statement, insert.Finish());
     }
     int32_t InsertReturningKey(const SqlText& insert) const
     {

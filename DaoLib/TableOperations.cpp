@@ -63,6 +63,18 @@ std::optional<int32_t> SelectNullableNumber(Rdbms::IStatement& statement, const 
     return ReadNumber(statement, sql, NullValue::Absent);
 }
 
+std::vector<std::optional<int32_t>> SelectNumberColumn(Rdbms::IStatement& statement, const std::wstring& sql)
+{
+    std::vector<std::optional<int32_t>> numbers;
+    if (statement.Execute(sql) == Rdbms::StatementResult::NoData)
+        return numbers;
+    Rdbms::LongDataType number;
+    LocalBinding binding(statement, {ColumnDescriptor {L"", &number, 1, 0}});
+    while (statement.Fetch() != Rdbms::StatementResult::NoData)
+        numbers.push_back(number.IsNull() ? std::nullopt : std::optional<int32_t>(number.GetValue()));
+    return numbers;
+}
+
 void ExecuteStatement(Rdbms::IStatement& statement, const std::wstring& sql)
 {
     statement.Execute(sql);
@@ -71,6 +83,13 @@ void ExecuteStatement(Rdbms::IStatement& statement, const std::wstring& sql)
 bool ExecuteReportingChange(Rdbms::IStatement& statement, const std::wstring& sql)
 {
     return statement.Execute(sql) != Rdbms::StatementResult::NoData;
+}
+
+bool InsertReportingRows(Rdbms::IStatement& statement, const std::wstring& insert)
+{
+    if (statement.Execute(insert) == Rdbms::StatementResult::NoData)
+        return false;
+    return statement.GetRowCount() != std::optional<int32_t>(0);
 }
 
 int32_t InsertReturningKey(Rdbms::IStatement& statement, const std::wstring& insert)

@@ -37,6 +37,8 @@ public:
     // Rows of the next result, fetched one by one into the bound buffers.
     std::deque<FakeRow> rows;
     std::shared_ptr<Rdbms::IConnection> connection;
+    // What the driver tells of the rows the last statement changed.
+    std::optional<int32_t> rowCount;
 
     Rdbms::StatementResult Execute(const std::wstring& sql) override;
     int GetResultColumnCount() override { return static_cast<int>(bound.size()); }
@@ -44,7 +46,7 @@ public:
     void CloseCursor() override { calls.push_back(L"CloseCursor"); }
     Rdbms::DiagnosticRecords GetDiagnosticRecords() const override { return {}; }
     Rdbms::ErrorRecord GetLastError() override { return {}; }
-    std::optional<int32_t> GetRowCount() override { return std::nullopt; }
+    std::optional<int32_t> GetRowCount() override { return rowCount; }
     const std::shared_ptr<Rdbms::IConnection>& GetConnection() const override { return connection; }
     void BindColumns(const ColumnDescriptors& columns) override;
     void BindParameters(const std::vector<Rdbms::ParameterDescriptor>&) override

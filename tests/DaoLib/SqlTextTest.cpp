@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "DaoLib/Enclose.h"
 #include "DaoLib/SqlDialect.h"
 #include "DaoLib/SqlText.h"
 
@@ -54,6 +55,33 @@ TEST(SqlDialect, UnsupportedRepositoryTypesAreRefused)
         EXPECT_THROW(SqlDialect::ForRepositoryType(type), std::runtime_error) << type;
     }
     EXPECT_EQ(&SqlDialect::ForRepositoryType(5), &SqlDialect::Oracle());
+}
+
+TEST(SqlText, CallerNamesMustBePlain)
+{
+    EXPECT_EQ(SqlName(L"qx_dim_col"), L"qx_dim_col");
+    EXPECT_EQ(SqlName(L"_x9"), L"_x9");
+    for (const wchar_t* name : {L"", L"9col", L"qx dim", L"a;DROP TABLE t", L"x'", L"a.b", L"a-b", L"\u00e9"}) {
+        EXPECT_THROW(SqlName(name), std::invalid_argument) << name;
+    }
+}
+
+TEST(SqlText, ContainsPatternsEscapeWildcardsAndQuotes)
+{
+    constexpr int32_t oracle = 5, sqlServer = 2;
+    EXPECT_EQ(ContainsPattern(L"", oracle), L"'%%'");
+    EXPECT_EQ(ContainsPattern(L"qx_dim", oracle), L"'%qx\\_dim%'");
+    EXPECT_EQ(ContainsPattern(L"100% o'k\\", oracle), L"'%100\\% o''k\\\\%'");
+    EXPECT_EQ(ContainsPattern(L"[a]", oracle), L"'%[a]%'");
+    EXPECT_EQ(ContainsPattern(L"[a]", sqlServer), L"'%\\[a]%'");
+    EXPECT_EQ(LikeEscape, L" ESCAPE '\\'");
+}
+
+TEST(Enclose, PutsTheTextBetweenDelimitersUnchanged)
+{
+    EXPECT_EQ(Enclose(L"", L"'"), L"''");
+    EXPECT_EQ(Enclose(L"O'Neil", L"'"), L"'O'Neil'");
+    EXPECT_EQ(Enclose(L"x", L"[]"), L"[]x[]");
 }
 
 }  // namespace

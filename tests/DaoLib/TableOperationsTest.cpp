@@ -80,6 +80,40 @@ TEST(ExecuteReportingChange, NoDataMeansNoRowChanged)
     EXPECT_TRUE(ExecuteReportingChange(statement, L"UPDATE t SET a = 1;"));
 }
 
+TEST(InsertReportingRows, NoDataOrARowCountOfZeroMeansNothingInserted)
+{
+    struct Case {
+        StatementResult result;
+        std::optional<int32_t> rowCount;
+        bool inserted;
+    };
+    const Case cases[] = {
+        {StatementResult::NoData, std::nullopt, false},
+        {StatementResult::Success, 0, false},  // a driver that answers success for no rows
+        {StatementResult::Success, 3, true},
+        {StatementResult::Success, std::nullopt, true},  // a driver that cannot tell
+        {StatementResult::SuccessWithInfo, 1, true},
+    };
+    for (const Case& c : cases) {
+        RecordingStatement statement;
+        statement.executeResults = {c.result};
+        statement.rowCount = c.rowCount;
+        EXPECT_EQ(InsertReportingRows(statement, L"INSERT INTO t SELECT 1 FROM u;"), c.inserted);
+    }
+}
+
+TEST(SelectNumberColumn, ReadsEveryRowAndReleasesItsBuffer)
+{
+    RecordingStatement statement;
+    statement.rows = {{3}, {std::monostate {}}, {-4}};
+    EXPECT_EQ(SelectNumberColumn(statement, L"q"), (std::vector<std::optional<int32_t>> {3, std::nullopt, -4}));
+    EXPECT_EQ(statement.calls.back(), L"Release");
+    EXPECT_TRUE(statement.bound.empty());
+
+    RecordingStatement none;
+    EXPECT_TRUE(SelectNumberColumn(none, L"q").empty());
+}
+
 TEST(TableRows, ReadThroughTheRowDeclaration)
 {
     auto statement = std::make_shared<RecordingStatement>();
@@ -100,6 +134,28 @@ TEST(TableRows, ReadThroughTheRowDeclaration)
 
     statement->rows = {{5}, {6}};
     EXPECT_THROW(table.GetByKey(5), std::runtime_error);
+}
+
+#define QX_ALIASED_COLUMNS(COLUMN)                                                                                     \
+    COLUMN(Integer, a_key)                                                                                             \
+    COLUMN(IntegerAs, b_key, L"b.a_key")                                                                               \
+    COLUMN(TextAs, b_flag, L"(CASE WHEN b.a_key > 0 THEN 'Y' ELSE 'N' END) b_flag", 1)                                 \
+    COLUMN(Text, a_name, 64)
+
+struct AliasedRow {
+    QX_DAO_ROW(AliasedRow, QX_ALIASED_COLUMNS)
+};
+
+TEST(TableRows, ColumnsMayNameTheirSelectTextApart)
+{
+    EXPECT_EQ(SelectColumnList<AliasedRow>(),
+              L"a_key, b.a_key, (CASE WHEN b.a_key > 0 THEN 'Y' ELSE 'N' END) b_flag, a_name");
+    AliasedRow row;
+    const ColumnDescriptors columns = AliasedRow::GetColumnDescriptors(row);
+    ASSERT_EQ(columns.size(), 4u);
+    EXPECT_EQ(columns[1].buffer, &row.b_key);
+    EXPECT_EQ(columns[2].width, 1u);
+    EXPECT_EQ(columns[3].width, 64u);
 }
 
 }  // namespace
