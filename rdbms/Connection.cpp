@@ -121,6 +121,29 @@ std::wstring Connection::GetServerName() const
     return GetInfoText(Odbc::SQL_SERVER_NAME);
 }
 
+void Connection::SetAutoCommit(bool on)
+{
+    const SQLULEN value = on ? Odbc::SQL_AUTOCOMMIT_ON : Odbc::SQL_AUTOCOMMIT_OFF;
+    const SQLRETURN rc =
+        Odbc::SQLSetConnectAttr(handle_, Odbc::SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(value), 0);
+    if (!SQL_SUCCEEDED(rc))
+        throw ExceptionBase(rc, L"Failed to set the auto-commit mode of a connection", GetDiagnosticRecords());
+}
+
+void Connection::Commit()
+{
+    const SQLRETURN rc = Odbc::SQLEndTran(SQL_HANDLE_DBC, handle_, Odbc::SQL_COMMIT);
+    if (!SQL_SUCCEEDED(rc))
+        throw ExceptionBase(rc, L"Failed to commit a transaction", GetDiagnosticRecords());
+}
+
+void Connection::Rollback()
+{
+    const SQLRETURN rc = Odbc::SQLEndTran(SQL_HANDLE_DBC, handle_, Odbc::SQL_ROLLBACK);
+    if (!SQL_SUCCEEDED(rc))
+        throw ExceptionBase(rc, L"Failed to roll back a transaction", GetDiagnosticRecords());
+}
+
 std::vector<std::int32_t> Connection::GetDatabaseKinds() const
 {
     const std::wstring dbmsVersion = GetDbmsVersion();

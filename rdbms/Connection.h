@@ -41,6 +41,9 @@ public:
     std::wstring GetDbmsName() const override;
     std::wstring GetDbmsVersion() const override;
     std::wstring GetServerName() const override;
+    void SetAutoCommit(bool on) override;
+    void Commit() override;
+    void Rollback() override;
 
     // The text of one SQLGetInfoW information type.
     std::wstring GetInfoText(SQLUSMALLINT infoType) const;

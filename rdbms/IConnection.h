@@ -29,6 +29,13 @@ public:
     virtual std::wstring GetDbmsName() const = 0;
     virtual std::wstring GetDbmsVersion() const = 0;
     virtual std::wstring GetServerName() const = 0;
+
+    // Transactions. With auto-commit off, the connection's statements form one
+    // transaction until Commit or Rollback ends it; turning auto-commit back
+    // on commits what is open.
+    virtual void SetAutoCommit(bool on) = 0;
+    virtual void Commit() = 0;
+    virtual void Rollback() = 0;
 };
 
 }  // namespace Quorix::Rdbms
