@@ -8,10 +8,12 @@
 // constructor (using WrkTaskCtrlTable::WrkTaskCtrlTable;).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "DaoLib/RepositoryNames.h"
 #include "DaoLib/SqlText.h"
@@ -50,6 +52,11 @@ protected:
     {
         return Dao::ExecuteReportingChange(*m_statement, sql.Finish());
     }
+    void ExecuteWithTextParameters(const SqlText& sql, const std::vector<std::wstring>& texts) const
+    {
+        Dao::ExecuteWithTextParameters(*m_statement, sql.Finish(), texts);
+    }
+    bool InsertReportingRows(const SqlText& sql) const { return Dao::InsertReportingRows(*m_statement, sql.Finish()); }
     int32_t InsertReturningKey(const SqlText& insert) const
     {
         return Dao::InsertReturningKey(*m_statement, insert.Finish());
@@ -57,6 +64,11 @@ protected:
     int32_t InsertThenSelectKey(const SqlText& insert, const SqlText& keyQuery) const
     {
         return Dao::InsertThenSelectKey(*m_statement, insert.Finish(), keyQuery.Finish());
+    }
+    int32_t InsertWithNextKey(const std::function<std::optional<int32_t>()>& nextKey,
+                              const std::function<SqlText(int32_t)>& insert) const
+    {
+        return Dao::InsertWithNextKey(*m_statement, nextKey, [&insert](int32_t key) { return insert(key).Finish(); });
     }
 
 private:
