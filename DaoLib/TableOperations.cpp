@@ -1,6 +1,7 @@
 #include "DaoLib/TableOperations.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "common/Utf16Conversion.h"
 #include "rdbms/CompoundDataType.h"
@@ -62,7 +63,8 @@ bool IsUniqueKeyViolation(const Rdbms::ExceptionBase& error)
     });
 }
 
-constexpr int kNextKeyAttempts = 10;
+// Sessions that insert in a tight loop can win the key many times in a row.
+constexpr int kNextKeyAttempts = 100;
 
 enum class NullValue { Throws, Absent };
 
@@ -144,16 +146,23 @@ int32_t InsertThenSelectKey(Rdbms::IStatement& statement, const std::wstring& in
 int32_t InsertWithNextKey(Rdbms::IStatement& statement, const std::function<std::optional<int32_t>()>& nextKey,
                           const std::function<std::wstring(int32_t)>& insert)
 {
+    std::optional<int32_t> refusedKey;
+    std::exception_ptr refusal;
     for (int attempt = 1;; ++attempt) {
         Rdbms::Transaction transaction(statement.GetConnection());
         const std::optional<int32_t> key = nextKey();
         if (!key)
             return -1;
+        // No other session took the key: the row itself breaks a unique key.
+        if (key == refusedKey)
+            std::rethrow_exception(refusal);
         try {
             statement.Execute(insert(*key));
         } catch (const Rdbms::ExceptionBase& error) {
             if (attempt == kNextKeyAttempts || !IsUniqueKeyViolation(error))
                 throw;
+            refusedKey = key;
+            refusal = std::current_exception();
             continue;  // leaving the scope rolls the transaction back
         }
         transaction.Commit();

@@ -65,7 +65,8 @@ int32_t InsertThenSelectKey(Rdbms::IStatement& statement, const std::wstring& in
 // writes the statement for it. Both run in one transaction on the
 // statement's connection. When the table's unique key rejects the row
 // because another session took the key meanwhile, the transaction is rolled
-// back and both run again, a few times at most. Returns the key inserted.
+// back and both run again, up to a bound; a row that a unique key refuses
+// with a key no one else took fails at once. Returns the key inserted.
 int32_t InsertWithNextKey(Rdbms::IStatement& statement, const std::function<std::optional<int32_t>()>& nextKey,
                           const std::function<std::wstring(int32_t)>& insert);
 
