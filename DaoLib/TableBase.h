@@ -8,6 +8,7 @@
 // constructor (using WrkTaskCtrlTable::WrkTaskCtrlTable;).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,10 @@ protected:
     {
         return Dao::ExecuteReportingChange(*m_statement, sql.Finish());
     }
+    void ExecuteWithTextParameters(const SqlText& sql, const std::vector<std::wstring>& texts) const
+    {
+        Dao::ExecuteWithTextParameters(*m_statement, sql.Finish(), texts);
+    }
     bool InsertReportingRows(const SqlText& insert) const
     {
         return Dao::InsertReportingRows(*m_statement, insert.Finish());
@@ -75,6 +80,11 @@ protected:
     int32_t InsertThenSelectKey(const SqlText& insert, const SqlText& keyQuery) const
     {
         return Dao::InsertThenSelectKey(*m_statement, insert.Finish(), keyQuery.Finish());
+    }
+    int32_t InsertWithNextKey(const std::function<std::optional<int32_t>()>& nextKey,
+                              const std::function<SqlText(int32_t)>& insert) const
+    {
+        return Dao::InsertWithNextKey(*m_statement, nextKey, [&insert](int32_t key) { return insert(key).Finish(); });
     }
 
 private:

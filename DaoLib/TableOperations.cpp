@@ -1,5 +1,12 @@
 #include "DaoLib/TableOperations.h"
 
+#include <algorithm>
+#include <exception>
+
+#include "DaoLib/Transaction.h"
+#include "common/Utf16Conversion.h"
+#include "rdbms/CompoundDataType.h"
+#include "rdbms/ExceptionBase.h"
 #include "rdbms/ScalarDataType.h"
 
 namespace Quorix::Dao {
@@ -23,6 +30,41 @@ private:
     Rdbms::IStatement& m_statement;
     Rdbms::IStatement::ResultClaim m_claim;
 };
+
+// Keeps a statement bound to local parameter buffers only while they live.
+class LocalParameters {
+public:
+    LocalParameters(Rdbms::IStatement& statement, const std::vector<Rdbms::ParameterDescriptor>& parameters)
+        : m_statement(statement)
+    {
+        m_statement.BindParameters(parameters);
+    }
+    ~LocalParameters()
+    {
+        try {
+            m_statement.BindParameters({});
+        } catch (...) {
+        }
+    }
+    LocalParameters(const LocalParameters&) = delete;
+    LocalParameters& operator=(const LocalParameters&) = delete;
+
+private:
+    Rdbms::IStatement& m_statement;
+};
+
+// A unique key rejected the row: "23505" where the database names the
+// violation, the general "23000" where it does not.
+bool IsUniqueKeyViolation(const Rdbms::ExceptionBase& error)
+{
+    return std::any_of(error.GetRecords().begin(), error.GetRecords().end(), [](const Rdbms::DiagnosticRecord& record) {
+        const std::wstring state = record.SqlState();
+        return state == L"23505" || state == L"23000";
+    });
+}
+
+// Sessions that insert in a tight loop can win the key many times in a row.
+constexpr int kNextKeyAttempts = 100;
 
 enum class NullValue { Throws, Absent };
 
@@ -85,6 +127,28 @@ bool ExecuteReportingChange(Rdbms::IStatement& statement, const std::wstring& sq
     return statement.Execute(sql) != Rdbms::StatementResult::NoData;
 }
 
+void ExecuteWithTextParameters(Rdbms::IStatement& statement, const std::wstring& sql,
+                               const std::vector<std::wstring>& texts)
+{
+    if (texts.empty()) {
+        statement.Execute(sql);
+        return;
+    }
+    std::vector<Rdbms::WStringDataType> buffers(texts.size());
+    std::vector<Rdbms::ParameterDescriptor> parameters;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const std::u16string text = WideToUtf16(texts[i]);
+        // Room first, so that binding keeps the value; an empty text still
+        // needs a buffer of one character.
+        const std::uint64_t width = std::max<std::uint64_t>(text.size(), 1);
+        buffers[i].Allocate(width, 0);
+        buffers[i].Assign(text);
+        parameters.push_back({Rdbms::SQL_PARAM_INPUT, std::nullopt, &buffers[i], width, 0});
+    }
+    LocalParameters binding(statement, parameters);
+    statement.Execute(sql);
+}
+
 bool InsertReportingRows(Rdbms::IStatement& statement, const std::wstring& insert)
 {
     if (statement.Execute(insert) == Rdbms::StatementResult::NoData)
@@ -101,6 +165,33 @@ int32_t InsertThenSelectKey(Rdbms::IStatement& statement, const std::wstring& in
 {
     statement.Execute(insert);
     return SelectNumber(statement, keyQuery).value_or(-1);
+}
+
+int32_t InsertWithNextKey(Rdbms::IStatement& statement, const std::function<std::optional<int32_t>()>& nextKey,
+                          const std::function<std::wstring(int32_t)>& insert)
+{
+    std::optional<int32_t> refusedKey;
+    std::exception_ptr refusal;
+    for (int attempt = 1;; ++attempt) {
+        Transaction transaction(statement);
+        const std::optional<int32_t> key = nextKey();
+        if (!key)
+            return -1;
+        // No other session took the key: the row itself breaks a unique key.
+        if (key == refusedKey)
+            std::rethrow_exception(refusal);
+        try {
+            statement.Execute(insert(*key));
+        } catch (const Rdbms::ExceptionBase& error) {
+            if (attempt == kNextKeyAttempts || !IsUniqueKeyViolation(error))
+                throw;
+            refusedKey = key;
+            refusal = std::current_exception();
+            continue;  // leaving the scope rolls the transaction back
+        }
+        transaction.Commit();
+        return *key;
+    }
 }
 
 }  // namespace Quorix::Dao

@@ -3,6 +3,7 @@
 // statement with one complete SQL text.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -102,6 +103,11 @@ void ExecuteStatement(Rdbms::IStatement& statement, const std::wstring& sql);
 // Runs an UPDATE, DELETE or MERGE: false when it touched no row.
 bool ExecuteReportingChange(Rdbms::IStatement& statement, const std::wstring& sql);
 
+// Runs a statement whose parameter markers take the given texts in order,
+// for values that must not appear in the statement text. The statement is
+// unbound from them on every way out.
+void ExecuteWithTextParameters(Rdbms::IStatement& statement, const std::wstring& sql,
+                               const std::vector<std::wstring>& texts);
 // Runs an INSERT ... SELECT: false when it inserted no row. Drivers that
 // answer success for a select of no rows still report a row count of 0.
 bool InsertReportingRows(Rdbms::IStatement& statement, const std::wstring& insert);
@@ -113,5 +119,15 @@ int32_t InsertReturningKey(Rdbms::IStatement& statement, const std::wstring& ins
 // An INSERT followed by the query of its new key; -1 when the query yields
 // no row.
 int32_t InsertThenSelectKey(Rdbms::IStatement& statement, const std::wstring& insert, const std::wstring& keyQuery);
+
+// An INSERT whose key the caller makes as the table's largest key plus one:
+// nextKey reads it (empty: -1 is returned and nothing is inserted), insert
+// writes the statement for it. Both run in one transaction on the
+// statement's connection. When the table's unique key rejects the row
+// because another session took the key meanwhile, the transaction is rolled
+// back and both run again, up to a bound; a row that a unique key refuses
+// with a key no one else took fails at once. Returns the key inserted.
+int32_t InsertWithNextKey(Rdbms::IStatement& statement, const std::function<std::optional<int32_t>()>& nextKey,
+                          const std::function<std::wstring(int32_t)>& insert);
 
 }  // namespace Quorix::Dao

@@ -35,6 +35,10 @@ Rdbms::StatementResult RecordingStatement::Execute(const std::wstring& sql)
 {
     calls.push_back(L"Execute " + sql);
     executed.push_back(sql);
+    std::vector<std::wstring> parameters;
+    for (const Rdbms::ParameterDescriptor& parameter : boundParameters)
+        parameters.push_back(Rdbms::ToWString(dynamic_cast<const Rdbms::WStringDataType&>(*parameter.buffer)));
+    executedParameters.push_back(std::move(parameters));
     m_currentClaim = 0;
     if (executeResults.empty())
         return Rdbms::StatementResult::Success;
@@ -61,6 +65,16 @@ void RecordingStatement::BindColumns(const ColumnDescriptors& columns)
     for (const ColumnDescriptor& column : columns)
         column.buffer->Allocate(column.width, column.truncation);
     bound = columns;
+}
+
+void RecordingStatement::BindParameters(const std::vector<Rdbms::ParameterDescriptor>& parameters)
+{
+    calls.push_back(L"BindParameters " + std::to_wstring(parameters.size()));
+    for (const Rdbms::ParameterDescriptor& parameter : parameters) {
+        if (!dynamic_cast<const Rdbms::WStringDataType*>(parameter.buffer))
+            throw std::logic_error("only text parameters are recorded");
+    }
+    boundParameters = parameters;
 }
 
 RecordingStatement::ResultClaim RecordingStatement::ClaimResult()

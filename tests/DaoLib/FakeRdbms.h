@@ -27,11 +27,13 @@ using FakeRow = std::vector<FakeValue>;
 
 class RecordingStatement final : public Rdbms::IStatement {
 public:
-    // Every call in order: "Execute <sql>", "BindColumns <n>", "Fetch",
-    // "CloseCursor", "Claim", "Release".
+    // Every call in order: "Execute <sql>", "BindColumns <n>",
+    // "BindParameters <n>", "Fetch", "CloseCursor", "Claim", "Release".
     std::vector<std::wstring> calls;
     // The texts given to Execute, in order.
     std::vector<std::wstring> executed;
+    // The text parameters bound at each Execute, in the same order.
+    std::vector<std::vector<std::wstring>> executedParameters;
     // Answers of the next Execute calls; Success once they run out.
     std::deque<Rdbms::StatementResult> executeResults;
     // Rows of the next result, fetched one by one into the bound buffers.
@@ -49,15 +51,14 @@ public:
     std::optional<int32_t> GetRowCount() override { return rowCount; }
     const std::shared_ptr<Rdbms::IConnection>& GetConnection() const override { return connection; }
     void BindColumns(const ColumnDescriptors& columns) override;
-    void BindParameters(const std::vector<Rdbms::ParameterDescriptor>&) override
-    {
-        throw std::logic_error("no parameters in the data-access library");
-    }
+    // Text buffers only.
+    void BindParameters(const std::vector<Rdbms::ParameterDescriptor>& parameters) override;
     void SetExecuteCallback(Rdbms::ExecuteCallback) override { }
     ResultClaim ClaimResult() override;
     void ReleaseResult(ResultClaim claim) noexcept override;
 
     ColumnDescriptors bound;
+    std::vector<Rdbms::ParameterDescriptor> boundParameters;
 
 private:
     ResultClaim m_lastClaim = 0;
