@@ -102,4 +102,20 @@ std::shared_ptr<Rdbms::IStatement> FakeConnection::CreateStatement()
     return statement;
 }
 
+void FakeConnection::BeginTransaction()
+{
+    if (m_inTransaction)
+        throw std::logic_error("a transaction is open already");
+    transactions.push_back(L"Begin");
+    m_inTransaction = true;
+}
+
+void FakeConnection::EndTransaction(bool commit)
+{
+    if (!m_inTransaction)
+        throw std::logic_error("no transaction is open");
+    transactions.push_back(commit ? L"Commit" : L"Rollback");
+    m_inTransaction = false;
+}
+
 }  // namespace Quorix::Dao::Testing

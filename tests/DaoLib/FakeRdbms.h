@@ -125,8 +125,15 @@ public:
     std::wstring GetDbmsVersion() const override { return L"1"; }
     std::wstring GetServerName() const override { return L"fake"; }
 
+    // "Begin", "Commit" and "Rollback", in order.
+    std::vector<std::wstring> transactions;
+    bool InTransaction() const override { return m_inTransaction; }
+    void BeginTransaction() override;
+    void EndTransaction(bool commit) override;
+
 private:
     std::shared_ptr<Rdbms::IEnvironment> m_environment;
+    bool m_inTransaction = false;
 };
 
 }  // namespace Quorix::Dao::Testing
