@@ -10,14 +10,17 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "DaoLib/RepositoryNames.h"
 #include "DaoLib/SqlText.h"
 #include "DaoLib/TableOperations.h"
+#include "rdbms/IConnection.h"
 #include "rdbms/IStatement.h"
 #include "rdbms/MetadataRepository.h"
+#include "rdbms/Transaction.h"
 
 namespace Quorix::Dao {
 
@@ -32,6 +35,13 @@ protected:
     template <class Row> RowSet<Row> SelectRows(const SqlText& sql) const
     {
         return Dao::SelectRows<Row>(m_statement, sql.Finish());
+    }
+    // The rows of a query whose column names are chosen per call (a
+    // prefixed row, RowDeclaration.h): describe gives the row's columns.
+    template <class Row, class Describe> RowSet<Row> SelectRows(const SqlText& sql, Describe&& describe) const
+    {
+        m_statement->Execute(sql.Finish());
+        return OpenRowSet<Row>(m_statement, std::forward<Describe>(describe));
     }
     template <class Row> std::optional<Row> SelectOptionalRow(const SqlText& sql) const
     {
@@ -57,6 +67,19 @@ protected:
     int32_t InsertThenSelectKey(const SqlText& insert, const SqlText& keyQuery) const
     {
         return Dao::InsertThenSelectKey(*m_statement, insert.Finish(), keyQuery.Finish());
+    }
+
+    // Runs the statements of work as one change: either all of them stay or,
+    // when one fails, none does. Inside a transaction the caller opened, the
+    // caller decides.
+    template <class Work> void InOneTransaction(Work&& work) const
+    {
+        const std::shared_ptr<Rdbms::IConnection>& connection = m_statement->GetConnection();
+        if (!connection)
+            throw std::logic_error("A statement without a connection cannot run a transaction");
+        Rdbms::Transaction transaction(*connection);
+        work();
+        transaction.Commit();
     }
 
 private:
