@@ -77,20 +77,23 @@ TEST(ObjectTablesGolden, ObjObjectTable)
             {"SearchByName",
              kOracle,
              [](IObjObjectTable& t) { t.SearchByName(L"a_b%c'[d]"); },
-             {select + L"oo_name LIKE '%a\\_b\\%c''[d]%' ESCAPE '\\' AND oo_type_key IN (1, 3, 2, 5, 6, 7, 8, 9, 13, "
-                       L"18, 26, 27, 28, 29, 30, 31, 32, 21, 22, 20)"}},
+             {select +
+              L"oo_name LIKE '%a\\_b\\%c''[d]%' ESCAPE '\\' AND oo_type_key IN (1, 3, 2, 5, 6, 7, 8, 9, 13, "
+              L"18, 26, 27, 28, 29, 30, 31, 32, 21, 22, 20)"}},
             {"SearchByName",
              kSqlServer,
              [](IObjObjectTable& t) { t.SearchByName(L"[d]"); },
-             {select + L"oo_name LIKE '%\\[d]%' ESCAPE '\\' AND oo_type_key IN (1, 3, 2, 5, 6, 7, 8, 9, 13, 18, 26, "
-                       L"27, 28, 29, 30, 31, 32, 21, 22, 20)"}},
+             {select +
+              L"oo_name LIKE '%\\[d]%' ESCAPE '\\' AND oo_type_key IN (1, 3, 2, 5, 6, 7, 8, 9, 13, 18, 26, "
+              L"27, 28, 29, 30, 31, 32, 21, 22, 20)"}},
             {"CountTargetUsage",
              kEveryDatabase,
              [](IObjObjectTable& t) { EXPECT_EQ(t.CountTargetUsage(L"conn'1", L"tgt'2"), 42); },
              {L"SELECT COUNT(oo_target_key)\nFROM meta.qx_dbc_target\n"
               L"LEFT JOIN meta.qx_obj_object ON dt_target_key = oo_target_key\n"
               L"LEFT JOIN meta.qx_dbc_connect ON dc_obj_key = dt_connect_key\n"
-              L"WHERE UPPER(dt_name) = UPPER('tgt''2')\nAND UPPER(dc_name) = UPPER('conn''1')\nGROUP BY dt_target_key"}},
+              L"WHERE UPPER(dt_name) = UPPER('tgt''2')\nAND UPPER(dc_name) = UPPER('conn''1')\nGROUP BY "
+              L"dt_target_key"}},
             {"UpdateByKey",
              kEveryDatabase,
              [](IObjObjectTable& t) { t.UpdateByKey(7, L"A", 5, 1, 2, L"s'1", L"Y", 3); },
@@ -153,7 +156,8 @@ TEST(ObjectTablesGolden, ObjTypeTable)
                  t.Update(12, {});
                  t.Update(12, quoted);
              },
-             {L"UPDATE meta.qx_obj_type SET\n    ot_description = 'Stage', \n    ot_position = 3\nWHERE ot_type_key = 12",
+             {L"UPDATE meta.qx_obj_type SET\n    ot_description = 'Stage', \n    ot_position = 3\nWHERE ot_type_key = "
+              L"12",
               L"UPDATE meta.qx_obj_type SET\n    ot_short_code = '''', \n    ot_pre_fix = '', \n    ot_like_obj = -4\n"
               L"WHERE ot_type_key = 12"}},
             {"ListPositioned",
@@ -240,26 +244,28 @@ TEST(ObjectTablesGolden, ProGroMapTable)
 
 TEST(ObjectTablesGolden, ObjCheckoutTable)
 {
-    const std::wstring select = L"SELECT oc_obj_key, oc_user_key, oc_checkout_date, oc_checkout_till, oc_checkout_by, "
-                                L"oc_checkout_reason, oc_checkout_contact, oc_checkout_flags\nFROM meta.qx_obj_checkout\n";
-    ExpectGoldenTexts<IObjCheckoutTable>(
-        QX_CREATE(ObjCheckoutTable),
-        {
-            {"GetByObjectTypeAndName",
-             kEveryDatabase,
-             [](IObjCheckoutTable& t) {
-                 t.GetByObjectTypeAndName(10, L"i'x");
-                 t.GetByObjectTypeAndName(9, L"o'x");
-             },
-             {select + L"INNER JOIN meta.qx_index_header ON ih_obj_key = oc_obj_key\n"
-                       L"WHERE UPPER(ih_table) = UPPER('i''x')",
-              select + L"INNER JOIN meta.qx_obj_object ON oo_obj_key = oc_obj_key\n"
-                       L"WHERE UPPER(oo_name) = UPPER('o''x')"}},
-            {"AnyCheckoutExists",
-             kEveryDatabase,
-             [](IObjCheckoutTable& t) { EXPECT_TRUE(t.AnyCheckoutExists()); },
-             {L"SELECT COUNT(*)\nFROM meta.qx_obj_checkout\nWHERE oc_obj_key <> 0"}},
-        });
+    const std::wstring select =
+        L"SELECT oc_obj_key, oc_user_key, oc_checkout_date, oc_checkout_till, oc_checkout_by, "
+        L"oc_checkout_reason, oc_checkout_contact, oc_checkout_flags\nFROM meta.qx_obj_checkout\n";
+    ExpectGoldenTexts<IObjCheckoutTable>(QX_CREATE(ObjCheckoutTable),
+                                         {
+                                             {"GetByObjectTypeAndName",
+                                              kEveryDatabase,
+                                              [](IObjCheckoutTable& t) {
+                                                  t.GetByObjectTypeAndName(10, L"i'x");
+                                                  t.GetByObjectTypeAndName(9, L"o'x");
+                                              },
+                                              {select +
+                                                   L"INNER JOIN meta.qx_index_header ON ih_obj_key = oc_obj_key\n"
+                                                   L"WHERE UPPER(ih_table) = UPPER('i''x')",
+                                               select +
+                                                   L"INNER JOIN meta.qx_obj_object ON oo_obj_key = oc_obj_key\n"
+                                                   L"WHERE UPPER(oo_name) = UPPER('o''x')"}},
+                                             {"AnyCheckoutExists",
+                                              kEveryDatabase,
+                                              [](IObjCheckoutTable& t) { EXPECT_TRUE(t.AnyCheckoutExists()); },
+                                              {L"SELECT COUNT(*)\nFROM meta.qx_obj_checkout\nWHERE oc_obj_key <> 0"}},
+                                         });
 }
 
 void InsertColumn(IObjColumnsTable& t)
@@ -287,8 +293,7 @@ TEST(ObjectTablesGolden, ObjColumnsTable)
             {"Insert",
              kOracle,
              InsertColumn,
-             {L"INSERT INTO meta.qx_fact_col\n(fc_col_key, " + columns + L"VALUES\n(qx_fact_col_seq.nextval, " +
-                  values,
+             {L"INSERT INTO meta.qx_fact_col\n(fc_col_key, " + columns + L"VALUES\n(qx_fact_col_seq.nextval, " + values,
               L"SELECT qx_fact_col_seq.currval FROM dual"}},
             {"Insert",
              kTeradata,
@@ -362,10 +367,8 @@ TEST(ObjectTablesGolden, ObjTableTable)
              [](IObjTableTable& t) {
                  t.UpdateBuildKeyAndUpdateKey(5, L"qx_fact_tab", L"ft", 1, 2);
                  t.UpdateBuildKeyAndUpdateKey(5, L"qx_fact_tab", L"ft", std::nullopt, -2);
-                 t.UpdateBuildKeyUpdateKeyAndGetKey(5, L"qx_fact_tab", L"ft", std::nullopt, std::nullopt,
-                                                    std::nullopt);
-                 EXPECT_THROW(t.UpdateScriptKeyAndProcedureKey(5, L"qx_fact_tab", L"dt", 1, 2),
-                              std::invalid_argument);
+                 t.UpdateBuildKeyUpdateKeyAndGetKey(5, L"qx_fact_tab", L"ft", std::nullopt, std::nullopt, std::nullopt);
+                 EXPECT_THROW(t.UpdateScriptKeyAndProcedureKey(5, L"qx_fact_tab", L"dt", 1, 2), std::invalid_argument);
              },
              {L"UPDATE meta.qx_fact_tab SET ft_build_key = 1\n, ft_update_key = 2\nWHERE ft_obj_key = 5",
               L"UPDATE meta.qx_fact_tab SET ft_update_key = -2\nWHERE ft_obj_key = 5"}},
@@ -413,11 +416,13 @@ TEST(ObjectTablesGolden, ObjGroupTable)
                                    MemberFilter::ExcludeProceduresAndHostScripts);
                  t.ListMembers(-1, 0, MemberFilter::None);
              },
-             {listed + L"LEFT JOIN meta.qx_obj_project\n  ON op_project_key = opm_project_key\n"
-                       L" WHERE op_active = 'Y'\n AND (oo_type_key NOT IN (10) AND oo_type_key IS NOT NULL)\n",
-              listed + L"LEFT JOIN meta.qx_pro_gro_map\n  ON pgm_project_key = opm_project_key\n"
-                       L" WHERE opm_project_key = 5\n AND pgm_group_key = 3\n"
-                       L" AND (oo_type_key NOT IN (10,3,1,12) AND oo_type_key IS NOT NULL)\n",
+             {listed +
+                  L"LEFT JOIN meta.qx_obj_project\n  ON op_project_key = opm_project_key\n"
+                  L" WHERE op_active = 'Y'\n AND (oo_type_key NOT IN (10) AND oo_type_key IS NOT NULL)\n",
+              listed +
+                  L"LEFT JOIN meta.qx_pro_gro_map\n  ON pgm_project_key = opm_project_key\n"
+                  L" WHERE opm_project_key = 5\n AND pgm_group_key = 3\n"
+                  L" AND (oo_type_key NOT IN (10,3,1,12) AND oo_type_key IS NOT NULL)\n",
               listed}},
             {"ListAll",
              kEveryDatabase,
@@ -434,8 +439,8 @@ TEST(ObjectTablesGolden, ObjGroupTable)
             {"UpdateActiveFlags",
              kEveryDatabase,
              [](IObjGroupTable& t) {
-                 t.UpdateActiveFlags({Group(4, L"Y"), Group(7, L"y"), Group(4, L"Y"), Group(1, L"N"),
-                                      Group(2, nullptr), Group(3, L"YES")});
+                 t.UpdateActiveFlags({Group(4, L"Y"), Group(7, L"y"), Group(4, L"Y"), Group(1, L"N"), Group(2, nullptr),
+                                      Group(3, L"YES")});
                  t.UpdateActiveFlags({});
              },
              {L"UPDATE meta.qx_obj_group\nSET og_active = 'Y'\nWHERE og_group_key IN(7, 4)",
@@ -521,9 +526,10 @@ TEST(ObjectTablesGolden, ObjVersionsTable)
             {"GetLatestByName",
              kEveryDatabase,
              [](IObjVersionsTable& t) { t.GetLatestByName(L"O'Cust", 5); },
-             {select + L"WHERE UPPER(ov_obj_name) = UPPER('O''Cust') AND ov_obj_type_key = 5\nAND ov_version_no IN( "
-                       L"SELECT MAX(ov_version_no) FROM meta.qx_obj_versions WHERE UPPER(ov_obj_name) = "
-                       L"UPPER('O''Cust') AND ov_obj_type_key = 5 )"}},
+             {select +
+              L"WHERE UPPER(ov_obj_name) = UPPER('O''Cust') AND ov_obj_type_key = 5\nAND ov_version_no IN( "
+              L"SELECT MAX(ov_version_no) FROM meta.qx_obj_versions WHERE UPPER(ov_obj_name) = "
+              L"UPPER('O''Cust') AND ov_obj_type_key = 5 )"}},
         });
 }
 

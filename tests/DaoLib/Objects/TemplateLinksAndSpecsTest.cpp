@@ -157,8 +157,8 @@ TEST(TemplateLinks, ObjectLinkIsReplacedInOneTransaction)
     Recorded<IObjTemLinkTable> links(kDb2, CreateObjectLinks, {{9}, {0}});
     EXPECT_EQ(links.table->GetCustomTemplateKey(7), 9);
     links.table->SetCustomTemplateKey(7, 9);
-    EXPECT_EQ(links.Executed(), (std::vector<std::wstring> {kGetCustomLink, kRemoveCustomLinks, kCustomSlotsFull,
-                                                            kAddCustomLink}));
+    EXPECT_EQ(links.Executed(),
+              (std::vector<std::wstring> {kGetCustomLink, kRemoveCustomLinks, kCustomSlotsFull, kAddCustomLink}));
     EXPECT_EQ(links.Transactions(), (std::vector<std::wstring> {L"Begin", L"Commit"}));
 }
 
