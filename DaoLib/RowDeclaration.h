@@ -24,6 +24,11 @@
 //     QX_DAO_ROW_EXTENDING(ScriptLanguageUsageJoinRow, ScriptLanguageTableRow, QX_USAGE_COLUMNS)
 //   };
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
 #include "rdbms/ColumnDescriptor.h"
 #include "rdbms/CompoundDataType.h"
 #include "rdbms/ScalarDataType.h"
@@ -36,6 +41,25 @@ using TimestampColumn = Rdbms::TimestampDataType;
 using TextColumn = Rdbms::WStringDataType;
 using IntegerAsColumn = IntegerColumn;
 using TextAsColumn = TextColumn;
+
+// The SELECT list of a row whose columns describe gives (a prefixed row).
+template <class Row, class Describe> std::wstring SelectColumnList(Describe&& describe)
+{
+    Row scratch;
+    return JoinColumnNames(describe(scratch));
+}
+
+// Puts an expression in the place of a member's column name, for a table
+// that lacks the column: the member stays bound at its place and receives
+// what the expression gives ("CAST(NULL AS CHAR)", "0").
+inline void ReplaceColumn(ColumnDescriptors& columns, const Rdbms::IDataType& member, std::wstring_view expression)
+{
+    const auto column = std::find_if(columns.begin(), columns.end(),
+                                     [&member](const ColumnDescriptor& c) { return c.buffer == &member; });
+    if (column == columns.end())
+        throw std::logic_error("The member is not a column of the row");
+    column->columnName = expression;
+}
 
 }  // namespace Quorix::Dao
 
@@ -70,4 +94,27 @@ using TextAsColumn = TextColumn;
         ::Quorix::Dao::ColumnDescriptors columns = BaseRow::GetColumnDescriptors(row);                                 \
         columns.insert(columns.end(), {COLUMNS(QX_DAO_ROW_DESCRIPTOR)});                                               \
         return columns;                                                                                                \
+    }
+
+// A row of the per-type tables, whose column names carry the column prefix
+// of the table read (GetMeta...TableNameAndColumnPrefix), chosen per call.
+// COLUMNS takes two macros: PREFIXED(kind, suffix[, width]) for the column
+// prefix + "_" + suffix, its member named after the suffix, and
+// FIXED(kind, column[, width]) for a column named as it is (of a joined
+// table):
+//
+//   #define QX_EXAMPLE_COLUMNS(PREFIXED, FIXED) PREFIXED(Integer, obj_key) FIXED(Text, oo_name, 64)
+//   struct ExampleRow { QX_DAO_PREFIXED_ROW(ExampleRow, QX_EXAMPLE_COLUMNS) };
+//
+// ExampleRow::GetColumnDescriptors(row, L"fc") names fc_obj_key and oo_name;
+// SelectRows and SelectColumnList take it as the row's describe function.
+#define QX_DAO_PREFIXED_ROW_DESCRIPTOR(kind, suffix, ...)                                                              \
+    ::Quorix::Dao::ColumnDescriptor {std::wstring(prefix).append(L"_" #suffix), &row.suffix,                           \
+                                     QX_DAO_COLUMN_WIDTH_##kind(__VA_ARGS__), 0},
+
+#define QX_DAO_PREFIXED_ROW(RowType, COLUMNS)                                                                          \
+    COLUMNS(QX_DAO_ROW_MEMBER, QX_DAO_ROW_MEMBER)                                                                      \
+    static ::Quorix::Dao::ColumnDescriptors GetColumnDescriptors(RowType& row, std::wstring_view prefix)               \
+    {                                                                                                                  \
+        return ::Quorix::Dao::ColumnDescriptors {COLUMNS(QX_DAO_PREFIXED_ROW_DESCRIPTOR, QX_DAO_ROW_DESCRIPTOR)};      \
     }

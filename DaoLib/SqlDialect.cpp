@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "DaoLib/RepositoryType.h"
+#include "common/SqlQuoting.h"
 
 namespace Quorix::Dao {
 
@@ -77,6 +78,18 @@ std::wstring SqlDialect::MergeDeleteMatched(std::wstring_view oracleAssignment) 
         return std::wstring(L"WHEN MATCHED THEN UPDATE set ").append(oracleAssignment).append(L"DELETE WHERE 1=1 ");
     }
     return L"WHEN MATCHED THEN DELETE ";
+}
+
+std::wstring SqlDialect::LikeContaining(std::wstring_view column, std::wstring_view fragment) const
+{
+    std::wstring pattern = L"%";
+    for (wchar_t c : fragment) {
+        if (c == L'%' || c == L'_' || c == L'\\' || (c == L'[' && m_type == RepositoryType::SqlServer))
+            pattern += L'\\';
+        pattern += c;
+    }
+    pattern += L'%';
+    return std::wstring(column).append(L" LIKE ").append(QuoteSqlLiteral(pattern)).append(L" ESCAPE '\\'");
 }
 
 }  // namespace Quorix::Dao

@@ -39,6 +39,10 @@ public:
     // without an update first, so it writes the given assignment (for example
     // "t.col = t.col ") and deletes every row it updated.
     std::wstring MergeDeleteMatched(std::wstring_view oracleAssignment) const;
+    // column LIKE '%fragment%' with every character of the fragment taken as
+    // itself: the pattern characters of the database ("%", "_", "[" on SQL
+    // Server) and the escape character are escaped, the quotes doubled.
+    std::wstring LikeContaining(std::wstring_view column, std::wstring_view fragment) const;
 
 private:
     SqlDialect(int32_t type, std::wstring_view currentTimestamp, std::wstring_view currentTimestampMinusOne,

@@ -21,6 +21,8 @@ namespace Quorix::Dao {
 // The sort direction argument of list operations: 0 ascending, any other
 // value descending.
 using SortOrder = int32_t;
+inline constexpr SortOrder Ascending = 0;
+inline constexpr SortOrder Descending = 1;
 
 // A repository table's name piece ("qx_wrk_task_ctrl\n"); the builder puts
 // the table-name prefix in front of it.

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,8 +19,10 @@
 #include "DaoLib/RepositoryNames.h"
 #include "DaoLib/SqlText.h"
 #include "DaoLib/TableOperations.h"
+#include "rdbms/IConnection.h"
 #include "rdbms/IStatement.h"
 #include "rdbms/MetadataRepository.h"
+#include "rdbms/Transaction.h"
 
 namespace Quorix::Dao {
 
@@ -85,6 +88,16 @@ protected:
                               const std::function<SqlText(int32_t)>& insert) const
     {
         return Dao::InsertWithNextKey(*m_statement, nextKey, [&insert](int32_t key) { return insert(key).Finish(); });
+    }
+
+    // Runs the statements of work as one change: either all of them stay or,
+    // when one fails, none does. Inside a transaction the caller opened, the
+    // caller decides.
+    template <class Work> void InOneTransaction(Work&& work) const
+    {
+        Rdbms::Transaction transaction(ConnectionOf(*m_statement));
+        work();
+        transaction.Commit();
     }
 
 private:

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <exception>
 
-#include "DaoLib/Transaction.h"
 #include "common/Utf16Conversion.h"
 #include "rdbms/CompoundDataType.h"
 #include "rdbms/ExceptionBase.h"
 #include "rdbms/ScalarDataType.h"
+#include "rdbms/Transaction.h"
 
 namespace Quorix::Dao {
 namespace {
@@ -122,6 +122,14 @@ void ExecuteStatement(Rdbms::IStatement& statement, const std::wstring& sql)
     statement.Execute(sql);
 }
 
+Rdbms::IConnection& ConnectionOf(const Rdbms::IStatement& statement)
+{
+    const std::shared_ptr<Rdbms::IConnection>& connection = statement.GetConnection();
+    if (!connection)
+        throw std::runtime_error("Unable to retrieve an active connection");
+    return *connection;
+}
+
 bool ExecuteReportingChange(Rdbms::IStatement& statement, const std::wstring& sql)
 {
     return statement.Execute(sql) != Rdbms::StatementResult::NoData;
@@ -173,7 +181,7 @@ int32_t InsertWithNextKey(Rdbms::IStatement& statement, const std::function<std:
     std::optional<int32_t> refusedKey;
     std::exception_ptr refusal;
     for (int attempt = 1;; ++attempt) {
-        Transaction transaction(statement);
+        Rdbms::Transaction transaction(ConnectionOf(statement));
         const std::optional<int32_t> key = nextKey();
         if (!key)
             return -1;

@@ -13,6 +13,7 @@
 
 #include "common/TextConversion.h"
 #include "rdbms/CompoundDataType.h"
+#include "rdbms/IConnection.h"
 #include "rdbms/IStatement.h"
 #include "rdbms/RdbmsRowSet.h"
 #include "rdbms/RowSet.h"
@@ -99,6 +100,10 @@ std::vector<std::optional<int32_t>> SelectNumberColumn(Rdbms::IStatement& statem
 
 // Runs a statement whose outcome is not examined.
 void ExecuteStatement(Rdbms::IStatement& statement, const std::wstring& sql);
+
+// The connection a statement runs on, for work that spans statements (a
+// transaction); throws when the statement has none.
+Rdbms::IConnection& ConnectionOf(const Rdbms::IStatement& statement);
 
 // Runs an UPDATE, DELETE or MERGE: false when it touched no row.
 bool ExecuteReportingChange(Rdbms::IStatement& statement, const std::wstring& sql);

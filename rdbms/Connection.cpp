@@ -122,6 +122,49 @@ std::wstring Connection::GetServerName() const
     return GetInfoText(Odbc::SQL_SERVER_NAME);
 }
 
+namespace {
+
+SQLRETURN SetAutocommit(SQLHDBC handle, SQLULEN value)
+{
+    return Odbc::SQLSetConnectAttr(handle, Odbc::SQL_ATTR_AUTOCOMMIT,
+                                   reinterpret_cast<SQLPOINTER>(static_cast<std::uintptr_t>(value)), 0);
+}
+
+}  // namespace
+
+void Connection::BeginTransaction()
+{
+    if (inTransaction_)
+        throw std::logic_error("A transaction is already open on the connection");
+    const SQLRETURN rc = SetAutocommit(handle_, Odbc::SQL_AUTOCOMMIT_OFF);
+    if (!SQL_SUCCEEDED(rc))
+        throw ExceptionBase(rc, L"Failed to begin a transaction", GetDiagnosticRecords());
+    inTransaction_ = true;
+}
+
+void Connection::EndTransaction(bool commit)
+{
+    if (!inTransaction_)
+        throw std::logic_error("No transaction is open on the connection");
+    inTransaction_ = false;
+    SQLRETURN rc = Odbc::SQLEndTran(SQL_HANDLE_DBC, handle_, commit ? Odbc::SQL_COMMIT : Odbc::SQL_ROLLBACK);
+    DiagnosticRecords endRecords;
+    if (!SQL_SUCCEEDED(rc)) {
+        endRecords = GetDiagnosticRecords();
+        // Switching autocommit on commits what is open: a failed commit is
+        // rolled back first.
+        if (commit)
+            Odbc::SQLEndTran(SQL_HANDLE_DBC, handle_, Odbc::SQL_ROLLBACK);
+    }
+    const SQLRETURN autocommitRc = SetAutocommit(handle_, Odbc::SQL_AUTOCOMMIT_ON);
+    if (!SQL_SUCCEEDED(rc)) {
+        throw ExceptionBase(rc, commit ? L"Failed to commit a transaction" : L"Failed to roll back a transaction",
+                            std::move(endRecords));
+    }
+    if (!SQL_SUCCEEDED(autocommitRc))
+        throw ExceptionBase(autocommitRc, L"Failed to switch autocommit on again", GetDiagnosticRecords());
+}
+
 std::vector<std::int32_t> Connection::GetDatabaseKinds() const
 {
     const std::wstring dbmsVersion = GetDbmsVersion();
@@ -129,43 +172,6 @@ std::vector<std::int32_t> Connection::GetDatabaseKinds() const
     const std::wstring driverVersion = GetDriverVersion();
     const std::wstring driverName = GetDriverName();
     return DetectDatabaseKinds(dbmsName + L" " + dbmsVersion, driverName + L" " + driverVersion);
-}
-
-void Connection::SetAutocommit(SQLULEN value, std::wstring_view failure)
-{
-    const SQLRETURN rc = Odbc::SQLSetConnectAttr(handle_, Odbc::SQL_ATTR_AUTOCOMMIT,
-                                                 reinterpret_cast<SQLPOINTER>(static_cast<std::uintptr_t>(value)), 0);
-    if (!SQL_SUCCEEDED(rc))
-        throw ExceptionBase(rc, failure, GetDiagnosticRecords());
-}
-
-void Connection::EndTransaction(SQLSMALLINT completion, std::wstring_view failure)
-{
-    const SQLRETURN rc = Odbc::SQLEndTran(SQL_HANDLE_DBC, handle_, completion);
-    if (!SQL_SUCCEEDED(rc))
-        throw ExceptionBase(rc, failure, GetDiagnosticRecords());
-}
-
-void Connection::BeginTransaction()
-{
-    SetAutocommit(Odbc::SQL_AUTOCOMMIT_OFF, L"Failed to begin a transaction");
-}
-
-void Connection::CommitTransaction()
-{
-    EndTransaction(Odbc::SQL_COMMIT, L"Failed to commit a transaction");
-    SetAutocommit(Odbc::SQL_AUTOCOMMIT_ON, L"Failed to end a transaction");
-}
-
-// Autocommit goes back on even when the rollback fails, so that the
-// connection's later statements do not stay uncommitted.
-void Connection::RollbackTransaction()
-{
-    const SQLRETURN rc = Odbc::SQLEndTran(SQL_HANDLE_DBC, handle_, Odbc::SQL_ROLLBACK);
-    const DiagnosticRecords records = SQL_SUCCEEDED(rc) ? DiagnosticRecords {} : GetDiagnosticRecords();
-    SetAutocommit(Odbc::SQL_AUTOCOMMIT_ON, L"Failed to end a transaction");
-    if (!SQL_SUCCEEDED(rc))
-        throw ExceptionBase(rc, L"Failed to roll back a transaction", records);
 }
 
 }  // namespace Quorix::Rdbms

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "rdbms/IConnection.h"
 #include "rdbms/OdbcTypes.h"
@@ -42,9 +41,9 @@ public:
     std::wstring GetDbmsName() const override;
     std::wstring GetDbmsVersion() const override;
     std::wstring GetServerName() const override;
+    bool InTransaction() const override { return inTransaction_; }
     void BeginTransaction() override;
-    void CommitTransaction() override;
-    void RollbackTransaction() override;
+    void EndTransaction(bool commit) override;
 
     // The text of one SQLGetInfoW information type.
     std::wstring GetInfoText(SQLUSMALLINT infoType) const;
@@ -53,12 +52,10 @@ public:
     Connection(AttachTag, SQLHDBC handle, std::shared_ptr<IEnvironment> environment);
 
 private:
-    void SetAutocommit(SQLULEN value, std::wstring_view failure);
-    void EndTransaction(SQLSMALLINT completion, std::wstring_view failure);
-
     std::shared_ptr<IEnvironment> environment_;
     SQLHDBC handle_ = nullptr;
     bool borrowed_ = false;
+    bool inTransaction_ = false;
 };
 
 }  // namespace Quorix::Rdbms

@@ -30,13 +30,12 @@ public:
     virtual std::wstring GetDbmsVersion() const = 0;
     virtual std::wstring GetServerName() const = 0;
 
-    // A transaction: BeginTransaction switches autocommit off, so that the
-    // statements run afterwards stick together; CommitTransaction or
-    // RollbackTransaction ends it and switches autocommit on again.
-    // Transactions do not nest. Failures throw ExceptionBase.
+    // Transactions: autocommit is on until BeginTransaction switches it off;
+    // EndTransaction commits or rolls back the open transaction and switches
+    // autocommit on again. Transaction (rdbms/Transaction.h) pairs them.
+    virtual bool InTransaction() const = 0;
     virtual void BeginTransaction() = 0;
-    virtual void CommitTransaction() = 0;
-    virtual void RollbackTransaction() = 0;
+    virtual void EndTransaction(bool commit) = 0;
 };
 
 }  // namespace Quorix::Rdbms

@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "DaoLib/Transaction.h"
-
 namespace Quorix::Dao {
 namespace {
 
@@ -64,11 +62,11 @@ void ScriptProcRunnerTable::Set(const ScriptProcRunnerTableRow& settings)
 {
     const std::optional<std::wstring> values =
         settings.IsEmpty() ? std::nullopt : std::optional<std::wstring>(FormatValues(settings));
-    Transaction transaction(*Statement());
-    DeleteRows();
-    if (values)
-        InsertRow(*values);
-    transaction.Commit();
+    InOneTransaction([&] {
+        DeleteRows();
+        if (values)
+            InsertRow(*values);
+    });
 }
 
 void ScriptProcRunnerTable::DeleteRows()

@@ -124,4 +124,22 @@ void FakeConnection::Record(const std::wstring& call)
     }
 }
 
+void FakeConnection::BeginTransaction()
+{
+    if (m_inTransaction)
+        throw std::logic_error("a transaction is open already");
+    transactions.push_back(L"Begin");
+    Record(L"BeginTransaction");
+    m_inTransaction = true;
+}
+
+void FakeConnection::EndTransaction(bool commit)
+{
+    if (!m_inTransaction)
+        throw std::logic_error("no transaction is open");
+    transactions.push_back(commit ? L"Commit" : L"Rollback");
+    Record(commit ? L"CommitTransaction" : L"RollbackTransaction");
+    m_inTransaction = false;
+}
+
 }  // namespace Quorix::Dao::Testing

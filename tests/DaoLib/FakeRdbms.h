@@ -127,15 +127,20 @@ public:
     std::wstring GetDbmsName() const override { return L"fake"; }
     std::wstring GetDbmsVersion() const override { return L"1"; }
     std::wstring GetServerName() const override { return L"fake"; }
-    // Recorded in the calls of every statement the connection made.
-    void BeginTransaction() override { Record(L"BeginTransaction"); }
-    void CommitTransaction() override { Record(L"CommitTransaction"); }
-    void RollbackTransaction() override { Record(L"RollbackTransaction"); }
+    // Transactions are recorded twice: "Begin", "Commit" and "Rollback" in
+    // order here, and "BeginTransaction", "CommitTransaction" and
+    // "RollbackTransaction" among the calls of every statement the
+    // connection made.
+    std::vector<std::wstring> transactions;
+    bool InTransaction() const override { return m_inTransaction; }
+    void BeginTransaction() override;
+    void EndTransaction(bool commit) override;
 
 private:
     void Record(const std::wstring& call);
 
     std::shared_ptr<Rdbms::IEnvironment> m_environment;
+    bool m_inTransaction = false;
 };
 
 }  // namespace Quorix::Dao::Testing

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "DaoLib/Enclose.h"
+#include "DaoLib/KeyTexts.h"
 #include "DaoLib/SqlDialect.h"
 #include "DaoLib/SqlText.h"
 
@@ -47,6 +50,24 @@ TEST(SqlText, SortOrderZeroIsAscending)
     EXPECT_EQ(SortDirection(0), L"ASC");
     EXPECT_EQ(SortDirection(1), L"DESC");
     EXPECT_EQ(SortDirection(-1), L"DESC");
+}
+
+TEST(SqlText, KeyTextsForInLists)
+{
+    EXPECT_EQ(ToWideStrings({5, -1, 0, INT32_MIN, INT32_MAX}),
+              (std::vector<std::wstring> {L"5", L"-1", L"0", L"-2147483648", L"2147483647"}));
+    EXPECT_TRUE(ToWideStrings({}).empty());
+    EXPECT_EQ(KeepingLastOccurrences(std::vector<int32_t> {4, 7, 4}), (std::vector<int32_t> {7, 4}));
+    EXPECT_EQ(KeepingLastOccurrences(std::vector<int32_t> {1, 1, 2, 1, 3, 2}), (std::vector<int32_t> {1, 3, 2}));
+}
+
+TEST(SqlDialect, LikeContainingTakesEveryCharacterAsItself)
+{
+    EXPECT_EQ(SqlDialect::Oracle().LikeContaining(L"oo_name", L""), L"oo_name LIKE '%%' ESCAPE '\\'");
+    EXPECT_EQ(SqlDialect::Db2().LikeContaining(L"oo_name", L"a%b_c\\d'e[f"),
+              L"oo_name LIKE '%a\\%b\\_c\\\\d''e[f%' ESCAPE '\\'");
+    EXPECT_EQ(SqlDialect::SqlServer().LikeContaining(L"oo_name", L"[x]"), L"oo_name LIKE '%\\[x]%' ESCAPE '\\'")
+        << "a bracket opens a character class on SQL Server only";
 }
 
 TEST(SqlDialect, UnsupportedRepositoryTypesAreRefused)
