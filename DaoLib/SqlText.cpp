@@ -9,6 +9,19 @@ std::wstring UpperEquals(std::wstring_view column, std::wstring_view value)
     return std::wstring(L"UPPER(").append(column).append(L") = UPPER(").append(Quoted(value)).append(L")");
 }
 
+std::wstring LikeWithLiteralText(std::wstring_view column, std::wstring_view before, std::wstring_view text,
+                                 std::wstring_view after)
+{
+    std::wstring pattern(before);
+    for (wchar_t c : text) {
+        if (c == L'!' || c == L'%' || c == L'_')
+            pattern += L'!';
+        pattern += c;
+    }
+    pattern.append(after);
+    return std::wstring(column).append(L" LIKE ").append(Quoted(pattern)).append(L" ESCAPE '!'");
+}
+
 std::wstring_view SortDirection(SortOrder order)
 {
     return order == 0 ? L"ASC" : L"DESC";

@@ -88,6 +88,13 @@ inline std::wstring Quoted(wchar_t code)
 // is left to the database.
 std::wstring UpperEquals(std::wstring_view column, std::wstring_view value);
 
+// A LIKE condition on a pattern made of before, the text and after, in which
+// the text's own wildcards (% and _) match only themselves:
+//   column LIKE '<before><text><after>' ESCAPE '!'
+// before and after are the class's own pattern pieces, free of '!'.
+std::wstring LikeWithLiteralText(std::wstring_view column, std::wstring_view before, std::wstring_view text,
+                                 std::wstring_view after);
+
 // "ASC" for 0, "DESC" for any other value.
 std::wstring_view SortDirection(SortOrder order);
 

@@ -32,6 +32,12 @@ TEST(SqlText, TextLiteralsDoubleEveryQuote)
     EXPECT_EQ(IntegerOrNull(-1), L"-1");
 }
 
+TEST(SqlText, LikeTakesTheTextsWildcardsLiterally)
+{
+    EXPECT_EQ(LikeWithLiteralText(L"c", L"%$P", L"a_b%c!d'e", L"$%"), L"c LIKE '%$Pa!_b!%c!!d''e$%' ESCAPE '!'");
+    EXPECT_EQ(LikeWithLiteralText(L"c", L"%", L"", L"%"), L"c LIKE '%%' ESCAPE '!'");
+}
+
 TEST(SqlText, InListsHaveNoBlanks)
 {
     EXPECT_EQ(KeyList(std::vector<int32_t> {3, 4, 5}), L"(3,4,5)");
