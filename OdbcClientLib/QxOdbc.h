@@ -27,8 +27,9 @@ namespace Quorix::Odbc {
 inline constexpr std::int32_t QX_DSN_ARCHITECTURE_32 = 0;
 inline constexpr std::int32_t QX_DSN_ARCHITECTURE_64 = 1;
 
-// The ODBC functions of the call interface, with their parameters and notes
-// in the ODBC function list.
+// The ODBC functions: the rows of the ODBC function list
+// (OdbcBridgeCommonLib/QxOdbcFunctionList.h) that the call interface has,
+// where their parameters and notes stand.
 #define QX_ODBC_DECLARE_CALL(name, call, backEnd, manager, bridge, result, parameters, arguments)                      \
     QX_ODBC_IF_CALL(call)(result name parameters;)
 QX_ODBC_FUNCTIONS(QX_ODBC_DECLARE_CALL)
