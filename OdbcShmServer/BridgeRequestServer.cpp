@@ -1,12 +1,14 @@
 #include "OdbcShmServer/BridgeRequestServer.h"
 
-#include <algorithm>
+#include <array>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "OdbcBridgeCommonLib/BridgeMessages.h"
 #include "OdbcBridgeCommonLib/Frame.h"
 #include "OdbcBridgeCommonLib/NarrowOrThrow.h"
+#include "OdbcShmServer/DriverBuffers.h"
 #include "OdbcShmServer/ServerValueShapes.h"
 
 namespace Quorix {
@@ -27,99 +29,6 @@ bool Succeeded(std::int16_t ret)
 bool FreedOrGone(std::int16_t ret)
 {
     return Succeeded(ret) || ret == OdbcConst::kInvalidHandle;
-}
-
-// Output text of a driver call as it travels: the characters up to the NUL,
-// and the NUL when the caller's buffer (capacity characters) has room for it.
-template <typename Char> std::basic_string<Char> TextOut(const Char* buffer, std::size_t capacity)
-{
-    std::size_t n = 0;
-    while (n < capacity && buffer[n] != Char {})
-        ++n;
-    return std::basic_string<Char>(buffer, n < capacity ? n + 1 : n);
-}
-
-std::string BytesOut(const std::vector<std::uint8_t>& buffer, std::size_t capacity)
-{
-    return TextOut(reinterpret_cast<const char*>(buffer.data()), capacity);
-}
-
-std::u16string WideOut(const std::vector<std::uint8_t>& buffer, std::size_t capacityBytes)
-{
-    return TextOut(reinterpret_cast<const char16_t*>(buffer.data()), capacityBytes / 2);
-}
-
-std::size_t Capacity(std::int32_t bufferLength)
-{
-    return static_cast<std::size_t>(std::max(bufferLength, 0));
-}
-
-// A zeroed scratch buffer for a driver output of `bytes`, with slack for a
-// terminator and aligned for any number it may hold.
-std::vector<std::uint8_t> Scratch(std::size_t bytes)
-{
-    return std::vector<std::uint8_t>(bytes + 8, 0);
-}
-
-// A text argument as the driver takes it: pointer and length without the
-// NUL that the text rule adds; absent texts are null.
-template <typename Text> auto TextPointer(Text& text)
-{
-    using Char = std::remove_cvref_t<decltype(text[0])>;
-    using Out = std::conditional_t<sizeof(Char) == 1, SQLCHAR, SQLWCHAR>;
-    return text.empty() ? nullptr : reinterpret_cast<Out*>(text.data());
-}
-template <typename Text> std::int64_t TextLength(const Text& text)
-{
-    if (text.empty())
-        return 0;
-    return static_cast<std::int64_t>(text.back() == 0 ? text.size() - 1 : text.size());
-}
-
-// A typed value read from a driver's output buffer.
-BridgeValue ValueOut(ValueShape shape, bool wide, const std::vector<std::uint8_t>& buffer, std::size_t capacity)
-{
-    BridgeValue value;
-    switch (shape) {
-    case ValueShape::Text:
-        if (wide) {
-            value.kind = static_cast<std::uint32_t>(BridgeValueKind::WideString);
-            value.text = WideOut(buffer, capacity);
-        } else {
-            value.kind = static_cast<std::uint32_t>(BridgeValueKind::Bytes);
-            value.bytes = BytesOut(buffer, capacity);
-        }
-        break;
-    case ValueShape::Int16: {
-        std::int16_t v;
-        std::memcpy(&v, buffer.data(), sizeof v);
-        value.kind = static_cast<std::uint32_t>(BridgeValueKind::Int16);
-        value.integer = v;
-        break;
-    }
-    case ValueShape::Int32: {
-        std::int32_t v;
-        std::memcpy(&v, buffer.data(), sizeof v);
-        value.kind = static_cast<std::uint32_t>(BridgeValueKind::Int32);
-        value.integer = v;
-        break;
-    }
-    case ValueShape::UInt32: {
-        std::uint32_t v;
-        std::memcpy(&v, buffer.data(), sizeof v);
-        value.kind = static_cast<std::uint32_t>(BridgeValueKind::UInt32);
-        value.integer = v;
-        break;
-    }
-    }
-    return value;
-}
-
-// Buffer length handed to the driver: the caller's for text, at least the
-// width of the number otherwise.
-std::size_t OutputCapacity(ValueShape shape, std::int32_t bufferLength)
-{
-    return shape == ValueShape::Text ? Capacity(bufferLength) : 8;
 }
 
 // One request being served: what it is read from, where its reply goes and
