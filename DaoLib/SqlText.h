@@ -90,6 +90,12 @@ inline std::wstring Quoted(wchar_t code)
 // is left to the database.
 std::wstring UpperEquals(std::wstring_view column, std::wstring_view value);
 
+// A table or column name that a caller hands in to become part of the SQL
+// text: returned unchanged when it is a plain name (a letter or "_", then
+// letters, digits or "_"); anything else throws std::invalid_argument, so
+// that a name can never carry SQL of its own.
+std::wstring SqlName(std::wstring_view name);
+
 // A quoted LIKE pattern of the caller's own pattern pieces around a text
 // that must match as itself: the text's "%", "_" and backslash are escaped
 // with a backslash, and "[" too on a SQL Server repository, where it opens a
