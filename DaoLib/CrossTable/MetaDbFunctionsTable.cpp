@@ -7,7 +7,7 @@
 
 #include "DaoLib/NewKeySql.h"
 #include "DaoLib/TimestampLiterals.h"
-#include "DaoLib/Transaction.h"
+#include "rdbms/Transaction.h"
 
 namespace Quorix::Dao {
 
@@ -116,7 +116,7 @@ int32_t MetaDbFunctionsTableTeradata::Insert(const MetaDbFunctionValues& functio
         std::sort(keys.begin(), keys.end());
         return keys;
     };
-    Transaction transaction(*Statement());
+    Rdbms::Transaction transaction(ConnectionOf(*Statement()));
     const std::vector<std::optional<int32_t>> before = keysOfFunction();
     ExecuteStatement(InsertText(function, L"mdf_func_key, ", L"", L"NULL, ", QuotedTimestamp(function.updated, 3)));
     const std::vector<std::optional<int32_t>> after = keysOfFunction();
