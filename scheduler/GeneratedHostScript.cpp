@@ -149,7 +149,7 @@ bool CScheduler::RunGeneratedHostScript(ScriptTaskContext& context, bool targetA
     // The script file.
     std::unique_ptr<GeneratedScript> script;
     try {
-        Quorix::SingleConnectionDaoFactory factory(context.environment, context.connection);
+        Quorix::SingleConnectionDaoFactory factory(context.session);
         std::shared_ptr<Quorix::Dao::IScriptLanguageTable> languages = factory.CreateScriptLanguageTable(nullptr);
         const std::int32_t jobKey = exchange.jobKey;
         const std::int32_t taskKey = exchange.taskKey;
@@ -175,8 +175,8 @@ bool CScheduler::RunGeneratedHostScript(ScriptTaskContext& context, bool targetA
         context.Log(LogLevel::Error, Format("Script line lookup error %s", error.what()));
         exchange.message = "Error fetching script lines ";
         exchange.status = -2;
-        Quorix::Odbc::SQLFreeStmt(context.statement, Quorix::Odbc::SQL_UNBIND);
-        Quorix::Odbc::SQLFreeStmt(context.statement, Quorix::Odbc::SQL_CLOSE);
+        context.statement.Unbind();
+        context.statement.CloseCursor();
         return false;
     }
     context.Log(LogLevel::Trace, Format("Task %d Creating script and command file", exchange.taskKey));

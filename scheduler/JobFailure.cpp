@@ -11,7 +11,6 @@
 #include "common/Format.h"
 #include "common/ShellEscaping.h"
 #include "common/SqlQuoting.h"
-#include "common/Utf16Conversion.h"
 #include "repository/RepositoryText.h"
 #include "scheduler/JobThread.h"
 #include "scheduler/Scheduler.h"
@@ -151,14 +150,12 @@ bool JobThread::ReconnectForFailure(bool retry)
 
 bool JobThread::ConnectOnce()
 {
-    if (!OdbcSucceeded(SQLAllocEnv(&environment_))) {
-        environment_ = nullptr;
+    if (!OdbcSucceeded(session_.environment.Allocate())) {
         Log(LogLevel::Error, "ODBC Environment Allocation Error.");
         return false;
     }
-    if (!OdbcSucceeded(SQLAllocConnect(environment_, &connection_))) {
-        connection_ = nullptr;
-        CloseConnection(environment_, connection_);
+    if (!OdbcSucceeded(session_.connection.Allocate(session_.environment))) {
+        session_.Close();
         Log(LogLevel::Error, "ODBC Connection Allocation Error.");
         return false;
     }
@@ -166,13 +163,12 @@ bool JobThread::ConnectOnce()
     Log(LogLevel::ThreadSetup, "Connecting to %s (%s-bit) as user %s", settings.dataSource.c_str(),
         settings.dsnArchitecture == DsnArchitecture64 ? "64" : "32",
         settings.user.empty() ? "(empty)" : settings.user.c_str());
-    if (OdbcSucceeded(QxOdbcConnect(connection_, Utf8ToUtf16(settings.dataSource).c_str(),
-                                    Utf8ToUtf16(settings.user).c_str(), Utf8ToUtf16(settings.password).c_str(),
-                                    settings.dsnArchitecture)))
+    if (OdbcSucceeded(session_.connection.Connect(settings.dataSource, settings.user, settings.password,
+                                                  settings.dsnArchitecture)))
         return true;
-    OdbcError error = ReadOdbcError(nullptr, connection_, nullptr);
+    OdbcError error = session_.connection.Error();
     Log(LogLevel::Error, "ODBC Connection Error. %s. %s", error.state.c_str(), error.message.c_str());
-    CloseConnection(environment_, connection_);
+    session_.Close();
     return false;
 }
 
@@ -191,8 +187,8 @@ void JobThread::ReadJobKeyAndFailureAction()
     std::vector<char> action(FailureActionColumnSize, '\0');
     SQLLEN actionIndicator = 0;
     ResetStatement();
-    SQLBindCol(statement_, 1, SQL_C_SLONG, &key, sizeof key, &keyIndicator);
-    SQLBindCol(statement_, 2, SQL_C_CHAR, action.data(), FailureActionColumnSize, &actionIndicator);
+    statement_.BindColumn(1, SQL_C_SLONG, &key, sizeof key, &keyIndicator);
+    statement_.BindColumn(2, SQL_C_CHAR, action.data(), FailureActionColumnSize, &actionIndicator);
     RunLookup(query, "Job key lookup", [&] {
         taskJobKey_ = keyIndicator == SQL_NULL_DATA ? 0 : key;
         work_->failureAction = actionIndicator == SQL_NULL_DATA
@@ -213,18 +209,18 @@ JobThread::RunningTask JobThread::FindRunningTask(std::int32_t jobKey, bool ownT
     SQLLEN indicators[5] = {};
     std::vector<char> name(RunningTaskNameSize, '\0');
     ResetStatement();
-    SQLBindCol(statement_, 1, SQL_C_SLONG, &taskKey, sizeof taskKey, &indicators[0]);
-    SQLBindCol(statement_, 2, SQL_C_SLONG, &thread, sizeof thread, &indicators[1]);
-    SQLBindCol(statement_, 3, SQL_C_CHAR, name.data(), RunningTaskNameSize, &indicators[2]);
-    SQLBindCol(statement_, 4, SQL_C_SLONG, &objectType, sizeof objectType, &indicators[3]);
-    SQLBindCol(statement_, 5, SQL_C_SLONG, &objectKey, sizeof objectKey, &indicators[4]);
+    statement_.BindColumn(1, SQL_C_SLONG, &taskKey, sizeof taskKey, &indicators[0]);
+    statement_.BindColumn(2, SQL_C_SLONG, &thread, sizeof thread, &indicators[1]);
+    statement_.BindColumn(3, SQL_C_CHAR, name.data(), RunningTaskNameSize, &indicators[2]);
+    statement_.BindColumn(4, SQL_C_SLONG, &objectType, sizeof objectType, &indicators[3]);
+    statement_.BindColumn(5, SQL_C_SLONG, &objectKey, sizeof objectKey, &indicators[4]);
     if (!OdbcSucceeded(ExecuteText(query))) {
         StatementError error = ReadStatementError();
         Log(LogLevel::Connection, lookupError, error.state.c_str(), error.message.c_str());
     }
     RunningTask found;
     for (;;) {
-        SQLRETURN rc = SQLFetch(statement_);
+        SQLRETURN rc = statement_.Fetch();
         if (rc == SQL_NO_DATA)
             break;
         if (!OdbcSucceeded(rc)) {
@@ -306,7 +302,7 @@ void JobThread::AbortJob()
     SQLINTEGER returned = 0;
     SQLLEN indicator = 0;
     if (oracle)
-        SQLBindParameter(statement_, 1, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &returned, 0, &indicator);
+        statement_.BindParameter(1, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &returned, 0, &indicator);
     if (!OdbcSucceeded(ExecuteText(call))) {
         StatementError error = ReadStatementError();
         Log(LogLevel::Error, "Failure QxJobAbort error %s. %s", error.state.c_str(), error.message.c_str());

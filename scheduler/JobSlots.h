@@ -12,7 +12,7 @@
 #include <shared_mutex>
 #include <string>
 
-#include "OdbcClientLib/QxOdbc.h"
+#include "rdbms/SessionHandles.h"
 
 inline constexpr int JobSlotCount = 128;
 
@@ -27,8 +27,8 @@ struct JobSlot {
     // Atomic, so that a release may clear it while the main thread searches
     // under the other side of the lock without a data race.
     std::atomic<SlotThreadHandle> threadHandle {FreeSlotHandle};
-    Quorix::Odbc::SQLHENV environment = nullptr;
-    Quorix::Odbc::SQLHDBC connection = nullptr;
+    // The repository connection the main thread makes for the thread.
+    Quorix::Rdbms::Session session;
     std::int32_t jobKey = -1;
     std::string jobName;
     std::string taskName;

@@ -105,10 +105,7 @@ void JobThread::TakeSlot()
     JobSlot& slot = scheduler_.Slots()[slotIndex_];
     Log(LogLevel::ThreadStartEnd, "Allocating Environment.");
     // From here the thread owns the slot's connection.
-    environment_ = slot.environment;
-    connection_ = slot.connection;
-    slot.environment = nullptr;
-    slot.connection = nullptr;
+    session_ = std::move(slot.session);
     Log(LogLevel::Trace, "Connected...");
 
     exitValue_ = 1;
@@ -127,9 +124,9 @@ void JobThread::TakeSlot()
 
 bool JobThread::AllocateStatement()
 {
-    if (connection_ && SQLAllocStmt(connection_, &statement_) == SQL_SUCCESS)
+    if (session_.connection.Allocated() && statement_.Allocate(session_.connection) == SQL_SUCCESS)
         return true;
-    statement_ = nullptr;
+    statement_.Drop();
     Log(LogLevel::Error, "Statement allocation error.");
     return false;
 }
@@ -176,20 +173,17 @@ void JobThread::FinishThread()
 
 void JobThread::ReleaseConnection()
 {
-    if (statement_) {
-        SQLFreeStmt(statement_, SQL_DROP);
-        statement_ = nullptr;
-    }
-    CloseConnection(environment_, connection_);
+    statement_.Drop();
+    session_.Close();
 }
 
 void JobThread::ResetStatement()
 {
-    if (!statement_)
+    if (!statement_.Allocated())
         return;
-    SQLFreeStmt(statement_, SQL_CLOSE);
-    SQLFreeStmt(statement_, SQL_UNBIND);
-    SQLFreeStmt(statement_, SQL_RESET_PARAMS);
+    statement_.CloseCursor();
+    statement_.Unbind();
+    statement_.ResetParameters();
 }
 
 void JobThread::ReadIntegerRows(const std::string& query, const char* lookup,
@@ -198,7 +192,7 @@ void JobThread::ReadIntegerRows(const std::string& query, const char* lookup,
     ResetStatement();
     SQLINTEGER value = 0;
     SQLLEN indicator = 0;
-    SQLBindCol(statement_, 1, SQL_C_SLONG, &value, sizeof value, &indicator);
+    statement_.BindColumn(1, SQL_C_SLONG, &value, sizeof value, &indicator);
     RunLookup(query, lookup,
               [&] { onRow(indicator == SQL_NULL_DATA ? std::nullopt : std::optional<std::int32_t>(value)); });
 }
@@ -210,7 +204,7 @@ void JobThread::RunLookup(const std::string& query, const char* lookup, const st
         Log(LogLevel::Connection, "%s error %s. %s", lookup, error.state.c_str(), error.message.c_str());
     }
     for (;;) {
-        SQLRETURN rc = SQLFetch(statement_);
+        SQLRETURN rc = statement_.Fetch();
         if (rc == SQL_NO_DATA)
             break;
         if (!OdbcSucceeded(rc)) {
@@ -224,25 +218,12 @@ void JobThread::RunLookup(const std::string& query, const char* lookup, const st
 
 SQLRETURN JobThread::ExecuteText(const std::string& text)
 {
-    std::vector<SQLCHAR> buffer(text.begin(), text.end());
-    buffer.push_back(0);
-    return SQLExecDirectA(statement_, buffer.data(), SQL_NTS);
+    return statement_.ExecuteDirect(text);
 }
 
 JobThread::StatementError JobThread::ReadStatementError() const
 {
-    SQLCHAR state[6] = {};
-    SQLINTEGER nativeError = 0;
-    SQLCHAR message[256] = {};
-    SQLSMALLINT length = 0;
-    StatementError error;
-    if (OdbcSucceeded(SQLErrorA(nullptr, nullptr, statement_, state, &nativeError, message,
-                                static_cast<SQLSMALLINT>(sizeof message - 1), &length))) {
-        error.state.assign(reinterpret_cast<const char*>(state), strnlen(reinterpret_cast<const char*>(state), 5));
-        error.message = reinterpret_cast<const char*>(message);
-        error.nativeError = nativeError;
-    }
-    return error;
+    return statement_.Error();
 }
 
 bool JobThread::Db2() const

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "OdbcClientLib/QxOdbc.h"
+#include "rdbms/SessionHandles.h"
 #include "repository/CQxlMetaCom.h"
 #include "scheduler/JobThreadClock.h"
 #include "scheduler/JobThreadWorkArea.h"
@@ -83,11 +83,7 @@ public:
     void WriteTaskAuditMessage(std::string& message);
 
 private:
-    struct StatementError {
-        std::string state;
-        std::string message;
-        std::int32_t nativeError = 0;
-    };
+    using StatementError = Quorix::Rdbms::SessionError;
     struct RunningTask {
         std::int32_t taskKey = 0;
         std::int32_t thread = 0;
@@ -167,9 +163,8 @@ private:
     std::unique_ptr<Quorix::TargetAccess::TargetOperations> targetOperations_;
     std::unique_ptr<structQxlObject> object_;
 
-    odbc::SQLHENV environment_ = nullptr;
-    odbc::SQLHDBC connection_ = nullptr;
-    odbc::SQLHSTMT statement_ = nullptr;
+    Quorix::Rdbms::Session session_;
+    Quorix::Rdbms::SessionStatement statement_;
 
     bool running_ = false;
     bool firstPass_ = true;

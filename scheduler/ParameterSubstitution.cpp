@@ -8,7 +8,6 @@
 #include "common/Format.h"
 #include "common/ShellEscaping.h"
 #include "common/SqlQuoting.h"
-#include "common/Utf16Conversion.h"
 #include "scheduler/Scheduler.h"
 #include "scheduler/SchedulerOdbc.h"
 
@@ -32,27 +31,25 @@ void CScheduler::LookupDssParameter(const std::string& name, std::string& value,
         return;
 
     // A connection of its own, so that any thread may look up at any time.
-    SQLHENV environment = nullptr;
-    SQLHDBC connection = nullptr;
-    if (!OdbcSucceeded(SQLAllocEnv(&environment)) || !OdbcSucceeded(SQLAllocConnect(environment, &connection))) {
-        const OdbcError error = ReadOdbcError(environment, nullptr, nullptr);
+    Quorix::Rdbms::Session session;
+    if (!OdbcSucceeded(session.Allocate())) {
+        const OdbcError error = session.environment.Error();
         Log(Format("ODBC Connection Error. %s. %s", error.state.c_str(), error.message.c_str()), LogLevel::Error);
-        CloseConnection(environment, connection);
+        session.Close();
         return;
     }
-    if (!OdbcSucceeded(QxOdbcConnect(connection, Utf8ToUtf16(settings_.dataSource).c_str(),
-                                     Utf8ToUtf16(settings_.user).c_str(), Utf8ToUtf16(settings_.password).c_str(),
-                                     settings_.dsnArchitecture))) {
-        const OdbcError error = ReadOdbcError(nullptr, connection, nullptr);
+    if (!OdbcSucceeded(session.connection.Connect(settings_.dataSource, settings_.user, settings_.password,
+                                                  settings_.dsnArchitecture))) {
+        const OdbcError error = session.connection.Error();
         Log(Format("ODBC Connection Error. %s. %s", error.state.c_str(), error.message.c_str()), LogLevel::Error);
         // Never connected: only the handles are freed.
-        SQLFreeConnect(connection);
-        SQLFreeEnv(environment);
+        session.connection.Free();
+        session.environment.Free();
         return;
     }
 
     {
-        ScopedStatement statement(connection);
+        ScopedStatement statement(session.connection);
         const std::string query = "SELECT dss_parameter_value FROM " +
             (repositoryType_ == RepositoryDb2 ? settings_.metadataQualifier : std::string()) +
             "dss_parameter WHERE UPPER(dss_parameter_name) = UPPER(" + QuoteSqlLiteral(name) + ")" +
@@ -60,14 +57,14 @@ void CScheduler::LookupDssParameter(const std::string& name, std::string& value,
         std::vector<char> buffer(ValueBufferSize, '\0');
         SQLLEN indicator = 0;
         if (statement.Allocated())
-            SQLBindCol(statement.Handle(), 1, SQL_C_CHAR, buffer.data(), ValueBufferSize, &indicator);
+            statement.Statement().BindColumn(1, SQL_C_CHAR, buffer.data(), ValueBufferSize, &indicator);
         if (!statement.Allocated() || !OdbcSucceeded(statement.Execute(query))) {
             const OdbcError error = statement.Allocated() ? statement.Error() : statement.AllocationError();
             Log(Format("Parameter lookup error %s. %s", error.state.c_str(), error.message.c_str()),
                 LogLevel::Connection);
         } else {
             for (;;) {
-                const SQLRETURN rc = SQLFetch(statement.Handle());
+                const SQLRETURN rc = statement.Statement().Fetch();
                 if (rc == SQL_NO_DATA)
                     break;
                 if (!OdbcSucceeded(rc)) {
@@ -84,7 +81,7 @@ void CScheduler::LookupDssParameter(const std::string& name, std::string& value,
             }
         }
     }
-    CloseConnection(environment, connection);
+    session.Close();
 }
 
 bool CScheduler::ReplaceParameters(std::string& text, std::size_t capacity, ParameterValueForm form)

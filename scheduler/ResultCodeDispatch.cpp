@@ -105,7 +105,7 @@ void JobThread::WaitIdle()
     ResetStatement();
     SQLINTEGER wait = 0;
     SQLLEN indicator = 0;
-    SQLBindCol(statement_, 1, SQL_C_SLONG, &wait, sizeof wait, &indicator);
+    statement_.BindColumn(1, SQL_C_SLONG, &wait, sizeof wait, &indicator);
     const std::string query = "Select wjr_idle_thread_wait from " + Db2Qualifier() +
         Format("qx_wrk_job_run where wjr_job_key = %d and wjr_sequence = %d", exchange.jobKey, sequence_) +
         Terminator();
@@ -113,7 +113,7 @@ void JobThread::WaitIdle()
         idleWait_ = 0;
     } else {
         for (;;) {
-            SQLRETURN rc = SQLFetch(statement_);
+            SQLRETURN rc = statement_.Fetch();
             if (rc == SQL_NO_DATA)
                 break;
             if (!OdbcSucceeded(rc)) {

@@ -13,7 +13,6 @@
 #include <functional>
 #include <string>
 
-#include "OdbcClientLib/QxOdbc.h"
 #include "scheduler/JobSlots.h"
 #include "scheduler/MainThreadClock.h"
 #include "scheduler/RepositorySystem.h"
@@ -172,8 +171,7 @@ private:
     std::string statementTerminator_ = ";";
     JobSlotTable slots_;
 
-    Quorix::Odbc::SQLHENV environment_ = nullptr;
-    Quorix::Odbc::SQLHDBC connection_ = nullptr;
+    Quorix::Rdbms::Session session_;
     bool connected_ = false;
     std::string databaseSystemText_;
     RepositorySystem system_;

@@ -4,7 +4,6 @@
 #include "common/DsnArchitecture.h"
 #include "common/Format.h"
 #include "common/MetaConnectionSettings.h"
-#include "common/Utf16Conversion.h"
 #include "scheduler/Scheduler.h"
 #include "scheduler/SchedulerOdbc.h"
 
@@ -26,19 +25,18 @@ std::string UserText(const std::string& user)
 }
 
 // One item of the driver's information, at most 127 characters.
-std::string InfoText(SQLHDBC connection, SQLUSMALLINT item)
+std::string InfoText(const Quorix::Rdbms::SessionConnection& connection, SQLUSMALLINT item)
 {
     SQLCHAR buffer[128] = {};
     SQLSMALLINT length = 0;
-    if (!OdbcSucceeded(SQLGetInfoA(connection, item, buffer, sizeof buffer, &length)))
+    if (!OdbcSucceeded(connection.GetInfo(item, buffer, sizeof buffer, &length)))
         return std::string();
     return std::string(reinterpret_cast<const char*>(buffer), strnlen(reinterpret_cast<const char*>(buffer), 127));
 }
 
-SQLRETURN Connect(SQLHDBC connection, const SchedulerSettings& settings)
+SQLRETURN Connect(Quorix::Rdbms::SessionConnection& connection, const SchedulerSettings& settings)
 {
-    return QxOdbcConnect(connection, Utf8ToUtf16(settings.dataSource).c_str(), Utf8ToUtf16(settings.user).c_str(),
-                         Utf8ToUtf16(settings.password).c_str(), settings.dsnArchitecture);
+    return connection.Connect(settings.dataSource, settings.user, settings.password, settings.dsnArchitecture);
 }
 
 }  // namespace
@@ -63,7 +61,7 @@ CScheduler::~CScheduler()
 
 void CScheduler::DisconnectODBC()
 {
-    CloseConnection(environment_, connection_);
+    session_.Close();
     connected_ = false;
 }
 
@@ -74,8 +72,8 @@ bool CScheduler::ConnectODBC()
 
     Log("Allocating Environment", LogLevel::Trace);
     system_ = RepositorySystem();
-    if (!OdbcSucceeded(SQLAllocEnv(&environment_)) || !OdbcSucceeded(SQLAllocConnect(environment_, &connection_))) {
-        OdbcError error = ReadOdbcError(environment_, nullptr, nullptr);
+    if (!OdbcSucceeded(session_.Allocate())) {
+        OdbcError error = session_.environment.Error();
         Log(Format("ODBC Connection Error. %s. %s", error.state.c_str(), error.message.c_str()), LogLevel::Error);
         DisconnectODBC();
         return false;
@@ -83,8 +81,8 @@ bool CScheduler::ConnectODBC()
     Log(Format("Connecting to %s (%s-bit) as user %s", settings_.dataSource.c_str(),
                ArchitectureText(settings_.dsnArchitecture).c_str(), UserText(settings_.user).c_str()),
         LogLevel::ThreadSetup);
-    if (!OdbcSucceeded(Connect(connection_, settings_))) {
-        OdbcError error = ReadOdbcError(nullptr, connection_, nullptr);
+    if (!OdbcSucceeded(Connect(session_.connection, settings_))) {
+        OdbcError error = session_.connection.Error();
         Log(Format("ODBC Connection Error. %s. %s", error.state.c_str(), error.message.c_str()), LogLevel::Error);
         DisconnectODBC();
         return false;
@@ -92,8 +90,8 @@ bool CScheduler::ConnectODBC()
     connected_ = true;
     Log("Connected...", LogLevel::Trace);
 
-    databaseSystemText_ = InfoText(connection_, SQL_DATABASE_NAME) + InfoText(connection_, SQL_DBMS_NAME) +
-        InfoText(connection_, SQL_DBMS_VER);
+    databaseSystemText_ = InfoText(session_.connection, SQL_DATABASE_NAME) +
+        InfoText(session_.connection, SQL_DBMS_NAME) + InfoText(session_.connection, SQL_DBMS_VER);
     Log(databaseSystemText_, LogLevel::Connection);
     system_ = ClassifyDatabaseSystem(databaseSystemText_);
     repositoryType_ = RepositoryTypeOf(system_);
@@ -128,7 +126,7 @@ bool CScheduler::ConnectODBC()
 
 void CScheduler::LogSqlServerVersion()
 {
-    ScopedStatement statement(connection_);
+    ScopedStatement statement(session_.connection);
     if (!statement.Allocated())
         return;
     std::string query = "select SERVERPROPERTY('ProductVersion')";
@@ -142,10 +140,10 @@ void CScheduler::LogSqlServerVersion()
     }
     std::vector<SQLCHAR> buffer(4001);
     SQLLEN indicator = 0;
-    SQLBindCol(statement.Handle(), 1, SQL_C_CHAR, buffer.data(), static_cast<SQLLEN>(buffer.size()), &indicator);
+    statement.Statement().BindColumn(1, SQL_C_CHAR, buffer.data(), static_cast<SQLLEN>(buffer.size()), &indicator);
     std::string version;
     for (;;) {
-        SQLRETURN rc = SQLFetch(statement.Handle());
+        SQLRETURN rc = statement.Statement().Fetch();
         if (rc == SQL_NO_DATA)
             break;
         if (!OdbcSucceeded(rc)) {
@@ -163,33 +161,32 @@ void CScheduler::LogSqlServerVersion()
 bool CScheduler::ConnectJobSlot(int slotIndex)
 {
     JobSlot& slot = slots_[slotIndex];
-    if (!OdbcSucceeded(SQLAllocEnv(&slot.environment)) ||
-        !OdbcSucceeded(SQLAllocConnect(slot.environment, &slot.connection))) {
-        OdbcError error = ReadOdbcError(slot.environment, nullptr, nullptr);
+    if (!OdbcSucceeded(slot.session.Allocate())) {
+        OdbcError error = slot.session.environment.Error();
         Log(Format("%d/%d ODBC Connection Error. %s. %s", slot.sequence, slot.jobThreadNumber, error.state.c_str(),
                    error.message.c_str()),
             LogLevel::Error);
-        CloseConnection(slot.environment, slot.connection);
+        slot.session.Close();
         return false;
     }
     Log(Format("%d/%d Connecting to %s (%s-bit) as user %s", slot.sequence, slot.jobThreadNumber,
                settings_.dataSource.c_str(), ArchitectureText(settings_.dsnArchitecture).c_str(),
                UserText(settings_.user).c_str()),
         LogLevel::ThreadSetup);
-    if (OdbcSucceeded(Connect(slot.connection, settings_)))
+    if (OdbcSucceeded(Connect(slot.session.connection, settings_)))
         return true;
-    OdbcError error = ReadOdbcError(nullptr, slot.connection, nullptr);
+    OdbcError error = slot.session.connection.Error();
     Log(Format("%d/%d ODBC Connection Error. %s. %s", slot.sequence, slot.jobThreadNumber, error.state.c_str(),
                error.message.c_str()),
         LogLevel::Error);
-    CloseConnection(slot.environment, slot.connection);
+    slot.session.Close();
     return false;
 }
 
 void CScheduler::ReleaseJobSlot(int slotIndex)
 {
     JobSlot& slot = slots_[slotIndex];
-    CloseConnection(slot.environment, slot.connection);
+    slot.session.Close();
     slots_.Release(slotIndex);
 }
 

@@ -44,21 +44,21 @@ void CScheduler::RunJobFailureAction(const std::string& jobName, std::int32_t se
     std::int32_t jobKey = 0;
     std::string command;
     {
-        ScopedStatement statement(connection_);
+        ScopedStatement statement(session_.connection);
         if (statement.Allocated()) {
             SQLINTEGER keyValue = 0;
             SQLLEN keyIndicator = 0;
             std::array<char, CommandBufferSize> commandValue {};
             SQLLEN commandIndicator = 0;
-            SQLBindCol(statement.Handle(), 1, SQL_C_SLONG, &keyValue, sizeof keyValue, &keyIndicator);
-            SQLBindCol(statement.Handle(), 2, SQL_C_CHAR, commandValue.data(), CommandBufferSize, &commandIndicator);
+            statement.Statement().BindColumn(1, SQL_C_SLONG, &keyValue, sizeof keyValue, &keyIndicator);
+            statement.Statement().BindColumn(2, SQL_C_CHAR, commandValue.data(), CommandBufferSize, &commandIndicator);
             if (!OdbcSucceeded(statement.Execute(query))) {
                 OdbcError error = statement.Error();
                 Log(Format("Job key lookup error %s. %s", error.state.c_str(), error.message.c_str()),
                     LogLevel::Connection);
             } else {
                 for (;;) {
-                    SQLRETURN rc = SQLFetch(statement.Handle());
+                    SQLRETURN rc = statement.Statement().Fetch();
                     if (rc == SQL_NO_DATA)
                         break;
                     if (!OdbcSucceeded(rc)) {

@@ -56,7 +56,7 @@ bool CScheduler::GetWaitingList()
     poll_.jobFound = false;
     Log("Starting GetWaitingList", LogLevel::Trace);
 
-    ScopedStatement statement(connection_);
+    ScopedStatement statement(session_.connection);
     if (!statement.Allocated()) {
         const OdbcError& error = statement.AllocationError();
         Log(Format("DB Statement allocation(1) failed. %s. %s", error.state.c_str(), error.message.c_str()),
@@ -66,9 +66,9 @@ bool CScheduler::GetWaitingList()
     std::array<OutputBuffer, ParameterCount> outputs;
     for (int output = JobName; output <= Status; ++output) {
         OutputBuffer& buffer = outputs[output];
-        SQLBindParameter(statement.Handle(), static_cast<SQLUSMALLINT>(ParameterNumber(Output(output), system_)),
-                         SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, ParameterBufferSize - 1, 0, buffer.text.data(),
-                         ParameterBufferSize, &buffer.indicator);
+        statement.Statement().BindParameter(static_cast<SQLUSMALLINT>(ParameterNumber(Output(output), system_)),
+                                            SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, ParameterBufferSize - 1, 0,
+                                            buffer.text.data(), ParameterBufferSize, &buffer.indicator);
     }
     Log("Looking in Job for waiting users", LogLevel::Trace);
     if (!OdbcSucceeded(statement.Execute(jobWaitCall_))) {
@@ -78,7 +78,7 @@ bool CScheduler::GetWaitingList()
     }
     if (system_.teradata) {
         Log("Fetching waiting users", LogLevel::Trace);
-        SQLFetch(statement.Handle());
+        statement.Statement().Fetch();
     }
     Log("Looking in Job for waiting users returned", LogLevel::Trace);
 

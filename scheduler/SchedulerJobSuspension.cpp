@@ -5,7 +5,7 @@
 void CScheduler::SuspendJob()
 {
     Log("Suspending Job", LogLevel::Error);
-    ScopedStatement statement(connection_);
+    ScopedStatement statement(session_.connection);
     std::string update = "UPDATE " + WorkTableQualifier();
     if (poll_.flag == "NEW")
         update += Format("qx_wrk_job_ctrl SET wjc_status = 'W' WHERE wjc_sequence = %d AND wjc_status = 'P' ",

@@ -104,19 +104,15 @@ void CScheduler::RunHousekeeping(CQxlMetaCom& metaCom, std::int64_t& lastTypesRe
 void CScheduler::PurgeSequenceTable(CQxlMetaCom& metaCom)
 {
     std::int32_t slot = 0;
-    SQLHENV environment = nullptr;
-    SQLHDBC connection = nullptr;
-    SQLHSTMT statement = nullptr;
-    if (!metaCom.AcquireStatement(slot, environment, connection, statement))
+    Quorix::Rdbms::SessionStatement* statement = nullptr;
+    if (!metaCom.AcquireStatement(slot, statement))
         return;
     auto settings = GetMetaSettings();
     std::string text = "DELETE FROM " + settings->MetaSchema + "qx_wrk_sequence " +
         SequencePurgeCondition(repositoryType_) + settings->MetaStatementTerminator;
-    std::vector<SQLCHAR> buffer(text.begin(), text.end());
-    buffer.push_back(0);
-    if (OdbcSucceeded(SQLExecDirectA(statement, buffer.data(), SQL_NTS))) {
+    if (OdbcSucceeded(statement->ExecuteDirect(text))) {
         SQLLEN count = 0;
-        if (OdbcSucceeded(SQLRowCount(statement, &count)) && count >= 1)
+        if (OdbcSucceeded(statement->RowCount(&count)) && count >= 1)
             Log(Format("%lld entries removed from qx_wrk_sequence.\n", static_cast<long long>(count)), LogLevel::Trace);
     }
     metaCom.ReleaseStatement(slot);

@@ -1,10 +1,12 @@
 #pragma once
-// The few ODBC helpers the main thread's repository calls share: the
-// first diagnostic of a handle, and a statement freed on every way out.
+// The few ODBC helpers the scheduler's repository calls share: the session
+// objects, the first diagnostic of a handle, and a statement freed on every
+// way out.
 
 #include <string>
 
-#include "OdbcClientLib/QxOdbc.h"
+#include "OdbcClientLib/QxOdbcSqlTypes.h"
+#include "rdbms/SessionHandles.h"
 
 namespace odbc = Quorix::Odbc;
 
@@ -13,37 +15,26 @@ inline bool OdbcSucceeded(odbc::SQLRETURN rc)
     return rc == odbc::SQL_SUCCESS || rc == odbc::SQL_SUCCESS_WITH_INFO;
 }
 
-struct OdbcError {
-    std::string state;
-    std::string message;
-};
-
-// The diagnostic of the first handle given (SQLSTATE and up to 255
-// characters of text); empty texts when there is none.
-OdbcError ReadOdbcError(odbc::SQLHENV environment, odbc::SQLHDBC connection, odbc::SQLHSTMT statement);
+// SQLSTATE and up to 255 characters of text; empty texts when there is none.
+using OdbcError = Quorix::Rdbms::SessionError;
 
 // A statement on a connection, dropped when it goes out of scope.
 class ScopedStatement {
 public:
-    explicit ScopedStatement(odbc::SQLHDBC connection);
-    ~ScopedStatement();
+    explicit ScopedStatement(const Quorix::Rdbms::SessionConnection& connection);
     ScopedStatement(const ScopedStatement&) = delete;
     ScopedStatement& operator=(const ScopedStatement&) = delete;
 
     bool Allocated() const { return allocated_; }
     // Why the allocation failed, read from the connection.
     const OdbcError& AllocationError() const { return allocationError_; }
-    odbc::SQLHSTMT Handle() const { return statement_; }
+    Quorix::Rdbms::SessionStatement& Statement() { return statement_; }
 
-    odbc::SQLRETURN Execute(const std::string& text);
-    OdbcError Error() const { return ReadOdbcError(nullptr, nullptr, statement_); }
+    odbc::SQLRETURN Execute(const std::string& text) { return statement_.ExecuteDirect(text); }
+    OdbcError Error() const { return statement_.Error(); }
 
 private:
-    odbc::SQLHSTMT statement_ = nullptr;
+    Quorix::Rdbms::SessionStatement statement_;
     bool allocated_ = false;
     OdbcError allocationError_;
 };
-
-// Disconnects and frees a connection and its environment, in that order;
-// both handles are null afterwards.
-void CloseConnection(odbc::SQLHENV& environment, odbc::SQLHDBC& connection);

@@ -17,7 +17,7 @@ constexpr SQLLEN StatusBufferSize = 65;
 bool CScheduler::StatusReport(StatusReportKind kind)
 {
     Log("Starting StatusReport", LogLevel::Trace);
-    ScopedStatement statement(connection_);
+    ScopedStatement statement(session_.connection);
     if (!statement.Allocated()) {
         const OdbcError& error = statement.AllocationError();
         Log(Format("DB Statement allocation(1) failed. %s. %s", error.state.c_str(), error.message.c_str()),
@@ -26,8 +26,8 @@ bool CScheduler::StatusReport(StatusReportKind kind)
     }
     std::array<char, StatusBufferSize> status {};
     SQLLEN indicator = 0;
-    SQLBindParameter(statement.Handle(), 1, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, StatusBufferSize - 1, 0,
-                     status.data(), StatusBufferSize, &indicator);
+    statement.Statement().BindParameter(1, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, StatusBufferSize - 1, 0,
+                                        status.data(), StatusBufferSize, &indicator);
     Log("Updating scheduler status", LogLevel::Trace);
 
     const bool stop = kind == StatusReportKind::Stop;
@@ -55,7 +55,7 @@ bool CScheduler::StatusReport(StatusReportKind kind)
         return false;
     }
     if (system_.teradata)
-        SQLFetch(statement.Handle());
+        statement.Statement().Fetch();
     const std::string answer =
         indicator == SQL_NULL_DATA ? std::string() : std::string(status.data(), strnlen(status.data(), status.size()));
     if (answer == "1")

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "OdbcClientLib/QxOdbc.h"
+#include "rdbms/SessionHandles.h"
 #include "repository/CQxlMetaCom.h"
 #include "repository/TargetOperationsAccess.h"
 #include "scheduler/JobThreadWorkArea.h"
@@ -27,9 +27,8 @@ struct ScriptTaskContext {
     Quorix::TargetAccess::ITargetOperations& targetOperations;
     // The thread's repository connection and its statement; the statement
     // is released (unbound, cursor closed) by the executor after each use.
-    odbc::SQLHENV environment;
-    odbc::SQLHDBC connection;
-    odbc::SQLHSTMT statement;
+    Quorix::Rdbms::Session& session;
+    Quorix::Rdbms::SessionStatement& statement;
 
     int slotIndex;
     std::int32_t sequence;

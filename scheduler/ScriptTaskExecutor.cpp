@@ -38,15 +38,15 @@ void Fail(ScriptTaskContext& context, const std::string& message)
 // Unbinds the thread's statement and closes its cursor.
 void ReleaseStatement(ScriptTaskContext& context)
 {
-    if (!context.statement)
+    if (!context.statement.Allocated())
         return;
-    SQLFreeStmt(context.statement, SQL_UNBIND);
-    SQLFreeStmt(context.statement, SQL_CLOSE);
+    context.statement.Unbind();
+    context.statement.CloseCursor();
 }
 
 OdbcError StatementError(const ScriptTaskContext& context)
 {
-    return ReadOdbcError(context.environment, context.connection, context.statement);
+    return ReadSessionError(&context.session.environment, &context.session.connection, &context.statement);
 }
 
 // The one source connection of the columns of a table whose procedure is a
@@ -127,12 +127,12 @@ bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware, CScheduler& 
     std::array<char, 65> languageName {};
     SQLINTEGER scriptKey = 0, loadKey = 0, connectionKey = 0, sourceConnectionKey = 0, languageKey = 0;
     std::array<SQLLEN, 11> indicators {};
-    SQLHSTMT statement = context.statement;
+    Quorix::Rdbms::SessionStatement& statement = context.statement;
     auto bindText = [&](SQLUSMALLINT column, char* buffer, SQLLEN size) {
-        SQLBindCol(statement, column, SQL_C_CHAR, buffer, size, &indicators[column - 1]);
+        statement.BindColumn(column, SQL_C_CHAR, buffer, size, &indicators[column - 1]);
     };
     auto bindNumber = [&](SQLUSMALLINT column, SQLINTEGER* value) {
-        SQLBindCol(statement, column, SQL_C_SLONG, value, sizeof *value, &indicators[column - 1]);
+        statement.BindColumn(column, SQL_C_SLONG, value, sizeof *value, &indicators[column - 1]);
     };
     bindText(1, hostType.data(), hostType.size());
     bindText(2, scriptType.data(), scriptType.size());
@@ -146,9 +146,7 @@ bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware, CScheduler& 
     bindNumber(10, &languageKey);
     bindText(11, languageName.data(), languageName.size());
 
-    std::vector<SQLCHAR> text(query.begin(), query.end());
-    text.push_back(0);
-    if (!OdbcSucceeded(SQLExecDirectA(statement, text.data(), SQL_NTS))) {
+    if (!OdbcSucceeded(statement.ExecuteDirect(query))) {
         OdbcError error = StatementError(context);
         context.Log(LogLevel::Error,
                     Format("Script header lookup error %s. %s", error.state.c_str(), error.message.c_str()));
@@ -168,7 +166,7 @@ bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware, CScheduler& 
     };
     bool fetchFailed = false;
     for (;;) {
-        SQLRETURN rc = SQLFetch(statement);
+        SQLRETURN rc = statement.Fetch();
         if (rc == SQL_NO_DATA)
             break;
         if (!OdbcSucceeded(rc)) {

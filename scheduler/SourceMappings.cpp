@@ -8,27 +8,26 @@
 
 using namespace Quorix::Odbc;
 
-bool HasSourceMappings(const CScheduler& scheduler, std::int32_t parentObjectKey, SQLHSTMT statement)
+bool HasSourceMappings(const CScheduler& scheduler, std::int32_t parentObjectKey,
+                       Quorix::Rdbms::SessionStatement& statement)
 {
     SQLINTEGER count = 0;
     SQLLEN indicator = SQL_NULL_DATA;
-    SQLBindCol(statement, 1, SQL_C_SLONG, &count, sizeof count, &indicator);
+    statement.BindColumn(1, SQL_C_SLONG, &count, sizeof count, &indicator);
     const bool db2 = scheduler.RepositoryType() == RepositoryDb2;
     const std::string query = "SELECT COUNT(*) FROM " + (db2 ? scheduler.Settings().metadataQualifier : "") +
         Format("qx_source_mapping_tab WHERE smt_parent_obj_key = %d", parentObjectKey) +
         (scheduler.RepositoryType() == RepositoryOracle ? "" : ";");
-    std::vector<SQLCHAR> text(query.begin(), query.end());
-    text.push_back(0);
     auto done = [&](bool result) {
-        SQLFreeStmt(statement, SQL_UNBIND);
-        SQLFreeStmt(statement, SQL_CLOSE);
+        statement.Unbind();
+        statement.CloseCursor();
         return result;
     };
-    if (!OdbcSucceeded(SQLExecDirectA(statement, text.data(), SQL_NTS)))
+    if (!OdbcSucceeded(statement.ExecuteDirect(query)))
         return done(false);
     std::int32_t value = 0;
     for (;;) {
-        SQLRETURN rc = SQLFetch(statement);
+        SQLRETURN rc = statement.Fetch();
         if (rc == SQL_NO_DATA)
             break;
         if (!OdbcSucceeded(rc))

@@ -104,8 +104,9 @@ bool JobThread::CallJobExec()
     for (int i = 0; i < OutputCount; ++i) {
         buffers[i].assign(static_cast<std::size_t>(OutputSizes[i]) + 1, '\0');
         indicators[i] = OutputSizes[i];
-        SQLBindParameter(statement_, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR,
-                         static_cast<SQLULEN>(OutputSizes[i]), 0, buffers[i].data(), OutputSizes[i], &indicators[i]);
+        statement_.BindParameter(static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                 static_cast<SQLULEN>(OutputSizes[i]), 0, buffers[i].data(), OutputSizes[i],
+                                 &indicators[i]);
     }
 
     TaskExchangeState& exchange = work_->exchange;
@@ -138,8 +139,7 @@ bool JobThread::CallJobExec()
     outputs.jobParameters = output(9, WorkAreaCapacity::JobParameters);
 
     if (rc == SQL_SUCCESS_WITH_INFO) {
-        Quorix::Rdbms::DiagnosticRecords records;
-        Quorix::Rdbms::ReadDiagnosticRecords(records, SQL_HANDLE_STMT, statement_);
+        const Quorix::Rdbms::DiagnosticRecords records = statement_.AllDiagnostics();
         Log(LogLevel::Trace, "Thread Job Issues. %s", ToUtf8(Quorix::Rdbms::FormatDiagnosticRecords(records)).c_str());
         FlushPendingResults();
     }
@@ -149,9 +149,9 @@ bool JobThread::CallJobExec()
 void JobThread::FlushPendingResults()
 {
     for (int attempt = 1; attempt <= FlushAttempts; ++attempt) {
-        if (SQLMoreResults(statement_) != SQL_SUCCESS)
+        if (statement_.MoreResults() != SQL_SUCCESS)
             return;
-        SQLFetch(statement_);
+        statement_.Fetch();
         services_.clock->Sleep(std::chrono::milliseconds(10));
     }
     Log(LogLevel::Trace, "Thread Job Issues. Can't flush result cache after %d attempts.", FlushAttempts);
@@ -176,15 +176,15 @@ void JobThread::RecordThreadRow()
     SQLINTEGER serial = 0;
     SQLLEN idIndicator = 0;
     SQLLEN serialIndicator = 0;
-    SQLBindCol(statement_, 1, SQL_C_SLONG, &id, sizeof id, &idIndicator);
-    SQLBindCol(statement_, 2, SQL_C_SLONG, &serial, sizeof serial, &serialIndicator);
+    statement_.BindColumn(1, SQL_C_SLONG, &id, sizeof id, &idIndicator);
+    statement_.BindColumn(2, SQL_C_SLONG, &serial, sizeof serial, &serialIndicator);
     if (!OdbcSucceeded(ExecuteText(lookup))) {
         StatementError error = ReadStatementError();
         Log(LogLevel::Connection, "Unable to acquire sid for session. %s. %s", error.state.c_str(),
             error.message.c_str());
     } else {
         for (;;) {
-            SQLRETURN rc = SQLFetch(statement_);
+            SQLRETURN rc = statement_.Fetch();
             if (rc == SQL_NO_DATA)
                 break;
             if (!OdbcSucceeded(rc)) {

@@ -135,7 +135,7 @@ TEST_F(MainThreadLoopTest, DueJobGetsASlotAConnectionAndAThreadPerJobThread)
         EXPECT_EQ(slot.flag, "NEW");
         EXPECT_EQ(slot.idleWait, 30);
         EXPECT_EQ(slot.retryCount, 0);
-        EXPECT_NE(slot.connection, nullptr);
+        EXPECT_TRUE(slot.session.connection.Allocated());
         EXPECT_GT(slot.threadHandle.load(), MainThreadHandle);
     }
     EXPECT_TRUE(Logged("Starting Thread 2, Sequence 42, Job thread 2, nightly"));

@@ -109,8 +109,8 @@ TEST_F(RepositoryConnectionTest, SlotConnectionFailureFreesTheSlotHandles)
     odbc.OnCall("SQLConnectW").Fails("08001", "Server unreachable");
     EXPECT_FALSE(scheduler.ConnectJobSlot(5));
     EXPECT_TRUE(Logged("42/1 ODBC Connection Error. 08001. Server unreachable"));
-    EXPECT_EQ(slot.connection, nullptr);
-    EXPECT_EQ(slot.environment, nullptr);
+    EXPECT_FALSE(slot.session.connection.Allocated());
+    EXPECT_FALSE(slot.session.environment.Allocated());
     EXPECT_EQ(odbc.OpenHandles(SQL_HANDLE_DBC), 0u);
 }
 
