@@ -22,11 +22,10 @@
 #include "rdbms/SessionHandles.h"
 #include "repository/CQxlMetaCom.h"
 #include "scheduler/JobThreadClock.h"
-#include "scheduler/JobThreadWorkArea.h"
-#include "scheduler/TaskExecutorTable.h"
+#include "tasks/JobThreadWorkArea.h"
+#include "tasks/TaskExecutorTable.h"
 
 class CScheduler;
-struct ScriptTaskContext;
 namespace Quorix::TargetAccess {
 class TargetOperations;
 }
@@ -75,9 +74,6 @@ public:
     // A log line that begins with "sequence/job-thread ".
     void Log(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
-    // Result code 2 (HostScriptDispatch.cpp).
-    void RunHostScriptTask();
-
     // Writes a task's failure as an audit row and logs it; when the row
     // cannot be written the message becomes the failure line of the writer.
     void WriteTaskAuditMessage(std::string& message);
@@ -92,8 +88,8 @@ private:
         std::int32_t objectKey = 0;
     };
 
-    // HostScriptDispatch.cpp
-    ScriptTaskContext MakeScriptTaskContext();
+    // ResultCodeDispatch.cpp: what an executor sees of this thread.
+    TaskContext MakeTaskContext();
 
     // JobThread.cpp
     void SetUp();
@@ -162,6 +158,7 @@ private:
     std::unique_ptr<CQxlMetaCom> metaCom_;
     std::unique_ptr<Quorix::TargetAccess::TargetOperations> targetOperations_;
     std::unique_ptr<structQxlObject> object_;
+    TaskSettings taskSettings_;
 
     Quorix::Rdbms::Session session_;
     Quorix::Rdbms::SessionStatement statement_;

@@ -6,11 +6,7 @@
 #include <cstdint>
 #include <string>
 
-// Repository types as every SQL builder knows them.
-inline constexpr std::int32_t RepositorySqlServer = 2;
-inline constexpr std::int32_t RepositoryDb2 = 3;
-inline constexpr std::int32_t RepositoryTeradata = 4;
-inline constexpr std::int32_t RepositoryOracle = 5;
+#include "common/RepositoryTypes.h"
 
 struct RepositorySystem {
     bool oracle = false;

@@ -9,6 +9,7 @@
 #include "scheduler/JobThread.h"
 #include "scheduler/Scheduler.h"
 #include "scheduler/SchedulerOdbc.h"
+#include "target/TargetOperations.h"
 
 using namespace Quorix::Odbc;
 
@@ -58,11 +59,47 @@ void JobThread::RunCommonPreamble(bool readsObjectKey, const char* flag)
     exchange.status = 1;
 }
 
+TaskContext JobThread::MakeTaskContext()
+{
+    const SchedulerSettings& settings = scheduler_.Settings();
+    taskSettings_ = TaskSettings {
+        .repositoryType = scheduler_.RepositoryType(),
+        .metadataQualifier = settings.metadataQualifier,
+        .user = settings.user,
+        .password = settings.password,
+        .workDirectory = settings.workDirectory,
+    };
+    return TaskContext {
+        .outputs = work_->outputs,
+        .exchange = work_->exchange,
+        .taskFlags = work_->taskFlags,
+        .object = *object_,
+        .objectKeyField = objectKey_,
+        .metaCom = *metaCom_,
+        .targetOperations = *targetOperations_,
+        .session = session_,
+        .statement = statement_,
+        .settings = taskSettings_,
+        .slotIndex = slotIndex_,
+        .sequence = sequence_,
+        .jobThread = jobThread_,
+        .writeLog = [this](int level, const std::string& text) { Log(level, "%s", text.c_str()); },
+        .writePlainLog = [this](int level, const std::string& text) { scheduler_.Log(text, level); },
+        .openFileWaitingForLock =
+            [this](std::FILE*& file, const std::string& path, const char* mode, std::int32_t taskKey, int maxSeconds,
+                   bool closeAfterOpening) {
+                return scheduler_.OpenFileWaitingForLock(file, path, mode, taskKey, slotIndex_, maxSeconds,
+                                                         closeAfterOpening);
+            },
+    };
+}
+
 void JobThread::RunTask(const TaskKind& kind)
 {
     RunCommonPreamble(kind.readsObjectKey, "REJOIN");
     if (const TaskExecutor* executor = services_.executors ? services_.executors->Find(kind.code) : nullptr) {
-        (*executor)(*this, kind.code);
+        TaskContext context = MakeTaskContext();
+        (*executor)(context, kind.code);
         return;
     }
     TaskExchangeState& exchange = work_->exchange;

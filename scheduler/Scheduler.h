@@ -94,15 +94,10 @@ public:
     void SuspendJob();
     void RunJobFailureAction(const std::string& jobName, std::int32_t sequence);
 
-    // --- Task executors (ScriptTaskExecutor.cpp, GeneratedHostScript.cpp)
+    // --- Task executors (tasks/; SchedulerExecutors.cpp)
 
-    // Runs a task whose work is a script or a file and leaves its status
-    // and message in the context. True when the task went through to the
-    // end of its branch, false when it stopped early.
+    // The script executor (tasks/hostscript/ScriptTaskExecutor.h).
     bool ExecuteScriptTask(ScriptTaskContext& context, bool targetAware);
-    // Writes the task's script, runs it and reads its result files; false
-    // when the task stopped before its outcome could be read.
-    bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool withObjectRecord);
 
     // --- Repository parameters (ParameterSubstitution.cpp)
 

@@ -8,20 +8,10 @@
 #include <mutex>
 #include <string>
 
+#include "common/LogLevel.h"
 #include "scheduler/EventLog.h"
 #include "scheduler/RunState.h"
 #include "scheduler/SchedulerSettings.h"
-
-// Log levels in use: a smaller number is more important.
-namespace LogLevel {
-inline constexpr int Fatal = 1;
-inline constexpr int Error = 2;
-inline constexpr int Connection = 3;
-inline constexpr int ThreadSetup = 4;
-inline constexpr int ThreadStartEnd = 5;
-inline constexpr int TableDrop = 8;
-inline constexpr int Trace = 9;
-}  // namespace LogLevel
 
 class SchedulerLog {
 public:

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "scheduler/JobThreadWorkArea.h"
+#include "tasks/JobThreadWorkArea.h"
 
 // The exchange message as it goes into a call: cut to 255 bytes (never
 // inside a UTF-8 sequence), then its quotes doubled, so that a cut never

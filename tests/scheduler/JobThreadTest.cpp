@@ -186,7 +186,7 @@ TEST_F(JobThreadTest, CallAndThreadRowTextsOfEveryDialect)
          nullptr,
          nullptr},
     };
-    executors.Set(2, [](JobThread& thread, std::int32_t) { thread.Exchange().message = "done"; });
+    executors.Set(2, [](TaskContext& context, std::int32_t) { context.exchange.message = "done"; });
     for (const Dialect& d : dialects) {
         SCOPED_TRACE(d.system);
         odbc.Reset();
@@ -223,7 +223,7 @@ TEST_F(JobThreadTest, ValuesAreQuotedAndEchoesComeBackUnchanged)
 {
     Connect();
     ScriptTask(false);
-    executors.Set(2, [](JobThread& thread, std::int32_t) { thread.Exchange().message = "it's done"; });
+    executors.Set(2, [](TaskContext& context, std::int32_t) { context.exchange.message = "it's done"; });
     // The second task's lookup fails: the next call repeats the message.
     odbc.On("wtr_action_type, wjr_name").Rows({{7, 42, 44, 3, "nightly", 5}}).Times(1);
     odbc.On("wtr_action_type, wjr_name").Rows({}).Times(1);
@@ -246,9 +246,9 @@ TEST_F(JobThreadTest, EveryTaskCodeReachesItsExecutor)
     const std::vector<int> taskCodes {2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 16, 17, 18, 21, 22, 90, 91};
     std::vector<int> reached;
     for (int code : taskCodes)
-        executors.Set(code, [&reached](JobThread& thread, std::int32_t code) {
+        executors.Set(code, [&reached](TaskContext& context, std::int32_t code) {
             reached.push_back(code);
-            thread.Exchange().message = "ran " + std::to_string(code);
+            context.exchange.message = "ran " + std::to_string(code);
         });
     Connect();
     ScriptTask();
@@ -447,7 +447,7 @@ TEST_F(JobThreadTest, UnexpectedCodeFailsTheTaskAndAbortsTheJob)
 {
     Connect();
     ScriptTask();
-    executors.Set(2, [](JobThread&, std::int32_t) {});
+    executors.Set(2, [](TaskContext&, std::int32_t) {});
     odbc.On("Select count(*)").Rows({{0}});
     Answers({Answer("2", "11", "load_a", "44"), Answer("20", "0", "", "0", "on failure")});
     FillSlot();
@@ -484,7 +484,7 @@ protected:
     void FailNextCall(int refusedConnects)
     {
         ScriptTask();
-        executors.Set(2, [this, refusedConnects](JobThread&, std::int32_t) {
+        executors.Set(2, [this, refusedConnects](TaskContext&, std::int32_t) {
             odbc.On("Qx_Job_Exec_411").Fails("08S01", "Communication link failure");
             if (refusedConnects > 0)
                 odbc.OnCall("SQLConnectW").Fails("08001", "server gone").Times(refusedConnects);

@@ -1,4 +1,4 @@
-#include "scheduler/ScriptHeader.h"
+#include "tasks/hostscript/ScriptHeader.h"
 
 #include "common/Format.h"
 #include "common/MetaSqlPlaceholders.h"

@@ -9,12 +9,12 @@
 #include <map>
 #include <utility>
 
-class JobThread;
+#include "tasks/TaskContext.h"
 
 // Runs the task the thread was handed (the common preamble has run) and
 // leaves its outcome in the thread's exchange: status and message, and a
 // flag text of its own where it answers with another.
-using TaskExecutor = std::function<void(JobThread& thread, std::int32_t resultCode)>;
+using TaskExecutor = std::function<void(TaskContext& context, std::int32_t resultCode)>;
 
 struct TaskKind {
     std::int32_t code;

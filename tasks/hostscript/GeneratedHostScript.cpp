@@ -11,19 +11,18 @@
 #include "DaoLib/Scripts/ScriptLanguageTable.h"
 #include "DaoLib/SingleConnectionDaoFactory.h"
 #include "common/Format.h"
+#include "common/LogLevel.h"
 #include "common/ResultFiles.h"
 #include "common/StatusCodes.h"
 #include "common/TextConversion.h"
 #include "repository/RepositoryText.h"
-#include "scheduler/FileAccess.h"
-#include "scheduler/JobWorkRecords.h"
-#include "scheduler/Scheduler.h"
-#include "scheduler/ScriptAuditFile.h"
-#include "scheduler/ScriptTaskContext.h"
 #include "tasks/CommandResult.h"
 #include "tasks/GeneratedScript.h"
+#include "tasks/JobWorkRecords.h"
 #include "tasks/ScriptEnvironment.h"
 #include "tasks/ScriptLineSource.h"
+#include "tasks/hostscript/ScriptAuditFile.h"
+#include "tasks/hostscript/ScriptTaskExecutor.h"
 
 namespace {
 
@@ -44,7 +43,7 @@ bool Stop(ScriptTaskContext& context, const std::string& logLine)
 }
 
 // The configured metadata database name (its qualifier without the dot).
-std::string MetadataDatabaseName(const SchedulerSettings& settings)
+std::string MetadataDatabaseName(const TaskSettings& settings)
 {
     const std::string& qualifier = settings.metadataQualifier;
     return qualifier.ends_with('.') ? qualifier.substr(0, qualifier.size() - 1) : qualifier;
@@ -101,7 +100,7 @@ bool ReadScriptRecords(ScriptTaskContext& context, ScriptRecords& records)
 
 }  // namespace
 
-bool CScheduler::RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool withObjectRecord)
+bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool withObjectRecord)
 {
     TaskExchangeState& exchange = context.exchange;
     const TaskScriptHeader& header = context.header;
@@ -118,7 +117,7 @@ bool CScheduler::RunGeneratedHostScript(ScriptTaskContext& context, bool targetA
         return false;
 
     // The script's variables.
-    const SchedulerSettings& settings = Settings();
+    const TaskSettings& settings = context.settings;
     ScriptEnvironment environment;
     const structQxlCredentials& scriptLogin = records.script.credentials;
     const std::string metadataDatabase = MetadataDatabaseName(settings);
@@ -189,7 +188,7 @@ bool CScheduler::RunGeneratedHostScript(ScriptTaskContext& context, bool targetA
     FILE* probe = nullptr;
     // True once nobody holds the file; otherwise the task fails naming it.
     auto released = [&](const std::string& path, const char* kind) {
-        if (OpenFileWaitingForLock(probe, path, "rt", exchange.taskKey, context.slotIndex, LockWaitSeconds, true))
+        if (context.openFileWaitingForLock(probe, path, "rt", exchange.taskKey, LockWaitSeconds, true))
             return true;
         exchange.message = CutTo(Format("%s %s locked by another process (virus scanner etc.) for longer than 10 "
                                         "minutes.",
@@ -217,7 +216,7 @@ bool CScheduler::RunGeneratedHostScript(ScriptTaskContext& context, bool targetA
 
     // The audit file: status, message and audit rows.
     std::vector<std::string> lines;
-    if (!OpenFileWaitingForLock(probe, auditFile, "rt", exchange.taskKey, context.slotIndex, LockWaitSeconds, true) ||
+    if (!context.openFileWaitingForLock(probe, auditFile, "rt", exchange.taskKey, LockWaitSeconds, true) ||
         !ReadFileLines(auditFile, lines)) {
         const int openError = errno;
         const std::string text =
@@ -260,7 +259,7 @@ bool CScheduler::RunGeneratedHostScript(ScriptTaskContext& context, bool targetA
 
     // The error file: every line an error row.
     std::vector<std::string> errorLines;
-    if (OpenFileWaitingForLock(probe, errorFile, "rt", exchange.taskKey, context.slotIndex, LockWaitSeconds, true) &&
+    if (context.openFileWaitingForLock(probe, errorFile, "rt", exchange.taskKey, LockWaitSeconds, true) &&
         ReadFileLines(errorFile, errorLines)) {
         writeErrorRows(errorLines, "QxWrkError write error.");
     } else {

@@ -1,4 +1,4 @@
-#include "tasks/ProcedureType.h"
+#include "repository/ProcedureType.h"
 
 bool IsTeradataBteqProcedureType(const std::string& type)
 {

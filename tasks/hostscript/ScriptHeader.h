@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tasks/ScriptType.h"
+#include "repository/ScriptType.h"
 
 struct TaskScriptHeader {
     std::string hostType;

@@ -1,4 +1,4 @@
-#include "tasks/ScriptType.h"
+#include "repository/ScriptType.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "scheduler/ScriptAuditFile.h"
-#include "scheduler/ScriptHeader.h"
+#include "tasks/hostscript/ScriptAuditFile.h"
+#include "tasks/hostscript/ScriptHeader.h"
 
 namespace {
 

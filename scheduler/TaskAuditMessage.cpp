@@ -1,18 +1,8 @@
-#include "scheduler/JobWorkRecords.h"
+// A task failure as an audit row, for the handlers of the job thread.
 
 #include "common/Format.h"
 #include "scheduler/JobThread.h"
 #include "scheduler/Scheduler.h"
-
-std::int32_t GetEffectiveObjectType(const structQxlObject& object)
-{
-    return object.parentType > 0 ? object.parentType : object.objectType;
-}
-
-std::int32_t GetEffectiveDatabaseType(const structQxlObject& object)
-{
-    return object.targetDbType > 0 ? object.targetDbType : object.connectionDbType;
-}
 
 void JobThread::WriteTaskAuditMessage(std::string& message)
 {

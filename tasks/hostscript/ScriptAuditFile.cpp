@@ -1,4 +1,4 @@
-#include "scheduler/ScriptAuditFile.h"
+#include "tasks/hostscript/ScriptAuditFile.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
-#include "scheduler/TaskExecutorTable.h"
+#include "tasks/TaskExecutorTable.h"
 
-#include "scheduler/JobThread.h"
+#include "tasks/hostscript/HostScriptTask.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ const TaskExecutor* TaskExecutorTable::Find(std::int32_t code) const
 const TaskExecutorTable& BuiltInTaskExecutors()
 {
     static const TaskExecutorTable executors {
-        {2, [](JobThread& thread, std::int32_t) { thread.RunHostScriptTask(); }},
+        {2, RunHostScriptTask},
     };
     return executors;
 }

@@ -8,12 +8,11 @@
 #include <set>
 
 #include "common/Format.h"
+#include "common/LogLevel.h"
 #include "repository/RepositoryText.h"
-#include "scheduler/JobWorkRecords.h"
-#include "scheduler/Scheduler.h"
-#include "scheduler/SchedulerOdbc.h"
-#include "scheduler/ScriptTaskContext.h"
-#include "scheduler/SourceMappings.h"
+#include "tasks/JobWorkRecords.h"
+#include "tasks/hostscript/ScriptTaskExecutor.h"
+#include "tasks/hostscript/SourceMappings.h"
 
 using namespace Quorix::Odbc;
 
@@ -44,7 +43,7 @@ void ReleaseStatement(ScriptTaskContext& context)
     context.statement.CloseCursor();
 }
 
-OdbcError StatementError(const ScriptTaskContext& context)
+Quorix::Rdbms::SessionError StatementError(const ScriptTaskContext& context)
 {
     return ReadSessionError(&context.session.environment, &context.session.connection, &context.statement);
 }
@@ -81,14 +80,15 @@ std::int32_t FindProcedureSourceConnection(ScriptTaskContext& context, std::stri
 
 // False when the task stops: a procedure script whose source connection
 // cannot be told and whose table has no source mappings to explain that.
-bool ResolveProcedureSourceConnection(ScriptTaskContext& context, ScriptHeaderRequest& request, CScheduler& scheduler)
+bool ResolveProcedureSourceConnection(ScriptTaskContext& context, ScriptHeaderRequest& request)
 {
     std::string problem;
     request.sourceConnectionKey = FindProcedureSourceConnection(context, problem);
     if (problem.empty())
         return true;
     const bool explained = context.object.objectType != structQxlObject::sourceMappingType &&
-        HasSourceMappings(scheduler, context.object.objectKey, context.statement);
+        HasSourceMappings(context.settings.repositoryType, context.settings.metadataQualifier, context.object.objectKey,
+                          context.statement);
     if (explained)
         return true;
     const TaskExchangeState& exchange = context.exchange;
@@ -100,12 +100,13 @@ bool ResolveProcedureSourceConnection(ScriptTaskContext& context, ScriptHeaderRe
 }
 
 // Reads the header into context.header; false when the task stops.
-bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware, CScheduler& scheduler)
+bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware)
 {
     const PerTaskFlags& flags = context.taskFlags;
     ScriptHeaderRequest request;
-    request.tablePrefix = scheduler.RepositoryType() == RepositoryDb2 ? scheduler.Settings().metadataQualifier : "";
-    request.oracle = scheduler.RepositoryType() == RepositoryOracle;
+    const TaskSettings& settings = context.settings;
+    request.tablePrefix = settings.repositoryType == RepositoryDb2 ? settings.metadataQualifier : "";
+    request.oracle = settings.repositoryType == RepositoryOracle;
     request.updateScript = flags.windowsUpdateScript;
     request.customScript = flags.windowsCustomScript && !flags.windowsUpdateScript;
     request.sourceScriptLoad = flags.windowsSourceScriptLoad;
@@ -116,7 +117,7 @@ bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware, CScheduler& 
     request.jobKey = context.exchange.jobKey;
     request.taskKey = context.exchange.taskKey;
     request.sequence = context.sequence;
-    if (ReadsProcedureScriptHeader(request) && !ResolveProcedureSourceConnection(context, request, scheduler))
+    if (ReadsProcedureScriptHeader(request) && !ResolveProcedureSourceConnection(context, request))
         return false;
     const std::string query = BuildScriptHeaderQuery(request);
 
@@ -146,11 +147,11 @@ bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware, CScheduler& 
     bindNumber(10, &languageKey);
     bindText(11, languageName.data(), languageName.size());
 
-    if (!OdbcSucceeded(statement.ExecuteDirect(query))) {
-        OdbcError error = StatementError(context);
+    if (!SQL_SUCCEEDED(statement.ExecuteDirect(query))) {
+        Quorix::Rdbms::SessionError error = StatementError(context);
         context.Log(LogLevel::Error,
                     Format("Script header lookup error %s. %s", error.state.c_str(), error.message.c_str()));
-        scheduler.Log(query, LogLevel::Error);
+        context.writePlainLog(LogLevel::Error, query);
         Fail(context, "Could not find script in qx_wrk_task_scr_hdr Failed ");
         ReleaseStatement(context);
         return false;
@@ -169,8 +170,8 @@ bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware, CScheduler& 
         SQLRETURN rc = statement.Fetch();
         if (rc == SQL_NO_DATA)
             break;
-        if (!OdbcSucceeded(rc)) {
-            OdbcError error = StatementError(context);
+        if (!SQL_SUCCEEDED(rc)) {
+            Quorix::Rdbms::SessionError error = StatementError(context);
             context.Log(LogLevel::Error,
                         Format("Script header fetch lookup error %s. %s", error.state.c_str(), error.message.c_str()));
             Fail(context, "Could not fetch script in qx_wrk_task_scr_hdr Failed ");
@@ -213,7 +214,7 @@ bool LoaderProgramTakes(const structQxlObject& object)
 
 }  // namespace
 
-bool CScheduler::ExecuteScriptTask(ScriptTaskContext& context, bool targetAware)
+bool ExecuteScriptTask(ScriptTaskContext& context, bool targetAware)
 {
     TaskExchangeState& exchange = context.exchange;
     const JobExecOutputs& outputs = context.outputs;
@@ -228,7 +229,7 @@ bool CScheduler::ExecuteScriptTask(ScriptTaskContext& context, bool targetAware)
     ReleaseStatement(context);
     context.Log(LogLevel::Trace, Format("Task %d Locating script header ", exchange.taskKey));
 
-    if (!ReadScriptHeader(context, targetAware, *this))
+    if (!ReadScriptHeader(context, targetAware))
         return false;
     const TaskScriptHeader& header = context.header;
     const char host = header.hostType.empty() ? '\0' : header.hostType[0];
