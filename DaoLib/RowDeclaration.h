@@ -19,6 +19,14 @@
 //     QX_DAO_ROW_EXTENDING(ScriptLanguageUsageJoinRow, ScriptLanguageTableRow, QX_USAGE_COLUMNS)
 //   };
 
+//
+// The row of a version table holds the live row's columns and a version
+// number, which comes first in its column list and so in its SELECT list:
+//
+//   struct SourceMappingXatVTableRow : SourceMappingXatTableRow {
+//     QX_DAO_VERSION_ROW(SourceMappingXatVTableRow, SourceMappingXatTableRow, smx_version_no)
+//   };
+
 #include "rdbms/ColumnDescriptor.h"
 #include "rdbms/CompoundDataType.h"
 #include "rdbms/ScalarDataType.h"
@@ -53,5 +61,15 @@ using TextColumn = Rdbms::WStringDataType;
     {                                                                                                                  \
         ::Quorix::Dao::ColumnDescriptors columns = BaseRow::GetColumnDescriptors(row);                                 \
         columns.insert(columns.end(), {COLUMNS(QX_DAO_ROW_DESCRIPTOR)});                                               \
+        return columns;                                                                                                \
+    }
+
+#define QX_DAO_VERSION_ROW(RowType, LiveRow, versionColumn)                                                            \
+    ::Quorix::Dao::IntegerColumn versionColumn;                                                                        \
+    static ::Quorix::Dao::ColumnDescriptors GetColumnDescriptors(RowType& row)                                         \
+    {                                                                                                                  \
+        ::Quorix::Dao::ColumnDescriptors columns = LiveRow::GetColumnDescriptors(row);                                 \
+        columns.insert(columns.begin(),                                                                                \
+                       ::Quorix::Dao::ColumnDescriptor {L"" #versionColumn, &row.versionColumn, 1, 0});                \
         return columns;                                                                                                \
     }

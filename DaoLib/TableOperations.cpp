@@ -80,7 +80,8 @@ int32_t InsertReturningKey(Rdbms::IStatement& statement, const std::wstring& ins
 
 int32_t InsertThenSelectKey(Rdbms::IStatement& statement, const std::wstring& insert, const std::wstring& keyQuery)
 {
-    statement.Execute(insert);
+    if (statement.Execute(insert) == Rdbms::StatementResult::NoData)
+        return -1;
     return SelectNumber(statement, keyQuery).value_or(-1);
 }
 

@@ -92,7 +92,8 @@ bool ExecuteReportingChange(Rdbms::IStatement& statement, const std::wstring& sq
 int32_t InsertReturningKey(Rdbms::IStatement& statement, const std::wstring& insert);
 
 // An INSERT followed by the query of its new key; -1 when the query yields
-// no row.
+// no row, or when the INSERT (an INSERT ... SELECT) added none: the query
+// would then answer with the key of an earlier insert.
 int32_t InsertThenSelectKey(Rdbms::IStatement& statement, const std::wstring& insert, const std::wstring& keyQuery);
 
 }  // namespace Quorix::Dao

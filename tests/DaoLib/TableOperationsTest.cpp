@@ -69,6 +69,13 @@ TEST(InsertKeys, ReadBackTheKeyOrMinusOne)
     RecordingStatement noData;
     noData.executeResults = {StatementResult::Success, StatementResult::NoData};
     EXPECT_EQ(InsertThenSelectKey(noData, L"INSERT 1;", L"SELECT key;"), -1);
+
+    RecordingStatement nothingInserted;
+    nothingInserted.executeResults = {StatementResult::NoData};
+    nothingInserted.rows = {{9}};
+    EXPECT_EQ(InsertThenSelectKey(nothingInserted, L"INSERT ... SELECT;", L"SELECT key;"), -1);
+    EXPECT_EQ(nothingInserted.executed, std::vector<std::wstring> {L"INSERT ... SELECT;"})
+        << "an earlier insert's key is not read back";
 }
 
 TEST(ExecuteReportingChange, NoDataMeansNoRowChanged)
