@@ -39,6 +39,17 @@ std::optional<int32_t> ReadNumber(Rdbms::IStatement& statement, const std::wstri
     return number.GetValue();
 }
 
+// Whether a statement that changes rows touched none: the driver answers
+// "no data", or succeeds with a row count of 0 (as some drivers answer a
+// MERGE or an INSERT ... SELECT that matched nothing).
+bool TouchedNoRow(Rdbms::IStatement& statement, Rdbms::StatementResult result)
+{
+    if (result == Rdbms::StatementResult::NoData)
+        return true;
+    const std::optional<int32_t> count = statement.GetRowCount();
+    return count && *count == 0;
+}
+
 }  // namespace
 
 std::optional<std::uint64_t> LengthBeyondBuffer(Rdbms::WStringDataType& text)
@@ -70,7 +81,7 @@ void ExecuteStatement(Rdbms::IStatement& statement, const std::wstring& sql)
 
 bool ExecuteReportingChange(Rdbms::IStatement& statement, const std::wstring& sql)
 {
-    return statement.Execute(sql) != Rdbms::StatementResult::NoData;
+    return !TouchedNoRow(statement, statement.Execute(sql));
 }
 
 int32_t InsertReturningKey(Rdbms::IStatement& statement, const std::wstring& insert)
@@ -80,7 +91,7 @@ int32_t InsertReturningKey(Rdbms::IStatement& statement, const std::wstring& ins
 
 int32_t InsertThenSelectKey(Rdbms::IStatement& statement, const std::wstring& insert, const std::wstring& keyQuery)
 {
-    if (statement.Execute(insert) == Rdbms::StatementResult::NoData)
+    if (TouchedNoRow(statement, statement.Execute(insert)))
         return -1;
     return SelectNumber(statement, keyQuery).value_or(-1);
 }

@@ -84,7 +84,8 @@ std::optional<int32_t> SelectNullableNumber(Rdbms::IStatement& statement, const 
 // Runs a statement whose outcome is not examined.
 void ExecuteStatement(Rdbms::IStatement& statement, const std::wstring& sql);
 
-// Runs an UPDATE, DELETE or MERGE: false when it touched no row.
+// Runs an UPDATE, DELETE, MERGE or INSERT: false when it touched no row,
+// whether the driver answers "no data" or a row count of 0.
 bool ExecuteReportingChange(Rdbms::IStatement& statement, const std::wstring& sql);
 
 // An INSERT that returns the new key as its own result (OUTPUT INSERTED);

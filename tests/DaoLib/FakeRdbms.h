@@ -44,7 +44,9 @@ public:
     void CloseCursor() override { calls.push_back(L"CloseCursor"); }
     Rdbms::DiagnosticRecords GetDiagnosticRecords() const override { return {}; }
     Rdbms::ErrorRecord GetLastError() override { return {}; }
-    std::optional<int32_t> GetRowCount() override { return std::nullopt; }
+    // What the driver reports as the rows the last statement touched.
+    std::optional<int32_t> rowCount;
+    std::optional<int32_t> GetRowCount() override { return rowCount; }
     const std::shared_ptr<Rdbms::IConnection>& GetConnection() const override { return connection; }
     void BindColumns(const ColumnDescriptors& columns) override;
     void BindParameters(const std::vector<Rdbms::ParameterDescriptor>&) override

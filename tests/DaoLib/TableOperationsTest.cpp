@@ -85,6 +85,14 @@ TEST(ExecuteReportingChange, NoDataMeansNoRowChanged)
     EXPECT_FALSE(ExecuteReportingChange(statement, L"UPDATE t SET a = 1;"));
     EXPECT_TRUE(ExecuteReportingChange(statement, L"UPDATE t SET a = 1;"));
     EXPECT_TRUE(ExecuteReportingChange(statement, L"UPDATE t SET a = 1;"));
+
+    // Some drivers answer a MERGE or an INSERT ... SELECT of no rows with
+    // success and a row count of 0.
+    statement.rowCount = 0;
+    EXPECT_FALSE(ExecuteReportingChange(statement, L"MERGE INTO t ...;"));
+    EXPECT_EQ(InsertThenSelectKey(statement, L"INSERT ... SELECT;", L"SELECT key;"), -1);
+    statement.rowCount = 2;
+    EXPECT_TRUE(ExecuteReportingChange(statement, L"MERGE INTO t ...;"));
 }
 
 TEST(TableRows, ReadThroughTheRowDeclaration)
