@@ -29,20 +29,15 @@ QX_DAO_CREATION_PAIR(MetadataDaoFactory, SourceMappingProceduresJoin, ISourceMap
                      Plain<SourceMappingProceduresJoin>)
 QX_DAO_CREATION_PAIR(MetadataDaoFactory, InsertImportedSourceMappingsJoin, IInsertImportedSourceMappingsJoin,
                      Plain<InsertImportedSourceMappingsJoin>)
-QX_DAO_CREATION_PAIR(MetadataDaoFactory, SourceMappingTabVTable, ISourceMappingTabVTable,
-                     Plain<SourceMappingTabVTable>)
-QX_DAO_CREATION_PAIR(MetadataDaoFactory, SourceMappingColVTable, ISourceMappingColVTable,
-                     Plain<SourceMappingColVTable>)
-QX_DAO_CREATION_PAIR(MetadataDaoFactory, SourceMappingAttVTable, ISourceMappingAttVTable,
-                     Plain<SourceMappingAttVTable>)
-QX_DAO_CREATION_PAIR(MetadataDaoFactory, SourceMappingXatVTable, ISourceMappingXatVTable,
-                     Plain<SourceMappingXatVTable>)
+QX_DAO_CREATION_PAIR(MetadataDaoFactory, SourceMappingTabVTable, ISourceMappingTabVTable, Plain<SourceMappingTabVTable>)
+QX_DAO_CREATION_PAIR(MetadataDaoFactory, SourceMappingColVTable, ISourceMappingColVTable, Plain<SourceMappingColVTable>)
+QX_DAO_CREATION_PAIR(MetadataDaoFactory, SourceMappingAttVTable, ISourceMappingAttVTable, Plain<SourceMappingAttVTable>)
+QX_DAO_CREATION_PAIR(MetadataDaoFactory, SourceMappingXatVTable, ISourceMappingXatVTable, Plain<SourceMappingXatVTable>)
 QX_DAO_CREATION_PAIR(MetadataDaoFactory, SourceMappingParentColTable, ISourceMappingParentColTable,
                      PerDatabase<SourceMappingParentColTableSqlServer, SourceMappingParentColTableDb2,
                                  SourceMappingParentColTableTeradata, SourceMappingParentColTableOracle>)
 QX_DAO_CREATION_PAIR(MetadataDaoFactory, SourceMappingParentTabTable, ISourceMappingParentTabTable,
                      Plain<SourceMappingParentTabTable>)
-QX_DAO_CREATION_PAIR(MetadataDaoFactory, SourceMappingSourceCol, ISourceMappingSourceCol,
-                     Plain<SourceMappingSourceCol>)
+QX_DAO_CREATION_PAIR(MetadataDaoFactory, SourceMappingSourceCol, ISourceMappingSourceCol, Plain<SourceMappingSourceCol>)
 
 }  // namespace Quorix::Dao

@@ -14,8 +14,7 @@ std::wstring TextOf(const TextColumn& column)
 
 InsertImportedSourceMappingsJoin::InsertImportedSourceMappingsJoin(const Rdbms::IMetadataRepository* repository,
                                                                    std::shared_ptr<Rdbms::IStatement> statement)
-    : RepositoryBoundTable(repository, statement),
-      m_mappings(CreateSourceMappingTabTable(*repository, statement)),
+    : RepositoryBoundTable(repository, statement), m_mappings(CreateSourceMappingTabTable(*repository, statement)),
       m_attributes(CreateSourceMappingAttTable(*repository, statement)),
       m_customSpecifications(CreateSourceMappingXatTable(*repository, statement)),
       m_columns(CreateSourceMappingColTable(*repository, statement))

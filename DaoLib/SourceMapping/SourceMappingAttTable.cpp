@@ -11,7 +11,7 @@ std::shared_ptr<SourceMappingAttTable> CreateSourceMappingAttTable(const Rdbms::
                                                                    std::shared_ptr<Rdbms::IStatement> statement)
 {
     return SourceMappingAttTableChoice::Select<SourceMappingAttTable>(repository.GetType())(repository,
-                                                                                           std::move(statement));
+                                                                                            std::move(statement));
 }
 
 void SourceMappingAttTable::Copy(int32_t newSourceMappingKey, int32_t oldSourceMappingKey)

@@ -25,8 +25,7 @@ public:
     // The old mapping's row (live, or of one stored version) under the new
     // mapping's key; no such row adds nothing.
     virtual void Copy(int32_t newSourceMappingKey, int32_t oldSourceMappingKey) = 0;
-    virtual void CopyFromVersion(int32_t newSourceMappingKey, int32_t oldSourceMappingKey,
-                                 int32_t versionNumber) = 0;
+    virtual void CopyFromVersion(int32_t newSourceMappingKey, int32_t oldSourceMappingKey, int32_t versionNumber) = 0;
     virtual RowSet<SourceMappingAttTableRow> ListByMapping(int32_t sourceMappingKey) = 0;
     // Texts are stored as given ('' for an empty one); an absent template key
     // is stored as NULL.

@@ -17,7 +17,7 @@ std::shared_ptr<SourceMappingColTable> CreateSourceMappingColTable(const Rdbms::
                                                                    std::shared_ptr<Rdbms::IStatement> statement)
 {
     return SourceMappingColTableChoice::Select<SourceMappingColTable>(repository.GetType())(repository,
-                                                                                           std::move(statement));
+                                                                                            std::move(statement));
 }
 
 bool SourceMappingColTable::InsertWithParentColumnExpression(const SourceMappingColValues& values,
@@ -37,29 +37,30 @@ bool SourceMappingColTable::Insert(const SourceMappingColValues& values)
     return InsertWithParentColumnExpression(values, std::to_wstring(values.smc_parent_col_key));
 }
 
-bool SourceMappingColTable::InsertForObjectColumns(int32_t objectTypeKey, int32_t objectKey,
-                                                   int32_t sourceMappingKey)
+bool SourceMappingColTable::InsertForObjectColumns(int32_t objectTypeKey, int32_t objectKey, int32_t sourceMappingKey)
 {
     const auto [ct, cp] = GetMetaColTableNameAndColumnPrefix(objectTypeKey);
     return ExecuteReportingChange(Sql() << L"INSERT INTO " << Table(L"qx_source_mapping_col (")
-                                        << ColumnNameList(LiteralsOf<SourceMappingColValues>({})) << L") SELECT " << sourceMappingKey << L", "
-                                        << cp << L"_col_key, " << ValueList(CopiedColumns({})) << L" FROM "
-                                        << Table(ct) << L" WHERE " << cp << L"_obj_key = " << objectKey);
+                                        << ColumnNameList(LiteralsOf<SourceMappingColValues>({})) << L") SELECT "
+                                        << sourceMappingKey << L", " << cp << L"_col_key, "
+                                        << ValueList(CopiedColumns({})) << L" FROM " << Table(ct) << L" WHERE " << cp
+                                        << L"_obj_key = " << objectKey);
 }
 
 bool SourceMappingColTable::InsertColumnIntoMappings(int32_t objectKey, int32_t columnKey)
 {
-    return ExecuteReportingChange(
-        Sql() << L"INSERT INTO " << Table(L"qx_source_mapping_col (smc_source_mapping_key, smc_parent_col_key) ")
-              << L"SELECT smt_source_mapping_key, " << columnKey << L" FROM "
-              << Table(L"qx_source_mapping_tab WHERE smt_parent_obj_key = ") << objectKey);
+    return ExecuteReportingChange(Sql() << L"INSERT INTO "
+                                        << Table(L"qx_source_mapping_col (smc_source_mapping_key, smc_parent_col_key) ")
+                                        << L"SELECT smt_source_mapping_key, " << columnKey << L" FROM "
+                                        << Table(L"qx_source_mapping_tab WHERE smt_parent_obj_key = ") << objectKey);
 }
 
 bool SourceMappingColTable::CopyColumn(int32_t oldColumnKey, int32_t newColumnKey, int32_t objectKey)
 {
     return ExecuteReportingChange(Sql() << L"INSERT INTO " << Table(L"qx_source_mapping_col (")
-                                        << ColumnNameList(LiteralsOf<SourceMappingColValues>({})) << L") SELECT smc_source_mapping_key, "
-                                        << newColumnKey << L", " << ColumnNameList(CopiedColumns({})) << L" FROM "
+                                        << ColumnNameList(LiteralsOf<SourceMappingColValues>({}))
+                                        << L") SELECT smc_source_mapping_key, " << newColumnKey << L", "
+                                        << ColumnNameList(CopiedColumns({})) << L" FROM "
                                         << Table(L"qx_source_mapping_col JOIN ")
                                         << Table(L"qx_source_mapping_tab ON smc_source_mapping_key = "
                                                  L"smt_source_mapping_key WHERE smc_parent_col_key = ")
@@ -68,18 +69,19 @@ bool SourceMappingColTable::CopyColumn(int32_t oldColumnKey, int32_t newColumnKe
 
 // Each old row goes to the new object's column whose name equals that of
 // the row's old column.
-void SourceMappingColTable::CopyToObjectFrom(int32_t oldObjectTypeKey, int32_t newObjectTypeKey,
-                                             int32_t newObjectKey, int32_t newSourceMappingKey,
-                                             int32_t oldSourceMappingKey, std::optional<int32_t> versionNumber)
+void SourceMappingColTable::CopyToObjectFrom(int32_t oldObjectTypeKey, int32_t newObjectTypeKey, int32_t newObjectKey,
+                                             int32_t newSourceMappingKey, int32_t oldSourceMappingKey,
+                                             std::optional<int32_t> versionNumber)
 {
     const auto [oct, ocp] = GetMetaColTableNameAndColumnPrefix(oldObjectTypeKey);
     const auto [nct, ncp] = GetMetaColTableNameAndColumnPrefix(newObjectTypeKey);
     const std::wstring version = versionNumber ? L"_v" : L"";
     SqlText sql = Sql();
-    sql << L"INSERT INTO " << Table(L"qx_source_mapping_col (") << ColumnNameList(LiteralsOf<SourceMappingColValues>({})) << L") SELECT "
-        << newSourceMappingKey << L", new_col." << ncp << L"_col_key, " << ColumnNameList(CopiedColumns({}))
-        << L" FROM " << Table(L"qx_source_mapping_col") << version << L" JOIN " << Table(oct) << version
-        << L" old_col ON old_col." << ocp << L"_col_key = smc_parent_col_key";
+    sql << L"INSERT INTO " << Table(L"qx_source_mapping_col (")
+        << ColumnNameList(LiteralsOf<SourceMappingColValues>({})) << L") SELECT " << newSourceMappingKey
+        << L", new_col." << ncp << L"_col_key, " << ColumnNameList(CopiedColumns({})) << L" FROM "
+        << Table(L"qx_source_mapping_col") << version << L" JOIN " << Table(oct) << version << L" old_col ON old_col."
+        << ocp << L"_col_key = smc_parent_col_key";
     if (versionNumber)
         sql << L" AND " << ocp << L"_version_no = " << *versionNumber;
     sql << L" JOIN " << Table(nct) << L" new_col ON new_col." << ncp << L"_obj_key = " << newObjectKey
@@ -113,8 +115,8 @@ SqlText SourceMappingColTable::SelectRowsFrom() const
 
 RowSet<SourceMappingColTableRow> SourceMappingColTable::ListByMapping(int32_t sourceMappingKey)
 {
-    return SelectRows<SourceMappingColTableRow>(SelectRowsFrom() << L"\nWHERE smc_source_mapping_key = "
-                                                                 << sourceMappingKey);
+    return SelectRows<SourceMappingColTableRow>(SelectRowsFrom()
+                                                << L"\nWHERE smc_source_mapping_key = " << sourceMappingKey);
 }
 
 RowSet<SourceMappingColTableRow> SourceMappingColTable::GetByMappingAndColumn(int32_t sourceMappingKey,

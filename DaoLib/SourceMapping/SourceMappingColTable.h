@@ -69,12 +69,11 @@ public:
     // prefix), each a pair of an object type's column table. An empty map
     // throws std::logic_error "Precondition failed at ..."; any other pair
     // std::invalid_argument.
-    virtual RowSet<SourceMappingColTableRow> ListWithoutParentColumn(
-        const std::map<std::wstring, std::wstring>& columnTables) = 0;
+    virtual RowSet<SourceMappingColTableRow>
+    ListWithoutParentColumn(const std::map<std::wstring, std::wstring>& columnTables) = 0;
     // Sets the present members in the row; none present: nothing is sent,
     // and the answer is true.
-    virtual bool UpdateColumns(int32_t sourceMappingKey, int32_t parentColumnKey,
-                               const ColumnsToUpdate& columns) = 0;
+    virtual bool UpdateColumns(int32_t sourceMappingKey, int32_t parentColumnKey, const ColumnsToUpdate& columns) = 0;
     // Refreshes the mapping's rows from the object's own columns: source
     // table and column, transformation, join flag and pre-join source; the
     // source strategy only for a joined column that is not joined by hand
@@ -111,12 +110,11 @@ public:
                                  int32_t newSourceMappingKey, int32_t oldSourceMappingKey,
                                  int32_t versionNumber) override;
     RowSet<SourceMappingColTableRow> ListByMapping(int32_t sourceMappingKey) override;
-    RowSet<SourceMappingColTableRow> GetByMappingAndColumn(int32_t sourceMappingKey,
-                                                           int32_t parentColumnKey) override;
+    RowSet<SourceMappingColTableRow> GetByMappingAndColumn(int32_t sourceMappingKey, int32_t parentColumnKey) override;
 
     RowSet<SourceMappingColTableRow> ListWithoutMapping() override;
-    RowSet<SourceMappingColTableRow> ListWithoutParentColumn(
-        const std::map<std::wstring, std::wstring>& columnTables) override;
+    RowSet<SourceMappingColTableRow>
+    ListWithoutParentColumn(const std::map<std::wstring, std::wstring>& columnTables) override;
     bool UpdateColumns(int32_t sourceMappingKey, int32_t parentColumnKey, const ColumnsToUpdate& columns) override;
     bool MergeFromObjectColumns(int32_t objectTypeKey, int32_t objectKey, int32_t sourceMappingKey) override;
     bool SetSourceTableWhereEmpty(int32_t sourceMappingKey, const std::wstring& table) override;

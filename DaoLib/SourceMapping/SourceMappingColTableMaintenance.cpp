@@ -55,8 +55,8 @@ RowSet<SourceMappingColTableRow> SourceMappingColTable::ListWithoutMapping()
                          << Table(L"qx_source_mapping_tab\n)"));
 }
 
-RowSet<SourceMappingColTableRow> SourceMappingColTable::ListWithoutParentColumn(
-    const std::map<std::wstring, std::wstring>& columnTables)
+RowSet<SourceMappingColTableRow>
+SourceMappingColTable::ListWithoutParentColumn(const std::map<std::wstring, std::wstring>& columnTables)
 {
     CheckColumnTables(columnTables);
     SqlText sql = SelectRowsFrom();
@@ -88,23 +88,21 @@ bool SourceMappingColTable::UpdateColumns(int32_t sourceMappingKey, int32_t pare
 
 // The marker of the attribute text follows the object's column; the rest of
 // the row's attribute text stays.
-bool SourceMappingColTable::MergeFromObjectColumns(int32_t objectTypeKey, int32_t objectKey,
-                                                   int32_t sourceMappingKey)
+bool SourceMappingColTable::MergeFromObjectColumns(int32_t objectTypeKey, int32_t objectKey, int32_t sourceMappingKey)
 {
     const auto [ct, cp] = GetMetaColTableNameAndColumnPrefix(objectTypeKey);
     const auto [tt, tp] = GetMetaTabTableNameAndColumnPrefix(objectTypeKey);
     const SqlDialect& dialect = Dialect();
     const std::wstring attributes = cp + L"_attributes";
     return ExecuteReportingChange(
-        Sql() << L"MERGE INTO " << Table(L"qx_source_mapping_col") << L" USING ( SELECT  " << ct
-              << L".*,  CASE WHEN " << cp << L"_join_flag = 'Y'   AND "
-              << JoinMarkerPosition(dialect, L"COALESCE(" + attributes + L", '')") << L" = 0   AND (COALESCE(" << cp
-              << L"_pre_join_source, '') = '' OR " << cp << L"_pre_join_source = " << tp << L"_table_name)   THEN "
-              << cp << L"_src_strategy ELSE NULL END src_strategy,  CASE WHEN "
+        Sql() << L"MERGE INTO " << Table(L"qx_source_mapping_col") << L" USING ( SELECT  " << ct << L".*,  CASE WHEN "
+              << cp << L"_join_flag = 'Y'   AND " << JoinMarkerPosition(dialect, L"COALESCE(" + attributes + L", '')")
+              << L" = 0   AND (COALESCE(" << cp << L"_pre_join_source, '') = '' OR " << cp << L"_pre_join_source = "
+              << tp << L"_table_name)   THEN " << cp << L"_src_strategy ELSE NULL END src_strategy,  CASE WHEN "
               << JoinMarkerPosition(dialect, attributes) << L" > 0   THEN 'MANUAL_JOIN;' ELSE NULL END attributes FROM "
               << Table(ct) << L" " << ct << L" JOIN " << Table(tt) << L" ON " << cp << L"_obj_key = " << tp
-              << L"_obj_key WHERE " << cp << L"_obj_key = " << objectKey
-              << L" ) src ON (smc_source_mapping_key = " << sourceMappingKey << L" AND smc_parent_col_key = " << cp
+              << L"_obj_key WHERE " << cp << L"_obj_key = " << objectKey << L" ) src ON (smc_source_mapping_key = "
+              << sourceMappingKey << L" AND smc_parent_col_key = " << cp
               << L"_col_key) WHEN MATCHED THEN UPDATE SET smc_src_table = " << cp << L"_src_table, smc_src_column = "
               << cp << L"_src_column, smc_transform_type = " << cp << L"_transform_type, smc_transform_model = " << cp
               << L"_transform_model, smc_transform_code = " << cp << L"_transform_code, smc_join_flag = " << cp
@@ -160,11 +158,10 @@ bool SourceMappingColTable::DeleteByMapping(int32_t sourceMappingKey)
 // parent key.
 bool SourceMappingColTable::DeleteByColumnAndObject(int32_t parentColumnKey, int32_t objectKey)
 {
-    return ExecuteReportingChange(Sql() << L"DELETE FROM " << Table(L"qx_source_mapping_col WHERE smc_parent_col_key = ")
-                                        << parentColumnKey
-                                        << L" AND smc_source_mapping_key IN (SELECT smt_source_mapping_key FROM "
-                                        << Table(L"qx_source_mapping_tab WHERE smt_parent_obj_key = ") << objectKey
-                                        << L")");
+    return ExecuteReportingChange(
+        Sql() << L"DELETE FROM " << Table(L"qx_source_mapping_col WHERE smc_parent_col_key = ") << parentColumnKey
+              << L" AND smc_source_mapping_key IN (SELECT smt_source_mapping_key FROM "
+              << Table(L"qx_source_mapping_tab WHERE smt_parent_obj_key = ") << objectKey << L")");
 }
 
 bool SourceMappingColTable::DeleteByMappingAndColumn(int32_t sourceMappingKey, int32_t parentColumnKey)

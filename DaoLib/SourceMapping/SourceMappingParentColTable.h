@@ -51,8 +51,7 @@ class SourceMappingParentColTableDb2 : public DialectVariant<SourceMappingParent
 public:
     using DialectVariant::DialectVariant;
 };
-class SourceMappingParentColTableTeradata
-    : public DialectVariant<SourceMappingParentColTable, &SqlDialect::Teradata> {
+class SourceMappingParentColTableTeradata : public DialectVariant<SourceMappingParentColTable, &SqlDialect::Teradata> {
 public:
     using DialectVariant::DialectVariant;
 };

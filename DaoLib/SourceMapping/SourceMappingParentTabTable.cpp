@@ -22,12 +22,10 @@ const Assignments kGenerationParameters = {{L"ta_text_6", L"sma_gen_spec_extend_
 const Assignments kAutomaticAdditions = {{L"ta_text_1", L"sma_autoadd_1"}, {L"ta_text_2", L"sma_autoadd_2"},
                                          {L"ta_text_3", L"sma_autoadd_3"}, {L"ta_text_4", L"sma_autoadd_4"},
                                          {L"ta_text_5", L"sma_autoadd_5"}, {L"ta_text_10", L"sma_autoadd_proc"}};
-const Assignments kCustomGeneration = {{L"ta_text_1", L"smx_custom_gen_spec"},
-                                       {L"ta_text_2", L"smx_custom_gen_spec_extend_1"},
-                                       {L"ta_text_3", L"smx_custom_gen_spec_extend_2"},
-                                       {L"ta_text_4", L"smx_custom_where"},
-                                       {L"ta_text_5", L"smx_custom_where_extend_1"},
-                                       {L"ta_text_6", L"smx_custom_where_extend_2"}};
+const Assignments kCustomGeneration = {
+    {L"ta_text_1", L"smx_custom_gen_spec"},          {L"ta_text_2", L"smx_custom_gen_spec_extend_1"},
+    {L"ta_text_3", L"smx_custom_gen_spec_extend_2"}, {L"ta_text_4", L"smx_custom_where"},
+    {L"ta_text_5", L"smx_custom_where_extend_1"},    {L"ta_text_6", L"smx_custom_where_extend_2"}};
 
 // For each link slot 1 to 12: format(slot number).
 template <class Format> std::wstring EachSlot(std::wstring_view separator, Format format)
@@ -69,8 +67,8 @@ RowSet<SourceMappingParentTabTableRow> SourceMappingParentTabTable::GetByObjectK
         return SourceMappingParentTabTableRow::GetColumnDescriptors(row, prefix);
     };
     SourceMappingParentTabTableRow scratch;
-    ExecuteStatement(Sql() << L"SELECT " << JoinColumnNames(describe(scratch)) << L" FROM " << Table(tt)
-                           << L" WHERE " << tp << L"_obj_key = " << objectKey);
+    ExecuteStatement(Sql() << L"SELECT " << JoinColumnNames(describe(scratch)) << L" FROM " << Table(tt) << L" WHERE "
+                           << tp << L"_obj_key = " << objectKey);
     return OpenRowSet<SourceMappingParentTabTableRow>(Statement(), describe);
 }
 
@@ -78,15 +76,15 @@ bool SourceMappingParentTabTable::ClearSourceMapping(int32_t objectTypeKey, int3
 {
     const auto [tt, tp] = GetMetaTabTableNameAndColumnPrefix(objectTypeKey);
     const auto emptied = [this, objectKey](wchar_t type, std::wstring_view columns) {
-        return ExecuteReportingChange(Sql() << L"UPDATE " << Table(L"qx_table_attributes SET ") << columns
-                                            << L" WHERE ta_obj_key = " << objectKey << L" AND ta_type = "
-                                            << Quoted(type));
+        return ExecuteReportingChange(Sql()
+                                      << L"UPDATE " << Table(L"qx_table_attributes SET ") << columns
+                                      << L" WHERE ta_obj_key = " << objectKey << L" AND ta_type = " << Quoted(type));
     };
     const auto unlessLink = [](std::wstring_view column) {
         return [column](int32_t n) {
             const std::wstring number = std::to_wstring(n);
-            return L"CASE WHEN ta_ind_" + number + L" IN ('1', '2') THEN NULL ELSE ta_" + std::wstring(column) +
-                L"_" + number + L" END " + std::wstring(column) + L"_" + number;
+            return L"CASE WHEN ta_ind_" + number + L" IN ('1', '2') THEN NULL ELSE ta_" + std::wstring(column) + L"_" +
+                number + L" END " + std::wstring(column) + L"_" + number;
         };
     };
 
@@ -96,23 +94,23 @@ bool SourceMappingParentTabTable::ClearSourceMapping(int32_t objectTypeKey, int3
                                      << L"_update_key = NULL, " << tp << L"_gen_spec = NULL, " << tp
                                      << L"_where = NULL WHERE " << tp << L"_obj_key = " << objectKey) &&
         emptied(L'P', L"ta_text_6 = NULL, ta_text_7 = NULL, ta_text_3 = NULL, ta_text_4 = NULL, ta_text_1 = NULL") &&
-        emptied(L'A', L"ta_text_1 = NULL, ta_text_2 = NULL, ta_text_3 = NULL, ta_text_4 = NULL, ta_text_5 = NULL, "
-                      L"ta_text_10 = NULL") &&
-        emptied(L'C', L"ta_text_1 = NULL, ta_text_2 = NULL, ta_text_3 = NULL, ta_text_4 = NULL, ta_text_5 = NULL, "
-                      L"ta_text_6 = NULL") &&
-        ExecuteReportingChange(Sql() << L"MERGE INTO " << Table(L"qx_table_attributes") << L" USING (SELECT "
-                                     << EachSlot(L", ", unlessLink(L"text")) << L", "
-                                     << EachSlot(L", ", unlessLink(L"ind")) << L", "
-                                     << EachSlot(L", ", unlessLink(L"val")) << L" FROM "
-                                     << Table(L"qx_table_attributes") << L" WHERE ta_obj_key = " << objectKey
-                                     << L" AND ta_type = 'L') src ON (ta_obj_key = " << objectKey
-                                     << L" AND ta_type = 'L') WHEN MATCHED THEN UPDATE SET " << UpdateEverySlot());
+        emptied(L'A',
+                L"ta_text_1 = NULL, ta_text_2 = NULL, ta_text_3 = NULL, ta_text_4 = NULL, ta_text_5 = NULL, "
+                L"ta_text_10 = NULL") &&
+        emptied(L'C',
+                L"ta_text_1 = NULL, ta_text_2 = NULL, ta_text_3 = NULL, ta_text_4 = NULL, ta_text_5 = NULL, "
+                L"ta_text_6 = NULL") &&
+        ExecuteReportingChange(
+            Sql() << L"MERGE INTO " << Table(L"qx_table_attributes") << L" USING (SELECT "
+                  << EachSlot(L", ", unlessLink(L"text")) << L", " << EachSlot(L", ", unlessLink(L"ind")) << L", "
+                  << EachSlot(L", ", unlessLink(L"val")) << L" FROM " << Table(L"qx_table_attributes")
+                  << L" WHERE ta_obj_key = " << objectKey << L" AND ta_type = 'L') src ON (ta_obj_key = " << objectKey
+                  << L" AND ta_type = 'L') WHEN MATCHED THEN UPDATE SET " << UpdateEverySlot());
     transaction.Commit();
     return cleared;
 }
 
-bool SourceMappingParentTabTable::ApplySourceMapping(int32_t objectTypeKey, int32_t objectKey,
-                                                     int32_t sourceMappingKey)
+bool SourceMappingParentTabTable::ApplySourceMapping(int32_t objectTypeKey, int32_t objectKey, int32_t sourceMappingKey)
 {
     const auto [tt, tp] = GetMetaTabTableNameAndColumnPrefix(objectTypeKey);
     // The attribute row of the type filled from the mapping's row of the
@@ -149,8 +147,7 @@ bool SourceMappingParentTabTable::ApplySourceMapping(int32_t objectTypeKey, int3
         return ExecuteReportingChange(
             Sql() << L"MERGE INTO " << Table(L"qx_table_attributes") << L" tgt USING (SELECT src.*, "
                   << EachSlot(L", ", inSlot(L"text", L"NULL")) << L", " << EachSlot(L", ", inSlot(L"ind", kindLiteral))
-                  << L", " << EachSlot(L", ", inSlot(L"val", templateKey))
-                  << L" FROM (SELECT smt.*, sma.*, ta.*, CASE "
+                  << L", " << EachSlot(L", ", inSlot(L"val", templateKey)) << L" FROM (SELECT smt.*, sma.*, ta.*, CASE "
                   << EachSlot(L" ",
                               [&](int32_t n) {
                                   return L"WHEN ta_ind_" + std::to_wstring(n) + L" = " + kindLiteral + L" THEN " +
@@ -180,11 +177,10 @@ bool SourceMappingParentTabTable::ApplySourceMapping(int32_t objectTypeKey, int3
     const bool applied =
         ExecuteReportingChange(Sql() << L"MERGE INTO " << Table(tt) << L" USING (SELECT * FROM "
                                      << Table(L"qx_source_mapping_tab") << L" WHERE smt_source_mapping_key = "
-                                     << sourceMappingKey << L" AND smt_parent_obj_key = " << objectKey
-                                     << L") src ON (" << tp << L"_obj_key = " << objectKey
-                                     << L") WHEN MATCHED THEN UPDATE SET " << tp << L"_build_key = 0, " << tp
-                                     << L"_update_key = 0, " << tp << L"_gen_spec = smt_gen_spec, " << tp
-                                     << L"_where = smt_where") &&
+                                     << sourceMappingKey << L" AND smt_parent_obj_key = " << objectKey << L") src ON ("
+                                     << tp << L"_obj_key = " << objectKey << L") WHEN MATCHED THEN UPDATE SET " << tp
+                                     << L"_build_key = 0, " << tp << L"_update_key = 0, " << tp
+                                     << L"_gen_spec = smt_gen_spec, " << tp << L"_where = smt_where") &&
         attributeRow(L'P', L"qx_source_mapping_att", L"sma_source_mapping_key", kGenerationParameters) &&
         attributeRow(L'A', L"qx_source_mapping_att", L"sma_source_mapping_key", kAutomaticAdditions) &&
         templateLink(L'1', L"sma_update_template_key") && templateLink(L'2', L"sma_custom_template_key") &&

@@ -22,16 +22,15 @@ std::shared_ptr<SourceMappingTabTable> CreateSourceMappingTabTable(const Rdbms::
                                                                    std::shared_ptr<Rdbms::IStatement> statement)
 {
     return SourceMappingTabTableChoice::Select<SourceMappingTabTable>(repository.GetType())(repository,
-                                                                                           std::move(statement));
+                                                                                            std::move(statement));
 }
 
 SqlText SourceMappingTabTable::InsertText(const NewMapping& mapping, std::wstring_view keyColumn,
                                           std::wstring_view beforeRows, std::wstring_view keyValue) const
 {
     SqlText sql = Sql();
-    sql << L"INSERT INTO " << Table(L"qx_source_mapping_tab (") << keyColumn
-        << ColumnNameList(InsertedColumns({})) << L") " << beforeRows << (mapping.selected ? L"SELECT " : L"VALUES (")
-        << keyValue << mapping.rest;
+    sql << L"INSERT INTO " << Table(L"qx_source_mapping_tab (") << keyColumn << ColumnNameList(InsertedColumns({}))
+        << L") " << beforeRows << (mapping.selected ? L"SELECT " : L"VALUES (") << keyValue << mapping.rest;
     return sql;
 }
 
@@ -87,17 +86,17 @@ int32_t SourceMappingTabTable::CopyFrom(int32_t parentObjectKey, const std::wstr
 }
 
 int32_t SourceMappingTabTable::Copy(int32_t parentObjectKey, const std::wstring& tableName,
-                                   const std::wstring& shortName, int32_t sourceMappingKey)
+                                    const std::wstring& shortName, int32_t sourceMappingKey)
 {
-    return CopyFrom(parentObjectKey, tableName, shortName,
-                    (Sql() << L"FROM " << Table(L"qx_source_mapping_tab WHERE smt_source_mapping_key = ")
-                           << sourceMappingKey)
-                        .Text());
+    return CopyFrom(
+        parentObjectKey, tableName, shortName,
+        (Sql() << L"FROM " << Table(L"qx_source_mapping_tab WHERE smt_source_mapping_key = ") << sourceMappingKey)
+            .Text());
 }
 
 int32_t SourceMappingTabTable::CopyFromVersion(int32_t parentObjectKey, const std::wstring& tableName,
-                                              const std::wstring& shortName, int32_t sourceMappingKey,
-                                              int32_t versionNo)
+                                               const std::wstring& shortName, int32_t sourceMappingKey,
+                                               int32_t versionNo)
 {
     return CopyFrom(parentObjectKey, tableName, shortName,
                     (Sql() << L"FROM " << Table(L"qx_source_mapping_tab_v WHERE smt_source_mapping_key = ")

@@ -13,22 +13,21 @@ SqlText SourceMappingTabTable::SelectMappings() const
 
 RowSet<SourceMappingTabTableRow> SourceMappingTabTable::GetByKey(int32_t sourceMappingKey)
 {
-    return SelectRows<SourceMappingTabTableRow>(SelectMappings() << L"\nWHERE smt_source_mapping_key = "
-                                                                 << sourceMappingKey);
+    return SelectRows<SourceMappingTabTableRow>(SelectMappings()
+                                                << L"\nWHERE smt_source_mapping_key = " << sourceMappingKey);
 }
 
 RowSet<SourceMappingTabTableRow> SourceMappingTabTable::ListByParent(int32_t parentObjectKey)
 {
-    return SelectRows<SourceMappingTabTableRow>(SelectMappings() << L"\nWHERE smt_parent_obj_key = "
-                                                                 << parentObjectKey);
+    return SelectRows<SourceMappingTabTableRow>(SelectMappings()
+                                                << L"\nWHERE smt_parent_obj_key = " << parentObjectKey);
 }
 
 RowSet<SourceMappingTabTableRow> SourceMappingTabTable::ListByParentName(const std::wstring& parentObjectName)
 {
-    return SelectRows<SourceMappingTabTableRow>(SelectMappings()
-                                                << L" JOIN " << Table(L"qx_obj_object")
-                                                << L" ON smt_parent_obj_key = oo_obj_key\nWHERE oo_name = "
-                                                << Quoted(parentObjectName));
+    return SelectRows<SourceMappingTabTableRow>(
+        SelectMappings() << L" JOIN " << Table(L"qx_obj_object")
+                         << L" ON smt_parent_obj_key = oo_obj_key\nWHERE oo_name = " << Quoted(parentObjectName));
 }
 
 RowSet<SourceMappingTabTableRow> SourceMappingTabTable::GetByParentAndTableName(int32_t parentObjectKey,
@@ -44,8 +43,8 @@ RowSet<SourceMappingTabTableRow> SourceMappingTabTable::ListByParents(const std:
 {
     if (parentObjectKeys.empty())
         return OpenEmptyRowSet<SourceMappingTabTableRow>();
-    return SelectRows<SourceMappingTabTableRow>(SelectMappings() << L"\nWHERE smt_parent_obj_key IN "
-                                                                 << KeyList(parentObjectKeys));
+    return SelectRows<SourceMappingTabTableRow>(SelectMappings()
+                                                << L"\nWHERE smt_parent_obj_key IN " << KeyList(parentObjectKeys));
 }
 
 RowSet<SourceMappingTabTableRow> SourceMappingTabTable::ListByTableName(const std::wstring& tableName)
@@ -114,14 +113,14 @@ RowSet<SourceMappingTabTableUsedNameRow> SourceMappingTabTable::FindUsedNames(st
     return SelectRows<SourceMappingTabTableUsedNameRow>(sql);
 }
 
-RowSet<SourceMappingTabTableUsedNameRow> SourceMappingTabTable::FindUsedTableNames(
-    const std::vector<std::wstring>& names)
+RowSet<SourceMappingTabTableUsedNameRow>
+SourceMappingTabTable::FindUsedTableNames(const std::vector<std::wstring>& names)
 {
     return FindUsedNames(L"smt_table_name", names);
 }
 
-RowSet<SourceMappingTabTableUsedNameRow> SourceMappingTabTable::FindUsedShortNames(
-    const std::vector<std::wstring>& names)
+RowSet<SourceMappingTabTableUsedNameRow>
+SourceMappingTabTable::FindUsedShortNames(const std::vector<std::wstring>& names)
 {
     return FindUsedNames(L"smt_short_name", names);
 }
@@ -137,8 +136,8 @@ RowSet<SourceMappingTabTableRow> SourceMappingTabTable::ListByProjectDescription
 RowSet<SourceMappingTabTableRow> SourceMappingTabTable::ListByGroupDescription(const std::wstring& description)
 {
     return SelectRows<SourceMappingTabTableRow>(
-        SelectMappings() << L", " << Table(L"qx_obj_pro_map, ") << Table(L"qx_pro_gro_map, ")
-                         << Table(L"qx_obj_group") << L"\nWHERE " << UpperEquals(L"og_description", description)
+        SelectMappings() << L", " << Table(L"qx_obj_pro_map, ") << Table(L"qx_pro_gro_map, ") << Table(L"qx_obj_group")
+                         << L"\nWHERE " << UpperEquals(L"og_description", description)
                          << L"\nAND smt_parent_obj_key = opm_obj_key\nAND pgm_project_key = opm_project_key"
                          << L"\nAND pgm_group_key = og_group_key");
 }

@@ -26,11 +26,10 @@ std::wstring FirstLinkOfKind(wchar_t kind)
 
 bool SourceMappingTabTable::Update(const SourceMappingTabValues& values)
 {
-    const ColumnLiterals written = Omitting(LiteralsOf(values),
-                                            {L"smt_source_mapping_key", L"smt_gen_spec", L"smt_where"});
-    return ExecuteReportingChange(Sql() << L"UPDATE " << Table(L"qx_source_mapping_tab SET ")
-                                        << AssignmentList(written) << L" WHERE smt_source_mapping_key = "
-                                        << values.smt_source_mapping_key);
+    const ColumnLiterals written =
+        Omitting(LiteralsOf(values), {L"smt_source_mapping_key", L"smt_gen_spec", L"smt_where"});
+    return ExecuteReportingChange(Sql() << L"UPDATE " << Table(L"qx_source_mapping_tab SET ") << AssignmentList(written)
+                                        << L" WHERE smt_source_mapping_key = " << values.smt_source_mapping_key);
 }
 
 // Without a key to set there is no statement: nothing is updated.
@@ -51,8 +50,7 @@ bool SourceMappingTabTable::UpdateProcedureKeys(int32_t sourceMappingKey, std::o
 
 // The three rows change together: a failure part-way would leave the
 // mapping's new generation specification beside its old extensions.
-bool SourceMappingTabTable::MergeGenerationSettings(int32_t objectTypeKey, int32_t objectKey,
-                                                    int32_t sourceMappingKey)
+bool SourceMappingTabTable::MergeGenerationSettings(int32_t objectTypeKey, int32_t objectKey, int32_t sourceMappingKey)
 {
     const auto [table, cp] = GetMetaTabTableNameAndColumnPrefix(objectTypeKey);
     const std::wstring objectIs = cp + L"_obj_key = " + std::to_wstring(objectKey);

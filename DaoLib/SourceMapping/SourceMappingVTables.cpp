@@ -34,8 +34,7 @@ template <class VersionRow> SqlText& SelectVersionsText(SqlText& sql, std::wstri
 void SourceMappingTabVTable::CopyToVersion(int32_t versionNumber, int32_t parentObjectKey)
 {
     SqlText sql = Sql();
-    CopyToVersionText<SourceMappingTabVTableRow, SourceMappingTabTableRow>(sql, L"qx_source_mapping_tab",
-                                                                           versionNumber)
+    CopyToVersionText<SourceMappingTabVTableRow, SourceMappingTabTableRow>(sql, L"qx_source_mapping_tab", versionNumber)
         << L" WHERE smt_parent_obj_key = " << parentObjectKey;
     ExecuteStatement(sql);
 }
@@ -43,8 +42,8 @@ void SourceMappingTabVTable::CopyToVersion(int32_t versionNumber, int32_t parent
 RowSet<SourceMappingTabVTableRow> SourceMappingTabVTable::GetByVersion(int32_t versionNumber)
 {
     SqlText sql = Sql();
-    SelectVersionsText<SourceMappingTabVTableRow>(sql, L"qx_source_mapping_tab") << L"smt_version_no = "
-                                                                                 << versionNumber;
+    SelectVersionsText<SourceMappingTabVTableRow>(sql, L"qx_source_mapping_tab")
+        << L"smt_version_no = " << versionNumber;
     return SelectRows<SourceMappingTabVTableRow>(sql);
 }
 
@@ -60,8 +59,8 @@ RowSet<SourceMappingTabVTableRow> SourceMappingTabVTable::GetByVersionAndParentO
 RowSet<SourceMappingTabVTableRow> SourceMappingTabVTable::GetByParentObjectKey(int32_t parentObjectKey)
 {
     SqlText sql = Sql();
-    SelectVersionsText<SourceMappingTabVTableRow>(sql, L"qx_source_mapping_tab") << L"smt_parent_obj_key = "
-                                                                                 << parentObjectKey;
+    SelectVersionsText<SourceMappingTabVTableRow>(sql, L"qx_source_mapping_tab")
+        << L"smt_parent_obj_key = " << parentObjectKey;
     return SelectRows<SourceMappingTabVTableRow>(sql);
 }
 
@@ -77,8 +76,8 @@ void SourceMappingColVTable::CopyToVersion(int32_t versionNumber, int32_t parent
 RowSet<SourceMappingColVTableRow> SourceMappingColVTable::GetByVersion(int32_t versionNumber)
 {
     SqlText sql = Sql();
-    SelectVersionsText<SourceMappingColVTableRow>(sql, L"qx_source_mapping_col") << L"smc_version_no = "
-                                                                                 << versionNumber;
+    SelectVersionsText<SourceMappingColVTableRow>(sql, L"qx_source_mapping_col")
+        << L"smc_version_no = " << versionNumber;
     return SelectRows<SourceMappingColVTableRow>(sql);
 }
 
@@ -94,8 +93,8 @@ void SourceMappingAttVTable::CopyToVersion(int32_t versionNumber, int32_t parent
 RowSet<SourceMappingAttVTableRow> SourceMappingAttVTable::GetByVersion(int32_t versionNumber)
 {
     SqlText sql = Sql();
-    SelectVersionsText<SourceMappingAttVTableRow>(sql, L"qx_source_mapping_att") << L"sma_version_no = "
-                                                                                 << versionNumber;
+    SelectVersionsText<SourceMappingAttVTableRow>(sql, L"qx_source_mapping_att")
+        << L"sma_version_no = " << versionNumber;
     return SelectRows<SourceMappingAttVTableRow>(sql);
 }
 
@@ -111,8 +110,8 @@ void SourceMappingXatVTable::CopyToVersion(int32_t versionNumber, int32_t parent
 RowSet<SourceMappingXatVTableRow> SourceMappingXatVTable::GetByVersion(int32_t versionNumber)
 {
     SqlText sql = Sql();
-    SelectVersionsText<SourceMappingXatVTableRow>(sql, L"qx_source_mapping_xat") << L"smx_version_no = "
-                                                                                 << versionNumber;
+    SelectVersionsText<SourceMappingXatVTableRow>(sql, L"qx_source_mapping_xat")
+        << L"smx_version_no = " << versionNumber;
     return SelectRows<SourceMappingXatVTableRow>(sql);
 }
 

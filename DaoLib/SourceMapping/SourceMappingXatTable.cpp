@@ -11,7 +11,7 @@ std::shared_ptr<SourceMappingXatTable> CreateSourceMappingXatTable(const Rdbms::
                                                                    std::shared_ptr<Rdbms::IStatement> statement)
 {
     return SourceMappingXatTableChoice::Select<SourceMappingXatTable>(repository.GetType())(repository,
-                                                                                           std::move(statement));
+                                                                                            std::move(statement));
 }
 
 void SourceMappingXatTable::Copy(int32_t newSourceMappingKey, int32_t oldSourceMappingKey)

@@ -15,8 +15,8 @@ RowSet<TasksForObjectAndSourceMappingsJoinRow> TasksForObjectAndSourceMappingsJo
               << Table(L"qx_wrk_task_ctrl\nJOIN ") << Table(L"qx_wrk_job_ctrl ON wjc_job_key = wtc_job_key")
               << L"\nWHERE ( wtc_obj_key = " << objectKey << L" AND wtc_obj_type = " << objectType
               << L")\nOR ( wtc_obj_key IN (SELECT smt_source_mapping_key FROM "
-              << Table(L"qx_source_mapping_tab WHERE smt_parent_obj_key = ") << objectKey
-              << L") AND wtc_obj_type = " << kSourceMappingObjectType << L")");
+              << Table(L"qx_source_mapping_tab WHERE smt_parent_obj_key = ") << objectKey << L") AND wtc_obj_type = "
+              << kSourceMappingObjectType << L")");
 }
 
 void TasksForObjectAndSourceMappingsJoin::DeleteTaskDependencies(int32_t jobKey, int32_t taskKey)

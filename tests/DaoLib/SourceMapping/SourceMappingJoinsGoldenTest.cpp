@@ -43,7 +43,9 @@ TEST(SourceMappingJoinsGolden, TasksAreDeletedByTheirKeysOnly)
         {
             {"DeleteTasks keeps repeated keys",
              kSqlServer,
-             [](ITasksForObjectAndSourceMappingsJoin& t) { t.DeleteTasks({TaskRow(5), TaskRow(7), TaskRow(5)}); },
+             [](ITasksForObjectAndSourceMappingsJoin& t) {
+                 t.DeleteTasks({TaskRow(5), TaskRow(7), TaskRow(5)});
+             },
              {L"DELETE FROM meta.qx_wrk_task_ctrl\nWHERE wtc_task_key IN (5,7,5)"}},
             {"DeleteTasks without rows sends nothing",
              kEveryDatabase,
@@ -146,7 +148,8 @@ TEST(SourceMappingJoinsGolden, VersionCopiesLeadWithTheVersionNumber)
             {"GetByVersion",
              kSqlServer,
              [](ISourceMappingColVTable& t) { t.GetByVersion(-4); },
-             {L"SELECT smc_version_no, " + kColRow + L"\nFROM meta.qx_source_mapping_col_v\nWHERE smc_version_no = -4"}},
+             {L"SELECT smc_version_no, " + kColRow +
+              L"\nFROM meta.qx_source_mapping_col_v\nWHERE smc_version_no = -4"}},
         });
     ExpectGoldenTexts<ISourceMappingTabVTable>(
         QX_CREATE(SourceMappingTabVTable),
@@ -205,7 +208,10 @@ TEST(SourceMappingJoinsGolden, ParentColumnsInEachDialect)
                  d.type,
                  [](ISourceMappingParentColTable& t) { t.ApplySourceMapping(6, 7, 3); },
                  {apply}},
-                {"ClearSourceMapping", d.type, [](ISourceMappingParentColTable& t) { t.ClearSourceMapping(6, 7); }, {clear}},
+                {"ClearSourceMapping",
+                 d.type,
+                 [](ISourceMappingParentColTable& t) { t.ClearSourceMapping(6, 7); },
+                 {clear}},
             });
     }
 }
@@ -214,16 +220,16 @@ TEST(SourceMappingJoinsGolden, ParentTableStepsStopAtTheFirstRowMissing)
 {
     const auto clear = [](ISourceMappingParentTabTable& t) { EXPECT_FALSE(t.ClearSourceMapping(6, 7)); };
     const std::vector<std::wstring> calls = RecordedCalls<ISourceMappingParentTabTable>(
-        kSqlServer, QX_CREATE(SourceMappingParentTabTable), clear,
-        {StatementResult::Success, StatementResult::NoData});
-    EXPECT_EQ(calls, (std::vector<std::wstring> {
-                         L"BeginTransaction",
-                         L"Execute UPDATE meta.qx_dim_tab SET dt_build_key = NULL, dt_update_key = NULL, dt_gen_spec = "
-                         L"NULL, dt_where = NULL WHERE dt_obj_key = 7;",
-                         L"Execute UPDATE meta.qx_table_attributes SET ta_text_6 = NULL, ta_text_7 = NULL, ta_text_3 = "
-                         L"NULL, ta_text_4 = NULL, ta_text_1 = NULL WHERE ta_obj_key = 7 AND ta_type = 'P';",
-                         L"CommitTransaction",
-                     }));
+        kSqlServer, QX_CREATE(SourceMappingParentTabTable), clear, {StatementResult::Success, StatementResult::NoData});
+    EXPECT_EQ(calls,
+              (std::vector<std::wstring> {
+                  L"BeginTransaction",
+                  L"Execute UPDATE meta.qx_dim_tab SET dt_build_key = NULL, dt_update_key = NULL, dt_gen_spec = "
+                  L"NULL, dt_where = NULL WHERE dt_obj_key = 7;",
+                  L"Execute UPDATE meta.qx_table_attributes SET ta_text_6 = NULL, ta_text_7 = NULL, ta_text_3 = "
+                  L"NULL, ta_text_4 = NULL, ta_text_1 = NULL WHERE ta_obj_key = 7 AND ta_type = 'P';",
+                  L"CommitTransaction",
+              }));
 
     const auto apply = [](ISourceMappingParentTabTable& t) { EXPECT_FALSE(t.ApplySourceMapping(6, 7, 3)); };
     EXPECT_EQ(RecordedCalls<ISourceMappingParentTabTable>(kOracle, QX_CREATE(SourceMappingParentTabTable), apply,

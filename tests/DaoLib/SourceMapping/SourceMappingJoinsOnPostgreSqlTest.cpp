@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ TEST_F(SourceMappingJoinsOnPostgreSql, TasksOfAnObjectAndItsMappings)
 {
     UseTables();
     pg.Execute("INSERT INTO qx_wrk_job_ctrl (wjc_job_key, wjc_name) VALUES (1, 'nightly'), (2, 'weekly')");
-    pg.Execute("INSERT INTO qx_source_mapping_tab (smt_source_mapping_key, smt_parent_obj_key) VALUES (30, 7), (31, 8)");
+    pg.Execute(
+        "INSERT INTO qx_source_mapping_tab (smt_source_mapping_key, smt_parent_obj_key) VALUES (30, 7), (31, 8)");
     pg.Execute("INSERT INTO qx_wrk_task_ctrl (wtc_task_key, wtc_job_key, wtc_obj_key, wtc_obj_type, wtc_name) VALUES "
                "(100, 1, 7, 6, 'own'), (101, 1, 7, 5, 'other type'), (102, 2, 30, 69, 'mapping'), "
                "(103, 2, 30, 6, 'not a mapping task'), (104, 2, 31, 69, 'other object'), (105, 9, 7, 6, 'no job')");
@@ -60,8 +62,9 @@ TEST_F(SourceMappingJoinsOnPostgreSql, AnObjectsMappingsGoWithTheirRows)
     pg.Execute("INSERT INTO qx_source_mapping_tab (smt_source_mapping_key, smt_parent_obj_key, smt_build_key, "
                "smt_update_key) VALUES (30, 7, 50, NULL), (31, 7, 0, 51), (32, 8, 50, 50)");
     for (const char* key : {"30", "31", "32"}) {
-        pg.Execute(std::string("INSERT INTO qx_source_mapping_col (smc_source_mapping_key, smc_parent_col_key) VALUES (") +
-                   key + ", 1)");
+        pg.Execute(
+            std::string("INSERT INTO qx_source_mapping_col (smc_source_mapping_key, smc_parent_col_key) VALUES (") +
+            key + ", 1)");
         pg.Execute(std::string("INSERT INTO qx_source_mapping_att (sma_source_mapping_key) VALUES (") + key + ")");
         pg.Execute(std::string("INSERT INTO qx_source_mapping_xat (smx_source_mapping_key) VALUES (") + key + ")");
     }
@@ -192,7 +195,8 @@ protected:
     }
     Rows Table()
     {
-        return pg.Query("SELECT dt_build_key, dt_update_key, dt_gen_spec, dt_where FROM qx_dim_tab ORDER BY dt_obj_key");
+        return pg.Query(
+            "SELECT dt_build_key, dt_update_key, dt_gen_spec, dt_where FROM qx_dim_tab ORDER BY dt_obj_key");
     }
     Rows Attributes()
     {
@@ -227,23 +231,24 @@ TEST_F(ApplyAndClearOnADimension, ApplyTwiceThenClear)
         EXPECT_TRUE(table->ApplySourceMapping(6, 7, 30));
         EXPECT_EQ(Columns(), applied) << "the mapping's attribute text once";
         EXPECT_EQ(Table(), (Rows {{"0", "0", "mapped spec", "mapped where"}}));
-        EXPECT_EQ(Attributes(), (Rows {{"A", "add", "NULL", "proc"}, {"C", "custom", "cw2", "NULL"},
-                                       {"P", "param", "g1", "NULL"}}));
+        EXPECT_EQ(Attributes(),
+                  (Rows {{"A", "add", "NULL", "proc"}, {"C", "custom", "cw2", "NULL"}, {"P", "param", "g1", "NULL"}}));
         EXPECT_EQ(Links(), (Rows {{"4", "400", "load", "1", "100", "2", "200", "NULL"}}))
             << "each link in the slot of its kind";
     }
 
     EXPECT_TRUE(columns->ClearSourceMapping(6, 7));
     EXPECT_TRUE(table->ClearSourceMapping(6, 7));
-    EXPECT_EQ(Columns(), (Rows {
-                             {"71", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "A;"},
-                             {"72", "NULL", "NULL", "NULL", "NULL", "own strategy", "NULL", ""},
-                             {"73", "NULL", "NULL", "NULL", "NULL", "own strategy", "NULL", "NULL"},
-                         }))
+    EXPECT_EQ(Columns(),
+              (Rows {
+                  {"71", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "A;"},
+                  {"72", "NULL", "NULL", "NULL", "NULL", "own strategy", "NULL", ""},
+                  {"73", "NULL", "NULL", "NULL", "NULL", "own strategy", "NULL", "NULL"},
+              }))
         << "71 was joined from the table: its strategy goes; the marker is cut out";
     EXPECT_EQ(Table(), (Rows {{"NULL", "NULL", "NULL", "NULL"}}));
-    EXPECT_EQ(Attributes(), (Rows {{"A", "NULL", "NULL", "NULL"}, {"C", "NULL", "NULL", "NULL"},
-                                   {"P", "NULL", "NULL", "NULL"}}));
+    EXPECT_EQ(Attributes(),
+              (Rows {{"A", "NULL", "NULL", "NULL"}, {"C", "NULL", "NULL", "NULL"}, {"P", "NULL", "NULL", "NULL"}}));
     EXPECT_EQ(Links(), (Rows {{"4", "400", "load", "NULL", "NULL", "NULL", "NULL", "NULL"}}))
         << "links of other kinds stay";
 }

@@ -45,8 +45,8 @@ TEST(SourceMappingTablesGolden, MappingInsertsReadBackThisSessionsKey)
     const std::wstring selected = L"SELECT 5, 'O''Brien', 'OB', " + kCopiedTexts +
         L" FROM meta.qx_source_mapping_tab WHERE smt_source_mapping_key = 9";
     const std::wstring plain = L"INSERT INTO meta.qx_source_mapping_tab (" + kTabColumns + L") ";
-    const std::wstring withKey = L"INSERT INTO meta.qx_source_mapping_tab (smt_source_mapping_key, " + kTabColumns +
-        L") ";
+    const std::wstring withKey =
+        L"INSERT INTO meta.qx_source_mapping_tab (smt_source_mapping_key, " + kTabColumns + L") ";
     const std::wstring output = L"OUTPUT INSERTED.smt_source_mapping_key ";
     const std::wstring finalTable = L"SELECT smt_source_mapping_key FROM FINAL TABLE (";
     const std::wstring byName = L"SELECT MAX(smt_source_mapping_key) FROM meta.qx_source_mapping_tab WHERE "
@@ -108,7 +108,9 @@ TEST(SourceMappingTablesGolden, MappingListsOfKeysAndNames)
         {
             {"ListByParents",
              kEveryDatabase,
-             [](ISourceMappingTabTable& t) { t.ListByParents({12, 3, 7}); },
+             [](ISourceMappingTabTable& t) {
+                 t.ListByParents({12, 3, 7});
+             },
              {select + L"\nWHERE smt_parent_obj_key IN (3,7,12)"}},
             {"ListByParents without keys sends nothing",
              kEveryDatabase,
@@ -116,7 +118,9 @@ TEST(SourceMappingTablesGolden, MappingListsOfKeysAndNames)
              {}},
             {"FindUsedTableNames",
              kOracle,
-             [](ISourceMappingTabTable& t) { t.FindUsedTableNames({L"A", L"b'c"}); },
+             [](ISourceMappingTabTable& t) {
+                 t.FindUsedTableNames({L"A", L"b'c"});
+             },
              {L"SELECT 0 array_index FROM meta.qx_source_mapping_tab WHERE UPPER(smt_table_name) = UPPER('A')\n"
               L"UNION ALL SELECT 1 array_index FROM meta.qx_source_mapping_tab WHERE UPPER(smt_table_name) = "
               L"UPPER('b''c')\n"}},
@@ -171,14 +175,15 @@ TEST(SourceMappingTablesGolden, MappingDeleteTakesItsRowsFirstInOneTransaction)
 {
     const std::vector<std::wstring> calls = RecordedCalls<ISourceMappingTabTable>(
         kOracle, QX_CREATE(SourceMappingTabTable), [](ISourceMappingTabTable& t) { t.Delete(3); });
-    EXPECT_EQ(calls, (std::vector<std::wstring> {
-                         L"BeginTransaction",
-                         L"Execute DELETE FROM meta.qx_source_mapping_col WHERE smc_source_mapping_key = 3",
-                         L"Execute DELETE FROM meta.qx_source_mapping_att WHERE sma_source_mapping_key = 3",
-                         L"Execute DELETE FROM meta.qx_source_mapping_xat WHERE smx_source_mapping_key = 3",
-                         L"Execute DELETE FROM meta.qx_source_mapping_tab WHERE smt_source_mapping_key = 3",
-                         L"CommitTransaction",
-                     }));
+    EXPECT_EQ(calls,
+              (std::vector<std::wstring> {
+                  L"BeginTransaction",
+                  L"Execute DELETE FROM meta.qx_source_mapping_col WHERE smc_source_mapping_key = 3",
+                  L"Execute DELETE FROM meta.qx_source_mapping_att WHERE sma_source_mapping_key = 3",
+                  L"Execute DELETE FROM meta.qx_source_mapping_xat WHERE smx_source_mapping_key = 3",
+                  L"Execute DELETE FROM meta.qx_source_mapping_tab WHERE smt_source_mapping_key = 3",
+                  L"CommitTransaction",
+              }));
 }
 
 TEST(SourceMappingTablesGolden, GenerationSettingsStopAtAMissingRow)
@@ -188,18 +193,19 @@ TEST(SourceMappingTablesGolden, GenerationSettingsStopAtAMissingRow)
         kTeradata, QX_CREATE(SourceMappingTabTable),
         [&](ISourceMappingTabTable& t) { merged = t.MergeGenerationSettings(6, 7, 3); }, {StatementResult::NoData});
     EXPECT_FALSE(merged);
-    EXPECT_EQ(calls, (std::vector<std::wstring> {
-                         L"BeginTransaction",
-                         L"Execute MERGE INTO meta.qx_source_mapping_tab USING (SELECT * FROM meta.qx_dim_tab WHERE "
-                         L"dt_obj_key = 7) src ON (smt_source_mapping_key = 3) WHEN MATCHED THEN UPDATE SET "
-                         L"smt_build_key = 0, smt_update_key = 0, smt_gen_spec = dt_gen_spec, smt_where = dt_where;",
-                         L"CommitTransaction",
-                     }));
+    EXPECT_EQ(calls,
+              (std::vector<std::wstring> {
+                  L"BeginTransaction",
+                  L"Execute MERGE INTO meta.qx_source_mapping_tab USING (SELECT * FROM meta.qx_dim_tab WHERE "
+                  L"dt_obj_key = 7) src ON (smt_source_mapping_key = 3) WHEN MATCHED THEN UPDATE SET "
+                  L"smt_build_key = 0, smt_update_key = 0, smt_gen_spec = dt_gen_spec, smt_where = dt_where;",
+                  L"CommitTransaction",
+              }));
 
-    EXPECT_THROW(RecordedCalls<ISourceMappingTabTable>(
-                     kTeradata, QX_CREATE(SourceMappingTabTable),
-                     [](ISourceMappingTabTable& t) { t.MergeGenerationSettings(11, 7, 3); }),
-                 std::logic_error)
+    EXPECT_THROW(
+        RecordedCalls<ISourceMappingTabTable>(kTeradata, QX_CREATE(SourceMappingTabTable),
+                                              [](ISourceMappingTabTable& t) { t.MergeGenerationSettings(11, 7, 3); }),
+        std::logic_error)
         << "a type without metadata tables";
 }
 
@@ -214,8 +220,8 @@ TEST(SourceMappingTablesGolden, ColumnRefreshInEachDialect)
         const std::wstring toggled = L"CASE WHEN attributes IS NOT NULL THEN CASE WHEN " + d.MarkerPosition(present) +
             L" > 0 THEN smc_attributes ELSE " + d.concat(present, L"'MANUAL_JOIN;'") + L" END WHEN " +
             d.MarkerPosition(own) + L" > 0 THEN " + d.cut(own) + L" ELSE smc_attributes END";
-        const std::wstring expected =
-            L"MERGE INTO meta.qx_source_mapping_col USING ( SELECT  qx_dim_col.*,  CASE WHEN dc_join_flag = 'Y'   AND " +
+        const std::wstring expected = L"MERGE INTO meta.qx_source_mapping_col USING ( SELECT  qx_dim_col.*,  CASE WHEN "
+                                      L"dc_join_flag = 'Y'   AND " +
             d.MarkerPosition(L"COALESCE(dc_attributes, '')") +
             L" = 0   AND (COALESCE(dc_pre_join_source, '') = '' OR dc_pre_join_source = dt_table_name)   THEN "
             L"dc_src_strategy ELSE NULL END src_strategy,  CASE WHEN " +
@@ -275,7 +281,9 @@ TEST(SourceMappingTablesGolden, ColumnUpdatesWriteOnlyTheGivenColumnsInRowOrder)
              {}},
             {"SetSourceTableForColumns",
              kSqlServer,
-             [](ISourceMappingColTable& t) { t.SetSourceTableForColumns(3, {4, 9}, L"T"); },
+             [](ISourceMappingColTable& t) {
+                 t.SetSourceTableForColumns(3, {4, 9}, L"T");
+             },
              {L"UPDATE meta.qx_source_mapping_col\nSET smc_src_table = 'T'\nWHERE smc_source_mapping_key = 3\n"
               L"AND smc_parent_col_key IN (\n    4, 9\n)"}},
             {"SetSourceTableForColumns without columns sends nothing",
@@ -301,7 +309,8 @@ TEST(SourceMappingTablesGolden, ColumnUpdatesWriteOnlyTheGivenColumnsInRowOrder)
             {"CopyToObjectFromVersion",
              kSqlServer,
              [](ISourceMappingColTable& t) { t.CopyToObjectFromVersion(6, 5, 70, 30, 3, 2); },
-             {L"INSERT INTO meta.qx_source_mapping_col (" + kColRow + L") SELECT 30, new_col.fc_col_key, " + kColCopied +
+             {L"INSERT INTO meta.qx_source_mapping_col (" + kColRow + L") SELECT 30, new_col.fc_col_key, " +
+              kColCopied +
               L" FROM meta.qx_source_mapping_col_v JOIN meta.qx_dim_col_v old_col ON old_col.dc_col_key = "
               L"smc_parent_col_key AND dc_version_no = 2 JOIN meta.qx_fact_col new_col ON new_col.fc_obj_key = 70 AND "
               L"new_col.fc_col_name = old_col.dc_col_name WHERE smc_source_mapping_key = 3 AND smc_version_no = 2"}},
@@ -323,7 +332,9 @@ TEST(SourceMappingTablesGolden, ColumnsWithoutParentColumnLookInTheColumnTablesG
         {
             {"ListWithoutParentColumn with one table",
              kSqlServer,
-             [](ISourceMappingColTable& t) { t.ListWithoutParentColumn({{L"sc", L"qx_stage_col"}}); },
+             [](ISourceMappingColTable& t) {
+                 t.ListWithoutParentColumn({{L"sc", L"qx_stage_col"}});
+             },
              {head + branch(L"sc", L"qx_stage_col") + tail}},
             {"ListWithoutParentColumn with three tables in prefix order",
              kSqlServer,
@@ -331,8 +342,8 @@ TEST(SourceMappingTablesGolden, ColumnsWithoutParentColumnLookInTheColumnTablesG
                  t.ListWithoutParentColumn(
                      {{L"sc", L"qx_stage_col"}, {L"dc", L"qx_dim_col"}, {L"smc", L"qx_source_mapping_col"}});
              },
-             {head + branch(L"dc", L"qx_dim_col") + L"UNION ALL\n" + branch(L"sc", L"qx_stage_col") +
-              L"UNION ALL\n" + branch(L"smc", L"qx_source_mapping_col") + tail}},
+             {head + branch(L"dc", L"qx_dim_col") + L"UNION ALL\n" + branch(L"sc", L"qx_stage_col") + L"UNION ALL\n" +
+              branch(L"smc", L"qx_source_mapping_col") + tail}},
         });
 
     RecordingFactory factory(kSqlServer);

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,8 @@ TEST_F(SourceMappingTablesOnPostgreSql, MappingKeepsEveryValueAtFullWidthAndCopi
     EXPECT_NE(copy, key);
     EXPECT_EQ(pg.Query("SELECT smt_parent_obj_key, smt_table_name, smt_build_key, smt_update_key, length(smt_where), "
                        "smt_doc_16 = (SELECT smt_doc_16 FROM qx_source_mapping_tab WHERE smt_source_mapping_key = " +
-                       std::to_string(key) + ") FROM qx_source_mapping_tab WHERE smt_source_mapping_key = " +
-                       std::to_string(copy)),
+                       std::to_string(key) +
+                       ") FROM qx_source_mapping_tab WHERE smt_source_mapping_key = " + std::to_string(copy)),
               (Rows {{"8", "copy", "0", "0", "12000", "1"}}));
 
     EXPECT_EQ(mappings->Copy(8, L"none", L"n", -5), -1) << "no mapping to copy";
@@ -164,6 +165,20 @@ TEST_F(SourceMappingTablesOnPostgreSql, MappingChangesAndDeleteWithItsRows)
         << "the mapping went with its rows, the other stayed";
 }
 
+TEST_F(SourceMappingTablesOnPostgreSql, AFailedDeleteLeavesEveryRow)
+{
+    UseTables();
+    pg.Execute("INSERT INTO qx_source_mapping_tab (smt_source_mapping_key, smt_parent_obj_key) VALUES (1, 7)");
+    pg.Execute("INSERT INTO qx_source_mapping_col (smc_source_mapping_key, smc_parent_col_key) VALUES (1, 10)");
+    pg.Execute("INSERT INTO qx_source_mapping_att (sma_source_mapping_key) VALUES (1)");
+    pg.Execute("DROP TABLE qx_source_mapping_xat");
+    EXPECT_THROW(factory->CreateSourceMappingTabTable(nullptr)->Delete(1), std::runtime_error);
+    EXPECT_EQ(pg.Query("SELECT (SELECT count(*) FROM qx_source_mapping_tab), (SELECT count(*) FROM "
+                       "qx_source_mapping_col), (SELECT count(*) FROM qx_source_mapping_att)"),
+              (Rows {{"1", "1", "1"}}))
+        << "the rows deleted before the failure are back";
+}
+
 TEST_F(SourceMappingTablesOnPostgreSql, GenerationSettingsComeFromTheObject)
 {
     UseTables({"object_tables.sql", "table_attributes.sql"});
@@ -172,7 +187,8 @@ TEST_F(SourceMappingTablesOnPostgreSql, GenerationSettingsComeFromTheObject)
                "ta_text_7) VALUES (7, 'P', 'build', 'w1', 'w2', 'g1', 'g2')");
     pg.Execute("INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_text_1, ta_text_5, ta_text_10) VALUES "
                "(7, 'A', 'a1', 'a5', 'proc')");
-    pg.Execute("INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_text_1, ta_text_6) VALUES (7, 'C', 'c1', 'c6')");
+    pg.Execute(
+        "INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_text_1, ta_text_6) VALUES (7, 'C', 'c1', 'c6')");
     pg.Execute("INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_ind_2, ta_val_2, ta_ind_4, ta_val_4, "
                "ta_ind_6, ta_val_6, ta_ind_9, ta_val_9) VALUES (7, 'L', '4', 20, '1', 40, '2', 60, '1', 90)");
     std::shared_ptr<ISourceMappingTabTable> mappings = factory->CreateSourceMappingTabTable(nullptr);
@@ -228,8 +244,10 @@ protected:
 
     Rows Mapped(int32_t mapping, const std::string& columnList = "smc_src_table")
     {
-        return pg.Query("SELECT smc_parent_col_key, " + columnList + " FROM qx_source_mapping_col WHERE "
-                        "smc_source_mapping_key = " + std::to_string(mapping) + " ORDER BY smc_parent_col_key");
+        return pg.Query("SELECT smc_parent_col_key, " + columnList +
+                        " FROM qx_source_mapping_col WHERE "
+                        "smc_source_mapping_key = " +
+                        std::to_string(mapping) + " ORDER BY smc_parent_col_key");
     }
 
     std::shared_ptr<ISourceMappingColTable> columns;
@@ -331,8 +349,9 @@ TEST_F(SourceMappingColumnsOnPostgreSql, RefreshFromTheObjectsColumnsKeepsOtherA
     pg.Execute("UPDATE qx_source_mapping_col SET smc_attributes = 'KEEP;MANUAL_JOIN;' WHERE smc_parent_col_key = 72");
 
     EXPECT_TRUE(columns->MergeFromObjectColumns(6, 7, 1));
-    EXPECT_EQ(Mapped(1, "smc_src_table, smc_src_column, smc_transform_type, smc_join_flag, smc_src_strategy, "
-                        "smc_attributes, smc_doc_1"),
+    EXPECT_EQ(Mapped(1,
+                     "smc_src_table, smc_src_column, smc_transform_type, smc_join_flag, smc_src_strategy, "
+                     "smc_attributes, smc_doc_1"),
               (Rows {{"71", "S", "c", "T", "Y", "NULL", "KEEP;MANUAL_JOIN;", "doc"},
                      {"72", "S", "c", "T", "Y", "strategy", "KEEP;", "doc"},
                      {"73", "S", "c", "T", "N", "NULL", "KEEP;", "doc"}}));
@@ -374,8 +393,9 @@ TEST_F(SourceMappingTablesOnPostgreSql, AttributeAndCustomRowsCopiedLiveAndFromV
     EXPECT_EQ(pg.Query("SELECT sma_source_mapping_key, sma_autoadd_proc, sma_update_template_key, "
                        "sma_custom_template_key FROM qx_source_mapping_att ORDER BY 1"),
               (Rows {{"1", "changed", "12", "NULL"}, {"2", "changed", "12", "NULL"}, {"4", "it's", "12", "NULL"}}));
-    EXPECT_EQ(pg.Query("SELECT smx_source_mapping_key, smx_custom_where_extend_2 FROM qx_source_mapping_xat ORDER BY 1"),
-              (Rows {{"1", "a = 'b'"}, {"2", "a = 'b'"}, {"4", "a = 'b'"}}));
+    EXPECT_EQ(
+        pg.Query("SELECT smx_source_mapping_key, smx_custom_where_extend_2 FROM qx_source_mapping_xat ORDER BY 1"),
+        (Rows {{"1", "a = 'b'"}, {"2", "a = 'b'"}, {"4", "a = 'b'"}}));
     RowSet<SourceMappingXatTableRow> customRow = custom->ListByMapping(4);
     ASSERT_FALSE(customRow->IsEmpty());
     EXPECT_EQ(Rdbms::ToWString(customRow->GetRow().smx_custom_where_extend_2), L"a = 'b'");
