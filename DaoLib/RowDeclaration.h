@@ -23,6 +23,13 @@
 //   struct ScriptLanguageUsageJoinRow : ScriptLanguageTableRow {
 //     QX_DAO_ROW_EXTENDING(ScriptLanguageUsageJoinRow, ScriptLanguageTableRow, QX_USAGE_COLUMNS)
 //   };
+//
+// The row of a version table holds the live row's columns and a version
+// number, which comes first in its column list and so in its SELECT list:
+//
+//   struct SourceMappingXatVTableRow : SourceMappingXatTableRow {
+//     QX_DAO_VERSION_ROW(SourceMappingXatVTableRow, SourceMappingXatTableRow, smx_version_no)
+//   };
 
 #include <algorithm>
 #include <stdexcept>
@@ -117,4 +124,14 @@ inline void ReplaceColumn(ColumnDescriptors& columns, const Rdbms::IDataType& me
     static ::Quorix::Dao::ColumnDescriptors GetColumnDescriptors(RowType& row, std::wstring_view prefix)               \
     {                                                                                                                  \
         return ::Quorix::Dao::ColumnDescriptors {COLUMNS(QX_DAO_PREFIXED_ROW_DESCRIPTOR, QX_DAO_ROW_DESCRIPTOR)};      \
+    }
+
+#define QX_DAO_VERSION_ROW(RowType, LiveRow, versionColumn)                                                            \
+    ::Quorix::Dao::IntegerColumn versionColumn;                                                                        \
+    static ::Quorix::Dao::ColumnDescriptors GetColumnDescriptors(RowType& row)                                         \
+    {                                                                                                                  \
+        ::Quorix::Dao::ColumnDescriptors columns = LiveRow::GetColumnDescriptors(row);                                 \
+        columns.insert(columns.begin(),                                                                                \
+                       ::Quorix::Dao::ColumnDescriptor {L"" #versionColumn, &row.versionColumn, 1, 0});                \
+        return columns;                                                                                                \
     }

@@ -95,7 +95,7 @@ protected:
     // caller decides.
     template <class Work> void InOneTransaction(Work&& work) const
     {
-        Rdbms::Transaction transaction(ConnectionOf(*m_statement));
+        Rdbms::Transaction transaction(*m_statement);
         work();
         transaction.Commit();
     }

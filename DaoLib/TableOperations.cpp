@@ -81,6 +81,17 @@ std::optional<int32_t> ReadNumber(Rdbms::IStatement& statement, const std::wstri
     return number.GetValue();
 }
 
+// Whether a statement that changes rows touched none: the driver answers
+// "no data", or succeeds with a row count of 0 (as some drivers answer a
+// MERGE or an INSERT ... SELECT that matched nothing).
+bool TouchedNoRow(Rdbms::IStatement& statement, Rdbms::StatementResult result)
+{
+    if (result == Rdbms::StatementResult::NoData)
+        return true;
+    const std::optional<int32_t> count = statement.GetRowCount();
+    return count && *count == 0;
+}
+
 }  // namespace
 
 std::optional<std::uint64_t> LengthBeyondBuffer(Rdbms::WStringDataType& text)
@@ -122,17 +133,9 @@ void ExecuteStatement(Rdbms::IStatement& statement, const std::wstring& sql)
     statement.Execute(sql);
 }
 
-Rdbms::IConnection& ConnectionOf(const Rdbms::IStatement& statement)
-{
-    const std::shared_ptr<Rdbms::IConnection>& connection = statement.GetConnection();
-    if (!connection)
-        throw std::runtime_error("Unable to retrieve an active connection");
-    return *connection;
-}
-
 bool ExecuteReportingChange(Rdbms::IStatement& statement, const std::wstring& sql)
 {
-    return statement.Execute(sql) != Rdbms::StatementResult::NoData;
+    return !TouchedNoRow(statement, statement.Execute(sql));
 }
 
 void ExecuteWithTextParameters(Rdbms::IStatement& statement, const std::wstring& sql,
@@ -171,7 +174,8 @@ int32_t InsertReturningKey(Rdbms::IStatement& statement, const std::wstring& ins
 
 int32_t InsertThenSelectKey(Rdbms::IStatement& statement, const std::wstring& insert, const std::wstring& keyQuery)
 {
-    statement.Execute(insert);
+    if (TouchedNoRow(statement, statement.Execute(insert)))
+        return -1;
     return SelectNumber(statement, keyQuery).value_or(-1);
 }
 
@@ -181,7 +185,7 @@ int32_t InsertWithNextKey(Rdbms::IStatement& statement, const std::function<std:
     std::optional<int32_t> refusedKey;
     std::exception_ptr refusal;
     for (int attempt = 1;; ++attempt) {
-        Rdbms::Transaction transaction(ConnectionOf(statement));
+        Rdbms::Transaction transaction(statement);
         const std::optional<int32_t> key = nextKey();
         if (!key)
             return -1;

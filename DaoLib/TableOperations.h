@@ -101,11 +101,8 @@ std::vector<std::optional<int32_t>> SelectNumberColumn(Rdbms::IStatement& statem
 // Runs a statement whose outcome is not examined.
 void ExecuteStatement(Rdbms::IStatement& statement, const std::wstring& sql);
 
-// The connection a statement runs on, for work that spans statements (a
-// transaction); throws when the statement has none.
-Rdbms::IConnection& ConnectionOf(const Rdbms::IStatement& statement);
-
-// Runs an UPDATE, DELETE or MERGE: false when it touched no row.
+// Runs an UPDATE, DELETE, MERGE or INSERT: false when it touched no row,
+// whether the driver answers "no data" or a row count of 0.
 bool ExecuteReportingChange(Rdbms::IStatement& statement, const std::wstring& sql);
 
 // Runs a statement whose parameter markers take the given texts in order,
@@ -122,7 +119,8 @@ bool InsertReportingRows(Rdbms::IStatement& statement, const std::wstring& inser
 int32_t InsertReturningKey(Rdbms::IStatement& statement, const std::wstring& insert);
 
 // An INSERT followed by the query of its new key; -1 when the query yields
-// no row.
+// no row, or when the INSERT (an INSERT ... SELECT) added none: the query
+// would then answer with the key of an earlier insert.
 int32_t InsertThenSelectKey(Rdbms::IStatement& statement, const std::wstring& insert, const std::wstring& keyQuery);
 
 // An INSERT whose key the caller makes as the table's largest key plus one:

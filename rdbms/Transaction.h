@@ -6,12 +6,16 @@
 // the caller.
 
 #include "rdbms/IConnection.h"
+#include "rdbms/IStatement.h"
 
 namespace Quorix::Rdbms {
 
 class Transaction {
 public:
     explicit Transaction(IConnection& connection);
+    // On the connection the statement runs on; throws std::runtime_error
+    // "Unable to retrieve an active connection" when it has none.
+    explicit Transaction(const IStatement& statement);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -116,7 +116,7 @@ int32_t MetaDbFunctionsTableTeradata::Insert(const MetaDbFunctionValues& functio
         std::sort(keys.begin(), keys.end());
         return keys;
     };
-    Rdbms::Transaction transaction(ConnectionOf(*Statement()));
+    Rdbms::Transaction transaction(*Statement());
     const std::vector<std::optional<int32_t>> before = keysOfFunction();
     ExecuteStatement(InsertText(function, L"mdf_func_key, ", L"", L"NULL, ", QuotedTimestamp(function.updated, 3)));
     const std::vector<std::optional<int32_t>> after = keysOfFunction();

@@ -69,6 +69,13 @@ TEST(InsertKeys, ReadBackTheKeyOrMinusOne)
     RecordingStatement noData;
     noData.executeResults = {StatementResult::Success, StatementResult::NoData};
     EXPECT_EQ(InsertThenSelectKey(noData, L"INSERT 1;", L"SELECT key;"), -1);
+
+    RecordingStatement nothingInserted;
+    nothingInserted.executeResults = {StatementResult::NoData};
+    nothingInserted.rows = {{9}};
+    EXPECT_EQ(InsertThenSelectKey(nothingInserted, L"INSERT ... SELECT;", L"SELECT key;"), -1);
+    EXPECT_EQ(nothingInserted.executed, std::vector<std::wstring> {L"INSERT ... SELECT;"})
+        << "an earlier insert's key is not read back";
 }
 
 TEST(ExecuteReportingChange, NoDataMeansNoRowChanged)
@@ -78,6 +85,14 @@ TEST(ExecuteReportingChange, NoDataMeansNoRowChanged)
     EXPECT_FALSE(ExecuteReportingChange(statement, L"UPDATE t SET a = 1;"));
     EXPECT_TRUE(ExecuteReportingChange(statement, L"UPDATE t SET a = 1;"));
     EXPECT_TRUE(ExecuteReportingChange(statement, L"UPDATE t SET a = 1;"));
+
+    // Some drivers answer a MERGE or an INSERT ... SELECT of no rows with
+    // success and a row count of 0.
+    statement.rowCount = 0;
+    EXPECT_FALSE(ExecuteReportingChange(statement, L"MERGE INTO t ...;"));
+    EXPECT_EQ(InsertThenSelectKey(statement, L"INSERT ... SELECT;", L"SELECT key;"), -1);
+    statement.rowCount = 2;
+    EXPECT_TRUE(ExecuteReportingChange(statement, L"MERGE INTO t ...;"));
 }
 
 TEST(InsertReportingRows, NoDataOrARowCountOfZeroMeansNothingInserted)

@@ -244,6 +244,7 @@ TEST(LineageTables, ChangesReportWhetherTheyTouchedARow)
     statement->rowCount = 0;
     EXPECT_FALSE(parents->AddParentColumn(1, 2, 3, L"t", L"c")) << "a driver that answers success for no rows";
 
+    statement->rowCount.reset();  // a driver that reports no count
     statement->executeResults = {StatementResult::NoData, StatementResult::SuccessWithInfo};
     EXPECT_FALSE(relationships->UpdateByColumnKey(1, 2, L"#", 3, 4));
     EXPECT_TRUE(relationships->DeleteByRelatedColumnKey(4));
