@@ -33,9 +33,9 @@
 namespace Quorix::Dao {
 
 struct AnalysisDatabaseTable {
-    std::wstring_view table;         // "qx_olap_db"
+    std::wstring_view table;  // "qx_olap_db"
     std::wstring_view columnPrefix;  // "odb"
-    std::wstring_view sequence;      // the key's sequence on Oracle
+    std::wstring_view sequence;  // the key's sequence on Oracle
 };
 
 // Inserts a database of the name and description, created and updated now,

@@ -26,10 +26,11 @@ void CubeTabTable::UpdateConnectionDatabaseAndSourceKeys(int32_t objectKey, cons
     // An UPDATE without a SET clause is no statement.
     if (assignments.empty())
         return;
-    ExecuteStatement(Sql() << L"UPDATE " << Table(L"qx_cube_tab") << L" SET "
-                           << Joined(assignments, L", ",
-                                     [](const auto& a) { return a.first + std::wstring(L" = ") + std::to_wstring(a.second); })
-                           << L" WHERE ct_obj_key = " << objectKey);
+    ExecuteStatement(
+        Sql() << L"UPDATE " << Table(L"qx_cube_tab") << L" SET "
+              << Joined(assignments, L", ",
+                        [](const auto& a) { return a.first + std::wstring(L" = ") + std::to_wstring(a.second); })
+              << L" WHERE ct_obj_key = " << objectKey);
 }
 
 }  // namespace Quorix::Dao

@@ -6,9 +6,9 @@ namespace Quorix::Dao {
 
 RowSet<OlapCubeDimTableRow> OlapCubeDimTable::GetByObjectKey(int32_t objectKey)
 {
-    return SelectRows<OlapCubeDimTableRow>(Sql() << L"SELECT " << SelectColumnList<OlapCubeDimTableRow>() << L" FROM "
-                                                 << Table(L"qx_olap_cube_dim") << L" WHERE ocd_obj_key = "
-                                                 << objectKey);
+    return SelectRows<OlapCubeDimTableRow>(Sql()
+                                           << L"SELECT " << SelectColumnList<OlapCubeDimTableRow>() << L" FROM "
+                                           << Table(L"qx_olap_cube_dim") << L" WHERE ocd_obj_key = " << objectKey);
 }
 
 RowSet<OlapCubeDimTableRow> OlapCubeDimTable::GetByObjectNameDimensionNameAndName(const std::wstring& objectName,

@@ -10,17 +10,17 @@
 
 namespace Quorix::Dao {
 
-#define QX_OLAP_CUBE_DIM_COLUMNS(COLUMN) \
-    COLUMN(Integer, ocd_obj_key) \
-    COLUMN(Integer, ocd_dim_key) \
-    COLUMN(Integer, ocd_cube_dim_key) \
-    COLUMN(Text, ocd_aggregation, 24) \
-    COLUMN(Text, ocd_description, 4000) \
-    COLUMN(Text, ocd_hie_name_style, 24) \
-    COLUMN(Text, ocd_member_name_style, 24) \
-    COLUMN(Text, ocd_name, 4000) \
-    COLUMN(Text, ocd_visible_ind, 1) \
-    COLUMN(Text, ocd_process_dim_ind, 1) \
+#define QX_OLAP_CUBE_DIM_COLUMNS(COLUMN)                                                                               \
+    COLUMN(Integer, ocd_obj_key)                                                                                       \
+    COLUMN(Integer, ocd_dim_key)                                                                                       \
+    COLUMN(Integer, ocd_cube_dim_key)                                                                                  \
+    COLUMN(Text, ocd_aggregation, 24)                                                                                  \
+    COLUMN(Text, ocd_description, 4000)                                                                                \
+    COLUMN(Text, ocd_hie_name_style, 24)                                                                               \
+    COLUMN(Text, ocd_member_name_style, 24)                                                                            \
+    COLUMN(Text, ocd_name, 4000)                                                                                       \
+    COLUMN(Text, ocd_visible_ind, 1)                                                                                   \
+    COLUMN(Text, ocd_process_dim_ind, 1)                                                                               \
     COLUMN(Integer, ocd_order)
 
 struct OlapCubeDimTableRow {

@@ -6,10 +6,10 @@ namespace Quorix::Dao {
 
 RowSet<OlapDimAttObjObjectJoinRow> OlapDimAttTable::GetByObjectKey(int32_t objectKey)
 {
-    return SelectRows<OlapDimAttObjObjectJoinRow>(
-        Sql() << L"SELECT " << SelectColumnList<OlapDimAttObjObjectJoinRow>() << L" FROM " << Table(L"qx_olap_dim_att")
-              << L", " << Table(L"qx_obj_object") << L" WHERE oda_obj_key = " << objectKey
-              << L" AND oda_obj_key = oo_obj_key");
+    return SelectRows<OlapDimAttObjObjectJoinRow>(Sql() << L"SELECT " << SelectColumnList<OlapDimAttObjObjectJoinRow>()
+                                                        << L" FROM " << Table(L"qx_olap_dim_att") << L", "
+                                                        << Table(L"qx_obj_object") << L" WHERE oda_obj_key = "
+                                                        << objectKey << L" AND oda_obj_key = oo_obj_key");
 }
 
 RowSet<OlapDimAttTableRow> OlapDimAttTable::GetByObjectNameAndName(const std::wstring& objectName,
@@ -34,8 +34,7 @@ RowSet<OlapDimAttTableRow> OlapDimAttTable::GetByDimensionNameSourceTableAndName
               << UpperEquals(L"CAST(od_source_table as varchar(4000))", sourceTable) << L")");
 }
 
-void OlapDimAttTable::UpdateColumnKey(std::wstring_view keyColumn, const std::wstring& columnName,
-                                      int32_t attributeKey)
+void OlapDimAttTable::UpdateColumnKey(std::wstring_view keyColumn, const std::wstring& columnName, int32_t attributeKey)
 {
     ExecuteStatement(Sql() << L"UPDATE " << Table(L"qx_olap_dim_att") << L" SET " << keyColumn
                            << L" = (SELECT odas_src_key FROM " << Table(L"qx_olap_dim_att_src")

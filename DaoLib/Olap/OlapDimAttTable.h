@@ -24,43 +24,43 @@ struct OlapDimAttObjObjectJoinRow {
     QX_DAO_ROW(OlapDimAttObjObjectJoinRow, QX_OLAP_DIM_ATT_OBJ_OBJECT_COLUMNS)
 };
 
-#define QX_OLAP_DIM_ATT_COLUMNS(COLUMN) \
-    COLUMN(Integer, oda_att_key) \
-    COLUMN(Integer, oda_obj_key) \
-    COLUMN(Text, oda_att_name, 64) \
-    COLUMN(Text, oda_as_att_name, 4000) \
-    COLUMN(Text, oda_description, 4000) \
-    COLUMN(Text, oda_hie_display_folder, 4000) \
-    COLUMN(Text, oda_hie_enabled_ind, 1) \
-    COLUMN(Text, oda_hie_optimized, 24) \
-    COLUMN(Text, oda_hie_ordered_ind, 1) \
-    COLUMN(Text, oda_hie_visible_ind, 1) \
-    COLUMN(Integer, oda_rollup_col_key) \
-    COLUMN(Integer, oda_rollup_prop_col_key) \
-    COLUMN(Text, oda_default_member, 4000) \
-    COLUMN(Integer, oda_dis_bucket_count) \
-    COLUMN(Text, oda_dis_method, 24) \
-    COLUMN(Integer, oda_estimated_count) \
-    COLUMN(Text, oda_grouping, 24) \
-    COLUMN(Text, oda_instance, 24) \
-    COLUMN(Text, oda_aggredatable_ind, 1) \
-    COLUMN(Integer, oda_name_column_key) \
-    COLUMN(Integer, oda_key_column_key) \
-    COLUMN(Text, oda_names_unique_ind, 1) \
-    COLUMN(Text, oda_with_data, 24) \
-    COLUMN(Text, oda_with_data_caption, 4000) \
-    COLUMN(Text, oda_naming_template, 4000) \
-    COLUMN(Text, oda_order_by, 24) \
-    COLUMN(Integer, oda_order_by_att_key) \
-    COLUMN(Text, oda_root_member_if, 64) \
-    COLUMN(Integer, oda_skip_level_col_key) \
-    COLUMN(Text, oda_type, 4000) \
-    COLUMN(Integer, oda_unary_col_key) \
-    COLUMN(Text, oda_usage, 24) \
-    COLUMN(Integer, oda_usage_col_key) \
-    COLUMN(Integer, oda_order) \
-    COLUMN(Text, oda_attributes, 4000) \
-    COLUMN(Text, oda_gen_spec, 4000) \
+#define QX_OLAP_DIM_ATT_COLUMNS(COLUMN)                                                                                \
+    COLUMN(Integer, oda_att_key)                                                                                       \
+    COLUMN(Integer, oda_obj_key)                                                                                       \
+    COLUMN(Text, oda_att_name, 64)                                                                                     \
+    COLUMN(Text, oda_as_att_name, 4000)                                                                                \
+    COLUMN(Text, oda_description, 4000)                                                                                \
+    COLUMN(Text, oda_hie_display_folder, 4000)                                                                         \
+    COLUMN(Text, oda_hie_enabled_ind, 1)                                                                               \
+    COLUMN(Text, oda_hie_optimized, 24)                                                                                \
+    COLUMN(Text, oda_hie_ordered_ind, 1)                                                                               \
+    COLUMN(Text, oda_hie_visible_ind, 1)                                                                               \
+    COLUMN(Integer, oda_rollup_col_key)                                                                                \
+    COLUMN(Integer, oda_rollup_prop_col_key)                                                                           \
+    COLUMN(Text, oda_default_member, 4000)                                                                             \
+    COLUMN(Integer, oda_dis_bucket_count)                                                                              \
+    COLUMN(Text, oda_dis_method, 24)                                                                                   \
+    COLUMN(Integer, oda_estimated_count)                                                                               \
+    COLUMN(Text, oda_grouping, 24)                                                                                     \
+    COLUMN(Text, oda_instance, 24)                                                                                     \
+    COLUMN(Text, oda_aggredatable_ind, 1)                                                                              \
+    COLUMN(Integer, oda_name_column_key)                                                                               \
+    COLUMN(Integer, oda_key_column_key)                                                                                \
+    COLUMN(Text, oda_names_unique_ind, 1)                                                                              \
+    COLUMN(Text, oda_with_data, 24)                                                                                    \
+    COLUMN(Text, oda_with_data_caption, 4000)                                                                          \
+    COLUMN(Text, oda_naming_template, 4000)                                                                            \
+    COLUMN(Text, oda_order_by, 24)                                                                                     \
+    COLUMN(Integer, oda_order_by_att_key)                                                                              \
+    COLUMN(Text, oda_root_member_if, 64)                                                                               \
+    COLUMN(Integer, oda_skip_level_col_key)                                                                            \
+    COLUMN(Text, oda_type, 4000)                                                                                       \
+    COLUMN(Integer, oda_unary_col_key)                                                                                 \
+    COLUMN(Text, oda_usage, 24)                                                                                        \
+    COLUMN(Integer, oda_usage_col_key)                                                                                 \
+    COLUMN(Integer, oda_order)                                                                                         \
+    COLUMN(Text, oda_attributes, 4000)                                                                                 \
+    COLUMN(Text, oda_gen_spec, 4000)                                                                                   \
     COLUMN(Integer, oda_value_column_key)
 
 struct OlapDimAttTableRow {

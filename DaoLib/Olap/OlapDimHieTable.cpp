@@ -3,8 +3,8 @@
 namespace Quorix::Dao {
 
 RowSet<OlapDimHieTableRow> OlapDimHieTable::GetByDimensionNameSourceTableAndName(const std::wstring& dimensionName,
-                                                                                  const std::wstring& sourceTable,
-                                                                                  const std::wstring& hierarchyName)
+                                                                                 const std::wstring& sourceTable,
+                                                                                 const std::wstring& hierarchyName)
 {
     return SelectRows<OlapDimHieTableRow>(
         Sql() << L"SELECT " << SelectColumnList<OlapDimHieTableRow>() << L" FROM " << Table(L"qx_olap_dim_hie")

@@ -6,10 +6,10 @@ namespace Quorix::Dao {
 
 RowSet<OlapMgpMeaObjObjectJoinRow> OlapMgpMeaTable::GetByObjectKey(int32_t objectKey)
 {
-    return SelectRows<OlapMgpMeaObjObjectJoinRow>(
-        Sql() << L"SELECT " << SelectColumnList<OlapMgpMeaObjObjectJoinRow>() << L" FROM " << Table(L"qx_olap_mgp_mea")
-              << L", " << Table(L"qx_obj_object") << L" WHERE omm_obj_key = " << objectKey
-              << L" AND omm_obj_key = oo_obj_key");
+    return SelectRows<OlapMgpMeaObjObjectJoinRow>(Sql() << L"SELECT " << SelectColumnList<OlapMgpMeaObjObjectJoinRow>()
+                                                        << L" FROM " << Table(L"qx_olap_mgp_mea") << L", "
+                                                        << Table(L"qx_obj_object") << L" WHERE omm_obj_key = "
+                                                        << objectKey << L" AND omm_obj_key = oo_obj_key");
 }
 
 RowSet<OlapMgpMeaTableRow> OlapMgpMeaTable::GetByObjectNameMeasureGroupNameAndName(const std::wstring& objectName,

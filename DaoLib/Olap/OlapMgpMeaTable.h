@@ -13,47 +13,47 @@
 
 namespace Quorix::Dao {
 
-#define QX_OLAP_MGP_MEA_COLUMNS(COLUMN) \
-    COLUMN(Integer, omm_obj_key) \
-    COLUMN(Integer, omm_mgp_key) \
-    COLUMN(Integer, omm_mea_key) \
-    COLUMN(Text, omm_name, 4000) \
-    COLUMN(Text, omm_description, 4000) \
-    COLUMN(Text, omm_aggregate_function, 24) \
-    COLUMN(Text, omm_data_type, 24) \
-    COLUMN(Text, omm_display_folder, 4000) \
-    COLUMN(Text, omm_display_format, 24) \
-    COLUMN(Text, omm_mea_expression, 4000) \
-    COLUMN(Text, omm_source_binding, 24) \
-    COLUMN(Text, omm_source_table, 64) \
-    COLUMN(Text, omm_source_column, 64) \
-    COLUMN(Text, omm_source_data_type, 24) \
-    COLUMN(Integer, omm_source_data_size) \
-    COLUMN(Text, omm_source_null, 24) \
-    COLUMN(Text, omm_source_collation, 4000) \
-    COLUMN(Text, omm_source_format, 4000) \
-    COLUMN(Text, omm_source_bad_xml, 24) \
-    COLUMN(Text, omm_source_mime_type, 4000) \
-    COLUMN(Text, omm_source_trimming, 24) \
-    COLUMN(Text, omm_visible_ind, 1) \
-    COLUMN(Text, omm_attributes, 4000) \
-    COLUMN(Text, omm_gen_spec, 4000) \
-    COLUMN(Integer, omm_order) \
-    COLUMN(Text, omm_doc_1, 4000) \
-    COLUMN(Text, omm_doc_2, 4000) \
-    COLUMN(Text, omm_doc_3, 4000) \
-    COLUMN(Text, omm_doc_4, 4000) \
-    COLUMN(Text, omm_doc_5, 4000) \
-    COLUMN(Text, omm_doc_6, 4000) \
-    COLUMN(Text, omm_doc_7, 4000) \
-    COLUMN(Text, omm_doc_8, 4000) \
-    COLUMN(Text, omm_doc_9, 4000) \
-    COLUMN(Text, omm_doc_10, 4000) \
-    COLUMN(Text, omm_doc_11, 4000) \
-    COLUMN(Text, omm_doc_12, 4000) \
-    COLUMN(Text, omm_doc_13, 4000) \
-    COLUMN(Text, omm_doc_14, 4000) \
-    COLUMN(Text, omm_doc_15, 4000) \
+#define QX_OLAP_MGP_MEA_COLUMNS(COLUMN)                                                                                \
+    COLUMN(Integer, omm_obj_key)                                                                                       \
+    COLUMN(Integer, omm_mgp_key)                                                                                       \
+    COLUMN(Integer, omm_mea_key)                                                                                       \
+    COLUMN(Text, omm_name, 4000)                                                                                       \
+    COLUMN(Text, omm_description, 4000)                                                                                \
+    COLUMN(Text, omm_aggregate_function, 24)                                                                           \
+    COLUMN(Text, omm_data_type, 24)                                                                                    \
+    COLUMN(Text, omm_display_folder, 4000)                                                                             \
+    COLUMN(Text, omm_display_format, 24)                                                                               \
+    COLUMN(Text, omm_mea_expression, 4000)                                                                             \
+    COLUMN(Text, omm_source_binding, 24)                                                                               \
+    COLUMN(Text, omm_source_table, 64)                                                                                 \
+    COLUMN(Text, omm_source_column, 64)                                                                                \
+    COLUMN(Text, omm_source_data_type, 24)                                                                             \
+    COLUMN(Integer, omm_source_data_size)                                                                              \
+    COLUMN(Text, omm_source_null, 24)                                                                                  \
+    COLUMN(Text, omm_source_collation, 4000)                                                                           \
+    COLUMN(Text, omm_source_format, 4000)                                                                              \
+    COLUMN(Text, omm_source_bad_xml, 24)                                                                               \
+    COLUMN(Text, omm_source_mime_type, 4000)                                                                           \
+    COLUMN(Text, omm_source_trimming, 24)                                                                              \
+    COLUMN(Text, omm_visible_ind, 1)                                                                                   \
+    COLUMN(Text, omm_attributes, 4000)                                                                                 \
+    COLUMN(Text, omm_gen_spec, 4000)                                                                                   \
+    COLUMN(Integer, omm_order)                                                                                         \
+    COLUMN(Text, omm_doc_1, 4000)                                                                                      \
+    COLUMN(Text, omm_doc_2, 4000)                                                                                      \
+    COLUMN(Text, omm_doc_3, 4000)                                                                                      \
+    COLUMN(Text, omm_doc_4, 4000)                                                                                      \
+    COLUMN(Text, omm_doc_5, 4000)                                                                                      \
+    COLUMN(Text, omm_doc_6, 4000)                                                                                      \
+    COLUMN(Text, omm_doc_7, 4000)                                                                                      \
+    COLUMN(Text, omm_doc_8, 4000)                                                                                      \
+    COLUMN(Text, omm_doc_9, 4000)                                                                                      \
+    COLUMN(Text, omm_doc_10, 4000)                                                                                     \
+    COLUMN(Text, omm_doc_11, 4000)                                                                                     \
+    COLUMN(Text, omm_doc_12, 4000)                                                                                     \
+    COLUMN(Text, omm_doc_13, 4000)                                                                                     \
+    COLUMN(Text, omm_doc_14, 4000)                                                                                     \
+    COLUMN(Text, omm_doc_15, 4000)                                                                                     \
     COLUMN(Text, omm_doc_16, 4000)
 
 struct OlapMgpMeaTableRow {

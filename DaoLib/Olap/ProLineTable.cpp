@@ -26,14 +26,12 @@ RowSet<ProLineTableRow> ProLineTable::GetByObjectKey(int32_t objectKey)
 bool ProLineTable::UpdateLine(int32_t objectKey, int32_t lineNumber, const std::wstring& line)
 {
     return ExecuteReportingChange(Sql() << L"UPDATE " << Table(Lines()) << L" SET pl_line = " << Quoted(line)
-                                        << L" WHERE pl_obj_key = " << objectKey << L" AND pl_line_no = "
-                                        << lineNumber);
+                                        << L" WHERE pl_obj_key = " << objectKey << L" AND pl_line_no = " << lineNumber);
 }
 
 bool ProLineTable::DeleteByObjectKey(int32_t objectKey)
 {
-    return ExecuteReportingChange(Sql() << L"DELETE FROM " << Table(Lines()) << L" WHERE pl_obj_key = "
-                                        << objectKey);
+    return ExecuteReportingChange(Sql() << L"DELETE FROM " << Table(Lines()) << L" WHERE pl_obj_key = " << objectKey);
 }
 
 }  // namespace Quorix::Dao
