@@ -36,7 +36,7 @@ int32_t InsertAnalysisDatabase(Rdbms::IStatement& statement, const Rdbms::IMetad
     case RepositoryType::Oracle:
         return InsertThenSelectKey(statement, insert(SequenceNextValue(table.sequence), L""),
                                    (sql() << SequenceCurrentValueQuery(table.sequence)).Finish());
-    default: {
+    default: {  // Teradata
         ExecuteStatement(statement, insert(L"NULL", L""));
         SqlText keyQuery = sql();
         keyQuery << L"SELECT MAX(" << key << L") FROM " << Table(table.table) << L" WHERE "

@@ -5,6 +5,8 @@
 namespace Quorix::Dao {
 namespace {
 
+// Each value as the header's full insert writes it: the timestamps in the
+// dialect's own form.
 std::wstring Literal(int32_t number, const SqlDialect&)
 {
     return std::to_wstring(number);
@@ -24,6 +26,8 @@ ColumnLiterals HeaderLiterals(const ProHeaderValues& values, const SqlDialect& d
 {
     return ColumnLiterals {QX_PRO_HEADER_COLUMNS(QX_PRO_HEADER_LITERAL)};
 }
+
+#undef QX_PRO_HEADER_LITERAL
 
 }  // namespace
 

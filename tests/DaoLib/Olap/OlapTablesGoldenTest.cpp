@@ -40,7 +40,9 @@ const std::wstring kHeaderColumns =
 
 TEST(OlapTablesGolden, ProcedureHeaderInsertStampsWithEachDatabasesClock)
 {
-    auto backdated = [](IProHeaderTable& t) { EXPECT_TRUE(t.Insert(7, L"Owner's", L"why", L"P", L"me", L"new", true, -2)); };
+    auto backdated = [](IProHeaderTable& t) {
+        EXPECT_TRUE(t.Insert(7, L"Owner's", L"why", L"P", L"me", L"new", true, -2));
+    };
     const std::wstring columns = L" (ph_obj_key, ph_name, ph_purpose, ph_type, ph_user_key, ph_created, ph_updated, "
                                  L"ph_compiled, ph_author, ph_status, ph_connect_key) VALUES (7, 'Owner''s', 'why', "
                                  L"'P', 0, ";
@@ -89,9 +91,9 @@ TEST(OlapTablesGolden, ProcedureHeaderFullRowWritesTimestampsInEachDatabasesForm
     // created, updated, compiled, the check-out end
     auto statement = [](std::wstring_view table, std::wstring_view created, std::wstring_view null,
                         std::wstring_view checkoutTill) {
-        return L"INSERT INTO meta." + std::wstring(table) + L" (" + kHeaderColumns + L") VALUES (7, 'Owner''s', '', 'P', 3, " +
-            std::wstring(created) + L", " + std::wstring(null) + L", " + std::wstring(null) +
-            L", '', '', '', '', '', '', '', -1, " + std::wstring(checkoutTill) +
+        return L"INSERT INTO meta." + std::wstring(table) + L" (" + kHeaderColumns +
+            L") VALUES (7, 'Owner''s', '', 'P', 3, " + std::wstring(created) + L", " + std::wstring(null) + L", " +
+            std::wstring(null) + L", '', '', '', '', '', '', '', -1, " + std::wstring(checkoutTill) +
             L", '', '', '', '', 'it''s', '', 0, 9)";
     };
     ExpectGoldenTexts<IProHeaderTable>(
@@ -139,8 +141,7 @@ TEST(OlapTablesGolden, ProcedureHeadersOfTeradataLiveInTheirOwnTable)
                 {"GetByName",
                  c.type,
                  [](IProHeaderTable& t) { t.GetByName(L"Owner's"); },
-                 {L"SELECT " + kHeaderColumns + L" FROM " + c.headers +
-                  L" WHERE UPPER(ph_name) = UPPER('Owner''s')"}},
+                 {L"SELECT " + kHeaderColumns + L" FROM " + c.headers + L" WHERE UPPER(ph_name) = UPPER('Owner''s')"}},
                 {"ListOrderedByName",
                  c.type,
                  [](IProHeaderTable& t) { t.ListOrderedByName(); },
@@ -160,23 +161,19 @@ TEST(OlapTablesGolden, ProcedureHeadersOfTeradataLiveInTheirOwnTable)
 TEST(OlapTablesGolden, ProcedureHeadersByTypeTakeTheFirstCharacterQuoted)
 {
     const std::wstring select = L"SELECT " + kHeaderColumns + L" FROM meta.qx_pro_header WHERE UPPER(ph_type) = ";
-    ExpectGoldenTexts<IProHeaderTable>(QX_CREATE(ProHeaderTable),
-                                       {
-                                           {"ListByType",
-                                            kOracle,
-                                            [](IProHeaderTable& t) { t.ListByType(L"PROC"); },
-                                            {select + L"UPPER('P')"}},
-                                           {"ListByType of a quote",
-                                            kOracle,
-                                            [](IProHeaderTable& t) { t.ListByType(L"'; DROP"); },
-                                            {select + L"UPPER('''')"}},
-                                           {"ListByType of no type sends nothing",
-                                            kOracle,
-                                            [](IProHeaderTable& t) {
-                                                EXPECT_THROW(t.ListByType(L""), std::out_of_range);
-                                            },
-                                            {}},
-                                       });
+    ExpectGoldenTexts<IProHeaderTable>(
+        QX_CREATE(ProHeaderTable),
+        {
+            {"ListByType", kOracle, [](IProHeaderTable& t) { t.ListByType(L"PROC"); }, {select + L"UPPER('P')"}},
+            {"ListByType of a quote",
+             kOracle,
+             [](IProHeaderTable& t) { t.ListByType(L"'; DROP"); },
+             {select + L"UPPER('''')"}},
+            {"ListByType of no type sends nothing",
+             kOracle,
+             [](IProHeaderTable& t) { EXPECT_THROW(t.ListByType(L""), std::out_of_range); },
+             {}},
+        });
 }
 
 TEST(OlapTablesGolden, ProcedureHeaderStampsHandBackTheStatementSent)
@@ -191,9 +188,10 @@ TEST(OlapTablesGolden, ProcedureHeaderStampsHandBackTheStatementSent)
         const std::wstring now = type == kOracle ? L"SYSDATE" : L"GETDATE()";
         const std::wstring terminator = type == kOracle ? L"" : L";";
         EXPECT_EQ(sent, L"UPDATE meta.qx_pro_header SET ph_compiled = " + now + L" WHERE ph_obj_key = 5" + terminator);
-        EXPECT_EQ(statement->executed, (std::vector<std::wstring> {
-                                           sent, L"UPDATE meta.qx_pro_header SET ph_updated = " + now +
-                                                     L" WHERE ph_obj_key = 6" + terminator}));
+        EXPECT_EQ(
+            statement->executed,
+            (std::vector<std::wstring> {
+                sent, L"UPDATE meta.qx_pro_header SET ph_updated = " + now + L" WHERE ph_obj_key = 6" + terminator}));
     }
 }
 
@@ -354,20 +352,22 @@ TEST(OlapTablesGolden, LongNamesAreComparedInEachDatabasesForm)
 
 TEST(OlapTablesGolden, CubeHierarchiesTakeThePatternAndTheDimensionWhenGiven)
 {
-    const std::wstring select = L"SELECT ch_dim_key, ch_obj_key, ch_hie_key, ch_src_dim_key, ch_src_hie_key, ch_name, "
-                                L"ch_description, ch_attributes, ch_gen_spec, ch_active, ch_order FROM meta.qx_cube_hie "
-                                L"WHERE ch_obj_key = -1 AND ch_name LIKE 'Geo''s%'";
-    ExpectGoldenTexts<ICubeHieTable>(QX_CREATE(CubeHieTable),
-                                     {
-                                         {"GetByObjectKeyAndName without a dimension",
-                                          kEveryDatabase,
-                                          [](ICubeHieTable& t) { t.GetByObjectKeyAndName(-1, L"Geo's%", std::nullopt); },
-                                          {select}},
-                                         {"GetByObjectKeyAndName in dimension 0",
-                                          kEveryDatabase,
-                                          [](ICubeHieTable& t) { t.GetByObjectKeyAndName(-1, L"Geo's%", 0); },
-                                          {select + L" AND ch_dim_key = 0"}},
-                                     });
+    const std::wstring select =
+        L"SELECT ch_dim_key, ch_obj_key, ch_hie_key, ch_src_dim_key, ch_src_hie_key, ch_name, "
+        L"ch_description, ch_attributes, ch_gen_spec, ch_active, ch_order FROM meta.qx_cube_hie "
+        L"WHERE ch_obj_key = -1 AND ch_name LIKE 'Geo''s%'";
+    ExpectGoldenTexts<ICubeHieTable>(
+        QX_CREATE(CubeHieTable),
+        {
+            {"GetByObjectKeyAndName without a dimension",
+             kEveryDatabase,
+             [](ICubeHieTable& t) { t.GetByObjectKeyAndName(-1, L"Geo's%", std::nullopt); },
+             {select}},
+            {"GetByObjectKeyAndName in dimension 0",
+             kEveryDatabase,
+             [](ICubeHieTable& t) { t.GetByObjectKeyAndName(-1, L"Geo's%", 0); },
+             {select + L" AND ch_dim_key = 0"}},
+        });
 }
 
 TEST(OlapTablesGolden, CubeKeyUpdatesSendNothingWhenNothingIsGiven)
@@ -377,7 +377,9 @@ TEST(OlapTablesGolden, CubeKeyUpdatesSendNothingWhenNothingIsGiven)
         {
             {"UpdateSourceDimensionKey",
              kEveryDatabase,
-             [](ICubeDimTable& t) { t.UpdateSourceDimensionKey({3, -4}, 9, L"Time's"); },
+             [](ICubeDimTable& t) {
+                 t.UpdateSourceDimensionKey({3, -4}, 9, L"Time's");
+             },
              {L"UPDATE meta.qx_cube_dim SET cd_src_dim_key = (SELECT MIN(cd_dim_key) FROM meta.qx_cube_dim WHERE "
               L"cd_obj_key IN (3,-4) AND UPPER(CAST(cd_dim_name AS VARCHAR(4000))) = UPPER('Time''s')) WHERE "
               L"UPPER(CAST(cd_dim_name AS VARCHAR(4000))) = UPPER('Time''s') AND cd_obj_key = 9"}},
