@@ -70,6 +70,25 @@ TEST(SqlDialect, LikeContainingTakesEveryCharacterAsItself)
         << "a bracket opens a character class on SQL Server only";
 }
 
+TEST(SqlDialect, CallerTimestampsTakeEachDatabasesLiteral)
+{
+    const Rdbms::TIMESTAMP_STRUCT t {2024, 2, 29, 23, 5, 9, 123456789};
+    EXPECT_EQ(SqlDialect::Db2().TimestampLiteral(t), L"'2024-02-29 23:05:09.1234567'");
+    EXPECT_EQ(SqlDialect::SqlServer().TimestampLiteral(t), L"'2024-02-29 23:05:09.123'");
+    EXPECT_EQ(SqlDialect::Teradata().TimestampLiteral(t), L"'2024-02-29 23:05:09.123'");
+    EXPECT_EQ(SqlDialect::Oracle().TimestampLiteral(t), L"TO_DATE('2024-02-29 23:05:09', 'yyyy-mm-dd hh24:mi:ss')");
+    EXPECT_EQ(SqlDialect::Db2().TimestampOrNull(std::nullopt), L"CAST(NULL AS TIMESTAMP)");
+    EXPECT_EQ(SqlDialect::Oracle().TimestampOrNull(std::nullopt), L"NULL");
+}
+
+TEST(SqlDialect, LongTextsAreMadeComparablePerDatabase)
+{
+    EXPECT_EQ(SqlDialect::SqlServer().ComparableLongText(L"om_name"), L"CAST(om_name AS VARCHAR(4000))");
+    EXPECT_EQ(SqlDialect::Db2().ComparableLongText(L"om_name"), L"CHAR(om_name)");
+    EXPECT_EQ(SqlDialect::Teradata().ComparableLongText(L"om_name"), L"om_name");
+    EXPECT_EQ(SqlDialect::Oracle().ComparableLongText(L"om_name"), L"om_name");
+}
+
 TEST(SqlDialect, UnsupportedRepositoryTypesAreRefused)
 {
     for (int32_t type : {0, 1, 6, -1}) {
