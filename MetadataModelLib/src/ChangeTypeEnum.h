@@ -10,8 +10,10 @@ namespace Quorix {
 // The eight kinds of change of a table, in the order of the ChangeNode
 // variant; each is its own code and value.
 inline constexpr std::array<const wchar_t*, 8> ChangeTypeNames = {
-    L"TableCreation",  L"TableAdditionalInformationChange", L"ColumnOrderChange",    L"ColumnDeletion",
-    L"ColumnAddition", L"ColumnNameChange",                 L"ColumnDataTypeChange", L"ColumnAdditionalInformationChange",
+    L"TableCreation",        L"TableAdditionalInformationChange",
+    L"ColumnOrderChange",    L"ColumnDeletion",
+    L"ColumnAddition",       L"ColumnNameChange",
+    L"ColumnDataTypeChange", L"ColumnAdditionalInformationChange",
 };
 
 // The enumeration "ChangeType", made once on first use and read-only after.

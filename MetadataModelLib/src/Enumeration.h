@@ -17,8 +17,7 @@
 
 namespace Quorix {
 
-template <class Code, class Value>
-class Enumeration {
+template <class Code, class Value> class Enumeration {
 public:
     // Writes a code into the text of an error.
     using CodeText = std::function<std::wstring(Code)>;

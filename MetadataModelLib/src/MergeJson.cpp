@@ -8,8 +8,7 @@ web::json::value MergeJson(const web::json::value& base, const web::json::value&
         return overlay;
     web::json::value merged = base;
     for (const auto& [name, value] : overlay.as_object()) {
-        web::json::value member =
-            MergeJson(merged.has_field(name) ? merged.at(name) : web::json::value::null(), value);
+        web::json::value member = MergeJson(merged.has_field(name) ? merged.at(name) : web::json::value::null(), value);
         merged[name] = std::move(member);
     }
     return merged;

@@ -51,10 +51,11 @@ struct ChangeData {
     }
     web::json::value operator()(const ColumnAdditionalInformationChange& c) const
     {
-        return ColumnChangeData(c.columnName, {{"changedKey", &c.changedKey},
-                                               {"changedDescription", &c.changedDescription},
-                                               {"expectedValue", &c.expectedValue},
-                                               {"actualValue", &c.actualValue}});
+        return ColumnChangeData(c.columnName,
+                                {{"changedKey", &c.changedKey},
+                                 {"changedDescription", &c.changedDescription},
+                                 {"expectedValue", &c.expectedValue},
+                                 {"actualValue", &c.actualValue}});
     }
 };
 

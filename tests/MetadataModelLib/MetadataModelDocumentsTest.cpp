@@ -43,8 +43,7 @@ TEST(JsonReference, PathsJoinSegmentsWithOneSlashAndSkipEmptyOnes)
 
 TEST(JsonReference, ObjectReferencesNameTheirCollectionAndSignedKey)
 {
-    EXPECT_EQ(Json(MakeObjectReference(7, ReferenceCollection::SourceMappings)),
-              R"({"_REF":"/sourceMappingsById/7"})");
+    EXPECT_EQ(Json(MakeObjectReference(7, ReferenceCollection::SourceMappings)), R"({"_REF":"/sourceMappingsById/7"})");
     EXPECT_EQ(Json(MakeObjectReference(-1, ReferenceCollection::Objects)), R"({"_REF":"/objectsById/-1"})");
     EXPECT_EQ(Json(MakeObjectReference(5, ReferenceCollection::ViewAliases)), R"({"_REF":"/viewAliasesById/5"})");
 }
@@ -74,8 +73,8 @@ TEST(MergeJson, ObjectsMergeDeeplyAndEverythingElseIsReplaced)
 
 TEST(Enumeration, CodesBecomeTypeReferencesAndUnknownCodesAreNamed)
 {
-    const Enumeration<int, std::wstring> colours(
-        L"Colour", [](int code) { return std::to_wstring(code); }, {{L"Red", 1}, {L"Green", 2}, {L"Blue", 1}});
+    const Enumeration<int, std::wstring> colours(L"Colour", [](int code) { return std::to_wstring(code); },
+                                                 {{L"Red", 1}, {L"Green", 2}, {L"Blue", 1}});
     EXPECT_EQ(Json(colours.ToJsonReference(1)), R"({"_REF":"/Types/Colour/Blue"})");
     try {
         colours.ToJsonReference(3);
@@ -83,7 +82,8 @@ TEST(Enumeration, CodesBecomeTypeReferencesAndUnknownCodesAreNamed)
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "code '3' not found in enum 'Colour'");
     }
-    EXPECT_EQ(Json(ChangeTypeEnum().ToJsonReference(L"ColumnAddition")), R"({"_REF":"/Types/ChangeType/ColumnAddition"})");
+    EXPECT_EQ(Json(ChangeTypeEnum().ToJsonReference(L"ColumnAddition")),
+              R"({"_REF":"/Types/ChangeType/ColumnAddition"})");
     EXPECT_THROW(ChangeTypeEnum().ToJsonReference(L"X"), std::runtime_error);
     EXPECT_EQ(&ChangeTypeEnum(), &ChangeTypeEnum());
 }
@@ -122,7 +122,10 @@ TEST(TableToJson, WritesMembersSortedWithArraysInOrder)
 {
     EXPECT_EQ(Json(TableToJson({L"cat", L"dbo", L"t", {}, {}})),
               R"({"additionalInformation":[],"catalog":"cat","columns":[],"name":"t","schema":"dbo"})");
-    const TableNode table {L"", L"s", L"Ünïcode", {{L"k", L"d", L"v"}},
+    const TableNode table {L"",
+                           L"s",
+                           L"Ünïcode",
+                           {{L"k", L"d", L"v"}},
                            {{L"b", L"int", {}}, {L"a", L"nvarchar", {{L"nullable", L"", L"yes"}}}}};
     EXPECT_EQ(Json(TableToJson(table)),
               R"({"additionalInformation":[{"description":"d","key":"k","value":"v"}],"catalog":"",)"
