@@ -4,8 +4,7 @@
 
 namespace Quorix::HttpClient {
 
-void BearerTokenAuthMechanism::Apply(web::http::http_request& request, const web::uri&,
-                                     const web::json::value&) const
+void BearerTokenAuthMechanism::Apply(web::http::http_request& request, const web::uri&, const web::json::value&) const
 {
     request.headers()["Authorization"] = "Bearer " + ToUtf8(token_);
 }

@@ -12,7 +12,9 @@ web::http::client::http_client_config ClientConfiguration()
 }
 }  // namespace
 
-RealHttpClient::RealHttpClient(const web::uri& baseUri) : client_(baseUri, ClientConfiguration()) { }
+RealHttpClient::RealHttpClient(const web::uri& baseUri) : client_(baseUri, ClientConfiguration())
+{
+}
 
 pplx::task<web::http::http_response> RealHttpClient::Request(web::http::http_request request,
                                                              const pplx::cancellation_token& token)

@@ -28,8 +28,7 @@ struct ResponseData {
 
 // The parser of a typed request's result: a specialisation with
 //   static T Parse(const std::string& operation, const ResponseData& response);
-template <class T>
-struct ResponseParser;
+template <class T> struct ResponseParser;
 
 // Sends one request. Failures while the request is built and handed over
 // throw LocalException(operation, cause) at once; the task completes with
@@ -59,11 +58,11 @@ std::future<T> InvokeRequest(const web::uri& baseUri, const AuthMechanism& auth,
                              const std::wstring& method, const web::uri& uri, const web::json::value& body,
                              const std::string& operation)
 {
-    pplx::task<T> typed =
-        InvokeRequestTask(baseUri, auth, factory, uri, body, operation, method).then([operation](ResponseData response) {
-            detail::ThrowUnlessSuccess(operation, response);
-            return ResponseParser<T>::Parse(operation, response);
-        });
+    pplx::task<T> typed = InvokeRequestTask(baseUri, auth, factory, uri, body, operation, method)
+                              .then([operation](ResponseData response) {
+                                  detail::ThrowUnlessSuccess(operation, response);
+                                  return ResponseParser<T>::Parse(operation, response);
+                              });
     return std::async(std::launch::deferred, [typed, operation]() mutable {
         try {
             return typed.get();

@@ -52,7 +52,8 @@ std::string AddressedUri(const web::http::http_request& request)
 
 }  // namespace
 
-SharedSecret::SharedSecret(const std::string& text, int32_t secretId) : secretId(secretId), key(text.begin(), text.end())
+SharedSecret::SharedSecret(const std::string& text, int32_t secretId)
+    : secretId(secretId), key(text.begin(), text.end())
 {
 }
 

@@ -27,8 +27,7 @@ public:
 
     // Throws LocalException ("authorization header") when the key is empty:
     // a request never goes out unsigned.
-    void Apply(web::http::http_request& request, const web::uri& baseUri,
-               const web::json::value& body) const override;
+    void Apply(web::http::http_request& request, const web::uri& baseUri, const web::json::value& body) const override;
     // Accepts only a request whose header carries this secret's id and the
     // HMAC of its absolute URI and body text; compares in constant time.
     bool Check(const web::http::http_request& request, web::http::http_response& response) const override;

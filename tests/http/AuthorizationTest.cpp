@@ -43,8 +43,7 @@ std::string Rejection(const AuthMechanism& mechanism, const web::http::http_requ
 }
 }  // namespace
 
-template <>
-struct Quorix::HttpClient::ResponseParser<Ignored> {
+template <> struct Quorix::HttpClient::ResponseParser<Ignored> {
     static Ignored Parse(const std::string&, const ResponseData&) { return {}; }
 };
 
@@ -61,9 +60,12 @@ TEST(SharedSecretHeader, IsTheHmacOfUriZeroByteAndBodyWithTheSecretId)
     EXPECT_THAT(ComputeSharedSecretHeader(SharedSecret("secret", 0), uri, web::json::value::null()),
                 testing::HasSubstr(L"SecretId=0, "));
     // The query and the fragment are part of what is signed.
-    const auto plain = ComputeSharedSecretHeader(SharedSecret("k", 1), web::uri("http://h/p"), web::json::value::null());
-    EXPECT_NE(plain, ComputeSharedSecretHeader(SharedSecret("k", 1), web::uri("http://h/p?a=1"), web::json::value::null()));
-    EXPECT_NE(plain, ComputeSharedSecretHeader(SharedSecret("k", 1), web::uri("http://h/p#f"), web::json::value::null()));
+    const auto plain =
+        ComputeSharedSecretHeader(SharedSecret("k", 1), web::uri("http://h/p"), web::json::value::null());
+    EXPECT_NE(plain,
+              ComputeSharedSecretHeader(SharedSecret("k", 1), web::uri("http://h/p?a=1"), web::json::value::null()));
+    EXPECT_NE(plain,
+              ComputeSharedSecretHeader(SharedSecret("k", 1), web::uri("http://h/p#f"), web::json::value::null()));
 }
 
 TEST(SharedSecretAuthorization, SignedRequestsPassTheServiceCheckAndAnEmptyKeySendsNothing)
@@ -78,9 +80,9 @@ TEST(SharedSecretAuthorization, SignedRequestsPassTheServiceCheckAndAnEmptyKeySe
     HttpClientFactory factory = CreateRealHttpClient;
     web::json::value body = web::json::value::object();
     body["objectId"] = 7;
-    for (const auto& [uri, payload] : {std::pair {"/vrn/rest/v1/task", body},
-                                       std::pair {"/vrn/rest/v1/object/7/ddl/CREATE?tokens=true&columnsOnly=false",
-                                                  web::json::value::null()}}) {
+    for (const auto& [uri, payload] :
+         {std::pair {"/vrn/rest/v1/task", body},
+          std::pair {"/vrn/rest/v1/object/7/ddl/CREATE?tokens=true&columnsOnly=false", web::json::value::null()}}) {
         InvokeRequest<Ignored>(service.BaseUri(), signer, factory, L"POST", web::uri(uri), payload, "op").get();
         EXPECT_EQ(verdict, "accepted") << uri;
     }
@@ -90,8 +92,9 @@ TEST(SharedSecretAuthorization, SignedRequestsPassTheServiceCheckAndAnEmptyKeySe
                                web::uri("/x"), web::json::value::null(), "get drop DDL");
         FAIL() << "an unsigned request was sent";
     } catch (const LocalException& error) {
-        EXPECT_STREQ(error.what(),
-                     "get drop DDL: authorization header: the shared secret is empty; the request is not sent unsigned");
+        EXPECT_STREQ(
+            error.what(),
+            "get drop DDL: authorization header: the shared secret is empty; the request is not sent unsigned");
     }
     EXPECT_EQ(service.Requests().size(), 2u);
 }

@@ -22,8 +22,7 @@ struct BodyText {
 };
 }  // namespace
 
-template <>
-struct Quorix::HttpClient::ResponseParser<BodyText> {
+template <> struct Quorix::HttpClient::ResponseParser<BodyText> {
     static BodyText Parse(const std::string&, const ResponseData& response) { return {response.body}; }
 };
 
@@ -37,7 +36,8 @@ protected:
     CannedResponse answer;
     HttpClientFactory factory = CreateRealHttpClient;
 
-    std::future<BodyText> Send(const web::json::value& body = web::json::value::null(), const std::wstring& method = L"GET")
+    std::future<BodyText> Send(const web::json::value& body = web::json::value::null(),
+                               const std::wstring& method = L"GET")
     {
         return InvokeRequest<BodyText>(service.BaseUri(), bearer, factory, method, web::uri("/svc/item?x=1"), body,
                                        "get item");
@@ -54,10 +54,8 @@ TEST_F(HttpClientCore, RequestsCarryAcceptAndTheirBodyOnlyWhenNotNull)
         std::optional<std::string> sentBody;
     };
     const Case cases[] = {
-        {web::json::value::null(), L"GET", std::nullopt},
-        {web::json::value::null(), L"POST", std::nullopt},
-        {web::json::value::object(), L"POST", "{}"},
-        {web::json::value::string("text"), L"PUT", "\"text\""},
+        {web::json::value::null(), L"GET", std::nullopt}, {web::json::value::null(), L"POST", std::nullopt},
+        {web::json::value::object(), L"POST", "{}"},      {web::json::value::string("text"), L"PUT", "\"text\""},
         {web::json::value::number(5), L"POST", "5"},
     };
     for (const auto& c : cases) {
@@ -150,7 +148,8 @@ TEST_F(HttpClientCore, UnreadableErrorDocumentsAndBodiesAreNamed)
         FAIL();
     } catch (const LocalException& error) {
         EXPECT_THAT(error.what(), StartsWith("get item: "));
-        EXPECT_THAT(error.what(), EndsWith("Incorrect Content-Type: must be textual to extract_string, JSON to extract_json."));
+        EXPECT_THAT(error.what(),
+                    EndsWith("Incorrect Content-Type: must be textual to extract_string, JSON to extract_json."));
         EXPECT_EQ(error.responseBody, "");
     }
 }
