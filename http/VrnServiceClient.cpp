@@ -26,7 +26,9 @@ int64_t RunIdOf(const web::json::value& value)
 
 }  // namespace
 
-ServiceClient::ServiceClient(const ServiceAddress& address) : address(address) { }
+ServiceClient::ServiceClient(const ServiceAddress& address) : address(address)
+{
+}
 
 void ServiceClient::SetSharedSecret(const HttpClient::SharedSecret& secret)
 {
@@ -62,8 +64,7 @@ std::future<T> ServiceClient::Send(const std::wstring& method, const web::uri& u
     return HttpClient::InvokeRequest<T>(BuildBaseUri(), auth, clientFactory, method, uri, body, operation);
 }
 
-std::future<DDLResponse> ServiceClient::GetDdl(int32_t objectId, const std::string& kind,
-                                               const std::string& operation)
+std::future<DDLResponse> ServiceClient::GetDdl(int32_t objectId, const std::string& kind, const std::string& operation)
 {
     const web::uri uri = BuildResourcePath({"object", std::to_string(objectId), "ddl", kind}).to_uri();
     return Send<DDLResponse>(L"GET", uri, web::json::value::null(), operation);
@@ -92,8 +93,7 @@ std::future<DDLResponse> ServiceClient::GetTruncateDdl(int32_t objectId)
     return GetDdl(objectId, "TRUNCATE", "get truncate DDL");
 }
 
-std::future<Response> ServiceClient::InvokeJob(int32_t objectId, int32_t actionType, int32_t sequenceId,
-                                               int32_t taskId)
+std::future<Response> ServiceClient::InvokeJob(int32_t objectId, int32_t actionType, int32_t sequenceId, int32_t taskId)
 {
     web::json::value body = web::json::value::object();
     body["objectId"] = objectId;
@@ -105,8 +105,8 @@ std::future<Response> ServiceClient::InvokeJob(int32_t objectId, int32_t actionT
 
 std::future<Response> ServiceClient::GetJobStatus(int64_t runId)
 {
-    return Send<Response>(L"GET", BuildResourcePath({"task", std::to_string(runId)}).to_uri(),
-                          web::json::value::null(), "get job status");
+    return Send<Response>(L"GET", BuildResourcePath({"task", std::to_string(runId)}).to_uri(), web::json::value::null(),
+                          "get job status");
 }
 
 DDLResponse ParseDdlResponse(const std::string& operation, const HttpClient::ResponseData& response)

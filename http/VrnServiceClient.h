@@ -54,16 +54,14 @@ Response ParseJobStatusResponse(const std::string& operation, const HttpClient::
 
 }  // namespace Quorix::VRN
 
-template <>
-struct Quorix::HttpClient::ResponseParser<Quorix::VRN::DDLResponse> {
+template <> struct Quorix::HttpClient::ResponseParser<Quorix::VRN::DDLResponse> {
     static VRN::DDLResponse Parse(const std::string& operation, const ResponseData& response)
     {
         return VRN::ParseDdlResponse(operation, response);
     }
 };
 
-template <>
-struct Quorix::HttpClient::ResponseParser<Quorix::VRN::Response> {
+template <> struct Quorix::HttpClient::ResponseParser<Quorix::VRN::Response> {
     static VRN::Response Parse(const std::string& operation, const ResponseData& response)
     {
         return VRN::ParseJobStatusResponse(operation, response);

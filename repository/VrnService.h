@@ -11,6 +11,17 @@
 #include <string>
 #include <vector>
 
+class CQxlMetaCom;
+
+// Where a connection's VRN service is, as its Hadoop attributes say; only
+// the attributes present overwrite what the caller preset.
+struct VrnConnectionSettings {
+    std::string host;
+    std::string port;
+    std::string context;
+    std::string sqoopBaseTargetDir;
+};
+
 namespace Quorix::VRN {
 
 struct ServiceAddress {
@@ -73,5 +84,17 @@ using ServiceClientMaker = std::function<std::unique_ptr<IServiceClient>(const S
 void SetServiceClientMaker(ServiceClientMaker maker);
 // Throws LastErrorException while no maker is installed.
 std::unique_ptr<IServiceClient> MakeServiceClient(const ServiceAddress& address);
+
+}  // namespace Quorix::VRN
+
+// A client for the connection's VRN service: the address from its Hadoop
+// attributes (port 8080 and context "vrn" unless they say otherwise) and,
+// with authorization, the repository's shared secret. Throws
+// Quorix::VRN::LastErrorException when the attributes cannot be read, name
+// no host, or the secret cannot be read.
+std::unique_ptr<Quorix::VRN::IServiceClient> MakeVrnServiceClient(CQxlMetaCom& meta, int32_t connectionKey,
+                                                                  bool withAuthorization);
+
+namespace Quorix::VRN {
 
 }  // namespace Quorix::VRN

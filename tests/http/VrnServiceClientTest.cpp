@@ -1,5 +1,5 @@
-#include "common/TextConversion.h"
 #include "http/VrnServiceClient.h"
+#include "common/TextConversion.h"
 #include "tests/fixtures/FakeVrnService.h"
 
 #include <gmock/gmock.h>
@@ -64,7 +64,8 @@ TEST_F(VrnServiceClient, SixOperationsSendTheirSignedRequestsAndReadTheReplies)
     ASSERT_EQ(requests.size(), 6u);
     EXPECT_EQ(requests[4].body, R"({"actionType":19,"objectId":12,"sequenceId":0,"taskId":0})");
     for (const auto& request : requests)
-        EXPECT_THAT(request.Header("Authorization"), StartsWith("QXL-SharedSecret-v1 SecretType=Metadata, SecretId=4, "));
+        EXPECT_THAT(request.Header("Authorization"),
+                    StartsWith("QXL-SharedSecret-v1 SecretType=Metadata, SecretId=4, "));
 }
 
 TEST_F(VrnServiceClient, AnEmptyContextAddsNoSegment)
