@@ -69,8 +69,8 @@ Response RunJob(CQxlMetaCom& meta, int32_t connectionKey, int32_t objectKey, int
 
 // Builds a client, sends the DDL request and replaces the list with its
 // statements; false with the reason otherwise.
-bool RequestDdl(CQxlMetaCom& meta, int32_t connectionKey, std::string& errorText,
-                std::vector<std::string>& statements, const std::function<DDLResponse(IServiceClient&)>& request)
+bool RequestDdl(CQxlMetaCom& meta, int32_t connectionKey, std::string& errorText, std::vector<std::string>& statements,
+                const std::function<DDLResponse(IServiceClient&)>& request)
 {
     try {
         const auto client = MakeVrnServiceClient(meta, connectionKey, true);
@@ -169,8 +169,8 @@ bool CQxlMetaCom::RunVrnAction(int32_t connectionKey, int32_t objectKey, std::st
             if (message.messageStatus == "E")
                 errorText = message.messageText;
             for (const auto& piece : SplitString(message.messageText, '\n'))
-                lines.push_back(Format("%s: [%s] %s", message.messageTimestamp.c_str(),
-                                       message.messageStatus.c_str(), piece.c_str()));
+                lines.push_back(Format("%s: [%s] %s", message.messageTimestamp.c_str(), message.messageStatus.c_str(),
+                                       piece.c_str()));
         }
         return !reply.taskStatus.empty() && reply.taskStatus.front() == 'C';
     } catch (const CallError& error) {

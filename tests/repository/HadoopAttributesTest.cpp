@@ -28,9 +28,13 @@ TEST_F(HadoopAttributes, PairsAreReadUntilTheTextEndsOrBreaks)
         std::string error;
     };
     const Case cases[] = {
-        {"CP_VRN_Host[QXH]node1[QXH]CP_VRN_Port[QXH]9090[QXH]", true,
-         {{"CP_VRN_Host", "node1"}, {"CP_VRN_Port", "9090"}}, ""},
-        {"CP_VRN_Host[QXH]node1[QXH]CP_VRN_Port[QXH]9090", false, {{"CP_VRN_Host", "node1"}},
+        {"CP_VRN_Host[QXH]node1[QXH]CP_VRN_Port[QXH]9090[QXH]",
+         true,
+         {{"CP_VRN_Host", "node1"}, {"CP_VRN_Port", "9090"}},
+         ""},
+        {"CP_VRN_Host[QXH]node1[QXH]CP_VRN_Port[QXH]9090",
+         false,
+         {{"CP_VRN_Host", "node1"}},
          "Malformed Hadoop connection attributes; missing terminator following CP_VRN_Port'"},
         {"a[QXH]1[QXH]a[QXH][QXH]", true, {{"a", ""}}, ""},
         {" a [QXH] 1 [QXH]", true, {{" a ", " 1 "}}, ""},

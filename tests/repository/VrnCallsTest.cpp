@@ -138,7 +138,8 @@ TEST_F(VrnCalls, NoClientWithoutHostReadableAttributesOrSecret)
     const Case cases[] = {
         {std::nullopt, true, "VRN not configured"},
         {"CP_VRN_Port[QXH]9090[QXH]", true, "VRN not configured"},
-        {"CP_VRN_Host[QXH]node1", true, "Malformed Hadoop connection attributes; missing terminator following CP_VRN_Host'"},
+        {"CP_VRN_Host[QXH]node1", true,
+         "Malformed Hadoop connection attributes; missing terminator following CP_VRN_Host'"},
         {"CP_VRN_Host[QXH]node1[QXH]tail", true, "Malformed Hadoop connection attributes"},
         {"CP_VRN_Host[QXH]node1[QXH]", false, "No shared secret found"},
     };
@@ -218,8 +219,9 @@ TEST_F(VrnCalls, ActionsTurnTheJobsMessagesIntoLines)
     EXPECT_FALSE(meta->RunVrnAction(5, 7, error, lines, 2));
     EXPECT_THAT(vrn.calls, ElementsAre("invoke 7 2 0 0", "status 41"));
     EXPECT_EQ(error, "bad\nworse");
-    EXPECT_THAT(lines, ElementsAre("earlier", "2024-01-01 10:00: [I] started", "2024-01-01 10:01: [E] bad",
-                                   "2024-01-01 10:01: [E] worse"));
+    EXPECT_THAT(lines,
+                ElementsAre("earlier", "2024-01-01 10:00: [I] started", "2024-01-01 10:01: [E] bad",
+                            "2024-01-01 10:01: [E] worse"));
 
     vrn = FakeVrn {};
     vrn.jobReplies = {Job(41, "C", {{"t", "a\n\nb\n", "I"}, {"t", "", "I"}})};
