@@ -7,8 +7,7 @@
 namespace Quorix::VRN {
 namespace {
 
-template <class Send>
-auto Wait(Send send)
+template <class Send> auto Wait(Send send)
 {
     try {
         return send().get();

@@ -37,8 +37,8 @@ TEST_F(VrnRunner, ATaskJobIsInvokedAndPolledUntilItCompletes)
     std::string status, letter, message;
     EXPECT_TRUE(meta->RunVrnTask(5, 7, 90, 3, 11, status, letter, message)) << message;
     EXPECT_EQ(status + "/" + letter + "/" + message, "C/C/VRN operation completed successfully.");
-    EXPECT_THAT(service.RequestLines(), ElementsAre("POST /qxvrn/rest/v1/task", "GET /qxvrn/rest/v1/task/41",
-                                                    "GET /qxvrn/rest/v1/task/41"));
+    EXPECT_THAT(service.RequestLines(),
+                ElementsAre("POST /qxvrn/rest/v1/task", "GET /qxvrn/rest/v1/task/41", "GET /qxvrn/rest/v1/task/41"));
     EXPECT_EQ(service.Requests()[0].body, R"({"actionType":90,"objectId":7,"sequenceId":3,"taskId":11})");
     EXPECT_EQ(service.Unauthorized(), 0);
 }
@@ -76,7 +76,8 @@ TEST_F(VrnRunner, ServiceErrorsAndRepliesReachTheCaller)
     EXPECT_THAT(statements, ElementsAre("CREATE TABLE t (a int)"));
 
     // A service that answers a redirection hands over no DDL.
-    service.Answer("GET /qxvrn/rest/v1/object/7/ddl/TRUNCATE", {302, "application/json", R"(["DROP TABLE t"])", "Found"});
+    service.Answer("GET /qxvrn/rest/v1/object/7/ddl/TRUNCATE",
+                   {302, "application/json", R"(["DROP TABLE t"])", "Found"});
     EXPECT_FALSE(meta->GetVrnTruncateDdl(5, 7, error, statements));
     EXPECT_THAT(error, StartsWith("get truncate DDL: "));
     EXPECT_THAT(statements, ElementsAre("CREATE TABLE t (a int)"));
