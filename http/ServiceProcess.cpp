@@ -99,7 +99,9 @@ ServiceChild::~ServiceChild()
 }
 
 ServiceProcessHandle::ServiceProcessHandle() = default;
-ServiceProcessHandle::ServiceProcessHandle(std::unique_ptr<ServiceChild> child) : child_(std::move(child)) { }
+ServiceProcessHandle::ServiceProcessHandle(std::unique_ptr<ServiceChild> child) : child_(std::move(child))
+{
+}
 ServiceProcessHandle::~ServiceProcessHandle() = default;
 
 ServiceProcessHandle::ServiceProcessHandle(ServiceProcessHandle&& other) noexcept
@@ -186,8 +188,8 @@ ServiceProcessHandle StartServiceProcess(const std::vector<std::wstring>& argume
         throw std::runtime_error(FormatSystemError(error.call, error.code().value()));
     }
     platform::PipedChildProcess& child = *process;
-    ServiceProcessHandle handle(std::make_unique<ServiceChild>(std::move(process), limits.exitTimeout,
-                                                               std::move(onErrorOutput)));
+    ServiceProcessHandle handle(
+        std::make_unique<ServiceChild>(std::move(process), limits.exitTimeout, std::move(onErrorOutput)));
 
     // The ready line ends at the first CR LF; what follows it is dropped.
     std::string line;

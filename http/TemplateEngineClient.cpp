@@ -91,7 +91,9 @@ void Client::Connect(const MetadataParameters& parameters, int32_t logLevel, Log
     OutputCallback handler;
     switch (action) {
     case LogChannelAction::ForwardToStandardError: handler = WriteToStandardError; break;
-    case LogChannelAction::Collect: handler = [this](const char* data, std::size_t length) { Collect(data, length); }; break;
+    case LogChannelAction::Collect:
+        handler = [this](const char* data, std::size_t length) { Collect(data, length); };
+        break;
     default: handler = [](const char*, std::size_t) {}; break;
     }
     connection = std::make_unique<ServiceConnection>(parameters, L"TemplateEngine", logLevel, std::move(handler));
@@ -123,8 +125,9 @@ std::string Client::TakeCollectedOutput()
 
 }  // namespace Quorix::TemplateEngine
 
-Quorix::TemplateEngine::EvaluateResult Quorix::HttpClient::ResponseParser<Quorix::TemplateEngine::EvaluateResult>::Parse(
-    const std::string&, const ResponseData& response)
+Quorix::TemplateEngine::EvaluateResult
+Quorix::HttpClient::ResponseParser<Quorix::TemplateEngine::EvaluateResult>::Parse(const std::string&,
+                                                                                  const ResponseData& response)
 {
     return {ToUtf8(response.body)};
 }

@@ -85,7 +85,6 @@ private:
 
 }  // namespace Quorix::TemplateEngine
 
-template <>
-struct Quorix::HttpClient::ResponseParser<Quorix::TemplateEngine::EvaluateResult> {
+template <> struct Quorix::HttpClient::ResponseParser<Quorix::TemplateEngine::EvaluateResult> {
     static TemplateEngine::EvaluateResult Parse(const std::string& operation, const ResponseData& response);
 };

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <utility>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -103,8 +103,8 @@ PipedChildProcess::PipedChildProcess(const std::vector<std::string>& argv, const
     std::vector<std::string> entries = environment;
     auto argumentPointers = Pointers(arguments);
     auto environmentPointers = Pointers(entries);
-    const int result = posix_spawn(&pid_, argv[0].c_str(), &setup.actions, &setup.attributes,
-                                   argumentPointers.data(), environmentPointers.data());
+    const int result = posix_spawn(&pid_, argv[0].c_str(), &setup.actions, &setup.attributes, argumentPointers.data(),
+                                   environmentPointers.data());
     if (result != 0) {
         pid_ = -1;
         ThrowSystemError(result, "posix_spawn");
@@ -227,8 +227,7 @@ void PipedChildProcess::Reap()
     // The child is still unreaped, so its group id cannot have been reused.
     kill(-pid_, SIGKILL);
     int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) { }
     reaped_ = true;
 }
 

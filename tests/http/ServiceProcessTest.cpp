@@ -1,14 +1,14 @@
-#include "http/ServiceConnection.h"
 #include "http/ServiceProcess.h"
+#include "http/ServiceConnection.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <condition_variable>
 #include <fstream>
-#include <thread>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 using namespace Quorix;
 using namespace std::chrono_literals;
@@ -148,9 +148,9 @@ TEST_F(ServiceProcess, ClosingAChildStopsWhatItStarted)
 
 TEST_F(ServiceProcess, ACallbackThatThrowsDoesNotStopTheChild)
 {
-    const ServiceProcessHandle handle = StartServiceProcess(
-        {ServiceOperatorProgram()}, {{L"ZIV_META_DSN", L"echo"}}, {2000ms, 10000ms},
-        [](const char*, std::size_t) { throw std::runtime_error("cannot write"); });
+    const ServiceProcessHandle handle =
+        StartServiceProcess({ServiceOperatorProgram()}, {{L"ZIV_META_DSN", L"echo"}}, {2000ms, 10000ms},
+                            [](const char*, std::size_t) { throw std::runtime_error("cannot write"); });
     EXPECT_THAT(handle.message, StartsWith(L"http://127.0.0.1:"));
 }
 
@@ -159,7 +159,8 @@ TEST(ServiceEnvironment, CallerVariablesOverrideInheritedOnesAndAreAdded)
     EnvironmentMap environment {{"PATH", "/bin"}, {"Path", "other"}, {"HOME", "/root"}};
     MergeEnvironment(environment, {{L"PATH", L"/usr/bin"}, {L"ZIV_META_PWD", L"s\u00e9cret"}});
     EXPECT_THAT(BuildEnvironmentBlock(environment),
-                testing::ElementsAre("HOME=/root", "PATH=/usr/bin", "Path=other", "ZIV_META_PWD=s\xc3\xa9"
-                                                                                   "cret"));
+                testing::ElementsAre("HOME=/root", "PATH=/usr/bin", "Path=other",
+                                     "ZIV_META_PWD=s\xc3\xa9"
+                                     "cret"));
     EXPECT_FALSE(ReadProcessEnvironment().empty());
 }

@@ -48,7 +48,8 @@ std::string Renderer(const std::string& rendered)
 TEST(ServiceOperatorCommand, CarriesMarkersNeverCredentials)
 {
     const ServiceConnection full = Connection({L"QxRepo", L"qxuser", L"pa ss", L"dbo.", L"QxMeta", 2, L"jane", 1});
-    const ServiceOperatorCommand command = BuildServiceOperatorCommand(L"/opt/qx/QxlServiceOperator", full, 3, L"TemplateEngine");
+    const ServiceOperatorCommand command =
+        BuildServiceOperatorCommand(L"/opt/qx/QxlServiceOperator", full, 3, L"TemplateEngine");
     EXPECT_THAT(command.arguments,
                 ElementsAre(L"/opt/qx/QxlServiceOperator", L"--meta-dsn", L"QXENV~ZIV_META_DSN~", L"--meta-user",
                             L"QXENV~ZIV_META_USER~", L"--meta-password", L"QXENV~ZIV_META_PWD~", L"--meta-schema",
@@ -66,8 +67,9 @@ TEST(ServiceOperatorCommand, CarriesMarkersNeverCredentials)
 
     const ServiceConnection sparse = Connection({L"QxRepo", L"", L"", L"", L"", 5, L"", 0});
     const ServiceOperatorCommand few = BuildServiceOperatorArguments(sparse, 1);
-    EXPECT_THAT(few.arguments, ElementsAre(L"--meta-dsn", L"QXENV~ZIV_META_DSN~", L"--meta-db-type", L"5",
-                                           L"--log-level", L"1", L"--meta-dsn-arch", L"QXENV~ZIV_META_DSN_ARCH~"));
+    EXPECT_THAT(few.arguments,
+                ElementsAre(L"--meta-dsn", L"QXENV~ZIV_META_DSN~", L"--meta-db-type", L"5", L"--log-level", L"1",
+                            L"--meta-dsn-arch", L"QXENV~ZIV_META_DSN_ARCH~"));
     EXPECT_EQ(few.environment.size(), 7u);
     EXPECT_EQ(few.environment.at(L"ZIV_META_DSN_ARCH"), L"32");
     EXPECT_EQ(few.environment.at(L"ZIV_META_PWD"), L"");
@@ -93,7 +95,8 @@ TEST(EvaluateBody, ReferencesTheObjectInItsCollection)
         {ObjectInitialData {5, 69, create},
          R"({"env":null,"options":{"_REF":"/options"},"settings":{"_REF":"/table/codeGenSettings/3"},)"
          R"("table":{"_REF":"/sourceMappingsById/5"}})"},
-        {ObjectInitialData {-1, 10, {u'7', 1}}, R"({"env":null,"index":{"_REF":"/objectsById/-1"},"options":{"_REF":"/options"}})"},
+        {ObjectInitialData {-1, 10, {u'7', 1}},
+         R"({"env":null,"index":{"_REF":"/objectsById/-1"},"options":{"_REF":"/options"}})"},
         {ProcedureInitialData {{u'1', 1}, 9, 1, "upd_\xc3\xa9"},
          R"({"env":null,"options":{"_REF":"/options"},"procedureName":"upd_é",)"
          R"("settings":{"_REF":"/table/codeGenSettings/1"},"table":{"_REF":"/objectsById/9"}})"},
@@ -201,12 +204,9 @@ TEST(TemplateEngineClientSupport, OutputBecomesLines)
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"a\r\n\r\nb", {"a", "", "b"}},
-        {"a\n", {"a"}},
-        {"no line feed", {"no line feed"}},
-        {"", {}},
-        {"a\r\r\nb\r", {"a", "b\r"}},
-        {std::string("x\0y\nz", 5), {"x"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},     {"a\n", {"a"}},
+        {"no line feed", {"no line feed"}}, {"", {}},
+        {"a\r\r\nb\r", {"a", "b\r"}},       {std::string("x\0y\nz", 5), {"x"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> lines {"earlier"};
