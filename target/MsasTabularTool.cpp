@@ -37,9 +37,9 @@ std::filesystem::path MakePrivateFolder()
 
 std::string LogFileName(const std::string& objectName, const char* extension)
 {
-    const auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::steady_clock::now().time_since_epoch())
-                           .count();
+    const auto ticks =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     return Format("qxl_tabular_%s_%d.%s", objectName.c_str(), static_cast<int32_t>(ticks), extension);
 }
 
@@ -119,9 +119,9 @@ int32_t MsasTabularTool::Run(const std::string& operationArguments, int32_t wait
         command.push_back(std::move(word));
     command.push_back(object.name);
     const platform::EnvironmentAdditions environment = {
-        {MetaEnvDsn, metaDsn},         {MetaEnvUser, metaUser},         {MetaEnvPassword, metaPassword},
-        {MetaEnvSchema, metaQualifier}, {MetaEnvDatabase, metaDatabase},
-        {MetaEnvDsnArchitecture, ArchitectureToString(dsnArchitecture)},
+        {MetaEnvDsn, metaDsn},           {MetaEnvUser, metaUser},
+        {MetaEnvPassword, metaPassword}, {MetaEnvSchema, metaQualifier},
+        {MetaEnvDatabase, metaDatabase}, {MetaEnvDsnArchitecture, ArchitectureToString(dsnArchitecture)},
     };
 
     bool waitFailed = false;
@@ -132,8 +132,9 @@ int32_t MsasTabularTool::Run(const std::string& operationArguments, int32_t wait
         case platform::ChildProcess::WaitResult::Exited: exitCode = child.ExitCode().value_or(0); break;
         case platform::ChildProcess::WaitResult::TimedOut:
             child.Kill();
-            detailLines.push_back(Format("The Quorix MSAS Tabular executable did not finish within %d ms and was stopped.",
-                                         waitLimitMilliseconds));
+            detailLines.push_back(
+                Format("The Quorix MSAS Tabular executable did not finish within %d ms and was stopped.",
+                       waitLimitMilliseconds));
             break;
         case platform::ChildProcess::WaitResult::Failed:
         case platform::ChildProcess::WaitResult::OtherSignalled:

@@ -40,8 +40,9 @@ bool RunTabularUpdate(const TabularUpdateTask& task, CQxlMetaCom& metaCom, const
             errorRows = tool.detailLines;
             break;
         case 1:
-            errorRows.push_back(Format("The Quorix MSAS Tabular executable exited with the code %d. Wait error code %d.",
-                                       static_cast<int>(tool.exitCode), static_cast<int>(tool.waitError)));
+            errorRows.push_back(
+                Format("The Quorix MSAS Tabular executable exited with the code %d. Wait error code %d.",
+                       static_cast<int>(tool.exitCode), static_cast<int>(tool.waitError)));
             break;
         case 2:
             errorRows.push_back(
@@ -58,13 +59,13 @@ bool RunTabularUpdate(const TabularUpdateTask& task, CQxlMetaCom& metaCom, const
 
     const std::string status = success ? "I" : "E";
     for (const auto& text : auditRows)
-        if (!metaCom.WriteAuditRow(status, task.jobName, task.taskName, task.sequence, CutTo(text, rowTextLength), "", "",
-                                   task.taskKey, task.jobKey))
+        if (!metaCom.WriteAuditRow(status, task.jobName, task.taskName, task.sequence, CutTo(text, rowTextLength), "",
+                                   "", task.taskKey, task.jobKey))
             writeLog(Format("%d/%d Failure QxWrkAudit write error.", task.sequence, task.jobThread),
                      rowWriteFailureLevel);
     for (const auto& text : errorRows)
-        if (!metaCom.WriteErrorRow(status, task.jobName, task.taskName, task.sequence, CutTo(text, rowTextLength), "", "",
-                                   task.taskKey, task.jobKey, ""))
+        if (!metaCom.WriteErrorRow(status, task.jobName, task.taskName, task.sequence, CutTo(text, rowTextLength), "",
+                                   "", task.taskKey, task.jobKey, ""))
             writeLog(Format("%d/%d Failure QxWrkError write error.", task.sequence, task.jobThread),
                      rowWriteFailureLevel);
     return success;

@@ -92,9 +92,9 @@ TEST_F(TabularTool, RunsTheProgramWithMarkersAndReadsItsLogsFromAPrivateFolder)
                             "--meta-dsn-arch=QXENV~ZIV_META_DSN_ARCH~", "--update-table", "T1"));
     for (const auto& argument : arguments)
         EXPECT_THAT(argument, testing::Not(HasSubstr("s3cret")));
-    EXPECT_THAT(Reported(tool, "env "), testing::IsSupersetOf({"ZIV_META_PWD=s3cret", "ZIV_META_USER=qxuser",
-                                                              "ZIV_META_DSN=QxRepo", "ZIV_META_SCHEMA=dbo.",
-                                                              "ZIV_META_DB=QxMeta", "ZIV_META_DSN_ARCH=64"}));
+    EXPECT_THAT(Reported(tool, "env "),
+                testing::IsSupersetOf({"ZIV_META_PWD=s3cret", "ZIV_META_USER=qxuser", "ZIV_META_DSN=QxRepo",
+                                       "ZIV_META_SCHEMA=dbo.", "ZIV_META_DB=QxMeta", "ZIV_META_DSN_ARCH=64"}));
     EXPECT_THAT(Reported(tool, "folder-mode "), ElementsAre("700"));
     const std::filesystem::path folder = std::filesystem::path(arguments[6].substr(12)).parent_path();
     EXPECT_FALSE(std::filesystem::exists(folder)) << folder;

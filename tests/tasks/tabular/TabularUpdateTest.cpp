@@ -50,7 +50,8 @@ TEST_F(TabularUpdate, AuditLinesThenTheMessageBecomeAuditRowsAndDetailsErrorRows
     EXPECT_TRUE(Run());
     const auto audits = StatementsWith("QxWrkAudit");
     ASSERT_EQ(audits.size(), 2u);
-    EXPECT_EQ(audits[0], "{call dbo.QxWrkAudit(\t 'I','Nightly','update_t1', 812 ,'Partition P1 processed','','', 31 , 7 )}");
+    EXPECT_EQ(audits[0],
+              "{call dbo.QxWrkAudit(\t 'I','Nightly','update_t1', 812 ,'Partition P1 processed','','', 31 , 7 )}");
     EXPECT_THAT(audits[1], HasSubstr("'I','Nightly','update_t1', 812 ,'Table updated'"));
     const auto errors = StatementsWith("QxWrkError");
     EXPECT_THAT(errors.front(), HasSubstr("'I','Nightly','update_t1', 812 ,'arg "));
@@ -65,8 +66,9 @@ TEST_F(TabularUpdate, FailuresBecomeErrorRows)
     };
     const Case cases[] = {
         {"T1", false, "'E','Nightly','update_t1', 812 ,'Failed to get target info'"},
-        {"NOAUDIT", true, "'E','Nightly','update_t1', 812 ,'The Quorix MSAS Tabular executable exited with the code 2. "
-                          "Wait error code 0.'"},
+        {"NOAUDIT", true,
+         "'E','Nightly','update_t1', 812 ,'The Quorix MSAS Tabular executable exited with the code 2. "
+         "Wait error code 0.'"},
         {"", true, "'Unable to extract tabular metadata from the Data Warehouse due to a missing required parameter.'"},
     };
     for (const auto& c : cases) {
