@@ -53,11 +53,12 @@ protected:
             paths.push_back(QX_USERS_AND_TARGETS_SQL_DIR "/" + file);
         schema = std::make_unique<RepositorySchema>(pg, SchemaForCurrentTest(), paths);
     }
-    // A factory that takes the repository for the given database type.
-    std::unique_ptr<SingleConnectionDaoFactory> Factory(int32_t type)
+    // A factory that takes the repository for the given database type; it
+    // lives as long as the test, as the table objects it makes need.
+    SingleConnectionDaoFactory& Factory(int32_t type)
     {
         InitialiseGlobalStatics(qxtest::PgDsn, qxtest::PgUser, "", "postgres", schema->Prefix(), type, 1);
-        return std::make_unique<SingleConnectionDaoFactory>(pg.Environment(), pg.Handle());
+        return *factories.emplace_back(std::make_unique<SingleConnectionDaoFactory>(pg.Environment(), pg.Handle()));
     }
 
     template <class Row, class Column> static std::vector<std::wstring> Texts(RowSet<Row> rows, Column column)
@@ -77,13 +78,14 @@ protected:
 
     qxtest::FixtureConnection pg {qxtest::PgDsn};
     std::unique_ptr<RepositorySchema> schema;
+    std::vector<std::unique_ptr<SingleConnectionDaoFactory>> factories;
 };
 
 TEST_F(UsersAndTargetsOnPostgreSql, UsersAndLogins)
 {
     Use({"key_from_null.sql", "users.sql"});
-    auto factory = Factory(kTeradata);
-    std::shared_ptr<IUserAdmTable> users = factory->CreateUserAdmTable(nullptr);
+    auto& factory = Factory(kTeradata);
+    std::shared_ptr<IUserAdmTable> users = factory.CreateUserAdmTable(nullptr);
 
     const int32_t oneil = users->Insert(L"O'Neil", L"ON", L"9.1");
     const int32_t namesake = users->Insert(L"o'neil", L"XY", L"");
@@ -112,7 +114,7 @@ TEST_F(UsersAndTargetsOnPostgreSql, UsersAndLogins)
               (Rows {{"A'B", "10", "2024-03-09 08:07:06.123"}, {"A'B", "10", "2024-03-09 08:07:06.123"}}))
         << "every user of the name, case-blind";
 
-    std::shared_ptr<IUserLoginTable> logins = factory->CreateUserLoginTable(nullptr);
+    std::shared_ptr<IUserLoginTable> logins = factory.CreateUserLoginTable(nullptr);
     const int32_t first = logins->Insert(oneil, L"db'u", L"os", L"host", L"00:11:22:33:44:55");
     const int32_t again = logins->Insert(oneil, L"db'u", L"os", L"host", L"00:11:22:33:44:55");
     const int32_t orphan = logins->Insert(999, L"", L"", L"", L"");
@@ -130,7 +132,7 @@ TEST_F(UsersAndTargetsOnPostgreSql, UsersAndLogins)
 TEST_F(UsersAndTargetsOnPostgreSql, TableJoins)
 {
     Use({"table_joins.sql"});
-    std::shared_ptr<ITableJoinsTable> joins = Factory(kTeradata)->CreateTableJoinsTable(nullptr);
+    std::shared_ptr<ITableJoinsTable> joins = Factory(kTeradata).CreateTableJoinsTable(nullptr);
     EXPECT_TRUE(joins->IsTableEmpty());
     pg.Execute("INSERT INTO qx_table_joins (tj_join_key, tj_parent_obj_key, tj_parent_obj_type, tj_parent_col_key,"
                " tj_child_obj_key, tj_child_obj_type, tj_child_col_key, tj_parent_table) VALUES"
@@ -161,8 +163,8 @@ TEST_F(UsersAndTargetsOnPostgreSql, TableJoins)
 TEST_F(UsersAndTargetsOnPostgreSql, TableAttributesAndTheirVersions)
 {
     Use({"table_attributes.sql"});
-    auto factory = Factory(kSqlServer);
-    std::shared_ptr<ITableAttributesTable> attributes = factory->CreateTableAttributesTable(nullptr);
+    auto& factory = Factory(kSqlServer);
+    std::shared_ptr<ITableAttributesTable> attributes = factory.CreateTableAttributesTable(nullptr);
 
     ITableAttributesTable::OptionalColumns values;
     values.ta_text_2 = L"it's " + std::wstring(3995, L't');
@@ -210,7 +212,7 @@ TEST_F(UsersAndTargetsOnPostgreSql, TableAttributesAndTheirVersions)
     attributes->CopyToVersion(3, 7);
     attributes->CopyToVersion(4, 7);
     attributes->CopyToVersion(4, 99);
-    std::shared_ptr<ITableAttributesVTable> versions = factory->CreateTableAttributesVTable(nullptr);
+    std::shared_ptr<ITableAttributesVTable> versions = factory.CreateTableAttributesVTable(nullptr);
     EXPECT_EQ(NumberSet(versions->GetByObjectKey(7), &TableAttributesVTableRow::ta_version_no),
               (std::multiset<int32_t> {3, 4}));
     TableAttributesValues version;
@@ -236,7 +238,7 @@ TEST_F(UsersAndTargetsOnPostgreSql, TableAttributesAndTheirVersions)
 TEST_F(UsersAndTargetsOnPostgreSql, UiConfigurationReferences)
 {
     Use({"table_attributes.sql"});
-    std::shared_ptr<ITableAttributesTable> attributes = Factory(kTeradata)->CreateTableAttributesTable(nullptr);
+    std::shared_ptr<ITableAttributesTable> attributes = Factory(kTeradata).CreateTableAttributesTable(nullptr);
     pg.Execute("INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_val_1, ta_val_2, ta_val_3) VALUES"
                " (1, 'N', 12, NULL, NULL), (2, 'N', NULL, NULL, 12), (3, 'X', NULL, 12, NULL)");
     EXPECT_FALSE(attributes->IsUiConfigurationInUse(12, L"LoadTableProperties")) << "only an 'N' row counts";
@@ -267,9 +269,8 @@ TEST_F(UsersAndTargetsOnPostgreSql, DisabledLoadTypeMappings)
                             " WHERE ta_type = 'Y' AND ta_obj_key < 0 ORDER BY 1 DESC";
     for (int32_t type : {kTeradata, kSqlServer}) {
         SCOPED_TRACE("repository type " + std::to_string(type));
-        auto factory = Factory(type);
-        std::shared_ptr<IDisabledLoadTypeMappingsTable> mappings =
-            factory->CreateDisabledLoadTypeMappingsTable(nullptr);
+        auto& factory = Factory(type);
+        std::shared_ptr<IDisabledLoadTypeMappingsTable> mappings = factory.CreateDisabledLoadTypeMappingsTable(nullptr);
         EXPECT_TRUE(mappings->List()->IsEmpty());
         mappings->ReplaceAll({Mapping(1, 2, 3, 4), Mapping(-5, 6, 7, 8), Mapping(9, 10, 11, 12)});
         mappings->ReplaceAll({Mapping(1, 2, 3, 4), Mapping(-5, 6, 7, 8), Mapping(9, 10, 11, type)});
@@ -296,8 +297,8 @@ TEST_F(UsersAndTargetsOnPostgreSql, Targets)
 {
     Use({"key_from_null.sql", "targets.sql"});
     pg.Execute("INSERT INTO qx_dbc_connect (dc_obj_key, dc_name) VALUES (7, 'Conn'), (8, 'Other')");
-    auto factory = Factory(kTeradata);
-    std::shared_ptr<IDbcTargetTable> targets = factory->CreateDbcTargetTable(nullptr);
+    auto& factory = Factory(kTeradata);
+    std::shared_ptr<IDbcTargetTable> targets = factory.CreateDbcTargetTable(nullptr);
 
     IDbcTargetTable::OptionalColumns settings;
     settings.dt_database = L"d'b";
@@ -349,9 +350,9 @@ TEST_F(UsersAndTargetsOnPostgreSql, ApplicationObjects)
 {
     Use({"application_objects.sql"});
     Factory(kSqlServer)
-        ->CreateApplicationObjectTable(nullptr)
+        .CreateApplicationObjectTable(nullptr)
         ->Insert({ApplicationObject(12, L"Load_customer", L"Create"), ApplicationObject(-3, std::nullopt, L"x'")});
-    Factory(kTeradata)->CreateApplicationObjectTable(nullptr)->Insert(
+    Factory(kTeradata).CreateApplicationObjectTable(nullptr)->Insert(
         {ApplicationObject(13, L"Shop's", L""), ApplicationObject(13, L"b", L"Drop")});
     EXPECT_EQ(pg.Query("SELECT ao_app_key, ao_object, ao_action FROM qx_app_obj ORDER BY 1, 2"),
               (Rows {{"-3", "", "x'"}, {"12", "Load_customer", "Create"}, {"13", "Shop's", ""}, {"13", "b", "Drop"}}));
@@ -365,8 +366,8 @@ TEST_F(UsersAndTargetsOnPostgreSql, Views)
     pg.Execute("INSERT INTO qx_view_repl (vr_obj_key, vr_repl_key, vr_view_name, vr_order, vr_created) VALUES"
                " (5, 1, 'a', 3, '2024-01-02 03:04:05'), (5, 2, 'b', 1, NULL), (5, 3, 'c', 2, NULL),"
                " (6, 4, 'd', 1, NULL)");
-    auto factory = Factory(kTeradata);
-    std::shared_ptr<IViewTabTable> views = factory->CreateViewTabTable(nullptr);
+    auto& factory = Factory(kTeradata);
+    std::shared_ptr<IViewTabTable> views = factory.CreateViewTabTable(nullptr);
     std::optional<ViewTabTableRow> view = ToOptionalRow(views->GetByObjectKey(5));
     ASSERT_TRUE(view);
     EXPECT_EQ(Rdbms::ToWString(view->vt_table_name), L"v_sales");
@@ -376,7 +377,7 @@ TEST_F(UsersAndTargetsOnPostgreSql, Views)
     EXPECT_TRUE(view->vt_description.IsNull());
     EXPECT_TRUE(views->GetByObjectKey(6)->IsEmpty());
 
-    std::shared_ptr<IViewReplTable> aliases = factory->CreateViewReplTable(nullptr);
+    std::shared_ptr<IViewReplTable> aliases = factory.CreateViewReplTable(nullptr);
     EXPECT_EQ(NumberSet(aliases->GetByObjectKey(5), &ViewReplTableRow::vr_repl_key),
               (std::multiset<int32_t> {1, 2, 3}));
     std::optional<ViewReplTableRow> alias = ToOptionalRow(aliases->GetByReplKey(1));
@@ -395,7 +396,7 @@ TEST_F(UsersAndTargetsOnPostgreSql, CatalogueColumns)
     pg.Execute("CREATE TABLE \"QX_DIM_COL\" (\"DC_NAME\" integer, \"dc_Key\" integer)");
     pg.Execute("CREATE TABLE \"QX_FACT_COL\" (\"Dc_Name\" integer)");
     pg.Execute("CREATE TABLE \"QX_UNKNOWN_COL\" (\"DC_NAME\" integer)");
-    std::shared_ptr<IMetaTabCols> catalogue = Factory(kSqlServer)->CreateMetaTabCols(nullptr);
+    std::shared_ptr<IMetaTabCols> catalogue = Factory(kSqlServer).CreateMetaTabCols(nullptr);
     EXPECT_EQ(catalogue->GetObjectTypesByColumnName(L"dc_name"), (std::vector<int32_t> {6, 12, 5, 2}));
     EXPECT_TRUE(catalogue->GetObjectTypesByColumnName(L"nothing").empty());
     EXPECT_EQ(catalogue->GetColumnNamesByObjectType(12), (std::vector<std::wstring> {L"DC_NAME", L"dc_Key"}));
@@ -406,8 +407,8 @@ TEST_F(UsersAndTargetsOnPostgreSql, CatalogueColumns)
 TEST_F(UsersAndTargetsOnPostgreSql, AttributeDocuments)
 {
     Use({"attribute_documents.sql"});
-    auto factory = Factory(kSqlServer);
-    std::shared_ptr<IObjectAttributesTable> objects = factory->CreateObjectAttributesTable(nullptr);
+    auto& factory = Factory(kSqlServer);
+    std::shared_ptr<IObjectAttributesTable> objects = factory.CreateObjectAttributesTable(nullptr);
     // The longest document, beyond any literal's limit, with quotes and
     // characters outside ASCII.
     const std::wstring head = L"{\"a\": \"O'Neil é\"";
@@ -431,7 +432,7 @@ TEST_F(UsersAndTargetsOnPostgreSql, AttributeDocuments)
     EXPECT_THROW(objects->GetByObjectKeyAndType(7, L"ConnectionProperties"), std::runtime_error)
         << "two documents whose types differ only in case";
 
-    std::shared_ptr<IColumnAttributesTable> columns = factory->CreateColumnAttributesTable(nullptr);
+    std::shared_ptr<IColumnAttributesTable> columns = factory.CreateColumnAttributesTable(nullptr);
     columns->Insert(7, 2, L"T'", longest);
     std::optional<ColumnAttributesTableRow> column = columns->GetByObjectKeyColumnKeyAndType(7, 2, L"t'");
     ASSERT_TRUE(column);
@@ -446,7 +447,7 @@ TEST_F(UsersAndTargetsOnPostgreSql, AttributeDocuments)
     // Version copies: each version keeps its own document.
     pg.Execute("INSERT INTO qx_object_attributes_v VALUES (1, 7, 'ConnectionProperties', 'v1'),"
                " (2, 7, 'ConnectionProperties', 'v2'), (2, 8, 'ConnectionProperties', 'other')");
-    std::shared_ptr<IObjectAttributesVTable> versions = factory->CreateObjectAttributesVTable(nullptr);
+    std::shared_ptr<IObjectAttributesVTable> versions = factory.CreateObjectAttributesVTable(nullptr);
     EXPECT_TRUE(versions->Update(7, 2, L"connectionproperties", longest));
     EXPECT_FALSE(versions->Update(7, 3, L"ConnectionProperties", longest));
     EXPECT_EQ(Texts(versions->ListByObjectKeyAndType(7, L"CONNECTIONPROPERTIES"),
