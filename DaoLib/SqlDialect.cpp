@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "DaoLib/RepositoryType.h"
+#include "DaoLib/SqlText.h"
 #include "common/SqlQuoting.h"
 
 namespace Quorix::Dao {
@@ -82,14 +83,7 @@ std::wstring SqlDialect::MergeDeleteMatched(std::wstring_view oracleAssignment) 
 
 std::wstring SqlDialect::LikeContaining(std::wstring_view column, std::wstring_view fragment) const
 {
-    std::wstring pattern = L"%";
-    for (wchar_t c : fragment) {
-        if (c == L'%' || c == L'_' || c == L'\\' || (c == L'[' && m_type == RepositoryType::SqlServer))
-            pattern += L'\\';
-        pattern += c;
-    }
-    pattern += L'%';
-    return std::wstring(column).append(L" LIKE ").append(QuoteSqlLiteral(pattern)).append(L" ESCAPE '\\'");
+    return std::wstring(column).append(L" LIKE ").append(ContainsPattern(fragment, m_type)).append(LikeEscape);
 }
 
 }  // namespace Quorix::Dao

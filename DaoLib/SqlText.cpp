@@ -24,15 +24,21 @@ std::wstring SqlName(std::wstring_view name)
     return std::wstring(name);
 }
 
-std::wstring ContainsPattern(std::wstring_view text, int32_t repositoryType)
+std::wstring LiteralLikePattern(std::wstring_view before, std::wstring_view text, std::wstring_view after,
+                                int32_t repositoryType)
 {
-    std::wstring pattern = L"%";
+    std::wstring pattern(before);
     for (wchar_t c : text) {
         if (c == L'%' || c == L'_' || c == L'\\' || (c == L'[' && repositoryType == RepositoryType::SqlServer))
             pattern += L'\\';
         pattern += c;
     }
-    return Quoted(pattern + L"%");
+    return Quoted(pattern.append(after));
+}
+
+std::wstring ContainsPattern(std::wstring_view text, int32_t repositoryType)
+{
+    return LiteralLikePattern(L"%", text, L"%", repositoryType);
 }
 
 std::wstring_view SortDirection(SortOrder order)

@@ -96,10 +96,13 @@ std::wstring UpperEquals(std::wstring_view column, std::wstring_view value);
 // that a name can never carry SQL of its own.
 std::wstring SqlName(std::wstring_view name);
 
-// A quoted LIKE pattern that finds text anywhere ('%text%'): the text's own
-// "%", "_" and backslash are escaped with a backslash, and "[" too on a SQL
-// Server repository, where it opens a character class. The LIKE ends with
-// LikeEscape.
+// A quoted LIKE pattern of the caller's own pattern pieces around a text
+// that must match as itself: the text's "%", "_" and backslash are escaped
+// with a backslash, and "[" too on a SQL Server repository, where it opens a
+// character class. The LIKE ends with LikeEscape.
+std::wstring LiteralLikePattern(std::wstring_view before, std::wstring_view text, std::wstring_view after,
+                                int32_t repositoryType);
+// The pattern that finds the text anywhere ('%text%').
 std::wstring ContainsPattern(std::wstring_view text, int32_t repositoryType);
 inline constexpr std::wstring_view LikeEscape = L" ESCAPE '\\'";
 

@@ -1,6 +1,7 @@
 #pragma once
-// The table kinds of the extended properties: the factory declares a
-// creation pair for each (Creation.cpp defines them).
+// The table kinds of the extended properties, the indexes and the
+// hierarchies: the factory declares a creation pair for each (Creation.cpp
+// defines them).
 
 #define QX_DAO_KINDS_ExtendedProperties(KIND)                                                                          \
     KIND(ExtPropDefTable, IExtPropDefTable)                                                                            \
@@ -11,4 +12,10 @@
     KIND(ExtPropValueJoin, IExtPropValueJoin)                                                                          \
     KIND(AllExtendedPropertyScopesJoin, IAllExtendedPropertyScopesJoin)                                                \
     KIND(OrphanExtPropDefScopesJoin, IOrphanExtPropDefScopesJoin)                                                      \
-    KIND(ListDefinedExtendedPropertiesJoin, IListDefinedExtendedPropertiesJoin)
+    KIND(ListDefinedExtendedPropertiesJoin, IListDefinedExtendedPropertiesJoin)                                        \
+    KIND(IndexColTable, IIndexColTable)                                                                                \
+    KIND(IndexColVTable, IIndexColVTable)                                                                              \
+    KIND(IndexHeaderTable, IIndexHeaderTable)                                                                          \
+    KIND(IndexHeaderVTable, IIndexHeaderVTable)                                                                        \
+    KIND(HieHeaderTable, IHieHeaderTable)                                                                              \
+    KIND(HieLinkTable, IHieLinkTable)

@@ -96,6 +96,8 @@ TEST(SqlText, ContainsPatternsEscapeWildcardsAndQuotes)
     EXPECT_EQ(ContainsPattern(L"[a]", oracle), L"'%[a]%'");
     EXPECT_EQ(ContainsPattern(L"[a]", sqlServer), L"'%\\[a]%'");
     EXPECT_EQ(LikeEscape, L" ESCAPE '\\'");
+    EXPECT_EQ(LiteralLikePattern(L"%$P", L"a_b", L"$%", oracle), L"'%$Pa\\_b$%'")
+        << "the caller's pieces stay wildcards";
 }
 
 TEST(Enclose, PutsTheTextBetweenDelimitersUnchanged)
