@@ -66,26 +66,26 @@ public:
 // "no" to every question, no options, an empty task record.
 class EmptyViewBase : public IView {
 public:
-    void ShowInfo(const std::string&) override {}
+    void ShowInfo(const std::string&) override { }
     bool AuditLog(const std::string&, const std::string&, const std::string&, int32_t, const std::string&,
                   const std::string&, const std::string&, int32_t, int32_t) override
     {
         return false;
     }
-    void ShowWarning(const std::string&) override {}
-    void ShowError(const std::string&) override {}
+    void ShowWarning(const std::string&) override { }
+    void ShowError(const std::string&) override { }
     bool ErrorLog(const std::string&, const std::string&, const std::string&, int32_t, const std::string&,
                   const std::string&, const std::string&, int32_t, int32_t, const std::string&) override
     {
         return false;
     }
-    void ShowStatement(const std::string&) override {}
-    void ReportMessage(int32_t, int32_t, const std::string&, const std::string&, const std::string&,
-                       const std::string&, int32_t) override
+    void ShowStatement(const std::string&) override { }
+    void ReportMessage(int32_t, int32_t, const std::string&, const std::string&, const std::string&, const std::string&,
+                       int32_t) override
     {
     }
-    void BeginProgress(const std::string&, bool) override {}
-    void EndProgress() override {}
+    void BeginProgress(const std::string&, bool) override { }
+    void EndProgress() override { }
     bool CanPrompt() override { return false; }
     uint32_t GetLoginTimeout() override { return 300; }
     uint32_t GetRetryLoginTimeout() override { return 300; }

@@ -98,8 +98,8 @@ void ReportCompletedCall(IView& view, const structQxlTask& task)
 }
 
 // Runs the call between the view's progress notes.
-SQLRETURN RunCall(TargetOperations& operations, Rdbms::SessionStatement& statement,
-                  const structQxlProcedure& procedure, const std::string& text)
+SQLRETURN RunCall(TargetOperations& operations, Rdbms::SessionStatement& statement, const structQxlProcedure& procedure,
+                  const std::string& text)
 {
     operations.view->BeginProgress(Format("Executing  %s ...", procedure.name.c_str()), false);
     const SQLRETURN rc = statement.ExecuteDirect(text);
@@ -202,8 +202,8 @@ bool CallWithResultRows(TargetOperations& operations, structQxlProcedure& proced
 // The text a failed output-parameter call reports, from the first
 // diagnostic record (already in the error block) and, on SQL Server, every
 // record with its line numbers.
-std::string CallFailureText(TargetOperations& operations, const structQxlProcedure& procedure,
-                            const std::string& text, const Rdbms::SessionStatement& statement)
+std::string CallFailureText(TargetOperations& operations, const structQxlProcedure& procedure, const std::string& text,
+                            const Rdbms::SessionStatement& statement)
 {
     const std::string& message = operations.diagnosticMessage;
     std::string failure;
@@ -226,8 +226,7 @@ std::string CallFailureText(TargetOperations& operations, const structQxlProcedu
     return failure + "\r\n";
 }
 
-bool CallWithOutputParameters(TargetOperations& operations, const structQxlProcedure& procedure,
-                              structQxlTask& task)
+bool CallWithOutputParameters(TargetOperations& operations, const structQxlProcedure& procedure, structQxlTask& task)
 {
     const std::string text = OutputParameterCallText(procedure, task);
     int entry = -1;

@@ -15,7 +15,7 @@ class TargetOperations;
 class SchedulerView : public EmptyViewBase {
 public:
     // The repository access object must outlive the view.
-    explicit SchedulerView(CQxlMetaCom& metaCom) : metaCom_(metaCom) {}
+    explicit SchedulerView(CQxlMetaCom& metaCom) : metaCom_(metaCom) { }
 
     bool AuditLog(const std::string& status, const std::string& jobName, const std::string& taskName, int32_t sequence,
                   const std::string& message, const std::string& databaseCode, const std::string& databaseMessage,

@@ -105,8 +105,7 @@ bool TargetOperations::ExecuteSql(structQxlObject object, std::string sql, struc
     return ExecuteSqlStatements(object.connectionKey, std::move(object), std::move(sql), task, quiet);
 }
 
-std::vector<std::string> TargetOperations::SplitSqlBlock(structQxlObject object, std::string sql,
-                                                         bool fullSubstitution)
+std::vector<std::string> TargetOperations::SplitSqlBlock(structQxlObject object, std::string sql, bool fullSubstitution)
 {
     std::vector<std::string> statements;
     for (BlockStatement& statement : CutAndSubstitute(metaCom, object, sql, fullSubstitution))
@@ -180,8 +179,8 @@ bool TargetOperations::ExecuteSqlStatements(int connectionKey, structQxlObject o
         const int32_t type = task.resultCode == 1 ? messageInformation
             : task.resultCode == -1               ? messageWarning
                                                   : messageError;
-        const std::string status = Format("Status: %d\n\r%s", task.resultCode,
-                                          succeeded ? task.resultMessage.c_str() : title);
+        const std::string status =
+            Format("Status: %d\n\r%s", task.resultCode, succeeded ? task.resultMessage.c_str() : title);
         if (!succeeded)
             lastErrorText = task.resultMessage;
         lastStatement = shown;

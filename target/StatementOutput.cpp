@@ -19,8 +19,7 @@ constexpr int maxInformationalMessages = 1000;
 constexpr const char* blanks = " \t\r\n\f\v";
 }  // namespace
 
-void AddStatementMessage(TargetOperations& operations, std::string message, int32_t reportedLength,
-                         std::string& added)
+void AddStatementMessage(TargetOperations& operations, std::string message, int32_t reportedLength, std::string& added)
 {
     if (reportedLength >= messageCapacity) {
         added += Format("Message length (%d) too large (Maximum is %d)\r\n", reportedLength, messageCapacity) +
@@ -68,8 +67,8 @@ std::string ReadDiagnosticRecords(TargetOperations& operations, int entry)
                                                 sizeof message, &length)))
             continue;
         operations.sqlState = reinterpret_cast<const char*>(state);
-        text += std::string(reinterpret_cast<const char*>(message), strnlen(reinterpret_cast<const char*>(message),
-                                                                            sizeof message)) +
+        text += std::string(reinterpret_cast<const char*>(message),
+                            strnlen(reinterpret_cast<const char*>(message), sizeof message)) +
             "\r\n";
     }
     return text;
@@ -87,8 +86,8 @@ int32_t LeadingNumber(std::string_view text)
     for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
         value = std::min<int64_t>(value * 10 + (text[at] - '0'), int64_t {std::numeric_limits<int32_t>::max()} + 1);
     value = negative ? -value : value;
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 std::string Trim(std::string_view text)

@@ -15,8 +15,7 @@ class TargetOperations;
 // or more with a note of its length in front; a shorter one that is a log
 // line ("QxWrkAudit:" ...) is written as its row instead. Each added text
 // is trimmed on the right and ends with CR LF.
-void AddStatementMessage(TargetOperations& operations, std::string message, int32_t reportedLength,
-                         std::string& added);
+void AddStatementMessage(TargetOperations& operations, std::string message, int32_t reportedLength, std::string& added);
 
 // The informational messages of the entry's latest statement (SQLErrorA
 // while it answers a record), each added as above.

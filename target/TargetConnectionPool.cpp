@@ -293,9 +293,9 @@ bool TargetOperations::CloseConnection(int entry)
 void TargetOperations::ReadDiagnostics(int entry)
 {
     const bool known = IsEntry(entry);
-    const Rdbms::SessionError error = ReadSessionError(known ? &pool[entry].environment : nullptr,
-                                                      known ? &pool[entry].connection : nullptr,
-                                                      known ? &pool[entry].statement : nullptr, diagnosticMessageCapacity);
+    const Rdbms::SessionError error =
+        ReadSessionError(known ? &pool[entry].environment : nullptr, known ? &pool[entry].connection : nullptr,
+                         known ? &pool[entry].statement : nullptr, diagnosticMessageCapacity);
     diagnosticReturnCode = error.readCode;
     sqlState = error.state;
     nativeError = error.nativeError;

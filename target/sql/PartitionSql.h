@@ -9,8 +9,7 @@
 namespace Quorix::TargetAccess {
 
 // The partition names of an Oracle table, by position.
-std::string OraclePartitionsQuery(const std::string& schema, const std::string& table,
-                                  const std::string& terminator);
+std::string OraclePartitionsQuery(const std::string& schema, const std::string& table, const std::string& terminator);
 
 // The partition functions and schemes of a SQL Server table's indexes.
 std::string SqlServerPartitioningQuery(const std::string& referenceName, const std::string& terminator);

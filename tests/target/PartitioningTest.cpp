@@ -92,8 +92,9 @@ TEST_F(Partitioning, AnExistingFunctionIsReplacedWithItsSchemes)
     const std::vector<std::string> drops = {"DROP PARTITION SCHEME ps_year;", "DROP PARTITION Scheme ps_two;",
                                             "DROP PARTITION FUNCTION pf_year ;"};
     EXPECT_THAT(Output(), ElementsAre(functionText + ";", drops[0], drops[1], drops[2], storage.partitionScheme + ";"));
-    EXPECT_THAT(PartitionStatements(), ElementsAre(functionText + ";", drops[0], drops[1], drops[2],
-                                                   functionText + ";", storage.partitionScheme + ";"));
+    EXPECT_THAT(PartitionStatements(),
+                ElementsAre(functionText + ";", drops[0], drops[1], drops[2], functionText + ";",
+                            storage.partitionScheme + ";"));
     EXPECT_THAT(View().With("ErrorLog"), IsEmpty());
 }
 
@@ -139,7 +140,8 @@ TEST(PartitionSql, DropsOfTheSchemesAndTheFunction)
          "CREATE PARTITION SCHEME ps_a AS PARTITION pf ALL TO (fg1);\nCREATE PARTITION SCHEME ps_b as PARTITION pf "
          "ALL TO (fg2)",
          {"DROP PARTITION SCHEME ps_a;", "DROP PARTITION SCHEME ps_b;"}},
-        {"line break before AS", "CREATE PARTITION SCHEME ps_year\nAS PARTITION pf_year ALL TO ([PRIMARY])",
+        {"line break before AS",
+         "CREATE PARTITION SCHEME ps_year\nAS PARTITION pf_year ALL TO ([PRIMARY])",
          {"DROP PARTITION SCHEME ps_year\nAS PARTITION pf_year ALL TO ([PRIMARY]);"}},
     };
     for (const Case& c : cases) {
@@ -177,7 +179,9 @@ TEST_F(Partitioning, CatalogueReadsListEachNameOnceInOrder)
     EXPECT_FALSE(Operations().GetOraclePartitions(object, count, names));
     EXPECT_EQ(count, 0);
 
-    odbc->On("FROM   sys.tables").Rows({{"pf_year", "ps_year"}, {"pf_year", "ps_year"}, {"pf_year", "ps_two"}}).Times(1);
+    odbc->On("FROM   sys.tables")
+        .Rows({{"pf_year", "ps_year"}, {"pf_year", "ps_year"}, {"pf_year", "ps_two"}})
+        .Times(1);
     std::vector<std::string> functions, schemes;
     EXPECT_TRUE(Operations().GetSqlServerPartitioning(object, functions, schemes));
     EXPECT_THAT(functions, ElementsAre("pf_year"));

@@ -60,7 +60,8 @@ TEST(ProcedureCallText, EveryDatabaseTypeCallsInItsOwnForm)
         {"ParAccel with parameters", Procedure(10, pairs),
          "{call dwh.stage.update_sales(42,'nightly','load_sales',7,11,ARRAY[['A','x'],['B','O''Brien']],'it''s "
          "running',1)}"},
-        {"escapes", Procedure(6, {{"P", "a\\b\"c"}}), "{call update_sales(42,'nightly','load_sales',7,11,'a\\\\b\\\"c')}"},
+        {"escapes", Procedure(6, {{"P", "a\\b\"c"}}),
+         "{call update_sales(42,'nightly','load_sales',7,11,'a\\\\b\\\"c')}"},
         {"SQL Server", Procedure(2), "{call dwh.stage.update_sales(42,'nightly','load_sales',7,11,?,?)}"},
         {"parallel data warehouse", Procedure(11), "{call dwh.stage.update_sales(42,'nightly','load_sales',7,11,?,?)}"},
         {"DB2", Procedure(3), "{call stage.update_sales(42,'nightly','load_sales',7,11,?,?)}"},
@@ -111,8 +112,9 @@ TEST_F(ProcedureCalls, ResultRowsOfNetezzaLeadWithTheirStatus)
     EXPECT_TRUE(Call(Procedure(6)));
     EXPECT_EQ(task.resultCode, 1);
     EXPECT_EQ(task.resultMessage, "Procedure Completed \r\nstarting\r\nDone");
-    EXPECT_THAT(Reports(), ElementsAre("ReportMessage: 2|11|load_sales|Update|1  Procedure Completed "
-                                       "\r\nstarting\r\nDone|Procedure Completed|2"));
+    EXPECT_THAT(Reports(),
+                ElementsAre("ReportMessage: 2|11|load_sales|Update|1  Procedure Completed "
+                            "\r\nstarting\r\nDone|Procedure Completed|2"));
 
     // A last row without a status leaves none: the task fails.
     odbc->On("{call update_sales").Rows({{"1,Done"}, {"finished"}});
@@ -128,7 +130,8 @@ TEST_F(ProcedureCalls, GreenplumTakesStatusAndMessageOfTheLastRow)
     EXPECT_TRUE(Call(Procedure(7)));
     EXPECT_EQ(task.resultCode, -1);
     EXPECT_EQ(task.resultMessage, "Loaded 10 rows");
-    EXPECT_THAT(Reports(), ElementsAre("ReportMessage: 4|11|load_sales|Update|-1  Loaded 10 rows|Procedure Completed|2"));
+    EXPECT_THAT(Reports(),
+                ElementsAre("ReportMessage: 4|11|load_sales|Update|-1  Loaded 10 rows|Procedure Completed|2"));
 
     odbc->On("{call dwh.stage.update_sales").Rows({}).Times(1);
     EXPECT_TRUE(Call(Procedure(7)));
@@ -206,9 +209,10 @@ TEST_F(ProcedureCalls, AProcedureThatDoesNotCompileIsNamed)
 {
     odbc->On("{call update_sales").Fails("37000", "Syntax error or access violation", 0);
     EXPECT_FALSE(Call(Procedure(5)));
-    EXPECT_THAT(Reports(), ElementsAre(HasSubstr("|Procedure update_sales was not found.\nThis procedure has either "
-                                                 "not been compiled or is in some other form of invalid state\nThe "
-                                                 "error returned was: Syntax error or access violation\r\n|")));
+    EXPECT_THAT(Reports(),
+                ElementsAre(HasSubstr("|Procedure update_sales was not found.\nThis procedure has either "
+                                      "not been compiled or is in some other form of invalid state\nThe "
+                                      "error returned was: Syntax error or access violation\r\n|")));
     EXPECT_THAT(StatementsWith("ROLLBACK"), IsEmpty());
 }
 
@@ -220,8 +224,9 @@ TEST_F(ProcedureCalls, SqlServerMessagesOfASuccessfulCallAreAdded)
         .Diagnostic("01000", "[Microsoft][SQL Server]QxWrkAudit:I|j|t|1|rows in|||2|3")
         .Diagnostic("01000", "[Microsoft][SQL Server]" + std::string(600, 'm'));
     EXPECT_TRUE(Call(Procedure(2)));
-    EXPECT_EQ(task.resultMessage, "Done\r\nProcedure output data: \r\nMessage length (600) too large (Maximum is "
-                                  "512)\r\n" +
+    EXPECT_EQ(task.resultMessage,
+              "Done\r\nProcedure output data: \r\nMessage length (600) too large (Maximum is "
+              "512)\r\n" +
                   std::string(600, 'm') + "\r\nfirst\r\n");
     EXPECT_THAT(StatementsWith("QxWrkAudit"),
                 ElementsAre("{call dbo.QxWrkAudit(\t 'I','nightly','load_sales', 42 ,'rows in','','', 11 , 7 )}"));

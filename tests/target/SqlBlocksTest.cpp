@@ -22,7 +22,8 @@ TEST(SqlBlockText, StatementsAreCutOnlyOutsideQuotedLiterals)
         std::vector<std::string> statements;
     };
     const Case cases[] = {
-        {"separator in a literal", "INSERT INTO t VALUES ('a<EOS>b')<EOS>DELETE FROM t",
+        {"separator in a literal",
+         "INSERT INTO t VALUES ('a<EOS>b')<EOS>DELETE FROM t",
          {"INSERT INTO t VALUES ('a<EOS>b')", "DELETE FROM t"}},
         {"literal ended by a line feed", "SELECT 'it\n<EOS>SELECT 2", {"SELECT 'it\n", "SELECT 2"}},
         {"two separators in a row", "A<EOS><EOS>B", {"A", "", "B"}},
@@ -133,8 +134,7 @@ TEST_F(SqlBlocks, AFailedStatementEndsTheBlockWithItsDiagnostics)
     EXPECT_EQ(task.resultMessage, message);
     EXPECT_EQ(Operations().lastErrorText, message);
     EXPECT_EQ(Operations().sqlState, "23505");
-    EXPECT_THAT(Reports().back(),
-                "ReportMessage: 5|99|fact_sales|Update||Status: -3\n\rSQL Statement FAILED.|2");
+    EXPECT_THAT(Reports().back(), "ReportMessage: 5|99|fact_sales|Update||Status: -3\n\rSQL Statement FAILED.|2");
     // What the output held stays; the statements not run follow it.
     EXPECT_EQ(Operations().outputText, "CREATE TABLE fact_sales (x int);{QX_EOS}DROP TABLE x{QX_EOS}SELECT 1{QX_EOS}");
     EXPECT_FALSE(Operations().pool[0].busy);
@@ -147,11 +147,13 @@ TEST_F(SqlBlocks, InformationalMessagesAndLogLinesOfAStatement)
         .Diagnostic("01000", "QxWrkAudit:I|j|t|1|from the target|||2|3")
         .Diagnostic("01000", std::string(520, 'n'));
     EXPECT_TRUE(Run("CALL load()"));
-    EXPECT_EQ(task.resultMessage, "Statement Completed with output:\r\n\r\nStatement output data:\r\nNOTICE: 3 rows "
-                                  "loaded\r\nMessage length (520) too large (Maximum is 512)\r\n" +
+    EXPECT_EQ(task.resultMessage,
+              "Statement Completed with output:\r\n\r\nStatement output data:\r\nNOTICE: 3 rows "
+              "loaded\r\nMessage length (520) too large (Maximum is 512)\r\n" +
                   std::string(511, 'n') + "\r\n0 rows affected\r\n");
-    EXPECT_THAT(StatementsWith("QxWrkAudit"),
-                ElementsAre("{call dbo.QxWrkAudit(\t 'I','nightly','load_sales', 42 ,'from the target','','', 11 , 7 )}"));
+    EXPECT_THAT(
+        StatementsWith("QxWrkAudit"),
+        ElementsAre("{call dbo.QxWrkAudit(\t 'I','nightly','load_sales', 42 ,'from the target','','', 11 , 7 )}"));
 }
 
 TEST_F(SqlBlocks, EmptyAndBlankStatements)
@@ -162,8 +164,9 @@ TEST_F(SqlBlocks, EmptyAndBlankStatements)
         EXPECT_FALSE(Run(block));
         EXPECT_EQ(task.resultCode, -2);
         EXPECT_EQ(task.resultMessage, "SQL Block not found or empty. No action");
-        EXPECT_THAT(Reports(), ElementsAre("ReportMessage: 5|99|fact_sales|Update|SQL Block not found or empty. No "
-                                           "action|SQL Statement Failed|2"));
+        EXPECT_THAT(Reports(),
+                    ElementsAre("ReportMessage: 5|99|fact_sales|Update|SQL Block not found or empty. No "
+                                "action|SQL Statement Failed|2"));
         EXPECT_THAT(TargetStatements(), IsEmpty());
     }
 

@@ -26,8 +26,9 @@ TEST_F(TargetConnectionPool, AnEntryIsReusedOnceGivenBackAndABusyOneNever)
     // The login time-out is the view's while connecting, then cleared.
     EXPECT_THAT(TraceWith("SQLSetConnectOption"),
                 ElementsAre(HasSubstr("103=300"), HasSubstr("103=0"), HasSubstr("103=300"), HasSubstr("103=0")));
-    EXPECT_THAT(View().With("BeginProgress"), ElementsAre("BeginProgress: Connecting to tgt_dsn (64-bit) ...|1",
-                                                          "BeginProgress: Connecting to tgt_dsn (64-bit) ...|1"));
+    EXPECT_THAT(View().With("BeginProgress"),
+                ElementsAre("BeginProgress: Connecting to tgt_dsn (64-bit) ...|1",
+                            "BeginProgress: Connecting to tgt_dsn (64-bit) ...|1"));
 }
 
 TEST_F(TargetConnectionPool, KeyZeroConnectsWithTheRepositorysOwnLogin)
@@ -220,8 +221,8 @@ TEST_F(TargetConnectionPool, TheCommonCheckDecidesByItsFlags)
     odbc->On("PRINT").Warns("01000", "printed", 0);
     SQLRETURN rc = statement.ExecuteDirect("PRINT 'x'");
     EXPECT_FALSE(operations.ReportOdbcError(entry, rc, "PRINT 'x'", "m\n", false, true, false, false, true));
-    EXPECT_TRUE(operations.ReportOdbcError(entry, rc, "PRINT 'x'", "Print failed.\n", false, false, false, false,
-                                           true));
+    EXPECT_TRUE(
+        operations.ReportOdbcError(entry, rc, "PRINT 'x'", "Print failed.\n", false, false, false, false, true));
     EXPECT_EQ(operations.lastErrorText, "Print failed.\n");
     EXPECT_EQ(operations.lastStatement, "PRINT 'x'");
 
@@ -239,16 +240,16 @@ TEST_F(TargetConnectionPool, TheCommonCheckDecidesByItsFlags)
     // entry is closed either way.
     odbc->On("FROM gone").Fails("S0002", "Invalid object name 'gone'", 208);
     rc = statement.ExecuteDirect("SELECT * FROM gone");
-    EXPECT_TRUE(operations.ReportOdbcError(entry, rc, "SELECT * FROM gone", "Read failed.\n", true, true, true, false,
-                                           true));
+    EXPECT_TRUE(
+        operations.ReportOdbcError(entry, rc, "SELECT * FROM gone", "Read failed.\n", true, true, true, false, true));
     EXPECT_EQ(operations.lastErrorText, "Read failed.\n Invalid object name 'gone'");
     EXPECT_EQ(operations.pool[entry].connectionKey, -1);
 
     const int next = Take(12);
     odbc->On("FROM far").Fails("08S01", "Communication link failure");
     rc = operations.pool[next].statement.ExecuteDirect("SELECT * FROM far");
-    EXPECT_TRUE(operations.ReportOdbcError(next, rc, "SELECT * FROM far", "Read failed.\n", true, true, false, false,
-                                           true));
+    EXPECT_TRUE(
+        operations.ReportOdbcError(next, rc, "SELECT * FROM far", "Read failed.\n", true, true, false, false, true));
     EXPECT_EQ(operations.pool[next].connectionKey, -1);
     EXPECT_THAT(View().With("ShowStatement"),
                 ElementsAre("ShowStatement: PRINT 'x'", "ShowStatement: SELECT * FROM gone",

@@ -27,18 +27,21 @@ protected:
     static void SetUpTestSuite()
     {
         qxtest::UseOdbcFixture();
-        qxtest::RunSql(qxtest::PgDsn, {
-            "CREATE OR REPLACE FUNCTION target_update_sales(seq int, job text, task text, job_key int, task_key int, "
-            "OUT message text, OUT status int) AS $$ SELECT format('Loaded for %s/%s (%s)', job, task, seq), "
-            "CASE WHEN task = 'late' THEN -1 ELSE 1 END $$ LANGUAGE sql",
-            "CREATE OR REPLACE FUNCTION target_gp_sales(seq int, job text, task text, job_key int, task_key int, "
-            "parameters text[], message text, code int) RETURNS TABLE (info text, message text, status int) AS $$ "
-            "SELECT 'first', 'starting', 4 UNION ALL SELECT 'last', format('%s parameters, %s=%s', "
-            "array_length(parameters, 1), parameters[2][1], parameters[2][2]), 1 $$ LANGUAGE sql",
-            "CREATE OR REPLACE FUNCTION target_nz_sales(seq int, job text, task text, job_key int, task_key int, "
-            "VARIADIC parameters text[]) RETURNS SETOF text AS $$ VALUES ('started'), ('1,Done with ' || "
-            "parameters[2]) $$ LANGUAGE sql",
-        });
+        qxtest::RunSql(
+            qxtest::PgDsn,
+            {
+                "CREATE OR REPLACE FUNCTION target_update_sales(seq int, job text, task text, job_key int, task_key "
+                "int, "
+                "OUT message text, OUT status int) AS $$ SELECT format('Loaded for %s/%s (%s)', job, task, seq), "
+                "CASE WHEN task = 'late' THEN -1 ELSE 1 END $$ LANGUAGE sql",
+                "CREATE OR REPLACE FUNCTION target_gp_sales(seq int, job text, task text, job_key int, task_key int, "
+                "parameters text[], message text, code int) RETURNS TABLE (info text, message text, status int) AS $$ "
+                "SELECT 'first', 'starting', 4 UNION ALL SELECT 'last', format('%s parameters, %s=%s', "
+                "array_length(parameters, 1), parameters[2][1], parameters[2][2]), 1 $$ LANGUAGE sql",
+                "CREATE OR REPLACE FUNCTION target_nz_sales(seq int, job text, task text, job_key int, task_key int, "
+                "VARIADIC parameters text[]) RETURNS SETOF text AS $$ VALUES ('started'), ('1,Done with ' || "
+                "parameters[2]) $$ LANGUAGE sql",
+            });
     }
 
     void SetUp() override
@@ -169,8 +172,7 @@ TEST_F(TargetOnPostgreSql, ProceduresAnswerThroughOutputParameters)
     task = Task();
     EXPECT_FALSE(operations->CallProcedure(procedure, task));
     EXPECT_EQ(task.resultCode, -3);
-    EXPECT_THAT(view.With("ReportMessage").back(),
-                HasSubstr("|Procedure target_no_such_procedure Failed.\n"));
+    EXPECT_THAT(view.With("ReportMessage").back(), HasSubstr("|Procedure target_no_such_procedure Failed.\n"));
     EXPECT_FALSE(operations->pool[0].busy);
 }
 
@@ -216,8 +218,8 @@ TEST_F(TargetOnPostgreSql, SqlBlocksReportMessagesRowsAndRowCounts)
     EXPECT_THAT(statuses[4], HasSubstr("checked"));
 
     task = Task();
-    EXPECT_FALSE(operations->ExecuteSql(object, "SELECT * FROM target_missing<EOS>DROP TABLE target_block", task,
-                                        false));
+    EXPECT_FALSE(
+        operations->ExecuteSql(object, "SELECT * FROM target_missing<EOS>DROP TABLE target_block", task, false));
     EXPECT_EQ(task.resultCode, -3);
     EXPECT_THAT(task.resultMessage, HasSubstr("Attempt to execute SQL statement has failed!\n"));
     EXPECT_THAT(task.resultMessage, HasSubstr("target_missing"));

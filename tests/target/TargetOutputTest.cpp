@@ -119,7 +119,8 @@ TEST_F(SchedulerViewRows, ReportMessageWritesOneAuditRowOfTheCurrentTask)
     EXPECT_THAT(Rows("QxWrkAudit"), ElementsAre(row("I"), row("W"), row("E"), row("E")));
     EXPECT_EQ(view.GetJobContext().taskName, "load_sales");
     EXPECT_TRUE(view.ErrorLog("E", "j", "t", 1, "m", "208", "bad", 3, 4, ""));
-    EXPECT_THAT(Rows("QxWrkError"), ElementsAre("{call dbo.QxWrkError(\t 'E','j','t', 1 ,'m','208','bad', 3 , 4 ,'')}"));
+    EXPECT_THAT(Rows("QxWrkError"),
+                ElementsAre("{call dbo.QxWrkError(\t 'E','j','t', 1 ,'m','208','bad', 3 , 4 ,'')}"));
 }
 
 TEST_F(SchedulerViewRows, DrainedPiecesAreCutThenQuotedOnceAndBlankOnesSkipped)
@@ -135,8 +136,8 @@ TEST_F(SchedulerViewRows, DrainedPiecesAreCutThenQuotedOnceAndBlankOnesSkipped)
     const auto row = [](const std::string& quoted) {
         return "{call dbo.QxWrkError(\t 'I','nightly','load_sales', 42 ,'" + quoted + "','','', 11 , 7 ,'')}";
     };
-    EXPECT_THAT(Rows("QxWrkError"), ElementsAre(row("DROP TABLE o''brien;"), row("''" + std::string(255, 'x')),
-                                                row("no marker")));
+    EXPECT_THAT(Rows("QxWrkError"),
+                ElementsAre(row("DROP TABLE o''brien;"), row("''" + std::string(255, 'x')), row("no marker")));
     EXPECT_EQ(operations.outputText, "");
     Quorix::TargetAccess::WriteOutputRows(operations, *linked->metaCom);
     EXPECT_EQ(Rows("QxWrkError").size(), 3u);

@@ -25,14 +25,13 @@ public:
     void ShowWarning(const std::string& text) override { events.push_back("ShowWarning: " + text); }
     void ShowError(const std::string& text) override { events.push_back("ShowError: " + text); }
     void ShowStatement(const std::string& text) override { events.push_back("ShowStatement: " + text); }
-    bool ErrorLog(const std::string& status, const std::string& jobName, const std::string& taskName,
-                  int32_t sequence, const std::string& message, const std::string& databaseCode,
-                  const std::string& databaseMessage, int32_t taskKey, int32_t jobKey,
-                  const std::string& messageType) override
+    bool ErrorLog(const std::string& status, const std::string& jobName, const std::string& taskName, int32_t sequence,
+                  const std::string& message, const std::string& databaseCode, const std::string& databaseMessage,
+                  int32_t taskKey, int32_t jobKey, const std::string& messageType) override
     {
-        events.push_back("ErrorLog: " + status + "|" + jobName + "|" + taskName + "|" + std::to_string(sequence) +
-                         "|" + message + "|" + databaseCode + "|" + databaseMessage + "|" + std::to_string(taskKey) +
-                         "|" + std::to_string(jobKey) + "|" + messageType);
+        events.push_back("ErrorLog: " + status + "|" + jobName + "|" + taskName + "|" + std::to_string(sequence) + "|" +
+                         message + "|" + databaseCode + "|" + databaseMessage + "|" + std::to_string(taskKey) + "|" +
+                         std::to_string(jobKey) + "|" + messageType);
         return true;
     }
     void ReportMessage(int32_t type, int32_t objectKey, const std::string& objectName, const std::string& category,
