@@ -123,7 +123,6 @@ bool CallWithResultRows(TargetOperations& operations, structQxlProcedure& proced
     Rdbms::SessionStatement* statement = nullptr;
     if (!operations.GetConnection(procedure.connectionKey, entry, statement))
         return false;
-    TargetPoolEntry& source = operations.pool[entry];
     const SQLRETURN rc = RunCall(operations, *statement, procedure, text);
 
     SQLINTEGER status = noStatus;
@@ -150,8 +149,7 @@ bool CallWithResultRows(TargetOperations& operations, structQxlProcedure& proced
             if (fetched == SQL_NO_DATA)
                 break;
             if (!SQL_SUCCEEDED(fetched)) {
-                task.resultMessage +=
-                    ReadSessionError(&source.environment, &source.connection, &source.statement, 512).message + "\r\n";
+                task.resultMessage += ReadNextMessage(operations, entry).message + "\r\n";
                 break;
             }
             if (!netezzaRows && statusIndicator == SQL_NULL_DATA)
@@ -174,9 +172,8 @@ bool CallWithResultRows(TargetOperations& operations, structQxlProcedure& proced
         }
     } else {
         task.resultCode = callFailed;
-        for (int read = 0; read < 1000; ++read) {
-            const Rdbms::SessionError error =
-                ReadSessionError(&source.environment, &source.connection, &source.statement, 512);
+        for (int read = 0; read < maxMessagesRead; ++read) {
+            const Rdbms::SessionError error = ReadNextMessage(operations, entry);
             if (error.readCode != SQL_SUCCESS)
                 break;
             task.resultMessage += error.message + "\r\n";

@@ -75,10 +75,7 @@ void CollectStatementOutput(TargetOperations& operations, int entry, SQLRETURN r
             if (fetched == SQL_NO_DATA)
                 break;
             if (!SQL_SUCCEEDED(fetched)) {
-                task.resultMessage += ReadSessionError(&operations.pool[entry].environment,
-                                                       &operations.pool[entry].connection, &source, 512)
-                                          .message +
-                    "\r\n";
+                task.resultMessage += ReadNextMessage(operations, entry).message + "\r\n";
                 break;
             }
             const std::string text = indicator == SQL_NULL_DATA ? std::string() : std::string(value);

@@ -14,8 +14,6 @@ namespace Quorix::TargetAccess {
 namespace {
 constexpr int32_t messageCapacity = 512;
 constexpr SQLSMALLINT recordCapacity = 1024;
-// A driver that never stops answering SQLErrorA cannot hold the thread.
-constexpr int maxInformationalMessages = 1000;
 constexpr const char* blanks = " \t\r\n\f\v";
 }  // namespace
 
@@ -31,13 +29,17 @@ void AddStatementMessage(TargetOperations& operations, std::string message, int3
     added += TrimRight(message) + "\r\n";
 }
 
+Rdbms::SessionError ReadNextMessage(TargetOperations& operations, int entry)
+{
+    const TargetPoolEntry& source = operations.pool[entry];
+    return ReadSessionError(&source.environment, &source.connection, &source.statement, messageCapacity);
+}
+
 std::string ReadInformationalMessages(TargetOperations& operations, int entry)
 {
-    TargetPoolEntry& source = operations.pool[entry];
     std::string added;
-    for (int read = 0; read < maxInformationalMessages; ++read) {
-        const Rdbms::SessionError error =
-            ReadSessionError(&source.environment, &source.connection, &source.statement, messageCapacity);
+    for (int read = 0; read < maxMessagesRead; ++read) {
+        const Rdbms::SessionError error = ReadNextMessage(operations, entry);
         operations.diagnosticReturnCode = error.readCode;
         if (!error.Read())
             break;

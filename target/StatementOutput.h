@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "rdbms/SessionError.h"
+
 namespace Quorix::TargetAccess {
 
 class TargetOperations;
@@ -16,6 +18,14 @@ class TargetOperations;
 // line ("QxWrkAudit:" ...) is written as its row instead. Each added text
 // is trimmed on the right and ends with CR LF.
 void AddStatementMessage(TargetOperations& operations, std::string message, int32_t reportedLength, std::string& added);
+
+// A driver that never stops answering SQLErrorA cannot hold the thread:
+// reading stops after this many records.
+inline constexpr int maxMessagesRead = 1000;
+
+// The next message of the entry (SQLErrorA on its statement, else its
+// connection, else its environment), in a 512-character buffer.
+Rdbms::SessionError ReadNextMessage(TargetOperations& operations, int entry);
 
 // The informational messages of the entry's latest statement (SQLErrorA
 // while it answers a record), each added as above.

@@ -68,18 +68,20 @@ TEST(TargetOnSandbox, AProcedureAndASqlBlockRunOnTheTargetAndBecomeRows)
     object.connectionKey = sandboxTargetConnection;
     object.name = "sample_block";
     task = metaCom.currentTask;
-    EXPECT_TRUE(operations.ExecuteSql(object,
-                                      "SELECT '1,' || count(*) || ' run recorded' FROM qx_sample_runs WHERE run_job = '" +
-                                          job + "'",
-                                      task, false))
+    EXPECT_TRUE(operations.ExecuteSql(
+        object, "SELECT '1,' || count(*) || ' run recorded' FROM qx_sample_runs WHERE run_job = '" + job + "'", task,
+        false))
         << task.resultMessage;
     EXPECT_EQ(task.resultMessage, "SQL Statement Completed\r\n1 run recorded");
 
-    const std::string block = "SELECT '1,' || count(*) || ' run recorded' FROM qx_sample_runs WHERE run_job = '" + job +
-        "'";
-    EXPECT_THAT(view.rows, ElementsAre("2|1  " + recorded + "|Procedure Completed", "2|" + block + "|SQL Statement "
-                                                                                                    "completed.",
-                                       "2||Status: 1\n\rSQL Statement Completed\r\n1 run recorded"));
+    const std::string block =
+        "SELECT '1,' || count(*) || ' run recorded' FROM qx_sample_runs WHERE run_job = '" + job + "'";
+    EXPECT_THAT(view.rows,
+                ElementsAre("2|1  " + recorded + "|Procedure Completed",
+                            "2|" + block +
+                                "|SQL Statement "
+                                "completed.",
+                            "2||Status: 1\n\rSQL Statement Completed\r\n1 run recorded"));
     EXPECT_EQ(session.Scalar("SELECT string_agg(wa_status || ':' || wa_message, '/' ORDER BY wa_row_number) FROM "
                              "qx_wrk_audit_log WHERE wa_job = '" +
                              job + "'"),
