@@ -169,6 +169,16 @@ SQLRETURN SessionStatement::MoreResults()
     return SQLMoreResults(handle_);
 }
 
+SQLRETURN SessionStatement::NumResultCols(SQLSMALLINT* count)
+{
+    return SQLNumResultCols(handle_, count);
+}
+
+SQLRETURN SessionStatement::Tables()
+{
+    return SQLTablesW(handle_, nullptr, SQL_NTS, nullptr, SQL_NTS, nullptr, SQL_NTS, nullptr, SQL_NTS);
+}
+
 SQLRETURN SessionStatement::RowCount(SQLLEN* count)
 {
     return SQLRowCount(handle_, count);
@@ -199,6 +209,18 @@ DiagnosticRecords SessionStatement::AllDiagnostics() const
     DiagnosticRecords records;
     ReadDiagnosticRecords(records, SQL_HANDLE_STMT, handle_);
     return records;
+}
+
+SQLRETURN SessionStatement::GetDiagField(SQLSMALLINT record, SQLSMALLINT field, SQLPOINTER buffer,
+                                         SQLSMALLINT bufferSize, SQLSMALLINT* length) const
+{
+    return SQLGetDiagFieldA(SQL_HANDLE_STMT, handle_, record, field, buffer, bufferSize, length);
+}
+
+SQLRETURN SessionStatement::GetDiagRec(SQLSMALLINT record, SQLCHAR* state, SQLINTEGER* nativeError, SQLCHAR* message,
+                                       SQLSMALLINT messageSize, SQLSMALLINT* messageLength) const
+{
+    return SQLGetDiagRecA(SQL_HANDLE_STMT, handle_, record, state, nativeError, message, messageSize, messageLength);
 }
 
 SessionError ReadSessionError(const SessionEnvironment* environment, const SessionConnection* connection,

@@ -4,3 +4,8 @@ bool IsTeradataBteqProcedureType(const std::string& type)
 {
     return !type.empty() && type.front() == 'T';
 }
+
+bool IsMacroProcedureType(const std::string& type)
+{
+    return !type.empty() && type.front() == 'M';
+}

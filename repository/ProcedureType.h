@@ -5,3 +5,6 @@
 // Whether a procedure type letter (B block, T Teradata BTEQ, F function,
 // M macro, P procedure) names a Teradata BTEQ procedure.
 bool IsTeradataBteqProcedureType(const std::string& type);
+
+// Whether a procedure type letter names a Teradata macro.
+bool IsMacroProcedureType(const std::string& type);

@@ -14,7 +14,7 @@
 #include "common/RepositoryTypes.h"
 #include "rdbms/SessionHandles.h"
 #include "repository/CQxlMetaCom.h"
-#include "repository/TargetOperationsAccess.h"
+#include "target/TargetOperations.h"
 #include "tasks/JobThreadWorkArea.h"
 
 // The scheduler's settings that executors read.
@@ -38,7 +38,8 @@ struct TaskContext {
     std::int32_t& objectKeyField;
 
     CQxlMetaCom& metaCom;
-    Quorix::TargetAccess::ITargetOperations& targetOperations;
+    // The thread's target operations, reporting through its scheduler view.
+    Quorix::TargetAccess::TargetOperations& targetOperations;
     // The thread's repository connection and its statement; the statement
     // is released (unbound, cursor closed) by the executor after each use.
     Quorix::Rdbms::Session& session;

@@ -27,8 +27,9 @@
 
 class CScheduler;
 namespace Quorix::TargetAccess {
+class SchedulerView;
 class TargetOperations;
-}
+}  // namespace Quorix::TargetAccess
 
 // What a job thread uses of the world besides the repository.
 struct JobThreadServices {
@@ -156,6 +157,9 @@ private:
 
     std::unique_ptr<JobThreadWorkArea> work_;
     std::unique_ptr<CQxlMetaCom> metaCom_;
+    // Reports of the target operations become rows through metaCom_; the
+    // operations are destroyed first, closing their target connections.
+    std::unique_ptr<Quorix::TargetAccess::SchedulerView> targetView_;
     std::unique_ptr<Quorix::TargetAccess::TargetOperations> targetOperations_;
     std::unique_ptr<structQxlObject> object_;
     TaskSettings taskSettings_;

@@ -263,7 +263,8 @@ TEST(ScriptEnvironmentTarget, TeradataWalletReplacesTheLogin)
 // lookup, no connection, the details empty but every variable present.
 TEST(ScriptEnvironmentTarget, ConnectionWithoutDataSourceLeavesTheDetailsEmpty)
 {
-    Quorix::TargetAccess::TargetOperations operations;
+    Quorix::TargetAccess::EmptyViewBase view;
+    Quorix::TargetAccess::TargetOperations operations(&view);
     structQxlTarget target = Target(2);
     target.connection.odbcSource.clear();
     ScriptEnvironment environment;

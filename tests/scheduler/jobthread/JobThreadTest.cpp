@@ -263,6 +263,36 @@ TEST_F(JobThreadTest, EveryTaskCodeReachesItsExecutor)
     EXPECT_THAT(Calls().back(), HasSubstr(",1,'ran 91',"));
 }
 
+TEST_F(JobThreadTest, ExecutorsReachTheThreadsTargetOperationsWhoseConnectionsLastTheJob)
+{
+    executors.Set(2, [](TaskContext& context, std::int32_t) {
+        auto& target = context.targetOperations;
+        EXPECT_EQ(target.metaCom, &context.metaCom);
+        EXPECT_EQ(context.metaCom.targetOperations, &target);
+        structQxlObject object;
+        object.objectKey = 44;
+        object.name = "sales_fact";
+        structQxlTask task = context.metaCom.currentTask;
+        EXPECT_TRUE(target.ExecuteSql(object, "UPDATE target_t SET x = 1", task, false)) << target.lastErrorText;
+    });
+    Connect();
+    ScriptTask();
+    Answers({Answer("2", "11", "load_a", "44"), Answer("2", "12", "load_b", "44"), Answer("1")});
+    FillSlot();
+    EXPECT_EQ(RunThread(), 1);
+
+    // Both tasks' statements ran on the one target session the pool kept.
+    std::vector<SQLHANDLE> handles;
+    for (const auto& call : odbc.Calls())
+        if (call.detail.starts_with("UPDATE target_t"))
+            handles.push_back(call.handle);
+    ASSERT_EQ(handles.size(), 2u);
+    EXPECT_EQ(handles[0], handles[1]);
+    // The scheduler's view wrote each statement's reports as audit rows.
+    EXPECT_EQ(StatementsWith("QxWrkAudit(\t 'I','nightly'").size(), 4u);
+    ExpectSlotAndConnectionsFreed();
+}
+
 TEST_F(JobThreadTest, TaskWithoutExecutorFailsWithClearMessage)
 {
     Connect();
