@@ -8,7 +8,8 @@ namespace Quorix::UiConfig {
 namespace {
 
 // Rows of one context, each given as its type and key.
-UiConfigRuleTable Rules(const std::wstring& context, std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> rows)
+UiConfigRuleTable Rules(const std::wstring& context,
+                        std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> rows)
 {
     UiConfigRuleTable table;
     for (const auto& [type, key] : rows)
@@ -18,16 +19,16 @@ UiConfigRuleTable Rules(const std::wstring& context, std::initializer_list<std::
 
 }  // namespace
 
-const UiConfigRuleTable ConfigHeaderRules = Rules(
-    L"Config", {{L"string", L"uiConfigName"}, {L"string", L"uiConfigType"}, {L"string", L"uiConfigDescription"}});
+const UiConfigRuleTable ConfigHeaderRules =
+    Rules(L"Config", {{L"string", L"uiConfigName"}, {L"string", L"uiConfigType"}, {L"string", L"uiConfigDescription"}});
 const UiConfigRuleTable ConnectionConfigRules =
     Rules(L"Connection", {{L"object", L"ConnectionProperties"}, {L"array", L"uiConfigFields"}});
 const UiConfigRuleTable LoadTableConfigRules =
     Rules(L"LoadTable", {{L"object", L"LoadTableProperties"}, {L"array", L"uiConfigFields"}});
 const UiConfigRuleTable ColumnConfigRules = Rules(L"Column", {{L"array", L"uiConfigFields"}});
 
-const UiConfigRuleTable ConnectionPropertiesRules = Rules(
-    L"ConnectionProperties", {{L"string", L"connectionPropertiesType"}, {L"object", L"quorixFieldVisibility"}});
+const UiConfigRuleTable ConnectionPropertiesRules =
+    Rules(L"ConnectionProperties", {{L"string", L"connectionPropertiesType"}, {L"object", L"quorixFieldVisibility"}});
 const UiConfigRuleTable ConnectionFieldVisibilityRules = Rules(L"quorixFieldVisibility",
                                                                {{L"boolean", L"databaseType"},
                                                                 {L"boolean", L"databaseID"},
@@ -95,10 +96,11 @@ const UiConfigRuleTable TextBoxSettingsRules =
 const UiConfigRuleTable ConnectionPersistedRules = Rules(L"ConnectionPersisted", {{L"array", L"uiConfigFields"}});
 const UiConfigRuleTable LoadTablePersistedRules = Rules(L"LoadTablePersisted", {{L"array", L"uiConfigFields"}});
 const UiConfigRuleTable ColumnPersistedRules = Rules(L"ColumnPersisted", {{L"array", L"uiConfigFields"}});
-const UiConfigRuleTable ConnectionPersistedFieldRules = Rules(
-    L"uiConfigField",
-    {{L"string", L"name"}, {L"any", L"value"}, {L"string", L"encryption"}, {L"boolean", L"setEnvVarForScripts"}});
-const UiConfigRuleTable LoadTablePersistedFieldRules = Rules(L"uiConfigField", {{L"string", L"name"}, {L"any", L"value"}});
+const UiConfigRuleTable ConnectionPersistedFieldRules =
+    Rules(L"uiConfigField",
+          {{L"string", L"name"}, {L"any", L"value"}, {L"string", L"encryption"}, {L"boolean", L"setEnvVarForScripts"}});
+const UiConfigRuleTable LoadTablePersistedFieldRules =
+    Rules(L"uiConfigField", {{L"string", L"name"}, {L"any", L"value"}});
 const UiConfigRuleTable ColumnPersistedFieldRules = Rules(L"uiConfigField", {{L"string", L"name"}, {L"any", L"value"}});
 
 const std::map<std::wstring, std::vector<std::wstring>> OptionalFieldKeys = {

@@ -67,7 +67,8 @@ void ValidateDefaultValueSettings(const web::json::value& element, const char* m
 {
     const std::wstring name = numeric ? L"numericSettings" : L"checkBoxSettings";
     if (!element.has_field(member)) {
-        messages.push_back(name + (numeric ? L" missing from numeric uiConfig Item" : L" missing from checkbox uiConfig Item"));
+        messages.push_back(
+            name + (numeric ? L" missing from numeric uiConfig Item" : L" missing from checkbox uiConfig Item"));
         return;
     }
     const web::json::value& settings = element.at(member);

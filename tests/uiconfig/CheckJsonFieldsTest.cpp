@@ -70,8 +70,8 @@ TEST(CheckJsonFields, AppendsToTheCallersMessages)
 
 TEST(JsonTypeMatches, EachTypeName)
 {
-    const web::json::value value = *ParseUiConfigDocument(
-        LR"({"s":"x","b":false,"a":[],"o":{},"i":-3,"d":2.5,"n":null})");
+    const web::json::value value =
+        *ParseUiConfigDocument(LR"({"s":"x","b":false,"a":[],"o":{},"i":-3,"d":2.5,"n":null})");
     const struct {
         const wchar_t* key;
         const wchar_t* type;

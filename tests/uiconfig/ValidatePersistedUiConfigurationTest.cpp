@@ -49,8 +49,8 @@ TEST(ValidatePersistedUiConfiguration, DocumentsAndTheirMessage)
         {"fields twice", Conn, LR"({"uiConfigFields":[],"uiConfigFields":[]})",
          L"Duplicate definition of uiConfigFields Field"},
         {"connection values of every kind", Conn,
-         Document(Value(L"a", Connection(L"none", L"1")) + L"," + Value(L"b", Connection(L"External", L"null")) +
-                  L"," + Value(L"c", Connection(L"QUORIX", L"[1]")) + L"," + Value(L"d", Connection(L"quorix", L"{}"))),
+         Document(Value(L"a", Connection(L"none", L"1")) + L"," + Value(L"b", Connection(L"External", L"null")) + L"," +
+                  Value(L"c", Connection(L"QUORIX", L"[1]")) + L"," + Value(L"d", Connection(L"quorix", L"{}"))),
          L""},
         {"not marked for scripts", Conn, Document(Value(L"a", LR"("value":1,"encryption":"none")")),
          L"uiConfigField doesn't contain setEnvVarForScripts Field"},
@@ -64,8 +64,8 @@ TEST(ValidatePersistedUiConfiguration, DocumentsAndTheirMessage)
          Document(Value(L"a", L"\"value\":1") + L"," + L"\"x\""), L"uiConfigField doesn't contain encryption Field"},
         {"column value with encryption", Col, Document(Value(L"a", LR"("value":1,"encryption":"none")")),
          L"Unrecognized field encryption"},
-        {"load-table value marked for scripts", Load,
-         Document(Value(L"a", LR"("value":1,"setEnvVarForScripts":true)")), L"Unrecognized field setEnvVarForScripts"},
+        {"load-table value marked for scripts", Load, Document(Value(L"a", LR"("value":1,"setEnvVarForScripts":true)")),
+         L"Unrecognized field setEnvVarForScripts"},
         {"load-table values of every kind", Load,
          Document(Value(L"a", L"\"value\":null") + L"," + Value(L"b", L"\"value\":[]") + L"," +
                   Value(L"c", L"\"value\":{\"x\":1}")),
