@@ -49,7 +49,8 @@ bool ReadConnectionUiConfig(ScriptTaskContext& context, std::int32_t connectionK
     if (!valueProblems.empty())
         return Stop(context, "Unexpected error occured. " + ToUtf8(valueProblems.front()));
     // Validated: every element is an object with exactly these members.
-    for (const web::json::value& element : ParseUiConfigDocument(values)->at("uiConfigFields").as_array()) {
+    const web::json::value valueDocument = *ParseUiConfigDocument(values);
+    for (const web::json::value& element : valueDocument.at("uiConfigFields").as_array()) {
         fields.values.push_back({WideText(element.at("name").as_string()), ValueText(element.at("value")),
                                  WideText(element.at("encryption").as_string()),
                                  element.at("setEnvVarForScripts").as_bool()});
@@ -65,7 +66,8 @@ bool ReadConnectionUiConfig(ScriptTaskContext& context, std::int32_t connectionK
         return Stop(context,
                     "The Connection Properties Configuration is invalid. Please update it through UI "
                     "Configuration Maintenance.");
-    for (const web::json::value& element : ParseUiConfigDocument(definitionText)->at("uiConfigFields").as_array()) {
+    const web::json::value definitionDocument = *ParseUiConfigDocument(definitionText);
+    for (const web::json::value& element : definitionDocument.at("uiConfigFields").as_array()) {
         if (element.at("masked").as_bool())
             fields.maskedNames.insert(WideText(element.at("name").as_string()));
     }
