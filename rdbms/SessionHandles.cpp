@@ -184,6 +184,22 @@ SQLRETURN SessionStatement::RowCount(SQLLEN* count)
     return SQLRowCount(handle_, count);
 }
 
+SQLRETURN SessionStatement::NumResultColumns(SQLSMALLINT* count)
+{
+    return SQLNumResultCols(handle_, count);
+}
+
+SQLRETURN SessionStatement::DescribeColumnName(SQLUSMALLINT column, char* name, SQLSMALLINT nameSize,
+                                               SQLSMALLINT* nameLength)
+{
+    SQLSMALLINT sqlType = 0;
+    SQLULEN columnSize = 0;
+    SQLSMALLINT decimalDigits = 0;
+    SQLSMALLINT nullable = 0;
+    return SQLDescribeColA(handle_, column, reinterpret_cast<SQLCHAR*>(name), nameSize, nameLength, &sqlType,
+                           &columnSize, &decimalDigits, &nullable);
+}
+
 SQLRETURN SessionStatement::CloseCursor()
 {
     return SQLFreeStmt(handle_, SQL_CLOSE);

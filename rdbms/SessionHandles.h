@@ -115,6 +115,11 @@ public:
     // SQLTablesW with all four names null: every table the catalogue lists.
     Odbc::SQLRETURN Tables();
     Odbc::SQLRETURN RowCount(Odbc::SQLLEN* count);  // SQLRowCount
+    Odbc::SQLRETURN NumResultColumns(Odbc::SQLSMALLINT* count);  // SQLNumResultCols
+    // The column's name into the caller's buffer (cut to nameSize - 1 bytes);
+    // the other descriptions are not asked for.
+    Odbc::SQLRETURN DescribeColumnName(Odbc::SQLUSMALLINT column, char* name, Odbc::SQLSMALLINT nameSize,
+                                       Odbc::SQLSMALLINT* nameLength);  // SQLDescribeColA
     Odbc::SQLRETURN CloseCursor();  // SQLFreeStmt SQL_CLOSE
     Odbc::SQLRETURN Unbind();  // SQLFreeStmt SQL_UNBIND
     Odbc::SQLRETURN ResetParameters();  // SQLFreeStmt SQL_RESET_PARAMS

@@ -91,6 +91,19 @@ TaskContext JobThread::MakeTaskContext()
                 return scheduler_.OpenFileWaitingForLock(file, path, mode, taskKey, slotIndex_, maxSeconds,
                                                          closeAfterOpening);
             },
+        .replaceParameters = [this](std::string& text,
+                                    std::size_t capacity) { return scheduler_.ReplaceParameters(text, capacity); },
+        .renameLoadedFiles =
+            [this](std::int32_t auditTaskKey, std::int32_t auditJobKey, const std::string& sourceDirectory,
+                   const std::string& sourceFileName, const std::string& targetDirectory,
+                   const std::string& targetPattern, int triggerFlag) {
+                const TaskExchangeState& exchange = work_->exchange;
+                scheduler_.RenameLoadedFiles(slotIndex_, exchange.taskKey, *metaCom_, exchange.taskName, auditTaskKey,
+                                             auditJobKey, sourceDirectory, sourceFileName, targetDirectory,
+                                             targetPattern, triggerFlag);
+            },
+        .tickMs = [this] { return services_.clock->TickMs(); },
+        .sleep = [this](std::chrono::milliseconds duration) { services_.clock->Sleep(duration); },
     };
 }
 

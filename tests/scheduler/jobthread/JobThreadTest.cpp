@@ -327,7 +327,8 @@ TEST_F(JobThreadTest, HostScriptTaskEndsEarlyOnItsHeader)
          [&](qxtest::ScriptedOdbcBackEnd& o) {
              o.On("qx_wrk_task_scr_hdr").Rows({windowsHost, fileLoad});
          },
-         "Task load_a: the file load is not supported by this build"},
+         // The file load finds no file settings for its load table.
+         "Could not build a valid lookup or file name"},
         {"unix host for a fact table",
          [&](qxtest::ScriptedOdbcBackEnd& o) { o.On("qx_wrk_task_scr_hdr").Rows({unixHost}); },
          "Windows scheduler does not support Unix scripts for selected target"},
