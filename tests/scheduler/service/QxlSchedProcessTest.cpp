@@ -290,7 +290,7 @@ TEST_F(QxlSchedProcessTest, WithoutANameInATerminalItSaysWhichServiceRunsAndWher
     const std::string ini = folder_.Write("bin/QxlSched_QuorixScheduler.ini",
                                           "[Service]\nLogfile=" + defaultLog +
                                               "\nRefresh Interval=1\n\n"
-                                              "[Odbc]\nODBC=qxl_none\nDSN Architecture=64\n");
+                                              "[Odbc]\nODBC=qxl_none\n");
     const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     ASSERT_GE(terminal, 0);
     ASSERT_EQ(grantpt(terminal), 0);
@@ -329,7 +329,7 @@ TEST_F(QxlSchedProcessTest, DebugModeShowsTheLinesAsTheLogFileHasThem)
     const std::string debugLog = folder_ / "debug.log";
     folder_.Write("bin/QxlSched_debug.ini",
                   "[Service]\nWork Directory=/srv/nightly\nLogfile=" + debugLog +
-                      "\nRefresh Interval=1\n\n[Odbc]\nODBC=qxl_none\nDSN Architecture=64\n");
+                      "\nRefresh Interval=1\n\n[Odbc]\nODBC=qxl_none\n");
     const std::string shownFile = folder_ / "shown.out";
     const int shown = open(shownFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     SpawnWith({"-debug"}, std::string(), shown);
