@@ -160,7 +160,14 @@ void JobThread::WaitIdle()
         Format("qx_wrk_job_run where wjr_job_key = %d and wjr_sequence = %d", exchange.jobKey, sequence_) +
         Terminator();
     if (!OdbcSucceeded(ExecuteText(query))) {
-        idleWait_ = 0;
+        // Waiting nothing would call the exchange back to back for as long
+        // as the lookup fails; the default wait keeps the thread's pace.
+        if (!idleWaitLookupFailureLogged_) {
+            StatementError error = ReadStatementError();
+            Log(LogLevel::Error, "Job thread wait lookup error %s. %s", error.state.c_str(), error.message.c_str());
+            idleWaitLookupFailureLogged_ = true;
+        }
+        idleWait_ = DefaultIdleWaitSeconds;
     } else {
         for (;;) {
             SQLRETURN rc = statement_.Fetch();

@@ -185,8 +185,11 @@ TEST(SampleJobsTest, EveryTaskThatRanLeftItsScriptOwnerOnlyAndWithoutPasswordWit
     EXPECT_EQ(checked, 9);
 }
 
-TEST(SampleJobsTest, BothRunsPrintTheOutcomeOfEachJobAndShowNoPassword)
+TEST(SampleJobsTest, BothRunsPrintEachTaskAsItEndsAndTheOutcomeOfEachJobAndShowNoPassword)
 {
+    // The second run's sequences are the latest.
+    const std::string failedTask = "task ended: SANDBOX_FAILING (sequence " + LatestSequence("SANDBOX_FAILING") +
+        "), task sandbox_failing_2, thread 0: failed, status -2, \"failing job: task 2 failed on purpose\"";
     for (const char* run : {"run-1.out", "run-2.out"}) {
         SCOPED_TRACE(run);
         const std::string output = ReadFile(SandboxDir + "/" + run);
@@ -194,11 +197,24 @@ TEST(SampleJobsTest, BothRunsPrintTheOutcomeOfEachJobAndShowNoPassword)
              {"SANDBOX_SERIAL (sequence ", "): completed", "SANDBOX_FAILING (sequence ", "): failed",
               "SANDBOX_PARALLEL (sequence ", "error I  failing job: task 2 reports", "audit I  working in ",
               "SANDBOX_FILES (sequence ", "audit I  2 parameters created from trigger file",
-              "parameter SANDBOX_FILES_0 = North", "row 2 South 80.00 O'Brien's order",
-              "Threads shut down. Shutdown complete."})
+              "parameter SANDBOX_FILES_0 = North", "row 2 South 80.00 O'Brien's order"})
             EXPECT_NE(output.find(outcome), std::string::npos) << outcome << "\n" << output;
         EXPECT_EQ(output.find(Password), std::string::npos);
+        // Eight tasks of the script jobs and the file job's two ran, each
+        // reported once as it ended.
+        int endedTasks = 0;
+        for (std::size_t at = output.find("\ntask ended: "); at != std::string::npos;
+             at = output.find("\ntask ended: ", at + 1))
+            ++endedTasks;
+        EXPECT_EQ(endedTasks, 10) << output;
     }
+    // The plain run names the log file and shows none of its lines; -v shows them.
+    const std::string plain = ReadFile(SandboxDir + "/run-1.out");
+    EXPECT_NE(plain.find("its log: " + SandboxDir + "/scheduler.log"), std::string::npos) << plain;
+    EXPECT_EQ(plain.find("Starting main thread"), std::string::npos) << plain;
+    const std::string verbose = ReadFile(SandboxDir + "/run-2.out");
+    EXPECT_NE(verbose.find("Threads shut down. Shutdown complete."), std::string::npos) << verbose;
+    EXPECT_NE(verbose.find(failedTask), std::string::npos) << verbose;
     EXPECT_NE(ReadFile(SandboxDir + "/run-2.out").find("sandbox: 4 job(s) due again"), std::string::npos);
     EXPECT_EQ(Sql("SELECT string_agg(wjr_name || ':' || wjr_status, ',' ORDER BY wjr_name, wjr_sequence)"
                   " FROM qx_wrk_job_run"),
