@@ -68,9 +68,9 @@ protected:
     {
         return Dao::ExecuteReportingChange(*m_statement, sql.Finish());
     }
-    void ExecuteWithTextParameters(const SqlText& sql, const std::vector<std::wstring>& texts) const
+    bool ExecuteWithTextParameters(const SqlText& sql, const std::vector<std::wstring>& texts) const
     {
-        Dao::ExecuteWithTextParameters(*m_statement, sql.Finish(), texts);
+        return Dao::ExecuteWithTextParameters(*m_statement, sql.Finish(), texts);
     }
     bool InsertReportingRows(const SqlText& insert) const
     {

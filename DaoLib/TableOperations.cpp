@@ -63,6 +63,10 @@ bool IsUniqueKeyViolation(const Rdbms::ExceptionBase& error)
     });
 }
 
+// The longest text bound as a plain text; longer ones go as long texts,
+// which every driver accepts for its large-text columns.
+constexpr std::uint64_t kLongestShortText = 4000;
+
 // Sessions that insert in a tight loop can win the key many times in a row.
 constexpr int kNextKeyAttempts = 100;
 
@@ -138,13 +142,11 @@ bool ExecuteReportingChange(Rdbms::IStatement& statement, const std::wstring& sq
     return !TouchedNoRow(statement, statement.Execute(sql));
 }
 
-void ExecuteWithTextParameters(Rdbms::IStatement& statement, const std::wstring& sql,
+bool ExecuteWithTextParameters(Rdbms::IStatement& statement, const std::wstring& sql,
                                const std::vector<std::wstring>& texts)
 {
-    if (texts.empty()) {
-        statement.Execute(sql);
-        return;
-    }
+    if (texts.empty())
+        return statement.Execute(sql) != Rdbms::StatementResult::NoData;
     std::vector<Rdbms::WStringDataType> buffers(texts.size());
     std::vector<Rdbms::ParameterDescriptor> parameters;
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -154,10 +156,12 @@ void ExecuteWithTextParameters(Rdbms::IStatement& statement, const std::wstring&
         const std::uint64_t width = std::max<std::uint64_t>(text.size(), 1);
         buffers[i].Allocate(width, 0);
         buffers[i].Assign(text);
-        parameters.push_back({Rdbms::SQL_PARAM_INPUT, std::nullopt, &buffers[i], width, 0});
+        const std::optional<std::int32_t> sqlType =
+            width > kLongestShortText ? std::optional<std::int32_t>(Rdbms::SQL_WLONGVARCHAR) : std::nullopt;
+        parameters.push_back({Rdbms::SQL_PARAM_INPUT, sqlType, &buffers[i], width, 0});
     }
     LocalParameters binding(statement, parameters);
-    statement.Execute(sql);
+    return statement.Execute(sql) != Rdbms::StatementResult::NoData;
 }
 
 bool InsertReportingRows(Rdbms::IStatement& statement, const std::wstring& insert)

@@ -106,9 +106,12 @@ void ExecuteStatement(Rdbms::IStatement& statement, const std::wstring& sql);
 bool ExecuteReportingChange(Rdbms::IStatement& statement, const std::wstring& sql);
 
 // Runs a statement whose parameter markers take the given texts in order,
-// for values that must not appear in the statement text. The statement is
-// unbound from them on every way out.
-void ExecuteWithTextParameters(Rdbms::IStatement& statement, const std::wstring& sql,
+// for values that must not appear in the statement text (secrets) or do not
+// fit a literal (a literal holds at most 4,000 bytes on some databases): a
+// text longer than that is bound as a long text. The statement is unbound
+// from them on every way out. False when the statement touched no row (an
+// UPDATE or DELETE that matched none).
+bool ExecuteWithTextParameters(Rdbms::IStatement& statement, const std::wstring& sql,
                                const std::vector<std::wstring>& texts);
 // Runs an INSERT ... SELECT: false when it inserted no row. Drivers that
 // answer success for a select of no rows still report a row count of 0.

@@ -169,9 +169,35 @@ SQLRETURN SessionStatement::MoreResults()
     return SQLMoreResults(handle_);
 }
 
+SQLRETURN SessionStatement::NumResultCols(SQLSMALLINT* count)
+{
+    return SQLNumResultCols(handle_, count);
+}
+
+SQLRETURN SessionStatement::Tables()
+{
+    return SQLTablesW(handle_, nullptr, SQL_NTS, nullptr, SQL_NTS, nullptr, SQL_NTS, nullptr, SQL_NTS);
+}
+
 SQLRETURN SessionStatement::RowCount(SQLLEN* count)
 {
     return SQLRowCount(handle_, count);
+}
+
+SQLRETURN SessionStatement::NumResultColumns(SQLSMALLINT* count)
+{
+    return SQLNumResultCols(handle_, count);
+}
+
+SQLRETURN SessionStatement::DescribeColumnName(SQLUSMALLINT column, char* name, SQLSMALLINT nameSize,
+                                               SQLSMALLINT* nameLength)
+{
+    SQLSMALLINT sqlType = 0;
+    SQLULEN columnSize = 0;
+    SQLSMALLINT decimalDigits = 0;
+    SQLSMALLINT nullable = 0;
+    return SQLDescribeColA(handle_, column, reinterpret_cast<SQLCHAR*>(name), nameSize, nameLength, &sqlType,
+                           &columnSize, &decimalDigits, &nullable);
 }
 
 SQLRETURN SessionStatement::CloseCursor()
@@ -199,6 +225,18 @@ DiagnosticRecords SessionStatement::AllDiagnostics() const
     DiagnosticRecords records;
     ReadDiagnosticRecords(records, SQL_HANDLE_STMT, handle_);
     return records;
+}
+
+SQLRETURN SessionStatement::GetDiagField(SQLSMALLINT record, SQLSMALLINT field, SQLPOINTER buffer,
+                                         SQLSMALLINT bufferSize, SQLSMALLINT* length) const
+{
+    return SQLGetDiagFieldA(SQL_HANDLE_STMT, handle_, record, field, buffer, bufferSize, length);
+}
+
+SQLRETURN SessionStatement::GetDiagRec(SQLSMALLINT record, SQLCHAR* state, SQLINTEGER* nativeError, SQLCHAR* message,
+                                       SQLSMALLINT messageSize, SQLSMALLINT* messageLength) const
+{
+    return SQLGetDiagRecA(SQL_HANDLE_STMT, handle_, record, state, nativeError, message, messageSize, messageLength);
 }
 
 SessionError ReadSessionError(const SessionEnvironment* environment, const SessionConnection* connection,

@@ -111,7 +111,15 @@ public:
                                   Odbc::SQLLEN* indicator);  // SQLBindParameter
     Odbc::SQLRETURN Fetch();  // SQLFetch
     Odbc::SQLRETURN MoreResults();  // SQLMoreResults
+    Odbc::SQLRETURN NumResultCols(Odbc::SQLSMALLINT* count);  // SQLNumResultCols
+    // SQLTablesW with all four names null: every table the catalogue lists.
+    Odbc::SQLRETURN Tables();
     Odbc::SQLRETURN RowCount(Odbc::SQLLEN* count);  // SQLRowCount
+    Odbc::SQLRETURN NumResultColumns(Odbc::SQLSMALLINT* count);  // SQLNumResultCols
+    // The column's name into the caller's buffer (cut to nameSize - 1 bytes);
+    // the other descriptions are not asked for.
+    Odbc::SQLRETURN DescribeColumnName(Odbc::SQLUSMALLINT column, char* name, Odbc::SQLSMALLINT nameSize,
+                                       Odbc::SQLSMALLINT* nameLength);  // SQLDescribeColA
     Odbc::SQLRETURN CloseCursor();  // SQLFreeStmt SQL_CLOSE
     Odbc::SQLRETURN Unbind();  // SQLFreeStmt SQL_UNBIND
     Odbc::SQLRETURN ResetParameters();  // SQLFreeStmt SQL_RESET_PARAMS
@@ -120,6 +128,14 @@ public:
     SessionError Error(Odbc::SQLSMALLINT messageCapacity = DefaultErrorCapacity) const;
     // Every diagnostic record of the statement (in-band messages of a call).
     DiagnosticRecords AllDiagnostics() const;
+    // SQLGetDiagFieldA on the statement: record 0 with SQL_DIAG_NUMBER gives
+    // the count of records.
+    Odbc::SQLRETURN GetDiagField(Odbc::SQLSMALLINT record, Odbc::SQLSMALLINT field, Odbc::SQLPOINTER buffer,
+                                 Odbc::SQLSMALLINT bufferSize, Odbc::SQLSMALLINT* length) const;
+    // SQLGetDiagRecA on the statement (the state buffer holds six bytes).
+    Odbc::SQLRETURN GetDiagRec(Odbc::SQLSMALLINT record, Odbc::SQLCHAR* state, Odbc::SQLINTEGER* nativeError,
+                               Odbc::SQLCHAR* message, Odbc::SQLSMALLINT messageSize,
+                               Odbc::SQLSMALLINT* messageLength) const;
     const std::string& LastStatementText() const { return lastText_; }
 
 private:

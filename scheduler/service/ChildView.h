@@ -16,9 +16,13 @@
 // True when the command line holds "-debug" in any case.
 bool IsInteractiveCommandLine(const std::string& commandLine);
 
-// A log text as the "Results" list shows it: without line feeds and without
-// the two characters "/n".
+// A log text as the "Results" list shows it: one line, without its line
+// ends (a "/n" inside, as in a path, stays).
 std::string ResultLineText(const std::string& text);
+
+// Reads the program's version texts into the frame and builds its start
+// banner there; returns the version resource's error text, empty when none.
+std::string FillVersionAndBanner(CMainFrame& frame);
 
 class CChildView {
 public:

@@ -195,6 +195,7 @@ bool IniFileReader::ReadIniFile(int kind)
                               kind == 1 ? EventType::Information : EventType::Error);
         return false;
     }
+    filePath_ = *path;
     bool serviceSectionSeen = false;
     std::string line;
     while (ReadLine(file, line)) {

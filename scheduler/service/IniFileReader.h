@@ -26,6 +26,9 @@ public:
     // True when the file gave a "Password=" line.
     bool PasswordGiven() const { return passwordGiven_; }
 
+    // The file read last; empty when none could be opened.
+    const std::string& FilePath() const { return filePath_; }
+
 private:
     void ParseServiceSection(std::istream& file);
     void ParseOdbcSection(std::istream& file);
@@ -39,4 +42,5 @@ private:
     IniFileEnvironment environment_;
     std::vector<std::string> rejectedLines_;
     bool passwordGiven_ = false;
+    std::string filePath_;
 };

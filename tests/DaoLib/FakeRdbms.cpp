@@ -36,9 +36,13 @@ Rdbms::StatementResult RecordingStatement::Execute(const std::wstring& sql)
     calls.push_back(L"Execute " + sql);
     executed.push_back(sql);
     std::vector<std::wstring> parameters;
-    for (const Rdbms::ParameterDescriptor& parameter : boundParameters)
+    std::vector<std::optional<int32_t>> types;
+    for (const Rdbms::ParameterDescriptor& parameter : boundParameters) {
         parameters.push_back(Rdbms::ToWString(dynamic_cast<const Rdbms::WStringDataType&>(*parameter.buffer)));
+        types.push_back(parameter.sqlType);
+    }
     executedParameters.push_back(std::move(parameters));
+    executedParameterTypes.push_back(std::move(types));
     m_currentClaim = 0;
     if (executeResults.empty())
         return Rdbms::StatementResult::Success;

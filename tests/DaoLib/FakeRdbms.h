@@ -34,6 +34,8 @@ public:
     std::vector<std::wstring> executed;
     // The text parameters bound at each Execute, in the same order.
     std::vector<std::vector<std::wstring>> executedParameters;
+    // The SQL types they were bound as (empty: the type of the buffer).
+    std::vector<std::vector<std::optional<int32_t>>> executedParameterTypes;
     // Answers of the next Execute calls; Success once they run out.
     std::deque<Rdbms::StatementResult> executeResults;
     // Rows of the next result, fetched one by one into the bound buffers.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -93,6 +94,22 @@ TEST(ExecuteReportingChange, NoDataMeansNoRowChanged)
     EXPECT_EQ(InsertThenSelectKey(statement, L"INSERT ... SELECT;", L"SELECT key;"), -1);
     statement.rowCount = 2;
     EXPECT_TRUE(ExecuteReportingChange(statement, L"MERGE INTO t ...;"));
+}
+
+// Texts beyond what a literal of some databases holds go as long texts; the
+// outcome tells whether a row was touched; nothing stays bound.
+TEST(ExecuteWithTextParameters, LongTextsBindAsLongTextsAndNoDataMeansNoRowChanged)
+{
+    RecordingStatement statement;
+    statement.executeResults = {StatementResult::NoData, StatementResult::Success};
+    const std::wstring longest(4000, L'a');
+    const std::wstring longer(4001, L'b');
+    EXPECT_FALSE(ExecuteWithTextParameters(statement, L"UPDATE t SET a = ?, b = ?, c = ?;", {L"", longest, longer}));
+    EXPECT_TRUE(ExecuteWithTextParameters(statement, L"DELETE FROM t;", {}));
+    EXPECT_EQ(statement.executedParameters[0], (std::vector<std::wstring> {L"", longest, longer}));
+    EXPECT_EQ(statement.executedParameterTypes[0],
+              (std::vector<std::optional<int32_t>> {std::nullopt, std::nullopt, Rdbms::SQL_WLONGVARCHAR}));
+    EXPECT_TRUE(statement.boundParameters.empty());
 }
 
 TEST(InsertReportingRows, NoDataOrARowCountOfZeroMeansNothingInserted)
