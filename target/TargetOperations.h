@@ -13,7 +13,8 @@
 // The members are defined in one source file per group of operations:
 // TargetOperations.cpp (the object, its output text and error block),
 // TargetConnectionPool.cpp, TargetConnectionDetails.cpp, Partitioning.cpp,
-// ProcedureCalls.cpp and SqlBlocks.cpp; their per-database SQL text lives in
+// ProcedureCalls.cpp, SqlBlocks.cpp and DelegatedDdl.cpp; their
+// per-database SQL text lives in
 // sql/, one file per group. A new group adds its section here and files of
 // its own. Services outside SQL text (the template engine, the VRN service)
 // are reached through the repository access object, which gets them from
@@ -26,13 +27,16 @@
 #include <string>
 #include <vector>
 
+#include "common/TemplateType.h"
 #include "rdbms/SessionHandles.h"
+#include "repository/DatabaseTypeDescriptor.h"
 #include "repository/TargetOperationsAccess.h"
 #include "repository/structQxlObject.h"
 #include "repository/structQxlProcedure.h"
 #include "repository/structQxlTableStorage.h"
 #include "repository/structQxlTask.h"
 #include "target/IView.h"
+#include "target/MsasTabularTool.h"
 
 class CQxlMetaCom;
 
@@ -45,6 +49,13 @@ struct TargetClock {
     std::function<void(std::chrono::milliseconds)> sleep;
 };
 TargetClock SystemTargetClock();
+
+// The template engine's operations for DDL, each on the object's own
+// template: create of a table, view or view alias; create and drop of an
+// index.
+inline constexpr OperationType createDdlOperation {u'3', 1};
+inline constexpr OperationType createIndexDdlOperation {u'7', 1};
+inline constexpr OperationType dropIndexDdlOperation {u'8', 1};
 
 // One connection of the pool.
 struct TargetPoolEntry {
@@ -156,6 +167,28 @@ public:
     // The block's statements with every token substituted, cut at the
     // repository's statement separator outside quoted literals.
     std::vector<std::string> SplitSqlBlock(structQxlObject object, std::string sql, bool fullSubstitution);
+
+    // --- Delegated DDL: template engine, VRN service, tabular tool (DelegatedDdl.cpp)
+
+    // Renders the template linked to the object for the operation (an index's
+    // or view alias's parent's template, rendered for the object itself) into
+    // ddl, which must be empty. False with an empty lastErrorText when there
+    // is no such template; false with the reason, and the engine's lines in
+    // the output text, when rendering failed. On success databaseType is the
+    // template's.
+    bool EvaluateDdlTemplate(structQxlObject& object, OperationType operation, std::string& ddl,
+                             DatabaseTypeDescriptor& databaseType);
+    // The VRN service's drop statements for the object key, on the object's
+    // connection; a failure's reason also goes to the output text.
+    bool GetVrnDropDdl(structQxlObject& object, int objectKey, std::vector<std::string>& statements);
+    // Runs an action (1 drop, 2 create, 19 truncate, 22 comments) on the VRN
+    // service; the job's message lines go to the output text either way.
+    bool RunVrnOperation(int connectionKey, int objectKey, int actionCode);
+    // The tabular tool for the object, on the process's repository settings.
+    MsasTabularTool MakeTabularTool(const structQxlObject& object, const structQxlTarget& target);
+    // Turns a run of the tool (its run state, MsasTabularTool::Run) into the
+    // error block, lastErrorText and lines of the output text.
+    void ReportTabularToolResult(int runState, MsasTabularTool& tool);
 
     // --- State
 
