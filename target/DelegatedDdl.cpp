@@ -110,7 +110,8 @@ void TargetOperations::ReportTabularToolResult(int runState, MsasTabularTool& to
         AppendOutput(lastErrorText);
         break;
     case 2:
-        lastErrorText = "Unable to extract tabular metadata from the Data Warehouse due to a missing required parameter.";
+        lastErrorText =
+            "Unable to extract tabular metadata from the Data Warehouse due to a missing required parameter.";
         AppendOutput(lastErrorText);
         break;
     case 3:
