@@ -142,9 +142,9 @@ TEST(OdbcDsnPickerPresenter, NavigationWalksTheAllSetAndStopsAtItsEnds)
     picker.presenter.SelectPrevious();
     EXPECT_EQ("c (64-bit)", picker.Selected());
     picker.presenter.SelectLast();
-    EXPECT_THAT(picker.view.calls, ElementsAre("show c (64-bit)", "show A (32-bit)", "show b (32-bit)",
-                                               "show b (32-bit)", "show A (32-bit)", "show c (64-bit)",
-                                               "show c (64-bit)", "show b (32-bit)"));
+    EXPECT_THAT(picker.view.calls,
+                ElementsAre("show c (64-bit)", "show A (32-bit)", "show b (32-bit)", "show b (32-bit)",
+                            "show A (32-bit)", "show c (64-bit)", "show c (64-bit)", "show b (32-bit)"));
 }
 
 TEST(OdbcDsnPickerPresenter, WithoutASelectionPreviousTakesTheLastAndAPresetOutsideTheSetsJumpsToAnEnd)
@@ -183,8 +183,9 @@ TEST(OdbcDsnPickerPresenter, CompletionSelectsTheFirstMatchAndUnknownTextKeepsTh
     EXPECT_EQ("Sample (32-bit)", picker.Selected());
     picker.presenter.Complete("nothing");
     EXPECT_EQ("Sample (32-bit)", picker.Selected());
-    EXPECT_THAT(picker.view.calls, ElementsAre("complete sa -> Sales (64-bit) Sales (32-bit) Sample (32-bit)",
-                                               "complete samp -> Sample (32-bit)"));
+    EXPECT_THAT(picker.view.calls,
+                ElementsAre("complete sa -> Sales (64-bit) Sales (32-bit) Sample (32-bit)",
+                            "complete samp -> Sample (32-bit)"));
 }
 
 TEST(OdbcDsnPickerPresenter, WithoutAViewNothingHappensAndAttachingShowsTheSelection)
