@@ -35,7 +35,7 @@ bool WriteAll(int descriptor, const std::string& content)
 // The file that really gets the content: a link's final target.
 std::string ResolvedTarget(const std::string& path, std::string& error)
 {
-    struct stat status {};
+    struct stat status { };
     if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
         return path;
     char resolved[PATH_MAX];

@@ -72,7 +72,9 @@ std::vector<EntryField> EntryFields(const DlgIniValues& v)
         {C::HostName, "Hostname", {S, "Hostname=", v.hostName}},
         {C::IpService, "iIP Service", {S, "IP Service=", v.ipService}},
         {C::DataSourcePicker, "ODBC Connection", {IniSection::Odbc, "ODBC=", dataSource}},
-        {C::DataSourcePicker, "ODBC Connection", {IniSection::Odbc, "DSN Architecture=", ArchitectureToString(architecture)}},
+        {C::DataSourcePicker,
+         "ODBC Connection",
+         {IniSection::Odbc, "DSN Architecture=", ArchitectureToString(architecture)}},
         {C::User, "Database User id", {IniSection::Odbc, "User=", v.user}},
     };
 }
@@ -107,7 +109,7 @@ DlgIniValues LoadDialogValues(const SchedulerSettings& presets, const IniFileEnv
     RunState runState;
     SilentEventLog events;
     SchedulerLog silent(shown, runState, events);
-    silent.SetEcho([](const std::string&) { });
+    silent.SetEcho([](const std::string&) {});
     IniFileReader reader(shown, silent, environment);
     if (!reader.ReadIniFile(1))
         reader.ReadIniFile(2);
@@ -142,8 +144,8 @@ std::optional<DlgIniRefusal> CheckDialogValues(const DlgIniValues& values)
                               "The Unique Identifier names the ini file: it must not be empty or hold \"/\"."};
     for (const TextField& field : TextFields(values)) {
         if (field.value.size() > field.capacity)
-            return DlgIniRefusal {field.controlId, Format("The %s is longer than %zu characters.", field.label,
-                                                          field.capacity)};
+            return DlgIniRefusal {field.controlId,
+                                  Format("The %s is longer than %zu characters.", field.label, field.capacity)};
     }
     for (const EntryField& field : EntryFields(values)) {
         if (!IniValueReadsBack(field.entry))

@@ -20,10 +20,7 @@ protected:
         ASSERT_NE(nullptr, mkdtemp(pattern));
         folder_ = pattern;
     }
-    void TearDown() override
-    {
-        fs::remove_all(folder_);
-    }
+    void TearDown() override { fs::remove_all(folder_); }
 
     std::string Read(const std::string& path)
     {
@@ -34,7 +31,7 @@ protected:
     }
     mode_t Mode(const std::string& path)
     {
-        struct stat status {};
+        struct stat status { };
         stat(path.c_str(), &status);
         return status.st_mode & 07777;
     }

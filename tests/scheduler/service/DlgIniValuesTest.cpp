@@ -28,7 +28,7 @@ protected:
         SchedulerSettings read;
         read.serviceName = serviceName;
         SchedulerLog readLog(read, runState, events);
-        readLog.SetEcho([](const std::string&) { });
+        readLog.SetEcho([](const std::string&) {});
         IniFileReader reader(read, readLog, environment);
         EXPECT_TRUE(reader.ReadIniFile(1));
         return read;
@@ -118,7 +118,7 @@ TEST_F(DlgIniValuesTest, TheWrittenFileReadsBackAsTheDialogKeepingEveryOtherLine
         for (const std::string& kept : c.kept)
             EXPECT_NE(std::string::npos, after.find(kept)) << c.name << "\n" << after;
         EXPECT_EQ(std::string::npos, after.find("typed-secret")) << c.name;
-        struct stat status {};
+        struct stat status { };
         stat(path.c_str(), &status);
         EXPECT_EQ(0600u, status.st_mode & 0777) << c.name;
         ExpectReadBackAs(ReadBack("nightly"), v);
@@ -151,33 +151,24 @@ TEST_F(DlgIniValuesTest, ChecksRefuseWhatTheSettingsOrTheIniFileCannotHold)
         std::string message;
     };
     for (const Case& c : std::vector<Case> {
-             {[](DlgIniValues& v) { v.uniqueIdentifier = ""; },
-              DlgIniControl::UniqueIdentifier,
+             {[](DlgIniValues& v) { v.uniqueIdentifier = ""; }, DlgIniControl::UniqueIdentifier,
               "The Unique Identifier names the ini file: it must not be empty or hold \"/\"."},
-             {[](DlgIniValues& v) { v.uniqueIdentifier = "../../etc/x"; },
-              DlgIniControl::UniqueIdentifier,
+             {[](DlgIniValues& v) { v.uniqueIdentifier = "../../etc/x"; }, DlgIniControl::UniqueIdentifier,
               "The Unique Identifier names the ini file: it must not be empty or hold \"/\"."},
-             {[](DlgIniValues& v) { v.schedulerName = std::string(64, 'w'); },
-              DlgIniControl::SchedulerName,
+             {[](DlgIniValues& v) { v.schedulerName = std::string(64, 'w'); }, DlgIniControl::SchedulerName,
               "The Scheduler Name is longer than 63 characters."},
-             {[](DlgIniValues& v) { v.logFile = std::string(128, 'l'); },
-              DlgIniControl::LogFile,
+             {[](DlgIniValues& v) { v.logFile = std::string(128, 'l'); }, DlgIniControl::LogFile,
               "The Log File is longer than 127 characters."},
-             {[](DlgIniValues& v) { v.password = std::string(64, 'p'); },
-              DlgIniControl::Password,
+             {[](DlgIniValues& v) { v.password = std::string(64, 'p'); }, DlgIniControl::Password,
               "The Database Password is longer than 63 characters."},
-             {[](DlgIniValues& v) { v.metaData = std::string(255, 'm'); },
-              DlgIniControl::MetaData,
+             {[](DlgIniValues& v) { v.metaData = std::string(255, 'm'); }, DlgIniControl::MetaData,
               "The MetaData is longer than 254 characters."},
-             {[](DlgIniValues& v) { v.dataSource->name = std::string(128, 'd'); },
-              DlgIniControl::DataSourcePicker,
+             {[](DlgIniValues& v) { v.dataSource->name = std::string(128, 'd'); }, DlgIniControl::DataSourcePicker,
               "The ODBC Connection is longer than 127 characters."},
-             {[](DlgIniValues& v) { v.logFile = "/tmp/Hostname=x.log"; },
-              DlgIniControl::LogFile,
+             {[](DlgIniValues& v) { v.logFile = "/tmp/Hostname=x.log"; }, DlgIniControl::LogFile,
               "The Log File cannot be kept in the ini file as it is: it holds a line break or the text of another "
               "setting's key."},
-             {[](DlgIniValues& v) { v.user = "a\nb"; },
-              DlgIniControl::User,
+             {[](DlgIniValues& v) { v.user = "a\nb"; }, DlgIniControl::User,
               "The Database User id cannot be kept in the ini file as it is: it holds a line break or the text of "
               "another setting's key."},
          }) {
@@ -252,7 +243,8 @@ TEST_F(DlgIniValuesTest, TheDialogOpensWithThePresetsUnderTheIniFileAndItsDebugP
     EXPECT_EQ("", LoadDialogValues(presets, environment).password);
     EXPECT_EQ("WIN999", LoadDialogValues(presets, environment).schedulerName);
 
-    folder.Write("bin/QxlSched_debug.ini", "[Service]\nScheduler Name=FROM_INI\nDebug Pass=pre\n\n[Odbc]\nPassword=x\n");
+    folder.Write("bin/QxlSched_debug.ini",
+                 "[Service]\nScheduler Name=FROM_INI\nDebug Pass=pre\n\n[Odbc]\nPassword=x\n");
     DlgIniValues v = LoadDialogValues(presets, environment);
     EXPECT_EQ("FROM_INI", v.schedulerName);
     EXPECT_EQ("pre", v.password);
