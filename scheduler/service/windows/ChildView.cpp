@@ -64,9 +64,8 @@ namespace {
 
 bool ShowSettingsDialog(DlgIniValues& values, const IniFileEnvironment& environment)
 {
-    CDlgIni dialog(nullptr, values, [environment](const DlgIniValues& confirmed) {
-        return SaveDialogValues(confirmed, environment);
-    });
+    CDlgIni dialog(nullptr, values,
+                   [environment](const DlgIniValues& confirmed) { return SaveDialogValues(confirmed, environment); });
     if (dialog.ShowModal() != wxID_OK)
         return false;
     values = dialog.Values();
@@ -76,10 +75,8 @@ bool ShowSettingsDialog(DlgIniValues& values, const IniFileEnvironment& environm
 }  // namespace
 
 CChildView::CChildView(wxWindow* parent, ::CMainFrame& texts, SchedulerContext& context)
-    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_THEME),
-      scheduler_(texts, context),
-      reporter_(context.log),
-      lines_(std::make_shared<ResultLines>(this))
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_THEME), scheduler_(texts, context),
+      reporter_(context.log), lines_(std::make_shared<ResultLines>(this))
 {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
@@ -87,12 +84,10 @@ CChildView::CChildView(wxWindow* parent, ::CMainFrame& texts, SchedulerContext& 
             results_->SetSize(GetClientSize());
         event.Skip();
     });
-    scheduler_.SetResultsList([lines = lines_, this](const std::string& shown) {
-        lines->Add(shown, [this] { AppendResultLines(); });
-    });
-    scheduler_.SetSettingsDialog([&context](DlgIniValues& values) {
-        return ShowSettingsDialog(values, context.iniEnvironment);
-    });
+    scheduler_.SetResultsList(
+        [lines = lines_, this](const std::string& shown) { lines->Add(shown, [this] { AppendResultLines(); }); });
+    scheduler_.SetSettingsDialog(
+        [&context](DlgIniValues& values) { return ShowSettingsDialog(values, context.iniEnvironment); });
 }
 
 CChildView::~CChildView()
@@ -116,8 +111,8 @@ void CChildView::StartRoutine(const std::string& commandLine, const std::string&
     }
     schedulerWindow_->Hide();
     const wxSize client = GetClientSize();
-    results_ = new wxListCtrl(this, ResultsListId, wxPoint(0, 0), client,
-                              wxLC_REPORT | wxLC_EDIT_LABELS | wxBORDER_SIMPLE);
+    results_ =
+        new wxListCtrl(this, ResultsListId, wxPoint(0, 0), client, wxLC_REPORT | wxLC_EDIT_LABELS | wxBORDER_SIMPLE);
     results_->AppendColumn("Results", wxLIST_FORMAT_LEFT, client.x);
     scheduler_.StartRoutine(commandLine, serviceName, reporter_, [](ServiceControlHandler) { return false; });
 }

@@ -21,9 +21,7 @@ const wxString LoadMethods[] = {"Direct Path", "ODBC"};
 CDlgIni::CDlgIni(wxWindow* parent, DlgIniValues values, SaveValues save, DataSourceLister lister)
     : wxDialog(parent, DialogId, "Windows Scheduler Definition", wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
-      values_(std::move(values)),
-      save_(std::move(save)),
-      picker_(new COdbcDsnPickerCtrl(std::move(lister)))
+      values_(std::move(values)), save_(std::move(save)), picker_(new COdbcDsnPickerCtrl(std::move(lister)))
 {
     CreateControls();
     Bind(wxEVT_INIT_DIALOG, &CDlgIni::OnInitDialog, this);
@@ -131,12 +129,9 @@ bool CDlgIni::PullNumber(int controlId, int32_t max, int32_t& value)
 bool CDlgIni::TransferDataFromWindow()
 {
     const std::map<int, std::string*> texts = {
-        {C::UniqueIdentifier, &values_.uniqueIdentifier},
-        {C::SchedulerName, &values_.schedulerName},
-        {C::DisplayName, &values_.displayName},
-        {C::ServiceLogin, &values_.serviceLogin},
-        {C::WorkDirectory, &values_.workDirectory},
-        {C::LogFile, &values_.logFile},
+        {C::UniqueIdentifier, &values_.uniqueIdentifier}, {C::SchedulerName, &values_.schedulerName},
+        {C::DisplayName, &values_.displayName},           {C::ServiceLogin, &values_.serviceLogin},
+        {C::WorkDirectory, &values_.workDirectory},       {C::LogFile, &values_.logFile},
     };
     for (const auto& [id, text] : texts)
         *text = FromWx(texts_.at(id)->GetValue());

@@ -25,26 +25,39 @@ CMainFrame::CMainFrame(::CMainFrame& texts, SchedulerContext& context)
     CreateBars();
     view_ = new CChildView(this, texts, context);
 
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(true); }, ExitCommand);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnAbout(); }, AboutCommand);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        if (view_->OnStopScheduler())
-            CallAfter([this] { Close(true); });
-    }, CChildView::StopSchedulerCommand);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        GetToolBar()->Show(!GetToolBar()->IsShown());
-        SendSizeEvent();
-    }, ToolbarCommand);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        GetStatusBar()->Show(!GetStatusBar()->IsShown());
-        SendSizeEvent();
-    }, StatusBarCommand);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(GetToolBar()->IsShown()); }, ToolbarCommand);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(GetStatusBar()->IsShown()); },
-         StatusBarCommand);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { Close(true); }, ExitCommand);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnAbout(); }, AboutCommand);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            if (view_->OnStopScheduler())
+                CallAfter([this] { Close(true); });
+        },
+        CChildView::StopSchedulerCommand);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            GetToolBar()->Show(!GetToolBar()->IsShown());
+            SendSizeEvent();
+        },
+        ToolbarCommand);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            GetStatusBar()->Show(!GetStatusBar()->IsShown());
+            SendSizeEvent();
+        },
+        StatusBarCommand);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(GetToolBar()->IsShown()); }, ToolbarCommand);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(GetStatusBar()->IsShown()); }, StatusBarCommand);
     // The Edit commands have no handler of the program's own.
     for (int command : {UndoCommand, CutCommand, CopyCommand, PasteCommand})
-        Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, command);
+        Bind(
+            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, command);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowLockIndicators(); });
     indicatorTimer_.Start(500);
     ShowLockIndicators();

@@ -22,8 +22,7 @@ public:
 
 class COdbcDsnEdit : public wxTextCtrl {
 public:
-    COdbcDsnEdit(wxWindow* parent, OdbcDsnEditOwner& owner, wxWindowID id, const wxPoint& position,
-                 const wxSize& size);
+    COdbcDsnEdit(wxWindow* parent, OdbcDsnEditOwner& owner, wxWindowID id, const wxPoint& position, const wxSize& size);
 
 private:
     void OnKeyDown(wxKeyEvent& event);

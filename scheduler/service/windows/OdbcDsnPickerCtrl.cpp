@@ -16,7 +16,9 @@ constexpr long PressAfterCloseMillis = 300;
 
 }  // namespace
 
-COdbcDsnPickerCtrl::COdbcDsnPickerCtrl(DataSourceLister lister) : model_(std::move(lister)), presenter_(model_) { }
+COdbcDsnPickerCtrl::COdbcDsnPickerCtrl(DataSourceLister lister) : model_(std::move(lister)), presenter_(model_)
+{
+}
 
 COdbcDsnPickerCtrl::~COdbcDsnPickerCtrl()
 {
@@ -36,8 +38,8 @@ bool COdbcDsnPickerCtrl::Create(const wxRect& rect, wxWindow* parent, wxWindowID
     const int button = FromDIP(DropButtonWidth);
     edit_ = new COdbcDsnEdit(this, *this, EditId, wxPoint(0, 0), wxSize(client.x - button, client.y));
     edit_->SetFont(parent->GetFont());
-    dropButton_ = new COdbcDsnDropButton(this, DropButtonId, wxPoint(client.x - button, 0),
-                                         wxSize(button, client.y), [this] { OnDropButtonPressed(); });
+    dropButton_ = new COdbcDsnDropButton(this, DropButtonId, wxPoint(client.x - button, 0), wxSize(button, client.y),
+                                         [this] { OnDropButtonPressed(); });
     dropButton_->SetFont(parent->GetFont());
     if (model_.Selection())
         ShowSelection(*model_.Selection());

@@ -18,7 +18,9 @@ const char* const EmptyTexts[] = {"There are no 32-bit DSNs available.", "There 
 
 }  // namespace
 
-COdbcDsnPopup::COdbcDsnPopup(wxWindow* owner) : wxPopupTransientWindow(owner, wxBORDER_SIMPLE) { }
+COdbcDsnPopup::COdbcDsnPopup(wxWindow* owner) : wxPopupTransientWindow(owner, wxBORDER_SIMPLE)
+{
+}
 
 wxSize COdbcDsnPopup::ComputeSize(wxWindow& window, const wxFont& font)
 {

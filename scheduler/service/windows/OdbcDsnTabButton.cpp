@@ -5,8 +5,8 @@
 
 namespace Windows {
 
-COdbcDsnTabButton::COdbcDsnTabButton(wxWindow* parent, wxWindowID id, const wxString& caption,
-                                     const wxPoint& position, const wxSize& size)
+COdbcDsnTabButton::COdbcDsnTabButton(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
+                                     const wxSize& size)
     : wxControl(parent, id, position, size, wxBORDER_NONE), theme_(std::make_unique<COdbcDsnTabButtonTheme>())
 {
     SetLabel(caption);

@@ -5,13 +5,9 @@
 namespace Windows {
 
 COdbcDsnTabButtonTheme::COdbcDsnTabButtonTheme()
-    : backDisabled_(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)),
-      backHilite_(70, 95, 200),
-      backPushed_(35, 35, 190),
-      textDisabled_(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)),
-      textHilite_(70, 95, 200),
-      textPushed_(35, 35, 190),
-      text_(66, 82, 110)
+    : backDisabled_(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)), backHilite_(70, 95, 200),
+      backPushed_(35, 35, 190), textDisabled_(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)),
+      textHilite_(70, 95, 200), textPushed_(35, 35, 190), text_(66, 82, 110)
 {
 }
 

@@ -87,8 +87,9 @@ TEST(DlgIniWindow, OpensWithODBCAndRefusesEachInvalidEntryBeforeWritingTheFile)
                  {C::PollInterval, "3001", "Please enter an integer between 0 and 3000."},
                  {C::PollInterval, "", "Please enter an integer."},
                  {C::LogLevel, "10", "Please enter an integer between 0 and 9."},
-                 {C::UniqueIdentifier, "a/b", "The Unique Identifier names the ini file: it must not be empty or "
-                                              "hold \"/\"."},
+                 {C::UniqueIdentifier, "a/b",
+                  "The Unique Identifier names the ini file: it must not be empty or "
+                  "hold \"/\"."},
                  {C::SchedulerName, std::string(64, 'W'), "The Scheduler Name is longer than 63 characters."},
              }) {
             wxString kept = dialog.Text(entry.field).GetValue();
@@ -127,7 +128,7 @@ TEST(DlgIniWindow, OpensWithODBCAndRefusesEachInvalidEntryBeforeWritingTheFile)
     EXPECT_NE(std::string::npos, written.find("Refresh Interval=3000\n")) << written;
     EXPECT_NE(std::string::npos, written.find("Load Type=ODBC\n")) << written;
     EXPECT_EQ(std::string::npos, written.find("typed secret")) << written;
-    struct stat status {};
+    struct stat status { };
     stat(path.c_str(), &status);
     EXPECT_EQ(0600u, status.st_mode & 0777);
 }

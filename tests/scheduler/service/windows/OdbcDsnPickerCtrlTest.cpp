@@ -20,8 +20,7 @@ namespace {
 class PickerHost {
 public:
     explicit PickerHost(DataSourceLister lister = {})
-        : frame(new wxFrame(nullptr, wxID_ANY, "picker", wxPoint(40, 40), wxSize(520, 420))),
-          panel(new wxPanel(frame)),
+        : frame(new wxFrame(nullptr, wxID_ANY, "picker", wxPoint(40, 40), wxSize(520, 420))), panel(new wxPanel(frame)),
           picker(new COdbcDsnPickerCtrl(std::move(lister)))
     {
         other = new wxTextCtrl(panel, wxID_ANY, "elsewhere", wxPoint(10, 300), wxSize(200, -1));

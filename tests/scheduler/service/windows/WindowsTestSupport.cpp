@@ -12,13 +12,15 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+
+// Last: the X headers define names such as None.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 extern char** environ;
 
@@ -36,8 +38,8 @@ public:
         int pipeEnds[2];
         ASSERT_EQ(0, pipe(pipeEnds));
         std::string displayFd = std::to_string(pipeEnds[1]);
-        std::vector<std::string> words = {"Xvfb",     "-displayfd", displayFd, "-screen", "0",
-                                          "1280x900x24", "-nolisten", "tcp",    "-noreset"};
+        std::vector<std::string> words = {"Xvfb",        "-displayfd", displayFd, "-screen", "0",
+                                          "1280x900x24", "-nolisten",  "tcp",     "-noreset"};
         std::vector<char*> argv;
         for (std::string& word : words)
             argv.push_back(word.data());
@@ -153,12 +155,27 @@ std::string SaveScreenshot(const wxRect& screenRect, const std::string& name)
     std::filesystem::create_directories(folder);
     const std::string path =
         folder + "/" + test->test_suite_name() + "." + test->name() + (name.empty() ? "" : "-" + name) + ".png";
-    wxScreenDC screen;
-    wxBitmap bitmap(screenRect.width, screenRect.height);
-    wxMemoryDC memory(bitmap);
-    memory.Blit(0, 0, screenRect.width, screenRect.height, &screen, screenRect.x, screenRect.y);
-    memory.SelectObject(wxNullBitmap);
-    EXPECT_TRUE(bitmap.SaveFile(path, wxBITMAP_TYPE_PNG)) << path;
+    // What the X server shows now, read from its root window.
+    Display* display = XOpenDisplay(nullptr);
+    EXPECT_NE(nullptr, display);
+    if (!display)
+        return path;
+    XImage* shot = XGetImage(display, DefaultRootWindow(display), screenRect.x, screenRect.y,
+                             static_cast<unsigned>(screenRect.width), static_cast<unsigned>(screenRect.height),
+                             AllPlanes, ZPixmap);
+    EXPECT_NE(nullptr, shot) << path;
+    if (shot) {
+        wxImage image(screenRect.width, screenRect.height);
+        for (int y = 0; y < screenRect.height; ++y) {
+            for (int x = 0; x < screenRect.width; ++x) {
+                const unsigned long pixel = XGetPixel(shot, x, y);
+                image.SetRGB(x, y, (pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff);
+            }
+        }
+        XDestroyImage(shot);
+        EXPECT_TRUE(image.SaveFile(path, wxBITMAP_TYPE_PNG)) << path;
+    }
+    XCloseDisplay(display);
     return path;
 }
 
