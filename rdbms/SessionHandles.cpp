@@ -261,6 +261,11 @@ std::shared_ptr<Connection> AttachConnection(const SessionConnection& connection
     return Connection::Attach(connection.handle_, std::move(environment));
 }
 
+std::vector<std::pair<std::wstring, std::wstring>> ListDataSources(std::int32_t dsnArchitecture)
+{
+    return QxOdbcGetDataSources(dsnArchitecture);
+}
+
 Session& Session::operator=(Session&& other) noexcept
 {
     if (this != &other) {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "OdbcClientLib/QxOdbcSqlTypes.h"
 #include "rdbms/DiagnosticRecord.h"
@@ -149,6 +151,12 @@ private:
 std::shared_ptr<Environment> AttachEnvironment(const SessionEnvironment& environment, std::uint64_t poolCapacity);
 std::shared_ptr<Connection> AttachConnection(const SessionConnection& connection,
                                              std::shared_ptr<Environment> environment);
+
+// The data sources (name, driver description) that the driver manager of
+// the DSN architecture knows, user and system ones alike, in its order
+// (QxOdbcGetDataSources); empty when that driver manager cannot be reached.
+// Throws std::runtime_error for an architecture without a back end.
+std::vector<std::pair<std::wstring, std::wstring>> ListDataSources(std::int32_t dsnArchitecture);
 
 // An environment with one connection in it: what a thread uses to reach one
 // data source. Closing disconnects and frees the connection, then frees the

@@ -60,6 +60,7 @@ int CChildView::StartScheduler(bool interactive, const std::string& serviceName,
     if (interactive) {
         context_.log.SetEcho([this](const std::string& text) { AppendResultLine(text); });
         interactive_ = std::make_unique<InteractiveScheduler>(context_);
+        interactive_->SetSettingsDialog(settingsDialog_);
         interactive_->StartInteractiveMode();
     } else {
         context_.log.SetEcho(nullptr);
@@ -73,6 +74,8 @@ int CChildView::StartScheduler(bool interactive, const std::string& serviceName,
 
 void CChildView::AppendResultLine(const std::string& text)
 {
+    if (resultsList_)
+        return resultsList_(ResultLineText(text));
     std::fprintf(results_, "%s\n", ResultLineText(text).c_str());
     std::fflush(results_);
 }

@@ -11,6 +11,12 @@
 #include "scheduler/service/SchedulerLog.h"
 #include "scheduler/service/SchedulerSettings.h"
 
+enum class IniSection { Service, Odbc };
+
+// The key ("Name=", "ODBC=" ...) that the reader takes a line of the section
+// for, in its own order of testing; null when the line holds none.
+const char* IniKeyOfLine(IniSection section, const std::string& line);
+
 class IniFileReader {
 public:
     IniFileReader(SchedulerSettings& settings, SchedulerLog& log, IniFileEnvironment environment);
