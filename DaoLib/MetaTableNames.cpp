@@ -1,6 +1,9 @@
 #include "DaoLib/MetaTableNames.h"
 
 #include <stdexcept>
+#include <string>
+
+#include "common/TextConversion.h"
 
 namespace Quorix::Dao {
 namespace {
@@ -52,7 +55,42 @@ const MetaTablePair* FindMetaTablePair(int32_t objectType)
     }
 }
 
+// Every object type key that has tables of its own.
+constexpr int32_t kTypesWithTables[] = {2, 5, 6, 12, 7, 8, 9, 13, 18, 20, 21, 22, 26, 27, 28, 29, 30, 31, 32, 69};
+
+template <class Names>
+void CheckTablePair(std::wstring_view table, std::wstring_view columnPrefix, Names names, const char* kind)
+{
+    for (int32_t type : kTypesWithTables) {
+        const MetaTablePair& pair = *FindMetaTablePair(type);
+        if (table == names(pair).first && columnPrefix == names(pair).second)
+            return;
+    }
+    throw std::invalid_argument(std::string("Not a per-type ") + kind + " table: " + ToUtf8(table) +
+                                " with the column prefix " + ToUtf8(columnPrefix));
+}
+
 }  // namespace
+
+void CheckMetaTabTable(std::wstring_view table, std::wstring_view columnPrefix)
+{
+    CheckTablePair(
+        table, columnPrefix,
+        [](const MetaTablePair& p) {
+            return std::pair<std::wstring_view, std::wstring_view>(p.objectTable, p.objectPrefix);
+        },
+        "object");
+}
+
+void CheckMetaColTable(std::wstring_view table, std::wstring_view columnPrefix)
+{
+    CheckTablePair(
+        table, columnPrefix,
+        [](const MetaTablePair& p) {
+            return std::pair<std::wstring_view, std::wstring_view>(p.columnTable, p.columnPrefix);
+        },
+        "column");
+}
 
 std::pair<std::wstring, std::wstring> GetMetaTabTableNameAndColumnPrefix(int32_t objectType)
 {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,13 @@ namespace Quorix::Dao {
 // std::logic_error "Unknown object type in Get...()".
 std::pair<std::wstring, std::wstring> GetMetaTabTableNameAndColumnPrefix(int32_t objectType);
 std::pair<std::wstring, std::wstring> GetMetaColTableNameAndColumnPrefix(int32_t objectType);
+
+// Checks a per-type table named by the caller: the pair must be one that the
+// functions above give, compared exactly; any other throws
+// std::invalid_argument, so that no free text reaches the SQL as a table or
+// column name.
+void CheckMetaTabTable(std::wstring_view table, std::wstring_view columnPrefix);
+void CheckMetaColTable(std::wstring_view table, std::wstring_view columnPrefix);
 
 // The source-mapping table, without prefix.
 extern const std::wstring SourceMappingTabTableName;

@@ -18,6 +18,15 @@ inline std::wstring OutputInsertedKey(std::wstring_view keyColumn)
 // DB2: the identity value of this session's last insert.
 inline constexpr std::wstring_view Db2IdentityQuery = L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1";
 
+// DB2: the opening of a query around an INSERT that yields the keys of the
+// rows it added: "SELECT key FROM FINAL TABLE (" + insert + ")". Unlike
+// IDENTITY_VAL_LOCAL it also answers for an INSERT ... SELECT, and with no
+// row when that added none.
+inline std::wstring Db2InsertedKeyQueryOpening(std::wstring_view keyColumn)
+{
+    return std::wstring(L"SELECT ").append(keyColumn).append(L" FROM FINAL TABLE (");
+}
+
 // Oracle: the key column's value in the INSERT, and the query of the value
 // this session drew last. Sequence names stand without table-name prefix.
 inline std::wstring SequenceNextValue(std::wstring_view sequence)

@@ -10,7 +10,7 @@
 #define QX_DBC_CONNECT_OPTIONAL_COLUMNS(COLUMN)                                                             \
   COLUMN(Text, dc_type) COLUMN(Text, dc_method) COLUMN(Text, dc_host_id) COLUMN(Text, dc_dblink_id)        \
   COLUMN(Text, dc_database_id) COLUMN(Text, dc_odbc_source) COLUMN(Text, dc_extract_userid)                \
-  COLUMN(Text, dc_extract_pwd) COLUMN(Text, dc_admin_userid) COLUMN(Text, dc_admin_pwd)                    \
+  COLUMN(Secret, dc_extract_pwd) COLUMN(Text, dc_admin_userid) COLUMN(Secret, dc_admin_pwd)                \
   COLUMN(Text, dc_work_dir) COLUMN(Text, dc_database_home) COLUMN(Text, dc_pre_login_act)                  \
   COLUMN(Text, dc_login_prompt) COLUMN(Text, dc_password_prompt) COLUMN(Text, dc_post_login_act)           \
   COLUMN(Text, dc_command_prompt) COLUMN(Text, dc_telnet_attributes) COLUMN(Text, dc_attributes)           \

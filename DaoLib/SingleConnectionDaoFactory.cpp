@@ -43,6 +43,14 @@ SingleConnectionDaoFactory::SingleConnectionDaoFactory(Rdbms::SQLHENV environmen
 {
 }
 
+SingleConnectionDaoFactory::SingleConnectionDaoFactory(const Rdbms::Session& session)
+    : m_environment(Rdbms::AttachEnvironment(session.environment, kPoolCapacity)),
+      m_connection(
+          Rdbms::AttachConnection(session.connection, std::static_pointer_cast<Rdbms::Environment>(m_environment))),
+      m_repository(RepositoryFromSettings())
+{
+}
+
 SingleConnectionDaoFactory::~SingleConnectionDaoFactory() = default;
 
 const Rdbms::IMetadataRepository& SingleConnectionDaoFactory::GetMetadataRepository() const

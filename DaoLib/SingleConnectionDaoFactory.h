@@ -9,6 +9,7 @@
 #include "DaoLib/MetadataDaoFactory.h"
 #include "rdbms/MetadataRepository.h"
 #include "rdbms/OdbcTypes.h"
+#include "rdbms/SessionHandles.h"
 
 namespace Quorix {
 
@@ -17,6 +18,8 @@ public:
     // The handles stay the creator's; they must stay valid, and the
     // connection open, while the factory and what it made are in use.
     SingleConnectionDaoFactory(Rdbms::SQLHENV environmentHandle, Rdbms::SQLHDBC connectionHandle);
+    // The same over a session's handles, which stay the session's.
+    explicit SingleConnectionDaoFactory(const Rdbms::Session& session);
     ~SingleConnectionDaoFactory() override;
 
     const Rdbms::IMetadataRepository& GetMetadataRepository() const override;

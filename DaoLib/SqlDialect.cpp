@@ -3,6 +3,9 @@
 #include <stdexcept>
 
 #include "DaoLib/RepositoryType.h"
+#include "DaoLib/SqlText.h"
+#include "DaoLib/TimestampLiterals.h"
+#include "common/SqlQuoting.h"
 
 namespace Quorix::Dao {
 
@@ -77,6 +80,34 @@ std::wstring SqlDialect::MergeDeleteMatched(std::wstring_view oracleAssignment) 
         return std::wstring(L"WHEN MATCHED THEN UPDATE set ").append(oracleAssignment).append(L"DELETE WHERE 1=1 ");
     }
     return L"WHEN MATCHED THEN DELETE ";
+}
+
+std::wstring SqlDialect::LikeContaining(std::wstring_view column, std::wstring_view fragment) const
+{
+    return std::wstring(column).append(L" LIKE ").append(ContainsPattern(fragment, m_type)).append(LikeEscape);
+}
+
+std::wstring SqlDialect::TimestampLiteral(const Rdbms::TIMESTAMP_STRUCT& timestamp) const
+{
+    switch (m_type) {
+    case RepositoryType::Db2: return QuoteSqlLiteral(FormatTimestamp(timestamp, 7));
+    case RepositoryType::Oracle: return FormatOracleDateLiteral(timestamp);
+    default: return QuoteSqlLiteral(FormatTimestamp(timestamp, 3));
+    }
+}
+
+std::wstring SqlDialect::TimestampOrNull(const std::optional<Rdbms::TIMESTAMP_STRUCT>& timestamp) const
+{
+    return timestamp ? TimestampLiteral(*timestamp) : std::wstring(m_nullTimestamp);
+}
+
+std::wstring SqlDialect::ComparableLongText(std::wstring_view column) const
+{
+    switch (m_type) {
+    case RepositoryType::SqlServer: return std::wstring(L"CAST(").append(column).append(L" AS VARCHAR(4000))");
+    case RepositoryType::Db2: return std::wstring(L"CHAR(").append(column).append(L")");
+    default: return std::wstring(column);
+    }
 }
 
 }  // namespace Quorix::Dao

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "rdbms/OdbcTypes.h"
 
 namespace Quorix::Dao {
 
@@ -39,6 +42,18 @@ public:
     // without an update first, so it writes the given assignment (for example
     // "t.col = t.col ") and deletes every row it updated.
     std::wstring MergeDeleteMatched(std::wstring_view oracleAssignment) const;
+    // column LIKE '%fragment%' with every character of the fragment taken as
+    // itself: the pattern characters of the database ("%", "_", "[" on SQL
+    // Server) and the escape character are escaped, the quotes doubled.
+    std::wstring LikeContaining(std::wstring_view column, std::wstring_view fragment) const;
+    // A caller's timestamp as this database takes it: quoted with seven
+    // fraction digits on DB2, three on SQL Server and Teradata, a TO_DATE
+    // expression in whole seconds on Oracle. An absent one is NullTimestamp.
+    std::wstring TimestampLiteral(const Rdbms::TIMESTAMP_STRUCT& timestamp) const;
+    std::wstring TimestampOrNull(const std::optional<Rdbms::TIMESTAMP_STRUCT>& timestamp) const;
+    // A long text column as UPPER can take it for a case-blind comparison:
+    // cast to VARCHAR(4000) on SQL Server, CHAR() on DB2, as it is elsewhere.
+    std::wstring ComparableLongText(std::wstring_view column) const;
 
 private:
     SqlDialect(int32_t type, std::wstring_view currentTimestamp, std::wstring_view currentTimestampMinusOne,

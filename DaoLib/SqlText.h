@@ -21,6 +21,8 @@ namespace Quorix::Dao {
 // The sort direction argument of list operations: 0 ascending, any other
 // value descending.
 using SortOrder = int32_t;
+inline constexpr SortOrder Ascending = 0;
+inline constexpr SortOrder Descending = 1;
 
 // A repository table's name piece ("qx_wrk_task_ctrl\n"); the builder puts
 // the table-name prefix in front of it.
@@ -87,6 +89,22 @@ inline std::wstring Quoted(wchar_t code)
 // A case-blind comparison: UPPER(column) = UPPER('value'); the value's case
 // is left to the database.
 std::wstring UpperEquals(std::wstring_view column, std::wstring_view value);
+
+// A table or column name that a caller hands in to become part of the SQL
+// text: returned unchanged when it is a plain name (a letter or "_", then
+// letters, digits or "_"); anything else throws std::invalid_argument, so
+// that a name can never carry SQL of its own.
+std::wstring SqlName(std::wstring_view name);
+
+// A quoted LIKE pattern of the caller's own pattern pieces around a text
+// that must match as itself: the text's "%", "_" and backslash are escaped
+// with a backslash, and "[" too on a SQL Server repository, where it opens a
+// character class. The LIKE ends with LikeEscape.
+std::wstring LiteralLikePattern(std::wstring_view before, std::wstring_view text, std::wstring_view after,
+                                int32_t repositoryType);
+// The pattern that finds the text anywhere ('%text%').
+std::wstring ContainsPattern(std::wstring_view text, int32_t repositoryType);
+inline constexpr std::wstring_view LikeEscape = L" ESCAPE '\\'";
 
 // "ASC" for 0, "DESC" for any other value.
 std::wstring_view SortDirection(SortOrder order);

@@ -8,16 +8,21 @@
 // constructor (using WrkTaskCtrlTable::WrkTaskCtrlTable;).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "DaoLib/RepositoryNames.h"
 #include "DaoLib/SqlText.h"
 #include "DaoLib/TableOperations.h"
+#include "rdbms/IConnection.h"
 #include "rdbms/IStatement.h"
 #include "rdbms/MetadataRepository.h"
+#include "rdbms/Transaction.h"
 
 namespace Quorix::Dao {
 
@@ -33,9 +38,18 @@ protected:
     {
         return Dao::SelectRows<Row>(m_statement, sql.Finish());
     }
+    template <class Row, class Describe> RowSet<Row> SelectRows(const SqlText& sql, Describe&& describe) const
+    {
+        return Dao::SelectRows<Row>(m_statement, sql.Finish(), std::forward<Describe>(describe));
+    }
     template <class Row> std::optional<Row> SelectOptionalRow(const SqlText& sql) const
     {
         return Dao::SelectOptionalRow<Row>(m_statement, sql.Finish());
+    }
+    template <class Row>
+    std::optional<Row> SelectOptionalRowWithWholeText(const SqlText& sql, Rdbms::WStringDataType Row::*text) const
+    {
+        return Dao::SelectOptionalRowWithWholeText<Row>(m_statement, sql.Finish(), text);
     }
     std::optional<int32_t> SelectNumber(const SqlText& sql) const
     {
@@ -45,10 +59,22 @@ protected:
     {
         return Dao::SelectNullableNumber(*m_statement, sql.Finish());
     }
+    std::vector<std::optional<int32_t>> SelectNumberColumn(const SqlText& sql) const
+    {
+        return Dao::SelectNumberColumn(*m_statement, sql.Finish());
+    }
     void ExecuteStatement(const SqlText& sql) const { Dao::ExecuteStatement(*m_statement, sql.Finish()); }
     bool ExecuteReportingChange(const SqlText& sql) const
     {
         return Dao::ExecuteReportingChange(*m_statement, sql.Finish());
+    }
+    bool ExecuteWithTextParameters(const SqlText& sql, const std::vector<std::wstring>& texts) const
+    {
+        return Dao::ExecuteWithTextParameters(*m_statement, sql.Finish(), texts);
+    }
+    bool InsertReportingRows(const SqlText& insert) const
+    {
+        return Dao::InsertReportingRows(*m_statement, insert.Finish());
     }
     int32_t InsertReturningKey(const SqlText& insert) const
     {
@@ -57,6 +83,21 @@ protected:
     int32_t InsertThenSelectKey(const SqlText& insert, const SqlText& keyQuery) const
     {
         return Dao::InsertThenSelectKey(*m_statement, insert.Finish(), keyQuery.Finish());
+    }
+    int32_t InsertWithNextKey(const std::function<std::optional<int32_t>()>& nextKey,
+                              const std::function<SqlText(int32_t)>& insert) const
+    {
+        return Dao::InsertWithNextKey(*m_statement, nextKey, [&insert](int32_t key) { return insert(key).Finish(); });
+    }
+
+    // Runs the statements of work as one change: either all of them stay or,
+    // when one fails, none does. Inside a transaction the caller opened, the
+    // caller decides.
+    template <class Work> void InOneTransaction(Work&& work) const
+    {
+        Rdbms::Transaction transaction(*m_statement);
+        work();
+        transaction.Commit();
     }
 
 private:

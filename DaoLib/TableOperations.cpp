@@ -1,6 +1,13 @@
 #include "DaoLib/TableOperations.h"
 
+#include <algorithm>
+#include <exception>
+
+#include "common/Utf16Conversion.h"
+#include "rdbms/CompoundDataType.h"
+#include "rdbms/ExceptionBase.h"
 #include "rdbms/ScalarDataType.h"
+#include "rdbms/Transaction.h"
 
 namespace Quorix::Dao {
 namespace {
@@ -24,6 +31,45 @@ private:
     Rdbms::IStatement::ResultClaim m_claim;
 };
 
+// Keeps a statement bound to local parameter buffers only while they live.
+class LocalParameters {
+public:
+    LocalParameters(Rdbms::IStatement& statement, const std::vector<Rdbms::ParameterDescriptor>& parameters)
+        : m_statement(statement)
+    {
+        m_statement.BindParameters(parameters);
+    }
+    ~LocalParameters()
+    {
+        try {
+            m_statement.BindParameters({});
+        } catch (...) {
+        }
+    }
+    LocalParameters(const LocalParameters&) = delete;
+    LocalParameters& operator=(const LocalParameters&) = delete;
+
+private:
+    Rdbms::IStatement& m_statement;
+};
+
+// A unique key rejected the row: "23505" where the database names the
+// violation, the general "23000" where it does not.
+bool IsUniqueKeyViolation(const Rdbms::ExceptionBase& error)
+{
+    return std::any_of(error.GetRecords().begin(), error.GetRecords().end(), [](const Rdbms::DiagnosticRecord& record) {
+        const std::wstring state = record.SqlState();
+        return state == L"23505" || state == L"23000";
+    });
+}
+
+// The longest text bound as a plain text; longer ones go as long texts,
+// which every driver accepts for its large-text columns.
+constexpr std::uint64_t kLongestShortText = 4000;
+
+// Sessions that insert in a tight loop can win the key many times in a row.
+constexpr int kNextKeyAttempts = 100;
+
 enum class NullValue { Throws, Absent };
 
 std::optional<int32_t> ReadNumber(Rdbms::IStatement& statement, const std::wstring& sql, NullValue nullValue)
@@ -39,7 +85,30 @@ std::optional<int32_t> ReadNumber(Rdbms::IStatement& statement, const std::wstri
     return number.GetValue();
 }
 
+// Whether a statement that changes rows touched none: the driver answers
+// "no data", or succeeds with a row count of 0 (as some drivers answer a
+// MERGE or an INSERT ... SELECT that matched nothing).
+bool TouchedNoRow(Rdbms::IStatement& statement, Rdbms::StatementResult result)
+{
+    if (result == Rdbms::StatementResult::NoData)
+        return true;
+    const std::optional<int32_t> count = statement.GetRowCount();
+    return count && *count == 0;
+}
+
 }  // namespace
+
+std::optional<std::uint64_t> LengthBeyondBuffer(Rdbms::WStringDataType& text)
+{
+    const Rdbms::SQLLEN indicator = *text.GetIndicator();
+    if (indicator == Rdbms::SQL_NO_TOTAL)
+        return 0;
+    // NULL, a value that fit, or a length no driver reports, which reading
+    // the value refuses.
+    if (indicator < 0 || indicator < text.GetBufferSize())
+        return std::nullopt;
+    return static_cast<std::uint64_t>(indicator) / sizeof(Rdbms::SQLWCHAR);
+}
 
 std::optional<int32_t> SelectNumber(Rdbms::IStatement& statement, const std::wstring& sql)
 {
@@ -51,6 +120,18 @@ std::optional<int32_t> SelectNullableNumber(Rdbms::IStatement& statement, const 
     return ReadNumber(statement, sql, NullValue::Absent);
 }
 
+std::vector<std::optional<int32_t>> SelectNumberColumn(Rdbms::IStatement& statement, const std::wstring& sql)
+{
+    std::vector<std::optional<int32_t>> numbers;
+    if (statement.Execute(sql) == Rdbms::StatementResult::NoData)
+        return numbers;
+    Rdbms::LongDataType number;
+    LocalBinding binding(statement, {ColumnDescriptor {L"", &number, 1, 0}});
+    while (statement.Fetch() != Rdbms::StatementResult::NoData)
+        numbers.push_back(number.IsNull() ? std::nullopt : std::optional<int32_t>(number.GetValue()));
+    return numbers;
+}
+
 void ExecuteStatement(Rdbms::IStatement& statement, const std::wstring& sql)
 {
     statement.Execute(sql);
@@ -58,7 +139,36 @@ void ExecuteStatement(Rdbms::IStatement& statement, const std::wstring& sql)
 
 bool ExecuteReportingChange(Rdbms::IStatement& statement, const std::wstring& sql)
 {
+    return !TouchedNoRow(statement, statement.Execute(sql));
+}
+
+bool ExecuteWithTextParameters(Rdbms::IStatement& statement, const std::wstring& sql,
+                               const std::vector<std::wstring>& texts)
+{
+    if (texts.empty())
+        return statement.Execute(sql) != Rdbms::StatementResult::NoData;
+    std::vector<Rdbms::WStringDataType> buffers(texts.size());
+    std::vector<Rdbms::ParameterDescriptor> parameters;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const std::u16string text = WideToUtf16(texts[i]);
+        // Room first, so that binding keeps the value; an empty text still
+        // needs a buffer of one character.
+        const std::uint64_t width = std::max<std::uint64_t>(text.size(), 1);
+        buffers[i].Allocate(width, 0);
+        buffers[i].Assign(text);
+        const std::optional<std::int32_t> sqlType =
+            width > kLongestShortText ? std::optional<std::int32_t>(Rdbms::SQL_WLONGVARCHAR) : std::nullopt;
+        parameters.push_back({Rdbms::SQL_PARAM_INPUT, sqlType, &buffers[i], width, 0});
+    }
+    LocalParameters binding(statement, parameters);
     return statement.Execute(sql) != Rdbms::StatementResult::NoData;
+}
+
+bool InsertReportingRows(Rdbms::IStatement& statement, const std::wstring& insert)
+{
+    if (statement.Execute(insert) == Rdbms::StatementResult::NoData)
+        return false;
+    return statement.GetRowCount() != std::optional<int32_t>(0);
 }
 
 int32_t InsertReturningKey(Rdbms::IStatement& statement, const std::wstring& insert)
@@ -68,8 +178,36 @@ int32_t InsertReturningKey(Rdbms::IStatement& statement, const std::wstring& ins
 
 int32_t InsertThenSelectKey(Rdbms::IStatement& statement, const std::wstring& insert, const std::wstring& keyQuery)
 {
-    statement.Execute(insert);
+    if (TouchedNoRow(statement, statement.Execute(insert)))
+        return -1;
     return SelectNumber(statement, keyQuery).value_or(-1);
+}
+
+int32_t InsertWithNextKey(Rdbms::IStatement& statement, const std::function<std::optional<int32_t>()>& nextKey,
+                          const std::function<std::wstring(int32_t)>& insert)
+{
+    std::optional<int32_t> refusedKey;
+    std::exception_ptr refusal;
+    for (int attempt = 1;; ++attempt) {
+        Rdbms::Transaction transaction(statement);
+        const std::optional<int32_t> key = nextKey();
+        if (!key)
+            return -1;
+        // No other session took the key: the row itself breaks a unique key.
+        if (key == refusedKey)
+            std::rethrow_exception(refusal);
+        try {
+            statement.Execute(insert(*key));
+        } catch (const Rdbms::ExceptionBase& error) {
+            if (attempt == kNextKeyAttempts || !IsUniqueKeyViolation(error))
+                throw;
+            refusedKey = key;
+            refusal = std::current_exception();
+            continue;  // leaving the scope rolls the transaction back
+        }
+        transaction.Commit();
+        return *key;
+    }
 }
 
 }  // namespace Quorix::Dao

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <type_traits>
 
 #include "OdbcBridgeCommonLib/BufferView.h"
 #include "OdbcBridgeCommonLib/QxOdbcTypes.h"
@@ -126,17 +127,15 @@ struct ConnectRequest {  // SQLConnectW
     }
 };
 
-struct FourNarrowTextsRequest {  // SQLColumnsA (catalog, schema, table, column)
+// SQLColumnsA (std::string), SQLColumnsW and SQLTablesW (std::u16string): catalog,
+// schema, table and column or table type.
+template <typename Text> struct FourTextsRequest {
     std::int32_t handle;
-    std::string first, second, third, fourth;
+    Text first, second, third, fourth;
     template <typename S> static auto Tie(S& s) { return std::tie(s.handle, s.first, s.second, s.third, s.fourth); }
 };
-
-struct FourWideTextsRequest {  // SQLColumnsW, SQLTablesW
-    std::int32_t handle;
-    std::u16string first, second, third, fourth;
-    template <typename S> static auto Tie(S& s) { return std::tie(s.handle, s.first, s.second, s.third, s.fourth); }
-};
+using FourNarrowTextsRequest = FourTextsRequest<std::string>;
+using FourWideTextsRequest = FourTextsRequest<std::u16string>;
 
 struct WideTextRequest {  // SQLPrepareW
     std::int32_t handle;
@@ -212,18 +211,16 @@ struct GetConnectAttrRequest {  // SQLGetConnectAttrW
     template <typename S> static auto Tie(S& s) { return std::tie(s.handle, s.attribute, s.bufferLength); }
 };
 
-// SQLExecDirectA/W: the handle and the text, then a bound-value list of input
-// parameters (written from the bindings, read with ReadBoundValueList).
-struct ExecDirectNarrowHead {
+// SQLExecDirectA (std::string), SQLExecDirectW (std::u16string): the handle
+// and the text, then a bound-value list of input parameters (written from the
+// bindings, read with ReadBoundValueList).
+template <typename Text> struct ExecDirectHead {
     std::int32_t handle;
-    std::string text;
+    Text text;
     template <typename S> static auto Tie(S& s) { return std::tie(s.handle, s.text); }
 };
-struct ExecDirectWideHead {
-    std::int32_t handle;
-    std::u16string text;
-    template <typename S> static auto Tie(S& s) { return std::tie(s.handle, s.text); }
-};
+using ExecDirectNarrowHead = ExecDirectHead<std::string>;
+using ExecDirectWideHead = ExecDirectHead<std::u16string>;
 
 // ---- Status-0 reply payloads ----
 
@@ -264,29 +261,21 @@ struct ValueReply32 {  // SQLGetConnectAttrW
     template <typename S> static auto Tie(S& s) { return std::tie(s.ret, s.value, s.stringLength); }
 };
 
-struct DiagnosticReplyA {  // SQLErrorA, SQLGetDiagRecA
+// SQLErrorA and SQLGetDiagRecA (std::string, a state of 6 bytes), SQLErrorW
+// and SQLGetDiagRecW (std::u16string, a state of 6 UTF-16 units).
+template <typename Text> struct DiagnosticReply {
     std::int16_t ret;
-    std::array<std::uint8_t, 6> sqlState;
+    std::array<std::conditional_t<sizeof(typename Text::value_type) == 1, std::uint8_t, char16_t>, 6> sqlState;
     std::int32_t nativeError;
-    std::string message;
+    Text message;
     std::int16_t textLength;
     template <typename S> static auto Tie(S& s)
     {
         return std::tie(s.ret, s.sqlState, s.nativeError, s.message, s.textLength);
     }
 };
-
-struct DiagnosticReplyW {  // SQLErrorW, SQLGetDiagRecW
-    std::int16_t ret;
-    std::array<char16_t, 6> sqlState;
-    std::int32_t nativeError;
-    std::u16string message;
-    std::int16_t textLength;
-    template <typename S> static auto Tie(S& s)
-    {
-        return std::tie(s.ret, s.sqlState, s.nativeError, s.message, s.textLength);
-    }
-};
+using DiagnosticReplyA = DiagnosticReply<std::string>;
+using DiagnosticReplyW = DiagnosticReply<std::u16string>;
 
 struct DataSourcesReply {
     std::int16_t ret;

@@ -7,50 +7,17 @@
 #include <vector>
 
 #include "OdbcBridgeCommonLib/BufferView.h"
+#include "OdbcBridgeCommonLib/QxOdbcFunctionList.h"
 
 namespace Quorix {
 
-// Request codes on a thread's channel; the name is the ODBC call the server makes.
+// Request codes on a thread's channel, from the ODBC function list; the name
+// is the ODBC call the server makes.
 enum class BridgeRequestCode : std::uint32_t {
-    SQLErrorA = 0,
-    SQLErrorW = 1,
-    SQLGetInfoA = 2,
-    SQLGetInfoW = 3,
-    SQLFreeEnv = 4,
-    SQLFreeConnect = 5,
-    SQLAllocEnv = 6,
-    SQLAllocConnect = 7,
-    SQLConnectW = 8,
-    SQLDisconnect = 9,
-    SQLFreeStmt = 10,
-    SQLDataSourcesW = 12,
-    SQLAllocStmt = 13,
-    SQLBindCol = 14,
-    SQLRowCount = 15,
-    SQLMoreResults = 16,
-    SQLColumnsA = 17,
-    SQLColumnsW = 18,
-    SQLCancel = 19,
-    SQLNumResultCols = 20,
-    SQLDescribeParam = 21,
-    SQLPrepareW = 22,
-    SQLColAttributesW = 23,
-    SQLDescribeColA = 24,
-    SQLDescribeColW = 25,
-    SQLTablesW = 26,
-    SQLGetDiagRecA = 27,
-    SQLGetDiagRecW = 28,
-    SQLGetDiagFieldA = 29,
-    SQLGetDiagFieldW = 30,
-    SQLSetConnectOptionW = 31,
-    SQLSetStmtAttrW = 32,
-    SQLExecDirectA = 33,
-    SQLExecDirectW = 34,
-    SQLBindParameter = 35,
-    SQLEndTran = 36,
-    SQLGetConnectAttrW = 37,
-    SQLSetConnectAttrW = 38,
-    SQLFetch = 39,
+#define QX_ODBC_BRIDGE_REQUEST_CODE(name, call, backEnd, manager, bridge, result, parameters, arguments)               \
+    QX_ODBC_IF_BRIDGED(bridge)(name = QX_ODBC_BRIDGE_CODE(bridge), )
+    QX_ODBC_FUNCTIONS(QX_ODBC_BRIDGE_REQUEST_CODE)
+#undef QX_ODBC_BRIDGE_REQUEST_CODE
 };
 
 // Request kinds on the management channel.

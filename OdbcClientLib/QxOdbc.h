@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "OdbcBridgeCommonLib/QxOdbcFunctionList.h"
 #include "OdbcClientLib/QxOdbcSqlTypes.h"
 
 namespace Quorix::Odbc {
@@ -26,75 +27,13 @@ namespace Quorix::Odbc {
 inline constexpr std::int32_t QX_DSN_ARCHITECTURE_32 = 0;
 inline constexpr std::int32_t QX_DSN_ARCHITECTURE_64 = 1;
 
-SQLRETURN SQLAllocEnv(SQLHENV* environment);
-SQLRETURN SQLAllocConnect(SQLHENV environment, SQLHDBC* connection);
-SQLRETURN SQLAllocStmt(SQLHDBC connection, SQLHSTMT* statement);
-
-SQLRETURN SQLExecDirectA(SQLHSTMT statement, SQLCHAR* text, SQLINTEGER length);
-SQLRETURN SQLExecDirectW(SQLHSTMT statement, SQLWCHAR* text, SQLINTEGER length);
-
-SQLRETURN SQLBindCol(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, SQLPOINTER buffer, SQLLEN bufferLength,
-                     SQLLEN* indicator);
-SQLRETURN SQLBindParameter(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT inputOutputType, SQLSMALLINT cType,
-                           SQLSMALLINT sqlType, SQLULEN columnSize, SQLSMALLINT decimalDigits, SQLPOINTER buffer,
-                           SQLLEN bufferLength, SQLLEN* indicator);
-
-SQLRETURN SQLFetch(SQLHSTMT statement);
-SQLRETURN SQLMoreResults(SQLHSTMT statement);
-SQLRETURN SQLRowCount(SQLHSTMT statement, SQLLEN* count);
-SQLRETURN SQLNumResultCols(SQLHSTMT statement, SQLSMALLINT* count);
-
-SQLRETURN SQLDescribeColA(SQLHSTMT statement, SQLUSMALLINT column, SQLCHAR* name, SQLSMALLINT nameSize,
-                          SQLSMALLINT* nameLength, SQLSMALLINT* sqlType, SQLULEN* columnSize,
-                          SQLSMALLINT* decimalDigits, SQLSMALLINT* nullable);
-// Only SQL_COLUMN_DISPLAY_SIZE is supported; the answer is in `number`.
-SQLRETURN SQLColAttributesA(SQLHSTMT statement, SQLUSMALLINT column, SQLUSMALLINT field, SQLPOINTER text,
-                            SQLSMALLINT textSize, SQLSMALLINT* textLength, SQLLEN* number);
-
-SQLRETURN SQLColumnsA(SQLHSTMT statement, SQLCHAR* catalog, SQLSMALLINT catalogLength, SQLCHAR* schema,
-                      SQLSMALLINT schemaLength, SQLCHAR* table, SQLSMALLINT tableLength, SQLCHAR* column,
-                      SQLSMALLINT columnLength);
-SQLRETURN SQLTablesW(SQLHSTMT statement, SQLWCHAR* catalog, SQLSMALLINT catalogLength, SQLWCHAR* schema,
-                     SQLSMALLINT schemaLength, SQLWCHAR* table, SQLSMALLINT tableLength, SQLWCHAR* tableType,
-                     SQLSMALLINT tableTypeLength);
-
-SQLRETURN SQLFreeStmt(SQLHSTMT statement, SQLUSMALLINT option);
-
-SQLRETURN SQLGetInfoA(SQLHDBC connection, SQLUSMALLINT infoType, SQLPOINTER buffer, SQLSMALLINT bufferSize,
-                      SQLSMALLINT* length);
-SQLRETURN SQLGetInfoW(SQLHDBC connection, SQLUSMALLINT infoType, SQLPOINTER buffer, SQLSMALLINT bufferSize,
-                      SQLSMALLINT* length);
-
-// Only SQL_LOGIN_TIMEOUT is supported. Set before QxOdbcConnect, the option
-// is kept and applied when the connection connects.
-SQLRETURN SQLSetConnectOptionA(SQLHDBC connection, SQLUSMALLINT option, SQLULEN value);
-
-// Only SQL_ATTR_AUTOCOMMIT is supported, on a connected connection; the value
-// is SQL_AUTOCOMMIT_ON or SQL_AUTOCOMMIT_OFF.
-SQLRETURN SQLSetConnectAttr(SQLHDBC connection, SQLINTEGER attribute, SQLPOINTER value, SQLINTEGER length);
-// Commits or rolls back the open transaction of a connected connection (kind
-// SQL_HANDLE_DBC only).
-SQLRETURN SQLEndTran(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT completion);
-
-SQLRETURN SQLDisconnect(SQLHDBC connection);
-SQLRETURN SQLFreeConnect(SQLHDBC connection);
-SQLRETURN SQLFreeEnv(SQLHENV environment);
-SQLRETURN SQLFreeHandle(SQLSMALLINT kind, SQLHANDLE handle);
-
-// Reads (and consumes) the next diagnostic record of the first non-null of
-// statement, connection, environment.
-SQLRETURN SQLErrorW(SQLHENV environment, SQLHDBC connection, SQLHSTMT statement, SQLWCHAR* state,
-                    SQLINTEGER* nativeError, SQLWCHAR* message, SQLSMALLINT messageSize, SQLSMALLINT* messageLength);
-SQLRETURN SQLErrorA(SQLHENV environment, SQLHDBC connection, SQLHSTMT statement, SQLCHAR* state,
-                    SQLINTEGER* nativeError, SQLCHAR* message, SQLSMALLINT messageSize, SQLSMALLINT* messageLength);
-SQLRETURN SQLGetDiagRecW(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT record, SQLWCHAR* state,
-                         SQLINTEGER* nativeError, SQLWCHAR* message, SQLSMALLINT messageSize,
-                         SQLSMALLINT* messageLength);
-SQLRETURN SQLGetDiagRecA(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT record, SQLCHAR* state,
-                         SQLINTEGER* nativeError, SQLCHAR* message, SQLSMALLINT messageSize,
-                         SQLSMALLINT* messageLength);
-SQLRETURN SQLGetDiagFieldA(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT record, SQLSMALLINT field, SQLPOINTER buffer,
-                           SQLSMALLINT bufferSize, SQLSMALLINT* length);
+// The ODBC functions: the rows of the ODBC function list
+// (OdbcBridgeCommonLib/QxOdbcFunctionList.h) that the call interface has,
+// where their parameters and notes stand.
+#define QX_ODBC_DECLARE_CALL(name, call, backEnd, manager, bridge, result, parameters, arguments)                      \
+    QX_ODBC_IF_CALL(call)(result name parameters;)
+QX_ODBC_FUNCTIONS(QX_ODBC_DECLARE_CALL)
+#undef QX_ODBC_DECLARE_CALL
 
 // Connects the connection to a data source through the back end of the DSN
 // architecture. The texts are NUL-terminated UTF-16. On failure the

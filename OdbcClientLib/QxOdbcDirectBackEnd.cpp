@@ -53,6 +53,48 @@ std::u16string PaddedText(const SQLWCHAR* text)
     return padded;
 }
 
+// The diagnostic twins answer the record of a function the driver manager
+// lacks before they ask the driver manager. SQLError consumes that record.
+
+template <typename Function, typename Char>
+SQLRETURN ErrorTwin(Function function, const char* name, SQLHENV environment, SQLHDBC connection, SQLHSTMT statement,
+                    Char* state, SQLINTEGER* nativeError, Char* message, SQLSMALLINT messageSize,
+                    SQLSMALLINT* messageLength)
+{
+    if (missingFunction != nullptr) {
+        const SQLRETURN rc = AnswerMissingFunction(1, state, nativeError, message, messageSize, messageLength);
+        missingFunction = nullptr;
+        return rc;
+    }
+    return Forward(function, name, environment, connection, statement, state, nativeError, message, messageSize,
+                   messageLength);
+}
+
+template <typename Function, typename Char>
+SQLRETURN GetDiagRecTwin(Function function, const char* name, SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT record,
+                         Char* state, SQLINTEGER* nativeError, Char* message, SQLSMALLINT messageSize,
+                         SQLSMALLINT* messageLength)
+{
+    if (missingFunction != nullptr) {
+        return AnswerMissingFunction(record, state, nativeError, message, messageSize, messageLength);
+    }
+    return Forward(function, name, kind, handle, record, state, nativeError, message, messageSize, messageLength);
+}
+
+template <bool wide, typename Function>
+SQLRETURN GetDiagFieldTwin(Function function, const char* name, SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT record,
+                           SQLSMALLINT field, SQLPOINTER buffer, SQLSMALLINT bufferSize, SQLSMALLINT* length)
+{
+    if (missingFunction != nullptr) {
+        // The writer answers text fields in narrow characters only.
+        if (wide && (field == SQL_DIAG_SQLSTATE || field == SQL_DIAG_MESSAGE_TEXT))
+            return SQL_ERROR;
+        const QxOdbcDiagnostic diagnostic = MissingFunctionDiagnostic();
+        return WriteDiagnosticField({&diagnostic, 1}, record, field, buffer, bufferSize, length);
+    }
+    return Forward(function, name, kind, handle, record, field, buffer, bufferSize, length);
+}
+
 }  // namespace
 
 QxOdbcDirectBackEnd::QxOdbcDirectBackEnd() : QxOdbcDirectBackEnd(std::make_unique<QxOdbcDriverManager>())
@@ -64,17 +106,14 @@ QxOdbcDirectBackEnd::QxOdbcDirectBackEnd(std::unique_ptr<QxOdbcDriverManager> dr
 {
 }
 
-SQLRETURN QxOdbcDirectBackEnd::SQLFreeEnv(SQLHENV environment)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLFreeEnv, "SQLFreeEnv", environment);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLFreeConnect(SQLHDBC connection)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLFreeConnect, "SQLFreeConnect", connection);
-}
+// The functions the driver manager does the whole work of.
+#define QX_ODBC_FORWARD(name, call, backEnd, manager, bridge, result, parameters, arguments)                           \
+    QX_ODBC_IF_FORWARDED(backEnd)                                                                                      \
+    (result QxOdbcDirectBackEnd::name parameters {                                                                     \
+        return Forward(driverManager_->Functions().name, #name, QX_ODBC_ARGUMENTS arguments);                          \
+    })
+QX_ODBC_FUNCTIONS(QX_ODBC_FORWARD)
+#undef QX_ODBC_FORWARD
 
 SQLRETURN QxOdbcDirectBackEnd::SQLAllocEnv(SQLHENV* environment)
 {
@@ -85,12 +124,6 @@ SQLRETURN QxOdbcDirectBackEnd::SQLAllocEnv(SQLHENV* environment)
                 reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), SQLINTEGER {0});
     }
     return rc;
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLAllocConnect(SQLHENV environment, SQLHDBC* connection)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLAllocConnect, "SQLAllocConnect", environment, connection);
 }
 
 SQLRETURN QxOdbcDirectBackEnd::SQLConnectW(SQLHDBC connection, const SQLWCHAR* dataSourceName, const SQLWCHAR* user,
@@ -108,314 +141,52 @@ SQLRETURN QxOdbcDirectBackEnd::SQLConnectW(SQLHDBC connection, const SQLWCHAR* d
                    paddedPassword.c_str(), nts);
 }
 
-SQLRETURN QxOdbcDirectBackEnd::SQLDisconnect(SQLHDBC connection)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLDisconnect, "SQLDisconnect", connection);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLFreeStmt(SQLHSTMT statement, SQLUSMALLINT option)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLFreeStmt, "SQLFreeStmt", statement, option);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLDataSourcesW(SQLHENV environment, SQLUSMALLINT direction, SQLWCHAR* name,
-                                               SQLSMALLINT nameSize, SQLSMALLINT* nameLength, SQLWCHAR* description,
-                                               SQLSMALLINT descriptionSize, SQLSMALLINT* descriptionLength)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLDataSourcesW, "SQLDataSourcesW", environment, direction, name, nameSize, nameLength,
-                   description, descriptionSize, descriptionLength);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLAllocStmt(SQLHDBC connection, SQLHSTMT* statement)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLAllocStmt, "SQLAllocStmt", connection, statement);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLFetch(SQLHSTMT statement)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLFetch, "SQLFetch", statement);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLRowCount(SQLHSTMT statement, SQLLEN* count)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLRowCount, "SQLRowCount", statement, count);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLMoreResults(SQLHSTMT statement)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLMoreResults, "SQLMoreResults", statement);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLCancel(SQLHSTMT statement)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLCancel, "SQLCancel", statement);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLNumResultCols(SQLHSTMT statement, SQLSMALLINT* count)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLNumResultCols, "SQLNumResultCols", statement, count);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLSetConnectOptionW(SQLHDBC connection, SQLUSMALLINT option, SQLULEN value)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLSetConnectOptionW, "SQLSetConnectOptionW", connection, option, value);
-}
-
 SQLRETURN QxOdbcDirectBackEnd::SQLErrorW(SQLHENV environment, SQLHDBC connection, SQLHSTMT statement, SQLWCHAR* state,
                                          SQLINTEGER* nativeError, SQLWCHAR* message, SQLSMALLINT messageSize,
                                          SQLSMALLINT* messageLength)
 {
-    if (missingFunction != nullptr) {
-        const SQLRETURN rc = AnswerMissingFunction(1, state, nativeError, message, messageSize, messageLength);
-        missingFunction = nullptr;
-        return rc;
-    }
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLErrorW, "SQLErrorW", environment, connection, statement, state, nativeError, message,
-                   messageSize, messageLength);
+    return ErrorTwin(driverManager_->Functions().SQLErrorW, "SQLErrorW", environment, connection, statement, state,
+                     nativeError, message, messageSize, messageLength);
 }
 
 SQLRETURN QxOdbcDirectBackEnd::SQLErrorA(SQLHENV environment, SQLHDBC connection, SQLHSTMT statement, SQLCHAR* state,
                                          SQLINTEGER* nativeError, SQLCHAR* message, SQLSMALLINT messageSize,
                                          SQLSMALLINT* messageLength)
 {
-    if (missingFunction != nullptr) {
-        const SQLRETURN rc = AnswerMissingFunction(1, state, nativeError, message, messageSize, messageLength);
-        missingFunction = nullptr;
-        return rc;
-    }
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLErrorA, "SQLErrorA", environment, connection, statement, state, nativeError, message,
-                   messageSize, messageLength);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLExecDirectA(SQLHSTMT statement, SQLCHAR* text, SQLINTEGER length)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLExecDirectA, "SQLExecDirectA", statement, text, length);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLExecDirectW(SQLHSTMT statement, SQLWCHAR* text, SQLINTEGER length)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLExecDirectW, "SQLExecDirectW", statement, text, length);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLBindCol(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, SQLPOINTER buffer,
-                                          SQLLEN bufferLength, SQLLEN* indicator)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLBindCol, "SQLBindCol", statement, column, cType, buffer, bufferLength, indicator);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLBindParameter(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT inputOutputType,
-                                                SQLSMALLINT cType, SQLSMALLINT sqlType, SQLULEN columnSize,
-                                                SQLSMALLINT decimalDigits, SQLPOINTER buffer, SQLLEN bufferLength,
-                                                SQLLEN* indicator)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLBindParameter, "SQLBindParameter", statement, number, inputOutputType, cType, sqlType,
-                   columnSize, decimalDigits, buffer, bufferLength, indicator);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLGetInfoA(SQLHDBC connection, SQLUSMALLINT infoType, SQLPOINTER buffer,
-                                           SQLSMALLINT bufferSize, SQLSMALLINT* length)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLGetInfoA, "SQLGetInfoA", connection, infoType, buffer, bufferSize, length);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLGetInfoW(SQLHDBC connection, SQLUSMALLINT infoType, SQLPOINTER buffer,
-                                           SQLSMALLINT bufferSize, SQLSMALLINT* length)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLGetInfoW, "SQLGetInfoW", connection, infoType, buffer, bufferSize, length);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLColumnsW(SQLHSTMT statement, SQLWCHAR* catalog, SQLSMALLINT catalogLength,
-                                           SQLWCHAR* schema, SQLSMALLINT schemaLength, SQLWCHAR* table,
-                                           SQLSMALLINT tableLength, SQLWCHAR* column, SQLSMALLINT columnLength)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLColumnsW, "SQLColumnsW", statement, catalog, catalogLength, schema, schemaLength, table,
-                   tableLength, column, columnLength);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLColumnsA(SQLHSTMT statement, SQLCHAR* catalog, SQLSMALLINT catalogLength,
-                                           SQLCHAR* schema, SQLSMALLINT schemaLength, SQLCHAR* table,
-                                           SQLSMALLINT tableLength, SQLCHAR* column, SQLSMALLINT columnLength)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLColumnsA, "SQLColumnsA", statement, catalog, catalogLength, schema, schemaLength, table,
-                   tableLength, column, columnLength);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLDescribeParam(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT* sqlType,
-                                                SQLULEN* size, SQLSMALLINT* decimalDigits, SQLSMALLINT* nullable)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLDescribeParam, "SQLDescribeParam", statement, number, sqlType, size, decimalDigits, nullable);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLPrepareW(SQLHSTMT statement, SQLWCHAR* text, SQLINTEGER length)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLPrepareW, "SQLPrepareW", statement, text, length);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLColAttributesW(SQLHSTMT statement, SQLUSMALLINT column, SQLUSMALLINT field,
-                                                 SQLPOINTER text, SQLSMALLINT textSize, SQLSMALLINT* textLength,
-                                                 SQLLEN* number)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLColAttributesW, "SQLColAttributesW", statement, column, field, text, textSize, textLength,
-                   number);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLDescribeColA(SQLHSTMT statement, SQLUSMALLINT column, SQLCHAR* name,
-                                               SQLSMALLINT nameSize, SQLSMALLINT* nameLength, SQLSMALLINT* sqlType,
-                                               SQLULEN* columnSize, SQLSMALLINT* decimalDigits, SQLSMALLINT* nullable)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLDescribeColA, "SQLDescribeColA", statement, column, name, nameSize, nameLength, sqlType,
-                   columnSize, decimalDigits, nullable);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLDescribeColW(SQLHSTMT statement, SQLUSMALLINT column, SQLWCHAR* name,
-                                               SQLSMALLINT nameSize, SQLSMALLINT* nameLength, SQLSMALLINT* sqlType,
-                                               SQLULEN* columnSize, SQLSMALLINT* decimalDigits, SQLSMALLINT* nullable)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLDescribeColW, "SQLDescribeColW", statement, column, name, nameSize, nameLength, sqlType,
-                   columnSize, decimalDigits, nullable);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLTablesW(SQLHSTMT statement, SQLWCHAR* catalog, SQLSMALLINT catalogLength,
-                                          SQLWCHAR* schema, SQLSMALLINT schemaLength, SQLWCHAR* table,
-                                          SQLSMALLINT tableLength, SQLWCHAR* tableType, SQLSMALLINT tableTypeLength)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLTablesW, "SQLTablesW", statement, catalog, catalogLength, schema, schemaLength, table,
-                   tableLength, tableType, tableTypeLength);
+    return ErrorTwin(driverManager_->Functions().SQLErrorA, "SQLErrorA", environment, connection, statement, state,
+                     nativeError, message, messageSize, messageLength);
 }
 
 SQLRETURN QxOdbcDirectBackEnd::SQLGetDiagRecW(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT record, SQLWCHAR* state,
                                               SQLINTEGER* nativeError, SQLWCHAR* message, SQLSMALLINT messageSize,
                                               SQLSMALLINT* messageLength)
 {
-    if (missingFunction != nullptr) {
-        return AnswerMissingFunction(record, state, nativeError, message, messageSize, messageLength);
-    }
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLGetDiagRecW, "SQLGetDiagRecW", kind, handle, record, state, nativeError, message, messageSize,
-                   messageLength);
+    return GetDiagRecTwin(driverManager_->Functions().SQLGetDiagRecW, "SQLGetDiagRecW", kind, handle, record, state,
+                          nativeError, message, messageSize, messageLength);
 }
 
 SQLRETURN QxOdbcDirectBackEnd::SQLGetDiagRecA(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT record, SQLCHAR* state,
                                               SQLINTEGER* nativeError, SQLCHAR* message, SQLSMALLINT messageSize,
                                               SQLSMALLINT* messageLength)
 {
-    if (missingFunction != nullptr) {
-        return AnswerMissingFunction(record, state, nativeError, message, messageSize, messageLength);
-    }
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLGetDiagRecA, "SQLGetDiagRecA", kind, handle, record, state, nativeError, message, messageSize,
-                   messageLength);
+    return GetDiagRecTwin(driverManager_->Functions().SQLGetDiagRecA, "SQLGetDiagRecA", kind, handle, record, state,
+                          nativeError, message, messageSize, messageLength);
 }
 
 SQLRETURN QxOdbcDirectBackEnd::SQLGetDiagFieldW(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT record,
                                                 SQLSMALLINT field, SQLPOINTER buffer, SQLSMALLINT bufferSize,
                                                 SQLSMALLINT* length)
 {
-    if (missingFunction != nullptr) {
-        // The writer answers text fields in narrow characters only.
-        if (field == SQL_DIAG_SQLSTATE || field == SQL_DIAG_MESSAGE_TEXT)
-            return SQL_ERROR;
-        const QxOdbcDiagnostic diagnostic = MissingFunctionDiagnostic();
-        return WriteDiagnosticField({&diagnostic, 1}, record, field, buffer, bufferSize, length);
-    }
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLGetDiagFieldW, "SQLGetDiagFieldW", kind, handle, record, field, buffer, bufferSize, length);
+    return GetDiagFieldTwin<true>(driverManager_->Functions().SQLGetDiagFieldW, "SQLGetDiagFieldW", kind, handle,
+                                  record, field, buffer, bufferSize, length);
 }
 
 SQLRETURN QxOdbcDirectBackEnd::SQLGetDiagFieldA(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT record,
                                                 SQLSMALLINT field, SQLPOINTER buffer, SQLSMALLINT bufferSize,
                                                 SQLSMALLINT* length)
 {
-    if (missingFunction != nullptr) {
-        const QxOdbcDiagnostic diagnostic = MissingFunctionDiagnostic();
-        return WriteDiagnosticField({&diagnostic, 1}, record, field, buffer, bufferSize, length);
-    }
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLGetDiagFieldA, "SQLGetDiagFieldA", kind, handle, record, field, buffer, bufferSize, length);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLSetStmtAttrW(SQLHSTMT statement, SQLINTEGER attribute, SQLPOINTER value,
-                                               SQLINTEGER length)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLSetStmtAttrW, "SQLSetStmtAttrW", statement, attribute, value, length);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLDriversW(SQLHENV environment, SQLUSMALLINT direction, SQLWCHAR* description,
-                                           SQLSMALLINT descriptionSize, SQLSMALLINT* descriptionLength,
-                                           SQLWCHAR* attributes, SQLSMALLINT attributesSize,
-                                           SQLSMALLINT* attributesLength)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLDriversW, "SQLDriversW", environment, direction, description, descriptionSize,
-                   descriptionLength, attributes, attributesSize, attributesLength);
-}
-
-BOOL QxOdbcDirectBackEnd::SQLConfigDataSourceW(SQLHWND window, WORD request, const SQLWCHAR* driver,
-                                               const SQLWCHAR* attributes)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLConfigDataSourceW, "SQLConfigDataSourceW", window, request, driver, attributes);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLInstallerErrorW(WORD errorNumber, DWORD* errorCode, SQLWCHAR* message,
-                                                  WORD messageSize, WORD* messageLength)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLInstallerErrorW, "SQLInstallerErrorW", errorNumber, errorCode, message, messageSize,
-                   messageLength);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLEndTran(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT completion)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLEndTran, "SQLEndTran", kind, handle, completion);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLGetConnectAttrW(SQLHDBC connection, SQLINTEGER attribute, SQLPOINTER value,
-                                                  SQLINTEGER bufferLength, SQLINTEGER* length)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLGetConnectAttrW, "SQLGetConnectAttrW", connection, attribute, value, bufferLength, length);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLSetConnectAttrW(SQLHDBC connection, SQLINTEGER attribute, SQLPOINTER value,
-                                                  SQLINTEGER length)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLSetConnectAttrW, "SQLSetConnectAttrW", connection, attribute, value, length);
-}
-
-SQLRETURN QxOdbcDirectBackEnd::SQLNumParams(SQLHSTMT statement, SQLSMALLINT* count)
-{
-    const auto& f = driverManager_->Functions();
-    return Forward(f.SQLNumParams, "SQLNumParams", statement, count);
+    return GetDiagFieldTwin<false>(driverManager_->Functions().SQLGetDiagFieldA, "SQLGetDiagFieldA", kind, handle,
+                                   record, field, buffer, bufferSize, length);
 }
 
 }  // namespace Quorix

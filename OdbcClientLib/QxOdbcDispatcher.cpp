@@ -142,6 +142,15 @@ template <typename Call> SQLRETURN QxOdbcDispatcher::OnStatement(SQLHSTMT statem
     });
 }
 
+template <auto operation, typename... Arguments>
+SQLRETURN QxOdbcDispatcher::ForwardOnStatement(SQLHSTMT statement, Arguments... arguments)
+{
+    return Guarded([&] {
+        const Binding binding = LookupStatement(statement);
+        return (binding.backEnd->*operation)(binding.handle, arguments...);
+    });
+}
+
 // Lookups ---------------------------------------------------------------
 
 QxOdbcDispatcher::Binding QxOdbcDispatcher::LookupEnvironment(SQLHENV environment)
@@ -286,73 +295,14 @@ SQLRETURN QxOdbcDispatcher::SQLAllocStmt(SQLHDBC connection, SQLHSTMT* statement
 
 // Statements --------------------------------------------------------------
 
-SQLRETURN QxOdbcDispatcher::SQLExecDirectA(SQLHSTMT statement, SQLCHAR* text, SQLINTEGER length)
-{
-    return OnStatement(statement, [&](IQxOdbcBackEnd& backEnd, QxOdbcHandle handle) {
-        return backEnd.SQLExecDirectA(handle, text, length);
-    });
-}
-
-SQLRETURN QxOdbcDispatcher::SQLExecDirectW(SQLHSTMT statement, SQLWCHAR* text, SQLINTEGER length)
-{
-    return OnStatement(statement, [&](IQxOdbcBackEnd& backEnd, QxOdbcHandle handle) {
-        return backEnd.SQLExecDirectW(handle, text, length);
-    });
-}
-
-SQLRETURN QxOdbcDispatcher::SQLBindCol(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, SQLPOINTER buffer,
-                                       SQLLEN bufferLength, SQLLEN* indicator)
-{
-    return OnStatement(statement, [&](IQxOdbcBackEnd& backEnd, QxOdbcHandle handle) {
-        return backEnd.SQLBindCol(handle, column, cType, buffer, bufferLength, indicator);
-    });
-}
-
-SQLRETURN QxOdbcDispatcher::SQLBindParameter(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT inputOutputType,
-                                             SQLSMALLINT cType, SQLSMALLINT sqlType, SQLULEN columnSize,
-                                             SQLSMALLINT decimalDigits, SQLPOINTER buffer, SQLLEN bufferLength,
-                                             SQLLEN* indicator)
-{
-    return OnStatement(statement, [&](IQxOdbcBackEnd& backEnd, QxOdbcHandle handle) {
-        return backEnd.SQLBindParameter(handle, number, inputOutputType, cType, sqlType, columnSize, decimalDigits,
-                                        buffer, bufferLength, indicator);
-    });
-}
-
-SQLRETURN QxOdbcDispatcher::SQLFetch(SQLHSTMT statement)
-{
-    return OnStatement(statement,
-                       [](IQxOdbcBackEnd& backEnd, QxOdbcHandle handle) { return backEnd.SQLFetch(handle); });
-}
-
-SQLRETURN QxOdbcDispatcher::SQLMoreResults(SQLHSTMT statement)
-{
-    return OnStatement(statement,
-                       [](IQxOdbcBackEnd& backEnd, QxOdbcHandle handle) { return backEnd.SQLMoreResults(handle); });
-}
-
-SQLRETURN QxOdbcDispatcher::SQLRowCount(SQLHSTMT statement, SQLLEN* count)
-{
-    return OnStatement(
-        statement, [&](IQxOdbcBackEnd& backEnd, QxOdbcHandle handle) { return backEnd.SQLRowCount(handle, count); });
-}
-
-SQLRETURN QxOdbcDispatcher::SQLNumResultCols(SQLHSTMT statement, SQLSMALLINT* count)
-{
-    return OnStatement(statement, [&](IQxOdbcBackEnd& backEnd, QxOdbcHandle handle) {
-        return backEnd.SQLNumResultCols(handle, count);
-    });
-}
-
-SQLRETURN QxOdbcDispatcher::SQLDescribeColA(SQLHSTMT statement, SQLUSMALLINT column, SQLCHAR* name,
-                                            SQLSMALLINT nameSize, SQLSMALLINT* nameLength, SQLSMALLINT* sqlType,
-                                            SQLULEN* columnSize, SQLSMALLINT* decimalDigits, SQLSMALLINT* nullable)
-{
-    return OnStatement(statement, [&](IQxOdbcBackEnd& backEnd, QxOdbcHandle handle) {
-        return backEnd.SQLDescribeColA(handle, column, name, nameSize, nameLength, sqlType, columnSize, decimalDigits,
-                                       nullable);
-    });
-}
+// The statement calls without rules of their own.
+#define QX_ODBC_FORWARD_ON_STATEMENT(name, call, backEnd, manager, bridge, result, parameters, arguments)              \
+    QX_ODBC_IF_STATEMENT_CALL(call)                                                                                    \
+    (result QxOdbcDispatcher::name parameters {                                                                        \
+        return ForwardOnStatement<&IQxOdbcBackEnd::name>(QX_ODBC_ARGUMENTS arguments);                                 \
+    })
+QX_ODBC_FUNCTIONS(QX_ODBC_FORWARD_ON_STATEMENT)
+#undef QX_ODBC_FORWARD_ON_STATEMENT
 
 SQLRETURN QxOdbcDispatcher::SQLColAttributesA(SQLHSTMT statement, SQLUSMALLINT column, SQLUSMALLINT field,
                                               SQLPOINTER text, SQLSMALLINT textSize, SQLSMALLINT* textLength,
@@ -363,26 +313,6 @@ SQLRETURN QxOdbcDispatcher::SQLColAttributesA(SQLHSTMT statement, SQLUSMALLINT c
             throw CallerMistake(Number(statement), "HY091", "SQLColAttributesA only works for SQL_COLUMN_DISPLAY_SIZE");
         }
         return backEnd.SQLColAttributesW(handle, column, field, text, textSize, textLength, number);
-    });
-}
-
-SQLRETURN QxOdbcDispatcher::SQLColumnsA(SQLHSTMT statement, SQLCHAR* catalog, SQLSMALLINT catalogLength,
-                                        SQLCHAR* schema, SQLSMALLINT schemaLength, SQLCHAR* table,
-                                        SQLSMALLINT tableLength, SQLCHAR* column, SQLSMALLINT columnLength)
-{
-    return OnStatement(statement, [&](IQxOdbcBackEnd& backEnd, QxOdbcHandle handle) {
-        return backEnd.SQLColumnsA(handle, catalog, catalogLength, schema, schemaLength, table, tableLength, column,
-                                   columnLength);
-    });
-}
-
-SQLRETURN QxOdbcDispatcher::SQLTablesW(SQLHSTMT statement, SQLWCHAR* catalog, SQLSMALLINT catalogLength,
-                                       SQLWCHAR* schema, SQLSMALLINT schemaLength, SQLWCHAR* table,
-                                       SQLSMALLINT tableLength, SQLWCHAR* tableType, SQLSMALLINT tableTypeLength)
-{
-    return OnStatement(statement, [&](IQxOdbcBackEnd& backEnd, QxOdbcHandle handle) {
-        return backEnd.SQLTablesW(handle, catalog, catalogLength, schema, schemaLength, table, tableLength, tableType,
-                                  tableTypeLength);
     });
 }
 

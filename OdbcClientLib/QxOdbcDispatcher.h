@@ -32,7 +32,7 @@
 
 namespace Quorix {
 
-class QxOdbcDispatcher {
+class QxOdbcDispatcher : QxOdbcTypeNames {
 public:
     using BackEndList = std::vector<std::unique_ptr<IQxOdbcBackEnd>>;
     using FatalErrorHandler = std::function<void(const std::wstring& message)>;
@@ -59,65 +59,12 @@ public:
     // error stream and aborts. Other threads entering the dispatcher wait.
     [[noreturn]] void ReportFatalOdbcError(std::exception_ptr failure);
 
-    // The operations of the call interface; see QxOdbc.h.
-    Odbc::SQLRETURN SQLAllocEnv(Odbc::SQLHENV* environment);
-    Odbc::SQLRETURN SQLAllocConnect(Odbc::SQLHENV environment, Odbc::SQLHDBC* connection);
-    Odbc::SQLRETURN SQLAllocStmt(Odbc::SQLHDBC connection, Odbc::SQLHSTMT* statement);
-    Odbc::SQLRETURN SQLExecDirectA(Odbc::SQLHSTMT statement, Odbc::SQLCHAR* text, Odbc::SQLINTEGER length);
-    Odbc::SQLRETURN SQLExecDirectW(Odbc::SQLHSTMT statement, Odbc::SQLWCHAR* text, Odbc::SQLINTEGER length);
-    Odbc::SQLRETURN SQLBindCol(Odbc::SQLHSTMT statement, Odbc::SQLUSMALLINT column, Odbc::SQLSMALLINT cType,
-                               Odbc::SQLPOINTER buffer, Odbc::SQLLEN bufferLength, Odbc::SQLLEN* indicator);
-    Odbc::SQLRETURN SQLBindParameter(Odbc::SQLHSTMT statement, Odbc::SQLUSMALLINT number,
-                                     Odbc::SQLSMALLINT inputOutputType, Odbc::SQLSMALLINT cType,
-                                     Odbc::SQLSMALLINT sqlType, Odbc::SQLULEN columnSize,
-                                     Odbc::SQLSMALLINT decimalDigits, Odbc::SQLPOINTER buffer,
-                                     Odbc::SQLLEN bufferLength, Odbc::SQLLEN* indicator);
-    Odbc::SQLRETURN SQLFetch(Odbc::SQLHSTMT statement);
-    Odbc::SQLRETURN SQLMoreResults(Odbc::SQLHSTMT statement);
-    Odbc::SQLRETURN SQLRowCount(Odbc::SQLHSTMT statement, Odbc::SQLLEN* count);
-    Odbc::SQLRETURN SQLNumResultCols(Odbc::SQLHSTMT statement, Odbc::SQLSMALLINT* count);
-    Odbc::SQLRETURN SQLDescribeColA(Odbc::SQLHSTMT statement, Odbc::SQLUSMALLINT column, Odbc::SQLCHAR* name,
-                                    Odbc::SQLSMALLINT nameSize, Odbc::SQLSMALLINT* nameLength,
-                                    Odbc::SQLSMALLINT* sqlType, Odbc::SQLULEN* columnSize,
-                                    Odbc::SQLSMALLINT* decimalDigits, Odbc::SQLSMALLINT* nullable);
-    Odbc::SQLRETURN SQLColAttributesA(Odbc::SQLHSTMT statement, Odbc::SQLUSMALLINT column, Odbc::SQLUSMALLINT field,
-                                      Odbc::SQLPOINTER text, Odbc::SQLSMALLINT textSize, Odbc::SQLSMALLINT* textLength,
-                                      Odbc::SQLLEN* number);
-    Odbc::SQLRETURN SQLColumnsA(Odbc::SQLHSTMT statement, Odbc::SQLCHAR* catalog, Odbc::SQLSMALLINT catalogLength,
-                                Odbc::SQLCHAR* schema, Odbc::SQLSMALLINT schemaLength, Odbc::SQLCHAR* table,
-                                Odbc::SQLSMALLINT tableLength, Odbc::SQLCHAR* column, Odbc::SQLSMALLINT columnLength);
-    Odbc::SQLRETURN SQLTablesW(Odbc::SQLHSTMT statement, Odbc::SQLWCHAR* catalog, Odbc::SQLSMALLINT catalogLength,
-                               Odbc::SQLWCHAR* schema, Odbc::SQLSMALLINT schemaLength, Odbc::SQLWCHAR* table,
-                               Odbc::SQLSMALLINT tableLength, Odbc::SQLWCHAR* tableType,
-                               Odbc::SQLSMALLINT tableTypeLength);
-    Odbc::SQLRETURN SQLFreeStmt(Odbc::SQLHSTMT statement, Odbc::SQLUSMALLINT option);
-    Odbc::SQLRETURN SQLGetInfoA(Odbc::SQLHDBC connection, Odbc::SQLUSMALLINT infoType, Odbc::SQLPOINTER buffer,
-                                Odbc::SQLSMALLINT bufferSize, Odbc::SQLSMALLINT* length);
-    Odbc::SQLRETURN SQLGetInfoW(Odbc::SQLHDBC connection, Odbc::SQLUSMALLINT infoType, Odbc::SQLPOINTER buffer,
-                                Odbc::SQLSMALLINT bufferSize, Odbc::SQLSMALLINT* length);
-    Odbc::SQLRETURN SQLSetConnectOptionA(Odbc::SQLHDBC connection, Odbc::SQLUSMALLINT option, Odbc::SQLULEN value);
-    Odbc::SQLRETURN SQLSetConnectAttr(Odbc::SQLHDBC connection, Odbc::SQLINTEGER attribute, Odbc::SQLPOINTER value,
-                                      Odbc::SQLINTEGER length);
-    Odbc::SQLRETURN SQLEndTran(Odbc::SQLSMALLINT kind, Odbc::SQLHANDLE handle, Odbc::SQLSMALLINT completion);
-    Odbc::SQLRETURN SQLDisconnect(Odbc::SQLHDBC connection);
-    Odbc::SQLRETURN SQLFreeConnect(Odbc::SQLHDBC connection);
-    Odbc::SQLRETURN SQLFreeEnv(Odbc::SQLHENV environment);
-    Odbc::SQLRETURN SQLFreeHandle(Odbc::SQLSMALLINT kind, Odbc::SQLHANDLE handle);
-    Odbc::SQLRETURN SQLErrorW(Odbc::SQLHENV environment, Odbc::SQLHDBC connection, Odbc::SQLHSTMT statement,
-                              Odbc::SQLWCHAR* state, Odbc::SQLINTEGER* nativeError, Odbc::SQLWCHAR* message,
-                              Odbc::SQLSMALLINT messageSize, Odbc::SQLSMALLINT* messageLength);
-    Odbc::SQLRETURN SQLErrorA(Odbc::SQLHENV environment, Odbc::SQLHDBC connection, Odbc::SQLHSTMT statement,
-                              Odbc::SQLCHAR* state, Odbc::SQLINTEGER* nativeError, Odbc::SQLCHAR* message,
-                              Odbc::SQLSMALLINT messageSize, Odbc::SQLSMALLINT* messageLength);
-    Odbc::SQLRETURN SQLGetDiagRecW(Odbc::SQLSMALLINT kind, Odbc::SQLHANDLE handle, Odbc::SQLSMALLINT record,
-                                   Odbc::SQLWCHAR* state, Odbc::SQLINTEGER* nativeError, Odbc::SQLWCHAR* message,
-                                   Odbc::SQLSMALLINT messageSize, Odbc::SQLSMALLINT* messageLength);
-    Odbc::SQLRETURN SQLGetDiagRecA(Odbc::SQLSMALLINT kind, Odbc::SQLHANDLE handle, Odbc::SQLSMALLINT record,
-                                   Odbc::SQLCHAR* state, Odbc::SQLINTEGER* nativeError, Odbc::SQLCHAR* message,
-                                   Odbc::SQLSMALLINT messageSize, Odbc::SQLSMALLINT* messageLength);
-    Odbc::SQLRETURN SQLGetDiagFieldA(Odbc::SQLSMALLINT kind, Odbc::SQLHANDLE handle, Odbc::SQLSMALLINT record,
-                                     Odbc::SQLSMALLINT field, Odbc::SQLPOINTER buffer, Odbc::SQLSMALLINT bufferSize,
-                                     Odbc::SQLSMALLINT* length);
+    // The operations of the call interface (QxOdbc.h), one for each of its
+    // functions in the ODBC function list.
+#define QX_ODBC_DECLARE_OPERATION(name, call, backEnd, manager, bridge, result, parameters, arguments)                 \
+    QX_ODBC_IF_CALL(call)(result name parameters;)
+    QX_ODBC_FUNCTIONS(QX_ODBC_DECLARE_OPERATION)
+#undef QX_ODBC_DECLARE_OPERATION
     Odbc::SQLRETURN QxOdbcConnect(Odbc::SQLHDBC connection, const Odbc::SQLWCHAR* dataSourceName,
                                   const Odbc::SQLWCHAR* user, const Odbc::SQLWCHAR* password,
                                   std::int32_t dsnArchitecture);
@@ -156,6 +103,9 @@ private:
     template <typename Operation> Odbc::SQLRETURN Guarded(Operation&& operation);
     // Runs call(back end, back-end statement) for a registered statement.
     template <typename Call> Odbc::SQLRETURN OnStatement(Odbc::SQLHSTMT statement, Call&& call);
+    // Passes a call on a registered statement to the back-end operation.
+    template <auto operation, typename... Arguments>
+    Odbc::SQLRETURN ForwardOnStatement(Odbc::SQLHSTMT statement, Arguments... arguments);
     IQxOdbcBackEnd* FindBackEnd(std::int32_t architecture) const;
 
     Binding LookupEnvironment(Odbc::SQLHENV environment);

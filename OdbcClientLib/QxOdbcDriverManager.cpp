@@ -31,55 +31,10 @@ QxOdbcDriverManager::QxOdbcDriverManager(const std::string& managerLibrary, cons
         throw;
     }
 
-    QxOdbcDriverManagerFunctions& f = functions_;
-    Bind(f.SQLAllocConnect, "SQLAllocConnect");
-    Bind(f.SQLAllocEnv, "SQLAllocEnv");
-    Bind(f.SQLAllocStmt, "SQLAllocStmt");
-    Bind(f.SQLBindCol, "SQLBindCol");
-    Bind(f.SQLBindParameter, "SQLBindParameter");
-    Bind(f.SQLCancel, "SQLCancel");
-    Bind(f.SQLColAttributesW, "SQLColAttributesW");
-    Bind(f.SQLColumnsA, "SQLColumnsA");
-    Bind(f.SQLColumnsW, "SQLColumnsW");
-    Bind(f.SQLConfigDataSourceW, "SQLConfigDataSourceW");
-    Bind(f.SQLConnectA, "SQLConnectA");
-    Bind(f.SQLConnectW, "SQLConnectW");
-    Bind(f.SQLDataSourcesA, "SQLDataSourcesA");
-    Bind(f.SQLDataSourcesW, "SQLDataSourcesW");
-    Bind(f.SQLDescribeColA, "SQLDescribeColA");
-    Bind(f.SQLDescribeColW, "SQLDescribeColW");
-    Bind(f.SQLDescribeParam, "SQLDescribeParam");
-    Bind(f.SQLDriversW, "SQLDriversW");
-    Bind(f.SQLDisconnect, "SQLDisconnect");
-    Bind(f.SQLDriverConnectW, "SQLDriverConnectW");
-    Bind(f.SQLEndTran, "SQLEndTran");
-    Bind(f.SQLErrorA, "SQLErrorA");
-    Bind(f.SQLErrorW, "SQLErrorW");
-    Bind(f.SQLExecDirectA, "SQLExecDirectA");
-    Bind(f.SQLExecDirectW, "SQLExecDirectW");
-    Bind(f.SQLFetch, "SQLFetch");
-    Bind(f.SQLFreeConnect, "SQLFreeConnect");
-    Bind(f.SQLFreeEnv, "SQLFreeEnv");
-    Bind(f.SQLFreeHandle, "SQLFreeHandle");
-    Bind(f.SQLFreeStmt, "SQLFreeStmt");
-    Bind(f.SQLGetConnectAttrW, "SQLGetConnectAttrW");
-    Bind(f.SQLGetDiagFieldA, "SQLGetDiagFieldA");
-    Bind(f.SQLGetDiagFieldW, "SQLGetDiagFieldW");
-    Bind(f.SQLGetDiagRecA, "SQLGetDiagRecA");
-    Bind(f.SQLGetDiagRecW, "SQLGetDiagRecW");
-    Bind(f.SQLGetInfoA, "SQLGetInfoA");
-    Bind(f.SQLGetInfoW, "SQLGetInfoW");
-    Bind(f.SQLInstallerErrorW, "SQLInstallerErrorW");
-    Bind(f.SQLMoreResults, "SQLMoreResults");
-    Bind(f.SQLNumParams, "SQLNumParams");
-    Bind(f.SQLNumResultCols, "SQLNumResultCols");
-    Bind(f.SQLPrepareW, "SQLPrepareW");
-    Bind(f.SQLRowCount, "SQLRowCount");
-    Bind(f.SQLSetConnectAttrW, "SQLSetConnectAttrW");
-    Bind(f.SQLSetConnectOptionW, "SQLSetConnectOptionW");
-    Bind(f.SQLSetEnvAttr, "SQLSetEnvAttr");
-    Bind(f.SQLSetStmtAttrW, "SQLSetStmtAttrW");
-    Bind(f.SQLTablesW, "SQLTablesW");
+#define QX_ODBC_BIND(name, call, backEnd, manager, bridge, result, parameters, arguments)                              \
+    QX_ODBC_IF_MANAGER(manager)(Bind(functions_.name, #name);)
+    QX_ODBC_FUNCTIONS(QX_ODBC_BIND)
+#undef QX_ODBC_BIND
 }
 
 QxOdbcDriverManager::~QxOdbcDriverManager()

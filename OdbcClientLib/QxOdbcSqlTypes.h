@@ -268,3 +268,30 @@ inline constexpr SQLSMALLINT SQL_TRUE = 1;
 inline constexpr SQLSMALLINT SQL_FALSE = 0;
 
 }  // namespace Quorix::Odbc
+
+namespace Quorix {
+
+// The ODBC type names for the class scopes of namespace Quorix into which the
+// ODBC function list is expanded (the back-end interface and the classes
+// implementing it, the dispatcher, the driver-manager table).
+struct QxOdbcTypeNames {
+    using SQLCHAR = Odbc::SQLCHAR;
+    using SQLWCHAR = Odbc::SQLWCHAR;
+    using SQLSMALLINT = Odbc::SQLSMALLINT;
+    using SQLUSMALLINT = Odbc::SQLUSMALLINT;
+    using SQLINTEGER = Odbc::SQLINTEGER;
+    using SQLLEN = Odbc::SQLLEN;
+    using SQLULEN = Odbc::SQLULEN;
+    using SQLRETURN = Odbc::SQLRETURN;
+    using SQLPOINTER = Odbc::SQLPOINTER;
+    using SQLHANDLE = Odbc::SQLHANDLE;
+    using SQLHENV = Odbc::SQLHENV;
+    using SQLHDBC = Odbc::SQLHDBC;
+    using SQLHSTMT = Odbc::SQLHSTMT;
+    using SQLHWND = Odbc::SQLHWND;
+    using BOOL = Odbc::BOOL;
+    using WORD = Odbc::WORD;
+    using DWORD = Odbc::DWORD;
+};
+
+}  // namespace Quorix

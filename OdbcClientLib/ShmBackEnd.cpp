@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "OdbcBridgeCommonLib/BridgeMessages.h"
 #include "OdbcBridgeCommonLib/NarrowOrThrow.h"
@@ -43,26 +44,36 @@ std::optional<std::int32_t> OptionalHandle(SQLHANDLE handle)
     return WireHandle(handle);
 }
 
-std::string NarrowText(const SQLCHAR* text, std::int64_t length)
+// The wire text of the A (std::string) and W (std::u16string) twins.
+template <typename Char>
+using WireString = std::conditional_t<std::is_same_v<Char, SQLWCHAR>, std::u16string, std::string>;
+
+// The request code of the twin of the character type.
+template <typename Char> constexpr BridgeRequestCode Twin(BridgeRequestCode narrow, BridgeRequestCode wide)
+{
+    return std::is_same_v<Char, SQLWCHAR> ? wide : narrow;
+}
+
+std::string WireText(const SQLCHAR* text, std::int64_t length)
 {
     return TextArgument(reinterpret_cast<const char*>(text), length);
 }
 
-std::u16string WideText(const SQLWCHAR* text, std::int64_t length)
+std::u16string WireText(const SQLWCHAR* text, std::int64_t length)
 {
     return TextArgument(text, length);
 }
 
 // Copies a received text into a caller's buffer of `capacity` characters; the
 // server was told the capacity, so a longer text is a malformed reply.
-void CopyWide(const std::u16string& text, SQLWCHAR* buffer, std::int64_t capacity)
+void CopyText(const std::u16string& text, SQLWCHAR* buffer, std::int64_t capacity)
 {
     Precondition(capacity >= 0 && text.size() <= static_cast<std::uint64_t>(capacity), kSource, kWideCapacityLine);
     if (buffer != nullptr && !text.empty())
         std::memcpy(buffer, text.data(), text.size() * 2);
 }
 
-void CopyNarrow(const std::string& text, SQLCHAR* buffer, std::int64_t capacity)
+void CopyText(const std::string& text, SQLCHAR* buffer, std::int64_t capacity)
 {
     Precondition(capacity >= 0 && text.size() <= static_cast<std::uint64_t>(capacity), kSource, kNarrowCapacityLine);
     if (buffer != nullptr && !text.empty())
@@ -73,6 +84,18 @@ template <typename T> void Store(T* destination, T value)
 {
     if (destination != nullptr)
         *destination = value;
+}
+
+template <typename Reply, typename Char>
+SQLRETURN DeliverDiagnostic(const Reply& reply, Char* state, SQLINTEGER* nativeError, Char* message,
+                            SQLSMALLINT messageSize, SQLSMALLINT* messageLength)
+{
+    CopyText(reply.message, message, messageSize);
+    if (state != nullptr)
+        std::memcpy(state, reply.sqlState.data(), sizeof reply.sqlState);
+    Store(nativeError, reply.nativeError);
+    Store(messageLength, reply.textLength);
+    return reply.ret;
 }
 
 // Writes a typed reply value into a caller's output buffer.
@@ -277,8 +300,8 @@ SQLRETURN QxOdbcShmBackEnd::SQLConnectW(SQLHDBC connection, const SQLWCHAR* data
                                         const SQLWCHAR* password)
 {
     return Guarded(connection, [&] {
-        ConnectRequest request {WireHandle(connection), WideText(dataSourceName, SQL_NTS), WideText(user, SQL_NTS),
-                                WideText(password, SQL_NTS)};
+        ConnectRequest request {WireHandle(connection), WireText(dataSourceName, SQL_NTS), WireText(user, SQL_NTS),
+                                WireText(password, SQL_NTS)};
         const auto reply = Exchange<ReturnCodeReply>(BridgeRequestCode::SQLConnectW, request);
         std::fill(request.authentication.begin(), request.authentication.end(), u'\0');
         return reply.ret;
@@ -308,8 +331,8 @@ SQLRETURN QxOdbcShmBackEnd::SQLDataSourcesW(SQLHENV environment, SQLUSMALLINT di
                                                                                static_cast<std::int16_t>(direction),
                                                                                nameSize, descriptionSize});
         if (IsSuccess(reply.ret)) {
-            CopyWide(reply.serverName, name, nameSize);
-            CopyWide(reply.description, description, descriptionSize);
+            CopyText(reply.serverName, name, nameSize);
+            CopyText(reply.description, description, descriptionSize);
             Store(nameLength, reply.nameLength1);
             Store(descriptionLength, reply.nameLength2);
         }
@@ -329,36 +352,6 @@ SQLRETURN QxOdbcShmBackEnd::SQLSetConnectOptionW(SQLHDBC connection, SQLUSMALLIN
                    BridgeRequestCode::SQLSetConnectOptionW,
                    SetConnectOptionRequest {WireHandle(connection), static_cast<std::int16_t>(option), bridged})
             .ret;
-    });
-}
-
-SQLRETURN QxOdbcShmBackEnd::SQLGetInfoA(SQLHDBC connection, SQLUSMALLINT infoType, SQLPOINTER buffer,
-                                        SQLSMALLINT bufferSize, SQLSMALLINT* length)
-{
-    return Guarded(connection, [&] {
-        const auto reply = Exchange<ValueReply16>(
-            BridgeRequestCode::SQLGetInfoA,
-            HandleTwoInt16Request {WireHandle(connection), static_cast<std::int16_t>(infoType), bufferSize});
-        if (IsSuccess(reply.ret)) {
-            SetVariantOutParam(buffer, bufferSize, reply.value);
-            Store(length, reply.stringLength);
-        }
-        return reply.ret;
-    });
-}
-
-SQLRETURN QxOdbcShmBackEnd::SQLGetInfoW(SQLHDBC connection, SQLUSMALLINT infoType, SQLPOINTER buffer,
-                                        SQLSMALLINT bufferSize, SQLSMALLINT* length)
-{
-    return Guarded(connection, [&] {
-        const auto reply = Exchange<ValueReply16>(
-            BridgeRequestCode::SQLGetInfoW,
-            HandleTwoInt16Request {WireHandle(connection), static_cast<std::int16_t>(infoType), bufferSize});
-        if (IsSuccess(reply.ret)) {
-            SetVariantOutParam(buffer, bufferSize, reply.value);
-            Store(length, reply.stringLength);
-        }
-        return reply.ret;
     });
 }
 
@@ -564,44 +557,6 @@ void QxOdbcShmBackEnd::ApplyOutputParameters(SQLHSTMT statement, BufferView& rep
     ApplyBoundValueList(reply, targets);
 }
 
-SQLRETURN QxOdbcShmBackEnd::SQLExecDirectA(SQLHSTMT statement, SQLCHAR* text, SQLINTEGER length)
-{
-    return Guarded(statement, [&] {
-        SQLRETURN ret = SQL_ERROR;
-        Send(
-            BridgeRequestCode::SQLExecDirectA,
-            [&](BufferView& request) {
-                WriteMessage(request, ExecDirectNarrowHead {WireHandle(statement), NarrowText(text, length)});
-                std::lock_guard lock(statementMutex_);
-                WriteParameterList(request, Record(statement));
-            },
-            [&](BufferView& reply) {
-                ret = reply.ReadInt16();
-                ApplyOutputParameters(statement, reply);
-            });
-        return ret;
-    });
-}
-
-SQLRETURN QxOdbcShmBackEnd::SQLExecDirectW(SQLHSTMT statement, SQLWCHAR* text, SQLINTEGER length)
-{
-    return Guarded(statement, [&] {
-        SQLRETURN ret = SQL_ERROR;
-        Send(
-            BridgeRequestCode::SQLExecDirectW,
-            [&](BufferView& request) {
-                WriteMessage(request, ExecDirectWideHead {WireHandle(statement), WideText(text, length)});
-                std::lock_guard lock(statementMutex_);
-                WriteParameterList(request, Record(statement));
-            },
-            [&](BufferView& reply) {
-                ret = reply.ReadInt16();
-                ApplyOutputParameters(statement, reply);
-            });
-        return ret;
-    });
-}
-
 SQLRETURN QxOdbcShmBackEnd::SQLFetch(SQLHSTMT statement)
 {
     return Guarded(statement, [&] {
@@ -666,48 +621,6 @@ SQLRETURN QxOdbcShmBackEnd::SQLNumResultCols(SQLHSTMT statement, SQLSMALLINT* co
     });
 }
 
-SQLRETURN QxOdbcShmBackEnd::SQLColumnsW(SQLHSTMT statement, SQLWCHAR* catalog, SQLSMALLINT catalogLength,
-                                        SQLWCHAR* schema, SQLSMALLINT schemaLength, SQLWCHAR* table,
-                                        SQLSMALLINT tableLength, SQLWCHAR* column, SQLSMALLINT columnLength)
-{
-    return Guarded(statement, [&] {
-        return Exchange<ReturnCodeReply>(BridgeRequestCode::SQLColumnsW,
-                                         FourWideTextsRequest {WireHandle(statement), WideText(catalog, catalogLength),
-                                                               WideText(schema, schemaLength),
-                                                               WideText(table, tableLength),
-                                                               WideText(column, columnLength)})
-            .ret;
-    });
-}
-
-SQLRETURN QxOdbcShmBackEnd::SQLColumnsA(SQLHSTMT statement, SQLCHAR* catalog, SQLSMALLINT catalogLength,
-                                        SQLCHAR* schema, SQLSMALLINT schemaLength, SQLCHAR* table,
-                                        SQLSMALLINT tableLength, SQLCHAR* column, SQLSMALLINT columnLength)
-{
-    return Guarded(statement, [&] {
-        return Exchange<ReturnCodeReply>(
-                   BridgeRequestCode::SQLColumnsA,
-                   FourNarrowTextsRequest {WireHandle(statement), NarrowText(catalog, catalogLength),
-                                           NarrowText(schema, schemaLength), NarrowText(table, tableLength),
-                                           NarrowText(column, columnLength)})
-            .ret;
-    });
-}
-
-SQLRETURN QxOdbcShmBackEnd::SQLTablesW(SQLHSTMT statement, SQLWCHAR* catalog, SQLSMALLINT catalogLength,
-                                       SQLWCHAR* schema, SQLSMALLINT schemaLength, SQLWCHAR* table,
-                                       SQLSMALLINT tableLength, SQLWCHAR* tableType, SQLSMALLINT tableTypeLength)
-{
-    return Guarded(statement, [&] {
-        return Exchange<ReturnCodeReply>(BridgeRequestCode::SQLTablesW,
-                                         FourWideTextsRequest {WireHandle(statement), WideText(catalog, catalogLength),
-                                                               WideText(schema, schemaLength),
-                                                               WideText(table, tableLength),
-                                                               WideText(tableType, tableTypeLength)})
-            .ret;
-    });
-}
-
 SQLRETURN QxOdbcShmBackEnd::SQLDescribeParam(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT* sqlType,
                                              SQLULEN* size, SQLSMALLINT* decimalDigits, SQLSMALLINT* nullable)
 {
@@ -727,7 +640,7 @@ SQLRETURN QxOdbcShmBackEnd::SQLPrepareW(SQLHSTMT statement, SQLWCHAR* text, SQLI
 {
     return Guarded(statement, [&] {
         return Exchange<ReturnCodeReply>(BridgeRequestCode::SQLPrepareW,
-                                         WideTextRequest {WireHandle(statement), WideText(text, length)})
+                                         WideTextRequest {WireHandle(statement), WireText(text, length)})
             .ret;
     });
 }
@@ -745,45 +658,9 @@ SQLRETURN QxOdbcShmBackEnd::SQLColAttributesW(SQLHSTMT statement, SQLUSMALLINT c
         const std::uint64_t characters = static_cast<std::uint64_t>(static_cast<std::int64_t>(textSize)) >> 1;
         CheckRangeOrThrow(characters, 0, 32767);
         if (text != nullptr)
-            CopyWide(reply.characterAttribute, static_cast<SQLWCHAR*>(text), static_cast<std::int64_t>(characters));
+            CopyText(reply.characterAttribute, static_cast<SQLWCHAR*>(text), static_cast<std::int64_t>(characters));
         Store(textLength, reply.stringLength);
         Store(number, static_cast<SQLLEN>(reply.numericAttribute));
-        return reply.ret;
-    });
-}
-
-SQLRETURN QxOdbcShmBackEnd::SQLDescribeColA(SQLHSTMT statement, SQLUSMALLINT column, SQLCHAR* name,
-                                            SQLSMALLINT nameSize, SQLSMALLINT* nameLength, SQLSMALLINT* sqlType,
-                                            SQLULEN* columnSize, SQLSMALLINT* decimalDigits, SQLSMALLINT* nullable)
-{
-    return Guarded(statement, [&] {
-        const auto reply = Exchange<DescribeColReplyA>(
-            BridgeRequestCode::SQLDescribeColA,
-            HandleTwoInt16Request {WireHandle(statement), static_cast<std::int16_t>(column), nameSize});
-        CopyNarrow(reply.columnName, name, nameSize);
-        Store(nameLength, reply.nameLength);
-        Store(sqlType, reply.dataType);
-        Store(columnSize, static_cast<SQLULEN>(reply.columnSize));
-        Store(decimalDigits, reply.decimalDigits);
-        Store(nullable, reply.nullable);
-        return reply.ret;
-    });
-}
-
-SQLRETURN QxOdbcShmBackEnd::SQLDescribeColW(SQLHSTMT statement, SQLUSMALLINT column, SQLWCHAR* name,
-                                            SQLSMALLINT nameSize, SQLSMALLINT* nameLength, SQLSMALLINT* sqlType,
-                                            SQLULEN* columnSize, SQLSMALLINT* decimalDigits, SQLSMALLINT* nullable)
-{
-    return Guarded(statement, [&] {
-        const auto reply = Exchange<DescribeColReplyW>(
-            BridgeRequestCode::SQLDescribeColW,
-            HandleTwoInt16Request {WireHandle(statement), static_cast<std::int16_t>(column), nameSize});
-        CopyWide(reply.columnName, name, nameSize);
-        Store(nameLength, reply.nameLength);
-        Store(sqlType, reply.dataType);
-        Store(columnSize, static_cast<SQLULEN>(reply.columnSize));
-        Store(decimalDigits, reply.decimalDigits);
-        Store(nullable, reply.nullable);
         return reply.ret;
     });
 }
@@ -806,53 +683,98 @@ SQLRETURN QxOdbcShmBackEnd::SQLNumParams(SQLHSTMT, SQLSMALLINT*)
     return SQL_ERROR;
 }
 
-// ---- diagnostics ----
+// ---- the A/W twins: one template each, by character type ----
 
-SQLRETURN QxOdbcShmBackEnd::SQLErrorW(SQLHENV environment, SQLHDBC connection, SQLHSTMT statement, SQLWCHAR* state,
-                                      SQLINTEGER* nativeError, SQLWCHAR* message, SQLSMALLINT messageSize,
-                                      SQLSMALLINT* messageLength)
+template <typename Char>
+SQLRETURN QxOdbcShmBackEnd::GetInfo(SQLHDBC connection, SQLUSMALLINT infoType, SQLPOINTER buffer,
+                                    SQLSMALLINT bufferSize, SQLSMALLINT* length)
+{
+    return Guarded(connection, [&] {
+        const auto reply = Exchange<ValueReply16>(
+            Twin<Char>(BridgeRequestCode::SQLGetInfoA, BridgeRequestCode::SQLGetInfoW),
+            HandleTwoInt16Request {WireHandle(connection), static_cast<std::int16_t>(infoType), bufferSize});
+        if (IsSuccess(reply.ret)) {
+            SetVariantOutParam(buffer, bufferSize, reply.value);
+            Store(length, reply.stringLength);
+        }
+        return reply.ret;
+    });
+}
+
+template <typename Char> SQLRETURN QxOdbcShmBackEnd::ExecDirect(SQLHSTMT statement, Char* text, SQLINTEGER length)
+{
+    return Guarded(statement, [&] {
+        SQLRETURN ret = SQL_ERROR;
+        Send(
+            Twin<Char>(BridgeRequestCode::SQLExecDirectA, BridgeRequestCode::SQLExecDirectW),
+            [&](BufferView& request) {
+                WriteMessage(request, ExecDirectHead<WireString<Char>> {WireHandle(statement), WireText(text, length)});
+                std::lock_guard lock(statementMutex_);
+                WriteParameterList(request, Record(statement));
+            },
+            [&](BufferView& reply) {
+                ret = reply.ReadInt16();
+                ApplyOutputParameters(statement, reply);
+            });
+        return ret;
+    });
+}
+
+template <typename Char>
+SQLRETURN QxOdbcShmBackEnd::Catalog(BridgeRequestCode code, SQLHSTMT statement, Char* catalog,
+                                    SQLSMALLINT catalogLength, Char* schema, SQLSMALLINT schemaLength, Char* table,
+                                    SQLSMALLINT tableLength, Char* last, SQLSMALLINT lastLength)
+{
+    return Guarded(statement, [&] {
+        return Exchange<ReturnCodeReply>(
+                   code,
+                   FourTextsRequest<WireString<Char>> {WireHandle(statement), WireText(catalog, catalogLength),
+                                                       WireText(schema, schemaLength), WireText(table, tableLength),
+                                                       WireText(last, lastLength)})
+            .ret;
+    });
+}
+
+template <typename Char>
+SQLRETURN QxOdbcShmBackEnd::DescribeCol(SQLHSTMT statement, SQLUSMALLINT column, Char* name, SQLSMALLINT nameSize,
+                                        SQLSMALLINT* nameLength, SQLSMALLINT* sqlType, SQLULEN* columnSize,
+                                        SQLSMALLINT* decimalDigits, SQLSMALLINT* nullable)
+{
+    return Guarded(statement, [&] {
+        const auto reply = Exchange<DescribeColReply<WireString<Char>>>(
+            Twin<Char>(BridgeRequestCode::SQLDescribeColA, BridgeRequestCode::SQLDescribeColW),
+            HandleTwoInt16Request {WireHandle(statement), static_cast<std::int16_t>(column), nameSize});
+        CopyText(reply.columnName, name, nameSize);
+        Store(nameLength, reply.nameLength);
+        Store(sqlType, reply.dataType);
+        Store(columnSize, static_cast<SQLULEN>(reply.columnSize));
+        Store(decimalDigits, reply.decimalDigits);
+        Store(nullable, reply.nullable);
+        return reply.ret;
+    });
+}
+
+template <typename Char>
+SQLRETURN QxOdbcShmBackEnd::Error(SQLHENV environment, SQLHDBC connection, SQLHSTMT statement, Char* state,
+                                  SQLINTEGER* nativeError, Char* message, SQLSMALLINT messageSize,
+                                  SQLSMALLINT* messageLength)
 {
     SQLHANDLE chosen = statement != nullptr ? statement : (connection != nullptr ? connection : environment);
     if (const auto local = TakeLocalDiagnostic(chosen))
         return WriteDiagnosticRecord(*local, state, nativeError, message, messageSize, messageLength);
     return Quiet([&] {
-        const auto reply =
-            Exchange<DiagnosticReplyW>(BridgeRequestCode::SQLErrorW,
-                                       DiagnosticsRequest {OptionalHandle(environment), OptionalHandle(connection),
-                                                           OptionalHandle(statement), messageSize});
-        CopyWide(reply.message, message, messageSize);
-        if (state != nullptr)
-            std::memcpy(state, reply.sqlState.data(), sizeof reply.sqlState);
-        Store(nativeError, reply.nativeError);
-        Store(messageLength, reply.textLength);
-        return reply.ret;
+        const auto reply = Exchange<DiagnosticReply<WireString<Char>>>(
+            Twin<Char>(BridgeRequestCode::SQLErrorA, BridgeRequestCode::SQLErrorW),
+            DiagnosticsRequest {OptionalHandle(environment), OptionalHandle(connection), OptionalHandle(statement),
+                                messageSize});
+        return DeliverDiagnostic(reply, state, nativeError, message, messageSize, messageLength);
     });
 }
 
-SQLRETURN QxOdbcShmBackEnd::SQLErrorA(SQLHENV environment, SQLHDBC connection, SQLHSTMT statement, SQLCHAR* state,
-                                      SQLINTEGER* nativeError, SQLCHAR* message, SQLSMALLINT messageSize,
-                                      SQLSMALLINT* messageLength)
-{
-    SQLHANDLE chosen = statement != nullptr ? statement : (connection != nullptr ? connection : environment);
-    if (const auto local = TakeLocalDiagnostic(chosen))
-        return WriteDiagnosticRecord(*local, state, nativeError, message, messageSize, messageLength);
-    return Quiet([&] {
-        const auto reply =
-            Exchange<DiagnosticReplyA>(BridgeRequestCode::SQLErrorA,
-                                       DiagnosticsRequest {OptionalHandle(environment), OptionalHandle(connection),
-                                                           OptionalHandle(statement), messageSize});
-        CopyNarrow(reply.message, message, messageSize);
-        if (state != nullptr)
-            std::memcpy(state, reply.sqlState.data(), sizeof reply.sqlState);
-        Store(nativeError, reply.nativeError);
-        Store(messageLength, reply.textLength);
-        return reply.ret;
-    });
-}
-
-SQLRETURN QxOdbcShmBackEnd::SQLGetDiagRecW(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT record, SQLWCHAR* state,
-                                           SQLINTEGER* nativeError, SQLWCHAR* message, SQLSMALLINT messageSize,
-                                           SQLSMALLINT* messageLength)
+template <typename Char>
+SQLRETURN QxOdbcShmBackEnd::GetDiagRec(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT record, Char* state,
+                                       SQLINTEGER* nativeError, Char* message, SQLSMALLINT messageSize,
+                                       SQLSMALLINT* messageLength)
 {
     bool anyLocal = false;
     if (const auto local = LocalDiagnostic(handle, record, anyLocal))
@@ -860,55 +782,20 @@ SQLRETURN QxOdbcShmBackEnd::SQLGetDiagRecW(SQLSMALLINT kind, SQLHANDLE handle, S
     if (anyLocal)
         return SQL_NO_DATA;
     return Quiet([&] {
-        const auto reply = Exchange<DiagnosticReplyW>(BridgeRequestCode::SQLGetDiagRecW,
-                                                      DiagRecRequest {kind, WireHandle(handle), record, messageSize});
-        CopyWide(reply.message, message, messageSize);
-        if (state != nullptr)
-            std::memcpy(state, reply.sqlState.data(), sizeof reply.sqlState);
-        Store(nativeError, reply.nativeError);
-        Store(messageLength, reply.textLength);
-        return reply.ret;
+        const auto reply = Exchange<DiagnosticReply<WireString<Char>>>(
+            Twin<Char>(BridgeRequestCode::SQLGetDiagRecA, BridgeRequestCode::SQLGetDiagRecW),
+            DiagRecRequest {kind, WireHandle(handle), record, messageSize});
+        return DeliverDiagnostic(reply, state, nativeError, message, messageSize, messageLength);
     });
 }
 
-SQLRETURN QxOdbcShmBackEnd::SQLGetDiagRecA(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT record, SQLCHAR* state,
-                                           SQLINTEGER* nativeError, SQLCHAR* message, SQLSMALLINT messageSize,
-                                           SQLSMALLINT* messageLength)
+template <typename Char>
+SQLRETURN QxOdbcShmBackEnd::GetDiagField(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT record, SQLSMALLINT field,
+                                         SQLPOINTER buffer, SQLSMALLINT bufferSize, SQLSMALLINT* length)
 {
-    bool anyLocal = false;
-    if (const auto local = LocalDiagnostic(handle, record, anyLocal))
-        return WriteDiagnosticRecord(*local, state, nativeError, message, messageSize, messageLength);
-    if (anyLocal)
-        return SQL_NO_DATA;
-    return Quiet([&] {
-        const auto reply = Exchange<DiagnosticReplyA>(BridgeRequestCode::SQLGetDiagRecA,
-                                                      DiagRecRequest {kind, WireHandle(handle), record, messageSize});
-        CopyNarrow(reply.message, message, messageSize);
-        if (state != nullptr)
-            std::memcpy(state, reply.sqlState.data(), sizeof reply.sqlState);
-        Store(nativeError, reply.nativeError);
-        Store(messageLength, reply.textLength);
-        return reply.ret;
-    });
-}
-
-SQLRETURN QxOdbcShmBackEnd::SQLGetDiagFieldW(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT record, SQLSMALLINT field,
-                                             SQLPOINTER buffer, SQLSMALLINT bufferSize, SQLSMALLINT* length)
-{
-    return Quiet([&] {
-        const auto reply =
-            Exchange<ValueReply16>(BridgeRequestCode::SQLGetDiagFieldW,
-                                   DiagFieldRequest {kind, WireHandle(handle), record, field, bufferSize});
-        SetVariantOutParam(buffer, bufferSize, reply.value);
-        Store(length, reply.stringLength);
-        return reply.ret;
-    });
-}
-
-SQLRETURN QxOdbcShmBackEnd::SQLGetDiagFieldA(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT record, SQLSMALLINT field,
-                                             SQLPOINTER buffer, SQLSMALLINT bufferSize, SQLSMALLINT* length)
-{
-    {
+    // The bridge's own records are written in narrow characters: only the
+    // narrow twin answers them.
+    if constexpr (std::is_same_v<Char, SQLCHAR>) {
         std::lock_guard lock(diagnosticsMutex_);
         const auto found = localDiagnostics_.find(Key(handle));
         if (found != localDiagnostics_.end()) {
@@ -918,12 +805,112 @@ SQLRETURN QxOdbcShmBackEnd::SQLGetDiagFieldA(SQLSMALLINT kind, SQLHANDLE handle,
     }
     return Quiet([&] {
         const auto reply =
-            Exchange<ValueReply16>(BridgeRequestCode::SQLGetDiagFieldA,
+            Exchange<ValueReply16>(Twin<Char>(BridgeRequestCode::SQLGetDiagFieldA, BridgeRequestCode::SQLGetDiagFieldW),
                                    DiagFieldRequest {kind, WireHandle(handle), record, field, bufferSize});
         SetVariantOutParam(buffer, bufferSize, reply.value);
         Store(length, reply.stringLength);
         return reply.ret;
     });
+}
+
+SQLRETURN QxOdbcShmBackEnd::SQLGetInfoA(SQLHDBC connection, SQLUSMALLINT infoType, SQLPOINTER buffer,
+                                        SQLSMALLINT bufferSize, SQLSMALLINT* length)
+{
+    return GetInfo<SQLCHAR>(connection, infoType, buffer, bufferSize, length);
+}
+
+SQLRETURN QxOdbcShmBackEnd::SQLGetInfoW(SQLHDBC connection, SQLUSMALLINT infoType, SQLPOINTER buffer,
+                                        SQLSMALLINT bufferSize, SQLSMALLINT* length)
+{
+    return GetInfo<SQLWCHAR>(connection, infoType, buffer, bufferSize, length);
+}
+
+SQLRETURN QxOdbcShmBackEnd::SQLExecDirectA(SQLHSTMT statement, SQLCHAR* text, SQLINTEGER length)
+{
+    return ExecDirect(statement, text, length);
+}
+
+SQLRETURN QxOdbcShmBackEnd::SQLExecDirectW(SQLHSTMT statement, SQLWCHAR* text, SQLINTEGER length)
+{
+    return ExecDirect(statement, text, length);
+}
+
+SQLRETURN QxOdbcShmBackEnd::SQLColumnsA(SQLHSTMT statement, SQLCHAR* catalog, SQLSMALLINT catalogLength,
+                                        SQLCHAR* schema, SQLSMALLINT schemaLength, SQLCHAR* table,
+                                        SQLSMALLINT tableLength, SQLCHAR* column, SQLSMALLINT columnLength)
+{
+    return Catalog(BridgeRequestCode::SQLColumnsA, statement, catalog, catalogLength, schema, schemaLength, table,
+                   tableLength, column, columnLength);
+}
+
+SQLRETURN QxOdbcShmBackEnd::SQLColumnsW(SQLHSTMT statement, SQLWCHAR* catalog, SQLSMALLINT catalogLength,
+                                        SQLWCHAR* schema, SQLSMALLINT schemaLength, SQLWCHAR* table,
+                                        SQLSMALLINT tableLength, SQLWCHAR* column, SQLSMALLINT columnLength)
+{
+    return Catalog(BridgeRequestCode::SQLColumnsW, statement, catalog, catalogLength, schema, schemaLength, table,
+                   tableLength, column, columnLength);
+}
+
+SQLRETURN QxOdbcShmBackEnd::SQLTablesW(SQLHSTMT statement, SQLWCHAR* catalog, SQLSMALLINT catalogLength,
+                                       SQLWCHAR* schema, SQLSMALLINT schemaLength, SQLWCHAR* table,
+                                       SQLSMALLINT tableLength, SQLWCHAR* tableType, SQLSMALLINT tableTypeLength)
+{
+    return Catalog(BridgeRequestCode::SQLTablesW, statement, catalog, catalogLength, schema, schemaLength, table,
+                   tableLength, tableType, tableTypeLength);
+}
+
+SQLRETURN QxOdbcShmBackEnd::SQLDescribeColA(SQLHSTMT statement, SQLUSMALLINT column, SQLCHAR* name,
+                                            SQLSMALLINT nameSize, SQLSMALLINT* nameLength, SQLSMALLINT* sqlType,
+                                            SQLULEN* columnSize, SQLSMALLINT* decimalDigits, SQLSMALLINT* nullable)
+{
+    return DescribeCol(statement, column, name, nameSize, nameLength, sqlType, columnSize, decimalDigits, nullable);
+}
+
+SQLRETURN QxOdbcShmBackEnd::SQLDescribeColW(SQLHSTMT statement, SQLUSMALLINT column, SQLWCHAR* name,
+                                            SQLSMALLINT nameSize, SQLSMALLINT* nameLength, SQLSMALLINT* sqlType,
+                                            SQLULEN* columnSize, SQLSMALLINT* decimalDigits, SQLSMALLINT* nullable)
+{
+    return DescribeCol(statement, column, name, nameSize, nameLength, sqlType, columnSize, decimalDigits, nullable);
+}
+
+SQLRETURN QxOdbcShmBackEnd::SQLErrorA(SQLHENV environment, SQLHDBC connection, SQLHSTMT statement, SQLCHAR* state,
+                                      SQLINTEGER* nativeError, SQLCHAR* message, SQLSMALLINT messageSize,
+                                      SQLSMALLINT* messageLength)
+{
+    return Error(environment, connection, statement, state, nativeError, message, messageSize, messageLength);
+}
+
+SQLRETURN QxOdbcShmBackEnd::SQLErrorW(SQLHENV environment, SQLHDBC connection, SQLHSTMT statement, SQLWCHAR* state,
+                                      SQLINTEGER* nativeError, SQLWCHAR* message, SQLSMALLINT messageSize,
+                                      SQLSMALLINT* messageLength)
+{
+    return Error(environment, connection, statement, state, nativeError, message, messageSize, messageLength);
+}
+
+SQLRETURN QxOdbcShmBackEnd::SQLGetDiagRecA(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT record, SQLCHAR* state,
+                                           SQLINTEGER* nativeError, SQLCHAR* message, SQLSMALLINT messageSize,
+                                           SQLSMALLINT* messageLength)
+{
+    return GetDiagRec(kind, handle, record, state, nativeError, message, messageSize, messageLength);
+}
+
+SQLRETURN QxOdbcShmBackEnd::SQLGetDiagRecW(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT record, SQLWCHAR* state,
+                                           SQLINTEGER* nativeError, SQLWCHAR* message, SQLSMALLINT messageSize,
+                                           SQLSMALLINT* messageLength)
+{
+    return GetDiagRec(kind, handle, record, state, nativeError, message, messageSize, messageLength);
+}
+
+SQLRETURN QxOdbcShmBackEnd::SQLGetDiagFieldA(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT record, SQLSMALLINT field,
+                                             SQLPOINTER buffer, SQLSMALLINT bufferSize, SQLSMALLINT* length)
+{
+    return GetDiagField<SQLCHAR>(kind, handle, record, field, buffer, bufferSize, length);
+}
+
+SQLRETURN QxOdbcShmBackEnd::SQLGetDiagFieldW(SQLSMALLINT kind, SQLHANDLE handle, SQLSMALLINT record, SQLSMALLINT field,
+                                             SQLPOINTER buffer, SQLSMALLINT bufferSize, SQLSMALLINT* length)
+{
+    return GetDiagField<SQLWCHAR>(kind, handle, record, field, buffer, bufferSize, length);
 }
 
 // ---- not bridged ----

@@ -1,12 +1,14 @@
 #include "OdbcShmServer/BridgeRequestServer.h"
 
-#include <algorithm>
+#include <array>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "OdbcBridgeCommonLib/BridgeMessages.h"
 #include "OdbcBridgeCommonLib/Frame.h"
 #include "OdbcBridgeCommonLib/NarrowOrThrow.h"
+#include "OdbcShmServer/DriverBuffers.h"
 #include "OdbcShmServer/ServerValueShapes.h"
 
 namespace Quorix {
@@ -29,565 +31,479 @@ bool FreedOrGone(std::int16_t ret)
     return Succeeded(ret) || ret == OdbcConst::kInvalidHandle;
 }
 
-// Output text of a driver call as it travels: the characters up to the NUL,
-// and the NUL when the caller's buffer (capacity characters) has room for it.
-template <typename Char> std::basic_string<Char> TextOut(const Char* buffer, std::size_t capacity)
-{
-    std::size_t n = 0;
-    while (n < capacity && buffer[n] != Char {})
-        ++n;
-    return std::basic_string<Char>(buffer, n < capacity ? n + 1 : n);
-}
+// One request being served: what it is read from, where its reply goes and
+// what its handler works with.
+struct ServedRequest {
+    ServerState& state;
+    IQxOdbcBackEnd& be;
+    BufferView& request;
+    std::uint8_t* buffer;
+    std::uint32_t capacity;
+};
 
-std::string BytesOut(const std::vector<std::uint8_t>& buffer, std::size_t capacity)
-{
-    return TextOut(reinterpret_cast<const char*>(buffer.data()), capacity);
-}
+using C = BridgeRequestCode;
+using K = ServerHandleKind;
 
-std::u16string WideOut(const std::vector<std::uint8_t>& buffer, std::size_t capacityBytes)
-{
-    return TextOut(reinterpret_cast<const char16_t*>(buffer.data()), capacityBytes / 2);
-}
+// The handler of a code is the overload of Serve taking Code<code>; the A/W
+// twins (and other codes that share a shape) share one template.
+template <BridgeRequestCode code> using Code = std::integral_constant<BridgeRequestCode, code>;
+template <auto code, auto... codes>
+concept OneOf = ((code == codes) || ...);
 
-std::size_t Capacity(std::int32_t bufferLength)
+// Reads the request, runs the handler on it and writes the reply it returns
+// over the request. An unknown handle gives that reply with
+// SQL_INVALID_HANDLE and every other field zero.
+template <typename Request, typename Handler> void Answer(ServedRequest& call, Handler&& handler)
 {
-    return static_cast<std::size_t>(std::max(bufferLength, 0));
-}
-
-// A zeroed scratch buffer for a driver output of `bytes`, with slack for a
-// terminator and aligned for any number it may hold.
-std::vector<std::uint8_t> Scratch(std::size_t bytes)
-{
-    return std::vector<std::uint8_t>(bytes + 8, 0);
-}
-
-// A text argument as the driver takes it: pointer and length without the
-// NUL that the text rule adds; absent texts are null.
-template <typename Text> auto TextPointer(Text& text)
-{
-    using Char = std::remove_cvref_t<decltype(text[0])>;
-    using Out = std::conditional_t<sizeof(Char) == 1, SQLCHAR, SQLWCHAR>;
-    return text.empty() ? nullptr : reinterpret_cast<Out*>(text.data());
-}
-template <typename Text> std::int64_t TextLength(const Text& text)
-{
-    if (text.empty())
-        return 0;
-    return static_cast<std::int64_t>(text.back() == 0 ? text.size() - 1 : text.size());
-}
-
-// A typed value read from a driver's output buffer.
-BridgeValue ValueOut(ValueShape shape, bool wide, const std::vector<std::uint8_t>& buffer, std::size_t capacity)
-{
-    BridgeValue value;
-    switch (shape) {
-    case ValueShape::Text:
-        if (wide) {
-            value.kind = static_cast<std::uint32_t>(BridgeValueKind::WideString);
-            value.text = WideOut(buffer, capacity);
-        } else {
-            value.kind = static_cast<std::uint32_t>(BridgeValueKind::Bytes);
-            value.bytes = BytesOut(buffer, capacity);
-        }
-        break;
-    case ValueShape::Int16: {
-        std::int16_t v;
-        std::memcpy(&v, buffer.data(), sizeof v);
-        value.kind = static_cast<std::uint32_t>(BridgeValueKind::Int16);
-        value.integer = v;
-        break;
+    Request request = ReadMessage<Request>(call.request);
+    using Reply = std::invoke_result_t<Handler, Request&>;
+    Reply reply {};
+    try {
+        reply = handler(request);
+    } catch (const UnknownHandleException&) {
+        reply = {};
+        reply.ret = OdbcConst::kInvalidHandle;
     }
-    case ValueShape::Int32: {
-        std::int32_t v;
-        std::memcpy(&v, buffer.data(), sizeof v);
-        value.kind = static_cast<std::uint32_t>(BridgeValueKind::Int32);
-        value.integer = v;
-        break;
-    }
-    case ValueShape::UInt32: {
-        std::uint32_t v;
-        std::memcpy(&v, buffer.data(), sizeof v);
-        value.kind = static_cast<std::uint32_t>(BridgeValueKind::UInt32);
-        value.integer = v;
-        break;
-    }
-    }
-    return value;
-}
-
-// Buffer length handed to the driver: the caller's for text, at least the
-// width of the number otherwise.
-std::size_t OutputCapacity(ValueShape shape, std::int32_t bufferLength)
-{
-    return shape == ValueShape::Text ? Capacity(bufferLength) : 8;
-}
-
-// The reply of SQLErrorA/W and SQLGetDiagRecA/W; the message only when the
-// call produced one.
-void WriteDiagnosticReply(std::uint8_t* buffer, std::uint32_t capacity, bool wide, std::int16_t ret,
-                          const std::array<std::uint8_t, 12>& state, std::int32_t native,
-                          const std::vector<std::uint8_t>& message, std::size_t cap, std::int16_t length)
-{
-    ReplyWriter out(buffer, capacity);
-    const bool text = IsSuccess(ret);
-    if (wide) {
-        DiagnosticReplyW reply {ret, {}, native, text ? WideOut(message, cap * 2) : u"", length};
-        std::memcpy(reply.sqlState.data(), state.data(), 12);
-        reply.sqlState[5] = 0;
-        WriteMessage(out.View(), reply);
-    } else {
-        DiagnosticReplyA reply {ret, {}, native, text ? BytesOut(message, cap) : "", length};
-        std::memcpy(reply.sqlState.data(), state.data(), 6);
-        reply.sqlState[5] = 0;
-        WriteMessage(out.View(), reply);
-    }
+    ReplyWriter out(call.buffer, call.capacity);
+    WriteMessage(out.View(), reply);
     out.Finish();
 }
 
-// Runs a handler that produces a fixed-shape reply; an unknown handle gives
-// that reply with SQL_INVALID_HANDLE and every other field zero.
-template <typename Reply, typename Handler> Reply Answer(Handler&& handler)
+// A request answered with the return code of the call alone.
+template <typename Request, typename Call> void AnswerReturnCode(ServedRequest& call, Call&& odbcCall)
 {
+    Answer<Request>(call, [&](Request& r) { return ReturnCodeReply {odbcCall(r)}; });
+}
+
+// ---- diagnostics ----
+
+// SQLErrorA/W and SQLGetDiagRecA/W: odbcCall(state, native error, message,
+// text length) fills the scratch outputs; the reply carries the message only
+// when the call produced one. An unknown handle gives SQL_INVALID_HANDLE.
+template <bool wide, typename Call>
+void AnswerDiagnostic(ServedRequest& call, std::int16_t bufferLength, Call&& odbcCall)
+{
+    using Char = std::conditional_t<wide, SQLWCHAR, SQLCHAR>;
+    const std::size_t cap = Capacity(bufferLength);
+    std::vector<std::uint8_t> message = Scratch(cap * sizeof(Char));
+    std::array<std::uint8_t, 12> state {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    std::int16_t ret = OdbcConst::kInvalidHandle;
     try {
-        return handler();
+        ret =
+            odbcCall(reinterpret_cast<Char*>(state.data()), &native, reinterpret_cast<Char*>(message.data()), &length);
     } catch (const UnknownHandleException&) {
-        Reply reply {};
-        reply.ret = OdbcConst::kInvalidHandle;
-        return reply;
     }
-}
-
-}  // namespace
-
-BridgeRequestServer::BridgeRequestServer(IQxOdbcBackEnd* backEnd, std::string unavailableMessage,
-                                         std::int32_t firstHandleId)
-    : backEnd_(backEnd), unavailableMessage_(std::move(unavailableMessage)), handles_(firstHandleId)
-{
-}
-
-void BridgeRequestServer::Serve(std::uint8_t* buffer, std::uint32_t capacity)
-{
-    try {
-        ReceivedFrame frame = ReadFrame(buffer, capacity);
-        if (backEnd_ == nullptr)
-            throw std::runtime_error(unavailableMessage_);
-        Dispatch(static_cast<BridgeRequestCode>(frame.word), frame.body, buffer, capacity);
-    } catch (const std::exception& e) {
-        WriteServerExceptionReply(buffer, capacity, e.what());
+    std::conditional_t<wide, DiagnosticReplyW, DiagnosticReplyA> reply {ret, {}, native, {}, length};
+    std::memcpy(reply.sqlState.data(), state.data(), sizeof reply.sqlState);
+    reply.sqlState[5] = 0;
+    if (IsSuccess(ret)) {
+        if constexpr (wide) {
+            reply.message = WideOut(message, cap * 2);
+        } else {
+            reply.message = BytesOut(message, cap);
+        }
     }
+    ReplyWriter out(call.buffer, call.capacity);
+    WriteMessage(out.View(), reply);
+    out.Finish();
 }
 
-std::shared_ptr<ServerStatement> BridgeRequestServer::Statement(std::int32_t id)
+template <BridgeRequestCode code>
+requires OneOf<code, C::SQLErrorA, C::SQLErrorW>
+void Serve(Code<code>, ServedRequest& call)
 {
-    std::lock_guard lock(statementsMutex_);
-    const auto found = statements_.find(id);
-    if (found == statements_.end())
-        throw UnknownHandleException();
-    return found->second;
-}
-
-void BridgeRequestServer::ForgetStatement(std::int32_t id)
-{
-    handles_.Remove(id);
-    std::lock_guard lock(statementsMutex_);
-    statements_.erase(id);
-}
-
-void BridgeRequestServer::Dispatch(BridgeRequestCode code, BufferView& request, std::uint8_t* buffer,
-                                   std::uint32_t capacity)
-{
-    using K = ServerHandleKind;
-    IQxOdbcBackEnd& be = *backEnd_;
-
-    // Reads the request, runs the handler, writes its reply over the request.
-    auto serve = [&](auto requestTag, auto handler) {
-        using Request = typename decltype(requestTag)::type;
-        const Request r = ReadMessage<Request>(request);
-        const auto reply = handler(r);
-        ReplyWriter out(buffer, capacity);
-        WriteMessage(out.View(), reply);
-        out.Finish();
+    constexpr bool wide = code == C::SQLErrorW;
+    const auto r = ReadMessage<DiagnosticsRequest>(call.request);
+    auto find = [&](const std::optional<std::int32_t>& id, K kind) {
+        return id ? call.state.Handle(*id, kind) : nullptr;
     };
-    auto returnCode = [](auto call) { return Answer<ReturnCodeReply>([&] { return ReturnCodeReply {call()}; }); };
-    using HandleReq = std::type_identity<HandleRequest>;
-
-    switch (code) {
-    case BridgeRequestCode::SQLErrorA:
-    case BridgeRequestCode::SQLErrorW: {
-        const bool wide = code == BridgeRequestCode::SQLErrorW;
-        const auto r = ReadMessage<DiagnosticsRequest>(request);
-        auto find = [&](const std::optional<std::int32_t>& id, K kind) { return id ? Handle(*id, kind) : nullptr; };
-        const std::size_t cap = Capacity(r.bufferLength);
-        std::vector<std::uint8_t> message = Scratch(cap * (wide ? 2 : 1));
-        std::array<std::uint8_t, 12> state {};
-        SQLINTEGER native = 0;
-        SQLSMALLINT length = 0;
-        std::int16_t ret = OdbcConst::kInvalidHandle;
-        try {
+    AnswerDiagnostic<wide>(
+        call, r.bufferLength, [&](auto* state, SQLINTEGER* native, auto* message, SQLSMALLINT* length) {
             void* env = find(r.environment, K::Environment);
             void* dbc = find(r.connection, K::Connection);
             void* stmt = find(r.statement, K::Statement);
-            ret = wide ? be.SQLErrorW(env, dbc, stmt, reinterpret_cast<SQLWCHAR*>(state.data()), &native,
-                                      reinterpret_cast<SQLWCHAR*>(message.data()), r.bufferLength, &length)
-                       : be.SQLErrorA(env, dbc, stmt, state.data(), &native, message.data(), r.bufferLength, &length);
-        } catch (const UnknownHandleException&) {
-        }
-        WriteDiagnosticReply(buffer, capacity, wide, ret, state, native, message, cap, length);
-        return;
-    }
-    case BridgeRequestCode::SQLGetDiagRecA:
-    case BridgeRequestCode::SQLGetDiagRecW: {
-        const bool wide = code == BridgeRequestCode::SQLGetDiagRecW;
-        const auto r = ReadMessage<DiagRecRequest>(request);
-        const std::size_t cap = Capacity(r.bufferLength);
-        std::vector<std::uint8_t> message = Scratch(cap * (wide ? 2 : 1));
-        std::array<std::uint8_t, 12> state {};
-        SQLINTEGER native = 0;
-        SQLSMALLINT length = 0;
-        std::int16_t ret = OdbcConst::kInvalidHandle;
-        try {
-            void* h = handles_.FindByCode(r.handle, r.handleType);
-            ret = wide
-                ? be.SQLGetDiagRecW(r.handleType, h, r.recNumber, reinterpret_cast<SQLWCHAR*>(state.data()), &native,
-                                    reinterpret_cast<SQLWCHAR*>(message.data()), r.bufferLength, &length)
-                : be.SQLGetDiagRecA(r.handleType, h, r.recNumber, state.data(), &native, message.data(), r.bufferLength,
-                                    &length);
-        } catch (const UnknownHandleException&) {
-        }
-        WriteDiagnosticReply(buffer, capacity, wide, ret, state, native, message, cap, length);
-        return;
-    }
-    case BridgeRequestCode::SQLGetInfoA:
-    case BridgeRequestCode::SQLGetInfoW:
-        return serve(std::type_identity<HandleTwoInt16Request> {}, [&](const HandleTwoInt16Request& r) {
-            return Answer<ValueReply16>([&] {
-                const bool wide = code == BridgeRequestCode::SQLGetInfoW;
-                const auto infoType = static_cast<std::uint16_t>(r.first);
-                const ValueShape shape = InfoValueShape(infoType);
-                const std::size_t cap = OutputCapacity(shape, r.second);
-                std::vector<std::uint8_t> value = Scratch(cap);
-                SQLSMALLINT length = 0;
-                void* dbc = Handle(r.handle, K::Connection);
-                const auto size = static_cast<SQLSMALLINT>(shape == ValueShape::Text ? r.second : cap);
-                const std::int16_t ret = wide ? be.SQLGetInfoW(dbc, infoType, value.data(), size, &length)
-                                              : be.SQLGetInfoA(dbc, infoType, value.data(), size, &length);
-                return ValueReply16 {ret, ValueOut(shape, wide, value, cap), length};
-            });
+            if constexpr (wide) {
+                return call.be.SQLErrorW(env, dbc, stmt, state, native, message, r.bufferLength, length);
+            } else {
+                return call.be.SQLErrorA(env, dbc, stmt, state, native, message, r.bufferLength, length);
+            }
         });
-    case BridgeRequestCode::SQLGetDiagFieldA:
-    case BridgeRequestCode::SQLGetDiagFieldW:
-        return serve(std::type_identity<DiagFieldRequest> {}, [&](const DiagFieldRequest& r) {
-            return Answer<ValueReply16>([&] {
-                const bool wide = code == BridgeRequestCode::SQLGetDiagFieldW;
-                const ValueShape shape = DiagFieldShape(r.diagIdentifier);
-                const std::size_t cap = OutputCapacity(shape, r.bufferLength);
-                std::vector<std::uint8_t> value = Scratch(cap);
-                SQLSMALLINT length = 0;
-                void* h = handles_.FindByCode(r.handle, r.handleType);
-                const auto size = static_cast<SQLSMALLINT>(shape == ValueShape::Text ? r.bufferLength : cap);
-                const std::int16_t ret = wide
-                    ? be.SQLGetDiagFieldW(r.handleType, h, r.recNumber, r.diagIdentifier, value.data(), size, &length)
-                    : be.SQLGetDiagFieldA(r.handleType, h, r.recNumber, r.diagIdentifier, value.data(), size, &length);
-                return ValueReply16 {ret, ValueOut(shape, wide, value, cap), length};
-            });
-        });
-    case BridgeRequestCode::SQLGetConnectAttrW:
-        return serve(std::type_identity<GetConnectAttrRequest> {}, [&](const GetConnectAttrRequest& r) {
-            return Answer<ValueReply32>([&] {
-                const ValueShape shape = ConnectAttributeShape(r.attribute);
-                const std::size_t cap = OutputCapacity(shape, r.bufferLength);
-                std::vector<std::uint8_t> value = Scratch(cap);
-                SQLINTEGER length = 0;
-                const auto size = static_cast<SQLINTEGER>(shape == ValueShape::Text ? r.bufferLength : cap);
-                const std::int16_t ret =
-                    be.SQLGetConnectAttrW(Handle(r.handle, K::Connection), r.attribute, value.data(), size, &length);
-                return ValueReply32 {ret, ValueOut(shape, true, value, cap), length};
-            });
-        });
-    case BridgeRequestCode::SQLFreeEnv:
-    case BridgeRequestCode::SQLFreeConnect:
-        return serve(HandleReq {}, [&](const HandleRequest& r) {
-            return returnCode([&] {
-                const bool env = code == BridgeRequestCode::SQLFreeEnv;
-                void* h = Handle(r.handle, env ? K::Environment : K::Connection);
-                const std::int16_t ret = env ? be.SQLFreeEnv(h) : be.SQLFreeConnect(h);
-                if (FreedOrGone(ret))
-                    handles_.Remove(r.handle);
-                return ret;
-            });
-        });
-    case BridgeRequestCode::SQLAllocEnv:
-        return serve(std::type_identity<NoArgumentsRequest> {}, [&](const NoArgumentsRequest&) {
-            void* h = nullptr;
-            const std::int16_t ret = be.SQLAllocEnv(&h);
-            return HandleReply {ret, Succeeded(ret) ? handles_.Add(h, K::Environment) : 0};
-        });
-    case BridgeRequestCode::SQLAllocConnect:
-        return serve(HandleReq {}, [&](const HandleRequest& r) {
-            return Answer<HandleReply>([&] {
-                void* h = nullptr;
-                const std::int16_t ret = be.SQLAllocConnect(Handle(r.handle, K::Environment), &h);
-                return HandleReply {ret, Succeeded(ret) ? handles_.Add(h, K::Connection, r.handle) : 0};
-            });
-        });
-    case BridgeRequestCode::SQLAllocStmt:
-        return serve(HandleReq {}, [&](const HandleRequest& r) {
-            return Answer<HandleReply>([&] {
-                void* h = nullptr;
-                const std::int16_t ret = be.SQLAllocStmt(Handle(r.handle, K::Connection), &h);
-                if (!Succeeded(ret))
-                    return HandleReply {ret, 0};
-                const std::int32_t id = handles_.Add(h, K::Statement, r.handle);
-                auto statement = std::make_shared<ServerStatement>();
-                statement->connectionId = r.handle;
-                std::lock_guard lock(statementsMutex_);
-                statements_[id] = std::move(statement);
-                return HandleReply {ret, id};
-            });
-        });
-    case BridgeRequestCode::SQLConnectW:
-        return serve(std::type_identity<ConnectRequest> {}, [&](const ConnectRequest& r) {
-            return returnCode([&] {
-                return be.SQLConnectW(Handle(r.handle, K::Connection), r.serverName.c_str(), r.userName.c_str(),
-                                      r.authentication.c_str());
-            });
-        });
-    case BridgeRequestCode::SQLDisconnect:
-        return serve(HandleReq {}, [&](const HandleRequest& r) {
-            return returnCode([&] {
-                const std::int16_t ret = be.SQLDisconnect(Handle(r.handle, K::Connection));
-                if (Succeeded(ret)) {
-                    for (std::int32_t statement : handles_.RemoveStatementsOf(r.handle))
-                        ForgetStatement(statement);
-                }
-                return ret;
-            });
-        });
-    case BridgeRequestCode::SQLFreeStmt:
-        return serve(std::type_identity<HandleInt16Request> {}, [&](const HandleInt16Request& r) {
-            return returnCode([&] {
-                const auto option = static_cast<std::uint16_t>(r.first);
-                const std::int16_t ret = be.SQLFreeStmt(Handle(r.handle, K::Statement), option);
-                if ((option == OdbcConst::kDrop && FreedOrGone(ret)) || ret == OdbcConst::kInvalidHandle) {
-                    ForgetStatement(r.handle);
-                } else if (Succeeded(ret) && option == OdbcConst::kUnbind) {
-                    Statement(r.handle)->columns.clear();
-                } else if (Succeeded(ret) && option == OdbcConst::kResetParams) {
-                    Statement(r.handle)->parameters.clear();
-                }
-                return ret;
-            });
-        });
-    case BridgeRequestCode::SQLDataSourcesW:
-        return serve(std::type_identity<HandleThreeInt16Request> {}, [&](const HandleThreeInt16Request& r) {
-            return Answer<DataSourcesReply>([&] {
-                std::vector<std::uint8_t> name = Scratch(Capacity(r.second) * 2);
-                std::vector<std::uint8_t> description = Scratch(Capacity(r.third) * 2);
-                SQLSMALLINT nameLength = 0;
-                SQLSMALLINT descriptionLength = 0;
-                const std::int16_t ret =
-                    be.SQLDataSourcesW(Handle(r.handle, K::Environment), static_cast<std::uint16_t>(r.first),
-                                       reinterpret_cast<SQLWCHAR*>(name.data()), r.second, &nameLength,
-                                       reinterpret_cast<SQLWCHAR*>(description.data()), r.third, &descriptionLength);
-                if (!Succeeded(ret))
-                    return DataSourcesReply {ret, {}, 0, {}, 0};
-                return DataSourcesReply {ret, WideOut(name, Capacity(r.second) * 2), nameLength,
-                                         WideOut(description, Capacity(r.third) * 2), descriptionLength};
-            });
-        });
-    case BridgeRequestCode::SQLRowCount:
-        return serve(HandleReq {}, [&](const HandleRequest& r) {
-            return Answer<RowCountReply>([&] {
-                SQLLEN count = 0;
-                const std::int16_t ret = be.SQLRowCount(Handle(r.handle, K::Statement), &count);
-                return RowCountReply {ret, count};
-            });
-        });
-    case BridgeRequestCode::SQLMoreResults:
-        return serve(HandleReq {}, [&](const HandleRequest& r) {
-            return returnCode([&] { return be.SQLMoreResults(Handle(r.handle, K::Statement)); });
-        });
-    case BridgeRequestCode::SQLCancel:
-        return serve(HandleReq {}, [&](const HandleRequest& r) {
-            return returnCode([&] { return be.SQLCancel(Handle(r.handle, K::Statement)); });
-        });
-    case BridgeRequestCode::SQLNumResultCols:
-        return serve(HandleReq {}, [&](const HandleRequest& r) {
-            return Answer<ColumnCountReply>([&] {
-                SQLSMALLINT count = 0;
-                const std::int16_t ret = be.SQLNumResultCols(Handle(r.handle, K::Statement), &count);
-                return ColumnCountReply {ret, count};
-            });
-        });
-    case BridgeRequestCode::SQLColumnsA:
-        return serve(std::type_identity<FourNarrowTextsRequest> {}, [&](FourNarrowTextsRequest r) {
-            return returnCode([&] {
-                return be.SQLColumnsA(Handle(r.handle, K::Statement), TextPointer(r.first),
-                                      NarrowOrThrow<SQLSMALLINT>(TextLength(r.first)), TextPointer(r.second),
-                                      NarrowOrThrow<SQLSMALLINT>(TextLength(r.second)), TextPointer(r.third),
-                                      NarrowOrThrow<SQLSMALLINT>(TextLength(r.third)), TextPointer(r.fourth),
-                                      NarrowOrThrow<SQLSMALLINT>(TextLength(r.fourth)));
-            });
-        });
-    case BridgeRequestCode::SQLColumnsW:
-    case BridgeRequestCode::SQLTablesW:
-        return serve(std::type_identity<FourWideTextsRequest> {}, [&](FourWideTextsRequest r) {
-            return returnCode([&] {
-                auto call =
-                    code == BridgeRequestCode::SQLTablesW ? &IQxOdbcBackEnd::SQLTablesW : &IQxOdbcBackEnd::SQLColumnsW;
-                return (be.*call)(Handle(r.handle, K::Statement), TextPointer(r.first),
-                                  NarrowOrThrow<SQLSMALLINT>(TextLength(r.first)), TextPointer(r.second),
-                                  NarrowOrThrow<SQLSMALLINT>(TextLength(r.second)), TextPointer(r.third),
-                                  NarrowOrThrow<SQLSMALLINT>(TextLength(r.third)), TextPointer(r.fourth),
-                                  NarrowOrThrow<SQLSMALLINT>(TextLength(r.fourth)));
-            });
-        });
-    case BridgeRequestCode::SQLDescribeParam:
-        return serve(std::type_identity<HandleInt16Request> {}, [&](const HandleInt16Request& r) {
-            return Answer<DescribeParamReply>([&] {
-                DescribeParamReply reply {};
-                SQLULEN size = 0;
-                reply.ret = be.SQLDescribeParam(Handle(r.handle, K::Statement), static_cast<std::uint16_t>(r.first),
-                                                &reply.dataType, &size, &reply.decimalDigits, &reply.nullable);
-                reply.parameterSize = size;
-                return reply;
-            });
-        });
-    case BridgeRequestCode::SQLPrepareW:
-        return serve(std::type_identity<WideTextRequest> {}, [&](WideTextRequest r) {
-            return returnCode([&] {
-                return be.SQLPrepareW(Handle(r.handle, K::Statement), TextPointer(r.text),
-                                      NarrowOrThrow<SQLINTEGER>(TextLength(r.text)));
-            });
-        });
-    case BridgeRequestCode::SQLColAttributesW:
-        return serve(std::type_identity<HandleThreeInt16Request> {}, [&](const HandleThreeInt16Request& r) {
-            return Answer<ColAttributesReply>([&] {
-                std::vector<std::uint8_t> text = Scratch(Capacity(r.third));
-                SQLSMALLINT length = 0;
-                SQLLEN number = 0;
-                const std::int16_t ret =
-                    be.SQLColAttributesW(Handle(r.handle, K::Statement), static_cast<std::uint16_t>(r.first),
-                                         static_cast<std::uint16_t>(r.second), text.data(), r.third, &length, &number);
-                return ColAttributesReply {ret, Succeeded(ret) ? WideOut(text, Capacity(r.third)) : u"", length,
-                                           number};
-            });
-        });
-    case BridgeRequestCode::SQLDescribeColA:
-    case BridgeRequestCode::SQLDescribeColW: {
-        const auto r = ReadMessage<HandleTwoInt16Request>(request);
-        const bool wide = code == BridgeRequestCode::SQLDescribeColW;
-        const std::size_t cap = Capacity(r.second);
-        std::vector<std::uint8_t> name = Scratch(cap * (wide ? 2 : 1));
-        DescribeColReplyW reply {};
-        try {
-            SQLULEN size = 0;
-            void* stmt = Handle(r.handle, K::Statement);
-            const auto column = static_cast<std::uint16_t>(r.first);
-            reply.ret = wide
-                ? be.SQLDescribeColW(stmt, column, reinterpret_cast<SQLWCHAR*>(name.data()), r.second,
-                                     &reply.nameLength, &reply.dataType, &size, &reply.decimalDigits, &reply.nullable)
-                : be.SQLDescribeColA(stmt, column, name.data(), r.second, &reply.nameLength, &reply.dataType, &size,
-                                     &reply.decimalDigits, &reply.nullable);
-            reply.columnSize = size;
-        } catch (const UnknownHandleException&) {
-            reply.ret = OdbcConst::kInvalidHandle;
-        }
-        const bool text = Succeeded(reply.ret);
-        ReplyWriter out(buffer, capacity);
-        if (wide) {
-            reply.columnName = text ? WideOut(name, cap * 2) : u"";
-            WriteMessage(out.View(), reply);
-        } else {
-            WriteMessage(out.View(),
-                         DescribeColReplyA {reply.ret, text ? BytesOut(name, cap) : "", reply.nameLength,
-                                            reply.dataType, reply.columnSize, reply.decimalDigits, reply.nullable});
-        }
-        out.Finish();
-        return;
-    }
-    case BridgeRequestCode::SQLSetConnectOptionW:
-        return serve(std::type_identity<SetConnectOptionRequest> {}, [&](const SetConnectOptionRequest& r) {
-            return returnCode([&] {
-                return be.SQLSetConnectOptionW(Handle(r.handle, K::Connection), static_cast<std::uint16_t>(r.option),
-                                               static_cast<SQLULEN>(r.value.integer));
-            });
-        });
-    case BridgeRequestCode::SQLSetStmtAttrW:
-    case BridgeRequestCode::SQLSetConnectAttrW:
-        return serve(std::type_identity<AttributeValueRequest> {}, [&](const AttributeValueRequest& r) {
-            return returnCode([&] {
-                auto* value = reinterpret_cast<void*>(static_cast<std::intptr_t>(r.value.integer));
-                if (code == BridgeRequestCode::SQLSetStmtAttrW)
-                    return be.SQLSetStmtAttrW(Handle(r.handle, K::Statement), r.attribute, value, r.stringLength);
-                return be.SQLSetConnectAttrW(Handle(r.handle, K::Connection), r.attribute, value, r.stringLength);
-            });
-        });
-    case BridgeRequestCode::SQLEndTran:
-        return serve(std::type_identity<EndTranRequest> {}, [&](const EndTranRequest& r) {
-            return returnCode([&] {
-                return be.SQLEndTran(r.handleType, handles_.FindByCode(r.handle, r.handleType), r.completionType);
-            });
-        });
-    case BridgeRequestCode::SQLBindCol:
-        return serve(std::type_identity<BindColRequest> {}, [&](const BindColRequest& r) {
-            return returnCode([&] {
-                void* stmt = Handle(r.handle, K::Statement);
-                const std::shared_ptr<ServerStatement> statement = Statement(r.handle);
-                ServerBinding& binding = statement->columns[static_cast<std::uint16_t>(r.columnNumber)];
-                binding.Allocate(r.targetType, r.binding.bufferLength);
-                return be.SQLBindCol(stmt, static_cast<std::uint16_t>(r.columnNumber), r.targetType,
-                                     binding.buffer.data(), static_cast<SQLLEN>(binding.capacity), &binding.indicator);
-            });
-        });
-    case BridgeRequestCode::SQLBindParameter:
-        return serve(std::type_identity<BindParameterRequest> {}, [&](const BindParameterRequest& r) {
-            return returnCode([&] {
-                if (r.inputOutputType != OdbcConst::kParamInput && r.inputOutputType != OdbcConst::kParamOutput)
-                    throw std::runtime_error("Unsupported parameter type for SQLBindParameter: " +
-                                             std::to_string(r.inputOutputType));
-                void* stmt = Handle(r.handle, K::Statement);
-                const std::shared_ptr<ServerStatement> statement = Statement(r.handle);
-                ServerBinding& binding = statement->parameters[static_cast<std::uint16_t>(r.parameterNumber)];
-                binding.Allocate(r.valueType, r.binding.bufferLength);
-                binding.inputOutputType = r.inputOutputType;
-                return be.SQLBindParameter(stmt, static_cast<std::uint16_t>(r.parameterNumber), r.inputOutputType,
-                                           r.valueType, r.parameterType, r.columnSize, r.decimalDigits,
-                                           binding.buffer.data(), static_cast<SQLLEN>(binding.capacity),
-                                           &binding.indicator);
-            });
-        });
-    case BridgeRequestCode::SQLExecDirectA:
-    case BridgeRequestCode::SQLExecDirectW: return ExecDirect(code, request, buffer, capacity);
-    case BridgeRequestCode::SQLFetch: {
-        const auto r = ReadMessage<HandleRequest>(request);
-        ReplyWriter out(buffer, capacity);
-        Fetch(r.handle, out.View());
-        out.Finish();
-        return;
-    }
-    }
-    throw std::runtime_error("Unknown bridge request code " + std::to_string(static_cast<std::uint32_t>(code)));
 }
 
-void BridgeRequestServer::ExecDirect(BridgeRequestCode code, BufferView& request, std::uint8_t* buffer,
-                                     std::uint32_t capacity)
+template <BridgeRequestCode code>
+requires OneOf<code, C::SQLGetDiagRecA, C::SQLGetDiagRecW>
+void Serve(Code<code>, ServedRequest& call)
 {
-    const bool wide = code == BridgeRequestCode::SQLExecDirectW;
-    ExecDirectNarrowHead narrow {};
-    ExecDirectWideHead wideHead {};
-    if (wide)
-        wideHead = ReadMessage<ExecDirectWideHead>(request);
-    else
-        narrow = ReadMessage<ExecDirectNarrowHead>(request);
-    const std::int32_t id = wide ? wideHead.handle : narrow.handle;
-    const std::vector<BoundValue> inputs = ReadBoundValueList(request);
+    constexpr bool wide = code == C::SQLGetDiagRecW;
+    const auto r = ReadMessage<DiagRecRequest>(call.request);
+    AnswerDiagnostic<wide>(call, r.bufferLength,
+                           [&](auto* state, SQLINTEGER* native, auto* message, SQLSMALLINT* length) {
+                               void* h = call.state.handles.FindByCode(r.handle, r.handleType);
+                               if constexpr (wide) {
+                                   return call.be.SQLGetDiagRecW(r.handleType, h, r.recNumber, state, native, message,
+                                                                 r.bufferLength, length);
+                               } else {
+                                   return call.be.SQLGetDiagRecA(r.handleType, h, r.recNumber, state, native, message,
+                                                                 r.bufferLength, length);
+                               }
+                           });
+}
+
+template <BridgeRequestCode code>
+requires OneOf<code, C::SQLGetDiagFieldA, C::SQLGetDiagFieldW>
+void Serve(Code<code>, ServedRequest& call)
+{
+    constexpr bool wide = code == C::SQLGetDiagFieldW;
+    Answer<DiagFieldRequest>(call, [&](const DiagFieldRequest& r) {
+        const ValueShape shape = DiagFieldShape(r.diagIdentifier);
+        const std::size_t cap = OutputCapacity(shape, r.bufferLength);
+        std::vector<std::uint8_t> value = Scratch(cap);
+        SQLSMALLINT length = 0;
+        void* h = call.state.handles.FindByCode(r.handle, r.handleType);
+        const auto size = static_cast<SQLSMALLINT>(shape == ValueShape::Text ? r.bufferLength : cap);
+        const std::int16_t ret = wide
+            ? call.be.SQLGetDiagFieldW(r.handleType, h, r.recNumber, r.diagIdentifier, value.data(), size, &length)
+            : call.be.SQLGetDiagFieldA(r.handleType, h, r.recNumber, r.diagIdentifier, value.data(), size, &length);
+        return ValueReply16 {ret, ValueOut(shape, wide, value, cap), length};
+    });
+}
+
+// ---- information and attributes ----
+
+template <BridgeRequestCode code>
+requires OneOf<code, C::SQLGetInfoA, C::SQLGetInfoW>
+void Serve(Code<code>, ServedRequest& call)
+{
+    constexpr bool wide = code == C::SQLGetInfoW;
+    Answer<HandleTwoInt16Request>(call, [&](const HandleTwoInt16Request& r) {
+        const auto infoType = static_cast<std::uint16_t>(r.first);
+        const ValueShape shape = InfoValueShape(infoType);
+        const std::size_t cap = OutputCapacity(shape, r.second);
+        std::vector<std::uint8_t> value = Scratch(cap);
+        SQLSMALLINT length = 0;
+        void* dbc = call.state.Handle(r.handle, K::Connection);
+        const auto size = static_cast<SQLSMALLINT>(shape == ValueShape::Text ? r.second : cap);
+        const std::int16_t ret = wide ? call.be.SQLGetInfoW(dbc, infoType, value.data(), size, &length)
+                                      : call.be.SQLGetInfoA(dbc, infoType, value.data(), size, &length);
+        return ValueReply16 {ret, ValueOut(shape, wide, value, cap), length};
+    });
+}
+
+void Serve(Code<C::SQLGetConnectAttrW>, ServedRequest& call)
+{
+    Answer<GetConnectAttrRequest>(call, [&](const GetConnectAttrRequest& r) {
+        const ValueShape shape = ConnectAttributeShape(r.attribute);
+        const std::size_t cap = OutputCapacity(shape, r.bufferLength);
+        std::vector<std::uint8_t> value = Scratch(cap);
+        SQLINTEGER length = 0;
+        const auto size = static_cast<SQLINTEGER>(shape == ValueShape::Text ? r.bufferLength : cap);
+        const std::int16_t ret = call.be.SQLGetConnectAttrW(call.state.Handle(r.handle, K::Connection), r.attribute,
+                                                            value.data(), size, &length);
+        return ValueReply32 {ret, ValueOut(shape, true, value, cap), length};
+    });
+}
+
+void Serve(Code<C::SQLSetConnectOptionW>, ServedRequest& call)
+{
+    AnswerReturnCode<SetConnectOptionRequest>(call, [&](const SetConnectOptionRequest& r) {
+        return call.be.SQLSetConnectOptionW(call.state.Handle(r.handle, K::Connection),
+                                            static_cast<std::uint16_t>(r.option),
+                                            static_cast<SQLULEN>(r.value.integer));
+    });
+}
+
+void Serve(Code<C::SQLSetStmtAttrW>, ServedRequest& call)
+{
+    AnswerReturnCode<AttributeValueRequest>(call, [&](const AttributeValueRequest& r) {
+        auto* value = reinterpret_cast<void*>(static_cast<std::intptr_t>(r.value.integer));
+        return call.be.SQLSetStmtAttrW(call.state.Handle(r.handle, K::Statement), r.attribute, value, r.stringLength);
+    });
+}
+
+void Serve(Code<C::SQLSetConnectAttrW>, ServedRequest& call)
+{
+    AnswerReturnCode<AttributeValueRequest>(call, [&](const AttributeValueRequest& r) {
+        auto* value = reinterpret_cast<void*>(static_cast<std::intptr_t>(r.value.integer));
+        return call.be.SQLSetConnectAttrW(call.state.Handle(r.handle, K::Connection), r.attribute, value,
+                                          r.stringLength);
+    });
+}
+
+void Serve(Code<C::SQLEndTran>, ServedRequest& call)
+{
+    AnswerReturnCode<EndTranRequest>(call, [&](const EndTranRequest& r) {
+        return call.be.SQLEndTran(r.handleType, call.state.handles.FindByCode(r.handle, r.handleType),
+                                  r.completionType);
+    });
+}
+
+// ---- environments and connections ----
+
+void Serve(Code<C::SQLAllocEnv>, ServedRequest& call)
+{
+    Answer<NoArgumentsRequest>(call, [&](const NoArgumentsRequest&) {
+        void* h = nullptr;
+        const std::int16_t ret = call.be.SQLAllocEnv(&h);
+        return HandleReply {ret, Succeeded(ret) ? call.state.handles.Add(h, K::Environment) : 0};
+    });
+}
+
+template <BridgeRequestCode code>
+requires OneOf<code, C::SQLFreeEnv, C::SQLFreeConnect>
+void Serve(Code<code>, ServedRequest& call)
+{
+    constexpr bool environment = code == C::SQLFreeEnv;
+    AnswerReturnCode<HandleRequest>(call, [&](const HandleRequest& r) {
+        void* h = call.state.Handle(r.handle, environment ? K::Environment : K::Connection);
+        const std::int16_t ret = environment ? call.be.SQLFreeEnv(h) : call.be.SQLFreeConnect(h);
+        if (FreedOrGone(ret))
+            call.state.handles.Remove(r.handle);
+        return ret;
+    });
+}
+
+void Serve(Code<C::SQLAllocConnect>, ServedRequest& call)
+{
+    Answer<HandleRequest>(call, [&](const HandleRequest& r) {
+        void* h = nullptr;
+        const std::int16_t ret = call.be.SQLAllocConnect(call.state.Handle(r.handle, K::Environment), &h);
+        return HandleReply {ret, Succeeded(ret) ? call.state.handles.Add(h, K::Connection, r.handle) : 0};
+    });
+}
+
+void Serve(Code<C::SQLConnectW>, ServedRequest& call)
+{
+    AnswerReturnCode<ConnectRequest>(call, [&](const ConnectRequest& r) {
+        return call.be.SQLConnectW(call.state.Handle(r.handle, K::Connection), r.serverName.c_str(), r.userName.c_str(),
+                                   r.authentication.c_str());
+    });
+}
+
+void Serve(Code<C::SQLDisconnect>, ServedRequest& call)
+{
+    AnswerReturnCode<HandleRequest>(call, [&](const HandleRequest& r) {
+        const std::int16_t ret = call.be.SQLDisconnect(call.state.Handle(r.handle, K::Connection));
+        if (Succeeded(ret)) {
+            for (std::int32_t statement : call.state.handles.RemoveStatementsOf(r.handle))
+                call.state.ForgetStatement(statement);
+        }
+        return ret;
+    });
+}
+
+void Serve(Code<C::SQLDataSourcesW>, ServedRequest& call)
+{
+    Answer<HandleThreeInt16Request>(call, [&](const HandleThreeInt16Request& r) {
+        std::vector<std::uint8_t> name = Scratch(Capacity(r.second) * 2);
+        std::vector<std::uint8_t> description = Scratch(Capacity(r.third) * 2);
+        SQLSMALLINT nameLength = 0;
+        SQLSMALLINT descriptionLength = 0;
+        const std::int16_t ret =
+            call.be.SQLDataSourcesW(call.state.Handle(r.handle, K::Environment), static_cast<std::uint16_t>(r.first),
+                                    reinterpret_cast<SQLWCHAR*>(name.data()), r.second, &nameLength,
+                                    reinterpret_cast<SQLWCHAR*>(description.data()), r.third, &descriptionLength);
+        if (!Succeeded(ret))
+            return DataSourcesReply {ret, {}, 0, {}, 0};
+        return DataSourcesReply {ret, WideOut(name, Capacity(r.second) * 2), nameLength,
+                                 WideOut(description, Capacity(r.third) * 2), descriptionLength};
+    });
+}
+
+// ---- statements ----
+
+void Serve(Code<C::SQLAllocStmt>, ServedRequest& call)
+{
+    Answer<HandleRequest>(call, [&](const HandleRequest& r) {
+        void* h = nullptr;
+        const std::int16_t ret = call.be.SQLAllocStmt(call.state.Handle(r.handle, K::Connection), &h);
+        if (!Succeeded(ret))
+            return HandleReply {ret, 0};
+        const std::int32_t id = call.state.handles.Add(h, K::Statement, r.handle);
+        auto statement = std::make_shared<ServerStatement>();
+        statement->connectionId = r.handle;
+        call.state.AddStatement(id, std::move(statement));
+        return HandleReply {ret, id};
+    });
+}
+
+void Serve(Code<C::SQLFreeStmt>, ServedRequest& call)
+{
+    AnswerReturnCode<HandleInt16Request>(call, [&](const HandleInt16Request& r) {
+        const auto option = static_cast<std::uint16_t>(r.first);
+        const std::int16_t ret = call.be.SQLFreeStmt(call.state.Handle(r.handle, K::Statement), option);
+        if ((option == OdbcConst::kDrop && FreedOrGone(ret)) || ret == OdbcConst::kInvalidHandle) {
+            call.state.ForgetStatement(r.handle);
+        } else if (Succeeded(ret) && option == OdbcConst::kUnbind) {
+            call.state.Statement(r.handle)->columns.clear();
+        } else if (Succeeded(ret) && option == OdbcConst::kResetParams) {
+            call.state.Statement(r.handle)->parameters.clear();
+        }
+        return ret;
+    });
+}
+
+void Serve(Code<C::SQLRowCount>, ServedRequest& call)
+{
+    Answer<HandleRequest>(call, [&](const HandleRequest& r) {
+        SQLLEN count = 0;
+        const std::int16_t ret = call.be.SQLRowCount(call.state.Handle(r.handle, K::Statement), &count);
+        return RowCountReply {ret, count};
+    });
+}
+
+template <BridgeRequestCode code>
+requires OneOf<code, C::SQLMoreResults, C::SQLCancel>
+void Serve(Code<code>, ServedRequest& call)
+{
+    AnswerReturnCode<HandleRequest>(call, [&](const HandleRequest& r) {
+        void* stmt = call.state.Handle(r.handle, K::Statement);
+        return code == C::SQLCancel ? call.be.SQLCancel(stmt) : call.be.SQLMoreResults(stmt);
+    });
+}
+
+void Serve(Code<C::SQLNumResultCols>, ServedRequest& call)
+{
+    Answer<HandleRequest>(call, [&](const HandleRequest& r) {
+        SQLSMALLINT count = 0;
+        const std::int16_t ret = call.be.SQLNumResultCols(call.state.Handle(r.handle, K::Statement), &count);
+        return ColumnCountReply {ret, count};
+    });
+}
+
+// SQLColumnsA/W and SQLTablesW: four texts.
+template <BridgeRequestCode code>
+requires OneOf<code, C::SQLColumnsA, C::SQLColumnsW, C::SQLTablesW>
+void Serve(Code<code>, ServedRequest& call)
+{
+    using Request = std::conditional_t<code == C::SQLColumnsA, FourNarrowTextsRequest, FourWideTextsRequest>;
+    AnswerReturnCode<Request>(call, [&](Request& r) {
+        void* stmt = call.state.Handle(r.handle, K::Statement);
+        auto length = [](const auto& text) { return NarrowOrThrow<SQLSMALLINT>(TextLength(text)); };
+        if constexpr (code == C::SQLColumnsA) {
+            return call.be.SQLColumnsA(stmt, TextPointer(r.first), length(r.first), TextPointer(r.second),
+                                       length(r.second), TextPointer(r.third), length(r.third), TextPointer(r.fourth),
+                                       length(r.fourth));
+        } else {
+            auto catalogCall = code == C::SQLTablesW ? &IQxOdbcBackEnd::SQLTablesW : &IQxOdbcBackEnd::SQLColumnsW;
+            return (call.be.*catalogCall)(stmt, TextPointer(r.first), length(r.first), TextPointer(r.second),
+                                          length(r.second), TextPointer(r.third), length(r.third),
+                                          TextPointer(r.fourth), length(r.fourth));
+        }
+    });
+}
+
+void Serve(Code<C::SQLDescribeParam>, ServedRequest& call)
+{
+    Answer<HandleInt16Request>(call, [&](const HandleInt16Request& r) {
+        DescribeParamReply reply {};
+        SQLULEN size = 0;
+        reply.ret =
+            call.be.SQLDescribeParam(call.state.Handle(r.handle, K::Statement), static_cast<std::uint16_t>(r.first),
+                                     &reply.dataType, &size, &reply.decimalDigits, &reply.nullable);
+        reply.parameterSize = size;
+        return reply;
+    });
+}
+
+void Serve(Code<C::SQLPrepareW>, ServedRequest& call)
+{
+    AnswerReturnCode<WideTextRequest>(call, [&](WideTextRequest& r) {
+        return call.be.SQLPrepareW(call.state.Handle(r.handle, K::Statement), TextPointer(r.text),
+                                   NarrowOrThrow<SQLINTEGER>(TextLength(r.text)));
+    });
+}
+
+void Serve(Code<C::SQLColAttributesW>, ServedRequest& call)
+{
+    Answer<HandleThreeInt16Request>(call, [&](const HandleThreeInt16Request& r) {
+        std::vector<std::uint8_t> text = Scratch(Capacity(r.third));
+        SQLSMALLINT length = 0;
+        SQLLEN number = 0;
+        const std::int16_t ret =
+            call.be.SQLColAttributesW(call.state.Handle(r.handle, K::Statement), static_cast<std::uint16_t>(r.first),
+                                      static_cast<std::uint16_t>(r.second), text.data(), r.third, &length, &number);
+        return ColAttributesReply {ret, Succeeded(ret) ? WideOut(text, Capacity(r.third)) : u"", length, number};
+    });
+}
+
+template <BridgeRequestCode code>
+requires OneOf<code, C::SQLDescribeColA, C::SQLDescribeColW>
+void Serve(Code<code>, ServedRequest& call)
+{
+    constexpr bool wide = code == C::SQLDescribeColW;
+    Answer<HandleTwoInt16Request>(call, [&](const HandleTwoInt16Request& r) {
+        const std::size_t cap = Capacity(r.second);
+        std::vector<std::uint8_t> name = Scratch(cap * (wide ? 2 : 1));
+        std::conditional_t<wide, DescribeColReplyW, DescribeColReplyA> reply {};
+        SQLULEN size = 0;
+        void* stmt = call.state.Handle(r.handle, K::Statement);
+        const auto column = static_cast<std::uint16_t>(r.first);
+        if constexpr (wide) {
+            reply.ret = call.be.SQLDescribeColW(stmt, column, reinterpret_cast<SQLWCHAR*>(name.data()), r.second,
+                                                &reply.nameLength, &reply.dataType, &size, &reply.decimalDigits,
+                                                &reply.nullable);
+        } else {
+            reply.ret = call.be.SQLDescribeColA(stmt, column, name.data(), r.second, &reply.nameLength, &reply.dataType,
+                                                &size, &reply.decimalDigits, &reply.nullable);
+        }
+        reply.columnSize = size;
+        if (Succeeded(reply.ret)) {
+            if constexpr (wide) {
+                reply.columnName = WideOut(name, cap * 2);
+            } else {
+                reply.columnName = BytesOut(name, cap);
+            }
+        }
+        return reply;
+    });
+}
+
+void Serve(Code<C::SQLBindCol>, ServedRequest& call)
+{
+    AnswerReturnCode<BindColRequest>(call, [&](const BindColRequest& r) {
+        void* stmt = call.state.Handle(r.handle, K::Statement);
+        const std::shared_ptr<ServerStatement> statement = call.state.Statement(r.handle);
+        ServerBinding& binding = statement->columns[static_cast<std::uint16_t>(r.columnNumber)];
+        binding.Allocate(r.targetType, r.binding.bufferLength);
+        return call.be.SQLBindCol(stmt, static_cast<std::uint16_t>(r.columnNumber), r.targetType, binding.buffer.data(),
+                                  static_cast<SQLLEN>(binding.capacity), &binding.indicator);
+    });
+}
+
+void Serve(Code<C::SQLBindParameter>, ServedRequest& call)
+{
+    AnswerReturnCode<BindParameterRequest>(call, [&](const BindParameterRequest& r) {
+        if (r.inputOutputType != OdbcConst::kParamInput && r.inputOutputType != OdbcConst::kParamOutput)
+            throw std::runtime_error("Unsupported parameter type for SQLBindParameter: " +
+                                     std::to_string(r.inputOutputType));
+        void* stmt = call.state.Handle(r.handle, K::Statement);
+        const std::shared_ptr<ServerStatement> statement = call.state.Statement(r.handle);
+        ServerBinding& binding = statement->parameters[static_cast<std::uint16_t>(r.parameterNumber)];
+        binding.Allocate(r.valueType, r.binding.bufferLength);
+        binding.inputOutputType = r.inputOutputType;
+        return call.be.SQLBindParameter(stmt, static_cast<std::uint16_t>(r.parameterNumber), r.inputOutputType,
+                                        r.valueType, r.parameterType, r.columnSize, r.decimalDigits,
+                                        binding.buffer.data(), static_cast<SQLLEN>(binding.capacity),
+                                        &binding.indicator);
+    });
+}
+
+// The head, then the input values; the reply carries the output values.
+template <BridgeRequestCode code>
+requires OneOf<code, C::SQLExecDirectA, C::SQLExecDirectW>
+void Serve(Code<code>, ServedRequest& call)
+{
+    constexpr bool wide = code == C::SQLExecDirectW;
+    auto head = ReadMessage<std::conditional_t<wide, ExecDirectWideHead, ExecDirectNarrowHead>>(call.request);
+    const std::vector<BoundValue> inputs = ReadBoundValueList(call.request);
 
     std::int16_t ret = OdbcConst::kInvalidHandle;
     std::shared_ptr<ServerStatement> statement;
     try {
-        void* stmt = Handle(id, ServerHandleKind::Statement);
-        statement = Statement(id);
+        void* stmt = call.state.Handle(head.handle, K::Statement);
+        statement = call.state.Statement(head.handle);
         for (const BoundValue& input : inputs) {
             const auto found = statement->parameters.find(input.index);
             if (found == statement->parameters.end() || found->second.inputOutputType != OdbcConst::kParamInput)
@@ -600,14 +516,16 @@ void BridgeRequestServer::ExecDirect(BridgeRequestCode code, BufferView& request
             std::memcpy(binding.buffer.data(), input.data.data(), input.data.size());
             binding.indicator = input.indicator;
         }
-        ret = wide ? backEnd_->SQLExecDirectW(stmt, TextPointer(wideHead.text),
-                                              NarrowOrThrow<SQLINTEGER>(TextLength(wideHead.text)))
-                   : backEnd_->SQLExecDirectA(stmt, TextPointer(narrow.text),
-                                              NarrowOrThrow<SQLINTEGER>(TextLength(narrow.text)));
+        const auto length = NarrowOrThrow<SQLINTEGER>(TextLength(head.text));
+        if constexpr (wide) {
+            ret = call.be.SQLExecDirectW(stmt, TextPointer(head.text), length);
+        } else {
+            ret = call.be.SQLExecDirectA(stmt, TextPointer(head.text), length);
+        }
     } catch (const UnknownHandleException&) {
         statement.reset();
     }
-    ReplyWriter out(buffer, capacity);
+    ReplyWriter out(call.buffer, call.capacity);
     out.View().WriteInt16(ret);
     if (statement && Succeeded(ret))
         statement->WriteOutputParameterValues(out.View());
@@ -616,24 +534,28 @@ void BridgeRequestServer::ExecDirect(BridgeRequestCode code, BufferView& request
     out.Finish();
 }
 
-void BridgeRequestServer::Fetch(std::int32_t statementId, BufferView& reply)
+// Rows go back to back until the next one might not fit; a row that is not
+// plainly successful ends the batch, so that its diagnostics are still the
+// driver's latest when the client asks for them.
+void Serve(Code<C::SQLFetch>, ServedRequest& call)
 {
+    const auto r = ReadMessage<HandleRequest>(call.request);
+    ReplyWriter out(call.buffer, call.capacity);
+    BufferView& reply = out.View();
     std::shared_ptr<ServerStatement> statement;
     void* stmt = nullptr;
     try {
-        stmt = Handle(statementId, ServerHandleKind::Statement);
-        statement = Statement(statementId);
+        stmt = call.state.Handle(r.handle, K::Statement);
+        statement = call.state.Statement(r.handle);
     } catch (const UnknownHandleException&) {
         reply.WriteInt16(OdbcConst::kInvalidHandle);
         reply.WriteUInt32(0);
+        out.Finish();
         return;
     }
-    // Rows go back to back until the next one might not fit; a row that is
-    // not plainly successful ends the batch, so that its diagnostics are still
-    // the driver's latest when the client asks for them.
     const std::size_t rowSize = statement->MaxRowRecordSize();
     do {
-        const std::int16_t ret = backEnd_->SQLFetch(stmt);
+        const std::int16_t ret = call.be.SQLFetch(stmt);
         reply.WriteInt16(ret);
         if (Succeeded(ret))
             statement->WriteColumnValues(reply);
@@ -642,6 +564,64 @@ void BridgeRequestServer::Fetch(std::int32_t statementId, BufferView& reply)
         if (ret != OdbcConst::kSuccess)
             break;
     } while (reply.Remaining() >= rowSize);
+    out.Finish();
+}
+
+}  // namespace
+
+std::shared_ptr<ServerStatement> ServerState::Statement(std::int32_t id)
+{
+    std::lock_guard lock(statementsMutex_);
+    const auto found = statements_.find(id);
+    if (found == statements_.end())
+        throw UnknownHandleException();
+    return found->second;
+}
+
+void ServerState::AddStatement(std::int32_t id, std::shared_ptr<ServerStatement> statement)
+{
+    std::lock_guard lock(statementsMutex_);
+    statements_[id] = std::move(statement);
+}
+
+void ServerState::ForgetStatement(std::int32_t id)
+{
+    handles.Remove(id);
+    std::lock_guard lock(statementsMutex_);
+    statements_.erase(id);
+}
+
+BridgeRequestServer::BridgeRequestServer(IQxOdbcBackEnd* backEnd, std::string unavailableMessage,
+                                         std::int32_t firstHandleId)
+    : unavailableMessage_(std::move(unavailableMessage)), state_(backEnd, firstHandleId)
+{
+}
+
+void BridgeRequestServer::Serve(std::uint8_t* buffer, std::uint32_t capacity)
+{
+    try {
+        ReceivedFrame frame = ReadFrame(buffer, capacity);
+        if (state_.backEnd == nullptr)
+            throw std::runtime_error(unavailableMessage_);
+        Dispatch(static_cast<BridgeRequestCode>(frame.word), frame.body, buffer, capacity);
+    } catch (const std::exception& e) {
+        WriteServerExceptionReply(buffer, capacity, e.what());
+    }
+}
+
+void BridgeRequestServer::Dispatch(BridgeRequestCode code, BufferView& request, std::uint8_t* buffer,
+                                   std::uint32_t capacity)
+{
+    ServedRequest served {state_, *state_.backEnd, request, buffer, capacity};
+    switch (code) {
+        // clang-format off
+#define QX_ODBC_SERVE(name, call, backEnd, manager, bridge, result, parameters, arguments) \
+        QX_ODBC_IF_BRIDGED(bridge)(case BridgeRequestCode::name: return Quorix::Serve(Code<BridgeRequestCode::name> {}, served);)
+        QX_ODBC_FUNCTIONS(QX_ODBC_SERVE)
+#undef QX_ODBC_SERVE
+        // clang-format on
+    }
+    throw std::runtime_error("Unknown bridge request code " + std::to_string(static_cast<std::uint32_t>(code)));
 }
 
 }  // namespace Quorix

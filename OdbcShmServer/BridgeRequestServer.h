@@ -14,6 +14,24 @@
 
 namespace Quorix {
 
+// What the request handlers work with: the back end, the table of the
+// driver's handles and what the server keeps of each statement.
+struct ServerState {
+    ServerState(IQxOdbcBackEnd* backEnd, std::int32_t firstHandleId) : backEnd(backEnd), handles(firstHandleId) { }
+
+    void* Handle(std::int32_t id, ServerHandleKind kind) const { return handles.Find(id, kind); }
+    std::shared_ptr<ServerStatement> Statement(std::int32_t id);
+    void AddStatement(std::int32_t id, std::shared_ptr<ServerStatement> statement);
+    void ForgetStatement(std::int32_t id);
+
+    IQxOdbcBackEnd* backEnd;
+    ServerHandles handles;
+
+private:
+    std::mutex statementsMutex_;
+    std::unordered_map<std::int32_t, std::shared_ptr<ServerStatement>> statements_;
+};
+
 // Serves bridge requests: reads one request frame from a channel's buffer,
 // makes the ODBC call it names through the back end, and writes the reply
 // frame over the request. Bad input never escapes: an unknown handle is
@@ -31,19 +49,12 @@ public:
     void Serve(std::uint8_t* buffer, std::uint32_t capacity);
 
 private:
+    // Hands the request to the handler of its code (one for each code of the
+    // ODBC function list).
     void Dispatch(BridgeRequestCode code, BufferView& request, std::uint8_t* buffer, std::uint32_t capacity);
-    void Fetch(std::int32_t statementId, BufferView& reply);
-    void ExecDirect(BridgeRequestCode code, BufferView& request, std::uint8_t* buffer, std::uint32_t capacity);
 
-    void* Handle(std::int32_t id, ServerHandleKind kind) const { return handles_.Find(id, kind); }
-    std::shared_ptr<ServerStatement> Statement(std::int32_t id);
-    void ForgetStatement(std::int32_t id);
-
-    IQxOdbcBackEnd* backEnd_;
     std::string unavailableMessage_;
-    ServerHandles handles_;
-    std::mutex statementsMutex_;
-    std::unordered_map<std::int32_t, std::shared_ptr<ServerStatement>> statements_;
+    ServerState state_;
 };
 
 }  // namespace Quorix

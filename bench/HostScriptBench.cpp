@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "OdbcClientLib/QxOdbc.h"
-#include "scheduler/TaskExchange.h"
+#include "scheduler/jobthread/TaskExchange.h"
 #include "tests/fixtures/ShellOutput.h"
 
 extern char** environ;

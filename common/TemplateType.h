@@ -9,6 +9,10 @@ struct TemplateType {
     friend bool operator==(const TemplateType&, const TemplateType&) = default;
 };
 
+// The template operation a link or a generation specification stands for is
+// named by the same pair.
+using OperationType = TemplateType;
+
 // The pair unchanged when the code is valid for the kind, else {'0', 0}.
 TemplateType MakeTemplateType(char16_t code, int32_t kind);
 

@@ -1,6 +1,7 @@
 #include "rdbms/Connection.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -119,6 +120,49 @@ std::wstring Connection::GetDbmsVersion() const
 std::wstring Connection::GetServerName() const
 {
     return GetInfoText(Odbc::SQL_SERVER_NAME);
+}
+
+namespace {
+
+SQLRETURN SetAutocommit(SQLHDBC handle, SQLULEN value)
+{
+    return Odbc::SQLSetConnectAttr(handle, Odbc::SQL_ATTR_AUTOCOMMIT,
+                                   reinterpret_cast<SQLPOINTER>(static_cast<std::uintptr_t>(value)), 0);
+}
+
+}  // namespace
+
+void Connection::BeginTransaction()
+{
+    if (inTransaction_)
+        throw std::logic_error("A transaction is already open on the connection");
+    const SQLRETURN rc = SetAutocommit(handle_, Odbc::SQL_AUTOCOMMIT_OFF);
+    if (!SQL_SUCCEEDED(rc))
+        throw ExceptionBase(rc, L"Failed to begin a transaction", GetDiagnosticRecords());
+    inTransaction_ = true;
+}
+
+void Connection::EndTransaction(bool commit)
+{
+    if (!inTransaction_)
+        throw std::logic_error("No transaction is open on the connection");
+    inTransaction_ = false;
+    SQLRETURN rc = Odbc::SQLEndTran(SQL_HANDLE_DBC, handle_, commit ? Odbc::SQL_COMMIT : Odbc::SQL_ROLLBACK);
+    DiagnosticRecords endRecords;
+    if (!SQL_SUCCEEDED(rc)) {
+        endRecords = GetDiagnosticRecords();
+        // Switching autocommit on commits what is open: a failed commit is
+        // rolled back first.
+        if (commit)
+            Odbc::SQLEndTran(SQL_HANDLE_DBC, handle_, Odbc::SQL_ROLLBACK);
+    }
+    const SQLRETURN autocommitRc = SetAutocommit(handle_, Odbc::SQL_AUTOCOMMIT_ON);
+    if (!SQL_SUCCEEDED(rc)) {
+        throw ExceptionBase(rc, commit ? L"Failed to commit a transaction" : L"Failed to roll back a transaction",
+                            std::move(endRecords));
+    }
+    if (!SQL_SUCCEEDED(autocommitRc))
+        throw ExceptionBase(autocommitRc, L"Failed to switch autocommit on again", GetDiagnosticRecords());
 }
 
 std::vector<std::int32_t> Connection::GetDatabaseKinds() const

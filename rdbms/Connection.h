@@ -41,6 +41,9 @@ public:
     std::wstring GetDbmsName() const override;
     std::wstring GetDbmsVersion() const override;
     std::wstring GetServerName() const override;
+    bool InTransaction() const override { return inTransaction_; }
+    void BeginTransaction() override;
+    void EndTransaction(bool commit) override;
 
     // The text of one SQLGetInfoW information type.
     std::wstring GetInfoText(SQLUSMALLINT infoType) const;
@@ -52,6 +55,7 @@ private:
     std::shared_ptr<IEnvironment> environment_;
     SQLHDBC handle_ = nullptr;
     bool borrowed_ = false;
+    bool inTransaction_ = false;
 };
 
 }  // namespace Quorix::Rdbms

@@ -29,6 +29,13 @@ public:
     virtual std::wstring GetDbmsName() const = 0;
     virtual std::wstring GetDbmsVersion() const = 0;
     virtual std::wstring GetServerName() const = 0;
+
+    // Transactions: autocommit is on until BeginTransaction switches it off;
+    // EndTransaction commits or rolls back the open transaction and switches
+    // autocommit on again. Transaction (rdbms/Transaction.h) pairs them.
+    virtual bool InTransaction() const = 0;
+    virtual void BeginTransaction() = 0;
+    virtual void EndTransaction(bool commit) = 0;
 };
 
 }  // namespace Quorix::Rdbms

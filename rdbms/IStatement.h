@@ -47,6 +47,8 @@ public:
     virtual const std::shared_ptr<IConnection>& GetConnection() const = 0;
     // Unbinds every column, then binds the list's buffers to ordinals 1, 2 ...
     virtual void BindColumns(const Dao::ColumnDescriptors& columns) = 0;
+    // Unbinds every parameter, then binds the list's buffers to markers 1, 2 ...
+    // An empty list only unbinds.
     virtual void BindParameters(const std::vector<ParameterDescriptor>& parameters) = 0;
     // Called with each SQL text before it runs; an empty function removes it.
     virtual void SetExecuteCallback(ExecuteCallback callback) = 0;

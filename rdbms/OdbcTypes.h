@@ -35,5 +35,6 @@ using Odbc::SQL_PARAM_INPUT;
 using Odbc::SQL_SUCCEEDED;
 using Odbc::SQL_SUCCESS;
 using Odbc::SQL_SUCCESS_WITH_INFO;
+using Odbc::SQL_WLONGVARCHAR;
 
 }  // namespace Quorix::Rdbms

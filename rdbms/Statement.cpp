@@ -150,6 +150,10 @@ void Statement::BindColumns(const Dao::ColumnDescriptors& columns)
 
 void Statement::BindParameters(const std::vector<ParameterDescriptor>& parameters)
 {
+    SQLRETURN rc = Odbc::SQLFreeStmt(handle_, Odbc::SQL_RESET_PARAMS);
+    if (!SQL_SUCCEEDED(rc))
+        Fail(rc, L"Failed to unbind the parameters of a statement handle");
+
     SQLUSMALLINT ordinal = 0;
     for (const ParameterDescriptor& parameter : parameters) {
         ++ordinal;
@@ -159,9 +163,9 @@ void Statement::BindParameters(const std::vector<ParameterDescriptor>& parameter
         if (!mapped)
             throw std::runtime_error("Unexpected SQL_C_XXX datatype used");
         const auto sqlType = static_cast<SQLSMALLINT>(parameter.sqlType.value_or(*mapped));
-        const SQLRETURN rc = Odbc::SQLBindParameter(handle_, ordinal, parameter.inputOutputKind, buffer.GetCType(),
-                                                    sqlType, buffer.GetColumnSize(), parameter.decimalDigits,
-                                                    buffer.GetBuffer(), buffer.GetBufferSize(), buffer.GetIndicator());
+        rc = Odbc::SQLBindParameter(handle_, ordinal, parameter.inputOutputKind, buffer.GetCType(), sqlType,
+                                    buffer.GetColumnSize(), parameter.decimalDigits, buffer.GetBuffer(),
+                                    buffer.GetBufferSize(), buffer.GetIndicator());
         if (!SQL_SUCCEEDED(rc))
             Fail(rc, L"Failed to bind the parameter [" + std::to_wstring(ordinal) + L"] to a statement handle");
     }

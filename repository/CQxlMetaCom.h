@@ -58,8 +58,7 @@ public:
 
     // A free slot with a live connection and an open statement; a dead
     // connection is replaced first. False with slot 0 when none can be had.
-    bool AcquireStatement(int32_t& slot, odbc::SQLHENV& environment, odbc::SQLHDBC& connection,
-                          odbc::SQLHSTMT& statement);
+    bool AcquireStatement(int32_t& slot, Quorix::Rdbms::SessionStatement*& statement);
     // Closes the cursor and resets bindings; true when that worked.
     bool ReleaseStatement(int32_t slot);
 
@@ -269,9 +268,9 @@ public:
     Quorix::TargetAccess::ITargetOperations* targetOperations = nullptr;
     structQxlTask currentTask;
 
-    odbc::SQLHENV metaEnvironment = nullptr;
-    std::array<odbc::SQLHDBC, poolSize> poolConnection {};
-    std::array<odbc::SQLHSTMT, poolSize> poolStatement {};
+    Quorix::Rdbms::SessionEnvironment metaEnvironment;
+    std::array<Quorix::Rdbms::SessionConnection, poolSize> poolConnection {};
+    std::array<Quorix::Rdbms::SessionStatement, poolSize> poolStatement {};
     std::array<bool, poolSize> poolInUse {};
 
     odbc::SQLRETURN lastReturnCode = 0;
@@ -297,7 +296,7 @@ private:
     bool IsSlot(int32_t slot) const { return slot >= 0 && slot < poolSize; }
     bool ConnectSlot(int32_t slot);
     void DropSlot(int32_t slot);
-    void SetOracleClientIdentifier(odbc::SQLHSTMT statement);
+    void SetOracleClientIdentifier(Quorix::Rdbms::SessionStatement& statement);
     bool WriteProcedureCall(const std::string& procedure, const std::string& failureMessage);
 
     int LookUpObject(structQxlObject& object, const GetObjectOptions& options, const MetaConnectionSettings& settings);

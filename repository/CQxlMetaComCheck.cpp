@@ -55,15 +55,14 @@ bool CQxlMetaCom::CheckOdbcResult(int32_t slot, SQLRETURN returnCode, std::strin
     if (!enabled || returnCode == SQL_SUCCESS || (returnCode == SQL_SUCCESS_WITH_INFO && acceptInfo))
         return false;
 
-    const SQLHDBC connection = IsSlot(slot) ? poolConnection[slot] : nullptr;
-    const SQLHSTMT statement = IsSlot(slot) ? poolStatement[slot] : nullptr;
-    SQLINTEGER native = 0;
-    SQLSMALLINT messageLength = 0;
-    diagnosticReturnCode =
-        SQLErrorA(metaEnvironment, connection, statement, reinterpret_cast<SQLCHAR*>(sqlState), &native,
-                  reinterpret_cast<SQLCHAR*>(errorMessage), sizeof errorMessage, &messageLength);
-    nativeError = native;
-    errorMessageLength = messageLength;
+    const Quorix::Rdbms::SessionError error =
+        ReadSessionError(&metaEnvironment, IsSlot(slot) ? &poolConnection[slot] : nullptr,
+                         IsSlot(slot) ? &poolStatement[slot] : nullptr, sizeof errorMessage);
+    diagnosticReturnCode = error.readCode;
+    sqlState[error.state.copy(sqlState, sizeof sqlState - 1)] = '\0';
+    errorMessage[error.message.copy(errorMessage, sizeof errorMessage - 1)] = '\0';
+    nativeError = error.nativeError;
+    errorMessageLength = error.messageLength;
 
     if (acceptNative100 && nativeError == noDataNativeError)
         return false;

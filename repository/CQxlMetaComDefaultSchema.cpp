@@ -15,15 +15,16 @@ constexpr size_t targetNameBufferSize = 31;
 // Runs a one-column query on a target statement and hands each row's value
 // (NULL as empty) to onRow, until no data or the first failed fetch.
 // Returns the result of the execute.
-template <typename OnRow> SQLRETURN QueryTargetValues(SQLHSTMT statement, const std::string& sql, OnRow onRow)
+template <typename OnRow>
+SQLRETURN QueryTargetValues(Quorix::Rdbms::SessionStatement& statement, const std::string& sql, OnRow onRow)
 {
-    const SQLRETURN rc = SQLExecDirectA(statement, SqlText(sql), SQL_NTS);
+    const SQLRETURN rc = statement.ExecuteDirect(sql);
     if (!SQL_SUCCEEDED(rc))
         return rc;
     char value[targetNameBufferSize] = {};
     SQLLEN indicator = 0;
-    SQLBindCol(statement, 1, SQL_C_CHAR, value, sizeof value, &indicator);
-    while (SQL_SUCCEEDED(SQLFetch(statement)))
+    statement.BindColumn(1, SQL_C_CHAR, value, sizeof value, &indicator);
+    while (SQL_SUCCEEDED(statement.Fetch()))
         onRow(indicator == SQL_NULL_DATA ? std::string {} : std::string(value, strnlen(value, sizeof value)));
     return rc;
 }
@@ -44,14 +45,12 @@ bool CQxlMetaCom::GetDefaultSchema(std::string& schema, int32_t databaseType, in
     }
 
     int slot = 0;
-    SQLHENV environment = nullptr;
-    SQLHDBC connection = nullptr;
-    SQLHSTMT statement = nullptr;
-    if (!targetOperations || !targetOperations->GetConnection(connectionKey, slot, environment, connection, statement))
+    Quorix::Rdbms::SessionStatement* statement = nullptr;
+    if (!targetOperations || !targetOperations->GetConnection(connectionKey, slot, statement))
         return false;
     const std::string sql = (databaseType == databaseGreenplum ? "SELECT current_schema " : "SELECT SCHEMA_NAME() ") +
         settings->MetaStatementTerminator;
-    QueryTargetValues(statement, sql, [&schema](std::string value) { schema = std::move(value); });
+    QueryTargetValues(*statement, sql, [&schema](std::string value) { schema = std::move(value); });
     schema = TrimRight(schema);
     targetOperations->ReleaseConnection(slot);
     return true;
@@ -60,15 +59,13 @@ bool CQxlMetaCom::GetDefaultSchema(std::string& schema, int32_t databaseType, in
 std::string CQxlMetaCom::TeradataDefaultDatabase(int32_t connectionKey, const MetaConnectionSettings& settings)
 {
     int slot = 0;
-    SQLHENV environment = nullptr;
-    SQLHDBC connection = nullptr;
-    SQLHSTMT statement = nullptr;
-    if (!targetOperations || !targetOperations->GetConnection(connectionKey, slot, environment, connection, statement))
+    Quorix::Rdbms::SessionStatement* statement = nullptr;
+    if (!targetOperations || !targetOperations->GetConnection(connectionKey, slot, statement))
         return {};
     std::string database;
     const auto sql = TeradataDefaultDatabaseSql(settings);
     const SQLRETURN rc =
-        QueryTargetValues(statement, sql, [&database](std::string value) { database = std::move(value); });
+        QueryTargetValues(*statement, sql, [&database](std::string value) { database = std::move(value); });
     if (SQL_SUCCEEDED(rc)) {
         if (database.empty())
             database = settings.MetaUser;

@@ -129,12 +129,7 @@ std::string CleanWhereClause(const std::string& clause)
 // A statement slot whose calls are tested here, without error rows.
 class QuietStatement {
 public:
-    explicit QuietStatement(CQxlMetaCom& meta) : meta(meta)
-    {
-        SQLHENV environment = nullptr;
-        SQLHDBC connection = nullptr;
-        held = meta.AcquireStatement(slot, environment, connection, statement);
-    }
+    explicit QuietStatement(CQxlMetaCom& meta) : meta(meta) { held = meta.AcquireStatement(slot, statement); }
     ~QuietStatement()
     {
         if (held)
@@ -144,15 +139,16 @@ public:
     QuietStatement& operator=(const QuietStatement&) = delete;
 
     bool Acquired() const { return held; }
-    bool Execute(const std::string& sql) { return SQL_SUCCEEDED(SQLExecDirectA(statement, SqlText(sql), SQL_NTS)); }
-    SQLRETURN Fetch() { return SQLFetch(statement); }
-    SQLHSTMT Handle() const { return statement; }
+    bool Execute(const std::string& sql) { return SQL_SUCCEEDED(statement->ExecuteDirect(sql)); }
+    SQLRETURN Fetch() { return statement->Fetch(); }
+    Quorix::Rdbms::SessionStatement& Statement() { return *statement; }
 
 private:
     CQxlMetaCom& meta;
     bool held = false;
     int32_t slot = 0;
-    SQLHSTMT statement = nullptr;
+    Quorix::Rdbms::SessionStatement noStatement;  // answers SQL_INVALID_HANDLE until a slot is held
+    Quorix::Rdbms::SessionStatement* statement = &noStatement;
 };
 }  // namespace
 
@@ -194,7 +190,7 @@ bool CQxlMetaCom::GetQxlExportInfo(structQxlExport& exportInfo)
         return false;
 
     int rows = 0;
-    while (SQL_SUCCEEDED(SQLFetch(statement.Handle()))) {
+    while (SQL_SUCCEEDED(statement.Statement().Fetch())) {
         ++rows;
         for (size_t index = 0; index < columns.size(); ++index) {
             const auto& text = texts[index];
@@ -241,7 +237,7 @@ bool CQxlMetaCom::GetExportSourceTables(int32_t exportKey, std::set<std::string>
         return false;
     char name[65] = {};
     SQLLEN indicator = SQL_NULL_DATA;
-    SQLBindCol(statement.Handle(), 1, SQL_C_CHAR, name, sizeof name, &indicator);
+    statement.Statement().BindColumn(1, SQL_C_CHAR, name, sizeof name, &indicator);
     SQLRETURN rc;
     while (SQL_SUCCEEDED(rc = statement.Fetch()))
         if (indicator != SQL_NULL_DATA && name[0] != '\0')
@@ -263,7 +259,7 @@ bool CQxlMetaCom::GetExportWorkDirectory(int32_t exportKey, std::string& workDir
         return false;
     char directory[1025] = {};
     SQLLEN indicator = SQL_NULL_DATA;
-    SQLBindCol(statement.Handle(), 1, SQL_C_CHAR, directory, sizeof directory, &indicator);
+    statement.Statement().BindColumn(1, SQL_C_CHAR, directory, sizeof directory, &indicator);
     if (!SQL_SUCCEEDED(statement.Fetch()))
         return false;
     workDirectory = indicator == SQL_NULL_DATA ? std::string() : std::string(directory);
@@ -286,7 +282,7 @@ int32_t CQxlMetaCom::GetExportSourceDbType(int32_t exportKey)
         return -1;
     SQLINTEGER value = 0;
     SQLLEN indicator = SQL_NULL_DATA;
-    SQLBindCol(statement.Handle(), 1, SQL_C_SLONG, &value, sizeof value, &indicator);
+    statement.Statement().BindColumn(1, SQL_C_SLONG, &value, sizeof value, &indicator);
     int rows = 0;
     int32_t result = -1;
     while (SQL_SUCCEEDED(statement.Fetch())) {

@@ -16,8 +16,8 @@ bool CQxlMetaCom::WriteProcedureCall(const std::string& procedure, const std::st
     SQLINTEGER returnValue = 0;
     SQLLEN returnIndicator = 0;
     if (ProcedureCallHasReturnValue(settings->MetaDatabaseType))
-        SQLBindParameter(statement.Handle(), 1, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &returnValue,
-                         sizeof returnValue, &returnIndicator);
+        statement.Statement().BindParameter(1, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &returnValue,
+                                            sizeof returnValue, &returnIndicator);
     return statement.Execute(RepositoryProcedureCall(settings->MetaDatabaseType, settings->MetaSchema, procedure),
                              failureMessage);
 }

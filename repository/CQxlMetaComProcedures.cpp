@@ -4,10 +4,10 @@
 #include "common/MetaSqlPlaceholders.h"
 #include "common/ObjectTypes.h"
 #include "common/SqlQuoting.h"
+#include "repository/ProcedureType.h"
 #include "repository/RepositorySettings.h"
 #include "repository/RepositoryStatement.h"
 #include "repository/RepositoryText.h"
-#include "tasks/ProcedureType.h"
 
 namespace {
 constexpr int32_t netezza = 6;

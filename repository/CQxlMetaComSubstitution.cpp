@@ -60,20 +60,18 @@ std::string ReadSingleValue(CQxlMetaCom& meta, const std::string& sql, int32_t& 
 {
     found = 0;
     int32_t slot = 0;
-    SQLHENV environment = nullptr;
-    SQLHDBC connection = nullptr;
-    SQLHSTMT statement = nullptr;
-    if (!meta.AcquireStatement(slot, environment, connection, statement))
+    Quorix::Rdbms::SessionStatement* statement = nullptr;
+    if (!meta.AcquireStatement(slot, statement))
         return {};
-    SQLRETURN rc = SQLExecDirectA(statement, SqlText(sql), SQL_NTS);
+    SQLRETURN rc = statement->ExecuteDirect(sql);
     if (!SQL_SUCCEEDED(rc)) {
         meta.ReleaseStatement(slot);
         return {};
     }
     std::vector<char> buffer(valueBufferSize, '\0');
     SQLLEN indicator = SQL_NULL_DATA;
-    SQLBindCol(statement, 1, SQL_C_CHAR, buffer.data(), static_cast<SQLLEN>(buffer.size()), &indicator);
-    rc = SQLFetch(statement);
+    statement->BindColumn(1, SQL_C_CHAR, buffer.data(), static_cast<SQLLEN>(buffer.size()), &indicator);
+    rc = statement->Fetch();
     meta.ReleaseStatement(slot);
     if (!SQL_SUCCEEDED(rc))
         return {};

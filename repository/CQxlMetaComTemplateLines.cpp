@@ -91,7 +91,7 @@ private:
     bool Send(bool finalBatch)
     {
         const int32_t linesInBatch = lineNumber - batchFirst + 1;
-        const SQLRETURN rc = SQLExecDirectA(statement.Handle(), SqlText(batch), SQL_NTS);
+        const SQLRETURN rc = statement.Statement().ExecuteDirect(batch);
         if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) {
             meta.CheckOdbcResult(statement.Slot(), rc, batch, insertFailed, finalBatch, true, false);
             return false;
@@ -99,9 +99,9 @@ private:
         if (singleRowInserts) {
             int64_t confirmed = 0;
             SQLRETURN more;
-            while ((more = SQLMoreResults(statement.Handle())) == SQL_SUCCESS) {
+            while ((more = statement.Statement().MoreResults()) == SQL_SUCCESS) {
                 SQLLEN count = -1;
-                const SQLRETURN countRc = SQLRowCount(statement.Handle(), &count);
+                const SQLRETURN countRc = statement.Statement().RowCount(&count);
                 if ((countRc == SQL_SUCCESS || countRc == SQL_SUCCESS_WITH_INFO) && count >= 0)
                     confirmed += count;
             }
@@ -157,7 +157,7 @@ bool CQxlMetaCom::WriteTemplateLines(int32_t objectKey, std::string text, bool d
     }
     if (!text.empty() && !TemplateLineWriter(*this, statement, objectKey).Write(text))
         return false;
-    SQLFreeStmt(statement.Handle(), SQL_UNBIND);
-    SQLFreeStmt(statement.Handle(), SQL_CLOSE);
+    statement.Statement().Unbind();
+    statement.Statement().CloseCursor();
     return transaction.Commit("Attempt to commit template lines has failed!\n");
 }

@@ -13,7 +13,7 @@ std::string BoundText::Value() const
 
 RepositoryStatement::RepositoryStatement(CQxlMetaCom& meta) : meta(meta)
 {
-    held = meta.AcquireStatement(slot, environment, connection, statement);
+    held = meta.AcquireStatement(slot, statement);
 }
 
 RepositoryStatement::~RepositoryStatement()
@@ -40,32 +40,32 @@ bool RepositoryStatement::Check(SQLRETURN rc, const std::string& sql, const std:
 
 bool RepositoryStatement::Execute(const std::string& sql, const std::string& failureMessage, OdbcCheck check)
 {
-    return Check(SQLExecDirectA(statement, SqlText(sql), SQL_NTS), sql, failureMessage, check);
+    return Check(statement->ExecuteDirect(sql), sql, failureMessage, check);
 }
 
 bool RepositoryStatement::ExecuteAllowingNoRows(const std::string& sql, const std::string& failureMessage,
                                                 OdbcCheck check)
 {
-    const SQLRETURN rc = SQLExecDirectA(statement, SqlText(sql), SQL_NTS);
+    const SQLRETURN rc = statement->ExecuteDirect(sql);
     return rc == SQL_NO_DATA || Check(rc, sql, failureMessage, check);
 }
 
 void RepositoryStatement::Bind(int column, BoundText& text)
 {
     text.buffer.assign(text.buffer.size(), '\0');
-    SQLBindCol(statement, static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, text.buffer.data(),
-               static_cast<SQLLEN>(text.buffer.size()), &text.indicator);
+    statement->BindColumn(static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, text.buffer.data(),
+                          static_cast<SQLLEN>(text.buffer.size()), &text.indicator);
 }
 
 void RepositoryStatement::Bind(int column, BoundInteger& integer)
 {
-    SQLBindCol(statement, static_cast<SQLUSMALLINT>(column), SQL_C_SLONG, &integer.value, sizeof integer.value,
-               &integer.indicator);
+    statement->BindColumn(static_cast<SQLUSMALLINT>(column), SQL_C_SLONG, &integer.value, sizeof integer.value,
+                          &integer.indicator);
 }
 
 RepositoryStatement::Fetched RepositoryStatement::Fetch(const std::string& failureMessage, OdbcCheck check)
 {
-    const SQLRETURN rc = SQLFetch(statement);
+    const SQLRETURN rc = statement->Fetch();
     if (rc == SQL_NO_DATA)
         return Fetched::NoData;
     return Check(rc, "", failureMessage, check) ? Fetched::Row : Fetched::Failed;
@@ -73,5 +73,5 @@ RepositoryStatement::Fetched RepositoryStatement::Fetch(const std::string& failu
 
 bool RepositoryStatement::FetchRow(const std::string& failureMessage, OdbcCheck check)
 {
-    return Check(SQLFetch(statement), "", failureMessage, check);
+    return Check(statement->Fetch(), "", failureMessage, check);
 }

@@ -72,8 +72,8 @@ public:
 
     void Release();
 
-    odbc::SQLHSTMT Handle() const { return statement; }
-    odbc::SQLHDBC ConnectionHandle() const { return connection; }
+    // The slot's statement, for calls beyond the checked ones above.
+    Quorix::Rdbms::SessionStatement& Statement() { return *statement; }
     int32_t Slot() const { return slot; }
 
 private:
@@ -82,13 +82,8 @@ private:
     CQxlMetaCom& meta;
     bool held = false;
     int32_t slot = 0;
-    odbc::SQLHENV environment = nullptr;
-    odbc::SQLHDBC connection = nullptr;
-    odbc::SQLHSTMT statement = nullptr;
+    // Until a slot is held, calls go to a statement without a handle and
+    // answer SQL_INVALID_HANDLE.
+    Quorix::Rdbms::SessionStatement noStatement;
+    Quorix::Rdbms::SessionStatement* statement = &noStatement;
 };
-
-// SQL text as the narrow ODBC calls take it.
-inline odbc::SQLCHAR* SqlText(const std::string& sql)
-{
-    return reinterpret_cast<odbc::SQLCHAR*>(const_cast<char*>(sql.c_str()));
-}

@@ -2,17 +2,10 @@
 
 using namespace odbc;
 
-namespace {
-SQLPOINTER AutocommitValue(SQLULEN value)
-{
-    return reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(value));
-}
-}  // namespace
-
 RepositoryTransaction::RepositoryTransaction(CQxlMetaCom& meta, RepositoryStatement& statement)
-    : meta(meta), slot(statement.Slot()), connection(statement.ConnectionHandle())
+    : meta(meta), slot(statement.Slot()), connection(meta.poolConnection[statement.Slot()])
 {
-    const SQLRETURN rc = SQLSetConnectAttr(connection, SQL_ATTR_AUTOCOMMIT, AutocommitValue(SQL_AUTOCOMMIT_OFF), 0);
+    const SQLRETURN rc = connection.SetAutocommit(false);
     started = !meta.CheckOdbcResult(slot, rc, "Begin transaction", "Attempt to begin a transaction has failed!\n", true,
                                     true, false);
     finished = !started;
@@ -20,7 +13,7 @@ RepositoryTransaction::RepositoryTransaction(CQxlMetaCom& meta, RepositoryStatem
 
 bool RepositoryTransaction::Commit(const std::string& failureMessage)
 {
-    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, connection, SQL_COMMIT);
+    const SQLRETURN rc = connection.EndTransaction(true);
     if (meta.CheckOdbcResult(slot, rc, "Commit", failureMessage, true, true, false))
         return false;
     finished = true;
@@ -30,7 +23,7 @@ bool RepositoryTransaction::Commit(const std::string& failureMessage)
 RepositoryTransaction::~RepositoryTransaction()
 {
     if (!finished)
-        SQLEndTran(SQL_HANDLE_DBC, connection, SQL_ROLLBACK);
+        connection.EndTransaction(false);
     if (started)
-        SQLSetConnectAttr(connection, SQL_ATTR_AUTOCOMMIT, AutocommitValue(SQL_AUTOCOMMIT_ON), 0);
+        connection.SetAutocommit(true);
 }

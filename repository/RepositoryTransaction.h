@@ -22,7 +22,7 @@ public:
 private:
     CQxlMetaCom& meta;
     int32_t slot;
-    odbc::SQLHDBC connection;
+    Quorix::Rdbms::SessionConnection& connection;
     bool started = false;
     bool finished = false;
 };

@@ -19,8 +19,7 @@ public:
     // A connected statement for the connection key (0 or less: the
     // repository's own database); false when none could be had, the failure
     // having been reported.
-    virtual bool GetConnection(int connectionKey, int& slot, odbc::SQLHENV& environment, odbc::SQLHDBC& connection,
-                               odbc::SQLHSTMT& statement) = 0;
+    virtual bool GetConnection(int connectionKey, int& slot, Quorix::Rdbms::SessionStatement*& statement) = 0;
     virtual bool ReleaseConnection(int slot) = 0;
 
     // True when the call failed; the flags are those of

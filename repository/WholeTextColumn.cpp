@@ -22,7 +22,7 @@ WholeTextColumn::Result WholeTextColumn::ReadFirstRow(RepositoryStatement& state
             return Result::Failed;
         std::fill(buffer.begin(), buffer.end(), '\0');
         indicator = SQL_NULL_DATA;
-        SQLBindCol(statement.Handle(), 1, SQL_C_CHAR, buffer.data(), static_cast<SQLLEN>(buffer.size()), &indicator);
+        statement.Statement().BindColumn(1, SQL_C_CHAR, buffer.data(), static_cast<SQLLEN>(buffer.size()), &indicator);
         switch (statement.Fetch(fetchMessage)) {
         case RepositoryStatement::Fetched::NoData: return Result::NoRow;
         case RepositoryStatement::Fetched::Failed: return Result::Failed;
@@ -38,7 +38,7 @@ WholeTextColumn::Result WholeTextColumn::ReadFirstRow(RepositoryStatement& state
         }
         // Cut by the buffer: read the row again into one that fits.
         buffer.assign(static_cast<size_t>(indicator) + 1, '\0');
-        SQLFreeStmt(statement.Handle(), SQL_CLOSE);
-        SQLFreeStmt(statement.Handle(), SQL_UNBIND);
+        statement.Statement().CloseCursor();
+        statement.Statement().Unbind();
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/LoadOptions.h"
-#include "tasks/ScriptType.h"
+#include "repository/ScriptType.h"
 
 #include <cstdint>
 #include <string>

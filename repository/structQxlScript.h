@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tasks/ScriptType.h"
+#include "repository/ScriptType.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,6 @@
 #include "target/TargetOperations.h"
 
 #include "common/MetaConnectionSettings.h"
-#include "common/Utf16Conversion.h"
 #include "repository/RepositorySettings.h"
 #include "repository/structQxlConnection.h"
 
@@ -43,11 +42,9 @@ public:
     ~LookupConnection()
     {
         if (connected_)
-            SQLDisconnect(connection_);
-        if (connection_)
-            SQLFreeConnect(connection_);
-        if (environment_)
-            SQLFreeEnv(environment_);
+            session_.connection.Disconnect();
+        session_.connection.Free();
+        session_.environment.Free();
     }
     LookupConnection(const LookupConnection&) = delete;
     LookupConnection& operator=(const LookupConnection&) = delete;
@@ -55,18 +52,13 @@ public:
     // Empty when connected, otherwise why not.
     std::string Connect(const Login& login)
     {
-        if (!SQL_SUCCEEDED(SQLAllocEnv(&environment_))) {
-            environment_ = nullptr;
+        if (!SQL_SUCCEEDED(session_.environment.Allocate()))
             return "Unable to re-allocate ODBC Environment";
-        }
-        if (!SQL_SUCCEEDED(SQLAllocConnect(environment_, &connection_))) {
-            connection_ = nullptr;
+        if (!SQL_SUCCEEDED(session_.connection.Allocate(session_.environment)))
             return "Unable to allocate ODBC Connection for Tgt database.\n " + Diagnostic();
-        }
-        SQLSetConnectOptionA(connection_, SQL_LOGIN_TIMEOUT, loginTimeoutSeconds);
+        session_.connection.SetConnectOption(SQL_LOGIN_TIMEOUT, loginTimeoutSeconds);
         const SQLRETURN rc =
-            QxOdbcConnect(connection_, Utf8ToUtf16(login.dataSource).c_str(), Utf8ToUtf16(login.user).c_str(),
-                          Utf8ToUtf16(login.password).c_str(), login.architecture);
+            session_.connection.Connect(login.dataSource, login.user, login.password, login.architecture);
         if (!SQL_SUCCEEDED(rc))
             return std::string(connectFailedText) + " " + Diagnostic();
         connected_ = true;
@@ -79,7 +71,7 @@ public:
     {
         char buffer[512] = {};
         SQLSMALLINT length = 0;
-        const SQLRETURN rc = SQLGetInfoA(connection_, infoType, buffer, sizeof buffer, &length);
+        const SQLRETURN rc = session_.connection.GetInfo(infoType, buffer, sizeof buffer, &length);
         if (!SQL_SUCCEEDED(rc) || length <= 0)
             return {};
         return std::string(buffer, strnlen(buffer, sizeof buffer));
@@ -88,19 +80,10 @@ public:
 private:
     std::string Diagnostic()
     {
-        SQLCHAR state[6] = {};
-        SQLINTEGER nativeError = 0;
-        SQLCHAR message[512] = {};
-        SQLSMALLINT length = 0;
-        if (!SQL_SUCCEEDED(
-                SQLErrorA(environment_, connection_, nullptr, state, &nativeError, message, sizeof message, &length)))
-            return {};
-        return std::string(reinterpret_cast<const char*>(message),
-                           strnlen(reinterpret_cast<const char*>(message), sizeof message));
+        return Quorix::Rdbms::ReadSessionError(&session_.environment, &session_.connection, nullptr, 512).message;
     }
 
-    SQLHENV environment_ = nullptr;
-    SQLHDBC connection_ = nullptr;
+    Quorix::Rdbms::Session session_;
     bool connected_ = false;
 };
 }  // namespace

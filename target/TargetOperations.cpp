@@ -5,12 +5,9 @@ namespace {
 constexpr const char* noPoolText = "Target connections are not supported by this build";
 }
 
-bool TargetOperations::GetConnection(int, int& slot, odbc::SQLHENV& environment, odbc::SQLHDBC& connection,
-                                     odbc::SQLHSTMT& statement)
+bool TargetOperations::GetConnection(int, int& slot, Quorix::Rdbms::SessionStatement*& statement)
 {
     slot = -1;
-    environment = nullptr;
-    connection = nullptr;
     statement = nullptr;
     lastErrorText = noPoolText;
     return false;

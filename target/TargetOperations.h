@@ -20,8 +20,7 @@ public:
     TargetOperations(const TargetOperations&) = delete;
     TargetOperations& operator=(const TargetOperations&) = delete;
 
-    bool GetConnection(int connectionKey, int& slot, odbc::SQLHENV& environment, odbc::SQLHDBC& connection,
-                       odbc::SQLHSTMT& statement) override;
+    bool GetConnection(int connectionKey, int& slot, Quorix::Rdbms::SessionStatement*& statement) override;
     bool ReleaseConnection(int slot) override;
     bool ReportOdbcError(int slot, odbc::SQLRETURN returnCode, std::string sql, std::string message,
                          bool appendDriverText, bool acceptInfo, bool releaseOnFailure, bool acceptNative100,

@@ -8,9 +8,9 @@
 // together with the command line, so only this script's child sees them.
 
 #include "platform/ChildProcess.h"
+#include "repository/ScriptType.h"
 #include "tasks/ScriptEnvironment.h"
 #include "tasks/ScriptLineSource.h"
-#include "tasks/ScriptType.h"
 
 #include <memory>
 #include <string>

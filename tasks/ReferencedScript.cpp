@@ -34,14 +34,10 @@ std::optional<int32_t> FindHostScriptKey(const std::string& name, CQxlMetaCom& m
                                 settings->MetaDatabaseType) +
         settings->MetaStatementTerminator;
     int32_t slot = 0;
-    odbc::SQLHENV environment = nullptr;
-    odbc::SQLHDBC connection = nullptr;
-    odbc::SQLHSTMT statement = nullptr;
-    if (!meta.AcquireStatement(slot, environment, connection, statement))
+    Quorix::Rdbms::SessionStatement* statement = nullptr;
+    if (!meta.AcquireStatement(slot, statement))
         return std::nullopt;
-    std::string text = sql;
-    if (!odbc::SQL_SUCCEEDED(
-            odbc::SQLExecDirectA(statement, reinterpret_cast<odbc::SQLCHAR*>(text.data()), odbc::SQL_NTS))) {
+    if (!odbc::SQL_SUCCEEDED(statement->ExecuteDirect(sql))) {
         meta.ReleaseStatement(slot);
         return std::nullopt;
     }
@@ -49,10 +45,10 @@ std::optional<int32_t> FindHostScriptKey(const std::string& name, CQxlMetaCom& m
     odbc::SQLLEN keyIndicator = 0;
     char objectName[nameBufferSize] = {};
     odbc::SQLLEN nameIndicator = odbc::SQL_NULL_DATA;
-    odbc::SQLBindCol(statement, 1, odbc::SQL_C_SLONG, &key, sizeof key, &keyIndicator);
-    odbc::SQLBindCol(statement, 2, odbc::SQL_C_CHAR, objectName, sizeof objectName, &nameIndicator);
+    statement->BindColumn(1, odbc::SQL_C_SLONG, &key, sizeof key, &keyIndicator);
+    statement->BindColumn(2, odbc::SQL_C_CHAR, objectName, sizeof objectName, &nameIndicator);
     std::optional<int32_t> found;
-    while (odbc::SQL_SUCCEEDED(odbc::SQLFetch(statement))) {
+    while (odbc::SQL_SUCCEEDED(statement->Fetch())) {
         // A name too long for the buffer arrives cut and cannot be equal.
         if (nameIndicator == odbc::SQL_NULL_DATA || nameIndicator < 0 ||
             static_cast<size_t>(nameIndicator) >= nameBufferSize)

@@ -5,4 +5,11 @@
 #define QX_DAO_KINDS_Scripts(KIND)                                                                                     \
     KIND(ScrHeaderTable, IScrHeaderTable)                                                                              \
     KIND(ScrLineTable, IScrLineTable)                                                                                  \
-    KIND(ScriptLanguageTable, IScriptLanguageTable)
+    KIND(ScriptLanguageTable, IScriptLanguageTable)                                                                    \
+    KIND(TemHeaderTable, ITemHeaderTable)                                                                              \
+    KIND(TemLineTable, ITemLineTable)                                                                                  \
+    KIND(DssParameterTable, IDssParameterTable)                                                                        \
+    KIND(ZivCliAuditLogTable, IZivCliAuditLogTable)                                                                    \
+    KIND(ScriptProcRunnerTable, IScriptProcRunnerTable)                                                                \
+    KIND(ScriptLanguageUsageJoin, IScriptLanguageUsageJoin)                                                            \
+    KIND(UIConfigurationsTable, IUIConfigurationsTable)

@@ -2,11 +2,11 @@
 
 namespace Quorix::Dao {
 
-bool ScrHeaderTable::InsertIn(const SqlDialect& dialect, int32_t objectKey, const std::wstring& name,
-                              const std::wstring& purpose, const std::wstring& type, const std::wstring& author,
-                              const std::wstring& status, bool backdateUpdated,
-                              const std::optional<int32_t>& scriptLanguageKey, int32_t connectKey)
+bool ScrHeaderTable::Insert(int32_t objectKey, const std::wstring& name, const std::wstring& purpose,
+                            const std::wstring& type, const std::wstring& author, const std::wstring& status,
+                            bool backdateUpdated, const std::optional<int32_t>& scriptLanguageKey, int32_t connectKey)
 {
+    const SqlDialect& dialect = Dialect();
     SqlText sql = Sql();
     sql << L"INSERT INTO " << Table(L"qx_scr_header ")
         << L"(sh_obj_key, sh_name, sh_purpose, sh_type, sh_user_key, sh_created, sh_updated, sh_compiled, sh_author, "
@@ -58,10 +58,10 @@ void ScrHeaderTable::UpdateTypeAndLanguage(int32_t objectKey, const std::wstring
                            << L" WHERE sh_obj_key = " << objectKey);
 }
 
-void ScrHeaderTable::MarkUpdatedIn(const SqlDialect& dialect, int32_t objectKey)
+void ScrHeaderTable::MarkUpdated(int32_t objectKey)
 {
     ExecuteStatement(Sql() << L"UPDATE " << Table(L"qx_scr_header ") << L"SET sh_updated = "
-                           << dialect.CurrentTimestamp() << L" WHERE sh_obj_key = " << objectKey);
+                           << Dialect().CurrentTimestamp() << L" WHERE sh_obj_key = " << objectKey);
 }
 
 void ScrHeaderTable::Delete(int32_t objectKey)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "DaoLib/DialectVariant.h"
 #include "DaoLib/RowDeclaration.h"
 #include "DaoLib/SqlDialect.h"
 #include "DaoLib/TableBase.h"
@@ -73,50 +74,38 @@ class ScrHeaderTable : public RepositoryBoundTable<IScrHeaderTable> {
 public:
     using RepositoryBoundTable::RepositoryBoundTable;
 
+    bool Insert(int32_t objectKey, const std::wstring& name, const std::wstring& purpose, const std::wstring& type,
+                const std::wstring& author, const std::wstring& status, bool backdateUpdated,
+                const std::optional<int32_t>& scriptLanguageKey, int32_t connectKey) override;
     void CopyToVersion(int32_t versionNumber, int32_t objectKey) override;
     RowSet<ScrHeaderTableRow> GetByObjectKey(int32_t objectKey) override;
     RowSet<ScrHeaderTableRow> List() override;
     std::optional<ScrHeaderTableRow> GetByName(const std::wstring& name) override;
     void UpdateTypeAndLanguage(int32_t objectKey, const std::wstring& type,
                                const std::optional<int32_t>& scriptLanguageKey) override;
+    void MarkUpdated(int32_t objectKey) override;
     void Delete(int32_t objectKey) override;
 
 protected:
-    bool InsertIn(const SqlDialect& dialect, int32_t objectKey, const std::wstring& name, const std::wstring& purpose,
-                  const std::wstring& type, const std::wstring& author, const std::wstring& status,
-                  bool backdateUpdated, const std::optional<int32_t>& scriptLanguageKey, int32_t connectKey);
-    void MarkUpdatedIn(const SqlDialect& dialect, int32_t objectKey);
+    // The time expressions of the insert and the update stamp.
+    virtual const SqlDialect& Dialect() const = 0;
 };
 
-// The insert and the update stamp in one database's time expressions.
-template <const SqlDialect& (*Dialect)()> class ScrHeaderTableIn : public ScrHeaderTable {
+class ScrHeaderTableSqlServer : public DialectVariant<ScrHeaderTable, &SqlDialect::SqlServer> {
 public:
-    using ScrHeaderTable::ScrHeaderTable;
-    bool Insert(int32_t objectKey, const std::wstring& name, const std::wstring& purpose, const std::wstring& type,
-                const std::wstring& author, const std::wstring& status, bool backdateUpdated,
-                const std::optional<int32_t>& scriptLanguageKey, int32_t connectKey) override
-    {
-        return InsertIn(Dialect(), objectKey, name, purpose, type, author, status, backdateUpdated, scriptLanguageKey,
-                        connectKey);
-    }
-    void MarkUpdated(int32_t objectKey) override { MarkUpdatedIn(Dialect(), objectKey); }
+    using DialectVariant::DialectVariant;
 };
-
-class ScrHeaderTableSqlServer : public ScrHeaderTableIn<&SqlDialect::SqlServer> {
+class ScrHeaderTableDb2 : public DialectVariant<ScrHeaderTable, &SqlDialect::Db2> {
 public:
-    using ScrHeaderTableIn::ScrHeaderTableIn;
+    using DialectVariant::DialectVariant;
 };
-class ScrHeaderTableDb2 : public ScrHeaderTableIn<&SqlDialect::Db2> {
+class ScrHeaderTableTeradata : public DialectVariant<ScrHeaderTable, &SqlDialect::Teradata> {
 public:
-    using ScrHeaderTableIn::ScrHeaderTableIn;
+    using DialectVariant::DialectVariant;
 };
-class ScrHeaderTableTeradata : public ScrHeaderTableIn<&SqlDialect::Teradata> {
+class ScrHeaderTableOracle : public DialectVariant<ScrHeaderTable, &SqlDialect::Oracle> {
 public:
-    using ScrHeaderTableIn::ScrHeaderTableIn;
-};
-class ScrHeaderTableOracle : public ScrHeaderTableIn<&SqlDialect::Oracle> {
-public:
-    using ScrHeaderTableIn::ScrHeaderTableIn;
+    using DialectVariant::DialectVariant;
 };
 
 }  // namespace Quorix::Dao

@@ -35,6 +35,14 @@ Rdbms::StatementResult RecordingStatement::Execute(const std::wstring& sql)
 {
     calls.push_back(L"Execute " + sql);
     executed.push_back(sql);
+    std::vector<std::wstring> parameters;
+    std::vector<std::optional<int32_t>> types;
+    for (const Rdbms::ParameterDescriptor& parameter : boundParameters) {
+        parameters.push_back(Rdbms::ToWString(dynamic_cast<const Rdbms::WStringDataType&>(*parameter.buffer)));
+        types.push_back(parameter.sqlType);
+    }
+    executedParameters.push_back(std::move(parameters));
+    executedParameterTypes.push_back(std::move(types));
     m_currentClaim = 0;
     if (executeResults.empty())
         return Rdbms::StatementResult::Success;
@@ -61,6 +69,16 @@ void RecordingStatement::BindColumns(const ColumnDescriptors& columns)
     for (const ColumnDescriptor& column : columns)
         column.buffer->Allocate(column.width, column.truncation);
     bound = columns;
+}
+
+void RecordingStatement::BindParameters(const std::vector<Rdbms::ParameterDescriptor>& parameters)
+{
+    calls.push_back(L"BindParameters " + std::to_wstring(parameters.size()));
+    for (const Rdbms::ParameterDescriptor& parameter : parameters) {
+        if (!dynamic_cast<const Rdbms::WStringDataType*>(parameter.buffer))
+            throw std::logic_error("only text parameters are recorded");
+    }
+    boundParameters = parameters;
 }
 
 RecordingStatement::ResultClaim RecordingStatement::ClaimResult()
@@ -100,6 +118,32 @@ std::shared_ptr<Rdbms::IStatement> FakeConnection::CreateStatement()
     statement->connection = shared_from_this();
     statements.push_back(statement);
     return statement;
+}
+
+void FakeConnection::Record(const std::wstring& call)
+{
+    for (const std::weak_ptr<RecordingStatement>& made : statements) {
+        if (std::shared_ptr<RecordingStatement> statement = made.lock())
+            statement->calls.push_back(call);
+    }
+}
+
+void FakeConnection::BeginTransaction()
+{
+    if (m_inTransaction)
+        throw std::logic_error("a transaction is open already");
+    transactions.push_back(L"Begin");
+    Record(L"BeginTransaction");
+    m_inTransaction = true;
+}
+
+void FakeConnection::EndTransaction(bool commit)
+{
+    if (!m_inTransaction)
+        throw std::logic_error("no transaction is open");
+    transactions.push_back(commit ? L"Commit" : L"Rollback");
+    Record(commit ? L"CommitTransaction" : L"RollbackTransaction");
+    m_inTransaction = false;
 }
 
 }  // namespace Quorix::Dao::Testing

@@ -27,16 +27,22 @@ using FakeRow = std::vector<FakeValue>;
 
 class RecordingStatement final : public Rdbms::IStatement {
 public:
-    // Every call in order: "Execute <sql>", "BindColumns <n>", "Fetch",
-    // "CloseCursor", "Claim", "Release".
+    // Every call in order: "Execute <sql>", "BindColumns <n>",
+    // "BindParameters <n>", "Fetch", "CloseCursor", "Claim", "Release".
     std::vector<std::wstring> calls;
     // The texts given to Execute, in order.
     std::vector<std::wstring> executed;
+    // The text parameters bound at each Execute, in the same order.
+    std::vector<std::vector<std::wstring>> executedParameters;
+    // The SQL types they were bound as (empty: the type of the buffer).
+    std::vector<std::vector<std::optional<int32_t>>> executedParameterTypes;
     // Answers of the next Execute calls; Success once they run out.
     std::deque<Rdbms::StatementResult> executeResults;
     // Rows of the next result, fetched one by one into the bound buffers.
     std::deque<FakeRow> rows;
     std::shared_ptr<Rdbms::IConnection> connection;
+    // What the driver tells of the rows the last statement changed.
+    std::optional<int32_t> rowCount;
 
     Rdbms::StatementResult Execute(const std::wstring& sql) override;
     int GetResultColumnCount() override { return static_cast<int>(bound.size()); }
@@ -44,18 +50,17 @@ public:
     void CloseCursor() override { calls.push_back(L"CloseCursor"); }
     Rdbms::DiagnosticRecords GetDiagnosticRecords() const override { return {}; }
     Rdbms::ErrorRecord GetLastError() override { return {}; }
-    std::optional<int32_t> GetRowCount() override { return std::nullopt; }
+    std::optional<int32_t> GetRowCount() override { return rowCount; }
     const std::shared_ptr<Rdbms::IConnection>& GetConnection() const override { return connection; }
     void BindColumns(const ColumnDescriptors& columns) override;
-    void BindParameters(const std::vector<Rdbms::ParameterDescriptor>&) override
-    {
-        throw std::logic_error("no parameters in the data-access library");
-    }
+    // Text buffers only.
+    void BindParameters(const std::vector<Rdbms::ParameterDescriptor>& parameters) override;
     void SetExecuteCallback(Rdbms::ExecuteCallback) override { }
     ResultClaim ClaimResult() override;
     void ReleaseResult(ResultClaim claim) noexcept override;
 
     ColumnDescriptors bound;
+    std::vector<Rdbms::ParameterDescriptor> boundParameters;
 
 private:
     ResultClaim m_lastClaim = 0;
@@ -124,9 +129,20 @@ public:
     std::wstring GetDbmsName() const override { return L"fake"; }
     std::wstring GetDbmsVersion() const override { return L"1"; }
     std::wstring GetServerName() const override { return L"fake"; }
+    // Transactions are recorded twice: "Begin", "Commit" and "Rollback" in
+    // order here, and "BeginTransaction", "CommitTransaction" and
+    // "RollbackTransaction" among the calls of every statement the
+    // connection made.
+    std::vector<std::wstring> transactions;
+    bool InTransaction() const override { return m_inTransaction; }
+    void BeginTransaction() override;
+    void EndTransaction(bool commit) override;
 
 private:
+    void Record(const std::wstring& call);
+
     std::shared_ptr<Rdbms::IEnvironment> m_environment;
+    bool m_inTransaction = false;
 };
 
 }  // namespace Quorix::Dao::Testing

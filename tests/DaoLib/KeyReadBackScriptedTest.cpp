@@ -33,6 +33,7 @@ bool LeftBound(const std::vector<std::string>& trace)
 TEST(KeyReadBack, NeverLeavesTheStatementBoundToItsBuffer)
 {
     qxtest::ScriptedOdbcBackEnd& odbc = qxtest::UseScriptedOdbc();
+    odbc.On("INSERT INTO qx_sample").RowCount(1);
     odbc.On("OUTPUT INSERTED.smp_key").Rows({{42}});
     odbc.On("IDENTITY_VAL_LOCAL").Rows({{qxtest::Null}});
     odbc.On("currval").Rows({});

@@ -63,6 +63,34 @@ TEST(MetaTableNames, KeysWithoutTablesThrowNamingTheFunction)
     }
 }
 
+TEST(MetaTableNames, CallerNamedTablesMustBeMappedPairs)
+{
+    for (int32_t objectType : {2, 8, 13, 69}) {
+        const auto [table, prefix] = GetMetaTabTableNameAndColumnPrefix(objectType);
+        EXPECT_NO_THROW(CheckMetaTabTable(table, prefix));
+        const auto [columnTable, columnPrefix] = GetMetaColTableNameAndColumnPrefix(objectType);
+        EXPECT_NO_THROW(CheckMetaColTable(columnTable, columnPrefix));
+    }
+    const NamePair refused[] = {
+        {L"qx_fact_tab", L"dt"},
+        {L"QX_FACT_TAB", L"ft"},
+        {L"qx_fact_tab", L"FT"},
+        {L"qx_fact_tab", L"ft "},
+        {L"qx_fact_col", L"fc"},
+        {L"qx_fact_tab; DROP TABLE x", L"ft"},
+        {L"", L""},
+    };
+    for (const auto& [table, prefix] : refused)
+        EXPECT_THROW(CheckMetaTabTable(table, prefix), std::invalid_argument);
+    EXPECT_THROW(CheckMetaColTable(L"qx_fact_tab", L"ft"), std::invalid_argument);
+    try {
+        CheckMetaColTable(L"qx_load_col", L"LC");
+        ADD_FAILURE() << "no error";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "Not a per-type column table: qx_load_col with the column prefix LC");
+    }
+}
+
 TEST(MetaTableNames, ColumnTableMapAgreesWithTheColumnTables)
 {
     EXPECT_EQ(ColumnTableObjectTypes.size(), 12u);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "DaoLib/Enclose.h"
+#include "DaoLib/KeyTexts.h"
 #include "DaoLib/SqlDialect.h"
 #include "DaoLib/SqlText.h"
 
@@ -48,12 +52,78 @@ TEST(SqlText, SortOrderZeroIsAscending)
     EXPECT_EQ(SortDirection(-1), L"DESC");
 }
 
+TEST(SqlText, KeyTextsForInLists)
+{
+    EXPECT_EQ(ToWideStrings({5, -1, 0, INT32_MIN, INT32_MAX}),
+              (std::vector<std::wstring> {L"5", L"-1", L"0", L"-2147483648", L"2147483647"}));
+    EXPECT_TRUE(ToWideStrings({}).empty());
+    EXPECT_EQ(KeepingLastOccurrences(std::vector<int32_t> {4, 7, 4}), (std::vector<int32_t> {7, 4}));
+    EXPECT_EQ(KeepingLastOccurrences(std::vector<int32_t> {1, 1, 2, 1, 3, 2}), (std::vector<int32_t> {1, 3, 2}));
+}
+
+TEST(SqlDialect, LikeContainingTakesEveryCharacterAsItself)
+{
+    EXPECT_EQ(SqlDialect::Oracle().LikeContaining(L"oo_name", L""), L"oo_name LIKE '%%' ESCAPE '\\'");
+    EXPECT_EQ(SqlDialect::Db2().LikeContaining(L"oo_name", L"a%b_c\\d'e[f"),
+              L"oo_name LIKE '%a\\%b\\_c\\\\d''e[f%' ESCAPE '\\'");
+    EXPECT_EQ(SqlDialect::SqlServer().LikeContaining(L"oo_name", L"[x]"), L"oo_name LIKE '%\\[x]%' ESCAPE '\\'")
+        << "a bracket opens a character class on SQL Server only";
+}
+
+TEST(SqlDialect, CallerTimestampsTakeEachDatabasesLiteral)
+{
+    const Rdbms::TIMESTAMP_STRUCT t {2024, 2, 29, 23, 5, 9, 123456789};
+    EXPECT_EQ(SqlDialect::Db2().TimestampLiteral(t), L"'2024-02-29 23:05:09.1234567'");
+    EXPECT_EQ(SqlDialect::SqlServer().TimestampLiteral(t), L"'2024-02-29 23:05:09.123'");
+    EXPECT_EQ(SqlDialect::Teradata().TimestampLiteral(t), L"'2024-02-29 23:05:09.123'");
+    EXPECT_EQ(SqlDialect::Oracle().TimestampLiteral(t), L"TO_DATE('2024-02-29 23:05:09', 'yyyy-mm-dd hh24:mi:ss')");
+    EXPECT_EQ(SqlDialect::Db2().TimestampOrNull(std::nullopt), L"CAST(NULL AS TIMESTAMP)");
+    EXPECT_EQ(SqlDialect::Oracle().TimestampOrNull(std::nullopt), L"NULL");
+}
+
+TEST(SqlDialect, LongTextsAreMadeComparablePerDatabase)
+{
+    EXPECT_EQ(SqlDialect::SqlServer().ComparableLongText(L"om_name"), L"CAST(om_name AS VARCHAR(4000))");
+    EXPECT_EQ(SqlDialect::Db2().ComparableLongText(L"om_name"), L"CHAR(om_name)");
+    EXPECT_EQ(SqlDialect::Teradata().ComparableLongText(L"om_name"), L"om_name");
+    EXPECT_EQ(SqlDialect::Oracle().ComparableLongText(L"om_name"), L"om_name");
+}
+
 TEST(SqlDialect, UnsupportedRepositoryTypesAreRefused)
 {
     for (int32_t type : {0, 1, 6, -1}) {
         EXPECT_THROW(SqlDialect::ForRepositoryType(type), std::runtime_error) << type;
     }
     EXPECT_EQ(&SqlDialect::ForRepositoryType(5), &SqlDialect::Oracle());
+}
+
+TEST(SqlText, CallerNamesMustBePlain)
+{
+    EXPECT_EQ(SqlName(L"qx_dim_col"), L"qx_dim_col");
+    EXPECT_EQ(SqlName(L"_x9"), L"_x9");
+    for (const wchar_t* name : {L"", L"9col", L"qx dim", L"a;DROP TABLE t", L"x'", L"a.b", L"a-b", L"\u00e9"}) {
+        EXPECT_THROW(SqlName(name), std::invalid_argument) << name;
+    }
+}
+
+TEST(SqlText, ContainsPatternsEscapeWildcardsAndQuotes)
+{
+    constexpr int32_t oracle = 5, sqlServer = 2;
+    EXPECT_EQ(ContainsPattern(L"", oracle), L"'%%'");
+    EXPECT_EQ(ContainsPattern(L"qx_dim", oracle), L"'%qx\\_dim%'");
+    EXPECT_EQ(ContainsPattern(L"100% o'k\\", oracle), L"'%100\\% o''k\\\\%'");
+    EXPECT_EQ(ContainsPattern(L"[a]", oracle), L"'%[a]%'");
+    EXPECT_EQ(ContainsPattern(L"[a]", sqlServer), L"'%\\[a]%'");
+    EXPECT_EQ(LikeEscape, L" ESCAPE '\\'");
+    EXPECT_EQ(LiteralLikePattern(L"%$P", L"a_b", L"$%", oracle), L"'%$Pa\\_b$%'")
+        << "the caller's pieces stay wildcards";
+}
+
+TEST(Enclose, PutsTheTextBetweenDelimitersUnchanged)
+{
+    EXPECT_EQ(Enclose(L"", L"'"), L"''");
+    EXPECT_EQ(Enclose(L"O'Neil", L"'"), L"'O'Neil'");
+    EXPECT_EQ(Enclose(L"x", L"[]"), L"[]x[]");
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ void ExpectGoldenTexts(const Creation<Interface>& create, const std::vector<Gold
             SCOPED_TRACE(golden.operation + " on repository type " + std::to_string(type));
             RecordingFactory factory(type);
             auto statement = std::make_shared<RecordingStatement>();
+            statement->connection = factory.connection;
             statement->rows = {{42}};  // a key query's answer
             std::shared_ptr<Interface> table = create(factory, statement);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "OdbcBridgeCommonLib/BridgeMessages.h"
@@ -37,6 +38,62 @@ std::uint32_t LengthField(const Bytes& frame)
 }
 
 }  // namespace
+
+// Client and server take the codes from one list, so a renumbered or dropped
+// row would pass every exchange between them and still fail a server that
+// speaks the protocol.
+TEST(FrameBytes, RequestCodesAreTheNumbersOfTheProtocol)
+{
+    using C = BridgeRequestCode;
+    const std::vector<std::pair<C, std::uint32_t>> protocol = {
+        {C::SQLErrorA, 0},
+        {C::SQLErrorW, 1},
+        {C::SQLGetInfoA, 2},
+        {C::SQLGetInfoW, 3},
+        {C::SQLFreeEnv, 4},
+        {C::SQLFreeConnect, 5},
+        {C::SQLAllocEnv, 6},
+        {C::SQLAllocConnect, 7},
+        {C::SQLConnectW, 8},
+        {C::SQLDisconnect, 9},
+        {C::SQLFreeStmt, 10},
+        {C::SQLDataSourcesW, 12},
+        {C::SQLAllocStmt, 13},
+        {C::SQLBindCol, 14},
+        {C::SQLRowCount, 15},
+        {C::SQLMoreResults, 16},
+        {C::SQLColumnsA, 17},
+        {C::SQLColumnsW, 18},
+        {C::SQLCancel, 19},
+        {C::SQLNumResultCols, 20},
+        {C::SQLDescribeParam, 21},
+        {C::SQLPrepareW, 22},
+        {C::SQLColAttributesW, 23},
+        {C::SQLDescribeColA, 24},
+        {C::SQLDescribeColW, 25},
+        {C::SQLTablesW, 26},
+        {C::SQLGetDiagRecA, 27},
+        {C::SQLGetDiagRecW, 28},
+        {C::SQLGetDiagFieldA, 29},
+        {C::SQLGetDiagFieldW, 30},
+        {C::SQLSetConnectOptionW, 31},
+        {C::SQLSetStmtAttrW, 32},
+        {C::SQLExecDirectA, 33},
+        {C::SQLExecDirectW, 34},
+        {C::SQLBindParameter, 35},
+        {C::SQLEndTran, 36},
+        {C::SQLGetConnectAttrW, 37},
+        {C::SQLSetConnectAttrW, 38},
+        {C::SQLFetch, 39},
+    };
+    for (const auto& [code, number] : protocol)
+        EXPECT_EQ(static_cast<std::uint32_t>(code), number);
+
+#define QX_TEST_COUNT_BRIDGED(name, call, backEnd, manager, bridge, result, parameters, arguments)                     \
+    QX_ODBC_IF_BRIDGED(bridge)(+1)
+    EXPECT_EQ(0 QX_ODBC_FUNCTIONS(QX_TEST_COUNT_BRIDGED), protocol.size());
+#undef QX_TEST_COUNT_BRIDGED
+}
 
 TEST(FrameBytes, RequestsHaveTheExactBytesOfTheProtocol)
 {

@@ -20,6 +20,7 @@
 #include "rdbms/PooledConnection.h"
 #include "rdbms/RdbmsRowSet.h"
 #include "rdbms/ScalarDataType.h"
+#include "rdbms/Transaction.h"
 #include "rdbms/TransformRowSet.h"
 #include "tests/fixtures/OdbcFixture.h"
 
@@ -245,4 +246,46 @@ TEST_F(Postgres, PoolLendsWorkingPairsAndDisconnectsThemWithItsEnvironment)
     for (int attempt = 0; attempt < 100 && Number(observer, alive) != 0; ++attempt)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(Number(observer, alive), 0);
+}
+
+TEST_F(Postgres, TransactionKeepsAllOrNothingAndJoinsAnOpenOne)
+{
+    const auto connection = Connect();
+    const auto statement = connection->CreateStatement();
+    const auto observer = Connect()->CreateStatement();
+    const std::wstring table = L"rdbms_tx_" + std::to_wstring(getpid());
+    statement->Execute(L"CREATE TABLE " + table + L" (n int)");
+    const std::wstring count = L"SELECT count(*)::int AS n FROM " + table;
+
+    {
+        Transaction transaction(*connection);
+        statement->Execute(L"INSERT INTO " + table + L" VALUES (1)");
+        EXPECT_EQ(Number(observer, count), 0) << "not visible before the commit";
+        transaction.Commit();
+    }
+    EXPECT_EQ(Number(observer, count), 1);
+    EXPECT_FALSE(connection->InTransaction());
+
+    try {
+        Transaction transaction(*connection);
+        statement->Execute(L"INSERT INTO " + table + L" VALUES (2)");
+        statement->Execute(L"INSERT INTO rdbms_no_such_table VALUES (3)");
+        transaction.Commit();
+    } catch (const ExceptionBase&) {
+    }
+    EXPECT_EQ(Number(observer, count), 1) << "the first insert went with the failed second";
+
+    connection->BeginTransaction();
+    {
+        Transaction joined(*connection);
+        statement->Execute(L"INSERT INTO " + table + L" VALUES (4)");
+        joined.Commit();
+    }
+    EXPECT_TRUE(connection->InTransaction()) << "a joined transaction is the opener's to end";
+    connection->EndTransaction(false);
+    EXPECT_EQ(Number(observer, count), 1);
+
+    statement->Execute(L"INSERT INTO " + table + L" VALUES (5)");
+    EXPECT_EQ(Number(observer, count), 2) << "autocommit is on again";
+    statement->Execute(L"DROP TABLE " + table);
 }

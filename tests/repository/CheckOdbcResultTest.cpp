@@ -14,11 +14,9 @@ struct RanStatement {
 RanStatement RunStatement(CQxlMetaCom& meta, std::string sql)
 {
     RanStatement ran;
-    SQLHENV environment = nullptr;
-    SQLHDBC connection = nullptr;
-    SQLHSTMT statement = nullptr;
-    EXPECT_TRUE(meta.AcquireStatement(ran.slot, environment, connection, statement));
-    ran.rc = SQLExecDirectA(statement, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS);
+    Quorix::Rdbms::SessionStatement* statement = nullptr;
+    EXPECT_TRUE(meta.AcquireStatement(ran.slot, statement));
+    ran.rc = statement->ExecuteDirect(sql);
     return ran;
 }
 

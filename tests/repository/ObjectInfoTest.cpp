@@ -38,40 +38,26 @@ Row DetailRow(const std::string& shortName, const std::string& typeIndicator = "
 // Target operations that hand out statements on connections of their own.
 class FakeTargetOperations : public Quorix::TargetAccess::ITargetOperations {
 public:
-    ~FakeTargetOperations() override
-    {
-        if (connection) {
-            SQLFreeStmt(statement, SQL_DROP);
-            SQLDisconnect(connection);
-            SQLFreeConnect(connection);
-            SQLFreeEnv(environment);
-        }
-    }
-
-    bool GetConnection(int key, int& slot, SQLHENV& env, SQLHDBC& dbc, SQLHSTMT& stmt) override
+    bool GetConnection(int key, int& slot, Quorix::Rdbms::SessionStatement*& stmt) override
     {
         requestedKeys.push_back(key);
         if (!available)
             return false;
-        if (!connection) {
-            SQLAllocEnv(&environment);
-            SQLAllocConnect(environment, &connection);
-            const std::u16string name = u"Target";
-            QxOdbcConnect(connection, name.c_str(), u"", u"", 1);
-            SQLAllocStmt(connection, &statement);
+        if (!session.connection.Allocated()) {
+            session.Allocate();
+            session.connection.Connect("Target", "", "", 1);
+            statement.Allocate(session.connection);
         }
         slot = 4;
-        env = environment;
-        dbc = connection;
-        stmt = statement;
+        stmt = &statement;
         return true;
     }
 
     bool ReleaseConnection(int slot) override
     {
         released.push_back(slot);
-        SQLFreeStmt(statement, SQL_CLOSE);
-        SQLFreeStmt(statement, SQL_UNBIND);
+        statement.CloseCursor();
+        statement.Unbind();
         return true;
     }
 
@@ -93,9 +79,8 @@ public:
     std::vector<std::string> reported;
 
 private:
-    SQLHENV environment = nullptr;
-    SQLHDBC connection = nullptr;
-    SQLHSTMT statement = nullptr;
+    Quorix::Rdbms::Session session;
+    Quorix::Rdbms::SessionStatement statement;
 };
 
 int Lookup(CQxlMetaCom& meta, structQxlObject& object, GetObjectOptions options = {})

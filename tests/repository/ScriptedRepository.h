@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OdbcClientLib/QxOdbc.h"
 #include "common/MetaConnectionSettings.h"
 #include "repository/CQxlMetaCom.h"
 #include "tests/fixtures/ScriptedOdbcBackEnd.h"

@@ -9,21 +9,19 @@ namespace {
 struct Acquired {
     bool ok = false;
     int32_t slot = -1;
-    SQLHSTMT statement = nullptr;
+    Quorix::Rdbms::SessionStatement* statement = nullptr;
 };
 
 Acquired Acquire(CQxlMetaCom& meta)
 {
     Acquired result;
-    SQLHENV environment = nullptr;
-    SQLHDBC connection = nullptr;
-    result.ok = meta.AcquireStatement(result.slot, environment, connection, result.statement);
+    result.ok = meta.AcquireStatement(result.slot, result.statement);
     return result;
 }
 
-SQLRETURN Execute(SQLHSTMT statement, std::string sql)
+SQLRETURN Execute(Quorix::Rdbms::SessionStatement* statement, std::string sql)
 {
-    return SQLExecDirectA(statement, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS);
+    return statement->ExecuteDirect(sql);
 }
 }  // namespace
 
@@ -57,6 +55,7 @@ TEST_F(StatementPoolTest, ReusesALiveConnectionWithoutReconnecting)
     ASSERT_TRUE(second.ok);
     EXPECT_EQ(second.slot, first.slot);
     EXPECT_EQ(second.statement, first.statement);
+    EXPECT_EQ(CallCount("SQLAllocStmt"), 1u);  // the same statement handle
     EXPECT_EQ(CallCount("SQLConnectW"), 1u);
     EXPECT_EQ(CallCount("SQLGetInfoA"), 1u);  // the probe of the idle connection
 }
@@ -75,7 +74,7 @@ TEST_F(StatementPoolTest, ReplacesADeadConnectionAndFreesItsHandles)
     EXPECT_EQ(second.slot, 0);
     EXPECT_EQ(CallCount("SQLConnectW"), 2u);
     EXPECT_EQ(Execute(second.statement, "SELECT 1"), SQL_SUCCESS);
-    EXPECT_EQ(SQLFetch(second.statement), SQL_SUCCESS);
+    EXPECT_EQ(second.statement->Fetch(), SQL_SUCCESS);
     // Only the new connection and its statement remain.
     EXPECT_EQ(odbc->OpenHandles(2), 1u);
     EXPECT_EQ(odbc->OpenHandles(3), 1u);
@@ -102,7 +101,7 @@ TEST_F(StatementPoolTest, FailedConnectExplainsLeavesTheSlotEmptyAndFreesTheConn
         log.lines,
         ElementsAre(std::pair<std::string, int32_t>("Recursion error in error logging. Please contact support.", 2)));
     EXPECT_FALSE(meta.poolInUse[0]);
-    EXPECT_EQ(meta.poolConnection[0], nullptr);
+    EXPECT_FALSE(meta.poolConnection[0].Allocated());
     EXPECT_EQ(odbc->OpenHandles(2), 0u);
 }
 

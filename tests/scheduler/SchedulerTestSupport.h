@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "scheduler/EventLog.h"
+#include "scheduler/service/EventLog.h"
 
 class TempFolder {
 public:

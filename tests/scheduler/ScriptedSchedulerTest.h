@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "SchedulerTestSupport.h"
-#include "scheduler/Scheduler.h"
+#include "scheduler/mainthread/Scheduler.h"
 #include "tests/fixtures/ScriptedOdbcBackEnd.h"
 
 // Calendar time moves only when the main thread sleeps or waits.

@@ -201,10 +201,8 @@ TEST_F(TargetConnectionDetails, KeyZeroConnectsWithTheRepositoryLogin)
 TEST_F(TargetConnectionDetails, PooledConnectionsAreNotHandedOut)
 {
     int slot = 3;
-    SQLHENV environment = nullptr;
-    SQLHDBC dbc = nullptr;
-    SQLHSTMT statement = nullptr;
-    EXPECT_FALSE(operations.GetConnection(12, slot, environment, dbc, statement));
+    Quorix::Rdbms::SessionStatement* statement = nullptr;
+    EXPECT_FALSE(operations.GetConnection(12, slot, statement));
     EXPECT_EQ(slot, -1);
     EXPECT_EQ(statement, nullptr);
     EXPECT_THAT(operations.lastErrorText, HasSubstr("not supported by this build"));

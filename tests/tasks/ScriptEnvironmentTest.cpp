@@ -36,7 +36,7 @@ bool Has(const ScriptEnvironment& environment, const std::string& name)
 // records it was asked about.
 class FakeTargetOperations : public Quorix::TargetAccess::ITargetOperations {
 public:
-    bool GetConnection(int, int&, odbc::SQLHENV&, odbc::SQLHDBC&, odbc::SQLHSTMT&) override { return false; }
+    bool GetConnection(int, int&, Quorix::Rdbms::SessionStatement*&) override { return false; }
     bool ReleaseConnection(int) override { return false; }
     bool ReportOdbcError(int, odbc::SQLRETURN, std::string, std::string, bool, bool, bool, bool, bool) override
     {

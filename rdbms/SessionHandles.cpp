@@ -1,0 +1,248 @@
+#include "rdbms/SessionHandles.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "OdbcClientLib/QxOdbc.h"
+#include "common/Utf16Conversion.h"
+#include "rdbms/Connection.h"
+#include "rdbms/Environment.h"
+
+namespace Quorix::Rdbms {
+
+using namespace Odbc;
+
+SessionEnvironment& SessionEnvironment::operator=(SessionEnvironment&& other) noexcept
+{
+    if (this != &other) {
+        Free();
+        std::swap(handle_, other.handle_);
+    }
+    return *this;
+}
+
+SQLRETURN SessionEnvironment::Allocate()
+{
+    const SQLRETURN rc = SQLAllocEnv(&handle_);
+    if (!SQL_SUCCEEDED(rc))
+        handle_ = nullptr;
+    return rc;
+}
+
+void SessionEnvironment::Free()
+{
+    if (handle_)
+        SQLFreeEnv(handle_);
+    handle_ = nullptr;
+}
+
+SessionError SessionEnvironment::Error(SQLSMALLINT messageCapacity) const
+{
+    return ReadSessionError(this, nullptr, nullptr, messageCapacity);
+}
+
+SessionConnection& SessionConnection::operator=(SessionConnection&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        std::swap(handle_, other.handle_);
+    }
+    return *this;
+}
+
+SQLRETURN SessionConnection::Allocate(const SessionEnvironment& environment)
+{
+    const SQLRETURN rc = SQLAllocConnect(environment.handle_, &handle_);
+    if (!SQL_SUCCEEDED(rc))
+        handle_ = nullptr;
+    return rc;
+}
+
+SQLRETURN SessionConnection::Connect(const std::string& dataSource, const std::string& user,
+                                     const std::string& password, std::int32_t dsnArchitecture)
+{
+    return QxOdbcConnect(handle_, Utf8ToUtf16(dataSource).c_str(), Utf8ToUtf16(user).c_str(),
+                         Utf8ToUtf16(password).c_str(), dsnArchitecture);
+}
+
+void SessionConnection::Close()
+{
+    if (handle_) {
+        SQLDisconnect(handle_);
+        SQLFreeConnect(handle_);
+    }
+    handle_ = nullptr;
+}
+
+SQLRETURN SessionConnection::Disconnect()
+{
+    return SQLDisconnect(handle_);
+}
+
+void SessionConnection::Free()
+{
+    if (handle_)
+        SQLFreeConnect(handle_);
+    handle_ = nullptr;
+}
+
+SQLRETURN SessionConnection::SetConnectOption(SQLUSMALLINT option, SQLULEN value)
+{
+    return SQLSetConnectOptionA(handle_, option, value);
+}
+
+SQLRETURN SessionConnection::SetAutocommit(bool on)
+{
+    const SQLULEN value = on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF;
+    return SQLSetConnectAttr(handle_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(value)),
+                             0);
+}
+
+SQLRETURN SessionConnection::EndTransaction(bool commit)
+{
+    return SQLEndTran(SQL_HANDLE_DBC, handle_, commit ? SQL_COMMIT : SQL_ROLLBACK);
+}
+
+SQLRETURN SessionConnection::GetInfo(SQLUSMALLINT infoType, SQLPOINTER buffer, SQLSMALLINT bufferSize,
+                                     SQLSMALLINT* length) const
+{
+    return SQLGetInfoA(handle_, infoType, buffer, bufferSize, length);
+}
+
+SessionError SessionConnection::Error(SQLSMALLINT messageCapacity) const
+{
+    return ReadSessionError(nullptr, this, nullptr, messageCapacity);
+}
+
+SessionStatement& SessionStatement::operator=(SessionStatement&& other) noexcept
+{
+    if (this != &other) {
+        Drop();
+        std::swap(handle_, other.handle_);
+        lastText_ = std::move(other.lastText_);
+    }
+    return *this;
+}
+
+SQLRETURN SessionStatement::Allocate(const SessionConnection& connection)
+{
+    const SQLRETURN rc = SQLAllocStmt(connection.handle_, &handle_);
+    if (!SQL_SUCCEEDED(rc))
+        handle_ = nullptr;
+    return rc;
+}
+
+void SessionStatement::Drop()
+{
+    if (handle_)
+        SQLFreeStmt(handle_, SQL_DROP);
+    handle_ = nullptr;
+}
+
+SQLRETURN SessionStatement::ExecuteDirect(const std::string& sql)
+{
+    lastText_ = sql;
+    return SQLExecDirectA(handle_, reinterpret_cast<SQLCHAR*>(lastText_.data()), SQL_NTS);
+}
+
+SQLRETURN SessionStatement::BindColumn(SQLUSMALLINT column, SQLSMALLINT cType, SQLPOINTER buffer, SQLLEN bufferLength,
+                                       SQLLEN* indicator)
+{
+    return SQLBindCol(handle_, column, cType, buffer, bufferLength, indicator);
+}
+
+SQLRETURN SessionStatement::BindParameter(SQLUSMALLINT number, SQLSMALLINT inputOutputType, SQLSMALLINT cType,
+                                          SQLSMALLINT sqlType, SQLULEN columnSize, SQLSMALLINT decimalDigits,
+                                          SQLPOINTER buffer, SQLLEN bufferLength, SQLLEN* indicator)
+{
+    return SQLBindParameter(handle_, number, inputOutputType, cType, sqlType, columnSize, decimalDigits, buffer,
+                            bufferLength, indicator);
+}
+
+SQLRETURN SessionStatement::Fetch()
+{
+    return SQLFetch(handle_);
+}
+
+SQLRETURN SessionStatement::MoreResults()
+{
+    return SQLMoreResults(handle_);
+}
+
+SQLRETURN SessionStatement::RowCount(SQLLEN* count)
+{
+    return SQLRowCount(handle_, count);
+}
+
+SQLRETURN SessionStatement::CloseCursor()
+{
+    return SQLFreeStmt(handle_, SQL_CLOSE);
+}
+
+SQLRETURN SessionStatement::Unbind()
+{
+    return SQLFreeStmt(handle_, SQL_UNBIND);
+}
+
+SQLRETURN SessionStatement::ResetParameters()
+{
+    return SQLFreeStmt(handle_, SQL_RESET_PARAMS);
+}
+
+SessionError SessionStatement::Error(SQLSMALLINT messageCapacity) const
+{
+    return ReadSessionError(nullptr, nullptr, this, messageCapacity);
+}
+
+DiagnosticRecords SessionStatement::AllDiagnostics() const
+{
+    DiagnosticRecords records;
+    ReadDiagnosticRecords(records, SQL_HANDLE_STMT, handle_);
+    return records;
+}
+
+SessionError ReadSessionError(const SessionEnvironment* environment, const SessionConnection* connection,
+                              const SessionStatement* statement, SQLSMALLINT messageCapacity)
+{
+    SessionError error =
+        ReadSessionError(environment ? environment->handle_ : nullptr, connection ? connection->handle_ : nullptr,
+                         statement ? statement->handle_ : nullptr, messageCapacity);
+    if (statement)
+        error.statement = statement->lastText_;
+    return error;
+}
+
+std::shared_ptr<Environment> AttachEnvironment(const SessionEnvironment& environment, std::uint64_t poolCapacity)
+{
+    return Environment::Attach(environment.handle_, poolCapacity);
+}
+
+std::shared_ptr<Connection> AttachConnection(const SessionConnection& connection,
+                                             std::shared_ptr<Environment> environment)
+{
+    return Connection::Attach(connection.handle_, std::move(environment));
+}
+
+Session& Session::operator=(Session&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        environment = std::move(other.environment);
+        connection = std::move(other.connection);
+    }
+    return *this;
+}
+
+SQLRETURN Session::Allocate()
+{
+    const SQLRETURN rc = environment.Allocate();
+    return SQL_SUCCEEDED(rc) ? connection.Allocate(environment) : rc;
+}
+
+void Session::Close()
+{
+    connection.Close();
+    environment.Free();
+}
+
+}  // namespace Quorix::Rdbms

@@ -1,0 +1,154 @@
+#pragma once
+// The narrow ODBC road of the scheduler, the repository access object and
+// the executors: an environment, a connection and a statement, each owning
+// its handle and freeing it when it goes. Every method makes exactly the one
+// ODBC call it is named after, with the caller's arguments, and answers that
+// call's return code, so that code written as a sequence of ODBC calls keeps
+// its calls, texts and order. Failures are read with Error() into one
+// SessionError.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "OdbcClientLib/QxOdbcSqlTypes.h"
+#include "rdbms/DiagnosticRecord.h"
+#include "rdbms/SessionError.h"
+
+namespace Quorix::Rdbms {
+
+class SessionEnvironment;
+class SessionConnection;
+class SessionStatement;
+class Environment;
+class Connection;
+
+// SQLErrorA over the first non-null of statement, connection, environment
+// (null pointers and unallocated owners count as null handles).
+SessionError ReadSessionError(const SessionEnvironment* environment, const SessionConnection* connection,
+                              const SessionStatement* statement,
+                              Odbc::SQLSMALLINT messageCapacity = DefaultErrorCapacity);
+
+// Movable owner of one handle; the moved-from owner holds none.
+template <typename Handle> class OwnedHandle {
+public:
+    OwnedHandle() = default;
+    OwnedHandle(OwnedHandle&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+    OwnedHandle(const OwnedHandle&) = delete;
+    OwnedHandle& operator=(const OwnedHandle&) = delete;
+
+    bool Allocated() const { return handle_ != nullptr; }
+
+protected:
+    ~OwnedHandle() = default;
+    Handle handle_ = nullptr;
+};
+
+class SessionEnvironment : public OwnedHandle<Odbc::SQLHENV> {
+public:
+    SessionEnvironment() = default;
+    SessionEnvironment(SessionEnvironment&&) noexcept = default;
+    SessionEnvironment& operator=(SessionEnvironment&& other) noexcept;
+    ~SessionEnvironment() { Free(); }
+
+    Odbc::SQLRETURN Allocate();  // SQLAllocEnv
+    void Free();  // SQLFreeEnv, when allocated
+    SessionError Error(Odbc::SQLSMALLINT messageCapacity = DefaultErrorCapacity) const;
+
+private:
+    friend class SessionConnection;
+    friend std::shared_ptr<Environment> AttachEnvironment(const SessionEnvironment&, std::uint64_t);
+    friend SessionError ReadSessionError(const SessionEnvironment*, const SessionConnection*, const SessionStatement*,
+                                         Odbc::SQLSMALLINT);
+};
+
+class SessionConnection : public OwnedHandle<Odbc::SQLHDBC> {
+public:
+    SessionConnection() = default;
+    SessionConnection(SessionConnection&&) noexcept = default;
+    SessionConnection& operator=(SessionConnection&& other) noexcept;
+    ~SessionConnection() { Close(); }
+
+    Odbc::SQLRETURN Allocate(const SessionEnvironment& environment);  // SQLAllocConnect
+    // QxOdbcConnect with the UTF-8 texts as UTF-16; the password is not kept.
+    Odbc::SQLRETURN Connect(const std::string& dataSource, const std::string& user, const std::string& password,
+                            std::int32_t dsnArchitecture);
+    // SQLDisconnect and SQLFreeConnect, when allocated.
+    void Close();
+    Odbc::SQLRETURN Disconnect();  // SQLDisconnect alone
+    void Free();  // SQLFreeConnect alone, when allocated
+
+    Odbc::SQLRETURN SetConnectOption(Odbc::SQLUSMALLINT option, Odbc::SQLULEN value);  // SQLSetConnectOptionA
+    Odbc::SQLRETURN SetAutocommit(bool on);  // SQLSetConnectAttr SQL_ATTR_AUTOCOMMIT
+    Odbc::SQLRETURN EndTransaction(bool commit);  // SQLEndTran on the connection
+    Odbc::SQLRETURN GetInfo(Odbc::SQLUSMALLINT infoType, Odbc::SQLPOINTER buffer, Odbc::SQLSMALLINT bufferSize,
+                            Odbc::SQLSMALLINT* length) const;  // SQLGetInfoA
+    SessionError Error(Odbc::SQLSMALLINT messageCapacity = DefaultErrorCapacity) const;
+
+private:
+    friend class SessionStatement;
+    friend std::shared_ptr<Connection> AttachConnection(const SessionConnection&, std::shared_ptr<Environment>);
+    friend SessionError ReadSessionError(const SessionEnvironment*, const SessionConnection*, const SessionStatement*,
+                                         Odbc::SQLSMALLINT);
+};
+
+class SessionStatement : public OwnedHandle<Odbc::SQLHSTMT> {
+public:
+    SessionStatement() = default;
+    SessionStatement(SessionStatement&&) noexcept = default;
+    SessionStatement& operator=(SessionStatement&& other) noexcept;
+    ~SessionStatement() { Drop(); }
+
+    Odbc::SQLRETURN Allocate(const SessionConnection& connection);  // SQLAllocStmt
+    void Drop();  // SQLFreeStmt SQL_DROP, when allocated
+
+    Odbc::SQLRETURN ExecuteDirect(const std::string& sql);  // SQLExecDirectA, NUL-terminated
+    Odbc::SQLRETURN BindColumn(Odbc::SQLUSMALLINT column, Odbc::SQLSMALLINT cType, Odbc::SQLPOINTER buffer,
+                               Odbc::SQLLEN bufferLength, Odbc::SQLLEN* indicator);  // SQLBindCol
+    Odbc::SQLRETURN BindParameter(Odbc::SQLUSMALLINT number, Odbc::SQLSMALLINT inputOutputType, Odbc::SQLSMALLINT cType,
+                                  Odbc::SQLSMALLINT sqlType, Odbc::SQLULEN columnSize, Odbc::SQLSMALLINT decimalDigits,
+                                  Odbc::SQLPOINTER buffer, Odbc::SQLLEN bufferLength,
+                                  Odbc::SQLLEN* indicator);  // SQLBindParameter
+    Odbc::SQLRETURN Fetch();  // SQLFetch
+    Odbc::SQLRETURN MoreResults();  // SQLMoreResults
+    Odbc::SQLRETURN RowCount(Odbc::SQLLEN* count);  // SQLRowCount
+    Odbc::SQLRETURN CloseCursor();  // SQLFreeStmt SQL_CLOSE
+    Odbc::SQLRETURN Unbind();  // SQLFreeStmt SQL_UNBIND
+    Odbc::SQLRETURN ResetParameters();  // SQLFreeStmt SQL_RESET_PARAMS
+
+    // The next diagnostic record, with the text of the last ExecuteDirect.
+    SessionError Error(Odbc::SQLSMALLINT messageCapacity = DefaultErrorCapacity) const;
+    // Every diagnostic record of the statement (in-band messages of a call).
+    DiagnosticRecords AllDiagnostics() const;
+    const std::string& LastStatementText() const { return lastText_; }
+
+private:
+    friend SessionError ReadSessionError(const SessionEnvironment*, const SessionConnection*, const SessionStatement*,
+                                         Odbc::SQLSMALLINT);
+    std::string lastText_;
+};
+
+// The rdbms objects over a session's handles, for code of this layer that
+// works on them (row sets, table classes); the handles stay the session's.
+std::shared_ptr<Environment> AttachEnvironment(const SessionEnvironment& environment, std::uint64_t poolCapacity);
+std::shared_ptr<Connection> AttachConnection(const SessionConnection& connection,
+                                             std::shared_ptr<Environment> environment);
+
+// An environment with one connection in it: what a thread uses to reach one
+// data source. Closing disconnects and frees the connection, then frees the
+// environment.
+struct Session {
+    SessionEnvironment environment;
+    SessionConnection connection;
+
+    Session() = default;
+    Session(Session&&) noexcept = default;
+    Session& operator=(Session&& other) noexcept;
+    ~Session() { Close(); }
+
+    // SQLAllocEnv, then SQLAllocConnect when that succeeded.
+    Odbc::SQLRETURN Allocate();
+    void Close();
+};
+
+}  // namespace Quorix::Rdbms

@@ -1,7 +1,0 @@
-#include "scheduler/MainFrame.h"
-
-CMainFrame& ProcessMainFrame()
-{
-    static CMainFrame& frame = *new CMainFrame;
-    return frame;
-}

@@ -1,0 +1,115 @@
+#include "scheduler/jobthread/FileAccess.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "common/FileNameTokens.h"
+#include "common/Format.h"
+#include "common/PathText.h"
+#include "common/SqlQuoting.h"
+#include "repository/CQxlMetaCom.h"
+#include "scheduler/mainthread/Scheduler.h"
+
+namespace {
+
+std::string CreateFailureReason(int error)
+{
+    switch (error) {
+    case EACCES: return " Permission denied.";
+    case ENOENT: return " No such file or directory.";
+    case ENOSPC: return " No space left on device.";
+    default: return Format(" Error number %d", error);
+    }
+}
+
+// A directory as the start of a path: trimmed and ending in "/", or empty.
+std::string DirectoryPrefix(std::string directory)
+{
+    EnsureTrailingChar(directory, '/', true);
+    return directory;
+}
+
+}  // namespace
+
+std::FILE* CreateFileWithMessage(const std::string& path, std::string& message)
+{
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file)
+        message = "An attempt to create the windows file " + path + " has failed." + CreateFailureReason(errno);
+    return file;
+}
+
+std::string QuoteSqlString(const std::string& text)
+{
+    return EscapeSqlQuotes(text);
+}
+
+bool CScheduler::OpenFileWaitingForLock(std::FILE*& file, const std::string& path, const char* mode,
+                                        std::int32_t taskKey, int slotIndex, int maxSeconds, bool closeAfterOpening)
+{
+    if (maxSeconds < 0)
+        return true;
+    const JobSlot& slot = slots_[slotIndex];
+    for (int attempt = 0;; ++attempt) {
+        file = std::fopen(path.c_str(), mode);
+        if (file) {
+            if (closeAfterOpening) {
+                std::fclose(file);
+                file = nullptr;
+            }
+            return true;
+        }
+        const int error = errno;
+        if (error == ENOENT)
+            return false;
+        if (attempt == 0)
+            Log(Format("%d/%d Task %d File %s locked by another process (virus scanner etc.). Trying to access "
+                       "again in 1 second.",
+                       slot.sequence, slot.jobThreadNumber, taskKey, path.c_str()),
+                LogLevel::Error);
+        if (attempt == maxSeconds) {
+            Log(Format("%d/%d Task %d Batch file %s still locked by another process (virus scanner etc.). Giving "
+                       "up after maximum wait time of %d seconds.",
+                       slot.sequence, slot.jobThreadNumber, taskKey, path.c_str(), maxSeconds),
+                LogLevel::Error);
+            errno = error;
+            return false;
+        }
+        clock_.Sleep(std::chrono::seconds(1));
+    }
+}
+
+void CScheduler::RenameLoadedFiles(int slotIndex, std::int32_t taskKey, CQxlMetaCom& metaCom,
+                                   const std::string& taskName, std::int32_t auditTaskKey, std::int32_t auditJobKey,
+                                   const std::string& sourceDirectory, const std::string& sourceFileName,
+                                   const std::string& targetDirectory, const std::string& targetPattern,
+                                   int triggerFlag)
+{
+    const JobSlot& slot = slots_[slotIndex];
+    Log(Format("%d/%d Task %d Performing%s file rename", slot.sequence, slot.jobThreadNumber, taskKey,
+               triggerFlag == 1 ? " trigger" : ""),
+        LogLevel::Trace);
+
+    const std::string sourcePath =
+        sourceFileName.empty() ? std::string() : DirectoryPrefix(sourceDirectory) + sourceFileName;
+    std::string targetPath = DirectoryPrefix(targetDirectory.empty() ? sourceDirectory : targetDirectory) +
+        (targetPattern.empty() ? sourceFileName : targetPattern);
+
+    Log(Format("%d/%d  Acquiring file sequence", slot.sequence, slot.jobThreadNumber), LogLevel::Trace);
+    std::int32_t fileSequence = 1;
+    if (!metaCom.GetNextFileSequence(fileSequence, slot.sequence)) {
+        Log(Format("%d/%d %s", slot.sequence, slot.jobThreadNumber, metaCom.lastErrorText.c_str()),
+            LogLevel::Connection);
+        fileSequence = 1;
+    }
+    targetPath = ExpandFileNameTokens(targetPath, fileSequence);
+
+    const bool renamed = std::rename(sourcePath.c_str(), targetPath.c_str()) == 0;
+    const std::string text = Format(renamed ? "File %s renamed to %s" : "Failed attempt to rename File %s to %s",
+                                    sourcePath.c_str(), targetPath.c_str());
+    if (!metaCom.WriteAuditRow(renamed ? "I" : "W", slot.jobName, taskName, slot.sequence, text, "", "", auditTaskKey,
+                               auditJobKey)) {
+        Log(text, LogLevel::Error);
+        Log(Format("%d/%d QxWrkAudit write error29.", slot.sequence, slot.jobThreadNumber), LogLevel::Error);
+    }
+}

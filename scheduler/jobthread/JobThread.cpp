@@ -1,0 +1,250 @@
+#include "scheduler/jobthread/JobThread.h"
+#include "scheduler/mainthread/SchedulerOdbc.h"
+
+#include <cstdarg>
+#include <cstring>
+#include <vector>
+
+#include "common/Format.h"
+#include "common/SqlQuoting.h"
+#include "platform/ShellCommand.h"
+#include "repository/RepositoryText.h"
+#include "scheduler/mainthread/Scheduler.h"
+#include "target/TargetOperations.h"
+
+using namespace Quorix::Odbc;
+
+namespace {
+
+constexpr int JobRunTries = 12;
+constexpr int JobRunTriesOnRestart = 30;
+constexpr auto JobRunTryInterval = std::chrono::seconds(10);
+
+}  // namespace
+
+JobThreadServices DefaultJobThreadServices()
+{
+    static SystemJobThreadClock clock;
+    JobThreadServices services;
+    services.clock = &clock;
+    services.runCommand = [](const std::string& commandLine) { return platform::RunShellCommand(commandLine); };
+    services.executors = &BuiltInTaskExecutors();
+    return services;
+}
+
+int JobThreadRun(CScheduler& scheduler, int slotIndex)
+{
+    JobThread thread(scheduler, slotIndex, DefaultJobThreadServices());
+    return thread.Run();
+}
+
+JobThread::JobThread(CScheduler& scheduler, int slotIndex, JobThreadServices services)
+    : scheduler_(scheduler), slotIndex_(slotIndex), services_(std::move(services))
+{
+    const JobSlot& slot = scheduler_.Slots()[slotIndex_];
+    sequence_ = slot.sequence;
+    jobThread_ = slot.jobThreadNumber;
+}
+
+JobThread::~JobThread()
+{
+    ReleaseConnection();
+}
+
+void JobThread::Log(int level, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::string text = FormatV(format, arguments);
+    va_end(arguments);
+    scheduler_.Log(Format("%d/%d ", sequence_, jobThread_) + text, level);
+}
+
+int JobThread::Run()
+{
+    SetUp();
+    if (!scheduler_.Run().running) {
+        // A thread that will not run still gives back what the main thread
+        // reserved for it.
+        scheduler_.ReleaseJobSlot(slotIndex_);
+        return JobThreadStoppedAtStart;
+    }
+    TakeSlot();
+    if (jobThread_ != 0)
+        WaitForJobRun();
+    while (running_)
+        RunPass();
+    if (!work_)
+        return exitValue_;  // the failure processing has ended the thread
+    EndThread();
+    return exitValue_;
+}
+
+void JobThread::SetUp()
+{
+    work_ = std::make_unique<JobThreadWorkArea>();
+    metaCom_ = std::make_unique<CQxlMetaCom>();
+    metaCom_->logCallback = [this](const std::string& text, int32_t level) { scheduler_.Log(text, level); };
+    targetOperations_ = std::make_unique<Quorix::TargetAccess::TargetOperations>();
+    metaCom_->targetOperations = targetOperations_.get();
+
+    DssColumnNames names;
+    if (metaCom_->LoadDssColumnNames(names) && names.loadDate)
+        work_->loadDateColumn = names.loadDate->name;
+
+    work_->dateFormat = "YYYY-MM-DD HH24:MI:SS";
+    firstPass_ = true;
+    threadRowRecorded_ = false;
+    work_->outputs.echo1.clear();
+    work_->outputs.echo2.clear();
+    work_->missingColumnsText.clear();
+}
+
+void JobThread::TakeSlot()
+{
+    JobSlot& slot = scheduler_.Slots()[slotIndex_];
+    Log(LogLevel::ThreadStartEnd, "Allocating Environment.");
+    // From here the thread owns the slot's connection.
+    session_ = std::move(slot.session);
+    Log(LogLevel::Trace, "Connected...");
+
+    exitValue_ = 1;
+    running_ = true;
+    TaskExchangeState& exchange = work_->exchange;
+    exchange.flag = CutTo(slot.flag, WorkAreaCapacity::Flag);
+    AllocateStatement();
+    exchange.jobThread = jobThread_;
+    exchange.sequence = sequence_;
+    exchange.jobKey = exchange.taskKey = currentTaskKey_ = 0;
+    exchange.status = 0;
+    exchange.message.clear();
+    exchange.taskName = CutTo(slot.taskName, WorkAreaCapacity::TaskName);
+    exchange.jobName = CutTo(slot.jobName, WorkAreaCapacity::JobName);
+}
+
+bool JobThread::AllocateStatement()
+{
+    if (session_.connection.Allocated() && statement_.Allocate(session_.connection) == SQL_SUCCESS)
+        return true;
+    statement_.Drop();
+    Log(LogLevel::Error, "Statement allocation error.");
+    return false;
+}
+
+void JobThread::WaitForJobRun()
+{
+    running_ = false;
+    const int tries = work_->exchange.flag.find("RESTART") != std::string::npos ? JobRunTriesOnRestart : JobRunTries;
+    std::string query = "SELECT wjr_job_key FROM ";
+    if (Db2() || scheduler_.RepositoryType() == RepositoryTeradata)
+        query += scheduler_.Settings().metadataQualifier;
+    query += "qx_wrk_job_run " + JobRunNameCondition() + Format("AND wjr_sequence = %d ", sequence_) +
+        "AND wjr_status = 'R' " + Terminator();
+
+    for (int attempt = 0; !running_ && attempt < tries; ++attempt) {
+        Log(LogLevel::Trace, "Waiting for job to enter a run state.");
+        services_.clock->Sleep(JobRunTryInterval);
+        ReadIntegerRows(query, "Job run lookup", [this](std::optional<std::int32_t> key) {
+            work_->exchange.jobKey = key.value_or(0);
+            if (key)
+                running_ = true;
+        });
+    }
+    ResetStatement();
+}
+
+void JobThread::EndThread()
+{
+    ReleaseConnection();
+    Log(LogLevel::ThreadStartEnd, "Windows thread terminating...");
+    FinishThread();
+}
+
+// The last steps of every thread that ran: the slot goes back to the table
+// and the thread's own objects are destroyed.
+void JobThread::FinishThread()
+{
+    scheduler_.ReleaseJobSlot(slotIndex_);
+    object_.reset();
+    metaCom_.reset();
+    targetOperations_.reset();
+    work_.reset();
+}
+
+void JobThread::ReleaseConnection()
+{
+    statement_.Drop();
+    session_.Close();
+}
+
+void JobThread::ResetStatement()
+{
+    if (!statement_.Allocated())
+        return;
+    statement_.CloseCursor();
+    statement_.Unbind();
+    statement_.ResetParameters();
+}
+
+void JobThread::ReadIntegerRows(const std::string& query, const char* lookup,
+                                const std::function<void(std::optional<std::int32_t>)>& onRow)
+{
+    ResetStatement();
+    SQLINTEGER value = 0;
+    SQLLEN indicator = 0;
+    statement_.BindColumn(1, SQL_C_SLONG, &value, sizeof value, &indicator);
+    RunLookup(query, lookup,
+              [&] { onRow(indicator == SQL_NULL_DATA ? std::nullopt : std::optional<std::int32_t>(value)); });
+}
+
+void JobThread::RunLookup(const std::string& query, const char* lookup, const std::function<void()>& onRow)
+{
+    if (!OdbcSucceeded(ExecuteText(query))) {
+        StatementError error = ReadStatementError();
+        Log(LogLevel::Connection, "%s error %s. %s", lookup, error.state.c_str(), error.message.c_str());
+    }
+    for (;;) {
+        SQLRETURN rc = statement_.Fetch();
+        if (rc == SQL_NO_DATA)
+            break;
+        if (!OdbcSucceeded(rc)) {
+            StatementError error = ReadStatementError();
+            Log(LogLevel::Error, "%s error %s. %s", lookup, error.state.c_str(), error.message.c_str());
+            break;
+        }
+        onRow();
+    }
+}
+
+SQLRETURN JobThread::ExecuteText(const std::string& text)
+{
+    return statement_.ExecuteDirect(text);
+}
+
+JobThread::StatementError JobThread::ReadStatementError() const
+{
+    return statement_.Error();
+}
+
+bool JobThread::Db2() const
+{
+    return scheduler_.RepositoryType() == RepositoryDb2;
+}
+
+std::string JobThread::Db2Qualifier() const
+{
+    return Db2() ? scheduler_.Settings().metadataQualifier : std::string();
+}
+
+std::string JobThread::Terminator() const
+{
+    return scheduler_.RepositoryType() == RepositoryOracle ? std::string() : std::string(";");
+}
+
+std::string JobThread::JobRunNameCondition() const
+{
+    const std::string name = EscapeSqlQuotes(work_->exchange.jobName);
+    if (scheduler_.RepositoryType() == RepositoryTeradata)
+        return "WHERE trim(trailing from upper(wjr_name)) = trim(trailing from upper('" + name + "'))";
+    return "WHERE rtrim(upper(wjr_name)) = rtrim(upper('" + name + "'))";
+}

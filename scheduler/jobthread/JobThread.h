@@ -1,0 +1,180 @@
+#pragma once
+// One job thread: it takes its slot's repository connection, asks the
+// repository for its job's tasks one after the other through
+// Qx_Job_Exec_411, hands each to its executor and reports the outcome in the
+// next call, until the repository ends the job. A failed call or an answer
+// it does not understand sends it through the failure processing, which
+// fails the running task, aborts the job when this was its last thread and
+// runs the job's failure action.
+//
+// The members are defined in one source file per area: JobThread.cpp
+// (set-up, the wait for the job run, the end), TaskExchange.cpp (one pass of
+// the exchange), ResultCodeDispatch.cpp, JobFailure.cpp and
+// JobWorkRecords.cpp.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "rdbms/SessionHandles.h"
+#include "repository/CQxlMetaCom.h"
+#include "scheduler/jobthread/JobThreadClock.h"
+#include "tasks/JobThreadWorkArea.h"
+#include "tasks/TaskExecutorTable.h"
+
+class CScheduler;
+namespace Quorix::TargetAccess {
+class TargetOperations;
+}
+
+// What a job thread uses of the world besides the repository.
+struct JobThreadServices {
+    JobThreadClock* clock = nullptr;
+    // Runs a command line through the command interpreter and waits; nothing
+    // when the interpreter could not be started.
+    std::function<std::optional<int>(const std::string& commandLine)> runCommand;
+    const TaskExecutorTable* executors = nullptr;
+};
+
+// The system clock, the system's command interpreter and this build's
+// executors.
+JobThreadServices DefaultJobThreadServices();
+
+// The thread's exit value when the scheduler was already stopping.
+inline constexpr int JobThreadStoppedAtStart = -1;
+
+class JobThread {
+public:
+    JobThread(CScheduler& scheduler, int slotIndex, JobThreadServices services);
+    ~JobThread();
+    JobThread(const JobThread&) = delete;
+    JobThread& operator=(const JobThread&) = delete;
+
+    // The whole life of the thread; returns its exit value: 1 after job end,
+    // failure processing or a job run that never started, the result code
+    // after an ending or unexpected code, -1 when the scheduler was stopping.
+    int Run();
+
+    // --- What executors read and write
+
+    CScheduler& Scheduler() { return scheduler_; }
+    int SlotIndex() const { return slotIndex_; }
+    CQxlMetaCom& MetaCom() { return *metaCom_; }
+    TaskExchangeState& Exchange() { return work_->exchange; }
+    const JobExecOutputs& Outputs() const { return work_->outputs; }
+    PerTaskFlags& TaskFlags() { return work_->taskFlags; }
+    structQxlObject& Object() { return *object_; }
+    std::int32_t ObjectKey() const { return objectKey_; }
+    std::int32_t ResultCode() const { return resultCode_; }
+    const std::string& LoadDateColumn() const { return work_->loadDateColumn; }
+
+    // A log line that begins with "sequence/job-thread ".
+    void Log(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+    // Writes a task's failure as an audit row and logs it; when the row
+    // cannot be written the message becomes the failure line of the writer.
+    void WriteTaskAuditMessage(std::string& message);
+
+private:
+    using StatementError = Quorix::Rdbms::SessionError;
+    struct RunningTask {
+        std::int32_t taskKey = 0;
+        std::int32_t thread = 0;
+        std::string name;
+        std::int32_t objectType = -1;
+        std::int32_t objectKey = 0;
+    };
+
+    // ResultCodeDispatch.cpp: what an executor sees of this thread.
+    TaskContext MakeTaskContext();
+
+    // JobThread.cpp
+    void SetUp();
+    void TakeSlot();
+    void WaitForJobRun();
+    void EndThread();
+    void FinishThread();
+    void ReleaseConnection();
+    bool AllocateStatement();
+    void ResetStatement();
+    odbc::SQLRETURN ExecuteText(const std::string& text);
+    // Runs a query of one integer column on the thread's statement and hands
+    // each fetched value (nothing for NULL) to onRow; failures are logged as
+    // "<lookup> error <state>. <message>".
+    void ReadIntegerRows(const std::string& query, const char* lookup,
+                         const std::function<void(std::optional<std::int32_t>)>& onRow);
+    // The same for a query whose columns the caller has bound; onRow runs
+    // after each fetched row.
+    void RunLookup(const std::string& query, const char* lookup, const std::function<void()>& onRow);
+    StatementError ReadStatementError() const;
+    bool Db2() const;
+    std::string Db2Qualifier() const;
+    std::string Terminator() const;
+    std::string JobRunNameCondition() const;
+
+    // TaskExchange.cpp
+    void RunPass();
+    void RemoveThreadRow();
+    bool CallJobExec();
+    void FlushPendingResults();
+    void RecordThreadRow();
+    bool LoadTaskContext();
+
+    // ResultCodeDispatch.cpp
+    void Dispatch();
+    void RunCommonPreamble(bool readsObjectKey, const char* flag);
+    void RunTask(const TaskKind& kind);
+    void EndJob();
+    void WaitIdle();
+    void EndOnCode();
+    void RunResultAction(const std::string& action, bool success);
+
+    // JobFailure.cpp
+    void FailAfterCallError();
+    void FailAfterUnexpectedResult();
+    bool ReconnectForFailure(bool retry);
+    bool ConnectOnce();
+    void ReadJobKeyAndFailureAction();
+    RunningTask FindRunningTask(std::int32_t jobKey, bool ownThreadOnly, const char* lookupError);
+    void FailTask(std::int32_t jobKey, std::int32_t taskKey, const char* failureLog);
+    void RemoveOwnThreadRow();
+    std::int32_t CountThreadRows();
+    void AbortJob();
+    void FailSubJobs(RunningTask runningTask);
+    void WriteFailureAuditRow(const std::string& message, const std::string& taskName,
+                              const std::string& databaseMessage, const char* writeErrorLine);
+    std::string CompletionTime() const;
+
+    CScheduler& scheduler_;
+    const int slotIndex_;
+    JobThreadServices services_;
+    std::int32_t sequence_ = 0;
+    std::int32_t jobThread_ = 0;
+
+    std::unique_ptr<JobThreadWorkArea> work_;
+    std::unique_ptr<CQxlMetaCom> metaCom_;
+    std::unique_ptr<Quorix::TargetAccess::TargetOperations> targetOperations_;
+    std::unique_ptr<structQxlObject> object_;
+    TaskSettings taskSettings_;
+
+    Quorix::Rdbms::Session session_;
+    Quorix::Rdbms::SessionStatement statement_;
+
+    bool running_ = false;
+    bool firstPass_ = true;
+    bool threadRowRecorded_ = false;
+    int exitValue_ = 1;
+
+    std::int32_t resultCode_ = 0;
+    std::int32_t objectKey_ = 0;
+    std::int32_t currentTaskKey_ = 0;
+    std::int32_t taskJobKey_ = 0;
+    std::int32_t connectionId_ = 0;
+    std::int32_t serialNumber_ = 0;
+    std::int32_t idleWait_ = 30;
+    std::int64_t passStartTick_ = 0;
+    bool directPathPass_ = false;
+};

@@ -1,0 +1,125 @@
+// Repository parameters in texts the scheduler builds (file names, where
+// clauses, failure actions): "$P" + name + "$" becomes the value of the
+// dss_parameter row of that name.
+
+#include <cstring>
+#include <vector>
+
+#include "common/Format.h"
+#include "common/ShellEscaping.h"
+#include "common/SqlQuoting.h"
+#include "scheduler/mainthread/Scheduler.h"
+#include "scheduler/mainthread/SchedulerOdbc.h"
+
+using namespace Quorix::Odbc;
+
+namespace {
+
+constexpr std::size_t MaxNameLength = 4002;
+constexpr SQLLEN ValueBufferSize = 4001;
+// What substituted values may bring a text to while it is being built.
+constexpr std::size_t MaxSubstitutedLength = 32000;
+
+}  // namespace
+
+void CScheduler::LookupDssParameter(const std::string& name, std::string& value, bool& found)
+{
+    found = false;
+    value.clear();
+    // Longer names cannot be the name of a parameter.
+    if (name.empty() || name.size() > MaxNameLength)
+        return;
+
+    // A connection of its own, so that any thread may look up at any time.
+    Quorix::Rdbms::Session session;
+    if (!OdbcSucceeded(session.Allocate())) {
+        const OdbcError error = session.environment.Error();
+        Log(Format("ODBC Connection Error. %s. %s", error.state.c_str(), error.message.c_str()), LogLevel::Error);
+        session.Close();
+        return;
+    }
+    if (!OdbcSucceeded(session.connection.Connect(settings_.dataSource, settings_.user, settings_.password,
+                                                  settings_.dsnArchitecture))) {
+        const OdbcError error = session.connection.Error();
+        Log(Format("ODBC Connection Error. %s. %s", error.state.c_str(), error.message.c_str()), LogLevel::Error);
+        // Never connected: only the handles are freed.
+        session.connection.Free();
+        session.environment.Free();
+        return;
+    }
+
+    {
+        ScopedStatement statement(session.connection);
+        const std::string query = "SELECT dss_parameter_value FROM " +
+            (repositoryType_ == RepositoryDb2 ? settings_.metadataQualifier : std::string()) +
+            "dss_parameter WHERE UPPER(dss_parameter_name) = UPPER(" + QuoteSqlLiteral(name) + ")" +
+            statementTerminator_;
+        std::vector<char> buffer(ValueBufferSize, '\0');
+        SQLLEN indicator = 0;
+        if (statement.Allocated())
+            statement.Statement().BindColumn(1, SQL_C_CHAR, buffer.data(), ValueBufferSize, &indicator);
+        if (!statement.Allocated() || !OdbcSucceeded(statement.Execute(query))) {
+            const OdbcError error = statement.Allocated() ? statement.Error() : statement.AllocationError();
+            Log(Format("Parameter lookup error %s. %s", error.state.c_str(), error.message.c_str()),
+                LogLevel::Connection);
+        } else {
+            for (;;) {
+                const SQLRETURN rc = statement.Statement().Fetch();
+                if (rc == SQL_NO_DATA)
+                    break;
+                if (!OdbcSucceeded(rc)) {
+                    const OdbcError error = statement.Error();
+                    Log(Format("Parameter ( dss_parameter ) lookup error %s. %s", error.state.c_str(),
+                               error.message.c_str()),
+                        LogLevel::Error);
+                    break;
+                }
+                found = true;
+                // A NULL value leaves the value of an earlier row.
+                if (indicator != SQL_NULL_DATA)
+                    value.assign(buffer.data(), strnlen(buffer.data(), ValueBufferSize - 1));
+            }
+        }
+    }
+    session.Close();
+}
+
+bool CScheduler::ReplaceParameters(std::string& text, std::size_t capacity, ParameterValueForm form)
+{
+    std::string rest = text;
+    std::string result;
+    for (std::size_t token = rest.find("$P"); token != std::string::npos; token = rest.find("$P")) {
+        result.append(rest, 0, token);
+        rest.erase(0, token + 2);
+        const std::size_t close = rest.find('$');
+        if (close == std::string::npos) {
+            result += "$P";
+            break;
+        }
+        const std::string name = rest.substr(0, close);
+        std::string value;
+        bool found = false;
+        LookupDssParameter(name, value, found);
+        if (found) {
+            rest.erase(0, close + 1);
+            if (form == ParameterValueForm::ShellWord)
+                value = EscapeForCommandShell(value, 0, 0, 0, false);
+            if (value.size() + result.size() > MaxSubstitutedLength) {
+                Log("Parameter substitution size will cause overflow. ", LogLevel::Error);
+                return false;
+            }
+            result += value;
+        } else {
+            // The closing "$" stays in rest: it may open the next token.
+            result += "$P" + name;
+            rest.erase(0, close);
+        }
+    }
+    result += rest;
+    if (result.size() > capacity) {
+        Log("Parameter substitution would have resulted in overflow. ", LogLevel::Error);
+        return false;
+    }
+    text = std::move(result);
+    return true;
+}

@@ -1,0 +1,192 @@
+// What the job thread does with each result code of the task exchange: the
+// tasks go to their executors; job end, the idle wait and the codes that end
+// the thread are handled here.
+
+#include <cstdlib>
+
+#include "common/Format.h"
+#include "repository/RepositoryText.h"
+#include "scheduler/jobthread/JobThread.h"
+#include "scheduler/mainthread/Scheduler.h"
+#include "scheduler/mainthread/SchedulerOdbc.h"
+#include "target/TargetOperations.h"
+
+using namespace Quorix::Odbc;
+
+namespace {
+
+constexpr std::int32_t JobEnded = 1;
+constexpr std::int32_t IdleWait = 99;
+constexpr std::int32_t JobNotRunning = 0;
+constexpr std::int32_t JobRunMissing = -98;
+constexpr std::int32_t JobBlocked = -99;
+constexpr std::int32_t DefaultIdleWaitSeconds = 30;
+
+std::int32_t NumberOf(const std::string& text)
+{
+    return static_cast<std::int32_t>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+}  // namespace
+
+void JobThread::Dispatch()
+{
+    switch (resultCode_) {
+    case JobEnded: EndJob(); return;
+    case IdleWait: WaitIdle(); return;
+    default:
+        if (const TaskKind* kind = FindTaskKind(resultCode_))
+            RunTask(*kind);
+        else
+            EndOnCode();
+    }
+}
+
+void JobThread::RunCommonPreamble(bool readsObjectKey, const char* flag)
+{
+    const JobExecOutputs& outputs = work_->outputs;
+    TaskExchangeState& exchange = work_->exchange;
+    exchange.taskKey = NumberOf(outputs.taskKey);
+    taskJobKey_ = NumberOf(outputs.jobKey);
+    if (readsObjectKey)
+        objectKey_ = NumberOf(outputs.objectKey);
+    exchange.taskName = CutTo(outputs.taskName, WorkAreaCapacity::TaskName);
+    if (outputs.taskNameLength >= 0 && static_cast<std::size_t>(outputs.taskNameLength) < exchange.taskName.size())
+        exchange.taskName = CutTo(exchange.taskName, static_cast<std::size_t>(outputs.taskNameLength));
+    exchange.flag = flag;
+    currentTaskKey_ = exchange.taskKey;
+    exchange.jobKey = taskJobKey_;
+    exchange.status = 1;
+}
+
+TaskContext JobThread::MakeTaskContext()
+{
+    const SchedulerSettings& settings = scheduler_.Settings();
+    taskSettings_ = TaskSettings {
+        .repositoryType = scheduler_.RepositoryType(),
+        .metadataQualifier = settings.metadataQualifier,
+        .user = settings.user,
+        .password = settings.password,
+        .workDirectory = settings.workDirectory,
+    };
+    return TaskContext {
+        .outputs = work_->outputs,
+        .exchange = work_->exchange,
+        .taskFlags = work_->taskFlags,
+        .object = *object_,
+        .objectKeyField = objectKey_,
+        .metaCom = *metaCom_,
+        .targetOperations = *targetOperations_,
+        .session = session_,
+        .statement = statement_,
+        .settings = taskSettings_,
+        .slotIndex = slotIndex_,
+        .sequence = sequence_,
+        .jobThread = jobThread_,
+        .writeLog = [this](int level, const std::string& text) { Log(level, "%s", text.c_str()); },
+        .writePlainLog = [this](int level, const std::string& text) { scheduler_.Log(text, level); },
+        .openFileWaitingForLock =
+            [this](std::FILE*& file, const std::string& path, const char* mode, std::int32_t taskKey, int maxSeconds,
+                   bool closeAfterOpening) {
+                return scheduler_.OpenFileWaitingForLock(file, path, mode, taskKey, slotIndex_, maxSeconds,
+                                                         closeAfterOpening);
+            },
+    };
+}
+
+void JobThread::RunTask(const TaskKind& kind)
+{
+    RunCommonPreamble(kind.readsObjectKey, "REJOIN");
+    if (const TaskExecutor* executor = services_.executors ? services_.executors->Find(kind.code) : nullptr) {
+        TaskContext context = MakeTaskContext();
+        (*executor)(context, kind.code);
+        return;
+    }
+    TaskExchangeState& exchange = work_->exchange;
+    exchange.status = -2;
+    exchange.message = Format("Task %s: result code %d (%s) is not supported by this build", exchange.taskName.c_str(),
+                              kind.code, kind.name);
+    std::string auditMessage = exchange.message;
+    WriteTaskAuditMessage(auditMessage);
+}
+
+void JobThread::EndJob()
+{
+    exitValue_ = 1;
+    running_ = false;
+    Log(LogLevel::Trace, "Qx_Job_Exec returned %d", JobEnded);
+    const std::string& kind = work_->outputs.objectKey;
+    const std::string action = CutTo(work_->outputs.resultAction, WorkAreaCapacity::ResultAction);
+    if (kind.starts_with("1"))
+        RunResultAction(action, true);
+    else if (kind.starts_with("2"))
+        RunResultAction(action, false);
+}
+
+void JobThread::RunResultAction(const std::string& action, bool success)
+{
+    Log(LogLevel::Trace,
+        success ? "Qx_Job_Exec result action for success is %s" : "Qx_Job_Exec result action for FAILURE is %s",
+        action.c_str());
+    if (!services_.runCommand(action))
+        Log(LogLevel::ThreadSetup, success ? "Success action failed %s" : "FAILURE action failed %s", action.c_str());
+}
+
+void JobThread::WaitIdle()
+{
+    const std::int64_t start = services_.clock->TickMs();
+    RunCommonPreamble(false, "SLEEP");
+    TaskExchangeState& exchange = work_->exchange;
+    Log(LogLevel::Trace, "Sleep called for Job %d, Seq %d", exchange.jobKey, sequence_);
+
+    ResetStatement();
+    SQLINTEGER wait = 0;
+    SQLLEN indicator = 0;
+    statement_.BindColumn(1, SQL_C_SLONG, &wait, sizeof wait, &indicator);
+    const std::string query = "Select wjr_idle_thread_wait from " + Db2Qualifier() +
+        Format("qx_wrk_job_run where wjr_job_key = %d and wjr_sequence = %d", exchange.jobKey, sequence_) +
+        Terminator();
+    if (!OdbcSucceeded(ExecuteText(query))) {
+        idleWait_ = 0;
+    } else {
+        for (;;) {
+            SQLRETURN rc = statement_.Fetch();
+            if (rc == SQL_NO_DATA)
+                break;
+            if (!OdbcSucceeded(rc)) {
+                StatementError error = ReadStatementError();
+                Log(LogLevel::Error, "Job thread wait fetch lookup error %s. %s", error.state.c_str(),
+                    error.message.c_str());
+                exchange.message = "Could not fetch Job thread wait in qx_wrk_job_run Failed ";
+                exchange.status = -2;
+                break;
+            }
+            idleWait_ = indicator == SQL_NULL_DATA ? DefaultIdleWaitSeconds : wait;
+        }
+    }
+    ResetStatement();
+    if (exchange.status == -2)
+        return;
+
+    const std::int64_t now = services_.clock->TickMs();
+    const std::int64_t remainder = std::int64_t {idleWait_} * 1000 - (now - start);
+    Log(LogLevel::Trace, " Wait call start %lld, Now %lld, will wait further %lld milliseconds",
+        static_cast<long long>(start), static_cast<long long>(now), static_cast<long long>(remainder));
+    if (remainder > 0)
+        services_.clock->Sleep(std::chrono::milliseconds(remainder));
+}
+
+void JobThread::EndOnCode()
+{
+    const JobExecOutputs& outputs = work_->outputs;
+    Log(LogLevel::Error, "Call to procedure Qx_Job_Exec (%s) FAILED status %s, %s", work_->exchange.flag.c_str(),
+        outputs.resultCode.c_str(), outputs.repositoryMessage.c_str());
+    exitValue_ = resultCode_;
+    running_ = false;
+    switch (resultCode_) {
+    case JobNotRunning: Log(LogLevel::Error, "Most likely cause is job no longer in a run state"); return;
+    case JobBlocked: Log(LogLevel::Trace, "Job was placed in a Blocked state"); return;
+    case JobRunMissing: Log(LogLevel::Trace, "Job did not exist in a run state"); return;
+    default: FailAfterUnexpectedResult();
+    }
+}

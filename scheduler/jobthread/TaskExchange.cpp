@@ -1,0 +1,260 @@
+#include "scheduler/jobthread/TaskExchange.h"
+
+#include <array>
+#include <cstring>
+
+#include "common/Format.h"
+#include "common/SqlQuoting.h"
+#include "common/TextConversion.h"
+#include "rdbms/DiagnosticRecord.h"
+#include "repository/RepositoryText.h"
+#include "scheduler/jobthread/JobThread.h"
+#include "scheduler/mainthread/Scheduler.h"
+#include "scheduler/mainthread/SchedulerOdbc.h"
+
+using namespace Quorix::Odbc;
+
+namespace {
+
+constexpr int OutputCount = 10;
+constexpr std::array<SQLLEN, OutputCount> OutputSizes {256, 1025, 256, 256, 256, 256, 4000, 256, 256, 4000};
+constexpr int FlushAttempts = 5;
+
+std::int32_t NumberOf(const std::string& text)
+{
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    return end == text.c_str() ? 0 : static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+std::string SentExchangeMessage(const std::string& message)
+{
+    return EscapeSqlQuotes(CutTo(message, WorkAreaCapacity::SentMessage));
+}
+
+std::string BuildJobExecCall(const std::string& qualifier, const TaskExchangeState& exchange)
+{
+    return "{call " + qualifier + "Qx_Job_Exec_411('" + EscapeSqlQuotes(exchange.jobName) + "','" +
+        EscapeSqlQuotes(exchange.taskName) + "','" + EscapeSqlQuotes(exchange.flag) +
+        Format("',%d,%d,%d,%d,%d,'%s',", exchange.jobThread, exchange.sequence, exchange.jobKey, exchange.taskKey,
+               exchange.status, SentExchangeMessage(exchange.message).c_str()) +
+        Format("'%s',%d,'%s','%s',", EscapeSqlQuotes(exchange.jobName).c_str(), exchange.jobKey,
+               EscapeSqlQuotes(exchange.echo1).c_str(), EscapeSqlQuotes(exchange.echo2).c_str()) +
+        "?,?,?,?,?,?,?,?,?,?)}";
+}
+
+void JobThread::RunPass()
+{
+    passStartTick_ = services_.clock->TickMs();
+    const std::int32_t type = scheduler_.RepositoryType();
+    directPathPass_ = scheduler_.Settings().directPathLoad != 0 && type != RepositorySqlServer && type != RepositoryDb2;
+    work_->dateErrorText.clear();
+    ResetStatement();
+
+    if (!firstPass_ && threadRowRecorded_)
+        RemoveThreadRow();
+
+    if (!CallJobExec()) {
+        FailAfterCallError();
+        return;
+    }
+
+    firstPass_ = false;
+    resultCode_ = NumberOf(work_->outputs.resultCode);
+    if (resultCode_ > 1)
+        RecordThreadRow();
+    Log(LogLevel::Trace, "Task %d: Result %d", work_->exchange.taskKey, resultCode_);
+
+    work_->exchange.flag = "REJOIN";
+    work_->taskFlags = PerTaskFlags();
+    object_ = std::make_unique<structQxlObject>();
+
+    if (LoadTaskContext())
+        Dispatch();
+    object_.reset();
+}
+
+void JobThread::RemoveThreadRow()
+{
+    if ((connectionId_ > 0 && serialNumber_ > 0) || Db2()) {
+        std::string text = "Delete from " + Db2Qualifier() + "qx_wrk_job_thread " +
+            Format(" where wjt_job_key = %d and wjt_sequence = %d and wjt_thread = %d ", taskJobKey_, sequence_,
+                   jobThread_) +
+            Format(" and wjt_sid = %d and wjt_serial = %d", connectionId_, serialNumber_) + Terminator();
+        SQLRETURN rc = ExecuteText(text);
+        if (!OdbcSucceeded(rc) && rc != SQL_NO_DATA) {
+            StatementError error = ReadStatementError();
+            if (!(Db2() && error.nativeError == 100))
+                Log(LogLevel::Connection, "Failure removing entry in qx_wrk_job_thread. %s. %s", error.state.c_str(),
+                    error.message.c_str());
+        }
+        ResetStatement();
+        Log(LogLevel::Trace, "Task %d. Database Job thread sid %d and serial# %d removed.", work_->exchange.taskKey,
+            connectionId_, serialNumber_);
+    }
+    threadRowRecorded_ = false;
+}
+
+bool JobThread::CallJobExec()
+{
+    std::array<std::vector<char>, OutputCount> buffers;
+    std::array<SQLLEN, OutputCount> indicators {};
+    for (int i = 0; i < OutputCount; ++i) {
+        buffers[i].assign(static_cast<std::size_t>(OutputSizes[i]) + 1, '\0');
+        indicators[i] = OutputSizes[i];
+        statement_.BindParameter(static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                 static_cast<SQLULEN>(OutputSizes[i]), 0, buffers[i].data(), OutputSizes[i],
+                                 &indicators[i]);
+    }
+
+    TaskExchangeState& exchange = work_->exchange;
+    exchange.echo1 = work_->outputs.echo1;
+    exchange.echo2 = work_->outputs.echo2;
+    const std::string call = BuildJobExecCall(Db2Qualifier(), exchange);
+    Log(LogLevel::Trace, "%s", call.c_str());
+    Log(LogLevel::Trace, "Executing Qx_Job_Exec %s", exchange.jobName.c_str());
+    SQLRETURN rc = ExecuteText(call);
+    Log(LogLevel::Trace, "Execute Qx_Job_Exec %s terminated with exec status %d", exchange.jobName.c_str(), rc);
+    if (!OdbcSucceeded(rc))
+        return false;
+
+    auto output = [&](int i, std::size_t capacity) {
+        if (indicators[i] == SQL_NULL_DATA)
+            return std::string();
+        return CutTo(std::string(buffers[i].data(), strnlen(buffers[i].data(), buffers[i].size())), capacity);
+    };
+    JobExecOutputs& outputs = work_->outputs;
+    outputs.resultCode = output(0, WorkAreaCapacity::ResultCode);
+    outputs.repositoryMessage = output(1, WorkAreaCapacity::RepositoryMessage);
+    outputs.jobKey = output(2, WorkAreaCapacity::KeyText);
+    outputs.taskKey = output(3, WorkAreaCapacity::KeyText);
+    outputs.taskName = output(4, WorkAreaCapacity::TaskNameOutput);
+    outputs.taskNameLength = indicators[4] == SQL_NULL_DATA ? -1 : std::min<SQLLEN>(indicators[4], 64);
+    outputs.objectKey = output(5, WorkAreaCapacity::ObjectKey);
+    outputs.resultAction = output(6, WorkAreaCapacity::ResultAction);
+    outputs.echo1 = output(7, WorkAreaCapacity::EchoValue);
+    outputs.echo2 = output(8, WorkAreaCapacity::EchoValue);
+    outputs.jobParameters = output(9, WorkAreaCapacity::JobParameters);
+
+    if (rc == SQL_SUCCESS_WITH_INFO) {
+        const Quorix::Rdbms::DiagnosticRecords records = statement_.AllDiagnostics();
+        Log(LogLevel::Trace, "Thread Job Issues. %s", ToUtf8(Quorix::Rdbms::FormatDiagnosticRecords(records)).c_str());
+        FlushPendingResults();
+    }
+    return true;
+}
+
+void JobThread::FlushPendingResults()
+{
+    for (int attempt = 1; attempt <= FlushAttempts; ++attempt) {
+        if (statement_.MoreResults() != SQL_SUCCESS)
+            return;
+        statement_.Fetch();
+        services_.clock->Sleep(std::chrono::milliseconds(10));
+    }
+    Log(LogLevel::Trace, "Thread Job Issues. Can't flush result cache after %d attempts.", FlushAttempts);
+}
+
+void JobThread::RecordThreadRow()
+{
+    Log(LogLevel::Trace, "Locating thread sid and serial#");
+    connectionId_ = serialNumber_ = 0;
+    ResetStatement();
+    std::string lookup;
+    if (scheduler_.RepositoryType() == RepositorySqlServer)
+        lookup = "Select @@SPID,@@SPID";
+    else if (Db2())
+        lookup = "select agent_id,agent_id from sysibmadm.applications where appl_id = (select application_id() "
+                 "from sysibm.sysdummy1)";
+    else
+        lookup = "Select sid,serial# from v$session where audsid = userenv('sessionid')";
+    lookup += Terminator();
+
+    SQLINTEGER id = 0;
+    SQLINTEGER serial = 0;
+    SQLLEN idIndicator = 0;
+    SQLLEN serialIndicator = 0;
+    statement_.BindColumn(1, SQL_C_SLONG, &id, sizeof id, &idIndicator);
+    statement_.BindColumn(2, SQL_C_SLONG, &serial, sizeof serial, &serialIndicator);
+    if (!OdbcSucceeded(ExecuteText(lookup))) {
+        StatementError error = ReadStatementError();
+        Log(LogLevel::Connection, "Unable to acquire sid for session. %s. %s", error.state.c_str(),
+            error.message.c_str());
+    } else {
+        for (;;) {
+            SQLRETURN rc = statement_.Fetch();
+            if (rc == SQL_NO_DATA)
+                break;
+            if (!OdbcSucceeded(rc)) {
+                StatementError error = ReadStatementError();
+                Log(LogLevel::Connection, "Sid lookup error %s. %s", error.state.c_str(), error.message.c_str());
+                break;
+            }
+            connectionId_ = idIndicator == SQL_NULL_DATA ? 0 : id;
+            serialNumber_ = serialIndicator == SQL_NULL_DATA ? 0 : serial;
+        }
+    }
+    ResetStatement();
+
+    taskJobKey_ = NumberOf(work_->outputs.jobKey);
+    if ((connectionId_ > 0 && serialNumber_ > 0) || Db2()) {
+        std::string insert = "Insert into " + Db2Qualifier() + "qx_wrk_job_thread (" +
+            "wjt_job_key, wjt_sequence, wjt_thread, wjt_sid, wjt_serial)" + "Values (" +
+            Format("%d, %d, %d, %d, %d)", taskJobKey_, sequence_, jobThread_, connectionId_, serialNumber_) +
+            Terminator();
+        if (OdbcSucceeded(ExecuteText(insert))) {
+            Log(LogLevel::Trace, "Job thread sid %d and serial# %d recorded as active", connectionId_, serialNumber_);
+            threadRowRecorded_ = true;
+        } else {
+            StatementError error = ReadStatementError();
+            Log(LogLevel::Connection, "Failure recording entry in qx_wrk_job_thread. %s. %s", error.state.c_str(),
+                error.message.c_str());
+        }
+        ResetStatement();
+    } else {
+        Log(LogLevel::Connection, "Task %d WARNING: Unable to acquire sid and serial#", work_->exchange.taskKey);
+    }
+}
+
+bool JobThread::LoadTaskContext()
+{
+    structQxlTask& task = metaCom_->currentTask;
+    const JobExecOutputs& outputs = work_->outputs;
+    if (resultCode_ <= 1)
+        return true;
+    task.jobThreadNumber = jobThread_;
+    task.jobKey = NumberOf(outputs.jobKey);
+    task.sequence = sequence_;
+    if (resultCode_ == 99) {
+        task.taskKey = 0;
+        task.taskName.clear();
+        return true;
+    }
+    task.taskKey = NumberOf(outputs.taskKey);
+    task.taskName = CutTo(outputs.taskName, WorkAreaCapacity::TaskName);
+    if (!metaCom_->GetTaskInfo(task)) {
+        Log(LogLevel::Fatal, "Failed to get task info for Job %d, Task %d", task.jobKey, task.taskKey);
+        if (!metaCom_->lastErrorText.empty())
+            Log(LogLevel::Fatal, "%s", metaCom_->lastErrorText.c_str());
+        work_->exchange.status = -2;
+        return false;
+    }
+    object_->objectKey = task.objectKey;
+    GetObjectOptions options;
+    options.lookupKind = task.objectType == 69 ? 1 : 0;
+    options.resolveDatabase = true;
+    int found = 2;
+    metaCom_->GetObject(found, *object_, &options);
+    if (found != 0) {
+        Log(LogLevel::Fatal, "Failed to get object info for Job %d, Task %d, Obj %d", task.jobKey, task.taskKey,
+            task.objectKey);
+        if (!metaCom_->lastErrorText.empty())
+            Log(LogLevel::Fatal, "%s", metaCom_->lastErrorText.c_str());
+        work_->exchange.status = -2;
+        return false;
+    }
+    Log(LogLevel::Trace, "Action Type %d", task.actionType);
+    return true;
+}

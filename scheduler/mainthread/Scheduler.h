@@ -1,0 +1,177 @@
+#pragma once
+// The centre of the scheduler: the table of job slots, the main thread's
+// repository connection with what it learns of the repository, the main
+// polling thread and its calls of the repository's scheduling procedures.
+// Any thread logs through CScheduler::WriteLog.
+//
+// The members are defined in one source file per area (Scheduler*.cpp,
+// ParameterSubstitution.cpp, FileAccess.cpp).
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "scheduler/mainthread/JobSlots.h"
+#include "scheduler/mainthread/MainThreadClock.h"
+#include "scheduler/mainthread/RepositorySystem.h"
+#include "scheduler/service/RunState.h"
+#include "scheduler/service/SchedulerLog.h"
+#include "scheduler/service/SchedulerSettings.h"
+
+// What the last Qx_Job_Wait call answered.
+struct JobPollResult {
+    bool jobFound = false;
+    std::int32_t threadCount = 0;
+    std::int32_t sequence = 0;
+    std::string jobName;
+    std::string taskName;
+    std::string flag;
+    std::int32_t idleWait = 30;
+};
+
+enum class StatusReportKind { Status, Stop };
+
+class CQxlMetaCom;
+class CScheduler;
+struct ScriptTaskContext;
+
+// How a parameter's value goes into a text: as it stands, or as one word of
+// a /bin/sh command line whatever characters it holds.
+enum class ParameterValueForm { AsIs, ShellWord };
+
+// Starts a thread on a filled, connected slot; the thread owns the slot's
+// connection from then on and frees the slot at its end. False when no
+// thread could be started (the slot and its connection are still the
+// caller's).
+using JobThreadStarter = std::function<bool(CScheduler& scheduler, int slotIndex)>;
+
+// The default: a detached thread running JobThreadRun.
+bool StartJobThread(CScheduler& scheduler, int slotIndex);
+
+// The job thread's work on its slot.
+int JobThreadRun(CScheduler& scheduler, int slotIndex);
+
+class CScheduler {
+public:
+    // The process's scheduler, on the process-wide settings, run state and
+    // log. It is never destroyed, so that job threads still running while
+    // the process ends can use it safely.
+    static CScheduler& Process();
+
+    static void WriteLog(const std::string& text, int level) { ProcessLog().WriteLog(text, level); }
+
+    CScheduler(SchedulerSettings& settings, RunState& runState, SchedulerLog& log, MainThreadClock& clock,
+               std::chrono::milliseconds slotLockTimeout = std::chrono::seconds(10));
+    ~CScheduler();
+    CScheduler(const CScheduler&) = delete;
+    CScheduler& operator=(const CScheduler&) = delete;
+
+    // --- Main polling thread (SchedulerMainThread.cpp)
+
+    // Runs until the shutdown flag is set; then reports STOP once, closes
+    // the repository connection and returns.
+    void MainThreadRun();
+
+    // Replaces the way job threads are started.
+    void SetJobThreadStarter(JobThreadStarter starter) { startJobThread_ = std::move(starter); }
+
+    // --- Repository connections (SchedulerConnection.cpp)
+
+    bool ConnectODBC();
+    void DisconnectODBC();
+    bool ConnectJobSlot(int slotIndex);
+    // What a thread does at its end: closes its slot's connection and frees
+    // the slot.
+    void ReleaseJobSlot(int slotIndex);
+
+    // --- Scheduling procedures (SchedulerJobPoll.cpp, SchedulerStatusReport.cpp,
+    // SchedulerJobSuspension.cpp, SchedulerFailureAction.cpp)
+
+    bool GetWaitingList();
+    bool StatusReport(StatusReportKind kind);
+    void SuspendJob();
+    void RunJobFailureAction(const std::string& jobName, std::int32_t sequence);
+
+    // --- Task executors (tasks/; SchedulerExecutors.cpp)
+
+    // The script executor (tasks/hostscript/ScriptTaskExecutor.h).
+    bool ExecuteScriptTask(ScriptTaskContext& context, bool targetAware);
+
+    // --- Repository parameters (ParameterSubstitution.cpp)
+
+    // Replaces every "$P" + name + "$" token of a known parameter by its
+    // value; unknown names and an unclosed "$P" stay as they are. False, with
+    // the text unchanged, when the result would have more than `capacity`
+    // characters or substituted values would bring it over 32,000.
+    bool ReplaceParameters(std::string& text, std::size_t capacity, ParameterValueForm form = ParameterValueForm::AsIs);
+    // Reads a parameter's value (letter case of the name ignored) over a
+    // repository connection of its own. found is false, and value empty,
+    // when no row matches or the repository cannot be read.
+    void LookupDssParameter(const std::string& name, std::string& value, bool& found);
+
+    // --- Files of the job threads (FileAccess.cpp)
+
+    // Opens a file that another process may still hold, trying once a
+    // second (on the scheduler's clock) for up to maxSeconds (a negative maximum opens nothing and
+    // returns true). False at once when the file does not exist, or after
+    // the last attempt; errno is then that of the last attempt. With
+    // closeAfterOpening the file is closed again at once and file is null.
+    bool OpenFileWaitingForLock(std::FILE*& file, const std::string& path, const char* mode, std::int32_t taskKey,
+                                int slotIndex, int maxSeconds, bool closeAfterOpening);
+    // Renames a loaded data file (triggerFlag 0) or trigger file (1) to its
+    // archive name, expanding the date, time and sequence tokens of the
+    // target, and records the outcome as an audit row ('I' renamed, 'W'
+    // not). Empty target directory or pattern: the source's.
+    void RenameLoadedFiles(int slotIndex, std::int32_t taskKey, CQxlMetaCom& metaCom, const std::string& taskName,
+                           std::int32_t auditTaskKey, std::int32_t auditJobKey, const std::string& sourceDirectory,
+                           const std::string& sourceFileName, const std::string& targetDirectory,
+                           const std::string& targetPattern, int triggerFlag);
+
+    // --- State
+
+    void Log(const std::string& text, int level) { log_.WriteLog(text, level); }
+    SchedulerLog& LogWriter() { return log_; }
+
+    JobSlotTable& Slots() { return slots_; }
+    const SchedulerSettings& Settings() const { return settings_; }
+    const RunState& Run() const { return runState_; }
+    std::int32_t RepositoryType() const { return repositoryType_; }
+    const std::string& StatementTerminator() const { return statementTerminator_; }
+    const RepositorySystem& System() const { return system_; }
+    bool Connected() const { return connected_; }
+    const std::string& DatabaseSystemText() const { return databaseSystemText_; }
+    const std::string& JobWaitCall() const { return jobWaitCall_; }
+    const JobPollResult& LastPoll() const { return poll_; }
+
+private:
+    void LogSqlServerVersion();
+    void StartJob();
+    bool StartThreadOnSlot(int slotIndex, int jobThread);
+    void RunHousekeeping(CQxlMetaCom& metaCom, std::int64_t& lastTypesRefresh, std::int64_t& lastPurge);
+    void PurgeSequenceTable(CQxlMetaCom& metaCom);
+    void ShutDownMainThread();
+    std::chrono::milliseconds RefreshInterval() const;
+    // The metadata qualifier on DB2 and Teradata repositories, else empty.
+    std::string WorkTableQualifier() const;
+
+    SchedulerSettings& settings_;
+    RunState& runState_;
+    SchedulerLog& log_;
+    MainThreadClock& clock_;
+    JobThreadStarter startJobThread_ = StartJobThread;
+
+    std::int32_t repositoryType_ = RepositorySqlServer;
+    std::string statementTerminator_ = ";";
+    JobSlotTable slots_;
+
+    Quorix::Rdbms::Session session_;
+    bool connected_ = false;
+    std::string databaseSystemText_;
+    RepositorySystem system_;
+    std::string jobWaitCall_;
+
+    JobPollResult poll_;
+    bool stopReportSent_ = false;
+};

@@ -1,0 +1,94 @@
+#include <array>
+#include <cstring>
+
+#include "common/Format.h"
+#include "common/ShellEscaping.h"
+#include "common/SqlQuoting.h"
+#include "platform/ShellCommand.h"
+#include "scheduler/mainthread/Scheduler.h"
+#include "scheduler/mainthread/SchedulerOdbc.h"
+
+using namespace Quorix::Odbc;
+
+namespace {
+
+constexpr SQLLEN CommandBufferSize = 257;
+constexpr std::size_t MaxCommandLength = 4002;
+
+void ReplaceFirst(std::string& text, const std::string& token, const std::string& value)
+{
+    std::size_t at = text.find(token);
+    if (at != std::string::npos)
+        text.replace(at, token.size(), value);
+}
+
+// The job's values as the command interpreter must see them: each stays
+// one word whatever the repository holds (repository parameters too).
+std::string ShellWord(const std::string& value)
+{
+    return EscapeForCommandShell(value, 0, 0, 0, false);
+}
+
+}  // namespace
+
+void CScheduler::RunJobFailureAction(const std::string& jobName, std::int32_t sequence)
+{
+    std::string query = "Select wjr_job_key, wjr_publish_fail  from " + WorkTableQualifier();
+    if (repositoryType_ == RepositoryTeradata)
+        query += "qx_wrk_job_run where trim(trailing from upper(wjr_name)) = trim(trailing from upper(" +
+            QuoteSqlLiteral(jobName) + "))";
+    else
+        query += "qx_wrk_job_run where rtrim(upper(wjr_name)) = rtrim(upper(" + QuoteSqlLiteral(jobName) + "))";
+    query += statementTerminator_;
+
+    std::int32_t jobKey = 0;
+    std::string command;
+    {
+        ScopedStatement statement(session_.connection);
+        if (statement.Allocated()) {
+            SQLINTEGER keyValue = 0;
+            SQLLEN keyIndicator = 0;
+            std::array<char, CommandBufferSize> commandValue {};
+            SQLLEN commandIndicator = 0;
+            statement.Statement().BindColumn(1, SQL_C_SLONG, &keyValue, sizeof keyValue, &keyIndicator);
+            statement.Statement().BindColumn(2, SQL_C_CHAR, commandValue.data(), CommandBufferSize, &commandIndicator);
+            if (!OdbcSucceeded(statement.Execute(query))) {
+                OdbcError error = statement.Error();
+                Log(Format("Job key lookup error %s. %s", error.state.c_str(), error.message.c_str()),
+                    LogLevel::Connection);
+            } else {
+                for (;;) {
+                    SQLRETURN rc = statement.Statement().Fetch();
+                    if (rc == SQL_NO_DATA)
+                        break;
+                    if (!OdbcSucceeded(rc)) {
+                        OdbcError error = statement.Error();
+                        Log(Format("Job key lookup error %s. %s", error.state.c_str(), error.message.c_str()),
+                            LogLevel::Error);
+                        break;
+                    }
+                    jobKey = keyIndicator == SQL_NULL_DATA ? 0 : keyValue;
+                    command = commandIndicator == SQL_NULL_DATA
+                        ? std::string()
+                        : std::string(commandValue.data(), strnlen(commandValue.data(), CommandBufferSize));
+                }
+            }
+        }
+    }
+
+    ReplaceFirst(command, "$JOB_NAME$", ShellWord(jobName));
+    ReplaceFirst(command, "$JOB_KEY$", Format("%d", jobKey));
+    ReplaceFirst(command, "$JOB_SEQ$", Format("%d", sequence));
+    if (command.size() > MaxCommandLength) {
+        Log(Format("Result action for FAILURE is too long (%zu characters); it is not run", command.size()),
+            LogLevel::Error);
+        return;
+    }
+    if (!ReplaceParameters(command, MaxCommandLength, ParameterValueForm::ShellWord))
+        Log(Format("Failure handling Parameter Replace for return action:%s", command.c_str()), LogLevel::Error);
+    if (command.empty())
+        return;
+    Log(Format("Result action for FAILURE is %s", command.c_str()), LogLevel::Trace);
+    if (!platform::RunShellCommand(command))
+        Log(Format("FAILURE action failed %s", command.c_str()), LogLevel::ThreadSetup);
+}

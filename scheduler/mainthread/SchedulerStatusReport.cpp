@@ -1,0 +1,65 @@
+#include <array>
+#include <cstring>
+
+#include "common/Format.h"
+#include "common/SqlQuoting.h"
+#include "scheduler/mainthread/Scheduler.h"
+#include "scheduler/mainthread/SchedulerOdbc.h"
+
+using namespace Quorix::Odbc;
+
+namespace {
+
+constexpr SQLLEN StatusBufferSize = 65;
+
+}  // namespace
+
+bool CScheduler::StatusReport(StatusReportKind kind)
+{
+    Log("Starting StatusReport", LogLevel::Trace);
+    ScopedStatement statement(session_.connection);
+    if (!statement.Allocated()) {
+        const OdbcError& error = statement.AllocationError();
+        Log(Format("DB Statement allocation(1) failed. %s. %s", error.state.c_str(), error.message.c_str()),
+            LogLevel::Error);
+        return false;
+    }
+    std::array<char, StatusBufferSize> status {};
+    SQLLEN indicator = 0;
+    statement.Statement().BindParameter(1, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, StatusBufferSize - 1, 0,
+                                        status.data(), StatusBufferSize, &indicator);
+    Log("Updating scheduler status", LogLevel::Trace);
+
+    const bool stop = kind == StatusReportKind::Stop;
+    std::string call;
+    if (system_.teradata)
+        call = "call " + settings_.metadataDatabase + ".Qx_Sched_Status(";
+    else if (system_.db2)
+        call = "{call " + settings_.metadataDatabase + ".Qx_Sched_Status(";
+    else
+        call = "{? = call Qx_Sched_Status(";
+    call += QuoteSqlLiteral(stop ? "STOP" : "STATUS") + ",'WIN'," + QuoteSqlLiteral(settings_.schedulerName) + "," +
+        QuoteSqlLiteral(settings_.hostName) + "," + QuoteSqlLiteral(stop ? "Scheduler serviced closed" : "") + "," +
+        QuoteSqlLiteral(settings_.user) + "," + Format("%d,%d,%d", settings_.refreshInterval, SchedulerVersionCode, 0);
+    if (system_.teradata)
+        call += ",?)";
+    else if (system_.db2)
+        call += ",?)}";
+    else
+        call += ")}";
+
+    Log(call, LogLevel::Trace);
+    if (!OdbcSucceeded(statement.Execute(call))) {
+        OdbcError error = statement.Error();
+        Log(Format("Scheduler status error. %s. %s", error.state.c_str(), error.message.c_str()), LogLevel::Error);
+        return false;
+    }
+    if (system_.teradata)
+        statement.Statement().Fetch();
+    const std::string answer =
+        indicator == SQL_NULL_DATA ? std::string() : std::string(status.data(), strnlen(status.data(), status.size()));
+    if (answer == "1")
+        return true;
+    Log(Format("Call to function Qx_Sched_Status failed, returned status %s", answer.c_str()), LogLevel::Error);
+    return false;
+}

@@ -1,0 +1,88 @@
+#include "scheduler/service/ChildView.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "common/Format.h"
+#include "platform/ProgramFile.h"
+#include "scheduler/service/StartBanner.h"
+#include "scheduler/service/WorkFolder.h"
+
+bool IsInteractiveCommandLine(const std::string& commandLine)
+{
+    std::string lower = commandLine;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find("-debug") != std::string::npos;
+}
+
+std::string ResultLineText(const std::string& text)
+{
+    std::string shown;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n')
+            continue;
+        if (text[i] == '/' && i + 1 < text.size() && text[i + 1] == 'n') {
+            ++i;
+            continue;
+        }
+        shown += text[i];
+    }
+    return shown;
+}
+
+CChildView::CChildView(CMainFrame& frame, SchedulerContext& context, std::FILE* results)
+    : frame_(frame), context_(context), results_(results)
+{
+}
+
+int CChildView::StartRoutine(const std::string& commandLine, const std::string& serviceName,
+                             ServiceStatusReporter& reporter, ServiceControlRegistrar registrar)
+{
+    return StartScheduler(IsInteractiveCommandLine(commandLine), serviceName, reporter, std::move(registrar));
+}
+
+int CChildView::StartScheduler(bool interactive, const std::string& serviceName, ServiceStatusReporter& reporter,
+                               ServiceControlRegistrar registrar)
+{
+    std::string versionError = Quorix::Util::GetOEMStringsFromVersionResource(frame_.version);
+    if (!versionError.empty())
+        versionError = Format("QxlSched - %s", versionError.c_str());
+    GetOEMSupportDetails(frame_.version.oemCode, frame_.support);
+    frame_.banner =
+        BuildStartBanner(frame_.support.companyDisplayName, frame_.version.fileVersion, frame_.version.buildStamp);
+    context_.banner = frame_.banner;
+    // Fixed before either road runs, so that tasks started by the scheduler
+    // see it.
+    frame_.workFolder = FixWorkFolder(MachineStateFolder, platform::CurrentDirectory(), frame_.version.modulePath);
+
+    int exitCode = 0;
+    if (interactive) {
+        context_.log.SetEcho([this](const std::string& text) { AppendResultLine(text); });
+        interactive_ = std::make_unique<InteractiveScheduler>(context_);
+        interactive_->StartInteractiveMode();
+    } else {
+        context_.log.SetEcho(nullptr);
+        service_ = std::make_unique<SchedulerService>(context_, reporter, std::move(registrar));
+        exitCode = service_->SchedulerServiceMain(serviceName);
+    }
+    if (!versionError.empty())
+        context_.log.WriteLog(versionError, LogLevel::Fatal);
+    return exitCode;
+}
+
+void CChildView::AppendResultLine(const std::string& text)
+{
+    std::fprintf(results_, "%s\n", ResultLineText(text).c_str());
+    std::fflush(results_);
+}
+
+bool CChildView::OnStopScheduler()
+{
+    return !interactive_ || interactive_->ShutdownInteractive();
+}
+
+bool CChildView::MainThreadLeftRunning() const
+{
+    return (interactive_ && interactive_->MainThreadLeftRunning()) || (service_ && service_->MainThreadLeftRunning());
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Reads the ini file's "[Service]" and "[Odbc]" sections into the settings
+// record, completes the derived settings and descrambles the stored
+// repository password.
+
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "scheduler/service/IniFileLocation.h"
+#include "scheduler/service/SchedulerLog.h"
+#include "scheduler/service/SchedulerSettings.h"
+
+class IniFileReader {
+public:
+    IniFileReader(SchedulerSettings& settings, SchedulerLog& log, IniFileEnvironment environment);
+
+    // Lookup kind 1, 2 or 3. False when the file cannot be found or opened,
+    // or when its stored password cannot be descrambled.
+    bool ReadIniFile(int kind);
+
+    // Lines that were refused (a value longer than its field), each naming
+    // its key; the start-up logs them once the log file is open.
+    const std::vector<std::string>& RejectedLines() const { return rejectedLines_; }
+
+    // True when the file gave a "Password=" line.
+    bool PasswordGiven() const { return passwordGiven_; }
+
+private:
+    void ParseServiceSection(std::istream& file);
+    void ParseOdbcSection(std::istream& file);
+    void CompleteDerivedSettings();
+    bool DescramblePassword(const std::string& path);
+    // Re-reads the "Password=" value of the file as counted raw bytes.
+    bool ReadRawIniPassword(const std::string& path);
+
+    SchedulerSettings& settings_;
+    SchedulerLog& log_;
+    IniFileEnvironment environment_;
+    std::vector<std::string> rejectedLines_;
+    bool passwordGiven_ = false;
+};

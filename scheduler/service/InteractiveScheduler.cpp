@@ -1,0 +1,64 @@
+#include "scheduler/service/InteractiveScheduler.h"
+
+#include "common/Format.h"
+
+InteractiveScheduler::InteractiveScheduler(SchedulerContext& context) : context_(context), mainThread_(context.log)
+{
+}
+
+void InteractiveScheduler::ApplyPresets()
+{
+    SchedulerSettings& s = context_.settings;
+    s.schedulerName = "WIN999";
+    s.refreshInterval = 5;
+    s.logLevel = 9;
+    s.serviceLogin = "System Account";
+    s.serviceName = "debug";
+    s.displayName = "quorix debug";
+    s.logFile = "/tmp/qxlsched_debug.log";
+    s.workDirectory = "/tmp/";
+    s.ipService = "no_service";
+    s.hostName = "localhost";
+    s.dataSource = "QxlWarehouse";
+    s.user = "sa";
+    s.directPathLoad = 1;
+}
+
+void InteractiveScheduler::StartInteractiveMode()
+{
+    SchedulerSettings& settings = context_.settings;
+    SchedulerLog& log = context_.log;
+    ApplyPresets();
+    log.WriteLog("Starting scheduler ", LogLevel::Connection);
+    bool passwordGiven = ReadSettingsAndOpenLog(
+        context_, {{"Processing Ini File", LogLevel::Error}, {"Service logfile opened", LogLevel::Connection}});
+    // The preset password is a setting of the ini file; a password of the
+    // file's own wins over it.
+    if (!passwordGiven)
+        settings.password = settings.debugPassword;
+    if (mainThread_.Start(context_.mainThreadWork))
+        context_.runState.running = true;
+}
+
+bool InteractiveScheduler::ShutdownInteractive()
+{
+    RunState& run = context_.runState;
+    SchedulerLog& log = context_.log;
+    if (run.shutdown)
+        return true;
+    log.WriteLog("Terminate called. Shutting down debug mode scheduler", LogLevel::Error);
+    if (mainThread_.Exists()) {
+        run.shutdown = true;
+        run.wakeEvent.Set();
+        if (!mainThread_.StopWithin(MainThreadStopTimeout))
+            log.WriteLog(Format("The main thread did not end within %d seconds; the process ends without it",
+                                static_cast<int>(MainThreadStopTimeout.count() / 1000)),
+                         LogLevel::Error);
+    }
+    run.shutdown = false;
+    log.WriteLog("Closing the log file", LogLevel::Error);
+    log.CloseLogFile();
+    log.WriteLog("Threads shut down. Shutdown complete.", LogLevel::Error);
+    run.shutdown = true;
+    return false;
+}

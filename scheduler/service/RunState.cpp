@@ -1,0 +1,8 @@
+#include "scheduler/service/RunState.h"
+
+RunState& ProcessRunState()
+{
+    // Never destroyed: threads still running while the process ends read it.
+    static RunState& runState = *new RunState;
+    return runState;
+}

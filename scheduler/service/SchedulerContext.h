@@ -1,0 +1,34 @@
+#pragma once
+// What both start-up roads work on: the process-wide settings, run state
+// and log (or a test's own), where to look for the ini file, the start
+// banner and the main thread's work.
+
+#include <string>
+#include <vector>
+
+#include "scheduler/mainthread/MainThread.h"
+#include "scheduler/service/IniFileLocation.h"
+#include "scheduler/service/RunState.h"
+#include "scheduler/service/SchedulerLog.h"
+#include "scheduler/service/SchedulerSettings.h"
+
+struct SchedulerContext {
+    SchedulerSettings& settings;
+    RunState& runState;
+    SchedulerLog& log;
+    IniFileEnvironment iniEnvironment;
+    std::string banner;
+    MainThreadWork mainThreadWork;
+};
+
+// A log line written once the log file is open.
+struct StartLine {
+    std::string text;
+    int level;
+};
+
+// Reads the ini file (beside the program first, then in the common
+// settings folder), opens the log file and writes the opening lines: the
+// banner at level 1, then the given lines, then refused ini lines at level 2.
+// Returns whether the ini file gave a password.
+bool ReadSettingsAndOpenLog(SchedulerContext& context, const std::vector<StartLine>& linesAfterBanner);

@@ -1,0 +1,165 @@
+#include "scheduler/service/SchedulerLog.h"
+
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "common/Format.h"
+
+namespace {
+
+std::string LocalTimeStamp()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    char stamp[32];
+    size_t length = std::strftime(stamp, sizeof stamp, "%d/%m/%y %H:%M:%S ", &local);
+    return std::string(stamp, length);
+}
+
+// The file is written the way a text-mode file is: every line feed becomes
+// CR LF.
+std::string WithCrLf(const std::string& text)
+{
+    std::string bytes;
+    bytes.reserve(text.size() + 8);
+    for (char c : text) {
+        if (c == '\n')
+            bytes += '\r';
+        bytes += c;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+SchedulerLog::SchedulerLog(const SchedulerSettings& settings, const RunState& runState, EventLog& eventLog)
+    : settings_(settings), runState_(runState), eventLog_(eventLog)
+{
+}
+
+SchedulerLog::~SchedulerLog()
+{
+    if (descriptor_ >= 0)
+        close(descriptor_);
+}
+
+void SchedulerLog::SetEcho(ResultEcho echo)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    echo_ = std::move(echo);
+}
+
+void SchedulerLog::WriteLog(const std::string& text, int level)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    WriteLocked(text, level);
+}
+
+void SchedulerLog::WriteLocked(const std::string& text, int level)
+{
+    if (echo_ && !runState_.shutdown)
+        echo_(text);
+    if (!open_ || level > settings_.logLevel || descriptor_ < 0)
+        return;
+    WriteToFile(LocalTimeStamp(), text);
+    WriteToFile(WithCrLf(text), text);
+    WriteToFile("\r\n", text);
+    if (fsync(descriptor_) != 0)
+        ReportWriteFailure(-1, text);
+}
+
+void SchedulerLog::WriteToFile(const std::string& bytes, const std::string& lineText)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t written = write(descriptor_, bytes.data() + done, bytes.size() - done);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            ReportWriteFailure(errno, lineText);
+            return;
+        }
+        done += static_cast<size_t>(written);
+    }
+}
+
+// error -1 stands for a failed commit.
+void SchedulerLog::ReportWriteFailure(int error, const std::string& lineText)
+{
+    if (!ServiceMode())
+        return;
+    const char* name = settings_.serviceName.c_str();
+    std::string report;
+    switch (error) {
+    case -1: report = Format("Failure committing Log: (%s) ", name); break;
+    case EBADF: report = Format("Bad file descriptor writing Log: (%s) ", name); break;
+    case EINVAL: report = Format("Buffer was NULL writing Log: (%s) ", name); break;
+    case ENOSPC: report = Format("No space left on device writing Log: (%s) ", name); break;
+    default: report = Format("Unexpected error (%d) writing Log: (%s) ", error, name); break;
+    }
+    eventLog_.Report(settings_.serviceName, EventType::Information, 0, {report, lineText});
+}
+
+void SchedulerLog::OpenLogFile()
+{
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (open_)
+            return;
+        open_ = true;
+        const char* path = settings_.logFile.c_str();
+        descriptor_ = open(path, O_RDWR | O_APPEND | O_CLOEXEC);
+        if (descriptor_ < 0)
+            descriptor_ = open(path, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0640);
+        if (descriptor_ >= 0)
+            return;
+        open_ = false;
+    }
+    ReportEventError("logfile open failed", EventType::Error);
+    ReportEventError(settings_.logFile, EventType::Error);
+}
+
+void SchedulerLog::CloseLogFile()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    if (descriptor_ >= 0)
+        close(descriptor_);
+    descriptor_ = -1;
+    open_ = false;
+}
+
+void SchedulerLog::ReportEventInfo(const std::string& text, int eventId)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    if (ServiceMode()) {
+        const char* name = settings_.serviceName.c_str();
+        eventLog_.Report(settings_.serviceName, EventType::Information, eventId,
+                         {Format("%s Information:", name), text});
+    } else {
+        WriteLocked("Unable to register event Source", LogLevel::Fatal);
+    }
+    WriteLocked(text, LogLevel::Error);
+}
+
+void SchedulerLog::ReportEventError(const std::string& text, EventType type)
+{
+    int lastError = errno;
+    std::lock_guard<std::mutex> guard(lock_);
+    if (ServiceMode()) {
+        const char* name = settings_.serviceName.c_str();
+        eventLog_.Report(settings_.serviceName, type, 0, {Format("%s error: %d", name, lastError), text});
+    } else {
+        WriteLocked("Unable to register event Source", LogLevel::Fatal);
+    }
+    WriteLocked(text, LogLevel::Fatal);
+}
+
+SchedulerLog& ProcessLog()
+{
+    static SystemEventLog& eventLog = *new SystemEventLog;
+    static SchedulerLog& log = *new SchedulerLog(ProcessSettings(), ProcessRunState(), eventLog);
+    return log;
+}

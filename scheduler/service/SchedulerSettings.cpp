@@ -1,0 +1,8 @@
+#include "scheduler/service/SchedulerSettings.h"
+
+SchedulerSettings& ProcessSettings()
+{
+    // Never destroyed: threads still running while the process ends read it.
+    static SchedulerSettings& settings = *new SchedulerSettings;
+    return settings;
+}

@@ -1,6 +1,0 @@
-#include "tasks/ProcedureType.h"
-
-bool IsTeradataBteqProcedureType(const std::string& type)
-{
-    return !type.empty() && type.front() == 'T';
-}

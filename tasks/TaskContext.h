@@ -1,0 +1,63 @@
+#pragma once
+// What an executor sees of the job thread that runs it: references into the
+// thread's own storage (so the status and message it leaves are what the
+// thread sends with its next task exchange), the thread's repository
+// session, its target operations, the settings it may read and the services
+// of the scheduler it may call. Executors reach nothing else of the
+// scheduler.
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "common/RepositoryTypes.h"
+#include "rdbms/SessionHandles.h"
+#include "repository/CQxlMetaCom.h"
+#include "repository/TargetOperationsAccess.h"
+#include "tasks/JobThreadWorkArea.h"
+
+// The scheduler's settings that executors read.
+struct TaskSettings {
+    std::int32_t repositoryType = RepositorySqlServer;
+    // Prefix of the repository's work tables on DB2 and Teradata.
+    std::string metadataQualifier;
+    std::string user;
+    std::string password;
+    std::string workDirectory;
+};
+
+struct TaskContext {
+    // The task as the exchange returned it.
+    const JobExecOutputs& outputs;
+    // Task identity and outcome: taskKey, jobKey, taskName, status, message.
+    TaskExchangeState& exchange;
+    const PerTaskFlags& taskFlags;
+    structQxlObject& object;
+    // The thread's object-key field, set before the loader program runs.
+    std::int32_t& objectKeyField;
+
+    CQxlMetaCom& metaCom;
+    Quorix::TargetAccess::ITargetOperations& targetOperations;
+    // The thread's repository connection and its statement; the statement
+    // is released (unbound, cursor closed) by the executor after each use.
+    Quorix::Rdbms::Session& session;
+    Quorix::Rdbms::SessionStatement& statement;
+
+    const TaskSettings& settings;
+    int slotIndex;
+    std::int32_t sequence;
+    std::int32_t jobThread;
+
+    // Writes a log line with the thread's "sequence/job-thread " prefix.
+    std::function<void(int level, const std::string& text)> writeLog;
+    // Writes a log line as it stands.
+    std::function<void(int level, const std::string& text)> writePlainLog;
+    // Opens a file that another process may still hold, retrying once a
+    // second on the scheduler's clock (CScheduler::OpenFileWaitingForLock).
+    std::function<bool(std::FILE*& file, const std::string& path, const char* mode, std::int32_t taskKey,
+                       int maxSeconds, bool closeAfterOpening)>
+        openFileWaitingForLock;
+
+    void Log(int level, const std::string& text) const { writeLog(level, text); }
+};

@@ -1,0 +1,49 @@
+#include "tasks/TaskExecutorTable.h"
+
+#include "tasks/hostscript/HostScriptTask.h"
+
+namespace {
+
+constexpr TaskKind TaskKinds[] = {
+    {2, "host script", false},
+    {3, "ODBC load", true},
+    {4, "cube create", true},
+    {5, "cube process", true},
+    {6, "cube process of all cube dimensions", true},
+    {7, "cube process of all database dimensions", true},
+    {11, "export through a host script", false},
+    {12, "native load through the loader program", true},
+    {13, "retrofit or retro load", true},
+    {14, "Integration Services load or export", true},
+    {16, "SQL block", true},
+    {17, "SQL block", true},
+    {18, "target-aware task", true},
+    {21, "database-link load", true},
+    {22, "target-aware task", true},
+    {90, "VRN task", false},
+    {91, "VRN task", false},
+};
+
+}  // namespace
+
+const TaskKind* FindTaskKind(std::int32_t code)
+{
+    for (const TaskKind& kind : TaskKinds)
+        if (kind.code == code)
+            return &kind;
+    return nullptr;
+}
+
+const TaskExecutor* TaskExecutorTable::Find(std::int32_t code) const
+{
+    auto found = executors_.find(code);
+    return found == executors_.end() ? nullptr : &found->second;
+}
+
+const TaskExecutorTable& BuiltInTaskExecutors()
+{
+    static const TaskExecutorTable executors {
+        {2, RunHostScriptTask},
+    };
+    return executors;
+}

@@ -1,0 +1,271 @@
+// Host scripts that the scheduler writes into its work directory, runs
+// through the command interpreter and judges by their two result files:
+// standard output (the audit file: status, message, audit lines) and
+// standard error (the error file: error rows).
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "DaoLib/Scripts/ScriptLanguageTable.h"
+#include "DaoLib/SingleConnectionDaoFactory.h"
+#include "common/Format.h"
+#include "common/LogLevel.h"
+#include "common/ResultFiles.h"
+#include "common/StatusCodes.h"
+#include "common/TextConversion.h"
+#include "repository/RepositoryText.h"
+#include "tasks/CommandResult.h"
+#include "tasks/GeneratedScript.h"
+#include "tasks/JobWorkRecords.h"
+#include "tasks/ScriptEnvironment.h"
+#include "tasks/ScriptLineSource.h"
+#include "tasks/hostscript/ScriptAuditFile.h"
+#include "tasks/hostscript/ScriptTaskExecutor.h"
+
+namespace {
+
+constexpr std::size_t MessageLength = 258;
+constexpr std::size_t OpenFailureLength = 255;
+constexpr int LockWaitSeconds = 600;
+constexpr std::int32_t ScriptObjectType = 3;
+constexpr std::int32_t LoadTableType = 8;
+constexpr std::int32_t SourceTypeD = 1;
+constexpr std::int32_t SourceTypeO = 2;
+constexpr std::int32_t SourceTypeZ = 8;
+
+bool Stop(ScriptTaskContext& context, const std::string& logLine)
+{
+    context.Log(LogLevel::Error, logLine);
+    context.exchange.status = -2;
+    return false;
+}
+
+// The configured metadata database name (its qualifier without the dot).
+std::string MetadataDatabaseName(const TaskSettings& settings)
+{
+    const std::string& qualifier = settings.metadataQualifier;
+    return qualifier.ends_with('.') ? qualifier.substr(0, qualifier.size() - 1) : qualifier;
+}
+
+// What the script is built from, read from the repository.
+struct ScriptRecords {
+    structQxlConnection source;
+    structQxlConnection script;
+    structQxlTarget target;
+    std::optional<structQxlLoadTable> loadTable;
+    structQxlConnection dataWarehouse;
+    std::string jobName;
+};
+
+bool ReadScriptRecords(ScriptTaskContext& context, ScriptRecords& records)
+{
+    const TaskScriptHeader& header = context.header;
+    CQxlMetaCom& metaCom = context.metaCom;
+    const structQxlObject& object = context.object;
+    if (header.connectionKey == 0)
+        return Stop(context, "No script connection set");
+    if (header.sourceConnectionKey != 0) {
+        records.source.connectionKey = header.sourceConnectionKey;
+        if (!metaCom.GetConnection(records.source, false))
+            return Stop(context, "Failed read of connection info: " + metaCom.lastErrorText);
+    }
+    if (header.connectionKey == header.sourceConnectionKey) {
+        records.script = records.source;
+    } else {
+        records.script.connectionKey = header.connectionKey;
+        if (!metaCom.GetConnection(records.script, false))
+            return Stop(context, "Failed read of script connection info: " + metaCom.lastErrorText);
+    }
+    if (object.objectType != ScriptObjectType) {
+        records.target.targetKey = object.targetKey;
+        if (!metaCom.GetTargetInfo(records.target))
+            return Stop(context, "Failed read of target info: " + metaCom.lastErrorText);
+    }
+    if (object.objectType == LoadTableType) {
+        records.loadTable.emplace();
+        records.loadTable->loadTableKey = object.objectKey;
+        records.loadTable->targetDbType = GetEffectiveDatabaseType(object);
+        if (!metaCom.GetLoadTableInfo(*records.loadTable))
+            return Stop(context, "Failed read of load info: " + metaCom.lastErrorText);
+    }
+    if (!metaCom.GetConnection(records.dataWarehouse, false))
+        return Stop(context, "Failed to find meta-repository connection: " + metaCom.lastErrorText);
+    records.jobName = metaCom.GetJobName(context.exchange.jobKey);
+    if (records.jobName.empty())
+        return Stop(context, "Failed to find job name: " + metaCom.lastErrorText);
+    return true;
+}
+
+}  // namespace
+
+bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool withObjectRecord)
+{
+    TaskExchangeState& exchange = context.exchange;
+    const TaskScriptHeader& header = context.header;
+    const structQxlObject& object = context.object;
+    CQxlMetaCom& metaCom = context.metaCom;
+
+    context.Log(LogLevel::Trace, Format("Task %d Reading script from qx_wrk_task_scr_line", exchange.taskKey));
+    const std::string baseName =
+        Format("qxl%dj%dt%dh%d", context.sequence, exchange.jobKey, exchange.taskKey, context.jobThread) +
+        (targetAware ? "_PL" : "");
+
+    ScriptRecords records;
+    if (!ReadScriptRecords(context, records))
+        return false;
+
+    // The script's variables.
+    const TaskSettings& settings = context.settings;
+    ScriptEnvironment environment;
+    const structQxlCredentials& scriptLogin = records.script.credentials;
+    const std::string metadataDatabase = MetadataDatabaseName(settings);
+    environment.AddServerVariables(records.script.databaseHome, records.script.databaseId, metadataDatabase,
+                                   scriptLogin.plainAdminUser, scriptLogin.plainAdminPassword);
+    environment.AddMetaVariables(records.dataWarehouse, context.targetOperations, metadataDatabase, settings.user,
+                                 settings.password);
+    const std::int32_t sourceType = records.source.connectionType;
+    if (object.objectType == ScriptObjectType) {
+        environment.AddEmptyTargetVariables(scriptLogin.plainAdminUser, scriptLogin.plainAdminPassword);
+        environment.AddEmptyExportAndSourceVariables(scriptLogin.plainAdminUser, scriptLogin.plainAdminPassword);
+    } else {
+        const structQxlLoadTable* loadTable = records.loadTable ? &*records.loadTable : nullptr;
+        environment.AddTargetVariables(object, records.target, loadTable, context.targetOperations);
+        if (sourceType == SourceTypeD || sourceType == SourceTypeO)
+            environment.AddSourceVariables(loadTable, records.source, context.targetOperations);
+        else if (sourceType == SourceTypeZ)
+            // A connection's UI-configuration variables join here once
+            // connection UI configurations are read.
+            environment.AddConnectionSourceVariables(records.source);
+    }
+    environment.AddDirectoryVariables(records.script.workDir);
+    environment.AddJobVariables(context.sequence, exchange.jobKey, records.jobName, exchange.taskKey,
+                                exchange.taskName);
+    if (object.objectType == LoadTableType)
+        environment.AddParameterVariables(object, metaCom);
+
+    // The script file.
+    std::unique_ptr<GeneratedScript> script;
+    try {
+        Quorix::SingleConnectionDaoFactory factory(context.session);
+        std::shared_ptr<Quorix::Dao::IScriptLanguageTable> languages = factory.CreateScriptLanguageTable(nullptr);
+        const std::int32_t jobKey = exchange.jobKey;
+        const std::int32_t taskKey = exchange.taskKey;
+        const std::int32_t sequence = context.sequence;
+        const std::int32_t scriptKey = header.scriptKey;
+        ScriptLineSource lines = !header.scriptType.empty() && header.scriptType[0] == 'F'
+            ? ReadWorkTaskScriptLines(factory, jobKey, taskKey, sequence)
+            : ReadScriptLines(factory, scriptKey);
+        ScriptFileRequest request;
+        request.WorkDirectory = settings.workDirectory;
+        request.BaseName = baseName;
+        request.EnvironmentNameSuffix = Format("_%ld_%d", static_cast<long>(context.sequence), context.slotIndex);
+        request.Type = header.languageType;
+        request.Object = withObjectRecord ? &object : nullptr;
+        request.Variables = &environment;
+        request.Lines = lines;
+        request.Languages = languages.get();
+        request.MetaCom = &metaCom;
+        request.KeepLineEnds = false;
+        request.ZConnection = sourceType == SourceTypeZ;
+        script = WriteScriptFile(request);
+    } catch (const std::exception& error) {
+        context.Log(LogLevel::Error, Format("Script line lookup error %s", error.what()));
+        exchange.message = "Error fetching script lines ";
+        exchange.status = -2;
+        context.statement.Unbind();
+        context.statement.CloseCursor();
+        return false;
+    }
+    context.Log(LogLevel::Trace, Format("Task %d Creating script and command file", exchange.taskKey));
+    const std::string auditFile = script->GetAuditFileName();
+    const std::string errorFile = script->GetErrorFileName();
+    const std::string scriptFile = script->GetScriptFileName();
+
+    // Run it once nobody holds the files any more.
+    context.Log(LogLevel::Trace, Format("Task %d Execute script", exchange.taskKey));
+    FILE* probe = nullptr;
+    // True once nobody holds the file; otherwise the task fails naming it.
+    auto released = [&](const std::string& path, const char* kind) {
+        if (context.openFileWaitingForLock(probe, path, "rt", exchange.taskKey, LockWaitSeconds, true))
+            return true;
+        exchange.message = CutTo(Format("%s %s locked by another process (virus scanner etc.) for longer than 10 "
+                                        "minutes.",
+                                        kind, path.c_str()),
+                                 MessageLength);
+        exchange.status = -2;
+        return false;
+    };
+    if (!released(scriptFile, "Batch file"))
+        return false;
+    if (IsUserDefinedScriptType(header.languageType) &&
+        !released(script->GetLanguageScriptFileName(), "ps1 script file"))
+        return false;
+    const CommandResult result = RunCommand(ToStdString(script->GetCommandLine()), script->ChildEnvironment());
+    const int runError = errno;
+    context.Log(LogLevel::Trace,
+                Format("Script %-100s. Err:%d %-100s", scriptFile.c_str(), runError, std::strerror(runError)));
+    if (result.HasFailed()) {
+        exchange.message = CutTo(ToUtf8(result.Message), MessageLength);
+        exchange.status = -2;
+        return false;
+    }
+    if (result.Status != 1)
+        context.Log(LogLevel::Trace, Format("Task %d Execute returned %u", exchange.taskKey, result.ExitCode));
+
+    // The audit file: status, message and audit rows.
+    std::vector<std::string> lines;
+    if (!context.openFileWaitingForLock(probe, auditFile, "rt", exchange.taskKey, LockWaitSeconds, true) ||
+        !ReadFileLines(auditFile, lines)) {
+        const int openError = errno;
+        const std::string text =
+            Format("Failure to open Audit file. Err:%d %-100s", openError, std::strerror(openError));
+        context.Log(LogLevel::Error, text);
+        exchange.message = CutTo(text, OpenFailureLength);
+        exchange.status = -2;
+        return true;
+    }
+    ScriptAuditOutcome outcome = InterpretScriptOutput(lines);
+    exchange.status = outcome.status;
+    exchange.message = outcome.message;
+    for (const std::string& line : outcome.auditLines) {
+        if (!metaCom.WriteAuditRow("I", records.jobName, exchange.taskName, context.sequence, line, "", "",
+                                   context.auditTaskKey, context.auditJobKey)) {
+            context.Log(LogLevel::Error, line);
+            context.Log(LogLevel::Error, "QxWrkAudit write error27.");
+        }
+    }
+    context.Log(LogLevel::Trace, Format("Task %d Task Message: %s", exchange.taskKey, exchange.message.c_str()));
+
+    auto writeErrorRows = [&](const std::vector<std::string>& errorLines, const char* writeErrorLine) {
+        for (const std::string& line : errorLines) {
+            const std::string text = ErrorRowText(line);
+            if (!metaCom.WriteErrorRow("I", records.jobName, exchange.taskName, context.sequence, text, "", "",
+                                       context.auditTaskKey, context.auditJobKey, "")) {
+                context.Log(LogLevel::Error, text);
+                context.Log(LogLevel::Error, writeErrorLine);
+            }
+        }
+    };
+    if (!IsValidScriptStatus(exchange.status)) {
+        context.Log(LogLevel::Trace, Format("Task %d Non valid return status from script", exchange.taskKey));
+        exchange.status = -3;
+        exchange.message = InvalidReturnCodeMessage(outcome.returnStatusText, exchange.message);
+        // The whole output goes to the error log, so the reader sees what
+        // the script said instead of a status.
+        writeErrorRows(lines, "QxWrkError. write error.");
+    }
+
+    // The error file: every line an error row.
+    std::vector<std::string> errorLines;
+    if (context.openFileWaitingForLock(probe, errorFile, "rt", exchange.taskKey, LockWaitSeconds, true) &&
+        ReadFileLines(errorFile, errorLines)) {
+        writeErrorRows(errorLines, "QxWrkError write error.");
+    } else {
+        const int openError = errno;
+        context.Log(LogLevel::Error,
+                    Format("Failure to open error file. Err:%d %-100s", openError, std::strerror(openError)));
+    }
+    return true;
+}

@@ -1,0 +1,261 @@
+// The executor of every task whose work is a script or a file: it reads the
+// task's script header, decides from the host and script types where and
+// how the work runs, and hands it to the branch that does it.
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "common/Format.h"
+#include "common/LogLevel.h"
+#include "repository/RepositoryText.h"
+#include "tasks/JobWorkRecords.h"
+#include "tasks/hostscript/ScriptTaskExecutor.h"
+#include "tasks/hostscript/SourceMappings.h"
+
+using namespace Quorix::Odbc;
+
+namespace {
+
+constexpr std::size_t TaskNameLength = 64;
+constexpr std::size_t MessageLength = 258;
+constexpr std::int32_t ScriptObjectType = 3;
+constexpr std::int32_t LoadTableType = 8;
+
+std::int32_t NumberOf(const std::string& text)
+{
+    return static_cast<std::int32_t>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+void Fail(ScriptTaskContext& context, const std::string& message)
+{
+    context.exchange.status = -2;
+    context.exchange.message = CutTo(message, MessageLength);
+}
+
+// Unbinds the thread's statement and closes its cursor.
+void ReleaseStatement(ScriptTaskContext& context)
+{
+    if (!context.statement.Allocated())
+        return;
+    context.statement.Unbind();
+    context.statement.CloseCursor();
+}
+
+Quorix::Rdbms::SessionError StatementError(const ScriptTaskContext& context)
+{
+    return ReadSessionError(&context.session.environment, &context.session.connection, &context.statement);
+}
+
+// The one source connection of the columns of a table whose procedure is a
+// host script; 0 with the reason when there is none or more than one.
+std::int32_t FindProcedureSourceConnection(ScriptTaskContext& context, std::string& problem)
+{
+    CQxlMetaCom& metaCom = context.metaCom;
+    structQxlConnection dataWarehouse;
+    metaCom.GetConnection(dataWarehouse, true);
+    ObjectColumnList columns;
+    metaCom.GetColumnInfo(context.object, columns);
+
+    std::set<std::string> namesSeen;
+    std::set<std::int32_t> connectionKeys;
+    for (std::int32_t i = 1; i <= columns.count; ++i) {
+        const ObjectColumn& column = columns.columns[static_cast<std::size_t>(i)];
+        const std::string& name = column.joinState == 3 ? column.preJoinSource : column.sourceTable;
+        if (name.empty() || !namesSeen.insert(name).second)
+            continue;
+        structQxlObject source;
+        source.name = name;
+        int result = ObjectLookupError;
+        metaCom.GetObjectInfo(result, source, true, true);
+        if (result == ObjectFound)
+            connectionKeys.insert(source.connectionKey != 0 ? source.connectionKey : dataWarehouse.connectionKey);
+    }
+    if (connectionKeys.size() == 1)
+        return *connectionKeys.begin();
+    problem = connectionKeys.empty() ? "No source connection\n" : "More than one source connection\n";
+    return 0;
+}
+
+// False when the task stops: a procedure script whose source connection
+// cannot be told and whose table has no source mappings to explain that.
+bool ResolveProcedureSourceConnection(ScriptTaskContext& context, ScriptHeaderRequest& request)
+{
+    std::string problem;
+    request.sourceConnectionKey = FindProcedureSourceConnection(context, problem);
+    if (problem.empty())
+        return true;
+    const bool explained = context.object.objectType != structQxlObject::sourceMappingType &&
+        HasSourceMappings(context.settings.repositoryType, context.settings.metadataQualifier, context.object.objectKey,
+                          context.statement);
+    if (explained)
+        return true;
+    const TaskExchangeState& exchange = context.exchange;
+    if (!context.metaCom.WriteErrorRow("I", exchange.jobName, exchange.taskName, context.sequence, problem, "", "",
+                                       context.auditTaskKey, context.auditJobKey, ""))
+        context.Log(LogLevel::Error, "QxWrkError. write error.");
+    context.exchange.status = -2;
+    return false;
+}
+
+// Reads the header into context.header; false when the task stops.
+bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware)
+{
+    const PerTaskFlags& flags = context.taskFlags;
+    ScriptHeaderRequest request;
+    const TaskSettings& settings = context.settings;
+    request.tablePrefix = settings.repositoryType == RepositoryDb2 ? settings.metadataQualifier : "";
+    request.oracle = settings.repositoryType == RepositoryOracle;
+    request.updateScript = flags.windowsUpdateScript;
+    request.customScript = flags.windowsCustomScript && !flags.windowsUpdateScript;
+    request.sourceScriptLoad = flags.windowsSourceScriptLoad;
+    request.scriptLoad = flags.windowsScriptLoad;
+    request.targetAware = targetAware;
+    request.objectKey = context.object.objectKey;
+    request.objectType = context.object.objectType;
+    request.jobKey = context.exchange.jobKey;
+    request.taskKey = context.exchange.taskKey;
+    request.sequence = context.sequence;
+    if (ReadsProcedureScriptHeader(request) && !ResolveProcedureSourceConnection(context, request))
+        return false;
+    const std::string query = BuildScriptHeaderQuery(request);
+
+    TaskScriptHeader& header = context.header;
+    header = TaskScriptHeader {};
+    std::array<char, 2> hostType {}, scriptType {}, loadType {}, typeLetter {};
+    std::array<char, 257> workDirectory {};
+    std::array<char, 65> languageName {};
+    SQLINTEGER scriptKey = 0, loadKey = 0, connectionKey = 0, sourceConnectionKey = 0, languageKey = 0;
+    std::array<SQLLEN, 11> indicators {};
+    Quorix::Rdbms::SessionStatement& statement = context.statement;
+    auto bindText = [&](SQLUSMALLINT column, char* buffer, SQLLEN size) {
+        statement.BindColumn(column, SQL_C_CHAR, buffer, size, &indicators[column - 1]);
+    };
+    auto bindNumber = [&](SQLUSMALLINT column, SQLINTEGER* value) {
+        statement.BindColumn(column, SQL_C_SLONG, value, sizeof *value, &indicators[column - 1]);
+    };
+    bindText(1, hostType.data(), hostType.size());
+    bindText(2, scriptType.data(), scriptType.size());
+    bindText(3, loadType.data(), loadType.size());
+    bindText(4, workDirectory.data(), workDirectory.size());
+    bindNumber(5, &scriptKey);
+    bindNumber(6, &loadKey);
+    bindNumber(7, &connectionKey);
+    bindNumber(8, &sourceConnectionKey);
+    bindText(9, typeLetter.data(), typeLetter.size());
+    bindNumber(10, &languageKey);
+    bindText(11, languageName.data(), languageName.size());
+
+    if (!SQL_SUCCEEDED(statement.ExecuteDirect(query))) {
+        Quorix::Rdbms::SessionError error = StatementError(context);
+        context.Log(LogLevel::Error,
+                    Format("Script header lookup error %s. %s", error.state.c_str(), error.message.c_str()));
+        context.writePlainLog(LogLevel::Error, query);
+        Fail(context, "Could not find script in qx_wrk_task_scr_hdr Failed ");
+        ReleaseStatement(context);
+        return false;
+    }
+
+    auto textOf = [&](int column, const auto& buffer) {
+        return indicators[column - 1] == SQL_NULL_DATA
+            ? std::string()
+            : std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
+    };
+    auto numberOf = [&](int column, SQLINTEGER value) {
+        return indicators[column - 1] == SQL_NULL_DATA ? 0 : static_cast<std::int32_t>(value);
+    };
+    bool fetchFailed = false;
+    for (;;) {
+        SQLRETURN rc = statement.Fetch();
+        if (rc == SQL_NO_DATA)
+            break;
+        if (!SQL_SUCCEEDED(rc)) {
+            Quorix::Rdbms::SessionError error = StatementError(context);
+            context.Log(LogLevel::Error,
+                        Format("Script header fetch lookup error %s. %s", error.state.c_str(), error.message.c_str()));
+            Fail(context, "Could not fetch script in qx_wrk_task_scr_hdr Failed ");
+            fetchFailed = true;
+            break;
+        }
+        header.hostType = textOf(1, hostType);
+        header.scriptType = textOf(2, scriptType);
+        header.loadType = textOf(3, loadType);
+        header.workDirectory = textOf(4, workDirectory);
+        header.scriptKey = numberOf(5, scriptKey);
+        header.loadKey = numberOf(6, loadKey);
+        header.connectionKey = numberOf(7, connectionKey);
+        header.sourceConnectionKey = numberOf(8, sourceConnectionKey);
+        header.languageType = MakeScriptType(textOf(9, typeLetter), numberOf(10, languageKey),
+                                             indicators[9] == SQL_NULL_DATA, textOf(11, languageName));
+    }
+    ReleaseStatement(context);
+    context.Log(LogLevel::Trace,
+                Format("Task %d Host = %s, Script = %s, Load = %s, work = %s ", context.exchange.taskKey,
+                       header.hostType.c_str(), header.scriptType.c_str(), header.loadType.c_str(),
+                       header.workDirectory.c_str()));
+    return !fetchFailed;
+}
+
+// The branches this build does not carry out fail their task plainly.
+void FailUnsupported(ScriptTaskContext& context, const std::string& work)
+{
+    Fail(context, "Task " + context.exchange.taskName + ": " + work + " is not supported by this build");
+}
+
+bool LoaderProgramTakes(const structQxlObject& object)
+{
+    if (object.objectType == ScriptObjectType)
+        return true;
+    const std::int32_t databaseType = GetEffectiveDatabaseType(object);
+    return object.objectType == LoadTableType &&
+        (databaseType == 2 || databaseType == 3 || databaseType == 5 || databaseType == 13);
+}
+
+}  // namespace
+
+bool ExecuteScriptTask(ScriptTaskContext& context, bool targetAware)
+{
+    TaskExchangeState& exchange = context.exchange;
+    const JobExecOutputs& outputs = context.outputs;
+    exchange.taskKey = NumberOf(outputs.taskKey);
+    exchange.jobKey = NumberOf(outputs.jobKey);
+    exchange.taskName = CutTo(outputs.taskName, TaskNameLength);
+    if (outputs.taskNameLength >= 0 && static_cast<std::size_t>(outputs.taskNameLength) < exchange.taskName.size())
+        exchange.taskName = CutTo(exchange.taskName, static_cast<std::size_t>(outputs.taskNameLength));
+    context.auditTaskKey = exchange.taskKey;
+    context.auditJobKey = exchange.jobKey;
+    exchange.status = 1;
+    ReleaseStatement(context);
+    context.Log(LogLevel::Trace, Format("Task %d Locating script header ", exchange.taskKey));
+
+    if (!ReadScriptHeader(context, targetAware))
+        return false;
+    const TaskScriptHeader& header = context.header;
+    const char host = header.hostType.empty() ? '\0' : header.hostType[0];
+    switch (host) {
+    case 'W': {
+        const char script = header.scriptType.empty() ? '\0' : header.scriptType[0];
+        if (script == 'F')
+            FailUnsupported(context, "the file load");
+        else if (script == 'X')
+            FailUnsupported(context, "the XML file load");
+        else if (!RunGeneratedHostScript(context, targetAware, script == 'U'))
+            return false;
+        break;
+    }
+    case 'A': FailUnsupported(context, "the DB2 command-window script"); break;
+    case 'H':
+    case 'U':
+        if (!LoaderProgramTakes(context.object)) {
+            Fail(context, "Windows scheduler does not support Unix scripts for selected target");
+            break;
+        }
+        context.objectKeyField = context.object.objectKey;
+        FailUnsupported(context, "the loader program");
+        break;
+    default: Fail(context, "Invalid host type " + header.hostType);
+    }
+    ReleaseStatement(context);
+    return true;
+}

@@ -1,0 +1,276 @@
+-- The repository tables the cross-table lookups, load tables and settings
+-- tables read and write, beside the sandbox tables, with the columns and
+-- widths the classes use. A key column that an insert gives as NULL is
+-- filled from its identity, as a Teradata identity column does.
+
+CREATE FUNCTION qx_test_fill_null_key() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF to_jsonb(NEW) -> TG_ARGV[0] = 'null'::jsonb THEN
+    NEW := jsonb_populate_record(NEW, jsonb_build_object(TG_ARGV[0],
+             nextval(pg_get_serial_sequence(TG_TABLE_SCHEMA || '.' || TG_TABLE_NAME, TG_ARGV[0]))));
+  END IF;
+  RETURN NEW;
+END $$;
+
+ALTER TABLE qx_meta_names ADD COLUMN mn_default varchar(1);
+
+CREATE TABLE qx_obj_pro_map (
+  opm_obj_key integer NOT NULL,
+  opm_project_key integer NOT NULL
+);
+
+CREATE TABLE qx_obj_project (
+  op_project_key integer PRIMARY KEY,
+  op_description varchar(64)
+);
+
+CREATE TABLE qx_pro_gro_map (
+  pgm_project_key integer NOT NULL,
+  pgm_group_key integer NOT NULL
+);
+
+CREATE TABLE qx_obj_group (
+  og_group_key integer PRIMARY KEY,
+  og_description varchar(64)
+);
+
+CREATE TABLE qx_fact_tab (
+  ft_obj_key integer PRIMARY KEY,
+  ft_table_name varchar(64),
+  ft_short_name varchar(22),
+  ft_artificial_seq varchar(4000)
+);
+
+CREATE TABLE qx_fact_col (
+  fc_obj_key integer NOT NULL,
+  fc_col_name varchar(64),
+  fc_data_type varchar(256),
+  fc_src_table varchar(64),
+  fc_src_column varchar(64),
+  fc_transform_code varchar(4000),
+  fc_artificial_key_ind varchar(1),
+  fc_order integer
+);
+
+CREATE TABLE qx_load_tab (
+  lt_obj_key integer PRIMARY KEY,
+  lt_table_name varchar(64),
+  lt_short_name varchar(22),
+  lt_schema varchar(64),
+  lt_description varchar(4000),
+  lt_active varchar(1),
+  lt_created timestamp,
+  lt_updated timestamp,
+  lt_tablespace varchar(64),
+  lt_initial_kb integer,
+  lt_next_kb integer,
+  lt_min_extents integer,
+  lt_max_extents integer,
+  lt_pct_increase integer,
+  lt_type varchar(1),
+  lt_connect_key integer,
+  lt_script_key integer,
+  lt_source_schema varchar(64),
+  lt_source_table varchar(4000),
+  lt_source_columns varchar(4000),
+  lt_from_table varchar(4000),
+  lt_view_table varchar(4000),
+  lt_view_columns varchar(4000),
+  lt_where_clause varchar(4000),
+  lt_view_name varchar(64),
+  lt_view_where varchar(4000),
+  lt_load_statement varchar(4000),
+  lt_author varchar(64),
+  lt_pre_action varchar(1),
+  lt_pre_sql varchar(4000),
+  lt_dbcreated_dt timestamp,
+  lt_dbmodified_dt timestamp,
+  lt_post_fix varchar(4000),
+  lt_file_wait integer,
+  lt_wait_action varchar(1),
+  lt_file_name varchar(256),
+  lt_file_path varchar(1024),
+  lt_file_name_rename varchar(256),
+  lt_file_path_rename varchar(1024),
+  lt_trig_name varchar(256),
+  lt_trig_path varchar(1024),
+  lt_trig_name_rename varchar(256),
+  lt_trig_path_rename varchar(1024),
+  lt_trig_delimiter varchar(10),
+  lt_trig_prefix varchar(64),
+  lt_file_delimiter varchar(10),
+  lt_file_header_line varchar(1),
+  lt_file_parsed varchar(1),
+  lt_procedure_key integer,
+  lt_transform_ind varchar(1),
+  lt_non_mandatory_ind varchar(1),
+  lt_missing_col_act varchar(1),
+  lt_doc_1 varchar(4000),
+  lt_doc_2 varchar(4000),
+  lt_doc_3 varchar(4000),
+  lt_doc_4 varchar(4000),
+  lt_doc_5 varchar(4000),
+  lt_doc_6 varchar(4000),
+  lt_doc_7 varchar(4000),
+  lt_doc_8 varchar(4000),
+  lt_attributes varchar(4000),
+  lt_pct_free integer,
+  lt_buffer_pool_ind varchar(1),
+  lt_load_options varchar(4000),
+  lt_from_clause varchar(4000),
+  lt_doc_9 varchar(4000),
+  lt_doc_10 varchar(4000),
+  lt_doc_11 varchar(4000),
+  lt_doc_12 varchar(4000),
+  lt_doc_13 varchar(4000),
+  lt_doc_14 varchar(4000),
+  lt_doc_15 varchar(4000),
+  lt_doc_16 varchar(4000),
+  lt_primary_index_unique varchar(1),
+  lt_comments varchar(256),
+  lt_multiset_ind varchar(1),
+  lt_fallback_ind varchar(1),
+  lt_data_block_size varchar(24),
+  lt_tablespace2 varchar(64),
+  lt_indexspace varchar(64),
+  lt_script_connect_key integer
+);
+
+CREATE TABLE qx_load_col (
+  lc_obj_key integer NOT NULL,
+  lc_col_name varchar(64),
+  lc_src_table varchar(64),
+  lc_src_column varchar(64),
+  lc_transform_code varchar(4000),
+  lc_order integer
+);
+
+CREATE TABLE qx_source_mapping_tab (
+  smt_source_mapping_key integer PRIMARY KEY,
+  smt_parent_obj_key integer,
+  smt_table_name varchar(64)
+);
+
+CREATE TABLE qx_source_mapping_col (
+  smc_source_mapping_key integer NOT NULL,
+  smc_src_table varchar(64),
+  smc_src_column varchar(64),
+  smc_transform_code varchar(4000)
+);
+
+CREATE TABLE qx_olap_mgp (
+  om_obj_key integer NOT NULL,
+  om_source_table varchar(64)
+);
+
+CREATE TABLE qx_olap_mgp_mea (
+  omm_obj_key integer NOT NULL,
+  omm_name varchar(64),
+  omm_source_column varchar(64),
+  omm_order integer
+);
+
+CREATE TABLE qx_olap_dim_att (
+  oda_obj_key integer NOT NULL,
+  oda_att_name varchar(64),
+  oda_name_column_key integer,
+  oda_order integer
+);
+
+CREATE TABLE qx_olap_dim_att_src (
+  odas_obj_key integer NOT NULL,
+  odas_src_key integer,
+  odas_table varchar(64),
+  odas_column varchar(64),
+  odas_order integer
+);
+
+CREATE TABLE qx_meta_admin (
+  ma_type varchar(1),
+  ma_text_1 varchar(4000),
+  ma_text_2 varchar(4000),
+  ma_text_3 varchar(4000),
+  ma_text_4 varchar(4000),
+  ma_text_5 varchar(4000),
+  ma_text_6 varchar(4000),
+  ma_text_7 varchar(4000),
+  ma_text_8 varchar(4000),
+  ma_text_9 varchar(4000),
+  ma_text_10 varchar(4000),
+  ma_text_11 varchar(4000),
+  ma_text_12 varchar(4000),
+  ma_ind_1 varchar(1),
+  ma_ind_2 varchar(1),
+  ma_ind_3 varchar(1),
+  ma_ind_4 varchar(1),
+  ma_ind_5 varchar(1),
+  ma_ind_6 varchar(1),
+  ma_ind_7 varchar(1),
+  ma_ind_8 varchar(1),
+  ma_ind_9 varchar(1),
+  ma_ind_10 varchar(1),
+  ma_ind_11 varchar(1),
+  ma_ind_12 varchar(1),
+  ma_val_1 integer,
+  ma_val_2 integer,
+  ma_val_3 integer,
+  ma_val_4 integer,
+  ma_val_5 integer,
+  ma_val_6 integer,
+  ma_val_7 integer,
+  ma_val_8 integer,
+  ma_val_9 integer,
+  ma_val_10 integer,
+  ma_val_11 integer,
+  ma_val_12 integer
+);
+
+CREATE TABLE qx_meta_tables (
+  mt_name varchar(64),
+  mt_schema varchar(64),
+  mt_table varchar(64),
+  mt_version integer
+);
+
+CREATE TABLE qx_meta (
+  meta_name varchar(64),
+  meta_type_code varchar(1),
+  meta_type_desc varchar(40),
+  meta_tables varchar(64),
+  meta_database varchar(1024),
+  meta_dss_schema varchar(1024),
+  meta_satellite_ind varchar(1),
+  meta_parent_schema varchar(64),
+  meta_version_table_delete varchar(1),
+  meta_version_table_create varchar(1),
+  meta_version_script_delete varchar(1),
+  meta_version_script_save varchar(1),
+  meta_version_proc_delete varchar(1),
+  meta_version_proc_compile varchar(1),
+  meta_version_connect_delete varchar(1),
+  meta_version_connect_save varchar(1),
+  meta_version_template_save varchar(1),
+  meta_version_index_delete varchar(1),
+  meta_icon_set integer,
+  meta_flags varchar(64),
+  meta_wizard_set_key integer,
+  meta_version_template_delete varchar(1)
+);
+
+CREATE TABLE qx_meta_db_functions (
+  mdf_func_key serial PRIMARY KEY,
+  mdf_name varchar(128),
+  mdf_set_name varchar(128),
+  mdf_db_name varchar(128),
+  mdf_group varchar(128),
+  mdf_group_order integer,
+  mdf_func_order integer,
+  mdf_description varchar(1024),
+  mdf_syntax varchar(256),
+  mdf_model varchar(4000),
+  mdf_def_col_start integer,
+  mdf_def_col_end integer,
+  mdf_updated timestamp
+);
+CREATE TRIGGER qx_meta_db_functions_key BEFORE INSERT ON qx_meta_db_functions
+  FOR EACH ROW EXECUTE FUNCTION qx_test_fill_null_key('mdf_func_key');

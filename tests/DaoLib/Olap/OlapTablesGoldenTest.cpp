@@ -1,0 +1,471 @@
+// The SQL texts of the procedure, OLAP and cube tables where the databases
+// differ or a value's form can break the statement, and the class the
+// factory builds for each kind on each repository type.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "DaoLib/Olap/CubeDbTable.h"
+#include "DaoLib/Olap/CubeDimTable.h"
+#include "DaoLib/Olap/CubeHieTable.h"
+#include "DaoLib/Olap/CubeTabTable.h"
+#include "DaoLib/Olap/OlapCubeActTable.h"
+#include "DaoLib/Olap/OlapCubeDimTable.h"
+#include "DaoLib/Olap/OlapDbTable.h"
+#include "DaoLib/Olap/OlapDimAttTable.h"
+#include "DaoLib/Olap/OlapDimHieTable.h"
+#include "DaoLib/Olap/OlapMgpMeaTable.h"
+#include "DaoLib/Olap/OlapMgpTable.h"
+#include "DaoLib/Olap/ProHeaderTable.h"
+#include "DaoLib/Olap/ProLineTable.h"
+#include "tests/DaoLib/TableGolden.h"
+
+namespace Quorix::Dao::Testing {
+namespace {
+
+#define QX_CREATE(Kind)                                                                                                \
+    [](MetadataDaoFactory& f, const MetadataDaoFactory::StatementPtr& s) { return f.Create##Kind(s); }
+
+const std::wstring kHeaderColumns =
+    L"ph_obj_key, ph_name, ph_purpose, ph_type, ph_user_key, ph_created, ph_updated, ph_compiled, ph_author, "
+    L"ph_status, ph_lock_ind, ph_qxl_ind, ph_doc_1, ph_doc_2, ph_doc_3, ph_checkout_by, ph_checkout_till, "
+    L"ph_checkout_reason, ph_modified, ph_created_by, ph_last_modify_by, ph_modify_history, ph_template_type, "
+    L"ph_template_key, ph_connect_key";
+
+TEST(OlapTablesGolden, ProcedureHeaderInsertStampsWithEachDatabasesClock)
+{
+    auto backdated = [](IProHeaderTable& t) {
+        EXPECT_TRUE(t.Insert(7, L"Owner's", L"why", L"P", L"me", L"new", true, -2));
+    };
+    const std::wstring columns = L" (ph_obj_key, ph_name, ph_purpose, ph_type, ph_user_key, ph_created, ph_updated, "
+                                 L"ph_compiled, ph_author, ph_status, ph_connect_key) VALUES (7, 'Owner''s', 'why', "
+                                 L"'P', 0, ";
+    ExpectGoldenTexts<IProHeaderTable>(
+        QX_CREATE(ProHeaderTable),
+        {
+            {"Insert backdated",
+             kSqlServer,
+             backdated,
+             {L"INSERT INTO meta.qx_pro_header" + columns + L"GETDATE(), GETDATE() - 1, NULL, 'me', 'new', -2)"}},
+            {"Insert backdated",
+             kDb2,
+             backdated,
+             {L"INSERT INTO meta.qx_pro_header" + columns +
+              L"CURRENT TIMESTAMP, CURRENT TIMESTAMP - 1 DAY, CAST(NULL AS TIMESTAMP), 'me', 'new', -2)"}},
+            {"Insert backdated",
+             kTeradata,
+             backdated,
+             {L"INSERT INTO meta.qx_zt_pro_header" + columns +
+              L"CURRENT_TIMESTAMP, CURRENT_TIMESTAMP - INTERVAL '1' SECOND, NULL, 'me', 'new', -2)"}},
+            {"Insert backdated",
+             kOracle,
+             backdated,
+             {L"INSERT INTO meta.qx_pro_header" + columns + L"SYSDATE, SYSDATE - 1, NULL, 'me', 'new', -2)"}},
+            {"Insert not backdated",
+             kDb2,
+             [](IProHeaderTable& t) { t.Insert(7, L"Owner's", L"why", L"P", L"me", L"new", false, -2); },
+             {L"INSERT INTO meta.qx_pro_header" + columns +
+              L"CURRENT TIMESTAMP, CAST(NULL AS TIMESTAMP), CAST(NULL AS TIMESTAMP), 'me', 'new', -2)"}},
+        });
+}
+
+TEST(OlapTablesGolden, ProcedureHeaderFullRowWritesTimestampsInEachDatabasesFormAndAbsentOnesAsNull)
+{
+    ProHeaderValues values;
+    values.ph_obj_key = 7;
+    values.ph_name = L"Owner's";
+    values.ph_type = L"P";
+    values.ph_user_key = 3;
+    values.ph_created = Rdbms::TIMESTAMP_STRUCT {2024, 1, 2, 3, 4, 5, 123456789};
+    values.ph_checkout_by = -1;
+    values.ph_checkout_till = Rdbms::TIMESTAMP_STRUCT {2024, 12, 31, 23, 59, 59, 5};
+    values.ph_modify_history = L"it's";
+    values.ph_connect_key = 9;
+    auto insert = [values](IProHeaderTable& t) { t.InsertFullRow(values); };
+    // created, updated, compiled, the check-out end
+    auto statement = [](std::wstring_view table, std::wstring_view created, std::wstring_view null,
+                        std::wstring_view checkoutTill) {
+        return L"INSERT INTO meta." + std::wstring(table) + L" (" + kHeaderColumns +
+            L") VALUES (7, 'Owner''s', '', 'P', 3, " + std::wstring(created) + L", " + std::wstring(null) + L", " +
+            std::wstring(null) + L", '', '', '', '', '', '', '', -1, " + std::wstring(checkoutTill) +
+            L", '', '', '', '', 'it''s', '', 0, 9)";
+    };
+    ExpectGoldenTexts<IProHeaderTable>(
+        QX_CREATE(ProHeaderTable),
+        {
+            {"InsertFullRow",
+             kDb2,
+             insert,
+             {statement(L"qx_pro_header", L"'2024-01-02 03:04:05.1234567'", L"CAST(NULL AS TIMESTAMP)",
+                        L"'2024-12-31 23:59:59.0000000'")}},
+            {"InsertFullRow",
+             kSqlServer,
+             insert,
+             {statement(L"qx_pro_header", L"'2024-01-02 03:04:05.123'", L"NULL", L"'2024-12-31 23:59:59.000'")}},
+            {"InsertFullRow",
+             kTeradata,
+             insert,
+             {statement(L"qx_zt_pro_header", L"'2024-01-02 03:04:05.123'", L"NULL", L"'2024-12-31 23:59:59.000'")}},
+            {"InsertFullRow",
+             kOracle,
+             insert,
+             {statement(L"qx_pro_header", L"TO_DATE('2024-01-02 03:04:05', 'yyyy-mm-dd hh24:mi:ss')", L"NULL",
+                        L"TO_DATE('2024-12-31 23:59:59', 'yyyy-mm-dd hh24:mi:ss')")}},
+        });
+}
+
+// A Teradata repository writes its headers to qx_zt_pro_header; reading,
+// changing and copying them there too is what lets a written header be
+// found again.
+TEST(OlapTablesGolden, ProcedureHeadersOfTeradataLiveInTheirOwnTable)
+{
+    struct Case {
+        int32_t type;
+        std::wstring headers;
+    };
+    for (const Case& c : {Case {kSqlServer, L"meta.qx_pro_header"}, Case {kTeradata, L"meta.qx_zt_pro_header"}}) {
+        ExpectGoldenTexts<IProHeaderTable>(
+            QX_CREATE(ProHeaderTable),
+            {
+                {"CopyToVersion",
+                 c.type,
+                 [](IProHeaderTable& t) { t.CopyToVersion(3, -7); },
+                 {L"INSERT INTO meta.qx_pro_header_v (ph_version_no, " + kHeaderColumns + L") SELECT 3, " +
+                  kHeaderColumns + L" FROM " + c.headers + L" WHERE ph_obj_key = -7"}},
+                {"GetByName",
+                 c.type,
+                 [](IProHeaderTable& t) { t.GetByName(L"Owner's"); },
+                 {L"SELECT " + kHeaderColumns + L" FROM " + c.headers + L" WHERE UPPER(ph_name) = UPPER('Owner''s')"}},
+                {"ListOrderedByName",
+                 c.type,
+                 [](IProHeaderTable& t) { t.ListOrderedByName(); },
+                 {L"SELECT " + kHeaderColumns + L" FROM " + c.headers + L" ORDER BY UPPER(ph_name)"}},
+                {"UpdateConnectKey",
+                 c.type,
+                 [](IProHeaderTable& t) { t.UpdateConnectKey(7, -1); },
+                 {L"UPDATE " + c.headers + L" SET ph_connect_key = -1 WHERE ph_obj_key = 7"}},
+                {"DeleteByKey",
+                 c.type,
+                 [](IProHeaderTable& t) { t.DeleteByKey(7); },
+                 {L"DELETE FROM " + c.headers + L" WHERE ph_obj_key = 7"}},
+            });
+    }
+}
+
+TEST(OlapTablesGolden, ProcedureHeadersByTypeTakeTheFirstCharacterQuoted)
+{
+    const std::wstring select = L"SELECT " + kHeaderColumns + L" FROM meta.qx_pro_header WHERE UPPER(ph_type) = ";
+    ExpectGoldenTexts<IProHeaderTable>(
+        QX_CREATE(ProHeaderTable),
+        {
+            {"ListByType", kOracle, [](IProHeaderTable& t) { t.ListByType(L"PROC"); }, {select + L"UPPER('P')"}},
+            {"ListByType of a quote",
+             kOracle,
+             [](IProHeaderTable& t) { t.ListByType(L"'; DROP"); },
+             {select + L"UPPER('''')"}},
+            {"ListByType of no type sends nothing",
+             kOracle,
+             [](IProHeaderTable& t) { EXPECT_THROW(t.ListByType(L""), std::out_of_range); },
+             {}},
+        });
+}
+
+TEST(OlapTablesGolden, ProcedureHeaderStampsHandBackTheStatementSent)
+{
+    for (int32_t type : {kSqlServer, kOracle}) {
+        RecordingFactory factory(type);
+        auto statement = std::make_shared<RecordingStatement>();
+        std::shared_ptr<IProHeaderTable> headers = factory.CreateProHeaderTable(statement);
+        std::wstring sent = L"stale";
+        headers->MarkCompiled(5, &sent);
+        headers->MarkUpdated(6);
+        const std::wstring now = type == kOracle ? L"SYSDATE" : L"GETDATE()";
+        const std::wstring terminator = type == kOracle ? L"" : L";";
+        EXPECT_EQ(sent, L"UPDATE meta.qx_pro_header SET ph_compiled = " + now + L" WHERE ph_obj_key = 5" + terminator);
+        EXPECT_EQ(
+            statement->executed,
+            (std::vector<std::wstring> {
+                sent, L"UPDATE meta.qx_pro_header SET ph_updated = " + now + L" WHERE ph_obj_key = 6" + terminator}));
+    }
+}
+
+TEST(OlapTablesGolden, ProcedureLinesOfTeradataLiveInTheirOwnTables)
+{
+    auto copy = [](IProLineTable& t) { t.CopyToVersion(2, 7); };
+    auto read = [](IProLineTable& t) { t.GetByObjectKey(-7); };
+    auto update = [](IProLineTable& t) { EXPECT_TRUE(t.UpdateLine(7, 1, L"it's")); };
+    const std::wstring columns = L"pl_obj_key, pl_line_no, pl_line";
+    std::vector<GoldenCase<IProLineTable>> cases;
+    for (int32_t type : {kSqlServer, kDb2, kOracle}) {
+        cases.push_back({"CopyToVersion",
+                         type,
+                         copy,
+                         {L"INSERT INTO meta.qx_pro_line_v (pl_version_no, " + columns + L") SELECT 2, " + columns +
+                          L" FROM meta.qx_pro_line WHERE pl_obj_key = 7"}});
+    }
+    cases.push_back({"CopyToVersion",
+                     kTeradata,
+                     copy,
+                     {L"INSERT INTO meta.qx_zt_pro_line_v (pl_version_no, " + columns + L") SELECT 2, " + columns +
+                      L" FROM meta.qx_zt_pro_line WHERE pl_obj_key = 7"}});
+    cases.push_back({"GetByObjectKey",
+                     kTeradata,
+                     read,
+                     {L"SELECT " + columns + L" FROM meta.qx_zt_pro_line WHERE pl_obj_key = -7 ORDER BY pl_line_no"}});
+    cases.push_back({"UpdateLine",
+                     kTeradata,
+                     update,
+                     {L"UPDATE meta.qx_zt_pro_line SET pl_line = 'it''s' WHERE pl_obj_key = 7 AND pl_line_no = 1"}});
+    ExpectGoldenTexts<IProLineTable>(QX_CREATE(ProLineTable), cases);
+}
+
+TEST(OlapTablesGolden, DatabaseInsertsReadBackThisSessionsKey)
+{
+    auto olap = [](IOlapDbTable& t) { EXPECT_EQ(t.Insert(L"Year's End", L"it's"), 42); };
+    const std::wstring values = L"'Year''s End', 'it''s', ";
+    ExpectGoldenTexts<IOlapDbTable>(
+        QX_CREATE(OlapDbTable),
+        {
+            {"Insert",
+             kSqlServer,
+             olap,
+             {L"INSERT INTO meta.qx_olap_db (odb_db_name, odb_description, odb_created, odb_updated) OUTPUT "
+              L"INSERTED.odb_db_key VALUES (" +
+              values + L"GETDATE(), GETDATE())"}},
+            {"Insert",
+             kDb2,
+             olap,
+             {L"INSERT INTO meta.qx_olap_db (odb_db_name, odb_description, odb_created, odb_updated) VALUES (" +
+                  values + L"CURRENT TIMESTAMP, CURRENT TIMESTAMP)",
+              L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1"}},
+            {"Insert",
+             kOracle,
+             olap,
+             {L"INSERT INTO meta.qx_olap_db (odb_db_key, odb_db_name, odb_description, odb_created, odb_updated) "
+              L"VALUES (qx_olap_db_seq.nextval, " +
+                  values + L"SYSDATE, SYSDATE)",
+              L"SELECT qx_olap_db_seq.currval FROM dual"}},
+            {"Insert",
+             kTeradata,
+             olap,
+             {L"INSERT INTO meta.qx_olap_db (odb_db_key, odb_db_name, odb_description, odb_created, odb_updated) "
+              L"VALUES (NULL, " +
+                  values + L"CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)",
+              L"SELECT MAX(odb_db_key) FROM meta.qx_olap_db WHERE UPPER(odb_db_name) = UPPER('Year''s End') AND "
+              L"UPPER(odb_description) = UPPER('it''s')"}},
+        });
+
+    auto cube = [](ICubeDbTable& t) { EXPECT_EQ(t.Insert(L"Year's End", L"it's"), 42); };
+    ExpectGoldenTexts<ICubeDbTable>(
+        QX_CREATE(CubeDbTable),
+        {
+            {"Insert",
+             kSqlServer,
+             cube,
+             {L"INSERT INTO meta.qx_cube_db (cdb_db_name, cdb_description, cdb_created, cdb_updated) OUTPUT "
+              L"INSERTED.cdb_db_key VALUES (" +
+              values + L"GETDATE(), GETDATE())"}},
+            {"Insert",
+             kDb2,
+             cube,
+             {L"INSERT INTO meta.qx_cube_db (cdb_db_name, cdb_description, cdb_created, cdb_updated) VALUES (" +
+                  values + L"CURRENT TIMESTAMP, CURRENT TIMESTAMP)",
+              L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1"}},
+            {"Insert",
+             kOracle,
+             cube,
+             {L"INSERT INTO meta.qx_cube_db (cdb_db_key, cdb_db_name, cdb_description, cdb_created, cdb_updated) "
+              L"VALUES (qx_cube_db_seq.nextval, " +
+                  values + L"SYSDATE, SYSDATE)",
+              L"SELECT qx_cube_db_seq.currval FROM dual"}},
+            {"Insert",
+             kTeradata,
+             cube,
+             {L"INSERT INTO meta.qx_cube_db (cdb_db_key, cdb_db_name, cdb_description, cdb_created, cdb_updated) "
+              L"VALUES (NULL, " +
+                  values + L"CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)",
+              L"SELECT MAX(cdb_db_key) FROM meta.qx_cube_db WHERE UPPER(cdb_db_name) = UPPER('Year''s End') AND "
+              L"UPPER(cdb_description) = UPPER('it''s')"}},
+        });
+}
+
+TEST(OlapTablesGolden, LongNamesAreComparedInEachDatabasesForm)
+{
+    const std::wstring olapColumns =
+        L"odb_db_key, odb_db_name, odb_description, odb_created, odb_updated, odb_status, odb_attributes, "
+        L"odb_gen_spec, odb_doc_1, odb_doc_2, odb_doc_3, odb_doc_4, odb_doc_5, odb_doc_6, odb_doc_7, odb_doc_8";
+    const std::wstring olapSelect = L"SELECT " + olapColumns + L" FROM meta.qx_olap_db WHERE ";
+    auto olapByName = [](IOlapDbTable& t) { t.GetByName(L"Year's End"); };
+    ExpectGoldenTexts<IOlapDbTable>(
+        QX_CREATE(OlapDbTable),
+        {
+            {"GetByName", kDb2, olapByName, {olapSelect + L"UPPER(CHAR(odb_db_name)) = UPPER('Year''s End')"}},
+            {"GetByName", kOracle, olapByName, {olapSelect + L"UPPER(odb_db_name) = UPPER('Year''s End')"}},
+            {"GetByName", kTeradata, olapByName, {olapSelect + L"UPPER(odb_db_name) = UPPER('Year''s End')"}},
+            {"GetByName",
+             kSqlServer,
+             olapByName,
+             {olapSelect + L"UPPER(CAST(odb_db_name AS VARCHAR(4000))) = UPPER('Year''s End')"}},
+        });
+    ExpectGoldenTexts<ICubeDbTable>(
+        QX_CREATE(CubeDbTable),
+        {
+            {"GetByName",
+             kEveryDatabase,
+             [](ICubeDbTable& t) { t.GetByName(L"sales"); },
+             {L"SELECT cdb_db_key, cdb_db_name, cdb_description, cdb_created, cdb_updated, cdb_status, "
+              L"cdb_attributes, cdb_gen_spec, cdb_doc_1, cdb_doc_2, cdb_doc_3, cdb_doc_4, cdb_doc_5, cdb_doc_6, "
+              L"cdb_doc_7, cdb_doc_8 FROM meta.qx_cube_db WHERE UPPER(CAST(cdb_db_name AS VARCHAR(4000))) = "
+              L"UPPER('sales')"}},
+        });
+
+    const std::wstring objectKey =
+        L"(SELECT oo_obj_key FROM meta.qx_obj_object WHERE UPPER(oo_name) = UPPER('Sales''s'))";
+    // The measure query with the group's and the measure's name compared as
+    // group and measure give.
+    auto measures = [&objectKey](std::wstring_view group, std::wstring_view measure) {
+        return L"SELECT " + SelectColumnList<OlapMgpMeaTableRow>() +
+            L" FROM meta.qx_olap_mgp_mea WHERE omm_obj_key = " + objectKey +
+            L" AND omm_mgp_key = (SELECT om_mgp_key FROM meta.qx_olap_mgp WHERE UPPER(" + std::wstring(group) +
+            L") = UPPER('Q''1') AND om_obj_key = " + objectKey + L") AND UPPER(" + std::wstring(measure) +
+            L") = UPPER('Amount')";
+    };
+    auto byName = [](IOlapMgpMeaTable& t) { t.GetByObjectNameMeasureGroupNameAndName(L"Sales's", L"Q'1", L"Amount"); };
+    ExpectGoldenTexts<IOlapMgpMeaTable>(
+        QX_CREATE(OlapMgpMeaTable),
+        {
+            {"GetByObjectNameMeasureGroupNameAndName", kDb2, byName, {measures(L"CHAR(om_name)", L"CHAR(omm_name)")}},
+            {"GetByObjectNameMeasureGroupNameAndName", kOracle, byName, {measures(L"om_name", L"omm_name")}},
+            {"GetByObjectNameMeasureGroupNameAndName", kTeradata, byName, {measures(L"om_name", L"omm_name")}},
+            {"GetByObjectNameMeasureGroupNameAndName",
+             kSqlServer,
+             byName,
+             {measures(L"CAST(om_name AS VARCHAR(4000))", L"CAST(omm_name AS VARCHAR(4000))")}},
+        });
+}
+
+TEST(OlapTablesGolden, CubeHierarchiesTakeThePatternAndTheDimensionWhenGiven)
+{
+    const std::wstring select =
+        L"SELECT ch_dim_key, ch_obj_key, ch_hie_key, ch_src_dim_key, ch_src_hie_key, ch_name, "
+        L"ch_description, ch_attributes, ch_gen_spec, ch_active, ch_order FROM meta.qx_cube_hie "
+        L"WHERE ch_obj_key = -1 AND ch_name LIKE 'Geo''s%'";
+    ExpectGoldenTexts<ICubeHieTable>(
+        QX_CREATE(CubeHieTable),
+        {
+            {"GetByObjectKeyAndName without a dimension",
+             kEveryDatabase,
+             [](ICubeHieTable& t) { t.GetByObjectKeyAndName(-1, L"Geo's%", std::nullopt); },
+             {select}},
+            {"GetByObjectKeyAndName in dimension 0",
+             kEveryDatabase,
+             [](ICubeHieTable& t) { t.GetByObjectKeyAndName(-1, L"Geo's%", 0); },
+             {select + L" AND ch_dim_key = 0"}},
+        });
+}
+
+TEST(OlapTablesGolden, CubeKeyUpdatesSendNothingWhenNothingIsGiven)
+{
+    ExpectGoldenTexts<ICubeDimTable>(
+        QX_CREATE(CubeDimTable),
+        {
+            {"UpdateSourceDimensionKey",
+             kEveryDatabase,
+             [](ICubeDimTable& t) {
+                 t.UpdateSourceDimensionKey({3, -4}, 9, L"Time's");
+             },
+             {L"UPDATE meta.qx_cube_dim SET cd_src_dim_key = (SELECT MIN(cd_dim_key) FROM meta.qx_cube_dim WHERE "
+              L"cd_obj_key IN (3,-4) AND UPPER(CAST(cd_dim_name AS VARCHAR(4000))) = UPPER('Time''s')) WHERE "
+              L"UPPER(CAST(cd_dim_name AS VARCHAR(4000))) = UPPER('Time''s') AND cd_obj_key = 9"}},
+            {"UpdateSourceDimensionKey of no cubes",
+             kEveryDatabase,
+             [](ICubeDimTable& t) { t.UpdateSourceDimensionKey({}, 9, L"Time"); },
+             {}},
+        });
+    ExpectGoldenTexts<ICubeTabTable>(
+        QX_CREATE(CubeTabTable),
+        {
+            {"UpdateConnectionDatabaseAndSourceKeys of all three",
+             kEveryDatabase,
+             [](ICubeTabTable& t) { t.UpdateConnectionDatabaseAndSourceKeys(-5, 1, 2, 3); },
+             {L"UPDATE meta.qx_cube_tab SET ct_connect_key = 1, ct_db_key = 2, ct_src_key = 3 WHERE ct_obj_key = -5"}},
+            {"UpdateConnectionDatabaseAndSourceKeys of the database only",
+             kEveryDatabase,
+             [](ICubeTabTable& t) { t.UpdateConnectionDatabaseAndSourceKeys(5, std::nullopt, 2, std::nullopt); },
+             {L"UPDATE meta.qx_cube_tab SET ct_db_key = 2 WHERE ct_obj_key = 5"}},
+            {"UpdateConnectionDatabaseAndSourceKeys of none",
+             kEveryDatabase,
+             [](ICubeTabTable& t) {
+                 t.UpdateConnectionDatabaseAndSourceKeys(5, std::nullopt, std::nullopt, std::nullopt);
+             },
+             {}},
+        });
+}
+
+template <class Create> std::function<std::type_index(MetadataDaoFactory&)> Built(Create create)
+{
+    return [create](MetadataDaoFactory& factory) {
+        auto table = create(factory);
+        return std::type_index(typeid(*table));
+    };
+}
+
+#define QX_KIND(Kind) #Kind, Built([](MetadataDaoFactory& f) { return f.Create##Kind(nullptr); })
+
+TEST(OlapTablesGolden, ClassBuiltForEachRepositoryType)
+{
+    struct Case {
+        const char* kind;
+        std::function<std::type_index(MetadataDaoFactory&)> create;
+        // The class built for the repository types 0, 2, 3, 4 and 5.
+        std::vector<std::optional<std::type_index>> built;
+    };
+    const std::optional<std::type_index> refused;
+    auto everywhere = [](std::type_index plain) { return std::vector<std::optional<std::type_index>>(5, plain); };
+    const Case cases[] = {
+        {QX_KIND(ProHeaderTable),
+         {refused, typeid(ProHeaderTableSqlServer), typeid(ProHeaderTableDb2), typeid(ProHeaderTableTeradata),
+          typeid(ProHeaderTableOracle)}},
+        {QX_KIND(ProLineTable),
+         {typeid(ProLineTable), typeid(ProLineTable), typeid(ProLineTable), typeid(ProLineTableTeradata),
+          typeid(ProLineTable)}},
+        {QX_KIND(OlapDbTable),
+         {refused, typeid(OlapDbTableSqlServer), typeid(OlapDbTableDb2), typeid(OlapDbTableTeradata),
+          typeid(OlapDbTableOracle)}},
+        {QX_KIND(CubeDbTable),
+         {refused, typeid(CubeDbTableSqlServer), typeid(CubeDbTableDb2), typeid(CubeDbTableTeradata),
+          typeid(CubeDbTableOracle)}},
+        {QX_KIND(OlapMgpMeaTable),
+         {refused, typeid(OlapMgpMeaTableSqlServer), typeid(OlapMgpMeaTableDb2), typeid(OlapMgpMeaTableTeradata),
+          typeid(OlapMgpMeaTableOracle)}},
+        {QX_KIND(OlapDimHieTable), everywhere(typeid(OlapDimHieTable))},
+        {QX_KIND(CubeHieTable), everywhere(typeid(CubeHieTable))},
+        {QX_KIND(CubeDimTable), everywhere(typeid(CubeDimTable))},
+        {QX_KIND(CubeTabTable), everywhere(typeid(CubeTabTable))},
+        {QX_KIND(OlapCubeDimTable), everywhere(typeid(OlapCubeDimTable))},
+        {QX_KIND(OlapCubeActTable), everywhere(typeid(OlapCubeActTable))},
+        {QX_KIND(OlapDimAttTable), everywhere(typeid(OlapDimAttTable))},
+        {QX_KIND(OlapMgpTable), everywhere(typeid(OlapMgpTable))},
+    };
+    const int32_t types[] = {0, 2, 3, 4, 5};
+    for (const Case& c : cases) {
+        for (size_t i = 0; i < std::size(types); ++i) {
+            SCOPED_TRACE(std::string(c.kind) + " on repository type " + std::to_string(types[i]));
+            RecordingFactory factory(types[i]);
+            if (c.built[i]) {
+                EXPECT_EQ(c.create(factory), *c.built[i]);
+            } else {
+                EXPECT_THROW(c.create(factory), std::runtime_error);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Quorix::Dao::Testing

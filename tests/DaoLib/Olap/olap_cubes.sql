@@ -1,0 +1,63 @@
+SET client_min_messages = warning;
+
+-- The dimensions and actions of OLAP cubes.
+
+CREATE TABLE qx_olap_cube_dim (
+  ocd_obj_key integer,
+  ocd_dim_key integer,
+  ocd_cube_dim_key integer,
+  ocd_aggregation varchar(24),
+  ocd_description varchar(4000),
+  ocd_hie_name_style varchar(24),
+  ocd_member_name_style varchar(24),
+  ocd_name varchar(4000),
+  ocd_visible_ind varchar(1),
+  ocd_process_dim_ind varchar(1),
+  ocd_order integer
+);
+
+CREATE TABLE qx_olap_cube_act (
+  oca_obj_key integer,
+  oca_mgp_key integer,
+  oca_act_key integer,
+  oca_name varchar(4000),
+  oca_description varchar(4000),
+  oca_type_ind varchar(1),
+  oca_target_type varchar(24),
+  oca_target_object varchar(4000),
+  oca_target_dim_key integer,
+  oca_target_hie_key integer,
+  oca_target_level_key integer,
+  oca_target_att_key integer,
+  oca_condition varchar(4000),
+  oca_act_type varchar(24),
+  oca_act_expression varchar(4000),
+  oca_invokation varchar(24),
+  oca_application varchar(4000),
+  oca_caption varchar(4000),
+  oca_caption_mdx_ind varchar(1),
+  oca_default_ind varchar(1),
+  oca_max_rows integer,
+  oca_server_name varchar(4000),
+  oca_report_path varchar(4000),
+  oca_report_format varchar(24),
+  oca_attributes varchar(4000),
+  oca_gen_spec varchar(4000),
+  oca_order integer,
+  oca_doc_1 varchar(4000),
+  oca_doc_2 varchar(4000),
+  oca_doc_3 varchar(4000),
+  oca_doc_4 varchar(4000),
+  oca_doc_5 varchar(4000),
+  oca_doc_6 varchar(4000),
+  oca_doc_7 varchar(4000),
+  oca_doc_8 varchar(4000),
+  oca_doc_9 varchar(4000),
+  oca_doc_10 varchar(4000),
+  oca_doc_11 varchar(4000),
+  oca_doc_12 varchar(4000),
+  oca_doc_13 varchar(4000),
+  oca_doc_14 varchar(4000),
+  oca_doc_15 varchar(4000),
+  oca_doc_16 varchar(4000)
+);

@@ -1,0 +1,49 @@
+-- A dimension's object and column tables with the columns that source
+-- mappings read and write, the version table of its columns, and the
+-- column table of facts.
+
+CREATE TABLE qx_dim_tab (
+  dt_obj_key integer PRIMARY KEY,
+  dt_table_name varchar(64),
+  dt_build_key integer,
+  dt_update_key integer,
+  dt_gen_spec varchar(4000),
+  dt_where varchar(4000)
+);
+
+CREATE TABLE qx_dim_col (
+  dc_obj_key integer NOT NULL,
+  dc_col_key integer PRIMARY KEY,
+  dc_col_name varchar(64),
+  dc_src_table varchar(64),
+  dc_src_column varchar(64),
+  dc_transform_type varchar(1),
+  dc_transform_model varchar(4000),
+  dc_transform_code varchar(4000),
+  dc_join_flag varchar(1),
+  dc_src_strategy varchar(4000),
+  dc_pre_join_source varchar(64),
+  dc_attributes varchar(4000)
+);
+
+CREATE TABLE qx_dim_col_v (
+  dc_version_no integer NOT NULL,
+  dc_obj_key integer NOT NULL,
+  dc_col_key integer NOT NULL,
+  dc_col_name varchar(64),
+  dc_src_table varchar(64),
+  dc_src_column varchar(64),
+  dc_transform_type varchar(1),
+  dc_transform_model varchar(4000),
+  dc_transform_code varchar(4000),
+  dc_join_flag varchar(1),
+  dc_src_strategy varchar(4000),
+  dc_pre_join_source varchar(64),
+  dc_attributes varchar(4000)
+);
+
+CREATE TABLE qx_fact_col (
+  fc_obj_key integer NOT NULL,
+  fc_col_key integer PRIMARY KEY,
+  fc_col_name varchar(64)
+);

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Folders depend downwards only: a source file includes, and a folder's
+# library links, only folders below its own (platform is below all):
+#   common <- OdbcBridgeCommonLib <- OdbcClientLib <- rdbms, OdbcShmServer
+#   <- repository, DaoLib <- http, uiconfig, MetadataModelLib <- target
+#   <- tasks <- scheduler
+# Folders on one level use neither each other. An executor that needs the
+# scheduler gets what it needs through its task context, and a lower class
+# that needs a higher folder gets a maker installed from above.
+set -euo pipefail
+source_dir=$1
+declare -A level=(
+  [platform]=0 [common]=1 [OdbcBridgeCommonLib]=2 [OdbcClientLib]=3 [OdbcShmServer]=4 [rdbms]=4
+  [repository]=5 [DaoLib]=5 [http]=6 [uiconfig]=6 [MetadataModelLib]=6 [target]=7 [tasks]=8 [scheduler]=9
+)
+status=0
+cd "$source_dir"
+
+uses() {  # uses FOLDER USED WHAT
+  local own=$1 used=$2
+  [ "$own" = "$used" ] && return 0
+  [ -n "${level[$used]+x}" ] || return 0
+  if [ "${level[$used]}" -ge "${level[$own]}" ]; then
+    echo "$own uses $used, which is not below it: $3"
+    status=1
+  fi
+}
+
+for folder in "${!level[@]}"; do
+  [ -d "$folder" ] || continue
+  while IFS= read -r line; do
+    file=${line%%:*}
+    used=$(sed -E 's/.*#include "([A-Za-z]+)\/.*/\1/' <<<"$line")
+    uses "$folder" "$used" "$line"
+  done < <(grep -rnE '^[[:space:]]*#include "[A-Za-z]+/' --include='*.cpp' --include='*.h' "$folder" || true)
+  while IFS= read -r -d '' cmake; do
+    links=$(tr '\n' ' ' <"$cmake" | grep -oE 'target_link_libraries\([^)]*\)' || true)
+    for word in $links; do
+      uses "$folder" "${word%)}" "$cmake links ${word%)}"
+    done
+  done < <(find "$folder" -name CMakeLists.txt -print0)
+done
+exit $status

@@ -1,0 +1,244 @@
+// Files of the job threads: opening a file another process still holds,
+// creating work files, quoting for SQL, and renaming loaded files with
+// their audit row.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <filesystem>
+
+#include "common/Format.h"
+#include "common/MetaConnectionSettings.h"
+#include "repository/CQxlMetaCom.h"
+#include "scheduler/jobthread/FileAccess.h"
+#include "tests/scheduler/ScriptedSchedulerTest.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr int Slot = 3;
+constexpr std::int32_t TaskKey = 42;
+
+class FileAccessTest : public ScriptedSchedulerTest {
+protected:
+    FileAccessTest()
+    {
+        scheduler.Slots()[Slot].sequence = 812;
+        scheduler.Slots()[Slot].jobThreadNumber = 1;
+        scheduler.Slots()[Slot].jobName = "Daily";
+    }
+
+    std::vector<std::string> LinesWith(const std::string& fragment) const
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : LogLines())
+            if (line.find(fragment) != std::string::npos)
+                found.push_back(line);
+        return found;
+    }
+
+    // A path that cannot be opened for update although it exists: a
+    // directory (refused even to root, unlike a file without permissions).
+    std::string HeldPath() const
+    {
+        std::filesystem::create_directory(held);
+        return held;
+    }
+
+    std::string held = folder / "held.dat";
+};
+
+TEST_F(FileAccessTest, MissingFileFailsAtOnceWithoutLogLine)
+{
+    std::FILE* file = nullptr;
+    EXPECT_FALSE(scheduler.OpenFileWaitingForLock(file, folder / "none.dat", "rt", TaskKey, Slot, 600, false));
+    EXPECT_EQ(file, nullptr);
+    EXPECT_TRUE(clock.sleeps.empty());
+    EXPECT_TRUE(LinesWith("locked").empty());
+
+    // A negative maximum does not even try.
+    EXPECT_TRUE(scheduler.OpenFileWaitingForLock(file, folder / "none.dat", "rt", TaskKey, Slot, -1, false));
+    EXPECT_EQ(file, nullptr);
+}
+
+TEST_F(FileAccessTest, OpensTheFileOnceItIsReleased)
+{
+    const std::string path = HeldPath();
+    clock.afterSleep = [&](int sleeps) {
+        if (sleeps == 3) {
+            std::filesystem::remove(path);
+            folder.Write("held.dat", "data");
+        }
+    };
+    std::FILE* file = nullptr;
+    ASSERT_TRUE(scheduler.OpenFileWaitingForLock(file, path, "r+", TaskKey, Slot, 600, false));
+    ASSERT_NE(file, nullptr);
+    char text[5] = {};
+    EXPECT_EQ(std::fread(text, 1, 4, file), 4u);
+    EXPECT_STREQ(text, "data");
+    std::fclose(file);
+
+    EXPECT_EQ(clock.sleeps, (std::vector<std::int64_t> {1000, 1000, 1000}));
+    EXPECT_THAT(LinesWith("locked"),
+                ElementsAre("812/1 Task 42 File " + path +
+                            " locked by another process (virus scanner etc.). Trying to "
+                            "access again in 1 second."));
+}
+
+TEST_F(FileAccessTest, CheckOnlyClosesTheFileAgain)
+{
+    const std::string path = folder.Write("free.dat", "data");
+    std::FILE* file = nullptr;
+    EXPECT_TRUE(scheduler.OpenFileWaitingForLock(file, path, "rt", TaskKey, Slot, 600, true));
+    EXPECT_EQ(file, nullptr);
+    EXPECT_TRUE(LinesWith("locked").empty());
+}
+
+TEST_F(FileAccessTest, GivesUpAfterTheMaximumWait)
+{
+    const std::string path = HeldPath();
+    std::FILE* file = nullptr;
+    EXPECT_FALSE(scheduler.OpenFileWaitingForLock(file, path, "r+", TaskKey, Slot, 3, false));
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(file, nullptr);
+    // Attempts 0 to 3, a second apart.
+    EXPECT_EQ(clock.sleeps.size(), 3u);
+    EXPECT_THAT(LinesWith("locked"),
+                ElementsAre(HasSubstr("Trying to access again in 1 second."),
+                            "812/1 Task 42 Batch file " + path +
+                                " still locked by another process (virus scanner etc.). Giving up after maximum "
+                                "wait time of 3 seconds."));
+}
+
+TEST_F(FileAccessTest, CreateFileEmptiesAnExistingFile)
+{
+    const std::string path = folder.Write("work.txt", "old content");
+    std::string message;
+    std::FILE* file = CreateFileWithMessage(path, message);
+    ASSERT_NE(file, nullptr);
+    std::fputs("new", file);
+    std::fclose(file);
+    EXPECT_EQ(ReadWholeFile(path), "new");
+    EXPECT_EQ(message, "");
+}
+
+TEST_F(FileAccessTest, CreateFileFailureNamesTheReason)
+{
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    std::vector<Case> cases = {
+        {folder / "missing/work.txt", " No such file or directory."},
+        {HeldPath(), Format(" Error number %d", EISDIR)},
+    };
+    if (geteuid() != 0) {
+        std::filesystem::create_directory(folder / "readonly");
+        std::filesystem::permissions(folder / "readonly",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        cases.push_back({folder / "readonly/work.txt", " Permission denied."});
+    }
+    for (const Case& c : cases) {
+        std::string message;
+        EXPECT_EQ(CreateFileWithMessage(c.path, message), nullptr) << c.path;
+        EXPECT_EQ(message, "An attempt to create the windows file " + c.path + " has failed." + c.reason);
+    }
+}
+
+TEST(QuoteSqlStringTest, DoublesEverySingleQuote)
+{
+    EXPECT_EQ(QuoteSqlString("O'Brien"), "O''Brien");
+    EXPECT_EQ(QuoteSqlString("''"), "''''");
+    EXPECT_EQ(QuoteSqlString("plain"), "plain");
+}
+
+class RenameLoadedFilesTest : public FileAccessTest {
+protected:
+    RenameLoadedFilesTest() { UseRepository(2, "dbo."); }
+
+    static void UseRepository(std::int32_t databaseType, const std::string& schema)
+    {
+        InitialiseGlobalStatics("QxRepo", "qxuser", "secret", "QxMeta", schema, databaseType, 1);
+    }
+
+    void Rename(const std::string& sourceDirectory, const std::string& sourceName, const std::string& targetDirectory,
+                const std::string& pattern, int triggerFlag = 0)
+    {
+        CQxlMetaCom metaCom;
+        scheduler.RenameLoadedFiles(Slot, TaskKey, metaCom, "load_x", 31, 7, sourceDirectory, sourceName,
+                                    targetDirectory, pattern, triggerFlag);
+    }
+
+    static std::string Audit(const std::string& letter, const std::string& text)
+    {
+        return "{call dbo.QxWrkAudit(\t '" + letter + "','Daily','load_x', 812 ,'" + text + "','','', 31 , 7 )}";
+    }
+
+    static std::string Today()
+    {
+        const std::time_t now = std::time(nullptr);
+        std::tm local {};
+        localtime_r(&now, &local);
+        char text[16];
+        std::strftime(text, sizeof text, "%Y%m%d", &local);
+        return text;
+    }
+};
+
+TEST_F(RenameLoadedFilesTest, DataFileMovesToItsArchiveNameWithDateAndSequence)
+{
+    const std::string source = folder.Write("in/sales.csv", "rows");
+    std::filesystem::create_directory(folder / "archive");
+    const std::string day = Today();
+    Rename(" " + folder / "in" + " ", "sales.csv", "  " + folder / "archive/", "sales_$YYYYMMDD$_$SEQUENCE$.csv");
+
+    const std::string target = folder / ("archive/sales_" + day + "_812.csv");
+    EXPECT_FALSE(std::filesystem::exists(source));
+    EXPECT_EQ(ReadWholeFile(target), "rows");
+    EXPECT_THAT(StatementsWith("QxWrkAudit"), ElementsAre(Audit("I", "File " + source + " renamed to " + target)));
+    EXPECT_TRUE(Logged("812/1 Task 42 Performing file rename"));
+    EXPECT_TRUE(Logged("812/1  Acquiring file sequence"));
+}
+
+TEST_F(RenameLoadedFilesTest, EmptyTargetRenamesTheTriggerFileOntoItself)
+{
+    const std::string source = folder.Write("go.trg", "");
+    Rename(folder.Path(), "go.trg", "", "", 1);
+    EXPECT_TRUE(std::filesystem::exists(source));
+    EXPECT_THAT(StatementsWith("QxWrkAudit"), ElementsAre(Audit("I", "File " + source + " renamed to " + source)));
+    EXPECT_TRUE(Logged("812/1 Task 42 Performing trigger file rename"));
+}
+
+TEST_F(RenameLoadedFilesTest, FailedRenameIsAWarningRow)
+{
+    Rename(folder.Path(), "gone.csv", folder / "archive", "");
+    EXPECT_THAT(
+        StatementsWith("QxWrkAudit"),
+        ElementsAre(
+            Audit("W", "Failed attempt to rename File " + folder / "gone.csv" + " to " + folder / "archive/gone.csv")));
+}
+
+TEST_F(RenameLoadedFilesTest, FailedAuditRowIsLogged)
+{
+    folder.Write("sales.csv", "rows");
+    odbc.On("QxWrkAudit").Fails("08S01", "link failure");
+    Rename(folder.Path(), "sales.csv", "", "old_$SEQUENCE$.csv");
+    const std::string text = "File " + folder / "sales.csv" + " renamed to " + folder / "old_812.csv";
+    EXPECT_TRUE(Logged(text));
+    EXPECT_TRUE(Logged("812/1 QxWrkAudit write error29."));
+}
+
+TEST_F(RenameLoadedFilesTest, OracleFileSequenceFailureFallsBackToOne)
+{
+    UseRepository(5, "QX.");
+    folder.Write("sales.csv", "rows");
+    odbc.On("qx_file_seq.nextval").Fails("42000", "sequence missing");
+    Rename(folder.Path(), "sales.csv", "", "old_$SEQUENCE$.csv");
+    EXPECT_TRUE(std::filesystem::exists(folder / "old_1.csv"));
+    EXPECT_THAT(LinesWith("812/1 qx_file_seq.nextval acquire failed"), testing::SizeIs(1));
+}
+
+}  // namespace

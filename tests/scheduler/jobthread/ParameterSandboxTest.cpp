@@ -1,0 +1,149 @@
+// Repository parameters substituted from the sandbox repository's
+// dss_parameter table over real connections.
+
+#include <cctype>
+#include <cstdio>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "common/DsnArchitecture.h"
+#include "common/SqlQuoting.h"
+#include "scheduler/mainthread/MainThreadClock.h"
+#include "scheduler/mainthread/Scheduler.h"
+#include "tests/sandbox/SandboxSession.h"
+#include "tests/scheduler/SchedulerTestSupport.h"
+
+namespace {
+
+using Quorix::SandboxTest::SandboxSession;
+using Quorix::SandboxTest::UniqueName;
+
+class ParameterSandboxTest : public ::testing::Test {
+protected:
+    ParameterSandboxTest() : log(settings, runState, events), scheduler(settings, runState, log, clock)
+    {
+        settings.logFile = folder / "sched.log";
+        settings.logLevel = 9;
+        settings.dataSource = "QxSandbox";
+        settings.user = "qxadmin";
+        settings.dsnArchitecture = DsnArchitecture64;
+        log.OpenLogFile();
+    }
+
+    ~ParameterSandboxTest() override
+    {
+        for (const std::string& name : added)
+            session.Execute("DELETE FROM dss_parameter WHERE dss_parameter_name = " + QuoteSqlLiteral(name));
+    }
+
+    // Adds a parameter under this test's prefix and gives its full name.
+    std::string Add(const std::string& name, const std::optional<std::string>& value)
+    {
+        const std::string fullName = prefix + name;
+        session.Execute("INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value) VALUES (" +
+                        QuoteSqlLiteral(fullName) + ", " + (value ? QuoteSqlLiteral(*value) : std::string("NULL")) +
+                        ")");
+        added.push_back(fullName);
+        return fullName;
+    }
+
+    bool Logged(const std::string& text) const
+    {
+        return ReadWholeFile(settings.logFile).find(text) != std::string::npos;
+    }
+
+    SandboxSession session;
+    TempFolder folder;
+    SchedulerSettings settings;
+    RunState runState;
+    RecordingEventLog events;
+    SchedulerLog log;
+    SystemMainThreadClock clock;
+    CScheduler scheduler;
+    std::string prefix = UniqueName("P", 16) + "x";
+    std::vector<std::string> added;
+};
+
+TEST_F(ParameterSandboxTest, TokensOfKnownParametersAreReplaced)
+{
+    const std::string date = Add("Date", "2024-01-01");
+    const std::string empty = Add("empty", std::nullopt);
+    const std::string quoted = Add("o'brien", "irish");
+    const std::string nested = Add("nested", "$PDATE$");
+    const std::string missing = prefix + "missing";
+    std::string upperDate = date;
+    for (char& c : upperDate)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+
+    const std::pair<std::string, std::string> cases[] = {
+        {"load_$P" + upperDate + "$.txt", "load_2024-01-01.txt"},
+        {"$P" + missing + "$", "$P" + missing + "$"},
+        {"a$P" + empty + "$b", "ab"},
+        {"name=$P" + quoted + "$", "name=irish"},
+        {"$P" + nested + "$", "$PDATE$"},
+        // The closing "$" of an unknown name may open the next token.
+        {"$P" + missing + "$P" + date + "$", "$P" + missing + "2024-01-01"},
+        {"ends with $P" + date, "ends with $P" + date},
+        {"no tokens at all, $ and P alone", "no tokens at all, $ and P alone"},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::string result = text;
+        EXPECT_TRUE(scheduler.ReplaceParameters(result, 4002)) << text;
+        EXPECT_EQ(result, expected) << text;
+    }
+}
+
+TEST_F(ParameterSandboxTest, ResultMustFitTheCapacity)
+{
+    const std::string value(4000, 'v');
+    const std::string big = Add("big", value);
+
+    std::string exact = "ab$P" + big + "$";
+    EXPECT_TRUE(scheduler.ReplaceParameters(exact, 4002));
+    EXPECT_EQ(exact, "ab" + value);
+
+    const std::string over = "abc$P" + big + "$";
+    std::string text = over;
+    EXPECT_FALSE(scheduler.ReplaceParameters(text, 4002));
+    EXPECT_EQ(text, over);
+    EXPECT_TRUE(Logged("Parameter substitution would have resulted in overflow. "));
+}
+
+TEST_F(ParameterSandboxTest, SubstitutionStopsBeyondThirtyTwoThousandCharacters)
+{
+    const std::string big = Add("big", std::string(4000, 'v'));
+    std::string tokens;
+    for (int i = 0; i < 9; ++i)
+        tokens += "$P" + big + "$";
+    std::string text = tokens;
+    EXPECT_FALSE(scheduler.ReplaceParameters(text, 40000));
+    EXPECT_EQ(text, tokens);
+    EXPECT_TRUE(Logged("Parameter substitution size will cause overflow. "));
+}
+
+TEST_F(ParameterSandboxTest, ShellWordValueReachesTheCommandWhole)
+{
+    const std::string value = "a b; echo \"$HOME\" 'x' `id`";
+    const std::string name = Add("arg", value);
+    std::string command = "printf '[%s]' $P" + name + "$";
+    ASSERT_TRUE(scheduler.ReplaceParameters(command, 4002, ParameterValueForm::ShellWord));
+
+    std::FILE* shell = popen(command.c_str(), "r");
+    ASSERT_NE(shell, nullptr);
+    char output[256] = {};
+    const std::size_t length = std::fread(output, 1, sizeof output - 1, shell);
+    pclose(shell);
+    EXPECT_EQ(std::string(output, length), "[" + value + "]");
+}
+
+TEST_F(ParameterSandboxTest, UnreachableRepositoryLeavesTheText)
+{
+    settings.dataSource = "NoSuchSource";
+    std::string text = "x $Pany$";
+    EXPECT_TRUE(scheduler.ReplaceParameters(text, 4002));
+    EXPECT_EQ(text, "x $Pany$");
+    EXPECT_TRUE(Logged("ODBC Connection Error. "));
+}
+
+}  // namespace

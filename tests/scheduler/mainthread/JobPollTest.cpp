@@ -1,0 +1,258 @@
+// The main thread's calls of the scheduling procedures: the poll and what
+// each status does, the status report, the suspension of a job and the
+// failure action of a failed job.
+
+#include <fstream>
+
+#include "tests/scheduler/ScriptedSchedulerTest.h"
+
+namespace {
+
+using qxtest::Null;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using namespace Quorix::Odbc;
+
+class JobPollTest : public ScriptedSchedulerTest {
+protected:
+    void Connect(const std::string& systemName = "Microsoft SQL Server")
+    {
+        UseDatabaseSystem("QXMETA", systemName, "1.0");
+        ASSERT_TRUE(scheduler.ConnectODBC());
+    }
+};
+
+TEST_F(JobPollTest, DueJobBecomesThePollResult)
+{
+    Connect();
+    odbc.On("Qx_Job_Wait").OutParams({"nightly   ", "load_a  ", "NEW ", "3", "42", "1"});
+    ASSERT_TRUE(scheduler.GetWaitingList());
+    const JobPollResult& poll = scheduler.LastPoll();
+    EXPECT_TRUE(poll.jobFound);
+    EXPECT_EQ(poll.jobName, "nightly");
+    EXPECT_EQ(poll.taskName, "load_a");
+    EXPECT_EQ(poll.flag, "NEW");
+    EXPECT_EQ(poll.threadCount, 3);
+    EXPECT_EQ(poll.sequence, 42);
+    EXPECT_TRUE(Logged("GetWaitingList Seq 42, Threads 3"));
+    EXPECT_TRUE(Logged("GetWaitingList Job: nightly|"));
+    EXPECT_EQ(odbc.OpenHandles(SQL_HANDLE_STMT), 0u);
+}
+
+TEST_F(JobPollTest, OracleReturnsTheStatusFirst)
+{
+    Connect("Oracle");
+    odbc.On("Qx_Job_Wait").OutParams({"1", "nightly", "load_a", "NEW", "2", "43"});
+    ASSERT_TRUE(scheduler.GetWaitingList());
+    EXPECT_EQ(scheduler.LastPoll().jobName, "nightly");
+    EXPECT_EQ(scheduler.LastPoll().threadCount, 2);
+    EXPECT_EQ(scheduler.LastPoll().sequence, 43);
+}
+
+TEST_F(JobPollTest, EachStatusHasItsOutcome)
+{
+    struct Case {
+        const char* status;
+        const char* threads;
+        bool succeeds;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"2", "", true, "Looking in Job for waiting users returned"},
+        {"1", "0", false, "Unreasonable thread count from Qx_Job_Wait 0"},
+        {"1", "51", false, "Unreasonable thread count from Qx_Job_Wait 51"},
+        {"-5", "", false, "Call to function Qx_Job_Wait failed, returned status -5"},
+        {"0", "", false, "Call to function Qx_Job_Wait failed status 0"},
+        {"3", "", false, "Call to function Qx_Job_Wait failed status 3"},
+        {"10", "", false, "Call to function Qx_Job_Wait failed status 10"},
+        {"", "", false, "Call to function Qx_Job_Wait failed status "},
+    };
+    Connect();
+    for (const Case& c : cases) {
+        odbc.On("Qx_Job_Wait").OutParams({"nightly", "t", "NEW", c.threads, "42", c.status}).Times(1);
+        EXPECT_EQ(scheduler.GetWaitingList(), c.succeeds) << c.status;
+        EXPECT_FALSE(scheduler.LastPoll().jobFound) << c.status;
+        EXPECT_TRUE(Logged(c.logged)) << c.logged;
+    }
+    EXPECT_TRUE(StatementsWith("Qx_Sched_Status").empty());
+    EXPECT_TRUE(StatementsWith("wjr_publish_fail").empty());
+}
+
+TEST_F(JobPollTest, StatusFiveReportsAtOnce)
+{
+    Connect();
+    odbc.On("Qx_Job_Wait").OutParams({"", "", "", "", "", "5"});
+    EXPECT_TRUE(scheduler.GetWaitingList());
+    EXPECT_EQ(StatementsWith("Qx_Sched_Status('STATUS'").size(), 1u);
+}
+
+TEST_F(JobPollTest, StatusNineStopsTheScheduler)
+{
+    Connect();
+    runState.running = true;
+    odbc.On("Qx_Job_Wait").OutParams({"", "", "", "", "", "9"});
+    EXPECT_TRUE(scheduler.GetWaitingList());
+    EXPECT_FALSE(runState.running);
+    EXPECT_TRUE(runState.stopEvent.IsSet());
+}
+
+TEST_F(JobPollTest, FailedExecutionFailsThePoll)
+{
+    Connect();
+    odbc.On("Qx_Job_Wait").Fails("08S01", "Communication link failure");
+    EXPECT_FALSE(scheduler.GetWaitingList());
+    EXPECT_TRUE(Logged("Job select error. 08S01. Communication link failure"));
+    EXPECT_EQ(odbc.OpenHandles(SQL_HANDLE_STMT), 0u);
+}
+
+TEST_F(JobPollTest, StatusReportTextsOfEachDialect)
+{
+    settings.metadataDatabase = "QXDB";
+    Connect();
+    EXPECT_TRUE(scheduler.StatusReport(StatusReportKind::Stop));
+    Connect("DB2/LINUX");
+    EXPECT_TRUE(scheduler.StatusReport(StatusReportKind::Status));
+    Connect("Teradata");
+    EXPECT_TRUE(scheduler.StatusReport(StatusReportKind::Status));
+    EXPECT_THAT(StatementsWith("Qx_Sched_Status"),
+                ElementsAre("{? = call Qx_Sched_Status('STOP','WIN','SCHED1','host1','Scheduler serviced "
+                            "closed','qxuser',30,8006000,0)}",
+                            "{call QXDB.Qx_Sched_Status('STATUS','WIN','SCHED1','host1','','qxuser',30,8006000,0,?)}",
+                            "call QXDB.Qx_Sched_Status('STATUS','WIN','SCHED1','host1','','qxuser',30,8006000,0,?)"));
+}
+
+TEST_F(JobPollTest, StatusReportValuesAreQuotedAndRefusalIsLogged)
+{
+    settings.hostName = "it's";
+    Connect();
+    odbc.On("Qx_Sched_Status").OutParams({"0"}).Times(1);
+    EXPECT_FALSE(scheduler.StatusReport(StatusReportKind::Status));
+    EXPECT_THAT(StatementsWith("Qx_Sched_Status"), ElementsAre(HasSubstr("'SCHED1','it''s',''")));
+    EXPECT_TRUE(Logged("Call to function Qx_Sched_Status failed, returned status 0"));
+    odbc.On("Qx_Sched_Status").Fails("42000", "no such procedure");
+    EXPECT_FALSE(scheduler.StatusReport(StatusReportKind::Status));
+    EXPECT_TRUE(Logged("Scheduler status error. 42000. no such procedure"));
+}
+
+TEST_F(JobPollTest, SuspensionPutsTheJobBackToWaiting)
+{
+    struct Case {
+        const char* systemName;
+        const char* flag;
+        const char* update;
+    };
+    const Case cases[] = {
+        {"Microsoft SQL Server", "NEW",
+         "UPDATE qx_wrk_job_ctrl SET wjc_status = 'W' WHERE wjc_sequence = 42 AND wjc_status = 'P' ;"},
+        {"Microsoft SQL Server", "REJOIN",
+         "UPDATE qx_wrk_job_run SET wjr_status = 'W' WHERE wjr_sequence = 42 AND wjr_status = 'P' ;"},
+        {"DB2", "NEW",
+         "UPDATE QXDB.qx_wrk_job_ctrl SET wjc_status = 'W' WHERE wjc_sequence = 42 AND wjc_status = 'P' ;"},
+        {"Oracle", "NEW", "UPDATE qx_wrk_job_ctrl SET wjc_status = 'W' WHERE wjc_sequence = 42 AND wjc_status = 'P' "},
+    };
+    settings.metadataDatabase = "QXDB";
+    settings.metadataQualifier = "QXDB.";
+    for (const Case& c : cases) {
+        Connect(c.systemName);
+        odbc.On("Qx_Job_Wait")
+            .OutParams(std::string(c.systemName) == "Oracle" ? qxtest::Row {"1", "nightly", "t", c.flag, "1", "42"}
+                                                             : qxtest::Row {"nightly", "t", c.flag, "1", "42", "1"})
+            .Times(1);
+        ASSERT_TRUE(scheduler.GetWaitingList());
+        scheduler.SuspendJob();
+        EXPECT_EQ(odbc.Statements().back(), c.update) << c.systemName << " " << c.flag;
+    }
+    EXPECT_TRUE(Logged("Job nightly Suspended"));
+}
+
+TEST_F(JobPollTest, FailedSuspensionIsLoggedAndTheJobStillReportedSuspended)
+{
+    Connect();
+    odbc.On("Qx_Job_Wait").OutParams({"nightly", "t", "NEW", "1", "42", "1"});
+    ASSERT_TRUE(scheduler.GetWaitingList());
+    odbc.On("UPDATE qx_wrk_job_ctrl").Fails("40001", "deadlock");
+    scheduler.SuspendJob();
+    EXPECT_TRUE(Logged("Unable to suspend NEW job sequence 42. 40001, deadlock"));
+    EXPECT_TRUE(Logged("Job nightly Suspended"));
+}
+
+class FailureActionTest : public JobPollTest {
+protected:
+    // Lets the poll answer -98 for the job and its failure command.
+    void FailJob(const std::string& jobName, const qxtest::Cell& command)
+    {
+        odbc.On("Qx_Job_Wait").OutParams({jobName, "", "", "", "7", "-98"});
+        odbc.On("wjr_publish_fail").Rows({{Null, "ignored"}, {12, command}});
+    }
+    std::string output = folder / "action.out";
+};
+
+TEST_F(FailureActionTest, FailedJobRunsItsCommandWithTheJobsValues)
+{
+    Connect();
+    FailJob("nightly  ", "printf '%s|' $JOB_NAME$ $JOB_KEY$ $JOB_SEQ$ '$JOB_NAME$' > " + output);
+    EXPECT_FALSE(scheduler.GetWaitingList());
+    EXPECT_TRUE(Logged("Call to function Qx_Job_Wait failed, returned status -98"));
+    EXPECT_THAT(StatementsWith("wjr_publish_fail"),
+                ElementsAre("Select wjr_job_key, wjr_publish_fail  from qx_wrk_job_run where "
+                            "rtrim(upper(wjr_name)) = rtrim(upper('nightly'));"));
+    EXPECT_EQ(ReadWholeFile(output), "nightly|12|7|$JOB_NAME$|");
+}
+
+TEST_F(FailureActionTest, JobNameCannotChangeTheQueryOrTheCommand)
+{
+    const std::string name = "x'; touch " + folder / "pwned" + "; echo '";
+    Connect("Teradata");
+    FailJob(name, "printf '%s' $JOB_NAME$ > " + output);
+    scheduler.GetWaitingList();
+    EXPECT_THAT(StatementsWith("wjr_publish_fail"),
+                ElementsAre("Select wjr_job_key, wjr_publish_fail  from qx_wrk_job_run where trim(trailing from "
+                            "upper(wjr_name)) = trim(trailing from upper('x''; touch " +
+                            folder / "pwned" + "; echo '''));"));
+    EXPECT_EQ(ReadWholeFile(output), name);
+    EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
+}
+
+TEST_F(FailureActionTest, ParameterValuesStayOneWordOfTheCommand)
+{
+    const std::string value = "a b; touch " + folder / "pwned";
+    Connect();
+    FailJob("nightly", "printf '%s|' $PTarget$ > " + output);
+    odbc.On("dss_parameter_name) = UPPER('Target')").Rows({{value}});
+    scheduler.GetWaitingList();
+    EXPECT_EQ(ReadWholeFile(output), value + "|");
+    EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
+}
+
+TEST_F(FailureActionTest, OverlongParameterValueLeavesTheCommandAsItWas)
+{
+    Connect();
+    FailJob("nightly", "printf '%s' $Pbig$ > " + output);
+    // More than the 4002 characters a failure command may hold.
+    odbc.On("dss_parameter").Rows({{std::string(4000, 'x')}});
+    scheduler.GetWaitingList();
+    EXPECT_TRUE(Logged("Parameter substitution would have resulted in overflow. "));
+    EXPECT_TRUE(Logged("Failure handling Parameter Replace for return action:printf '%s' $Pbig$ > " + output));
+    EXPECT_TRUE(Logged("Result action for FAILURE is printf '%s' $Pbig$ > " + output));
+}
+
+TEST_F(FailureActionTest, EmptyOrNullCommandRunsNothing)
+{
+    Connect();
+    FailJob("nightly", Null);
+    scheduler.GetWaitingList();
+    EXPECT_EQ(StatementsWith("wjr_publish_fail").size(), 1u);
+    for (const std::string& line : LogLines())
+        EXPECT_THAT(line, ::testing::Not(HasSubstr("Result action for FAILURE")));
+}
+
+TEST_F(FailureActionTest, LookupFailureIsLogged)
+{
+    Connect();
+    odbc.On("Qx_Job_Wait").OutParams({"nightly", "", "", "", "7", "-98"});
+    odbc.On("wjr_publish_fail").Fails("42S02", "Invalid object name");
+    scheduler.GetWaitingList();
+    EXPECT_TRUE(Logged("Job key lookup error 42S02. Invalid object name"));
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "scheduler/mainthread/MainThreadStart.h"
+#include "scheduler/service/InteractiveScheduler.h"
+#include "tests/scheduler/SchedulerTestSupport.h"
+
+namespace {
+
+class InteractiveSchedulerTest : public ::testing::Test {
+protected:
+    InteractiveSchedulerTest()
+        : log(settings, runState, events), context {settings,
+                                                    runState,
+                                                    log,
+                                                    IniFileEnvironment {folder / "bin/QxlSched", 0, folder / "etc"},
+                                                    "Test banner",
+                                                    [this] { IdleUntilShutdown(settings, runState, log); }}
+    {
+        log.SetEcho([this](const std::string& text) { echoed.push_back(text); });
+    }
+
+    TempFolder folder;
+    SchedulerSettings settings;
+    RunState runState;
+    RecordingEventLog events;
+    SchedulerLog log;
+    SchedulerContext context;
+    std::vector<std::string> echoed;
+};
+
+}  // namespace
+
+TEST_F(InteractiveSchedulerTest, PresetsThenTheIniFileThenStopTwiceCloses)
+{
+    folder.Write("bin/QxlSched_debug.ini",
+                 "[Service]\nScheduler Name=FROM_INI\nLogfile=" + (folder / "debug.log") + "\nDebug Pass=pre\n");
+    InteractiveScheduler scheduler(context);
+    scheduler.StartInteractiveMode();
+    EXPECT_TRUE(runState.running);
+    EXPECT_EQ("FROM_INI", settings.schedulerName);
+    EXPECT_EQ("debug", settings.serviceName);
+    EXPECT_EQ(5, settings.refreshInterval);
+    EXPECT_EQ("QxlWarehouse", settings.dataSource);
+    EXPECT_EQ("sa", settings.user);
+    EXPECT_EQ("pre", settings.password);
+    EXPECT_EQ("no_service", settings.ipService);
+    EXPECT_EQ((std::vector<std::string> {"Starting scheduler ", "Test banner", "Processing Ini File",
+                                         "Service logfile opened"}),
+              echoed);
+    EXPECT_TRUE(events.events.empty());
+
+    echoed.clear();
+    EXPECT_FALSE(scheduler.ShutdownInteractive());
+    // While the main thread ends, the shutdown flag holds the echo back.
+    EXPECT_EQ((std::vector<std::string> {"Terminate called. Shutting down debug mode scheduler", "Closing the log file",
+                                         "Threads shut down. Shutdown complete."}),
+              echoed);
+    std::string content = ReadWholeFile(folder / "debug.log");
+    EXPECT_NE(std::string::npos, content.find("Logging the shutdown in meta data and closing connection\r\n"));
+    EXPECT_NE(std::string::npos, content.find("Closing the log file\r\n"));
+    EXPECT_EQ(std::string::npos, content.find("Threads shut down"));
+    EXPECT_TRUE(runState.shutdown);
+
+    EXPECT_TRUE(scheduler.ShutdownInteractive());
+}
+
+TEST_F(InteractiveSchedulerTest, PasswordOfTheIniFileWinsOverThePreset)
+{
+    folder.Write("etc/Quorix/Scheduler/QxlSched_debug.ini",
+                 "[Service]\nDebug Pass=pre\nLogfile=" + (folder / "debug.log") + "\n\n[Odbc]\nPassword=real\n");
+    InteractiveScheduler scheduler(context);
+    scheduler.StartInteractiveMode();
+    EXPECT_EQ("real", settings.password);
+    EXPECT_FALSE(scheduler.ShutdownInteractive());
+}

@@ -1,0 +1,173 @@
+// The scheduler program in service mode (in the foreground, outside
+// systemd) against a sandbox repository of its own: it connects, reports
+// its status, polls, takes the due sample jobs and starts their threads,
+// suspends a job whose first thread cannot connect, and stops with a STOP
+// report.
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "tests/fixtures/ShellOutput.h"
+#include "tests/scheduler/SchedulerTestSupport.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string SandboxDir = QX_SANDBOX_DIR;
+const std::string SandboxScripts = QX_SANDBOX_SCRIPTS;
+
+using qxtest::ShellOutput;
+
+// SQL on one of the sandbox cluster's databases, answers unaligned.
+std::string Sql(const std::string& database, const std::string& sql)
+{
+    return ShellOutput("bash -c '. " + SandboxScripts + "/sandbox-env.sh && sandbox_init " + SandboxDir +
+                       " && sandbox_psql \"$0\" -At -c \"$1\"' '" + database + "' \"" + sql + "\" 2>&1");
+}
+
+std::string RepositorySql(const std::string& sql)
+{
+    return Sql("QxSandbox_SQLS", sql);
+}
+
+class QxlSchedSandboxTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ShellOutput(SandboxScripts + "/stop " + SandboxDir + " >/dev/null 2>&1 || true");
+        ShellOutput("rm -rf " + SandboxDir + " && " + SandboxScripts + "/start " + SandboxDir + " >/dev/null");
+    }
+
+    static void TearDownTestSuite()
+    {
+        ShellOutput(SandboxScripts + "/stop " + SandboxDir + " >/dev/null 2>&1 || true");
+    }
+
+    void SetUp() override
+    {
+        program_ = folder_ / "bin/QxlSched";
+        std::filesystem::create_directories(folder_ / "bin");
+        std::filesystem::copy_file(QXLSCHED_PROGRAM, program_);
+        std::string ini = ReadWholeFile(SandboxDir + "/QxlSched_QxSandbox.ini");
+        ini.replace(ini.find("Refresh Interval=5"), 18, "Refresh Interval=1");
+        folder_.Write("bin/QxlSched_QxSandbox.ini", ini);
+        logFile_ = SandboxDir + "/scheduler.log";
+        std::filesystem::remove(logFile_);
+    }
+
+    void TearDown() override
+    {
+        Sql("postgres", "ALTER DATABASE \\\"QxSandbox_SQLS\\\" ALLOW_CONNECTIONS true");
+        if (child_ > 0) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+        }
+    }
+
+    void Spawn()
+    {
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable; ++variable) {
+            if (std::strncmp(*variable, "NOTIFY_SOCKET=", 14) != 0 && std::strncmp(*variable, "ODBCINI=", 8) != 0 &&
+                std::strncmp(*variable, "ODBCSYSINI=", 11) != 0)
+                environment.push_back(*variable);
+        }
+        environment.push_back("ODBCINI=" + SandboxDir + "/odbc.ini");
+        environment.push_back("ODBCSYSINI=" + SandboxDir);
+        std::vector<char*> envp;
+        for (std::string& variable : environment)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        std::string name = "QxSandbox";
+        char* argv[] = {program_.data(), name.data(), nullptr};
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+        ASSERT_EQ(0, posix_spawn(&child_, program_.c_str(), nullptr, &attributes, argv, envp.data()));
+        posix_spawnattr_destroy(&attributes);
+    }
+
+    bool WaitForLog(const std::string& text)
+    {
+        for (auto end = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < end;) {
+            if (ReadWholeFile(logFile_).find(text) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    int WaitForExit()
+    {
+        for (auto end = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < end;) {
+            int status = 0;
+            if (waitpid(child_, &status, WNOHANG) == child_) {
+                child_ = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return -1;
+    }
+
+    TempFolder folder_;
+    std::string program_;
+    std::string logFile_;
+    pid_t child_ = 0;
+};
+
+TEST_F(QxlSchedSandboxTest, ConnectsReportsPollsStartsJobsSuspendsAndStops)
+{
+    Spawn();
+    ASSERT_TRUE(WaitForLog("Connected to Database")) << ReadWholeFile(logFile_);
+    std::string start = ReadWholeFile(logFile_);
+    EXPECT_LT(start.find("Meta Database (DB2 / Teradata only)"),
+              start.find("Listing of available disk drives follows:"));
+    EXPECT_LT(start.find("Listing of available disk drives follows:"), start.find("Attempting to connect to Database"));
+    EXPECT_TRUE(WaitForLog("{call Qx_Job_Wait('WIN','SANDBOX',?,?,?,?,?,?)}"));
+    EXPECT_TRUE(WaitForLog("{? = call Qx_Sched_Status('STATUS','WIN','SANDBOX'"));
+
+    // The sample jobs are due: each thread gets a slot, a connection and a thread.
+    ASSERT_TRUE(WaitForLog("Job thread 2, SANDBOX_PARALLEL")) << ReadWholeFile(logFile_);
+    EXPECT_TRUE(WaitForLog("Job thread 0, SANDBOX_SERIAL"));
+    EXPECT_TRUE(WaitForLog("Windows thread terminating..."));
+    EXPECT_EQ(RepositorySql("SELECT count(*) FROM qx_sandbox_sched_status WHERE ss_action = 'STATUS' AND "
+                            "ss_scheduler = 'SANDBOX'"),
+              "1\n");
+
+    // A job whose first thread cannot connect is put back to waiting.
+    // It becomes due a few seconds later, once new connections are refused.
+    RepositorySql("SELECT qx_sandbox_add_script('mt_suspend_1', ARRAY['echo 1', 'echo done']); "
+                  "SELECT qx_sandbox_add_job('MT_SUSPEND', 'SANDBOX', 1, false, '', '', ARRAY['mt_suspend_1']); "
+                  "UPDATE qx_wrk_job_ctrl SET wjc_start_after = localtimestamp + interval '3 seconds' "
+                  "WHERE wjc_name = 'MT_SUSPEND'");
+    Sql("postgres", "ALTER DATABASE \\\"QxSandbox_SQLS\\\" ALLOW_CONNECTIONS false");
+    ASSERT_TRUE(WaitForLog("Job MT_SUSPEND Suspended")) << ReadWholeFile(logFile_);
+    EXPECT_TRUE(WaitForLog("Could not establish ODBC connection for Sequence"));
+
+    kill(child_, SIGTERM);
+    EXPECT_EQ(WaitForExit(), 0);
+    Sql("postgres", "ALTER DATABASE \\\"QxSandbox_SQLS\\\" ALLOW_CONNECTIONS true");
+    std::string log = ReadWholeFile(logFile_);
+    EXPECT_NE(log.find("Logging the shutdown in meta data and closing connection"), std::string::npos);
+    EXPECT_EQ(RepositorySql("SELECT ss_message FROM qx_sandbox_sched_status WHERE ss_action = 'STOP' AND "
+                            "ss_scheduler = 'SANDBOX'"),
+              "Scheduler serviced closed\n");
+    EXPECT_EQ(RepositorySql("SELECT count(*) FROM qx_wrk_job_ctrl WHERE wjc_name = 'MT_SUSPEND' AND wjc_status = 'W'"),
+              "1\n");
+}
+
+}  // namespace

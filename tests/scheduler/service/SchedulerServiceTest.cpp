@@ -1,0 +1,258 @@
+#include <cerrno>
+#include <mutex>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "scheduler/mainthread/MainThreadStart.h"
+#include "scheduler/service/SchedulerService.h"
+#include "tests/scheduler/SchedulerTestSupport.h"
+
+namespace {
+
+class RecordingReporter : public ServiceStatusReporter {
+public:
+    bool Report(const ServiceStatus& status) override
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        reported.push_back(status);
+        if (failAt == reported.size()) {
+            errno = EPIPE;
+            return false;
+        }
+        return true;
+    }
+
+    std::vector<std::string> Texts()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        std::vector<std::string> texts;
+        for (const ServiceStatus& status : reported)
+            texts.push_back(ServiceStatusText(status));
+        return texts;
+    }
+
+    size_t Count()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return reported.size();
+    }
+
+    std::mutex lock;
+    std::vector<ServiceStatus> reported;
+    size_t failAt = 0;
+};
+
+class SchedulerServiceTest : public ::testing::Test {
+protected:
+    SchedulerServiceTest()
+        : log(settings, runState, events), context {settings,
+                                                    runState,
+                                                    log,
+                                                    IniFileEnvironment {folder / "bin/QxlSched", 0, folder / "etc"},
+                                                    "Test banner",
+                                                    [this] {
+                                                        mainThreadRan = true;
+                                                        IdleUntilShutdown(settings, runState, log);
+                                                    }}
+    {
+        settings.refreshInterval = 1;
+        settings.serviceName = "svc";
+    }
+
+    // Runs the service main on its own thread, as the service manager would.
+    void StartService(SchedulerService& service)
+    {
+        serviceThread = std::thread([&] { exitCode = service.SchedulerServiceMain("svc"); });
+    }
+
+    void WaitForReports(size_t count)
+    {
+        for (int i = 0; i < 1000 && reporter.Count() < count; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_GE(reporter.Count(), count);
+    }
+
+    TempFolder folder;
+    SchedulerSettings settings;
+    RunState runState;
+    RecordingEventLog events;
+    SchedulerLog log;
+    SchedulerContext context;
+    RecordingReporter reporter;
+    ServiceControlHandler handler;
+    ServiceControlRegistrar registrar = [this](ServiceControlHandler h) {
+        handler = std::move(h);
+        return true;
+    };
+    std::thread serviceThread;
+    int exitCode = -1;
+    std::atomic<bool> mainThreadRan {false};
+};
+
+}  // namespace
+
+TEST_F(SchedulerServiceTest, StartsPausesContinuesAndStops)
+{
+    folder.Write("bin/QxlSched_svc.ini", "[Service]\nLogfile=" + (folder / "svc.log") + "\n");
+    SchedulerService service(context, reporter, registrar);
+    StartService(service);
+    WaitForReports(3);
+    EXPECT_TRUE(runState.running);
+
+    handler(ServiceControl::Pause);
+    EXPECT_TRUE(runState.paused);
+    handler(ServiceControl::Pause);
+    handler(ServiceControl::Continue);
+    EXPECT_FALSE(runState.paused);
+    handler(ServiceControl::Continue);
+    handler(ServiceControl::Stop);
+    serviceThread.join();
+
+    EXPECT_EQ(0, exitCode);
+    EXPECT_TRUE(mainThreadRan);
+    EXPECT_FALSE(runState.running);
+    EXPECT_EQ((std::vector<std::string> {"Start pending (check point 1)", "Start pending (check point 2)", "Running",
+                                         "Pause pending", "Paused", "Paused", "Continue pending", "Running", "Running",
+                                         "Stop pending", "Stopped"}),
+              reporter.Texts());
+    EXPECT_EQ(5000u, reporter.reported[0].waitHintMs);
+    EXPECT_EQ(1000u, reporter.reported[3].waitHintMs);
+
+    ASSERT_EQ(2u, events.events.size());
+    EXPECT_EQ("Starting scheduler svc", events.events[0].strings[1]);
+    EXPECT_EQ(StartingSchedulerEventId, events.events[0].eventId);
+    EXPECT_EQ("Closed scheduler svc", events.events[1].strings[1]);
+    EXPECT_EQ(ClosedSchedulerEventId, events.events[1].eventId);
+
+    std::string content = ReadWholeFile(folder / "svc.log");
+    size_t at = 0;
+    for (const char* line :
+         {"Test banner\r\n", "Starting scheduler svc\r\n", "Service logfile opened\r\n",
+          "Terminate called. Shutting down service\r\n", "Logging the shutdown in meta data and closing connection\r\n",
+          "Closing the log file\r\n"}) {
+        size_t found = content.find(line, at);
+        ASSERT_NE(std::string::npos, found) << line << "\n" << content;
+        at = found;
+    }
+    EXPECT_EQ(std::string::npos, content.find("Closed scheduler"));  // the log is closed by then
+}
+
+TEST_F(SchedulerServiceTest, StopEventFromTheSchedulerEndsTheServiceAndMissingIniMeansDefaults)
+{
+    context.mainThreadWork = [this] {
+        runState.running = false;
+        runState.stopEvent.Set();  // the repository's stop answer
+        IdleUntilShutdown(settings, runState, log);
+    };
+    SchedulerService service(context, reporter, registrar);
+    StartService(service);
+    serviceThread.join();
+    EXPECT_EQ(0, exitCode);
+    EXPECT_EQ("Stopped", reporter.Texts().back());
+    EXPECT_EQ("WIN001", settings.schedulerName);
+    ASSERT_GE(events.events.size(), 3u);
+    EXPECT_EQ("ini open failed " + (folder / "bin/QxlSched_svc.ini"), events.events[1].strings[1]);
+    EXPECT_EQ(EventType::Information, events.events[1].type);
+    EXPECT_EQ("ini open failed " + (folder / "etc/Quorix/Scheduler/QxlSched_svc.ini"), events.events[2].strings[1]);
+    EXPECT_EQ(EventType::Error, events.events[2].type);
+}
+
+TEST_F(SchedulerServiceTest, FailedStartEndsStoppedWithTheErrorAsExitCode)
+{
+    reporter.failAt = 1;  // the first start-pending report
+    SchedulerService service(context, reporter, registrar);
+    StartService(service);
+    serviceThread.join();
+    EXPECT_EQ(EPIPE, exitCode);
+    EXPECT_FALSE(mainThreadRan);
+    EXPECT_TRUE(runState.stopEvent.IsSet());
+    ASSERT_EQ(2u, reporter.reported.size());
+    EXPECT_EQ(ServiceState::Stopped, reporter.reported[1].state);
+    EXPECT_EQ(EPIPE, reporter.reported[1].exitCode);
+
+    SchedulerService unregistered(context, reporter, [](ServiceControlHandler) {
+        errno = EMFILE;
+        return false;
+    });
+    EXPECT_EQ(EMFILE, unregistered.SchedulerServiceMain("svc"));
+}
+
+TEST_F(SchedulerServiceTest, StopRequestedWhileStartingIsNotLost)
+{
+    SchedulerService service(context, reporter, [](ServiceControlHandler h) {
+        h(ServiceControl::Stop);  // a SIGTERM that was waiting for the handler
+        return true;
+    });
+    StartService(service);
+    serviceThread.join();
+    EXPECT_EQ(0, exitCode);
+    EXPECT_EQ("Stop pending", reporter.Texts().front());
+    EXPECT_EQ("Stopped", reporter.Texts().back());
+}
+
+TEST_F(SchedulerServiceTest, FailedStatusReportWhileRunningStopsTheService)
+{
+    reporter.failAt = 4;  // the pause-pending report
+    SchedulerService service(context, reporter, registrar);
+    StartService(service);
+    WaitForReports(3);
+    handler(ServiceControl::Pause);
+    serviceThread.join();
+    EXPECT_FALSE(runState.paused);
+    EXPECT_FALSE(runState.running);
+    EXPECT_EQ(0, exitCode);
+    EXPECT_EQ("Stopped", reporter.Texts().back());
+}
+
+TEST(MainThread, StopWaitsABoundedTimeAndNeverKillsTheThread)
+{
+    SchedulerSettings settings;
+    RunState runState;
+    RecordingEventLog events;
+    SchedulerLog log(settings, runState, events);
+    auto release = std::make_shared<platform::ManualResetEvent>();
+    {
+        MainThread thread(log);
+        ASSERT_TRUE(thread.Start([release] { release->Wait(); }));
+        EXPECT_FALSE(thread.StopWithin(std::chrono::milliseconds(50)));
+        EXPECT_TRUE(thread.LeftRunning());
+    }
+    release->Set();
+
+    MainThread quick(log);
+    ASSERT_TRUE(quick.Start([] {}));
+    EXPECT_TRUE(quick.StopWithin(std::chrono::seconds(5)));
+    EXPECT_FALSE(quick.LeftRunning());
+}
+
+TEST(MainThread, OutOfMemoryInAThreadIsLoggedAndEndsItWithMinusOne)
+{
+    SchedulerSettings settings;
+    RunState runState;
+    RecordingEventLog events;
+    SchedulerLog log(settings, runState, events);
+    std::vector<std::string> echoed;
+    log.SetEcho([&](const std::string& text) { echoed.push_back(text); });
+    EXPECT_EQ(-1, RunThreadEntry(log, []() -> int { throw std::bad_alloc(); }));
+    EXPECT_EQ(7, RunThreadEntry(log, [] { return 7; }));
+    EXPECT_EQ(
+        (std::vector<std::string> {
+            "Caught an unhandled bad_alloc exception. Most probably the system is out of memory (std::bad_alloc)"}),
+        echoed);
+}
+
+TEST_F(SchedulerServiceTest, IniBesideTheProgramWinsOverTheCommonFolder)
+{
+    folder.Write("etc/Quorix/Scheduler/QxlSched_svc.ini", "[Service]\nScheduler Name=COMMON\nMax Jobs=9\n");
+    ReadSettingsAndOpenLog(context, {});
+    EXPECT_EQ("COMMON", settings.schedulerName);
+    EXPECT_EQ(9, settings.maxJobs);
+
+    settings = SchedulerSettings();
+    settings.serviceName = "svc";
+    folder.Write("bin/QxlSched_svc.ini", "[Service]\nScheduler Name=BESIDE\n");
+    ReadSettingsAndOpenLog(context, {});
+    EXPECT_EQ("BESIDE", settings.schedulerName);
+    EXPECT_EQ(3, settings.maxJobs);
+}
