@@ -13,8 +13,11 @@ struct MountedDrive {
     DriveKind kind;
 };
 
-// In mount order; empty when the mount table cannot be read.
-std::vector<MountedDrive> ListMountedDrives();
+// The file systems a user would call drives, in mount order, each mount
+// point once: not the kernel's own interfaces (/proc, /sys, cgroups, device
+// and pseudo file systems) nor single files mounted over others. Empty when
+// the mount table cannot be read.
+std::vector<MountedDrive> ListMountedDrives(const std::string& mountTable = "/proc/self/mounts");
 
 // The kind of a file system of the given type mounted from the given source.
 DriveKind DriveKindOf(const std::string& fileSystemType, const std::string& source);

@@ -169,9 +169,35 @@ SQLRETURN SessionStatement::MoreResults()
     return SQLMoreResults(handle_);
 }
 
+SQLRETURN SessionStatement::NumResultCols(SQLSMALLINT* count)
+{
+    return SQLNumResultCols(handle_, count);
+}
+
+SQLRETURN SessionStatement::Tables()
+{
+    return SQLTablesW(handle_, nullptr, SQL_NTS, nullptr, SQL_NTS, nullptr, SQL_NTS, nullptr, SQL_NTS);
+}
+
 SQLRETURN SessionStatement::RowCount(SQLLEN* count)
 {
     return SQLRowCount(handle_, count);
+}
+
+SQLRETURN SessionStatement::NumResultColumns(SQLSMALLINT* count)
+{
+    return SQLNumResultCols(handle_, count);
+}
+
+SQLRETURN SessionStatement::DescribeColumnName(SQLUSMALLINT column, char* name, SQLSMALLINT nameSize,
+                                               SQLSMALLINT* nameLength)
+{
+    SQLSMALLINT sqlType = 0;
+    SQLULEN columnSize = 0;
+    SQLSMALLINT decimalDigits = 0;
+    SQLSMALLINT nullable = 0;
+    return SQLDescribeColA(handle_, column, reinterpret_cast<SQLCHAR*>(name), nameSize, nameLength, &sqlType,
+                           &columnSize, &decimalDigits, &nullable);
 }
 
 SQLRETURN SessionStatement::CloseCursor()
@@ -201,6 +227,18 @@ DiagnosticRecords SessionStatement::AllDiagnostics() const
     return records;
 }
 
+SQLRETURN SessionStatement::GetDiagField(SQLSMALLINT record, SQLSMALLINT field, SQLPOINTER buffer,
+                                         SQLSMALLINT bufferSize, SQLSMALLINT* length) const
+{
+    return SQLGetDiagFieldA(SQL_HANDLE_STMT, handle_, record, field, buffer, bufferSize, length);
+}
+
+SQLRETURN SessionStatement::GetDiagRec(SQLSMALLINT record, SQLCHAR* state, SQLINTEGER* nativeError, SQLCHAR* message,
+                                       SQLSMALLINT messageSize, SQLSMALLINT* messageLength) const
+{
+    return SQLGetDiagRecA(SQL_HANDLE_STMT, handle_, record, state, nativeError, message, messageSize, messageLength);
+}
+
 SessionError ReadSessionError(const SessionEnvironment* environment, const SessionConnection* connection,
                               const SessionStatement* statement, SQLSMALLINT messageCapacity)
 {
@@ -221,6 +259,11 @@ std::shared_ptr<Connection> AttachConnection(const SessionConnection& connection
                                              std::shared_ptr<Environment> environment)
 {
     return Connection::Attach(connection.handle_, std::move(environment));
+}
+
+std::vector<std::pair<std::wstring, std::wstring>> ListDataSources(std::int32_t dsnArchitecture)
+{
+    return QxOdbcGetDataSources(dsnArchitecture);
 }
 
 Session& Session::operator=(Session&& other) noexcept

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "OdbcClientLib/QxOdbcSqlTypes.h"
 #include "rdbms/DiagnosticRecord.h"
@@ -111,7 +113,15 @@ public:
                                   Odbc::SQLLEN* indicator);  // SQLBindParameter
     Odbc::SQLRETURN Fetch();  // SQLFetch
     Odbc::SQLRETURN MoreResults();  // SQLMoreResults
+    Odbc::SQLRETURN NumResultCols(Odbc::SQLSMALLINT* count);  // SQLNumResultCols
+    // SQLTablesW with all four names null: every table the catalogue lists.
+    Odbc::SQLRETURN Tables();
     Odbc::SQLRETURN RowCount(Odbc::SQLLEN* count);  // SQLRowCount
+    Odbc::SQLRETURN NumResultColumns(Odbc::SQLSMALLINT* count);  // SQLNumResultCols
+    // The column's name into the caller's buffer (cut to nameSize - 1 bytes);
+    // the other descriptions are not asked for.
+    Odbc::SQLRETURN DescribeColumnName(Odbc::SQLUSMALLINT column, char* name, Odbc::SQLSMALLINT nameSize,
+                                       Odbc::SQLSMALLINT* nameLength);  // SQLDescribeColA
     Odbc::SQLRETURN CloseCursor();  // SQLFreeStmt SQL_CLOSE
     Odbc::SQLRETURN Unbind();  // SQLFreeStmt SQL_UNBIND
     Odbc::SQLRETURN ResetParameters();  // SQLFreeStmt SQL_RESET_PARAMS
@@ -120,6 +130,14 @@ public:
     SessionError Error(Odbc::SQLSMALLINT messageCapacity = DefaultErrorCapacity) const;
     // Every diagnostic record of the statement (in-band messages of a call).
     DiagnosticRecords AllDiagnostics() const;
+    // SQLGetDiagFieldA on the statement: record 0 with SQL_DIAG_NUMBER gives
+    // the count of records.
+    Odbc::SQLRETURN GetDiagField(Odbc::SQLSMALLINT record, Odbc::SQLSMALLINT field, Odbc::SQLPOINTER buffer,
+                                 Odbc::SQLSMALLINT bufferSize, Odbc::SQLSMALLINT* length) const;
+    // SQLGetDiagRecA on the statement (the state buffer holds six bytes).
+    Odbc::SQLRETURN GetDiagRec(Odbc::SQLSMALLINT record, Odbc::SQLCHAR* state, Odbc::SQLINTEGER* nativeError,
+                               Odbc::SQLCHAR* message, Odbc::SQLSMALLINT messageSize,
+                               Odbc::SQLSMALLINT* messageLength) const;
     const std::string& LastStatementText() const { return lastText_; }
 
 private:
@@ -133,6 +151,12 @@ private:
 std::shared_ptr<Environment> AttachEnvironment(const SessionEnvironment& environment, std::uint64_t poolCapacity);
 std::shared_ptr<Connection> AttachConnection(const SessionConnection& connection,
                                              std::shared_ptr<Environment> environment);
+
+// The data sources (name, driver description) that the driver manager of
+// the DSN architecture knows, user and system ones alike, in its order
+// (QxOdbcGetDataSources); empty when that driver manager cannot be reached.
+// Throws std::runtime_error for an architecture without a back end.
+std::vector<std::pair<std::wstring, std::wstring>> ListDataSources(std::int32_t dsnArchitecture);
 
 // An environment with one connection in it: what a thread uses to reach one
 // data source. Closing disconnects and frees the connection, then frees the

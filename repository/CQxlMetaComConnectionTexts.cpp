@@ -68,9 +68,14 @@ std::string DefaultScriptShell(const std::string& connectionName, int32_t reposi
 
 std::optional<std::string> CQxlMetaCom::DescramblePassword(const std::string& stored)
 {
-    auto result = DescrambleStoredValue(stored, ConnectionPasswordKey());
-    if (!result.plain)
-        lastErrorText = result.error;
+    const std::optional<std::string> key = ConnectionPasswordKey();
+    auto result = DescrambleStoredValue(stored, key);
+    if (!result.plain) {
+        // A key file that could not give the key is named only now, when a
+        // value needs it.
+        const std::string problem = key ? std::string() : ConnectionPasswordKeyProblem();
+        lastErrorText = problem.empty() ? result.error : problem;
+    }
     return std::move(result.plain);
 }
 

@@ -14,6 +14,8 @@ constexpr size_t maxPlainLength = 126;
 
 std::mutex keyMutex;
 std::optional<std::string> currentKey;
+// Why the key file gave no key; told when a value needs the key.
+std::string keyProblem;
 
 bool IsPrintableKey(const std::string& key)
 {
@@ -77,6 +79,7 @@ std::string SetConnectionPasswordKey(std::optional<std::string> key)
     }
     std::lock_guard lock(keyMutex);
     currentKey = std::move(key);
+    keyProblem = error;
     return error;
 }
 
@@ -93,6 +96,8 @@ std::string LoadConnectionPasswordKey(const std::string& keyFilePath)
     const auto file = platform::ReadSecretKeyFile(keyFilePath);
     if (!file.error.empty()) {
         SetConnectionPasswordKey(std::nullopt);
+        std::lock_guard lock(keyMutex);
+        keyProblem = file.error;
         return file.error;
     }
     return UseConnectionPasswordKey(file.values);
@@ -102,6 +107,12 @@ std::optional<std::string> ConnectionPasswordKey()
 {
     std::lock_guard lock(keyMutex);
     return currentKey;
+}
+
+std::string ConnectionPasswordKeyProblem()
+{
+    std::lock_guard lock(keyMutex);
+    return keyProblem;
 }
 
 DescrambledValue DescrambleStoredValue(std::string_view stored, const std::optional<std::string>& key)

@@ -32,6 +32,11 @@ std::string LoadConnectionPasswordKey(const std::string& keyFilePath);
 
 std::optional<std::string> ConnectionPasswordKey();
 
+// Why the last key file read or key given left the key unset (the key
+// file cannot be opened, its entry is malformed); empty when there was no
+// such problem.
+std::string ConnectionPasswordKeyProblem();
+
 struct DescrambledValue {
     std::optional<std::string> plain;  // set on success
     std::string error;  // why not, when plain is empty

@@ -9,6 +9,10 @@ project_root=$(cd "$sandbox_home/.." && pwd)
 # SQL Server and speaks that dialect to it.
 sandbox_database=QxSandbox_SQLS
 sandbox_dsn=QxSandbox
+# The target database, a second database of the cluster with its own data
+# source.
+sandbox_target_database=qx_sandbox_target
+sandbox_target_dsn=QxSandboxTarget
 sandbox_scheduler=SANDBOX
 sandbox_service=QxSandbox
 sandbox_user=qxadmin
@@ -44,5 +48,5 @@ sandbox_psql() {
 sandbox_running() { "$project_root/scripts/pg-cluster" status "$cluster_dir"; }
 
 sandbox_database_exists() {
-  [ "$(sandbox_psql postgres -At -c "SELECT count(*) FROM pg_database WHERE datname = '$sandbox_database'")" = 1 ]
+  [ "$(sandbox_psql postgres -At -c "SELECT count(*) FROM pg_database WHERE datname = '${1:-$sandbox_database}'")" = 1 ]
 }

@@ -1,30 +1,87 @@
 #include "target/TargetOperations.h"
 
+#include "repository/CQxlMetaCom.h"
+
+#include <thread>
+
 namespace Quorix::TargetAccess {
 namespace {
-constexpr const char* noPoolText = "Target connections are not supported by this build";
+constexpr size_t sqlStateCapacity = 255;
+constexpr size_t diagnosticCapacity = 511;
+}  // namespace
+
+TargetClock SystemTargetClock()
+{
+    return {
+        .tickMs =
+            [] {
+                const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+            },
+        .sleep = [](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); },
+    };
 }
 
-bool TargetOperations::GetConnection(int, int& slot, Quorix::Rdbms::SessionStatement*& statement)
+TargetOperations::TargetOperations(IView* view, TargetClock clock) : view(view), clock_(std::move(clock))
 {
-    slot = -1;
-    statement = nullptr;
-    lastErrorText = noPoolText;
-    return false;
 }
 
-bool TargetOperations::ReleaseConnection(int)
+TargetOperations::~TargetOperations()
 {
-    // Nothing is ever handed out, so there is nothing to give back.
-    lastErrorText = noPoolText;
-    return false;
+    for (int entry = 0; entry < poolSize; ++entry)
+        CloseConnection(entry);
 }
 
-bool TargetOperations::ReportOdbcError(int, odbc::SQLRETURN, std::string, std::string, bool, bool, bool, bool, bool)
+bool TargetOperations::TakeNextOutput(bool& more, std::string& piece)
 {
-    // No target statement exists to have succeeded: a caller that gets here
-    // must treat its call as failed.
-    lastErrorText = noPoolText;
-    return true;
+    piece.clear();
+    more = true;
+    const size_t marker = outputText.find(statementMarker);
+    if (marker == std::string::npos) {
+        piece = outputText;
+        more = false;
+    } else {
+        piece = outputText.substr(0, marker);
+        outputText.erase(0, marker + statementMarker.size());
+    }
+    if (outputText.empty())
+        more = false;
+    return outputText.empty();
 }
+
+void TargetOperations::TakeMetaError()
+{
+    if (metaCom == nullptr)
+        return;
+    lastStatement = metaCom->lastSql;
+    lastErrorText = metaCom->lastErrorText;
+    lastReturnCode = metaCom->lastReturnCode;
+    sqlState = std::string(metaCom->sqlState).substr(0, sqlStateCapacity);
+    diagnosticMessage = std::string(metaCom->errorMessage).substr(0, diagnosticCapacity);
+    messageLength = metaCom->errorMessageLength;
+    nativeError = metaCom->nativeError;
+    diagnosticReturnCode = metaCom->diagnosticReturnCode;
+}
+
+void TargetOperations::AppendOutput(const std::string& text)
+{
+    outputText += text;
+    outputText += statementMarker;
+}
+
+void TargetOperations::ClearDiagnostics()
+{
+    lastReturnCode = 0;
+    sqlState.clear();
+    diagnosticMessage.clear();
+    messageLength = 0;
+    nativeError = 0;
+    diagnosticReturnCode = 0;
+}
+
+structQxlTask TargetOperations::CurrentTask() const
+{
+    return metaCom != nullptr ? metaCom->currentTask : structQxlTask {};
+}
+
 }  // namespace Quorix::TargetAccess

@@ -1,45 +1,240 @@
 #pragma once
+// A job thread's operations on its target databases: everything it does to
+// a target that is not a load. Each job thread owns one for its life and
+// uses it alone; nothing in it is locked.
+//
+// Every operation reports through the view (IView.h), leaves its failure in
+// the error block below, and appends each statement it generates or runs,
+// followed by the statement marker, to the output text, which the job
+// thread drains into its error log (WriteOutputRows, SchedulerView.h).
+// Statements run on connections of the pool of eleven entries, one ODBC
+// session each, kept between the tasks of a job.
+//
+// The members are defined in one source file per group of operations:
+// TargetOperations.cpp (the object, its output text and error block),
+// TargetConnectionPool.cpp, TargetConnectionDetails.cpp, Partitioning.cpp,
+// ProcedureCalls.cpp, SqlBlocks.cpp and DelegatedDdl.cpp; their
+// per-database SQL text lives in
+// sql/, one file per group. A new group adds its section here and files of
+// its own. Services outside SQL text (the template engine, the VRN service)
+// are reached through the repository access object, which gets them from
+// makers installed by the program; nothing here includes them.
 
-#include "repository/TargetOperationsAccess.h"
-
-#include <map>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "common/TemplateType.h"
+#include "rdbms/SessionHandles.h"
+#include "repository/DatabaseTypeDescriptor.h"
+#include "repository/TargetOperationsAccess.h"
+#include "repository/structQxlObject.h"
+#include "repository/structQxlProcedure.h"
+#include "repository/structQxlTableStorage.h"
+#include "repository/structQxlTask.h"
+#include "target/IView.h"
+#include "target/MsasTabularTool.h"
+
+class CQxlMetaCom;
 
 namespace Quorix::TargetAccess {
-// A job thread's operations on its target databases; each job thread owns
-// one for its life and uses it alone.
-//
-// This build answers a connection's details (server, port, database and
-// login). It keeps no pool of target connections: GetConnection hands
-// nothing out, and the repository readers that borrow a target connection
-// fail with lastErrorText saying so.
+
+// The clock of the pool and the pauses of the operations: a 32-bit
+// millisecond tick that wraps, and a blocking sleep. Tests inject their own.
+struct TargetClock {
+    std::function<uint32_t()> tickMs;
+    std::function<void(std::chrono::milliseconds)> sleep;
+};
+TargetClock SystemTargetClock();
+
+// The template engine's operations for DDL, each on the object's own
+// template: create of a table, view or view alias; create and drop of an
+// index.
+inline constexpr OperationType createDdlOperation {u'3', 1};
+inline constexpr OperationType createIndexDdlOperation {u'7', 1};
+inline constexpr OperationType dropIndexDdlOperation {u'8', 1};
+
+// One connection of the pool.
+struct TargetPoolEntry {
+    // Repository key of the connection whose session the entry holds; -1
+    // when free; 0 or less stands for the repository's own data source.
+    int32_t connectionKey = -1;
+    // Database type of that connection; 1 when free.
+    int32_t databaseType = 1;
+    Rdbms::SessionEnvironment environment;
+    Rdbms::SessionConnection connection;
+    Rdbms::SessionStatement statement;
+    // Handed out since it was last closed.
+    bool connected = false;
+    // Handed out and not yet given back.
+    bool busy = false;
+    // Tick of the latest hand-out.
+    uint32_t lastUse = 0;
+    // Parallel data warehouse only: the session's database after connect.
+    std::string currentDatabase;
+};
+
 class TargetOperations : public ITargetOperations {
 public:
-    TargetOperations() = default;
-    ~TargetOperations() override = default;
+    static constexpr int poolSize = 11;
+    // An idle entry is probed when it has not been handed out for this long.
+    static constexpr uint32_t probeAfterMs = 301000;
+
+    // The view must outlive the object.
+    explicit TargetOperations(IView* view, TargetClock clock = SystemTargetClock());
+    // Closes every pool entry.
+    ~TargetOperations() override;
     TargetOperations(const TargetOperations&) = delete;
     TargetOperations& operator=(const TargetOperations&) = delete;
 
-    bool GetConnection(int connectionKey, int& slot, Quorix::Rdbms::SessionStatement*& statement) override;
-    bool ReleaseConnection(int slot) override;
-    bool ReportOdbcError(int slot, odbc::SQLRETURN returnCode, std::string sql, std::string message,
-                         bool appendDriverText, bool acceptInfo, bool releaseOnFailure, bool acceptNative100,
-                         bool enabled) override;
+    // --- The object, its output text and error block (TargetOperations.cpp)
 
-    // A database is asked on a connection of the call's own, made with the
-    // connection's login (the repository's own for a key of 0 or less) and
-    // closed before the call returns. Its answers are kept for the life of
-    // this object, so a job's later tasks do not pay for the connect again.
+    // Removes the next piece of the output text: the text before the next
+    // statement marker (the marker goes with it), or the whole text when it
+    // holds no marker (the text then stays). `more` is false when nothing
+    // follows. Returns whether the output text is empty afterwards.
+    bool TakeNextOutput(bool& more, std::string& piece);
+    // Copies the repository access object's last failure into the error
+    // block, so that the job thread finds a failed repository read here.
+    void TakeMetaError();
+    // Appends a statement or message and the statement marker.
+    void AppendOutput(const std::string& text);
+    // Empties return code, SQLSTATE, message, its length, native error and
+    // diagnostic return code.
+    void ClearDiagnostics();
+    // Reads the next diagnostic record of the entry (its statement, else its
+    // connection, else its environment) into the error block.
+    void ReadDiagnostics(int entry);
+    // Closes the entry when the SQLSTATE of the error block tells that its
+    // session is gone (a connection exception, or the server ended it), so
+    // that the next GetConnection connects afresh; true when it did.
+    bool CloseIfSessionLost(int entry);
+
+    // --- Target connection pool (TargetConnectionPool.cpp)
+
+    // A busy entry of the connection key with a statement ready for a new
+    // statement; false when none can be had, the reason reported.
+    bool GetConnection(int connectionKey, int& entry, Rdbms::SessionStatement*& statement) override;
+    // Gives the entry back; it stays connected for the next user of its key.
+    bool ReleaseConnection(int entry) override;
+    // Closes the entry, frees its handles and makes it free; true when it
+    // was connected or held a handle.
+    bool CloseConnection(int entry);
+    // Puts a parallel data warehouse session back into the database.
+    bool UseDatabase(int entry, const std::string& database);
+    // The common check after an ODBC call on an entry: true when the call
+    // failed, the failure reported through the view and as an "E" row.
+    bool ReportOdbcError(int entry, odbc::SQLRETURN returnCode, std::string statement, std::string message,
+                         bool appendDiagnostics, bool withInfoIsSuccess, bool releaseOnError,
+                         bool nativeError100IsSuccess, bool check) override;
+
+    // --- Connection details (TargetConnectionDetails.cpp)
+
+    // Server and database of a connection, asked from the target over a
+    // pool connection when the repository leaves them empty (never for
+    // Hive); its extract login in plain text.
     bool GetServerAndDatabase(const structQxlConnection& connection, std::string& server, std::string& port,
                               std::string& database, std::string& user, std::string& password) override;
 
+    // --- Partitioning (Partitioning.cpp)
+
+    // The partition function and scheme of a SQL Server table, replacing
+    // an existing function of the same name.
+    bool CreatePartitioning(structQxlObject& object, structQxlTableStorage& storage, bool execute);
+    // Partition names of an Oracle table, by position.
+    bool GetOraclePartitions(structQxlObject object, int& count, std::vector<std::string>& names);
+    // Partition functions and schemes of a SQL Server table's indexes.
+    bool GetSqlServerPartitioning(structQxlObject object, std::vector<std::string>& functions,
+                                  std::vector<std::string>& schemes);
+
+    // --- Procedure calls (ProcedureCalls.cpp)
+
+    // Calls the task's procedure on its target; its status and message go
+    // to the task record's result code and message.
+    bool CallProcedure(structQxlProcedure& procedure, structQxlTask& task);
+
+    // --- SQL blocks (SqlBlocks.cpp)
+
+    bool ExecuteSql(structQxlObject object, std::string sql, structQxlTask& task, bool quiet);
+    // Runs a block statement by statement on the connection; true when
+    // every statement succeeded. The task record's result code and message
+    // describe the last statement run.
+    bool ExecuteSqlStatements(int connectionKey, structQxlObject object, std::string sql, structQxlTask& task,
+                              bool quiet);
+    // The block's statements with every token substituted, cut at the
+    // repository's statement separator outside quoted literals.
+    std::vector<std::string> SplitSqlBlock(structQxlObject object, std::string sql, bool fullSubstitution);
+
+    // --- Delegated DDL: template engine, VRN service, tabular tool (DelegatedDdl.cpp)
+
+    // Renders the template linked to the object for the operation (an index's
+    // or view alias's parent's template, rendered for the object itself) into
+    // ddl, which must be empty. False with an empty lastErrorText when there
+    // is no such template; false with the reason, and the engine's lines in
+    // the output text, when rendering failed. On success databaseType is the
+    // template's.
+    bool EvaluateDdlTemplate(structQxlObject& object, OperationType operation, std::string& ddl,
+                             DatabaseTypeDescriptor& databaseType);
+    // The VRN service's drop statements for the object key, on the object's
+    // connection; a failure's reason also goes to the output text.
+    bool GetVrnDropDdl(structQxlObject& object, int objectKey, std::vector<std::string>& statements);
+    // Runs an action (1 drop, 2 create, 19 truncate, 22 comments) on the VRN
+    // service; the job's message lines go to the output text either way.
+    bool RunVrnOperation(int connectionKey, int objectKey, int actionCode);
+    // The tabular tool for the object, on the process's repository settings.
+    MsasTabularTool MakeTabularTool(const structQxlObject& object, const structQxlTarget& target);
+    // Turns a run of the tool (its run state, MsasTabularTool::Run) into the
+    // error block, lastErrorText and lines of the output text.
+    void ReportTabularToolResult(int runState, MsasTabularTool& tool);
+
+    // --- State
+
+    // Set by the job thread right after construction, never owned.
+    CQxlMetaCom* metaCom = nullptr;
+    std::string outputText;
+    const std::string statementMarker = "{QX_EOS}";
+    // Layout of generated table DDL.
+    int32_t ddlLineWidth = 80;
+    int32_t columnsPerLine = 3;
+    std::array<TargetPoolEntry, poolSize> pool;
+
+    // The error block, read by the job thread after each operation.
+    odbc::SQLRETURN lastReturnCode = 0;
+    std::string sqlState;
+    std::string diagnosticMessage;
+    int16_t messageLength = 0;
+    int32_t nativeError = 0;
+    odbc::SQLRETURN diagnosticReturnCode = 0;
+    // The latest create, drop, truncate or existence check ended with
+    // warnings.
+    bool warning = false;
     // Why the latest operation failed, in words for the task's message.
     // Never holds a user name or password.
     std::string lastErrorText;
+    // The statement most recently checked (after a failure: the failing
+    // statement, or the step name for a connect).
+    std::string lastStatement;
+
+    IView* const view;
 
 private:
-    // The answers by login (architecture, data source and user) and by
-    // information type.
-    std::map<std::string, std::map<unsigned short, std::string>> answers_;
+    bool IsEntry(int entry) const { return entry >= 0 && entry < poolSize; }
+    int FindEntry(int connectionKey);
+    bool Connect(int entry, int connectionKey);
+    void PrepareStatement(int entry);
+    // Steps 5 to 9 of the common check, on the diagnostics already read.
+    void ReportFailure(int entry, const std::string& statement, const std::string& message, bool appendDiagnostics,
+                       bool releaseOnError);
+    structQxlTask CurrentTask() const;
+
+    // Partitioning.cpp
+    odbc::SQLRETURN RunPartitionStatement(int entry, const std::string& statement);
+    bool CheckPartitionStatement(int entry, const std::string& statement, const std::string& message);
+
+    TargetClock clock_;
 };
+
 }  // namespace Quorix::TargetAccess

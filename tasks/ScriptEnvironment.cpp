@@ -9,6 +9,13 @@
 
 namespace {
 
+bool IsQuorixEncryption(const std::wstring& encryption)
+{
+    const std::wstring expected = L"quorix";
+    return std::equal(encryption.begin(), encryption.end(), expected.begin(), expected.end(),
+                      [](wchar_t a, wchar_t b) { return (a >= L'A' && a <= L'Z' ? a - L'A' + L'a' : a) == b; });
+}
+
 // The repository matches names with LIKE, where "_" stands for any
 // character; only names that really begin with the base name count.
 bool BeginsWithAnyCase(const std::string& name, const std::string& prefix)
@@ -110,7 +117,9 @@ void ScriptEnvironment::AddSourceConfigVariables(const std::vector<SourceConfigF
             continue;
         }
         const std::string name = "QXL_SRCCFG_" + ToUtf8(field.Name);
-        if (field.Encryption == L"quorix") {
+        // Encryption names are accepted in any letter case, so a scrambled
+        // value is never taken for a plain one.
+        if (IsQuorixEncryption(field.Encryption)) {
             AddSecret(name, repository.DescramblePassword(ToUtf8(field.Value)).value_or(std::string()));
         } else {
             Add({name, ToUtf8(field.Value), maskedNames.count(field.Name) > 0});

@@ -6,6 +6,7 @@
 // of the scheduler it may call. Executors reach nothing else of the
 // scheduler.
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -14,7 +15,7 @@
 #include "common/RepositoryTypes.h"
 #include "rdbms/SessionHandles.h"
 #include "repository/CQxlMetaCom.h"
-#include "repository/TargetOperationsAccess.h"
+#include "target/TargetOperations.h"
 #include "tasks/JobThreadWorkArea.h"
 
 // The scheduler's settings that executors read.
@@ -38,7 +39,8 @@ struct TaskContext {
     std::int32_t& objectKeyField;
 
     CQxlMetaCom& metaCom;
-    Quorix::TargetAccess::ITargetOperations& targetOperations;
+    // The thread's target operations, reporting through its scheduler view.
+    Quorix::TargetAccess::TargetOperations& targetOperations;
     // The thread's repository connection and its statement; the statement
     // is released (unbound, cursor closed) by the executor after each use.
     Quorix::Rdbms::Session& session;
@@ -58,6 +60,20 @@ struct TaskContext {
     std::function<bool(std::FILE*& file, const std::string& path, const char* mode, std::int32_t taskKey,
                        int maxSeconds, bool closeAfterOpening)>
         openFileWaitingForLock;
+    // Replaces the repository parameters ("$P" + name + "$") in a text
+    // (CScheduler::ReplaceParameters); false, with the text unchanged, when
+    // the result would not fit in capacity characters.
+    std::function<bool(std::string& text, std::size_t capacity)> replaceParameters;
+    // Renames a loaded data file (triggerFlag 0) or trigger file (1) to its
+    // archive name and records that as an audit row of the task
+    // (CScheduler::RenameLoadedFiles).
+    std::function<void(std::int32_t auditTaskKey, std::int32_t auditJobKey, const std::string& sourceDirectory,
+                       const std::string& sourceFileName, const std::string& targetDirectory,
+                       const std::string& targetPattern, int triggerFlag)>
+        renameLoadedFiles;
+    // The job thread's clock: milliseconds of a monotonic clock, and sleeps.
+    std::function<std::int64_t()> tickMs;
+    std::function<void(std::chrono::milliseconds duration)> sleep;
 
     void Log(int level, const std::string& text) const { writeLog(level, text); }
 };

@@ -6,21 +6,10 @@
 #include "common/FileNameTokens.h"
 #include "common/Format.h"
 #include "common/PathText.h"
-#include "common/SqlQuoting.h"
 #include "repository/CQxlMetaCom.h"
 #include "scheduler/mainthread/Scheduler.h"
 
 namespace {
-
-std::string CreateFailureReason(int error)
-{
-    switch (error) {
-    case EACCES: return " Permission denied.";
-    case ENOENT: return " No such file or directory.";
-    case ENOSPC: return " No space left on device.";
-    default: return Format(" Error number %d", error);
-    }
-}
 
 // A directory as the start of a path: trimmed and ending in "/", or empty.
 std::string DirectoryPrefix(std::string directory)
@@ -30,19 +19,6 @@ std::string DirectoryPrefix(std::string directory)
 }
 
 }  // namespace
-
-std::FILE* CreateFileWithMessage(const std::string& path, std::string& message)
-{
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (!file)
-        message = "An attempt to create the windows file " + path + " has failed." + CreateFailureReason(errno);
-    return file;
-}
-
-std::string QuoteSqlString(const std::string& text)
-{
-    return EscapeSqlQuotes(text);
-}
 
 bool CScheduler::OpenFileWaitingForLock(std::FILE*& file, const std::string& path, const char* mode,
                                         std::int32_t taskKey, int slotIndex, int maxSeconds, bool closeAfterOpening)

@@ -264,9 +264,19 @@ void JobThread::FailTask(std::int32_t jobKey, std::int32_t taskKey, const char* 
 
 void JobThread::RemoveOwnThreadRow()
 {
+    DeleteOwnThreadRow(taskJobKey_);
+    // A row recorded under the key of an answer that is not the failed
+    // task's goes as well, so that nothing of this thread stays behind.
+    if (threadRowRecorded_ && threadRowJobKey_ != taskJobKey_)
+        DeleteOwnThreadRow(threadRowJobKey_);
+    threadRowRecorded_ = false;
+    Log(LogLevel::Trace, "Task %d. Database Job thread removed for job %d.", currentTaskKey_, taskJobKey_);
+}
+
+void JobThread::DeleteOwnThreadRow(std::int32_t jobKey)
+{
     const std::string text = "Delete from " + Db2Qualifier() + "qx_wrk_job_thread " +
-        Format(" where wjt_job_key = %d and wjt_sequence = %d and wjt_thread = %d ", taskJobKey_, sequence_,
-               jobThread_) +
+        Format(" where wjt_job_key = %d and wjt_sequence = %d and wjt_thread = %d ", jobKey, sequence_, jobThread_) +
         Terminator();
     SQLRETURN rc = ExecuteText(text);
     if (!OdbcSucceeded(rc) && rc != SQL_NO_DATA) {
@@ -276,7 +286,6 @@ void JobThread::RemoveOwnThreadRow()
                 error.message.c_str());
     }
     ResetStatement();
-    Log(LogLevel::Trace, "Task %d. Database Job thread removed for job %d.", currentTaskKey_, taskJobKey_);
 }
 
 std::int32_t JobThread::CountThreadRows()

@@ -10,6 +10,7 @@
 #include "platform/ShellCommand.h"
 #include "repository/RepositoryText.h"
 #include "scheduler/mainthread/Scheduler.h"
+#include "target/SchedulerView.h"
 #include "target/TargetOperations.h"
 
 using namespace Quorix::Odbc;
@@ -85,7 +86,9 @@ void JobThread::SetUp()
     work_ = std::make_unique<JobThreadWorkArea>();
     metaCom_ = std::make_unique<CQxlMetaCom>();
     metaCom_->logCallback = [this](const std::string& text, int32_t level) { scheduler_.Log(text, level); };
-    targetOperations_ = std::make_unique<Quorix::TargetAccess::TargetOperations>();
+    targetView_ = std::make_unique<Quorix::TargetAccess::SchedulerView>(*metaCom_);
+    targetOperations_ = std::make_unique<Quorix::TargetAccess::TargetOperations>(targetView_.get());
+    targetOperations_->metaCom = metaCom_.get();
     metaCom_->targetOperations = targetOperations_.get();
 
     DssColumnNames names;
@@ -166,8 +169,10 @@ void JobThread::FinishThread()
 {
     scheduler_.ReleaseJobSlot(slotIndex_);
     object_.reset();
-    metaCom_.reset();
+    // The target connections close before the objects they report through.
     targetOperations_.reset();
+    targetView_.reset();
+    metaCom_.reset();
     work_.reset();
 }
 

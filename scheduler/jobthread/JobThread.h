@@ -27,8 +27,9 @@
 
 class CScheduler;
 namespace Quorix::TargetAccess {
+class SchedulerView;
 class TargetOperations;
-}
+}  // namespace Quorix::TargetAccess
 
 // What a job thread uses of the world besides the repository.
 struct JobThreadServices {
@@ -141,6 +142,7 @@ private:
     RunningTask FindRunningTask(std::int32_t jobKey, bool ownThreadOnly, const char* lookupError);
     void FailTask(std::int32_t jobKey, std::int32_t taskKey, const char* failureLog);
     void RemoveOwnThreadRow();
+    void DeleteOwnThreadRow(std::int32_t jobKey);
     std::int32_t CountThreadRows();
     void AbortJob();
     void FailSubJobs(RunningTask runningTask);
@@ -156,6 +158,9 @@ private:
 
     std::unique_ptr<JobThreadWorkArea> work_;
     std::unique_ptr<CQxlMetaCom> metaCom_;
+    // Reports of the target operations become rows through metaCom_; the
+    // operations are destroyed first, closing their target connections.
+    std::unique_ptr<Quorix::TargetAccess::SchedulerView> targetView_;
     std::unique_ptr<Quorix::TargetAccess::TargetOperations> targetOperations_;
     std::unique_ptr<structQxlObject> object_;
     TaskSettings taskSettings_;
@@ -172,9 +177,13 @@ private:
     std::int32_t objectKey_ = 0;
     std::int32_t currentTaskKey_ = 0;
     std::int32_t taskJobKey_ = 0;
+    // The job key the thread's qx_wrk_job_thread row was recorded under: the
+    // answer's, which need not be the key of the task handled before.
+    std::int32_t threadRowJobKey_ = 0;
     std::int32_t connectionId_ = 0;
     std::int32_t serialNumber_ = 0;
     std::int32_t idleWait_ = 30;
+    bool idleWaitLookupFailureLogged_ = false;
     std::int64_t passStartTick_ = 0;
     bool directPathPass_ = false;
 };

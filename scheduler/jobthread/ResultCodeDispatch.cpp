@@ -91,6 +91,19 @@ TaskContext JobThread::MakeTaskContext()
                 return scheduler_.OpenFileWaitingForLock(file, path, mode, taskKey, slotIndex_, maxSeconds,
                                                          closeAfterOpening);
             },
+        .replaceParameters = [this](std::string& text,
+                                    std::size_t capacity) { return scheduler_.ReplaceParameters(text, capacity); },
+        .renameLoadedFiles =
+            [this](std::int32_t auditTaskKey, std::int32_t auditJobKey, const std::string& sourceDirectory,
+                   const std::string& sourceFileName, const std::string& targetDirectory,
+                   const std::string& targetPattern, int triggerFlag) {
+                const TaskExchangeState& exchange = work_->exchange;
+                scheduler_.RenameLoadedFiles(slotIndex_, exchange.taskKey, *metaCom_, exchange.taskName, auditTaskKey,
+                                             auditJobKey, sourceDirectory, sourceFileName, targetDirectory,
+                                             targetPattern, triggerFlag);
+            },
+        .tickMs = [this] { return services_.clock->TickMs(); },
+        .sleep = [this](std::chrono::milliseconds duration) { services_.clock->Sleep(duration); },
     };
 }
 
@@ -147,7 +160,14 @@ void JobThread::WaitIdle()
         Format("qx_wrk_job_run where wjr_job_key = %d and wjr_sequence = %d", exchange.jobKey, sequence_) +
         Terminator();
     if (!OdbcSucceeded(ExecuteText(query))) {
-        idleWait_ = 0;
+        // Waiting nothing would call the exchange back to back for as long
+        // as the lookup fails; the default wait keeps the thread's pace.
+        if (!idleWaitLookupFailureLogged_) {
+            StatementError error = ReadStatementError();
+            Log(LogLevel::Error, "Job thread wait lookup error %s. %s", error.state.c_str(), error.message.c_str());
+            idleWaitLookupFailureLogged_ = true;
+        }
+        idleWait_ = DefaultIdleWaitSeconds;
     } else {
         for (;;) {
             SQLRETURN rc = statement_.Fetch();

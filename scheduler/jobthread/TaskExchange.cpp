@@ -80,7 +80,7 @@ void JobThread::RemoveThreadRow()
 {
     if ((connectionId_ > 0 && serialNumber_ > 0) || Db2()) {
         std::string text = "Delete from " + Db2Qualifier() + "qx_wrk_job_thread " +
-            Format(" where wjt_job_key = %d and wjt_sequence = %d and wjt_thread = %d ", taskJobKey_, sequence_,
+            Format(" where wjt_job_key = %d and wjt_sequence = %d and wjt_thread = %d ", threadRowJobKey_, sequence_,
                    jobThread_) +
             Format(" and wjt_sid = %d and wjt_serial = %d", connectionId_, serialNumber_) + Terminator();
         SQLRETURN rc = ExecuteText(text);
@@ -198,11 +198,14 @@ void JobThread::RecordThreadRow()
     }
     ResetStatement();
 
-    taskJobKey_ = NumberOf(work_->outputs.jobKey);
+    // The row names the answer's job; the keys of the task handled before
+    // stay as they are until the dispatch takes the new task, so that the
+    // failure processing of an answer nobody understands fails that task.
+    threadRowJobKey_ = NumberOf(work_->outputs.jobKey);
     if ((connectionId_ > 0 && serialNumber_ > 0) || Db2()) {
         std::string insert = "Insert into " + Db2Qualifier() + "qx_wrk_job_thread (" +
             "wjt_job_key, wjt_sequence, wjt_thread, wjt_sid, wjt_serial)" + "Values (" +
-            Format("%d, %d, %d, %d, %d)", taskJobKey_, sequence_, jobThread_, connectionId_, serialNumber_) +
+            Format("%d, %d, %d, %d, %d)", threadRowJobKey_, sequence_, jobThread_, connectionId_, serialNumber_) +
             Terminator();
         if (OdbcSucceeded(ExecuteText(insert))) {
             Log(LogLevel::Trace, "Job thread sid %d and serial# %d recorded as active", connectionId_, serialNumber_);

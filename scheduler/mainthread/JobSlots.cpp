@@ -20,8 +20,11 @@ void JobSlotTable::Release(int index)
 {
     if (index < 0 || index >= JobSlotCount)
         return;
+    // The handle is atomic and only ever stored, so freeing it without the
+    // lock cannot tear it; a reservation that meets it then simply sees the
+    // slot busy or free.
     std::shared_lock<std::shared_timed_mutex> guard(lock_, std::defer_lock);
-    while (!guard.try_lock_until(std::chrono::steady_clock::now() + lockTimeout_)) { }
+    (void)guard.try_lock_until(std::chrono::steady_clock::now() + lockTimeout_);
     slots_[index].threadHandle.store(FreeSlotHandle);
 }
 

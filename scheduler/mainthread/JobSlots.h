@@ -51,9 +51,9 @@ public:
     // JobSlotCount when none is free or the lock cannot be had in time.
     int Reserve();
 
-    // Frees the slot. It waits as long as it takes for the shared side of
-    // the lock (the exclusive side is only ever held for one search), so a
-    // slot is always freed and never written without the lock.
+    // Frees the slot under the shared side of the lock, waiting for it at
+    // most the lock time-out; a slot is freed also when the lock was not
+    // had in time.
     void Release(int index);
 
     // Gives the reserved slot to the thread about to start on it.

@@ -20,12 +20,10 @@ void PrepareMainThread(SchedulerSettings& settings, SchedulerLog& log)
     LogConfiguration(settings, log);
     LogDiskDrives(log);
     // Connections whose passwords the repository stores scrambled need this
-    // key; without it they fail one by one with a clear error, so a missing
-    // key file is worth a line but does not stop the scheduler.
-    const std::string keyError = LoadConnectionPasswordKey(settings.keyFile);
-    if (!keyError.empty())
-        log.WriteLog(Format("Stored connection passwords cannot be descrambled: %s", keyError.c_str()),
-                     LogLevel::Connection);
+    // key; without it they fail one by one, each error naming why the key
+    // is missing. Most installations store none, so a missing key file says
+    // nothing here.
+    LoadConnectionPasswordKey(settings.keyFile);
 }
 
 void IdleUntilShutdown(const SchedulerSettings& settings, const RunState& runState, SchedulerLog& log)

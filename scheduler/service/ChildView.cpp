@@ -19,16 +19,19 @@ bool IsInteractiveCommandLine(const std::string& commandLine)
 std::string ResultLineText(const std::string& text)
 {
     std::string shown;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n')
-            continue;
-        if (text[i] == '/' && i + 1 < text.size() && text[i + 1] == 'n') {
-            ++i;
-            continue;
-        }
-        shown += text[i];
-    }
+    for (char c : text)
+        if (c != '\n' && c != '\r')
+            shown += c;
     return shown;
+}
+
+std::string FillVersionAndBanner(CMainFrame& frame)
+{
+    std::string versionError = Quorix::Util::GetOEMStringsFromVersionResource(frame.version);
+    GetOEMSupportDetails(frame.version.oemCode, frame.support);
+    frame.banner =
+        BuildStartBanner(frame.support.companyDisplayName, frame.version.fileVersion, frame.version.buildStamp);
+    return versionError;
 }
 
 CChildView::CChildView(CMainFrame& frame, SchedulerContext& context, std::FILE* results)
@@ -45,12 +48,9 @@ int CChildView::StartRoutine(const std::string& commandLine, const std::string& 
 int CChildView::StartScheduler(bool interactive, const std::string& serviceName, ServiceStatusReporter& reporter,
                                ServiceControlRegistrar registrar)
 {
-    std::string versionError = Quorix::Util::GetOEMStringsFromVersionResource(frame_.version);
+    std::string versionError = FillVersionAndBanner(frame_);
     if (!versionError.empty())
         versionError = Format("QxlSched - %s", versionError.c_str());
-    GetOEMSupportDetails(frame_.version.oemCode, frame_.support);
-    frame_.banner =
-        BuildStartBanner(frame_.support.companyDisplayName, frame_.version.fileVersion, frame_.version.buildStamp);
     context_.banner = frame_.banner;
     // Fixed before either road runs, so that tasks started by the scheduler
     // see it.
@@ -60,6 +60,7 @@ int CChildView::StartScheduler(bool interactive, const std::string& serviceName,
     if (interactive) {
         context_.log.SetEcho([this](const std::string& text) { AppendResultLine(text); });
         interactive_ = std::make_unique<InteractiveScheduler>(context_);
+        interactive_->SetSettingsDialog(settingsDialog_);
         interactive_->StartInteractiveMode();
     } else {
         context_.log.SetEcho(nullptr);
@@ -73,6 +74,8 @@ int CChildView::StartScheduler(bool interactive, const std::string& serviceName,
 
 void CChildView::AppendResultLine(const std::string& text)
 {
+    if (resultsList_)
+        return resultsList_(ResultLineText(text));
     std::fprintf(results_, "%s\n", ResultLineText(text).c_str());
     std::fflush(results_);
 }

@@ -5,6 +5,7 @@
 // interactive windows exist, the "Results" list is the terminal.
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,13 +17,25 @@
 // True when the command line holds "-debug" in any case.
 bool IsInteractiveCommandLine(const std::string& commandLine);
 
-// A log text as the "Results" list shows it: without line feeds and without
-// the two characters "/n".
+// A log text as the "Results" list shows it: one line, without its line
+// ends (a "/n" inside, as in a path, stays).
 std::string ResultLineText(const std::string& text);
+
+// Reads the program's version texts into the frame and builds its start
+// banner there; returns the version resource's error text, empty when none.
+std::string FillVersionAndBanner(CMainFrame& frame);
+
+// Shows one cleaned-up line in the "Results" list of a window.
+using ResultLineSink = std::function<void(const std::string& shownText)>;
 
 class CChildView {
 public:
     CChildView(CMainFrame& frame, SchedulerContext& context, std::FILE* results = stdout);
+
+    // With a display: the lines go to the window's list, and the settings
+    // come from the dialog.
+    void SetResultsList(ResultLineSink list) { resultsList_ = std::move(list); }
+    void SetSettingsDialog(SettingsDialog dialog) { settingsDialog_ = std::move(dialog); }
 
     // Starts the scheduler. In service mode it returns when the service has
     // stopped, with the service's exit code; interactive, once started, with 0.
@@ -45,6 +58,8 @@ private:
     CMainFrame& frame_;
     SchedulerContext& context_;
     std::FILE* results_;
+    ResultLineSink resultsList_;
+    SettingsDialog settingsDialog_;
     std::unique_ptr<InteractiveScheduler> interactive_;
     std::unique_ptr<SchedulerService> service_;
 };

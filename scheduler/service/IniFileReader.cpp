@@ -175,6 +175,12 @@ std::vector<const IniKey*> ParseSection(std::istream& file, SchedulerSettings& s
 
 }  // namespace
 
+const char* IniKeyOfLine(IniSection section, const std::string& line)
+{
+    const IniKey* key = section == IniSection::Service ? MatchKey(ServiceKeys, line) : MatchKey(OdbcKeys, line);
+    return key ? key->key : nullptr;
+}
+
 IniFileReader::IniFileReader(SchedulerSettings& settings, SchedulerLog& log, IniFileEnvironment environment)
     : settings_(settings), log_(log), environment_(std::move(environment))
 {
@@ -195,6 +201,7 @@ bool IniFileReader::ReadIniFile(int kind)
                               kind == 1 ? EventType::Information : EventType::Error);
         return false;
     }
+    filePath_ = *path;
     bool serviceSectionSeen = false;
     std::string line;
     while (ReadLine(file, line)) {

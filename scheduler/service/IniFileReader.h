@@ -11,6 +11,12 @@
 #include "scheduler/service/SchedulerLog.h"
 #include "scheduler/service/SchedulerSettings.h"
 
+enum class IniSection { Service, Odbc };
+
+// The key ("Name=", "ODBC=" ...) that the reader takes a line of the section
+// for, in its own order of testing; null when the line holds none.
+const char* IniKeyOfLine(IniSection section, const std::string& line);
+
 class IniFileReader {
 public:
     IniFileReader(SchedulerSettings& settings, SchedulerLog& log, IniFileEnvironment environment);
@@ -26,6 +32,9 @@ public:
     // True when the file gave a "Password=" line.
     bool PasswordGiven() const { return passwordGiven_; }
 
+    // The file read last; empty when none could be opened.
+    const std::string& FilePath() const { return filePath_; }
+
 private:
     void ParseServiceSection(std::istream& file);
     void ParseOdbcSection(std::istream& file);
@@ -39,4 +48,5 @@ private:
     IniFileEnvironment environment_;
     std::vector<std::string> rejectedLines_;
     bool passwordGiven_ = false;
+    std::string filePath_;
 };

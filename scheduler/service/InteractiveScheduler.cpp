@@ -6,9 +6,8 @@ InteractiveScheduler::InteractiveScheduler(SchedulerContext& context) : context_
 {
 }
 
-void InteractiveScheduler::ApplyPresets()
+void InteractiveScheduler::ApplyPresets(SchedulerSettings& s)
 {
-    SchedulerSettings& s = context_.settings;
     s.schedulerName = "WIN999";
     s.refreshInterval = 5;
     s.logLevel = 9;
@@ -28,14 +27,27 @@ void InteractiveScheduler::StartInteractiveMode()
 {
     SchedulerSettings& settings = context_.settings;
     SchedulerLog& log = context_.log;
-    ApplyPresets();
+    std::optional<std::string> confirmedPassword;
+    if (settingsDialog_) {
+        // The presets are the dialog's; a cancelled dialog leaves the
+        // settings as they were.
+        SchedulerSettings presets = settings;
+        ApplyPresets(presets);
+        DlgIniValues values = LoadDialogValues(presets, context_.iniEnvironment);
+        if (!settingsDialog_(values) || !values.dataSource)
+            return;
+        HandOverDialogValues(values, settings);
+        confirmedPassword = values.password;
+    } else {
+        ApplyPresets(settings);
+    }
     log.WriteLog("Starting scheduler ", LogLevel::Connection);
     bool passwordGiven = ReadSettingsAndOpenLog(
         context_, {{"Processing Ini File", LogLevel::Error}, {"Service logfile opened", LogLevel::Connection}});
-    // The preset password is a setting of the ini file; a password of the
-    // file's own wins over it.
+    // The preset password is the dialog's, else the ini file's "Debug Pass=";
+    // a password of the file's own wins over it.
     if (!passwordGiven)
-        settings.password = settings.debugPassword;
+        settings.password = confirmedPassword.value_or(settings.debugPassword);
     if (mainThread_.Start(context_.mainThreadWork))
         context_.runState.running = true;
 }

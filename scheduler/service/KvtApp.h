@@ -22,6 +22,20 @@ private:
     bool threadLeftRunning_ = false;
 };
 
+// What the program can say about itself instead of running: "--help" or
+// "-h" asks for the usage, "--version" for the version.
+enum class InformationRequest { None, Usage, Version };
+InformationRequest FindInformationRequest(const std::vector<std::string>& arguments);
+
+// How to call the program.
+std::string UsageText();
+
 // The usage error for a command line the program cannot take; empty when
-// it is fine. A service name names the ini file, so it holds no "/".
+// it is fine. The only option is "-debug" (in any case); a service name
+// names the ini file, so it holds no "/".
 std::string CommandLineError(const std::vector<std::string>& arguments);
+
+// What a person at the terminal learns when the program runs the default
+// service because no name was given.
+std::string DefaultServiceNotice(const std::string& serviceName, const std::string& iniFile,
+                                 const std::string& logFile);

@@ -13,5 +13,7 @@ bool ReadSettingsAndOpenLog(SchedulerContext& context, const std::vector<StartLi
         context.log.WriteLog(line.text, line.level);
     for (const std::string& rejected : reader.RejectedLines())
         context.log.WriteLog(rejected, LogLevel::Error);
+    if (context.settingsRead)
+        context.settingsRead(reader.FilePath());
     return reader.PasswordGiven();
 }

@@ -3,6 +3,7 @@
 // and log (or a test's own), where to look for the ini file, the start
 // banner and the main thread's work.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct SchedulerContext {
     IniFileEnvironment iniEnvironment;
     std::string banner;
     MainThreadWork mainThreadWork;
+    // Told, once the log file is open, which ini file gave the settings
+    // (empty when none did); for a person watching the terminal.
+    std::function<void(const std::string& iniFile)> settingsRead = nullptr;
 };
 
 // A log line written once the log file is open.

@@ -21,6 +21,7 @@
 #include "tasks/JobWorkRecords.h"
 #include "tasks/ScriptEnvironment.h"
 #include "tasks/ScriptLineSource.h"
+#include "tasks/hostscript/ConnectionUiConfig.h"
 #include "tasks/hostscript/ScriptAuditFile.h"
 #include "tasks/hostscript/ScriptTaskExecutor.h"
 
@@ -126,6 +127,7 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
     environment.AddMetaVariables(records.dataWarehouse, context.targetOperations, metadataDatabase, settings.user,
                                  settings.password);
     const std::int32_t sourceType = records.source.connectionType;
+    ConnectionUiConfigFields sourceFields;
     if (object.objectType == ScriptObjectType) {
         environment.AddEmptyTargetVariables(scriptLogin.plainAdminUser, scriptLogin.plainAdminPassword);
         environment.AddEmptyExportAndSourceVariables(scriptLogin.plainAdminUser, scriptLogin.plainAdminPassword);
@@ -134,10 +136,12 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
         environment.AddTargetVariables(object, records.target, loadTable, context.targetOperations);
         if (sourceType == SourceTypeD || sourceType == SourceTypeO)
             environment.AddSourceVariables(loadTable, records.source, context.targetOperations);
-        else if (sourceType == SourceTypeZ)
-            // A connection's UI-configuration variables join here once
-            // connection UI configurations are read.
+        else if (sourceType == SourceTypeZ) {
+            if (!ReadConnectionUiConfig(context, records.source.connectionKey, sourceFields))
+                return false;
             environment.AddConnectionSourceVariables(records.source);
+            environment.AddSourceConfigVariables(sourceFields.values, metaCom, sourceFields.maskedNames);
+        }
     }
     environment.AddDirectoryVariables(records.script.workDir);
     environment.AddJobVariables(context.sequence, exchange.jobKey, records.jobName, exchange.taskKey,
@@ -169,6 +173,7 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
         request.MetaCom = &metaCom;
         request.KeepLineEnds = false;
         request.ZConnection = sourceType == SourceTypeZ;
+        request.SourceConfigFields = &sourceFields.values;
         script = WriteScriptFile(request);
     } catch (const std::exception& error) {
         context.Log(LogLevel::Error, Format("Script line lookup error %s", error.what()));

@@ -19,6 +19,6 @@ void RunHostScriptTask(TaskContext& task, std::int32_t)
         exchange.status = -2;
         return;
     }
-    ScriptTaskContext context {task, 0, 0, {}};
+    ScriptTaskContext context {task, 0, 0, {}, {}};
     ExecuteScriptTask(context, false);
 }

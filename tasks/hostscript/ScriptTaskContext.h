@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "tasks/TaskContext.h"
+#include "tasks/hostscript/LoadFileSettings.h"
 #include "tasks/hostscript/ScriptHeader.h"
 
 struct ScriptTaskContext : TaskContext {
@@ -13,4 +14,6 @@ struct ScriptTaskContext : TaskContext {
     std::int32_t auditJobKey = 0;
 
     TaskScriptHeader header;
+    // The load table's files, for the file and XML loads.
+    LoadFileSettings loadFile;
 };

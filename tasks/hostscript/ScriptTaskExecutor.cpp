@@ -11,41 +11,25 @@
 #include "common/LogLevel.h"
 #include "repository/RepositoryText.h"
 #include "tasks/JobWorkRecords.h"
+#include "tasks/hostscript/Db2CommandScript.h"
+#include "tasks/hostscript/FileLoadScript.h"
+#include "tasks/hostscript/LoadFileWait.h"
 #include "tasks/hostscript/ScriptTaskExecutor.h"
+#include "tasks/hostscript/ScriptTaskSteps.h"
 #include "tasks/hostscript/SourceMappings.h"
+#include "tasks/hostscript/XmlFileLoad.h"
 
 using namespace Quorix::Odbc;
 
 namespace {
 
 constexpr std::size_t TaskNameLength = 64;
-constexpr std::size_t MessageLength = 258;
 constexpr std::int32_t ScriptObjectType = 3;
 constexpr std::int32_t LoadTableType = 8;
 
 std::int32_t NumberOf(const std::string& text)
 {
     return static_cast<std::int32_t>(std::strtol(text.c_str(), nullptr, 10));
-}
-
-void Fail(ScriptTaskContext& context, const std::string& message)
-{
-    context.exchange.status = -2;
-    context.exchange.message = CutTo(message, MessageLength);
-}
-
-// Unbinds the thread's statement and closes its cursor.
-void ReleaseStatement(ScriptTaskContext& context)
-{
-    if (!context.statement.Allocated())
-        return;
-    context.statement.Unbind();
-    context.statement.CloseCursor();
-}
-
-Quorix::Rdbms::SessionError StatementError(const ScriptTaskContext& context)
-{
-    return ReadSessionError(&context.session.environment, &context.session.connection, &context.statement);
 }
 
 // The one source connection of the columns of a table whose procedure is a
@@ -105,7 +89,7 @@ bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware)
     const PerTaskFlags& flags = context.taskFlags;
     ScriptHeaderRequest request;
     const TaskSettings& settings = context.settings;
-    request.tablePrefix = settings.repositoryType == RepositoryDb2 ? settings.metadataQualifier : "";
+    request.tablePrefix = RepositoryTablePrefix(settings);
     request.oracle = settings.repositoryType == RepositoryOracle;
     request.updateScript = flags.windowsUpdateScript;
     request.customScript = flags.windowsCustomScript && !flags.windowsUpdateScript;
@@ -152,7 +136,7 @@ bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware)
         context.Log(LogLevel::Error,
                     Format("Script header lookup error %s. %s", error.state.c_str(), error.message.c_str()));
         context.writePlainLog(LogLevel::Error, query);
-        Fail(context, "Could not find script in qx_wrk_task_scr_hdr Failed ");
+        FailTask(context, "Could not find script in qx_wrk_task_scr_hdr Failed ");
         ReleaseStatement(context);
         return false;
     }
@@ -174,7 +158,7 @@ bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware)
             Quorix::Rdbms::SessionError error = StatementError(context);
             context.Log(LogLevel::Error,
                         Format("Script header fetch lookup error %s. %s", error.state.c_str(), error.message.c_str()));
-            Fail(context, "Could not fetch script in qx_wrk_task_scr_hdr Failed ");
+            FailTask(context, "Could not fetch script in qx_wrk_task_scr_hdr Failed ");
             fetchFailed = true;
             break;
         }
@@ -200,7 +184,29 @@ bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware)
 // The branches this build does not carry out fail their task plainly.
 void FailUnsupported(ScriptTaskContext& context, const std::string& work)
 {
-    Fail(context, "Task " + context.exchange.taskName + ": " + work + " is not supported by this build");
+    FailTask(context, "Task " + context.exchange.taskName + ": " + work + " is not supported by this build");
+}
+
+// A file load ('F') or XML load ('X'): the files, the load, then the
+// renames of the loaded files; false when the task stopped early.
+bool RunFileLoad(ScriptTaskContext& context, bool targetAware, char scriptType)
+{
+    if (!PrepareLoadFiles(context))
+        return false;
+    bool loaded = false;
+    if (scriptType == 'X')
+        loaded = RunXmlFileLoad(context);
+    else if (context.settings.repositoryType == RepositoryOracle)
+        loaded = RunGeneratedHostScript(context, targetAware, false);
+    else
+        loaded = RunFileLoadScript(context);
+    if (!loaded)
+        return false;
+    // Files of a load that failed stay where they are, for the next run.
+    const std::int32_t status = context.exchange.status;
+    if (status == 1 || status == -1)
+        RenameLoadedFiles(context);
+    return true;
 }
 
 bool LoaderProgramTakes(const structQxlObject& object)
@@ -236,25 +242,28 @@ bool ExecuteScriptTask(ScriptTaskContext& context, bool targetAware)
     switch (host) {
     case 'W': {
         const char script = header.scriptType.empty() ? '\0' : header.scriptType[0];
-        if (script == 'F')
-            FailUnsupported(context, "the file load");
-        else if (script == 'X')
-            FailUnsupported(context, "the XML file load");
-        else if (!RunGeneratedHostScript(context, targetAware, script == 'U'))
+        if (script == 'F' || script == 'X') {
+            if (!RunFileLoad(context, targetAware, script))
+                return false;
+        } else if (!RunGeneratedHostScript(context, targetAware, script == 'U')) {
             return false;
+        }
         break;
     }
-    case 'A': FailUnsupported(context, "the DB2 command-window script"); break;
+    case 'A':
+        if (!RunDb2CommandScript(context))
+            return false;
+        break;
     case 'H':
     case 'U':
         if (!LoaderProgramTakes(context.object)) {
-            Fail(context, "Windows scheduler does not support Unix scripts for selected target");
+            FailTask(context, "Windows scheduler does not support Unix scripts for selected target");
             break;
         }
         context.objectKeyField = context.object.objectKey;
         FailUnsupported(context, "the loader program");
         break;
-    default: Fail(context, "Invalid host type " + header.hostType);
+    default: FailTask(context, "Invalid host type " + header.hostType);
     }
     ReleaseStatement(context);
     return true;

@@ -187,10 +187,12 @@ TEST_P(RealDriverTest, ConnectionsShareAnEnvironment)
     ASSERT_EQ(SQLAllocStmt(connection, &statement), SQL_SUCCESS);
 }
 
-TEST_P(RealDriverTest, PostgresProcedureCallFillsOutputParameters)
+// Output parameters of calls are a PostgreSQL feature here: these run on
+// its data source only, on both roads.
+class PostgresDriverTest : public RealDriverTest { };
+
+TEST_P(PostgresDriverTest, ProcedureCallFillsOutputParameters)
 {
-    if (!IsPostgres())
-        GTEST_SKIP() << "output parameters of calls are a PostgreSQL feature here";
     const std::string function = Named("qx_client_double");
     qxtest::RunSql(qxtest::PgDsn,
                    {"CREATE OR REPLACE FUNCTION " + function +
@@ -219,6 +221,13 @@ INSTANTIATE_TEST_SUITE_P(DataSources, RealDriverTest,
                          [](const auto& info) {
                              return info.param.dsn +
                                  (info.param.architecture == QX_DSN_ARCHITECTURE_32 ? "_bridged" : "_direct");
+                         });
+
+INSTANTIATE_TEST_SUITE_P(PostgresRoads, PostgresDriverTest,
+                         ::testing::Values(DataSourceRoad {qxtest::PgDsn, QX_DSN_ARCHITECTURE_64},
+                                           DataSourceRoad {qxtest::PgDsn, QX_DSN_ARCHITECTURE_32}),
+                         [](const auto& info) {
+                             return info.param.architecture == QX_DSN_ARCHITECTURE_32 ? "bridged" : "direct";
                          });
 
 TEST(RealDriverManager, ListsTheFixtureDataSourcesAndRejectsUnknownOnes)

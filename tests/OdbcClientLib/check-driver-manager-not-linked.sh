@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Every program and shared library of the build must neither link the ODBC
 # driver manager nor export an SQL* symbol: the driver manager is loaded at
-# run time only, and our call interface lives in its own namespace.
+# run time only, and our call interface lives in its own namespace. The
+# sandboxes' driver library (sandbox/driver/) is an ODBC driver, which the
+# driver manager loads; it is no part of the build's programs.
 set -euo pipefail
 build=$1
 status=0
 while IFS= read -r -d '' file; do
   head -c 4 "$file" | grep -q $'\x7fELF' || continue
+  [ "$(basename "$file")" = qxsandbox-psqlodbc.so ] && continue
   if ldd "$file" 2>/dev/null | grep -q 'libodbc'; then
     echo "links the driver manager: $file"
     status=1

@@ -87,3 +87,13 @@ TEST(ScriptedSession, ALongMessageIsCutToTheCapacityAsked)
 }
 
 }  // namespace
+
+TEST(ScriptedSession, DataSourcesComeFromTheDriverManagerOfTheArchitecture)
+{
+    ScriptedRdbmsBackEnd& odbc = UseScriptedRdbms();
+    odbc.SetDataSources({{"qx_pg", "PostgreSQL Unicode"}, {"qx_lite", "SQLite3"}});
+    using Pair = std::pair<std::wstring, std::wstring>;
+    EXPECT_THAT(ListDataSources(1), ElementsAre(Pair {L"qx_pg", L"PostgreSQL Unicode"}, Pair {L"qx_lite", L"SQLite3"}));
+    EXPECT_EQ(odbc.OpenHandles(SQL_HANDLE_ENV), 0u);
+    EXPECT_THROW(ListDataSources(2), std::runtime_error);
+}

@@ -56,6 +56,25 @@ TEST_F(ConnectionTexts, ScrambledLoginsAreDescrambledWithTheInstallationKey)
     EXPECT_EQ(credentials.extractUserSecMode, 0);
 }
 
+TEST_F(ConnectionTexts, KeyFileThatGaveNoKeyIsNamedOnlyWhenAValueNeedsTheKey)
+{
+    const std::string keyFile = "/nonexistent/QxlSched.keys";
+    EXPECT_NE(LoadConnectionPasswordKey(keyFile), "");
+    structQxlCredentials plain;
+    plain.extractPassword = "not scrambled";
+    plain.authentication = "ExtPwdSecMode~=00;x";
+    EXPECT_TRUE(meta->ParseCredentials(2, plain)) << meta->lastErrorText;
+
+    structQxlCredentials scrambled;
+    scrambled.extractPassword = "q-stored-value";
+    scrambled.authentication = "ExtPwdSecMode~=01;x";
+    EXPECT_FALSE(meta->ParseCredentials(2, scrambled));
+    EXPECT_EQ(
+        meta->lastErrorText.find("the stored extract password cannot be descrambled: Cannot open key file " + keyFile),
+        0u)
+        << meta->lastErrorText;
+}
+
 TEST_F(ConnectionTexts, ScriptShellDependsOnTheNameAndTheRepository)
 {
     struct Case {

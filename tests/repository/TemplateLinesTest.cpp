@@ -46,9 +46,9 @@ TEST_F(TemplateLines, StatementsOfEachDialect)
         // Each further INSERT of a SQL Server batch confirms its row.
         odbc->On("INSERT INTO dbo.qx_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES")
             .Columns({"first"})
-            .ThenResult({})
-            .ThenResult({})
-            .RowCount(1);
+            .RowCount(1)
+            .ThenRowCount(1)
+            .ThenRowCount(1);
         ASSERT_TRUE(Save(c.text)) << meta->lastErrorText;
         EXPECT_EQ(Inserts(), c.statements) << DialectName(c.type);
     }
@@ -95,7 +95,7 @@ TEST_F(TemplateLines, AFailedBatchRollsBackTheEarlierOnes)
 
 TEST_F(TemplateLines, RowsNotConfirmedFailTheSave)
 {
-    odbc->On("INSERT INTO dbo.qx_tem_line").ThenResult({}).RowCount(0);
+    odbc->On("INSERT INTO dbo.qx_tem_line").RowCount(0).ThenRowCount(0);
     EXPECT_FALSE(Save("a\nb\n"));
     EXPECT_EQ(meta->lastErrorText,
               "Attempt to insert template line has failed, not all rows saved. Please retry to save.\n");

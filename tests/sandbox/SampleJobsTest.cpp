@@ -113,11 +113,50 @@ TEST(SampleJobsTest, ParallelJobRunsItsThreeTasksAtTheSameTimeOnThreeThreads)
                sequence);
 }
 
+TEST(SampleJobsTest, FilesJobWaitsForItsTriggerFileStoresItsValuesLoadsTheXmlRowsAndArchivesBothFiles)
+{
+    const std::string sequence = LatestSequence("SANDBOX_FILES");
+    const std::string files = SandboxDir + "/work/files/";
+    EXPECT_EQ(Tasks("SANDBOX_FILES"),
+              "1|C|1|sales file and its trigger file written\n"
+              "2|C|1|Xml load complete, 3 rows have been loaded into public.sandbox_files_sales "
+              "from " +
+                  files + "sandbox_files_sales.xml");
+    EXPECT_EQ(Sql("SELECT string_agg(wa_status || ' ' || wa_message, E'\\n' ORDER BY wa_row_number)"
+                  " FROM qx_wrk_audit_log WHERE wa_task = 'sandbox_files_sales' AND wa_sequence = " +
+                  sequence),
+              "I 2 parameters created from trigger file\n"
+              "I File " +
+                  files + "sandbox_files_sales.trg renamed to " + files + "archive/sandbox_files_sales_" + sequence +
+                  ".trg\n"
+                  "I File " +
+                  files + "sandbox_files_sales.xml renamed to " + files + "archive/sandbox_files_sales_" + sequence +
+                  ".xml");
+    // The trigger file's values of the latest run, with the data file they
+    // came with.
+    EXPECT_EQ(Sql("SELECT string_agg(dss_parameter_name || '=' || dss_parameter_value || ' ' || "
+                  "split_part(dss_parameter_comments, ' loaded at ', 1), E'\\n' ORDER BY dss_parameter_name)"
+                  " FROM dss_parameter WHERE dss_parameter_name LIKE 'SANDBOX!_FILES!_%' ESCAPE '!'"),
+              "SANDBOX_FILES_0=North " + files + "sandbox_files_sales.xml\nSANDBOX_FILES_1=batch " + sequence + " " +
+                  files + "sandbox_files_sales.xml");
+    // Three rows each run, quotes and missing elements as they were.
+    EXPECT_EQ(Sql("SELECT string_agg(id || '|' || region || '|' || amount || '|' || coalesce(note, 'NULL'), E'\\n'"
+                  " ORDER BY id) FROM (SELECT DISTINCT id, region, amount, note FROM sandbox_files_sales) AS rows"),
+              "1|North|120.50|first\n2|South|80.00|O'Brien's order\n3|East|42.00|NULL");
+    EXPECT_EQ(Sql("SELECT count(*) FROM sandbox_files_sales"), "6");
+    for (const char* kind : {".xml", ".trg"}) {
+        EXPECT_FALSE(std::filesystem::exists(files + "sandbox_files_sales" + kind));
+        EXPECT_TRUE(std::filesystem::exists(files + "archive/sandbox_files_sales_" + sequence + kind));
+    }
+}
+
 TEST(SampleJobsTest, EveryTaskThatRanLeftItsScriptOwnerOnlyAndWithoutPasswordWithItsOutputAndErrors)
 {
+    // Host scripts only: the file task of the files job writes no script.
     const std::string tasks = Sql("SELECT string_agg(format('%s/work/qxl%sj%st%sh%sa|%s', '" + SandboxDir +
                                   "', wtr_sequence, wtr_job_key, wtr_task_key, wtr_thread, wtr_name), E'\\n')"
-                                  " FROM qx_wrk_task_run WHERE wtr_started IS NOT NULL AND wtr_sequence IN"
+                                  " FROM qx_wrk_task_run WHERE wtr_started IS NOT NULL AND wtr_obj_type = 3"
+                                  " AND wtr_sequence IN"
                                   " (SELECT max(wjr_sequence) FROM qx_wrk_job_run GROUP BY wjr_name)");
     std::istringstream lines(tasks);
     int checked = 0;
@@ -141,26 +180,46 @@ TEST(SampleJobsTest, EveryTaskThatRanLeftItsScriptOwnerOnlyAndWithoutPasswordWit
             EXPECT_EQ(ReadFile(stem + ".err"), "failing job: task 2 reports an error\n");
         }
     }
-    // Three serial, two failing (the third never ran) and three parallel.
-    EXPECT_EQ(checked, 8);
+    // Three serial, two failing (the third never ran), three parallel and
+    // the files job's first.
+    EXPECT_EQ(checked, 9);
 }
 
-TEST(SampleJobsTest, BothRunsPrintTheOutcomeOfEachJobAndShowNoPassword)
+TEST(SampleJobsTest, BothRunsPrintEachTaskAsItEndsAndTheOutcomeOfEachJobAndShowNoPassword)
 {
+    // The second run's sequences are the latest.
+    const std::string failedTask = "task ended: SANDBOX_FAILING (sequence " + LatestSequence("SANDBOX_FAILING") +
+        "), task sandbox_failing_2, thread 0: failed, status -2, \"failing job: task 2 failed on purpose\"";
     for (const char* run : {"run-1.out", "run-2.out"}) {
         SCOPED_TRACE(run);
         const std::string output = ReadFile(SandboxDir + "/" + run);
-        for (const char* outcome : {"SANDBOX_SERIAL (sequence ", "): completed", "SANDBOX_FAILING (sequence ",
-                                    "): failed", "SANDBOX_PARALLEL (sequence ", "error I  failing job: task 2 reports",
-                                    "audit I  working in ", "Threads shut down. Shutdown complete."})
+        for (const char* outcome :
+             {"SANDBOX_SERIAL (sequence ", "): completed", "SANDBOX_FAILING (sequence ", "): failed",
+              "SANDBOX_PARALLEL (sequence ", "error I  failing job: task 2 reports", "audit I  working in ",
+              "SANDBOX_FILES (sequence ", "audit I  2 parameters created from trigger file",
+              "parameter SANDBOX_FILES_0 = North", "row 2 South 80.00 O'Brien's order"})
             EXPECT_NE(output.find(outcome), std::string::npos) << outcome << "\n" << output;
         EXPECT_EQ(output.find(Password), std::string::npos);
+        // Eight tasks of the script jobs and the file job's two ran, each
+        // reported once as it ended.
+        int endedTasks = 0;
+        for (std::size_t at = output.find("\ntask ended: "); at != std::string::npos;
+             at = output.find("\ntask ended: ", at + 1))
+            ++endedTasks;
+        EXPECT_EQ(endedTasks, 10) << output;
     }
-    EXPECT_NE(ReadFile(SandboxDir + "/run-2.out").find("sandbox: 3 job(s) due again"), std::string::npos);
+    // The plain run names the log file and shows none of its lines; -v shows them.
+    const std::string plain = ReadFile(SandboxDir + "/run-1.out");
+    EXPECT_NE(plain.find("its log: " + SandboxDir + "/scheduler.log"), std::string::npos) << plain;
+    EXPECT_EQ(plain.find("Starting main thread"), std::string::npos) << plain;
+    const std::string verbose = ReadFile(SandboxDir + "/run-2.out");
+    EXPECT_NE(verbose.find("Threads shut down. Shutdown complete."), std::string::npos) << verbose;
+    EXPECT_NE(verbose.find(failedTask), std::string::npos) << verbose;
+    EXPECT_NE(ReadFile(SandboxDir + "/run-2.out").find("sandbox: 4 job(s) due again"), std::string::npos);
     EXPECT_EQ(Sql("SELECT string_agg(wjr_name || ':' || wjr_status, ',' ORDER BY wjr_name, wjr_sequence)"
                   " FROM qx_wrk_job_run"),
-              "SANDBOX_FAILING:F,SANDBOX_FAILING:F,SANDBOX_PARALLEL:C,SANDBOX_PARALLEL:C,"
-              "SANDBOX_SERIAL:C,SANDBOX_SERIAL:C");
+              "SANDBOX_FAILING:F,SANDBOX_FAILING:F,SANDBOX_FILES:C,SANDBOX_FILES:C,SANDBOX_PARALLEL:C,"
+              "SANDBOX_PARALLEL:C,SANDBOX_SERIAL:C,SANDBOX_SERIAL:C");
     EXPECT_EQ(ReadFile(SandboxDir + "/scheduler.log").find(Password), std::string::npos);
 }
 

@@ -527,9 +527,19 @@ TEST_F(SchedulingProcedures, MainRoadStatementsRun)
 // takes its failure path for them.
 TEST_F(SchedulingProcedures, ListedSqlServerStatementsFail)
 {
-    for (const std::string statement :
-         {"Select @@SPID,@@SPID;", "DELETE FROM qx_wrk_sequence WHERE qx_date <= DATEADD(DAY,-10,GETDATE());"})
+    for (const std::string statement : {"DELETE FROM qx_wrk_sequence WHERE qx_date <= DATEADD(DAY,-10,GETDATE());"})
         EXPECT_NE(session.ExecuteExpectingFailure(statement), "") << statement;
+}
+
+// The sandbox's driver answers SQL Server's session-id query with the
+// session's process id, in any case of the name, and leaves a longer name
+// alone.
+TEST_F(SchedulingProcedures, SessionIdQueryAnswersTheSessionsProcessId)
+{
+    const std::string pid = session.Scalar("SELECT pg_backend_pid()");
+    EXPECT_EQ(session.Scalar("Select @@SPID,@@SPID;"), pid);
+    EXPECT_EQ(session.Scalar("select @@spid + 0"), pid);
+    EXPECT_NE(session.ExecuteExpectingFailure("Select @@SPIDX"), "");
 }
 
 }  // namespace

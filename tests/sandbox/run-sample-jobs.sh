@@ -3,7 +3,8 @@
 # end-to-end tests: SANDBOX_HOME QXLSCHED DIR. A fresh sandbox in DIR, the
 # scheduler program copied to DIR/bin (its ini file is linked beside it) and
 # a repository password in the scheduler's ini file that no work file, log
-# or output may show. The outputs go to DIR/run-1.out and DIR/run-2.out.
+# or output may show. The first run is plain, the second shows every log
+# line (-v); the outputs go to DIR/run-1.out and DIR/run-2.out.
 set -euo pipefail
 sandbox=$1
 program=$2
@@ -16,7 +17,9 @@ echo "Password=e2e-Repository-Secret" >>"$dir/QxlSched_QxSandbox.ini"
 mkdir -p "$dir/bin"
 cp "$program" "$dir/bin/QxlSched"
 for run in 1 2; do
-  if ! "$sandbox/run-samples" "$dir/bin/QxlSched" "$dir" >"$dir/run-$run.out" 2>&1; then
+  options=()
+  [ "$run" -eq 2 ] && options=(-v)
+  if ! "$sandbox/run-samples" "${options[@]}" "$dir/bin/QxlSched" "$dir" >"$dir/run-$run.out" 2>&1; then
     cat "$dir/run-$run.out"
     exit 1
   fi

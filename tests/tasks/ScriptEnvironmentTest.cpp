@@ -263,7 +263,8 @@ TEST(ScriptEnvironmentTarget, TeradataWalletReplacesTheLogin)
 // lookup, no connection, the details empty but every variable present.
 TEST(ScriptEnvironmentTarget, ConnectionWithoutDataSourceLeavesTheDetailsEmpty)
 {
-    Quorix::TargetAccess::TargetOperations operations;
+    Quorix::TargetAccess::EmptyViewBase view;
+    Quorix::TargetAccess::TargetOperations operations(&view);
     structQxlTarget target = Target(2);
     target.connection.odbcSource.clear();
     ScriptEnvironment environment;
@@ -426,15 +427,17 @@ TEST_F(ScriptEnvironmentRepository, SourceConfigFieldsAreSecretWhenEncryptedOrMa
         {L"Token", L"qJ\x08YE\x1bS", L"quorix", true},
         {L"Key", L"stored", L"none", true},
         {L"Region", L"eu", L"none", true},
-        {L"Upper", L"stored", L"QUORIX", true},
+        {L"Upper", L"qJ\x08YE\x1bS", L"QUORIX", true},
         {L"Hidden", L"x", L"none", false},
     };
     CQxlMetaCom repository;
     ScriptEnvironment environment;
     environment.AddSourceConfigVariables(fields, repository, {L"Key"});
+    // "QUORIX" in capitals is the same encryption: descrambled and secret,
+    // never taken for plain text.
     EXPECT_THAT(Describe(environment),
                 ElementsAre("QXL_SRCCFG_Token=t0k3n (secret)", "QXL_SRCCFG_Key=stored (secret)", "QXL_SRCCFG_Region=eu",
-                            "QXL_SRCCFG_Upper=stored"));
+                            "QXL_SRCCFG_Upper=t0k3n (secret)"));
 
     // Without the key nothing is guessed: the variable stays, empty.
     SetConnectionPasswordKey(std::nullopt);

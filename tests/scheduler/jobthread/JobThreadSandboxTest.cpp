@@ -1,6 +1,7 @@
 // Job threads against the sandbox repository: the real task exchange,
-// idle waits and job end, host-script tasks run by their executor, and a
-// task whose executor a build lacks.
+// idle waits and job end, the thread's qx_wrk_job_thread row, host-script
+// tasks run by their executor, a task whose executor a build lacks, and the
+// failure processing of an answer nobody understands.
 
 #include <gtest/gtest.h>
 
@@ -54,12 +55,15 @@ protected:
         services.executors = &BuiltInTaskExecutors();
     }
 
-    // Makes the job due, polls it and fills a connected slot for its first
-    // thread; returns the slot.
-    int StartJob(const std::string& scripts)
+    // Makes the job due (after the statement that changes it, if any),
+    // polls it and fills a connected slot for its first thread; returns the
+    // slot.
+    int StartJob(const std::string& scripts, const std::string& changeJob = "")
     {
         session.Execute("SELECT qx_sandbox_add_job('" + jobName + "', '" + settings.schedulerName +
                         "', 1, false, 'ok $JOB_NAME$', 'failed $JOB_NAME$', ARRAY[" + scripts + "]::text[])");
+        if (!changeJob.empty())
+            session.Execute(changeJob);
         EXPECT_TRUE(scheduler.ConnectODBC());
         EXPECT_TRUE(scheduler.GetWaitingList());
         const JobPollResult& poll = scheduler.LastPoll();
@@ -131,8 +135,68 @@ TEST_F(JobThreadSandboxTest, IdleWaitsUntilOtherThreadsTaskEndsThenEndsTheJob)
               ",|seq=" + sequence + ",thread=0|seq=" + sequence + ",thread=0");
     EXPECT_EQ(session.Scalar("SELECT wjr_status FROM qx_wrk_job_run WHERE wjr_sequence = " + sequence), "C");
     EXPECT_EQ(commands, std::vector<std::string> {"ok " + jobName});
-    // The sandbox speaks SQL Server without @@SPID: no job-thread row.
+    // The row of the idle waits went with the job end.
     EXPECT_EQ(session.Scalar("SELECT count(*) FROM qx_wrk_job_thread WHERE wjt_sequence = " + sequence), "0");
+}
+
+TEST_F(JobThreadSandboxTest, ThreadRowNamesTheThreadsSessionWhileItsTaskRuns)
+{
+    std::string rowWhileRunning;
+    TaskExecutorTable executors;
+    executors.Set(2, [&](TaskContext&, std::int32_t) {
+        rowWhileRunning = session.Scalar(
+            "SELECT string_agg(wjt_job_key || ',' || wjt_thread || ',' || (wjt_sid = wjt_serial) || ',' || "
+            "EXISTS (SELECT 1 FROM pg_stat_activity WHERE pid = wjt_sid AND datname = current_database()), '|') "
+            "FROM qx_wrk_job_thread WHERE wjt_sequence = " +
+            sequence);
+    });
+    services.executors = &executors;
+    EXPECT_EQ(RunThread(StartJob("'sandbox_serial_1'")), 1);
+    const std::string jobKey =
+        session.Scalar("SELECT wjr_job_key FROM qx_wrk_job_run WHERE wjr_sequence = " + sequence);
+    EXPECT_EQ(rowWhileRunning, jobKey + ",0,true,true");
+    EXPECT_EQ(session.Scalar("SELECT count(*) FROM qx_wrk_job_thread WHERE wjt_sequence = " + sequence), "0");
+}
+
+// A task that the exchange answers with a code nobody knows, after a task
+// that ran: the thread fails what it handled, and aborts the job only when
+// no other thread of the job is left.
+TEST_F(JobThreadSandboxTest, UnexpectedAnswerAbortsTheJobOnlyFromItsLastThread)
+{
+    session.Execute("INSERT INTO qx_sandbox_result_code (rc_obj_type, rc_result_code) VALUES (9077, 77) "
+                    "ON CONFLICT DO NOTHING");
+    for (const bool otherThreadRuns : {false, true}) {
+        SCOPED_TRACE(otherThreadRuns ? "another thread runs" : "the last thread");
+        jobName = UniqueName("JT_ODD_", 19) + (otherThreadRuns ? "B" : "A");
+        session.Execute("SELECT qx_sandbox_add_script('" + jobName + "_1', ARRAY['echo 1', 'echo first done'])");
+        session.Execute("SELECT qx_sandbox_add_script('" + jobName + "_2', ARRAY['echo 1', 'echo never run'])");
+        const int slot =
+            StartJob("'" + jobName + "_1', '" + jobName + "_2'",
+                     "UPDATE qx_wrk_task_ctrl SET wtc_obj_type = 9077 WHERE wtc_name = '" + jobName + "_2'");
+        const std::string jobKey =
+            session.Scalar("SELECT wjr_job_key FROM qx_wrk_job_run WHERE wjr_sequence = " + sequence);
+        const std::string firstTaskKey = session.Scalar(
+            "SELECT wtr_task_key FROM qx_wrk_task_run WHERE wtr_order = 1 AND wtr_sequence = " + sequence);
+        if (otherThreadRuns)
+            session.Execute("INSERT INTO qx_wrk_job_thread VALUES (" + jobKey + ", " + sequence + ", 1, 1, 1)");
+        commands.clear();
+
+        EXPECT_EQ(RunThread(slot), 77);
+        EXPECT_EQ(Exchanges("ex_result_code::text"), "2|77");
+        EXPECT_EQ(session.Scalar("SELECT string_agg(wa_task_key || ',' || wa_job_key, '|') FROM qx_wrk_audit_log "
+                                 "WHERE wa_status = 'E' AND wa_sequence = " +
+                                 sequence),
+                  firstTaskKey + "," + jobKey + "|" + firstTaskKey + "," + jobKey);
+        EXPECT_EQ(session.Scalar("SELECT coalesce(string_agg(wjt_thread::text, '|'), '') FROM qx_wrk_job_thread "
+                                 "WHERE wjt_sequence = " +
+                                 sequence),
+                  otherThreadRuns ? "1" : "");
+        EXPECT_EQ(session.Scalar("SELECT count(*) FROM qx_sandbox_job_abort WHERE ja_sequence = " + sequence),
+                  otherThreadRuns ? "0" : "1");
+        EXPECT_EQ(session.Scalar("SELECT wjr_status FROM qx_wrk_job_run WHERE wjr_sequence = " + sequence),
+                  otherThreadRuns ? "R" : "G");
+        EXPECT_TRUE(commands.empty());
+    }
 }
 
 TEST_F(JobThreadSandboxTest, TaskWithoutExecutorFailsTheJobThroughTheRepository)
@@ -176,6 +240,15 @@ TEST_F(JobThreadSandboxTest, HostScriptsRunAndReportTheirOutputAsStatusMessageAn
                              "WHERE wd_sequence = " +
                              sequence),
               "I:to stderr");
+    // Both rows carry the task's own keys.
+    const std::string keys = session.Scalar(
+        "SELECT wtr_task_key || ',' || wtr_job_key FROM qx_wrk_task_run WHERE wtr_sequence = " + sequence);
+    EXPECT_EQ(
+        session.Scalar("SELECT wa_task_key || ',' || wa_job_key FROM qx_wrk_audit_log WHERE wa_sequence = " + sequence),
+        keys);
+    EXPECT_EQ(
+        session.Scalar("SELECT wd_task_key || ',' || wd_job_key FROM qx_wrk_error_log WHERE wd_sequence = " + sequence),
+        keys);
 
     // The work files stay: the script (owner-only), its output and its errors.
     const std::string stem = session.Scalar("SELECT 'qxl' || wtr_sequence || 'j' || wtr_job_key || 't' || wtr_task_key "
@@ -195,11 +268,13 @@ TEST_F(JobThreadSandboxTest, ScriptFailuresReachTheTaskAndTheJob)
         const char* lines;
         const char* status;
         const char* message;
+        const char* errorRows;
     };
     const Case cases[] = {
-        {"'echo -2', 'echo \"failed on purpose\"'", "-2", "failed on purpose"},
-        {"'echo OK', 'echo fine'", "-3", "Invalid return code OK. fine"},
-        {"'exit 2'", "-2", ""},
+        {"'echo -2', 'echo \"failed on purpose\"'", "-2", "failed on purpose", ""},
+        // No valid status: what the script said becomes error rows.
+        {"'echo OK', 'echo fine', 'echo \"and more\"'", "-3", "Invalid return code OK. fine", "I:OK|I:fine|I:and more"},
+        {"'exit 2'", "-2", "", ""},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -218,6 +293,11 @@ TEST_F(JobThreadSandboxTest, ScriptFailuresReachTheTaskAndTheJob)
         else
             EXPECT_FALSE(message.empty());
         EXPECT_EQ(session.Scalar("SELECT wjr_status FROM qx_wrk_job_run WHERE wjr_sequence = " + sequence), "F");
+        EXPECT_EQ(
+            session.Scalar("SELECT coalesce(string_agg(wd_status || ':' || wd_message, '|' ORDER BY wd_row_number), "
+                           "'') FROM qx_wrk_error_log WHERE wd_sequence = " +
+                           sequence),
+            c.errorRows);
         EXPECT_EQ(commands, std::vector<std::string> {"failed " + jobName});
     }
 }

@@ -4,6 +4,7 @@
 // processing after a failed call or an unexpected answer.
 
 #include <deque>
+#include <filesystem>
 #include <optional>
 
 #include "scheduler/jobthread/JobThread.h"
@@ -263,6 +264,36 @@ TEST_F(JobThreadTest, EveryTaskCodeReachesItsExecutor)
     EXPECT_THAT(Calls().back(), HasSubstr(",1,'ran 91',"));
 }
 
+TEST_F(JobThreadTest, ExecutorsReachTheThreadsTargetOperationsWhoseConnectionsLastTheJob)
+{
+    executors.Set(2, [](TaskContext& context, std::int32_t) {
+        auto& target = context.targetOperations;
+        EXPECT_EQ(target.metaCom, &context.metaCom);
+        EXPECT_EQ(context.metaCom.targetOperations, &target);
+        structQxlObject object;
+        object.objectKey = 44;
+        object.name = "sales_fact";
+        structQxlTask task = context.metaCom.currentTask;
+        EXPECT_TRUE(target.ExecuteSql(object, "UPDATE target_t SET x = 1", task, false)) << target.lastErrorText;
+    });
+    Connect();
+    ScriptTask();
+    Answers({Answer("2", "11", "load_a", "44"), Answer("2", "12", "load_b", "44"), Answer("1")});
+    FillSlot();
+    EXPECT_EQ(RunThread(), 1);
+
+    // Both tasks' statements ran on the one target session the pool kept.
+    std::vector<SQLHANDLE> handles;
+    for (const auto& call : odbc.Calls())
+        if (call.detail.starts_with("UPDATE target_t"))
+            handles.push_back(call.handle);
+    ASSERT_EQ(handles.size(), 2u);
+    EXPECT_EQ(handles[0], handles[1]);
+    // The scheduler's view wrote each statement's reports as audit rows.
+    EXPECT_EQ(StatementsWith("QxWrkAudit(\t 'I','nightly'").size(), 4u);
+    ExpectSlotAndConnectionsFreed();
+}
+
 TEST_F(JobThreadTest, TaskWithoutExecutorFailsWithClearMessage)
 {
     Connect();
@@ -297,7 +328,8 @@ TEST_F(JobThreadTest, HostScriptTaskEndsEarlyOnItsHeader)
          [&](qxtest::ScriptedOdbcBackEnd& o) {
              o.On("qx_wrk_task_scr_hdr").Rows({windowsHost, fileLoad});
          },
-         "Task load_a: the file load is not supported by this build"},
+         // The file load finds no file settings for its load table.
+         "Could not build a valid lookup or file name"},
         {"unix host for a fact table",
          [&](qxtest::ScriptedOdbcBackEnd& o) { o.On("qx_wrk_task_scr_hdr").Rows({unixHost}); },
          "Windows scheduler does not support Unix scripts for selected target"},
@@ -382,7 +414,7 @@ TEST_F(JobThreadTest, IdleWaitSleepsWhatRemainsOfTheJobsWait)
         {"five seconds", [](auto& o) { o.On("wjr_idle_thread_wait").Rows({{5}}); }, {3800}, ",1,'',"},
         {"null", [](auto& o) { o.On("wjr_idle_thread_wait").Rows({{Null}}); }, {28800}, ",1,'',"},
         {"zero", [](auto& o) { o.On("wjr_idle_thread_wait").Rows({{0}}); }, {}, ",1,'',"},
-        {"execute error", [](auto& o) { o.On("wjr_idle_thread_wait").Fails("42S02", "gone"); }, {}, ",1,'',"},
+        {"execute error", [](auto& o) { o.On("wjr_idle_thread_wait").Fails("42S02", "gone"); }, {28800}, ",1,'',"},
         {"fetch error",
          [](auto& o) { o.On("wjr_idle_thread_wait").Rows({{5}}); },
          {},
@@ -413,6 +445,18 @@ TEST_F(JobThreadTest, IdleWaitSleepsWhatRemainsOfTheJobsWait)
     }
     EXPECT_THAT(StatementsWith("wjr_idle_thread_wait").back(),
                 "Select wjr_idle_thread_wait from qx_wrk_job_run where wjr_job_key = 7 and wjr_sequence = 42;");
+}
+
+TEST_F(JobThreadTest, IdleWaitLookupThatFailsWaitsTheDefaultAndSaysSoOnce)
+{
+    Connect();
+    odbc.On("wjr_idle_thread_wait").Fails("42S02", "gone");
+    Answers({Answer("99"), Answer("99"), Answer("1")});
+    FillSlot();
+    jobClock.tickStep = 1000;
+    EXPECT_EQ(RunThread(), 1);
+    EXPECT_EQ(jobClock.sleeps, (std::vector<std::int64_t> {29000, 29000}));
+    EXPECT_EQ(LinesWith("Job thread wait lookup error 42S02. gone"), 1);
 }
 
 TEST_F(JobThreadTest, EndingCodesEndTheThreadWithoutFailingAnything)
@@ -473,6 +517,94 @@ TEST_F(JobThreadTest, UnexpectedCodeFailsTheTaskAndAbortsTheJob)
                 ElementsAre(std::string("{Call Qx_Job_Abort('nightly',42,'") + hint + "')}"));
     EXPECT_EQ(commands, std::vector<std::string> {"on failure"});
     ExpectSlotAndConnectionsFreed();
+}
+
+TEST_F(JobThreadTest, UnexpectedAnswerFailsTheTaskHandledBeforeWhateverKeyItCarries)
+{
+    // The bad answer names no job or another job; the failure processing
+    // still works on the task handled before it, of job 7, whose other
+    // thread is still running.
+    struct Case {
+        const char* name;
+        const char* answeredJobKey;
+        std::vector<std::string> removals;
+    };
+    const std::string removal = "Delete from qx_wrk_job_thread  where wjt_job_key = ";
+    const Case cases[] = {
+        {"empty key",
+         "",
+         {removal + "7 and wjt_sequence = 42 and wjt_thread = 0 ;",
+          removal + "0 and wjt_sequence = 42 and wjt_thread = 0 ;"}},
+        {"foreign key",
+         "99",
+         {removal + "7 and wjt_sequence = 42 and wjt_thread = 0 ;",
+          removal + "99 and wjt_sequence = 42 and wjt_thread = 0 ;"}},
+        {"same key", "7", {removal + "7 and wjt_sequence = 42 and wjt_thread = 0 ;"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        odbc.Reset();
+        Connect();
+        ScriptTask();
+        executors.Set(2, [](TaskContext&, std::int32_t) {});
+        odbc.On("Select @@SPID").Rows({{55, 55}});
+        odbc.On("Select count(*)").Rows({{0}});
+        odbc.On("qx_wrk_job_thread where wjt_job_key = 7 and wjt_sequence = 42").Rows({{1}});
+        odbc.On("Qx_Job_Exec_411").OutParams(Answer("2", "11", "load_a", "44")).Times(1);
+        odbc.On("Qx_Job_Exec_411")
+            .OutParams({"20", "what?", c.answeredJobKey, "0", "", "0", "", "e1", "e2", ""})
+            .Times(1);
+        FillSlot();
+        EXPECT_EQ(RunThread(), 20);
+
+        EXPECT_THAT(StatementsWith("Update qx_wrk_task_run"),
+                    ElementsAre(HasSubstr("where wtr_job_key = 7 and wtr_sequence = 42 and wtr_task_key = 11 ")));
+        const auto audits = StatementsWith("QxWrkAudit");
+        ASSERT_EQ(audits.size(), 2u);
+        for (const std::string& audit : audits)
+            EXPECT_THAT(audit, HasSubstr(", 11 , 7 )}"));
+        // The failure processing's removals (the pass's own carry the session).
+        std::vector<std::string> removals;
+        for (const std::string& text : StatementsWith("Delete from qx_wrk_job_thread"))
+            if (text.find("wjt_sid") == std::string::npos)
+                removals.push_back(text);
+        EXPECT_EQ(removals, c.removals);
+        EXPECT_THAT(StatementsWith("Select count(*)"), ElementsAre(HasSubstr("wjt_job_key = 7 and wjt_sequence = 42")));
+        EXPECT_TRUE(StatementsWith("Qx_Job_Abort").empty());
+        ExpectSlotAndConnectionsFreed();
+    }
+}
+
+TEST_F(JobThreadTest, SuccessWithInformationIsLoggedAndAtMostFivePendingResultsAreFlushed)
+{
+    struct Case {
+        int pendingResults;
+        int moreResultsCalls;
+        bool givesUp;
+    };
+    for (const Case& c : {Case {2, 3, false}, Case {7, 5, true}}) {
+        SCOPED_TRACE(c.pendingResults);
+        odbc.Reset();
+        Connect();
+        qxtest::Answer& answer = odbc.On("Qx_Job_Exec_411").OutParams(Answer("1")).Warns("01000", "procedure printed");
+        for (int i = 0; i < c.pendingResults; ++i)
+            answer.ThenResult({{i}});
+        FillSlot();
+        jobClock.sleeps.clear();
+        EXPECT_EQ(RunThread(), 1);
+
+        int moreResults = 0;
+        for (const std::string& call : odbc.Trace())
+            moreResults += call.starts_with("SQLMoreResults");
+        EXPECT_EQ(moreResults, c.moreResultsCalls);
+        EXPECT_EQ(jobClock.sleeps, std::vector<std::int64_t>(std::min(c.pendingResults, 5), 10));
+        bool issuesLogged = false;
+        for (const std::string& line : LogLines())
+            issuesLogged |=
+                line.starts_with("42/0 Thread Job Issues. ") && line.find("procedure printed") != std::string::npos;
+        EXPECT_TRUE(issuesLogged);
+        EXPECT_EQ(Logged("42/0 Thread Job Issues. Can't flush result cache after 5 attempts."), c.givesUp);
+    }
 }
 
 // ---------------------------------------------------------------- call failure
@@ -573,6 +705,45 @@ TEST_F(CallFailureTest, SubJobOfItsRunningTaskIsFailedLevelByLevel)
                             HasSubstr("wtr_job_key = 77 and wtr_sequence = 42 and wtr_task_key = 78 "),
                             HasSubstr("wtr_job_key = 88 and wtr_sequence = 42 and wtr_task_key = 89 ")));
     EXPECT_TRUE(StatementsWith("Qx_Job_Abort").empty());
+}
+
+TEST_F(CallFailureTest, OnDb2ARowNotTouchedIsNoFailure)
+{
+    // Every update and delete of the failure processing, and the removal of
+    // the thread's row before the failing call, find no row.
+    struct Case {
+        const char* system;
+        std::int32_t nativeError;
+        int removalLines;
+        int otherLines;
+    };
+    const Case cases[] = {
+        {"DB2/LINUXX8664", 100, 0, 0},
+        {"DB2/LINUXX8664", -911, 2, 1},
+        {"Microsoft SQL Server", 100, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.system) + " " + std::to_string(c.nativeError));
+        std::filesystem::resize_file(settings.logFile, 0);
+        odbc.Reset();
+        Connect(c.system);
+        FailNextCall(0);
+        odbc.On("Select @@SPID").Rows({{55, 55}});
+        odbc.On("sysibmadm.applications").Rows({{0, 0}});
+        odbc.On("Update ").Fails("02000", "no row", c.nativeError);
+        odbc.On("Delete from ").Fails("02000", "no row", c.nativeError);
+        odbc.On("wjr_publish_fail").Rows({{7, Null}});
+        odbc.On("qx_wrk_task_run where wtr_job_key = 7 ").Rows({{11, 0, "sub", 50, 77}});
+        odbc.On("qx_wrk_task_run where wtr_job_key = 77 ").Rows({{78, 0, "leaf", 3, 0}});
+        odbc.On("Select count(*)").Rows({{1}});
+        FillSlot();
+        EXPECT_EQ(RunThread(), 1);
+        EXPECT_EQ(StatementsWith("Update ").size(), 3u);
+        EXPECT_EQ(LinesWith("Failure removing entry in qx_wrk_job_thread. 02000. no row"), c.removalLines);
+        EXPECT_EQ(LinesWith("Failure when attempting to fail task. 02000. no row"), c.otherLines);
+        EXPECT_EQ(LinesWith("Failure when attempting to fail sub job. 02000. no row"), c.otherLines);
+        EXPECT_EQ(LinesWith("Failure when attempting to fail sub job task. 02000. no row"), c.otherLines);
+    }
 }
 
 TEST_F(CallFailureTest, GivesUpAfterADayOfRefusedConnections)

@@ -45,16 +45,18 @@ TEST(JobSlots, LockNotHadInTimeMeansNoSlotAndNoWrite)
     EXPECT_EQ(slots.BusyCount(), 0);
 }
 
-TEST(JobSlots, ReleaseWaitsForTheLockAndAlwaysFreesItsSlot)
+TEST(JobSlots, ReleaseWaitsForTheLockAtMostItsTimeOutThenFreesTheSlotAnyway)
 {
-    JobSlotTable slots(20ms);
+    JobSlotTable slots(50ms);
     ASSERT_EQ(slots.Reserve(), 0);
     std::unique_lock<std::shared_timed_mutex> held(slots.Lock());
+    const auto start = std::chrono::steady_clock::now();
     auto released = std::async(std::launch::async, [&] { slots.Release(0); });
-    EXPECT_EQ(released.wait_for(100ms), std::future_status::timeout);
-    EXPECT_EQ(slots[0].threadHandle.load(), MainThreadHandle);
-    held.unlock();
+    const bool returned = released.wait_for(5s) == std::future_status::ready;
+    held.unlock();  // lets a release that waits without limit end the test
     released.get();
+    ASSERT_TRUE(returned) << "the release waited for the lock without limit";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 50ms);
     EXPECT_EQ(slots[0].threadHandle.load(), FreeSlotHandle);
 }
 

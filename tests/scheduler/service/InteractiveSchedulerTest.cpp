@@ -73,3 +73,48 @@ TEST_F(InteractiveSchedulerTest, PasswordOfTheIniFileWinsOverThePreset)
     EXPECT_EQ("real", settings.password);
     EXPECT_FALSE(scheduler.ShutdownInteractive());
 }
+
+TEST_F(InteractiveSchedulerTest, ACancelledSettingsDialogStartsNothingAndChangesNoSetting)
+{
+    folder.Write("bin/QxlSched_debug.ini", "[Service]\nScheduler Name=FROM_INI\nDebug Pass=pre\n");
+    InteractiveScheduler scheduler(context);
+    DlgIniValues shown;
+    scheduler.SetSettingsDialog([&](DlgIniValues& values) {
+        shown = values;
+        return false;
+    });
+    scheduler.StartInteractiveMode();
+    EXPECT_EQ("FROM_INI", shown.schedulerName);
+    EXPECT_EQ("pre", shown.password);
+    EXPECT_EQ("WIN001", settings.schedulerName);
+    EXPECT_EQ("QuorixScheduler", settings.serviceName);
+    EXPECT_FALSE(runState.running);
+    EXPECT_TRUE(echoed.empty());
+}
+
+TEST_F(InteractiveSchedulerTest, AConfirmedDialogGivesTheSettingsAndItsPasswordUnlessTheFileHasOne)
+{
+    for (const std::string& odbcSection : {std::string(), std::string("\n[Odbc]\nPassword=from_file\n")}) {
+        TempFolder place;
+        context.iniEnvironment.programPath = place / "bin/QxlSched";
+        place.Write("bin/QxlSched_debug.ini",
+                    "[Service]\nDebug Pass=pre\nLogfile=" + (place / "debug.log") + "\n" + odbcSection);
+        SchedulerSettings fresh;
+        settings = fresh;
+        runState.shutdown = false;
+        InteractiveScheduler scheduler(context);
+        scheduler.SetSettingsDialog([](DlgIniValues& values) {
+            values.schedulerName = "TYPED";
+            values.password = "typed";
+            values.dataSource = OdbcDsnInfo {"qx_pg", "", 1};
+            return true;
+        });
+        scheduler.StartInteractiveMode();
+        EXPECT_TRUE(runState.running);
+        EXPECT_EQ("TYPED", settings.schedulerName);
+        EXPECT_EQ("qx_pg", settings.dataSource);
+        EXPECT_EQ(1, settings.dsnArchitecture);
+        EXPECT_EQ(odbcSection.empty() ? "typed" : "from_file", settings.password);
+        EXPECT_FALSE(scheduler.ShutdownInteractive());
+    }
+}

@@ -5,14 +5,19 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sstream>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "tests/scheduler/SchedulerTestSupport.h"
@@ -45,7 +50,12 @@ protected:
         }
     }
 
-    void Spawn(const std::string& notifySocket = std::string())
+    void Spawn(const std::string& notifySocket = std::string()) { SpawnWith({"e2e"}, notifySocket); }
+
+    // Starts the program with the arguments; its standard output and error
+    // go where the descriptors say (-1: the test's own).
+    void SpawnWith(std::vector<std::string> arguments, const std::string& notifySocket = std::string(),
+                   int outputDescriptor = -1, int errorDescriptor = -1)
     {
         std::vector<std::string> environment;
         for (char** variable = environ; *variable; ++variable) {
@@ -58,17 +68,62 @@ protected:
         for (std::string& variable : environment)
             envp.push_back(variable.data());
         envp.push_back(nullptr);
-        std::string name = "e2e";
-        char* argv[] = {program_.data(), name.data(), nullptr};
+        std::vector<char*> argv {program_.data()};
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
 
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        if (outputDescriptor >= 0)
+            posix_spawn_file_actions_adddup2(&files, outputDescriptor, STDOUT_FILENO);
+        if (errorDescriptor >= 0)
+            posix_spawn_file_actions_adddup2(&files, errorDescriptor, STDERR_FILENO);
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         sigset_t none;
         sigemptyset(&none);
         posix_spawnattr_setsigmask(&attributes, &none);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-        ASSERT_EQ(0, posix_spawn(&child_, program_.c_str(), nullptr, &attributes, argv, envp.data()));
+        ASSERT_EQ(0, posix_spawn(&child_, program_.c_str(), &files, &attributes, argv.data(), envp.data()));
         posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&files);
+    }
+
+    // Runs the program to its end with the arguments; its exit status,
+    // standard output and standard error.
+    struct Outcome {
+        int exitStatus;
+        std::string output;
+        std::string error;
+    };
+    Outcome RunToEnd(std::vector<std::string> arguments)
+    {
+        const std::string outputFile = folder_ / "run.out";
+        const std::string errorFile = folder_ / "run.err";
+        const int output = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int error = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        SpawnWith(std::move(arguments), std::string(), output, error);
+        close(output);
+        close(error);
+        const int status = WaitForExit();
+        if (status == -1) {  // it ran a scheduler instead of answering
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+            child_ = 0;
+        }
+        return {status, ReadWholeFile(outputFile), ReadWholeFile(errorFile)};
+    }
+
+    // Waits until the file holds the text.
+    static bool WaitForText(const std::string& file, const std::string& text)
+    {
+        for (auto end = std::chrono::steady_clock::now() + 15s; std::chrono::steady_clock::now() < end;) {
+            if (ReadWholeFile(file).find(text) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
     }
 
     // Waits until the log holds the text at least the given number of times.
@@ -192,6 +247,118 @@ TEST_F(QxlSchedProcessTest, UnderSystemdTheStatesGoToTheNotifySocket)
     EXPECT_EQ(0, WaitForExit());
     EXPECT_EQ(std::string::npos, ReadWholeFile(logFile_).find("Service status:"));
     ExpectLinesInOrder({"Terminate called. Shutting down service", "Closing the log file"});
+}
+
+TEST_F(QxlSchedProcessTest, HelpVersionAndUnknownOptionsAnswerWithoutRunningAScheduler)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitStatus;
+        std::string output;
+        std::string error;
+    };
+    const std::string usage = "Usage: QxlSched [SERVICE_NAME]\n";
+    const Case cases[] = {
+        {{"--help"}, 0, usage, ""},
+        {{"-h"}, 0, usage, ""},
+        {{"--version"}, 0, "Scheduler from Quorix Version 8.6.1.0 (build 210317-053022) using Oracle OCI\n", ""},
+        {{"-x"}, 2, "", "QxlSched: unknown option \"-x\"\n\n" + usage},
+        {{"--debug"}, 2, "", "QxlSched: unknown option \"--debug\"\n\n" + usage},
+        {{"e2e", "-verbose"}, 2, "", "QxlSched: unknown option \"-verbose\"\n\n" + usage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const Outcome outcome = RunToEnd(c.arguments);
+        EXPECT_EQ(outcome.exitStatus, c.exitStatus);
+        EXPECT_THAT(outcome.output, ::testing::StartsWith(c.output));
+        EXPECT_THAT(outcome.error, ::testing::StartsWith(c.error));
+        if (c.output.empty()) {
+            EXPECT_EQ(outcome.output, "");
+        }
+        if (c.error.empty()) {
+            EXPECT_EQ(outcome.error, "");
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(logFile_));
+}
+
+// Started without a name from a terminal, the program says on it which
+// service runs and where its lines go.
+TEST_F(QxlSchedProcessTest, WithoutANameInATerminalItSaysWhichServiceRunsAndWhereItLogs)
+{
+    const std::string defaultLog = folder_ / "default.log";
+    const std::string ini = folder_.Write("bin/QxlSched_QuorixScheduler.ini",
+                                          "[Service]\nLogfile=" + defaultLog +
+                                              "\nRefresh Interval=1\n\n"
+                                              "[Odbc]\nODBC=qxl_none\n");
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const int side = open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(side, 0);
+    SpawnWith({}, std::string(), -1, side);
+    close(side);
+
+    std::string shown;
+    const std::string expected = "QxlSched: no service name given: running the scheduler service QuorixScheduler "
+                                 "with the settings of " +
+        ini + "; it logs to " + defaultLog + ".";
+    for (auto end = std::chrono::steady_clock::now() + 15s;
+         shown.find(expected) == std::string::npos && std::chrono::steady_clock::now() < end;) {
+        pollfd ready {terminal, POLLIN, 0};
+        if (poll(&ready, 1, 100) == 1) {
+            char buffer[512];
+            const ssize_t got = read(terminal, buffer, sizeof buffer);
+            if (got > 0)
+                shown.append(buffer, static_cast<size_t>(got));
+        }
+    }
+    EXPECT_NE(shown.find(expected), std::string::npos) << shown;
+    ASSERT_TRUE(WaitForText(defaultLog, "Service status: Running"));
+    ASSERT_EQ(0, kill(child_, SIGTERM));
+    EXPECT_EQ(0, WaitForExit());
+    close(terminal);
+}
+
+// "-debug" shows every log line in the terminal as the log file has it:
+// paths intact, the drives a user knows, and no word of a key file that no
+// stored password needed.
+TEST_F(QxlSchedProcessTest, DebugModeShowsTheLinesAsTheLogFileHasThem)
+{
+    const std::string debugLog = folder_ / "debug.log";
+    folder_.Write("bin/QxlSched_debug.ini",
+                  "[Service]\nWork Directory=/srv/nightly\nLogfile=" + debugLog +
+                      "\nRefresh Interval=1\n\n[Odbc]\nODBC=qxl_none\n");
+    const std::string shownFile = folder_ / "shown.out";
+    const int shown = open(shownFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    SpawnWith({"-debug"}, std::string(), shown);
+    close(shown);
+    ASSERT_TRUE(WaitForText(shownFile, "Attempting to connect to Database")) << ReadWholeFile(shownFile);
+    ASSERT_EQ(0, kill(child_, SIGTERM));
+    EXPECT_EQ(0, WaitForExit());
+
+    const std::string output = ReadWholeFile(shownFile);
+    EXPECT_NE(output.find("Work Directory /srv/nightly/\n"), std::string::npos) << output;
+    EXPECT_NE(ReadWholeFile(debugLog).find("Work Directory /srv/nightly/\r\n"), std::string::npos);
+    EXPECT_EQ(output.find("key file"), std::string::npos) << output;
+    EXPECT_EQ(output.find("cannot be descrambled"), std::string::npos) << output;
+
+    const size_t listStart = output.find("Listing of available disk drives follows:\n");
+    ASSERT_NE(listStart, std::string::npos);
+    std::istringstream lines(output.substr(listStart));
+    std::string line;
+    std::getline(lines, line);
+    int drives = 0;
+    while (std::getline(lines, line) && line.starts_with("/")) {
+        ++drives;
+        for (const char* systemTree : {"/proc", "/sys", "/dev", "/run"})
+            EXPECT_FALSE(line == systemTree || line.starts_with(std::string(systemTree) + "/") ||
+                         line.starts_with(std::string(systemTree) + " "))
+                << line;
+    }
+    EXPECT_GE(drives, 1);
+    EXPECT_NE(output.find("\n/ ("), std::string::npos) << output;
 }
 
 TEST(QxlSchedUnitFile, PassesSystemdVerification)

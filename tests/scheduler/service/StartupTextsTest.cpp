@@ -18,21 +18,32 @@ TEST(CommandLine, DebugAnywhereInAnyCaseSelectsInteractiveMode)
     EXPECT_FALSE(IsInteractiveCommandLine("prod"));
 }
 
-TEST(CommandLine, ServiceTakesAtMostOneNameWithoutSlash)
+TEST(CommandLine, ServiceTakesAtMostOneNameWithoutSlashAndNoOptionButDebug)
 {
     EXPECT_EQ("", CommandLineError({}));
     EXPECT_EQ("", CommandLineError({"prod"}));
     EXPECT_EQ("", CommandLineError({"x", "y", "-debug"}));
-    EXPECT_EQ("Usage: QxlSched [SERVICE_NAME | -debug]", CommandLineError({"prod", "extra"}));
+    EXPECT_EQ("", CommandLineError({"-DEBUG"}));
+    EXPECT_EQ("QxlSched: more than one service name\n\n" + UsageText(), CommandLineError({"prod", "extra"}));
+    EXPECT_EQ("QxlSched: unknown option \"--debug\"\n\n" + UsageText(), CommandLineError({"--debug"}));
+    EXPECT_NE("", CommandLineError({"prod", "-v"}));
     EXPECT_NE("", CommandLineError({"../etc/passwd"}));
     EXPECT_NE("", CommandLineError({""}));
 }
 
-TEST(ResultsList, LineFeedsAndSlashNAreRemoved)
+TEST(CommandLine, HelpAndVersionAreAskedForByTheirOptionsOnly)
 {
-    EXPECT_EQ("ab", ResultLineText("a/nb"));
-    EXPECT_EQ("Service path /opt/", ResultLineText("Service path /opt/\n"));
-    EXPECT_EQ("a/b/", ResultLineText("a/b/"));
+    EXPECT_EQ(FindInformationRequest({"--help"}), InformationRequest::Usage);
+    EXPECT_EQ(FindInformationRequest({"prod", "-h"}), InformationRequest::Usage);
+    EXPECT_EQ(FindInformationRequest({"--version"}), InformationRequest::Version);
+    EXPECT_EQ(FindInformationRequest({"help", "-H", "-version"}), InformationRequest::None);
+}
+
+TEST(ResultsList, OnlyLineEndsAreRemoved)
+{
+    EXPECT_EQ("a/nb", ResultLineText("a/nb"));
+    EXPECT_EQ("Work Directory /srv/nightly/", ResultLineText("Work Directory /srv/nightly/\r\n"));
+    EXPECT_EQ("one two", ResultLineText("one\n two"));
 }
 
 TEST(StartBanner, NamesTheCompanyVersionAndBuildWithDefaults)

@@ -1,0 +1,104 @@
+// The sandbox's ODBC driver: psqlODBC with one difference. The scheduler
+// asks a SQL Server repository for its session id with "@@SPID", which
+// PostgreSQL cannot parse; here every "@@SPID" of a statement text becomes
+// pg_backend_pid() before the text reaches psqlODBC. Every other function
+// is psqlODBC's own: the driver manager finds it among this library's
+// dependencies.
+//
+// Built by sandbox/start with REAL_DRIVER set to psqlODBC's path.
+
+#include <dlfcn.h>
+#include <sql.h>
+#include <sqlucode.h>
+
+#include <string>
+
+namespace {
+
+template <typename Char> bool IsNameCharacter(Char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+template <typename Char> Char Lower(Char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c;
+}
+
+// The text with every "@@SPID" (any case, as a whole name) replaced.
+template <typename Char> std::basic_string<Char> WithSessionId(const Char* text, SQLINTEGER length)
+{
+    std::basic_string<Char> in;
+    if (length == SQL_NTS)
+        for (const Char* c = text; *c; ++c)
+            in += *c;
+    else
+        in.assign(text, text + length);
+    static const char token[] = "@@spid";
+    static const char replacement[] = "pg_backend_pid()";
+    const std::size_t tokenLength = sizeof token - 1;
+    std::basic_string<Char> out;
+    for (std::size_t i = 0; i < in.size();) {
+        bool match =
+            i + tokenLength <= in.size() && (i + tokenLength == in.size() || !IsNameCharacter(in[i + tokenLength]));
+        for (std::size_t k = 0; match && k < tokenLength; ++k)
+            match = Lower(in[i + k]) == static_cast<Char>(token[k]);
+        if (match) {
+            for (const char* r = replacement; *r; ++r)
+                out += static_cast<Char>(*r);
+            i += tokenLength;
+        } else {
+            out += in[i++];
+        }
+    }
+    return out;
+}
+
+template <typename Function> Function Real(const char* name)
+{
+    static void* driver = dlopen(REAL_DRIVER, RTLD_NOW | RTLD_LOCAL);
+    return driver ? reinterpret_cast<Function>(dlsym(driver, name)) : nullptr;
+}
+
+template <typename Char, typename Function>
+SQLRETURN Forward(Function real, SQLHSTMT statement, Char* text, SQLINTEGER length)
+{
+    if (!real)
+        return SQL_ERROR;
+    if (!text)
+        return real(statement, text, length);
+    std::basic_string<Char> changed = WithSessionId(text, length);
+    return real(statement, changed.data(), static_cast<SQLINTEGER>(changed.size()));
+}
+
+using NarrowText = SQLRETURN (*)(SQLHSTMT, SQLCHAR*, SQLINTEGER);
+using WideText = SQLRETURN (*)(SQLHSTMT, SQLWCHAR*, SQLINTEGER);
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) SQLRETURN SQLExecDirect(SQLHSTMT statement, SQLCHAR* text, SQLINTEGER length)
+{
+    static const NarrowText real = Real<NarrowText>("SQLExecDirect");
+    return Forward(real, statement, text, length);
+}
+
+__attribute__((visibility("default"))) SQLRETURN SQLExecDirectW(SQLHSTMT statement, SQLWCHAR* text, SQLINTEGER length)
+{
+    static const WideText real = Real<WideText>("SQLExecDirectW");
+    return Forward(real, statement, text, length);
+}
+
+__attribute__((visibility("default"))) SQLRETURN SQLPrepare(SQLHSTMT statement, SQLCHAR* text, SQLINTEGER length)
+{
+    static const NarrowText real = Real<NarrowText>("SQLPrepare");
+    return Forward(real, statement, text, length);
+}
+
+__attribute__((visibility("default"))) SQLRETURN SQLPrepareW(SQLHSTMT statement, SQLWCHAR* text, SQLINTEGER length)
+{
+    static const WideText real = Real<WideText>("SQLPrepareW");
+    return Forward(real, statement, text, length);
+}
+}

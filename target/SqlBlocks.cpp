@@ -1,0 +1,195 @@
+// Free SQL text on a target: a block cut into statements, each run on a pool
+// connection of the object's connection and reported through the view.
+
+#include "target/TargetOperations.h"
+
+#include "common/Format.h"
+#include "repository/CQxlMetaCom.h"
+#include "repository/RepositoryText.h"
+#include "target/SqlBlockText.h"
+#include "target/StatementOutput.h"
+
+#include <cstring>
+
+using namespace Quorix::Odbc;
+
+namespace Quorix::TargetAccess {
+namespace {
+constexpr SQLLEN rowValueCapacity = 4001;
+constexpr int32_t statementFailed = -3;
+constexpr int32_t blockEmpty = -2;
+
+// One statement of a block: the text that runs (every token substituted)
+// and the text that is logged, as the block holds it, so that substituted
+// parameter values, which may be secrets, reach no log.
+struct BlockStatement {
+    std::string run;
+    std::string shown;
+};
+
+// The block cut at the repository's separator first, then each statement
+// substituted on its own: a substituted value can neither split a statement
+// nor join two.
+std::vector<BlockStatement> CutAndSubstitute(CQxlMetaCom* metaCom, const structQxlObject& object,
+                                             const std::string& sql, bool fullSubstitution)
+{
+    std::vector<BlockStatement> statements;
+    const std::string separator = metaCom != nullptr ? metaCom->GetEndOfStatementToken() : std::string();
+    for (std::string& piece : SplitAtSeparator(sql, separator)) {
+        std::string run = piece;
+        if (metaCom != nullptr) {
+            run = metaCom->SubstituteExtendedProperties(run, object.name);
+            run = metaCom->SubstituteParameters(run);
+            if (fullSubstitution)
+                metaCom->StringSubstitutions(object, run, false);
+        }
+        statements.push_back({std::move(run), std::move(piece)});
+    }
+    return statements;
+}
+
+// What a statement that ran adds to the task's result message: its
+// informational messages, its result rows (a row "n,text" sets the status
+// to n) and, unless it is a SELECT, the rows it changed.
+void CollectStatementOutput(TargetOperations& operations, int entry, SQLRETURN rc, const std::string& statement,
+                            structQxlTask& task)
+{
+    Rdbms::SessionStatement& source = operations.pool[entry].statement;
+    if (rc == SQL_SUCCESS_WITH_INFO) {
+        const std::string added = ReadInformationalMessages(operations, entry);
+        task.resultMessage += added.empty()
+            ? std::string("SQL Statement Completed\r\n")
+            : "Statement Completed with output:\r\n\r\nStatement output data:\r\n" + added;
+    } else {
+        task.resultMessage += "SQL Statement Completed\r\n";
+    }
+
+    SQLSMALLINT columns = 0;
+    if (SQL_SUCCEEDED(source.NumResultCols(&columns)) && columns >= 1) {
+        char value[rowValueCapacity] = {};
+        SQLLEN indicator = 0;
+        source.BindColumn(1, SQL_C_CHAR, value, sizeof value, &indicator);
+        for (;;) {
+            std::memset(value, 0, sizeof value);
+            const SQLRETURN fetched = source.Fetch();
+            if (fetched == SQL_NO_DATA)
+                break;
+            if (!SQL_SUCCEEDED(fetched)) {
+                task.resultMessage += ReadNextMessage(operations, entry).message + "\r\n";
+                break;
+            }
+            const std::string text = indicator == SQL_NULL_DATA ? std::string() : std::string(value);
+            const size_t comma = text.find(',');
+            if (comma == std::string::npos) {
+                task.resultMessage += text + "\r\n";
+            } else {
+                task.resultCode = LeadingNumber(std::string_view(text).substr(0, comma));
+                task.resultMessage += text.substr(comma + 1);
+            }
+        }
+    }
+
+    if (!ToUpperAscii(Trim(statement)).starts_with("SELECT")) {
+        SQLLEN count = 0;
+        if (source.RowCount(&count) != SQL_ERROR && count >= 0)
+            task.resultMessage += Format("%lld rows affected\r\n", static_cast<long long>(count));
+    }
+}
+}  // namespace
+
+bool TargetOperations::ExecuteSql(structQxlObject object, std::string sql, structQxlTask& task, bool quiet)
+{
+    return ExecuteSqlStatements(object.connectionKey, std::move(object), std::move(sql), task, quiet);
+}
+
+std::vector<std::string> TargetOperations::SplitSqlBlock(structQxlObject object, std::string sql, bool fullSubstitution)
+{
+    std::vector<std::string> statements;
+    for (BlockStatement& statement : CutAndSubstitute(metaCom, object, sql, fullSubstitution))
+        statements.push_back(std::move(statement.run));
+    return statements;
+}
+
+bool TargetOperations::ExecuteSqlStatements(int connectionKey, structQxlObject object, std::string sql,
+                                            structQxlTask& task, bool quiet)
+{
+    const std::vector<BlockStatement> statements = CutAndSubstitute(metaCom, object, sql, true);
+    bool anyStatement = false;
+    for (const BlockStatement& statement : statements)
+        anyStatement = anyStatement || !IsBlank(statement.run);
+    if (!anyStatement) {
+        task.resultMessage = "SQL Block not found or empty. No action";
+        task.resultCode = blockEmpty;
+        view->ReportMessage(messageError, object.objectKey, object.name, "Update", task.resultMessage,
+                            "SQL Statement Failed", task.jobThreadNumber);
+        return false;
+    }
+
+    // The statements a block leaves in the output text, as its queue would:
+    // after success the last one, after a failure those not yet run (or the
+    // failed one when it was the last). They are added to what the output
+    // text held before.
+    const auto leave = [this, &statements](size_t first) {
+        for (size_t index = std::min(first, statements.size() - 1); index < statements.size(); ++index)
+            if (!IsBlank(statements[index].shown))
+                AppendOutput(Trim(statements[index].shown));
+    };
+
+    int number = 0;
+    for (size_t index = 0; index < statements.size(); ++index) {
+        task.resultCode = 1;
+        if (IsBlank(statements[index].run))
+            continue;
+        const std::string statement = Trim(statements[index].run);
+        const std::string shown = Trim(statements[index].shown);
+        ++number;
+        task.resultMessage.clear();
+
+        int entry = -1;
+        Rdbms::SessionStatement* session = nullptr;
+        if (!GetConnection(connectionKey, entry, session)) {
+            task.resultCode = statementFailed;
+            if (lastErrorText.empty())
+                lastErrorText = "No connection to the target database could be had.";
+            task.resultMessage = lastErrorText;
+            leave(index);
+            return false;
+        }
+        view->BeginProgress(Format("Executing %s statement %d ...", object.name.c_str(), number), false);
+        const SQLRETURN rc = session->ExecuteDirect(statement);
+        lastReturnCode = rc;
+        view->EndProgress();
+        if (!SQL_SUCCEEDED(rc)) {
+            task.resultCode = statementFailed;
+            const std::string records = ReadDiagnosticRecords(*this, entry);
+            if (!quiet)
+                task.resultMessage = "Attempt to execute SQL statement has failed!\n" + records;
+        } else if (!quiet) {
+            CollectStatementOutput(*this, entry, rc, statement, task);
+        }
+        ReleaseConnection(entry);
+        if (!SQL_SUCCEEDED(rc))
+            CloseIfSessionLost(entry);
+
+        const bool succeeded = task.resultCode == 1 || task.resultCode == -1;
+        const char* title = succeeded ? "SQL Statement completed." : "SQL Statement FAILED.";
+        const int32_t type = task.resultCode == 1 ? messageInformation
+            : task.resultCode == -1               ? messageWarning
+                                                  : messageError;
+        const std::string status =
+            Format("Status: %d\n\r%s", task.resultCode, succeeded ? task.resultMessage.c_str() : title);
+        if (!succeeded)
+            lastErrorText = task.resultMessage;
+        lastStatement = shown;
+        view->ReportMessage(type, object.objectKey, object.name, "Update", shown, title, task.jobThreadNumber);
+        view->ReportMessage(type, object.objectKey, object.name, "Update", "", status, task.jobThreadNumber);
+        if (!succeeded) {
+            leave(index + 1);
+            return false;
+        }
+    }
+    leave(statements.size() - 1);
+    return true;
+}
+
+}  // namespace Quorix::TargetAccess

@@ -1,0 +1,40 @@
+#include "tasks/WorkFiles.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "common/Format.h"
+#include "common/SqlQuoting.h"
+
+namespace {
+
+std::string CreateFailureReason(int error)
+{
+    switch (error) {
+    case EACCES: return " Permission denied.";
+    case ENOENT: return " No such file or directory.";
+    case ENOSPC: return " No space left on device.";
+    default: return Format(" Error number %d", error);
+    }
+}
+
+}  // namespace
+
+std::FILE* CreateFileWithMessage(const std::string& path, std::string& message, mode_t permissions)
+{
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, permissions);
+    std::FILE* file = descriptor < 0 ? nullptr : fdopen(descriptor, "w");
+    if (!file) {
+        const int error = errno;
+        if (descriptor >= 0)
+            close(descriptor);
+        message = "An attempt to create the windows file " + path + " has failed." + CreateFailureReason(error);
+    }
+    return file;
+}
+
+std::string QuoteSqlString(const std::string& text)
+{
+    return EscapeSqlQuotes(text);
+}

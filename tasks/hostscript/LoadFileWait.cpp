@@ -1,0 +1,321 @@
+// File waits and trigger files of a file load: the load table's file
+// settings, their repository parameters, the wait for the file, and the
+// trigger file's values stored through QxParameterWrite.
+
+#include "tasks/hostscript/LoadFileWait.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "common/Format.h"
+#include "common/LogLevel.h"
+#include "repository/RepositoryText.h"
+#include "tasks/hostscript/FileMatch.h"
+#include "tasks/hostscript/ScriptTaskSteps.h"
+#include "tasks/hostscript/TriggerFileValues.h"
+
+using namespace Quorix::Odbc;
+
+namespace {
+
+constexpr std::size_t NameCapacity = 258;
+constexpr std::size_t PathCapacity = 1026;
+constexpr std::chrono::seconds WaitStep(30);
+constexpr std::size_t LoggedCallLength = 255;
+
+bool ReadLoadFileSettings(ScriptTaskContext& context)
+{
+    LoadFileSettings& settings = context.loadFile;
+    settings = LoadFileSettings {};
+    SQLINTEGER fileWait = 0;
+    std::array<char, 2> waitAction {};
+    std::array<std::array<char, 257>, 4> names {};
+    std::array<std::array<char, 1025>, 4> paths {};
+    std::array<char, 11> delimiter {};
+    std::array<char, 65> prefix {};
+    std::array<SQLLEN, 12> indicators {};
+    Quorix::Rdbms::SessionStatement& statement = context.statement;
+    statement.BindColumn(1, SQL_C_SLONG, &fileWait, sizeof fileWait, &indicators[0]);
+    statement.BindColumn(2, SQL_C_CHAR, waitAction.data(), waitAction.size(), &indicators[1]);
+    for (SQLUSMALLINT pair = 0; pair < 4; ++pair) {
+        statement.BindColumn(3 + 2 * pair, SQL_C_CHAR, names[pair].data(), names[pair].size(),
+                             &indicators[2 + 2 * pair]);
+        statement.BindColumn(4 + 2 * pair, SQL_C_CHAR, paths[pair].data(), paths[pair].size(),
+                             &indicators[3 + 2 * pair]);
+    }
+    statement.BindColumn(11, SQL_C_CHAR, delimiter.data(), delimiter.size(), &indicators[10]);
+    statement.BindColumn(12, SQL_C_CHAR, prefix.data(), prefix.size(), &indicators[11]);
+
+    const std::string query = BuildLoadFileSettingsQuery(RepositoryTablePrefix(context.settings),
+                                                         context.settings.repositoryType, context.header.loadKey);
+    if (!SQL_SUCCEEDED(statement.ExecuteDirect(query))) {
+        const Quorix::Rdbms::SessionError error = StatementError(context);
+        context.Log(LogLevel::Error,
+                    Format("Load table lookup error %s. %s", error.state.c_str(), error.message.c_str()));
+        FailTask(context, "Could not find load table in qx_load_tab. Failed ");
+        ReleaseStatement(context);
+        return false;
+    }
+    auto text = [&](std::size_t column, const auto& buffer) {
+        return indicators[column] == SQL_NULL_DATA ? std::string()
+                                                   : std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
+    };
+    bool fetched = true;
+    for (;;) {
+        const SQLRETURN rc = statement.Fetch();
+        if (rc == SQL_NO_DATA)
+            break;
+        if (!SQL_SUCCEEDED(rc)) {
+            const Quorix::Rdbms::SessionError error = StatementError(context);
+            context.Log(LogLevel::Error,
+                        Format("Load table fetch lookup error %s. %s", error.state.c_str(), error.message.c_str()));
+            FailTask(context, "Could not fetch load table from qx_load_tab. Failed ");
+            fetched = false;
+            break;
+        }
+        settings.fileWait = indicators[0] == SQL_NULL_DATA ? 0 : fileWait;
+        settings.waitAction = text(1, waitAction);
+        std::string* const pairs[4][2] = {{&settings.fileName, &settings.filePath},
+                                          {&settings.fileRenameName, &settings.fileRenamePath},
+                                          {&settings.triggerName, &settings.triggerPath},
+                                          {&settings.triggerRenameName, &settings.triggerRenamePath}};
+        for (std::size_t pair = 0; pair < 4; ++pair) {
+            *pairs[pair][0] = text(2 + 2 * pair, names[pair]);
+            *pairs[pair][1] = text(3 + 2 * pair, paths[pair]);
+        }
+        settings.triggerDelimiter = text(10, delimiter);
+        settings.triggerPrefix = text(11, prefix);
+    }
+    ReleaseStatement(context);
+    return fetched;
+}
+
+// A name field may hold one file name only: a parameter value must not make
+// it a path or a step out of its directory.
+bool StaysOneName(const std::string& before, const std::string& after)
+{
+    if (before.find('/') == std::string::npos && after.find('/') != std::string::npos)
+        return false;
+    return after != "." && after != "..";
+}
+
+// False when a field's parameters could not be replaced; every field is
+// still tried.
+bool ReplaceFileParameters(ScriptTaskContext& context)
+{
+    LoadFileSettings& s = context.loadFile;
+    struct Field {
+        std::string& text;
+        std::size_t capacity;
+        bool isName;
+    };
+    Field fields[] = {
+        {s.fileName, NameCapacity, true},          {s.filePath, PathCapacity, false},
+        {s.triggerName, NameCapacity, true},       {s.triggerPath, PathCapacity, false},
+        {s.fileRenameName, NameCapacity, true},    {s.fileRenamePath, PathCapacity, false},
+        {s.triggerRenameName, NameCapacity, true}, {s.triggerRenamePath, PathCapacity, false},
+    };
+    const std::int32_t taskKey = context.exchange.taskKey;
+    bool replaced = true;
+    for (Field& field : fields) {
+        if (field.text.find("$P") == std::string::npos)
+            continue;
+        context.Log(LogLevel::Trace, Format("Task %d Before Parameter Replace:%s", taskKey, field.text.c_str()));
+        std::string buffer = field.text;
+        if (context.replaceParameters(buffer, field.capacity) && (!field.isName || StaysOneName(field.text, buffer))) {
+            field.text = buffer;
+            context.Log(LogLevel::Trace, Format("Task %d After Parameter Replace:%s", taskKey, buffer.c_str()));
+        } else {
+            context.Log(
+                LogLevel::Error,
+                Format("Task %d Failure handling Parameter Replace for file attribute:%s", taskKey, buffer.c_str()));
+            replaced = false;
+        }
+    }
+    return replaced;
+}
+
+// A missing file ends the task with the status its wait action names.
+bool StopForMissingFile(ScriptTaskContext& context, const std::string& text)
+{
+    context.writePlainLog(LogLevel::Trace, text);
+    context.exchange.message = CutTo(text, TaskMessageLength);
+    context.exchange.status = WaitActionStatus(context.loadFile.waitAction);
+    return false;
+}
+
+void WaitForFile(ScriptTaskContext& context, std::int64_t startMs)
+{
+    const LoadFileSettings& s = context.loadFile;
+    const std::int64_t deadline = startMs + static_cast<std::int64_t>(s.fileWait) * 1000;
+    while (context.tickMs() < deadline) {
+        if (std::FILE* file = std::fopen(s.waitTarget.c_str(), "r")) {
+            std::fclose(file);
+            break;
+        }
+        context.sleep(WaitStep);
+    }
+    context.Log(LogLevel::Trace, Format("Task %d File wait check complete ", context.exchange.taskKey));
+}
+
+void ClearTriggerParameters(ScriptTaskContext& context)
+{
+    const std::string update = BuildTriggerParameterClear(
+        RepositoryTablePrefix(context.settings), context.settings.repositoryType, context.loadFile.triggerPrefix);
+    const SQLRETURN rc = context.statement.ExecuteDirect(update);
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+        const Quorix::Rdbms::SessionError error = StatementError(context);
+        if (!(context.settings.repositoryType == RepositoryDb2 && error.nativeError == 100))
+            context.Log(
+                LogLevel::Error,
+                Format("Failed update of dss_parameter, error %s. %s", error.state.c_str(), error.message.c_str()));
+    }
+    ReleaseStatement(context);
+}
+
+std::string LocalTimeStamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%d/%m/%y %H:%M:%S ", &local);
+    return text;
+}
+
+// False when the repository refused the value.
+bool WriteParameter(ScriptTaskContext& context, const std::string& name, const std::string& value)
+{
+    const TaskSettings& settings = context.settings;
+    const std::string call =
+        BuildParameterWriteCall(RepositoryTablePrefix(settings), settings.repositoryType, name, value,
+                                context.loadFile.dataFilePath + " loaded at " + LocalTimeStamp());
+    SQLINTEGER returned = 0;
+    SQLLEN indicator = 0;
+    if (settings.repositoryType == RepositoryOracle)
+        context.statement.BindParameter(1, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &returned, 0, &indicator);
+    const bool written = SQL_SUCCEEDED(context.statement.ExecuteDirect(call));
+    if (!written) {
+        const Quorix::Rdbms::SessionError error = StatementError(context);
+        context.Log(LogLevel::ThreadSetup,
+                    Format("QxParameterWrite write error %s. %s", error.state.c_str(), error.message.c_str()));
+        context.writePlainLog(LogLevel::ThreadSetup, CutTo(call, LoggedCallLength));
+    }
+    ReleaseStatement(context);
+    return written;
+}
+
+// Stores the trigger file's values as the prefix's parameters and records
+// how many in an audit row; false when the file held more text before a
+// delimiter than a value may have.
+bool ProcessTriggerFile(ScriptTaskContext& context)
+{
+    const LoadFileSettings& s = context.loadFile;
+    context.Log(LogLevel::Trace, Format("Task %d Processing trigger file ", context.exchange.taskKey));
+    bool allWritten = true;
+    std::string auditText;
+    ClearTriggerParameters(context);
+    std::int32_t counter = -1;
+    bool tooMuchData = false;
+    if (std::FILE* file = std::fopen(s.triggerFilePath.c_str(), "r")) {
+        const TriggerFileValues read = ReadTriggerFileValues(file, s.triggerDelimiter);
+        std::fclose(file);
+        for (const std::string& value : read.values) {
+            ++counter;
+            if (!WriteParameter(context, Format("%s_%d", s.triggerPrefix.c_str(), counter), value)) {
+                auditText = "Call to QxParameterWrite failed. Turn on debug in scheduler for more info";
+                allWritten = false;
+            }
+        }
+        tooMuchData = read.tooMuchData;
+    } else {
+        auditText = Format("Trigger File %s could not be opened", s.triggerFilePath.c_str());
+        context.writePlainLog(LogLevel::ThreadSetup, auditText);
+        allWritten = false;
+    }
+    if (tooMuchData) {
+        context.writePlainLog(
+            LogLevel::ThreadSetup,
+            Format("More than 7000 characters before delimiter in Trigger File = %s", s.triggerFilePath.c_str()));
+        FailTask(context, "Too much data before delimiter in Trigger file. Aborted");
+    }
+
+    if (counter == -1 && allWritten)
+        return !tooMuchData;
+    if (allWritten)
+        auditText = Format("%d parameter%s created from trigger file", counter + 1, counter > 0 ? "s" : "");
+    const TaskExchangeState& exchange = context.exchange;
+    if (!context.metaCom.WriteAuditRow(allWritten ? "I" : "W", exchange.jobName, exchange.taskName, context.sequence,
+                                       auditText, "", "", context.auditTaskKey, context.auditJobKey)) {
+        context.writePlainLog(LogLevel::Error, auditText);
+        context.Log(LogLevel::Error, "QxWrkAudit write error26.");
+    }
+    return !tooMuchData;
+}
+
+}  // namespace
+
+bool PrepareLoadFiles(ScriptTaskContext& context)
+{
+    const std::int64_t startMs = context.tickMs();
+    const std::int32_t taskKey = context.exchange.taskKey;
+    ReleaseStatement(context);
+    context.Log(LogLevel::Trace, Format("Task %d Locating load and connect data ", taskKey));
+    if (!ReadLoadFileSettings(context))
+        return false;
+    // A field whose parameters cannot be replaced would name another file:
+    // the task fails rather than load or wait for that one.
+    if (!ReplaceFileParameters(context)) {
+        FailTask(context, "Failure handling Parameter Replace for file attribute. ");
+        return false;
+    }
+
+    LoadFileSettings& s = context.loadFile;
+    context.Log(LogLevel::Trace, Format("Task %d Checking for file wait ", taskKey));
+    MakeLoadFilePaths(s);
+    if (s.waitTarget.empty() || s.dataFilePath.empty()) {
+        context.writePlainLog(
+            LogLevel::Error,
+            Format("Load File = %s, Check for %s. No file name found", s.dataFilePath.c_str(), s.waitTarget.c_str()));
+        FailTask(context, "Could not build a valid lookup or file name");
+        return false;
+    }
+    WaitForFile(context, startMs);
+
+    if (!s.triggerFilePath.empty()) {
+        if (!s.triggerPrefix.empty()) {
+            context.Log(LogLevel::Trace, Format("Task %d Clearing Trigger Parameters ", taskKey));
+            ClearTriggerParameters(context);
+        }
+        std::FILE* trigger = std::fopen(s.triggerFilePath.c_str(), "r");
+        if (!trigger)
+            return StopForMissingFile(
+                context, Format("Trigger File %s was not found (error:%d) ", s.triggerFilePath.c_str(), errno));
+        std::fclose(trigger);
+    }
+
+    const std::optional<std::string> found = FindFirstMatchingFile(s.dataFilePath);
+    if (!found)
+        return StopForMissingFile(context,
+                                  Format("Load File %s was not found (error:%d) ", s.dataFilePath.c_str(), errno));
+    s.dataFileNameFound = *found;
+    s.dataFilePath = JoinDirectoryAndName(s.filePath, *found);
+
+    if (!s.triggerFilePath.empty() && !s.triggerPrefix.empty())
+        return ProcessTriggerFile(context);
+    return true;
+}
+
+void RenameLoadedFiles(ScriptTaskContext& context)
+{
+    const LoadFileSettings& s = context.loadFile;
+    if (!s.triggerFilePath.empty() && (!s.triggerRenameName.empty() || !s.triggerRenamePath.empty()))
+        context.renameLoadedFiles(context.auditTaskKey, context.auditJobKey, s.triggerPath, s.triggerName,
+                                  s.triggerRenamePath, s.triggerRenameName, 1);
+    if (!s.fileRenameName.empty() || !s.fileRenamePath.empty())
+        context.renameLoadedFiles(context.auditTaskKey, context.auditJobKey, s.filePath, s.dataFileNameFound,
+                                  s.fileRenamePath, s.fileRenameName, 0);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Small steps every branch of the script executor takes on the job thread's
+// repository statement and the task's outcome.
+
+#include <cstdint>
+#include <string>
+
+#include "common/RepositoryTypes.h"
+#include "rdbms/SessionError.h"
+#include "tasks/hostscript/ScriptTaskContext.h"
+
+// The longest message the task exchange takes.
+inline constexpr std::size_t TaskMessageLength = 258;
+
+// Unbinds the thread's statement, resets its parameters and closes its
+// cursor.
+void ReleaseStatement(ScriptTaskContext& context);
+
+// The statement's failure, read once.
+Quorix::Rdbms::SessionError StatementError(const ScriptTaskContext& context);
+
+// Status -2 and the message, cut to what the exchange takes.
+void FailTask(ScriptTaskContext& context, const std::string& message);
+
+// What stands before a repository table or procedure name: the metadata
+// qualifier on a DB2 repository, else nothing.
+std::string RepositoryTablePrefix(const TaskSettings& settings);
+
+// What ends a repository statement: nothing on Oracle, else ";".
+std::string RepositoryStatementEnd(const TaskSettings& settings);

@@ -1,0 +1,58 @@
+#include "tasks/hostscript/TriggerFileValues.h"
+
+#include "repository/RepositoryText.h"
+
+namespace {
+
+constexpr std::size_t PieceBufferSize = 255;
+constexpr std::size_t MaxTextBeforeDelimiter = 7500;
+constexpr std::size_t LongValue = 2000;
+constexpr std::size_t CutValue = 1999;
+
+}  // namespace
+
+TriggerFileValues ReadTriggerFileValues(std::FILE* file, const std::string& delimiter)
+{
+    TriggerFileValues result;
+    const bool piecePerValue =
+        delimiter.empty() || delimiter.find("\\n") != std::string::npos || delimiter.find('\n') != std::string::npos;
+    std::string text;
+    // The text before position (all of it for npos) is the next value; the
+    // text after the delimiter that follows it is kept.
+    auto take = [&](std::size_t position) {
+        std::string value = text.substr(0, position);
+        text = position == std::string::npos ? std::string() : text.substr(position + delimiter.size());
+        if (value.size() > LongValue)
+            value = CutTo(value, CutValue);
+        result.values.push_back(std::move(value));
+    };
+
+    char piece[PieceBufferSize];
+    while (std::fgets(piece, sizeof piece, file)) {
+        std::string line(piece);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        if (line.empty())
+            continue;
+        text += line;
+        if (text.size() > MaxTextBeforeDelimiter) {
+            result.tooMuchData = true;
+            return result;
+        }
+        if (piecePerValue) {
+            take(std::string::npos);
+            continue;
+        }
+        const std::size_t position = text.find(delimiter);
+        if (position != std::string::npos)
+            take(position);
+    }
+    if (text.empty())
+        return result;
+    // The last value needs no delimiter of its own.
+    if (!text.ends_with(delimiter))
+        text += delimiter;
+    for (std::size_t position = text.find(delimiter); position != std::string::npos; position = text.find(delimiter))
+        take(position);
+    return result;
+}

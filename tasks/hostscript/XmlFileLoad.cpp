@@ -1,0 +1,185 @@
+#include "tasks/hostscript/XmlFileLoad.h"
+
+#include <array>
+#include <cstring>
+#include <memory>
+
+#include "common/Format.h"
+#include "common/LogLevel.h"
+#include "repository/RepositoryText.h"
+#include "tasks/hostscript/ScriptTaskSteps.h"
+#include "tasks/hostscript/XmlRowReader.h"
+
+using namespace Quorix::Odbc;
+
+namespace {
+
+constexpr std::size_t MaxColumns = 2048;
+constexpr std::size_t TableNameLength = 69;
+
+enum class ColumnsRead { Complete, Incomplete, Failed };
+
+// The load table's columns in their order; Incomplete when a fetch failed
+// after some rows (the load goes on with those), Failed when the task stops.
+ColumnsRead ReadXmlLoadColumns(ScriptTaskContext& context, std::vector<XmlLoadColumn>& columns)
+{
+    std::array<char, 65> name {}, dataType {};
+    std::vector<char> transform(4001, '\0');
+    std::array<char, 257> source {};
+    std::array<SQLLEN, 4> indicators {};
+    Quorix::Rdbms::SessionStatement& statement = context.statement;
+    statement.BindColumn(1, SQL_C_CHAR, name.data(), name.size(), &indicators[0]);
+    statement.BindColumn(2, SQL_C_CHAR, dataType.data(), dataType.size(), &indicators[1]);
+    statement.BindColumn(3, SQL_C_CHAR, transform.data(), static_cast<SQLLEN>(transform.size()), &indicators[2]);
+    statement.BindColumn(4, SQL_C_CHAR, source.data(), source.size(), &indicators[3]);
+    const std::string query = "Select lc_col_name, lc_data_type, lc_transform_code, lc_src_column  from " +
+        RepositoryTablePrefix(context.settings) +
+        Format("qx_load_col where lc_obj_key = %d order by lc_order", context.header.loadKey) +
+        RepositoryStatementEnd(context.settings);
+    if (!SQL_SUCCEEDED(statement.ExecuteDirect(query))) {
+        const Quorix::Rdbms::SessionError error = StatementError(context);
+        context.Log(LogLevel::Error,
+                    Format("Load table lookup error %s. %s", error.state.c_str(), error.message.c_str()));
+        FailTask(context, "Could not find load table in qx_load_col. Failed ");
+        ReleaseStatement(context);
+        return ColumnsRead::Failed;
+    }
+    auto text = [&](std::size_t column, const auto& buffer) {
+        return indicators[column] == SQL_NULL_DATA ? std::string()
+                                                   : std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
+    };
+    ColumnsRead outcome = ColumnsRead::Complete;
+    for (;;) {
+        const SQLRETURN rc = statement.Fetch();
+        if (rc == SQL_NO_DATA)
+            break;
+        if (!SQL_SUCCEEDED(rc)) {
+            const Quorix::Rdbms::SessionError error = StatementError(context);
+            context.Log(LogLevel::Error,
+                        Format("Load table fetch lookup error %s. %s", error.state.c_str(), error.message.c_str()));
+            FailTask(context, "Could not fetch load table from qx_load_col. Failed ");
+            outcome = ColumnsRead::Incomplete;
+            break;
+        }
+        if (columns.size() == MaxColumns) {
+            FailTask(context, Format("More than %d XML load columns defined. Failed ", static_cast<int>(MaxColumns)));
+            outcome = ColumnsRead::Failed;
+            break;
+        }
+        columns.push_back({text(0, name), text(1, dataType), text(3, source)});
+    }
+    ReleaseStatement(context);
+    if (outcome == ColumnsRead::Complete && columns.empty()) {
+        FailTask(context, "Load table data not found. Failed ");
+        return ColumnsRead::Failed;
+    }
+    return outcome;
+}
+
+// The table the rows go into, "schema.table" when the load table has a
+// schema; empty, with the task failed, when a name cannot be used.
+std::string TargetTable(ScriptTaskContext& context, const std::vector<XmlLoadColumn>& columns)
+{
+    const std::string table = CutTo(TrimRight(context.exchange.taskName), TableNameLength);
+    std::string schema;
+    context.metaCom.GetObjectSchema(context.header.loadKey, schema);
+    if (!IsPlainSqlName(table, false) || (!schema.empty() && !IsPlainSqlName(schema, true))) {
+        FailTask(context,
+                 "The XML load table name " + (schema.empty() ? table : schema + "." + table) +
+                     " is not a plain SQL name. Failed ");
+        return {};
+    }
+    for (const XmlLoadColumn& column : columns) {
+        if (!IsPlainSqlName(column.name, false)) {
+            FailTask(context, "The XML load column name " + column.name + " is not a plain SQL name. Failed ");
+            return {};
+        }
+    }
+    return schema.empty() ? table : schema + "." + table;
+}
+
+}  // namespace
+
+bool IsPlainSqlName(const std::string& name, bool dotsAllowed)
+{
+    if (name.empty())
+        return false;
+    for (unsigned char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+            c == '$' || c == '#' || c == '@' || c >= 0x80 || (dotsAllowed && c == '.');
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+bool RunXmlFileLoad(ScriptTaskContext& context)
+{
+    TaskExchangeState& exchange = context.exchange;
+    context.Log(LogLevel::Trace, Format("Task %d Starting XML file load", exchange.taskKey));
+    std::vector<XmlLoadColumn> columns;
+    const ColumnsRead columnsRead = ReadXmlLoadColumns(context, columns);
+    if (columnsRead == ColumnsRead::Failed)
+        return false;
+
+    const LoadFileSettings& files = context.loadFile;
+    const std::string path = JoinDirectoryAndName(files.filePath, files.fileName);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "r"), std::fclose);
+    if (!file) {
+        const std::string text = Format("Xml File %s could not be opened", path.c_str());
+        context.writePlainLog(LogLevel::ThreadSetup, text);
+        FailTask(context, text);
+        return false;
+    }
+    const std::string table = TargetTable(context, columns);
+    if (table.empty())
+        return false;
+
+    XmlRowReader reader(file.get());
+    switch (reader.ReadPrologue()) {
+    case XmlRowReader::Prologue::NoRootElement:
+        FailTask(context, "Unable to find the root element. Failed ");
+        return false;
+    case XmlRowReader::Prologue::NoRowElement:
+        FailTask(context, "Unable to find the row elements. Failed ");
+        return false;
+    case XmlRowReader::Prologue::Found: break;
+    }
+
+    const std::int32_t repositoryType = context.settings.repositoryType;
+    int loaded = 0, failed = 0;
+    std::string rowText;
+    for (;;) {
+        const XmlRowReader::Row row = reader.NextRow(rowText);
+        if (row == XmlRowReader::Row::End)
+            break;
+        const std::optional<std::string> insert =
+            row == XmlRowReader::Row::Found ? BuildXmlInsert(table, columns, rowText, repositoryType) : std::nullopt;
+        if (!insert) {
+            // No row after one that cannot be read is loaded.
+            FailTask(context, "Unable to parse the row data. Failed ");
+            return true;
+        }
+        context.writePlainLog(LogLevel::Trace, *insert);
+        if (SQL_SUCCEEDED(context.statement.ExecuteDirect(*insert))) {
+            ++loaded;
+        } else {
+            const Quorix::Rdbms::SessionError error = StatementError(context);
+            context.Log(LogLevel::Error,
+                        Format("Failed insert into Xml load table %s,%s,%s", table.c_str(), error.state.c_str(),
+                               error.message.c_str()));
+            ++failed;
+        }
+        ReleaseStatement(context);
+    }
+    // A failure already reported (columns partly read) stands.
+    if (columnsRead == ColumnsRead::Incomplete)
+        return true;
+    std::string message =
+        Format("Xml load complete, %d rows have been loaded into %s from %s", loaded, table.c_str(), path.c_str());
+    if (failed > 0)
+        message += Format(", %d rows failed", failed);
+    exchange.status = failed == 0 ? 1 : (loaded > 0 ? -1 : -2);
+    exchange.message = CutTo(message, TaskMessageLength);
+    return true;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The scheduler's own forward scan over an XML data file of one shape: an
+// optional declaration and comments, a root element, an optional inline
+// schema, then one element per row whose child elements hold the values.
+// No attributes, entities, namespaces or deeper nesting are understood.
+// The file is held in a window of at most about 110,000 characters that
+// moves forward as the rows are taken.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+class XmlRowReader {
+public:
+    enum class Prologue { Found, NoRootElement, NoRowElement };
+    enum class Row { Found, End, Broken };
+
+    // Reads the first part of the open file (kept open by the caller).
+    explicit XmlRowReader(std::FILE* file);
+
+    // Finds the root element and the name of the row elements.
+    Prologue ReadPrologue();
+    const std::string& RootName() const { return rootName_; }
+    const std::string& RowName() const { return rowName_; }
+
+    // The next row element's text (its start tag through its end tag), End
+    // when no further row element follows, Broken when a row has no end tag
+    // or is 8,000 characters or longer (the scan then stops).
+    Row NextRow(std::string& rowText);
+
+private:
+    // Reads further lines while the file lasts and the window is not full.
+    void Fill();
+    // Moves the unread text to the window's start and fills it again; false
+    // when nothing more could be read.
+    bool ReadMore();
+    void SkipWhiteSpace();
+    // Skips white space and the comments that follow; false when a comment
+    // has no end.
+    bool SkipComments();
+    // The position of a tag (a "<" name, or "</" name, followed by ">", "/"
+    // or white space) at or after from.
+    std::size_t FindTag(const std::string& tag, std::size_t from) const;
+
+    std::FILE* file_;
+    bool wholeFileRead_ = false;
+    std::string window_;
+    std::size_t position_ = 0;
+    std::string rootName_;
+    std::string rowName_;
+};
+
+// One column of the load table and the element that feeds it.
+struct XmlLoadColumn {
+    std::string name;
+    std::string dataType;
+    std::string sourceElement;
+};
+
+// The INSERT of one row into the table: each column's element value quoted
+// as a literal (converted for Oracle "date" and SQL Server "datetime"
+// columns), NULL for a column whose element the row lacks. Nothing when a
+// value cannot be read (no end tag, 4,000 characters or longer, or a date
+// not of the form year-month-dayThours:minutes:seconds).
+std::optional<std::string> BuildXmlInsert(const std::string& table, const std::vector<XmlLoadColumn>& columns,
+                                          const std::string& rowText, std::int32_t repositoryType);

@@ -1,0 +1,79 @@
+#pragma once
+// Target operations over the scripted ODBC back end, on a SQL Server
+// repository whose connection rows the test scripts.
+
+#include "common/MetaConnectionSettings.h"
+#include "tests/fixtures/ScriptedOdbcBackEnd.h"
+#include "tests/target/TargetTestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ScriptedTargetTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        odbc = &qxtest::UseScriptedOdbc();
+        InitialiseGlobalStatics("QxRepo", "qxuser", "repo-pw", "QxMeta", "dbo.", 2, 1);
+        linked = std::make_unique<qxtest::LinkedOperations>();
+    }
+
+    Quorix::TargetAccess::TargetOperations& Operations() { return linked->operations; }
+    qxtest::RecordingView& View() { return linked->view; }
+    qxtest::ManualClock& Clock() { return linked->clock; }
+
+    // The repository's row of a target connection (qx_dbc_connect).
+    void ScriptConnection(int key, const std::string& dataSource, int databaseType,
+                          const std::string& user = "tgt_user")
+    {
+        std::vector<qxtest::Cell> row(26, qxtest::Null);
+        row[0] = std::int64_t {key};
+        row[1] = "target " + std::to_string(key);
+        row[2] = "O";
+        row[7] = dataSource;
+        row[8] = user;
+        row[9] = "tgt-pw";
+        row[20] = "OdbcDsnArch~=2;64";
+        row[24] = std::int64_t {databaseType};
+        odbc->On("qx_dbc_connect WHERE dc_obj_key = " + std::to_string(key) + " ").Rows({row});
+    }
+
+    // Takes an entry for the key, expecting one.
+    int Take(int key)
+    {
+        int entry = -1;
+        Quorix::Rdbms::SessionStatement* statement = nullptr;
+        EXPECT_TRUE(Operations().GetConnection(key, entry, statement)) << Operations().lastErrorText;
+        EXPECT_TRUE(statement != nullptr && statement->Allocated());
+        return entry;
+    }
+
+    // The trace lines of target calls that begin with the prefix (the
+    // repository's own calls go to the data source QxRepo and are left out
+    // of connects).
+    std::vector<std::string> TraceWith(const std::string& prefix) const
+    {
+        std::vector<std::string> found;
+        for (const auto& line : odbc->Trace())
+            if (line.starts_with(prefix) && line.find("QxRepo") == std::string::npos)
+                found.push_back(line);
+        return found;
+    }
+
+    std::vector<std::string> StatementsWith(const std::string& fragment) const
+    {
+        std::vector<std::string> found;
+        for (const auto& text : odbc->Statements())
+            if (text.find(fragment) != std::string::npos)
+                found.push_back(text);
+        return found;
+    }
+
+    qxtest::ScriptedOdbcBackEnd* odbc = nullptr;
+    std::unique_ptr<qxtest::LinkedOperations> linked;
+};

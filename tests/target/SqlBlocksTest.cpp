@@ -1,0 +1,222 @@
+// SQL blocks: cutting at the separator, and running statement by statement
+// with their messages, rows, row counts and failures, over the scripted back
+// end.
+
+#include "target/SqlBlockText.h"
+#include "tests/target/ScriptedTarget.h"
+
+using namespace Quorix::Odbc;
+using Quorix::TargetAccess::SplitAtSeparator;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+namespace {
+
+TEST(SqlBlockText, StatementsAreCutOnlyOutsideQuotedLiterals)
+{
+    struct Case {
+        const char* name;
+        std::string block;
+        std::vector<std::string> statements;
+    };
+    const Case cases[] = {
+        {"separator in a literal",
+         "INSERT INTO t VALUES ('a<EOS>b')<EOS>DELETE FROM t",
+         {"INSERT INTO t VALUES ('a<EOS>b')", "DELETE FROM t"}},
+        {"literal ended by a line feed", "SELECT 'it\n<EOS>SELECT 2", {"SELECT 'it\n", "SELECT 2"}},
+        {"two separators in a row", "A<EOS><EOS>B", {"A", "", "B"}},
+        {"blanks kept before a separator, trimmed at the end", " A <EOS> B \n\n", {" A ", " B"}},
+        {"empty", "", {}},
+        {"blanks only", "  \n ", {}},
+        {"separator is case-sensitive", "A<eos>B", {"A<eos>B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SplitAtSeparator(c.block, "<EOS>"), c.statements);
+    }
+    EXPECT_EQ(SplitAtSeparator("A;B", ";"), (std::vector<std::string> {"A", "B"}));
+    EXPECT_EQ(SplitAtSeparator("A<EOS>B", ""), (std::vector<std::string> {"A", "B"}));
+}
+
+class SqlBlocks : public ScriptedTargetTest {
+protected:
+    void SetUp() override
+    {
+        ScriptedTargetTest::SetUp();
+        ScriptConnection(12, "tgt_dsn", 7);
+        object.objectKey = 99;
+        object.connectionKey = 12;
+        object.name = "fact_sales";
+        task = linked->metaCom->currentTask;
+    }
+
+    bool Run(const std::string& block, bool quiet = false)
+    {
+        return Operations().ExecuteSql(object, block, task, quiet);
+    }
+
+    // The target statements run (the repository's reads left out).
+    std::vector<std::string> TargetStatements() const
+    {
+        std::vector<std::string> found;
+        for (const auto& text : odbc->Statements())
+            if (text.find("qx_") == std::string::npos && text.find("dss_parameter") == std::string::npos)
+                found.push_back(text);
+        return found;
+    }
+
+    std::vector<std::string> Reports() const { return linked->view.With("ReportMessage"); }
+
+    structQxlObject object;
+    structQxlTask task;
+};
+
+TEST_F(SqlBlocks, EachStatementRunsAndIsReportedTwice)
+{
+    odbc->On("UPDATE fact_sales").RowCount(5);
+    odbc->On("SELECT status").Rows({{"1,Loaded 10 rows"}, {"a line"}});
+    EXPECT_TRUE(Run("UPDATE fact_sales SET x = 1<EOS>\n  SELECT status FROM load_log  "));
+    EXPECT_THAT(TargetStatements(), ElementsAre("UPDATE fact_sales SET x = 1", "SELECT status FROM load_log"));
+    EXPECT_EQ(task.resultCode, 1);
+    EXPECT_EQ(task.resultMessage, "SQL Statement Completed\r\nLoaded 10 rowsa line\r\n");
+    EXPECT_THAT(Reports(),
+                ElementsAre("ReportMessage: 2|99|fact_sales|Update|UPDATE fact_sales SET x = 1|SQL Statement "
+                            "completed.|2",
+                            "ReportMessage: 2|99|fact_sales|Update||Status: 1\n\rSQL Statement Completed\r\n5 rows "
+                            "affected\r\n|2",
+                            "ReportMessage: 2|99|fact_sales|Update|SELECT status FROM load_log|SQL Statement "
+                            "completed.|2",
+                            "ReportMessage: 2|99|fact_sales|Update||Status: 1\n\rSQL Statement Completed\r\nLoaded "
+                            "10 rowsa line\r\n|2"));
+    EXPECT_THAT(View().With("BeginProgress: Executing"),
+                ElementsAre("BeginProgress: Executing fact_sales statement 1 ...|0",
+                            "BeginProgress: Executing fact_sales statement 2 ...|0"));
+    EXPECT_EQ(Operations().lastStatement, "SELECT status FROM load_log");
+    // The output keeps what it held and gains what the block leaves: the
+    // last statement.
+    EXPECT_EQ(Operations().outputText, "SELECT status FROM load_log{QX_EOS}");
+}
+
+TEST_F(SqlBlocks, ARowLeadingWithAStatusDecidesTheStatement)
+{
+    struct Case {
+        const char* row;
+        bool result;
+        int32_t code;
+        const char* title;
+    };
+    // A warning lets the block go on; the code then tells of the last
+    // statement.
+    for (const Case c : {Case {"-1,late rows", true, 1, "4|99|fact_sales|Update|SELECT s|SQL Statement completed."},
+                         Case {" -2,bad rows", false, -2, "5|99|fact_sales|Update|SELECT s|SQL Statement FAILED."},
+                         Case {"0,nothing", false, 0, "5|99|fact_sales|Update|SELECT s|SQL Statement FAILED."},
+                         Case {"x,no digits", false, 0, "5|99|fact_sales|Update|SELECT s|SQL Statement FAILED."}}) {
+        SCOPED_TRACE(c.row);
+        SetUp();
+        odbc->On("SELECT s").Rows({{c.row}});
+        EXPECT_EQ(Run("SELECT s<EOS>SELECT never"), c.result);
+        EXPECT_EQ(task.resultCode, c.code);
+        EXPECT_THAT(Reports().front(), HasSubstr(c.title));
+        EXPECT_EQ(TargetStatements().size(), c.result ? 2u : 1u);
+    }
+}
+
+TEST_F(SqlBlocks, AFailedStatementEndsTheBlockWithItsDiagnostics)
+{
+    Operations().AppendOutput("CREATE TABLE fact_sales (x int);");
+    odbc->On("INSERT INTO fact_sales").Fails("23505", "duplicate key").Diagnostic("01000", "statement aborted");
+    EXPECT_FALSE(Run("DELETE FROM fact_sales<EOS>INSERT INTO fact_sales VALUES (1)<EOS>DROP TABLE x<EOS>SELECT 1"));
+    EXPECT_THAT(TargetStatements(), ElementsAre("DELETE FROM fact_sales", "INSERT INTO fact_sales VALUES (1)"));
+    EXPECT_EQ(task.resultCode, -3);
+    const std::string message = "Attempt to execute SQL statement has failed!\nstatement aborted\r\nduplicate key\r\n";
+    EXPECT_EQ(task.resultMessage, message);
+    EXPECT_EQ(Operations().lastErrorText, message);
+    EXPECT_EQ(Operations().sqlState, "23505");
+    EXPECT_THAT(Reports().back(), "ReportMessage: 5|99|fact_sales|Update||Status: -3\n\rSQL Statement FAILED.|2");
+    // What the output held stays; the statements not run follow it.
+    EXPECT_EQ(Operations().outputText, "CREATE TABLE fact_sales (x int);{QX_EOS}DROP TABLE x{QX_EOS}SELECT 1{QX_EOS}");
+    EXPECT_FALSE(Operations().pool[0].busy);
+}
+
+TEST_F(SqlBlocks, InformationalMessagesAndLogLinesOfAStatement)
+{
+    odbc->On("CALL load")
+        .Warns("01000", "NOTICE: 3 rows loaded   ")
+        .Diagnostic("01000", "QxWrkAudit:I|j|t|1|from the target|||2|3")
+        .Diagnostic("01000", std::string(520, 'n'));
+    EXPECT_TRUE(Run("CALL load()"));
+    EXPECT_EQ(task.resultMessage,
+              "Statement Completed with output:\r\n\r\nStatement output data:\r\nNOTICE: 3 rows "
+              "loaded\r\nMessage length (520) too large (Maximum is 512)\r\n" +
+                  std::string(511, 'n') + "\r\n0 rows affected\r\n");
+    EXPECT_THAT(
+        StatementsWith("QxWrkAudit"),
+        ElementsAre("{call dbo.QxWrkAudit(\t 'I','nightly','load_sales', 42 ,'from the target','','', 11 , 7 )}"));
+}
+
+TEST_F(SqlBlocks, EmptyAndBlankStatements)
+{
+    for (const char* block : {"", "   \n  ", "<EOS>  <EOS>"}) {
+        SCOPED_TRACE(block);
+        SetUp();
+        EXPECT_FALSE(Run(block));
+        EXPECT_EQ(task.resultCode, -2);
+        EXPECT_EQ(task.resultMessage, "SQL Block not found or empty. No action");
+        EXPECT_THAT(Reports(),
+                    ElementsAre("ReportMessage: 5|99|fact_sales|Update|SQL Block not found or empty. No "
+                                "action|SQL Statement Failed|2"));
+        EXPECT_THAT(TargetStatements(), IsEmpty());
+    }
+
+    // Blank pieces between statements are neither run nor counted.
+    SetUp();
+    EXPECT_TRUE(Run("SELECT 1<EOS><EOS>   <EOS>SELECT 2"));
+    EXPECT_THAT(TargetStatements(), ElementsAre("SELECT 1", "SELECT 2"));
+    EXPECT_THAT(View().With("BeginProgress: Executing"),
+                ElementsAre(HasSubstr("statement 1"), HasSubstr("statement 2")));
+}
+
+TEST_F(SqlBlocks, QuietStatementsCollectNoOutputButAreReported)
+{
+    odbc->On("SELECT s").Rows({{"0,bad"}});
+    EXPECT_TRUE(Run("UPDATE t SET x = 1<EOS>SELECT s", true));
+    EXPECT_EQ(task.resultMessage, "");
+    EXPECT_EQ(task.resultCode, 1);
+    EXPECT_EQ(Reports().size(), 4u);
+}
+
+TEST_F(SqlBlocks, WithoutAConnectionTheBlockFailsWithTheReason)
+{
+    odbc->OnCall("SQLConnectW", "tgt_dsn").Fails("08001", "server not reachable");
+    EXPECT_FALSE(Run("SELECT 1"));
+    EXPECT_EQ(task.resultCode, -3);
+    EXPECT_THAT(task.resultMessage, HasSubstr("ODBC Tgt Connection failed."));
+    EXPECT_THAT(TargetStatements(), IsEmpty());
+}
+
+TEST_F(SqlBlocks, ASessionLostInABlockIsReplacedForTheNextOne)
+{
+    odbc->On("SELECT 1").Fails("57P01", "terminating connection due to administrator command").Times(1);
+    EXPECT_FALSE(Run("SELECT 1", true));
+    EXPECT_EQ(Operations().pool[0].connectionKey, -1);
+    EXPECT_TRUE(Run("SELECT 1"));
+    EXPECT_THAT(TraceWith("SQLConnectW"), ElementsAre("SQLConnectW tgt_dsn tgt_user", "SQLConnectW tgt_dsn tgt_user"));
+}
+
+TEST_F(SqlBlocks, ParameterValuesRunButNeverReachTheLog)
+{
+    odbc->On("FROM dbo.dss_parameter WHERE UPPER(LTRIM(RTRIM(dss_parameter_name))) = UPPER(LTRIM(RTRIM('pwd')))")
+        .Rows({{"s3cr'et<EOS>"}});
+    odbc->On("ALTER USER").Fails("42000", "bad password");
+    EXPECT_FALSE(Run("SELECT 1<EOS>ALTER USER loader PASSWORD '$Ppwd$'<EOS>SELECT 2"));
+    EXPECT_THAT(TargetStatements(), ElementsAre("SELECT 1", "ALTER USER loader PASSWORD 's3cr'et<EOS>'"));
+    for (const auto& event : View().events)
+        EXPECT_THAT(event, Not(HasSubstr("s3cr")));
+    EXPECT_THAT(Reports()[2], HasSubstr("|ALTER USER loader PASSWORD '$Ppwd$'|"));
+    EXPECT_EQ(Operations().lastStatement, "ALTER USER loader PASSWORD '$Ppwd$'");
+    EXPECT_EQ(Operations().outputText, "SELECT 2{QX_EOS}");
+}
+
+}  // namespace

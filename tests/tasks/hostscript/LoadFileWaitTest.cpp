@@ -1,0 +1,310 @@
+// File waits and trigger files over the scripted repository, on real files
+// in a temporary folder and a clock whose sleeps pass at once.
+
+#include <filesystem>
+#include <fstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tasks/hostscript/FileMatch.h"
+#include "tasks/hostscript/LoadFileWait.h"
+#include "tests/tasks/hostscript/ScriptTaskHarness.h"
+#include "tests/tasks/hostscript/ScriptedRows.h"
+
+namespace {
+
+using qxtest::LogRows;
+using qxtest::Null;
+using qxtest::StatementsWith;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class LoadFileWaitTest : public testing::Test {
+protected:
+    LoadFileWaitTest() : odbc(qxtest::UseScriptedOdbc()), task("QxRepo", "qxuser", 2)
+    {
+        char pattern[] = "/tmp/qx-files-XXXXXX";
+        folder = mkdtemp(pattern);
+        task.context.header.loadKey = 31;
+    }
+    ~LoadFileWaitTest() override { std::filesystem::remove_all(folder); }
+
+    // The load table row: wait seconds, wait action, data file name, trigger
+    // file name (both in the folder), delimiter and prefix.
+    void LoadTable(int wait, const char* action, const std::string& fileName, const std::string& triggerName = "",
+                   const std::string& delimiter = "|", const std::string& prefix = "P")
+    {
+        auto text = [](const std::string& value) { return value.empty() ? qxtest::Cell {Null} : qxtest::Cell {value}; };
+        odbc.On("from qx_load_tab where lt_obj_key = 31")
+            .Rows({{wait, action, text(fileName), folder, "", "", text(triggerName),
+                    triggerName.empty() ? qxtest::Cell {Null} : qxtest::Cell {folder}, Null, Null, text(delimiter),
+                    text(prefix)}});
+    }
+
+    std::string Write(const std::string& name, const std::string& content = "data\n")
+    {
+        std::ofstream(folder + "/" + name) << content;
+        return folder + "/" + name;
+    }
+
+    qxtest::ScriptedOdbcBackEnd& odbc;
+    qxtest::ScriptTaskHarness task;
+    std::string folder;
+};
+
+TEST_F(LoadFileWaitTest, WaitEndsWhenTheFileAppears)
+{
+    LoadTable(300, "E", "sales.csv");
+    // Missing at 0, 30 and 60 seconds; made at 70, found at 90.
+    task.afterSleep = [this] {
+        if (task.sleeps.size() * 30 >= 70 && !std::filesystem::exists(folder + "/sales.csv"))
+            Write("sales.csv");
+    };
+    ASSERT_TRUE(PrepareLoadFiles(task.context));
+    EXPECT_EQ(task.sleeps, (std::vector<std::int64_t> {30000, 30000, 30000}));
+    EXPECT_EQ(task.context.loadFile.dataFilePath, folder + "/sales.csv");
+    EXPECT_EQ(task.context.loadFile.dataFileNameFound, "sales.csv");
+    EXPECT_EQ(task.exchange.status, 1);
+}
+
+TEST_F(LoadFileWaitTest, MissingFileEndsTheTaskWithItsWaitAction)
+{
+    const struct {
+        const char* action;
+        std::int32_t status;
+    } cases[] = {{"S", 1}, {"W", -1}, {"E", -2}, {"X", -3}, {"", -3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        odbc.Reset();
+        task.sleeps.clear();
+        task.exchange.status = 1;
+        LoadTable(300, c.action, "sales.csv");
+        EXPECT_FALSE(PrepareLoadFiles(task.context));
+        // The last attempt falls at the last step before the deadline.
+        EXPECT_EQ(task.sleeps.size(), 10u);
+        EXPECT_EQ(task.exchange.status, c.status);
+        EXPECT_EQ(task.exchange.message, "Load File " + folder + "/sales.csv was not found (error:2) ");
+    }
+}
+
+TEST_F(LoadFileWaitTest, TriggerFileIsWaitedForAndTheDataFileStillRequired)
+{
+    LoadTable(60, "E", "sales.csv", "sales.trg", "|", "");
+    task.afterSleep = [this] { Write("sales.trg"); };
+    EXPECT_FALSE(PrepareLoadFiles(task.context));
+    EXPECT_EQ(task.sleeps.size(), 1u);
+    EXPECT_EQ(task.exchange.message, "Load File " + folder + "/sales.csv was not found (error:2) ");
+
+    odbc.Reset();
+    std::filesystem::remove(folder + "/sales.trg");
+    Write("sales.csv");
+    LoadTable(0, "W", "sales.csv", "sales.trg");
+    EXPECT_FALSE(PrepareLoadFiles(task.context));
+    EXPECT_EQ(task.exchange.status, -1);
+    EXPECT_EQ(task.exchange.message, "Trigger File " + folder + "/sales.trg was not found (error:2) ");
+}
+
+TEST_F(LoadFileWaitTest, WildcardNameWaitsTheWholeTimeThenTakesTheFirstMatch)
+{
+    Write("sales_2.csv");
+    Write("sales_1.csv");
+    Write("other.csv");
+    LoadTable(120, "E", "sales*.csv");
+    ASSERT_TRUE(PrepareLoadFiles(task.context));
+    EXPECT_EQ(task.sleeps.size(), 4u);
+    EXPECT_EQ(task.context.loadFile.dataFileNameFound, "sales_1.csv");
+    EXPECT_EQ(task.context.loadFile.dataFilePath, folder + "/sales_1.csv");
+}
+
+TEST_F(LoadFileWaitTest, TriggerValuesBecomeParametersOfThePrefix)
+{
+    Write("sales.csv");
+    Write("sales.trg", "A|it's|C|\n");
+    LoadTable(0, "E", "sales.csv", "sales.trg", "|", "P");
+    ASSERT_TRUE(PrepareLoadFiles(task.context));
+
+    // Cleared before the file is checked and again before it is read; only
+    // names that really begin with "P_" are touched.
+    EXPECT_THAT(StatementsWith(odbc, "dss_parameter"),
+                ElementsAre("Update dss_parameter set dss_parameter_value = NULL where "
+                            "substring(dss_parameter_name, 1, 2) = 'P_' ",
+                            "Update dss_parameter set dss_parameter_value = NULL where "
+                            "substring(dss_parameter_name, 1, 2) = 'P_' "));
+    const std::vector<std::string> calls = StatementsWith(odbc, "QxParameterWrite");
+    ASSERT_EQ(calls.size(), 3u);
+    const std::string comment = folder + "/sales.csv loaded at ";
+    EXPECT_THAT(calls[0], HasSubstr("{Call QxParameterWrite('P_0','A','" + comment));
+    EXPECT_THAT(calls[1], HasSubstr("{Call QxParameterWrite('P_1','it''s','" + comment));
+    EXPECT_THAT(calls[2], HasSubstr("{Call QxParameterWrite('P_2','C','" + comment));
+    EXPECT_THAT(LogRows(odbc, "QxWrkAudit"), ElementsAre("I 3 parameters created from trigger file"));
+    EXPECT_EQ(task.exchange.status, 1);
+}
+
+TEST_F(LoadFileWaitTest, TriggerFileOutcomesInTheAuditRow)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+        bool writeFails;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"one value", "only\n", false, {"I 1 parameter created from trigger file"}},
+        {"empty file", "", false, {}},
+        {"a refused value",
+         "A|B|",
+         true,
+         {"W Call to QxParameterWrite failed. Turn on debug in scheduler for more info"}},
+    };
+    Write("sales.csv");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        odbc.Reset();
+        Write("sales.trg", c.content);
+        LoadTable(0, "E", "sales.csv", "sales.trg");
+        if (c.writeFails)
+            odbc.On("QxParameterWrite('P_0'").Fails("42000", "refused");
+        EXPECT_TRUE(PrepareLoadFiles(task.context));
+        EXPECT_EQ(LogRows(odbc, "QxWrkAudit"), c.rows);
+        EXPECT_EQ(task.exchange.status, 1);
+    }
+    EXPECT_TRUE(task.Logged("4 99/0 QxParameterWrite write error 42000. refused"));
+}
+
+TEST_F(LoadFileWaitTest, TooMuchTextBeforeADelimiterStopsTheTask)
+{
+    Write("sales.csv");
+    Write("sales.trg", "A|" + std::string(7600, 'x') + "\n");
+    LoadTable(0, "E", "sales.csv", "sales.trg");
+    EXPECT_FALSE(PrepareLoadFiles(task.context));
+    EXPECT_EQ(task.exchange.status, -2);
+    EXPECT_EQ(task.exchange.message, "Too much data before delimiter in Trigger file. Aborted");
+    // What came before it was stored and is counted.
+    EXPECT_EQ(StatementsWith(odbc, "QxParameterWrite").size(), 1u);
+    EXPECT_THAT(LogRows(odbc, "QxWrkAudit"), ElementsAre("I 1 parameter created from trigger file"));
+}
+
+TEST_F(LoadFileWaitTest, ParametersInNamesAndPathsAreReplacedOrTheTaskFails)
+{
+    Write("sales_7.csv");
+    LoadTable(0, "S", "sales_$Pday$.csv");
+    task.replace = [](std::string& text, std::size_t capacity) {
+        EXPECT_EQ(capacity, 258u);
+        text = "sales_7.csv";
+        return true;
+    };
+    ASSERT_TRUE(PrepareLoadFiles(task.context));
+    EXPECT_EQ(task.context.loadFile.dataFileNameFound, "sales_7.csv");
+    EXPECT_TRUE(task.Logged("9 99/0 Task 7 After Parameter Replace:sales_7.csv"));
+
+    const struct {
+        const char* name;
+        std::function<bool(std::string&, std::size_t)> replace;
+    } failures[] = {
+        {"no replacement", [](std::string&, std::size_t) { return false; }},
+        {"a value that makes the name a path",
+         [](std::string& text, std::size_t) {
+             text = "../../etc/passwd";
+             return true;
+         }},
+        {"a value that steps out",
+         [](std::string& text, std::size_t) {
+             text = "..";
+             return true;
+         }},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.name);
+        odbc.Reset();
+        task.exchange.status = 1;
+        LoadTable(0, "S", "sales_$Pday$.csv");
+        task.replace = f.replace;
+        EXPECT_FALSE(PrepareLoadFiles(task.context));
+        EXPECT_EQ(task.exchange.status, -2);
+        EXPECT_EQ(task.exchange.message, "Failure handling Parameter Replace for file attribute. ");
+    }
+}
+
+TEST_F(LoadFileWaitTest, RepositoryAndSettingFailures)
+{
+    odbc.On("from qx_load_tab").Fails("42S02", "no table");
+    EXPECT_FALSE(PrepareLoadFiles(task.context));
+    EXPECT_EQ(task.exchange.message, "Could not find load table in qx_load_tab. Failed ");
+    EXPECT_TRUE(task.Logged("2 99/0 Load table lookup error 42S02. no table"));
+
+    odbc.Reset();
+    odbc.On("from qx_load_tab").Rows({{0, "E", Null, folder, Null, Null, Null, Null, Null, Null, Null, Null}});
+    EXPECT_FALSE(PrepareLoadFiles(task.context));
+    EXPECT_EQ(task.exchange.message, "Could not build a valid lookup or file name");
+    EXPECT_EQ(task.exchange.status, -2);
+
+    odbc.Reset();
+    odbc.On("from qx_load_tab").Rows({{0, "E", "a.csv", folder, Null, Null, Null, Null, Null, Null, Null, Null}});
+    odbc.OnCall("SQLFetch").Fails("HY000", "lost").AfterCalls(1);
+    EXPECT_FALSE(PrepareLoadFiles(task.context));
+    EXPECT_EQ(task.exchange.message, "Could not fetch load table from qx_load_tab. Failed ");
+}
+
+TEST(LoadFileTexts, QueriesAndCallsOfEachRepository)
+{
+    EXPECT_EQ(BuildLoadFileSettingsQuery("", 2, 31),
+              "Select lt_file_wait, lt_wait_action, lt_file_name, lt_file_path, lt_file_name_rename, "
+              "lt_file_path_rename, lt_trig_name, lt_trig_path, lt_trig_name_rename, lt_trig_path_rename, "
+              "lt_trig_delimiter, lt_trig_prefix  from qx_load_tab where lt_obj_key = 31;");
+    EXPECT_THAT(BuildLoadFileSettingsQuery("META.", 3, 31), HasSubstr(" from META.qx_load_tab where"));
+    EXPECT_EQ(BuildLoadFileSettingsQuery("", 5, 31).back(), '1');
+
+    EXPECT_EQ(BuildTriggerParameterClear("META.", 3, "O'P"),
+              "Update META.dss_parameter set dss_parameter_value = NULL where substr(dss_parameter_name, 1, 4) = "
+              "'O''P_' ");
+    // Characters, not bytes, are compared.
+    EXPECT_THAT(BuildTriggerParameterClear("", 5, "\xc3\xa9t\xc3\xa9"), HasSubstr("substr(dss_parameter_name, 1, 4)"));
+
+    EXPECT_EQ(BuildParameterWriteCall("", 5, "P_0", "a'b", "f loaded at x"),
+              "{?=Call QxParameterWrite('P_0','a''b','f loaded at x')}");
+    EXPECT_EQ(BuildParameterWriteCall("META.", 3, "P_1", "v", "c"), "{Call META.QxParameterWrite('P_1','v','c')}");
+}
+
+TEST_F(LoadFileWaitTest, OracleCallSendsTheParameterItNames)
+{
+    InitialiseGlobalStatics("QxRepo", "qxuser", "", "QxMeta", "", 5, 1);
+    task.settings.repositoryType = 5;
+    Write("sales.csv");
+    Write("sales.trg", "A\n");
+    LoadTable(0, "E", "sales.csv", "sales.trg", "\\n", "P");
+    ASSERT_TRUE(PrepareLoadFiles(task.context));
+    std::vector<qxtest::Execution> writes;
+    for (const qxtest::Execution& execution : odbc.Executions())
+        if (execution.text.find("QxParameterWrite") != std::string::npos)
+            writes.push_back(execution);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_THAT(writes[0].text, HasSubstr("{?=Call QxParameterWrite('P_0','A',"));
+    EXPECT_EQ(writes[0].parameters.size(), 1u);
+}
+
+TEST(FileMatch, WildcardsOfStarAndQuestionMarkOnly)
+{
+    const struct {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    } cases[] = {
+        {"sales*.csv", "sales_1.csv", true},
+        {"sales*.csv", "sales.csv", true},
+        {"sales*.csv", "sales.csv.gz", false},
+        {"s?les.csv", "sales.csv", true},
+        {"s?les.csv", "sles.csv", false},
+        {"*", "", true},
+        {"a*b*c", "aXbYbZc", true},
+        {"a*b*c", "aXbYbZ", false},
+        {"[ab].csv", "a.csv", false},
+        {"[ab].csv", "[ab].csv", true},
+        {"**x", "x", true},
+        {"sales.csv", "SALES.csv", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MatchesWildcardPattern(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+}
+
+}  // namespace

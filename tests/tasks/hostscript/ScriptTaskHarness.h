@@ -1,0 +1,134 @@
+#pragma once
+// A script executor's whole context without a job thread: the task's work
+// records, a repository access object, the thread's repository session and
+// statement, the settings, a log kept in memory, a clock whose sleeps pass
+// at once, and the scheduler's file services done plainly (renames only
+// recorded). Connects to the data source given: the scripted back end in
+// unit tests, the sandbox in the others.
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/Format.h"
+#include "common/MetaConnectionSettings.h"
+#include "repository/CQxlMetaCom.h"
+#include "target/IView.h"
+#include "target/TargetOperations.h"
+#include "tasks/hostscript/ScriptTaskContext.h"
+
+namespace qxtest {
+
+struct RenameCall {
+    std::string sourceDirectory, sourceFileName, targetDirectory, targetPattern;
+    int triggerFlag;
+};
+
+class ScriptTaskHarness {
+public:
+    // repositoryType 2 SQL Server, 3 DB2, 4 Teradata, 5 Oracle; the
+    // qualifier is the metadata database with its dot.
+    ScriptTaskHarness(const std::string& dataSource, const std::string& user, std::int32_t repositoryType,
+                      const std::string& qualifier = "")
+        : context {TaskContext {
+                       .outputs = outputs,
+                       .exchange = exchange,
+                       .taskFlags = taskFlags,
+                       .object = object,
+                       .objectKeyField = objectKeyField,
+                       .metaCom = metaCom,
+                       .targetOperations = targetOperations,
+                       .session = session,
+                       .statement = statement,
+                       .settings = settings,
+                       .slotIndex = 0,
+                       .sequence = 99,
+                       .jobThread = 0,
+                       .writeLog = [this](int level,
+                                          const std::string& text) { log.push_back(Format("%d 99/0 ", level) + text); },
+                       .writePlainLog = [this](int level,
+                                               const std::string& text) { log.push_back(Format("%d ", level) + text); },
+                       .openFileWaitingForLock =
+                           [](std::FILE*& file, const std::string& path, const char* mode, std::int32_t, int,
+                              bool closeAfterOpening) {
+                               file = std::fopen(path.c_str(), mode);
+                               if (file && closeAfterOpening) {
+                                   std::fclose(file);
+                                   file = nullptr;
+                                   return true;
+                               }
+                               return file != nullptr;
+                           },
+                       .replaceParameters = [this](std::string& text,
+                                                   std::size_t capacity) { return replace(text, capacity); },
+                       .renameLoadedFiles =
+                           [this](std::int32_t, std::int32_t, const std::string& sourceDirectory,
+                                  const std::string& sourceFileName, const std::string& targetDirectory,
+                                  const std::string& targetPattern, int triggerFlag) {
+                               renames.push_back(
+                                   {sourceDirectory, sourceFileName, targetDirectory, targetPattern, triggerFlag});
+                           },
+                       .tickMs = [this] { return nowMs; },
+                       .sleep =
+                           [this](std::chrono::milliseconds duration) {
+                               nowMs += duration.count();
+                               sleeps.push_back(duration.count());
+                               if (afterSleep)
+                                   afterSleep();
+                           },
+                   },
+                   7,
+                   5,
+                   {},
+                   {}}
+    {
+        InitialiseGlobalStatics(dataSource, user, "",
+                                qualifier.empty() ? "QxMeta" : qualifier.substr(0, qualifier.size() - 1), qualifier,
+                                repositoryType, 1);
+        settings.repositoryType = repositoryType;
+        settings.metadataQualifier = qualifier;
+        settings.user = user;
+        session.Allocate();
+        session.connection.Connect(dataSource, user, "", 1);
+        statement.Allocate(session.connection);
+        exchange.jobName = "JOB1";
+        exchange.taskName = "task1";
+        exchange.jobKey = 5;
+        exchange.taskKey = 7;
+        exchange.status = 1;
+    }
+
+    bool Logged(const std::string& text) const
+    {
+        for (const std::string& line : log)
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    JobExecOutputs outputs;
+    TaskExchangeState exchange;
+    PerTaskFlags taskFlags;
+    structQxlObject object;
+    std::int32_t objectKeyField = 0;
+    CQxlMetaCom metaCom;
+    // Target operations without a view of their own or a pool entry: a
+    // script's connection details stay as the repository gives them.
+    Quorix::TargetAccess::EmptyViewBase targetView;
+    Quorix::TargetAccess::TargetOperations targetOperations {&targetView};
+    Quorix::Rdbms::Session session;
+    Quorix::Rdbms::SessionStatement statement;
+    TaskSettings settings;
+
+    std::vector<std::string> log;
+    std::int64_t nowMs = 1'000'000;
+    std::vector<std::int64_t> sleeps;
+    std::function<void()> afterSleep;
+    std::function<bool(std::string&, std::size_t)> replace = [](std::string&, std::size_t) { return true; };
+    std::vector<RenameCall> renames;
+
+    ScriptTaskContext context;
+};
+
+}  // namespace qxtest
