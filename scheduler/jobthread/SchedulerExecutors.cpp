@@ -3,8 +3,16 @@
 
 #include "scheduler/mainthread/Scheduler.h"
 #include "tasks/hostscript/ScriptTaskExecutor.h"
+#include "tasks/loader/ExportProgram.h"
 
 bool CScheduler::ExecuteScriptTask(ScriptTaskContext& context, bool targetAware)
 {
     return ::ExecuteScriptTask(context, targetAware);
+}
+
+void CScheduler::RunExportProgram(TaskContext& context, std::int32_t objectKey, const std::string& objectName,
+                                  std::int32_t sequence, std::int32_t jobKey, std::int32_t taskKey,
+                                  std::int32_t& status, std::string& message)
+{
+    ::RunExportProgram(context, objectKey, objectName, sequence, jobKey, taskKey, status, message);
 }

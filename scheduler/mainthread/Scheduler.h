@@ -36,6 +36,7 @@ enum class StatusReportKind { Status, Stop };
 class CQxlMetaCom;
 class CScheduler;
 struct ScriptTaskContext;
+struct TaskContext;
 
 // How a parameter's value goes into a text: as it stands, or as one word of
 // a /bin/sh command line whatever characters it holds.
@@ -98,6 +99,10 @@ public:
 
     // The script executor (tasks/hostscript/ScriptTaskExecutor.h).
     bool ExecuteScriptTask(ScriptTaskContext& context, bool targetAware);
+    // The export through the loader program (tasks/loader/ExportProgram.h).
+    void RunExportProgram(TaskContext& context, std::int32_t objectKey, const std::string& objectName,
+                          std::int32_t sequence, std::int32_t jobKey, std::int32_t taskKey, std::int32_t& status,
+                          std::string& message);
 
     // --- Repository parameters (ParameterSubstitution.cpp)
 
