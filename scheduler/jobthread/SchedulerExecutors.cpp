@@ -4,10 +4,16 @@
 #include "scheduler/mainthread/Scheduler.h"
 #include "tasks/hostscript/ScriptTaskExecutor.h"
 #include "tasks/loader/ExportProgram.h"
+#include "tasks/sqlblock/SqlBlockRunner.h"
 
 bool CScheduler::ExecuteScriptTask(ScriptTaskContext& context, bool targetAware)
 {
     return ::ExecuteScriptTask(context, targetAware);
+}
+
+bool CScheduler::RunSqlBlock(TaskContext& context, SqlBlockRun& run)
+{
+    return ::RunSqlBlock(context, run);
 }
 
 void CScheduler::RunExportProgram(TaskContext& context, std::int32_t objectKey, const std::string& objectName,

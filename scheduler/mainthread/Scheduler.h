@@ -36,6 +36,7 @@ enum class StatusReportKind { Status, Stop };
 class CQxlMetaCom;
 class CScheduler;
 struct ScriptTaskContext;
+struct SqlBlockRun;
 struct TaskContext;
 
 // How a parameter's value goes into a text: as it stands, or as one word of
@@ -99,6 +100,8 @@ public:
 
     // The script executor (tasks/hostscript/ScriptTaskExecutor.h).
     bool ExecuteScriptTask(ScriptTaskContext& context, bool targetAware);
+    // The SQL-block runner (tasks/sqlblock/SqlBlockRunner.h).
+    bool RunSqlBlock(TaskContext& context, SqlBlockRun& run);
     // The export through the loader program (tasks/loader/ExportProgram.h).
     void RunExportProgram(TaskContext& context, std::int32_t objectKey, const std::string& objectName,
                           std::int32_t sequence, std::int32_t jobKey, std::int32_t taskKey, std::int32_t& status,
