@@ -63,21 +63,37 @@ struct SpawnSetup {
     }
 };
 
+void AddOutputFiles(posix_spawn_file_actions_t& actions, const OutputFiles& files)
+{
+    constexpr int flags = O_WRONLY | O_CREAT | O_TRUNC;
+    posix_spawn_file_actions_addopen(&actions, 1, files.output.c_str(), flags, 0666);
+    if (files.error == files.output) {
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 2, files.error.c_str(), flags, 0666);
+    }
+}
+
 }  // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv, const EnvironmentAdditions& additions)
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const EnvironmentAdditions& additions,
+                           const OutputFiles* files)
 {
     if (argv.empty()) {
         throw std::system_error(EINVAL, std::generic_category(), "No program to start");
     }
-    int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+    int pipeEnds[2] = {-1, -1};
+    if (files == nullptr && pipe2(pipeEnds, O_CLOEXEC) != 0) {
         throw std::system_error(errno, std::generic_category(), "Cannot create the output pipe");
     }
     SpawnSetup setup;
     posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&setup.actions, pipeEnds[1], 1);
-    posix_spawn_file_actions_adddup2(&setup.actions, pipeEnds[1], 2);
+    if (files != nullptr) {
+        AddOutputFiles(setup.actions, *files);
+    } else {
+        posix_spawn_file_actions_adddup2(&setup.actions, pipeEnds[1], 1);
+        posix_spawn_file_actions_adddup2(&setup.actions, pipeEnds[1], 2);
+    }
 
     // The child leads its own group, so that killing the group reaches
     // everything it started, and it starts with default signal handling
@@ -99,9 +115,13 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Environme
     auto environmentPointers = Pointers(environment);
     int result = posix_spawn(&pid_, argv[0].c_str(), &setup.actions, &setup.attributes, argumentPointers.data(),
                              environmentPointers.data());
-    close(pipeEnds[1]);
+    if (pipeEnds[1] >= 0) {
+        close(pipeEnds[1]);
+    }
     if (result != 0) {
-        close(pipeEnds[0]);
+        if (pipeEnds[0] >= 0) {
+            close(pipeEnds[0]);
+        }
         pid_ = -1;
         throw std::system_error(result, std::generic_category(), "Cannot start " + argv[0]);
     }

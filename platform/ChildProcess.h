@@ -3,8 +3,9 @@
 // The child gets the scheduler's environment plus the pairs its owner gives
 // (so values meant for one child never enter the scheduler's environment),
 // standard input from /dev/null, and standard output and error captured
-// through a close-on-exec pipe. When the owner lets go of a child that still
-// runs, the whole process group is killed and reaped.
+// through a close-on-exec pipe or written into files its owner names. When
+// the owner lets go of a child that still runs, the whole process group is
+// killed and reaped.
 
 #include <sys/types.h>
 
@@ -21,14 +22,24 @@ class ManualResetEvent;
 
 using EnvironmentAdditions = std::vector<std::pair<std::string, std::string>>;
 
+// Files that take a child's standard output and error in place of the
+// capture pipe, created or emptied as the child starts; one file takes both
+// when the two paths are equal.
+struct OutputFiles {
+    std::string output;
+    std::string error;
+};
+
 class ChildProcess {
 public:
     enum class WaitResult { Exited, TimedOut, Failed, OtherSignalled };
 
     // Starts argv[0] (a path, not searched) with the given arguments. An
     // addition replaces a variable of the same name. Throws std::system_error
-    // carrying the errno of the failed start.
-    ChildProcess(const std::vector<std::string>& argv, const EnvironmentAdditions& additions);
+    // carrying the errno of the failed start (an output file that cannot be
+    // opened included).
+    ChildProcess(const std::vector<std::string>& argv, const EnvironmentAdditions& additions,
+                 const OutputFiles* files = nullptr);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

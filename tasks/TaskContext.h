@@ -26,6 +26,14 @@ struct TaskSettings {
     std::string user;
     std::string password;
     std::string workDirectory;
+    // Where the tool's programs (the loader, the SQL-block runner ...) are
+    // found; ends with "/".
+    std::string programDirectory;
+    // The log level, passed on to the tool's programs as theirs.
+    std::int32_t logLevel = 9;
+    // The program's work folder, where exports through the loader write
+    // their log; may lack its trailing "/".
+    std::string workFolder;
 };
 
 struct TaskContext {

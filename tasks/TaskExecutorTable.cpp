@@ -1,6 +1,7 @@
 #include "tasks/TaskExecutorTable.h"
 
 #include "tasks/hostscript/HostScriptTask.h"
+#include "tasks/sqlblock/SqlBlockTask.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ const TaskExecutorTable& BuiltInTaskExecutors()
 {
     static const TaskExecutorTable executors {
         {2, RunHostScriptTask},
+        {16, RunSqlBlockTask},
+        {17, RunSqlBlockTask},
     };
     return executors;
 }

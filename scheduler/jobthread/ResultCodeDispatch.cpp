@@ -9,6 +9,7 @@
 #include "scheduler/jobthread/JobThread.h"
 #include "scheduler/mainthread/Scheduler.h"
 #include "scheduler/mainthread/SchedulerOdbc.h"
+#include "scheduler/service/MainFrame.h"
 #include "target/TargetOperations.h"
 
 using namespace Quorix::Odbc;
@@ -68,6 +69,9 @@ TaskContext JobThread::MakeTaskContext()
         .user = settings.user,
         .password = settings.password,
         .workDirectory = settings.workDirectory,
+        .programDirectory = settings.programDirectory,
+        .logLevel = settings.logLevel,
+        .workFolder = ProcessMainFrame().workFolder,
     };
     return TaskContext {
         .outputs = work_->outputs,

@@ -18,6 +18,7 @@
 #include "tasks/hostscript/ScriptTaskSteps.h"
 #include "tasks/hostscript/SourceMappings.h"
 #include "tasks/hostscript/XmlFileLoad.h"
+#include "tasks/loader/LoaderProgram.h"
 
 using namespace Quorix::Odbc;
 
@@ -181,12 +182,6 @@ bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware)
     return !fetchFailed;
 }
 
-// The branches this build does not carry out fail their task plainly.
-void FailUnsupported(ScriptTaskContext& context, const std::string& work)
-{
-    FailTask(context, "Task " + context.exchange.taskName + ": " + work + " is not supported by this build");
-}
-
 // A file load ('F') or XML load ('X'): the files, the load, then the
 // renames of the loaded files; false when the task stopped early.
 bool RunFileLoad(ScriptTaskContext& context, bool targetAware, char scriptType)
@@ -261,7 +256,8 @@ bool ExecuteScriptTask(ScriptTaskContext& context, bool targetAware)
             break;
         }
         context.objectKeyField = context.object.objectKey;
-        FailUnsupported(context, "the loader program");
+        if (LoaderRunOutcome outcome; !RunLoaderProgram(context, outcome))
+            return false;
         break;
     default: FailTask(context, "Invalid host type " + header.hostType);
     }

@@ -10,6 +10,7 @@
 #include "scheduler/jobthread/JobThread.h"
 #include "scheduler/jobthread/TaskExchange.h"
 #include "tests/scheduler/ScriptedSchedulerTest.h"
+#include "tests/tasks/childprogram/ToolProgramStandIn.h"
 
 namespace {
 
@@ -358,6 +359,28 @@ TEST_F(JobThreadTest, HostScriptTaskWithoutTaskKeyIsRefused)
     EXPECT_EQ(RunThread(), 1);
     EXPECT_THAT(Calls().back(), HasSubstr(",-2,'Bad task number passed. Failed ',"));
     EXPECT_TRUE(StatementsWith("qx_wrk_task_scr_hdr").empty());
+}
+
+TEST_F(JobThreadTest, SqlBlockTaskRunsTheRunnerAndAnswersWithItsCode)
+{
+    executors.Set(17, *BuiltInTaskExecutors().Find(17));
+    settings.programDirectory = qxtest::ToolProgramStandIn::Directory();
+    settings.workDirectory = folder.Path() + "/";
+    qxtest::ToolProgramStandIn standIn;
+    standIn.Output("-1\nblock warned\n");
+    standIn.Detail("one note\n");
+    Connect();
+    ScriptTask();
+    Answers({Answer("17", "11", "block_a", "44"), Answer("1")});
+    FillSlot();
+    EXPECT_EQ(RunThread(), 1);
+    EXPECT_THAT(Calls().back(), HasSubstr("('nightly','block_a','REJOIN17',0,42,7,11,-1,'block warned',"));
+    const std::vector<std::string> words = standIn.Arguments("QxlSQL.exe");
+    ASSERT_EQ(words.size(), 13u);
+    EXPECT_THAT(std::vector<std::string>(words.begin() + 5, words.end() - 1),
+                ElementsAre("42", "9", folder.Path(), folder / "QxlSQL_S42_T11.det", "custom", "44", "5"));
+    EXPECT_THAT(StatementsWith("QxWrkError("), ElementsAre(HasSubstr("'I','nightly','block_a', 42 ,'one note'")));
+    ExpectSlotAndConnectionsFreed();
 }
 
 TEST_F(JobThreadTest, JobEndRunsTheResultActionItNames)

@@ -1,0 +1,35 @@
+#include "tasks/childprogram/ChildProgramRun.h"
+
+#include <system_error>
+
+#include "common/MetaConnectionSettings.h"
+#include "platform/ChildProcess.h"
+
+std::string CommandLineText(const ChildProgramCommand& command)
+{
+    std::string text =
+        "\"\"" + command.program + "\" " + command.arguments.Text() + " > \"" + command.outputFile + "\"";
+    if (command.errorFile == command.outputFile)
+        text += " 2>&1";
+    else
+        text += " 2> \"" + command.errorFile + "\"";
+    return text + "\"";
+}
+
+ChildProgramExit RunChildProgram(const ChildProgramCommand& command)
+{
+    std::vector<std::string> argv {command.program};
+    const std::vector<std::string>& words = command.arguments.Words();
+    argv.insert(argv.end(), words.begin(), words.end());
+    const platform::OutputFiles files {command.outputFile, command.errorFile};
+
+    ChildProgramExit result;
+    try {
+        platform::ChildProcess child(argv, GetMetaEnvironment(), &files);
+        if (child.Wait(std::nullopt, nullptr, &result.error) == platform::ChildProcess::WaitResult::Exited)
+            result.status = static_cast<int>(child.ExitCode().value_or(0));
+    } catch (const std::system_error& error) {
+        result.error = error.code().value();
+    }
+    return result;
+}
