@@ -62,9 +62,7 @@ bool TargetOperations::BuildCreateTableDdl(structQxlObject& object, structQxlTab
 
     std::string tablespace;
     if (!object.tablespace.empty())
-        tablespace = !keepPlaceholders            ? object.tablespace
-            : databaseType == sqlServer ? "$FILEGROUP$"
-                                        : "$TABLESPACE$";
+        tablespace = !keepPlaceholders ? object.tablespace : databaseType == sqlServer ? "$FILEGROUP$" : "$TABLESPACE$";
     std::string indexSpace;
     if (!storage.indexSpace.empty())
         indexSpace = keepPlaceholders ? "$INDEXSPACE$" : storage.indexSpace;

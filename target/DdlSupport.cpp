@@ -18,8 +18,7 @@ void TargetOperations::ResetErrorBlock()
     warning = false;
 }
 
-bool TargetOperations::RunCheckedStatement(int connectionKey, const std::string& statement,
-                                           const std::string& message)
+bool TargetOperations::RunCheckedStatement(int connectionKey, const std::string& statement, const std::string& message)
 {
     int entry = -1;
     Rdbms::SessionStatement* session = nullptr;

@@ -43,8 +43,8 @@ public:
             operations_.lastErrorText = operations_.metaCom->lastErrorText;
             return false;
         }
-        operations_.lastErrorText = Format("Template %s cannot be rendered: no template engine is available.",
-                                           linked->GetName().c_str());
+        operations_.lastErrorText =
+            Format("Template %s cannot be rendered: no template engine is available.", linked->GetName().c_str());
         return false;
     }
 

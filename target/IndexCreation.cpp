@@ -32,10 +32,10 @@ bool ReadIndexColumns(TargetOperations& operations, int32_t indexKey, bool sqlSe
     statement.Bind(1, name);
     statement.Bind(2, foreignTable);
     statement.Bind(3, foreignColumn);
-    const char* findMessage =
-        included ? "Attempt to find index include columns has failed!\n" : "Attempt to find index columns has failed!\n";
-    const char* readMessage =
-        included ? "Attempt to read index include columns has failed!\n" : "Attempt to read index columns has failed!\n";
+    const char* findMessage = included ? "Attempt to find index include columns has failed!\n"
+                                       : "Attempt to find index columns has failed!\n";
+    const char* readMessage = included ? "Attempt to read index include columns has failed!\n"
+                                       : "Attempt to read index columns has failed!\n";
     if (!statement.Execute(IndexColumnsQuery(indexKey, sqlServerTarget, included), findMessage)) {
         operations.TakeMetaError();
         return false;
@@ -149,10 +149,10 @@ bool TargetOperations::CreateIndex(structQxlObject object, int32_t indexKey, boo
     }
     for (const std::string& followUp : followUps) {
         AppendOutput(followUp);
-        if (execute && !RunCheckedStatement(object.connectionKey, followUp,
-                                            Format("Attempt to alter index %s on %s %s has failed.\n",
-                                                   index.name.c_str(), object.typeName.c_str(),
-                                                   object.fullName.c_str())))
+        if (execute &&
+            !RunCheckedStatement(object.connectionKey, followUp,
+                                 Format("Attempt to alter index %s on %s %s has failed.\n", index.name.c_str(),
+                                        object.typeName.c_str(), object.fullName.c_str())))
             return false;
     }
     return created();

@@ -46,8 +46,9 @@ bool TargetOperations::RunPreLoadActions(structQxlObject object, structQxlTask& 
 
     if (code == 'T' || code == 'B') {
         if (IsTableLoaded(object)) {
-            report(messageWarning, Format("Truncate was not completed as table %s is being loaded. Do restart.\n",
-                                          object.fullName.c_str()));
+            report(messageWarning,
+                   Format("Truncate was not completed as table %s is being loaded. Do restart.\n",
+                          object.fullName.c_str()));
         } else {
             // The truncate reported its own failure.
             if (!TruncateTable(object, truncateOption, true)) {

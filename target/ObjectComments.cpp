@@ -123,7 +123,8 @@ bool TargetOperations::SetComment(structQxlObject& object, const std::string& co
         lastErrorText = Format("Comments are not supported for custom databases (%s)", DatabaseTypeName(type).c_str());
         return false;
     }
-    if (type != sqlServer && (!IsUsableName(object.referenceName) || (!columnName.empty() && !IsUsableName(columnName))))
+    if (type != sqlServer &&
+        (!IsUsableName(object.referenceName) || (!columnName.empty() && !IsUsableName(columnName))))
         return false;
 
     std::string statement = CommentStatement(object, columnName, comment);

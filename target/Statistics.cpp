@@ -34,8 +34,8 @@ bool TargetOperations::RunStatistics(structQxlObject& object, int action, bool e
         return refuse(Format("Statistics are not supported for the database type %s",
                              DatabaseTypeName(object.targetDbType).c_str()));
     if (!IsTableOrIndexObjectType(object.objectType))
-        return refuse(Format("%s %s cannot have %s.", object.typeName.c_str(), object.fullName.c_str(),
-                             actionName.c_str()));
+        return refuse(
+            Format("%s %s cannot have %s.", object.typeName.c_str(), object.fullName.c_str(), actionName.c_str()));
     if (object.objectType != indexObjectType) {
         if (!CheckTableExists(object))
             return false;

@@ -143,8 +143,9 @@ bool TargetOperations::CreateTable(structQxlObject& object, bool execute, bool s
             // tells that the failure is partial.
             object.exists = 1;
             metaCom->UpdateMetaTimestamps(object);
-            lastErrorText = Format("%s %s was created, but a statement after its creation failed: ",
-                                   object.typeName.c_str(), object.fullName.c_str()) +
+            lastErrorText =
+                Format("%s %s was created, but a statement after its creation failed: ", object.typeName.c_str(),
+                       object.fullName.c_str()) +
                 lastErrorText;
             return false;
         }

@@ -169,8 +169,8 @@ bool TargetOperations::TruncateTable(structQxlObject& object, std::string option
     if (!GetConnection(object.connectionKey, entry, session))
         return false;
     for (const std::string& statement : statements)
-        if (ReportOdbcError(entry, session->ExecuteDirect(statement), statement, "Truncate failed!\n", true, true,
-                            true, true, true))
+        if (ReportOdbcError(entry, session->ExecuteDirect(statement), statement, "Truncate failed!\n", true, true, true,
+                            true, true))
             return false;
     ReleaseConnection(entry);
     return true;

@@ -36,8 +36,8 @@ bool ReadViewAliases(TargetOperations& operations, const structQxlObject& view, 
     if (!statement.Acquired())
         return false;
     BoundInteger key, target, order, connection;
-    BoundText name(65), database(65), schema(65), description(4001), active(2), where(4001), type(2),
-        attributes(4001), lockMode(24), targetDatabase(65), targetSchema(65);
+    BoundText name(65), database(65), schema(65), description(4001), active(2), where(4001), type(2), attributes(4001),
+        lockMode(24), targetDatabase(65), targetSchema(65);
     int column = 0;
     statement.Bind(++column, key);
     statement.Bind(++column, name);
@@ -160,7 +160,8 @@ bool TargetOperations::CreateViewAliases(structQxlObject& object, bool execute, 
         templateObject.parentType = object.objectType;
         std::string ddl;
         DatabaseTypeDescriptor descriptor = DatabaseTypeDescriptor::None;
-        if (!Routes().EvaluateDdlTemplate(templateObject, createDdlOperation, ddl, descriptor) && !lastErrorText.empty())
+        if (!Routes().EvaluateDdlTemplate(templateObject, createDdlOperation, ddl, descriptor) &&
+            !lastErrorText.empty())
             return false;
         if (!ddl.empty()) {
             ReplaceAll(ddl, metaCom->GetEndOfStatementToken(), statementMarker);
@@ -183,8 +184,7 @@ bool TargetOperations::CreateViewAliases(structQxlObject& object, bool execute, 
         Rdbms::SessionStatement* session = nullptr;
         if (!GetConnection(aliasObject.connectionKey, entry, session))
             return false;
-        const std::string failure =
-            "Create " + object.typeName + " " + object.fullName + " has failed.\n";
+        const std::string failure = "Create " + object.typeName + " " + object.fullName + " has failed.\n";
         std::vector<std::string> pieces;
         if (!use.empty())
             pieces.push_back(use);
@@ -240,10 +240,9 @@ bool TargetOperations::DropViewAliases(structQxlObject& object, bool execute)
         // An alias that is not there is skipped when executing.
         if (aliasObject.exists != 1 && execute)
             continue;
-        std::string statement = !customDrop.empty()
-            ? PrepareCustomStatement(customDrop)
-            : std::string("DROP VIEW $OBJECT$") + (object.targetDbType == greenplum ? " CASCADE" : "") +
-                object.terminator;
+        std::string statement = !customDrop.empty() ? PrepareCustomStatement(customDrop)
+                                                    : std::string("DROP VIEW $OBJECT$") +
+                (object.targetDbType == greenplum ? " CASCADE" : "") + object.terminator;
         SubstituteForAlias(*metaCom, aliasObject, statement);
         AppendOutput(statement);
         if (!execute)

@@ -70,8 +70,7 @@ bool TargetOperations::CreateView(structQxlObject& object, structQxlView& defini
 
     if (ddl.empty()) {
         const int32_t connectionType = ResolveMetaDatabaseType(object.connectionDbType);
-        const std::string verb =
-            ViewVerb(connectionType, object.exists == 1 && !(!execute && scriptMode), false);
+        const std::string verb = ViewVerb(connectionType, object.exists == 1 && !(!execute && scriptMode), false);
         auto columns = std::make_unique<ObjectColumnList>();
         columns->objectKey = object.objectKey;
         columns->objectType = object.objectType;
@@ -147,8 +146,8 @@ bool TargetOperations::DropView(structQxlObject& object, bool execute)
             statement = PrepareCustomStatement(connection.attributes.dropViewSql);
     }
     if (statement.empty())
-        statement =
-            std::string("DROP VIEW $OBJECT$") + (object.targetDbType == greenplum ? " CASCADE" : "") + object.terminator;
+        statement = std::string("DROP VIEW $OBJECT$") + (object.targetDbType == greenplum ? " CASCADE" : "") +
+            object.terminator;
     if (metaCom != nullptr)
         metaCom->StringSubstitutions(object, statement, false);
     AppendOutput(statement);

@@ -22,11 +22,11 @@ std::string Unicode(const std::string& text)
 
 std::string DescriptionQuery(const structQxlObject& object, bool columns)
 {
-    const std::string sql = columns ? Format("SELECT qx_ZA_col_name, qx_ZA_src_strategy FROM qx_ZAAA_col "
-                                             "WHERE qx_ZA_obj_key = %d ",
-                                             object.objectKey)
-                                    : Format("SELECT qx_ZA_description FROM qx_ZAAA_tab WHERE qx_ZA_obj_key = %d ",
-                                             object.objectKey);
+    const std::string sql = columns
+        ? Format("SELECT qx_ZA_col_name, qx_ZA_src_strategy FROM qx_ZAAA_col "
+                 "WHERE qx_ZA_obj_key = %d ",
+                 object.objectKey)
+        : Format("SELECT qx_ZA_description FROM qx_ZAAA_tab WHERE qx_ZA_obj_key = %d ", object.objectKey);
     return PrepareMetaSqlForType(sql, object.objectType, columns ? "COLUMN" : "TABLE") +
         GetMetaSettings()->MetaStatementTerminator;
 }

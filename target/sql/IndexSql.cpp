@@ -72,8 +72,7 @@ std::string NameInStatement(const IndexDefinition& index, const IndexStatementIn
 std::string BuildOptions(const IndexOptions& options)
 {
     std::string build = options.buildOptions;
-    if (!options.dataCompression.empty() &&
-        ToUpperAscii(build).find("DATA_COMPRESSION") == std::string::npos)
+    if (!options.dataCompression.empty() && ToUpperAscii(build).find("DATA_COMPRESSION") == std::string::npos)
         build += (build.empty() ? "" : ", ") + Format("DATA_COMPRESSION=%s ", options.dataCompression.c_str());
     return Trim(build);
 }
@@ -179,8 +178,8 @@ std::string IndexColumnsQuery(int32_t indexKey, bool sqlServer, bool included)
     std::string sql = "SELECT ic_column, ic_foreign_table, ic_foreign_column FROM " + settings->MetaSchema +
         "qx_index_col " + Format("WHERE ic_index_key = %d ", indexKey);
     if (sqlServer)
-        sql += std::string("AND COALESCE(NULLIF(RTRIM(LTRIM(ic_include_flag)),''),'N') = ") +
-            (included ? "'Y' " : "'N' ");
+        sql +=
+            std::string("AND COALESCE(NULLIF(RTRIM(LTRIM(ic_include_flag)),''),'N') = ") + (included ? "'Y' " : "'N' ");
     return sql + "ORDER BY ic_column_no " + settings->MetaStatementTerminator;
 }
 

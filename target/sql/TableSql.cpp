@@ -40,9 +40,8 @@ std::string TableCountQuery(const structQxlObject& object)
             UpperEquals("DatabaseName", object.database);
         break;
     case oracle:
-        query = object.isView
-            ? "SELECT COUNT(1) FROM all_views WHERE " + UpperEquals("view_name", object.name)
-            : "SELECT COUNT(1) FROM all_tables WHERE " + UpperEquals("table_name", object.name);
+        query = object.isView ? "SELECT COUNT(1) FROM all_views WHERE " + UpperEquals("view_name", object.name)
+                              : "SELECT COUNT(1) FROM all_tables WHERE " + UpperEquals("table_name", object.name);
         query += "AND   " + UpperEquals("owner", object.schema);
         break;
     case netezza:
@@ -60,8 +59,8 @@ std::string TableCountQuery(const structQxlObject& object)
             query += "AND   " + UpperEquals("table_schema", object.schema);
         break;
     case parallelDataWarehouse:
-        query = "SELECT COUNT(1) FROM sys.objects WHERE object_id = object_id(N" + QuoteSqlLiteral(object.fullName) +
-            ") ";
+        query =
+            "SELECT COUNT(1) FROM sys.objects WHERE object_id = object_id(N" + QuoteSqlLiteral(object.fullName) + ") ";
         break;
     default: return {};
     }
@@ -78,8 +77,7 @@ std::string HiveShowTables(const std::string& database, const std::string& name)
     return "SHOW TABLES IN " + database + " " + QuoteSqlLiteral(name);
 }
 
-std::vector<FollowUpStatement> CreateTableFollowUps(const structQxlObject& object,
-                                                    const structQxlTableStorage& storage,
+std::vector<FollowUpStatement> CreateTableFollowUps(const structQxlObject& object, const structQxlTableStorage& storage,
                                                     const std::string& objectName, const std::string& ownerText,
                                                     bool noLogging)
 {

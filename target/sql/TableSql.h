@@ -37,8 +37,7 @@ struct FollowUpStatement {
 // object's terminator: Oracle NOLOGGING (when asked), SQL Server vardecimal
 // storage, DB2 table options, Greenplum owner. objectName and ownerText are
 // the names the statements use (placeholders or the object's).
-std::vector<FollowUpStatement> CreateTableFollowUps(const structQxlObject& object,
-                                                    const structQxlTableStorage& storage,
+std::vector<FollowUpStatement> CreateTableFollowUps(const structQxlObject& object, const structQxlTableStorage& storage,
                                                     const std::string& objectName, const std::string& ownerText,
                                                     bool noLogging);
 

@@ -27,9 +27,10 @@ protected:
     qxtest::RecordingView& View() { return linked->view; }
     qxtest::ManualClock& Clock() { return linked->clock; }
 
-    // The repository's row of a target connection (qx_dbc_connect).
+    // The repository's row of a target connection (qx_dbc_connect), with
+    // further attributes ("Name~=length;value").
     void ScriptConnection(int key, const std::string& dataSource, int databaseType,
-                          const std::string& user = "tgt_user")
+                          const std::string& user = "tgt_user", const std::string& attributes = "")
     {
         std::vector<qxtest::Cell> row(26, qxtest::Null);
         row[0] = std::int64_t {key};
@@ -38,7 +39,7 @@ protected:
         row[7] = dataSource;
         row[8] = user;
         row[9] = "tgt-pw";
-        row[20] = "OdbcDsnArch~=2;64";
+        row[20] = "OdbcDsnArch~=2;64" + attributes;
         row[24] = std::int64_t {databaseType};
         odbc->On("qx_dbc_connect WHERE dc_obj_key = " + std::to_string(key) + " ").Rows({row});
     }

@@ -103,8 +103,9 @@ protected:
         EXPECT_TRUE(operations.ApplyObjectComments(table, true, &objectComment, &columnComments));
         EXPECT_TRUE(objectComment);
         EXPECT_EQ(columnComments, 2);
-        EXPECT_EQ(Catalogue("SELECT obj_description('public." + name + "'::regclass) || '/' || col_description('public." +
-                            name + "'::regclass, 1) || '/' || col_description('public." + name + "'::regclass, 2)"),
+        EXPECT_EQ(Catalogue("SELECT obj_description('public." + name +
+                            "'::regclass) || '/' || col_description('public." + name +
+                            "'::regclass, 1) || '/' || col_description('public." + name + "'::regclass, 2)"),
                   "Sales of the sandbox's shops/The sale's number/Where it was sold");
 
         int32_t created = -1, failed = -1, dropped = -1;
@@ -121,8 +122,9 @@ protected:
 
         std::string report;
         EXPECT_TRUE(operations.RunCreateStatistics(table, true, report, false)) << report;
-        EXPECT_EQ(report, "ANALYZE " + table.fullName + " (amount); executed successfully.\r\nANALYZE " +
-                      table.fullName + "; executed successfully.\r\n");
+        EXPECT_EQ(report,
+                  "ANALYZE " + table.fullName + " (amount); executed successfully.\r\nANALYZE " + table.fullName +
+                      "; executed successfully.\r\n");
         EXPECT_EQ(Catalogue("SELECT reltuples >= 0 FROM pg_class WHERE oid = 'public." + name + "'::regclass"), "1");
         std::string message = "unset";
         EXPECT_TRUE(operations.RunStatistics(table, 11, true, message)) << message;
@@ -132,8 +134,9 @@ protected:
         ASSERT_TRUE(operations.CheckTableExists(table));
         EXPECT_EQ(table.exists, 1);
 
-        targetDatabase.Execute("INSERT INTO public." + name + " (id, region, amount) VALUES (1, 'North', 5), (2, "
-                                                              "'South', 7)");
+        targetDatabase.Execute("INSERT INTO public." + name +
+                               " (id, region, amount) VALUES (1, 'North', 5), (2, "
+                               "'South', 7)");
         EXPECT_TRUE(operations.TruncateTable(table, "", true)) << operations.lastErrorText;
         EXPECT_EQ(Catalogue("SELECT count(*) FROM public." + name), "0");
 
@@ -165,9 +168,9 @@ TEST_F(TargetDdlOnSandbox, AParAccelTableIsBuiltFromItsDefinitionAndLivesItsWhol
     structQxlObject table = FactTable(Lower(UniqueName("ddl_pa_", 20)), "Sandbox ParAccel Target");
     CreateCheckTruncateAndDrop(table);
     // The clustered index comes first.
-    EXPECT_THAT(ErrorRows(), StartsWith("I|" + table.name + "_region created./I|" + table.name +
-                                        "_id created./I|" + table.name + "_region dropped./I|" + table.name +
-                                        "_id dropped./"));
+    EXPECT_THAT(ErrorRows(),
+                StartsWith("I|" + table.name + "_region created./I|" + table.name + "_id created./I|" + table.name +
+                           "_region dropped./I|" + table.name + "_id dropped./"));
 }
 
 TEST_F(TargetDdlOnSandbox, AGreenplumTableFailsItsBuiltCreateAndLivesFromItsCustomDdl)

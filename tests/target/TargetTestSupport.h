@@ -53,6 +53,7 @@ public:
         events.push_back("AskYesNo: " + question);
         return answer;
     }
+    structQxlTask GetJobContext() override { return jobContext; }
 
     // The events that begin with the prefix.
     std::vector<std::string> With(const std::string& prefix) const
@@ -69,6 +70,7 @@ public:
     int32_t answer = 1;
     uint32_t loginTimeout = 300;
     uint32_t retryLoginTimeout = 300;
+    structQxlTask jobContext;
 };
 
 // A tick the test sets, and the pauses asked of it.
