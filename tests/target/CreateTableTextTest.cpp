@@ -73,7 +73,8 @@ TEST(CreateTableText, EachDatabaseWritesItsOwnStatement)
         Case c {"DB2", 3, {}, "ts1", "ix1", ""};
         c.storage.compressRows = 1;
         c.storage.postFix = "DISTRIBUTE BY HASH (id)";
-        c.statement = plainHead + plainColumns + ") \n COMPRESS YES IN ts1 \nINDEX IN ix1 \nDISTRIBUTE BY HASH (id) \n<EOS>";
+        c.statement =
+            plainHead + plainColumns + ") \n COMPRESS YES IN ts1 \nINDEX IN ix1 \nDISTRIBUTE BY HASH (id) \n<EOS>";
         cases.push_back(c);
     }
     {
@@ -172,7 +173,8 @@ TEST(CreateTableText, TeradataTableOptions)
     const Case cases[] = {
         {-1, false, "", "CREATE SET TABLE t  \n, NO FALLBACK (\n"},
         {76, true, "", "CREATE SET TABLE t  \n, FALLBACK(\n"},
-        {0, false, "Minimum", "CREATE SET TABLE t  \n, NO FALLBACK  \n, FREESPACE = 0 PERCENT \n, MINIMUM DATABLOCKSIZE (\n"},
+        {0, false, "Minimum",
+         "CREATE SET TABLE t  \n, NO FALLBACK  \n, FREESPACE = 0 PERCENT \n, MINIMUM DATABLOCKSIZE (\n"},
         {-1, false, "32768", "CREATE SET TABLE t  \n, NO FALLBACK  \n, DATABLOCKSIZE = 32768 (\n"},
     };
     for (const Case& c : cases) {

@@ -43,7 +43,10 @@ struct Header {
         row[23] = active;
         return row;
     }
-    qxtest::Row Drop() const { return {name, std::int64_t {tableKey}, type, keyType, qxtest::Null, unique, "", active}; }
+    qxtest::Row Drop() const
+    {
+        return {name, std::int64_t {tableKey}, type, keyType, qxtest::Null, unique, "", active};
+    }
 };
 
 class IndexOperations : public ScriptedTargetTest {
@@ -129,9 +132,9 @@ TEST_F(IndexOperations, IndexesThatMustNotBeTouchedAreRefused)
     // refused.
     SetUp();
     ScriptHeader(Header {});
-    odbc->On("qx_obj_object LEFT JOIN").Rows({{std::int64_t {tableKey}, "fact_sales", std::int64_t {5}, std::int64_t {31},
-                                               std::int64_t {connection}, std::int64_t {6}, "warehouse", "dwh",
-                                               qxtest::Null, qxtest::Null}});
+    odbc->On("qx_obj_object LEFT JOIN")
+        .Rows({{std::int64_t {tableKey}, "fact_sales", std::int64_t {5}, std::int64_t {31}, std::int64_t {connection},
+                std::int64_t {6}, "warehouse", "dwh", qxtest::Null, qxtest::Null}});
     odbc->On("qx_fact_tab WHERE ft_obj_key = 501").Rows({qxtest::Row(28, qxtest::Null)});
     structQxlObject index = Table(6);
     index.objectKey = indexKey;
@@ -170,8 +173,8 @@ TEST_F(IndexOperations, ADropIsLoggedOnlyWhenItRan)
 
 TEST_F(IndexOperations, DroppingAListCountsAndAnUnreadableListFails)
 {
-    odbc->On("WHERE  ih_obj_key = 501").Rows({{"ix_a", std::int64_t {700}, "N", "Daily"},
-                                              {"ix_b", std::int64_t {701}, "Y", "Never"}});
+    odbc->On("WHERE  ih_obj_key = 501")
+        .Rows({{"ix_a", std::int64_t {700}, "N", "Daily"}, {"ix_b", std::int64_t {701}, "Y", "Never"}});
     ScriptHeader(Header {}, 700);
     Header second;
     second.name = "ix_b";
@@ -203,14 +206,16 @@ TEST_F(IndexOperations, ACreateIsStampedAndLoggedOnlyWhenItRan)
     odbc->On("qx_index_col WHERE ic_index_key = 700 AND COALESCE(NULLIF(RTRIM(LTRIM(ic_include_flag)),''),'N') = 'Y'")
         .Rows({{"note", qxtest::Null, qxtest::Null}});
     EXPECT_TRUE(Operations().CreateIndex(Table(2), indexKey, false));
-    EXPECT_EQ(Operations().outputText, "CREATE NONCLUSTERED INDEX ix_sales ON dwh.fact_sales (id,region) INCLUDE (note) "
-                                       "WITH (SORT_IN_TEMPDB = ON);{QX_EOS}");
+    EXPECT_EQ(Operations().outputText,
+              "CREATE NONCLUSTERED INDEX ix_sales ON dwh.fact_sales (id,region) INCLUDE (note) "
+              "WITH (SORT_IN_TEMPDB = ON);{QX_EOS}");
     EXPECT_THAT(StatementsWith("ih_rebuilt"), IsEmpty());
     EXPECT_THAT(InformationRows(), IsEmpty());
 
     EXPECT_TRUE(Operations().CreateIndex(Table(2), indexKey, true));
-    EXPECT_THAT(TargetStatements(), ElementsAre("CREATE NONCLUSTERED INDEX ix_sales ON dwh.fact_sales (id,region) "
-                                                "INCLUDE (note) WITH (SORT_IN_TEMPDB = ON);"));
+    EXPECT_THAT(TargetStatements(),
+                ElementsAre("CREATE NONCLUSTERED INDEX ix_sales ON dwh.fact_sales (id,region) "
+                            "INCLUDE (note) WITH (SORT_IN_TEMPDB = ON);"));
     EXPECT_THAT(StatementsWith("SET ih_rebuilt = getdate() WHERE  ih_index_key = 700"), SizeIs(1));
     EXPECT_THAT(InformationRows(), ElementsAre("ErrorLog: I|nightly|load_sales|42|ix_sales created.|||11|7|"));
     EXPECT_THAT(View().With("BeginProgress: Creating"), ElementsAre("BeginProgress: Creating Index  ix_sales.|0"));
@@ -249,8 +254,9 @@ TEST_F(IndexOperations, OracleConstraintsAndGreenplumClusteringFollowTheCreate)
     ScriptColumns(indexKey, {{"region", qxtest::Null, qxtest::Null}});
     odbc->On("CLUSTER ON").Fails("42P01", "relation does not exist");
     EXPECT_FALSE(Operations().CreateIndex(Table(7), indexKey, true));
-    EXPECT_THAT(TargetStatements(), ElementsAre("CREATE INDEX ix_sales ON dwh.fact_sales USING BTREE (region);",
-                                                "ALTER TABLE dwh.fact_sales CLUSTER ON ix_sales"));
+    EXPECT_THAT(TargetStatements(),
+                ElementsAre("CREATE INDEX ix_sales ON dwh.fact_sales USING BTREE (region);",
+                            "ALTER TABLE dwh.fact_sales CLUSTER ON ix_sales"));
     EXPECT_EQ(Operations().lastErrorText,
               "Attempt to alter index ix_sales on Fact Table warehouse.dwh.fact_sales has failed.\n relation does not "
               "exist");
@@ -259,8 +265,8 @@ TEST_F(IndexOperations, OracleConstraintsAndGreenplumClusteringFollowTheCreate)
 
 TEST_F(IndexOperations, RebuildingDropsEachIndexJustBeforeCreatingIt)
 {
-    odbc->On("WHERE  ih_obj_key = 501").Rows({{"ix_a", std::int64_t {700}, "N", "Daily"},
-                                              {"ix_b", std::int64_t {701}, "N", "Daily"}});
+    odbc->On("WHERE  ih_obj_key = 501")
+        .Rows({{"ix_a", std::int64_t {700}, "N", "Daily"}, {"ix_b", std::int64_t {701}, "N", "Daily"}});
     Header first;
     first.name = "ix_a";
     Header second;
@@ -274,8 +280,9 @@ TEST_F(IndexOperations, RebuildingDropsEachIndexJustBeforeCreatingIt)
     EXPECT_EQ(created, 1);
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(dropped, 2);
-    EXPECT_THAT(TargetStatements(), ElementsAre("DROP INDEX dwh.ix_a ;", "CREATE INDEX ix_a ON dwh.fact_sales (id);",
-                                                "DROP INDEX dwh.ix_b ;"));
+    EXPECT_THAT(
+        TargetStatements(),
+        ElementsAre("DROP INDEX dwh.ix_a ;", "CREATE INDEX ix_a ON dwh.fact_sales (id);", "DROP INDEX dwh.ix_b ;"));
 
     // On an index object the selection is the index itself.
     structQxlObject index = Table(10);
@@ -296,8 +303,9 @@ TEST_F(IndexOperations, HiveAndCustomDatabasesTakeTheirRoutes)
     EXPECT_TRUE(Operations().DropIndex(Table(8), indexKey, true));
     EXPECT_TRUE(Operations().CreateIndex(Table(8), indexKey, false));
     EXPECT_TRUE(Operations().DropIndex(Table(8), indexKey, false));
-    EXPECT_THAT(stub->requests, ElementsAre("vrn action 2 on 12/700", "vrn action 1 on 12/700",
-                                            "vrn create ddl 700 0 0", "vrn drop ddl 700"));
+    EXPECT_THAT(
+        stub->requests,
+        ElementsAre("vrn action 2 on 12/700", "vrn action 1 on 12/700", "vrn create ddl 700 0 0", "vrn drop ddl 700"));
     EXPECT_THAT(View().With("BeginProgress: Creating"), ElementsAre("BeginProgress: Creating Index ix_sales.|0"));
     EXPECT_THAT(InformationRows(), ElementsAre(HasSubstr("|ix_sales created.|"), HasSubstr("|ix_sales dropped.|")));
 

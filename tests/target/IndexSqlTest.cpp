@@ -89,8 +89,9 @@ TEST(IndexSql, CreateStatementsByDatabase)
         index.clustered = "Y";
         index.options = "columnstore=TR";
         index.parallel = 2;
-        cases.push_back({"SQL Server clustered columnstore keeps its columns", index, Input(2),
-                         "CREATE CLUSTERED COLUMNSTORE INDEX ix_sales ON dwh.fact_sales (id,region) WITH ( MAXDOP = 2 )"});
+        cases.push_back(
+            {"SQL Server clustered columnstore keeps its columns", index, Input(2),
+             "CREATE CLUSTERED COLUMNSTORE INDEX ix_sales ON dwh.fact_sales (id,region) WITH ( MAXDOP = 2 )"});
         cases.push_back({"parallel data warehouse clustered columnstore has none", index, Input(11),
                          "CREATE CLUSTERED COLUMNSTORE INDEX ix_sales ON dwh.fact_sales"});
     }

@@ -56,8 +56,7 @@ protected:
     {
         std::vector<std::string> found;
         for (const auto& text : odbc->Statements())
-            if (text.find("qx_") == std::string::npos && !text.starts_with("{") &&
-                !text.starts_with("SELECT COUNT(1)"))
+            if (text.find("qx_") == std::string::npos && !text.starts_with("{") && !text.starts_with("SELECT COUNT(1)"))
                 found.push_back(text);
         return found;
     }
@@ -79,7 +78,8 @@ TEST_F(TargetStatistics, ActionsThatCannotApplyAreRefusedWithoutRunningAnything)
         {"Hive", 8, 5, 13, 1, "Statistics are not supported for the database type Hive"},
         {"a procedure", 7, 1, 11, 1, "Fact Table warehouse.dwh.fact_sales cannot have Analyze."},
         {"an absent table", 7, 5, 14, 0, "Fact Table warehouse.dwh.fact_sales does not exist."},
-        {"no sampling on Greenplum", 7, 5, 12, 1, "Quick Statistics/Analyze (Sampling) not available for Greenplum Tables"},
+        {"no sampling on Greenplum", 7, 5, 12, 1,
+         "Quick Statistics/Analyze (Sampling) not available for Greenplum Tables"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,11 +137,11 @@ TEST_F(TargetStatistics, StatisticsAfterACreateRunStatementByStatement)
     structQxlObject table = Table(7);
     std::string report;
     EXPECT_FALSE(Operations().RunCreateStatistics(table, true, report, false));
-    EXPECT_THAT(TargetStatements(),
-                ElementsAre("ANALYZE warehouse.dwh.fact_sales;", "SELECT 'a;b' ;", "COLLECT x;"));
-    EXPECT_EQ(report, "ANALYZE warehouse.dwh.fact_sales; executed successfully.\r\nSELECT 'a;b' ; executed "
-                      "successfully.\r\nCOLLECT x; Failed Failure during Stats Collection syntax error at or near "
-                      "\"COLLECT\"\r\n");
+    EXPECT_THAT(TargetStatements(), ElementsAre("ANALYZE warehouse.dwh.fact_sales;", "SELECT 'a;b' ;", "COLLECT x;"));
+    EXPECT_EQ(report,
+              "ANALYZE warehouse.dwh.fact_sales; executed successfully.\r\nSELECT 'a;b' ; executed "
+              "successfully.\r\nCOLLECT x; Failed Failure during Stats Collection syntax error at or near "
+              "\"COLLECT\"\r\n");
 
     // Raw text without executing keeps its tokens and runs nothing.
     Output();
@@ -198,11 +198,12 @@ TEST(CommentSql, StatementsByDatabase)
 TEST_F(TargetStatistics, ASqlServerPropertyThatExistsIsUpdated)
 {
     structQxlObject table = Table(2);
-    odbc->On("sp_addextendedproperty").Fails("42000", "Property cannot be added. Property 'Comment' already exists",
-                                             15233);
+    odbc->On("sp_addextendedproperty")
+        .Fails("42000", "Property cannot be added. Property 'Comment' already exists", 15233);
     EXPECT_TRUE(Operations().SetComment(table, "", "Sales", true));
-    EXPECT_THAT(Output(), ElementsAre(StartsWith("EXECUTE sp_addextendedproperty"),
-                                      StartsWith("EXECUTE sp_updateextendedproperty")));
+    EXPECT_THAT(
+        Output(),
+        ElementsAre(StartsWith("EXECUTE sp_addextendedproperty"), StartsWith("EXECUTE sp_updateextendedproperty")));
     EXPECT_THAT(TargetStatements(), testing::SizeIs(2));
 
     // Another failure is only shown: no row, no error text.
@@ -229,16 +230,17 @@ TEST_F(TargetStatistics, CommentsComeFromTheRepositoryDescriptions)
     EXPECT_TRUE(Operations().ApplyObjectComments(table, false, &objectComment, &columnComments));
     EXPECT_TRUE(objectComment);
     EXPECT_EQ(columnComments, 2);
-    EXPECT_THAT(Output(), ElementsAre("COMMENT ON TABLE dwh.fact_sales IS 'Sales of the shops' ;",
-                                      "COMMENT ON COLUMN dwh.fact_sales.id IS 'The sale''s number' ;",
-                                      "COMMENT ON COLUMN dwh.fact_sales.note IS 'Free text' ;"));
+    EXPECT_THAT(Output(),
+                ElementsAre("COMMENT ON TABLE dwh.fact_sales IS 'Sales of the shops' ;",
+                            "COMMENT ON COLUMN dwh.fact_sales.id IS 'The sale''s number' ;",
+                            "COMMENT ON COLUMN dwh.fact_sales.note IS 'Free text' ;"));
     EXPECT_THAT(TargetStatements(), IsEmpty());
 
     // Where comments do not apply nothing is read.
     for (const auto& [databaseType, objectType] : {std::pair {11, 5}, std::pair {12, 5}, std::pair {7, 1}}) {
         const size_t before = odbc->Statements().size();
-        EXPECT_TRUE(Operations().ApplyObjectComments(Table(databaseType, objectType), true, &objectComment,
-                                                     &columnComments));
+        EXPECT_TRUE(
+            Operations().ApplyObjectComments(Table(databaseType, objectType), true, &objectComment, &columnComments));
         EXPECT_FALSE(objectComment);
         EXPECT_EQ(columnComments, 0);
         EXPECT_EQ(odbc->Statements().size(), before);

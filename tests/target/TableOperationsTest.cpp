@@ -142,9 +142,10 @@ TEST_F(TableOperations, AFailedCountIsReportedWithItsOwnDiagnostic)
     odbc->On("SELECT COUNT(1)").Fails("S0002", "relation \"information_schema.tables\" does not exist", 7);
     EXPECT_FALSE(Operations().CheckTableExists(table));
     EXPECT_EQ(Operations().lastErrorText, "Attempt to test if table exists has failed!\n");
-    EXPECT_THAT(View().With("ErrorLog"),
-                ElementsAre("ErrorLog: E|nightly|load_sales|42|Attempt to test if table exists has failed!\n|7|relation "
-                            "\"information_schema.tables\" does not exist|11|7|"));
+    EXPECT_THAT(
+        View().With("ErrorLog"),
+        ElementsAre("ErrorLog: E|nightly|load_sales|42|Attempt to test if table exists has failed!\n|7|relation "
+                    "\"information_schema.tables\" does not exist|11|7|"));
     // A missing object closes the entry it was reported on.
     EXPECT_EQ(Operations().pool[0].connectionKey, -1);
 
@@ -158,8 +159,8 @@ TEST_F(TableOperations, AFailedCountIsReportedWithItsOwnDiagnostic)
 
 TEST_F(TableOperations, TheTabularToolAnswersForTabularTargets)
 {
-    odbc->On("qx_dbc_target WHERE dt_target_key = 31 ").Rows({{"Model", std::int64_t {connection}, "model", qxtest::Null,
-                                                               qxtest::Null, qxtest::Null, qxtest::Null}});
+    odbc->On("qx_dbc_target WHERE dt_target_key = 31 ")
+        .Rows({{"Model", std::int64_t {connection}, "model", qxtest::Null, qxtest::Null, qxtest::Null, qxtest::Null}});
     structQxlObject table = Table(12);
     Operations().outputText = "earlier{QX_EOS}";
     EXPECT_TRUE(Operations().CheckTableExists(table));
@@ -212,8 +213,8 @@ TEST_F(TableOperations, ABuiltCreateRunsWithTheStatementsAfterIt)
                             "ALTER TABLE dwh.fact_sales OWNER TO loader;"));
     EXPECT_THAT(StatementsWith("ft_dbcreated_dt"), testing::SizeIs(1));
     // The block leaves its statement in the output text, the owner after it.
-    EXPECT_THAT(Output(), ElementsAre(StartsWith("CREATE TABLE dwh.fact_sales"),
-                                      "ALTER TABLE dwh.fact_sales OWNER TO loader;"));
+    EXPECT_THAT(Output(),
+                ElementsAre(StartsWith("CREATE TABLE dwh.fact_sales"), "ALTER TABLE dwh.fact_sales OWNER TO loader;"));
 
     // Present already: refused.
     EXPECT_FALSE(Operations().CreateTable(table, true, false, false, false, true, false));
@@ -226,17 +227,19 @@ TEST_F(TableOperations, WithPlaceholdersAndScriptModeTheTextKeepsThem)
     table.owner = "loader";
     ScriptColumns();
     EXPECT_TRUE(Operations().CreateTable(table, false, false, true, true, true, false));
-    EXPECT_THAT(Output(), ElementsAre("CREATE TABLE $OBJECT$ (\n  id integer NOT NULL, region varchar(20)) \n WITH "
-                                      "(APPENDONLY = FALSE ) \n<EOS>",
-                                      "ALTER TABLE $OBJECT$ OWNER TO $OWNER$;"));
+    EXPECT_THAT(Output(),
+                ElementsAre("CREATE TABLE $OBJECT$ (\n  id integer NOT NULL, region varchar(20)) \n WITH "
+                            "(APPENDONLY = FALSE ) \n<EOS>",
+                            "ALTER TABLE $OBJECT$ OWNER TO $OWNER$;"));
     EXPECT_THAT(TargetStatements(), IsEmpty());
     EXPECT_EQ(table.exists, -1);
 
     // Without script mode the CREATE text is substituted, the statement
     // after it not.
     EXPECT_TRUE(Operations().CreateTable(table, false, false, true, false, true, false));
-    EXPECT_THAT(Output(), ElementsAre(StartsWith("CREATE TABLE warehouse.dwh.fact_sales (\n"),
-                                      "ALTER TABLE $OBJECT$ OWNER TO $OWNER$;"));
+    EXPECT_THAT(
+        Output(),
+        ElementsAre(StartsWith("CREATE TABLE warehouse.dwh.fact_sales (\n"), "ALTER TABLE $OBJECT$ OWNER TO $OWNER$;"));
 }
 
 TEST_F(TableOperations, AFailedStatementAfterTheCreateLeavesTheTableKnownToExist)
@@ -255,8 +258,9 @@ TEST_F(TableOperations, AFailedStatementAfterTheCreateLeavesTheTableKnownToExist
               "Fact Table warehouse.dwh.fact_sales was created, but a statement after its creation failed: Alter Fact "
               "Table warehouse.dwh.fact_sales vardecimal storage has failed.\n vardecimal is not supported");
     EXPECT_THAT(StatementsWith("ft_dbcreated_dt"), testing::SizeIs(1));
-    EXPECT_THAT(View().With("ErrorLog"), ElementsAre(HasSubstr("|Alter Fact Table warehouse.dwh.fact_sales vardecimal "
-                                                               "storage has failed.\n|534|")));
+    EXPECT_THAT(View().With("ErrorLog"),
+                ElementsAre(HasSubstr("|Alter Fact Table warehouse.dwh.fact_sales vardecimal "
+                                      "storage has failed.\n|534|")));
 }
 
 TEST_F(TableOperations, AFailedCreateIsLoggedWithItsOwnMessage)
@@ -369,9 +373,9 @@ TEST_F(TableOperations, CustomDatabasesDropAndTruncateWithTheirConnectionsStatem
 {
     const std::string drop = "-- the custom drop\nDROP TABLE $OBJECT$ KEEP $Pmode$";
     const std::string truncate = "DELETE FROM $OBJECT$ /* all */";
-    structQxlObject table =
-        Table(13, "DropTableSQL~=" + std::to_string(drop.size()) + ";" + drop + "TruncateSQL~=" +
-                      std::to_string(truncate.size()) + ";" + truncate);
+    structQxlObject table = Table(13,
+                                  "DropTableSQL~=" + std::to_string(drop.size()) + ";" + drop +
+                                      "TruncateSQL~=" + std::to_string(truncate.size()) + ";" + truncate);
     table.exists = 1;
     odbc->On("dss_parameter").Rows({{"hard"}});
     EXPECT_TRUE(Operations().DropTable(table, true)) << Operations().lastErrorText;

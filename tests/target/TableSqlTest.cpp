@@ -57,7 +57,8 @@ TEST(TableSql, EachDatabaseCountsTheTableInItsOwnCatalogue)
         {7, true, "dwh",
          "SELECT COUNT(1) FROM INFORMATION_SCHEMA.VIEWS WHERE UPPER(table_name) = UPPER('fact_sales') AND   "
          "UPPER(table_schema) = UPPER('dwh') ;"},
-        {10, false, "", "SELECT COUNT(1) FROM INFORMATION_SCHEMA.TABLES WHERE UPPER(table_name) = UPPER('fact_sales') ;"},
+        {10, false, "",
+         "SELECT COUNT(1) FROM INFORMATION_SCHEMA.TABLES WHERE UPPER(table_name) = UPPER('fact_sales') ;"},
         {11, false, "dwh",
          "SELECT COUNT(1) FROM sys.objects WHERE object_id = object_id(N'warehouse.dwh.fact_sales') ;"},
         {9, false, "dwh", ""},
@@ -113,8 +114,9 @@ TEST(TableSql, StatementsAfterABuiltCreateByDatabase)
     db2.indexBuildLog = "ON";
     const auto options = CreateTableFollowUps(Table(3), db2, "dwh.fact_sales", "", false);
     ASSERT_EQ(options.size(), 1u);
-    EXPECT_EQ(options[0].statement, "ALTER TABLE dwh.fact_sales \n       PCTFREE 10\n       VOLATILE\n       APPEND "
-                                    "ON\n       LOG INDEX BUILD ON\n;");
+    EXPECT_EQ(options[0].statement,
+              "ALTER TABLE dwh.fact_sales \n       PCTFREE 10\n       VOLATILE\n       APPEND "
+              "ON\n       LOG INDEX BUILD ON\n;");
     EXPECT_EQ(options[0].message, "Alter Fact Table warehouse.dwh.fact_sales has failed.\n");
 
     structQxlObject greenplum = Table(7);

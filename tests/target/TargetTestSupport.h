@@ -17,11 +17,21 @@
 namespace qxtest {
 
 // Every call of the view as one line: "ShowError: text", "ErrorLog: E|job|
-// task|seq|message|code|database message|task key|job key|type",
+// task|seq|message|code|database message|task key|job key|type", "AuditLog:
+// I|job|task|seq|message|code|database message|task key|job key",
 // "ReportMessage: type|key|name|category|message|summary|thread" ...
 class RecordingView : public Quorix::TargetAccess::EmptyViewBase {
 public:
     void ShowInfo(const std::string& text) override { events.push_back("ShowInfo: " + text); }
+    bool AuditLog(const std::string& status, const std::string& jobName, const std::string& taskName, int32_t sequence,
+                  const std::string& message, const std::string& databaseCode, const std::string& databaseMessage,
+                  int32_t taskKey, int32_t jobKey) override
+    {
+        events.push_back("AuditLog: " + status + "|" + jobName + "|" + taskName + "|" + std::to_string(sequence) + "|" +
+                         message + "|" + databaseCode + "|" + databaseMessage + "|" + std::to_string(taskKey) + "|" +
+                         std::to_string(jobKey));
+        return true;
+    }
     void ShowWarning(const std::string& text) override { events.push_back("ShowWarning: " + text); }
     void ShowError(const std::string& text) override { events.push_back("ShowError: " + text); }
     void ShowStatement(const std::string& text) override { events.push_back("ShowStatement: " + text); }

@@ -49,9 +49,10 @@ TEST(ViewSql, AGeneratedViewSelectsFromItsSourceTables)
     // A where text that is a FROM clause replaces the generated list.
     structQxlView distinct = Generated("  From dwh.fact_sales f");
     distinct.distinct = 1;
-    EXPECT_EQ(ViewDdl("CREATE OR REPLACE VIEW ", 5, Columns(), tables, distinct),
-              "CREATE OR REPLACE VIEW $OBJECT$(\nsale_id, \nregion_name, \namount)\nAS\nSELECT DISTINCT \nfact_sales.id, "
-              "\ndim_region.name, \nsum(fact_sales.amount) \n  From dwh.fact_sales f");
+    EXPECT_EQ(
+        ViewDdl("CREATE OR REPLACE VIEW ", 5, Columns(), tables, distinct),
+        "CREATE OR REPLACE VIEW $OBJECT$(\nsale_id, \nregion_name, \namount)\nAS\nSELECT DISTINCT \nfact_sales.id, "
+        "\ndim_region.name, \nsum(fact_sales.amount) \n  From dwh.fact_sales f");
 
     EXPECT_EQ(ViewDdl("CREATE VIEW ", 7, Columns(), {}, Generated("")), std::nullopt);
     EXPECT_NE(ViewDdl("CREATE VIEW ", 7, Columns(), {}, Generated("from t")), std::nullopt);
@@ -89,11 +90,16 @@ TEST(ViewSql, VerbsByDatabase)
         const char* verb;
     };
     const Case cases[] = {
-        {2, true, false, "ALTER VIEW "},         {2, false, false, "CREATE VIEW "},
-        {4, true, true, "REPLACE VIEW "},        {4, false, false, "CREATE VIEW "},
-        {5, false, false, "CREATE OR REPLACE VIEW "}, {6, false, false, "CREATE OR REPLACE VIEW "},
-        {10, false, false, "CREATE OR REPLACE VIEW "}, {7, true, false, "CREATE VIEW "},
-        {7, false, true, "CREATE OR REPLACE VIEW "}, {11, true, false, "CREATE VIEW "},
+        {2, true, false, "ALTER VIEW "},
+        {2, false, false, "CREATE VIEW "},
+        {4, true, true, "REPLACE VIEW "},
+        {4, false, false, "CREATE VIEW "},
+        {5, false, false, "CREATE OR REPLACE VIEW "},
+        {6, false, false, "CREATE OR REPLACE VIEW "},
+        {10, false, false, "CREATE OR REPLACE VIEW "},
+        {7, true, false, "CREATE VIEW "},
+        {7, false, true, "CREATE OR REPLACE VIEW "},
+        {11, true, false, "CREATE VIEW "},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ViewVerb(c.type, c.existing, c.alias), c.verb) << c.type;
