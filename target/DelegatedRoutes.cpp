@@ -29,14 +29,16 @@ public:
     bool EvaluateDdlTemplate(structQxlObject& object, OperationType operation, std::string& ddl,
                              DatabaseTypeDescriptor&) override
     {
-        if (!ddl.empty() || operations_.metaCom == nullptr)
+        if (!ddl.empty())
+            return false;
+        operations_.lastErrorText.clear();
+        if (operations_.metaCom == nullptr)
             return false;
         // An index or a view alias uses the template of the object it
         // belongs to.
         const bool parentTemplate = object.objectType == indexObjectType || object.objectType == viewAliasObjectType;
         const int32_t key = parentTemplate && object.parentKey >= 1 ? object.parentKey : object.objectKey;
         const int32_t type = parentTemplate && object.parentType >= 1 ? object.parentType : object.objectType;
-        operations_.lastErrorText.clear();
         operations_.metaCom->lastErrorText.clear();
         const auto linked = CQxlTemplateCom::OpenLinkedTemplate(*operations_.metaCom, key, type, operation);
         if (!linked) {

@@ -54,6 +54,23 @@ TEST_F(DelegatedRoutes, WithoutAMakerATableWithoutTemplateIsBuiltAndServicesAreU
     EXPECT_EQ(Operations().lastErrorText, "The MSAS Tabular tool is not available.");
 }
 
+TEST_F(DelegatedRoutes, WithoutAMakerALinkedTemplateIsNotSkipped)
+{
+    // The table links template 77 for its create; nothing can render it.
+    qxtest::Row link(24, qxtest::Null);
+    link[0] = "3";
+    link[12] = std::int64_t {77};
+    odbc->On("ta_type = 'L' AND ta_obj_key = 501").Rows({link});
+    odbc->On("qx_tem_header")
+        .Rows({{"sales_ddl", "1", qxtest::Null, qxtest::Null, qxtest::Null, qxtest::Null, std::int64_t {0},
+                qxtest::Null, qxtest::Null, qxtest::Null, qxtest::Null, qxtest::Null}});
+    structQxlObject table = Table(10);
+    table.exists = 0;
+    EXPECT_FALSE(Operations().CreateTable(table, true, true, false, false, true, false));
+    EXPECT_EQ(Operations().lastErrorText, "Template sales_ddl cannot be rendered: no template engine is available.");
+    EXPECT_THAT(StatementsWith("CREATE TABLE"), testing::IsEmpty());
+}
+
 TEST_F(DelegatedRoutes, TheInstalledMakerMakesTheRoutesOfEachOperationsObject)
 {
     std::vector<TargetOperations*> madeFor;

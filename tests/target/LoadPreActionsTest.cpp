@@ -79,9 +79,11 @@ TEST_F(LoadPreActions, TheCodesFirstLetterChoosesThePreActions)
                             "ReportMessage: 2|801|load_sales|Update||Status: 1\n\r|2",
                             "ReportMessage: 2|801|load_sales|Load|Table stage.load_sales PreSQL Executed.\n|Table "
                             "stage.load_sales PreSQL Executed.\n|2"));
-    EXPECT_THAT(View().With("AuditLog"),
-                ElementsAre("AuditLog: I|nightly|load_sales|42|Executed PreSQL DELETE FROM stage.load_sales.\n|||11|7"));
-    EXPECT_THAT(TargetStatements(), ElementsAre("TRUNCATE TABLE stage.load_sales CASCADE;", "DELETE FROM stage.load_sales"));
+    EXPECT_THAT(
+        View().With("AuditLog"),
+        ElementsAre("AuditLog: I|nightly|load_sales|42|Executed PreSQL DELETE FROM stage.load_sales.\n|||11|7"));
+    EXPECT_THAT(TargetStatements(),
+                ElementsAre("TRUNCATE TABLE stage.load_sales CASCADE;", "DELETE FROM stage.load_sales"));
 }
 
 TEST_F(LoadPreActions, FailuresSetTheTaskFailedAndAreReportedAsErrors)
@@ -90,8 +92,9 @@ TEST_F(LoadPreActions, FailuresSetTheTaskFailedAndAreReportedAsErrors)
     EXPECT_FALSE(Operations().RunPreLoadActions(LoadTable(7), task, "E", " \n ", ""));
     EXPECT_EQ(task.resultCode, -2);
     EXPECT_EQ(task.resultMessage, "No Pre-SQL exists for load table!\n");
-    EXPECT_THAT(Reports(), ElementsAre("ReportMessage: 5|801|load_sales|Load|No Pre-SQL exists for load table!\n|No "
-                                       "Pre-SQL exists for load table!\n|2"));
+    EXPECT_THAT(Reports(),
+                ElementsAre("ReportMessage: 5|801|load_sales|Load|No Pre-SQL exists for load table!\n|No "
+                            "Pre-SQL exists for load table!\n|2"));
 
     SetUp();
     task = linked->metaCom->currentTask;
@@ -99,8 +102,9 @@ TEST_F(LoadPreActions, FailuresSetTheTaskFailedAndAreReportedAsErrors)
     EXPECT_FALSE(Operations().RunPreLoadActions(LoadTable(7), task, "E", "DELETE FROM stage.load_sales", ""));
     EXPECT_EQ(task.resultCode, -2);
     EXPECT_EQ(task.resultMessage, "Attempt to execute Pre-SQL for load table has failed!\n");
-    EXPECT_EQ(Reports().back(), "ReportMessage: 5|801|load_sales|Load|Attempt to execute Pre-SQL for load table has "
-                                "failed!\n|Attempt to execute Pre-SQL for load table has failed!\n|2");
+    EXPECT_EQ(Reports().back(),
+              "ReportMessage: 5|801|load_sales|Load|Attempt to execute Pre-SQL for load table has "
+              "failed!\n|Attempt to execute Pre-SQL for load table has failed!\n|2");
 
     SetUp();
     task = linked->metaCom->currentTask;
@@ -118,9 +122,10 @@ TEST_F(LoadPreActions, ATeradataTableALoadHoldsIsNotTruncated)
     EXPECT_TRUE(Operations().RunPreLoadActions(LoadTable(4), task, "T", "", ""));
     EXPECT_THAT(TargetStatements(), ElementsAre("SELECT TOP 1 1 FROM stage.load_sales;"));
     EXPECT_EQ(task.resultCode, linked->metaCom->currentTask.resultCode);
-    EXPECT_THAT(Reports(), ElementsAre("ReportMessage: 4|801|load_sales|Load|Truncate was not completed as table "
-                                       "stage.load_sales is being loaded. Do restart.\n|Truncate was not completed as "
-                                       "table stage.load_sales is being loaded. Do restart.\n|2"));
+    EXPECT_THAT(Reports(),
+                ElementsAre("ReportMessage: 4|801|load_sales|Load|Truncate was not completed as table "
+                            "stage.load_sales is being loaded. Do restart.\n|Truncate was not completed as "
+                            "table stage.load_sales is being loaded. Do restart.\n|2"));
     EXPECT_FALSE(Operations().pool[0].busy);
 
     // Any other failure of the probe lets the truncate go on.
@@ -128,7 +133,8 @@ TEST_F(LoadPreActions, ATeradataTableALoadHoldsIsNotTruncated)
     odbc->On("SELECT TOP 1 1").Fails("42S02", "Object does not exist", -3807);
     task = linked->metaCom->currentTask;
     EXPECT_TRUE(Operations().RunPreLoadActions(LoadTable(4), task, "T", "", ""));
-    EXPECT_THAT(TargetStatements(), ElementsAre("SELECT TOP 1 1 FROM stage.load_sales;", "DELETE FROM stage.load_sales ALL;"));
+    EXPECT_THAT(TargetStatements(),
+                ElementsAre("SELECT TOP 1 1 FROM stage.load_sales;", "DELETE FROM stage.load_sales ALL;"));
 
     // Elsewhere no probe runs.
     SetUp();

@@ -96,8 +96,7 @@ protected:
     {
         std::vector<std::string> found;
         for (const auto& text : odbc->Statements())
-            if (text.find(" VIEW ") != std::string::npos || text.starts_with("USE ") ||
-                text.starts_with("create "))
+            if (text.find(" VIEW ") != std::string::npos || text.starts_with("USE ") || text.starts_with("create "))
                 found.push_back(text);
         return found;
     }
@@ -117,9 +116,10 @@ TEST_F(ViewOperations, AGeneratedViewIsCreatedOrAlteredWhereItMayBe)
 
     definition.replaceAllowed = 1;
     EXPECT_TRUE(Operations().CreateView(view, definition, true, false, false)) << Operations().lastErrorText;
-    EXPECT_THAT(ViewStatements(), ElementsAre("ALTER VIEW dwh.sales_view(\nid, \namount) \nAS \nSELECT "
-                                              "\nfact_sales.id, \nfact_sales.amount \nFROM fact_sales fact_sales  "
-                                              "\nWHERE amount > 0"));
+    EXPECT_THAT(ViewStatements(),
+                ElementsAre("ALTER VIEW dwh.sales_view(\nid, \namount) \nAS \nSELECT "
+                            "\nfact_sales.id, \nfact_sales.amount \nFROM fact_sales fact_sales  "
+                            "\nWHERE amount > 0"));
     EXPECT_EQ(view.exists, 1);
     EXPECT_THAT(StatementsWith("vt_dbcreated_dt"), testing::SizeIs(1));
 
@@ -153,9 +153,9 @@ TEST_F(ViewOperations, TheUsersStatementAndTheServicesStandInForTheGeneratedText
     EXPECT_TRUE(Operations().CreateView(hive, definition, true, false, false));
     EXPECT_EQ(hive.exists, 1);
     EXPECT_TRUE(Operations().CreateView(hive, definition, false, false, false));
-    EXPECT_THAT(stub->requests, ElementsAre("template 3 601/18 parent -1/-1", "template 3 601/18 parent -1/-1",
-                                            "vrn action 2 on 12/601", "template 3 601/18 parent -1/-1",
-                                            "vrn create ddl 601 0 0"));
+    EXPECT_THAT(stub->requests,
+                ElementsAre("template 3 601/18 parent -1/-1", "template 3 601/18 parent -1/-1",
+                            "vrn action 2 on 12/601", "template 3 601/18 parent -1/-1", "vrn create ddl 601 0 0"));
 }
 
 TEST_F(ViewOperations, DroppingAViewByDatabase)
@@ -174,7 +174,8 @@ TEST_F(ViewOperations, DroppingAViewByDatabase)
     EXPECT_FALSE(Operations().DropView(view, true));
     EXPECT_EQ(Operations().lastErrorText, "Drop view failed!\n other objects depend on it");
 
-    EXPECT_THAT(ViewStatements(), ElementsAre("DROP VIEW dwh.sales_view CASCADE;", "DROP VIEW dwh.sales_view CASCADE;"));
+    EXPECT_THAT(ViewStatements(),
+                ElementsAre("DROP VIEW dwh.sales_view CASCADE;", "DROP VIEW dwh.sales_view CASCADE;"));
 
     // A custom database drops with its connection's statement, comments
     // removed.
@@ -196,9 +197,11 @@ TEST_F(ViewOperations, AliasesRunOnTheirOwnConnectionsWithCarriageReturns)
     structQxlObject view = View(2);
     view.targetKey = 0;
     EXPECT_TRUE(Operations().CreateViewAliases(view, true, false)) << Operations().lastErrorText;
-    EXPECT_THAT(ViewStatements(), ElementsAre("USE QxMeta ;", "CREATE VIEW dbo.sales_alias \r\nAS \r\nSELECT id, "
-                                                              "\r\n       amount \r\nFROM warehouse.dwh.sales_view "
-                                                              "\r\n;"));
+    EXPECT_THAT(ViewStatements(),
+                ElementsAre("USE QxMeta ;",
+                            "CREATE VIEW dbo.sales_alias \r\nAS \r\nSELECT id, "
+                            "\r\n       amount \r\nFROM warehouse.dwh.sales_view "
+                            "\r\n;"));
     EXPECT_THAT(StatementsWith("object_id(N'dbo.sales_alias')"), testing::SizeIs(1));
     EXPECT_THAT(stub->requests, ElementsAre("template 3 9/68 parent 601/18"));
     // The alias's entry is closed after it, not kept.
@@ -210,19 +213,22 @@ TEST_F(ViewOperations, ATemplateAliasRunsStatementByStatementAndAFailureStopsThe
 {
     ScriptColumns();
     odbc->On("SELECT COUNT(1)").Rows({{std::int64_t {1}}});
-    odbc->On("qx_view_repl").Rows({Alias(9, "first_alias", 31, "warehouse", "reporting", connection),
-                                   Alias(10, "second_alias", 31, "warehouse", "reporting", connection)});
+    odbc->On("qx_view_repl")
+        .Rows({Alias(9, "first_alias", 31, "warehouse", "reporting", connection),
+               Alias(10, "second_alias", 31, "warehouse", "reporting", connection)});
     stub->templateDdl = "create view one as select 1<EOS>create view two as select 2<EOS>";
     structQxlObject view = View(7);
     EXPECT_TRUE(Operations().CreateViewAliases(view, true, false));
-    EXPECT_THAT(ViewStatements(), ElementsAre("create view one as select 1", "create view two as select 2",
-                                              "create view one as select 1", "create view two as select 2"));
+    EXPECT_THAT(ViewStatements(),
+                ElementsAre("create view one as select 1", "create view two as select 2", "create view one as select 1",
+                            "create view two as select 2"));
 
     SetUp();
     ScriptColumns();
     odbc->On("SELECT COUNT(1)").Rows({{std::int64_t {1}}});
-    odbc->On("qx_view_repl").Rows({Alias(9, "first_alias", 31, "warehouse", "reporting", connection),
-                                   Alias(10, "second_alias", 31, "warehouse", "reporting", connection)});
+    odbc->On("qx_view_repl")
+        .Rows({Alias(9, "first_alias", 31, "warehouse", "reporting", connection),
+               Alias(10, "second_alias", 31, "warehouse", "reporting", connection)});
     odbc->On("first_alias").Fails("42P07", "relation \"first_alias\" already exists");
     view = View(7);
     EXPECT_FALSE(Operations().CreateViewAliases(view, true, false));
@@ -238,8 +244,9 @@ TEST_F(ViewOperations, DroppingAliasesSkipsThoseThatAreNotThere)
     odbc->On("UPPER('sales_view')").Rows({{std::int64_t {1}}});
     odbc->On("UPPER('gone_alias')").Rows({{std::int64_t {0}}});
     odbc->On("UPPER('kept_alias')").Rows({{std::int64_t {1}}});
-    odbc->On("qx_view_repl").Rows({Alias(9, "gone_alias", 31, "warehouse", "reporting", connection),
-                                   Alias(10, "kept_alias", 31, "warehouse", "reporting", connection)});
+    odbc->On("qx_view_repl")
+        .Rows({Alias(9, "gone_alias", 31, "warehouse", "reporting", connection),
+               Alias(10, "kept_alias", 31, "warehouse", "reporting", connection)});
     structQxlObject view = View(7);
     EXPECT_TRUE(Operations().DropViewAliases(view, true));
     EXPECT_THAT(ViewStatements(), ElementsAre("DROP VIEW reporting.kept_alias CASCADE;"));
@@ -247,8 +254,9 @@ TEST_F(ViewOperations, DroppingAliasesSkipsThoseThatAreNotThere)
 
     // Without executing both are written; Hive views have none.
     EXPECT_TRUE(Operations().DropViewAliases(view, false));
-    EXPECT_THAT(Output(), ElementsAre("DROP VIEW reporting.kept_alias CASCADE;", "DROP VIEW reporting.gone_alias CASCADE;",
-                                      "DROP VIEW reporting.kept_alias CASCADE;"));
+    EXPECT_THAT(Output(),
+                ElementsAre("DROP VIEW reporting.kept_alias CASCADE;", "DROP VIEW reporting.gone_alias CASCADE;",
+                            "DROP VIEW reporting.kept_alias CASCADE;"));
     const size_t before = odbc->Statements().size();
     structQxlObject hive = View(8);
     EXPECT_TRUE(Operations().DropViewAliases(hive, true));
