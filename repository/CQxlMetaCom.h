@@ -7,6 +7,7 @@
 #include "repository/TableIndexList.h"
 #include "repository/TargetOperationsAccess.h"
 #include "repository/TemplateClientSupport.h"
+#include "repository/VrnService.h"
 #include "repository/structQxlConnection.h"
 #include "repository/structQxlExport.h"
 #include "repository/structQxlLoadTable.h"
@@ -19,6 +20,7 @@
 #include "repository/structQxlTemplate.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -262,6 +264,44 @@ public:
     // is installed.
     Quorix::TemplateEngine::IClientSupport* GetTemplateClientSupport();
 
+    // --- Hadoop attributes and the VRN service (CQxlMetaComHadoopAttributes.cpp, CQxlMetaComVrn.cpp)
+
+    // The connection's "name[QXH]value[QXH]" pairs. True when it has none or
+    // its whole text parsed; false, with hadoopAttributeError set (empty only
+    // when text follows the last complete pair), otherwise, the pairs before
+    // the failure kept.
+    bool GetHadoopAttributes(int32_t connectionKey, std::map<std::string, std::string>& attributes);
+    // Copies the VRN attributes present into the settings, also when the read
+    // failed part-way; the read's result.
+    bool GetVrnConnectionSettings(int32_t connectionKey, VrnConnectionSettings& settings);
+    std::string GetHadoopAttributeError() const { return hadoopAttributeError; }
+
+    // The object's DDL from the connection's VRN service. On failure the
+    // error text says why and the list is left as it was.
+    bool GetVrnCommentDdl(int32_t connectionKey, int32_t objectKey, std::string& errorText,
+                          std::vector<std::string>& statements);
+    bool GetVrnCreateDdl(int32_t connectionKey, int32_t objectKey, bool tokens, bool columnsOnly,
+                         std::string& errorText, std::vector<std::string>& statements);
+    bool GetVrnDropDdl(int32_t connectionKey, int32_t objectKey, std::string& errorText,
+                       std::vector<std::string>& statements);
+    bool GetVrnTruncateDdl(int32_t connectionKey, int32_t objectKey, std::string& errorText,
+                           std::vector<std::string>& statements);
+    // Runs a job on the VRN service and polls it, every vrnPollInterval,
+    // until it leaves the pending and running states or vrnJobDeadline has
+    // passed. True when it completed; on false the status text and letter
+    // are both "E".
+    bool RunVrnTask(int32_t connectionKey, int32_t objectKey, int32_t actionType, int32_t sequence, int32_t taskKey,
+                    std::string& taskStatus, std::string& statusLetter, std::string& message);
+    // The same for an action of the target operations (1 drop, 2 create, 19
+    // truncate, 22 comments); appends one line "time: [status] text" per
+    // line of each message of the final reply, and takes the error text from
+    // its last message of status "E".
+    bool RunVrnAction(int32_t connectionKey, int32_t objectKey, std::string& errorText, std::vector<std::string>& lines,
+                      int32_t actionType);
+
+    std::chrono::milliseconds vrnPollInterval {1000};
+    std::chrono::milliseconds vrnJobDeadline {std::chrono::hours(24)};
+
     // --- State read and written by the owning thread and its target operations
 
     std::unique_ptr<Quorix::TemplateEngine::IClientSupport> templateClientSupport;
@@ -281,6 +321,7 @@ public:
     odbc::SQLRETURN diagnosticReturnCode = 0;
     std::string lastErrorText;
     std::string lastSql;
+    std::string hadoopAttributeError;
     int32_t errorRowDepth = 0;
     LogCallback logCallback;
     // The clock that decides which indexes are due today.

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "common/TemplateType.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Quorix::TemplateEngine {
 // The template-engine client a repository access object creates on first
@@ -11,6 +14,16 @@ namespace Quorix::TemplateEngine {
 class IClientSupport {
 public:
     virtual ~IClientSupport() = default;
+
+    // Renders the template for the object with the operation's code ('1',
+    // '2', '4', '5' for procedures, '3', '7', '8' for objects; any other
+    // throws std::logic_error and sends nothing). True with the text in
+    // result; false with the reason in errorMessage, result untouched. Either
+    // way the service's error-output lines gathered so far are appended to
+    // logLines.
+    virtual bool EvaluateSynchronous(const std::string& templateName, int32_t objectKey, int32_t objectType,
+                                     const std::string& procedureName, OperationType operationType, std::string& result,
+                                     std::string& errorMessage, std::vector<std::string>& logLines) = 0;
 };
 
 // Makes the client support a repository access object owns: (the integer

@@ -21,7 +21,7 @@ bool TargetOperations::BuildCreateTableDdl(structQxlObject& object, structQxlTab
     ddl.clear();
     if (!columnsOnly) {
         DatabaseTypeDescriptor type = DatabaseTypeDescriptor::None;
-        if (Routes().EvaluateDdlTemplate(object, createDdlOperation, ddl, type))
+        if (EvaluateDdlTemplate(object, createDdlOperation, ddl, type))
             return true;
         if (!lastErrorText.empty())
             return false;
@@ -30,7 +30,7 @@ bool TargetOperations::BuildCreateTableDdl(structQxlObject& object, structQxlTab
     const int32_t databaseType = object.targetDbType;
     if (databaseType == hive) {
         std::vector<std::string> statements;
-        const bool created = Routes().GetVrnCreateDdl(object.connectionKey, object.objectKey, keepPlaceholders,
+        const bool created = metaCom->GetVrnCreateDdl(object.connectionKey, object.objectKey, keepPlaceholders,
                                                       columnsOnly, lastErrorText, statements);
         if (!created && !lastErrorText.empty())
             AppendOutput(lastErrorText);

@@ -40,8 +40,8 @@ bool TargetOperations::IsUsableName(const std::string& name)
     return false;
 }
 
-bool TargetOperations::RunTabularTool(const structQxlObject& object, const wchar_t* argument,
-                                      TabularToolOutcome& outcome)
+bool TargetOperations::RunTabularTool(const structQxlObject& object, const char* argument, bool reportSuccess,
+                                      int32_t& resultCode)
 {
     structQxlTarget target;
     target.targetKey = object.targetKey;
@@ -49,8 +49,13 @@ bool TargetOperations::RunTabularTool(const structQxlObject& object, const wchar
         lastErrorText = "Failed to get target info";
         return false;
     }
-    outcome = Routes().RunTabularTool(object, target, argument, tabularWaitLimitMs);
-    return true;
+    MsasTabularTool tool = MakeTabularTool(object, target);
+    const int runState = tool.Run(argument, tabularWaitLimitMs);
+    resultCode = tool.resultCode;
+    const bool succeeded = runState == 0 && (resultCode == 1 || resultCode == -1);
+    if (!succeeded || reportSuccess)
+        ReportTabularToolResult(runState, tool);
+    return succeeded;
 }
 
 std::string TargetOperations::PrepareCustomStatement(const std::string& statement)

@@ -76,7 +76,7 @@ bool TargetOperations::CreateIndex(structQxlObject object, int32_t indexKey, boo
     if (type == hive) {
         if (execute) {
             view->BeginProgress(Format("Creating Index %s.", index.name.c_str()), false);
-            const bool ran = Routes().RunVrnOperation(object.connectionKey, indexKey, vrnCreate);
+            const bool ran = RunVrnOperation(object.connectionKey, indexKey, vrnCreateAction);
             view->EndProgress();
             if (!ran) {
                 view->ShowError(lastErrorText);
@@ -85,7 +85,7 @@ bool TargetOperations::CreateIndex(structQxlObject object, int32_t indexKey, boo
             return created();
         }
         std::vector<std::string> statements;
-        if (!Routes().GetVrnCreateDdl(object.connectionKey, indexKey, false, false, lastErrorText, statements)) {
+        if (!metaCom->GetVrnCreateDdl(object.connectionKey, indexKey, false, false, lastErrorText, statements)) {
             if (!lastErrorText.empty())
                 AppendOutput(lastErrorText);
             return false;
@@ -103,8 +103,7 @@ bool TargetOperations::CreateIndex(structQxlObject object, int32_t indexKey, boo
         indexObject.parentKey = object.objectKey;
         indexObject.parentType = object.objectType;
         DatabaseTypeDescriptor descriptor = DatabaseTypeDescriptor::None;
-        if (!Routes().EvaluateDdlTemplate(indexObject, createIndexOperation, statement, descriptor) &&
-            !lastErrorText.empty())
+        if (!EvaluateDdlTemplate(indexObject, createIndexDdlOperation, statement, descriptor) && !lastErrorText.empty())
             return false;
     }
 

@@ -42,13 +42,13 @@ bool TargetOperations::DropIndex(structQxlObject object, int32_t indexKey, bool 
     const int32_t type = object.targetDbType;
     if (type == hive) {
         if (execute) {
-            if (!Routes().RunVrnOperation(object.connectionKey, indexKey, vrnDrop))
+            if (!RunVrnOperation(object.connectionKey, indexKey, vrnDropAction))
                 return false;
             LogInformation(Format("%s dropped.", index.name.c_str()));
             return true;
         }
         std::vector<std::string> statements;
-        if (!Routes().GetVrnDropDdl(object, indexKey, statements))
+        if (!GetVrnDropDdl(object, indexKey, statements))
             return false;
         for (const std::string& statement : statements)
             AppendOutput(statement);
@@ -63,8 +63,7 @@ bool TargetOperations::DropIndex(structQxlObject object, int32_t indexKey, bool 
         indexObject.parentKey = object.objectKey;
         indexObject.parentType = object.objectType;
         DatabaseTypeDescriptor descriptor = DatabaseTypeDescriptor::None;
-        if (!Routes().EvaluateDdlTemplate(indexObject, dropIndexOperation, statement, descriptor) &&
-            !lastErrorText.empty())
+        if (!EvaluateDdlTemplate(indexObject, dropIndexDdlOperation, statement, descriptor) && !lastErrorText.empty())
             return false;
     }
     if (statement.empty()) {

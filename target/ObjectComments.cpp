@@ -40,10 +40,10 @@ bool TargetOperations::ApplyObjectComments(structQxlObject object, bool execute,
     }
     if (object.targetDbType == hive) {
         if (execute)
-            return Routes().RunVrnOperation(object.connectionKey, object.objectKey, vrnComments);
+            return RunVrnOperation(object.connectionKey, object.objectKey, vrnCommentsAction);
         std::vector<std::string> statements;
         const bool received =
-            Routes().GetVrnCommentDdl(object.connectionKey, object.objectKey, lastErrorText, statements);
+            metaCom->GetVrnCommentDdl(object.connectionKey, object.objectKey, lastErrorText, statements);
         if (!received && !lastErrorText.empty())
             AppendOutput(lastErrorText);
         for (const std::string& statement : statements)

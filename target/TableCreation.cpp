@@ -53,11 +53,8 @@ bool TargetOperations::CreateTable(structQxlObject& object, bool execute, bool s
     if (type == tabular) {
         if (!execute)
             return true;
-        TabularToolOutcome outcome;
-        if (!RunTabularTool(object, tabularCreate, outcome))
-            return false;
-        Routes().ReportTabularToolResult(outcome);
-        return outcome.Succeeded() && created(false);
+        int32_t resultCode = 0;
+        return RunTabularTool(object, tabularCreateArgument, true, resultCode) && created(false);
     }
 
     std::string ddl;
@@ -74,7 +71,7 @@ bool TargetOperations::CreateTable(structQxlObject& object, bool execute, bool s
     }
     if (ddl.empty() && execute) {
         DatabaseTypeDescriptor descriptor = DatabaseTypeDescriptor::None;
-        const bool rendered = Routes().EvaluateDdlTemplate(object, createDdlOperation, ddl, descriptor);
+        const bool rendered = EvaluateDdlTemplate(object, createDdlOperation, ddl, descriptor);
         if (!rendered && !lastErrorText.empty())
             return false;
         if (rendered && !ddl.empty())
@@ -84,7 +81,7 @@ bool TargetOperations::CreateTable(structQxlObject& object, bool execute, bool s
     // A Hive table whose DDL is not its template's is created by the VRN
     // service; its custom DDL is not run here.
     if (type == hive && execute && source != DdlSource::Template) {
-        if (!Routes().RunVrnOperation(object.connectionKey, object.objectKey, vrnCreate))
+        if (!RunVrnOperation(object.connectionKey, object.objectKey, vrnCreateAction))
             return false;
         return created(true);
     }

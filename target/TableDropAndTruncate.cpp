@@ -35,11 +35,8 @@ bool TargetOperations::DropTable(structQxlObject& object, bool execute)
 
     const int32_t type = object.targetDbType;
     if (type == tabular) {
-        TabularToolOutcome outcome;
-        if (!RunTabularTool(object, tabularDrop, outcome))
-            return false;
-        Routes().ReportTabularToolResult(outcome);
-        if (!outcome.Succeeded())
+        int32_t resultCode = 0;
+        if (!RunTabularTool(object, tabularDropArgument, true, resultCode))
             return false;
         object.exists = 0;
         return true;
@@ -52,9 +49,9 @@ bool TargetOperations::DropTable(structQxlObject& object, bool execute)
     };
     if (type == hive) {
         if (execute)
-            return Routes().RunVrnOperation(object.connectionKey, object.objectKey, vrnDrop) && dropped();
+            return RunVrnOperation(object.connectionKey, object.objectKey, vrnDropAction) && dropped();
         std::vector<std::string> statements;
-        if (!Routes().GetVrnDropDdl(object, object.objectKey, statements))
+        if (!GetVrnDropDdl(object, object.objectKey, statements))
             return false;
         for (const std::string& statement : statements)
             AppendOutput(statement);
@@ -125,18 +122,15 @@ bool TargetOperations::TruncateTable(structQxlObject& object, std::string option
     ResetErrorBlock();
     const int32_t type = object.targetDbType;
     if (type == tabular) {
-        TabularToolOutcome outcome;
-        if (!RunTabularTool(object, tabularTruncate, outcome))
-            return false;
-        Routes().ReportTabularToolResult(outcome);
-        return outcome.Succeeded();
+        int32_t resultCode = 0;
+        return RunTabularTool(object, tabularTruncateArgument, true, resultCode);
     }
     if (type == hive && execute)
-        return Routes().RunVrnOperation(object.connectionKey, object.objectKey, vrnTruncate);
+        return RunVrnOperation(object.connectionKey, object.objectKey, vrnTruncateAction);
 
     std::vector<std::string> statements;
     if (type == hive) {
-        if (!Routes().GetVrnTruncateDdl(object.connectionKey, object.objectKey, lastErrorText, statements)) {
+        if (!metaCom->GetVrnTruncateDdl(object.connectionKey, object.objectKey, lastErrorText, statements)) {
             if (!lastErrorText.empty())
                 AppendOutput(lastErrorText);
             return false;

@@ -27,16 +27,14 @@ bool TargetOperations::CheckTableExists(structQxlObject& object)
 
     const int32_t type = object.targetDbType;
     if (type == tabular) {
-        TabularToolOutcome outcome;
-        if (!RunTabularTool(object, tabularCheckExists, outcome))
+        // The tool answers 1 for a table that is there and -1 for one that
+        // is not.
+        int32_t resultCode = 0;
+        if (!RunTabularTool(object, tabularCheckExistsArgument, false, resultCode))
             return false;
-        if (outcome.runState == 0 && (outcome.resultCode == 1 || outcome.resultCode == -1)) {
-            outputText.clear();
-            object.exists = outcome.resultCode == 1 ? 1 : 0;
-            return true;
-        }
-        Routes().ReportTabularToolResult(outcome);
-        return false;
+        outputText.clear();
+        object.exists = resultCode == 1 ? 1 : 0;
+        return true;
     }
 
     if (type == other || type == custom) {

@@ -13,12 +13,13 @@
 // The members are defined in one source file per group of operations:
 // TargetOperations.cpp (the object, its output text and error block),
 // TargetConnectionPool.cpp, TargetConnectionDetails.cpp, Partitioning.cpp,
-// ProcedureCalls.cpp and SqlBlocks.cpp; their per-database SQL text lives in
-// sql/, one file per group. A new group adds its section here and files of
-// its own. Services outside SQL text (the template engine, the VRN service,
-// the tabular tool) are reached through the repository access object or
-// the delegated routes (DelegatedRoutes.h), both made by makers the
-// program installs; nothing here includes them.
+// ProcedureCalls.cpp, SqlBlocks.cpp, DelegatedDdl.cpp and the DDL groups
+// below; their per-database SQL text lives in sql/, one file per group. A
+// new group adds its section here and files of its own. Services outside
+// SQL text (the template engine, the VRN service) are reached through the
+// repository access object, which gets them from makers installed by the
+// program; nothing here includes them. The tabular tool is a program of its
+// own (MsasTabularTool.h).
 
 #include <array>
 #include <chrono>
@@ -27,15 +28,17 @@
 #include <string>
 #include <vector>
 
+#include "common/TemplateType.h"
 #include "rdbms/SessionHandles.h"
+#include "repository/DatabaseTypeDescriptor.h"
 #include "repository/TargetOperationsAccess.h"
 #include "repository/structQxlObject.h"
 #include "repository/structQxlProcedure.h"
 #include "repository/structQxlScript.h"
 #include "repository/structQxlTableStorage.h"
 #include "repository/structQxlTask.h"
-#include "target/DelegatedRoutes.h"
 #include "target/IView.h"
+#include "target/MsasTabularTool.h"
 
 class CQxlMetaCom;
 
@@ -50,6 +53,27 @@ struct TargetClock {
     std::function<void(std::chrono::milliseconds)> sleep;
 };
 TargetClock SystemTargetClock();
+
+// The template engine's operations for DDL, each on the object's own
+// template: create of a table, view or view alias; create and drop of an
+// index.
+inline constexpr OperationType createDdlOperation {u'3', 1};
+inline constexpr OperationType createIndexDdlOperation {u'7', 1};
+inline constexpr OperationType dropIndexDdlOperation {u'8', 1};
+
+// The VRN service's actions on a Hive object (RunVrnOperation).
+inline constexpr int32_t vrnDropAction = 1;
+inline constexpr int32_t vrnCreateAction = 2;
+inline constexpr int32_t vrnTruncateAction = 19;
+inline constexpr int32_t vrnCommentsAction = 22;
+
+// The tabular tool's operations on an MSAS Tabular table, and how long a
+// caller waits for one.
+inline constexpr const char* tabularCreateArgument = "--create-or-recreate-table";
+inline constexpr const char* tabularDropArgument = "--drop-table";
+inline constexpr const char* tabularTruncateArgument = "--truncate-table";
+inline constexpr const char* tabularCheckExistsArgument = "--check-table-exists";
+inline constexpr int32_t tabularWaitLimitMs = 300000;
 
 // One connection of the pool.
 struct TargetPoolEntry {
@@ -238,11 +262,27 @@ public:
     // Whether a Teradata load utility holds the table.
     bool IsTableLoaded(structQxlObject object);
 
-    // --- Delegated routes (DelegatedRoutes.cpp)
+    // --- Delegated DDL: template engine, VRN service, tabular tool (DelegatedDdl.cpp)
 
-    // Made on first use by the installed maker; a test may set its own.
-    IDelegatedRoutes& Routes();
-    std::unique_ptr<IDelegatedRoutes> delegatedRoutes;
+    // Renders the template linked to the object for the operation (an index's
+    // or view alias's parent's template, rendered for the object itself) into
+    // ddl, which must be empty. False with an empty lastErrorText when there
+    // is no such template; false with the reason, and the engine's lines in
+    // the output text, when rendering failed. On success databaseType is the
+    // template's.
+    bool EvaluateDdlTemplate(structQxlObject& object, OperationType operation, std::string& ddl,
+                             DatabaseTypeDescriptor& databaseType);
+    // The VRN service's drop statements for the object key, on the object's
+    // connection; a failure's reason also goes to the output text.
+    bool GetVrnDropDdl(structQxlObject& object, int objectKey, std::vector<std::string>& statements);
+    // Runs an action (1 drop, 2 create, 19 truncate, 22 comments) on the VRN
+    // service; the job's message lines go to the output text either way.
+    bool RunVrnOperation(int connectionKey, int objectKey, int actionCode);
+    // The tabular tool for the object, on the process's repository settings.
+    MsasTabularTool MakeTabularTool(const structQxlObject& object, const structQxlTarget& target);
+    // Turns a run of the tool (its run state, MsasTabularTool::Run) into the
+    // error block, lastErrorText and lines of the output text.
+    void ReportTabularToolResult(int runState, MsasTabularTool& tool);
 
     // --- State
 
@@ -299,8 +339,12 @@ private:
     // stand as it is where a statement names an object.
     bool IsUsableName(const std::string& name);
     // Reads the object's target record and runs the tabular tool on it with
-    // the argument; false when the target cannot be read.
-    bool RunTabularTool(const structQxlObject& object, const wchar_t* argument, TabularToolOutcome& outcome);
+    // the argument: true when the tool succeeded (result code 1, or -1 with
+    // warnings, in resultCode). A failure is reported into the error block
+    // and output text (ReportTabularToolResult), a success only with
+    // reportSuccess; a target record that cannot be read is "Failed to get
+    // target info".
+    bool RunTabularTool(const structQxlObject& object, const char* argument, bool reportSuccess, int32_t& resultCode);
     // The statement as read from a custom database type's connection
     // attribute: comments removed and parameters substituted.
     std::string PrepareCustomStatement(const std::string& statement);

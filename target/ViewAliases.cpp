@@ -160,8 +160,7 @@ bool TargetOperations::CreateViewAliases(structQxlObject& object, bool execute, 
         templateObject.parentType = object.objectType;
         std::string ddl;
         DatabaseTypeDescriptor descriptor = DatabaseTypeDescriptor::None;
-        if (!Routes().EvaluateDdlTemplate(templateObject, createDdlOperation, ddl, descriptor) &&
-            !lastErrorText.empty())
+        if (!EvaluateDdlTemplate(templateObject, createDdlOperation, ddl, descriptor) && !lastErrorText.empty())
             return false;
         if (!ddl.empty()) {
             ReplaceAll(ddl, metaCom->GetEndOfStatementToken(), statementMarker);

@@ -50,13 +50,13 @@ bool TargetOperations::CreateView(structQxlObject& object, structQxlView& defini
         ddl = definition.definition;
     } else {
         DatabaseTypeDescriptor descriptor = DatabaseTypeDescriptor::None;
-        if (!Routes().EvaluateDdlTemplate(object, createDdlOperation, ddl, descriptor) && !lastErrorText.empty())
+        if (!EvaluateDdlTemplate(object, createDdlOperation, ddl, descriptor) && !lastErrorText.empty())
             return false;
         if (ddl.empty() && object.targetDbType == hive) {
             if (execute)
-                return Routes().RunVrnOperation(object.connectionKey, object.objectKey, vrnCreate) && created();
+                return RunVrnOperation(object.connectionKey, object.objectKey, vrnCreateAction) && created();
             std::vector<std::string> statements;
-            if (!Routes().GetVrnCreateDdl(object.connectionKey, object.objectKey, false, false, lastErrorText,
+            if (!metaCom->GetVrnCreateDdl(object.connectionKey, object.objectKey, false, false, lastErrorText,
                                           statements)) {
                 if (!lastErrorText.empty())
                     AppendOutput(lastErrorText);
@@ -128,9 +128,9 @@ bool TargetOperations::DropView(structQxlObject& object, bool execute)
 
     if (object.targetDbType == hive) {
         if (execute)
-            return Routes().RunVrnOperation(object.connectionKey, object.objectKey, vrnDrop) && dropped();
+            return RunVrnOperation(object.connectionKey, object.objectKey, vrnDropAction) && dropped();
         std::vector<std::string> statements;
-        if (!Routes().GetVrnDropDdl(object, object.objectKey, statements))
+        if (!GetVrnDropDdl(object, object.objectKey, statements))
             return false;
         for (const std::string& statement : statements)
             AppendOutput(statement);

@@ -35,6 +35,7 @@ enum class StatusReportKind { Status, Stop };
 
 class CQxlMetaCom;
 class CScheduler;
+struct structQxlObject;
 struct ScriptTaskContext;
 
 // How a parameter's value goes into a text: as it stands, or as one word of
@@ -98,6 +99,10 @@ public:
 
     // The script executor (tasks/hostscript/ScriptTaskExecutor.h).
     bool ExecuteScriptTask(ScriptTaskContext& context, bool targetAware);
+    // The update of a tabular table by the tabular tool
+    // (tasks/tabular/TabularUpdate.h), for the job of the slot.
+    bool RunTabularUpdate(int slotIndex, std::int32_t jobKey, std::int32_t taskKey, const std::string& taskName,
+                          CQxlMetaCom& metaCom, const structQxlObject& object);
 
     // --- Repository parameters (ParameterSubstitution.cpp)
 

@@ -3,12 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "http/TemplateEngineClientSupport.h"
 #include "platform/ControlSignals.h"
 #include "scheduler/service/KvtApp.h"
 #include "scheduler/service/windows/WindowsRoad.h"
+#include "tasks/vrn/VrnServiceClientMaker.h"
 
 int main(int argc, char** argv)
 {
+    // The repository access objects reach the template engine and the VRN
+    // service through these, on every road.
+    Quorix::TemplateEngine::InstallClientSupportMaker();
+    Quorix::VRN::InstallServiceClientMaker();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     // With a display "-debug" opens the windows, and the control signals
     // keep their default: they end the program as closing its window does.

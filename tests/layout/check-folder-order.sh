@@ -2,7 +2,7 @@
 # Folders depend downwards only: a source file includes, and a folder's
 # library links, only folders below its own (platform is below all):
 #   common <- OdbcBridgeCommonLib <- OdbcClientLib <- rdbms, OdbcShmServer
-#   <- repository, DaoLib <- http, uiconfig, MetadataModelLib <- target
+#   <- repository, DaoLib, MetadataModelLib <- http, uiconfig <- target
 #   <- tasks <- scheduler
 # Folders on one level use neither each other. An executor that needs the
 # scheduler gets what it needs through its task context, and a lower class
@@ -11,7 +11,7 @@ set -euo pipefail
 source_dir=$1
 declare -A level=(
   [platform]=0 [common]=1 [OdbcBridgeCommonLib]=2 [OdbcClientLib]=3 [OdbcShmServer]=4 [rdbms]=4
-  [repository]=5 [DaoLib]=5 [http]=6 [uiconfig]=6 [MetadataModelLib]=6 [target]=7 [tasks]=8 [scheduler]=9
+  [repository]=5 [DaoLib]=5 [http]=6 [uiconfig]=6 [MetadataModelLib]=5 [target]=7 [tasks]=8 [scheduler]=9
 )
 status=0
 cd "$source_dir"

@@ -3,7 +3,7 @@
 // and their counts, and the routes of Hive and custom databases.
 
 #include "tests/target/ScriptedTarget.h"
-#include "tests/target/StubRoutes.h"
+#include "tests/target/StubDelegatedServices.h"
 
 using namespace Quorix::Odbc;
 using testing::ElementsAre;
@@ -13,7 +13,6 @@ using testing::SizeIs;
 
 namespace {
 
-constexpr int connection = 12;
 constexpr int tableKey = 501;
 constexpr int indexKey = 700;
 
@@ -54,7 +53,7 @@ protected:
     void SetUp() override
     {
         ScriptedTargetTest::SetUp();
-        stub = &qxtest::StubRoutes::Install(Operations());
+        services.Install(*odbc);
     }
 
     structQxlObject Table(int32_t databaseType)
@@ -98,7 +97,7 @@ protected:
 
     std::vector<std::string> InformationRows() { return View().With("ErrorLog: I"); }
 
-    qxtest::StubRoutes* stub = nullptr;
+    qxtest::StubDelegatedServices services;
 };
 
 TEST_F(IndexOperations, IndexesThatMustNotBeTouchedAreRefused)
@@ -299,30 +298,33 @@ TEST_F(IndexOperations, RebuildingDropsEachIndexJustBeforeCreatingIt)
 TEST_F(IndexOperations, HiveAndCustomDatabasesTakeTheirRoutes)
 {
     ScriptHeader(Header {});
+    services.ScriptVrn(connection);
     EXPECT_TRUE(Operations().CreateIndex(Table(8), indexKey, true));
     EXPECT_TRUE(Operations().DropIndex(Table(8), indexKey, true));
     EXPECT_TRUE(Operations().CreateIndex(Table(8), indexKey, false));
     EXPECT_TRUE(Operations().DropIndex(Table(8), indexKey, false));
-    EXPECT_THAT(
-        stub->requests,
-        ElementsAre("vrn action 2 on 12/700", "vrn action 1 on 12/700", "vrn create ddl 700 0 0", "vrn drop ddl 700"));
+    EXPECT_THAT(services.requests,
+                ElementsAre("vrn vrn12 action 2 on 700", "vrn vrn12 action 1 on 700", "vrn vrn12 create ddl 700 0 0",
+                            "vrn vrn12 drop ddl 700"));
     EXPECT_THAT(View().With("BeginProgress: Creating"), ElementsAre("BeginProgress: Creating Index ix_sales.|0"));
     EXPECT_THAT(InformationRows(), ElementsAre(HasSubstr("|ix_sales created.|"), HasSubstr("|ix_sales dropped.|")));
 
-    stub->vrnSucceeds = false;
+    services.vrnSucceeds = false;
     EXPECT_FALSE(Operations().CreateIndex(Table(8), indexKey, true));
     EXPECT_THAT(View().With("ShowError"), ElementsAre("ShowError: VRN failed"));
 
-    // A custom database asks the table's template with the index's own
+    // A custom database renders the table's template for the index's own
     // identity, and builds the statement when there is none.
     SetUp();
     ScriptHeader(Header {});
     ScriptColumns(indexKey, {{"id", qxtest::Null, qxtest::Null}});
-    stub->templateDdl = "CREATE INDEX templated";
+    services.LinkTemplate(tableKey, "index_ddl", "7");
+    services.templateDdl = "CREATE INDEX templated";
     EXPECT_TRUE(Operations().CreateIndex(Table(13), indexKey, true));
-    stub->templateDdl.clear();
     EXPECT_TRUE(Operations().DropIndex(Table(13), indexKey, true));
-    EXPECT_THAT(stub->requests, ElementsAre("template 7 700/10 parent 501/5", "template 8 700/10 parent 501/5"));
+    EXPECT_THAT(services.requests, ElementsAre("evaluate 7 index_ddl for 700/10"));
+    EXPECT_THAT(StatementsWith("ta_type = 'L'"),
+                ElementsAre(HasSubstr("ta_obj_key = 501"), HasSubstr("ta_obj_key = 501")));
     EXPECT_THAT(TargetStatements(), ElementsAre("CREATE INDEX templated", "DROP INDEX dwh.ix_sales ;"));
 }
 

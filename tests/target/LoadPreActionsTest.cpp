@@ -10,8 +10,6 @@ using testing::IsEmpty;
 
 namespace {
 
-constexpr int connection = 12;
-
 class LoadPreActions : public ScriptedTargetTest {
 protected:
     structQxlObject LoadTable(int32_t databaseType)

@@ -16,6 +16,9 @@
 
 class ScriptedTargetTest : public testing::Test {
 protected:
+    // The target connection most tests script.
+    static constexpr int connection = 12;
+
     void SetUp() override
     {
         odbc = &qxtest::UseScriptedOdbc();

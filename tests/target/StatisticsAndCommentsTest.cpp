@@ -2,7 +2,7 @@
 
 #include "target/sql/CommentSql.h"
 #include "tests/target/ScriptedTarget.h"
-#include "tests/target/StubRoutes.h"
+#include "tests/target/StubDelegatedServices.h"
 
 using namespace Quorix::Odbc;
 using Quorix::TargetAccess::CommentStatement;
@@ -13,14 +13,12 @@ using testing::StartsWith;
 
 namespace {
 
-constexpr int connection = 12;
-
 class TargetStatistics : public ScriptedTargetTest {
 protected:
     void SetUp() override
     {
         ScriptedTargetTest::SetUp();
-        stub = &qxtest::StubRoutes::Install(Operations());
+        services.Install(*odbc);
     }
 
     structQxlObject Table(int32_t databaseType, int32_t objectType = 5)
@@ -61,7 +59,7 @@ protected:
         return found;
     }
 
-    qxtest::StubRoutes* stub = nullptr;
+    qxtest::StubDelegatedServices services;
 };
 
 TEST_F(TargetStatistics, ActionsThatCannotApplyAreRefusedWithoutRunningAnything)
@@ -252,9 +250,15 @@ TEST_F(TargetStatistics, CommentsComeFromTheRepositoryDescriptions)
     EXPECT_EQ(Operations().lastErrorText, "Attempt to find object description has failed!\n");
 
     // Hive comments are the VRN service's.
+    services.ScriptVrn(connection);
+    Output();
     EXPECT_TRUE(Operations().ApplyObjectComments(Table(8), true, nullptr, nullptr));
     EXPECT_TRUE(Operations().ApplyObjectComments(Table(8), false, nullptr, nullptr));
-    EXPECT_THAT(stub->requests, ElementsAre("vrn action 22 on 12/501", "vrn comment ddl 501"));
+    EXPECT_THAT(services.requests, ElementsAre("vrn vrn12 action 22 on 501", "vrn vrn12 comment ddl 501"));
+    EXPECT_THAT(Output(), ElementsAre("10:00: [I] done", "vrn 1", "vrn 2"));
+    services.vrnSucceeds = false;
+    EXPECT_FALSE(Operations().ApplyObjectComments(Table(8), false, nullptr, nullptr));
+    EXPECT_THAT(Output(), ElementsAre("VRN failed"));
 }
 
 }  // namespace

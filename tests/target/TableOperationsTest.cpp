@@ -4,7 +4,7 @@
 // truncating, and their failures.
 
 #include "tests/target/ScriptedTarget.h"
-#include "tests/target/StubRoutes.h"
+#include "tests/target/StubDelegatedServices.h"
 
 using namespace Quorix::Odbc;
 using testing::ElementsAre;
@@ -14,14 +14,12 @@ using testing::StartsWith;
 
 namespace {
 
-constexpr int connection = 12;
-
 class TableOperations : public ScriptedTargetTest {
 protected:
     void SetUp() override
     {
         ScriptedTargetTest::SetUp();
-        stub = &qxtest::StubRoutes::Install(Operations());
+        services.Install(*odbc);
     }
 
     // A fact table on a target of the database type, reached through
@@ -87,7 +85,7 @@ protected:
         return found;
     }
 
-    qxtest::StubRoutes* stub = nullptr;
+    qxtest::StubDelegatedServices services;
 };
 
 TEST_F(TableOperations, EachKindOfTargetAnswersWhetherTheTableExists)
@@ -159,39 +157,57 @@ TEST_F(TableOperations, AFailedCountIsReportedWithItsOwnDiagnostic)
 
 TEST_F(TableOperations, TheTabularToolAnswersForTabularTargets)
 {
+    // The tool's stand-in answers by the table's name: WARN with result -1,
+    // NOAUDIT without an audit log, any other with result 1.
     odbc->On("qx_dbc_target WHERE dt_target_key = 31 ")
         .Rows({{"Model", std::int64_t {connection}, "model", qxtest::Null, qxtest::Null, qxtest::Null, qxtest::Null}});
     structQxlObject table = Table(12);
     Operations().outputText = "earlier{QX_EOS}";
-    EXPECT_TRUE(Operations().CheckTableExists(table));
+    EXPECT_TRUE(Operations().CheckTableExists(table)) << Operations().lastErrorText;
     EXPECT_EQ(table.exists, 1);
     EXPECT_EQ(Operations().outputText, "");
-    EXPECT_THAT(stub->requests, ElementsAre("tabular --check-table-exists on target 31 within 300000"));
 
-    table.exists = -1;
-    stub->tabular = {0, -1};
-    EXPECT_TRUE(Operations().CheckTableExists(table));
-    EXPECT_EQ(table.exists, 0);
-
-    table.exists = -1;
-    stub->tabular = {3, 0};
-    EXPECT_FALSE(Operations().CheckTableExists(table));
-    EXPECT_EQ(stub->requests.back(), "tabular report 3/0");
-
-    // Creating and dropping run the tool and report it; a warning passes
-    // and leaves the warning flag set.
-    stub->tabular = {0, -1};
-    EXPECT_TRUE(Operations().CreateTable(table, false, false, false, false, true, false));
-    EXPECT_EQ(Operations().outputText, "tool line{QX_EOS}");
-    table.exists = 0;
-    EXPECT_TRUE(Operations().CreateTable(table, true, false, false, false, true, false));
-    EXPECT_EQ(table.exists, 1);
+    // Absent by result -1; creating it then passes with the warning flag
+    // set and the tool's report in the output text. Without executing
+    // nothing runs.
+    structQxlObject warned = Table(12);
+    warned.name = "WARN";
+    EXPECT_TRUE(Operations().CreateTable(warned, false, false, false, false, true, false));
+    EXPECT_EQ(Operations().outputText, "");
+    EXPECT_TRUE(Operations().CreateTable(warned, true, false, false, false, true, false)) << Operations().lastErrorText;
+    EXPECT_EQ(warned.exists, 1);
     EXPECT_TRUE(Operations().warning);
-    EXPECT_TRUE(Operations().DropTable(table, false));
-    EXPECT_EQ(stub->requests.back(), "tabular report 0/-1");
-    EXPECT_THAT(stub->requests, testing::Contains("tabular --drop-table on target 31 within 300000"));
-    stub->tabular = {1, 0};
-    EXPECT_FALSE(Operations().TruncateTable(table, "", true));
+    EXPECT_EQ(Operations().lastErrorText, "w1\r\n");
+    auto output = Output();
+    EXPECT_THAT(output, testing::Contains("arg --create-or-recreate-table"));
+    EXPECT_EQ(output.back(), "Done with warnings");
+
+    // The drop runs the tool also without executing.
+    EXPECT_TRUE(Operations().DropTable(warned, false));
+    EXPECT_EQ(warned.exists, 0);
+    EXPECT_THAT(Output(), testing::Contains("arg --drop-table"));
+
+    // An answer other than 1 or -1 is no answer.
+    structQxlObject odd = Table(12);
+    odd.name = "BADCODE";
+    EXPECT_FALSE(Operations().CheckTableExists(odd));
+    EXPECT_EQ(odd.exists, -1);
+    EXPECT_THAT(Output(), testing::Contains("arg --check-table-exists"));
+
+    structQxlObject failing = Table(12);
+    failing.name = "NOAUDIT";
+    EXPECT_FALSE(Operations().TruncateTable(failing, "", true));
+    EXPECT_EQ(Operations().lastErrorText,
+              "The Quorix MSAS Tabular executable exited with the code 2. Wait error code 0.");
+
+    // A client version whose tool is not installed.
+    SetUp();
+    odbc->On("qx_dbc_target WHERE dt_target_key = 31 ")
+        .Rows({{"Model", std::int64_t {connection}, "model", qxtest::Null, qxtest::Null, qxtest::Null, qxtest::Null}});
+    table = Table(12, "MsasDbClientVersion~=4;2014");
+    EXPECT_FALSE(Operations().CheckTableExists(table));
+    EXPECT_THAT(Operations().lastErrorText, StartsWith("The Quorix MSAS Tabular executable was not found. "));
+    EXPECT_EQ(table.exists, -1);
 
     structQxlObject unknown = Table(12);
     unknown.targetKey = 99;
@@ -289,48 +305,84 @@ TEST_F(TableOperations, CustomAndTemplateDdlRunAsTheyAreWithoutStatementsAfterTh
     EXPECT_TRUE(Operations().CreateTable(table, true, false, false, false, true, false));
     EXPECT_THAT(TargetStatements(), ElementsAre("CREATE TABLE warehouse.dwh.fact_sales (id int)"));
     EXPECT_THAT(StatementsWith("ft_initial_kb"), IsEmpty());
-    EXPECT_THAT(stub->requests, IsEmpty());
+    EXPECT_THAT(StatementsWith("ta_type = 'L'"), IsEmpty());
 
     // Skipping the custom DDL, the template renders it.
     SetUp();
     table = Table(7);
     ScriptCount(0);
-    stub->templateDdl = "CREATE TABLE $OBJECT$ (templated int)";
+    services.LinkTemplate(501, "sales_ddl");
+    services.templateDdl = "CREATE TABLE $OBJECT$ (templated int)";
     EXPECT_TRUE(Operations().CreateTable(table, true, true, false, false, true, false));
-    EXPECT_THAT(stub->requests, ElementsAre("template 3 501/5 parent -1/-1"));
+    EXPECT_THAT(services.requests, ElementsAre("evaluate 3 sales_ddl for 501/5"));
     EXPECT_THAT(TargetStatements(), ElementsAre("CREATE TABLE warehouse.dwh.fact_sales (templated int)"));
 
-    // A template that fails fails the create.
+    // A template that fails fails the create, the engine's lines in the
+    // output text.
     SetUp();
     table = Table(7);
     ScriptCount(0);
-    stub->templateError = "template broken";
+    services.LinkTemplate(501, "sales_ddl");
     EXPECT_FALSE(Operations().CreateTable(table, true, true, false, false, true, false));
     EXPECT_EQ(Operations().lastErrorText, "template broken");
+    EXPECT_THAT(Output(), ElementsAre("engine line"));
+    EXPECT_THAT(TargetStatements(), IsEmpty());
+
+    // A linked template that nothing can render is no reason to build the
+    // table from its columns.
+    SetUp();
+    qxtest::StubDelegatedServices::Uninstall();
+    table = Table(7);
+    ScriptCount(0);
+    services.LinkTemplate(501, "sales_ddl");
+    EXPECT_FALSE(Operations().CreateTable(table, true, true, false, false, true, false));
+    EXPECT_EQ(Operations().lastErrorText, "No template engine client is available to render template sales_ddl.");
     EXPECT_THAT(TargetStatements(), IsEmpty());
 }
 
-TEST_F(TableOperations, HiveTablesAreCreatedByTheVrnService)
+TEST_F(TableOperations, HiveTablesAreCreatedAndDroppedByTheVrnService)
 {
     structQxlObject table = Table(8);
     odbc->On("SHOW TABLES").Rows({});
     odbc->On("qx_table_attributes WHERE ta_obj_key = 501 AND ta_type = 'D'")
         .Rows({{"CREATE TABLE x (id int)", qxtest::Null, qxtest::Null, qxtest::Null, qxtest::Null}});
+    services.ScriptVrn(connection);
     EXPECT_TRUE(Operations().CreateTable(table, true, false, false, false, true, false));
-    EXPECT_THAT(stub->requests, ElementsAre("vrn action 2 on 12/501"));
+    EXPECT_THAT(services.requests, ElementsAre("vrn vrn12 action 2 on 501"));
+    EXPECT_THAT(Output(), ElementsAre("10:00: [I] done"));
     EXPECT_THAT(TargetStatements(), ElementsAre("SHOW TABLES IN warehouse 'fact_sales'"));
     EXPECT_EQ(table.exists, 1);
+
+    // It drops them too, or writes their drop statements.
+    EXPECT_TRUE(Operations().DropTable(table, true));
+    EXPECT_EQ(table.exists, 0);
+    table.exists = 1;
+    EXPECT_TRUE(Operations().DropTable(table, false));
+    EXPECT_THAT(services.requests,
+                ElementsAre("vrn vrn12 action 2 on 501", "vrn vrn12 action 1 on 501", "vrn vrn12 drop ddl 501"));
+    EXPECT_THAT(Output(), ElementsAre("10:00: [I] done", "vrn 1", "vrn 2"));
+    EXPECT_THAT(TargetStatements(), ElementsAre("SHOW TABLES IN warehouse 'fact_sales'"));
 
     // Without executing, the service writes the DDL.
     SetUp();
     table = Table(8);
+    services.ScriptVrn(connection);
     EXPECT_TRUE(Operations().CreateTable(table, false, true, true, false, true, false));
-    EXPECT_THAT(stub->requests, ElementsAre("template 3 501/5 parent -1/-1", "vrn create ddl 501 1 0"));
+    EXPECT_THAT(services.requests, ElementsAre("vrn vrn12 create ddl 501 1 0"));
     EXPECT_THAT(Output(), ElementsAre("vrn 1", "vrn 2"));
 
-    stub->vrnSucceeds = false;
+    services.vrnSucceeds = false;
     EXPECT_FALSE(Operations().CreateTable(table, false, true, false, false, true, false));
     EXPECT_THAT(Output(), ElementsAre("VRN failed"));
+
+    // A connection without a VRN service fails the create with the reason.
+    SetUp();
+    table = Table(8);
+    table.exists = 0;
+    EXPECT_FALSE(Operations().CreateTable(table, true, true, false, false, true, false));
+    EXPECT_EQ(Operations().lastErrorText, "VRN not configured");
+    EXPECT_THAT(Output(), ElementsAre("VRN not configured"));
+    EXPECT_EQ(table.exists, 0);
 }
 
 TEST_F(TableOperations, DroppingTakesEachDatabasesStatement)
@@ -412,14 +464,19 @@ TEST_F(TableOperations, TruncatingAndItsFailures)
     EXPECT_EQ(Operations().lastErrorText, "Truncate failed!\n table is not available");
 
     // Hive: the VRN service truncates, or writes the statements.
-    table = Table(8);
-    EXPECT_TRUE(Operations().TruncateTable(table, "", true));
-    EXPECT_EQ(stub->requests.back(), "vrn action 19 on 12/501");
     Output();
-    stub->vrnSucceeds = false;
+    table = Table(8);
+    services.ScriptVrn(connection);
+    EXPECT_TRUE(Operations().TruncateTable(table, "", true));
+    EXPECT_EQ(services.requests.back(), "vrn vrn12 action 19 on 501");
+    EXPECT_TRUE(Operations().TruncateTable(table, "", false));
+    EXPECT_EQ(services.requests.back(), "vrn vrn12 truncate ddl 501");
+    EXPECT_THAT(Output(), ElementsAre("10:00: [I] done", "vrn 1", "vrn 2"));
+    services.vrnSucceeds = false;
+    EXPECT_FALSE(Operations().TruncateTable(table, "", true));
+    EXPECT_EQ(Operations().lastErrorText, "VRN failed");
     EXPECT_FALSE(Operations().TruncateTable(table, "", false));
-    EXPECT_EQ(stub->requests.back(), "vrn truncate ddl 501");
-    EXPECT_THAT(Output(), ElementsAre("VRN failed"));
+    EXPECT_THAT(Output(), ElementsAre("VRN failed", "10:00: [E] VRN failed", "VRN failed"));
 }
 
 }  // namespace

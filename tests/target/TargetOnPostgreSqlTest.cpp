@@ -27,9 +27,12 @@ protected:
     static void SetUpTestSuite()
     {
         qxtest::UseOdbcFixture();
+        // Every case runs in a program of its own, side by side with the
+        // others: the lock keeps their CREATE OR REPLACE apart.
         qxtest::RunSql(
             qxtest::PgDsn,
             {
+                "SELECT pg_advisory_lock(716)",
                 "CREATE OR REPLACE FUNCTION target_update_sales(seq int, job text, task text, job_key int, task_key "
                 "int, "
                 "OUT message text, OUT status int) AS $$ SELECT format('Loaded for %s/%s (%s)', job, task, seq), "
@@ -41,6 +44,7 @@ protected:
                 "CREATE OR REPLACE FUNCTION target_nz_sales(seq int, job text, task text, job_key int, task_key int, "
                 "VARIADIC parameters text[]) RETURNS SETOF text AS $$ VALUES ('started'), ('1,Done with ' || "
                 "parameters[2]) $$ LANGUAGE sql",
+                "SELECT pg_advisory_unlock(716)",
             });
     }
 

@@ -4,7 +4,7 @@
 // failures.
 
 #include "tests/target/ScriptedTarget.h"
-#include "tests/target/StubRoutes.h"
+#include "tests/target/StubDelegatedServices.h"
 
 using namespace Quorix::Odbc;
 using testing::ElementsAre;
@@ -14,7 +14,6 @@ using testing::StartsWith;
 
 namespace {
 
-constexpr int connection = 12;
 constexpr int viewKey = 601;
 
 class ViewOperations : public ScriptedTargetTest {
@@ -22,7 +21,7 @@ protected:
     void SetUp() override
     {
         ScriptedTargetTest::SetUp();
-        stub = &qxtest::StubRoutes::Install(Operations());
+        services.Install(*odbc);
     }
 
     structQxlObject View(int32_t databaseType, const std::string& attributes = "")
@@ -101,7 +100,7 @@ protected:
         return found;
     }
 
-    qxtest::StubRoutes* stub = nullptr;
+    qxtest::StubDelegatedServices services;
 };
 
 TEST_F(ViewOperations, AGeneratedViewIsCreatedOrAlteredWhereItMayBe)
@@ -139,7 +138,7 @@ TEST_F(ViewOperations, TheUsersStatementAndTheServicesStandInForTheGeneratedText
     definition.definition = "create view $OBJECT$ as select 1 as one";
     EXPECT_TRUE(Operations().CreateView(view, definition, true, false, false));
     EXPECT_THAT(ViewStatements(), ElementsAre("create view dwh.sales_view as select 1 as one"));
-    EXPECT_THAT(stub->requests, IsEmpty());
+    EXPECT_THAT(StatementsWith("ta_type = 'L'"), IsEmpty()) << "no template is asked for the user's statement";
 
     // Ignoring the user's text, a view without source tables cannot be
     // generated.
@@ -148,14 +147,24 @@ TEST_F(ViewOperations, TheUsersStatementAndTheServicesStandInForTheGeneratedText
     EXPECT_EQ(Operations().lastErrorText, "The specified view had no src tables defined. Aborting...");
     EXPECT_EQ(definition.definition, "");
 
+    // Hive views are created and dropped by the VRN service, or it writes
+    // their statements.
     structQxlObject hive = View(8);
+    services.ScriptVrn(connection);
+    Output();
     hive.exists = 0;
     EXPECT_TRUE(Operations().CreateView(hive, definition, true, false, false));
     EXPECT_EQ(hive.exists, 1);
     EXPECT_TRUE(Operations().CreateView(hive, definition, false, false, false));
-    EXPECT_THAT(stub->requests,
-                ElementsAre("template 3 601/18 parent -1/-1", "template 3 601/18 parent -1/-1",
-                            "vrn action 2 on 12/601", "template 3 601/18 parent -1/-1", "vrn create ddl 601 0 0"));
+    EXPECT_TRUE(Operations().DropView(hive, true));
+    EXPECT_EQ(hive.exists, 0);
+    hive.exists = 1;
+    EXPECT_TRUE(Operations().DropView(hive, false));
+    EXPECT_THAT(services.requests,
+                ElementsAre("vrn vrn12 action 2 on 601", "vrn vrn12 create ddl 601 0 0", "vrn vrn12 action 1 on 601",
+                            "vrn vrn12 drop ddl 601"));
+    EXPECT_THAT(Output(), ElementsAre("10:00: [I] done", "vrn 1", "vrn 2", "10:00: [I] done", "vrn 1", "vrn 2"));
+    EXPECT_THAT(StatementsWith("ta_type = 'L' AND ta_obj_key = 601"), testing::SizeIs(3));
 }
 
 TEST_F(ViewOperations, DroppingAViewByDatabase)
@@ -203,7 +212,8 @@ TEST_F(ViewOperations, AliasesRunOnTheirOwnConnectionsWithCarriageReturns)
                             "\r\n       amount \r\nFROM warehouse.dwh.sales_view "
                             "\r\n;"));
     EXPECT_THAT(StatementsWith("object_id(N'dbo.sales_alias')"), testing::SizeIs(1));
-    EXPECT_THAT(stub->requests, ElementsAre("template 3 9/68 parent 601/18"));
+    // The alias's template is the view's.
+    EXPECT_THAT(StatementsWith("ta_type = 'L'"), ElementsAre(HasSubstr("ta_obj_key = 601")));
     // The alias's entry is closed after it, not kept.
     for (const auto& entry : Operations().pool)
         EXPECT_NE(entry.connectionKey, 0);
@@ -216,9 +226,11 @@ TEST_F(ViewOperations, ATemplateAliasRunsStatementByStatementAndAFailureStopsThe
     odbc->On("qx_view_repl")
         .Rows({Alias(9, "first_alias", 31, "warehouse", "reporting", connection),
                Alias(10, "second_alias", 31, "warehouse", "reporting", connection)});
-    stub->templateDdl = "create view one as select 1<EOS>create view two as select 2<EOS>";
+    services.LinkTemplate(viewKey, "alias_ddl");
+    services.templateDdl = "create view one as select 1<EOS>create view two as select 2<EOS>";
     structQxlObject view = View(7);
     EXPECT_TRUE(Operations().CreateViewAliases(view, true, false));
+    EXPECT_THAT(services.requests, ElementsAre("evaluate 3 alias_ddl for 9/68", "evaluate 3 alias_ddl for 10/68"));
     EXPECT_THAT(ViewStatements(),
                 ElementsAre("create view one as select 1", "create view two as select 2", "create view one as select 1",
                             "create view two as select 2"));

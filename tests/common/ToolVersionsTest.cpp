@@ -1,4 +1,4 @@
-#include "tasks/ToolVersions.h"
+#include "common/ToolVersions.h"
 
 #include <gtest/gtest.h>
 

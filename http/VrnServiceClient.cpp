@@ -1,0 +1,152 @@
+#include "http/VrnServiceClient.h"
+
+#include "common/TextConversion.h"
+
+#include <cmath>
+
+namespace Quorix::VRN {
+namespace {
+
+std::string ParseFailure(const web::json::json_exception& error)
+{
+    return std::string("Unable to parse JSON response (") + error.what() + ")";
+}
+
+int64_t RunIdOf(const web::json::value& value)
+{
+    const web::json::number& number = value.as_number();
+    if (number.is_int64())
+        return number.to_int64();
+    const double runId = value.as_double();
+    // Beyond the range of the 64-bit id the truncation would be undefined.
+    if (!std::isfinite(runId) || std::fabs(runId) >= 9.2e18)
+        throw web::json::json_exception("runId out of range");
+    return static_cast<int64_t>(runId);
+}
+
+}  // namespace
+
+ServiceClient::ServiceClient(const ServiceAddress& address) : address(address)
+{
+}
+
+void ServiceClient::SetSharedSecret(const HttpClient::SharedSecret& secret)
+{
+    auth = HttpClient::SharedSecretAuthMechanism(secret);
+}
+
+web::uri ServiceClient::BuildBaseUri() const
+{
+    FromUtf8(address.host);
+    web::uri_builder builder;
+    builder.set_scheme("http");
+    builder.set_host(address.host, false);
+    if (address.port > 0)
+        builder.set_port(address.port);
+    return builder.to_uri();
+}
+
+web::uri_builder ServiceClient::BuildResourcePath(const std::vector<std::string>& segments) const
+{
+    FromUtf8(address.context);
+    web::uri_builder builder;
+    builder.append_path(address.context, false);
+    builder.append_path("rest/v1", false);
+    for (const auto& segment : segments)
+        builder.append_path(segment, false);
+    return builder;
+}
+
+template <class T>
+std::future<T> ServiceClient::Send(const std::wstring& method, const web::uri& uri, const web::json::value& body,
+                                   const std::string& operation)
+{
+    return HttpClient::InvokeRequest<T>(BuildBaseUri(), auth, clientFactory, method, uri, body, operation);
+}
+
+std::future<DDLResponse> ServiceClient::GetDdl(int32_t objectId, const std::string& kind, const std::string& operation)
+{
+    const web::uri uri = BuildResourcePath({"object", std::to_string(objectId), "ddl", kind}).to_uri();
+    return Send<DDLResponse>(L"GET", uri, web::json::value::null(), operation);
+}
+
+std::future<DDLResponse> ServiceClient::GetCommentDdl(int32_t objectId)
+{
+    return GetDdl(objectId, "COMMENT", "get comment DDL");
+}
+
+std::future<DDLResponse> ServiceClient::GetCreateDdl(int32_t objectId, bool tokens, bool columnsOnly)
+{
+    web::uri_builder builder = BuildResourcePath({"object", std::to_string(objectId), "ddl", "CREATE"});
+    builder.append_query("tokens", tokens ? "true" : "false");
+    builder.append_query("columnsOnly", columnsOnly ? "true" : "false");
+    return Send<DDLResponse>(L"GET", builder.to_uri(), web::json::value::null(), "get create DDL");
+}
+
+std::future<DDLResponse> ServiceClient::GetDropDdl(int32_t objectId)
+{
+    return GetDdl(objectId, "DROP", "get drop DDL");
+}
+
+std::future<DDLResponse> ServiceClient::GetTruncateDdl(int32_t objectId)
+{
+    return GetDdl(objectId, "TRUNCATE", "get truncate DDL");
+}
+
+std::future<Response> ServiceClient::InvokeJob(int32_t objectId, int32_t actionType, int32_t sequenceId, int32_t taskId)
+{
+    web::json::value body = web::json::value::object();
+    body["objectId"] = objectId;
+    body["actionType"] = actionType;
+    body["sequenceId"] = sequenceId;
+    body["taskId"] = taskId;
+    return Send<Response>(L"POST", BuildResourcePath({"task"}).to_uri(), body, "invoke job");
+}
+
+std::future<Response> ServiceClient::GetJobStatus(int64_t runId)
+{
+    return Send<Response>(L"GET", BuildResourcePath({"task", std::to_string(runId)}).to_uri(), web::json::value::null(),
+                          "get job status");
+}
+
+DDLResponse ParseDdlResponse(const std::string& operation, const HttpClient::ResponseData& response)
+{
+    const std::string body = ToUtf8(response.body);
+    try {
+        const web::json::value value = web::json::value::parse(body);
+        if (!value.is_array())
+            throw HttpClient::LocalException(operation, "Unexpected JSON response -- object is not an array", body);
+        DDLResponse ddl;
+        for (const auto& statement : value.as_array())
+            ddl.statements.push_back(statement.as_string());
+        return ddl;
+    } catch (const web::json::json_exception& error) {
+        throw HttpClient::LocalException(operation, ParseFailure(error), body);
+    }
+}
+
+Response ParseJobStatusResponse(const std::string& operation, const HttpClient::ResponseData& response)
+{
+    const std::string body = ToUtf8(response.body);
+    try {
+        const web::json::value value = web::json::value::parse(body);
+        Response reply;
+        reply.taskStatus = value.at("taskStatus").as_string();
+        reply.runId = RunIdOf(value.at("runId"));
+        reply.sequenceId = value.at("sequenceId").as_integer();
+        reply.taskId = value.at("taskId").as_integer();
+        reply.actionType = value.at("actionType").as_integer();
+        reply.objectId = value.at("objectId").as_integer();
+        if (value.has_array_field("messages")) {
+            for (const auto& message : value.at("messages").as_array())
+                reply.messages.push_back({message.at("messageTimestamp").as_string(),
+                                          message.at("messageText").as_string(),
+                                          message.at("messageStatus").as_string()});
+        }
+        return reply;
+    } catch (const web::json::json_exception& error) {
+        throw HttpClient::LocalException(operation, ParseFailure(error), body);
+    }
+}
+
+}  // namespace Quorix::VRN

@@ -1,0 +1,69 @@
+#pragma once
+// The client of the VRN service: six requests under /{context}/rest/v1,
+// each signed with the repository's shared secret, each answered with JSON.
+// Every operation starts its request at once and returns the deferred
+// future of InvokeRequest<T>; get() waits for the reply or throws the
+// HTTP client's exception.
+
+#include "http/InvokeRequest.h"
+#include "http/SharedSecretAuthMechanism.h"
+#include "repository/VrnService.h"
+
+#include <cpprest/uri_builder.h>
+
+#include <cstdint>
+#include <future>
+#include <string>
+#include <vector>
+
+namespace Quorix::VRN {
+
+class ServiceClient {
+public:
+    explicit ServiceClient(const ServiceAddress& address);
+
+    void SetSharedSecret(const HttpClient::SharedSecret& secret);
+
+    std::future<DDLResponse> GetCommentDdl(int32_t objectId);
+    std::future<DDLResponse> GetCreateDdl(int32_t objectId, bool tokens, bool columnsOnly);
+    std::future<DDLResponse> GetDropDdl(int32_t objectId);
+    std::future<DDLResponse> GetTruncateDdl(int32_t objectId);
+    std::future<Response> InvokeJob(int32_t objectId, int32_t actionType, int32_t sequenceId, int32_t taskId);
+    std::future<Response> GetJobStatus(int64_t runId);
+
+private:
+    // http://host[:port]; a host that is not UTF-8 or makes no valid URI
+    // throws before anything is sent.
+    web::uri BuildBaseUri() const;
+    // /{context}/rest/v1/ followed by the segments.
+    web::uri_builder BuildResourcePath(const std::vector<std::string>& segments) const;
+    std::future<DDLResponse> GetDdl(int32_t objectId, const std::string& kind, const std::string& operation);
+    template <class T>
+    std::future<T> Send(const std::wstring& method, const web::uri& uri, const web::json::value& body,
+                        const std::string& operation);
+
+    ServiceAddress address;
+    HttpClient::HttpClientFactory clientFactory = HttpClient::CreateRealHttpClient;
+    HttpClient::SharedSecretAuthMechanism auth {HttpClient::SharedSecret()};
+};
+
+// The parsers of the two replies; a body that is not the expected JSON
+// throws LocalException carrying the body.
+DDLResponse ParseDdlResponse(const std::string& operation, const HttpClient::ResponseData& response);
+Response ParseJobStatusResponse(const std::string& operation, const HttpClient::ResponseData& response);
+
+}  // namespace Quorix::VRN
+
+template <> struct Quorix::HttpClient::ResponseParser<Quorix::VRN::DDLResponse> {
+    static VRN::DDLResponse Parse(const std::string& operation, const ResponseData& response)
+    {
+        return VRN::ParseDdlResponse(operation, response);
+    }
+};
+
+template <> struct Quorix::HttpClient::ResponseParser<Quorix::VRN::Response> {
+    static VRN::Response Parse(const std::string& operation, const ResponseData& response)
+    {
+        return VRN::ParseJobStatusResponse(operation, response);
+    }
+};

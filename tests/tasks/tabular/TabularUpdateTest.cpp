@@ -1,0 +1,94 @@
+#include "tasks/tabular/TabularUpdate.h"
+#include "tests/repository/ScriptedReaderTest.h"
+
+using qxtest::Null;
+using qxtest::Row;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+class TabularUpdate : public ScriptedReaderTest {
+protected:
+    void SetUp() override
+    {
+        ScriptedReaderTest::SetUp();
+        object.name = "T1";
+        object.targetKey = 3;
+        task = {"Nightly", "update_t1", 812, 2, 7, 31, 30000};
+    }
+
+    // Target 3 on connection 7, a tabular one.
+    void ScriptTarget()
+    {
+        odbc->On("dt_target_key = 3")
+            .Columns({"dt_name", "key", "db", "schema", "url", "dir", "attributes"})
+            .Rows({{"Cube", 7, "cubedb", "", "", "", ""}});
+        Row connection(26, Null);
+        connection[0] = 7;
+        connection[1] = "Tabular connection";
+        connection[24] = 12;
+        odbc->On("FROM dbo.qx_dbc_connect").Columns(std::vector<std::string>(26, "c")).Rows({connection});
+    }
+
+    bool Run()
+    {
+        return RunTabularUpdate(task, *meta, object,
+                                [this](const std::string& text, int level) { logged.emplace_back(text, level); });
+    }
+
+    structQxlObject object;
+    TabularUpdateTask task;
+    std::vector<std::pair<std::string, int>> logged;
+};
+
+}  // namespace
+
+TEST_F(TabularUpdate, AuditLinesThenTheMessageBecomeAuditRowsAndDetailsErrorRows)
+{
+    ScriptTarget();
+    EXPECT_TRUE(Run());
+    const auto audits = StatementsWith("QxWrkAudit");
+    ASSERT_EQ(audits.size(), 2u);
+    EXPECT_EQ(audits[0],
+              "{call dbo.QxWrkAudit(\t 'I','Nightly','update_t1', 812 ,'Partition P1 processed','','', 31 , 7 )}");
+    EXPECT_THAT(audits[1], HasSubstr("'I','Nightly','update_t1', 812 ,'Table updated'"));
+    const auto errors = StatementsWith("QxWrkError");
+    EXPECT_THAT(errors.front(), HasSubstr("'I','Nightly','update_t1', 812 ,'arg "));
+}
+
+TEST_F(TabularUpdate, FailuresBecomeErrorRows)
+{
+    struct Case {
+        std::string objectName;
+        bool scriptTarget;
+        std::string errorRow;
+    };
+    const Case cases[] = {
+        {"T1", false, "'E','Nightly','update_t1', 812 ,'Failed to get target info'"},
+        {"NOAUDIT", true,
+         "'E','Nightly','update_t1', 812 ,'The Quorix MSAS Tabular executable exited with the code 2. "
+         "Wait error code 0.'"},
+        {"", true, "'Unable to extract tabular metadata from the Data Warehouse due to a missing required parameter.'"},
+    };
+    for (const auto& c : cases) {
+        odbc->Reset();
+        if (c.scriptTarget)
+            ScriptTarget();
+        object.name = c.objectName;
+        EXPECT_FALSE(Run()) << c.objectName;
+        const auto errors = StatementsWith("QxWrkError");
+        ASSERT_EQ(errors.size(), 1u) << c.objectName;
+        EXPECT_THAT(errors[0], HasSubstr(c.errorRow));
+        EXPECT_TRUE(StatementsWith("QxWrkAudit").empty());
+    }
+
+    // A row that cannot be written is logged and the others still go.
+    odbc->Reset();
+    ScriptTarget();
+    object.name = "WARN";
+    odbc->On("QxWrkAudit").Fails("42000", "no procedure");
+    EXPECT_FALSE(Run());
+    EXPECT_THAT(logged, testing::Contains(std::pair<std::string, int>("812/2 Failure QxWrkAudit write error.", 3)));
+    EXPECT_THAT(StatementsWith("QxWrkError").back(), HasSubstr("'E','Nightly','update_t1'"));
+}
