@@ -53,7 +53,7 @@ protected:
     void SetUp() override
     {
         ScriptedTargetTest::SetUp();
-        services.Install(*odbc);
+        services.Install();
     }
 
     structQxlObject Table(int32_t databaseType)
@@ -298,7 +298,7 @@ TEST_F(IndexOperations, RebuildingDropsEachIndexJustBeforeCreatingIt)
 TEST_F(IndexOperations, HiveAndCustomDatabasesTakeTheirRoutes)
 {
     ScriptHeader(Header {});
-    services.ScriptVrn(connection);
+    ScriptVrnService(connection, "vrn12");
     EXPECT_TRUE(Operations().CreateIndex(Table(8), indexKey, true));
     EXPECT_TRUE(Operations().DropIndex(Table(8), indexKey, true));
     EXPECT_TRUE(Operations().CreateIndex(Table(8), indexKey, false));
@@ -318,7 +318,7 @@ TEST_F(IndexOperations, HiveAndCustomDatabasesTakeTheirRoutes)
     SetUp();
     ScriptHeader(Header {});
     ScriptColumns(indexKey, {{"id", qxtest::Null, qxtest::Null}});
-    services.LinkTemplate(tableKey, "index_ddl", "7");
+    LinkTemplate(tableKey, "index_ddl", "7");
     services.templateDdl = "CREATE INDEX templated";
     EXPECT_TRUE(Operations().CreateIndex(Table(13), indexKey, true));
     EXPECT_TRUE(Operations().DropIndex(Table(13), indexKey, true));

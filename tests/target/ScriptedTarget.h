@@ -47,6 +47,29 @@ protected:
         odbc->On("qx_dbc_connect WHERE dc_obj_key = " + std::to_string(key) + " ").Rows({row});
     }
 
+    // Object `owner` links template 77, named `name`, for the operation code.
+    void LinkTemplate(int owner, const std::string& name, const std::string& code = "3")
+    {
+        std::vector<qxtest::Cell> link(24, qxtest::Null);
+        link[0] = code;
+        link[12] = std::int64_t {77};
+        odbc->On("ta_type = 'L' AND ta_obj_key = " + std::to_string(owner)).Rows({link});
+        odbc->On("WHERE th_obj_key = 77")
+            .Rows({{name, "7", "", "", "", "", std::int64_t {1}, "", qxtest::Null, qxtest::Null, std::int64_t {7},
+                    qxtest::Null}});
+    }
+
+    // The connection's VRN service is at the host (and the port, when
+    // given); the repository's shared secret is 9, "k3y".
+    void ScriptVrnService(int connectionKey, const std::string& host, int port = 0)
+    {
+        std::string attributes = "CP_VRN_Host[QXH]" + host + "[QXH]";
+        if (port > 0)
+            attributes += "CP_VRN_Port[QXH]" + std::to_string(port) + "[QXH]";
+        odbc->On("ta_obj_key = " + std::to_string(connectionKey) + " AND ta_type = 'B'").Rows({{attributes}});
+        odbc->On("ta_type = 'Z'").Rows({{std::int64_t {9}, "k3y"}});
+    }
+
     // Takes an entry for the key, expecting one.
     int Take(int key)
     {

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         ScriptedTargetTest::SetUp();
-        services.Install(*odbc);
+        services.Install();
     }
 
     structQxlObject Table(int32_t databaseType, int32_t objectType = 5)
@@ -250,7 +250,7 @@ TEST_F(TargetStatistics, CommentsComeFromTheRepositoryDescriptions)
     EXPECT_EQ(Operations().lastErrorText, "Attempt to find object description has failed!\n");
 
     // Hive comments are the VRN service's.
-    services.ScriptVrn(connection);
+    ScriptVrnService(connection, "vrn12");
     Output();
     EXPECT_TRUE(Operations().ApplyObjectComments(Table(8), true, nullptr, nullptr));
     EXPECT_TRUE(Operations().ApplyObjectComments(Table(8), false, nullptr, nullptr));

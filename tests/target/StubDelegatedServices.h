@@ -2,13 +2,12 @@
 // The template engine and the VRN service as a test installs them behind the
 // repository access object (its client-support and VRN client makers): they
 // record every request as one line and answer as the test says. The
-// repository rows that lead there (a template link, a connection's VRN host
-// and the shared secret) are scripted on the scripted back end.
+// repository rows that lead there (a template link, a connection's VRN host)
+// are the test's to script (ScriptedTarget.h).
 
 #include "common/Format.h"
 #include "repository/TemplateClientSupport.h"
 #include "repository/VrnService.h"
-#include "tests/fixtures/ScriptedOdbcBackEnd.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,11 +20,10 @@ class StubDelegatedServices {
 public:
     ~StubDelegatedServices() { Uninstall(); }
 
-    // Installs both makers on the back end's repository, forgets what
-    // earlier repository access objects asked and answers as by default.
-    void Install(ScriptedOdbcBackEnd& odbc)
+    // Installs both makers, forgets what earlier repository access objects
+    // asked and answers as by default.
+    void Install()
     {
-        odbc_ = &odbc;
         requests.clear();
         templateDdl.clear();
         templateError = "template broken";
@@ -43,39 +41,20 @@ public:
         Quorix::VRN::SetServiceClientMaker(nullptr);
     }
 
-    // Object `owner` links template 77, named `name`, for the operation code.
-    void LinkTemplate(int owner, const std::string& name, const std::string& code = "3")
-    {
-        std::vector<Cell> link(24, Null);
-        link[0] = code;
-        link[12] = std::int64_t {77};
-        odbc_->On("ta_type = 'L' AND ta_obj_key = " + std::to_string(owner)).Rows({link});
-        odbc_->On("WHERE th_obj_key = 77")
-            .Rows({{name, "7", "", "", "", "", std::int64_t {1}, "", Null, Null, std::int64_t {7}, Null}});
-    }
-
-    // The connection's VRN service is the stub, at host "vrn<key>".
-    void ScriptVrn(int connectionKey)
-    {
-        odbc_->On("ta_obj_key = " + std::to_string(connectionKey) + " AND ta_type = 'B'")
-            .Rows({{"CP_VRN_Host[QXH]vrn" + std::to_string(connectionKey) + "[QXH]"}});
-        odbc_->On("ta_type = 'Z'").Rows({{std::int64_t {9}, "k3y"}});
-    }
-
     // Every request: "evaluate <code> <template> for <key>/<type>", "vrn
     // <host> create ddl <object> <tokens> <columns only>", "vrn <host>
     // <drop|truncate|comment> ddl <object>", "vrn <host> action <action> on
-    // <object>".
+    // <object>"; a connection at host "vrn12" gives "vrn vrn12 ...".
     std::vector<std::string> requests;
     // What the engine renders; empty: the evaluation fails with
     // templateError, after writing engineLines.
     std::string templateDdl;
-    std::string templateError = "template broken";
-    std::vector<std::string> engineLines = {"engine line"};
+    std::string templateError;
+    std::vector<std::string> engineLines;
     // A failing VRN request answers "VRN failed"; a failing job ends with
     // status "E" and that message.
     bool vrnSucceeds = true;
-    std::vector<std::string> vrnStatements = {"vrn 1", "vrn 2"};
+    std::vector<std::string> vrnStatements;
 
 private:
     class Engine : public Quorix::TemplateEngine::IClientSupport {
@@ -147,8 +126,6 @@ private:
         StubDelegatedServices& stub_;
         std::string host_;
     };
-
-    ScriptedOdbcBackEnd* odbc_ = nullptr;
 };
 
 }  // namespace qxtest

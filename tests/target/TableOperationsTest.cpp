@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         ScriptedTargetTest::SetUp();
-        services.Install(*odbc);
+        services.Install();
     }
 
     // A fact table on a target of the database type, reached through
@@ -311,7 +311,7 @@ TEST_F(TableOperations, CustomAndTemplateDdlRunAsTheyAreWithoutStatementsAfterTh
     SetUp();
     table = Table(7);
     ScriptCount(0);
-    services.LinkTemplate(501, "sales_ddl");
+    LinkTemplate(501, "sales_ddl");
     services.templateDdl = "CREATE TABLE $OBJECT$ (templated int)";
     EXPECT_TRUE(Operations().CreateTable(table, true, true, false, false, true, false));
     EXPECT_THAT(services.requests, ElementsAre("evaluate 3 sales_ddl for 501/5"));
@@ -322,7 +322,7 @@ TEST_F(TableOperations, CustomAndTemplateDdlRunAsTheyAreWithoutStatementsAfterTh
     SetUp();
     table = Table(7);
     ScriptCount(0);
-    services.LinkTemplate(501, "sales_ddl");
+    LinkTemplate(501, "sales_ddl");
     EXPECT_FALSE(Operations().CreateTable(table, true, true, false, false, true, false));
     EXPECT_EQ(Operations().lastErrorText, "template broken");
     EXPECT_THAT(Output(), ElementsAre("engine line"));
@@ -334,7 +334,7 @@ TEST_F(TableOperations, CustomAndTemplateDdlRunAsTheyAreWithoutStatementsAfterTh
     qxtest::StubDelegatedServices::Uninstall();
     table = Table(7);
     ScriptCount(0);
-    services.LinkTemplate(501, "sales_ddl");
+    LinkTemplate(501, "sales_ddl");
     EXPECT_FALSE(Operations().CreateTable(table, true, true, false, false, true, false));
     EXPECT_EQ(Operations().lastErrorText, "No template engine client is available to render template sales_ddl.");
     EXPECT_THAT(TargetStatements(), IsEmpty());
@@ -346,7 +346,7 @@ TEST_F(TableOperations, HiveTablesAreCreatedAndDroppedByTheVrnService)
     odbc->On("SHOW TABLES").Rows({});
     odbc->On("qx_table_attributes WHERE ta_obj_key = 501 AND ta_type = 'D'")
         .Rows({{"CREATE TABLE x (id int)", qxtest::Null, qxtest::Null, qxtest::Null, qxtest::Null}});
-    services.ScriptVrn(connection);
+    ScriptVrnService(connection, "vrn12");
     EXPECT_TRUE(Operations().CreateTable(table, true, false, false, false, true, false));
     EXPECT_THAT(services.requests, ElementsAre("vrn vrn12 action 2 on 501"));
     EXPECT_THAT(Output(), ElementsAre("10:00: [I] done"));
@@ -366,7 +366,7 @@ TEST_F(TableOperations, HiveTablesAreCreatedAndDroppedByTheVrnService)
     // Without executing, the service writes the DDL.
     SetUp();
     table = Table(8);
-    services.ScriptVrn(connection);
+    ScriptVrnService(connection, "vrn12");
     EXPECT_TRUE(Operations().CreateTable(table, false, true, true, false, true, false));
     EXPECT_THAT(services.requests, ElementsAre("vrn vrn12 create ddl 501 1 0"));
     EXPECT_THAT(Output(), ElementsAre("vrn 1", "vrn 2"));
@@ -466,7 +466,7 @@ TEST_F(TableOperations, TruncatingAndItsFailures)
     // Hive: the VRN service truncates, or writes the statements.
     Output();
     table = Table(8);
-    services.ScriptVrn(connection);
+    ScriptVrnService(connection, "vrn12");
     EXPECT_TRUE(Operations().TruncateTable(table, "", true));
     EXPECT_EQ(services.requests.back(), "vrn vrn12 action 19 on 501");
     EXPECT_TRUE(Operations().TruncateTable(table, "", false));

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         ScriptedTargetTest::SetUp();
-        services.Install(*odbc);
+        services.Install();
     }
 
     structQxlObject View(int32_t databaseType, const std::string& attributes = "")
@@ -150,7 +150,7 @@ TEST_F(ViewOperations, TheUsersStatementAndTheServicesStandInForTheGeneratedText
     // Hive views are created and dropped by the VRN service, or it writes
     // their statements.
     structQxlObject hive = View(8);
-    services.ScriptVrn(connection);
+    ScriptVrnService(connection, "vrn12");
     Output();
     hive.exists = 0;
     EXPECT_TRUE(Operations().CreateView(hive, definition, true, false, false));
@@ -226,7 +226,7 @@ TEST_F(ViewOperations, ATemplateAliasRunsStatementByStatementAndAFailureStopsThe
     odbc->On("qx_view_repl")
         .Rows({Alias(9, "first_alias", 31, "warehouse", "reporting", connection),
                Alias(10, "second_alias", 31, "warehouse", "reporting", connection)});
-    services.LinkTemplate(viewKey, "alias_ddl");
+    LinkTemplate(viewKey, "alias_ddl");
     services.templateDdl = "create view one as select 1<EOS>create view two as select 2<EOS>";
     structQxlObject view = View(7);
     EXPECT_TRUE(Operations().CreateViewAliases(view, true, false));
