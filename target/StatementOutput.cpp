@@ -69,6 +69,9 @@ std::string ReadDiagnosticRecords(TargetOperations& operations, int entry)
                                                 sizeof message, &length)))
             continue;
         operations.sqlState = reinterpret_cast<const char*>(state);
+        operations.nativeError = native;
+        operations.diagnosticMessage = std::string(reinterpret_cast<const char*>(message),
+                                                   strnlen(reinterpret_cast<const char*>(message), sizeof message));
         text += std::string(reinterpret_cast<const char*>(message),
                             strnlen(reinterpret_cast<const char*>(message), sizeof message)) +
             "\r\n";

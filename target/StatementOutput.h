@@ -33,7 +33,8 @@ std::string ReadInformationalMessages(TargetOperations& operations, int entry);
 
 // The message text of every diagnostic record of the entry's statement,
 // from the last record to the first, each followed by CR LF. The error
-// block's SQLSTATE becomes that of the first record (empty without one).
+// block's SQLSTATE, native error and message become those of the first
+// record (the SQLSTATE empty without one).
 std::string ReadDiagnosticRecords(TargetOperations& operations, int entry);
 
 // The decimal integer at the start of a text: leading blanks and a sign

@@ -13,12 +13,13 @@
 // The members are defined in one source file per group of operations:
 // TargetOperations.cpp (the object, its output text and error block),
 // TargetConnectionPool.cpp, TargetConnectionDetails.cpp, Partitioning.cpp,
-// ProcedureCalls.cpp, SqlBlocks.cpp and DelegatedDdl.cpp; their
-// per-database SQL text lives in
-// sql/, one file per group. A new group adds its section here and files of
-// its own. Services outside SQL text (the template engine, the VRN service)
-// are reached through the repository access object, which gets them from
-// makers installed by the program; nothing here includes them.
+// ProcedureCalls.cpp, SqlBlocks.cpp, DelegatedDdl.cpp and the DDL groups
+// below; their per-database SQL text lives in sql/, one file per group. A
+// new group adds its section here and files of its own. Services outside
+// SQL text (the template engine, the VRN service) are reached through the
+// repository access object, which gets them from makers installed by the
+// program; nothing here includes them. The tabular tool is a program of its
+// own (MsasTabularTool.h).
 
 #include <array>
 #include <chrono>
@@ -33,6 +34,7 @@
 #include "repository/TargetOperationsAccess.h"
 #include "repository/structQxlObject.h"
 #include "repository/structQxlProcedure.h"
+#include "repository/structQxlScript.h"
 #include "repository/structQxlTableStorage.h"
 #include "repository/structQxlTask.h"
 #include "target/IView.h"
@@ -41,6 +43,8 @@
 class CQxlMetaCom;
 
 namespace Quorix::TargetAccess {
+
+struct IndexDefinition;
 
 // The clock of the pool and the pauses of the operations: a 32-bit
 // millisecond tick that wraps, and a blocking sleep. Tests inject their own.
@@ -56,6 +60,20 @@ TargetClock SystemTargetClock();
 inline constexpr OperationType createDdlOperation {u'3', 1};
 inline constexpr OperationType createIndexDdlOperation {u'7', 1};
 inline constexpr OperationType dropIndexDdlOperation {u'8', 1};
+
+// The VRN service's actions on a Hive object (RunVrnOperation).
+inline constexpr int32_t vrnDropAction = 1;
+inline constexpr int32_t vrnCreateAction = 2;
+inline constexpr int32_t vrnTruncateAction = 19;
+inline constexpr int32_t vrnCommentsAction = 22;
+
+// The tabular tool's operations on an MSAS Tabular table, and how long a
+// caller waits for one.
+inline constexpr const char* tabularCreateArgument = "--create-or-recreate-table";
+inline constexpr const char* tabularDropArgument = "--drop-table";
+inline constexpr const char* tabularTruncateArgument = "--truncate-table";
+inline constexpr const char* tabularCheckExistsArgument = "--check-table-exists";
+inline constexpr int32_t tabularWaitLimitMs = 300000;
 
 // One connection of the pool.
 struct TargetPoolEntry {
@@ -168,6 +186,82 @@ public:
     // repository's statement separator outside quoted literals.
     std::vector<std::string> SplitSqlBlock(structQxlObject object, std::string sql, bool fullSubstitution);
 
+    // --- Tables (TableExistence.cpp, TableCreation.cpp, CreateTableText.cpp,
+    //     TableDropAndTruncate.cpp)
+
+    // Whether the table or view exists on its target: sets the object's
+    // exists flag (1 present, 0 absent) unless it holds an answer already.
+    // False when no answer was had, the reason in the last error text.
+    bool CheckTableExists(structQxlObject& object);
+    // Creates the table from its custom DDL, its template or its column and
+    // storage definitions, with the statements some databases need after
+    // it; without `execute` only writes the statements to the output text.
+    bool CreateTable(structQxlObject& object, bool execute, bool skipCustomDdl, bool keepPlaceholders, bool scriptMode,
+                     bool storageOption, bool columnComments);
+    // The CREATE TABLE statement from the object's columns and storage (or
+    // its template, or the VRN service on Hive).
+    bool BuildCreateTableDdl(structQxlObject& object, structQxlTableStorage& storage, std::string& ddl,
+                             bool keepPlaceholders, bool columnsOnly, bool columnComments);
+    // True also when there was nothing to drop (the last error text then
+    // says so).
+    bool DropTable(structQxlObject& object, bool execute);
+    bool TruncateTable(structQxlObject& object, std::string option, bool execute);
+
+    // --- Views (Views.cpp, ViewAliases.cpp)
+
+    bool CreateView(structQxlObject& object, structQxlView& view, bool execute, bool ignoreUserText, bool scriptMode);
+    bool DropView(structQxlObject& object, bool execute);
+    // The view's aliases: views in other databases or schemas that select
+    // every column of it.
+    bool CreateViewAliases(structQxlObject& object, bool execute, bool scriptMode);
+    bool DropViewAliases(structQxlObject& object, bool execute);
+
+    // --- Indexes (IndexDefinition.cpp, IndexDrops.cpp, IndexCreation.cpp)
+
+    // The object is the owning table or the index object itself.
+    bool DropIndex(structQxlObject object, int32_t indexKey, bool execute);
+    // The table's active non-primary indexes (all, or those flagged for
+    // pre-drop); false when their list cannot be read.
+    bool DropIndexes(structQxlObject object, bool execute, int32_t& dropped, int32_t& failed);
+    bool PreDropIndexes(structQxlObject object, bool execute, int32_t& dropped, int32_t& failed);
+    bool CreateIndex(structQxlObject object, int32_t indexKey, bool execute);
+    // Creates (after dropping each, with dropFirst) the indexes of the
+    // selection; false only when their list cannot be read.
+    bool RebuildIndexes(structQxlObject object, bool dropFirst, bool execute, int32_t& created, int32_t& failed,
+                        int32_t& dropped, bool byIndexKey, bool dueOnly);
+    // The indexes due today, or the index itself for an index object.
+    bool CreateIndexes(structQxlObject object, bool execute, int32_t& created, int32_t& failed, int32_t& dropped);
+    // Every active non-primary index of the table.
+    bool BuildIndexes(structQxlObject object, bool execute, int32_t& created, int32_t& failed, int32_t& dropped);
+
+    // --- Statistics (Statistics.cpp)
+
+    // Actions 11 "Analyze", 12 "Quick Analyze", 13 "Statistics" and 14
+    // "Quick Statistics"; the message holds the target's informational text
+    // or why it failed.
+    bool RunStatistics(structQxlObject& object, int action, bool execute, std::string& message);
+    // The statements the table's statistics attribute lists for after its
+    // creation; the report tells of each.
+    bool RunCreateStatistics(structQxlObject& object, bool execute, std::string& report, bool raw);
+
+    // --- Object comments (ObjectComments.cpp)
+
+    // The repository's descriptions of the object and its columns as
+    // comments on the target; either out pointer may be null.
+    bool ApplyObjectComments(structQxlObject object, bool execute, bool* objectCommentSet, int* columnCommentsSet);
+    // An empty column name comments the object itself.
+    bool SetComment(structQxlObject& object, const std::string& columnName, std::string comment, bool execute);
+
+    // --- Load pre-actions (LoadPreActions.cpp)
+
+    // Truncates the load table (code T), runs its pre-load SQL (E) or both
+    // (B); false when a requested pre-action failed, the task record's
+    // result code then -2.
+    bool RunPreLoadActions(structQxlObject object, structQxlTask& task, std::string preActionCode,
+                           std::string preLoadSql, std::string truncateOption);
+    // Whether a Teradata load utility holds the table.
+    bool IsTableLoaded(structQxlObject object);
+
     // --- Delegated DDL: template engine, VRN service, tabular tool (DelegatedDdl.cpp)
 
     // Renders the template linked to the object for the operation (an index's
@@ -233,6 +327,35 @@ private:
     // Partitioning.cpp
     odbc::SQLRETURN RunPartitionStatement(int entry, const std::string& statement);
     bool CheckPartitionStatement(int entry, const std::string& statement, const std::string& message);
+
+    // DdlSupport.cpp: what the DDL operations share.
+    // Empties the error block, the warning flag included.
+    void ResetErrorBlock();
+    // Runs the statement on a pool connection of the key and checks it with
+    // the message (diagnostics appended, success with information and
+    // native error 100 passing, the entry given back either way).
+    bool RunCheckedStatement(int connectionKey, const std::string& statement, const std::string& message);
+    // False, with the last error text saying so, for a name that cannot
+    // stand as it is where a statement names an object.
+    bool IsUsableName(const std::string& name);
+    // Reads the object's target record and runs the tabular tool on it with
+    // the argument: true when the tool succeeded (result code 1, or -1 with
+    // warnings, in resultCode). A failure is reported into the error block
+    // and output text (ReportTabularToolResult), a success only with
+    // reportSuccess; a target record that cannot be read is "Failed to get
+    // target info".
+    bool RunTabularTool(const structQxlObject& object, const char* argument, bool reportSuccess, int32_t& resultCode);
+    // The statement as read from a custom database type's connection
+    // attribute: comments removed and parameters substituted.
+    std::string PrepareCustomStatement(const std::string& statement);
+    // Reads the connection of the key for its custom statements; false with
+    // "Failed to retrieve Connection info." shown.
+    bool ReadCustomConnection(int32_t connectionKey, structQxlConnection& connection);
+
+    // IndexDefinition.cpp
+    bool ReadIndexDefinition(structQxlObject& object, int32_t indexKey, bool forCreate, IndexDefinition& index);
+    // An "I" row of the current task with the message.
+    void LogInformation(const std::string& message);
 
     TargetClock clock_;
 };

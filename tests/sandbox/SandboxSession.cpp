@@ -39,12 +39,12 @@ SQLCHAR* Text(const std::string& text)
 
 }  // namespace
 
-SandboxSession::SandboxSession()
+SandboxSession::SandboxSession(const char16_t* dataSource)
 {
     UseSandboxDataSources();
     if (!SQL_SUCCEEDED(SQLAllocEnv(&environment_)) || !SQL_SUCCEEDED(SQLAllocConnect(environment_, &connection_)))
         throw std::runtime_error("cannot allocate ODBC handles");
-    const SQLRETURN rc = QxOdbcConnect(connection_, u"QxSandbox", u"qxadmin", u"", QX_DSN_ARCHITECTURE_64);
+    const SQLRETURN rc = QxOdbcConnect(connection_, dataSource, u"qxadmin", u"", QX_DSN_ARCHITECTURE_64);
     if (!SQL_SUCCEEDED(rc)) {
         SQLCHAR state[6] = {};
         SQLCHAR message[512] = {};

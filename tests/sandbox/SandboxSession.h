@@ -11,9 +11,10 @@ namespace Quorix::SandboxTest {
 
 class SandboxSession {
 public:
-    // Connects to the data source of the sandbox in the folder the build
-    // gave (its odbc.ini is made the one the driver manager reads).
-    SandboxSession();
+    // Connects to a data source of the sandbox in the folder the build gave
+    // (its odbc.ini is made the one the driver manager reads): the
+    // repository, or the target database with u"QxSandboxTarget".
+    explicit SandboxSession(const char16_t* dataSource = u"QxSandbox");
     ~SandboxSession();
     SandboxSession(const SandboxSession&) = delete;
     SandboxSession& operator=(const SandboxSession&) = delete;

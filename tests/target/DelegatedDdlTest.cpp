@@ -3,7 +3,6 @@
 #include "tests/fixtures/FakeVrnService.h"
 #include "tests/target/ScriptedTarget.h"
 
-using qxtest::Null;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::StartsWith;
@@ -27,25 +26,6 @@ protected:
     {
         Quorix::TemplateEngine::SetClientSupportMaker(nullptr);
         Quorix::VRN::SetServiceClientMaker(nullptr);
-    }
-
-    // Object `owner` links template 77, named `name`, for the operation code.
-    void LinkTemplate(int owner, const std::string& name, const std::string& code = "3")
-    {
-        std::vector<qxtest::Cell> link(24, Null);
-        link[0] = code;
-        link[12] = std::int64_t {77};
-        odbc->On("ta_type = 'L' AND ta_obj_key = " + std::to_string(owner)).Rows({link});
-        odbc->On("WHERE th_obj_key = 77")
-            .Rows({{name, "7", "", "", "", "", std::int64_t {1}, "", Null, Null, std::int64_t {7}, Null}});
-    }
-
-    // Connection 5's VRN service is the fake on loopback.
-    void ScriptVrn()
-    {
-        odbc->On("ta_obj_key = 5 AND ta_type = 'B'")
-            .Rows({{"CP_VRN_Host[QXH]127.0.0.1[QXH]CP_VRN_Port[QXH]" + std::to_string(vrn.Port()) + "[QXH]"}});
-        odbc->On("ta_type = 'Z'").Rows({{std::int64_t {9}, "k3y"}});
     }
 
     std::string& Output() { return Operations().outputText; }
@@ -107,7 +87,7 @@ TEST_F(DelegatedDdl, AFailedRenderingPutsTheEnginesLinesIntoTheOutput)
 
 TEST_F(DelegatedDdl, VrnCallsReachTheServiceAndReportIntoTheOutput)
 {
-    ScriptVrn();
+    ScriptVrnService(5, "127.0.0.1", vrn.Port());
     vrn.Answer("GET /vrn/rest/v1/object/12/ddl/DROP", {200, "application/json", R"(["DROP TABLE h.t"])", ""});
     vrn.Answer("POST /vrn/rest/v1/task",
                {200, "application/json", qxtest::JobReply(41, "C", {{"10:00", "created\nanalyzed", "I"}}), ""});

@@ -16,6 +16,9 @@
 
 class ScriptedTargetTest : public testing::Test {
 protected:
+    // The target connection most tests script.
+    static constexpr int connection = 12;
+
     void SetUp() override
     {
         odbc = &qxtest::UseScriptedOdbc();
@@ -27,9 +30,10 @@ protected:
     qxtest::RecordingView& View() { return linked->view; }
     qxtest::ManualClock& Clock() { return linked->clock; }
 
-    // The repository's row of a target connection (qx_dbc_connect).
+    // The repository's row of a target connection (qx_dbc_connect), with
+    // further attributes ("Name~=length;value").
     void ScriptConnection(int key, const std::string& dataSource, int databaseType,
-                          const std::string& user = "tgt_user")
+                          const std::string& user = "tgt_user", const std::string& attributes = "")
     {
         std::vector<qxtest::Cell> row(26, qxtest::Null);
         row[0] = std::int64_t {key};
@@ -38,9 +42,32 @@ protected:
         row[7] = dataSource;
         row[8] = user;
         row[9] = "tgt-pw";
-        row[20] = "OdbcDsnArch~=2;64";
+        row[20] = "OdbcDsnArch~=2;64" + attributes;
         row[24] = std::int64_t {databaseType};
         odbc->On("qx_dbc_connect WHERE dc_obj_key = " + std::to_string(key) + " ").Rows({row});
+    }
+
+    // Object `owner` links template 77, named `name`, for the operation code.
+    void LinkTemplate(int owner, const std::string& name, const std::string& code = "3")
+    {
+        std::vector<qxtest::Cell> link(24, qxtest::Null);
+        link[0] = code;
+        link[12] = std::int64_t {77};
+        odbc->On("ta_type = 'L' AND ta_obj_key = " + std::to_string(owner)).Rows({link});
+        odbc->On("WHERE th_obj_key = 77")
+            .Rows({{name, "7", "", "", "", "", std::int64_t {1}, "", qxtest::Null, qxtest::Null, std::int64_t {7},
+                    qxtest::Null}});
+    }
+
+    // The connection's VRN service is at the host (and the port, when
+    // given); the repository's shared secret is 9, "k3y".
+    void ScriptVrnService(int connectionKey, const std::string& host, int port = 0)
+    {
+        std::string attributes = "CP_VRN_Host[QXH]" + host + "[QXH]";
+        if (port > 0)
+            attributes += "CP_VRN_Port[QXH]" + std::to_string(port) + "[QXH]";
+        odbc->On("ta_obj_key = " + std::to_string(connectionKey) + " AND ta_type = 'B'").Rows({{attributes}});
+        odbc->On("ta_type = 'Z'").Rows({{std::int64_t {9}, "k3y"}});
     }
 
     // Takes an entry for the key, expecting one.

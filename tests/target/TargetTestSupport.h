@@ -17,11 +17,21 @@
 namespace qxtest {
 
 // Every call of the view as one line: "ShowError: text", "ErrorLog: E|job|
-// task|seq|message|code|database message|task key|job key|type",
+// task|seq|message|code|database message|task key|job key|type", "AuditLog:
+// I|job|task|seq|message|code|database message|task key|job key",
 // "ReportMessage: type|key|name|category|message|summary|thread" ...
 class RecordingView : public Quorix::TargetAccess::EmptyViewBase {
 public:
     void ShowInfo(const std::string& text) override { events.push_back("ShowInfo: " + text); }
+    bool AuditLog(const std::string& status, const std::string& jobName, const std::string& taskName, int32_t sequence,
+                  const std::string& message, const std::string& databaseCode, const std::string& databaseMessage,
+                  int32_t taskKey, int32_t jobKey) override
+    {
+        events.push_back("AuditLog: " + status + "|" + jobName + "|" + taskName + "|" + std::to_string(sequence) + "|" +
+                         message + "|" + databaseCode + "|" + databaseMessage + "|" + std::to_string(taskKey) + "|" +
+                         std::to_string(jobKey));
+        return true;
+    }
     void ShowWarning(const std::string& text) override { events.push_back("ShowWarning: " + text); }
     void ShowError(const std::string& text) override { events.push_back("ShowError: " + text); }
     void ShowStatement(const std::string& text) override { events.push_back("ShowStatement: " + text); }
@@ -53,6 +63,7 @@ public:
         events.push_back("AskYesNo: " + question);
         return answer;
     }
+    structQxlTask GetJobContext() override { return jobContext; }
 
     // The events that begin with the prefix.
     std::vector<std::string> With(const std::string& prefix) const
@@ -69,6 +80,7 @@ public:
     int32_t answer = 1;
     uint32_t loginTimeout = 300;
     uint32_t retryLoginTimeout = 300;
+    structQxlTask jobContext;
 };
 
 // A tick the test sets, and the pauses asked of it.

@@ -1,0 +1,77 @@
+// What the table, view, index, statistics and comment operations share: the
+// reset of the error block, one checked statement on a pool connection,
+// names that may stand in a statement, the tabular tool's run and the
+// statements a custom database type's connection holds.
+
+#include "target/TargetOperations.h"
+
+#include "common/Format.h"
+#include "repository/CQxlMetaCom.h"
+#include "repository/SqlCommentStripping.h"
+#include "target/sql/TargetNames.h"
+
+namespace Quorix::TargetAccess {
+
+void TargetOperations::ResetErrorBlock()
+{
+    ClearDiagnostics();
+    warning = false;
+}
+
+bool TargetOperations::RunCheckedStatement(int connectionKey, const std::string& statement, const std::string& message)
+{
+    int entry = -1;
+    Rdbms::SessionStatement* session = nullptr;
+    if (!GetConnection(connectionKey, entry, session))
+        return false;
+    const odbc::SQLRETURN rc = session->ExecuteDirect(statement);
+    if (ReportOdbcError(entry, rc, statement, message, true, true, true, true, true))
+        return false;
+    ReleaseConnection(entry);
+    return true;
+}
+
+bool TargetOperations::IsUsableName(const std::string& name)
+{
+    if (IsSafeObjectName(name))
+        return true;
+    lastErrorText = Format("The name \"%s\" cannot stand in a statement as an object name.", name.c_str());
+    view->ShowError(lastErrorText);
+    return false;
+}
+
+bool TargetOperations::RunTabularTool(const structQxlObject& object, const char* argument, bool reportSuccess,
+                                      int32_t& resultCode)
+{
+    structQxlTarget target;
+    target.targetKey = object.targetKey;
+    if (metaCom == nullptr || !metaCom->GetTargetInfo(target)) {
+        lastErrorText = "Failed to get target info";
+        return false;
+    }
+    MsasTabularTool tool = MakeTabularTool(object, target);
+    const int runState = tool.Run(argument, tabularWaitLimitMs);
+    resultCode = tool.resultCode;
+    const bool succeeded = runState == 0 && (resultCode == 1 || resultCode == -1);
+    if (!succeeded || reportSuccess)
+        ReportTabularToolResult(runState, tool);
+    return succeeded;
+}
+
+std::string TargetOperations::PrepareCustomStatement(const std::string& statement)
+{
+    const std::string stripped = StripSqlComments(statement);
+    return metaCom != nullptr ? metaCom->SubstituteParameters(stripped) : stripped;
+}
+
+bool TargetOperations::ReadCustomConnection(int32_t connectionKey, structQxlConnection& connection)
+{
+    connection.connectionKey = connectionKey;
+    if (metaCom != nullptr && metaCom->GetConnection(connection, false))
+        return true;
+    lastErrorText = "Failed to retrieve Connection info.";
+    view->ShowError(lastErrorText);
+    return false;
+}
+
+}  // namespace Quorix::TargetAccess

@@ -1,0 +1,197 @@
+// Creating one index of a target table from its repository definition, with
+// the statements Oracle constraints and Greenplum clustered indexes need
+// after it, and rebuilding the indexes of a selection.
+
+#include "target/TargetOperations.h"
+
+#include "common/Format.h"
+#include "repository/CQxlMetaCom.h"
+#include "repository/RepositoryStatement.h"
+#include "target/StatementOutput.h"
+#include "target/sql/IndexSql.h"
+
+namespace Quorix::TargetAccess {
+namespace {
+constexpr int32_t sqlServer = 2;
+constexpr int32_t hive = 8;
+constexpr int32_t indexObjectType = 10;
+constexpr int32_t parallelDataWarehouse = 11;
+constexpr int32_t custom = 13;
+constexpr size_t columnNameSize = 65;
+
+// The index's column names (or, with `included`, its included columns),
+// trimmed and joined by ","; false when they cannot be read.
+bool ReadIndexColumns(TargetOperations& operations, int32_t indexKey, bool sqlServerTarget, bool included,
+                      std::string& columns)
+{
+    columns.clear();
+    RepositoryStatement statement(*operations.metaCom);
+    if (!statement.Acquired())
+        return false;
+    BoundText name(columnNameSize), foreignTable(columnNameSize), foreignColumn(columnNameSize);
+    statement.Bind(1, name);
+    statement.Bind(2, foreignTable);
+    statement.Bind(3, foreignColumn);
+    const char* findMessage = included ? "Attempt to find index include columns has failed!\n"
+                                       : "Attempt to find index columns has failed!\n";
+    const char* readMessage = included ? "Attempt to read index include columns has failed!\n"
+                                       : "Attempt to read index columns has failed!\n";
+    if (!statement.Execute(IndexColumnsQuery(indexKey, sqlServerTarget, included), findMessage)) {
+        operations.TakeMetaError();
+        return false;
+    }
+    for (;;) {
+        const auto fetched = statement.Fetch(readMessage);
+        if (fetched == RepositoryStatement::Fetched::Failed) {
+            operations.TakeMetaError();
+            return false;
+        }
+        if (fetched == RepositoryStatement::Fetched::NoData)
+            return true;
+        const std::string column = Trim(name.Value());
+        if (!column.empty())
+            columns += (columns.empty() ? "" : ",") + column;
+    }
+}
+}  // namespace
+
+bool TargetOperations::CreateIndex(structQxlObject object, int32_t indexKey, bool execute)
+{
+    IndexDefinition index;
+    if (!ReadIndexDefinition(object, indexKey, true, index))
+        return false;
+    const IndexOptions options = ParseIndexOptions(index.options);
+    const int32_t type = object.targetDbType;
+    const auto created = [&] {
+        if (execute) {
+            structQxlObject stamped = object;
+            stamped.objectKey = indexKey;
+            stamped.objectType = indexObjectType;
+            metaCom->UpdateMetaTimestamps(stamped);
+            LogInformation(Format("%s created.", index.name.c_str()));
+        }
+        return true;
+    };
+
+    if (type == hive) {
+        if (execute) {
+            view->BeginProgress(Format("Creating Index %s.", index.name.c_str()), false);
+            const bool ran = RunVrnOperation(object.connectionKey, indexKey, vrnCreateAction);
+            view->EndProgress();
+            if (!ran) {
+                view->ShowError(lastErrorText);
+                return false;
+            }
+            return created();
+        }
+        std::vector<std::string> statements;
+        if (!metaCom->GetVrnCreateDdl(object.connectionKey, indexKey, false, false, lastErrorText, statements)) {
+            if (!lastErrorText.empty())
+                AppendOutput(lastErrorText);
+            return false;
+        }
+        for (const std::string& statement : statements)
+            AppendOutput(statement);
+        return created();
+    }
+
+    std::string statement;
+    if (type == custom) {
+        structQxlObject indexObject = object;
+        indexObject.objectKey = indexKey;
+        indexObject.objectType = indexObjectType;
+        indexObject.parentKey = object.objectKey;
+        indexObject.parentType = object.objectType;
+        DatabaseTypeDescriptor descriptor = DatabaseTypeDescriptor::None;
+        if (!EvaluateDdlTemplate(indexObject, createIndexDdlOperation, statement, descriptor) && !lastErrorText.empty())
+            return false;
+    }
+
+    IndexStatementInput input;
+    input.databaseType = type;
+    input.referenceName = object.referenceName;
+    input.qualifiedName = QualifiedIndexName(object, index.name);
+    std::vector<std::string> followUps;
+    if (statement.empty()) {
+        if (!IsUsableName(index.name) || !IsUsableName(object.referenceName))
+            return false;
+        const bool columnstore = options.columnstore && (type == sqlServer || type == parallelDataWarehouse);
+        if (!(columnstore && index.IsClustered() && type == parallelDataWarehouse) &&
+            (!ReadIndexColumns(*this, indexKey, type == sqlServer, false, input.columns) ||
+             (type == sqlServer && !ReadIndexColumns(*this, indexKey, true, true, input.includedColumns))))
+            return false;
+        statement = CreateIndexStatement(index, options, input);
+        if (statement.empty()) {
+            lastErrorText = Format("Index %s has no columns, so it cannot be created.", index.name.c_str());
+            view->ShowError(lastErrorText);
+            return false;
+        }
+        statement = metaCom->SubstituteParameters(statement + object.terminator);
+        followUps = CreateIndexFollowUps(index, input);
+    }
+
+    AppendOutput(statement);
+    if (execute) {
+        int entry = -1;
+        Rdbms::SessionStatement* session = nullptr;
+        if (!GetConnection(object.connectionKey, entry, session))
+            return false;
+        view->BeginProgress(Format("Creating Index  %s.", index.name.c_str()), false);
+        const odbc::SQLRETURN rc = session->ExecuteDirect(statement);
+        view->EndProgress();
+        if (ReportOdbcError(entry, rc, statement,
+                            Format("Attempt to create index %s on %s %s has failed.\n", index.name.c_str(),
+                                   object.typeName.c_str(), object.fullName.c_str()),
+                            true, true, true, true, true))
+            return false;
+        ReleaseConnection(entry);
+    }
+    for (const std::string& followUp : followUps) {
+        AppendOutput(followUp);
+        if (execute &&
+            !RunCheckedStatement(object.connectionKey, followUp,
+                                 Format("Attempt to alter index %s on %s %s has failed.\n", index.name.c_str(),
+                                        object.typeName.c_str(), object.fullName.c_str())))
+            return false;
+    }
+    return created();
+}
+
+bool TargetOperations::RebuildIndexes(structQxlObject object, bool dropFirst, bool execute, int32_t& created,
+                                      int32_t& failed, int32_t& dropped, bool byIndexKey, bool dueOnly)
+{
+    created = 0;
+    failed = 0;
+    dropped = 0;
+    if (metaCom == nullptr)
+        return false;
+    TableIndexList list;
+    list.key = object.objectKey;
+    if (!metaCom->GetTableIndexes(object, byIndexKey, list, false, dueOnly, true)) {
+        TakeMetaError();
+        return false;
+    }
+    // Each index is dropped just before it is created again.
+    for (const uint32_t key : list.indexKeys) {
+        const auto indexKey = static_cast<int32_t>(key);
+        if (dropFirst && DropIndex(object, indexKey, execute))
+            ++dropped;
+        ++(CreateIndex(object, indexKey, execute) ? created : failed);
+    }
+    return true;
+}
+
+bool TargetOperations::CreateIndexes(structQxlObject object, bool execute, int32_t& created, int32_t& failed,
+                                     int32_t& dropped)
+{
+    const bool byIndexKey = object.objectType == indexObjectType;
+    return RebuildIndexes(object, true, execute, created, failed, dropped, byIndexKey, true);
+}
+
+bool TargetOperations::BuildIndexes(structQxlObject object, bool execute, int32_t& created, int32_t& failed,
+                                    int32_t& dropped)
+{
+    return RebuildIndexes(object, true, execute, created, failed, dropped, false, false);
+}
+
+}  // namespace Quorix::TargetAccess

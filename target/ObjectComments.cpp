@@ -1,0 +1,158 @@
+// The repository's descriptions of an object and its columns copied onto the
+// target as database comments, best effort after a create.
+
+#include "target/TargetOperations.h"
+
+#include "common/DatabaseTypes.h"
+#include "common/Format.h"
+#include "common/ObjectTypes.h"
+#include "common/TextReplace.h"
+#include "repository/CQxlMetaCom.h"
+#include "repository/RepositoryStatement.h"
+#include "target/sql/CommentSql.h"
+
+#include <utility>
+
+using namespace Quorix::Odbc;
+
+namespace Quorix::TargetAccess {
+namespace {
+constexpr int32_t sqlServer = 2;
+constexpr int32_t hive = 8;
+constexpr int32_t custom = 13;
+constexpr int32_t propertyExists = 15233;
+constexpr size_t descriptionSize = 257;
+constexpr size_t columnNameSize = 65;
+constexpr size_t columnCommentSize = 2049;
+const char* const findFailed = "Attempt to find object description has failed!\n";
+const char* const readFailed = "Attempt to read object description has failed!\n";
+}  // namespace
+
+bool TargetOperations::ApplyObjectComments(structQxlObject object, bool execute, bool* objectCommentSet,
+                                           int* columnCommentsSet)
+{
+    if (!SupportsComments(object.targetDbType, object.objectType)) {
+        if (objectCommentSet != nullptr)
+            *objectCommentSet = false;
+        if (columnCommentsSet != nullptr)
+            *columnCommentsSet = 0;
+        return true;
+    }
+    if (object.targetDbType == hive) {
+        if (execute)
+            return RunVrnOperation(object.connectionKey, object.objectKey, vrnCommentsAction);
+        std::vector<std::string> statements;
+        const bool received =
+            metaCom->GetVrnCommentDdl(object.connectionKey, object.objectKey, lastErrorText, statements);
+        if (!received && !lastErrorText.empty())
+            AppendOutput(lastErrorText);
+        for (const std::string& statement : statements)
+            AppendOutput(statement);
+        return received;
+    }
+    if (metaCom == nullptr)
+        return false;
+
+    std::string description;
+    {
+        RepositoryStatement statement(*metaCom);
+        if (!statement.Acquired())
+            return false;
+        BoundText text(descriptionSize);
+        statement.Bind(1, text);
+        if (!statement.Execute(DescriptionQuery(object, false), findFailed)) {
+            TakeMetaError();
+            return false;
+        }
+        const auto fetched = statement.Fetch(readFailed);
+        if (fetched == RepositoryStatement::Fetched::Failed) {
+            TakeMetaError();
+            return false;
+        }
+        if (fetched == RepositoryStatement::Fetched::Row)
+            description = text.Value();
+    }
+    const bool objectSet = !description.empty() && SetComment(object, "", description, execute);
+
+    std::vector<std::pair<std::string, std::string>> columns;
+    {
+        RepositoryStatement statement(*metaCom);
+        if (!statement.Acquired())
+            return false;
+        BoundText name(columnNameSize), comment(columnCommentSize);
+        statement.Bind(1, name);
+        statement.Bind(2, comment);
+        if (!statement.Execute(DescriptionQuery(object, true), findFailed)) {
+            TakeMetaError();
+            return false;
+        }
+        for (;;) {
+            const auto fetched = statement.Fetch(readFailed);
+            if (fetched == RepositoryStatement::Fetched::Failed) {
+                TakeMetaError();
+                return false;
+            }
+            if (fetched == RepositoryStatement::Fetched::NoData)
+                break;
+            if (!comment.Value().empty())
+                columns.emplace_back(name.Value(), comment.Value());
+        }
+    }
+    int columnsSet = 0;
+    for (const auto& [name, comment] : columns)
+        if (SetComment(object, name, comment, execute))
+            ++columnsSet;
+
+    if (objectCommentSet != nullptr)
+        *objectCommentSet = objectSet;
+    if (columnCommentsSet != nullptr)
+        *columnCommentsSet = columnsSet;
+    return true;
+}
+
+bool TargetOperations::SetComment(structQxlObject& object, const std::string& columnName, std::string comment,
+                                  bool execute)
+{
+    if (!SupportsComments(object.targetDbType, object.objectType))
+        return true;
+    ClearDiagnostics();
+    const int32_t type = object.targetDbType;
+    if (type == hive)
+        return false;
+    if (type == custom) {
+        lastErrorText = Format("Comments are not supported for custom databases (%s)", DatabaseTypeName(type).c_str());
+        return false;
+    }
+    if (type != sqlServer &&
+        (!IsUsableName(object.referenceName) || (!columnName.empty() && !IsUsableName(columnName))))
+        return false;
+
+    std::string statement = CommentStatement(object, columnName, comment);
+    AppendOutput(statement);
+    if (!execute)
+        return true;
+    int entry = -1;
+    Rdbms::SessionStatement* session = nullptr;
+    if (!GetConnection(object.connectionKey, entry, session))
+        return false;
+    lastReturnCode = session->ExecuteDirect(statement);
+    if (!SQL_SUCCEEDED(lastReturnCode)) {
+        ReadDiagnostics(entry);
+        // The property is there already: it is updated instead.
+        if (type == sqlServer && nativeError == propertyExists) {
+            ReplaceAll(statement, "sp_addextendedproperty", "sp_updateextendedproperty");
+            AppendOutput(statement);
+            lastReturnCode = session->ExecuteDirect(statement);
+            if (!SQL_SUCCEEDED(lastReturnCode))
+                ReadDiagnostics(entry);
+        }
+    }
+    ReleaseConnection(entry);
+    if (SQL_SUCCEEDED(lastReturnCode))
+        return true;
+    CloseIfSessionLost(entry);
+    view->ShowStatement(statement);
+    return false;
+}
+
+}  // namespace Quorix::TargetAccess

@@ -1,0 +1,131 @@
+// Optimizer statistics on a target: the statement of a statistics action
+// for a table or index, and the statements a table's statistics attribute
+// lists for after its creation.
+
+#include "target/TargetOperations.h"
+
+#include "common/DatabaseTypes.h"
+#include "common/Format.h"
+#include "common/ObjectTypes.h"
+#include "common/StatusCodes.h"
+#include "common/TextReplace.h"
+#include "repository/CQxlMetaCom.h"
+#include "repository/SqlCommentStripping.h"
+#include "target/SqlBlockText.h"
+#include "target/StatementOutput.h"
+
+namespace Quorix::TargetAccess {
+namespace {
+constexpr int32_t indexObjectType = 10;
+constexpr int createStatisticsRequest = 10;
+}  // namespace
+
+bool TargetOperations::RunStatistics(structQxlObject& object, int action, bool execute, std::string& message)
+{
+    ClearDiagnostics();
+    message.clear();
+    const auto refuse = [&](std::string text) {
+        message = std::move(text);
+        lastErrorText = message;
+        return false;
+    };
+    const std::string actionName = StatisticsActionName(action);
+    if (!DatabaseTypeSupportsStatistics(object.targetDbType))
+        return refuse(Format("Statistics are not supported for the database type %s",
+                             DatabaseTypeName(object.targetDbType).c_str()));
+    if (!IsTableOrIndexObjectType(object.objectType))
+        return refuse(
+            Format("%s %s cannot have %s.", object.typeName.c_str(), object.fullName.c_str(), actionName.c_str()));
+    if (object.objectType != indexObjectType) {
+        if (!CheckTableExists(object))
+            return false;
+        if (object.exists == 0 && execute)
+            return refuse(Format("%s %s does not exist.", object.typeName.c_str(), object.fullName.c_str()));
+    }
+
+    std::string statement;
+    if (metaCom == nullptr || !metaCom->GetStatisticsCommand(object, action, statement)) {
+        TakeMetaError();
+        message = lastErrorText;
+        return false;
+    }
+    if (statement.empty())
+        return refuse(Format("%s not supported for %s %s on %s.", actionName.c_str(), object.typeName.c_str(),
+                             object.fullName.c_str(), DatabaseTypeName(object.targetDbType).c_str()));
+    statement += object.terminator;
+    AppendOutput(statement);
+    if (!execute)
+        return true;
+
+    int entry = -1;
+    Rdbms::SessionStatement* session = nullptr;
+    if (!GetConnection(object.connectionKey, entry, session))
+        return false;
+    const bool failed =
+        ReportOdbcError(entry, session->ExecuteDirect(statement), statement, "", true, true, true, true, true);
+    if (!failed) {
+        // A statement that succeeded with information tells it here.
+        ReadDiagnostics(entry);
+        ReleaseConnection(entry);
+    }
+    message = diagnosticMessage;
+    ReplaceAll(message, "NOTICE:", "");
+    ReplaceAll(message, "ERROR:", "");
+    message = Trim(message);
+    return !failed;
+}
+
+bool TargetOperations::RunCreateStatistics(structQxlObject& object, bool execute, std::string& report, bool raw)
+{
+    ClearDiagnostics();
+    report.clear();
+    if (metaCom == nullptr)
+        return false;
+    std::string text;
+    int found = 0;
+    if (!metaCom->GetTableAttribute(object.objectKey, createStatisticsRequest, text, found)) {
+        TakeMetaError();
+        report = lastErrorText;
+        return false;
+    }
+    text = StripSqlComments(Trim(text));
+    if (found == 0 || text.empty()) {
+        lastErrorText.clear();
+        return true;
+    }
+    if (!CheckTableExists(object))
+        return false;
+    if (object.exists == 0 && execute) {
+        report = Format("%s %s does not exist.", object.typeName.c_str(), object.fullName.c_str());
+        lastErrorText = report;
+        return false;
+    }
+
+    // Statements end at ";" outside quoted text; blank ones are not run.
+    bool result = true;
+    for (std::string statement : SplitAtSeparator(text, ";")) {
+        if (IsBlank(statement))
+            continue;
+        if (!(raw && !execute))
+            metaCom->StringSubstitutions(object, statement, false);
+        statement += object.terminator;
+        AppendOutput(statement);
+        if (!execute)
+            continue;
+        int entry = -1;
+        Rdbms::SessionStatement* session = nullptr;
+        if (!GetConnection(object.connectionKey, entry, session))
+            return result;
+        if (ReportOdbcError(entry, session->ExecuteDirect(statement), statement, "Failure during Stats Collection",
+                            true, true, true, true, true)) {
+            report += statement + " Failed " + lastErrorText + "\r\n";
+            result = false;
+            continue;
+        }
+        report += statement + " executed successfully.\r\n";
+        ReleaseConnection(entry);
+    }
+    return result;
+}
+
+}  // namespace Quorix::TargetAccess

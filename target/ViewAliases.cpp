@@ -1,0 +1,265 @@
+// The aliases of a view: further views, in other databases or schemas and
+// possibly on other connections, each selecting every column of the view.
+// Each alias runs on a pool connection of its own connection, closed after
+// it.
+
+#include "target/TargetOperations.h"
+
+#include "common/DatabaseTypes.h"
+#include "common/TextReplace.h"
+#include "repository/CQxlMetaCom.h"
+#include "repository/RepositoryStatement.h"
+#include "target/StatementOutput.h"
+#include "target/sql/ViewSql.h"
+
+#include <memory>
+
+using namespace Quorix::Odbc;
+
+namespace Quorix::TargetAccess {
+namespace {
+constexpr int32_t sqlServer = 2;
+constexpr int32_t teradata = 4;
+constexpr int32_t oracle = 5;
+constexpr int32_t greenplum = 7;
+constexpr int32_t hive = 8;
+constexpr int32_t parallelDataWarehouse = 11;
+constexpr int32_t custom = 13;
+constexpr int32_t viewAliasObjectType = 68;
+
+// The alias rows of the view; false when they cannot be read, the
+// repository's error then in the operations' error block.
+bool ReadViewAliases(TargetOperations& operations, const structQxlObject& view, std::vector<ViewAlias>& aliases)
+{
+    const auto settings = GetMetaSettings();
+    RepositoryStatement statement(*operations.metaCom);
+    if (!statement.Acquired())
+        return false;
+    BoundInteger key, target, order, connection;
+    BoundText name(65), database(65), schema(65), description(4001), active(2), where(4001), type(2), attributes(4001),
+        lockMode(24), targetDatabase(65), targetSchema(65);
+    int column = 0;
+    statement.Bind(++column, key);
+    statement.Bind(++column, name);
+    statement.Bind(++column, target);
+    statement.Bind(++column, database);
+    statement.Bind(++column, schema);
+    statement.Bind(++column, description);
+    statement.Bind(++column, active);
+    statement.Bind(++column, order);
+    statement.Bind(++column, where);
+    statement.Bind(++column, type);
+    statement.Bind(++column, attributes);
+    statement.Bind(++column, lockMode);
+    statement.Bind(++column, connection);
+    statement.Bind(++column, targetDatabase);
+    statement.Bind(++column, targetSchema);
+    if (!statement.Execute(ViewAliasQuery(settings->MetaSchema, view.objectKey, settings->MetaStatementTerminator),
+                           "Attempt to find Views has failed!\n")) {
+        operations.TakeMetaError();
+        return false;
+    }
+    for (;;) {
+        const auto fetched = statement.Fetch("Attempt to fetch Views has failed!\n");
+        if (fetched == RepositoryStatement::Fetched::Failed) {
+            operations.TakeMetaError();
+            return false;
+        }
+        if (fetched == RepositoryStatement::Fetched::NoData)
+            return true;
+        aliases.push_back({.key = key.Value(-1),
+                           .viewName = name.Value(),
+                           .targetKey = target.Value(),
+                           .database = database.Value(),
+                           .schema = schema.Value(),
+                           .where = where.Value(),
+                           .lockMode = lockMode.Value(),
+                           .connectionKey = connection.Value(),
+                           .targetDatabase = targetDatabase.Value(),
+                           .targetSchema = targetSchema.Value()});
+    }
+}
+
+// The alias as an object: the view's record with the alias's name, place
+// and connection, its qualified names rebuilt for them. Every choice by
+// database type follows the view.
+structQxlObject AliasObject(CQxlMetaCom& metaCom, const structQxlObject& view, ViewAlias& alias)
+{
+    const auto settings = GetMetaSettings();
+    if (alias.targetKey > 0) {
+        alias.database = alias.targetDatabase;
+        alias.schema = alias.targetSchema;
+    } else {
+        const int32_t type = view.targetDbType;
+        if (alias.database.empty() && (type == sqlServer || type == teradata))
+            alias.database = settings->MetaDatabase;
+        if (alias.schema.empty())
+            alias.schema = type == oracle ? settings->MetaUser : type == sqlServer ? "dbo" : "";
+    }
+    structQxlObject object = view;
+    object.name = alias.viewName;
+    object.database = alias.database;
+    object.schema = alias.schema;
+    object.connectionKey = alias.connectionKey;
+    object.exists = -1;
+    structQxlObject names = object;
+    metaCom.RebuildQualifiedNames(names);
+    object.fullName = names.fullName;
+    object.referenceName = names.referenceName;
+    object.schemaName = names.schemaName;
+    return object;
+}
+
+// Substitutes the statement's tokens for the alias, so that "$OBJECT$"
+// names the alias.
+void SubstituteForAlias(CQxlMetaCom& metaCom, const structQxlObject& alias, std::string& statement)
+{
+    structQxlObject names = alias;
+    metaCom.RebuildQualifiedNames(names);
+    metaCom.StringSubstitutions(names, statement, false);
+}
+}  // namespace
+
+bool TargetOperations::CreateViewAliases(structQxlObject& object, bool execute, bool scriptMode)
+{
+    ClearDiagnostics();
+    if (!CheckTableExists(object) || (execute && object.exists == 0))
+        return false;
+    if (metaCom == nullptr)
+        return false;
+    auto columns = std::make_unique<ObjectColumnList>();
+    columns->objectKey = object.objectKey;
+    columns->objectType = object.objectType;
+    columns->targetDbType = object.targetDbType;
+    if (!metaCom->GetColumnInfo(object, *columns)) {
+        TakeMetaError();
+        return false;
+    }
+    std::vector<ViewAlias> aliases;
+    if (!ReadViewAliases(*this, object, aliases))
+        return false;
+
+    const int32_t viewType = object.targetDbType;
+    const int32_t connectionType = ResolveMetaDatabaseType(object.connectionDbType);
+    for (ViewAlias& alias : aliases) {
+        structQxlObject aliasObject = AliasObject(*metaCom, object, alias);
+        if (!CheckTableExists(aliasObject))
+            return false;
+
+        std::string use;
+        if (viewType == sqlServer && object.targetKey < 1 && !alias.database.empty()) {
+            if (!IsUsableName(alias.database))
+                return false;
+            use = "USE " + alias.database + " " + object.terminator;
+        }
+
+        structQxlObject templateObject = object;
+        templateObject.objectKey = alias.key;
+        templateObject.objectType = viewAliasObjectType;
+        templateObject.parentKey = object.objectKey;
+        templateObject.parentType = object.objectType;
+        std::string ddl;
+        DatabaseTypeDescriptor descriptor = DatabaseTypeDescriptor::None;
+        if (!EvaluateDdlTemplate(templateObject, createDdlOperation, ddl, descriptor) && !lastErrorText.empty())
+            return false;
+        if (!ddl.empty()) {
+            ReplaceAll(ddl, metaCom->GetEndOfStatementToken(), statementMarker);
+        } else {
+            for (const std::string* name : {&alias.viewName, &alias.database, &alias.schema, &object.fullName})
+                if (!name->empty() && !IsUsableName(*name))
+                    return false;
+            const bool existing = aliasObject.exists == 1 && !(!execute && scriptMode);
+            ddl = ViewAliasDdl(ViewVerb(viewType, existing, true), connectionType, alias, object, *columns);
+        }
+        if (!(!execute && scriptMode))
+            SubstituteForAlias(*metaCom, aliasObject, ddl);
+        if (!use.empty())
+            AppendOutput(use);
+        AppendOutput(ddl);
+        if (!execute)
+            continue;
+
+        int entry = -1;
+        Rdbms::SessionStatement* session = nullptr;
+        if (!GetConnection(aliasObject.connectionKey, entry, session))
+            return false;
+        const std::string failure = "Create " + object.typeName + " " + object.fullName + " has failed.\n";
+        std::vector<std::string> pieces;
+        if (!use.empty())
+            pieces.push_back(use);
+        else if (viewType == parallelDataWarehouse)
+            UseDatabase(entry, alias.database);
+        if (connectionType == sqlServer || connectionType == teradata) {
+            ReplaceAll(ddl, "\r", "");
+            ReplaceAll(ddl, "\n", "\r\n");
+        }
+        for (size_t start = 0; start <= ddl.size();) {
+            const size_t marker = ddl.find(statementMarker, start);
+            const size_t end = marker == std::string::npos ? ddl.size() : marker;
+            pieces.push_back(ddl.substr(start, end - start));
+            start = marker == std::string::npos ? ddl.size() + 1 : marker + statementMarker.size();
+        }
+        for (const std::string& piece : pieces) {
+            // A template that ends its last statement with the separator
+            // leaves nothing to run after it.
+            if (IsBlank(piece))
+                continue;
+            if (ReportOdbcError(entry, session->ExecuteDirect(piece), piece, failure, true, true, false, true, true)) {
+                CloseConnection(entry);
+                return false;
+            }
+        }
+        CloseConnection(entry);
+    }
+    return true;
+}
+
+bool TargetOperations::DropViewAliases(structQxlObject& object, bool execute)
+{
+    if (object.targetDbType == hive)
+        return true;
+    if (metaCom == nullptr)
+        return false;
+    std::string customDrop;
+    if (object.targetDbType == custom) {
+        structQxlConnection connection;
+        if (!ReadCustomConnection(object.connectionKey, connection))
+            return false;
+        customDrop = connection.attributes.dropViewSql;
+    }
+    ClearDiagnostics();
+    std::vector<ViewAlias> aliases;
+    if (!ReadViewAliases(*this, object, aliases))
+        return false;
+
+    for (ViewAlias& alias : aliases) {
+        structQxlObject aliasObject = AliasObject(*metaCom, object, alias);
+        if (!CheckTableExists(aliasObject))
+            return false;
+        // An alias that is not there is skipped when executing.
+        if (aliasObject.exists != 1 && execute)
+            continue;
+        std::string statement = !customDrop.empty() ? PrepareCustomStatement(customDrop)
+                                                    : std::string("DROP VIEW $OBJECT$") +
+                (object.targetDbType == greenplum ? " CASCADE" : "") + object.terminator;
+        SubstituteForAlias(*metaCom, aliasObject, statement);
+        AppendOutput(statement);
+        if (!execute)
+            continue;
+        int entry = -1;
+        Rdbms::SessionStatement* session = nullptr;
+        if (!GetConnection(aliasObject.connectionKey, entry, session))
+            return false;
+        if (object.targetDbType == parallelDataWarehouse)
+            UseDatabase(entry, alias.database);
+        if (ReportOdbcError(entry, session->ExecuteDirect(statement), statement, "Drop view failed!\n", true, true,
+                            false, true, true)) {
+            CloseConnection(entry);
+            return false;
+        }
+        CloseConnection(entry);
+    }
+    return true;
+}
+
+}  // namespace Quorix::TargetAccess

@@ -1,0 +1,170 @@
+// Creating a view from its repository definition (the user's complete
+// statement, its template, the VRN service on Hive, or a text generated from
+// its columns) and dropping it.
+
+#include "target/TargetOperations.h"
+
+#include "common/DatabaseTypes.h"
+#include "common/Format.h"
+#include "repository/CQxlMetaCom.h"
+#include "target/sql/ViewSql.h"
+
+#include <memory>
+
+namespace Quorix::TargetAccess {
+namespace {
+constexpr int32_t greenplum = 7;
+constexpr int32_t hive = 8;
+constexpr int32_t parallelDataWarehouse = 11;
+constexpr int32_t custom = 13;
+}  // namespace
+
+bool TargetOperations::CreateView(structQxlObject& object, structQxlView& definition, bool execute, bool ignoreUserText,
+                                  bool scriptMode)
+{
+    ClearDiagnostics();
+    if (execute) {
+        if (!CheckTableExists(object) && !scriptMode)
+            return false;
+        if (object.exists == 1 && definition.replaceAllowed == 0) {
+            lastErrorText = Format("%s %s already exists.", object.typeName.c_str(), object.fullName.c_str());
+            return false;
+        }
+    }
+    if (ignoreUserText) {
+        definition.userDefined = 0;
+        definition.completeStatement = 0;
+        definition.definition.clear();
+    }
+    const auto created = [&] {
+        if (execute) {
+            object.exists = 1;
+            if (metaCom != nullptr)
+                metaCom->UpdateMetaTimestamps(object);
+        }
+        return true;
+    };
+
+    std::string ddl;
+    if (definition.completeStatement != 0) {
+        ddl = definition.definition;
+    } else {
+        DatabaseTypeDescriptor descriptor = DatabaseTypeDescriptor::None;
+        if (!EvaluateDdlTemplate(object, createDdlOperation, ddl, descriptor) && !lastErrorText.empty())
+            return false;
+        if (ddl.empty() && object.targetDbType == hive) {
+            if (execute)
+                return RunVrnOperation(object.connectionKey, object.objectKey, vrnCreateAction) && created();
+            std::vector<std::string> statements;
+            if (!metaCom->GetVrnCreateDdl(object.connectionKey, object.objectKey, false, false, lastErrorText,
+                                          statements)) {
+                if (!lastErrorText.empty())
+                    AppendOutput(lastErrorText);
+                return false;
+            }
+            for (const std::string& statement : statements)
+                AppendOutput(statement);
+            return true;
+        }
+    }
+
+    if (ddl.empty()) {
+        const int32_t connectionType = ResolveMetaDatabaseType(object.connectionDbType);
+        const std::string verb = ViewVerb(connectionType, object.exists == 1 && !(!execute && scriptMode), false);
+        auto columns = std::make_unique<ObjectColumnList>();
+        columns->objectKey = object.objectKey;
+        columns->objectType = object.objectType;
+        columns->targetDbType = object.targetDbType;
+        if (metaCom == nullptr || !metaCom->GetColumnInfo(object, *columns)) {
+            TakeMetaError();
+            return false;
+        }
+        // Each source table is read by its repository object's name when
+        // the repository knows one of that name.
+        std::vector<ViewSourceTable> tables;
+        for (const std::string& name : ViewSourceTables(*columns)) {
+            structQxlObject source;
+            source.name = name;
+            int result = ObjectLookupError;
+            metaCom->GetObject(result, source, nullptr);
+            tables.push_back({name, result == ObjectFound ? source.fullName : name});
+        }
+        const auto built = ViewDdl(verb, connectionType, *columns, tables, definition);
+        if (!built) {
+            lastErrorText = noSourceTables;
+            return false;
+        }
+        ddl = *built;
+    }
+
+    if (!(!execute && scriptMode) && metaCom != nullptr)
+        metaCom->StringSubstitutions(object, ddl, false);
+    if (!execute) {
+        AppendOutput(ddl);
+        return true;
+    }
+    // The block leaves in the output text what it ran.
+    structQxlTask context = view->GetJobContext();
+    view->ShowStatement(ddl);
+    if (!ExecuteSql(object, ddl, context, false))
+        return false;
+    return created();
+}
+
+bool TargetOperations::DropView(structQxlObject& object, bool execute)
+{
+    ClearDiagnostics();
+    if (!CheckTableExists(object))
+        return false;
+    if (execute && object.exists == 0) {
+        lastErrorText = Format("%s %s does not exist.", object.typeName.c_str(), object.fullName.c_str());
+        return true;
+    }
+    const auto dropped = [&] {
+        if (execute)
+            object.exists = 0;
+        return true;
+    };
+
+    if (object.targetDbType == hive) {
+        if (execute)
+            return RunVrnOperation(object.connectionKey, object.objectKey, vrnDropAction) && dropped();
+        std::vector<std::string> statements;
+        if (!GetVrnDropDdl(object, object.objectKey, statements))
+            return false;
+        for (const std::string& statement : statements)
+            AppendOutput(statement);
+        return true;
+    }
+
+    std::string statement;
+    if (object.targetDbType == custom) {
+        structQxlConnection connection;
+        if (!ReadCustomConnection(object.connectionKey, connection))
+            return false;
+        if (!connection.attributes.dropViewSql.empty())
+            statement = PrepareCustomStatement(connection.attributes.dropViewSql);
+    }
+    if (statement.empty())
+        statement = std::string("DROP VIEW $OBJECT$") + (object.targetDbType == greenplum ? " CASCADE" : "") +
+            object.terminator;
+    if (metaCom != nullptr)
+        metaCom->StringSubstitutions(object, statement, false);
+    AppendOutput(statement);
+    if (!execute)
+        return true;
+
+    int entry = -1;
+    Rdbms::SessionStatement* session = nullptr;
+    if (!GetConnection(object.connectionKey, entry, session))
+        return false;
+    if (object.targetDbType == parallelDataWarehouse)
+        UseDatabase(entry, object.database);
+    if (ReportOdbcError(entry, session->ExecuteDirect(statement), statement, "Drop view failed!\n", true, true, true,
+                        true, true))
+        return false;
+    ReleaseConnection(entry);
+    return dropped();
+}
+
+}  // namespace Quorix::TargetAccess

@@ -1,0 +1,201 @@
+#include "target/sql/CreateTableSql.h"
+
+#include "common/Format.h"
+#include "common/SqlQuoting.h"
+#include "repository/RepositoryText.h"
+#include "target/StatementOutput.h"
+
+namespace Quorix::TargetAccess {
+namespace {
+constexpr int32_t sqlServer = 2;
+constexpr int32_t db2 = 3;
+constexpr int32_t teradata = 4;
+constexpr int32_t oracle = 5;
+constexpr int32_t netezza = 6;
+constexpr int32_t greenplum = 7;
+constexpr int32_t parAccel = 10;
+constexpr int32_t parallelDataWarehouse = 11;
+constexpr uint32_t maxFreeSpacePercent = 75;
+
+char FirstLetter(const std::string& text)
+{
+    return text.empty() ? '\0' : text[0];
+}
+}  // namespace
+
+std::string CreateTableHead(int32_t databaseType, const std::string& objectName, const structQxlTableStorage& storage)
+{
+    if (databaseType != teradata)
+        return "CREATE TABLE " + objectName + " (\n";
+    std::string head = (storage.multiset ? "CREATE MULTISET TABLE " : "CREATE SET TABLE ") + objectName + " ";
+    head += storage.fallback ? " \n, FALLBACK" : " \n, NO FALLBACK ";
+    // Unset (-1) reads as a large unsigned value and adds nothing.
+    if (static_cast<uint32_t>(storage.pctFree) <= maxFreeSpacePercent)
+        head += Format(" \n, FREESPACE = %d PERCENT", storage.pctFree);
+    if (!storage.dataBlockSize.empty()) {
+        const std::string size = ToUpperAscii(Trim(storage.dataBlockSize));
+        if (size == "MAXIMUM")
+            head += " \n, MAXIMUM DATABLOCKSIZE ";
+        else if (size == "MINIMUM")
+            head += " \n, MINIMUM DATABLOCKSIZE ";
+        else
+            head += " \n, DATABLOCKSIZE = " + storage.dataBlockSize + " ";
+    }
+    return head + "(\n";
+}
+
+std::string CreateTableColumn(int32_t databaseType, const ObjectColumn& column, bool first, bool sourceComments)
+{
+    std::string piece = (first ? "  " : ", ") + column.name + " " + column.dataType;
+    if (databaseType == teradata) {
+        if (column.compress) {
+            piece += " COMPRESS";
+            if (!column.compressValue.empty())
+                piece += " " + column.compressValue;
+        }
+        if (!column.caseText.empty())
+            piece += " " + column.caseText;
+        if (!column.format.empty())
+            piece += " FORMAT " + QuoteSqlLiteral(column.format);
+        if (!column.displayName.empty())
+            piece += " TITLE " + QuoteSqlLiteral(column.displayName);
+    }
+    if (!column.defaultValue.empty())
+        piece += " DEFAULT " + column.defaultValue;
+    if (column.nullsFlag == "N")
+        piece += " NOT NULL";
+    if (!column.characterSet.empty())
+        piece += (databaseType == parallelDataWarehouse ? " COLLATE " : " CHARACTER SET ") + column.characterSet + " ";
+    if (sourceComments && !column.sourceTable.empty() && !column.sourceColumn.empty())
+        piece += " -- " + column.sourceTable + "." + column.sourceColumn;
+    return piece;
+}
+
+std::string LayOutColumns(const std::vector<std::string>& columns, int32_t lineWidth, int32_t columnsPerLine,
+                          bool sourceComments)
+{
+    std::string text;
+    size_t lineLength = 0;
+    int32_t onLine = 0;
+    for (const std::string& piece : columns) {
+        ++onLine;
+        lineLength += piece.size();
+        if ((!sourceComments && onLine > columnsPerLine) || lineLength > static_cast<size_t>(lineWidth)) {
+            text += " \n";
+            onLine = 0;
+            lineLength = piece.size();
+        }
+        text += piece;
+        if (sourceComments) {
+            text += " \n";
+            onLine = 0;
+            lineLength = 0;
+        }
+    }
+    return text;
+}
+
+std::string CreateTableTail(int32_t databaseType, const structQxlTableStorage& storage, const std::string& tablespace,
+                            const std::string& indexSpace, const std::string& endOfStatement)
+{
+    std::string tail = ") \n";
+    switch (databaseType) {
+    case teradata:
+        if (storage.indexPresent != 0) {
+            if (storage.indexUnique != 0)
+                tail += "UNIQUE ";
+            tail += "PRIMARY INDEX ";
+            if (!storage.indexName.empty())
+                tail += storage.indexName;
+            tail += " (" + storage.indexColumns + ") \n";
+        } else {
+            tail += "NO PRIMARY INDEX \n";
+        }
+        break;
+    case parallelDataWarehouse: {
+        tail += "WITH (";
+        const std::string distribution = ToUpperAscii(storage.distributionType);
+        if (FirstLetter(distribution) == 'H')
+            tail += "DISTRIBUTION = HASH (" + storage.distributionColumns + ") \n";
+        else if (distribution.find("ROUND") != std::string::npos)
+            tail += "DISTRIBUTION = ROUND_ROBIN \n";
+        else if (FirstLetter(distribution) == 'R')
+            tail += "DISTRIBUTION = REPLICATE \n";
+        break;
+    }
+    case netezza:
+        // Netezza compares the letter as stored.
+        if (FirstLetter(storage.distributionType) == 'H')
+            tail += " DISTRIBUTE ON HASH (" + storage.distributionColumns + ") \n";
+        else if (FirstLetter(storage.distributionType) == 'R')
+            tail += " DISTRIBUTE ON RANDOM \n";
+        if (!storage.indicatorColumns.empty())
+            tail += " ORGANIZE ON (" + storage.indicatorColumns + ") \n";
+        break;
+    case oracle: tail += Format(" PCTFREE %d \n", storage.pctFree); break;
+    case greenplum:
+        tail += storage.append != 0 ? " WITH (APPENDONLY = TRUE" : " WITH (APPENDONLY = FALSE";
+        if (storage.append != 0) {
+            if (!storage.orientation.empty())
+                tail += "\n ,ORIENTATION = " + storage.orientation;
+            if (!storage.dataCompression.empty()) {
+                tail += "\n ,COMPRESSTYPE = " + storage.dataCompression;
+                if (storage.compressionLevel > 0)
+                    tail += Format("\n ,COMPRESSLEVEL = %d", storage.compressionLevel);
+            }
+        }
+        if (storage.pctFree > 0)
+            tail += Format("\n ,FILLFACTOR = %d", storage.pctFree);
+        tail += " ) \n";
+        break;
+    case db2:
+        if (storage.compressRows != 0)
+            tail += " COMPRESS YES ";
+        break;
+    default: break;
+    }
+
+    if (!tablespace.empty()) {
+        switch (databaseType) {
+        case sqlServer: tail += "ON " + tablespace + " \n"; break;
+        case db2: tail += "IN " + tablespace + " \n"; break;
+        case oracle:
+        case greenplum:
+        case parAccel: tail += "TABLESPACE " + tablespace + " \n"; break;
+        default: break;
+        }
+    }
+    if (databaseType == db2 && !indexSpace.empty())
+        tail += "INDEX IN " + indexSpace + " \n";
+    if (databaseType == oracle) {
+        tail += "STORAGE (";
+        if (storage.initialKb + storage.nextKb != 0)
+            tail += Format(" INITIAL %dK ", storage.initialKb) + Format(" NEXT %dK ", storage.nextKb);
+        if (storage.minExtents + storage.maxExtents != 0)
+            tail += Format(" MINEXTENTS %d ", storage.minExtents) + Format(" MAXEXTENTS %d ", storage.maxExtents);
+        tail += Format(" PCTINCREASE %d ", storage.pctIncrease);
+        if (!EqualsNoCase(storage.bufferPool, "(None)"))
+            tail += " BUFFER_POOL " + storage.bufferPool + " ";
+        tail += ") \n";
+    }
+    if (databaseType == sqlServer && !storage.dataCompression.empty())
+        tail += "WITH ( DATA_COMPRESSION=" + storage.dataCompression + " ) \n";
+    if (databaseType == greenplum) {
+        if (FirstLetter(storage.distributionType) == 'H')
+            tail += " DISTRIBUTED BY (" + storage.distributionColumns + ") \n";
+        else if (FirstLetter(storage.distributionType) == 'R')
+            tail += " DISTRIBUTED RANDOMLY \n";
+    }
+    if (!Trim(storage.postFix).empty()) {
+        // On the parallel data warehouse the post fix continues the WITH
+        // clause.
+        if (databaseType == parallelDataWarehouse)
+            tail += "     ,";
+        tail += storage.postFix + " \n";
+    }
+    if (databaseType == parallelDataWarehouse)
+        tail += "     ) \n";
+    return tail + endOfStatement;
+}
+
+}  // namespace Quorix::TargetAccess

@@ -1,0 +1,354 @@
+#include "target/sql/IndexSql.h"
+
+#include "common/Format.h"
+#include "common/MetaConnectionSettings.h"
+#include "common/SqlDialectTokens.h"
+#include "common/TextReplace.h"
+#include "repository/RepositoryText.h"
+#include "target/StatementOutput.h"
+
+#include <optional>
+
+namespace Quorix::TargetAccess {
+namespace {
+constexpr int32_t sqlServer = 2;
+constexpr int32_t db2 = 3;
+constexpr int32_t teradata = 4;
+constexpr int32_t oracle = 5;
+constexpr int32_t greenplum = 7;
+constexpr int32_t parAccel = 10;
+constexpr int32_t parallelDataWarehouse = 11;
+constexpr int32_t custom = 13;
+constexpr int32_t lengthDigits = 4;
+
+char FirstLetter(const std::string& text)
+{
+    return text.empty() ? '\0' : text[0];
+}
+
+bool IsLetter(const std::string& flag, char upper)
+{
+    return !flag.empty() && (flag[0] == upper || flag[0] == upper - 'A' + 'a');
+}
+
+// The text of an entry "keyword" + 4-digit length + a separator + text.
+std::string CountedEntry(const std::string& options, const char* keyword)
+{
+    const size_t at = options.find(keyword);
+    if (at == std::string::npos)
+        return {};
+    const size_t start = at + std::string_view(keyword).size();
+    const int32_t length = LeadingNumber(std::string_view(options).substr(start, lengthDigits));
+    if (length <= 0 || start + lengthDigits + 1 > options.size())
+        return {};
+    return options.substr(start + lengthDigits + 1, static_cast<size_t>(length));
+}
+
+// The value of an entry "keyword" + value + ";" (or the rest of the text).
+std::optional<std::string> ValueEntry(const std::string& options, const char* keyword)
+{
+    const size_t at = options.find(keyword);
+    if (at == std::string::npos)
+        return std::nullopt;
+    const size_t start = at + std::string_view(keyword).size();
+    const size_t end = options.find(';', start);
+    return options.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+bool StartsWithWhere(const std::string& text)
+{
+    return EqualsNoCase(std::string_view(text).substr(0, 5), "where");
+}
+
+// The index is named bare, or by the table's place.
+std::string NameInStatement(const IndexDefinition& index, const IndexStatementInput& input)
+{
+    const int32_t type = input.databaseType;
+    const bool bare = index.IsConstraint(type) || type == sqlServer || type == greenplum || type == parAccel ||
+        type == parallelDataWarehouse || type == custom || (type == teradata && FirstLetter(index.indexType) != 'H');
+    return bare ? index.name : input.qualifiedName;
+}
+
+std::string BuildOptions(const IndexOptions& options)
+{
+    std::string build = options.buildOptions;
+    if (!options.dataCompression.empty() && ToUpperAscii(build).find("DATA_COMPRESSION") == std::string::npos)
+        build += (build.empty() ? "" : ", ") + Format("DATA_COMPRESSION=%s ", options.dataCompression.c_str());
+    return Trim(build);
+}
+
+std::string SqlServerWith(const IndexDefinition& index, const IndexOptions& options, bool columnstore)
+{
+    const std::string build = BuildOptions(options);
+    std::string with;
+    if (columnstore) {
+        if (index.parallel > 0)
+            with += Format("WITH ( MAXDOP = %d ", index.parallel);
+        if (!build.empty())
+            with += (index.parallel > 0 ? ", " : "WITH ( ") + build + " " + ") ";
+        else if (index.parallel > 0)
+            with += ") ";
+        return with;
+    }
+    with = std::string("WITH (") + (options.sortInTempdb ? "SORT_IN_TEMPDB = ON" : "SORT_IN_TEMPDB = OFF");
+    if (!build.empty())
+        with += ", " + build;
+    if (index.parallel > 0)
+        with += Format(", MAXDOP = %d", index.parallel);
+    if (index.pctFree > 0)
+        with += Format(", FILLFACTOR = %d", index.pctFree);
+    return with + ") ";
+}
+
+std::string OracleTail(const IndexDefinition& index, const IndexOptions& options)
+{
+    std::string tail;
+    if (!index.options.empty()) {
+        if (options.invisible)
+            tail += "INVISIBLE ";
+        if (options.computeStatistics)
+            tail += "COMPUTE STATISTICS ";
+        if (options.compressedGiven && options.compressed > 0)
+            tail += Format("COMPRESS %d ", options.compressed);
+        else if (options.compressedGiven && options.compressed == 0)
+            tail += "COMPRESS ";
+    }
+    // A percent increase above 1000 carries the free percentage in its
+    // thousands.
+    const bool packed = index.pctIncrease > 1000;
+    tail += Format("PCTFREE %d ", packed ? index.pctIncrease / 1000 : index.pctFree);
+    tail += " STORAGE (";
+    if (index.initialKb + index.nextKb != 0)
+        tail += Format("INITIAL %dK ", index.initialKb) + Format("NEXT %dK ", index.nextKb);
+    if (index.minExtents + index.maxExtents != 0)
+        tail += Format("MINEXTENTS %d ", index.minExtents) + Format("MAXEXTENTS %d ", index.maxExtents);
+    tail += Format("PCTINCREASE %d ", packed ? index.pctIncrease % 1000 : index.pctIncrease);
+    if (IsLetter(index.bufferPool, 'K'))
+        tail += "BUFFER_POOL KEEP ";
+    else if (IsLetter(index.bufferPool, 'R'))
+        tail += "BUFFER_POOL RECYCLE ";
+    else if (IsLetter(index.bufferPool, 'D'))
+        tail += "BUFFER_POOL DEFAULT ";
+    tail += ")";
+    if (index.IsPartitioned()) {
+        if (FirstLetter(index.partitionType) == 'L')
+            tail += "LOCAL ";
+        tail += "( ";
+        for (size_t number = 0; number < index.partitions.size(); ++number)
+            tail += (number == 0 ? "" : ", ") + Format("PARTITION %s ", index.partitions[number].c_str());
+        tail += " ) ";
+    }
+    return tail;
+}
+}  // namespace
+
+bool IndexDefinition::IsUnique() const
+{
+    return IsLetter(unique, 'Y');
+}
+
+bool IndexDefinition::IsClustered() const
+{
+    return IsLetter(clustered, 'Y');
+}
+
+bool IndexDefinition::IsConstraint(int32_t databaseType) const
+{
+    return IsUnique() && IsLetter(keyType, 'A') &&
+        (databaseType == sqlServer || databaseType == db2 || (databaseType == oracle && !IsPartitioned()));
+}
+
+std::string IndexHeaderQuery(int32_t indexKey, bool allColumns)
+{
+    const auto settings = GetMetaSettings();
+    std::string sql = "SELECT ih_index_name, ih_obj_key, ih_index_type, ih_key_type, ih_foreign_flag, ih_unique, ";
+    sql += allColumns ? "ih_tablespace, ih_initial_kb, ih_next_kb, ih_min_extents, ih_max_extents, ih_pct_increase, "
+                        "ih_partition_type, ih_parallel, ih_clustered_ind, ih_index_options, ih_buffer_pool_ind, "
+                        "ih_pct_free, ih_index_partition, ih_index_order_by, ih_pct_free2, ih_min_pct_used, "
+                        "ih_where, "
+                      : "ih_partition_type, ";
+    sql += "%QXCOALESCE%(ih_active,'N') FROM  " + settings->MetaSchema + "qx_index_header " +
+        Format("WHERE ih_index_key = %d ", indexKey);
+    return ReplaceSqlDialectTokens(sql, -1) + settings->MetaStatementTerminator;
+}
+
+std::string IndexColumnsQuery(int32_t indexKey, bool sqlServer, bool included)
+{
+    const auto settings = GetMetaSettings();
+    std::string sql = "SELECT ic_column, ic_foreign_table, ic_foreign_column FROM " + settings->MetaSchema +
+        "qx_index_col " + Format("WHERE ic_index_key = %d ", indexKey);
+    if (sqlServer)
+        sql +=
+            std::string("AND COALESCE(NULLIF(RTRIM(LTRIM(ic_include_flag)),''),'N') = ") + (included ? "'Y' " : "'N' ");
+    return sql + "ORDER BY ic_column_no " + settings->MetaStatementTerminator;
+}
+
+IndexOptions ParseIndexOptions(const std::string& options)
+{
+    IndexOptions parsed;
+    parsed.functionIndex = CountedEntry(options, "function_index=");
+    parsed.invisible = options.find("invisible=TRUE;") != std::string::npos;
+    parsed.createStats = CountedEntry(options, "create_stats=");
+    parsed.columnstore = options.find("columnstore=TR") != std::string::npos;
+    parsed.sortInTempdb = options.find("sortintemp=TR") != std::string::npos;
+    parsed.buildOptions = CountedEntry(options, "buildopts=");
+    parsed.dataCompression = ValueEntry(options, "datacompression=").value_or("");
+    parsed.computeStatistics = options.find("compute_stats;") != std::string::npos;
+    if (const auto compressed = ValueEntry(options, "compressed=")) {
+        parsed.compressedGiven = true;
+        parsed.compressed = LeadingNumber(*compressed);
+    }
+    return parsed;
+}
+
+std::string QualifiedIndexName(const structQxlObject& table, const std::string& indexName)
+{
+    std::string qualified = table.referenceName;
+    ReplaceAll(qualified, table.name, indexName);
+    return qualified;
+}
+
+std::string CreateIndexStatement(const IndexDefinition& index, const IndexOptions& options,
+                                 const IndexStatementInput& input)
+{
+    const int32_t type = input.databaseType;
+    const bool constraint = index.IsConstraint(type);
+    const bool clustered = index.IsClustered();
+    const bool columnstore = options.columnstore && (type == sqlServer || type == parallelDataWarehouse);
+    const std::string name = NameInStatement(index, input);
+
+    std::string statement;
+    if (constraint) {
+        statement = "ALTER TABLE " + input.referenceName + " " + "ADD CONSTRAINT " + name + " PRIMARY KEY ";
+        if (type == sqlServer)
+            statement += clustered ? "CLUSTERED " : "NONCLUSTERED ";
+    } else {
+        statement = "CREATE ";
+        if (index.IsUnique())
+            statement += "UNIQUE ";
+        if (type == oracle && FirstLetter(index.indexType) == 'B')
+            statement += "BITMAP ";
+        if (type == teradata && FirstLetter(index.indexType) == 'H')
+            statement += "HASH ";
+        if (type == sqlServer || type == parallelDataWarehouse) {
+            if (!columnstore)
+                statement += clustered ? "CLUSTERED " : "NONCLUSTERED ";
+            else
+                statement += std::string(clustered ? "CLUSTERED " : "") + "COLUMNSTORE ";
+        }
+        statement += "INDEX " + name + " ";
+        if (type != teradata)
+            statement += "ON " + input.referenceName + " ";
+    }
+    if (type == greenplum)
+        statement += FirstLetter(index.indexType) == 'B' ? "USING BITMAP " : "USING BTREE ";
+
+    if (!(columnstore && clustered && type == parallelDataWarehouse)) {
+        const std::string columns = !input.columns.empty() ? input.columns : options.functionIndex;
+        if (!columns.empty())
+            statement += "(" + columns + ") ";
+        else if (!clustered)
+            return {};
+        if (type == sqlServer && !input.includedColumns.empty())
+            statement += "INCLUDE (" + input.includedColumns + ") ";
+    }
+
+    const std::string where = Trim(index.where);
+    if (type == sqlServer && !clustered && !where.empty())
+        statement += StartsWithWhere(where) ? " " + where + " " : "WHERE (" + where + ") ";
+    if (type == oracle) {
+        if (constraint) {
+            statement += "USING INDEX ";
+        } else {
+            statement += "NOLOGGING ";
+            if (index.parallel == 1)
+                statement += "PARALLEL ";
+            else if (index.parallel > 1)
+                statement += Format("PARALLEL %d ", index.parallel);
+        }
+    }
+    if (type == sqlServer)
+        statement += SqlServerWith(index, options, columnstore);
+    if (type == greenplum && index.pctFree > 0)
+        statement += Format("WITH ( FILLFACTOR = %d ) ", index.pctFree);
+
+    if (!index.tablespace.empty()) {
+        if (type == sqlServer)
+            statement += "ON " + index.tablespace + " ";
+        else if (type == oracle || type == greenplum || type == parAccel)
+            statement += "TABLESPACE " + index.tablespace + " ";
+    }
+
+    switch (type) {
+    case greenplum:
+        if (!clustered && !where.empty())
+            statement += StartsWithWhere(where) ? where + " " : "WHERE (" + where + ") ";
+        break;
+    case teradata:
+        statement += "ON " + input.referenceName + " ";
+        if (FirstLetter(index.indexType) == 'H') {
+            if (!index.hashPartition.empty())
+                statement += "BY " + index.hashPartition + " ";
+            if (!index.hashOrderBy.empty())
+                statement += "ORDER BY " + index.hashOrderBy + " ";
+        }
+        break;
+    case db2:
+        if (constraint)
+            break;
+        if (clustered)
+            statement += "CLUSTER ";
+        if (index.pctFree >= 0)
+            statement += Format("PCTFREE %d ", index.pctFree);
+        if (index.pctFree2 >= 0)
+            statement += Format("LEVEL2 PCTFREE %d ", index.pctFree2);
+        if (index.minPctUsed >= 0)
+            statement += Format("MINPCTUSED %d ", index.minPctUsed);
+        if (!options.createStats.empty())
+            statement += options.createStats + " ";
+        break;
+    case oracle: statement += OracleTail(index, options); break;
+    default: break;
+    }
+    return Trim(statement);
+}
+
+std::vector<std::string> CreateIndexFollowUps(const IndexDefinition& index, const IndexStatementInput& input)
+{
+    std::vector<std::string> statements;
+    if (input.databaseType == oracle && index.IsConstraint(oracle)) {
+        std::string statement = "ALTER INDEX " + input.qualifiedName + " NOLOGGING";
+        if (index.parallel == 1)
+            statement += " PARALLEL";
+        else if (index.parallel > 1)
+            statement += Format(" PARALLEL %d", index.parallel);
+        statements.push_back(statement);
+    }
+    if (input.databaseType == greenplum && index.IsClustered())
+        statements.push_back("ALTER TABLE " + input.referenceName + " CLUSTER ON " + index.name);
+    return statements;
+}
+
+std::string DropIndexStatement(const IndexDefinition& index, const structQxlObject& table)
+{
+    const int32_t type = table.targetDbType;
+    std::string statement;
+    if (index.IsConstraint(type)) {
+        statement = "ALTER TABLE " + table.referenceName + " " + "DROP CONSTRAINT " + index.name + " ";
+    } else {
+        statement = "DROP ";
+        if (type == sqlServer)
+            statement += "INDEX " + table.schemaName + "." + index.name + " ";
+        else if (type == teradata && FirstLetter(index.indexType) == 'H')
+            statement += "HASH INDEX " + QualifiedIndexName(table, index.name) + " ";
+        else if (type == teradata || type == parallelDataWarehouse)
+            statement += "INDEX " + index.name + " ON " + table.referenceName + " ";
+        else if (type == custom)
+            statement += "INDEX " + table.schema + "." + index.name + " ";
+        else
+            statement += "INDEX " + QualifiedIndexName(table, index.name) + " ";
+    }
+    return statement + table.terminator;
+}
+
+}  // namespace Quorix::TargetAccess

@@ -1,0 +1,65 @@
+#pragma once
+// The statements of views and their aliases: the CREATE VIEW text generated
+// from a view's columns, the query of its alias rows, and the plain SELECT
+// each alias is.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "repository/ObjectColumnList.h"
+#include "repository/structQxlObject.h"
+#include "repository/structQxlScript.h"
+
+namespace Quorix::TargetAccess {
+
+// The verb that creates a view on the database type: SQL Server alters and
+// Teradata replaces a view that exists (when `existing`), Oracle, Netezza,
+// ParAccel (and for aliases, with `alias`, Greenplum) create or replace.
+std::string ViewVerb(int32_t databaseType, bool existing, bool alias);
+
+// The distinct source tables of the columns (compared without regard to
+// case) in order of first appearance, at most 2048.
+std::vector<std::string> ViewSourceTables(const ObjectColumnList& columns);
+
+// A source table of a view and the name it is read by: the repository
+// object's full name, or the source name itself.
+struct ViewSourceTable {
+    std::string name;
+    std::string reference;
+};
+
+inline constexpr const char* noSourceTables = "The specified view had no src tables defined. Aborting...";
+
+// The CREATE VIEW text of a view that is not a complete statement of its
+// own: the verb, "$OBJECT$", its column names and the generated SELECT (or
+// the user's text); a Teradata connection adds titles and lock lines.
+// Nothing when a generated view that needs a FROM list has no source
+// tables.
+std::optional<std::string> ViewDdl(const std::string& verb, int32_t connectionType, const ObjectColumnList& columns,
+                                   const std::vector<ViewSourceTable>& tables, const structQxlView& view);
+
+// One alias row of a view.
+struct ViewAlias {
+    int32_t key = -1;
+    std::string viewName;
+    int32_t targetKey = 0;
+    std::string database;
+    std::string schema;
+    std::string where;
+    std::string lockMode;
+    int32_t connectionKey = 0;
+    std::string targetDatabase;
+    std::string targetSchema;
+};
+
+// The alias rows of the view, in their order.
+std::string ViewAliasQuery(const std::string& schemaPrefix, int32_t viewKey, const std::string& terminator);
+
+// The alias as a SELECT of every column of the view, ended by the view's
+// terminator.
+std::string ViewAliasDdl(const std::string& verb, int32_t viewConnectionType, const ViewAlias& alias,
+                         const structQxlObject& view, const ObjectColumnList& columns);
+
+}  // namespace Quorix::TargetAccess
