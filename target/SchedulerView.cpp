@@ -42,7 +42,8 @@ structQxlTask SchedulerView::GetJobContext()
     return metaCom_.currentTask;
 }
 
-void WriteOutputRows(TargetOperations& operations, CQxlMetaCom& metaCom)
+void WriteOutputRows(TargetOperations& operations, CQxlMetaCom& metaCom,
+                     const std::function<void(const std::string& row)>& onFailedRow)
 {
     bool more = true;
     while (more) {
@@ -51,8 +52,11 @@ void WriteOutputRows(TargetOperations& operations, CQxlMetaCom& metaCom)
         if (IsBlank(piece))
             continue;
         const structQxlTask& task = metaCom.currentTask;
-        metaCom.WriteErrorRow("I", task.jobName, task.taskName, task.sequence, CutTo(piece, outputRowLength), "", "",
-                              task.taskKey, task.jobKey, "");
+        const std::string row = CutTo(piece, outputRowLength);
+        if (!metaCom.WriteErrorRow("I", task.jobName, task.taskName, task.sequence, row, "", "", task.taskKey,
+                                   task.jobKey, "") &&
+            onFailedRow)
+            onFailedRow(row);
     }
     // A last piece without its marker stays in the text after the loop.
     operations.outputText.clear();

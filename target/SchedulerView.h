@@ -4,6 +4,8 @@
 // thread's repository access object, for its current task. Nothing is
 // shown and nobody is asked.
 
+#include <functional>
+
 #include "target/IView.h"
 
 class CQxlMetaCom;
@@ -36,8 +38,10 @@ private:
 
 // What the job thread does after a target-aware action: every piece of the
 // operations' output text becomes an informational error-log row of the
-// current task, cut to 256 characters. Blank pieces write no row. The
-// output text is empty afterwards.
-void WriteOutputRows(TargetOperations& operations, CQxlMetaCom& metaCom);
+// current task, cut to 256 characters. Blank pieces write no row; a row that
+// cannot be written goes to onFailedRow, when given. The output text is
+// empty afterwards.
+void WriteOutputRows(TargetOperations& operations, CQxlMetaCom& metaCom,
+                     const std::function<void(const std::string& row)>& onFailedRow = {});
 
 }  // namespace Quorix::TargetAccess

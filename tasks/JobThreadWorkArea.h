@@ -63,7 +63,8 @@ struct TaskExchangeState {
 };
 
 // Flags of one task, all reset before each task; the target-aware actions
-// set them.
+// set them. actionSucceeded records whether the action's work on the target
+// succeeded; the later steps of a target-aware task run only while it holds.
 struct PerTaskFlags {
     bool remoteTask = false;
     bool convertedToLoadCode = false;
@@ -73,7 +74,6 @@ struct PerTaskFlags {
     bool windowsUpdateScript = false;
     bool windowsCustomScript = false;
     bool exportObjectTask = false;
-    std::int32_t actionSucceededCode = 1;
     bool actionSucceeded = true;
 };
 

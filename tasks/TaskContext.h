@@ -34,6 +34,8 @@ struct TaskSettings {
     // The program's work folder, where exports through the loader write
     // their log; may lack its trailing "/".
     std::string workFolder;
+    // The load-date column of the repository's metadata names.
+    std::string loadDateColumn = "dss_load_date";
 };
 
 struct TaskContext {
@@ -41,7 +43,7 @@ struct TaskContext {
     const JobExecOutputs& outputs;
     // Task identity and outcome: taskKey, jobKey, taskName, status, message.
     TaskExchangeState& exchange;
-    const PerTaskFlags& taskFlags;
+    PerTaskFlags& taskFlags;
     structQxlObject& object;
     // The thread's object-key field, set before the loader program runs.
     std::int32_t& objectKeyField;
@@ -82,6 +84,15 @@ struct TaskContext {
     // The job thread's clock: milliseconds of a monotonic clock, and sleeps.
     std::function<std::int64_t()> tickMs;
     std::function<void(std::chrono::milliseconds duration)> sleep;
+    // Runs the task as the executor of another result code, as though the
+    // repository had answered with it (a target-aware task converted into a
+    // load or a script): the common preamble, which keeps the object key
+    // the field holds, then that executor. False when the executor stopped
+    // the task early.
+    std::function<bool(TaskContext& context, std::int32_t resultCode)> runConvertedTask = {};
+    // Set by an executor that stops its task before the task's common end,
+    // so that a target-aware task it ran for is not completed.
+    bool stoppedEarly = false;
 
     void Log(int level, const std::string& text) const { writeLog(level, text); }
 };

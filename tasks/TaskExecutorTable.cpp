@@ -2,6 +2,8 @@
 
 #include "tasks/hostscript/HostScriptTask.h"
 #include "tasks/sqlblock/SqlBlockTask.h"
+#include "tasks/targetaware/TargetAwareTask.h"
+#include "tasks/vrn/VrnTask.h"
 
 namespace {
 
@@ -44,9 +46,8 @@ const TaskExecutor* TaskExecutorTable::Find(std::int32_t code) const
 const TaskExecutorTable& BuiltInTaskExecutors()
 {
     static const TaskExecutorTable executors {
-        {2, RunHostScriptTask},
-        {16, RunSqlBlockTask},
-        {17, RunSqlBlockTask},
+        {2, RunHostScriptTask},   {16, RunSqlBlockTask},   {17, RunSqlBlockTask},   {18, RunTargetAwareTask},
+        {22, RunTargetAwareTask}, {90, RunVrnServiceTask}, {91, RunVrnServiceTask},
     };
     return executors;
 }

@@ -75,10 +75,6 @@ public:
     // A log line that begins with "sequence/job-thread ".
     void Log(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
-    // Writes a task's failure as an audit row and logs it; when the row
-    // cannot be written the message becomes the failure line of the writer.
-    void WriteTaskAuditMessage(std::string& message);
-
 private:
     using StatementError = Quorix::Rdbms::SessionError;
     struct RunningTask {
@@ -128,6 +124,11 @@ private:
     void Dispatch();
     void RunCommonPreamble(bool readsObjectKey, const char* flag);
     void RunTask(const TaskKind& kind);
+    // The executor of the kind on the context; false when it stopped the
+    // task early.
+    bool RunExecutor(TaskContext& context, const TaskKind& kind);
+    // A target-aware task converted into another result code.
+    bool RunConvertedTask(TaskContext& context, std::int32_t resultCode);
     void EndJob();
     void WaitIdle();
     void EndOnCode();

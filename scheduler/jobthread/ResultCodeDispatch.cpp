@@ -11,6 +11,7 @@
 #include "scheduler/mainthread/SchedulerOdbc.h"
 #include "scheduler/service/MainFrame.h"
 #include "target/TargetOperations.h"
+#include "tasks/TaskAuditMessage.h"
 
 using namespace Quorix::Odbc;
 
@@ -72,6 +73,7 @@ TaskContext JobThread::MakeTaskContext()
         .programDirectory = settings.programDirectory,
         .logLevel = settings.logLevel,
         .workFolder = ProcessMainFrame().workFolder,
+        .loadDateColumn = work_->loadDateColumn,
     };
     return TaskContext {
         .outputs = work_->outputs,
@@ -108,23 +110,42 @@ TaskContext JobThread::MakeTaskContext()
             },
         .tickMs = [this] { return services_.clock->TickMs(); },
         .sleep = [this](std::chrono::milliseconds duration) { services_.clock->Sleep(duration); },
+        .runConvertedTask = [this](TaskContext& context,
+                                   std::int32_t resultCode) { return RunConvertedTask(context, resultCode); },
     };
 }
 
 void JobThread::RunTask(const TaskKind& kind)
 {
     RunCommonPreamble(kind.readsObjectKey, "REJOIN");
+    TaskContext context = MakeTaskContext();
+    RunExecutor(context, kind);
+}
+
+bool JobThread::RunExecutor(TaskContext& context, const TaskKind& kind)
+{
+    context.stoppedEarly = false;
     if (const TaskExecutor* executor = services_.executors ? services_.executors->Find(kind.code) : nullptr) {
-        TaskContext context = MakeTaskContext();
         (*executor)(context, kind.code);
-        return;
+        return !context.stoppedEarly;
     }
     TaskExchangeState& exchange = work_->exchange;
     exchange.status = -2;
     exchange.message = Format("Task %s: result code %d (%s) is not supported by this build", exchange.taskName.c_str(),
                               kind.code, kind.name);
     std::string auditMessage = exchange.message;
-    WriteTaskAuditMessage(auditMessage);
+    WriteTaskAuditMessage(context, auditMessage);
+    return true;
+}
+
+bool JobThread::RunConvertedTask(TaskContext& context, std::int32_t resultCode)
+{
+    // The conversion has put the key of the object to process into the
+    // object-key field, which the preamble leaves alone.
+    RunCommonPreamble(false, "REJOIN");
+    const TaskKind* kind = FindTaskKind(resultCode);
+    const TaskKind unknown {resultCode, "unknown kind", false};
+    return RunExecutor(context, kind != nullptr ? *kind : unknown);
 }
 
 void JobThread::EndJob()

@@ -17,8 +17,9 @@ void RunHostScriptTask(TaskContext& task, std::int32_t)
                         error.state.c_str(), error.message.c_str()));
         exchange.message = "Bad task number passed. Failed ";
         exchange.status = -2;
+        task.stoppedEarly = true;
         return;
     }
     ScriptTaskContext context {task, 0, 0, {}, {}};
-    ExecuteScriptTask(context, false);
+    task.stoppedEarly = !ExecuteScriptTask(context, false);
 }

@@ -14,13 +14,18 @@ constexpr std::int32_t ExportType = 13;
 
 }  // namespace
 
-std::string ExportLogPath(const std::string& workFolder, const std::string& objectName, std::int32_t sequence)
+std::string ExportFileNamePart(const std::string& objectName)
 {
     std::string name = objectName;
     for (char& c : name)
         if (c == '/')
             c = '_';
-    return workFolder + "qxl_" + name + std::to_string(sequence) + ".log";
+    return name;
+}
+
+std::string ExportLogPath(const std::string& workFolder, const std::string& objectName, std::int32_t sequence)
+{
+    return workFolder + "qxl_" + ExportFileNamePart(objectName) + std::to_string(sequence) + ".log";
 }
 
 void RunExportProgram(TaskContext& context, std::int32_t objectKey, const std::string& objectName,

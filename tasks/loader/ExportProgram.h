@@ -10,10 +10,13 @@
 
 #include "tasks/TaskContext.h"
 
+// The object name as it stands in the names of an export's files: each "/"
+// becomes "_", so that the name cannot lead out of the files' folder.
+std::string ExportFileNamePart(const std::string& objectName);
+
 // The loader's log of an export: the work folder (joined as it stands, also
-// without a trailing "/"), "qxl_", the object name and the sequence, ".log".
-// A "/" in the object name becomes "_", so that the name cannot lead out of
-// the folder.
+// without a trailing "/"), "qxl_", the object name (ExportFileNamePart) and
+// the sequence, ".log".
 std::string ExportLogPath(const std::string& workFolder, const std::string& objectName, std::int32_t sequence);
 
 // Status 1 "Export Completed Normally" when the loader ended with 0, else

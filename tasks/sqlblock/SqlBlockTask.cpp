@@ -10,5 +10,5 @@ void RunSqlBlockTask(TaskContext& context, std::int32_t resultCode)
     run.resultCode = resultCode;
     run.objectType = context.metaCom.currentTask.objectType;
     run.objectKey = context.objectKeyField;
-    RunSqlBlock(context, run);
+    context.stoppedEarly = !RunSqlBlock(context, run);
 }
