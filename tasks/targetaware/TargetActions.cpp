@@ -201,8 +201,8 @@ void TargetAwareTask::CheckCreatedObject()
     if (!operations_.CheckTableExists(object_) || object_.exists != 0)
         return;
     const std::string text = "The create DDL statement succeeded but the table doesn't actually exist!";
-    if (!metaCom_.WriteAuditRow("W", exchange_.jobName, exchange_.taskName, task_.sequence, text, "", "",
-                                task_.taskKey, task_.jobKey)) {
+    if (!metaCom_.WriteAuditRow("W", exchange_.jobName, exchange_.taskName, task_.sequence, text, "", "", task_.taskKey,
+                                task_.jobKey)) {
         context_.writePlainLog(LogLevel::Error, text);
         context_.Log(LogLevel::Error, "Failure QxWrkAudit write error.");
     }

@@ -98,8 +98,9 @@ void TargetAwareTask::ApplyAfterLoadTransformations()
     int entry = -1;
     Quorix::Rdbms::SessionStatement* statement = nullptr;
     if (!operations_.GetConnection(object_.connectionKey, entry, statement)) {
-        context_.Log(LogLevel::Fatal, Format("Failed to get connection to insert to load object Job %d, Task %d, Seq %d",
-                                             exchange_.jobKey, exchange_.taskKey, context_.sequence));
+        context_.Log(LogLevel::Fatal,
+                     Format("Failed to get connection to insert to load object Job %d, Task %d, Seq %d",
+                            exchange_.jobKey, exchange_.taskKey, context_.sequence));
         exchange_.status = -2;
         FailAfterLoadTransformations();
         return;
@@ -117,8 +118,9 @@ void TargetAwareTask::ApplyAfterLoadTransformations()
         return;
     }
     const Quorix::Rdbms::SessionError error = statement->Error();
-    context_.Log(LogLevel::Connection, Format("Attempt to apply After Load transformations failed. %s. %s",
-                                              error.state.c_str(), error.message.c_str()));
+    context_.Log(LogLevel::Connection,
+                 Format("Attempt to apply After Load transformations failed. %s. %s", error.state.c_str(),
+                        error.message.c_str()));
     context_.Log(LogLevel::Trace, update);
     exchange_.status = -2;
     operations_.ReleaseConnection(entry);

@@ -37,9 +37,9 @@ bool TargetAwareTask::FinishOnTarget()
             update.jobThread = context_.jobThread;
             update.jobKey = exchange_.jobKey;
             update.taskKey = exchange_.taskKey;
-            const bool updated = RunTabularUpdate(update, metaCom_, object_, [this](const std::string& text, int level) {
-                context_.writePlainLog(level, text);
-            });
+            const bool updated =
+                RunTabularUpdate(update, metaCom_, object_,
+                                 [this](const std::string& text, int level) { context_.writePlainLog(level, text); });
             if (updated) {
                 SetResult(1, "Update successful.");
             } else {
@@ -56,8 +56,9 @@ bool TargetAwareTask::FinishOnTarget()
     if (!resultSet_) {
         // Nothing of the task's action applied to its object: it must not
         // pass for done.
-        SetResult(-2, Format("Nothing to do for action %d on %s %s", Action(),
-                             GetObjectTypeName(object_.objectType).c_str(), object_.name.c_str()));
+        SetResult(-2,
+                  Format("Nothing to do for action %d on %s %s", Action(),
+                         GetObjectTypeName(object_.objectType).c_str(), object_.name.c_str()));
         LogResult();
     }
     ResultToExchange();
@@ -80,8 +81,9 @@ bool TargetAwareTask::RunProcedure(bool blocksThroughRunner)
     int found = ObjectLookupError;
     metaCom_.GetObjectSummary(found, procedureObject, false);
     if (found != ObjectFound) {
-        FailLookup(LogLevel::Fatal, Format("Failed to get procedure or script object info for Job %d, Task %d, Seq %d",
-                                           exchange_.jobKey, exchange_.taskKey, context_.sequence));
+        FailLookup(LogLevel::Fatal,
+                   Format("Failed to get procedure or script object info for Job %d, Task %d, Seq %d", exchange_.jobKey,
+                          exchange_.taskKey, context_.sequence));
         return false;
     }
     if (procedureObject.objectType == HostScriptType) {
@@ -148,7 +150,8 @@ void TargetAwareTask::RebuildIndexesAfterProcess()
         AuditFailure("Index Rebuild Failed.");
         return;
     }
-    Audit("I", created == 0 ? std::string("No Indexes to Rebuild.")
-                            : Format("Index Rebuild Completed. \r\n%d Indexes Dropped, %d Created, %d Failed", dropped,
-                                     created, failed));
+    Audit("I",
+          created == 0 ? std::string("No Indexes to Rebuild.")
+                       : Format("Index Rebuild Completed. \r\n%d Indexes Dropped, %d Created, %d Failed", dropped,
+                                created, failed));
 }

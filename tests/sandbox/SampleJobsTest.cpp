@@ -31,11 +31,13 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
-// The answer of a query on the sandbox, rows joined by line ends.
-std::string Sql(const std::string& query)
+// The answer of a query on the sandbox repository (or another database of
+// its cluster), rows joined by line ends.
+std::string Sql(const std::string& query, const std::string& database = "")
 {
     setenv("QX_SAMPLES_SQL", query.c_str(), 1);
-    const std::string command = SandboxScripts + "/psql " + SandboxDir + " -At -c \"$QX_SAMPLES_SQL\" 2>&1";
+    const std::string command = SandboxScripts + "/psql " + SandboxDir + (database.empty() ? "" : " -d " + database) +
+        " -At -c \"$QX_SAMPLES_SQL\" 2>&1";
     return qxtest::TrimmedShellOutput(command);
 }
 
@@ -150,6 +152,35 @@ TEST(SampleJobsTest, FilesJobWaitsForItsTriggerFileStoresItsValuesLoadsTheXmlRow
     }
 }
 
+TEST(SampleJobsTest, TargetJobCreatesFillsIndexesAndDropsItsTableOnTheTargetAndRunsItsBlock)
+{
+    const std::string sequence = LatestSequence("SANDBOX_TARGET");
+    EXPECT_EQ(Sql("SELECT wjr_status FROM qx_wrk_job_run WHERE wjr_sequence = " + sequence), "C");
+    EXPECT_EQ(Tasks("SANDBOX_TARGET"),
+              "1|C|1|Create Successful.\n"
+              "2|C|1|3 rows added to sandbox_target_sales\n"
+              "3|C|1|Index Build Succeeded. \r\n2 Indexes Dropped, 2 Created\n"
+              "4|C|1|Statistics Completed. \r\n\n"
+              "5|C|1|QxlSQL.exe stand-in ran\n"
+              "6|C|1|qx_sandbox_target.public.sandbox_target_sales Truncated.\n"
+              "7|C|1|Drop Successful");
+    // Each task answered as a target-aware task.
+    EXPECT_EQ(Sql("SELECT string_agg(DISTINCT ex_flag, ',') FROM qx_sandbox_exchange WHERE ex_sequence = " + sequence +
+                  " AND ex_task_key IS NOT NULL AND ex_task_key > 0"),
+              "EXTRETURN");
+    // The process action's procedure and index rebuild.
+    EXPECT_EQ(Sql("SELECT string_agg(wa_status || ' ' || wa_message, E'\\n' ORDER BY wa_row_number)"
+                  " FROM qx_wrk_audit_log WHERE wa_task = 'sandbox_target_sales process' AND wa_sequence = " +
+                  sequence),
+              "I No Indexes to PreDrop.\n"
+              "I 1  3 rows added to sandbox_target_sales\n"
+              "S 3 rows added to sandbox_target_sales\n"
+              "I Index Rebuild Completed. \r\n1 Indexes Dropped, 1 Created, 0 Failed");
+    EXPECT_EQ(Sql("SELECT count(*) FROM qx_wrk_error_log WHERE wd_status <> 'I' AND wd_sequence = " + sequence), "0");
+    // The table is gone again; its fill procedure ran in each run.
+    EXPECT_EQ(Sql("SELECT to_regclass('public.sandbox_target_sales') IS NULL", "qx_sandbox_target"), "t");
+}
+
 TEST(SampleJobsTest, EveryTaskThatRanLeftItsScriptOwnerOnlyAndWithoutPasswordWithItsOutputAndErrors)
 {
     // Host scripts only: the file task of the files job writes no script.
@@ -197,16 +228,17 @@ TEST(SampleJobsTest, BothRunsPrintEachTaskAsItEndsAndTheOutcomeOfEachJobAndShowN
              {"SANDBOX_SERIAL (sequence ", "): completed", "SANDBOX_FAILING (sequence ", "): failed",
               "SANDBOX_PARALLEL (sequence ", "error I  failing job: task 2 reports", "audit I  working in ",
               "SANDBOX_FILES (sequence ", "audit I  2 parameters created from trigger file",
-              "parameter SANDBOX_FILES_0 = North", "row 2 South 80.00 O'Brien's order"})
+              "parameter SANDBOX_FILES_0 = North", "row 2 South 80.00 O'Brien's order", "SANDBOX_TARGET (sequence ",
+              "task 5 sandbox_target_sales custom block: completed"})
             EXPECT_NE(output.find(outcome), std::string::npos) << outcome << "\n" << output;
         EXPECT_EQ(output.find(Password), std::string::npos);
-        // Eight tasks of the script jobs and the file job's two ran, each
-        // reported once as it ended.
+        // Eight tasks of the script jobs, the file job's two and the target
+        // job's seven ran, each reported once as it ended.
         int endedTasks = 0;
         for (std::size_t at = output.find("\ntask ended: "); at != std::string::npos;
              at = output.find("\ntask ended: ", at + 1))
             ++endedTasks;
-        EXPECT_EQ(endedTasks, 10) << output;
+        EXPECT_EQ(endedTasks, 17) << output;
     }
     // The plain run names the log file and shows none of its lines; -v shows them.
     const std::string plain = ReadFile(SandboxDir + "/run-1.out");
@@ -215,11 +247,11 @@ TEST(SampleJobsTest, BothRunsPrintEachTaskAsItEndsAndTheOutcomeOfEachJobAndShowN
     const std::string verbose = ReadFile(SandboxDir + "/run-2.out");
     EXPECT_NE(verbose.find("Threads shut down. Shutdown complete."), std::string::npos) << verbose;
     EXPECT_NE(verbose.find(failedTask), std::string::npos) << verbose;
-    EXPECT_NE(ReadFile(SandboxDir + "/run-2.out").find("sandbox: 4 job(s) due again"), std::string::npos);
+    EXPECT_NE(ReadFile(SandboxDir + "/run-2.out").find("sandbox: 5 job(s) due again"), std::string::npos);
     EXPECT_EQ(Sql("SELECT string_agg(wjr_name || ':' || wjr_status, ',' ORDER BY wjr_name, wjr_sequence)"
                   " FROM qx_wrk_job_run"),
               "SANDBOX_FAILING:F,SANDBOX_FAILING:F,SANDBOX_FILES:C,SANDBOX_FILES:C,SANDBOX_PARALLEL:C,"
-              "SANDBOX_PARALLEL:C,SANDBOX_SERIAL:C,SANDBOX_SERIAL:C");
+              "SANDBOX_PARALLEL:C,SANDBOX_SERIAL:C,SANDBOX_SERIAL:C,SANDBOX_TARGET:C,SANDBOX_TARGET:C");
     EXPECT_EQ(ReadFile(SandboxDir + "/scheduler.log").find(Password), std::string::npos);
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the sample jobs twice, as the README's run command does, for the
 # end-to-end tests: SANDBOX_HOME QXLSCHED DIR. A fresh sandbox in DIR, the
-# scheduler program copied to DIR/bin (its ini file is linked beside it) and
+# scheduler program copied to DIR/bin with the stand-ins of the tool's
+# programs (its ini file is linked beside it) and
 # a repository password in the scheduler's ini file that no work file, log
 # or output may show. The first run is plain, the second shows every log
 # line (-v); the outputs go to DIR/run-1.out and DIR/run-2.out.
@@ -16,6 +17,8 @@ rm -rf "$dir"
 echo "Password=e2e-Repository-Secret" >>"$dir/QxlSched_QxSandbox.ini"
 mkdir -p "$dir/bin"
 cp "$program" "$dir/bin/QxlSched"
+# The stand-ins of the tool's programs, which the scheduler finds beside it.
+cp "$(dirname "$program")/QxlSQL.exe" "$(dirname "$program")/QxlOdl.exe" "$dir/bin/"
 for run in 1 2; do
   options=()
   [ "$run" -eq 2 ] && options=(-v)
