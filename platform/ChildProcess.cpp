@@ -1,11 +1,11 @@
 #include "platform/ChildProcess.h"
 
+#include "platform/ChildSpawn.h"
 #include "platform/ManualResetEvent.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,32 +37,6 @@ std::vector<std::string> BuildEnvironment(const EnvironmentAdditions& additions)
     return block;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& texts)
-{
-    std::vector<char*> pointers;
-    for (auto& text : texts) {
-        pointers.push_back(text.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-// Owns the spawn attribute objects for the duration of one start.
-struct SpawnSetup {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    SpawnSetup()
-    {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attributes);
-    }
-    ~SpawnSetup()
-    {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-    }
-};
-
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const EnvironmentAdditions& additions)
@@ -74,43 +48,24 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Environme
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
         throw std::system_error(errno, std::generic_category(), "Cannot create the output pipe");
     }
-    SpawnSetup setup;
-    posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&setup.actions, pipeEnds[1], 1);
-    posix_spawn_file_actions_adddup2(&setup.actions, pipeEnds[1], 2);
-
-    // The child leads its own group, so that killing the group reaches
-    // everything it started, and it starts with default signal handling
-    // and an empty mask whatever the scheduler's threads block.
-    sigset_t empty;
-    sigemptyset(&empty);
-    sigset_t defaults;
-    sigfillset(&defaults);
-    sigdelset(&defaults, SIGKILL);
-    sigdelset(&defaults, SIGSTOP);
-    posix_spawnattr_setpgroup(&setup.attributes, 0);
-    posix_spawnattr_setsigmask(&setup.attributes, &empty);
-    posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
-    posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-    std::vector<std::string> arguments = argv;
-    std::vector<std::string> environment = BuildEnvironment(additions);
-    auto argumentPointers = Pointers(arguments);
-    auto environmentPointers = Pointers(environment);
-    int result = posix_spawn(&pid_, argv[0].c_str(), &setup.actions, &setup.attributes, argumentPointers.data(),
-                             environmentPointers.data());
-    close(pipeEnds[1]);
-    if (result != 0) {
+    const std::vector<std::string> environment = BuildEnvironment(additions);
+    ChildStart start {.argv = argv, .environment = &environment, .outputDescriptor = pipeEnds[1]};
+    try {
+        pid_ = StartChild(start);
+    } catch (...) {
         close(pipeEnds[0]);
-        pid_ = -1;
-        throw std::system_error(result, std::generic_category(), "Cannot start " + argv[0]);
+        close(pipeEnds[1]);
+        throw;
     }
+    close(pipeEnds[1]);
     outputPipe_ = pipeEnds[0];
 }
 
 ChildProcess::~ChildProcess()
 {
     Kill();
+    // Whatever the child left running in its group goes with it.
+    EndChildGroup(pid_);
     if (outputPipe_ >= 0) {
         close(outputPipe_);
     }
@@ -165,6 +120,7 @@ bool ChildProcess::Reap(bool block)
     if (result != pid_) {
         return false;
     }
+    stopped_ = ChildrenStopped();
     exitCode_ =
         WIFEXITED(status) ? static_cast<uint32_t>(WEXITSTATUS(status)) : static_cast<uint32_t>(128 + WTERMSIG(status));
     return true;
