@@ -121,8 +121,7 @@ void ForgetChildGroup(int groupId)
     if (descriptor < 0)
         return;
     const ChildGuardRecord record {ChildGuardRecord::Ended, groupId};
-    while (send(descriptor, &record, sizeof record, MSG_NOSIGNAL) < 0 && errno == EINTR) {
-    }
+    while (send(descriptor, &record, sizeof record, MSG_NOSIGNAL) < 0 && errno == EINTR) { }
 }
 
 }  // namespace platform

@@ -80,7 +80,7 @@ std::string FindProgram(const std::string& name)
         const ChildGuardRecord record {ChildGuardRecord::Started, getpid()};
         send(guard, &record, sizeof record, MSG_NOSIGNAL);
     }
-    struct sigaction defaults {};
+    struct sigaction defaults { };
     defaults.sa_handler = SIG_DFL;
     for (int number = 1; number < NSIG; ++number)
         if (number != SIGKILL && number != SIGSTOP)
@@ -100,8 +100,7 @@ std::string FindProgram(const std::string& name)
     }
     execve(program, argv, envp);
     const int error = errno;
-    while (write(errorReport, &error, sizeof error) < 0 && errno == EINTR) {
-    }
+    while (write(errorReport, &error, sizeof error) < 0 && errno == EINTR) { }
     _exit(127);
 }
 
@@ -149,12 +148,10 @@ pid_t StartChild(const ChildStart& start)
     }
     int execError = 0;
     ssize_t count;
-    while ((count = read(errorReport[0], &execError, sizeof execError)) < 0 && errno == EINTR) {
-    }
+    while ((count = read(errorReport[0], &execError, sizeof execError)) < 0 && errno == EINTR) { }
     close(errorReport[0]);
     if (count > 0) {
-        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) { }
         EndChildGroup(child);
         throw std::system_error(execError, std::generic_category(), "Cannot start " + start.argv[0]);
     }

@@ -68,8 +68,8 @@ SQLRETURN SessionTextBindings::BindColumn(SQLHSTMT statement, SQLUSMALLINT colum
     // No character takes fewer UTF-8 bytes than UTF-16 units: whatever fits
     // the caller's buffer fits this one.
     binding.wide.assign(static_cast<std::size_t>(std::max<SQLLEN>(bufferLength, 1)), 0);
-    const SQLRETURN rc = SQLBindCol(statement, column, SQL_C_WCHAR, binding.wide.data(), ByteSize(binding.wide),
-                                    &binding.wideIndicator);
+    const SQLRETURN rc =
+        SQLBindCol(statement, column, SQL_C_WCHAR, binding.wide.data(), ByteSize(binding.wide), &binding.wideIndicator);
     if (!SQL_SUCCEEDED(rc))
         columns_.erase(column);
     return rc;
@@ -118,7 +118,7 @@ SQLRETURN SessionTextBindings::BeforeExecute(SQLHSTMT statement)
         const char* text = static_cast<const char*>(binding.buffer);
         std::size_t length = 0;
         if (text != nullptr)
-            length = given >= 0 ? static_cast<std::size_t>(given)
+            length = given >= 0            ? static_cast<std::size_t>(given)
                 : binding.bufferLength > 0 ? strnlen(text, static_cast<std::size_t>(binding.bufferLength))
                                            : std::strlen(text);
         const std::u16string value = Utf8ToUtf16(std::string_view(text == nullptr ? "" : text, length));
