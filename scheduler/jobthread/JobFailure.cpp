@@ -56,7 +56,10 @@ void JobThread::FailAfterCallError()
     Log(LogLevel::ThreadStartEnd, "Allocating Failure Environment.");
 
     if (!ReconnectForFailure(true)) {
-        Log(LogLevel::Error, "Failure to reconnect to fail job.  Manual Failure processing required.");
+        if (Stopping())
+            Log(LogLevel::Error, "Scheduler stopping before the job could be failed: the repository decides on it");
+        else
+            Log(LogLevel::Error, "Failure to reconnect to fail job.  Manual Failure processing required.");
     } else {
         Log(LogLevel::Trace, "Failure Connected...");
         AllocateStatement();
@@ -141,7 +144,8 @@ bool JobThread::ReconnectForFailure(bool retry)
                 return false;
             const int minutes = attempt <= AttemptsAtShortWait ? ShortWaitMinutes : LongWaitMinutes;
             Log(LogLevel::Error, "Waiting %d minute(s) before another connect attempt.", minutes);
-            services_.clock->Sleep(std::chrono::minutes(minutes));
+            if (WaitUnlessStopping(std::chrono::minutes(minutes)))
+                return false;
         }
         if (ConnectOnce())
             return true;

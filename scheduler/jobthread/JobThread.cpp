@@ -146,7 +146,8 @@ void JobThread::WaitForJobRun()
 
     for (int attempt = 0; !running_ && attempt < tries; ++attempt) {
         Log(LogLevel::Trace, "Waiting for job to enter a run state.");
-        services_.clock->Sleep(JobRunTryInterval);
+        if (WaitUnlessStopping(JobRunTryInterval))
+            break;
         ReadIntegerRows(query, "Job run lookup", [this](std::optional<std::int32_t> key) {
             work_->exchange.jobKey = key.value_or(0);
             if (key)
@@ -229,6 +230,16 @@ SQLRETURN JobThread::ExecuteText(const std::string& text)
 JobThread::StatementError JobThread::ReadStatementError() const
 {
     return statement_.Error();
+}
+
+bool JobThread::Stopping() const
+{
+    return scheduler_.Run().jobsStopping.IsSet();
+}
+
+bool JobThread::WaitUnlessStopping(std::chrono::milliseconds duration)
+{
+    return services_.clock->WaitFor(scheduler_.Run().jobsStopping, duration);
 }
 
 bool JobThread::Db2() const

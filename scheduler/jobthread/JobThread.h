@@ -111,6 +111,11 @@ private:
     // after each fetched row.
     void RunLookup(const std::string& query, const char* lookup, const std::function<void()>& onRow);
     StatementError ReadStatementError() const;
+    // True once the scheduler stops: the thread ends at its next safe point.
+    bool Stopping() const;
+    // Waits on the thread's clock; returns at once, true, when the scheduler
+    // stops.
+    bool WaitUnlessStopping(std::chrono::milliseconds duration);
     bool Db2() const;
     std::string Db2Qualifier() const;
     std::string Terminator() const;

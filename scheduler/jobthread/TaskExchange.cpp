@@ -47,6 +47,13 @@ std::string BuildJobExecCall(const std::string& qualifier, const TaskExchangeSta
 
 void JobThread::RunPass()
 {
+    if (Stopping()) {
+        // What the stop interrupted stays unreported: the repository hands
+        // the job out again once the scheduler is back.
+        Log(LogLevel::Error, "Scheduler stopping: the thread ends without reporting task %d", work_->exchange.taskKey);
+        running_ = false;
+        return;
+    }
     passStartTick_ = services_.clock->TickMs();
     const std::int32_t type = scheduler_.RepositoryType();
     directPathPass_ = scheduler_.Settings().directPathLoad != 0 && type != RepositorySqlServer && type != RepositoryDb2;

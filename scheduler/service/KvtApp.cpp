@@ -111,10 +111,17 @@ int CkvtApp::Run(const std::vector<std::string>& arguments)
     SchedulerSettings& settings = ProcessSettings();
     RunState& runState = ProcessRunState();
     SchedulerLog& log = ProcessLog();
-    SchedulerContext context {settings, runState, log, ProcessIniFileEnvironment(), std::string(), [&] {
-                                  PrepareMainThread(settings, log);
-                                  CScheduler::Process().MainThreadRun();
-                              }};
+    SchedulerContext context {
+        settings,
+        runState,
+        log,
+        ProcessIniFileEnvironment(),
+        std::string(),
+        [&] {
+            PrepareMainThread(settings, log);
+            CScheduler::Process().MainThreadRun();
+        },
+        [] { return CScheduler::Process().StopJobThreads(ChildStopGrace, JobThreadStopTimeout); }};
     // Without a name the program runs a service all the same; whoever
     // started it in a terminal learns which one and where its lines go.
     if (arguments.empty() && platform::StandardErrorIsTerminal())
@@ -145,6 +152,6 @@ int CkvtApp::Run(const std::vector<std::string>& arguments)
         closeRequested.Wait();
     }
     watcher.Stop();
-    threadLeftRunning_ = view.MainThreadLeftRunning();
+    threadLeftRunning_ = view.MainThreadLeftRunning() || CScheduler::Process().Slots().BusyCount() > 0;
     return exitCode;
 }

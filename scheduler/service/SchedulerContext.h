@@ -20,6 +20,9 @@ struct SchedulerContext {
     IniFileEnvironment iniEnvironment;
     std::string banner;
     MainThreadWork mainThreadWork;
+    // The job threads' part of a stop, before the main thread's last report:
+    // false when a job thread still runs afterwards.
+    std::function<bool()> stopJobThreads = nullptr;
     // Told, once the log file is open, which ini file gave the settings
     // (empty when none did); for a person watching the terminal.
     std::function<void(const std::string& iniFile)> settingsRead = nullptr;

@@ -33,6 +33,8 @@ public:
     {
         sleeps.push_back(duration.count());
         now += duration.count();
+        if (onSleep)
+            onSleep();
     }
     std::int64_t now = 1'000'000;
     std::int64_t tickStep = 0;
@@ -40,6 +42,8 @@ public:
     int ticks = 0;
     // Called at each tick with the number of ticks so far.
     std::function<void(int)> onTick;
+    // Called at the end of each sleep.
+    std::function<void()> onSleep;
 };
 
 // The outputs of one Qx_Job_Exec_411 answer.
@@ -457,6 +461,66 @@ TEST_F(JobThreadTest, IdleWaitLookupThatFailsWaitsTheDefaultAndSaysSoOnce)
     EXPECT_EQ(RunThread(), 1);
     EXPECT_EQ(jobClock.sleeps, (std::vector<std::int64_t> {29000, 29000}));
     EXPECT_EQ(LinesWith("Job thread wait lookup error 42S02. gone"), 1);
+}
+
+// A stop of the scheduler ends the thread at its next safe point: what the
+// stop interrupted (a task, an idle wait, the wait for the job run) is not
+// reported, so that the repository hands the job out again after a restart.
+TEST_F(JobThreadTest, AStopEndsTheThreadWithoutReportingWhatItInterrupted)
+{
+    struct Case {
+        const char* name;
+        std::vector<Row> answers;
+        int jobThread;
+        std::size_t calls;
+        std::vector<std::int64_t> sleeps;
+    };
+    const Case cases[] = {
+        {"a running task", {Answer("2", "11", "load_a", "44"), Answer("1")}, 0, 1, {}},
+        {"an idle wait", {Answer("99"), Answer("1")}, 0, 1, {600000}},
+        {"the wait of a later thread for the job run", {Answer("1")}, 1, 0, {10000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        odbc.Reset();
+        runState.jobsStopping.Reset();
+        Connect();
+        ScriptTask();
+        odbc.On("wjr_idle_thread_wait").Rows({{600}});
+        executors.Set(2, [this](TaskContext& context, std::int32_t) {
+            runState.jobsStopping.Set();
+            EXPECT_TRUE(context.stopping());
+        });
+        jobClock.sleeps.clear();
+        // The stop comes while the thread waits (the system clock's wait
+        // would return at once).
+        jobClock.onSleep = [this] { runState.jobsStopping.Set(); };
+        Answers(c.answers);
+        FillSlot(c.jobThread);
+        EXPECT_EQ(RunThread(), 1);
+        EXPECT_EQ(Calls().size(), c.calls);
+        EXPECT_EQ(jobClock.sleeps, c.sleeps);
+        EXPECT_TRUE(Logged("42/" + std::to_string(c.jobThread) + " Windows thread terminating..."));
+        ExpectSlotAndConnectionsFreed();
+    }
+}
+
+TEST_F(JobThreadTest, AStopDuringTheFailureWaitLeavesTheJobToTheRepository)
+{
+    Connect();
+    ScriptTask();
+    executors.Set(2, [this](TaskContext&, std::int32_t) {
+        odbc.On("Qx_Job_Exec_411('").Fails("08S01", "Communication link failure");
+        odbc.OnCall("SQLConnectW").Fails("08001", "server gone");
+    });
+    Answers({Answer("2", "11", "load_a", "44")});
+    FillSlot();
+    jobClock.onSleep = [this] { runState.jobsStopping.Set(); };
+    EXPECT_EQ(RunThread(), 1);
+    EXPECT_EQ(jobClock.sleeps, std::vector<std::int64_t> {300000});
+    EXPECT_TRUE(Logged("42/0 Scheduler stopping before the job could be failed: the repository decides on it"));
+    EXPECT_TRUE(StatementsWith("Qx_Job_Abort").empty());
+    ExpectSlotAndConnectionsFreed();
 }
 
 TEST_F(JobThreadTest, EndingCodesEndTheThreadWithoutFailingAnything)
