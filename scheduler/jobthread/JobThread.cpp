@@ -168,6 +168,10 @@ void JobThread::EndThread()
 // and the thread's own objects are destroyed.
 void JobThread::FinishThread()
 {
+    // Rows kept while the repository could not be reached: a last try.
+    if (metaCom_ && metaCom_->KeptRowCount() > 0 && !Stopping() && !metaCom_->WriteKeptRows())
+        Log(LogLevel::Fatal, "%zu audit and error rows could not be written to the repository; the log holds them",
+            metaCom_->KeptRowCount());
     scheduler_.ReleaseJobSlot(slotIndex_);
     object_.reset();
     // The target connections close before the objects they report through.

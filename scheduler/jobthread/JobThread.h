@@ -140,6 +140,7 @@ private:
 
     // JobFailure.cpp
     void FailAfterCallError();
+    std::string CallFailureText(const StatementError& callError, const RunningTask& runningTask) const;
     void FailAfterUnexpectedResult();
     bool ReconnectForFailure(bool retry);
     bool ConnectOnce();

@@ -681,7 +681,7 @@ protected:
     {
         ScriptTask();
         executors.Set(2, [this, refusedConnects](TaskContext&, std::int32_t) {
-            odbc.On("Qx_Job_Exec_411").Fails("08S01", "Communication link failure");
+            odbc.On("Qx_Job_Exec_411('").Fails("08S01", "Communication link failure");
             if (refusedConnects > 0)
                 odbc.OnCall("SQLConnectW").Fails("08001", "server gone").Times(refusedConnects);
             else if (refusedConnects < 0)
@@ -705,7 +705,10 @@ TEST_F(CallFailureTest, ReconnectsFailsItsOwnRunningTaskAndAbortsTheJob)
     EXPECT_TRUE(Logged("42/0 Thread Job Exec error. REJOIN. 08S01. Communication link failure"));
     EXPECT_EQ(jobClock.sleeps, (std::vector<std::int64_t> {300000, 300000}));
     EXPECT_TRUE(Logged("42/0 other's was a running task at failure time."));
-    const std::string failureText = "Communication link failure. (Please see CAUTION: message)";
+    // The task's own outcome first: its work succeeded, the report of it
+    // was lost with the connection.
+    const std::string failureText = "Task load_a ended with status 1, but the repository connection was lost before "
+                                    "that was recorded: Communication link failure. (Please see CAUTION: message)";
     EXPECT_THAT(StatementsWith("Update qx_wrk_task_run"),
                 ElementsAre(HasSubstr("wtr_return_msg = '" + failureText +
                                       "' where wtr_job_key = 7 and wtr_sequence = 42 and wtr_task_key = 11 ")));
