@@ -128,6 +128,7 @@ private:
     void FlushPendingResults();
     void RecordThreadRow();
     bool LoadTaskContext();
+    void FailUnstartedTask(const std::string& reason);
 
     // ResultCodeDispatch.cpp
     void Dispatch();

@@ -229,7 +229,8 @@ TEST_F(JobThreadTest, ValuesAreQuotedAndEchoesComeBackUnchanged)
     Connect();
     ScriptTask(false);
     executors.Set(2, [](TaskContext& context, std::int32_t) { context.exchange.message = "it's done"; });
-    // The second task's lookup fails: the next call repeats the message.
+    // The second task's lookup fails: the next call fails that task, by its
+    // own keys and name, with the reason.
     odbc.On("wtr_action_type, wjr_name").Rows({{7, 42, 44, 3, "nightly", 5}}).Times(1);
     odbc.On("wtr_action_type, wjr_name").Rows({}).Times(1);
     Answers({Answer("2", "11", "o'load", "44", "", "it's", "x"), Answer("2", "12", "next", "44", "", "e3", ""),
@@ -240,8 +241,26 @@ TEST_F(JobThreadTest, ValuesAreQuotedAndEchoesComeBackUnchanged)
         Calls(),
         ElementsAre(HasSubstr("('nightly','fir''st','NEW',0,42,0,0,0,'','nightly',0,'','',"),
                     HasSubstr("('nightly','o''load','REJOIN',0,42,7,11,1,'it''s done','nightly',7,'it''s','x',"),
-                    HasSubstr("('nightly','o''load','REJOIN',0,42,7,11,-2,'it''s done','nightly',7,'e3','',")));
+                    HasSubstr("('nightly','next','REJOIN',0,42,7,12,-2,'Failed to get task info for Job 7, Task "
+                              "12','nightly',7,'e3','',")));
     EXPECT_TRUE(Logged("42/0 Failed to get task info for Job 7, Task 12"));
+}
+
+TEST_F(JobThreadTest, AnObjectLookupFailureFailsTheTaskHandedOutNotThePreviousOne)
+{
+    Connect();
+    ScriptTask(false);
+    executors.Set(2, [](TaskContext&, std::int32_t) {});
+    // The second task names an object the repository does not hold.
+    odbc.On("wtr_action_type, wjr_name").Rows({{7, 42, 44, 3, "nightly", 5}}).Times(1);
+    odbc.On("wtr_action_type, wjr_name").Rows({{7, 42, 45, 3, "nightly", 5}});
+    Answers({Answer("2", "11", "load_a", "44"), Answer("2", "12", "broken", "45"), Answer("1")});
+    FillSlot();
+    EXPECT_EQ(RunThread(), 1);
+    ASSERT_EQ(Calls().size(), 3u);
+    EXPECT_THAT(Calls()[2],
+                HasSubstr("('nightly','broken','REJOIN',0,42,7,12,-2,'Failed to get object info for Job 7, "
+                          "Task 12, Obj 45"));
 }
 
 // ---------------------------------------------------------------- dispatch
