@@ -128,6 +128,11 @@ int CkvtApp::Run(const std::vector<std::string>& arguments)
         context.settingsRead = [&settings](const std::string& iniFile) {
             std::fprintf(stderr, "%s\n", DefaultServiceNotice(settings.serviceName, iniFile, settings.logFile).c_str());
         };
+    // Interactive, the terminal shows every log line already.
+    if (platform::StandardErrorIsTerminal() && !IsInteractiveCommandLine(frame.commandLine))
+        context.tellTerminal = [](const std::string& problem) {
+            std::fprintf(stderr, "QxlSched: %s\n", problem.c_str());
+        };
     CChildView view(frame, context);
     ServiceManagerStatusReporter reporter(log);
     platform::ControlSignalWatcher watcher;
