@@ -13,8 +13,8 @@ bool IsContinuationByte(char c)
 }
 
 // The length of the longest start of a full line that ends on a character
-// boundary; the rest begins the next piece.
-std::size_t PieceLength(const std::string& line)
+// boundary; the rest begins the next chunk.
+std::size_t ChunkLength(const std::string& line)
 {
     std::size_t length = line.size();
     // Step back to the lead byte of the last character; keep it only when
@@ -58,7 +58,7 @@ bool ForEachFileLine(const std::string& path, const std::function<void(std::stri
         else
             line += static_cast<char>(c);
         if (line.size() >= maxLength) {
-            const std::size_t length = PieceLength(line.substr(0, maxLength));
+            const std::size_t length = ChunkLength(line.substr(0, maxLength));
             std::string rest = line.substr(length);
             line.resize(length);
             emit(line);

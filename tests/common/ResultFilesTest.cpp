@@ -105,7 +105,7 @@ TEST_F(ResultFiles, ReadFileLinesAppendsUntrimmed)
     EXPECT_EQ(lines, (std::vector<std::string> {"kept", " a ", "", "b"}));
 }
 
-TEST_F(ResultFiles, LinesStreamInPiecesThatSplitNoCharacterAndHoldNoNul)
+TEST_F(ResultFiles, LinesStreamInChunksThatSplitNoCharacterAndHoldNoNul)
 {
     struct Case {
         const char* name;
@@ -116,8 +116,8 @@ TEST_F(ResultFiles, LinesStreamInPiecesThatSplitNoCharacterAndHoldNoNul)
     const std::string euro = "\xE2\x82\xAC";
     const Case cases[] = {
         {"line ends of both kinds, an empty line, no end at the last", "a\r\n\nb\nc", 100, {"a", "", "b", "c"}},
-        {"a long line comes in pieces", "abcdefg\nh\n", 3, {"abc", "def", "g", "h"}},
-        {"a piece ends before a character it cannot hold whole", "ab" + euro + "cd", 4, {"ab", euro + "c", "d"}},
+        {"a long line comes in chunks", "abcdefg\nh\n", 3, {"abc", "def", "g", "h"}},
+        {"a chunk ends before a character it cannot hold whole", "ab" + euro + "cd", 4, {"ab", euro + "c", "d"}},
         {"a NUL byte becomes U+FFFD", std::string("x\0y\n", 4), 100, {"x\xEF\xBF\xBDy"}},
         {"nothing", "", 100, {}},
     };
