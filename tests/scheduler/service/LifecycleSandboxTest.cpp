@@ -97,11 +97,11 @@ protected:
         std::filesystem::create_directories(folder_ / "work");
         std::filesystem::copy_file(QXLSCHED_PROGRAM, program_);
         logFile_ = folder_ / "scheduler.log";
-        folder_.Write("bin/QxlSched_Lifecycle.ini", "[Service]\nScheduler Name=" + Scheduler +
-                                                        "\nName=Lifecycle\nWork Directory=" + (folder_ / "work/") +
-                                                        "\nLogfile=" + logFile_ +
-                                                        "\nLog Level=9\nRefresh Interval=1\nLoad Type=ODBC\n\n"
-                                                        "[Odbc]\nODBC=QxSandbox\nDSN Architecture=64\nUser=qxadmin\n");
+        folder_.Write("bin/QxlSched_Lifecycle.ini",
+                      "[Service]\nScheduler Name=" + Scheduler +
+                          "\nName=Lifecycle\nWork Directory=" + (folder_ / "work/") + "\nLogfile=" + logFile_ +
+                          "\nLog Level=9\nRefresh Interval=1\nLoad Type=ODBC\n\n"
+                          "[Odbc]\nODBC=QxSandbox\nDSN Architecture=64\nUser=qxadmin\n");
     }
 
     void TearDown() override
@@ -209,8 +209,8 @@ protected:
     {
         const std::string again = folder_ / "ran-before";
         return {"echo $$ > " + (folder_ / "script.pid"),
-                "if [ ! -f " + again + " ]; then touch " + again + "; sleep 300 & echo $! > " + (folder_ / "child.pid") +
-                    "; wait; fi",
+                "if [ ! -f " + again + " ]; then touch " + again + "; sleep 300 & echo $! > " +
+                    (folder_ / "child.pid") + "; wait; fi",
                 "echo 1", "echo 'interrupted task done'"};
     }
 
@@ -245,8 +245,9 @@ protected:
         // The first task was handed out twice, once before and once after
         // the restart, whose reason the run's audit rows give.
         EXPECT_EQ(Sql("SELECT string_agg(ex_flag, '|' ORDER BY ex_row) FROM qx_sandbox_exchange WHERE ex_sequence = " +
-                      sequence + " AND ex_next_task_key = (SELECT min(wtr_task_key) FROM qx_wrk_task_run WHERE "
-                                 "wtr_sequence = " +
+                      sequence +
+                      " AND ex_next_task_key = (SELECT min(wtr_task_key) FROM qx_wrk_task_run WHERE "
+                      "wtr_sequence = " +
                       sequence + ")"),
                   "NEW|RESTART");
         EXPECT_NE(Sql("SELECT wa_message FROM qx_wrk_audit_log WHERE wa_sequence = " + sequence)
@@ -301,9 +302,8 @@ TEST_F(LifecycleSandboxTest, ARepositoryOutageFailsTheJobVisiblyWithEveryRowAndA
     EXPECT_LT(std::chrono::steady_clock::now() - back, 30s);
 
     // The interrupted job ends failed, with its failure action.
-    EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(folder_ / "actions.log").find("LC_OUTAGE failed") !=
-                              std::string::npos; },
-                        60s))
+    EXPECT_TRUE(WaitFor(
+        [&] { return ReadWholeFile(folder_ / "actions.log").find("LC_OUTAGE failed") != std::string::npos; }, 60s))
         << ReadWholeFile(logFile_);
     EXPECT_EQ(End(SIGTERM), 0);
     EXPECT_EQ(Sql("SELECT wjr_status FROM qx_wrk_job_run WHERE wjr_sequence = " + sequence), "G");
@@ -324,8 +324,9 @@ TEST_F(LifecycleSandboxTest, ScriptsOfEveryExitFormAndTextOfAnyKindLoseNothingIn
 {
     const std::string emoji = "\xF0\x9F\x98\x80";
     const std::string name = "LC_T\xC3\x9C" + emoji;  // a job name beyond ASCII
-    AddJob(name, {{"printf '1\\nready " + emoji + "\\n'", "printf 'a \\303\\274 \\000 b\\n'",
-                   "echo 'err \xE2\x82\xAC' >&2"}});
+    AddJob(
+        name,
+        {{"printf '1\\nready " + emoji + "\\n'", "printf 'a \\303\\274 \\000 b\\n'", "echo 'err \xE2\x82\xAC' >&2"}});
     AddJob("LC_EXIT3", {{"echo 1", "echo said", "echo oops >&2", "exit 3"}});
     AddJob("LC_KILLED9", {{"echo 1", "echo partial", "kill -9 $$"}});
     // Output of 18 MB, all of it blank lines: nothing to write, much to read.
