@@ -419,6 +419,26 @@ TEST_F(QxlSchedProcessTest, DebugModeShowsTheLinesAsTheLogFileHasThem)
     EXPECT_NE(output.find("\n/ ("), std::string::npos) << output;
 }
 
+// A file found beside the program is the one read: a password in it that
+// cannot be descrambled is said, once, and no other place is looked at.
+TEST_F(QxlSchedProcessTest, AnIniPasswordThatCannotBeDescrambledIsSaidAndNoOtherFileIsLookedFor)
+{
+    folder_.Write("bin/QxlSched_debug.ini",
+                  "[Service]\nLogfile=" + logFile_ + "\nRefresh Interval=1\nVersion=5000000\nKey File=" +
+                      (folder_ / "absent") + "\n\n[Odbc]\nODBC=qxl_none\nPassword=x\n");
+    const std::string shownFile = folder_ / "shown.out";
+    const int shown = open(shownFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    SpawnWith({"-debug"}, std::string(), shown);
+    close(shown);
+    ASSERT_TRUE(WaitForText(shownFile, "Attempting to connect to Database")) << ReadWholeFile(shownFile);
+    ASSERT_EQ(0, kill(child_, SIGTERM));
+    EXPECT_EQ(0, WaitForExit());
+    const std::string output = ReadWholeFile(shownFile);
+    EXPECT_NE(output.find("Unable to descramble the ini file password: "), std::string::npos) << output;
+    EXPECT_EQ(output.find("ini open failed"), std::string::npos) << output;
+    EXPECT_NE(ReadWholeFile(logFile_).find("Unable to descramble the ini file password: "), std::string::npos);
+}
+
 TEST(QxlSchedUnitFile, PassesSystemdVerification)
 {
     if (access("/usr/bin/systemd-analyze", X_OK) != 0 && access("/bin/systemd-analyze", X_OK) != 0)
