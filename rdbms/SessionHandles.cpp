@@ -1,7 +1,11 @@
 #include "rdbms/SessionHandles.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "OdbcClientLib/QxOdbc.h"
 #include "common/Utf16Conversion.h"
@@ -120,6 +124,7 @@ SessionStatement& SessionStatement::operator=(SessionStatement&& other) noexcept
         Drop();
         std::swap(handle_, other.handle_);
         lastText_ = std::move(other.lastText_);
+        textBindings_ = std::move(other.textBindings_);
     }
     return *this;
 }
@@ -137,17 +142,29 @@ void SessionStatement::Drop()
     if (handle_)
         SQLFreeStmt(handle_, SQL_DROP);
     handle_ = nullptr;
+    textBindings_.ForgetColumns();
+    textBindings_.ForgetParameters();
 }
 
 SQLRETURN SessionStatement::ExecuteDirect(const std::string& sql)
 {
     lastText_ = sql;
-    return SQLExecDirectA(handle_, reinterpret_cast<SQLCHAR*>(lastText_.data()), SQL_NTS);
+    const SQLRETURN prepared = textBindings_.BeforeExecute(handle_);
+    if (!SQL_SUCCEEDED(prepared))
+        return prepared;
+    std::u16string text = Utf8ToUtf16(std::string_view(sql.c_str()));
+    const SQLRETURN rc = SQLExecDirectW(handle_, text.data(), SQL_NTS);
+    if (SQL_SUCCEEDED(rc))
+        textBindings_.AfterExecute();
+    return rc;
 }
 
 SQLRETURN SessionStatement::BindColumn(SQLUSMALLINT column, SQLSMALLINT cType, SQLPOINTER buffer, SQLLEN bufferLength,
                                        SQLLEN* indicator)
 {
+    if (cType == SQL_C_CHAR)
+        return textBindings_.BindColumn(handle_, column, buffer, bufferLength, indicator);
+    textBindings_.ForgetColumn(column);
     return SQLBindCol(handle_, column, cType, buffer, bufferLength, indicator);
 }
 
@@ -155,13 +172,20 @@ SQLRETURN SessionStatement::BindParameter(SQLUSMALLINT number, SQLSMALLINT input
                                           SQLSMALLINT sqlType, SQLULEN columnSize, SQLSMALLINT decimalDigits,
                                           SQLPOINTER buffer, SQLLEN bufferLength, SQLLEN* indicator)
 {
+    if (cType == SQL_C_CHAR)
+        return textBindings_.BindParameter(handle_, number, inputOutputType, sqlType, columnSize, decimalDigits, buffer,
+                                           bufferLength, indicator);
+    textBindings_.ForgetParameter(number);
     return SQLBindParameter(handle_, number, inputOutputType, cType, sqlType, columnSize, decimalDigits, buffer,
                             bufferLength, indicator);
 }
 
 SQLRETURN SessionStatement::Fetch()
 {
-    return SQLFetch(handle_);
+    const SQLRETURN rc = SQLFetch(handle_);
+    if (SQL_SUCCEEDED(rc))
+        textBindings_.AfterFetch();
+    return rc;
 }
 
 SQLRETURN SessionStatement::MoreResults()
@@ -207,11 +231,13 @@ SQLRETURN SessionStatement::CloseCursor()
 
 SQLRETURN SessionStatement::Unbind()
 {
+    textBindings_.ForgetColumns();
     return SQLFreeStmt(handle_, SQL_UNBIND);
 }
 
 SQLRETURN SessionStatement::ResetParameters()
 {
+    textBindings_.ForgetParameters();
     return SQLFreeStmt(handle_, SQL_RESET_PARAMS);
 }
 
@@ -236,7 +262,21 @@ SQLRETURN SessionStatement::GetDiagField(SQLSMALLINT record, SQLSMALLINT field, 
 SQLRETURN SessionStatement::GetDiagRec(SQLSMALLINT record, SQLCHAR* state, SQLINTEGER* nativeError, SQLCHAR* message,
                                        SQLSMALLINT messageSize, SQLSMALLINT* messageLength) const
 {
-    return SQLGetDiagRecA(SQL_HANDLE_STMT, handle_, record, state, nativeError, message, messageSize, messageLength);
+    SQLWCHAR wideState[6] = {};
+    std::vector<SQLWCHAR> wideMessage(static_cast<std::size_t>(std::max<SQLSMALLINT>(messageSize, 1)), 0);
+    SQLSMALLINT wideLength = 0;
+    const SQLRETURN rc = SQLGetDiagRecW(SQL_HANDLE_STMT, handle_, record, wideState, nativeError, wideMessage.data(),
+                                        static_cast<SQLSMALLINT>(wideMessage.size()), &wideLength);
+    if (!SQL_SUCCEEDED(rc))
+        return rc;
+    if (state != nullptr)
+        CopyUtf8(Utf16ToUtf8(std::u16string_view(wideState)), reinterpret_cast<char*>(state), 6);
+    const std::string text = Utf16ToUtf8(std::u16string_view(wideMessage.data()));
+    if (message != nullptr && messageSize > 0)
+        CopyUtf8(text, reinterpret_cast<char*>(message), static_cast<std::size_t>(messageSize));
+    if (messageLength != nullptr)
+        *messageLength = static_cast<SQLSMALLINT>(std::min<std::size_t>(text.size(), 32767));
+    return rc;
 }
 
 SessionError ReadSessionError(const SessionEnvironment* environment, const SessionConnection* connection,

@@ -1,10 +1,13 @@
 #pragma once
 // The narrow ODBC road of the scheduler, the repository access object and
 // the executors: an environment, a connection and a statement, each owning
-// its handle and freeing it when it goes. Every method makes exactly the one
-// ODBC call it is named after, with the caller's arguments, and answers that
+// its handle and freeing it when it goes. Every method makes the one ODBC
+// call it is named after, with the caller's arguments, and answers that
 // call's return code, so that code written as a sequence of ODBC calls keeps
-// its calls, texts and order. Failures are read with Error() into one
+// its calls, texts and order. Texts are UTF-8 on the callers' side and
+// UTF-16 on the driver's: statement texts, 8-bit text buffers (SQL_C_CHAR)
+// and diagnostics are converted here, explicitly, whatever the process
+// locale (SessionTextBindings.h). Failures are read with Error() into one
 // SessionError.
 
 #include <cstdint>
@@ -16,6 +19,7 @@
 #include "OdbcClientLib/QxOdbcSqlTypes.h"
 #include "rdbms/DiagnosticRecord.h"
 #include "rdbms/SessionError.h"
+#include "rdbms/SessionTextBindings.h"
 
 namespace Quorix::Rdbms {
 
@@ -104,7 +108,8 @@ public:
     Odbc::SQLRETURN Allocate(const SessionConnection& connection);  // SQLAllocStmt
     void Drop();  // SQLFreeStmt SQL_DROP, when allocated
 
-    Odbc::SQLRETURN ExecuteDirect(const std::string& sql);  // SQLExecDirectA, NUL-terminated
+    // SQLExecDirectW with the text as UTF-16, up to its first NUL.
+    Odbc::SQLRETURN ExecuteDirect(const std::string& sql);
     Odbc::SQLRETURN BindColumn(Odbc::SQLUSMALLINT column, Odbc::SQLSMALLINT cType, Odbc::SQLPOINTER buffer,
                                Odbc::SQLLEN bufferLength, Odbc::SQLLEN* indicator);  // SQLBindCol
     Odbc::SQLRETURN BindParameter(Odbc::SQLUSMALLINT number, Odbc::SQLSMALLINT inputOutputType, Odbc::SQLSMALLINT cType,
@@ -134,7 +139,8 @@ public:
     // the count of records.
     Odbc::SQLRETURN GetDiagField(Odbc::SQLSMALLINT record, Odbc::SQLSMALLINT field, Odbc::SQLPOINTER buffer,
                                  Odbc::SQLSMALLINT bufferSize, Odbc::SQLSMALLINT* length) const;
-    // SQLGetDiagRecA on the statement (the state buffer holds six bytes).
+    // SQLGetDiagRecW on the statement, the texts handed over as UTF-8 (the
+    // state buffer holds six bytes; the message length is in bytes).
     Odbc::SQLRETURN GetDiagRec(Odbc::SQLSMALLINT record, Odbc::SQLCHAR* state, Odbc::SQLINTEGER* nativeError,
                                Odbc::SQLCHAR* message, Odbc::SQLSMALLINT messageSize,
                                Odbc::SQLSMALLINT* messageLength) const;
@@ -144,6 +150,7 @@ private:
     friend SessionError ReadSessionError(const SessionEnvironment*, const SessionConnection*, const SessionStatement*,
                                          Odbc::SQLSMALLINT);
     std::string lastText_;
+    SessionTextBindings textBindings_;
 };
 
 // The rdbms objects over a session's handles, for code of this layer that

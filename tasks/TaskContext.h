@@ -82,6 +82,9 @@ struct TaskContext {
     // The job thread's clock: milliseconds of a monotonic clock, and sleeps.
     std::function<std::int64_t()> tickMs;
     std::function<void(std::chrono::milliseconds duration)> sleep;
+    // True once the scheduler stops: the executor ends its task at once and
+    // writes nothing more of it (the job thread reports nothing either).
+    std::function<bool()> stopping;
 
     void Log(int level, const std::string& text) const { writeLog(level, text); }
 };

@@ -72,8 +72,10 @@ END
 $$;
 
 -- The job poll. Answers, oldest first, a queued request (status 5, 9 or
--- -98), else the next due job (status 1: job name, first task name, flag
--- NEW, thread count, sequence), else status 2.
+-- -98), else a run that the scheduler can no longer finish, handed back to
+-- it (status 1 with flag RESTART, restart.sql), else the next due job
+-- (status 1: job name, first task name, flag NEW, thread count, sequence),
+-- else status 2.
 CREATE FUNCTION Qx_Job_Wait(host_type text, scheduler_name text,
                             OUT job_name varchar, OUT task_name varchar, OUT flag varchar,
                             OUT thread_count varchar, OUT sequence_number varchar, OUT status varchar)
@@ -82,6 +84,7 @@ DECLARE
   request qx_sandbox_wait_request%ROWTYPE;
   job qx_wrk_job_ctrl%ROWTYPE;
   seq integer;
+  interrupted record;
 BEGIN
   job_name := ''; task_name := ''; flag := ''; thread_count := ''; sequence_number := '';
 
@@ -93,6 +96,17 @@ BEGIN
     job_name := coalesce(request.wr_job_name, '');
     sequence_number := coalesce(request.wr_sequence::text, '');
     status := request.wr_status::text;
+    RETURN;
+  END IF;
+
+  SELECT * INTO interrupted FROM qx_sandbox_interrupted_run(scheduler_name);
+  IF interrupted.sequence_number IS NOT NULL THEN
+    task_name := qx_sandbox_restart_run(interrupted.sequence_number, interrupted.reason);
+    SELECT wjr_name, coalesce(wjr_max_threads, 1)::text INTO job_name, thread_count
+      FROM qx_wrk_job_run WHERE wjr_sequence = interrupted.sequence_number;
+    flag := 'RESTART';
+    sequence_number := interrupted.sequence_number::text;
+    status := '1';
     RETURN;
   END IF;
 

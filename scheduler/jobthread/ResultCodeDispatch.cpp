@@ -108,6 +108,7 @@ TaskContext JobThread::MakeTaskContext()
             },
         .tickMs = [this] { return services_.clock->TickMs(); },
         .sleep = [this](std::chrono::milliseconds duration) { services_.clock->Sleep(duration); },
+        .stopping = [this] { return Stopping(); },
     };
 }
 
@@ -197,7 +198,7 @@ void JobThread::WaitIdle()
     Log(LogLevel::Trace, " Wait call start %lld, Now %lld, will wait further %lld milliseconds",
         static_cast<long long>(start), static_cast<long long>(now), static_cast<long long>(remainder));
     if (remainder > 0)
-        services_.clock->Sleep(std::chrono::milliseconds(remainder));
+        WaitUnlessStopping(std::chrono::milliseconds(remainder));
 }
 
 void JobThread::EndOnCode()

@@ -33,6 +33,11 @@ struct JobPollResult {
 
 enum class StatusReportKind { Status, Stop };
 
+// A stop gives children this long to end after SIGTERM, and job threads this
+// long in all to end.
+inline constexpr std::chrono::milliseconds ChildStopGrace {3000};
+inline constexpr std::chrono::milliseconds JobThreadStopTimeout {10000};
+
 class CQxlMetaCom;
 class CScheduler;
 struct structQxlObject;
@@ -79,6 +84,13 @@ public:
 
     // Replaces the way job threads are started.
     void SetJobThreadStarter(JobThreadStarter starter) { startJobThread_ = std::move(starter); }
+
+    // The job threads' part of a stop (SchedulerJobThread.cpp): they end at
+    // their next safe point without reporting the task the stop interrupts,
+    // and their children are stopped (SIGTERM, SIGKILL after childGrace).
+    // Waits at most timeout for every slot to be free; false when a thread
+    // still runs then.
+    bool StopJobThreads(std::chrono::milliseconds childGrace, std::chrono::milliseconds timeout);
 
     // --- Repository connections (SchedulerConnection.cpp)
 
