@@ -26,6 +26,16 @@ struct TaskSettings {
     std::string user;
     std::string password;
     std::string workDirectory;
+    // The repository's data source; the Oracle direct path's TNS service and
+    // the client library it loads; whether the Load Type setting asks for
+    // direct-path loads, and whether they run for this task (on a repository
+    // that is neither SQL Server nor DB2); the configured log level.
+    std::string dataSource;
+    std::string tnsService;
+    std::string oracleClientLibrary;
+    bool directPathSetting = false;
+    bool directPathLoad = false;
+    std::int32_t logLevel = 9;
 };
 
 struct TaskContext {
@@ -74,6 +84,8 @@ struct TaskContext {
     // The job thread's clock: milliseconds of a monotonic clock, and sleeps.
     std::function<std::int64_t()> tickMs;
     std::function<void(std::chrono::milliseconds duration)> sleep;
+    // The tick at which the thread's pass for this task began.
+    std::int64_t taskStartTick = 0;
 
     void Log(int level, const std::string& text) const { writeLog(level, text); }
 };

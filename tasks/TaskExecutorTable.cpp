@@ -1,6 +1,8 @@
 #include "tasks/TaskExecutorTable.h"
 
+#include "tasks/dblinkload/DbLinkLoadTask.h"
 #include "tasks/hostscript/HostScriptTask.h"
+#include "tasks/odbcload/OdbcLoadTask.h"
 
 namespace {
 
@@ -44,6 +46,8 @@ const TaskExecutorTable& BuiltInTaskExecutors()
 {
     static const TaskExecutorTable executors {
         {2, RunHostScriptTask},
+        {3, RunOdbcLoadTask},
+        {21, RunDbLinkLoadTask},
     };
     return executors;
 }

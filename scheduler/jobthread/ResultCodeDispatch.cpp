@@ -68,6 +68,12 @@ TaskContext JobThread::MakeTaskContext()
         .user = settings.user,
         .password = settings.password,
         .workDirectory = settings.workDirectory,
+        .dataSource = settings.dataSource,
+        .tnsService = settings.tnsService,
+        .oracleClientLibrary = settings.oracleClientLibrary,
+        .directPathSetting = settings.directPathLoad != 0,
+        .directPathLoad = directPathPass_,
+        .logLevel = settings.logLevel,
     };
     return TaskContext {
         .outputs = work_->outputs,
@@ -104,6 +110,7 @@ TaskContext JobThread::MakeTaskContext()
             },
         .tickMs = [this] { return services_.clock->TickMs(); },
         .sleep = [this](std::chrono::milliseconds duration) { services_.clock->Sleep(duration); },
+        .taskStartTick = passStartTick_,
     };
 }
 
