@@ -116,6 +116,9 @@ private:
     // the batch being written.
     std::int32_t fillingFirstRow_ = 0;
     std::int32_t writingFirstRow_ = 0;
+    // Why the fetch failed; the load's message names it once the rows
+    // fetched before it are written.
+    std::optional<std::string> fetchFailure_;
     // The direct path's finish failed: the epilogue reports no statistics.
     bool withoutStatistics_ = false;
 };

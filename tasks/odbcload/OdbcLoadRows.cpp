@@ -45,9 +45,9 @@ bool OdbcLoad::CheckFetchedRow(std::int32_t rowNumber)
         if (column.indicator >= 0 && column.indicator <= capacity) {
             // A column announced as cut keeps its first characters.
             if (column.announcedCut)
-                column.indicator = static_cast<std::int64_t>(CutToCharacters(
-                    std::string_view(column.buffer.data(), static_cast<std::size_t>(column.indicator)),
-                    column.displaySize));
+                column.indicator = static_cast<std::int64_t>(
+                    CutToCharacters(std::string_view(column.buffer.data(), static_cast<std::size_t>(column.indicator)),
+                                    column.displaySize));
             continue;
         }
         if (column.announcedCut) {
@@ -59,7 +59,7 @@ bool OdbcLoad::CheckFetchedRow(std::int32_t rowNumber)
         const std::string message = Format("Column '%s' of row %d holds more than %lld bytes", column.name.c_str(),
                                            rowNumber, static_cast<long long>(capacity));
         Log(LogLevel::Connection, "Fetch error on read source table. error %s. %s", "01004", message.c_str());
-        Fail(Format("Fetch error on read of source data after %d rows. ", statistics_.rows) + message);
+        fetchFailure_ = message;
         return false;
     }
     return true;
@@ -167,8 +167,7 @@ void OdbcLoad::LoadRows()
             const auto error = source_.ReadError();
             Log(LogLevel::Connection, "Fetch error on read source table. error %s. %s", error.state.c_str(),
                 error.message.c_str());
-            Fail(Format("Fetch error on read of source data after %d rows. ", statistics_.rows) +
-                 CutTo(error.message, FetchMessageLength));
+            fetchFailure_ = CutTo(error.message, FetchMessageLength);
             break;
         }
         if (!CheckFetchedRow(rowNumber))
@@ -194,8 +193,8 @@ void OdbcLoad::LoadRows()
             batch.BeginRow();
             for (std::size_t i = 0; i < columns_.size(); ++i) {
                 const SourceColumn& column = columns_[i];
-                if (column.indicator == SQL_NULL_DATA || (generatedSelect && i < columnFlags_.size() &&
-                                                          columnFlags_[i].noSource)) {
+                if (column.indicator == SQL_NULL_DATA ||
+                    (generatedSelect && i < columnFlags_.size() && columnFlags_[i].noSource)) {
                     batch.AddNull();
                     continue;
                 }
@@ -221,6 +220,9 @@ void OdbcLoad::LoadRows()
         startBatch();
         takeWritten();
     }
+    // Counted once the rows fetched before the failure are in the target.
+    if (fetchFailure_ && !writerFailed)
+        Fail(Format("Fetch error on read of source data after %d rows. ", statistics_.rows) + *fetchFailure_);
 
     if (directPath_->Active()) {
         std::string message;

@@ -7,10 +7,14 @@ using namespace Quorix::Odbc;
 
 namespace {
 
-// Columns of the table in their order; format_type without a modifier
-// gives the type an array can be cast to without cutting a value.
+// Columns of the table in their order, each with a type an array can be
+// cast to without cutting a value: the type without its modifier, and for
+// character and bit (whose bare names mean a length of one) their types of
+// any length.
 const char* const ColumnsQuery =
-    "SELECT a.attname, format_type(a.atttypid, NULL) FROM pg_catalog.pg_attribute a "
+    "SELECT a.attname, CASE a.atttypid WHEN 'pg_catalog.bpchar'::regtype THEN 'pg_catalog.bpchar' "
+    "WHEN 'pg_catalog.bit'::regtype THEN 'pg_catalog.varbit' ELSE format_type(a.atttypid, NULL) END "
+    "FROM pg_catalog.pg_attribute a "
     "WHERE a.attrelid = CAST(? AS regclass) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum";
 constexpr std::size_t NameCapacity = 256;
 constexpr std::size_t TypeCapacity = 1024;
@@ -79,8 +83,8 @@ std::optional<std::vector<PostgreSqlColumn>> ReadPostgreSqlColumns(Quorix::Rdbms
     SQLLEN typeIndicator = 0;
     std::vector<PostgreSqlColumn> columns;
     bool read = SQL_SUCCEEDED(statement.BindParameter(1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
-                                                      std::max<SQLULEN>(name.size(), 1), 0, name.data(),
-                                                      nameLength + 1, &nameLength)) &&
+                                                      std::max<SQLULEN>(name.size(), 1), 0, name.data(), nameLength + 1,
+                                                      &nameLength)) &&
         SQL_SUCCEEDED(statement.ExecuteDirect(ColumnsQuery)) &&
         SQL_SUCCEEDED(statement.BindColumn(1, SQL_C_CHAR, column.data(), column.size(), &columnIndicator)) &&
         SQL_SUCCEEDED(statement.BindColumn(2, SQL_C_CHAR, type.data(), type.size(), &typeIndicator));
@@ -106,8 +110,7 @@ std::optional<std::vector<PostgreSqlColumn>> ReadPostgreSqlColumns(Quorix::Rdbms
 
 std::optional<std::string> PostgreSqlArrayInsert(const std::string& tableName,
                                                  const std::vector<PostgreSqlColumn>& tableColumns,
-                                                 const std::vector<std::string>& targetColumns,
-                                                 std::size_t valueCount)
+                                                 const std::vector<std::string>& targetColumns, std::size_t valueCount)
 {
     std::vector<std::string> written;
     std::vector<std::string> types;

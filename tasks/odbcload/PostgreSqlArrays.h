@@ -20,8 +20,9 @@ std::string PostgreSqlArrayText(const RowBatch& batch, std::size_t column);
 struct PostgreSqlColumn {
     std::string name;
     // The column's type without its modifier ("numeric", "character
-    // varying"): the arrays are cast to it, and storing into the column
-    // then checks the length and scale as a plain INSERT would.
+    // varying", "pg_catalog.bpchar"): the arrays are cast to it, and storing
+    // into the column then checks the length and scale as a plain INSERT
+    // would.
     std::string type;
 };
 
@@ -38,5 +39,4 @@ std::optional<std::vector<PostgreSqlColumn>> ReadPostgreSqlColumns(Quorix::Rdbms
 // carry (an array type itself).
 std::optional<std::string> PostgreSqlArrayInsert(const std::string& tableName,
                                                  const std::vector<PostgreSqlColumn>& tableColumns,
-                                                 const std::vector<std::string>& targetColumns,
-                                                 std::size_t valueCount);
+                                                 const std::vector<std::string>& targetColumns, std::size_t valueCount);

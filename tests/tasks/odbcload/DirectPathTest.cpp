@@ -238,13 +238,15 @@ TEST_F(DirectPath, UnusableSetUpsGiveUpWithTheirReason)
         std::string reason;
     };
     const Case cases[] = {
-        {"the table is not in the dictionary", [](DirectPath& t) { t.odbc->On("from user_tab_columns where").Rows({{0, Null}}); },
+        {"the table is not in the dictionary",
+         [](DirectPath& t) {
+             t.odbc->On("from user_tab_columns where").Rows({{0, Null}});
+         },
          "Col count 0, Row Size 0 Invalid. Reverting to an ODBC based load."},
         {"the dictionary cannot be read",
          [](DirectPath& t) { t.odbc->On("from user_tab_columns where").Fails("42000", "no view"); },
          "Could not read user_tab_columns. Reverting to an ODBC based load."},
-        {"no client library",
-         [](DirectPath& t) { t.task->settings.oracleClientLibrary = "/nonexistent/libclntsh.so"; },
+        {"no client library", [](DirectPath& t) { t.task->settings.oracleClientLibrary = "/nonexistent/libclntsh.so"; },
          "The Oracle client library /nonexistent/libclntsh.so cannot be used: /nonexistent/libclntsh.so: cannot "
          "open shared object file: No such file or directory"},
     };
@@ -254,8 +256,8 @@ TEST_F(DirectPath, UnusableSetUpsGiveUpWithTheirReason)
         c.script(*this);
         Run();
         EXPECT_EQ(task->exchange.message, "2 rows loaded via ODBC into SALES_LOAD");
-        EXPECT_THAT(Warnings(), ElementsAre("W Direct load disabled (1). " + c.reason,
-                                            "W Direct load disabled (3). " + c.reason));
+        EXPECT_THAT(Warnings(),
+                    ElementsAre("W Direct load disabled (1). " + c.reason, "W Direct load disabled (3). " + c.reason));
         EXPECT_FALSE(task->Logged("5 Direct load disabled (1). " + c.reason).empty());
         TearDown();
     }

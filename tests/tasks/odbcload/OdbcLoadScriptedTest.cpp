@@ -53,7 +53,8 @@ Row ConnectionRow(int key, const std::string& dataSource)
 // target column, Oracle data type, numeric flag.
 Row Column(Cell table, Cell column, Cell type, Cell code, std::string name)
 {
-    return {std::move(table), std::move(column), std::move(type), std::move(code), std::move(name), "VARCHAR2(20)", "N"};
+    return {
+        std::move(table), std::move(column), std::move(type), std::move(code), std::move(name), "VARCHAR2(20)", "N"};
 }
 
 class OdbcLoadScripted : public testing::Test {
@@ -132,8 +133,9 @@ TEST_F(OdbcLoadScripted, GeneratesTheSelectFromItsColumnsAndBindsEveryValue)
     EXPECT_EQ(inserts[0].parameters, (Row {"1", "150", Null, "O'Brien; DROP TABLE x"}));
     EXPECT_EQ(inserts[1].parameters, (Row {"2", "250", Null, Null}));
     EXPECT_EQ(inserts[2].parameters, (Row {"3", "0", Null, ""}));
-    EXPECT_THAT(AuditRows(), ElementsAre("I Time Statistics. Connect 0, Select 0, Read 0, Process 0, Write 0",
-                                         "I Load Statistics. 31 bytes in, 31 bytes out"));
+    EXPECT_THAT(AuditRows(),
+                ElementsAre("I Time Statistics. Connect 0, Select 0, Read 0, Process 0, Write 0",
+                            "I Load Statistics. 31 bytes in, 31 bytes out"));
     // The source's handles are gone, the target's entry stays in the pool.
     EXPECT_FALSE(task->Logged("ODBC Load free connect D...").empty());
     EXPECT_FALSE(task->Logged("5 42/0 Direct load disabled").size());
@@ -146,8 +148,8 @@ TEST_F(OdbcLoadScripted, LoadColumnQueryFollowsTheRepositoryDialect)
         std::string qualifier;
         std::string tail;
     };
-    for (const Case& c : {Case {5, "", "lc_obj_key = 31 order by lc_order"},
-                          Case {3, "META.", "lc_obj_key = 31 order by lc_order;"}}) {
+    for (const Case& c :
+         {Case {5, "", "lc_obj_key = 31 order by lc_order"}, Case {3, "META.", "lc_obj_key = 31 order by lc_order;"}}) {
         SCOPED_TRACE(c.repositoryType);
         Use(c.repositoryType);
         task->settings.metadataQualifier = c.qualifier;
@@ -205,13 +207,16 @@ TEST_F(OdbcLoadScripted, MissingSourceColumnsAreReportedWithTheLoadsActionAndLoa
 {
     ScriptLoadTable({{24, "Y"}, {25, "Y"}, {26, "W"}, {2, "src"}});
     ScriptColumns({Column("s", "id", Null, Null, "id"), Column("s", "gone", Null, Null, "gone")});
-    odbc->OnCall("SQLColumnsA", ".src.s.id").Columns({"CAT", "SCHEMA", "TABLE", "COLUMN"}).Rows({{Null, "src", "s", "ID"}});
+    odbc->OnCall("SQLColumnsA", ".src.s.id")
+        .Columns({"CAT", "SCHEMA", "TABLE", "COLUMN"})
+        .Rows({{Null, "src", "s", "ID"}});
     odbc->OnCall("SQLColumnsA", ".src.s.gone").Rows({});
     odbc->On("FROM sales s").Columns({"id", "gone"}).Rows({{"1", ""}});
     Run();
     EXPECT_EQ(task->exchange.message, "1 rows loaded via ODBC into sales_load");
     EXPECT_THAT(qxtest::StatementsWith(*odbc, "FROM sales s"), ElementsAre("SELECT \ns.id,'' \nFROM sales s"));
-    EXPECT_THAT(AuditRows(), testing::Contains("W The following column(s) where missing from the source system: s.gone"));
+    EXPECT_THAT(AuditRows(),
+                testing::Contains("W The following column(s) where missing from the source system: s.gone"));
     ASSERT_EQ(Inserts().size(), 1u);
     EXPECT_EQ(Inserts()[0].parameters, (Row {"1", Null}));
 }
@@ -316,8 +321,9 @@ TEST_F(OdbcLoadScripted, AFailingRowStopsTheLoadWithItsNumberAndAnExactCount)
     odbc->On(insert).Fails("22008", "ORA-01861: literal does not match format string", 1861).Times(1);
     Run();
     EXPECT_EQ(task->exchange.status, -2);
-    EXPECT_EQ(task->exchange.message, "Failed on insert after 1 rows.  Possibly due to bad date format. Source row 2: "
-                                      "ORA-01861: literal does not match format string");
+    EXPECT_EQ(task->exchange.message,
+              "Failed on insert after 1 rows.  Possibly due to bad date format. Source row 2: "
+              "ORA-01861: literal does not match format string");
     EXPECT_THAT(AuditRows(), testing::Contains("I Load Statistics. 33 bytes in, 33 bytes out"));
     EXPECT_FALSE(task->Logged("with values ('2', '31.01.2024')").empty());
     EXPECT_THAT(odbc->Trace(), testing::Contains("SQLEndTran 1")) << "the failed array is rolled back";
