@@ -19,7 +19,7 @@ public:
     void* Symbol(const char* name) const;
 
 private:
-    explicit SharedLibrary(void* module) : module_(module) {}
+    explicit SharedLibrary(void* module) : module_(module) { }
     void* module_;
 };
 

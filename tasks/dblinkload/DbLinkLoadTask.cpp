@@ -55,8 +55,9 @@ void RunDbLinkLoad(TaskContext& context)
     structQxlObject& object = context.object;
     exchange.flag = "REJOIN";
     exchange.status = 1;
-    context.Log(LogLevel::Trace, Format("DBLink based load called for Job %d, Task %d, Seq %d", exchange.jobKey,
-                                        exchange.taskKey, context.sequence));
+    context.Log(LogLevel::Trace,
+                Format("DBLink based load called for Job %d, Task %d, Seq %d", exchange.jobKey, exchange.taskKey,
+                       context.sequence));
     context.Log(LogLevel::Trace, Format("Task %d Locating load and connect data ", exchange.taskKey));
 
     const std::int32_t databaseType = GetEffectiveDatabaseType(object);
@@ -87,8 +88,9 @@ void RunDbLinkLoad(TaskContext& context)
     int entry = -1;
     Quorix::Rdbms::SessionStatement* target = nullptr;
     if (!context.targetOperations.GetConnection(object.connectionKey, entry, target)) {
-        context.Log(LogLevel::Fatal, Format("Failed to get connection to insert to load object Job %d, Task %d, Seq %d",
-                                            exchange.jobKey, exchange.taskKey, context.sequence));
+        context.Log(LogLevel::Fatal,
+                    Format("Failed to get connection to insert to load object Job %d, Task %d, Seq %d", exchange.jobKey,
+                           exchange.taskKey, context.sequence));
         exchange.status = -2;
         return;
     }

@@ -77,8 +77,8 @@ const LoadColumnFlags& LoadColumnPass::Add(LoadColumnRow row)
     AppendSeparators();
     if (flags.derived) {
         ++transformations_;
-        selectList_ += missing ? NullMissingColumn(row.transformCode, row.sourceTable, row.sourceColumn)
-                               : row.transformCode;
+        selectList_ +=
+            missing ? NullMissingColumn(row.transformCode, row.sourceTable, row.sourceColumn) : row.transformCode;
     } else if (!row.sourceColumn.empty()) {
         ++columns_;
         flags.noSource = missing;

@@ -37,7 +37,9 @@ constexpr LoadColumnCapacity LoadColumnFields[] = {
 
 }  // namespace
 
-OdbcLoad::OdbcLoad(TaskContext& task) : task_(task), source_(task) {}
+OdbcLoad::OdbcLoad(TaskContext& task) : task_(task), source_(task)
+{
+}
 
 OdbcLoad::~OdbcLoad() = default;
 
@@ -232,8 +234,9 @@ std::vector<LoadColumnRow> OdbcLoad::ReadLoadColumns(bool& failed, Quorix::Rdbms
     const TaskSettings& settings = task_.settings;
     const std::string query = std::string("Select lc_src_table, lc_src_column,") +
         "lc_transform_type, lc_transform_code, " + "lc_col_name, lc_data_type " + ",lc_numeric_flag " + " from " +
-        (settings.repositoryType == RepositoryDb2 ? settings.metadataQualifier : "") + "qx_load_col where lc_obj_key = " +
-        Format("%d order by lc_order", objectKey_) + (settings.repositoryType == RepositoryOracle ? "" : ";");
+        (settings.repositoryType == RepositoryDb2 ? settings.metadataQualifier : "") +
+        "qx_load_col where lc_obj_key = " + Format("%d order by lc_order", objectKey_) +
+        (settings.repositoryType == RepositoryOracle ? "" : ";");
 
     std::vector<LoadColumnRow> rows;
     if (!SQL_SUCCEEDED(statement.ExecuteDirect(query))) {
@@ -309,9 +312,8 @@ bool OdbcLoad::RunLoadColumnPass()
     rules.bracketNamesWithBlanks = task_.settings.repositoryType == RepositorySqlServer;
     rules.textDriver = source_.Facts().textDriver;
     rules.checkMissingColumns = load_.nonMandatoryIndicator == "Y";
-    LoadColumnPass pass(rules, [this](const std::string& table, const std::string& column) {
-        return SourceHasColumn(table, column);
-    });
+    LoadColumnPass pass(
+        rules, [this](const std::string& table, const std::string& column) { return SourceHasColumn(table, column); });
     std::int32_t position = 0;
     for (const LoadColumnRow& row : rows) {
         const LoadColumnFlags& flags = pass.Add(row);

@@ -118,8 +118,8 @@ bool OdbcLoad::DescribeAndBind()
         SQLSMALLINT nullable = 0;
         SQLLEN displaySize = 0;
         const SQLUSMALLINT number = static_cast<SQLUSMALLINT>(i + 1);
-        statement.DescribeColumn(number, name.data(), ColumnNameCapacity, &nameLength, &sqlType, &columnSize,
-                                 &digits, &nullable);
+        statement.DescribeColumn(number, name.data(), ColumnNameCapacity, &nameLength, &sqlType, &columnSize, &digits,
+                                 &nullable);
         statement.ColumnDisplaySize(number, &displaySize);
         column.name.assign(name.data(), strnlen(name.data(), name.size()));
         if (columnSize > 0 && displaySize == 0)
@@ -149,7 +149,8 @@ bool OdbcLoad::DescribeAndBind()
         try {
             column.buffer.assign(static_cast<std::size_t>(characters * BytesPerCharacter + 1), '\0');
         } catch (const std::bad_alloc&) {
-            Log(LogLevel::Connection, "Insufficient virtual memory. Column contained %lld characters. Truncating at 4000",
+            Log(LogLevel::Connection,
+                "Insufficient virtual memory. Column contained %lld characters. Truncating at 4000",
                 static_cast<long long>(column.displaySize));
             column.displaySize = SlotCharacters;
             column.announcedCut = true;

@@ -10,8 +10,8 @@ namespace Oci {
 
 namespace {
 
-template <typename Function> bool Bind(const platform::SharedLibrary& library, const char* name, Function& function,
-                                       std::string& error)
+template <typename Function>
+bool Bind(const platform::SharedLibrary& library, const char* name, Function& function, std::string& error)
 {
     function = reinterpret_cast<Function>(library.Symbol(name));
     if (function == nullptr && error.empty())

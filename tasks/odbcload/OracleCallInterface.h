@@ -67,8 +67,8 @@ struct Functions {
     Status (*ServerAttach)(void* server, void* error, const unsigned char* service, std::int32_t serviceLength,
                            std::uint32_t mode);
     Status (*ServerDetach)(void* server, void* error, std::uint32_t mode);
-    Status (*AttrSet)(void* handle, std::uint32_t handleType, void* value, std::uint32_t size,
-                      std::uint32_t attribute, void* error);
+    Status (*AttrSet)(void* handle, std::uint32_t handleType, void* value, std::uint32_t size, std::uint32_t attribute,
+                      void* error);
     Status (*AttrGet)(const void* handle, std::uint32_t handleType, void* value, std::uint32_t* size,
                       std::uint32_t attribute, void* error);
     Status (*SessionBegin)(void* serviceContext, void* error, void* session, std::uint32_t credentials,
@@ -82,8 +82,8 @@ struct Functions {
     Status (*DirPathStreamReset)(void* stream, void* error);
     Status (*DirPathColArrayEntrySet)(void* columnArray, void* error, std::uint32_t row, std::uint16_t column,
                                       unsigned char* value, std::uint32_t length, std::uint8_t flag);
-    Status (*DirPathColArrayToStream)(void* columnArray, void* context, void* stream, void* error,
-                                      std::uint32_t rows, std::uint32_t rowOffset);
+    Status (*DirPathColArrayToStream)(void* columnArray, void* context, void* stream, void* error, std::uint32_t rows,
+                                      std::uint32_t rowOffset);
     Status (*DirPathLoadStream)(void* context, void* stream, void* error);
     Status (*DirPathFinish)(void* context, void* error);
     Status (*ErrorGet)(void* handle, std::uint32_t record, unsigned char* sqlState, std::int32_t* errorCode,

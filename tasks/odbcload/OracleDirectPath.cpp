@@ -34,7 +34,9 @@ std::uint32_t Length(const std::string& text)
 
 }  // namespace
 
-OracleDirectPath::OracleDirectPath(TaskContext& task, bool active) : task_(task), active_(active) {}
+OracleDirectPath::OracleDirectPath(TaskContext& task, bool active) : task_(task), active_(active)
+{
+}
 
 OracleDirectPath::~OracleDirectPath()
 {
@@ -83,8 +85,8 @@ void OracleDirectPath::WriteWarning(const std::string& text, const char* failure
 
 bool OracleDirectPath::ReadDictionary(const std::string& objectName)
 {
-    Log(LogLevel::Trace, Format("Task %d Counting columns for object %d", task_.exchange.taskKey,
-                                task_.object.objectKey));
+    Log(LogLevel::Trace,
+        Format("Task %d Counting columns for object %d", task_.exchange.taskKey, task_.object.objectKey));
     Quorix::Rdbms::SessionStatement& statement = task_.statement;
     statement.Unbind();
     statement.CloseCursor();
@@ -111,8 +113,8 @@ bool OracleDirectPath::ReadDictionary(const std::string& objectName)
                 break;
             if (!SQL_SUCCEEDED(rc)) {
                 const auto error = statement.Error();
-                Log(LogLevel::Connection, Format("user_tab_columns fetch lookup error %s. %s", error.state.c_str(),
-                                                 error.message.c_str()));
+                Log(LogLevel::Connection,
+                    Format("user_tab_columns fetch lookup error %s. %s", error.state.c_str(), error.message.c_str()));
                 reason_ = "Could not fetch user_tab_columns. Reverting to an ODBC based load.";
                 read = false;
                 break;
@@ -207,8 +209,7 @@ void OracleDirectPath::Open(const std::string& objectName)
             setContext(settings.user, Oci::SchemaNameAttribute) && setContext(DateFormat, Oci::DateFormatAttribute);
         if (described) {
             Log(LogLevel::Trace, Format("Task %d Direct load processing %d columns", taskKey, columns));
-            described =
-                SetAttribute(context_, Oci::DirectPathContextHandle, &columns, 0, Oci::ColumnCountAttribute) &&
+            described = SetAttribute(context_, Oci::DirectPathContextHandle, &columns, 0, Oci::ColumnCountAttribute) &&
                 Oci::Succeeded(oci_->AttrGet(context_, Oci::DirectPathContextHandle, &columnList_, nullptr,
                                              Oci::ColumnListAttribute, error_));
         }
@@ -230,8 +231,8 @@ void OracleDirectPath::Open(const std::string& objectName)
     WriteWarning(text, "Direc Path failed QxWrkAudit write error7.");
 }
 
-void OracleDirectPath::DescribeColumn(std::int32_t position, const std::string& columnName,
-                                      const std::string& dataType, bool derived, const std::string& transformCode)
+void OracleDirectPath::DescribeColumn(std::int32_t position, const std::string& columnName, const std::string& dataType,
+                                      bool derived, const std::string& transformCode)
 {
     if (!active_)
         return;
@@ -265,8 +266,8 @@ void OracleDirectPath::DescribeColumn(std::int32_t position, const std::string& 
     if (set && type.scale > 0)
         set = SetAttribute(parameter, Oci::ParameterDescriptor, &type.scale, 0, Oci::ScaleAttribute);
     if (set && type.date)
-        set = SetAttribute(parameter, Oci::ParameterDescriptor, DateFormat, Length(DateFormat),
-                           Oci::DateFormatAttribute);
+        set =
+            SetAttribute(parameter, Oci::ParameterDescriptor, DateFormat, Length(DateFormat), Oci::DateFormatAttribute);
     if (!set) {
         giveUp(ErrorText());
         return;
@@ -329,9 +330,9 @@ OracleDirectPath::Step OracleDirectPath::SetValue(std::int32_t position, std::st
 {
     std::string copy(value);
     const bool empty = null || value.empty();
-    if (Oci::Succeeded(oci_->DirPathColArrayEntrySet(
-            columnArray_, error_, 0, static_cast<std::uint16_t>(position - 1),
-            reinterpret_cast<unsigned char*>(copy.data()), Length(copy), empty ? Oci::EntryNull : Oci::EntryComplete)))
+    if (Oci::Succeeded(oci_->DirPathColArrayEntrySet(columnArray_, error_, 0, static_cast<std::uint16_t>(position - 1),
+                                                     reinterpret_cast<unsigned char*>(copy.data()), Length(copy),
+                                                     empty ? Oci::EntryNull : Oci::EntryComplete)))
         return Step::Done;
     std::int32_t code = 0;
     const std::string text = ErrorText(error_, Oci::ErrorHandle, &code);
@@ -343,8 +344,7 @@ OracleDirectPath::Step OracleDirectPath::SetValue(std::int32_t position, std::st
 
 OracleDirectPath::Step OracleDirectPath::LoadRow(std::int32_t rowsLoaded, std::string& message)
 {
-    const bool converted =
-        Oci::Succeeded(oci_->DirPathColArrayToStream(columnArray_, context_, stream_, error_, 1, 0));
+    const bool converted = Oci::Succeeded(oci_->DirPathColArrayToStream(columnArray_, context_, stream_, error_, 1, 0));
     if (converted && Oci::Succeeded(oci_->DirPathLoadStream(context_, stream_, error_)))
         return Step::Done;
 
@@ -353,13 +353,15 @@ OracleDirectPath::Step OracleDirectPath::LoadRow(std::int32_t rowsLoaded, std::s
                                                 : "Attempt to convert direct path load data failed. " + reason,
                                       AuditLength);
     Log(LogLevel::Connection, warning);
-    WriteWarning(warning, converted ? "Direct Path failed QxWrkAudit write error13."
-                                    : "Direct Path failed QxWrkAudit write error12.");
+    WriteWarning(warning,
+                 converted ? "Direct Path failed QxWrkAudit write error13."
+                           : "Direct Path failed QxWrkAudit write error12.");
     if (rowsLoaded > 0) {
         Log(LogLevel::Trace, converted ? reason : "Direct path failed on convert");
         GiveUp(reason);
-        message = Format(converted ? "Failed on Load Stream after %d rows. " : "Failed on convert Load Stream after %d "
-                                                                               "rows. ",
+        message = Format(converted ? "Failed on Load Stream after %d rows. "
+                                   : "Failed on convert Load Stream after %d "
+                                     "rows. ",
                          rowsLoaded);
         return Step::Failed;
     }

@@ -35,8 +35,8 @@ public:
     // The dictionary lookup, the Oracle session and the load's context.
     void Open(const std::string& objectName);
     // Types the load column at position (from 1).
-    void DescribeColumn(std::int32_t position, const std::string& columnName, const std::string& dataType,
-                        bool derived, const std::string& transformCode);
+    void DescribeColumn(std::int32_t position, const std::string& columnName, const std::string& dataType, bool derived,
+                        const std::string& transformCode);
     // Reports a path given up before; else prepares the load.
     void Prepare();
 
@@ -55,8 +55,7 @@ private:
     std::string ErrorText(void* handle, std::uint32_t handleType, std::int32_t* code = nullptr) const;
     std::string ErrorText() const { return ErrorText(error_, Oci::ErrorHandle); }
     bool ReadDictionary(const std::string& objectName);
-    bool SetAttribute(void* handle, std::uint32_t type, const void* value, std::uint32_t size,
-                      std::uint32_t attribute);
+    bool SetAttribute(void* handle, std::uint32_t type, const void* value, std::uint32_t size, std::uint32_t attribute);
     // Writes the audit row; when it cannot be written, logs the text and the
     // line.
     void WriteWarning(const std::string& text, const char* failureLine);

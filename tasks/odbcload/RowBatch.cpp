@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-RowBatch::RowBatch(std::size_t columns) : columns_(columns) {}
+RowBatch::RowBatch(std::size_t columns) : columns_(columns)
+{
+}
 
 void RowBatch::BeginRow()
 {

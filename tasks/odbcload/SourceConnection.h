@@ -25,7 +25,7 @@ SourceDriverFacts ClassifySourceDriver(const std::string& odbcVersion, const std
 
 class SourceConnection {
 public:
-    explicit SourceConnection(TaskContext& task) : task_(task) {}
+    explicit SourceConnection(TaskContext& task) : task_(task) { }
     ~SourceConnection() { Release(); }
     SourceConnection(const SourceConnection&) = delete;
     SourceConnection& operator=(const SourceConnection&) = delete;

@@ -201,10 +201,7 @@ std::string RowInsertStatement(const TargetTable& table)
 
 TargetRowWriter::TargetRowWriter(Quorix::TargetAccess::TargetOperations& operations, int connectionKey,
                                  TargetTable table)
-    : operations_(operations),
-      connectionKey_(connectionKey),
-      table_(std::move(table)),
-      filling_(table_.valueCount),
+    : operations_(operations), connectionKey_(connectionKey), table_(std::move(table)), filling_(table_.valueCount),
       writing_(table_.valueCount)
 {
 }
@@ -242,13 +239,14 @@ void TargetRowWriter::ChoosePlan(int entry, SessionStatement& statement)
         SQLSMALLINT length = 0;
         const bool named =
             SQL_SUCCEEDED(operations_.pool[entry].connection.GetInfo(SQL_DBMS_NAME, dbms.data(), dbms.size(), &length));
-        plan_.form = named && std::strcmp(dbms.data(), "PostgreSQL") == 0 ? Form::PostgreSqlArrays
-                                                                           : Form::ParameterArrays;
+        plan_.form =
+            named && std::strcmp(dbms.data(), "PostgreSQL") == 0 ? Form::PostgreSqlArrays : Form::ParameterArrays;
     }
     if (plan_.form == Form::PostgreSqlArrays) {
         const auto columns = ReadPostgreSqlColumns(statement, table_.fullName);
-        const auto insert =
-            columns ? PostgreSqlArrayInsert(table_.fullName, *columns, table_.columns, table_.valueCount) : std::nullopt;
+        const auto insert = columns
+            ? PostgreSqlArrayInsert(table_.fullName, *columns, table_.columns, table_.valueCount)
+            : std::nullopt;
         if (insert) {
             plan_.arrayStatement = *insert;
             planNotices_.push_back(Format("Rows go into %s as PostgreSQL arrays, up to %zu rows a statement",
@@ -259,8 +257,8 @@ void TargetRowWriter::ChoosePlan(int entry, SessionStatement& statement)
         }
     }
     if (plan_.form == Form::ParameterArrays)
-        planNotices_.push_back(Format("Rows go into %s as parameter arrays where the driver takes them",
-                                      table_.fullName.c_str()));
+        planNotices_.push_back(
+            Format("Rows go into %s as parameter arrays where the driver takes them", table_.fullName.c_str()));
     else if (plan_.form == Form::SingleRows)
         planNotices_.push_back(Format("Rows go into %s one by one", table_.fullName.c_str()));
     planned_ = true;
@@ -321,9 +319,9 @@ WrittenRows TargetRowWriter::Write(const Plan& plan, SessionConnection& connecti
         for (std::size_t column = 0; column < batch.Columns(); ++column) {
             arrays[column] = PostgreSqlArrayText(batch, column);
             lengths[column] = static_cast<SQLLEN>(arrays[column].size());
-            statement.BindParameter(static_cast<SQLUSMALLINT>(column + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
-                                    SQL_LONGVARCHAR, arrays[column].size(), 0, arrays[column].data(),
-                                    lengths[column] + 1, &lengths[column]);
+            statement.BindParameter(static_cast<SQLUSMALLINT>(column + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_LONGVARCHAR,
+                                    arrays[column].size(), 0, arrays[column].data(), lengths[column] + 1,
+                                    &lengths[column]);
         }
         const bool executed = SQL_SUCCEEDED(statement.ExecuteDirect(plan.arrayStatement));
         const Quorix::Rdbms::SessionError arrayError = executed ? Quorix::Rdbms::SessionError {} : statement.Error();

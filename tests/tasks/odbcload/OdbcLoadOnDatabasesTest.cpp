@@ -63,8 +63,8 @@ public:
         std::vector<char> value(100'000);
         SQLLEN indicator = 0;
         if (!SQL_SUCCEEDED(statement.ExecuteDirect(sql)) ||
-            !SQL_SUCCEEDED(statement.BindColumn(1, SQL_C_CHAR, value.data(), static_cast<SQLLEN>(value.size()),
-                                                &indicator)) ||
+            !SQL_SUCCEEDED(
+                statement.BindColumn(1, SQL_C_CHAR, value.data(), static_cast<SQLLEN>(value.size()), &indicator)) ||
             !SQL_SUCCEEDED(statement.Fetch()))
             throw std::runtime_error(sql + ": " + statement.Error().message);
         return indicator == SQL_NULL_DATA ? "<null>" : std::string(value.data(), static_cast<std::size_t>(indicator));
@@ -191,8 +191,8 @@ public:
     // The rows of the target that its source lacks, as text.
     std::string Unmatched(const std::string& source, const std::string& target)
     {
-        return target_.Scalar("SELECT coalesce(string_agg(left(a::text, 400), E'\\n'), '') FROM (SELECT * FROM " + target +
-                              " EXCEPT ALL SELECT * FROM " + source + ") a");
+        return target_.Scalar("SELECT coalesce(string_agg(left(a::text, 400), E'\\n'), '') FROM (SELECT * FROM " +
+                              target + " EXCEPT ALL SELECT * FROM " + source + ") a");
     }
 
     static inline std::vector<int> objects;
@@ -215,7 +215,8 @@ const std::string EdgeRows =
     "(2, 0, 0, 0, 0, '', '', '1899-12-31', '1066-10-14 09:00:00', '1900-01-01 00:00:00+00', false, '', NULL, B'000'), "
     "(3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
     "(4, -9223372036854775808, -9999999999999999999999999999.9999999999, -1.7976931348623157e308, "
-    " -3.4028235e38, repeat(chr(228) || chr(8364) || chr(128512) || 'x', 1000), '2024-01-01''', '0001-01-01', '0001-01-01 00:00:00', "
+    " -3.4028235e38, repeat(chr(228) || chr(8364) || chr(128512) || 'x', 1000), '2024-01-01''', '0001-01-01', "
+    "'0001-01-01 00:00:00', "
     " '0001-01-01 00:00:00+00', NULL, 'x''y', NULL, B'111'), "
     "(5, 9223372036854775807, 9999999999999999999999999999.9999999999, 4.9e-324, 1.17549435e-38, "
     " 'O''Brien \"quoted\" \\ back {a,b} NULL', '12a', '9999-12-31', '9999-12-31 23:59:59.999999', "
@@ -262,8 +263,7 @@ TEST_F(OdbcLoadOnDatabases, EveryFormOfWritingKeepsValuesAndStopsAtTheFailingRow
         tables.push_back(table);
         // The last row breaks a constraint of the target.
         target_.Execute("CREATE TABLE public." + table + " (" + EdgeColumns + ", CHECK (id < 5))");
-        TargetRowWriter writer(task.targetOperations, 3,
-                               {"qx_sandbox_target.public." + table, 7, "", {}, 14});
+        TargetRowWriter writer(task.targetOperations, 3, {"qx_sandbox_target.public." + table, 7, "", {}, 14});
         writer.UseForm(form);
         Sql source("qx_load_pg");
         // The edge rows as text, read back the way the load reads them: the
@@ -304,16 +304,18 @@ TEST_F(OdbcLoadOnDatabases, EveryFormOfWritingKeepsValuesAndStopsAtTheFailingRow
 TEST_F(OdbcLoadOnDatabases, AFailingRowStopsTheLoadWithItsNumberAndTheRowsBeforeIt)
 {
     // Past the first batch, so that a written batch and a failing one meet.
-    target_.Execute("CREATE TABLE " + SourceSchema + ".many AS SELECT i AS id, 'row ' || i AS name "
+    target_.Execute("CREATE TABLE " + SourceSchema +
+                    ".many AS SELECT i AS id, 'row ' || i AS name "
                     "FROM generate_series(1, 25000) i");
     const std::string table = "odbcload_stop_" + Suffix;
     target_.Execute("CREATE TABLE public." + table + " (id integer CHECK (id <> 15001), name text)");
     const int key = AddLoadTable(table, AddSource("qx_load_pg", "64"), "O", SourceSchema + ".many", {}, "id, name");
     const auto task = Load(key);
     EXPECT_EQ(task->exchange.status, -2);
-    EXPECT_THAT(task->exchange.message, StartsWith("Failed on insert after 15000 rows. Source row 15001: ERROR: new "
-                                                   "row for relation \"" +
-                                                   table + "\" violates check constraint"));
+    EXPECT_THAT(task->exchange.message,
+                StartsWith("Failed on insert after 15000 rows. Source row 15001: ERROR: new "
+                           "row for relation \"" +
+                           table + "\" violates check constraint"));
     EXPECT_EQ(target_.Scalar("SELECT count(*) || ' ' || max(id) FROM public." + table), "15000 15000");
     EXPECT_FALSE(task->Logged("with values ('15001', 'row 15001')").empty());
 }
@@ -346,7 +348,8 @@ TEST_F(OdbcLoadOnDatabases, SqliteSourcesLoadTheirTextsAndRefuseAValueTheirDrive
     {
         Sql sqlite("qx_load_sqlite");
         sqlite.Execute("CREATE TABLE wide (id INTEGER, note VARCHAR(10))");
-        sqlite.Execute("INSERT INTO wide VALUES (1, 'short'), (2, 'short too'), (3, replace(hex(zeroblob(10000)), '0', 'x'))");
+        sqlite.Execute(
+            "INSERT INTO wide VALUES (1, 'short'), (2, 'short too'), (3, replace(hex(zeroblob(10000)), '0', 'x'))");
     }
     const std::string table = "odbcload_wide_" + Suffix;
     target_.Execute("CREATE TABLE public." + table + " (id integer, note text)");
@@ -359,7 +362,8 @@ TEST_F(OdbcLoadOnDatabases, SqliteSourcesLoadTheirTextsAndRefuseAValueTheirDrive
 
 TEST_F(OdbcLoadOnDatabases, DatabaseLinkLoadsLetTheTargetReadItsSource)
 {
-    target_.Execute("CREATE TABLE " + SourceSchema + ".linked AS SELECT i AS id, 'name ' || i AS name "
+    target_.Execute("CREATE TABLE " + SourceSchema +
+                    ".linked AS SELECT i AS id, 'name ' || i AS name "
                     "FROM generate_series(1, 3) i");
     const std::string table = "odbcload_link_" + Suffix;
     target_.Execute("CREATE TABLE public." + table + " (id integer, name text)");
