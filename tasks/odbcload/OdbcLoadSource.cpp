@@ -37,6 +37,9 @@ void OdbcLoad::FailAndReleaseSource(const std::string& message)
     Fail(message);
 }
 
+// A where clause and a load statement are SQL the designer wrote; the
+// repository parameters their "$P" tokens name are part of that SQL and go
+// in as they stand.
 bool OdbcLoad::CompleteSelect()
 {
     const std::int32_t taskKey = task_.exchange.taskKey;

@@ -290,8 +290,9 @@ TEST_F(OdbcLoadOnDatabases, EveryFormOfWritingKeepsValuesAndStopsAtTheFailingRow
         EXPECT_EQ(first.rows, 4);
         EXPECT_FALSE(first.failed) << first.error.message;
         EXPECT_FALSE(first.arraysGivenUp);
-        if (form == Form::PostgreSqlArrays)
+        if (form == Form::PostgreSqlArrays) {
             EXPECT_THAT(first.notices, testing::Contains(HasSubstr("as PostgreSQL arrays")));
+        }
         const WrittenRows written = write(5, 5);
         EXPECT_EQ(written.rows, 0);
         EXPECT_TRUE(written.failed);

@@ -205,20 +205,27 @@ TEST_F(OdbcLoadScripted, NoRowsStillReportsItsStatistics)
 
 TEST_F(OdbcLoadScripted, MissingSourceColumnsAreReportedWithTheLoadsActionAndLoadAsNull)
 {
-    ScriptLoadTable({{24, "Y"}, {25, "Y"}, {26, "W"}, {2, "src"}});
-    ScriptColumns({Column("s", "id", Null, Null, "id"), Column("s", "gone", Null, Null, "gone")});
-    odbc->OnCall("SQLColumnsA", ".src.s.id")
-        .Columns({"CAT", "SCHEMA", "TABLE", "COLUMN"})
-        .Rows({{Null, "src", "s", "ID"}});
-    odbc->OnCall("SQLColumnsA", ".src.s.gone").Rows({});
-    odbc->On("FROM sales s").Columns({"id", "gone"}).Rows({{"1", ""}});
-    Run();
-    EXPECT_EQ(task->exchange.message, "1 rows loaded via ODBC into sales_load");
-    EXPECT_THAT(qxtest::StatementsWith(*odbc, "FROM sales s"), ElementsAre("SELECT \ns.id,'' \nFROM sales s"));
-    EXPECT_THAT(AuditRows(),
-                testing::Contains("W The following column(s) where missing from the source system: s.gone"));
-    ASSERT_EQ(Inserts().size(), 1u);
-    EXPECT_EQ(Inserts()[0].parameters, (Row {"1", Null}));
+    // The audit row's letter is the missing-column action; none is "I".
+    for (const auto& [action, letter] :
+         {std::pair<Cell, std::string> {"I", "I"}, {"E", "E"}, {"W", "W"}, {Null, "I"}}) {
+        SCOPED_TRACE(letter);
+        Use(2);
+        ScriptLoadTable({{24, "Y"}, {25, "Y"}, {26, action}, {2, "src"}});
+        ScriptColumns({Column("s", "id", Null, Null, "id"), Column("s", "gone", Null, Null, "gone")});
+        odbc->OnCall("SQLColumnsA", ".src.s.id")
+            .Columns({"CAT", "SCHEMA", "TABLE", "COLUMN"})
+            .Rows({{Null, "src", "s", "ID"}});
+        odbc->OnCall("SQLColumnsA", ".src.s.gone").Rows({});
+        odbc->On("FROM sales s").Columns({"id", "gone"}).Rows({{"1", ""}});
+        Run();
+        EXPECT_EQ(task->exchange.message, "1 rows loaded via ODBC into sales_load");
+        EXPECT_THAT(qxtest::StatementsWith(*odbc, "FROM sales s"), ElementsAre("SELECT \ns.id,'' \nFROM sales s"));
+        EXPECT_THAT(
+            AuditRows(),
+            testing::Contains(letter + " The following column(s) where missing from the source system: s.gone"));
+        ASSERT_EQ(Inserts().size(), 1u);
+        EXPECT_EQ(Inserts()[0].parameters, (Row {"1", Null}));
+    }
 }
 
 TEST_F(OdbcLoadScripted, FailsWithItsMessageAndReleasesTheSource)
