@@ -63,7 +63,6 @@ public:
     std::int32_t Transformations() const { return transformations_; }
     std::int32_t Columns() const { return columns_; }
     std::int32_t Rejected() const { return rejected_; }
-    bool TransformationsUsed() const { return transformations_ > 0; }
 
 private:
     void AppendSeparators();

@@ -83,7 +83,6 @@ private:
     void Finish();
 
     void Log(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
-    void PlainLog(int level, const std::string& text);
     // Status -2 and the task message, cut to the message's capacity.
     void Fail(const std::string& message);
     std::int64_t Now() const;

@@ -52,11 +52,6 @@ void OdbcLoad::Log(int level, const char* format, ...)
     task_.Log(level, text);
 }
 
-void OdbcLoad::PlainLog(int level, const std::string& text)
-{
-    task_.writePlainLog(level, text);
-}
-
 void OdbcLoad::Fail(const std::string& message)
 {
     task_.exchange.status = -2;

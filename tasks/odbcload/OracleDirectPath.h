@@ -27,7 +27,6 @@ public:
     bool Active() const { return active_; }
     // Finished: every row of the load went through the stream.
     bool Used() const { return used_; }
-    const std::string& Reason() const { return reason_; }
 
     // Leaves the path off, with the reason reported when the load prepares.
     void TurnOff(const std::string& reason);
