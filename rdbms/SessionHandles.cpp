@@ -33,11 +33,18 @@ SQLRETURN SessionEnvironment::Allocate()
     return rc;
 }
 
-void SessionEnvironment::Free()
+SQLRETURN SessionEnvironment::Free()
 {
-    if (handle_)
-        SQLFreeEnv(handle_);
+    const SQLRETURN rc = handle_ ? SQLFreeEnv(handle_) : SQL_SUCCESS;
     handle_ = nullptr;
+    return rc;
+}
+
+SQLRETURN SessionEnvironment::FreeHandle()
+{
+    const SQLRETURN rc = handle_ ? SQLFreeHandle(SQL_HANDLE_ENV, handle_) : SQL_SUCCESS;
+    handle_ = nullptr;
+    return rc;
 }
 
 SessionError SessionEnvironment::Error(SQLSMALLINT messageCapacity) const
@@ -83,11 +90,18 @@ SQLRETURN SessionConnection::Disconnect()
     return SQLDisconnect(handle_);
 }
 
-void SessionConnection::Free()
+SQLRETURN SessionConnection::Free()
 {
-    if (handle_)
-        SQLFreeConnect(handle_);
+    const SQLRETURN rc = handle_ ? SQLFreeConnect(handle_) : SQL_SUCCESS;
     handle_ = nullptr;
+    return rc;
+}
+
+SQLRETURN SessionConnection::FreeHandle()
+{
+    const SQLRETURN rc = handle_ ? SQLFreeHandle(SQL_HANDLE_DBC, handle_) : SQL_SUCCESS;
+    handle_ = nullptr;
+    return rc;
 }
 
 SQLRETURN SessionConnection::SetConnectOption(SQLUSMALLINT option, SQLULEN value)
@@ -111,6 +125,11 @@ SQLRETURN SessionConnection::GetInfo(SQLUSMALLINT infoType, SQLPOINTER buffer, S
                                      SQLSMALLINT* length) const
 {
     return SQLGetInfoA(handle_, infoType, buffer, bufferSize, length);
+}
+
+std::optional<std::uint64_t> SessionConnection::MaxRowSize(SQLUSMALLINT columnCount) const
+{
+    return QxOdbcGetMaxRowSize(handle_, columnCount);
 }
 
 SessionError SessionConnection::Error(SQLSMALLINT messageCapacity) const
@@ -137,13 +156,22 @@ SQLRETURN SessionStatement::Allocate(const SessionConnection& connection)
     return rc;
 }
 
-void SessionStatement::Drop()
+SQLRETURN SessionStatement::Drop()
 {
-    if (handle_)
-        SQLFreeStmt(handle_, SQL_DROP);
+    const SQLRETURN rc = handle_ ? SQLFreeStmt(handle_, SQL_DROP) : SQL_SUCCESS;
     handle_ = nullptr;
     textBindings_.ForgetColumns();
     textBindings_.ForgetParameters();
+    return rc;
+}
+
+SQLRETURN SessionStatement::FreeHandle()
+{
+    const SQLRETURN rc = handle_ ? SQLFreeHandle(SQL_HANDLE_STMT, handle_) : SQL_SUCCESS;
+    handle_ = nullptr;
+    textBindings_.ForgetColumns();
+    textBindings_.ForgetParameters();
+    return rc;
 }
 
 SQLRETURN SessionStatement::ExecuteDirect(const std::string& sql)
@@ -222,6 +250,30 @@ SQLRETURN SessionStatement::DescribeColumnName(SQLUSMALLINT column, char* name, 
     SQLSMALLINT nullable = 0;
     return SQLDescribeColA(handle_, column, reinterpret_cast<SQLCHAR*>(name), nameSize, nameLength, &sqlType,
                            &columnSize, &decimalDigits, &nullable);
+}
+
+SQLRETURN SessionStatement::DescribeColumn(SQLUSMALLINT column, char* name, SQLSMALLINT nameSize,
+                                           SQLSMALLINT* nameLength, SQLSMALLINT* sqlType, SQLULEN* columnSize,
+                                           SQLSMALLINT* decimalDigits, SQLSMALLINT* nullable)
+{
+    return SQLDescribeColA(handle_, column, reinterpret_cast<SQLCHAR*>(name), nameSize, nameLength, sqlType, columnSize,
+                           decimalDigits, nullable);
+}
+
+SQLRETURN SessionStatement::ColumnDisplaySize(SQLUSMALLINT column, SQLLEN* displaySize)
+{
+    return SQLColAttributesA(handle_, column, SQL_COLUMN_DISPLAY_SIZE, nullptr, 0, nullptr, displaySize);
+}
+
+SQLRETURN SessionStatement::Columns(const std::string& schema, const std::string& table, const std::string& column)
+{
+    auto text = [](const std::string& value) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(value.c_str())); };
+    return SQLColumnsA(handle_, nullptr, 0, text(schema), SQL_NTS, text(table), SQL_NTS, text(column), SQL_NTS);
+}
+
+SQLRETURN SessionStatement::SetAttribute(SQLINTEGER attribute, SQLPOINTER value)
+{
+    return SQLSetStmtAttrW(handle_, attribute, value, 0);
 }
 
 SQLRETURN SessionStatement::CloseCursor()

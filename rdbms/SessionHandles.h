@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,7 +59,8 @@ public:
     ~SessionEnvironment() { Free(); }
 
     Odbc::SQLRETURN Allocate();  // SQLAllocEnv
-    void Free();  // SQLFreeEnv, when allocated
+    Odbc::SQLRETURN Free();  // SQLFreeEnv, when allocated (else SQL_SUCCESS)
+    Odbc::SQLRETURN FreeHandle();  // SQLFreeHandle of an environment, when allocated
     SessionError Error(Odbc::SQLSMALLINT messageCapacity = DefaultErrorCapacity) const;
 
 private:
@@ -82,13 +84,17 @@ public:
     // SQLDisconnect and SQLFreeConnect, when allocated.
     void Close();
     Odbc::SQLRETURN Disconnect();  // SQLDisconnect alone
-    void Free();  // SQLFreeConnect alone, when allocated
+    Odbc::SQLRETURN Free();  // SQLFreeConnect alone, when allocated (else SQL_SUCCESS)
+    Odbc::SQLRETURN FreeHandle();  // SQLFreeHandle of a connection, when allocated
 
     Odbc::SQLRETURN SetConnectOption(Odbc::SQLUSMALLINT option, Odbc::SQLULEN value);  // SQLSetConnectOptionA
     Odbc::SQLRETURN SetAutocommit(bool on);  // SQLSetConnectAttr SQL_ATTR_AUTOCOMMIT
     Odbc::SQLRETURN EndTransaction(bool commit);  // SQLEndTran on the connection
     Odbc::SQLRETURN GetInfo(Odbc::SQLUSMALLINT infoType, Odbc::SQLPOINTER buffer, Odbc::SQLSMALLINT bufferSize,
                             Odbc::SQLSMALLINT* length) const;  // SQLGetInfoA
+    // QxOdbcGetMaxRowSize: the largest fetched row of that many columns the
+    // connection carries; none when it sets no limit.
+    std::optional<std::uint64_t> MaxRowSize(Odbc::SQLUSMALLINT columnCount) const;
     SessionError Error(Odbc::SQLSMALLINT messageCapacity = DefaultErrorCapacity) const;
 
 private:
@@ -106,7 +112,8 @@ public:
     ~SessionStatement() { Drop(); }
 
     Odbc::SQLRETURN Allocate(const SessionConnection& connection);  // SQLAllocStmt
-    void Drop();  // SQLFreeStmt SQL_DROP, when allocated
+    Odbc::SQLRETURN Drop();  // SQLFreeStmt SQL_DROP, when allocated (else SQL_SUCCESS)
+    Odbc::SQLRETURN FreeHandle();  // SQLFreeHandle of a statement, when allocated
 
     // SQLExecDirectW with the text as UTF-16, up to its first NUL.
     Odbc::SQLRETURN ExecuteDirect(const std::string& sql);
@@ -127,6 +134,16 @@ public:
     // the other descriptions are not asked for.
     Odbc::SQLRETURN DescribeColumnName(Odbc::SQLUSMALLINT column, char* name, Odbc::SQLSMALLINT nameSize,
                                        Odbc::SQLSMALLINT* nameLength);  // SQLDescribeColA
+    // SQLDescribeColA with every description.
+    Odbc::SQLRETURN DescribeColumn(Odbc::SQLUSMALLINT column, char* name, Odbc::SQLSMALLINT nameSize,
+                                   Odbc::SQLSMALLINT* nameLength, Odbc::SQLSMALLINT* sqlType, Odbc::SQLULEN* columnSize,
+                                   Odbc::SQLSMALLINT* decimalDigits, Odbc::SQLSMALLINT* nullable);
+    // SQLColAttributesA for SQL_COLUMN_DISPLAY_SIZE.
+    Odbc::SQLRETURN ColumnDisplaySize(Odbc::SQLUSMALLINT column, Odbc::SQLLEN* displaySize);
+    // SQLColumnsA without a catalogue; the patterns are NUL-terminated.
+    Odbc::SQLRETURN Columns(const std::string& schema, const std::string& table, const std::string& column);
+    // SQLSetStmtAttrW with a numeric or pointer value.
+    Odbc::SQLRETURN SetAttribute(Odbc::SQLINTEGER attribute, Odbc::SQLPOINTER value);
     Odbc::SQLRETURN CloseCursor();  // SQLFreeStmt SQL_CLOSE
     Odbc::SQLRETURN Unbind();  // SQLFreeStmt SQL_UNBIND
     Odbc::SQLRETURN ResetParameters();  // SQLFreeStmt SQL_RESET_PARAMS

@@ -1,6 +1,8 @@
 #include "tasks/TaskExecutorTable.h"
 
+#include "tasks/dblinkload/DbLinkLoadTask.h"
 #include "tasks/hostscript/HostScriptTask.h"
+#include "tasks/odbcload/OdbcLoadTask.h"
 #include "tasks/sqlblock/SqlBlockTask.h"
 
 namespace {
@@ -44,9 +46,8 @@ const TaskExecutor* TaskExecutorTable::Find(std::int32_t code) const
 const TaskExecutorTable& BuiltInTaskExecutors()
 {
     static const TaskExecutorTable executors {
-        {2, RunHostScriptTask},
-        {16, RunSqlBlockTask},
-        {17, RunSqlBlockTask},
+        {2, RunHostScriptTask}, {3, RunOdbcLoadTask},    {16, RunSqlBlockTask},
+        {17, RunSqlBlockTask},  {21, RunDbLinkLoadTask},
     };
     return executors;
 }

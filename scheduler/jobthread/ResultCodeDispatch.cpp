@@ -72,6 +72,11 @@ TaskContext JobThread::MakeTaskContext()
         .programDirectory = settings.programDirectory,
         .logLevel = settings.logLevel,
         .workFolder = ProcessMainFrame().workFolder,
+        .dataSource = settings.dataSource,
+        .tnsService = settings.tnsService,
+        .oracleClientLibrary = settings.oracleClientLibrary,
+        .directPathSetting = settings.directPathLoad != 0,
+        .directPathLoad = directPathPass_,
     };
     return TaskContext {
         .outputs = work_->outputs,
@@ -109,6 +114,7 @@ TaskContext JobThread::MakeTaskContext()
         .tickMs = [this] { return services_.clock->TickMs(); },
         .sleep = [this](std::chrono::milliseconds duration) { services_.clock->Sleep(duration); },
         .stopping = [this] { return Stopping(); },
+        .taskStartTick = passStartTick_,
     };
 }
 

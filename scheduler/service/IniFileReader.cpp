@@ -119,6 +119,7 @@ const IniKey ServiceKeys[] = {
     {"Version=", L::ShortText, [](S& s, const V& v) { return Text(s.version, v); }},
     {"Meta Database=", L::MetadataDatabase, StoreMetadataDatabase},
     {"Key File=", L::KeyFile, [](S& s, const V& v) { return Text(s.keyFile, v); }},
+    {"Oracle Client=", L::KeyFile, [](S& s, const V& v) { return Text(s.oracleClientLibrary, v); }},
     {"Debug Pass=", L::ShortText, [](S& s, const V& v) { return Text(s.debugPassword, v); }},
 };
 

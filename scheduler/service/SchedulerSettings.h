@@ -31,6 +31,8 @@ struct SchedulerSettings {
     // Where the descrambling keys are kept; read only when a stored
     // password needs them.
     std::string keyFile = "/etc/Quorix/Scheduler/QxlSched.keys";
+    // The Oracle client library that direct-path loads load at run time.
+    std::string oracleClientLibrary = "libclntsh.so";
     // The password that an interactive (-debug) start presets; the ini
     // file's own password wins over it.
     std::string debugPassword;
