@@ -119,8 +119,9 @@ void RunCubeTask(TaskContext& context, std::int32_t resultCode, std::optional<st
     exchange.status = -2;
     if (run.timedOut) {
         // What a stopped tool left in its log is no outcome.
-        context.Log(LogLevel::Error, Format("%s did not end within %lld ms and was stopped with what it started.",
-                                            tool.c_str(), static_cast<long long>(timeLimit->count())));
+        context.Log(LogLevel::Error,
+                    Format("%s did not end within %lld ms and was stopped with what it started.", tool.c_str(),
+                           static_cast<long long>(timeLimit->count())));
     } else {
         ReadToolResultLog(context, logPath, {"QxlCube", operation.auditWriteError});
     }

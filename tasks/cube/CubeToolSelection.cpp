@@ -141,9 +141,8 @@ private:
         TextColumn attributes(LongText);
         specification.Bind(statement_, 1);
         attributes.Bind(statement_, 2);
-        if (!FetchRow(
-                Format("SELECT ct_gen_spec, ct_attributes FROM %sqx_cube_tab WHERE ct_obj_key = %d%s", Qualifier(),
-                       objectKey, End())))
+        if (!FetchRow(Format("SELECT ct_gen_spec, ct_attributes FROM %sqx_cube_tab WHERE ct_obj_key = %d%s",
+                             Qualifier(), objectKey, End())))
             return std::nullopt;
         const std::optional<std::string> spec = specification.Value();
         const std::optional<std::string> sources = attributes.Value();

@@ -59,16 +59,18 @@ void RunIntegrationServicesTask(TaskContext& context, std::optional<std::chrono:
     const structQxlObject& object = context.object;
     const bool load = object.objectType == LoadTableType;
     if (!load && object.objectType != ExportType) {
-        Fail(context, Format("An Integration Services Load has been requested for an object of type %s; only Load "
-                             "and Export objects are valid",
-                             object.typeName.c_str()));
+        Fail(context,
+             Format("An Integration Services Load has been requested for an object of type %s; only Load "
+                    "and Export objects are valid",
+                    object.typeName.c_str()));
         return;
     }
     const char* operation = load ? "load" : "export";
     const char* display = load ? "Load" : "Export";
     const std::int32_t objectKey = context.objectKeyField;
-    context.Log(LogLevel::Trace, Format("Integration Services based %s called for Job %d, Task %d, Seq %d", operation,
-                                        exchange.jobKey, exchange.taskKey, context.sequence));
+    context.Log(LogLevel::Trace,
+                Format("Integration Services based %s called for Job %d, Task %d, Seq %d", operation, exchange.jobKey,
+                       exchange.taskKey, context.sequence));
     // The loader takes the work directory without its trailing separator.
     const std::string& work = settings.workDirectory;
     const std::string workFolder = work.substr(0, work.empty() ? 0 : work.size() - 1);
@@ -105,8 +107,9 @@ void RunIntegrationServicesTask(TaskContext& context, std::optional<std::chrono:
 
     const ChildProgramExit run = RunChildProgram(command, timeLimit);
     context.Log(LogLevel::Trace, Format("SSIS Call. Err:%d %-100s", run.error, std::strerror(run.error)));
-    context.Log(LogLevel::Trace, Format("Integration Services %s returned %d for Job %d, Task %d, Seq %d", display,
-                                        run.Returned(), exchange.jobKey, exchange.taskKey, context.sequence));
+    context.Log(LogLevel::Trace,
+                Format("Integration Services %s returned %d for Job %d, Task %d, Seq %d", display, run.Returned(),
+                       exchange.jobKey, exchange.taskKey, context.sequence));
     if (!run.Started()) {
         Fail(context, "Unexpected system error when executing program QxlSLD.exe");
         return;
@@ -117,8 +120,9 @@ void RunIntegrationServicesTask(TaskContext& context, std::optional<std::chrono:
     exchange.status = -2;
     if (run.timedOut) {
         // What a stopped loader left in its log is no outcome; the log stays.
-        context.Log(LogLevel::Error, Format("%s did not end within %lld ms and was stopped with what it started.",
-                                            program.c_str(), static_cast<long long>(timeLimit->count())));
+        context.Log(LogLevel::Error,
+                    Format("%s did not end within %lld ms and was stopped with what it started.", program.c_str(),
+                           static_cast<long long>(timeLimit->count())));
     } else {
         const ToolResultLog log = ReadToolResultLog(context, logPath, {"QxlSLD", "QxWrkAudit write error18."});
         // A log whose rows all went in is not needed any more.

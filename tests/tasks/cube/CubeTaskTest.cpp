@@ -92,11 +92,11 @@ TEST_F(CubeTaskTest, EachCodeHandsItsOperationToTheTool)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         Run(c.code);
-        EXPECT_EQ(Arguments(),
-                  (std::vector<std::string> {ToolProgramStandIn::Directory() + "QxlCube10.exe", c.word,
-                                             "QXENV~ZIV_META_DSN~", "QXENV~ZIV_META_USER~", "QXENV~ZIV_META_PWD~",
-                                             "task1", "5", "7", "44", "QXENV~ZIV_META_SCHEMA~",
-                                             "QXENV~ZIV_META_DSN_ARCH~"}));
+        EXPECT_EQ(
+            Arguments(),
+            (std::vector<std::string> {ToolProgramStandIn::Directory() + "QxlCube10.exe", c.word, "QXENV~ZIV_META_DSN~",
+                                       "QXENV~ZIV_META_USER~", "QXENV~ZIV_META_PWD~", "task1", "5", "7", "44",
+                                       "QXENV~ZIV_META_SCHEMA~", "QXENV~ZIV_META_DSN_ARCH~"}));
         EXPECT_TRUE(std::filesystem::exists(folder / c.log));
         EXPECT_TRUE(task.Logged(std::string("9 99/0 ") + c.called));
         EXPECT_TRUE(task.Logged(std::string("9 99/0 ") + c.returned));
@@ -156,8 +156,9 @@ TEST_F(CubeTaskTest, TaskWithoutObjectKeyRunsWithTheKeyOfItsName)
     task.exchange.taskName = "it's cube";
     odbc.On("upper(oo_name)").Rows({{44}});
     Run(4);
-    EXPECT_THAT(odbc.Statements(), Contains("SELECT oo_obj_key FROM qx_obj_object WHERE ltrim(rtrim(upper(oo_name))) "
-                                            "= ltrim(rtrim(upper('it''s cube')));"));
+    EXPECT_THAT(odbc.Statements(),
+                Contains("SELECT oo_obj_key FROM qx_obj_object WHERE ltrim(rtrim(upper(oo_name))) "
+                         "= ltrim(rtrim(upper('it''s cube')));"));
     EXPECT_EQ(Arguments()[8], "44");
     EXPECT_EQ(Arguments()[5], "it's cube");
 
@@ -176,8 +177,9 @@ TEST_F(CubeTaskTest, FailuresBeforeTheToolRuns)
     ScriptCube(false);
     Run(5);
     EXPECT_EQ(task.exchange.status, -2);
-    EXPECT_EQ(task.exchange.message, "Unable to determine which Quorix Cube tool to run for the object task1.\n\nCheck "
-                                     "that a connection is chosen for this object.");
+    EXPECT_EQ(task.exchange.message,
+              "Unable to determine which Quorix Cube tool to run for the object task1.\n\nCheck "
+              "that a connection is chosen for this object.");
     EXPECT_THAT(Arguments(), IsEmpty());
 
     // A tool that is there but cannot be started.

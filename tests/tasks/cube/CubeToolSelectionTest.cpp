@@ -148,8 +148,9 @@ TEST_F(CubeToolSelectionTest, QueriesOfEachDialect)
     odbc.On("oo_obj_key = 44").Rows({{24}});
     odbc.On("qx_olap_dim").Rows({{""}});
     ASSERT_TRUE(Choose());
-    EXPECT_THAT(odbc.Statements(), Contains("SELECT dc_attributes FROM QXMETA.qx_olap_dim, QXMETA.qx_dbc_connect WHERE "
-                                            "dc_obj_key = od_connect_key AND od_obj_key = 44"));
+    EXPECT_THAT(odbc.Statements(),
+                Contains("SELECT dc_attributes FROM QXMETA.qx_olap_dim, QXMETA.qx_dbc_connect WHERE "
+                         "dc_obj_key = od_connect_key AND od_obj_key = 44"));
 }
 
 TEST_F(CubeToolSelectionTest, VirtualCubeTakesTheConnectionOfItsFirstSourceCube)
@@ -159,10 +160,12 @@ TEST_F(CubeToolSelectionTest, VirtualCubeTakesTheConnectionOfItsFirstSourceCube)
         const char* lookup;
     };
     const Case cases[] = {
-        {2, "SELECT oo_obj_key FROM QXMETA.qx_obj_object WHERE LTRIM(RTRIM(UPPER(oo_name))) = "
-            "LTRIM(RTRIM(UPPER(' Sales''s cube ')));"},
-        {4, "SELECT oo_obj_key FROM QXMETA.qx_obj_object WHERE UPPER(TRIM(BOTH FROM oo_name)) = UPPER(TRIM(BOTH "
-            "FROM ' Sales''s cube '));"},
+        {2,
+         "SELECT oo_obj_key FROM QXMETA.qx_obj_object WHERE LTRIM(RTRIM(UPPER(oo_name))) = "
+         "LTRIM(RTRIM(UPPER(' Sales''s cube ')));"},
+        {4,
+         "SELECT oo_obj_key FROM QXMETA.qx_obj_object WHERE UPPER(TRIM(BOTH FROM oo_name)) = UPPER(TRIM(BOTH "
+         "FROM ' Sales''s cube '));"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.repositoryType);

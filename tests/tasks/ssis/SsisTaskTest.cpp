@@ -71,10 +71,10 @@ TEST_F(SsisTaskTest, LoaderOfTheSetVersionLoadsAndTheLoadedFileIsRenamed)
     RunIntegrationServicesTask(task.context);
     EXPECT_THAT(odbc.Statements(), Contains(VersionQuery));
     EXPECT_EQ(standIn.Arguments("QxlSLD14_64.exe"),
-              (std::vector<std::string> {
-                  ToolProgramStandIn::Directory() + "QxlSLD14_64.exe", "load", "QXENV~ZIV_META_DSN~",
-                  "QXENV~ZIV_META_DB~", "QXENV~ZIV_META_SCHEMA~", "QXENV~ZIV_META_USER~", "QXENV~ZIV_META_PWD~", "task1",
-                  "99", "7", "44", folder.Path(), "9", "QXENV~ZIV_META_DSN_ARCH~"}));
+              (std::vector<std::string> {ToolProgramStandIn::Directory() + "QxlSLD14_64.exe", "load",
+                                         "QXENV~ZIV_META_DSN~", "QXENV~ZIV_META_DB~", "QXENV~ZIV_META_SCHEMA~",
+                                         "QXENV~ZIV_META_USER~", "QXENV~ZIV_META_PWD~", "task1", "99", "7", "44",
+                                         folder.Path(), "9", "QXENV~ZIV_META_DSN_ARCH~"}));
     EXPECT_THAT(standIn.Environment("QxlSLD14_64.exe"), Contains("ZIV_META_DB=QxMeta"));
     EXPECT_TRUE(task.Logged("9 99/0 Integration Services based load called for Job 5, Task 7, Seq 99"));
     EXPECT_TRUE(task.Logged("9 99/0 Version for SSIS is 14"));
@@ -114,10 +114,13 @@ TEST_F(SsisTaskTest, VersionSettingChoosesTheLoader)
              o.On("qx_table_attributes").Rows({{"SSIS 2019", "64"}, {"SSIS 2017", "64"}});
          },
          "QxlSLD14_64.exe"},
-        {"no architecture is 32-bit", [](auto& o) { o.On("qx_table_attributes").Rows({{"SSIS 2008", Null}}); },
+        {"no architecture is 32-bit",
+         [](auto& o) {
+             o.On("qx_table_attributes").Rows({{"SSIS 2008", Null}});
+         },
          "QxlSLD10_32.exe"},
-        {"an unreadable setting",
-         [](auto& o) { o.On("qx_table_attributes").Fails("42S02", "no table"); }, "QxlSLD10_32.exe"},
+        {"an unreadable setting", [](auto& o) { o.On("qx_table_attributes").Fails("42S02", "no table"); },
+         "QxlSLD10_32.exe"},
     };
     task.object.objectType = 13;
     for (const Case& c : cases) {
@@ -139,15 +142,17 @@ TEST_F(SsisTaskTest, FailuresBeforeTheLoaderRuns)
     task.object.objectType = 5;
     RunIntegrationServicesTask(task.context);
     EXPECT_EQ(task.exchange.status, -2);
-    EXPECT_EQ(task.exchange.message, "An Integration Services Load has been requested for an object of type Fact "
-                                     "Table; only Load and Export objects are valid");
+    EXPECT_EQ(task.exchange.message,
+              "An Integration Services Load has been requested for an object of type Fact "
+              "Table; only Load and Export objects are valid");
 
     task.object.objectType = 13;
     odbc.OnCall("SQLConnectW").Fails("08001", "no server").Times(1);
     RunIntegrationServicesTask(task.context);
     EXPECT_EQ(task.exchange.status, -2);
-    EXPECT_EQ(task.exchange.message,
-              "An Integration Services Export has been requested, however the SSIS version is not set in Tools/Options");
+    EXPECT_EQ(
+        task.exchange.message,
+        "An Integration Services Export has been requested, however the SSIS version is not set in Tools/Options");
     EXPECT_TRUE(task.Logged("2 99/0 ODBC Connection Error. 08001. no server"));
 
     // A version name the tool does not know names a loader that is not there.
