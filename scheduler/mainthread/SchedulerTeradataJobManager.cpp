@@ -77,6 +77,13 @@ int CScheduler::TeradataJobManagerThread(int slotIndex)
         ReleaseJobSlot(slotIndex);
         return -1;
     }
+    // The main thread may reconnect meanwhile: the repository's texts come
+    // from the published connection settings, which never change under a
+    // reader.
+    const auto meta = GetMetaSettings();
+    const bool qualified = meta->MetaDatabaseType == RepositoryDb2 || meta->MetaDatabaseType == RepositoryTeradata;
+    const std::string qualifier = qualified ? meta->MetaSchema : std::string();
+    const std::string& terminator = meta->MetaStatementTerminator;
     auto metaCom = std::make_unique<CQxlMetaCom>();
     metaCom->logCallback = [this](const std::string& text, std::int32_t level) { Log(text, level); };
     slot.jobName = CutTo(slot.jobName, WorkAreaCapacity::JobName);
@@ -126,13 +133,12 @@ int CScheduler::TeradataJobManagerThread(int slotIndex)
                                                   slot.flag.c_str(), slot.jobName.c_str());
             Log(suspending, LogLevel::Error);
             const std::string name = QuoteSqlLiteral(slot.jobName);
-            const std::string update = slot.flag == "NEW"
-                ? "UPDATE " + WorkTableQualifier() + "qx_wrk_job_ctrl SET wjc_status = 'W' WHERE wjc_name = " + name +
-                    " AND wjc_status = 'P' "
-                : "UPDATE " + WorkTableQualifier() +
+            const std::string update = slot.flag == "NEW" ? "UPDATE " + qualifier +
+                    "qx_wrk_job_ctrl SET wjc_status = 'W' WHERE wjc_name = " + name + " AND wjc_status = 'P' "
+                                                          : "UPDATE " + qualifier +
                     Format("qx_wrk_job_run SET wjr_status = 'W' WHERE wjr_sequence = %d AND wjr_status = 'P' ",
                            slot.sequence);
-            RunTeradataJobUpdate(update + statementTerminator_, "DB Statement allocation failed to call wrkaudit. %s. %s",
+            RunTeradataJobUpdate(update + terminator, "DB Statement allocation failed to call wrkaudit. %s. %s",
                                  "Unable to suspend %s job sequence %d/%d. %s, %s", slot);
             WriteTeradataAuditRow(*metaCom, slot,
                                   Format("Suspended %s Teradata Job %s after exhausting retries", slot.flag.c_str(),
@@ -143,9 +149,9 @@ int CScheduler::TeradataJobManagerThread(int slotIndex)
         Log(Format("%d/%d ", slot.sequence, slot.jobThreadNumber) + waiting, LogLevel::Error);
         WriteTeradataAuditRow(*metaCom, slot, waiting);
         if (slot.flag == "NEW")
-            RunTeradataJobUpdate("UPDATE " + WorkTableQualifier() +
+            RunTeradataJobUpdate("UPDATE " + qualifier +
                                      "qx_wrk_job_ctrl SET wjc_submitted = current_timestamp WHERE wjc_name = " +
-                                     QuoteSqlLiteral(slot.jobName) + " AND wjc_status = 'P' " + statementTerminator_,
+                                     QuoteSqlLiteral(slot.jobName) + " AND wjc_status = 'P' " + terminator,
                                  "DB Statement allocation failed. %s. %s",
                                  "Unable to update submittedtime for %s job sequence %d/%d. %s, %s", slot);
         clock_.Sleep(RetryInterval);

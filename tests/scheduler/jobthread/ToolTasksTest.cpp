@@ -47,9 +47,7 @@ protected:
     // Task 11 of job 7 on object 44 of the type given, then job end.
     void TaskOn(const std::string& code, std::int32_t objectType)
     {
-        odbc.On("Qx_Job_Exec_411")
-            .OutParams({code, "", "7", "11", "sales", "44", "", "e1", "e2", ""})
-            .Times(1);
+        odbc.On("Qx_Job_Exec_411").OutParams({code, "", "7", "11", "sales", "44", "", "e1", "e2", ""}).Times(1);
         odbc.On("Qx_Job_Exec_411").OutParams({"1", "", "7", "0", "", "0", "", "", "", ""}).Times(1);
         odbc.On("wtr_action_type, wjr_name").Rows({{7, 42, 44, 3, "nightly", objectType}});
         odbc.On("WHERE oo_obj_key = 44").Rows({{44, "sales", objectType, 0, Null, Null, Null, Null, Null, Null}});
@@ -120,9 +118,8 @@ TEST_F(ToolTasksTest, IntegrationServicesLoadRunsTheLoaderOfTheVersionSetting)
 TEST_F(ToolTasksTest, ToolPastItsTimeLimitFailsItsTask)
 {
     TaskExecutorTable executors;
-    executors.Set(5, [](TaskContext& context, std::int32_t code) {
-        RunCubeTask(context, code, std::chrono::milliseconds(300));
-    });
+    executors.Set(
+        5, [](TaskContext& context, std::int32_t code) { RunCubeTask(context, code, std::chrono::milliseconds(300)); });
     executors.Set(14, [](TaskContext& context, std::int32_t) {
         RunIntegrationServicesTask(context, std::chrono::milliseconds(300));
     });
@@ -141,8 +138,9 @@ TEST_F(ToolTasksTest, ToolPastItsTimeLimitFailsItsTask)
     TaskOn("14", 8);
     odbc.On("qx_table_attributes").Rows({{"SSIS 2017", "64"}});
     RunThread();
-    EXPECT_THAT(Report(), HasSubstr(",11,-2,'Execution of application QxlSLD.exe failed! Please check the scheduler "
-                                    "log-file.',"));
+    EXPECT_THAT(Report(),
+                HasSubstr(",11,-2,'Execution of application QxlSLD.exe failed! Please check the scheduler "
+                          "log-file.',"));
     EXPECT_TRUE(ToolProgramStandIn::Ended(standIn.Grandchild("QxlSLD14_64.exe")));
 }
 

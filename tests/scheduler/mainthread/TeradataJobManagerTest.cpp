@@ -37,10 +37,7 @@ protected:
         });
     }
 
-    void JobIsDue()
-    {
-        odbc.On("Qx_Job_Wait").OutParams({"nightly", "load_a", "NEW", "2", "42", "1"}).Times(1);
-    }
+    void JobIsDue() { odbc.On("Qx_Job_Wait").OutParams({"nightly", "load_a", "NEW", "2", "42", "1"}).Times(1); }
 
     // A slot filled and connected as the main thread leaves it.
     int FillSlot(int jobThread, const std::string& flag, const std::string& jobName = "nightly")
@@ -117,16 +114,43 @@ TEST_F(TeradataJobManagerTest, ManagerStartsDetachedWithTheJobAndTheRepositoryIn
     EXPECT_EQ(scheduler.TeradataJobManagerThread(slot), 1);
     ASSERT_TRUE(standIn.WaitForRun("QxlSchedTera.exe", std::chrono::seconds(10)));
     EXPECT_EQ(standIn.Arguments("QxlSchedTera.exe"),
-              (std::vector<std::string> {
-                  ToolProgramStandIn::Directory() + "QxlSchedTera.exe", "-OD", "QXENV~ZIV_META_DSN~", "-SL",
-                  settings.logFile, "-WD", "/var/qx/", "-TH", std::to_string(slot), "-JB", "42", "-JS", "42", "-JT",
-                  "1", "-JN", "nightly", "-TN", "load_a", "-FL", "NEW", "-a", "QXENV~ZIV_META_DSN_ARCH~", "-OU",
-                  "QXENV~ZIV_META_USER~", "-OP", "QXENV~ZIV_META_PWD~", "-MD", "QXENV~ZIV_META_DB~", "-LL", "9"}));
+              (std::vector<std::string> {ToolProgramStandIn::Directory() + "QxlSchedTera.exe",
+                                         "-OD",
+                                         "QXENV~ZIV_META_DSN~",
+                                         "-SL",
+                                         settings.logFile,
+                                         "-WD",
+                                         "/var/qx/",
+                                         "-TH",
+                                         std::to_string(slot),
+                                         "-JB",
+                                         "42",
+                                         "-JS",
+                                         "42",
+                                         "-JT",
+                                         "1",
+                                         "-JN",
+                                         "nightly",
+                                         "-TN",
+                                         "load_a",
+                                         "-FL",
+                                         "NEW",
+                                         "-a",
+                                         "QXENV~ZIV_META_DSN_ARCH~",
+                                         "-OU",
+                                         "QXENV~ZIV_META_USER~",
+                                         "-OP",
+                                         "QXENV~ZIV_META_PWD~",
+                                         "-MD",
+                                         "QXENV~ZIV_META_DB~",
+                                         "-LL",
+                                         "9"}));
     const std::vector<std::string> environment = standIn.Environment("QxlSchedTera.exe");
     EXPECT_THAT(environment, Contains("ZIV_META_DSN=QxRepo"));
     EXPECT_THAT(environment, Contains("ZIV_META_PWD=secret"));
-    EXPECT_THAT(LogLines(), Contains(HasSubstr("Built the QxlSchedTera command line: [QxlSchedTera.exe -OD "
-                                               "\"QXENV~ZIV_META_DSN~\" -SL ")));
+    EXPECT_THAT(LogLines(),
+                Contains(HasSubstr("Built the QxlSchedTera command line: [QxlSchedTera.exe -OD "
+                                   "\"QXENV~ZIV_META_DSN~\" -SL ")));
     EXPECT_TRUE(Logged("CreateProcess returned TRUE, GetLastError() = 0"));
     EXPECT_TRUE(Logged("42/1 Windows thread terminating..."));
     EXPECT_EQ(scheduler.Slots().BusyCount(), 0);
