@@ -30,6 +30,8 @@ protected:
         settings.workDirectory = "/var/qx/";
         settings.programDirectory = ToolProgramStandIn::Directory();
         scheduler.SetTeradataThreadStarter([this](CScheduler& s, int slotIndex) {
+            if (!managerThreadStarts)
+                return false;
             managerThreads.push_back(slotIndex);
             started.push_back(slotIndex);
             s.Slots().AssignThread(slotIndex, s.Slots().NewThreadHandle());
@@ -77,6 +79,7 @@ protected:
     }
 
     std::vector<int> managerThreads;
+    bool managerThreadStarts = true;
     ToolProgramStandIn standIn;
 };
 
@@ -86,6 +89,19 @@ TEST_F(TeradataJobManagerTest, InstalledManagerTakesEveryThreadOfTheJob)
     RunPasses(1);
     EXPECT_THAT(managerThreads, ElementsAre(0, 1));
     EXPECT_TRUE(Logged("Starting Teradata Thread 1, Sequence 42, Job thread 1, nightly"));
+}
+
+TEST_F(TeradataJobManagerTest, ManagerThreadThatCannotStartGivesBackItsSlotAndSuspendsTheJob)
+{
+    managerThreadStarts = false;
+    JobIsDue();
+    RunPasses(1);
+    EXPECT_TRUE(Logged("No Thread returned for Teradata Thread 0, Sequence 42, Job thread 0, nightly"));
+    EXPECT_THAT(StatementsWith("UPDATE"),
+                ElementsAre("UPDATE QXMETA.qx_wrk_job_ctrl SET wjc_status = 'W' WHERE wjc_sequence = 42 AND "
+                            "wjc_status = 'P' ;"));
+    EXPECT_EQ(scheduler.Slots().BusyCount(), 0);
+    EXPECT_EQ(odbc.OpenHandles(SQL_HANDLE_DBC), 0u);
 }
 
 TEST_F(TeradataJobManagerTest, WithoutTheManagerJobsRunInJobThreads)
