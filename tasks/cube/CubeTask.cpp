@@ -1,8 +1,5 @@
 #include "tasks/cube/CubeTask.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "common/EnvironmentMarker.h"
 #include "common/Format.h"
 #include "common/LogLevel.h"

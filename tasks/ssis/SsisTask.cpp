@@ -1,6 +1,5 @@
 #include "tasks/ssis/SsisTask.h"
 
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
