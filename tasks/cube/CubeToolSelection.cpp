@@ -137,18 +137,18 @@ private:
     std::optional<std::int32_t> SourceCubeKey(std::int32_t objectKey)
     {
         connection_.ResetStatement();
-        TextColumn specification(LongText);
+        TextColumn generation(LongText);
         TextColumn attributes(LongText);
-        specification.Bind(statement_, 1);
+        generation.Bind(statement_, 1);
         attributes.Bind(statement_, 2);
         if (!FetchRow(Format("SELECT ct_gen_spec, ct_attributes FROM %sqx_cube_tab WHERE ct_obj_key = %d%s",
                              Qualifier(), objectKey, End())))
             return std::nullopt;
-        const std::optional<std::string> spec = specification.Value();
+        const std::optional<std::string> method = generation.Value();
         const std::optional<std::string> sources = attributes.Value();
-        std::string head = spec.value_or("").substr(0, 4);
+        std::string head = method.value_or("").substr(0, 4);
         std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (!spec || head != "virt" || !sources || sources->empty())
+        if (!method || head != "virt" || !sources || sources->empty())
             return objectKey;
 
         const std::string name = QuoteSqlLiteral(sources->substr(0, sources->find(',')));
