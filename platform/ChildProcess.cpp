@@ -207,3 +207,12 @@ bool ChildProcess::Kill()
 }
 
 }  // namespace platform
+
+namespace platform {
+
+int StartDetachedProcess(const std::vector<std::string>& argv, const EnvironmentAdditions& additions)
+{
+    return StartDetachedChild(argv, BuildEnvironment(additions));
+}
+
+}  // namespace platform

@@ -212,4 +212,69 @@ bool ChildrenStopped()
     return children.stopped;
 }
 
+int StartDetachedChild(std::vector<std::string> arguments, std::vector<std::string> environment)
+{
+    if (arguments.empty()) {
+        return EINVAL;
+    }
+    // Everything the children use is built before the fork: the scheduler
+    // has other threads, so between fork and exec only async-signal-safe
+    // calls are made.
+    auto argumentPointers = Pointers(arguments);
+    auto environmentPointers = Pointers(environment);
+    sigset_t empty;
+    sigemptyset(&empty);
+    struct sigaction defaultAction { };
+    defaultAction.sa_handler = SIG_DFL;
+
+    // The program's failed exec reports its errno through this pipe; a
+    // successful one closes it.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        return errno;
+    }
+    const pid_t middle = fork();
+    if (middle == 0) {
+        setsid();
+        const pid_t program = fork();
+        if (program == 0) {
+            sigprocmask(SIG_SETMASK, &empty, nullptr);
+            for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+                sigaction(signalNumber, &defaultAction, nullptr);
+            }
+            const int null = open("/dev/null", O_RDWR);
+            if (null >= 0) {
+                dup2(null, 0);
+                dup2(null, 1);
+                dup2(null, 2);
+            }
+            close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+            execve(argumentPointers[0], argumentPointers.data(), environmentPointers.data());
+        } else if (program > 0) {
+            // The middle process ends at once, so the program is adopted
+            // by the system and reaped there.
+            _exit(0);
+        }
+        // The exec (in the program) or the fork (in the middle) failed.
+        const int error = errno;
+        [[maybe_unused]] const ssize_t written = write(report[1], &error, sizeof error);
+        _exit(127);
+    }
+    close(report[1]);
+    if (middle < 0) {
+        const int error = errno;
+        close(report[0]);
+        return error;
+    }
+    int status = 0;
+    while (waitpid(middle, &status, 0) < 0 && errno == EINTR) { }
+    int error = 0;
+    ssize_t count;
+    do {
+        count = read(report[0], &error, sizeof error);
+    } while (count < 0 && errno == EINTR);
+    close(report[0]);
+    return count == static_cast<ssize_t>(sizeof error) ? error : 0;
+}
+
 }  // namespace platform

@@ -55,4 +55,12 @@ void StopAllChildren(std::chrono::milliseconds grace);
 // True once StopAllChildren has run: a child that ends now was stopped.
 bool ChildrenStopped();
 
+// Starts argv[0] (a path, not searched) as a process that runs on by itself,
+// outside the children above: in a session of its own, standard streams on
+// /dev/null, none of the scheduler's descriptors, never waited for (it is
+// adopted by the system, so it leaves no zombie). environment holds
+// "NAME=value" entries. 0 when the program runs, else the errno of the
+// failed start.
+int StartDetachedChild(std::vector<std::string> arguments, std::vector<std::string> environment);
+
 }  // namespace platform

@@ -56,7 +56,7 @@ inline constexpr int32_t StatusIntervalSeconds = 600;
 inline constexpr int32_t SchedulerVersionCode = 8006000;
 inline constexpr const char* MakerFolderName = "Quorix";
 inline constexpr const char* DispatcherServiceName = "Quorix Scheduler";
-inline constexpr const char* TeradataJobManagerProgram = "QxlSchedTera";
+inline constexpr const char* TeradataJobManagerProgram = "QxlSchedTera.exe";
 
 // Longest text each field holds, in bytes.
 namespace SettingLimits {
