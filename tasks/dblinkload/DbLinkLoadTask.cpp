@@ -47,6 +47,9 @@ bool ReadColumns(TaskContext& context, std::int32_t databaseType, std::vector<Db
 void RunDbLinkLoadTask(TaskContext& context, std::int32_t)
 {
     RunDbLinkLoad(context);
+    // A failed load goes straight back to the exchange, without the common
+    // end of a target-aware task.
+    context.stoppedEarly = context.exchange.status < 0;
 }
 
 void RunDbLinkLoad(TaskContext& context)

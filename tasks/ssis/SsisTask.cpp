@@ -22,11 +22,14 @@ constexpr std::int32_t ExportType = 13;
 constexpr std::size_t MessageLength = 258;
 constexpr std::int32_t UnreachableVersion = -1;
 
+// A refusal before the loader runs: back to the exchange at once, without
+// the common end of a target-aware task.
 void Fail(TaskContext& context, const std::string& message)
 {
     context.exchange.message = CutTo(message, MessageLength);
     context.Log(LogLevel::Trace, context.exchange.message);
     context.exchange.status = -2;
+    context.stoppedEarly = true;
 }
 
 // The load table's data file, renamed as its rename name and path say.

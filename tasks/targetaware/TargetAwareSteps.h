@@ -63,6 +63,7 @@ private:
     // TargetAwareTask.cpp
     void Continue();
     bool HostScriptMustRun() const;
+    bool Stopping() const;
     void ResultToExchange();
 
     // TargetCompletion.cpp

@@ -69,13 +69,18 @@ void TargetAwareTask::Continue()
         exchange_.flag = "REJOIN";
         exchange_.status = 1;
         LoaderRunOutcome outcome;
-        if (!RunLoaderProgram(context_, outcome))
-            return;
-        Complete();
+        if (RunLoaderProgram(context_, outcome) && !Stopping())
+            Complete();
         return;
     }
-    if (context_.runConvertedTask(context_, resultCode_))
+    if (context_.runConvertedTask(context_, resultCode_) && !Stopping())
         Complete();
+}
+
+// A stop during the converted task's executor leaves the task unreported.
+bool TargetAwareTask::Stopping() const
+{
+    return context_.stopping && context_.stopping();
 }
 
 bool TargetAwareTask::HostScriptMustRun() const
