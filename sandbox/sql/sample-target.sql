@@ -11,6 +11,28 @@
 INSERT INTO qx_sandbox_result_code (rc_obj_type, rc_result_code) VALUES (5, 18), (18, 18)
   ON CONFLICT (rc_obj_type) DO NOTHING;
 
+-- Load tables under target-aware tasks: every column a column read takes
+-- (their after-load transformations among them), as fact tables have them.
+ALTER TABLE qx_load_col ADD COLUMN IF NOT EXISTS lc_col_key serial;
+DO $$
+DECLARE
+  col text;
+BEGIN
+  FOREACH col IN ARRAY ARRAY[
+    'nulls_flag varchar(1)', 'format varchar(64)', 'display_name varchar(256)', 'case_flag varchar(1)',
+    'compress_flag varchar(1)', 'compress_value varchar(4000)', 'default_value varchar(1024)',
+    'numeric_flag varchar(1)', 'src_table varchar(1024)', 'src_strategy varchar(4000)',
+    'transform_type varchar(1)', 'attributes varchar(4000)', 'join_flag varchar(1)', 'key_type varchar(1)',
+    'pre_join_source varchar(64)', 'additive_flag varchar(1)', 'zero_key_value varchar(4000)',
+    'eul_flag varchar(1)', 'artificial_key_ind varchar(1)'] LOOP
+    EXECUTE format('ALTER TABLE qx_load_col ADD COLUMN IF NOT EXISTS lc_%s', col);
+  END LOOP;
+  FOR n IN 1..16 LOOP
+    EXECUTE format('ALTER TABLE qx_load_col ADD COLUMN IF NOT EXISTS lc_doc_%s varchar(4000)', n);
+  END LOOP;
+END
+$$;
+
 -- A procedure call looks up the objects that use the procedure in the tables
 -- of every table type; those the sandbox has no objects of get their keys.
 DO $$

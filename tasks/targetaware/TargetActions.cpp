@@ -194,12 +194,13 @@ void TargetAwareTask::Create()
 }
 
 // A create whose statements succeeded but whose object is not there is a
-// warning.
+// warning; nothing further is built on the missing object.
 void TargetAwareTask::CheckCreatedObject()
 {
     object_.exists = -1;
     if (!operations_.CheckTableExists(object_) || object_.exists != 0)
         return;
+    flags_.actionSucceeded = false;
     const std::string text = "The create DDL statement succeeded but the table doesn't actually exist!";
     if (!metaCom_.WriteAuditRow("W", exchange_.jobName, exchange_.taskName, task_.sequence, text, "", "", task_.taskKey,
                                 task_.jobKey)) {

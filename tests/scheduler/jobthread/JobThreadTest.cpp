@@ -406,6 +406,41 @@ TEST_F(JobThreadTest, SqlBlockTaskRunsTheRunnerAndAnswersWithItsCode)
     ExpectSlotAndConnectionsFreed();
 }
 
+TEST_F(JobThreadTest, BlockTargetAwareAndVrnCodesReachTheirExecutorsAndAnswerWithTheirFlags)
+{
+    for (const std::int32_t code : {16, 18, 22, 90, 91})
+        executors.Set(code, *BuiltInTaskExecutors().Find(code));
+    settings.programDirectory = qxtest::ToolProgramStandIn::Directory();
+    settings.workDirectory = folder.Path() + "/";
+    qxtest::ToolProgramStandIn standIn;
+    Connect();
+    // Action 5 on a fact table: nothing a target-aware task does to it.
+    ScriptTask(false);
+    odbc.On("wtr_action_type, wjr_name").Rows({{7, 42, 44, 5, "nightly", 5}});
+    Row withoutAction = Answer("91", "15", "vrn_b", "44");
+    withoutAction.back() = "[QXH]KVT_VRN_ConnectKey[QXH]12[QXH]KVT_VRN_ObjKey[QXH]345[QXH]";
+    Answers({Answer("16", "11", "block_a", "44"), Answer("18", "12", "fact_a", "44"),
+             Answer("22", "13", "fact_b", "44"), Answer("90", "14", "vrn_a", "44"), withoutAction, Answer("1")});
+    FillSlot();
+    EXPECT_EQ(RunThread(), 1);
+    ASSERT_EQ(Calls().size(), 6u);
+    EXPECT_THAT(Calls()[1], HasSubstr("('nightly','block_a','REJOIN16',0,42,7,11,1,'QxlSQL.exe stand-in ran',"));
+    EXPECT_EQ(standIn.Arguments("QxlSQL.exe").at(9), "update");
+    EXPECT_THAT(Calls()[2],
+                HasSubstr("('nightly','fact_a','EXTRETURN',0,42,7,12,-2,'Nothing to do for action 5 on "
+                          "Fact Table sales_fact',"));
+    EXPECT_THAT(Calls()[3],
+                HasSubstr("('nightly','fact_b','EXTRETURN',0,42,7,13,-2,'Nothing to do for action 5 on "
+                          "Fact Table sales_fact',"));
+    EXPECT_THAT(Calls()[4],
+                HasSubstr("('nightly','vrn_a','REJOIN90',0,42,7,14,-2,'VRN operation failed: Could not "
+                          "find connection key for VRN task.',"));
+    EXPECT_THAT(Calls()[5],
+                HasSubstr("('nightly','vrn_b','REJOIN91',0,42,7,15,-2,'VRN operation failed: Could not "
+                          "find action type for VRN task.',"));
+    ExpectSlotAndConnectionsFreed();
+}
+
 TEST_F(JobThreadTest, JobEndRunsTheResultActionItNames)
 {
     struct Case {

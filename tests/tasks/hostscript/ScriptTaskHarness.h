@@ -4,7 +4,9 @@
 // statement, the settings, a log kept in memory, a clock whose sleeps pass
 // at once, and the scheduler's file services done plainly (renames only
 // recorded). Connects to the data source given: the scripted back end in
-// unit tests, the sandbox in the others.
+// unit tests, the sandbox in the others. With reportThroughRepository the
+// target operations are the job thread's: linked to the repository access
+// object, their reports written as its rows.
 
 #include <cstdio>
 #include <functional>
@@ -15,6 +17,7 @@
 #include "common/MetaConnectionSettings.h"
 #include "repository/CQxlMetaCom.h"
 #include "target/IView.h"
+#include "target/SchedulerView.h"
 #include "target/TargetOperations.h"
 #include "tasks/hostscript/ScriptTaskContext.h"
 
@@ -30,8 +33,10 @@ public:
     // repositoryType 2 SQL Server, 3 DB2, 4 Teradata, 5 Oracle; the
     // qualifier is the metadata database with its dot.
     ScriptTaskHarness(const std::string& dataSource, const std::string& user, std::int32_t repositoryType,
-                      const std::string& qualifier = "")
-        : context {TaskContext {
+                      const std::string& qualifier = "", bool reportThroughRepository = false)
+        : targetOperations {reportThroughRepository ? static_cast<Quorix::TargetAccess::IView*>(&schedulerView)
+                                                    : &targetView},
+          context {TaskContext {
                        .outputs = outputs,
                        .exchange = exchange,
                        .taskFlags = taskFlags,
@@ -93,6 +98,10 @@ public:
         session.Allocate();
         session.connection.Connect(dataSource, user, "", 1);
         statement.Allocate(session.connection);
+        if (reportThroughRepository) {
+            targetOperations.metaCom = &metaCom;
+            metaCom.targetOperations = &targetOperations;
+        }
         exchange.jobName = "JOB1";
         exchange.taskName = "task1";
         exchange.jobKey = 5;
@@ -114,10 +123,12 @@ public:
     structQxlObject object;
     std::int32_t objectKeyField = 0;
     CQxlMetaCom metaCom;
-    // Target operations without a view of their own or a pool entry: a
-    // script's connection details stay as the repository gives them.
+    // Unless they report through the repository, target operations without
+    // a view of their own or a pool entry: a script's connection details
+    // stay as the repository gives them.
     Quorix::TargetAccess::EmptyViewBase targetView;
-    Quorix::TargetAccess::TargetOperations targetOperations {&targetView};
+    Quorix::TargetAccess::SchedulerView schedulerView {metaCom};
+    Quorix::TargetAccess::TargetOperations targetOperations;
     Quorix::Rdbms::Session session;
     Quorix::Rdbms::SessionStatement statement;
     TaskSettings settings;
