@@ -14,10 +14,10 @@
 
 #include "DaoLib/MetadataDaoFactory.h"
 #include "FakeRdbms.h"
+#include "RepositoryTypes.h"
 
 namespace Quorix::Dao::Testing {
 
-inline constexpr int32_t kSqlServer = 2, kDb2 = 3, kTeradata = 4, kOracle = 5;
 inline constexpr int32_t kEveryDatabase = -1;
 
 // A factory over a plain repository descriptor and a connection that makes

@@ -12,10 +12,9 @@
 #include "DaoLib/SingleConnectionDaoFactory.h"
 #include "common/MetaConnectionSettings.h"
 #include "tests/DaoLib/RepositorySchema.h"
+#include "tests/DaoLib/RepositoryTypes.h"
 
 namespace Quorix::Dao::Testing {
-
-inline constexpr int32_t kSqlServer = 2, kDb2 = 3, kTeradata = 4;
 
 using Rows = std::vector<std::vector<std::string>>;
 
