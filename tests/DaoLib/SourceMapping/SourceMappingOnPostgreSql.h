@@ -1,8 +1,5 @@
 #pragma once
-// The source-mapping tables on the PostgreSQL fixture, in the Teradata
-// dialect (which PostgreSQL runs, MERGE included): each test gets a schema
-// of its own with the sandbox tables and the area tables it names, and a
-// factory on the fixture's connection.
+// Values for the source-mapping tables' round trips on PostgreSQL.
 
 #include <gtest/gtest.h>
 
@@ -13,44 +10,9 @@
 #include <vector>
 
 #include "DaoLib/ColumnValues.h"
-#include "DaoLib/SingleConnectionDaoFactory.h"
-#include "common/MetaConnectionSettings.h"
-#include "tests/DaoLib/RepositorySchema.h"
+#include "DaoLib/RowDeclaration.h"
 
 namespace Quorix::Dao::Testing {
-
-using Rows = std::vector<std::vector<std::string>>;
-
-class SourceMappingOnPostgreSql : public testing::Test {
-protected:
-    static void SetUpTestSuite() { qxtest::UseOdbcFixture(); }
-
-    // tableFiles: SQL files of this folder besides source_mappings.sql, such
-    // as "object_tables.sql".
-    void UseTables(const std::vector<std::string>& tableFiles = {})
-    {
-        std::vector<std::string> paths {std::string(QX_SOURCE_MAPPING_SQL_DIR "/source_mappings.sql")};
-        for (const std::string& file : tableFiles)
-            paths.push_back(std::string(QX_SOURCE_MAPPING_SQL_DIR "/") + file);
-        schema = std::make_unique<RepositorySchema>(pg, SchemaForCurrentTest(), paths);
-        InitialiseGlobalStatics(qxtest::PgDsn, qxtest::PgUser, "", "postgres", schema->Prefix(), 4, 1);
-        factory = std::make_unique<SingleConnectionDaoFactory>(pg.Environment(), pg.Handle());
-    }
-
-    template <class Row, class Column> static std::vector<int32_t> Numbers(RowSet<Row> rows, Column column)
-    {
-        return CollectRows(rows, [column](const Row& row) { return ValueOr(row.*column, -999); });
-    }
-    template <class Row, class Column> static std::multiset<int32_t> NumberSet(RowSet<Row> rows, Column column)
-    {
-        const std::vector<int32_t> numbers = Numbers(std::move(rows), column);
-        return {numbers.begin(), numbers.end()};
-    }
-
-    qxtest::FixtureConnection pg {qxtest::PgDsn};
-    std::unique_ptr<RepositorySchema> schema;
-    std::unique_ptr<SingleConnectionDaoFactory> factory;
-};
 
 // Gives every column of a values record a value of its own, each text as
 // long as its column takes and holding a quote, and checks a row read back
