@@ -18,7 +18,6 @@
 #include "DaoLib/SourceMapping/SourceMappingSourceCol.h"
 #include "DaoLib/SourceMapping/TasksForObjectAndSourceMappingsJoin.h"
 #include "tests/DaoLib/RepositoryOnPostgreSql.h"
-#include "tests/DaoLib/SourceMapping/SourceMappingOnPostgreSql.h"
 
 namespace Quorix::Dao::Testing {
 namespace {

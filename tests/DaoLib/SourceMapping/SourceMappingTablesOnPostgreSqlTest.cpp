@@ -16,8 +16,8 @@
 #include "DaoLib/SourceMapping/SourceMappingTabTable.h"
 #include "DaoLib/SourceMapping/SourceMappingVTables.h"
 #include "DaoLib/SourceMapping/SourceMappingXatTable.h"
+#include "tests/DaoLib/FullWidthValues.h"
 #include "tests/DaoLib/RepositoryOnPostgreSql.h"
-#include "tests/DaoLib/SourceMapping/SourceMappingOnPostgreSql.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
