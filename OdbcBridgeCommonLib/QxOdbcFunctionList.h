@@ -196,7 +196,8 @@
        SQLSMALLINT bufferSize, SQLSMALLINT* length),                                                                   \
       (kind, handle, record, field, buffer, bufferSize, length))                                                       \
     /* Attributes, transactions and the installer */                                                                   \
-    X(SQLSetStmtAttrW,      no,   fwd, yes, code(32), SQLRETURN,                                                       \
+    /* The bridge carries only SQL_ATTR_METADATA_ID; other attributes answer SQL_ERROR through it. */                  \
+    X(SQLSetStmtAttrW,      stmt, fwd, yes, code(32), SQLRETURN,                                                       \
       (SQLHSTMT statement, SQLINTEGER attribute, SQLPOINTER value, SQLINTEGER length),                                 \
       (statement, attribute, value, length))                                                                           \
     X(SQLDriversW,          no,   fwd, yes, no,       SQLRETURN,                                                       \

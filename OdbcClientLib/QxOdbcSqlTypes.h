@@ -214,6 +214,10 @@ inline constexpr SQLULEN SQL_AUTOCOMMIT_ON = 1;
 inline constexpr SQLINTEGER SQL_ATTR_QUERY_TIMEOUT = 0;
 inline constexpr SQLINTEGER SQL_ATTR_MAX_ROWS = 1;
 inline constexpr SQLINTEGER SQL_ATTR_ROW_ARRAY_SIZE = 27;
+inline constexpr SQLINTEGER SQL_ATTR_PARAM_BIND_TYPE = 18;
+inline constexpr SQLINTEGER SQL_ATTR_PARAMS_PROCESSED_PTR = 21;
+inline constexpr SQLINTEGER SQL_ATTR_PARAMSET_SIZE = 22;
+inline constexpr SQLULEN SQL_PARAM_BIND_BY_COLUMN = 0;
 
 // Environment attributes.
 inline constexpr SQLINTEGER SQL_ATTR_ODBC_VERSION = 200;
@@ -255,6 +259,7 @@ inline constexpr SQLUSMALLINT SQL_MAX_TABLE_NAME_LEN = 35;
 inline constexpr SQLUSMALLINT SQL_CATALOG_NAME_SEPARATOR = 41;
 inline constexpr SQLUSMALLINT SQL_USER_NAME = 47;
 inline constexpr SQLUSMALLINT SQL_ODBC_VER = 10;
+inline constexpr SQLUSMALLINT SQL_DRIVER_ODBC_VER = 77;
 
 // Installer requests (SQLConfigDataSource).
 inline constexpr WORD ODBC_ADD_DSN = 1;

@@ -6,6 +6,7 @@
 
 #include "common/Format.h"
 #include "common/PathText.h"
+#include "common/TextFileLines.h"
 
 namespace {
 
@@ -37,16 +38,7 @@ constexpr int32_t NoResultCode = -2;
 
 bool ReadFileLines(const std::string& path, std::vector<std::string>& lines)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.ends_with('\r'))
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return true;
+    return ForEachFileLine(path, [&lines](std::string& line) { lines.push_back(std::move(line)); });
 }
 
 bool ReadResultFile(const std::string& path, int32_t& code, std::string& message, std::vector<std::string>* extraLines,

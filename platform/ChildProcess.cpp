@@ -1,16 +1,17 @@
 #include "platform/ChildProcess.h"
 
+#include "platform/ChildSpawn.h"
 #include "platform/ManualResetEvent.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 extern char** environ;
 
@@ -37,41 +38,24 @@ std::vector<std::string> BuildEnvironment(const EnvironmentAdditions& additions)
     return block;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& texts)
+// Opens the files that take the child's output and error; one descriptor
+// serves both when the paths are equal. Closed by the caller once the child
+// holds them.
+std::pair<int, int> OpenOutputFiles(const OutputFiles& files)
 {
-    std::vector<char*> pointers;
-    for (auto& text : texts) {
-        pointers.push_back(text.data());
+    constexpr int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    const int output = open(files.output.c_str(), flags, 0666);
+    if (output < 0)
+        throw std::system_error(errno, std::generic_category(), "Cannot open " + files.output);
+    if (files.error == files.output)
+        return {output, -1};
+    const int error = open(files.error.c_str(), flags, 0666);
+    if (error < 0) {
+        const int openError = errno;
+        close(output);
+        throw std::system_error(openError, std::generic_category(), "Cannot open " + files.error);
     }
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-// Owns the spawn attribute objects for the duration of one start.
-struct SpawnSetup {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    SpawnSetup()
-    {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attributes);
-    }
-    ~SpawnSetup()
-    {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-    }
-};
-
-void AddOutputFiles(posix_spawn_file_actions_t& actions, const OutputFiles& files)
-{
-    constexpr int flags = O_WRONLY | O_CREAT | O_TRUNC;
-    posix_spawn_file_actions_addopen(&actions, 1, files.output.c_str(), flags, 0666);
-    if (files.error == files.output) {
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, 2, files.error.c_str(), flags, 0666);
-    }
+    return {output, error};
 }
 
 }  // namespace
@@ -82,55 +66,45 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Environme
     if (argv.empty()) {
         throw std::system_error(EINVAL, std::generic_category(), "No program to start");
     }
+    // The descriptors the child takes: a capture pipe's write end, or the
+    // output files; the parent's copies close once the child holds them.
     int pipeEnds[2] = {-1, -1};
-    if (files == nullptr && pipe2(pipeEnds, O_CLOEXEC) != 0) {
-        throw std::system_error(errno, std::generic_category(), "Cannot create the output pipe");
-    }
-    SpawnSetup setup;
-    posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
+    std::pair<int, int> childEnds {-1, -1};
     if (files != nullptr) {
-        AddOutputFiles(setup.actions, *files);
+        childEnds = OpenOutputFiles(*files);
     } else {
-        posix_spawn_file_actions_adddup2(&setup.actions, pipeEnds[1], 1);
-        posix_spawn_file_actions_adddup2(&setup.actions, pipeEnds[1], 2);
-    }
-
-    // The child leads its own group, so that killing the group reaches
-    // everything it started, and it starts with default signal handling
-    // and an empty mask whatever the scheduler's threads block.
-    sigset_t empty;
-    sigemptyset(&empty);
-    sigset_t defaults;
-    sigfillset(&defaults);
-    sigdelset(&defaults, SIGKILL);
-    sigdelset(&defaults, SIGSTOP);
-    posix_spawnattr_setpgroup(&setup.attributes, 0);
-    posix_spawnattr_setsigmask(&setup.attributes, &empty);
-    posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
-    posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-    std::vector<std::string> arguments = argv;
-    std::vector<std::string> environment = BuildEnvironment(additions);
-    auto argumentPointers = Pointers(arguments);
-    auto environmentPointers = Pointers(environment);
-    int result = posix_spawn(&pid_, argv[0].c_str(), &setup.actions, &setup.attributes, argumentPointers.data(),
-                             environmentPointers.data());
-    if (pipeEnds[1] >= 0) {
-        close(pipeEnds[1]);
-    }
-    if (result != 0) {
-        if (pipeEnds[0] >= 0) {
-            close(pipeEnds[0]);
+        if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+            throw std::system_error(errno, std::generic_category(), "Cannot create the output pipe");
         }
-        pid_ = -1;
-        throw std::system_error(result, std::generic_category(), "Cannot start " + argv[0]);
+        childEnds.first = pipeEnds[1];
     }
+    const auto closeChildEnds = [&childEnds] {
+        for (int end : {childEnds.first, childEnds.second})
+            if (end >= 0)
+                close(end);
+    };
+    const std::vector<std::string> environment = BuildEnvironment(additions);
+    ChildStart start {.argv = argv,
+                      .environment = &environment,
+                      .outputDescriptor = childEnds.first,
+                      .errorDescriptor = childEnds.second};
+    try {
+        pid_ = StartChild(start);
+    } catch (...) {
+        closeChildEnds();
+        if (pipeEnds[0] >= 0)
+            close(pipeEnds[0]);
+        throw;
+    }
+    closeChildEnds();
     outputPipe_ = pipeEnds[0];
 }
 
 ChildProcess::~ChildProcess()
 {
     Kill();
+    // Whatever the child left running in its group goes with it.
+    EndChildGroup(pid_);
     if (outputPipe_ >= 0) {
         close(outputPipe_);
     }
@@ -185,6 +159,7 @@ bool ChildProcess::Reap(bool block)
     if (result != pid_) {
         return false;
     }
+    stopped_ = ChildrenStopped();
     exitCode_ =
         WIFEXITED(status) ? static_cast<uint32_t>(WEXITSTATUS(status)) : static_cast<uint32_t>(128 + WTERMSIG(status));
     return true;
@@ -229,6 +204,15 @@ bool ChildProcess::Kill()
     bool killed = kill(-pid_, SIGKILL) == 0 || kill(pid_, SIGKILL) == 0;
     Reap(true);
     return killed;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+int StartDetachedProcess(const std::vector<std::string>& argv, const EnvironmentAdditions& additions)
+{
+    return StartDetachedChild(argv, BuildEnvironment(additions));
 }
 
 }  // namespace platform

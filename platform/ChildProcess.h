@@ -1,11 +1,11 @@
 #pragma once
-// A child process started with posix_spawn in a process group of its own.
-// The child gets the scheduler's environment plus the pairs its owner gives
-// (so values meant for one child never enter the scheduler's environment),
-// standard input from /dev/null, and standard output and error captured
-// through a close-on-exec pipe or written into files its owner names. When
-// the owner lets go of a child that still runs, the whole process group is
-// killed and reaped.
+// A child process in a process group of its own (ChildSpawn.h: it never
+// outlives the scheduler). The child gets the scheduler's environment plus
+// the pairs its owner gives (so values meant for one child never enter the
+// scheduler's environment), standard input from /dev/null, and standard
+// output and error captured through a close-on-exec pipe or written into
+// files its owner names. When the owner lets go of the child, whatever
+// still runs in its process group is killed and the child is reaped.
 
 #include <sys/types.h>
 
@@ -60,6 +60,8 @@ public:
     std::optional<uint32_t> ExitCode() const { return exitCode_; }
     // Everything the child wrote to its standard output and error so far.
     const std::string& Output() const { return output_; }
+    // True when the child ended while the scheduler stopped its children.
+    bool Stopped() const { return stopped_; }
 
 private:
     bool Reap(bool block);
@@ -69,7 +71,15 @@ private:
     pid_t pid_ = -1;
     int outputPipe_ = -1;
     std::optional<uint32_t> exitCode_;
+    bool stopped_ = false;
     std::string output_;
 };
+
+// Starts argv[0] (a path, not searched) as a process that runs on by itself:
+// in a session of its own, standard streams on /dev/null, none of the
+// scheduler's descriptors, and never waited for (it is not the scheduler's
+// child, so it leaves no zombie). The environment as for ChildProcess.
+// 0 when the program is running, else the errno of the failed start.
+int StartDetachedProcess(const std::vector<std::string>& argv, const EnvironmentAdditions& additions);
 
 }  // namespace platform

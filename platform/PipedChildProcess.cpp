@@ -1,9 +1,10 @@
 #include "platform/PipedChildProcess.h"
 
+#include "platform/ChildSpawn.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,30 +45,6 @@ struct Pipe {
     int TakeWrite() { return std::exchange(write, -1); }
 };
 
-struct SpawnSetup {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    SpawnSetup()
-    {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attributes);
-    }
-    ~SpawnSetup()
-    {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-    }
-};
-
-std::vector<char*> Pointers(std::vector<std::string>& texts)
-{
-    std::vector<char*> pointers;
-    for (auto& text : texts)
-        pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 }  // namespace
 
 std::vector<std::string> CurrentEnvironment()
@@ -83,31 +60,19 @@ PipedChildProcess::PipedChildProcess(const std::vector<std::string>& argv, const
     if (argv.empty())
         ThrowSystemError(EINVAL, "posix_spawn");
     Pipe input, output, error, wake;
-    SpawnSetup setup;
-    posix_spawn_file_actions_adddup2(&setup.actions, input.read, 0);
-    posix_spawn_file_actions_adddup2(&setup.actions, output.write, 1);
-    posix_spawn_file_actions_adddup2(&setup.actions, error.write, 2);
-
-    sigset_t empty;
-    sigemptyset(&empty);
-    sigset_t defaults;
-    sigfillset(&defaults);
-    sigdelset(&defaults, SIGKILL);
-    sigdelset(&defaults, SIGSTOP);
-    posix_spawnattr_setpgroup(&setup.attributes, 0);
-    posix_spawnattr_setsigmask(&setup.attributes, &empty);
-    posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
-    posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-    std::vector<std::string> arguments = argv;
-    std::vector<std::string> entries = environment;
-    auto argumentPointers = Pointers(arguments);
-    auto environmentPointers = Pointers(entries);
-    const int result = posix_spawn(&pid_, argv[0].c_str(), &setup.actions, &setup.attributes, argumentPointers.data(),
-                                   environmentPointers.data());
-    if (result != 0) {
+    // A service: it answers whichever thread talks to it, so it does not end
+    // with the thread that started it.
+    const ChildStart start {.argv = argv,
+                            .environment = &environment,
+                            .inputDescriptor = input.read,
+                            .outputDescriptor = output.write,
+                            .errorDescriptor = error.write,
+                            .endWithStartingThread = false};
+    try {
+        pid_ = StartChild(start);
+    } catch (const std::system_error& failure) {
         pid_ = -1;
-        ThrowSystemError(result, "posix_spawn");
+        ThrowSystemError(failure.code().value(), "posix_spawn");
     }
     input_ = input.TakeWrite();
     output_ = output.TakeRead();
@@ -229,6 +194,7 @@ void PipedChildProcess::Reap()
     int status = 0;
     while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) { }
     reaped_ = true;
+    EndChildGroup(pid_);
 }
 
 }  // namespace platform

@@ -1,11 +1,11 @@
 #include "platform/ProgramRun.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
-extern char** environ;
+#include <cerrno>
+#include <system_error>
+
+#include "platform/ChildSpawn.h"
 
 namespace platform {
 
@@ -15,26 +15,21 @@ std::optional<int> RunProgram(const std::vector<std::string>& argv)
         errno = EINVAL;
         return std::nullopt;
     }
-    std::vector<std::string> words = argv;
-    std::vector<char*> arguments;
-    for (std::string& word : words)
-        arguments.push_back(word.data());
-    arguments.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     pid_t child = 0;
-    const int error = posix_spawnp(&child, arguments[0], &actions, nullptr, arguments.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-        errno = error;
+    try {
+        child = StartChild({.argv = argv, .searchPath = true});
+    } catch (const std::system_error& error) {
+        errno = error.code().value();
         return std::nullopt;
     }
     int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR)
-            return std::nullopt;
+    pid_t reaped;
+    while ((reaped = waitpid(child, &status, 0)) < 0 && errno == EINTR) { }
+    const int waitError = errno;
+    EndChildGroup(child);
+    if (reaped < 0) {
+        errno = waitError;
+        return std::nullopt;
     }
     if (WIFSIGNALED(status))
         return 128 + WTERMSIG(status);

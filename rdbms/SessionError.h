@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "OdbcClientLib/QxOdbcSqlTypes.h"
 
@@ -22,9 +23,15 @@ struct SessionError {
     bool Read() const { return Odbc::SQL_SUCCEEDED(readCode); }
 };
 
+// True for an SQLSTATE that says the connection is gone: class 08 (a
+// connection exception; 08S01 a lost link), and PostgreSQL's 57P01 and
+// 57P02, with which the server ends a session and which its driver passes
+// on as they are.
+bool IsConnectionLostState(std::string_view state);
+
 // Reads the next diagnostic record of the first non-null handle of
-// statement, connection, environment (SQLErrorA), with a message buffer of
-// messageCapacity bytes.
+// statement, connection, environment (SQLErrorW), its texts as UTF-8, the
+// message cut to messageCapacity bytes.
 SessionError ReadSessionError(Odbc::SQLHENV environment, Odbc::SQLHDBC connection, Odbc::SQLHSTMT statement,
                               Odbc::SQLSMALLINT messageCapacity);
 

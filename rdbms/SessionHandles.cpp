@@ -1,7 +1,11 @@
 #include "rdbms/SessionHandles.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "OdbcClientLib/QxOdbc.h"
 #include "common/Utf16Conversion.h"
@@ -29,11 +33,18 @@ SQLRETURN SessionEnvironment::Allocate()
     return rc;
 }
 
-void SessionEnvironment::Free()
+SQLRETURN SessionEnvironment::Free()
 {
-    if (handle_)
-        SQLFreeEnv(handle_);
+    const SQLRETURN rc = handle_ ? SQLFreeEnv(handle_) : SQL_SUCCESS;
     handle_ = nullptr;
+    return rc;
+}
+
+SQLRETURN SessionEnvironment::FreeHandle()
+{
+    const SQLRETURN rc = handle_ ? SQLFreeHandle(SQL_HANDLE_ENV, handle_) : SQL_SUCCESS;
+    handle_ = nullptr;
+    return rc;
 }
 
 SessionError SessionEnvironment::Error(SQLSMALLINT messageCapacity) const
@@ -79,11 +90,18 @@ SQLRETURN SessionConnection::Disconnect()
     return SQLDisconnect(handle_);
 }
 
-void SessionConnection::Free()
+SQLRETURN SessionConnection::Free()
 {
-    if (handle_)
-        SQLFreeConnect(handle_);
+    const SQLRETURN rc = handle_ ? SQLFreeConnect(handle_) : SQL_SUCCESS;
     handle_ = nullptr;
+    return rc;
+}
+
+SQLRETURN SessionConnection::FreeHandle()
+{
+    const SQLRETURN rc = handle_ ? SQLFreeHandle(SQL_HANDLE_DBC, handle_) : SQL_SUCCESS;
+    handle_ = nullptr;
+    return rc;
 }
 
 SQLRETURN SessionConnection::SetConnectOption(SQLUSMALLINT option, SQLULEN value)
@@ -109,6 +127,11 @@ SQLRETURN SessionConnection::GetInfo(SQLUSMALLINT infoType, SQLPOINTER buffer, S
     return SQLGetInfoA(handle_, infoType, buffer, bufferSize, length);
 }
 
+std::optional<std::uint64_t> SessionConnection::MaxRowSize(SQLUSMALLINT columnCount) const
+{
+    return QxOdbcGetMaxRowSize(handle_, columnCount);
+}
+
 SessionError SessionConnection::Error(SQLSMALLINT messageCapacity) const
 {
     return ReadSessionError(nullptr, this, nullptr, messageCapacity);
@@ -120,6 +143,7 @@ SessionStatement& SessionStatement::operator=(SessionStatement&& other) noexcept
         Drop();
         std::swap(handle_, other.handle_);
         lastText_ = std::move(other.lastText_);
+        textBindings_ = std::move(other.textBindings_);
     }
     return *this;
 }
@@ -132,22 +156,43 @@ SQLRETURN SessionStatement::Allocate(const SessionConnection& connection)
     return rc;
 }
 
-void SessionStatement::Drop()
+SQLRETURN SessionStatement::Drop()
 {
-    if (handle_)
-        SQLFreeStmt(handle_, SQL_DROP);
+    const SQLRETURN rc = handle_ ? SQLFreeStmt(handle_, SQL_DROP) : SQL_SUCCESS;
     handle_ = nullptr;
+    textBindings_.ForgetColumns();
+    textBindings_.ForgetParameters();
+    return rc;
+}
+
+SQLRETURN SessionStatement::FreeHandle()
+{
+    const SQLRETURN rc = handle_ ? SQLFreeHandle(SQL_HANDLE_STMT, handle_) : SQL_SUCCESS;
+    handle_ = nullptr;
+    textBindings_.ForgetColumns();
+    textBindings_.ForgetParameters();
+    return rc;
 }
 
 SQLRETURN SessionStatement::ExecuteDirect(const std::string& sql)
 {
     lastText_ = sql;
-    return SQLExecDirectA(handle_, reinterpret_cast<SQLCHAR*>(lastText_.data()), SQL_NTS);
+    const SQLRETURN prepared = textBindings_.BeforeExecute(handle_);
+    if (!SQL_SUCCEEDED(prepared))
+        return prepared;
+    std::u16string text = Utf8ToUtf16(std::string_view(sql.c_str()));
+    const SQLRETURN rc = SQLExecDirectW(handle_, text.data(), SQL_NTS);
+    if (SQL_SUCCEEDED(rc))
+        textBindings_.AfterExecute();
+    return rc;
 }
 
 SQLRETURN SessionStatement::BindColumn(SQLUSMALLINT column, SQLSMALLINT cType, SQLPOINTER buffer, SQLLEN bufferLength,
                                        SQLLEN* indicator)
 {
+    if (cType == SQL_C_CHAR)
+        return textBindings_.BindColumn(handle_, column, buffer, bufferLength, indicator);
+    textBindings_.ForgetColumn(column);
     return SQLBindCol(handle_, column, cType, buffer, bufferLength, indicator);
 }
 
@@ -155,13 +200,20 @@ SQLRETURN SessionStatement::BindParameter(SQLUSMALLINT number, SQLSMALLINT input
                                           SQLSMALLINT sqlType, SQLULEN columnSize, SQLSMALLINT decimalDigits,
                                           SQLPOINTER buffer, SQLLEN bufferLength, SQLLEN* indicator)
 {
+    if (cType == SQL_C_CHAR)
+        return textBindings_.BindParameter(handle_, number, inputOutputType, sqlType, columnSize, decimalDigits, buffer,
+                                           bufferLength, indicator);
+    textBindings_.ForgetParameter(number);
     return SQLBindParameter(handle_, number, inputOutputType, cType, sqlType, columnSize, decimalDigits, buffer,
                             bufferLength, indicator);
 }
 
 SQLRETURN SessionStatement::Fetch()
 {
-    return SQLFetch(handle_);
+    const SQLRETURN rc = SQLFetch(handle_);
+    if (SQL_SUCCEEDED(rc))
+        textBindings_.AfterFetch();
+    return rc;
 }
 
 SQLRETURN SessionStatement::MoreResults()
@@ -200,6 +252,30 @@ SQLRETURN SessionStatement::DescribeColumnName(SQLUSMALLINT column, char* name, 
                            &columnSize, &decimalDigits, &nullable);
 }
 
+SQLRETURN SessionStatement::DescribeColumn(SQLUSMALLINT column, char* name, SQLSMALLINT nameSize,
+                                           SQLSMALLINT* nameLength, SQLSMALLINT* sqlType, SQLULEN* columnSize,
+                                           SQLSMALLINT* decimalDigits, SQLSMALLINT* nullable)
+{
+    return SQLDescribeColA(handle_, column, reinterpret_cast<SQLCHAR*>(name), nameSize, nameLength, sqlType, columnSize,
+                           decimalDigits, nullable);
+}
+
+SQLRETURN SessionStatement::ColumnDisplaySize(SQLUSMALLINT column, SQLLEN* displaySize)
+{
+    return SQLColAttributesA(handle_, column, SQL_COLUMN_DISPLAY_SIZE, nullptr, 0, nullptr, displaySize);
+}
+
+SQLRETURN SessionStatement::Columns(const std::string& schema, const std::string& table, const std::string& column)
+{
+    auto text = [](const std::string& value) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(value.c_str())); };
+    return SQLColumnsA(handle_, nullptr, 0, text(schema), SQL_NTS, text(table), SQL_NTS, text(column), SQL_NTS);
+}
+
+SQLRETURN SessionStatement::SetAttribute(SQLINTEGER attribute, SQLPOINTER value)
+{
+    return SQLSetStmtAttrW(handle_, attribute, value, 0);
+}
+
 SQLRETURN SessionStatement::CloseCursor()
 {
     return SQLFreeStmt(handle_, SQL_CLOSE);
@@ -207,11 +283,13 @@ SQLRETURN SessionStatement::CloseCursor()
 
 SQLRETURN SessionStatement::Unbind()
 {
+    textBindings_.ForgetColumns();
     return SQLFreeStmt(handle_, SQL_UNBIND);
 }
 
 SQLRETURN SessionStatement::ResetParameters()
 {
+    textBindings_.ForgetParameters();
     return SQLFreeStmt(handle_, SQL_RESET_PARAMS);
 }
 
@@ -236,7 +314,21 @@ SQLRETURN SessionStatement::GetDiagField(SQLSMALLINT record, SQLSMALLINT field, 
 SQLRETURN SessionStatement::GetDiagRec(SQLSMALLINT record, SQLCHAR* state, SQLINTEGER* nativeError, SQLCHAR* message,
                                        SQLSMALLINT messageSize, SQLSMALLINT* messageLength) const
 {
-    return SQLGetDiagRecA(SQL_HANDLE_STMT, handle_, record, state, nativeError, message, messageSize, messageLength);
+    SQLWCHAR wideState[6] = {};
+    std::vector<SQLWCHAR> wideMessage(static_cast<std::size_t>(std::max<SQLSMALLINT>(messageSize, 1)), 0);
+    SQLSMALLINT wideLength = 0;
+    const SQLRETURN rc = SQLGetDiagRecW(SQL_HANDLE_STMT, handle_, record, wideState, nativeError, wideMessage.data(),
+                                        static_cast<SQLSMALLINT>(wideMessage.size()), &wideLength);
+    if (!SQL_SUCCEEDED(rc))
+        return rc;
+    if (state != nullptr)
+        CopyUtf8(Utf16ToUtf8(std::u16string_view(wideState)), reinterpret_cast<char*>(state), 6);
+    const std::string text = Utf16ToUtf8(std::u16string_view(wideMessage.data()));
+    if (message != nullptr && messageSize > 0)
+        CopyUtf8(text, reinterpret_cast<char*>(message), static_cast<std::size_t>(messageSize));
+    if (messageLength != nullptr)
+        *messageLength = static_cast<SQLSMALLINT>(std::min<std::size_t>(text.size(), 32767));
+    return rc;
 }
 
 SessionError ReadSessionError(const SessionEnvironment* environment, const SessionConnection* connection,

@@ -1,14 +1,18 @@
 #pragma once
 // The narrow ODBC road of the scheduler, the repository access object and
 // the executors: an environment, a connection and a statement, each owning
-// its handle and freeing it when it goes. Every method makes exactly the one
-// ODBC call it is named after, with the caller's arguments, and answers that
+// its handle and freeing it when it goes. Every method makes the one ODBC
+// call it is named after, with the caller's arguments, and answers that
 // call's return code, so that code written as a sequence of ODBC calls keeps
-// its calls, texts and order. Failures are read with Error() into one
+// its calls, texts and order. Texts are UTF-8 on the callers' side and
+// UTF-16 on the driver's: statement texts, 8-bit text buffers (SQL_C_CHAR)
+// and diagnostics are converted here, explicitly, whatever the process
+// locale (SessionTextBindings.h). Failures are read with Error() into one
 // SessionError.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +20,7 @@
 #include "OdbcClientLib/QxOdbcSqlTypes.h"
 #include "rdbms/DiagnosticRecord.h"
 #include "rdbms/SessionError.h"
+#include "rdbms/SessionTextBindings.h"
 
 namespace Quorix::Rdbms {
 
@@ -54,7 +59,8 @@ public:
     ~SessionEnvironment() { Free(); }
 
     Odbc::SQLRETURN Allocate();  // SQLAllocEnv
-    void Free();  // SQLFreeEnv, when allocated
+    Odbc::SQLRETURN Free();  // SQLFreeEnv, when allocated (else SQL_SUCCESS)
+    Odbc::SQLRETURN FreeHandle();  // SQLFreeHandle of an environment, when allocated
     SessionError Error(Odbc::SQLSMALLINT messageCapacity = DefaultErrorCapacity) const;
 
 private:
@@ -78,13 +84,17 @@ public:
     // SQLDisconnect and SQLFreeConnect, when allocated.
     void Close();
     Odbc::SQLRETURN Disconnect();  // SQLDisconnect alone
-    void Free();  // SQLFreeConnect alone, when allocated
+    Odbc::SQLRETURN Free();  // SQLFreeConnect alone, when allocated (else SQL_SUCCESS)
+    Odbc::SQLRETURN FreeHandle();  // SQLFreeHandle of a connection, when allocated
 
     Odbc::SQLRETURN SetConnectOption(Odbc::SQLUSMALLINT option, Odbc::SQLULEN value);  // SQLSetConnectOptionA
     Odbc::SQLRETURN SetAutocommit(bool on);  // SQLSetConnectAttr SQL_ATTR_AUTOCOMMIT
     Odbc::SQLRETURN EndTransaction(bool commit);  // SQLEndTran on the connection
     Odbc::SQLRETURN GetInfo(Odbc::SQLUSMALLINT infoType, Odbc::SQLPOINTER buffer, Odbc::SQLSMALLINT bufferSize,
                             Odbc::SQLSMALLINT* length) const;  // SQLGetInfoA
+    // QxOdbcGetMaxRowSize: the largest fetched row of that many columns the
+    // connection carries; none when it sets no limit.
+    std::optional<std::uint64_t> MaxRowSize(Odbc::SQLUSMALLINT columnCount) const;
     SessionError Error(Odbc::SQLSMALLINT messageCapacity = DefaultErrorCapacity) const;
 
 private:
@@ -102,9 +112,11 @@ public:
     ~SessionStatement() { Drop(); }
 
     Odbc::SQLRETURN Allocate(const SessionConnection& connection);  // SQLAllocStmt
-    void Drop();  // SQLFreeStmt SQL_DROP, when allocated
+    Odbc::SQLRETURN Drop();  // SQLFreeStmt SQL_DROP, when allocated (else SQL_SUCCESS)
+    Odbc::SQLRETURN FreeHandle();  // SQLFreeHandle of a statement, when allocated
 
-    Odbc::SQLRETURN ExecuteDirect(const std::string& sql);  // SQLExecDirectA, NUL-terminated
+    // SQLExecDirectW with the text as UTF-16, up to its first NUL.
+    Odbc::SQLRETURN ExecuteDirect(const std::string& sql);
     Odbc::SQLRETURN BindColumn(Odbc::SQLUSMALLINT column, Odbc::SQLSMALLINT cType, Odbc::SQLPOINTER buffer,
                                Odbc::SQLLEN bufferLength, Odbc::SQLLEN* indicator);  // SQLBindCol
     Odbc::SQLRETURN BindParameter(Odbc::SQLUSMALLINT number, Odbc::SQLSMALLINT inputOutputType, Odbc::SQLSMALLINT cType,
@@ -122,6 +134,16 @@ public:
     // the other descriptions are not asked for.
     Odbc::SQLRETURN DescribeColumnName(Odbc::SQLUSMALLINT column, char* name, Odbc::SQLSMALLINT nameSize,
                                        Odbc::SQLSMALLINT* nameLength);  // SQLDescribeColA
+    // SQLDescribeColA with every description.
+    Odbc::SQLRETURN DescribeColumn(Odbc::SQLUSMALLINT column, char* name, Odbc::SQLSMALLINT nameSize,
+                                   Odbc::SQLSMALLINT* nameLength, Odbc::SQLSMALLINT* sqlType, Odbc::SQLULEN* columnSize,
+                                   Odbc::SQLSMALLINT* decimalDigits, Odbc::SQLSMALLINT* nullable);
+    // SQLColAttributesA for SQL_COLUMN_DISPLAY_SIZE.
+    Odbc::SQLRETURN ColumnDisplaySize(Odbc::SQLUSMALLINT column, Odbc::SQLLEN* displaySize);
+    // SQLColumnsA without a catalogue; the patterns are NUL-terminated.
+    Odbc::SQLRETURN Columns(const std::string& schema, const std::string& table, const std::string& column);
+    // SQLSetStmtAttrW with a numeric or pointer value.
+    Odbc::SQLRETURN SetAttribute(Odbc::SQLINTEGER attribute, Odbc::SQLPOINTER value);
     Odbc::SQLRETURN CloseCursor();  // SQLFreeStmt SQL_CLOSE
     Odbc::SQLRETURN Unbind();  // SQLFreeStmt SQL_UNBIND
     Odbc::SQLRETURN ResetParameters();  // SQLFreeStmt SQL_RESET_PARAMS
@@ -134,7 +156,8 @@ public:
     // the count of records.
     Odbc::SQLRETURN GetDiagField(Odbc::SQLSMALLINT record, Odbc::SQLSMALLINT field, Odbc::SQLPOINTER buffer,
                                  Odbc::SQLSMALLINT bufferSize, Odbc::SQLSMALLINT* length) const;
-    // SQLGetDiagRecA on the statement (the state buffer holds six bytes).
+    // SQLGetDiagRecW on the statement, the texts handed over as UTF-8 (the
+    // state buffer holds six bytes; the message length is in bytes).
     Odbc::SQLRETURN GetDiagRec(Odbc::SQLSMALLINT record, Odbc::SQLCHAR* state, Odbc::SQLINTEGER* nativeError,
                                Odbc::SQLCHAR* message, Odbc::SQLSMALLINT messageSize,
                                Odbc::SQLSMALLINT* messageLength) const;
@@ -144,6 +167,7 @@ private:
     friend SessionError ReadSessionError(const SessionEnvironment*, const SessionConnection*, const SessionStatement*,
                                          Odbc::SQLSMALLINT);
     std::string lastText_;
+    SessionTextBindings textBindings_;
 };
 
 // The rdbms objects over a session's handles, for code of this layer that

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -92,6 +93,16 @@ public:
     // "QxWrkError:" or "QxWrkTask:", for the current task; on success the
     // line is emptied. A line without a marker is left as it is.
     bool WriteLogRowFromText(std::string& line);
+    //
+    // A row that cannot be written because the repository connection was
+    // lost (the writers then answer false) is kept, and written, oldest
+    // first, before the next row once the repository answers again. The
+    // writers try the repository at most once per reconnectSpacing meanwhile.
+    // Writes the kept rows now; true when none is left.
+    bool WriteKeptRows();
+    std::size_t KeptRowCount() const { return keptRows.size(); }
+    static constexpr std::size_t maxKeptRows = 100000;
+    std::chrono::milliseconds reconnectSpacing {1000};
 
     // --- Repository names, object types, file sequence (CQxlMetaComRepositoryNames.cpp)
 
@@ -323,6 +334,9 @@ public:
     std::string lastSql;
     std::string hadoopAttributeError;
     int32_t errorRowDepth = 0;
+    // Set by the check when a call failed because the connection is gone;
+    // the slot has then been dropped, so that the next use reconnects.
+    bool connectionLost = false;
     LogCallback logCallback;
     // The clock that decides which indexes are due today.
     std::function<std::time_t()> wallClock = [] { return std::time(nullptr); };
@@ -339,6 +353,12 @@ private:
     void DropSlot(int32_t slot);
     void SetOracleClientIdentifier(Quorix::Rdbms::SessionStatement& statement);
     bool WriteProcedureCall(const std::string& procedure, const std::string& failureMessage);
+    bool ExecuteProcedureCall(const std::string& procedure, const std::string& failureMessage);
+    void KeepRow(const std::string& procedure);
+
+    std::deque<std::string> keptRows;
+    std::size_t droppedRows = 0;
+    std::chrono::steady_clock::time_point lastLostAttempt {};
 
     int LookUpObject(structQxlObject& object, const GetObjectOptions& options, const MetaConnectionSettings& settings);
     bool ReadObjectDetail(structQxlObject& object, const MetaConnectionSettings& settings);

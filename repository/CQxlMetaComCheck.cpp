@@ -69,6 +69,16 @@ bool CQxlMetaCom::CheckOdbcResult(int32_t slot, SQLRETURN returnCode, std::strin
 
     lastErrorText = appendDriverText ? message + " " + errorMessage : message;
 
+    if (Quorix::Rdbms::IsConnectionLostState(sqlState)) {
+        // The connection is gone: the next use of the slot connects afresh.
+        // No error row either, which could not be written now; the caller
+        // learns of it through connectionLost.
+        connectionLost = true;
+        if (IsSlot(slot))
+            DropSlot(slot);
+        return true;
+    }
+
     ++errorRowDepth;
     if (errorRowDepth == 1) {
         // Writing the row runs checks of its own; the caller must still find

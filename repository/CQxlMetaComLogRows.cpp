@@ -8,6 +8,80 @@ using namespace odbc;
 
 bool CQxlMetaCom::WriteProcedureCall(const std::string& procedure, const std::string& failureMessage)
 {
+    if (!keptRows.empty()) {
+        // Rows go in order: while older ones wait, so does this one.
+        const bool spaced = std::chrono::steady_clock::now() - lastLostAttempt >= reconnectSpacing;
+        if (!spaced || !WriteKeptRows()) {
+            KeepRow(procedure);
+            return false;
+        }
+    }
+    connectionLost = false;
+    if (ExecuteProcedureCall(procedure, failureMessage))
+        return true;
+    if (!connectionLost)
+        return false;
+    // The slot's connection was dead and has been dropped: once more on a
+    // new one.
+    connectionLost = false;
+    if (ExecuteProcedureCall(procedure, failureMessage))
+        return true;
+    if (connectionLost) {
+        lastLostAttempt = std::chrono::steady_clock::now();
+        KeepRow(procedure);
+    }
+    return false;
+}
+
+void CQxlMetaCom::KeepRow(const std::string& procedure)
+{
+    if (keptRows.empty() && logCallback)
+        logCallback("Repository connection lost: audit and error rows are kept and written once it answers again", 2);
+    if (keptRows.size() >= maxKeptRows) {
+        if (droppedRows++ == 0 && logCallback)
+            logCallback("Too many rows kept while the repository is unreachable; later rows are lost", 1);
+        return;
+    }
+    keptRows.push_back(procedure);
+}
+
+bool CQxlMetaCom::WriteKeptRows()
+{
+    std::size_t written = 0;
+    while (!keptRows.empty()) {
+        connectionLost = false;
+        if (ExecuteProcedureCall(keptRows.front(), "Attempt to write a kept log row has failed!\n")) {
+            keptRows.pop_front();
+            ++written;
+            continue;
+        }
+        if (connectionLost) {
+            // One more try on a new connection, as for any row.
+            connectionLost = false;
+            if (ExecuteProcedureCall(keptRows.front(), "Attempt to write a kept log row has failed!\n")) {
+                keptRows.pop_front();
+                ++written;
+                continue;
+            }
+        }
+        if (connectionLost) {
+            lastLostAttempt = std::chrono::steady_clock::now();
+            break;
+        }
+        // The repository answered and refused the row: it never will take it.
+        keptRows.pop_front();
+    }
+    if (written > 0 && logCallback)
+        logCallback(std::to_string(written) + " kept audit and error rows written to the repository", 3);
+    if (keptRows.empty() && droppedRows > 0 && logCallback) {
+        logCallback(std::to_string(droppedRows) + " rows could not be kept while the repository was unreachable", 1);
+        droppedRows = 0;
+    }
+    return keptRows.empty();
+}
+
+bool CQxlMetaCom::ExecuteProcedureCall(const std::string& procedure, const std::string& failureMessage)
+{
     RepositoryStatement statement(*this);
     if (!statement.Acquired())
         return false;

@@ -14,10 +14,15 @@ constexpr size_t nameLength = 64;
 constexpr size_t messageLength = 1024;
 constexpr size_t codeLength = 10;
 
-// Cut first, quote after: a cut can never split a doubled quote.
+// Cut first, quote after: a cut can never split a doubled quote. A NUL,
+// which would end the statement's text inside the literal, is written as
+// U+FFFD: the row is written whatever the text holds.
 std::string Literal(const std::string& text, size_t maxLength)
 {
-    return "'" + EscapeSqlQuotes(CutTo(text, maxLength)) + "'";
+    std::string value = CutTo(text, maxLength);
+    for (size_t at = value.find('\0'); at != std::string::npos; at = value.find('\0', at))
+        value.replace(at, 1, "\xEF\xBF\xBD");
+    return "'" + EscapeSqlQuotes(CutTo(value, maxLength)) + "'";
 }
 
 // The nine arguments the audit and error procedures share, up to and

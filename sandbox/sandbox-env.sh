@@ -17,6 +17,9 @@ sandbox_scheduler=SANDBOX
 sandbox_service=QxSandbox
 sandbox_user=qxadmin
 psqlodbc_driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so
+# The source of the load sample job: a SQLite file with its own data source.
+sandbox_source_dsn=QxSandboxSource
+sqliteodbc_driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so
 
 sandbox_usage() { echo "usage: $(basename "$0") DIR" >&2; exit 2; }
 

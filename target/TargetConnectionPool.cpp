@@ -344,10 +344,7 @@ void TargetOperations::ReportFailure(int entry, const std::string& statement, co
 
 bool TargetOperations::CloseIfSessionLost(int entry)
 {
-    // Class 08 is a connection exception (08S01 a lost link); PostgreSQL and
-    // the databases built on it end a session with 57P01 or 57P02, which its
-    // driver passes on as they are.
-    const bool lost = sqlState.starts_with("08") || sqlState == "57P01" || sqlState == "57P02";
+    const bool lost = Quorix::Rdbms::IsConnectionLostState(sqlState);
     if (lost)
         CloseConnection(entry);
     return lost;

@@ -3,6 +3,7 @@
 #include "common/Format.h"
 #include "common/SystemMessage.h"
 #include "common/TextConversion.h"
+#include "platform/ChildSpawn.h"
 
 #include <stdexcept>
 
@@ -47,6 +48,7 @@ CommandResult WaitForCommandResult(std::shared_ptr<Quorix::ICommandInterpreterPr
         default: message = Format("Unknown error while attempting to execute \"%s\"", command); break;
         }
         result.Output = process->GetOutput();
+        result.Interrupted = platform::ChildrenStopped();
     } catch (const Quorix::CommandInterpreterProcessException& error) {
         exceptionText = ExceptionText(error);
     } catch (const std::runtime_error& error) {
@@ -67,6 +69,7 @@ CommandResult RunCommand(const std::string& command, const platform::Environment
         return WaitForCommandResult(Quorix::CommandInterpreterProcess::Create(text, environment));
     } catch (const Quorix::CommandInterpreterProcessException& error) {
         CommandResult result;
+        result.Interrupted = platform::ChildrenStopped();
         result.Message = FromUtf8(Format("Unhandled exception. Error message: %s", ExceptionText(error).c_str()));
         return result;
     }

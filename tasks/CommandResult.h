@@ -15,6 +15,9 @@ struct CommandResult {
     std::wstring Message;
     // What the command wrote to its standard output and error.
     std::string Output;
+    // The scheduler stopped while the command ran, and stopped the command:
+    // what it left is no outcome to report.
+    bool Interrupted = false;
 
     bool HasFailed() const { return Status != 1 && Status != -1; }
 };

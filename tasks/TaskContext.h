@@ -34,6 +34,15 @@ struct TaskSettings {
     // The program's work folder, where exports through the loader write
     // their log; may lack its trailing "/".
     std::string workFolder;
+    // The repository's data source; the Oracle direct path's TNS service and
+    // the client library it loads; whether the Load Type setting asks for
+    // direct-path loads, and whether they run for this task (on a repository
+    // that is neither SQL Server nor DB2).
+    std::string dataSource;
+    std::string tnsService;
+    std::string oracleClientLibrary;
+    bool directPathSetting = false;
+    bool directPathLoad = false;
 };
 
 struct TaskContext {
@@ -82,6 +91,11 @@ struct TaskContext {
     // The job thread's clock: milliseconds of a monotonic clock, and sleeps.
     std::function<std::int64_t()> tickMs;
     std::function<void(std::chrono::milliseconds duration)> sleep;
+    // True once the scheduler stops: the executor ends its task at once and
+    // writes nothing more of it (the job thread reports nothing either).
+    std::function<bool()> stopping;
+    // The tick at which the thread's pass for this task began.
+    std::int64_t taskStartTick = 0;
 
     void Log(int level, const std::string& text) const { writeLog(level, text); }
 };

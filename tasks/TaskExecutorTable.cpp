@@ -1,7 +1,11 @@
 #include "tasks/TaskExecutorTable.h"
 
+#include "tasks/cube/CubeTask.h"
+#include "tasks/dblinkload/DbLinkLoadTask.h"
 #include "tasks/hostscript/HostScriptTask.h"
+#include "tasks/odbcload/OdbcLoadTask.h"
 #include "tasks/sqlblock/SqlBlockTask.h"
+#include "tasks/ssis/SsisTask.h"
 
 namespace {
 
@@ -45,8 +49,15 @@ const TaskExecutorTable& BuiltInTaskExecutors()
 {
     static const TaskExecutorTable executors {
         {2, RunHostScriptTask},
+        {3, RunOdbcLoadTask},
+        {4, [](TaskContext& context, std::int32_t code) { RunCubeTask(context, code); }},
+        {5, [](TaskContext& context, std::int32_t code) { RunCubeTask(context, code); }},
+        {6, [](TaskContext& context, std::int32_t code) { RunCubeTask(context, code); }},
+        {7, [](TaskContext& context, std::int32_t code) { RunCubeTask(context, code); }},
+        {14, [](TaskContext& context, std::int32_t) { RunIntegrationServicesTask(context); }},
         {16, RunSqlBlockTask},
         {17, RunSqlBlockTask},
+        {21, RunDbLinkLoadTask},
     };
     return executors;
 }

@@ -12,7 +12,7 @@
 
 -- Replaces the job tokens of a result action, as the scheduler does for the
 -- failure actions it looks up itself.
-CREATE FUNCTION qx_sandbox_fill_action(action text, job_name text, job_key integer, sequence_number integer)
+CREATE OR REPLACE FUNCTION qx_sandbox_fill_action(action text, job_name text, job_key integer, sequence_number integer)
 RETURNS text LANGUAGE sql IMMUTABLE AS $$
   SELECT replace(replace(replace(coalesce(action, ''),
            '$JOB_NAME$', job_name), '$JOB_KEY$', job_key::text), '$JOB_SEQ$', sequence_number::text)
@@ -20,7 +20,7 @@ $$;
 
 -- Starts a new run of a job: a sequence number, the run row, its task rows
 -- and the script headers of its host-script tasks. Returns the sequence.
-CREATE FUNCTION qx_sandbox_start_run(job_key integer) RETURNS integer
+CREATE OR REPLACE FUNCTION qx_sandbox_start_run(job_key integer) RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE
   job qx_wrk_job_ctrl%ROWTYPE;
@@ -72,9 +72,11 @@ END
 $$;
 
 -- The job poll. Answers, oldest first, a queued request (status 5, 9 or
--- -98), else the next due job (status 1: job name, first task name, flag
--- NEW, thread count, sequence), else status 2.
-CREATE FUNCTION Qx_Job_Wait(host_type text, scheduler_name text,
+-- -98), else a run that the scheduler can no longer finish, handed back to
+-- it (status 1 with flag RESTART, restart.sql), else the next due job
+-- (status 1: job name, first task name, flag NEW, thread count, sequence),
+-- else status 2.
+CREATE OR REPLACE FUNCTION Qx_Job_Wait(host_type text, scheduler_name text,
                             OUT job_name varchar, OUT task_name varchar, OUT flag varchar,
                             OUT thread_count varchar, OUT sequence_number varchar, OUT status varchar)
 LANGUAGE plpgsql AS $$
@@ -82,6 +84,7 @@ DECLARE
   request qx_sandbox_wait_request%ROWTYPE;
   job qx_wrk_job_ctrl%ROWTYPE;
   seq integer;
+  interrupted record;
 BEGIN
   job_name := ''; task_name := ''; flag := ''; thread_count := ''; sequence_number := '';
 
@@ -93,6 +96,17 @@ BEGIN
     job_name := coalesce(request.wr_job_name, '');
     sequence_number := coalesce(request.wr_sequence::text, '');
     status := request.wr_status::text;
+    RETURN;
+  END IF;
+
+  SELECT * INTO interrupted FROM qx_sandbox_interrupted_run(scheduler_name);
+  IF interrupted.sequence_number IS NOT NULL THEN
+    task_name := qx_sandbox_restart_run(interrupted.sequence_number, interrupted.reason);
+    SELECT wjr_name, coalesce(wjr_max_threads, 1)::text INTO job_name, thread_count
+      FROM qx_wrk_job_run WHERE wjr_sequence = interrupted.sequence_number;
+    flag := 'RESTART';
+    sequence_number := interrupted.sequence_number::text;
+    status := '1';
     RETURN;
   END IF;
 
@@ -120,12 +134,26 @@ BEGIN
 END
 $$;
 
+-- The result code the task exchange answers for a task: a load table that
+-- names no file by its load type ('O' ODBC load 3, 'D' database-link load
+-- 21), any other task by its object type (qx_sandbox_result_code), 2 when
+-- none is given.
+CREATE OR REPLACE FUNCTION qx_sandbox_task_result_code(object_type integer, object_key integer) RETURNS integer
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  RETURN coalesce(
+    (SELECT CASE l.lt_type WHEN 'O' THEN 3 WHEN 'D' THEN 21 END FROM qx_load_tab l
+      WHERE object_type = 8 AND l.lt_obj_key = object_key AND l.lt_file_name IS NULL),
+    (SELECT rc_result_code FROM qx_sandbox_result_code WHERE rc_obj_type = object_type), 2);
+END
+$$;
+
 -- The task exchange: records the previous task's outcome and hands this
--- thread its next task (result code by the object type of the task, from
--- qx_sandbox_result_code, 2 when none is given), an idle wait (99) while
+-- thread its next task (result code by qx_sandbox_task_result_code), an
+-- idle wait (99) while
 -- tasks of other threads must finish first, or the job end (1) with the
 -- success or failure action for the thread that ends the job.
-CREATE FUNCTION Qx_Job_Exec_411(in_job_name text, in_task_name text, in_flag text, in_thread integer,
+CREATE OR REPLACE FUNCTION Qx_Job_Exec_411(in_job_name text, in_task_name text, in_flag text, in_thread integer,
                                 in_sequence integer, in_job_key integer, in_task_key integer, in_status integer,
                                 in_message text, in_job_name_again text, in_job_key_again integer,
                                 in_echo1 text, in_echo2 text,
@@ -219,7 +247,7 @@ BEGIN
            SET wtr_run_status = 'R', wtr_thread = in_thread, wtr_started = localtimestamp,
                wtr_completed = NULL, wtr_return_status = NULL, wtr_return_msg = NULL
          WHERE wtr_sequence = in_sequence AND wtr_task_key = task.wtr_task_key;
-        code := coalesce((SELECT rc_result_code FROM qx_sandbox_result_code WHERE rc_obj_type = task.wtr_obj_type), 2);
+        code := qx_sandbox_task_result_code(task.wtr_obj_type, task.wtr_obj_key);
         message := format('Task %s to thread %s', task.wtr_name, in_thread);
         task_key := task.wtr_task_key::text;
         task_name := task.wtr_name;
@@ -261,7 +289,7 @@ END
 $$;
 
 -- Status report of a scheduler ('STATUS' while alive, 'STOP' at shutdown).
-CREATE FUNCTION Qx_Sched_Status(action text, host_type text, scheduler_name text, host_name text, message text,
+CREATE OR REPLACE FUNCTION Qx_Sched_Status(action text, host_type text, scheduler_name text, host_name text, message text,
                                 repository_user text, refresh_interval integer, version_code integer,
                                 extra integer, OUT status varchar)
 LANGUAGE plpgsql AS $$
@@ -276,7 +304,7 @@ $$;
 
 -- The last thread of a failing job kills it: the run is marked failed and
 -- aborted, its running tasks failed.
-CREATE FUNCTION Qx_Job_Abort(job_name text, sequence_number integer, message text) RETURNS void
+CREATE OR REPLACE FUNCTION Qx_Job_Abort(job_name text, sequence_number integer, message text) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
   INSERT INTO qx_sandbox_job_abort (ja_job_name, ja_sequence, ja_message)
@@ -298,7 +326,7 @@ END
 $$;
 
 -- Stores one repository parameter, replacing an earlier value.
-CREATE FUNCTION QxParameterWrite(parameter_name text, parameter_value text, comment text) RETURNS void
+CREATE OR REPLACE FUNCTION QxParameterWrite(parameter_name text, parameter_value text, comment text) RETURNS void
 LANGUAGE sql AS $$
   INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value, dss_parameter_comments)
   VALUES (left(parameter_name, 256), left(parameter_value, 4000), left(comment, 256))
@@ -309,7 +337,7 @@ $$;
 
 -- Audit, error and task rows. Texts are cut to their columns rather than
 -- refused: a refused row would itself be reported through these procedures.
-CREATE FUNCTION QxWrkAudit(status text, job_name text, task_name text, sequence_number integer, message text,
+CREATE OR REPLACE FUNCTION QxWrkAudit(status text, job_name text, task_name text, sequence_number integer, message text,
                            db_code text, db_message text, task_key integer, job_key integer) RETURNS void
 LANGUAGE sql AS $$
   INSERT INTO qx_wrk_audit_log (wa_sequence, wa_job, wa_task, wa_status, wa_message, wa_db_msg_code,
@@ -318,7 +346,7 @@ LANGUAGE sql AS $$
           left(db_code, 10), left(db_message, 1024), task_key, job_key);
 $$;
 
-CREATE FUNCTION QxWrkError(status text, job_name text, task_name text, sequence_number integer, message text,
+CREATE OR REPLACE FUNCTION QxWrkError(status text, job_name text, task_name text, sequence_number integer, message text,
                            db_code text, db_message text, task_key integer, job_key integer,
                            message_type text) RETURNS void
 LANGUAGE sql AS $$
@@ -328,7 +356,7 @@ LANGUAGE sql AS $$
           left(message_type, 10), left(db_code, 10), left(db_message, 1024), task_key, job_key);
 $$;
 
-CREATE FUNCTION QxWrkTask(value1 integer, value2 integer, value3 integer, value4 integer, value5 integer,
+CREATE OR REPLACE FUNCTION QxWrkTask(value1 integer, value2 integer, value3 integer, value4 integer, value5 integer,
                           value6 integer, value7 integer, value8 integer, value9 integer, value10 integer)
 RETURNS void LANGUAGE sql AS $$
   INSERT INTO qx_sandbox_task_row (tr_value1, tr_value2, tr_value3, tr_value4, tr_value5,

@@ -56,7 +56,10 @@ void JobThread::FailAfterCallError()
     Log(LogLevel::ThreadStartEnd, "Allocating Failure Environment.");
 
     if (!ReconnectForFailure(true)) {
-        Log(LogLevel::Error, "Failure to reconnect to fail job.  Manual Failure processing required.");
+        if (Stopping())
+            Log(LogLevel::Error, "Scheduler stopping before the job could be failed: the repository decides on it");
+        else
+            Log(LogLevel::Error, "Failure to reconnect to fail job.  Manual Failure processing required.");
     } else {
         Log(LogLevel::Trace, "Failure Connected...");
         AllocateStatement();
@@ -81,8 +84,10 @@ void JobThread::FailAfterCallError()
         currentTaskKey_ = runningTask.taskKey;
         work_->runningTaskName = runningTask.name;
 
-        work_->failureText =
-            CutTo(callError.message + ". (Please see CAUTION: message)", WorkAreaCapacity::FailureText);
+        // What the task's work left, kept while the repository could not be
+        // reached, goes in before the rows of its failure.
+        metaCom_->WriteKeptRows();
+        work_->failureText = CutTo(CallFailureText(callError, runningTask), WorkAreaCapacity::FailureText);
         const std::string databaseMessage = "Scheduler reported failure (msg) of Qx_Job_Exec_411";
         WriteFailureAuditRow(work_->failureText, runningTask.name, databaseMessage, "Failure QxWrkAudit write error1.");
         WriteFailureAuditRow(CallFailureCaution, runningTask.name, databaseMessage, "Failure QxWrkAudit write error2.");
@@ -130,6 +135,27 @@ void JobThread::FailAfterUnexpectedResult()
         RunResultAction(action, false);
 }
 
+// What the failure text says happened: the call's error, and first, when
+// the failed call was to report the running task's own outcome, that
+// outcome, so that a task whose work succeeded is never read as a plain
+// failure.
+std::string JobThread::CallFailureText(const StatementError& callError, const RunningTask& runningTask) const
+{
+    const TaskExchangeState& exchange = work_->exchange;
+    const bool lost = Quorix::Rdbms::IsConnectionLostState(callError.state);
+    const std::string error = callError.message + ". (Please see CAUTION: message)";
+    if (exchange.taskKey > 0 && exchange.taskKey == runningTask.taskKey) {
+        std::string outcome = Format("Task %s ended with status %d", runningTask.name.c_str(), exchange.status);
+        if (!exchange.message.empty())
+            outcome += " (" + exchange.message + ")";
+        return outcome +
+            (lost ? ", but the repository connection was lost before that was recorded: "
+                  : ", but recording that in the repository failed: ") +
+            error;
+    }
+    return lost ? "The repository connection was lost: " + error : error;
+}
+
 // With retry, attempts go on for a day: the first at once, the next twelve
 // five minutes apart, then one an hour.
 bool JobThread::ReconnectForFailure(bool retry)
@@ -141,7 +167,8 @@ bool JobThread::ReconnectForFailure(bool retry)
                 return false;
             const int minutes = attempt <= AttemptsAtShortWait ? ShortWaitMinutes : LongWaitMinutes;
             Log(LogLevel::Error, "Waiting %d minute(s) before another connect attempt.", minutes);
-            services_.clock->Sleep(std::chrono::minutes(minutes));
+            if (WaitUnlessStopping(std::chrono::minutes(minutes)))
+                return false;
         }
         if (ConnectOnce())
             return true;

@@ -146,7 +146,8 @@ void JobThread::WaitForJobRun()
 
     for (int attempt = 0; !running_ && attempt < tries; ++attempt) {
         Log(LogLevel::Trace, "Waiting for job to enter a run state.");
-        services_.clock->Sleep(JobRunTryInterval);
+        if (WaitUnlessStopping(JobRunTryInterval))
+            break;
         ReadIntegerRows(query, "Job run lookup", [this](std::optional<std::int32_t> key) {
             work_->exchange.jobKey = key.value_or(0);
             if (key)
@@ -167,6 +168,10 @@ void JobThread::EndThread()
 // and the thread's own objects are destroyed.
 void JobThread::FinishThread()
 {
+    // Rows kept while the repository could not be reached: a last try.
+    if (metaCom_ && metaCom_->KeptRowCount() > 0 && !Stopping() && !metaCom_->WriteKeptRows())
+        Log(LogLevel::Fatal, "%zu audit and error rows could not be written to the repository; the log holds them",
+            metaCom_->KeptRowCount());
     scheduler_.ReleaseJobSlot(slotIndex_);
     object_.reset();
     // The target connections close before the objects they report through.
@@ -229,6 +234,16 @@ SQLRETURN JobThread::ExecuteText(const std::string& text)
 JobThread::StatementError JobThread::ReadStatementError() const
 {
     return statement_.Error();
+}
+
+bool JobThread::Stopping() const
+{
+    return scheduler_.Run().jobsStopping.IsSet();
+}
+
+bool JobThread::WaitUnlessStopping(std::chrono::milliseconds duration)
+{
+    return services_.clock->WaitFor(scheduler_.Run().jobsStopping, duration);
 }
 
 bool JobThread::Db2() const

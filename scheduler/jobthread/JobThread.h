@@ -111,6 +111,11 @@ private:
     // after each fetched row.
     void RunLookup(const std::string& query, const char* lookup, const std::function<void()>& onRow);
     StatementError ReadStatementError() const;
+    // True once the scheduler stops: the thread ends at its next safe point.
+    bool Stopping() const;
+    // Waits on the thread's clock; returns at once, true, when the scheduler
+    // stops.
+    bool WaitUnlessStopping(std::chrono::milliseconds duration);
     bool Db2() const;
     std::string Db2Qualifier() const;
     std::string Terminator() const;
@@ -123,6 +128,7 @@ private:
     void FlushPendingResults();
     void RecordThreadRow();
     bool LoadTaskContext();
+    void FailUnstartedTask(const std::string& reason);
 
     // ResultCodeDispatch.cpp
     void Dispatch();
@@ -135,6 +141,7 @@ private:
 
     // JobFailure.cpp
     void FailAfterCallError();
+    std::string CallFailureText(const StatementError& callError, const RunningTask& runningTask) const;
     void FailAfterUnexpectedResult();
     bool ReconnectForFailure(bool retry);
     bool ConnectOnce();

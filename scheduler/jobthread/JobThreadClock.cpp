@@ -12,3 +12,8 @@ void SystemJobThreadClock::Sleep(std::chrono::milliseconds duration)
 {
     std::this_thread::sleep_for(duration);
 }
+
+bool SystemJobThreadClock::WaitFor(const platform::ManualResetEvent& event, std::chrono::milliseconds duration)
+{
+    return event.WaitFor(duration);
+}

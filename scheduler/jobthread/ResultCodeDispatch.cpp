@@ -72,6 +72,11 @@ TaskContext JobThread::MakeTaskContext()
         .programDirectory = settings.programDirectory,
         .logLevel = settings.logLevel,
         .workFolder = ProcessMainFrame().workFolder,
+        .dataSource = settings.dataSource,
+        .tnsService = settings.tnsService,
+        .oracleClientLibrary = settings.oracleClientLibrary,
+        .directPathSetting = settings.directPathLoad != 0,
+        .directPathLoad = directPathPass_,
     };
     return TaskContext {
         .outputs = work_->outputs,
@@ -108,6 +113,8 @@ TaskContext JobThread::MakeTaskContext()
             },
         .tickMs = [this] { return services_.clock->TickMs(); },
         .sleep = [this](std::chrono::milliseconds duration) { services_.clock->Sleep(duration); },
+        .stopping = [this] { return Stopping(); },
+        .taskStartTick = passStartTick_,
     };
 }
 
@@ -197,7 +204,7 @@ void JobThread::WaitIdle()
     Log(LogLevel::Trace, " Wait call start %lld, Now %lld, will wait further %lld milliseconds",
         static_cast<long long>(start), static_cast<long long>(now), static_cast<long long>(remainder));
     if (remainder > 0)
-        services_.clock->Sleep(std::chrono::milliseconds(remainder));
+        WaitUnlessStopping(std::chrono::milliseconds(remainder));
 }
 
 void JobThread::EndOnCode()

@@ -47,6 +47,13 @@ std::string BuildJobExecCall(const std::string& qualifier, const TaskExchangeSta
 
 void JobThread::RunPass()
 {
+    if (Stopping()) {
+        // What the stop interrupted stays unreported: the repository hands
+        // the job out again once the scheduler is back.
+        Log(LogLevel::Error, "Scheduler stopping: the thread ends without reporting task %d", work_->exchange.taskKey);
+        running_ = false;
+        return;
+    }
     passStartTick_ = services_.clock->TickMs();
     const std::int32_t type = scheduler_.RepositoryType();
     directPathPass_ = scheduler_.Settings().directPathLoad != 0 && type != RepositorySqlServer && type != RepositoryDb2;
@@ -241,7 +248,7 @@ bool JobThread::LoadTaskContext()
         Log(LogLevel::Fatal, "Failed to get task info for Job %d, Task %d", task.jobKey, task.taskKey);
         if (!metaCom_->lastErrorText.empty())
             Log(LogLevel::Fatal, "%s", metaCom_->lastErrorText.c_str());
-        work_->exchange.status = -2;
+        FailUnstartedTask(Format("Failed to get task info for Job %d, Task %d", task.jobKey, task.taskKey));
         return false;
     }
     object_->objectKey = task.objectKey;
@@ -255,9 +262,24 @@ bool JobThread::LoadTaskContext()
             task.objectKey);
         if (!metaCom_->lastErrorText.empty())
             Log(LogLevel::Fatal, "%s", metaCom_->lastErrorText.c_str());
-        work_->exchange.status = -2;
+        FailUnstartedTask(
+            Format("Failed to get object info for Job %d, Task %d, Obj %d", task.jobKey, task.taskKey, task.objectKey));
         return false;
     }
     Log(LogLevel::Trace, "Action Type %d", task.actionType);
     return true;
+}
+
+// The task the repository handed out is the one that failed: the next call
+// reports it, under its own keys and name, with the reason, so that the
+// repository ends it instead of leaving it running.
+void JobThread::FailUnstartedTask(const std::string& reason)
+{
+    TaskExchangeState& exchange = work_->exchange;
+    const JobExecOutputs& outputs = work_->outputs;
+    exchange.taskKey = currentTaskKey_ = NumberOf(outputs.taskKey);
+    exchange.jobKey = taskJobKey_ = NumberOf(outputs.jobKey);
+    exchange.taskName = metaCom_->currentTask.taskName;
+    exchange.message = CutTo(reason, WorkAreaCapacity::ExchangeMessage);
+    exchange.status = -2;
 }

@@ -33,6 +33,11 @@ struct JobPollResult {
 
 enum class StatusReportKind { Status, Stop };
 
+// A stop gives children this long to end after SIGTERM, and job threads this
+// long in all to end.
+inline constexpr std::chrono::milliseconds ChildStopGrace {3000};
+inline constexpr std::chrono::milliseconds JobThreadStopTimeout {10000};
+
 class CQxlMetaCom;
 class CScheduler;
 struct structQxlObject;
@@ -55,6 +60,10 @@ bool StartJobThread(CScheduler& scheduler, int slotIndex);
 
 // The job thread's work on its slot.
 int JobThreadRun(CScheduler& scheduler, int slotIndex);
+
+// The default for a Teradata repository with the Teradata job manager
+// installed: a detached thread running TeradataJobManagerThread.
+bool StartTeradataJobManagerThread(CScheduler& scheduler, int slotIndex);
 
 class CScheduler {
 public:
@@ -79,6 +88,25 @@ public:
 
     // Replaces the way job threads are started.
     void SetJobThreadStarter(JobThreadStarter starter) { startJobThread_ = std::move(starter); }
+    // Replaces the way Teradata job-manager threads are started.
+    void SetTeradataThreadStarter(JobThreadStarter starter) { startTeradataThread_ = std::move(starter); }
+
+    // --- Teradata job manager (SchedulerTeradataJobManager.cpp)
+
+    // True when the Teradata job manager program is in the program directory.
+    bool FindTeradataJobManager() const;
+    // Hands the job of the filled, connected slot to the Teradata job
+    // manager, started as a process that runs on by itself; the first
+    // thread of a job retries a failed start, then suspends the job. Frees
+    // the slot and its connection; 1, or -1 when the scheduler was stopping.
+    int TeradataJobManagerThread(int slotIndex);
+
+    // The job threads' part of a stop (SchedulerJobThread.cpp): they end at
+    // their next safe point without reporting the task the stop interrupts,
+    // and their children are stopped (SIGTERM, SIGKILL after childGrace).
+    // Waits at most timeout for every slot to be free; false when a thread
+    // still runs then.
+    bool StopJobThreads(std::chrono::milliseconds childGrace, std::chrono::milliseconds timeout);
 
     // --- Repository connections (SchedulerConnection.cpp)
 
@@ -168,12 +196,18 @@ private:
     std::chrono::milliseconds RefreshInterval() const;
     // The metadata qualifier on DB2 and Teradata repositories, else empty.
     std::string WorkTableQualifier() const;
+    void RefreshTeradataJobManagerFound();
+    void RunTeradataJobUpdate(const std::string& update, const char* allocationFailure, const char* updateFailure,
+                              const JobSlot& slot);
+    void WriteTeradataAuditRow(CQxlMetaCom& metaCom, const JobSlot& slot, const std::string& text);
 
     SchedulerSettings& settings_;
     RunState& runState_;
     SchedulerLog& log_;
     MainThreadClock& clock_;
     JobThreadStarter startJobThread_ = StartJobThread;
+    JobThreadStarter startTeradataThread_ = StartTeradataJobManagerThread;
+    bool teradataJobManagerFound_ = false;
 
     std::int32_t repositoryType_ = RepositorySqlServer;
     std::string statementTerminator_ = ";";

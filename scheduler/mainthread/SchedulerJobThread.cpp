@@ -1,6 +1,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/ChildSpawn.h"
+
 #include "common/Format.h"
 #include "scheduler/mainthread/MainThread.h"
 #include "scheduler/mainthread/Scheduler.h"
@@ -19,5 +21,25 @@ bool StartJobThread(CScheduler& scheduler, int slotIndex)
     } catch (const std::system_error&) {
         slots.AssignThread(slotIndex, MainThreadHandle);
         return false;
+    }
+}
+
+bool CScheduler::StopJobThreads(std::chrono::milliseconds childGrace, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    runState_.jobsStopping.Set();
+    Log("Stopping the job threads and their child processes", LogLevel::Error);
+    platform::StopAllChildren(childGrace);
+    for (;;) {
+        const int busy = slots_.BusyCount();
+        if (busy == 0) {
+            Log("Job threads stopped", LogLevel::Error);
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            Log(Format("%d job thread(s) still busy; the process ends without them", busy), LogLevel::Error);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }

@@ -51,6 +51,7 @@ void CScheduler::MainThreadRun()
                 continue;
             }
             Log("Connected to Database", LogLevel::Connection);
+            RefreshTeradataJobManagerFound();
             if (runState_.shutdown)
                 continue;
         }
@@ -64,6 +65,7 @@ void CScheduler::MainThreadRun()
         }
         if (!GetWaitingList()) {
             ConnectODBC();
+            RefreshTeradataJobManagerFound();
             clock_.WaitForWake(runState_.wakeEvent, RefreshInterval());
             continue;
         }
@@ -170,15 +172,17 @@ void CScheduler::StartJob()
 
 bool CScheduler::StartThreadOnSlot(int slotIndex, int jobThread)
 {
-    Log(Format("Starting Thread %d, Sequence %d, Job thread %d, %s", slotIndex, poll_.sequence, jobThread,
+    const bool teradata = repositoryType_ == RepositoryTeradata && teradataJobManagerFound_;
+    const char* kind = teradata ? "Teradata Thread" : "Thread";
+    Log(Format("Starting %s %d, Sequence %d, Job thread %d, %s", kind, slotIndex, poll_.sequence, jobThread,
                poll_.jobName.c_str()),
         LogLevel::Trace);
-    if (startJobThread_(*this, slotIndex))
+    if ((teradata ? startTeradataThread_ : startJobThread_)(*this, slotIndex))
         return true;
     // The slot and its connection are still ours: give both back.
-    Log(Format("No Thread returned for Thread %d, Sequence %d, Job thread %d, %s", slotIndex, poll_.sequence, jobThread,
-               poll_.jobName.c_str()),
-        LogLevel::Error);
+    Log(Format("No Thread returned for %s %d, Sequence %d, Job thread %d, %s", kind, slotIndex, poll_.sequence,
+               jobThread, poll_.jobName.c_str()),
+        teradata ? LogLevel::Trace : LogLevel::Error);
     ReleaseJobSlot(slotIndex);
     return false;
 }

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include "common/DsnArchitecture.h"
 #include "common/Format.h"
@@ -118,6 +119,7 @@ const IniKey ServiceKeys[] = {
     {"Version=", L::ShortText, [](S& s, const V& v) { return Text(s.version, v); }},
     {"Meta Database=", L::MetadataDatabase, StoreMetadataDatabase},
     {"Key File=", L::KeyFile, [](S& s, const V& v) { return Text(s.keyFile, v); }},
+    {"Oracle Client=", L::KeyFile, [](S& s, const V& v) { return Text(s.oracleClientLibrary, v); }},
     {"Debug Pass=", L::ShortText, [](S& s, const V& v) { return Text(s.debugPassword, v); }},
 };
 
@@ -139,6 +141,22 @@ bool ReadLine(std::istream& file, std::string& line)
     return true;
 }
 
+// A line as a report may show it: up to its first "=" when it has one, so
+// that no value (a password among them) reaches a log.
+std::string ShownLine(const std::string& line)
+{
+    const size_t equals = line.find('=');
+    if (equals != std::string::npos)
+        return line.substr(0, equals + 1) + " (value not shown)";
+    return line.size() > 60 ? line.substr(0, 60) + "..." : line;
+}
+
+bool IsComment(const std::string& line)
+{
+    const size_t first = line.find_first_not_of(" \t");
+    return first == std::string::npos || line[first] == ';' || line[first] == '#';
+}
+
 template <size_t N> const IniKey* MatchKey(const IniKey (&keys)[N], const std::string& line)
 {
     for (const IniKey& key : keys) {
@@ -149,17 +167,38 @@ template <size_t N> const IniKey* MatchKey(const IniKey (&keys)[N], const std::s
     return nullptr;
 }
 
+}  // namespace
+
+// The file's lines with their numbers.
+struct IniFileReader::Lines {
+    std::istream& file;
+    int number = 0;
+    bool Next(std::string& line)
+    {
+        if (!ReadLine(file, line))
+            return false;
+        ++number;
+        return true;
+    }
+};
+
+namespace {
+
 // Reads one section up to its first empty line; returns the keys seen.
-template <size_t N>
-std::vector<const IniKey*> ParseSection(std::istream& file, SchedulerSettings& settings, const IniKey (&keys)[N],
-                                        std::vector<std::string>& rejectedLines)
+template <typename LineSource, size_t N>
+std::vector<const IniKey*> ParseSection(LineSource& lines, SchedulerSettings& settings, const IniKey (&keys)[N],
+                                        std::vector<std::string>& rejectedLines,
+                                        const std::function<void(int, const std::string&)>& notUnderstood)
 {
     std::vector<const IniKey*> seen;
     std::string line;
-    while (ReadLine(file, line) && !line.empty()) {
+    while (lines.Next(line) && !line.empty()) {
         const IniKey* key = MatchKey(keys, line);
-        if (!key)
+        if (!key) {
+            if (!IsComment(line))
+                notUnderstood(lines.number, line);
             continue;
+        }
         // The value starts after the key's length counted from the line's
         // start: keys are written at the start of their lines.
         std::string value = line.substr(std::char_traits<char>::length(key->key));
@@ -194,8 +233,10 @@ bool IniFileReader::ReadIniFile(int kind)
     }
     std::optional<std::string> path = IniFilePath(kind, settings_.serviceName, environment_);
     std::ifstream file;
-    if (path)
+    if (path) {
+        pathsLookedFor_.push_back(*path);
         file.open(*path);
+    }
     if (!file.is_open()) {
         log_.ReportEventError("ini open failed " + path.value_or(std::string()),
                               kind == 1 ? EventType::Information : EventType::Error);
@@ -203,13 +244,19 @@ bool IniFileReader::ReadIniFile(int kind)
     }
     filePath_ = *path;
     bool serviceSectionSeen = false;
+    Lines lines {file};
     std::string line;
-    while (ReadLine(file, line)) {
+    while (lines.Next(line)) {
         if (line.find(ServiceSectionHeader) != std::string::npos) {
             serviceSectionSeen = true;
-            ParseServiceSection(file);
-        } else if (line.find(OdbcSectionHeader) != std::string::npos && serviceSectionSeen) {
-            ParseOdbcSection(file);
+            ParseServiceSection(lines);
+        } else if (line.find(OdbcSectionHeader) != std::string::npos) {
+            if (serviceSectionSeen)
+                ParseOdbcSection(lines);
+            else
+                NotUnderstood(lines.number, line, "comes before the [Service] section and is ignored with its section");
+        } else if (!IsComment(line)) {
+            NotUnderstood(lines.number, line, "stands outside the [Service] and [Odbc] sections and is ignored");
         }
     }
     file.close();
@@ -217,14 +264,28 @@ bool IniFileReader::ReadIniFile(int kind)
     return DescramblePassword(*path);
 }
 
-void IniFileReader::ParseServiceSection(std::istream& file)
+void IniFileReader::NotUnderstood(int number, const std::string& line, const char* why)
 {
-    ParseSection(file, settings_, ServiceKeys, rejectedLines_);
+    rejectedLines_.push_back(
+        Format("Ini file %s, line %d \"%s\" %s", filePath_.c_str(), number, ShownLine(line).c_str(), why));
 }
 
-void IniFileReader::ParseOdbcSection(std::istream& file)
+void IniFileReader::ParseServiceSection(Lines& lines)
 {
-    for (const IniKey* key : ParseSection(file, settings_, OdbcKeys, rejectedLines_)) {
+    linesUnderstood_ += static_cast<int>(
+        ParseSection(lines, settings_, ServiceKeys, rejectedLines_, [this](int number, const std::string& line) {
+            NotUnderstood(number, line, "holds no key of the [Service] section and is ignored");
+        }).size());
+}
+
+void IniFileReader::ParseOdbcSection(Lines& lines)
+{
+    const std::vector<const IniKey*> seen =
+        ParseSection(lines, settings_, OdbcKeys, rejectedLines_, [this](int number, const std::string& line) {
+            NotUnderstood(number, line, "holds no key of the [Odbc] section and is ignored");
+        });
+    linesUnderstood_ += static_cast<int>(seen.size());
+    for (const IniKey* key : seen) {
         if (std::string_view(key->key) == "Password=")
             passwordGiven_ = true;
     }
@@ -270,7 +331,7 @@ bool IniFileReader::DescramblePassword(const std::string& path)
     if (!descrambled) {
         // A scrambled text must never be used as a password.
         settings_.password.clear();
-        log_.ReportEventError("Unable to descramble the ini file password: " + error, EventType::Error);
+        rejectedLines_.push_back("Unable to descramble the ini file password: " + error);
         return false;
     }
     settings_.password = plain;

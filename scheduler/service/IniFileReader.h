@@ -25,8 +25,18 @@ public:
     // or when its stored password cannot be descrambled.
     bool ReadIniFile(int kind);
 
-    // Lines that were refused (a value longer than its field), each naming
-    // its key; the start-up logs them once the log file is open.
+    // True once a file was found and read: no other place is looked at
+    // then, also when its password could not be descrambled.
+    bool Found() const { return !filePath_.empty(); }
+    // The files looked for, in order.
+    const std::vector<std::string>& PathsLookedFor() const { return pathsLookedFor_; }
+    // How many lines of the file set a setting.
+    int LinesUnderstood() const { return linesUnderstood_; }
+
+    // What was wrong with the file, each naming its file and line: values
+    // longer than their fields, lines not understood (their values not
+    // shown), a password that could not be descrambled. The start-up
+    // reports them once the log file is open.
     const std::vector<std::string>& RejectedLines() const { return rejectedLines_; }
 
     // True when the file gave a "Password=" line.
@@ -36,8 +46,10 @@ public:
     const std::string& FilePath() const { return filePath_; }
 
 private:
-    void ParseServiceSection(std::istream& file);
-    void ParseOdbcSection(std::istream& file);
+    struct Lines;
+    void ParseServiceSection(Lines& lines);
+    void ParseOdbcSection(Lines& lines);
+    void NotUnderstood(int number, const std::string& line, const char* why);
     void CompleteDerivedSettings();
     bool DescramblePassword(const std::string& path);
     // Re-reads the "Password=" value of the file as counted raw bytes.
@@ -47,6 +59,8 @@ private:
     SchedulerLog& log_;
     IniFileEnvironment environment_;
     std::vector<std::string> rejectedLines_;
+    std::vector<std::string> pathsLookedFor_;
+    int linesUnderstood_ = 0;
     bool passwordGiven_ = false;
     std::string filePath_;
 };

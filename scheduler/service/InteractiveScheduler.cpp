@@ -60,6 +60,8 @@ bool InteractiveScheduler::ShutdownInteractive()
         return true;
     log.WriteLog("Terminate called. Shutting down debug mode scheduler", LogLevel::Error);
     if (mainThread_.Exists()) {
+        if (context_.stopJobThreads)
+            context_.stopJobThreads();
         run.shutdown = true;
         run.wakeEvent.Set();
         if (!mainThread_.StopWithin(MainThreadStopTimeout))

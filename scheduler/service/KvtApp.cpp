@@ -111,15 +111,27 @@ int CkvtApp::Run(const std::vector<std::string>& arguments)
     SchedulerSettings& settings = ProcessSettings();
     RunState& runState = ProcessRunState();
     SchedulerLog& log = ProcessLog();
-    SchedulerContext context {settings, runState, log, ProcessIniFileEnvironment(), std::string(), [&] {
-                                  PrepareMainThread(settings, log);
-                                  CScheduler::Process().MainThreadRun();
-                              }};
+    SchedulerContext context {
+        settings,
+        runState,
+        log,
+        ProcessIniFileEnvironment(),
+        std::string(),
+        [&] {
+            PrepareMainThread(settings, log);
+            CScheduler::Process().MainThreadRun();
+        },
+        [] { return CScheduler::Process().StopJobThreads(ChildStopGrace, JobThreadStopTimeout); }};
     // Without a name the program runs a service all the same; whoever
     // started it in a terminal learns which one and where its lines go.
     if (arguments.empty() && platform::StandardErrorIsTerminal())
         context.settingsRead = [&settings](const std::string& iniFile) {
             std::fprintf(stderr, "%s\n", DefaultServiceNotice(settings.serviceName, iniFile, settings.logFile).c_str());
+        };
+    // Interactive, the terminal shows every log line already.
+    if (platform::StandardErrorIsTerminal() && !IsInteractiveCommandLine(frame.commandLine))
+        context.tellTerminal = [](const std::string& problem) {
+            std::fprintf(stderr, "QxlSched: %s\n", problem.c_str());
         };
     CChildView view(frame, context);
     ServiceManagerStatusReporter reporter(log);
@@ -145,6 +157,6 @@ int CkvtApp::Run(const std::vector<std::string>& arguments)
         closeRequested.Wait();
     }
     watcher.Stop();
-    threadLeftRunning_ = view.MainThreadLeftRunning();
+    threadLeftRunning_ = view.MainThreadLeftRunning() || CScheduler::Process().Slots().BusyCount() > 0;
     return exitCode;
 }

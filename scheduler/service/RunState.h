@@ -20,6 +20,10 @@ struct RunState {
     // Set by the shutdown sequences: the main thread ends its work and the
     // log stops echoing.
     std::atomic<bool> shutdown {false};
+    // Set by the shutdown sequences before the main thread's last report:
+    // job threads end at their next safe point and report nothing more, so
+    // that the repository hands their job out again after a restart.
+    platform::ManualResetEvent jobsStopping;
 };
 
 RunState& ProcessRunState();

@@ -1,18 +1,59 @@
 #include "scheduler/service/SchedulerContext.h"
 
+#include "common/Format.h"
 #include "scheduler/service/IniFileReader.h"
+
+namespace {
+
+// What the settings read leave to be said.
+std::vector<std::string> SettingsProblems(const IniFileReader& reader, SchedulerSettings& settings)
+{
+    std::vector<std::string> problems = reader.RejectedLines();
+    const std::string builtIn =
+        Format("data source \"%s\", user \"%s\", scheduler name \"%s\", log file %s", settings.dataSource.c_str(),
+               settings.user.c_str(), settings.schedulerName.c_str(), settings.logFile.c_str());
+    if (!reader.Found()) {
+        std::string paths;
+        for (const std::string& path : reader.PathsLookedFor())
+            paths += (paths.empty() ? "" : " and ") + path;
+        problems.push_back("No ini file found (looked for " + paths +
+                           "): the scheduler runs on its built-in settings (" + builtIn + ")");
+    } else if (reader.LinesUnderstood() == 0) {
+        problems.push_back("Nothing in the ini file " + reader.FilePath() +
+                           " sets a setting: the scheduler runs on its built-in settings (" + builtIn + ")");
+    }
+    if (settings.refreshInterval < 1) {
+        problems.push_back(Format("Refresh Interval=%d is below one second: the scheduler polls once a second",
+                                  settings.refreshInterval));
+        settings.refreshInterval = 1;
+    }
+    if (settings.logLevel < 1)
+        problems.push_back(Format("Log Level=%d lets no line reach the log file", settings.logLevel));
+    return problems;
+}
+
+}  // namespace
 
 bool ReadSettingsAndOpenLog(SchedulerContext& context, const std::vector<StartLine>& linesAfterBanner)
 {
     IniFileReader reader(context.settings, context.log, context.iniEnvironment);
-    if (!reader.ReadIniFile(1))
+    // A file that was found is the one: a password it holds that cannot be
+    // descrambled is its problem, not a reason to read another.
+    if (!reader.ReadIniFile(1) && !reader.Found())
         reader.ReadIniFile(2);
+    const std::vector<std::string> problems = SettingsProblems(reader, context.settings);
     context.log.OpenLogFile();
     context.log.WriteLog(context.banner, LogLevel::Fatal);
     for (const StartLine& line : linesAfterBanner)
         context.log.WriteLog(line.text, line.level);
-    for (const std::string& rejected : reader.RejectedLines())
-        context.log.WriteLog(rejected, LogLevel::Error);
+    for (const std::string& problem : problems) {
+        if (context.log.ServiceMode())
+            context.log.ReportEventError(problem, EventType::Error);
+        else
+            context.log.WriteLog(problem, LogLevel::Fatal);
+        if (context.tellTerminal)
+            context.tellTerminal(problem);
+    }
     if (context.settingsRead)
         context.settingsRead(reader.FilePath());
     return reader.PasswordGiven();

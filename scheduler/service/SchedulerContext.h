@@ -20,9 +20,15 @@ struct SchedulerContext {
     IniFileEnvironment iniEnvironment;
     std::string banner;
     MainThreadWork mainThreadWork;
+    // The job threads' part of a stop, before the main thread's last report:
+    // false when a job thread still runs afterwards.
+    std::function<bool()> stopJobThreads = nullptr;
     // Told, once the log file is open, which ini file gave the settings
     // (empty when none did); for a person watching the terminal.
     std::function<void(const std::string& iniFile)> settingsRead = nullptr;
+    // Shows a problem of the settings to a person watching the terminal,
+    // where the log's lines do not go there already.
+    std::function<void(const std::string& problem)> tellTerminal = nullptr;
 };
 
 // A log line written once the log file is open.
@@ -31,8 +37,12 @@ struct StartLine {
     int level;
 };
 
-// Reads the ini file (beside the program first, then in the common
-// settings folder), opens the log file and writes the opening lines: the
-// banner at level 1, then the given lines, then refused ini lines at level 2.
+// Reads the ini file (beside the program first, then, when there is none,
+// in the common settings folder), opens the log file and writes the opening
+// lines: the banner at level 1, then the given lines. Whatever was wrong
+// with the settings (no file found, lines not understood, values refused,
+// a refresh interval below one second) is then said clearly, naming the
+// files and lines: in the log file, in the system log (service mode) and on
+// the terminal; the scheduler starts all the same, on the settings it has.
 // Returns whether the ini file gave a password.
 bool ReadSettingsAndOpenLog(SchedulerContext& context, const std::vector<StartLine>& linesAfterBanner);

@@ -38,11 +38,13 @@ public:
     // An entry of the given type with event id 0, then the text at level 1.
     void ReportEventError(const std::string& text, EventType type);
 
+    // No echo: reports go to the event log.
+    bool ServiceMode() const { return !echo_; }
+
 private:
     void WriteLocked(const std::string& text, int level);
     void WriteToFile(const std::string& bytes, const std::string& lineText);
     void ReportWriteFailure(int error, const std::string& lineText);
-    bool ServiceMode() const { return !echo_; }
 
     const SchedulerSettings& settings_;
     const RunState& runState_;

@@ -112,6 +112,8 @@ int SchedulerService::ShutdownService(int exitCode)
     RunState& run = context_.runState;
     log.WriteLog("Terminate called. Shutting down service", LogLevel::Error);
     if (mainThread_.Exists()) {
+        if (context_.stopJobThreads)
+            context_.stopJobThreads();
         run.shutdown = true;
         run.wakeEvent.Set();
         if (!mainThread_.StopWithin(MainThreadStopTimeout))

@@ -31,6 +31,8 @@ struct SchedulerSettings {
     // Where the descrambling keys are kept; read only when a stored
     // password needs them.
     std::string keyFile = "/etc/Quorix/Scheduler/QxlSched.keys";
+    // The Oracle client library that direct-path loads load at run time.
+    std::string oracleClientLibrary = "libclntsh.so";
     // The password that an interactive (-debug) start presets; the ini
     // file's own password wins over it.
     std::string debugPassword;
@@ -54,7 +56,7 @@ inline constexpr int32_t StatusIntervalSeconds = 600;
 inline constexpr int32_t SchedulerVersionCode = 8006000;
 inline constexpr const char* MakerFolderName = "Quorix";
 inline constexpr const char* DispatcherServiceName = "Quorix Scheduler";
-inline constexpr const char* TeradataJobManagerProgram = "QxlSchedTera";
+inline constexpr const char* TeradataJobManagerProgram = "QxlSchedTera.exe";
 
 // Longest text each field holds, in bytes.
 namespace SettingLimits {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "http/TemplateEngineClientSupport.h"
+#include "platform/ChildGuard.h"
 #include "platform/ControlSignals.h"
 #include "scheduler/service/KvtApp.h"
 #include "scheduler/service/windows/WindowsRoad.h"
@@ -16,6 +17,10 @@ int main(int argc, char** argv)
     Quorix::TemplateEngine::InstallClientSupportMaker();
     Quorix::VRN::InstallServiceClientMaker();
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    // Before any thread exists: the guard that ends the children should the
+    // scheduler end without stopping them (kill -9, a crash).
+    if (!platform::StartChildGuard())
+        std::perror("QxlSched: cannot start the guard of child processes");
     // With a display "-debug" opens the windows, and the control signals
     // keep their default: they end the program as closing its window does.
     if (Windows::WindowsWanted(arguments))

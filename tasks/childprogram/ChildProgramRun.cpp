@@ -16,7 +16,7 @@ std::string CommandLineText(const ChildProgramCommand& command)
     return text + "\"";
 }
 
-ChildProgramExit RunChildProgram(const ChildProgramCommand& command)
+ChildProgramExit RunChildProgram(const ChildProgramCommand& command, std::optional<std::chrono::milliseconds> timeLimit)
 {
     std::vector<std::string> argv {command.program};
     const std::vector<std::string>& words = command.arguments.Words();
@@ -26,8 +26,17 @@ ChildProgramExit RunChildProgram(const ChildProgramCommand& command)
     ChildProgramExit result;
     try {
         platform::ChildProcess child(argv, GetMetaEnvironment(), &files);
-        if (child.Wait(std::nullopt, nullptr, &result.error) == platform::ChildProcess::WaitResult::Exited)
+        switch (child.Wait(timeLimit, nullptr, &result.error)) {
+        case platform::ChildProcess::WaitResult::Exited:
             result.status = static_cast<int>(child.ExitCode().value_or(0));
+            break;
+        case platform::ChildProcess::WaitResult::TimedOut:
+            child.Kill();
+            result.timedOut = true;
+            result.status = static_cast<int>(child.ExitCode().value_or(0));
+            break;
+        default: break;
+        }
     } catch (const std::system_error& error) {
         result.error = error.code().value();
     }

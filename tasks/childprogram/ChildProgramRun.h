@@ -4,8 +4,9 @@
 // any value; its standard output and error written into the files its
 // caller reads back; the repository's ZIV_META_* variables, which its
 // environment markers name, in its own environment; waited for without a
-// time limit.
+// time limit unless its owner sets one.
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,8 @@ struct ChildProgramExit {
     std::optional<int> status;
     // The system's error number of a failed start, else 0.
     int error = 0;
+    // The program outran its time limit and was killed.
+    bool timedOut = false;
 
     bool Started() const { return status.has_value(); }
     // The exit status, or -1 when there is none.
@@ -36,4 +39,7 @@ struct ChildProgramExit {
 // it: ""program" arguments > "output" 2> "error"" (or 2>&1 for one file).
 std::string CommandLineText(const ChildProgramCommand& command);
 
-ChildProgramExit RunChildProgram(const ChildProgramCommand& command);
+// A program still running when the time limit has passed is killed with
+// everything it started (its process group).
+ChildProgramExit RunChildProgram(const ChildProgramCommand& command,
+                                 std::optional<std::chrono::milliseconds> timeLimit = std::nullopt);

@@ -12,9 +12,9 @@
 #include "DaoLib/SingleConnectionDaoFactory.h"
 #include "common/Format.h"
 #include "common/LogLevel.h"
-#include "common/ResultFiles.h"
 #include "common/StatusCodes.h"
 #include "common/TextConversion.h"
+#include "common/TextFileLines.h"
 #include "repository/RepositoryText.h"
 #include "tasks/CommandResult.h"
 #include "tasks/GeneratedScript.h"
@@ -211,18 +211,72 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
     const int runError = errno;
     context.Log(LogLevel::Trace,
                 Format("Script %-100s. Err:%d %-100s", scriptFile.c_str(), runError, std::strerror(runError)));
+    if (result.Interrupted || context.stopping()) {
+        // A stop ended the script: what it left is no outcome, and the
+        // repository hands the task out again.
+        context.Log(LogLevel::Error, Format("Task %d Script stopped with the scheduler", exchange.taskKey));
+        exchange.message = "Script stopped with the scheduler";
+        exchange.status = -2;
+        return false;
+    }
+
+    auto writeAuditRow = [&](const std::string& line) {
+        if (!metaCom.WriteAuditRow("I", records.jobName, exchange.taskName, context.sequence, line, "", "",
+                                   context.auditTaskKey, context.auditJobKey)) {
+            context.Log(LogLevel::Error, line);
+            context.Log(LogLevel::Error, "QxWrkAudit write error27.");
+        }
+    };
+    auto writeErrorRow = [&](const std::string& line, const char* writeErrorLine) {
+        const std::string text = ErrorRowText(line);
+        if (!metaCom.WriteErrorRow("I", records.jobName, exchange.taskName, context.sequence, text, "", "",
+                                   context.auditTaskKey, context.auditJobKey, "")) {
+            context.Log(LogLevel::Error, text);
+            context.Log(LogLevel::Error, writeErrorLine);
+        }
+    };
+    // Every line of the error file becomes an error row, whatever the outcome.
+    auto writeErrorFile = [&] {
+        if (!context.openFileWaitingForLock(probe, errorFile, "rt", exchange.taskKey, LockWaitSeconds, true) ||
+            !ForEachFileLine(
+                errorFile, [&](std::string& line) { writeErrorRow(line, "QxWrkError write error."); },
+                ScriptOutputLineLength)) {
+            const int openError = errno;
+            context.Log(LogLevel::Error,
+                        Format("Failure to open error file. Err:%d %-100s", openError, std::strerror(openError)));
+        }
+    };
+
     if (result.HasFailed()) {
         exchange.message = CutTo(ToUtf8(result.Message), MessageLength);
         exchange.status = -2;
+        // A script that failed to run or exited with a code above 1 still
+        // said something: its output becomes audit rows, its errors error
+        // rows.
+        if (context.openFileWaitingForLock(probe, auditFile, "rt", exchange.taskKey, LockWaitSeconds, true))
+            ForEachFileLine(
+                auditFile,
+                [&](std::string& line) {
+                    if (line.find_first_not_of(" \t\r") != std::string::npos)
+                        writeAuditRow(line);
+                },
+                ScriptOutputLineLength);
+        writeErrorFile();
         return false;
     }
     if (result.Status != 1)
         context.Log(LogLevel::Trace, Format("Task %d Execute returned %u", exchange.taskKey, result.ExitCode));
 
-    // The audit file: status, message and audit rows.
-    std::vector<std::string> lines;
+    // The audit file, read as it streams: status, message and audit rows.
+    ScriptOutputInterpreter interpreter;
     if (!context.openFileWaitingForLock(probe, auditFile, "rt", exchange.taskKey, LockWaitSeconds, true) ||
-        !ReadFileLines(auditFile, lines)) {
+        !ForEachFileLine(
+            auditFile,
+            [&](std::string& line) {
+                if (interpreter.Take(line))
+                    writeAuditRow(line);
+            },
+            ScriptOutputLineLength)) {
         const int openError = errno;
         const std::string text =
             Format("Failure to open Audit file. Err:%d %-100s", openError, std::strerror(openError));
@@ -231,46 +285,26 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
         exchange.status = -2;
         return true;
     }
-    ScriptAuditOutcome outcome = InterpretScriptOutput(lines);
+    const ScriptAuditOutcome& outcome = interpreter.Outcome();
     exchange.status = outcome.status;
     exchange.message = outcome.message;
-    for (const std::string& line : outcome.auditLines) {
-        if (!metaCom.WriteAuditRow("I", records.jobName, exchange.taskName, context.sequence, line, "", "",
-                                   context.auditTaskKey, context.auditJobKey)) {
-            context.Log(LogLevel::Error, line);
-            context.Log(LogLevel::Error, "QxWrkAudit write error27.");
-        }
-    }
     context.Log(LogLevel::Trace, Format("Task %d Task Message: %s", exchange.taskKey, exchange.message.c_str()));
 
-    auto writeErrorRows = [&](const std::vector<std::string>& errorLines, const char* writeErrorLine) {
-        for (const std::string& line : errorLines) {
-            const std::string text = ErrorRowText(line);
-            if (!metaCom.WriteErrorRow("I", records.jobName, exchange.taskName, context.sequence, text, "", "",
-                                       context.auditTaskKey, context.auditJobKey, "")) {
-                context.Log(LogLevel::Error, text);
-                context.Log(LogLevel::Error, writeErrorLine);
-            }
-        }
-    };
     if (!IsValidScriptStatus(exchange.status)) {
         context.Log(LogLevel::Trace, Format("Task %d Non valid return status from script", exchange.taskKey));
         exchange.status = -3;
         exchange.message = InvalidReturnCodeMessage(outcome.returnStatusText, exchange.message);
         // The whole output goes to the error log, so the reader sees what
         // the script said instead of a status.
-        writeErrorRows(lines, "QxWrkError. write error.");
+        if (!context.openFileWaitingForLock(probe, auditFile, "rt", exchange.taskKey, LockWaitSeconds, true) ||
+            !ForEachFileLine(
+                auditFile, [&](std::string& line) { writeErrorRow(line, "QxWrkError. write error."); },
+                ScriptOutputLineLength)) {
+            const int openError = errno;
+            context.Log(LogLevel::Error,
+                        Format("Failure to open Audit file. Err:%d %-100s", openError, std::strerror(openError)));
+        }
     }
-
-    // The error file: every line an error row.
-    std::vector<std::string> errorLines;
-    if (context.openFileWaitingForLock(probe, errorFile, "rt", exchange.taskKey, LockWaitSeconds, true) &&
-        ReadFileLines(errorFile, errorLines)) {
-        writeErrorRows(errorLines, "QxWrkError write error.");
-    } else {
-        const int openError = errno;
-        context.Log(LogLevel::Error,
-                    Format("Failure to open error file. Err:%d %-100s", openError, std::strerror(openError)));
-    }
+    writeErrorFile();
     return true;
 }

@@ -151,7 +151,7 @@ void WaitForFile(ScriptTaskContext& context, std::int64_t startMs)
 {
     const LoadFileSettings& s = context.loadFile;
     const std::int64_t deadline = startMs + static_cast<std::int64_t>(s.fileWait) * 1000;
-    while (context.tickMs() < deadline) {
+    while (context.tickMs() < deadline && !context.stopping()) {
         if (std::FILE* file = std::fopen(s.waitTarget.c_str(), "r")) {
             std::fclose(file);
             break;
@@ -284,6 +284,10 @@ bool PrepareLoadFiles(ScriptTaskContext& context)
         return false;
     }
     WaitForFile(context, startMs);
+    if (context.stopping()) {
+        context.exchange.status = -2;
+        return false;
+    }
 
     if (!s.triggerFilePath.empty()) {
         if (!s.triggerPrefix.empty()) {

@@ -20,26 +20,35 @@ std::string WithoutTrailingBreaksAndBlanks(std::string line)
 
 }  // namespace
 
+bool ScriptOutputInterpreter::Take(std::string& line)
+{
+    line = WithoutTrailingBreaksAndBlanks(std::move(line));
+    if (line.empty())
+        return false;
+    if (counted_ == 0 && line.find("echo off") != std::string::npos)
+        return false;
+    ++counted_;
+    if (counted_ == 1) {
+        outcome_.status = static_cast<std::int32_t>(std::strtol(line.c_str(), nullptr, 10));
+        outcome_.returnStatusText = CutTo(line, StatusTextLength);
+        return false;
+    }
+    if (counted_ == 2) {
+        outcome_.message = CutTo(line, MessageLength);
+        return false;
+    }
+    return true;
+}
+
 ScriptAuditOutcome InterpretScriptOutput(const std::vector<std::string>& lines)
 {
-    ScriptAuditOutcome outcome;
-    int counted = 0;
-    for (const std::string& raw : lines) {
-        std::string line = WithoutTrailingBreaksAndBlanks(raw);
-        if (line.empty())
-            continue;
-        if (counted == 0 && line.find("echo off") != std::string::npos)
-            continue;
-        ++counted;
-        if (counted == 1) {
-            outcome.status = static_cast<std::int32_t>(std::strtol(line.c_str(), nullptr, 10));
-            outcome.returnStatusText = CutTo(line, StatusTextLength);
-        } else if (counted == 2) {
-            outcome.message = CutTo(line, MessageLength);
-        } else {
-            outcome.auditLines.push_back(std::move(line));
-        }
-    }
+    ScriptOutputInterpreter interpreter;
+    std::vector<std::string> auditLines;
+    for (std::string line : lines)
+        if (interpreter.Take(line))
+            auditLines.push_back(std::move(line));
+    ScriptAuditOutcome outcome = interpreter.Outcome();
+    outcome.auditLines = std::move(auditLines);
     return outcome;
 }
 

@@ -17,9 +17,28 @@ struct ScriptAuditOutcome {
     std::vector<std::string> auditLines;
 };
 
-// Lines come without their line ends; trailing blanks and carriage returns
-// are cut here.
+// Reads the output one line at a time, so that an output of any size is
+// judged in flat memory. Lines come without their line ends; trailing
+// blanks and carriage returns are cut here.
+class ScriptOutputInterpreter {
+public:
+    // True when the line is an audit message; the line is then that
+    // message.
+    bool Take(std::string& line);
+    // Status, status text and message (auditLines stays empty).
+    const ScriptAuditOutcome& Outcome() const { return outcome_; }
+
+private:
+    ScriptAuditOutcome outcome_;
+    int counted_ = 0;
+};
+
+// The whole output at once.
 ScriptAuditOutcome InterpretScriptOutput(const std::vector<std::string>& lines);
+
+// The length of a line of the output files, as the scheduler reads them: a
+// longer line is read as several.
+inline constexpr std::size_t ScriptOutputLineLength = 254;
 
 // True for the statuses a script may report: 1, -1, -2 and -3.
 bool IsValidScriptStatus(std::int32_t status);

@@ -1,4 +1,5 @@
 #include "common/ResultFiles.h"
+#include "common/TextFileLines.h"
 
 #include <gtest/gtest.h>
 
@@ -102,4 +103,30 @@ TEST_F(ResultFiles, ReadFileLinesAppendsUntrimmed)
     std::vector<std::string> lines = {"kept"};
     ASSERT_TRUE(ReadFileLines(Write("l.txt", " a \r\n\nb"), lines));
     EXPECT_EQ(lines, (std::vector<std::string> {"kept", " a ", "", "b"}));
+}
+
+TEST_F(ResultFiles, LinesStreamInChunksThatSplitNoCharacterAndHoldNoNul)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+        std::size_t maxLength;
+        std::vector<std::string> lines;
+    };
+    const std::string euro = "\xE2\x82\xAC";
+    const Case cases[] = {
+        {"line ends of both kinds, an empty line, no end at the last", "a\r\n\nb\nc", 100, {"a", "", "b", "c"}},
+        {"a long line comes in chunks", "abcdefg\nh\n", 3, {"abc", "def", "g", "h"}},
+        {"a chunk ends before a character it cannot hold whole", "ab" + euro + "cd", 4, {"ab", euro + "c", "d"}},
+        {"a NUL byte becomes U+FFFD", std::string("x\0y\n", 4), 100, {"x\xEF\xBF\xBDy"}},
+        {"nothing", "", 100, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(ForEachFileLine(
+            Write("s.txt", c.content), [&](std::string& line) { lines.push_back(line); }, c.maxLength));
+        EXPECT_EQ(lines, c.lines);
+    }
+    EXPECT_FALSE(ForEachFileLine((directory_ / "missing").string(), [](std::string&) {}));
 }

@@ -20,6 +20,7 @@
 #include "rdbms/PooledConnection.h"
 #include "rdbms/RdbmsRowSet.h"
 #include "rdbms/ScalarDataType.h"
+#include "rdbms/SessionHandles.h"
 #include "rdbms/Transaction.h"
 #include "rdbms/TransformRowSet.h"
 #include "tests/fixtures/OdbcFixture.h"
@@ -288,4 +289,37 @@ TEST_F(Postgres, TransactionKeepsAllOrNothingAndJoinsAnOpenOne)
     statement->Execute(L"INSERT INTO " + table + L" VALUES (5)");
     EXPECT_EQ(Number(observer, count), 2) << "autocommit is on again";
     statement->Execute(L"DROP TABLE " + table);
+}
+
+// The narrow road through the real driver manager and psqlODBC: whatever the
+// process locale (this program sets none, so it is "C"), text goes in and
+// comes back as the same UTF-8, four-byte characters included.
+TEST_F(Postgres, SessionTextReachesTheServerExactlyInAnyLocale)
+{
+    const std::string text = "J\xC3\xB6rg \xE2\x82\xAC \xF0\x9F\x98\x80";  // o-umlaut, euro, grinning face
+    Session session;
+    ASSERT_EQ(session.Allocate(), Quorix::Odbc::SQL_SUCCESS);
+    ASSERT_TRUE(Quorix::Odbc::SQL_SUCCEEDED(session.connection.Connect("qx_pg", "qxadmin", "", kDirect)));
+    SessionStatement statement;
+    ASSERT_EQ(statement.Allocate(session.connection), Quorix::Odbc::SQL_SUCCESS);
+    const std::string table = "rdbms_session_text_" + std::to_string(getpid());
+    ASSERT_TRUE(Quorix::Odbc::SQL_SUCCEEDED(statement.ExecuteDirect("CREATE TEMP TABLE " + table + " (t text)")));
+    ASSERT_TRUE(
+        Quorix::Odbc::SQL_SUCCEEDED(statement.ExecuteDirect("INSERT INTO " + table + " VALUES ('" + text + "')")));
+
+    char read[64] = {};
+    Quorix::Odbc::SQLINTEGER characters = 0;
+    Quorix::Odbc::SQLLEN readLength = 0, charactersIndicator = 0;
+    ASSERT_TRUE(Quorix::Odbc::SQL_SUCCEEDED(
+        statement.ExecuteDirect("SELECT t, char_length(t) FROM " + table + " WHERE t = '" + text + "'")));
+    statement.BindColumn(1, Quorix::Odbc::SQL_C_CHAR, read, sizeof read, &readLength);
+    statement.BindColumn(2, Quorix::Odbc::SQL_C_SLONG, &characters, sizeof characters, &charactersIndicator);
+    ASSERT_EQ(statement.Fetch(), Quorix::Odbc::SQL_SUCCESS);
+    EXPECT_EQ(std::string(read), text);
+    EXPECT_EQ(characters, 8);  // the server holds eight characters, not their bytes as Latin-1
+
+    statement.CloseCursor();
+    statement.Unbind();
+    EXPECT_EQ(statement.ExecuteDirect("SELECT * FROM \"" + text + "\""), Quorix::Odbc::SQL_ERROR);
+    EXPECT_THAT(statement.Error().message, HasSubstr(text));
 }

@@ -12,6 +12,7 @@
 
 using namespace Quorix::Rdbms;
 using namespace Quorix::Odbc;
+using qxtest::Null;
 using testing::ElementsAre;
 using testing::StartsWith;
 
@@ -84,6 +85,72 @@ TEST(ScriptedSession, ALongMessageIsCutToTheCapacityAsked)
     EXPECT_EQ(error.state, "08001");
     EXPECT_THAT(error.message, StartsWith("xxx"));
     EXPECT_LT(error.message.size(), static_cast<size_t>(DefaultErrorCapacity));
+}
+
+// Characters of one, two, three and four UTF-8 bytes.
+const std::string Mixed = "A\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80";  // A, u-umlaut, euro, grinning face
+
+class ScriptedSessionText : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(session.Allocate(), SQL_SUCCESS);
+        ASSERT_EQ(session.connection.Connect("qx_dsn", "user", "", 1), SQL_SUCCESS);
+        ASSERT_EQ(statement.Allocate(session.connection), SQL_SUCCESS);
+    }
+    ScriptedRdbmsBackEnd& odbc = UseScriptedRdbms();
+    Session session;
+    SessionStatement statement;
+};
+
+// Texts cross the edge as UTF-16 both ways, converted here: no driver or
+// locale ever sees the 8-bit form.
+TEST_F(ScriptedSessionText, StatementsColumnsAndErrorsKeepEveryCharacter)
+{
+    odbc.On("FROM names").Rows({{Mixed + "'s"}, {Mixed}});
+    odbc.On("FROM broken").Fails("42000", "bad name " + Mixed);
+
+    ASSERT_EQ(statement.ExecuteDirect("SELECT n FROM names WHERE n <> '" + Mixed + "'"), SQL_SUCCESS);
+    EXPECT_THAT(odbc.Trace(), testing::Contains("SQLExecDirectW SELECT n FROM names WHERE n <> '" + Mixed + "'"));
+    char whole[32] = {};
+    char cut[8] = {};
+    SQLLEN wholeLength = 0, cutLength = 0;
+    statement.BindColumn(1, SQL_C_CHAR, whole, sizeof whole, &wholeLength);
+    ASSERT_EQ(statement.Fetch(), SQL_SUCCESS);
+    EXPECT_EQ(std::string(whole), Mixed + "'s");
+    EXPECT_EQ(wholeLength, static_cast<SQLLEN>(Mixed.size() + 2));
+    // A buffer too small for the value holds the characters that fit whole.
+    statement.BindColumn(1, SQL_C_CHAR, cut, sizeof cut, &cutLength);
+    ASSERT_TRUE(SQL_SUCCEEDED(statement.Fetch()));
+    EXPECT_EQ(std::string(cut), "A\xC3\xBC\xE2\x82\xAC");
+    EXPECT_EQ(cutLength, static_cast<SQLLEN>(Mixed.size()));
+
+    statement.CloseCursor();
+    statement.Unbind();
+    EXPECT_EQ(statement.ExecuteDirect("SELECT 1 FROM broken"), SQL_ERROR);
+    EXPECT_THAT(statement.Error().message, testing::HasSubstr("bad name " + Mixed));
+}
+
+TEST_F(ScriptedSessionText, OutputParametersArriveAsUtf8AndUnfilledOnesKeepTheirPreset)
+{
+    odbc.On("call answer").OutParams({Mixed, Null});
+    char text[16] = "preset";
+    char untouched[16] = "preset";
+    SQLLEN textLength = 0, untouchedLength = 0;
+    statement.BindParameter(1, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 15, 0, text, sizeof text, &textLength);
+    statement.BindParameter(2, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 15, 0, untouched, sizeof untouched,
+                            &untouchedLength);
+    ASSERT_EQ(statement.ExecuteDirect("{call answer(?,?)}"), SQL_SUCCESS);
+    EXPECT_EQ(std::string(text), Mixed);
+    EXPECT_EQ(textLength, static_cast<SQLLEN>(Mixed.size()));
+    EXPECT_EQ(untouchedLength, SQL_NULL_DATA);
+
+    statement.ResetParameters();
+    odbc.On("call silent").OutParams({});
+    statement.BindParameter(1, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 15, 0, untouched, sizeof untouched,
+                            &untouchedLength);
+    ASSERT_EQ(statement.ExecuteDirect("{call silent(?)}"), SQL_SUCCESS);
+    EXPECT_EQ(std::string(untouched), "preset");
 }
 
 }  // namespace

@@ -134,3 +134,31 @@ TEST_F(LogRowsTest, NoSlotNoRow)
     EXPECT_FALSE(meta.WriteTaskRow(1, 2, 3, 4, 5, 6, 7, 8, 9, 10));
     EXPECT_THAT(StatementsWith("QxWrkTask"), IsEmpty());
 }
+
+// Rows that meet a lost connection are kept and go in, oldest first, as soon
+// as the repository answers again; the dead connection is replaced, and its
+// loss is no error row of its own.
+TEST_F(LogRowsTest, RowsOfALostConnectionAreKeptAndWrittenInOrderOnceItAnswers)
+{
+    CQxlMetaCom meta;
+    meta.reconnectSpacing = std::chrono::milliseconds(0);
+    ASSERT_TRUE(meta.WriteAuditRow("I", "j", "t", 1, "before", "", "", 2, 3));
+    // The server goes: the slot's session ends, new connections are refused.
+    odbc->On("QxWrkAudit").Fails("57P01", "terminating connection due to administrator command").Times(1);
+    odbc->OnCall("SQLConnectW").Fails("08001", "server down").Times(3);
+    EXPECT_FALSE(meta.WriteAuditRow("I", "j", "t", 1, "first", "", "", 2, 3));
+    EXPECT_FALSE(meta.WriteErrorRow("I", "j", "t", 1, "second", "", "", 2, 3, ""));
+    EXPECT_EQ(meta.KeptRowCount(), 2u);
+    // The server is back.
+    EXPECT_TRUE(meta.WriteAuditRow("I", "j", "t", 1, "third", "", "", 2, 3));
+    EXPECT_EQ(meta.KeptRowCount(), 0u);
+    const std::vector<std::string> rows = StatementsWith("QxWrk");
+    ASSERT_EQ(rows.size(), 5u);
+    for (const auto& [row, text] :
+         std::vector<std::pair<size_t, std::string>> {{0, "'before'"},
+                                                      {1, "'first'"},
+                                                      {2, "'first'"},
+                                                      {3, "QxWrkError(\t 'I','j','t', 1 ,'second'"},
+                                                      {4, "'third'"}})
+        EXPECT_NE(rows[row].find(text), std::string::npos) << rows[row];
+}

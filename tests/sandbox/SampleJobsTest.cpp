@@ -39,6 +39,15 @@ std::string Sql(const std::string& query)
     return qxtest::TrimmedShellOutput(command);
 }
 
+// The same on the sandbox's target database.
+std::string TargetSql(const std::string& query)
+{
+    setenv("QX_SAMPLES_SQL", query.c_str(), 1);
+    const std::string command =
+        SandboxScripts + "/psql " + SandboxDir + " -At -c '\\connect qx_sandbox_target' -c \"$QX_SAMPLES_SQL\" 2>&1";
+    return qxtest::TrimmedShellOutput(command);
+}
+
 std::string LatestSequence(const std::string& job)
 {
     return Sql("SELECT max(wjr_sequence) FROM qx_wrk_job_run WHERE wjr_name = '" + job + "'");
@@ -150,6 +159,31 @@ TEST(SampleJobsTest, FilesJobWaitsForItsTriggerFileStoresItsValuesLoadsTheXmlRow
     }
 }
 
+TEST(SampleJobsTest, LoadJobMakesItsTableLoadsItsSqliteSourceThroughOdbcAndCountsTheRows)
+{
+    const std::string sequence = LatestSequence("SANDBOX_LOAD");
+    EXPECT_EQ(Sql("SELECT string_agg(wtr_order || '|' || wtr_run_status || '|' || wtr_return_status || '|' || "
+                  "wtr_return_msg, E'\\n' ORDER BY wtr_order) FROM qx_wrk_task_run WHERE wtr_sequence = " +
+                  sequence),
+              "1|C|1|table sandbox_load_sales made in the target database\n"
+              "2|C|1|5000 rows loaded via ODBC into sandbox_load_sales\n"
+              "3|C|1|sandbox_load_sales holds 5000 rows, 3103312.50 in amounts");
+    EXPECT_EQ(Sql("SELECT string_agg(wa_message, E'\\n' ORDER BY wa_row_number) FROM qx_wrk_audit_log "
+                  "WHERE wa_task = 'sandbox_load_sales' AND wa_message LIKE 'Load Statistics%' AND wa_sequence = " +
+                  sequence),
+              "Load Statistics. 240122 bytes in, 240122 bytes out");
+    // The rows as the source holds them: quotes, text beyond ASCII, NULL
+    // notes, and the derived column computed by the source.
+    EXPECT_EQ(TargetSql("SELECT count(*) || '|' || count(note) || '|' || sum(amount_cents) FROM sandbox_load_sales"),
+              "5000|4500|310331250");
+    EXPECT_EQ(TargetSql("SELECT string_agg(concat_ws('|', id, region, amount, sold_at, coalesce(note, 'NULL')), "
+                        "E'\\n' ORDER BY id) FROM sandbox_load_sales WHERE id IN (1, 10, 11, 14)"),
+              "1|South|1.25|2024-01-01 00:01:00|order 1\n"
+              "10|East|12.50|2024-01-01 00:10:00|NULL\n"
+              "11|West|13.75|2024-01-01 00:11:00|Gr\u00fc\u00dfe aus K\u00f6ln, 12 \u20ac\n"
+              "14|East|17.50|2024-01-01 00:14:00|O'Brien's order");
+}
+
 TEST(SampleJobsTest, EveryTaskThatRanLeftItsScriptOwnerOnlyAndWithoutPasswordWithItsOutputAndErrors)
 {
     // Host scripts only: the file task of the files job writes no script.
@@ -180,9 +214,9 @@ TEST(SampleJobsTest, EveryTaskThatRanLeftItsScriptOwnerOnlyAndWithoutPasswordWit
             EXPECT_EQ(ReadFile(stem + ".err"), "failing job: task 2 reports an error\n");
         }
     }
-    // Three serial, two failing (the third never ran), three parallel and
-    // the files job's first.
-    EXPECT_EQ(checked, 9);
+    // Three serial, two failing (the third never ran), three parallel, the
+    // files job's first and the load job's two scripts.
+    EXPECT_EQ(checked, 11);
 }
 
 TEST(SampleJobsTest, BothRunsPrintEachTaskAsItEndsAndTheOutcomeOfEachJobAndShowNoPassword)
@@ -197,16 +231,18 @@ TEST(SampleJobsTest, BothRunsPrintEachTaskAsItEndsAndTheOutcomeOfEachJobAndShowN
              {"SANDBOX_SERIAL (sequence ", "): completed", "SANDBOX_FAILING (sequence ", "): failed",
               "SANDBOX_PARALLEL (sequence ", "error I  failing job: task 2 reports", "audit I  working in ",
               "SANDBOX_FILES (sequence ", "audit I  2 parameters created from trigger file",
-              "parameter SANDBOX_FILES_0 = North", "row 2 South 80.00 O'Brien's order"})
+              "parameter SANDBOX_FILES_0 = North", "row 2 South 80.00 O'Brien's order", "SANDBOX_LOAD (sequence ",
+              "5000 rows loaded via ODBC into sandbox_load_sales", "audit I  Load Statistics. 240122 bytes in",
+              "row 14 East 17.50 1750 2024-01-01 00:14:00 O'Brien's order"})
             EXPECT_NE(output.find(outcome), std::string::npos) << outcome << "\n" << output;
         EXPECT_EQ(output.find(Password), std::string::npos);
-        // Eight tasks of the script jobs and the file job's two ran, each
-        // reported once as it ended.
+        // Eight tasks of the script jobs, the file job's two and the load
+        // job's three ran, each reported once as it ended.
         int endedTasks = 0;
         for (std::size_t at = output.find("\ntask ended: "); at != std::string::npos;
              at = output.find("\ntask ended: ", at + 1))
             ++endedTasks;
-        EXPECT_EQ(endedTasks, 10) << output;
+        EXPECT_EQ(endedTasks, 13) << output;
     }
     // The plain run names the log file and shows none of its lines; -v shows them.
     const std::string plain = ReadFile(SandboxDir + "/run-1.out");
@@ -215,11 +251,11 @@ TEST(SampleJobsTest, BothRunsPrintEachTaskAsItEndsAndTheOutcomeOfEachJobAndShowN
     const std::string verbose = ReadFile(SandboxDir + "/run-2.out");
     EXPECT_NE(verbose.find("Threads shut down. Shutdown complete."), std::string::npos) << verbose;
     EXPECT_NE(verbose.find(failedTask), std::string::npos) << verbose;
-    EXPECT_NE(ReadFile(SandboxDir + "/run-2.out").find("sandbox: 4 job(s) due again"), std::string::npos);
+    EXPECT_NE(ReadFile(SandboxDir + "/run-2.out").find("sandbox: 5 job(s) due again"), std::string::npos);
     EXPECT_EQ(Sql("SELECT string_agg(wjr_name || ':' || wjr_status, ',' ORDER BY wjr_name, wjr_sequence)"
                   " FROM qx_wrk_job_run"),
-              "SANDBOX_FAILING:F,SANDBOX_FAILING:F,SANDBOX_FILES:C,SANDBOX_FILES:C,SANDBOX_PARALLEL:C,"
-              "SANDBOX_PARALLEL:C,SANDBOX_SERIAL:C,SANDBOX_SERIAL:C");
+              "SANDBOX_FAILING:F,SANDBOX_FAILING:F,SANDBOX_FILES:C,SANDBOX_FILES:C,SANDBOX_LOAD:C,SANDBOX_LOAD:C,"
+              "SANDBOX_PARALLEL:C,SANDBOX_PARALLEL:C,SANDBOX_SERIAL:C,SANDBOX_SERIAL:C");
     EXPECT_EQ(ReadFile(SandboxDir + "/scheduler.log").find(Password), std::string::npos);
 }
 

@@ -357,6 +357,80 @@ TEST_F(SchedulingProcedures, SuspendedJobIsHandedOutAgainWithANewRun)
     EXPECT_EQ(RunStatus(std::stoi(again[4])), "P");
 }
 
+// A run its scheduler can no longer finish goes back to it with RESTART,
+// the interrupted task waiting to run again: after a 'STOP' report, and
+// after a fresh start ('STATUS') when the run's job-thread rows name
+// sessions that no longer exist. A run whose thread still has its session,
+// or whose scheduler did not start afresh (an outage), is left alone.
+TEST_F(SchedulingProcedures, InterruptedRunsAreHandedBackWithRestart)
+{
+    struct Case {
+        const char* name;
+        std::string action;  // what happens after the first task was handed out
+        bool restarted;
+    };
+    const std::string live = "pg_backend_pid()";
+    const std::string ended = "2147483000";
+    const Case cases[] = {
+        {"stop report", "STOP", true},
+        {"fresh start, thread row of an ended session", "STATUS:" + ended, true},
+        {"fresh start, thread row of a live session", "STATUS:" + live, false},
+        {"no fresh start, thread row of an ended session (an outage)", ":" + ended, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string scheduler = UniqueName("R" + std::to_string(++n), 8);
+        const std::string job = AddJob("RESTART", scheduler, 1, false, SerialScripts);
+        const std::vector<std::string> poll = Poll(scheduler);
+        ASSERT_EQ(poll[5], "1");
+        const int sequence = std::stoi(poll[4]);
+        Exchange call(job, poll[1], sequence);
+        std::vector<std::string> answer = Exec(call);  // the first task, now running
+        call.status = 1;
+        Exec(call);  // it completed; the second runs
+        const std::string second = call.task;
+        const std::string action = c.action.substr(0, c.action.find(':'));
+        if (c.action.find(':') != std::string::npos)
+            session.Execute("INSERT INTO qx_wrk_job_thread VALUES (" + std::to_string(call.jobKey) + ", " +
+                            std::to_string(sequence) + ", 0, " + c.action.substr(c.action.find(':') + 1) + ", 1)");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!action.empty())
+            session.Call("{? = call Qx_Sched_Status('" + action + "','WIN','" + scheduler +
+                             "','host','','qxadmin',1,8006000,0)}",
+                         1);
+
+        const std::vector<std::string> again = Poll(scheduler);
+        if (!c.restarted) {
+            EXPECT_EQ(again[5], "2");
+            EXPECT_EQ(RunStatus(sequence), "R");
+            continue;
+        }
+        ASSERT_EQ(again[5], "1");
+        EXPECT_EQ(again[0], job);
+        EXPECT_EQ(again[1], second);
+        EXPECT_EQ(again[2], "RESTART");
+        EXPECT_EQ(std::stoi(again[4]), sequence);
+        EXPECT_EQ(RunStatus(sequence), "P");
+        EXPECT_EQ(
+            session.Scalar("SELECT count(*) FROM qx_wrk_job_thread WHERE wjt_sequence = " + std::to_string(sequence)),
+            "0");
+        EXPECT_NE(
+            session.Scalar("SELECT wa_message FROM qx_wrk_audit_log WHERE wa_sequence = " + std::to_string(sequence))
+                .find("Run restarted: the scheduler "),
+            std::string::npos);
+        // Handed back once: the next poll finds nothing more.
+        EXPECT_EQ(Poll(scheduler)[5], "2");
+        // The restarted run goes on from the interrupted task.
+        Exchange restarted(job, again[1], sequence);
+        restarted.flag = "RESTART";
+        answer = Exec(restarted);
+        EXPECT_EQ(answer[Result], "2");
+        EXPECT_EQ(answer[TaskName], second);
+        EXPECT_EQ(RunStatus(sequence), "R");
+    }
+}
+
 TEST_F(SchedulingProcedures, ExchangeForAnUnknownRunAnswersMinus98)
 {
     Exchange call("NO_SUCH_JOB", "", 999999);

@@ -48,12 +48,12 @@ TEST_F(TargetConnectionPool, AnIdleEntryIsProbedOnlyAfterItsIdleTime)
         int databaseType;
         const char* probe;
     };
-    const Case cases[] = {{2, "SQLExecDirectA SELECT 1;"},
-                          {3, "SQLExecDirectA SELECT 1 FROM sysibm.sysdummy1;"},
-                          {4, "SQLExecDirectA SELECT 1;"},
-                          {5, "SQLExecDirectA SELECT 1 FROM DUAL"},
-                          {6, "SQLExecDirectA SELECT 1;"},
-                          {7, "SQLExecDirectA SELECT 1;"},
+    const Case cases[] = {{2, "SQLExecDirectW SELECT 1;"},
+                          {3, "SQLExecDirectW SELECT 1 FROM sysibm.sysdummy1;"},
+                          {4, "SQLExecDirectW SELECT 1;"},
+                          {5, "SQLExecDirectW SELECT 1 FROM DUAL"},
+                          {6, "SQLExecDirectW SELECT 1;"},
+                          {7, "SQLExecDirectW SELECT 1;"},
                           {10, "SQLTablesW"},
                           {11, "SQLTablesW"}};
     int key = 20;

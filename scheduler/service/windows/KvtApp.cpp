@@ -52,11 +52,13 @@ bool CkvtApp::OnInit()
     texts.commandLine = JoinArguments(arguments);
     SchedulerSettings& settings = ProcessSettings();
     SchedulerLog& log = ProcessLog();
-    context_ = std::make_unique<SchedulerContext>(SchedulerContext {
-        settings, ProcessRunState(), log, ProcessIniFileEnvironment(), std::string(), [&settings, &log] {
-            PrepareMainThread(settings, log);
-            CScheduler::Process().MainThreadRun();
-        }});
+    context_ = std::make_unique<SchedulerContext>(
+        SchedulerContext {settings, ProcessRunState(), log, ProcessIniFileEnvironment(), std::string(),
+                          [&settings, &log] {
+                              PrepareMainThread(settings, log);
+                              CScheduler::Process().MainThreadRun();
+                          },
+                          [] { return CScheduler::Process().StopJobThreads(ChildStopGrace, JobThreadStopTimeout); }});
     frame_ = new CMainFrame(texts, *context_);
     SetTopWindow(frame_);
     frame_->View().StartRoutine(texts.commandLine, settings.serviceName);

@@ -268,13 +268,20 @@ TEST_F(JobThreadSandboxTest, ScriptFailuresReachTheTaskAndTheJob)
         const char* lines;
         const char* status;
         const char* message;
+        const char* auditRows;
         const char* errorRows;
     };
     const Case cases[] = {
-        {"'echo -2', 'echo \"failed on purpose\"'", "-2", "failed on purpose", ""},
+        {"'echo -2', 'echo \"failed on purpose\"'", "-2", "failed on purpose", "", ""},
         // No valid status: what the script said becomes error rows.
-        {"'echo OK', 'echo fine', 'echo \"and more\"'", "-3", "Invalid return code OK. fine", "I:OK|I:fine|I:and more"},
-        {"'exit 2'", "-2", "", ""},
+        {"'echo OK', 'echo fine', 'echo \"and more\"'", "-3", "Invalid return code OK. fine", "I:and more",
+         "I:OK|I:fine|I:and more"},
+        {"'exit 2'", "-2", "", "", ""},
+        // A script that exits above 1, or is killed, loses nothing it said.
+        {"'echo 1', 'echo said', 'echo \"oops\" >&2', 'exit 3'", "-2", "The command exited with return value 3",
+         "I:1|I:said", "I:oops"},
+        {"'echo 1', 'echo partial', 'echo \"killed\" >&2', 'kill -9 $$'", "-2",
+         "The command exited with return value 137", "I:1|I:partial", "I:killed|I:Killed"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -294,12 +301,34 @@ TEST_F(JobThreadSandboxTest, ScriptFailuresReachTheTaskAndTheJob)
             EXPECT_FALSE(message.empty());
         EXPECT_EQ(session.Scalar("SELECT wjr_status FROM qx_wrk_job_run WHERE wjr_sequence = " + sequence), "F");
         EXPECT_EQ(
+            session.Scalar("SELECT coalesce(string_agg(wa_status || ':' || wa_message, '|' ORDER BY wa_row_number), "
+                           "'') FROM qx_wrk_audit_log WHERE wa_status = 'I' AND wa_sequence = " +
+                           sequence),
+            c.auditRows);
+        EXPECT_EQ(
             session.Scalar("SELECT coalesce(string_agg(wd_status || ':' || wd_message, '|' ORDER BY wd_row_number), "
                            "'') FROM qx_wrk_error_log WHERE wd_sequence = " +
                            sequence),
             c.errorRows);
         EXPECT_EQ(commands, std::vector<std::string> {"failed " + jobName});
     }
+}
+
+// Text of any kind becomes its rows as the script wrote it: characters
+// beyond the 16-bit range, quotes, and a NUL byte (written as U+FFFD).
+TEST_F(JobThreadSandboxTest, OutputTextOfAnyKindBecomesItsRows)
+{
+    session.Execute("SELECT qx_sandbox_add_script('" + jobName +
+                    "_text', ARRAY['printf ''1\\nready \\360\\237\\230\\200\\n''', "
+                    "'printf \"it''s a \\000 byte\\n\"', 'printf ''\\342\\202\\254 err\\n'' >&2'])");
+    EXPECT_EQ(RunThread(StartJob("'" + jobName + "_text'")), 1);
+    EXPECT_EQ(Exchanges("coalesce(ex_message, '')"), "|ready \xF0\x9F\x98\x80");
+    EXPECT_EQ(
+        session.Scalar("SELECT string_agg(wa_message, '|') FROM qx_wrk_audit_log WHERE wa_sequence = " + sequence),
+        "it's a \xEF\xBF\xBD byte");
+    EXPECT_EQ(
+        session.Scalar("SELECT string_agg(wd_message, '|') FROM qx_wrk_error_log WHERE wd_sequence = " + sequence),
+        "\xE2\x82\xAC err");
 }
 
 }  // namespace

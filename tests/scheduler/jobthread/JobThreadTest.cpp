@@ -34,6 +34,8 @@ public:
     {
         sleeps.push_back(duration.count());
         now += duration.count();
+        if (onSleep)
+            onSleep();
     }
     std::int64_t now = 1'000'000;
     std::int64_t tickStep = 0;
@@ -41,6 +43,8 @@ public:
     int ticks = 0;
     // Called at each tick with the number of ticks so far.
     std::function<void(int)> onTick;
+    // Called at the end of each sleep.
+    std::function<void()> onSleep;
 };
 
 // The outputs of one Qx_Job_Exec_411 answer.
@@ -226,7 +230,8 @@ TEST_F(JobThreadTest, ValuesAreQuotedAndEchoesComeBackUnchanged)
     Connect();
     ScriptTask(false);
     executors.Set(2, [](TaskContext& context, std::int32_t) { context.exchange.message = "it's done"; });
-    // The second task's lookup fails: the next call repeats the message.
+    // The second task's lookup fails: the next call fails that task, by its
+    // own keys and name, with the reason.
     odbc.On("wtr_action_type, wjr_name").Rows({{7, 42, 44, 3, "nightly", 5}}).Times(1);
     odbc.On("wtr_action_type, wjr_name").Rows({}).Times(1);
     Answers({Answer("2", "11", "o'load", "44", "", "it's", "x"), Answer("2", "12", "next", "44", "", "e3", ""),
@@ -237,8 +242,26 @@ TEST_F(JobThreadTest, ValuesAreQuotedAndEchoesComeBackUnchanged)
         Calls(),
         ElementsAre(HasSubstr("('nightly','fir''st','NEW',0,42,0,0,0,'','nightly',0,'','',"),
                     HasSubstr("('nightly','o''load','REJOIN',0,42,7,11,1,'it''s done','nightly',7,'it''s','x',"),
-                    HasSubstr("('nightly','o''load','REJOIN',0,42,7,11,-2,'it''s done','nightly',7,'e3','',")));
+                    HasSubstr("('nightly','next','REJOIN',0,42,7,12,-2,'Failed to get task info for Job 7, Task "
+                              "12','nightly',7,'e3','',")));
     EXPECT_TRUE(Logged("42/0 Failed to get task info for Job 7, Task 12"));
+}
+
+TEST_F(JobThreadTest, AnObjectLookupFailureFailsTheTaskHandedOutNotThePreviousOne)
+{
+    Connect();
+    ScriptTask(false);
+    executors.Set(2, [](TaskContext&, std::int32_t) {});
+    // The second task names an object the repository does not hold.
+    odbc.On("wtr_action_type, wjr_name").Rows({{7, 42, 44, 3, "nightly", 5}}).Times(1);
+    odbc.On("wtr_action_type, wjr_name").Rows({{7, 42, 45, 3, "nightly", 5}});
+    Answers({Answer("2", "11", "load_a", "44"), Answer("2", "12", "broken", "45"), Answer("1")});
+    FillSlot();
+    EXPECT_EQ(RunThread(), 1);
+    ASSERT_EQ(Calls().size(), 3u);
+    EXPECT_THAT(Calls()[2],
+                HasSubstr("('nightly','broken','REJOIN',0,42,7,12,-2,'Failed to get object info for Job 7, "
+                          "Task 12, Obj 45"));
 }
 
 // ---------------------------------------------------------------- dispatch
@@ -482,6 +505,66 @@ TEST_F(JobThreadTest, IdleWaitLookupThatFailsWaitsTheDefaultAndSaysSoOnce)
     EXPECT_EQ(LinesWith("Job thread wait lookup error 42S02. gone"), 1);
 }
 
+// A stop of the scheduler ends the thread at its next safe point: what the
+// stop interrupted (a task, an idle wait, the wait for the job run) is not
+// reported, so that the repository hands the job out again after a restart.
+TEST_F(JobThreadTest, AStopEndsTheThreadWithoutReportingWhatItInterrupted)
+{
+    struct Case {
+        const char* name;
+        std::vector<Row> answers;
+        int jobThread;
+        std::size_t calls;
+        std::vector<std::int64_t> sleeps;
+    };
+    const Case cases[] = {
+        {"a running task", {Answer("2", "11", "load_a", "44"), Answer("1")}, 0, 1, {}},
+        {"an idle wait", {Answer("99"), Answer("1")}, 0, 1, {600000}},
+        {"the wait of a later thread for the job run", {Answer("1")}, 1, 0, {10000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        odbc.Reset();
+        runState.jobsStopping.Reset();
+        Connect();
+        ScriptTask();
+        odbc.On("wjr_idle_thread_wait").Rows({{600}});
+        executors.Set(2, [this](TaskContext& context, std::int32_t) {
+            runState.jobsStopping.Set();
+            EXPECT_TRUE(context.stopping());
+        });
+        jobClock.sleeps.clear();
+        // The stop comes while the thread waits (the system clock's wait
+        // would return at once).
+        jobClock.onSleep = [this] { runState.jobsStopping.Set(); };
+        Answers(c.answers);
+        FillSlot(c.jobThread);
+        EXPECT_EQ(RunThread(), 1);
+        EXPECT_EQ(Calls().size(), c.calls);
+        EXPECT_EQ(jobClock.sleeps, c.sleeps);
+        EXPECT_TRUE(Logged("42/" + std::to_string(c.jobThread) + " Windows thread terminating..."));
+        ExpectSlotAndConnectionsFreed();
+    }
+}
+
+TEST_F(JobThreadTest, AStopDuringTheFailureWaitLeavesTheJobToTheRepository)
+{
+    Connect();
+    ScriptTask();
+    executors.Set(2, [this](TaskContext&, std::int32_t) {
+        odbc.On("Qx_Job_Exec_411('").Fails("08S01", "Communication link failure");
+        odbc.OnCall("SQLConnectW").Fails("08001", "server gone");
+    });
+    Answers({Answer("2", "11", "load_a", "44")});
+    FillSlot();
+    jobClock.onSleep = [this] { runState.jobsStopping.Set(); };
+    EXPECT_EQ(RunThread(), 1);
+    EXPECT_EQ(jobClock.sleeps, std::vector<std::int64_t> {300000});
+    EXPECT_TRUE(Logged("42/0 Scheduler stopping before the job could be failed: the repository decides on it"));
+    EXPECT_TRUE(StatementsWith("Qx_Job_Abort").empty());
+    ExpectSlotAndConnectionsFreed();
+}
+
 TEST_F(JobThreadTest, EndingCodesEndTheThreadWithoutFailingAnything)
 {
     struct Case {
@@ -640,7 +723,7 @@ protected:
     {
         ScriptTask();
         executors.Set(2, [this, refusedConnects](TaskContext&, std::int32_t) {
-            odbc.On("Qx_Job_Exec_411").Fails("08S01", "Communication link failure");
+            odbc.On("Qx_Job_Exec_411('").Fails("08S01", "Communication link failure");
             if (refusedConnects > 0)
                 odbc.OnCall("SQLConnectW").Fails("08001", "server gone").Times(refusedConnects);
             else if (refusedConnects < 0)
@@ -664,7 +747,10 @@ TEST_F(CallFailureTest, ReconnectsFailsItsOwnRunningTaskAndAbortsTheJob)
     EXPECT_TRUE(Logged("42/0 Thread Job Exec error. REJOIN. 08S01. Communication link failure"));
     EXPECT_EQ(jobClock.sleeps, (std::vector<std::int64_t> {300000, 300000}));
     EXPECT_TRUE(Logged("42/0 other's was a running task at failure time."));
-    const std::string failureText = "Communication link failure. (Please see CAUTION: message)";
+    // The task's own outcome first: its work succeeded, the report of it
+    // was lost with the connection.
+    const std::string failureText = "Task load_a ended with status 1, but the repository connection was lost before "
+                                    "that was recorded: Communication link failure. (Please see CAUTION: message)";
     EXPECT_THAT(StatementsWith("Update qx_wrk_task_run"),
                 ElementsAre(HasSubstr("wtr_return_msg = '" + failureText +
                                       "' where wtr_job_key = 7 and wtr_sequence = 42 and wtr_task_key = 11 ")));

@@ -350,10 +350,13 @@ TEST_F(IniFileReaderTest, ScrambledPasswordWithoutUsableKeysFailsClearlyAndIsNot
         EXPECT_FALSE(
             Read("[Service]\nVersion=5000000\n" + c.keyLine + "\n[Odbc]\nPassword=" + CountedRc4("pw") + "\n"));
         EXPECT_EQ("", settings.password);
-        ASSERT_EQ(1u, events.events.size());
-        EXPECT_EQ(EventType::Error, events.events[0].type);
-        EXPECT_NE(std::string::npos, events.events[0].strings[1].find("Unable to descramble the ini file password: "));
-        EXPECT_NE(std::string::npos, events.events[0].strings[1].find(c.expectedError)) << events.events[0].strings[1];
+        // The file was found: the start-up looks for no other and reports
+        // this with the file's other problems.
+        EXPECT_TRUE(reader->Found());
+        ASSERT_EQ(1u, reader->RejectedLines().size());
+        const std::string& problem = reader->RejectedLines()[0];
+        EXPECT_NE(std::string::npos, problem.find("Unable to descramble the ini file password: "));
+        EXPECT_NE(std::string::npos, problem.find(c.expectedError)) << problem;
     }
 }
 

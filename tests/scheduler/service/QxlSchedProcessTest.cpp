@@ -321,6 +321,64 @@ TEST_F(QxlSchedProcessTest, WithoutANameInATerminalItSaysWhichServiceRunsAndWher
     close(terminal);
 }
 
+// Settings it cannot take are said on the terminal and in the log file,
+// naming the file and lines (never a value), and the service starts on
+// what it has: a refresh interval of 0 polls once a second, not a thousand
+// times.
+TEST_F(QxlSchedProcessTest, SettingsProblemsAreSaidOnTheTerminalAndInTheLogAndTheStartGoesOn)
+{
+    const std::string ini = folder_.Write("bin/QxlSched_e2e.ini",
+                                          "[Service]\nScheduler Name=E2E\nLogfile=" + logFile_ +
+                                              "\nRefresh Interval=0\nPasword=s3cret\n\n"
+                                              "[Odbc]\nODBC=qxl_e2e\n");
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const int side = open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(side, 0);
+    SpawnWith({"e2e"}, std::string(), -1, side);
+    close(side);
+
+    const std::vector<std::string> problems = {
+        "Ini file " + ini +
+            ", line 5 \"Pasword= (value not shown)\" holds no key of the [Service] section and is ignored",
+        "Refresh Interval=0 is below one second: the scheduler polls once a second"};
+    std::string shown;
+    auto allShown = [&] {
+        for (const std::string& problem : problems)
+            if (shown.find("QxlSched: " + problem) == std::string::npos)
+                return false;
+        return true;
+    };
+    for (auto end = std::chrono::steady_clock::now() + 15s; !allShown() && std::chrono::steady_clock::now() < end;) {
+        pollfd ready {terminal, POLLIN, 0};
+        if (poll(&ready, 1, 100) == 1) {
+            char buffer[512];
+            const ssize_t got = read(terminal, buffer, sizeof buffer);
+            if (got > 0)
+                shown.append(buffer, static_cast<size_t>(got));
+        }
+    }
+    EXPECT_TRUE(allShown()) << shown;
+    ASSERT_TRUE(WaitForText(logFile_, "Attempting to connect to Database"));
+    std::this_thread::sleep_for(3s);
+    ASSERT_EQ(0, kill(child_, SIGTERM));
+    EXPECT_EQ(0, WaitForExit());
+    close(terminal);
+    const std::string logged = ReadWholeFile(logFile_);
+    for (const std::string& problem : problems)
+        EXPECT_NE(logged.find(problem), std::string::npos) << problem;
+    EXPECT_EQ(logged.find("s3cret"), std::string::npos);
+    EXPECT_EQ(shown.find("s3cret"), std::string::npos);
+    // The unreachable repository is tried again every four seconds.
+    std::size_t attempts = 0;
+    for (std::size_t at = logged.find("Attempting to connect to Database"); at != std::string::npos;
+         at = logged.find("Attempting to connect to Database", at + 1))
+        ++attempts;
+    EXPECT_LE(attempts, 3u);
+}
+
 // "-debug" shows every log line in the terminal as the log file has it:
 // paths intact, the drives a user knows, and no word of a key file that no
 // stored password needed.
@@ -359,6 +417,26 @@ TEST_F(QxlSchedProcessTest, DebugModeShowsTheLinesAsTheLogFileHasThem)
     }
     EXPECT_GE(drives, 1);
     EXPECT_NE(output.find("\n/ ("), std::string::npos) << output;
+}
+
+// A file found beside the program is the one read: a password in it that
+// cannot be descrambled is said, once, and no other place is looked at.
+TEST_F(QxlSchedProcessTest, AnIniPasswordThatCannotBeDescrambledIsSaidAndNoOtherFileIsLookedFor)
+{
+    folder_.Write("bin/QxlSched_debug.ini",
+                  "[Service]\nLogfile=" + logFile_ + "\nRefresh Interval=1\nVersion=5000000\nKey File=" +
+                      (folder_ / "absent") + "\n\n[Odbc]\nODBC=qxl_none\nPassword=x\n");
+    const std::string shownFile = folder_ / "shown.out";
+    const int shown = open(shownFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    SpawnWith({"-debug"}, std::string(), shown);
+    close(shown);
+    ASSERT_TRUE(WaitForText(shownFile, "Attempting to connect to Database")) << ReadWholeFile(shownFile);
+    ASSERT_EQ(0, kill(child_, SIGTERM));
+    EXPECT_EQ(0, WaitForExit());
+    const std::string output = ReadWholeFile(shownFile);
+    EXPECT_NE(output.find("Unable to descramble the ini file password: "), std::string::npos) << output;
+    EXPECT_EQ(output.find("ini open failed"), std::string::npos) << output;
+    EXPECT_NE(ReadWholeFile(logFile_).find("Unable to descramble the ini file password: "), std::string::npos);
 }
 
 TEST(QxlSchedUnitFile, PassesSystemdVerification)

@@ -145,6 +145,7 @@ TEST_F(QxlSchedSandboxTest, ConnectsReportsPollsStartsJobsSuspendsAndStops)
     EXPECT_TRUE(WaitForLog("Job thread 0, SANDBOX_SERIAL"));
     // Every sample job has started before connections are refused below.
     EXPECT_TRUE(WaitForLog("Job thread 0, SANDBOX_FILES"));
+    EXPECT_TRUE(WaitForLog("Job thread 0, SANDBOX_LOAD"));
     EXPECT_TRUE(WaitForLog("Windows thread terminating..."));
     EXPECT_EQ(RepositorySql("SELECT count(*) FROM qx_sandbox_sched_status WHERE ss_action = 'STATUS' AND "
                             "ss_scheduler = 'SANDBOX'"),

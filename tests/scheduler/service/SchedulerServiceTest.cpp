@@ -151,11 +151,89 @@ TEST_F(SchedulerServiceTest, StopEventFromTheSchedulerEndsTheServiceAndMissingIn
     EXPECT_EQ(0, exitCode);
     EXPECT_EQ("Stopped", reporter.Texts().back());
     EXPECT_EQ("WIN001", settings.schedulerName);
-    ASSERT_GE(events.events.size(), 3u);
+    ASSERT_GE(events.events.size(), 4u);
     EXPECT_EQ("ini open failed " + (folder / "bin/QxlSched_svc.ini"), events.events[1].strings[1]);
     EXPECT_EQ(EventType::Information, events.events[1].type);
     EXPECT_EQ("ini open failed " + (folder / "etc/Quorix/Scheduler/QxlSched_svc.ini"), events.events[2].strings[1]);
     EXPECT_EQ(EventType::Error, events.events[2].type);
+    EXPECT_EQ("No ini file found (looked for " + (folder / "bin/QxlSched_svc.ini") + " and " +
+                  (folder / "etc/Quorix/Scheduler/QxlSched_svc.ini") +
+                  "): the scheduler runs on its built-in settings (data source \"qxl\", user \"oracle\", scheduler "
+                  "name \"WIN001\", log file /tmp/qxlbkg.log)",
+              events.events[3].strings[1]);
+}
+
+// Whatever is wrong with the settings is said in the log file, in the
+// system log and on the terminal, naming the file and line, and the
+// scheduler starts all the same; a value is never shown.
+TEST_F(SchedulerServiceTest, SettingsProblemsAreSaidEverywhereAndTheStartGoesOn)
+{
+    struct Case {
+        const char* name;
+        std::string ini;
+        std::vector<std::string> problems;
+    };
+    const std::string file = folder / "bin/QxlSched_svc.ini";
+    const std::string logLine = "Logfile=" + (folder / "svc.log") + "\n";
+    const Case cases[] = {
+        {"refresh interval of zero",
+         "[Service]\n" + logLine + "Refresh Interval=0\n",
+         {"Refresh Interval=0 is below one second: the scheduler polls once a second"}},
+        {"garbage",
+         "hello world\n[Odbc]\nODBC=early\n\n[Service]\n" + logLine + "Pasword=s3cret\n; a comment\n\n",
+         {"Ini file " + file +
+              ", line 1 \"hello world\" stands outside the [Service] and [Odbc] sections and is ignored",
+          "Ini file " + file + ", line 2 \"[Odbc]\" comes before the [Service] section and is ignored with its section",
+          "Ini file " + file +
+              ", line 3 \"ODBC= (value not shown)\" stands outside the [Service] and [Odbc] sections "
+              "and is ignored",
+          "Ini file " + file +
+              ", line 7 \"Pasword= (value not shown)\" holds no key of the [Service] section and is "
+              "ignored"}},
+        {"nothing understood",
+         "[Service]\nlogfile=/x\n",
+         {"Ini file " + file +
+              ", line 2 \"logfile= (value not shown)\" holds no key of the [Service] section and is "
+              "ignored",
+          "Nothing in the ini file " + file +
+              " sets a setting: the scheduler runs on its built-in settings (data source \"qxl\", user \"oracle\", "
+              "scheduler name \"WIN001\", log file /tmp/qxlbkg.log)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings = SchedulerSettings();
+        settings.serviceName = "svc";
+        events.events.clear();
+        folder.Write("bin/QxlSched_svc.ini", c.ini);
+        std::vector<std::string> terminal;
+        context.tellTerminal = [&terminal](const std::string& problem) { terminal.push_back(problem); };
+        ReadSettingsAndOpenLog(context, {});
+        log.CloseLogFile();
+        EXPECT_EQ(terminal, c.problems);
+        std::vector<std::string> reported;
+        for (const RecordedEvent& event : events.events)
+            reported.push_back(event.strings[1]);
+        EXPECT_EQ(reported, c.problems);
+        const std::string logged = ReadWholeFile(settings.logFile);
+        for (const std::string& problem : c.problems)
+            EXPECT_NE(logged.find(problem), std::string::npos) << problem;
+        EXPECT_EQ(logged.find("s3cret"), std::string::npos);
+        EXPECT_GE(settings.refreshInterval, 1);
+    }
+}
+
+// A file found beside the program is the one, also when its password cannot
+// be descrambled: no other place is looked at.
+TEST_F(SchedulerServiceTest, AFoundFileWithAnUnusablePasswordIsTheOnlyOneRead)
+{
+    folder.Write("bin/QxlSched_svc.ini",
+                 "[Service]\nLogfile=" + (folder / "svc.log") + "\nVersion=5000000\nKey File=" + (folder / "absent") +
+                     "\n\n[Odbc]\nPassword=x\n");
+    ReadSettingsAndOpenLog(context, {});
+    log.CloseLogFile();
+    ASSERT_EQ(events.events.size(), 1u);
+    EXPECT_NE(events.events[0].strings[1].find("Unable to descramble the ini file password: "), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(folder / "svc.log").find("ini open failed"), std::string::npos);
 }
 
 TEST_F(SchedulerServiceTest, FailedStartEndsStoppedWithTheErrorAsExitCode)

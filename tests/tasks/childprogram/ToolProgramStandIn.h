@@ -1,11 +1,18 @@
 #pragma once
 // A scenario for the stand-in of the tool's programs (QxlOdl.exe,
-// QxlSQL.exe in the build's program folder): what it writes and how it
-// exits, set through the environment it inherits, and what it recorded of
-// its run. The process environment is restored when the scenario ends.
+// QxlSQL.exe, the cube tools ... in the build's program folder): what it
+// writes, how long it runs and how it exits, set through the environment it
+// inherits, and what it recorded of its run. The process environment is
+// restored when the scenario ends.
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/scheduler/SchedulerTestSupport.h"
@@ -31,18 +38,53 @@ public:
     void Detail(const std::string& text) { setenv("QX_STANDIN_DETAIL", text.c_str(), 1); }
     void Exit(int code) { setenv("QX_STANDIN_EXIT", std::to_string(code).c_str(), 1); }
     void RemoveOutput() { setenv("QX_STANDIN_REMOVE_OUTPUT", "1", 1); }
+    // Sleeps after writing, with a child of its own sleeping too.
+    void Sleep(int seconds) { setenv("QX_STANDIN_SLEEP", std::to_string(seconds).c_str(), 1); }
 
     // The argument vector of the program's last run, its path first; empty
     // when it did not run.
     std::vector<std::string> Arguments(const std::string& program) const { return Entries(program + ".args"); }
     // Its environment as NAME=value entries.
     std::vector<std::string> Environment(const std::string& program) const { return Entries(program + ".env"); }
+    // The process id of the child a sleeping run started; 0 when none.
+    pid_t Grandchild(const std::string& program) const
+    {
+        const std::string text = ReadWholeFile(folder_ / ("run-" + program + ".grandchild"));
+        return text.empty() ? 0 : static_cast<pid_t>(std::stol(text));
+    }
+    // True once the process has ended (a zombie counts as ended), waiting
+    // up to two seconds for it.
+    static bool Ended(pid_t pid)
+    {
+        const auto running = [pid] {
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            const auto state = line.rfind(')');
+            return state != std::string::npos && state + 2 < line.size() && line[state + 2] != 'Z';
+        };
+        for (int attempt = 0; attempt < 100 && running(); ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return !running();
+    }
+    // Waits at most the limit for a run that was not waited for to be
+    // recorded; false when it was not.
+    bool WaitForRun(const std::string& program, std::chrono::milliseconds limit) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!std::filesystem::exists(folder_ / ("run-" + program + ".env"))) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
 
 private:
     static void Clear()
     {
         for (const char* name : {"QX_STANDIN_RECORD", "QX_STANDIN_OUTPUT", "QX_STANDIN_ERROR", "QX_STANDIN_DETAIL",
-                                 "QX_STANDIN_EXIT", "QX_STANDIN_REMOVE_OUTPUT"})
+                                 "QX_STANDIN_EXIT", "QX_STANDIN_REMOVE_OUTPUT", "QX_STANDIN_SLEEP"})
             unsetenv(name);
     }
 

@@ -77,6 +77,7 @@ public:
                                if (afterSleep)
                                    afterSleep();
                            },
+                       .stopping = [this] { return stopRequested; },
                    },
                    7,
                    5,
@@ -125,6 +126,8 @@ public:
     std::int64_t nowMs = 1'000'000;
     std::vector<std::int64_t> sleeps;
     std::function<void()> afterSleep;
+    // What the harness answers when the executor asks whether the scheduler stops.
+    bool stopRequested = false;
     std::function<bool(std::string&, std::size_t)> replace = [](std::string&, std::size_t) { return true; };
     std::vector<RenameCall> renames;
 

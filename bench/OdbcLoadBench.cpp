@@ -1,0 +1,329 @@
+// Loads 1,000,000 rows of eight mixed columns (integers, decimals, texts of
+// up to 100 characters, timestamps, NULLs) from a PostgreSQL source into a
+// PostgreSQL target, on a throwaway sandbox, three ways measured in the same
+// run:
+//   * an ODBC load task, as the job thread runs it (the source read through
+//     psqlODBC with its declare/fetch option, so that the fetch streams);
+//   * COPY of the same rows, "COPY (SELECT ...) TO STDOUT" piped into
+//     "COPY ... FROM STDIN";
+//   * one literal INSERT statement per row, the rows read the same way
+//     (on the first 100,000 rows: its rate, not its time, is compared).
+// It prints rows/s of all three and the ratios, and the peak resident size
+// of a process running the load task on 100,000 and on 1,000,000 rows.
+//
+//   odbc_load_bench [rows]      (default 1000000)
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/Format.h"
+#include "common/MetaConnectionSettings.h"
+#include "common/SqlQuoting.h"
+#include "rdbms/SessionHandles.h"
+#include "repository/CQxlMetaCom.h"
+#include "target/IView.h"
+#include "target/TargetOperations.h"
+#include "tasks/odbcload/OdbcLoadTask.h"
+#include "tests/fixtures/ShellOutput.h"
+
+namespace {
+
+using namespace Quorix::Odbc;
+using Clock = std::chrono::steady_clock;
+using qxtest::TrimmedShellOutput;
+
+const std::string SandboxDir = QX_BENCH_SANDBOX_DIR;
+const std::string SandboxScripts = QX_SANDBOX_SCRIPTS;
+const std::string SourceDatabase = "qx_bench_source";
+constexpr int LiteralRows = 100'000;
+constexpr int SmallLoadRows = 100'000;
+const char* const Columns = "id, big, amount, ratio, name, note, at, day";
+
+std::string Psql(const std::string& database, const std::string& statement)
+{
+    setenv("QX_BENCH_SQL", statement.c_str(), 1);
+    return TrimmedShellOutput(SandboxScripts + "/psql " + SandboxDir + " -At -c '\\connect " + database +
+                              "' -c \"$QX_BENCH_SQL\" 2>&1");
+}
+
+double Seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+long PeakResidentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:"))
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+void UseSandboxDataSources()
+{
+    setenv("ODBCINI", (SandboxDir + "/bench-odbc.ini").c_str(), 1);
+    setenv("ODBCSYSINI", SandboxDir.c_str(), 1);
+}
+
+// A fresh sandbox with a source database of `rows` rows, a target table,
+// and the load tables of the whole source and of its first 100,000 rows.
+void Prepare(int rows)
+{
+    TrimmedShellOutput(SandboxScripts + "/stop " + SandboxDir + " >/dev/null 2>&1 || true");
+    std::filesystem::remove_all(SandboxDir);
+    if (TrimmedShellOutput(SandboxScripts + "/start " + SandboxDir + " >/dev/null 2>&1; echo $?") != "0")
+        throw std::runtime_error("cannot start the sandbox in " + SandboxDir);
+    std::ifstream sandboxIni(SandboxDir + "/odbc.ini");
+    std::stringstream ini;
+    ini << sandboxIni.rdbuf() << "\n[QxBenchSource]\nDriver=PostgreSQL Unicode\nServername=" << SandboxDir
+        << "/cluster/socket\nPort=5432\nDatabase=" << SourceDatabase
+        << "\nUsername=qxadmin\nUseDeclareFetch=1\nFetch=10000\n";
+    std::ofstream(SandboxDir + "/bench-odbc.ini") << ini.str();
+    UseSandboxDataSources();
+
+    Psql("postgres", "CREATE DATABASE " + SourceDatabase);
+    Psql(SourceDatabase,
+         Format("CREATE TABLE bench_rows AS SELECT i AS id, (i::bigint * 7919) %% 1000000007 AS big, "
+                "round((i %% 100000) * 1.37, 2)::numeric(12,2) AS amount, (i %% 1000) / 7.0::double precision AS "
+                "ratio, left(md5(i::text) || md5((i * 3)::text) || md5((i * 5)::text) || md5((i * 7)::text), "
+                "10 + i %% 91)::varchar(100) AS name, CASE WHEN i %% 5 = 0 THEN NULL ELSE 'note ' || i END::"
+                "varchar(40) AS note, timestamp '2020-01-01' + i * interval '1 second' AS at, "
+                "date '2000-01-01' + i %% 9000 AS day FROM generate_series(1, %d) i",
+                rows));
+    const std::string table = "(id integer, big bigint, amount numeric(12,2), ratio double precision, "
+                              "name varchar(100), note varchar(40), at timestamp, day date)";
+    for (const char* name : {"bench_load", "bench_load_small", "bench_copy", "bench_literal"})
+        Psql("qx_sandbox_target", std::string("CREATE TABLE ") + name + " " + table);
+
+    Psql("QxSandbox_SQLS",
+         "WITH source AS (INSERT INTO qx_obj_object (oo_name, oo_type_key) VALUES ('Bench Source', 11) "
+         "RETURNING oo_obj_key) INSERT INTO qx_dbc_connect (dc_obj_key, dc_name, dc_type, dc_odbc_source, "
+         "dc_extract_userid, dc_attributes) SELECT oo_obj_key, 'Bench Source', 'O', 'QxBenchSource', 'qxadmin', "
+         "'OdbcDsnArch~=2;64' FROM source");
+    for (const auto& [name, where] : {std::pair<std::string, std::string> {"bench_load", ""},
+                                      {"bench_load_small", Format("WHERE id <= %d", SmallLoadRows)}})
+        Psql("QxSandbox_SQLS",
+             "WITH load_table AS (INSERT INTO qx_obj_object (oo_name, oo_type_key, oo_target_key) SELECT '" + name +
+                 "', 8, dt_target_key FROM qx_dbc_target WHERE dt_name = 'Sandbox Target' RETURNING oo_obj_key) "
+                 "INSERT INTO qx_load_tab (lt_obj_key, lt_table_name, lt_type, lt_connect_key, lt_from_table, "
+                 "lt_source_columns, lt_where_clause, lt_transform_ind) SELECT oo_obj_key, '" +
+                 name + "', 'O', dc_obj_key, 'bench_rows', '" + Columns + "', '" + where +
+                 "', 'N' FROM load_table, qx_dbc_connect WHERE dc_name = 'Bench Source'");
+}
+
+struct LoadRun {
+    int rows = 0;
+    double seconds = 0;
+    long peakKilobytes = 0;
+    std::string message;
+};
+
+// One load task in this process, as a job thread runs it.
+LoadRun RunLoadTask(const std::string& loadTable)
+{
+    InitialiseGlobalStatics("QxSandbox", "qxadmin", "", "QxMeta", "", 2, 1);
+    JobExecOutputs outputs;
+    TaskExchangeState exchange;
+    exchange.jobName = "BENCH";
+    exchange.taskName = loadTable;
+    exchange.jobKey = 1;
+    exchange.taskKey = 1;
+    PerTaskFlags flags;
+    structQxlObject object;
+    std::int32_t objectKey =
+        std::stoi(Psql("QxSandbox_SQLS", "SELECT oo_obj_key FROM qx_obj_object WHERE oo_name = '" + loadTable + "'"));
+    CQxlMetaCom metaCom;
+    Quorix::TargetAccess::EmptyViewBase view;
+    Quorix::TargetAccess::TargetOperations operations(&view);
+    operations.metaCom = &metaCom;
+    metaCom.targetOperations = &operations;
+    Quorix::Rdbms::Session session;
+    session.Allocate();
+    session.connection.Connect("QxSandbox", "qxadmin", "", 1);
+    Quorix::Rdbms::SessionStatement statement;
+    statement.Allocate(session.connection);
+    TaskSettings settings;
+    settings.user = "qxadmin";
+    settings.dataSource = "QxSandbox";
+    TaskContext context {
+        .outputs = outputs,
+        .exchange = exchange,
+        .taskFlags = flags,
+        .object = object,
+        .objectKeyField = objectKey,
+        .metaCom = metaCom,
+        .targetOperations = operations,
+        .session = session,
+        .statement = statement,
+        .settings = settings,
+        .slotIndex = 0,
+        .sequence = 1,
+        .jobThread = 0,
+        .writeLog = [](int, const std::string&) {},
+        .writePlainLog = [](int, const std::string&) {},
+        .openFileWaitingForLock = [](std::FILE*&, const std::string&, const char*, std::int32_t, int,
+                                     bool) { return false; },
+        .replaceParameters = [](std::string&, std::size_t) { return true; },
+        .renameLoadedFiles = [](std::int32_t, std::int32_t, const std::string&, const std::string&, const std::string&,
+                                const std::string&, int) {},
+        .tickMs =
+            [] {
+                return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+            },
+        .sleep = [](std::chrono::milliseconds) {},
+    };
+    context.taskStartTick = context.tickMs();
+
+    object.objectKey = objectKey;
+    object.objectType = 8;
+    int found = 2;
+    metaCom.GetObjectInfo(found, object, false, false);
+    if (found != 0)
+        throw std::runtime_error("cannot read the load table: " + metaCom.lastErrorText);
+    flags.remoteTask = true;
+
+    const auto start = Clock::now();
+    RunOdbcLoad(context);
+    LoadRun run;
+    run.seconds = Seconds(start);
+    run.message = exchange.message;
+    if (exchange.status != 1)
+        throw std::runtime_error("the load failed: " + exchange.message);
+    run.rows = std::stoi(exchange.message);
+    run.peakKilobytes = PeakResidentKilobytes();
+    return run;
+}
+
+// The load task in a child process of its own, so that its peak resident
+// size is the load's alone.
+LoadRun RunLoadTaskInChild(const char* program, const std::string& loadTable)
+{
+    Psql("qx_sandbox_target", "TRUNCATE " + loadTable);
+    const std::string command = std::string("'") + program + "' --load " + loadTable;
+    const std::string output = TrimmedShellOutput(command);
+    LoadRun run;
+    std::istringstream fields(output);
+    if (!(fields >> run.rows >> run.seconds >> run.peakKilobytes))
+        throw std::runtime_error("the load task failed: " + output);
+    return run;
+}
+
+double CopyPipe()
+{
+    const std::string psql = SandboxScripts + "/psql " + SandboxDir + " -At";
+    const auto start = Clock::now();
+    const std::string output =
+        TrimmedShellOutput(psql + " -c '\\connect " + SourceDatabase + "' -c 'COPY (SELECT " + Columns +
+                           " FROM bench_rows) TO STDOUT' | " + psql +
+                           " -c '\\connect qx_sandbox_target' -c 'COPY bench_copy FROM STDIN' 2>&1; echo $?");
+    const double seconds = Seconds(start);
+    if (output != "0")
+        throw std::runtime_error("COPY failed: " + output);
+    return seconds;
+}
+
+// One literal INSERT per row on a target connection, the values written
+// into the text as literals, the rows read from the source as the load
+// reads them.
+double LiteralInserts(int rows)
+{
+    Quorix::Rdbms::Session source;
+    source.Allocate();
+    source.connection.Connect("QxBenchSource", "qxadmin", "", 1);
+    Quorix::Rdbms::Session target;
+    target.Allocate();
+    target.connection.Connect("QxSandboxTarget", "qxadmin", "", 1);
+    Quorix::Rdbms::SessionStatement read;
+    read.Allocate(source.connection);
+    Quorix::Rdbms::SessionStatement insert;
+    insert.Allocate(target.connection);
+
+    const auto start = Clock::now();
+    if (!SQL_SUCCEEDED(read.ExecuteDirect(Format("SELECT %s FROM bench_rows WHERE id <= %d", Columns, rows))))
+        throw std::runtime_error("literal read: " + read.Error().message);
+    std::vector<std::vector<char>> values(8, std::vector<char>(4001));
+    std::vector<SQLLEN> indicators(8);
+    for (SQLUSMALLINT i = 0; i < 8; ++i)
+        read.BindColumn(i + 1, SQL_C_CHAR, values[i].data(), 4001, &indicators[i]);
+    while (SQL_SUCCEEDED(read.Fetch())) {
+        std::string text = "INSERT INTO bench_literal VALUES (";
+        for (std::size_t i = 0; i < 8; ++i) {
+            text += i ? "," : "";
+            text += indicators[i] == SQL_NULL_DATA
+                ? "NULL"
+                : QuoteSqlLiteral(std::string_view(values[i].data(), static_cast<std::size_t>(indicators[i])));
+        }
+        text += ")";
+        if (!SQL_SUCCEEDED(insert.ExecuteDirect(text)))
+            throw std::runtime_error("literal insert: " + insert.Error().message);
+        insert.CloseCursor();
+    }
+    return Seconds(start);
+}
+
+std::string Rate(double rows, double seconds)
+{
+    return Format("%10.0f rows/s", rows / seconds);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        if (argc == 3 && std::strcmp(argv[1], "--load") == 0) {
+            UseSandboxDataSources();
+            const LoadRun run = RunLoadTask(argv[2]);
+            std::printf("%d %.3f %ld\n", run.rows, run.seconds, run.peakKilobytes);
+            return 0;
+        }
+        const int rows = argc > 1 ? std::atoi(argv[1]) : 1'000'000;
+        std::printf("Preparing a sandbox with %d source rows in %s ...\n", rows, SandboxDir.c_str());
+        std::fflush(stdout);
+        Prepare(rows);
+
+        const double copySeconds = CopyPipe();
+        const LoadRun small = RunLoadTaskInChild(argv[0], "bench_load_small");
+        const LoadRun load = RunLoadTaskInChild(argv[0], "bench_load");
+        const int literalRows = std::min(rows, LiteralRows);
+        const double literalSeconds = LiteralInserts(literalRows);
+        // The loaded rows against those COPY moved: rows of either that the
+        // other lacks.
+        const std::string differing = Psql("qx_sandbox_target",
+                                           "SELECT (SELECT count(*) FROM (SELECT * FROM bench_copy EXCEPT ALL SELECT * "
+                                           "FROM bench_load) a) + (SELECT count(*) FROM (SELECT * FROM bench_load "
+                                           "EXCEPT ALL SELECT * FROM bench_copy) b)");
+
+        std::printf("\n%d rows of 8 columns, PostgreSQL to PostgreSQL:\n", rows);
+        std::printf("  load task          %8.2f s  %s  (%d rows)\n", load.seconds,
+                    Rate(load.rows, load.seconds).c_str(), load.rows);
+        std::printf("  COPY piped         %8.2f s  %s\n", copySeconds, Rate(rows, copySeconds).c_str());
+        std::printf("  literal INSERTs    %8.2f s  %s  (on the first %d rows)\n", literalSeconds,
+                    Rate(literalRows, literalSeconds).c_str(), literalRows);
+        const double loadRate = load.rows / load.seconds;
+        std::printf("  load task / literal INSERTs  %6.1f x  (target: at least 10 x)\n",
+                    loadRate / (literalRows / literalSeconds));
+        std::printf("  load task / COPY             %6.2f    (aim: 0.25 or better)\n", loadRate / (rows / copySeconds));
+        std::printf("  rows the load and COPY disagree on: %s\n", differing.c_str());
+        std::printf("Peak resident size of the process running the load task:\n");
+        std::printf("  %9d rows  %8ld kB\n", small.rows, small.peakKilobytes);
+        std::printf("  %9d rows  %8ld kB\n", load.rows, load.peakKilobytes);
+        TrimmedShellOutput(SandboxScripts + "/stop " + SandboxDir + " >/dev/null 2>&1 || true");
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "odbc_load_bench: %s\n", error.what());
+        return 1;
+    }
+}

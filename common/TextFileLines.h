@@ -1,0 +1,15 @@
+#pragma once
+// Reads a text file line by line as a stream, so that memory stays flat
+// whatever the file's size. Lines come without their line end (LF or
+// CR LF). A NUL byte, which no repository text can hold, comes as U+FFFD.
+
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <string>
+
+// Hands every line to onLine in turn; a line longer than maxLength bytes
+// comes as several, each of at most maxLength bytes and none splitting a
+// character. False when the file cannot be opened (errno tells why).
+bool ForEachFileLine(const std::string& path, const std::function<void(std::string& line)>& onLine,
+                     std::size_t maxLength = std::numeric_limits<std::size_t>::max());

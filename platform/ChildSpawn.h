@@ -1,0 +1,66 @@
+#pragma once
+// The one way the scheduler starts a child process, so that no child ever
+// outlives it. Each child leads a process group of its own (killing the
+// group reaches everything the child started), is killed by the kernel
+// should the thread that started it end first, and registers its group
+// with the child guard (ChildGuard.h) before its program runs, so that a
+// crash of the scheduler ends it too. A stop of the scheduler ends every
+// child through StopAllChildren.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct ChildStart {
+    // argv[0] is a path, or with searchPath a name looked up on PATH.
+    std::vector<std::string> argv;
+    bool searchPath = false;
+    // "NAME=value" entries; null: the scheduler's own environment.
+    const std::vector<std::string>* environment = nullptr;
+    // Standard input of the child when not -1; otherwise /dev/null.
+    int inputDescriptor = -1;
+    // Standard output of the child when not -1; otherwise the scheduler's
+    // own.
+    int outputDescriptor = -1;
+    // Standard error of the child when not -1; otherwise where its standard
+    // output goes.
+    int errorDescriptor = -1;
+    // A child that serves beyond the thread that started it (a service the
+    // scheduler talks to) is not ended with that thread; the guard and a
+    // stop of the scheduler still end it.
+    bool endWithStartingThread = true;
+};
+
+// Starts the child with default signal handling and an empty signal mask.
+// Unless the start says otherwise, the calling thread must be the one that
+// waits for the child. Throws
+// std::system_error with the errno of a failed start, ECANCELED once the
+// children have been stopped.
+pid_t StartChild(const ChildStart& start);
+
+// Called by the owner once it has reaped the child (or given up on it):
+// whatever the child left running in its group is killed, and the group is
+// struck off.
+void EndChildGroup(pid_t group);
+
+// Asks every child's group to end (SIGTERM), waits at most grace for the
+// owners to let their children go, then kills what is left. From then on no
+// child starts.
+void StopAllChildren(std::chrono::milliseconds grace);
+
+// True once StopAllChildren has run: a child that ends now was stopped.
+bool ChildrenStopped();
+
+// Starts argv[0] (a path, not searched) as a process that runs on by itself,
+// outside the children above: in a session of its own, standard streams on
+// /dev/null, none of the scheduler's descriptors, never waited for (it is
+// adopted by the system, so it leaves no zombie). environment holds
+// "NAME=value" entries. 0 when the program runs, else the errno of the
+// failed start.
+int StartDetachedChild(std::vector<std::string> arguments, std::vector<std::string> environment);
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#include "tasks/childprogram/ToolResultLog.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "common/Format.h"
+#include "common/LogLevel.h"
+#include "repository/RepositoryText.h"
+#include "tasks/childprogram/ResultFileLines.h"
+
+namespace {
+
+constexpr int LockWaitSeconds = 600;
+constexpr std::size_t LineTextLength = 256;
+constexpr std::size_t MessageLength = 258;
+
+}  // namespace
+
+ToolResultLog ReadToolResultLog(TaskContext& context, const std::string& path, const ToolResultLogTexts& texts)
+{
+    TaskExchangeState& exchange = context.exchange;
+    const std::string program = texts.program;
+    ToolResultLog result;
+    std::FILE* file = nullptr;
+    if (!context.openFileWaitingForLock(file, path, "rt", exchange.taskKey, LockWaitSeconds, false)) {
+        const int error = errno;
+        const std::string failure = Format("Failure to open Audit file. Err:%d %-100s", error, std::strerror(error));
+        context.Log(LogLevel::Error, failure);
+        exchange.message = CutTo(failure, MessageLength);
+        return result;
+    }
+    result.opened = true;
+    context.Log(LogLevel::Trace, program + " log file opened.");
+    const std::vector<std::string> lines = ReadResultLines(file, true);
+    std::fclose(file);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (i == 0) {
+            context.Log(LogLevel::Trace, program + " return status: " + line);
+            exchange.status = LeadingNumber(line);
+            result.statusText = CutTo(line, LineTextLength);
+        } else if (i == 1) {
+            context.Log(LogLevel::Trace, program + " return message: " + line);
+            exchange.message = CutTo(line, LineTextLength);
+        } else if (!context.metaCom.WriteAuditRow("I", exchange.jobName, exchange.taskName, context.sequence, line, "",
+                                                  "", exchange.taskKey, exchange.jobKey)) {
+            result.rowFailed = true;
+            context.Log(LogLevel::Error, line);
+            context.Log(LogLevel::Error, texts.auditWriteError);
+        }
+    }
+    return result;
+}

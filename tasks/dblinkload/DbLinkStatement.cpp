@@ -1,0 +1,42 @@
+#include "tasks/dblinkload/DbLinkStatement.h"
+
+#include "common/Format.h"
+
+namespace {
+
+constexpr std::int32_t SqlServer = 2;
+constexpr std::int32_t Oracle = 5;
+constexpr std::int32_t ParallelDataWarehouse = 11;
+
+}  // namespace
+
+bool DbLinkUsesObjectColumns(const structQxlLoadTable& load)
+{
+    return load.transformIndicator == "Y" || load.sourceColumns.empty();
+}
+
+std::string DbLinkInsertStatement(const structQxlLoadTable& load, const std::string& fullName,
+                                  std::int32_t databaseType, const std::vector<DbLinkColumn>& columns)
+{
+    std::string statement =
+        Format("INSERT %sINTO %s ", databaseType == Oracle ? "/*+ APPEND */ " : "", fullName.c_str());
+    if (databaseType == SqlServer)
+        statement += Format(" WITH ( %s ) ", load.loader.insertHint.c_str());
+    const char* distinct = load.loader.distinct ? "DISTINCT " : "";
+    if (DbLinkUsesObjectColumns(load)) {
+        std::string names;
+        std::string sources;
+        for (const DbLinkColumn& column : columns) {
+            names += (names.empty() ? "" : ", ") + column.name;
+            if (!column.sourceExpression.empty())
+                sources += (sources.empty() ? "" : ", ") + column.sourceExpression;
+        }
+        statement += "(" + names + ")" + "SELECT " + distinct + sources;
+    } else {
+        statement += std::string("SELECT ") + distinct + load.sourceColumns;
+    }
+    statement += Format(" FROM %s", load.fromTable.c_str()) + Format(" %s", load.whereClause.c_str());
+    if (databaseType == ParallelDataWarehouse && !load.loader.insertHint.empty())
+        statement += Format(" OPTION ( %s )", load.loader.insertHint.c_str());
+    return statement;
+}

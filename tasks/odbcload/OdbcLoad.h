@@ -1,0 +1,123 @@
+#pragma once
+// One ODBC load, from the object lookup to the release of the source. Its
+// members are defined in one source file per stage: OdbcLoadSetup.cpp (the
+// object, load table, source connection and select list), OdbcLoadSource.cpp
+// (the source read), OdbcLoadRows.cpp (the row loop) and LoadCompletion.cpp
+// (statistics, release and the success message).
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "repository/structQxlConnection.h"
+#include "repository/structQxlLoadTable.h"
+#include "tasks/TaskContext.h"
+#include "tasks/odbcload/LoadColumnPass.h"
+#include "tasks/odbcload/SourceConnection.h"
+
+class OracleDirectPath;
+class TargetRowWriter;
+struct WrittenRows;
+
+// The counters a load reports when it ends.
+struct LoadStatistics {
+    std::int32_t rows = 0;
+    std::int64_t bytesIn = 0;
+    std::int64_t bytesOut = 0;
+    std::int64_t connectMs = 0;
+    std::int64_t selectMs = 0;
+    std::int64_t readMs = 0;
+    std::int64_t processMs = 0;
+    std::int64_t writeMs = 0;
+};
+
+// A column of the source's result, bound as text.
+struct SourceColumn {
+    std::string name;
+    std::int64_t displaySize = 0;
+    std::vector<char> buffer;
+    std::int64_t indicator = 0;
+    // Values longer than the buffer were announced as cut when the column
+    // was bound; for any other column a longer value fails the load.
+    bool announcedCut = false;
+};
+
+class OdbcLoad {
+public:
+    explicit OdbcLoad(TaskContext& task);
+    ~OdbcLoad();
+    OdbcLoad(const OdbcLoad&) = delete;
+    OdbcLoad& operator=(const OdbcLoad&) = delete;
+
+    void Run();
+
+private:
+    // OdbcLoadSetup.cpp
+    bool ReadObject();
+    bool SetOracleDateFormat();
+    bool ReadLoadTable();
+    bool OpenSourceConnection();
+    bool BuildSelectList();
+    bool RunLoadColumnPass();
+    std::vector<LoadColumnRow> ReadLoadColumns(bool& failed, Quorix::Rdbms::SessionError& fetchError);
+    bool SourceHasColumn(const std::string& table, const std::string& column);
+    void ReportMissingColumns(const std::string& text);
+    bool DirectPathFitsTarget();
+
+    // OdbcLoadSource.cpp
+    bool CompleteSelect();
+    bool ExecuteSelect();
+    bool DescribeAndBind();
+    void FailAndReleaseSource(const std::string& message);
+
+    // OdbcLoadRows.cpp
+    void LoadRows();
+    bool CheckFetchedRow(std::int32_t rowNumber);
+    enum class DirectPathRow { Loaded, RowByRow, Stop };
+    DirectPathRow SendRowToDirectPath();
+    bool TakeWriterResult(const WrittenRows& written);
+
+    // LoadCompletion.cpp
+    void Finish();
+
+    void Log(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // Status -2 and the task message, cut to the message's capacity.
+    void Fail(const std::string& message);
+    std::int64_t Now() const;
+    std::int32_t TargetDatabaseType() const;
+    void WriteAudit(const std::string& status, const std::string& message, const char* failureLine);
+
+    TaskContext& task_;
+    std::int32_t objectKey_ = 0;
+    structQxlLoadTable load_;
+    structQxlConnection sourceRecord_;
+    std::string loadStatement_;
+    std::string whereClause_;
+
+    SourceConnection source_;
+    std::unique_ptr<OracleDirectPath> directPath_;
+    std::unique_ptr<TargetRowWriter> writer_;
+
+    std::string selectText_;
+    std::string selectList_;
+    std::vector<std::string> targetColumns_;
+    std::vector<LoadColumnFlags> columnFlags_;
+    std::int32_t transformations_ = 0;
+    std::int32_t plainColumns_ = 0;
+    std::int32_t rejectedColumns_ = 0;
+    std::vector<SourceColumn> columns_;
+
+    LoadStatistics statistics_;
+    std::int64_t sourceOpenedTick_ = 0;
+    // Source row numbers of the first rows of the batch being filled and of
+    // the batch being written.
+    std::int32_t fillingFirstRow_ = 0;
+    std::int32_t writingFirstRow_ = 0;
+    // Why the fetch failed; the load's message names it once the rows
+    // fetched before it are written.
+    std::optional<std::string> fetchFailure_;
+    // The direct path's finish failed: the epilogue reports no statistics.
+    bool withoutStatistics_ = false;
+};

@@ -1,0 +1,234 @@
+// The row loop: each fetched row goes into the direct-path stream while that
+// is active, else into the writer's batch; a full batch is written while the
+// next rows are fetched.
+
+#include "tasks/odbcload/OdbcLoad.h"
+
+#include <algorithm>
+
+#include "common/Format.h"
+#include "common/LogLevel.h"
+#include "repository/RepositoryText.h"
+#include "tasks/odbcload/OracleDirectPath.h"
+#include "tasks/odbcload/TargetRowWriter.h"
+
+using namespace Quorix::Odbc;
+
+namespace {
+
+constexpr std::size_t FetchMessageLength = 150;
+constexpr std::size_t InsertMessageLength = 120;
+constexpr std::int32_t BadDateFormatError = 1861;
+
+// Bytes of the text's first `characters` UTF-8 characters, never ending
+// inside a character.
+std::size_t CutToCharacters(std::string_view text, std::int64_t characters)
+{
+    std::int64_t counted = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+            continue;
+        if (counted++ == characters)
+            return at;
+    }
+    return text.size();
+}
+
+}  // namespace
+
+bool OdbcLoad::CheckFetchedRow(std::int32_t rowNumber)
+{
+    for (SourceColumn& column : columns_) {
+        const auto capacity = static_cast<std::int64_t>(column.buffer.size()) - 1;
+        if (column.indicator == SQL_NULL_DATA)
+            continue;
+        if (column.indicator >= 0 && column.indicator <= capacity) {
+            // A column announced as cut keeps its first characters.
+            if (column.announcedCut)
+                column.indicator = static_cast<std::int64_t>(
+                    CutToCharacters(std::string_view(column.buffer.data(), static_cast<std::size_t>(column.indicator)),
+                                    column.displaySize));
+            continue;
+        }
+        if (column.announcedCut) {
+            column.indicator = static_cast<std::int64_t>(CutToCharacters(
+                std::string_view(column.buffer.data(), static_cast<std::size_t>(capacity)), column.displaySize));
+            continue;
+        }
+        // A value cut by its buffer would arrive changed.
+        const std::string message = Format("Column '%s' of row %d holds more than %lld bytes", column.name.c_str(),
+                                           rowNumber, static_cast<long long>(capacity));
+        Log(LogLevel::Connection, "Fetch error on read source table. error %s. %s", "01004", message.c_str());
+        fetchFailure_ = message;
+        return false;
+    }
+    return true;
+}
+
+OdbcLoad::DirectPathRow OdbcLoad::SendRowToDirectPath()
+{
+    std::string message;
+    if (directPath_->BeginRow(statistics_.rows, message) == OracleDirectPath::Step::Failed) {
+        Fail(message);
+        return DirectPathRow::Stop;
+    }
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const SourceColumn& column = columns_[i];
+        const bool null = column.indicator == SQL_NULL_DATA;
+        const std::string_view value(column.buffer.data(), null ? 0 : static_cast<std::size_t>(column.indicator));
+        if (directPath_->SetValue(static_cast<std::int32_t>(i + 1), value, null, statistics_.rows, message) ==
+            OracleDirectPath::Step::Failed) {
+            Fail(message);
+            return DirectPathRow::Stop;
+        }
+    }
+    switch (directPath_->LoadRow(statistics_.rows, message)) {
+    case OracleDirectPath::Step::Done:
+        if (++statistics_.rows == 1)
+            Log(LogLevel::Trace, "First entry inserted.");
+        return DirectPathRow::Loaded;
+    case OracleDirectPath::Step::GaveUp: return DirectPathRow::RowByRow;
+    case OracleDirectPath::Step::Failed: break;
+    }
+    Fail(message);
+    return DirectPathRow::Stop;
+}
+
+bool OdbcLoad::TakeWriterResult(const WrittenRows& written)
+{
+    for (const std::string& notice : written.notices)
+        Log(LogLevel::Trace, "Task %d %s", task_.exchange.taskKey, notice.c_str());
+    const bool first = statistics_.rows == 0 && written.rows > 0;
+    statistics_.rows += written.rows;
+    statistics_.writeMs += written.writeMs;
+    if (first)
+        Log(LogLevel::Trace, "First entry inserted.");
+    if (!written.failed)
+        return true;
+
+    const auto& error = written.error;
+    Log(LogLevel::Connection, "Attempt to insert load data failed. %s. %s", error.state.c_str(), error.message.c_str());
+    Log(LogLevel::Trace, "%s", written.failedStatement.c_str());
+    Fail(Format("Failed on insert after %d rows. ", statistics_.rows) +
+         (error.nativeError == BadDateFormatError ? " Possibly due to bad date format. " : "") +
+         Format("Source row %d: ", writingFirstRow_ + written.failedRow) + CutTo(error.message, InsertMessageLength));
+    return false;
+}
+
+void OdbcLoad::LoadRows()
+{
+    const TaskExchangeState& exchange = task_.exchange;
+    const structQxlObject& object = task_.object;
+    Log(LogLevel::Trace, "Task %d Processing load for object %d", exchange.taskKey, objectKey_);
+    statistics_.bytesIn = 0;
+    statistics_.bytesOut = 0;
+
+    TargetTable table;
+    table.fullName = object.fullName;
+    table.databaseType = TargetDatabaseType();
+    table.insertHint = load_.loader.insertHint;
+    table.columns = targetColumns_;
+    table.valueCount = columns_.size();
+    writer_ = std::make_unique<TargetRowWriter>(task_.targetOperations, object.connectionKey, table);
+    // Columns without a source value are NULL; by position, only where the
+    // load columns made the select.
+    const bool generatedSelect = loadStatement_.empty() && !columnFlags_.empty();
+
+    bool writerFailed = false;
+    const auto startBatch = [&] {
+        writingFirstRow_ = fillingFirstRow_;
+        if (writer_->Start() == TargetRowWriter::Started::NoConnection) {
+            Log(LogLevel::Fatal, "Failed to get connection to insert to load object Job %d, Task %d, Seq %d",
+                exchange.jobKey, exchange.taskKey, task_.sequence);
+            task_.exchange.status = -2;
+        }
+    };
+    const auto takeWritten = [&] {
+        if (writer_->Writing() && !TakeWriterResult(writer_->Wait()))
+            writerFailed = true;
+        return !writerFailed;
+    };
+
+    Quorix::Rdbms::SessionStatement& statement = source_.Statement();
+    std::int32_t rowNumber = 0;
+    std::int64_t previousRowEnd = 0;
+    bool stopped = false;
+    SQLRETURN rc = statement.Fetch();
+    while (rc != SQL_NO_DATA && !columns_.empty()) {
+        ++rowNumber;
+        const std::int64_t fetched = Now();
+        if (rowNumber == 1) {
+            Log(LogLevel::Trace, "First record read.");
+            statistics_.selectMs = fetched - sourceOpenedTick_;
+        } else {
+            statistics_.readMs += fetched - previousRowEnd;
+        }
+        if (!SQL_SUCCEEDED(rc)) {
+            const auto error = source_.ReadError();
+            Log(LogLevel::Connection, "Fetch error on read source table. error %s. %s", error.state.c_str(),
+                error.message.c_str());
+            fetchFailure_ = CutTo(error.message, FetchMessageLength);
+            break;
+        }
+        if (!CheckFetchedRow(rowNumber))
+            break;
+
+        for (const SourceColumn& column : columns_)
+            if (column.indicator != SQL_NULL_DATA)
+                statistics_.bytesIn += column.indicator;
+
+        DirectPathRow sent = DirectPathRow::RowByRow;
+        if (directPath_->Active()) {
+            const std::int64_t written = Now();
+            sent = SendRowToDirectPath();
+            statistics_.writeMs += Now() - written;
+            if (sent == DirectPathRow::Stop)
+                break;
+        }
+        if (sent == DirectPathRow::RowByRow) {
+            const std::int64_t processStart = Now();
+            RowBatch& batch = writer_->Batch();
+            if (batch.Rows() == 0)
+                fillingFirstRow_ = rowNumber;
+            batch.BeginRow();
+            for (std::size_t i = 0; i < columns_.size(); ++i) {
+                const SourceColumn& column = columns_[i];
+                if (column.indicator == SQL_NULL_DATA ||
+                    (generatedSelect && i < columnFlags_.size() && columnFlags_[i].noSource)) {
+                    batch.AddNull();
+                    continue;
+                }
+                batch.AddValue(std::string_view(column.buffer.data(), static_cast<std::size_t>(column.indicator)));
+                statistics_.bytesOut += column.indicator;
+            }
+            statistics_.processMs += Now() - processStart;
+            if (writer_->BatchFull()) {
+                if (!takeWritten()) {
+                    stopped = true;
+                    break;
+                }
+                startBatch();
+            }
+        }
+        previousRowEnd = Now();
+        rc = statement.Fetch();
+    }
+
+    // Rows fetched before the loop ended are written, unless a row was
+    // refused by the target: the load stops at that row.
+    if (!stopped && takeWritten()) {
+        startBatch();
+        takeWritten();
+    }
+    // Counted once the rows fetched before the failure are in the target.
+    if (fetchFailure_ && !writerFailed)
+        Fail(Format("Fetch error on read of source data after %d rows. ", statistics_.rows) + *fetchFailure_);
+
+    if (directPath_->Active()) {
+        std::string message;
+        if (directPath_->Finish(statistics_.rows, message) == OracleDirectPath::Step::Failed) {
+            Fail(message);
+            withoutStatistics_ = true;
+        }
+    }
+}

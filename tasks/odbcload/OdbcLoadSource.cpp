@@ -1,0 +1,166 @@
+// The source read: the select completed with its where clause (or the load
+// table's own statement), executed on the source, and its result columns
+// described and bound as text.
+
+#include "tasks/odbcload/OdbcLoad.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <new>
+
+#include "common/Format.h"
+#include "common/LogLevel.h"
+#include "repository/RepositoryText.h"
+
+using namespace Quorix::Odbc;
+
+namespace {
+
+constexpr std::size_t ParameterTextCapacity = 32768;
+constexpr std::size_t LoggedStatementLength = 190;
+constexpr std::size_t FailedStatementLength = 255;
+constexpr std::size_t ReadMessageLength = 210;
+constexpr SQLSMALLINT MaxColumns = 2048;
+constexpr SQLSMALLINT ColumnNameCapacity = 24;
+constexpr std::int64_t MaxDisplaySize = 50000;
+constexpr std::int64_t SlotCharacters = 4000;
+constexpr std::int64_t UnknownDisplaySize = 256;
+// A character of UTF-8 text takes up to four bytes.
+constexpr std::int64_t BytesPerCharacter = 4;
+
+}  // namespace
+
+void OdbcLoad::FailAndReleaseSource(const std::string& message)
+{
+    source_.Release();
+    Fail(message);
+}
+
+// A where clause and a load statement are SQL the designer wrote; the
+// repository parameters their "$P" tokens name are part of that SQL and go
+// in as they stand.
+bool OdbcLoad::CompleteSelect()
+{
+    const std::int32_t taskKey = task_.exchange.taskKey;
+    if (whereClause_.find("$P") != std::string::npos) {
+        Log(LogLevel::Trace, "Task %d Where Clause Before Parameter Replace:%s", taskKey, whereClause_.c_str());
+        if (!task_.replaceParameters(whereClause_, ParameterTextCapacity)) {
+            Log(LogLevel::Error, "Task %d Failure handling Parameter Replace for where clause:%s", taskKey,
+                whereClause_.c_str());
+            FailAndReleaseSource("Failure handling Parameter Replace for where clause. ");
+            return false;
+        }
+    }
+    if (!whereClause_.empty())
+        Log(LogLevel::Trace, "Task %d Where Clause:%s", taskKey, whereClause_.c_str());
+    selectText_ += selectList_ + " \nFROM " + load_.fromTable;
+    if (!whereClause_.empty())
+        selectText_ += " \n" + whereClause_;
+
+    Log(LogLevel::Trace, "Task %d Source column names/transforms %0zd bytes long", taskKey, selectList_.size());
+    source_.AllocateStatement();
+    statistics_.rows = 0;
+    sourceOpenedTick_ = Now();
+    statistics_.connectMs = sourceOpenedTick_ - task_.taskStartTick;
+
+    if (loadStatement_.empty())
+        return true;
+    selectText_ = loadStatement_;
+    if (selectText_.find("$P") == std::string::npos)
+        return true;
+    Log(LogLevel::Trace, "Task %d Load Statement Before Parameter Replace:%s", taskKey, selectText_.c_str());
+    if (!task_.replaceParameters(selectText_, ParameterTextCapacity)) {
+        Log(LogLevel::Error, "Task %d Failure handling Parameter Replace for load statement:%s", taskKey,
+            selectText_.c_str());
+        FailAndReleaseSource("Failure handling Parameter Replace for load statement. ");
+        return false;
+    }
+    Log(LogLevel::Trace, "Task %d Load Statement After Parameter Replace:%s", taskKey, selectText_.c_str());
+    return true;
+}
+
+bool OdbcLoad::ExecuteSelect()
+{
+    const std::int32_t taskKey = task_.exchange.taskKey;
+    Log(LogLevel::Trace, "Task %d Executing ODBC read of %s", taskKey,
+        CutTo(selectText_, LoggedStatementLength).c_str());
+    if (!SQL_SUCCEEDED(source_.Statement().ExecuteDirect(selectText_))) {
+        const auto error = source_.ReadError();
+        Log(LogLevel::Connection, "Attempt to read source table failed. error %s. %s", error.state.c_str(),
+            error.message.c_str());
+        Log(LogLevel::Connection, "%s", CutTo(selectText_, FailedStatementLength).c_str());
+        FailAndReleaseSource("Could not read source data. " + CutTo(error.message, ReadMessageLength));
+        return false;
+    }
+    Log(LogLevel::Trace, "Task %d Executed ODBC read", taskKey);
+    return true;
+}
+
+bool OdbcLoad::DescribeAndBind()
+{
+    Quorix::Rdbms::SessionStatement& statement = source_.Statement();
+    SQLSMALLINT count = 0;
+    if (!SQL_SUCCEEDED(statement.NumResultCols(&count)))
+        count = 0;
+    if (count > MaxColumns) {
+        Log(LogLevel::Connection, "Maximum of %d columns permitted. FAILED", MaxColumns);
+        FailAndReleaseSource(Format("Maximum of %d columns permitted. FAILED", MaxColumns));
+        return false;
+    }
+
+    columns_.resize(static_cast<std::size_t>(count));
+    std::int64_t neededRowSize = 0;
+    for (SQLSMALLINT i = 0; i < count; ++i) {
+        SourceColumn& column = columns_[static_cast<std::size_t>(i)];
+        std::array<char, ColumnNameCapacity> name {};
+        SQLSMALLINT nameLength = 0;
+        SQLSMALLINT sqlType = 0;
+        SQLULEN columnSize = 0;
+        SQLSMALLINT digits = 0;
+        SQLSMALLINT nullable = 0;
+        SQLLEN displaySize = 0;
+        const SQLUSMALLINT number = static_cast<SQLUSMALLINT>(i + 1);
+        statement.DescribeColumn(number, name.data(), ColumnNameCapacity, &nameLength, &sqlType, &columnSize, &digits,
+                                 &nullable);
+        statement.ColumnDisplaySize(number, &displaySize);
+        column.name.assign(name.data(), strnlen(name.data(), name.size()));
+        if (columnSize > 0 && displaySize == 0)
+            displaySize = UnknownDisplaySize;
+        if (displaySize >= MaxDisplaySize) {
+            Log(LogLevel::Connection, "Column '%s' of length %lld has been truncated at %lld", column.name.c_str(),
+                static_cast<long long>(displaySize), static_cast<long long>(MaxDisplaySize));
+            displaySize = MaxDisplaySize;
+            column.announcedCut = true;
+        }
+        column.displaySize = displaySize;
+        neededRowSize += std::max<std::int64_t>(displaySize, SlotCharacters) + 1;
+    }
+
+    const std::optional<std::uint64_t> maxRowSize = source_.Connection().MaxRowSize(static_cast<SQLUSMALLINT>(count));
+    if (maxRowSize && static_cast<std::uint64_t>(neededRowSize) > *maxRowSize) {
+        const std::string message = Format("Total row size %lld bytes is greater than the maximum of %lld. FAILED",
+                                           static_cast<long long>(neededRowSize), static_cast<long long>(*maxRowSize));
+        Log(LogLevel::Connection, "%s", message.c_str());
+        FailAndReleaseSource(message);
+        return false;
+    }
+
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        SourceColumn& column = columns_[i];
+        const std::int64_t characters = std::max(column.displaySize, SlotCharacters);
+        try {
+            column.buffer.assign(static_cast<std::size_t>(characters * BytesPerCharacter + 1), '\0');
+        } catch (const std::bad_alloc&) {
+            Log(LogLevel::Connection,
+                "Insufficient virtual memory. Column contained %lld characters. Truncating at 4000",
+                static_cast<long long>(column.displaySize));
+            column.displaySize = SlotCharacters;
+            column.announcedCut = true;
+            column.buffer.assign(static_cast<std::size_t>(SlotCharacters * BytesPerCharacter + 1), '\0');
+        }
+        statement.BindColumn(static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, column.buffer.data(),
+                             static_cast<SQLLEN>(column.buffer.size()), &column.indicator);
+    }
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// How the direct path describes a load column to the Oracle client: every
+// value goes as character data, with the data size, precision and scale
+// read from the column's Oracle type text (NUMBER(10,2), VARCHAR2(30),
+// TIMESTAMP(6) ...).
+
+#include <cstdint>
+#include <string>
+
+struct OracleColumnType {
+    // Why the type cannot be described; empty when it can.
+    std::string refusal;
+    std::uint32_t dataSize = 0;
+    // Held in eight bits, as the client takes them; set only when above 0.
+    std::uint8_t precision = 0;
+    std::int8_t scale = 0;
+    // DATE or TIMESTAMP: loaded with the date format.
+    bool date = false;
+};
+
+OracleColumnType DescribeOracleColumnType(const std::string& dataType);

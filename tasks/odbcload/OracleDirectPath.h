@@ -1,0 +1,83 @@
+#pragma once
+// The Oracle direct-path stream of an ODBC load: the target table (named
+// like the object, in the repository user's schema) described to the Oracle
+// client, each row converted into the stream and loaded, and the load
+// finished at the end. It runs beside the row-by-row road: a failure while
+// it is set up, while the columns are described or on the first row gives
+// it up and the rows go row by row; once a row is in the stream, a failure
+// ends the load.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "tasks/TaskContext.h"
+#include "tasks/odbcload/OracleCallInterface.h"
+
+class OracleDirectPath {
+public:
+    // Active when `active` (direct-path loading on for this task); the
+    // client library is the one the settings name.
+    OracleDirectPath(TaskContext& task, bool active);
+    // Releases what is still held.
+    ~OracleDirectPath();
+    OracleDirectPath(const OracleDirectPath&) = delete;
+    OracleDirectPath& operator=(const OracleDirectPath&) = delete;
+
+    bool Active() const { return active_; }
+    // Finished: every row of the load went through the stream.
+    bool Used() const { return used_; }
+
+    // Leaves the path off, with the reason reported when the load prepares.
+    void TurnOff(const std::string& reason);
+
+    // The dictionary lookup, the Oracle session and the load's context.
+    void Open(const std::string& objectName);
+    // Types the load column at position (from 1).
+    void DescribeColumn(std::int32_t position, const std::string& columnName, const std::string& dataType, bool derived,
+                        const std::string& transformCode);
+    // Reports a path given up before; else prepares the load.
+    void Prepare();
+
+    // The outcome of a row step. Failed: the load ends with the message.
+    enum class Step { Done, GaveUp, Failed };
+    Step BeginRow(std::int32_t rowsLoaded, std::string& message);
+    Step SetValue(std::int32_t position, std::string_view value, bool null, std::int32_t rowsLoaded,
+                  std::string& message);
+    // GaveUp: the row (and every later one) goes row by row.
+    Step LoadRow(std::int32_t rowsLoaded, std::string& message);
+    Step Finish(std::int32_t rowsLoaded, std::string& message);
+
+private:
+    void GiveUp(const std::string& reason);
+    void Release();
+    std::string ErrorText(void* handle, std::uint32_t handleType, std::int32_t* code = nullptr) const;
+    std::string ErrorText() const { return ErrorText(error_, Oci::ErrorHandle); }
+    bool ReadDictionary(const std::string& objectName);
+    bool SetAttribute(void* handle, std::uint32_t type, const void* value, std::uint32_t size, std::uint32_t attribute);
+    // Writes the audit row; when it cannot be written, logs the text and the
+    // line.
+    void WriteWarning(const std::string& text, const char* failureLine);
+    void Log(int level, const std::string& text) const { task_.Log(level, text); }
+
+    TaskContext& task_;
+    bool active_;
+    bool used_ = false;
+    std::string reason_;
+    std::string datesNote_;
+    std::int32_t columnCount_ = 0;
+    std::int32_t rowSize_ = 0;
+
+    const Oci::Functions* oci_ = nullptr;
+    void* environment_ = nullptr;
+    void* error_ = nullptr;
+    void* server_ = nullptr;
+    void* serviceContext_ = nullptr;
+    void* session_ = nullptr;
+    void* context_ = nullptr;
+    void* columnArray_ = nullptr;
+    void* stream_ = nullptr;
+    void* columnList_ = nullptr;
+    bool attached_ = false;
+    bool sessionBegun_ = false;
+};

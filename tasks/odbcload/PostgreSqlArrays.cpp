@@ -1,0 +1,151 @@
+#include "tasks/odbcload/PostgreSqlArrays.h"
+
+#include <array>
+#include <cstring>
+
+using namespace Quorix::Odbc;
+
+namespace {
+
+// Columns of the table in their order, each with a type an array can be
+// cast to without cutting a value: the type without its modifier, and for
+// character and bit (whose bare names mean a length of one) their types of
+// any length.
+const char* const ColumnsQuery =
+    "SELECT a.attname, CASE a.atttypid WHEN 'pg_catalog.bpchar'::regtype THEN 'pg_catalog.bpchar' "
+    "WHEN 'pg_catalog.bit'::regtype THEN 'pg_catalog.varbit' ELSE format_type(a.atttypid, NULL) END "
+    "FROM pg_catalog.pg_attribute a "
+    "WHERE a.attrelid = CAST(? AS regclass) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum";
+constexpr std::size_t NameCapacity = 256;
+constexpr std::size_t TypeCapacity = 1024;
+
+std::string QuotedIdentifier(const std::string& name)
+{
+    std::string quoted = "\"";
+    for (char c : name) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// The name PostgreSQL stores for a column name written in SQL text.
+std::string StoredName(const std::string& written)
+{
+    if (written.size() >= 2 && written.front() == '"' && written.back() == '"') {
+        std::string name;
+        for (std::size_t i = 1; i + 1 < written.size(); ++i) {
+            name += written[i];
+            if (written[i] == '"' && written[i + 1] == '"')
+                ++i;
+        }
+        return name;
+    }
+    std::string name = written;
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
+}  // namespace
+
+std::string PostgreSqlArrayText(const RowBatch& batch, std::size_t column)
+{
+    std::string text = "{";
+    for (std::size_t row = 0; row < batch.Rows(); ++row) {
+        if (row > 0)
+            text += ',';
+        if (batch.IsNull(row, column)) {
+            text += "NULL";
+            continue;
+        }
+        text += '"';
+        for (char c : batch.Value(row, column)) {
+            if (c == '"' || c == '\\')
+                text += '\\';
+            text += c;
+        }
+        text += '"';
+    }
+    return text + "}";
+}
+
+std::optional<std::vector<PostgreSqlColumn>> ReadPostgreSqlColumns(Quorix::Rdbms::SessionStatement& statement,
+                                                                   const std::string& tableName)
+{
+    std::string name = tableName;
+    SQLLEN nameLength = static_cast<SQLLEN>(name.size());
+    std::array<char, NameCapacity> column {};
+    std::array<char, TypeCapacity> type {};
+    SQLLEN columnIndicator = 0;
+    SQLLEN typeIndicator = 0;
+    std::vector<PostgreSqlColumn> columns;
+    bool read = SQL_SUCCEEDED(statement.BindParameter(1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                                      std::max<SQLULEN>(name.size(), 1), 0, name.data(), nameLength + 1,
+                                                      &nameLength)) &&
+        SQL_SUCCEEDED(statement.ExecuteDirect(ColumnsQuery)) &&
+        SQL_SUCCEEDED(statement.BindColumn(1, SQL_C_CHAR, column.data(), column.size(), &columnIndicator)) &&
+        SQL_SUCCEEDED(statement.BindColumn(2, SQL_C_CHAR, type.data(), type.size(), &typeIndicator));
+    while (read) {
+        const SQLRETURN rc = statement.Fetch();
+        if (rc == SQL_NO_DATA)
+            break;
+        // A name or type cut by its buffer would name another column.
+        if (rc != SQL_SUCCESS || columnIndicator < 0 || typeIndicator < 0) {
+            read = false;
+            break;
+        }
+        columns.push_back({std::string(column.data(), strnlen(column.data(), column.size())),
+                           std::string(type.data(), strnlen(type.data(), type.size()))});
+    }
+    statement.CloseCursor();
+    statement.Unbind();
+    statement.ResetParameters();
+    if (!read || columns.empty())
+        return std::nullopt;
+    return columns;
+}
+
+std::optional<std::string> PostgreSqlArrayInsert(const std::string& tableName,
+                                                 const std::vector<PostgreSqlColumn>& tableColumns,
+                                                 const std::vector<std::string>& targetColumns, std::size_t valueCount)
+{
+    std::vector<std::string> written;
+    std::vector<std::string> types;
+    if (targetColumns.empty()) {
+        if (valueCount > tableColumns.size())
+            return std::nullopt;
+        for (std::size_t i = 0; i < valueCount; ++i) {
+            written.push_back(QuotedIdentifier(tableColumns[i].name));
+            types.push_back(tableColumns[i].type);
+        }
+    } else {
+        if (targetColumns.size() != valueCount)
+            return std::nullopt;
+        for (const std::string& target : targetColumns) {
+            const std::string stored = StoredName(target);
+            const PostgreSqlColumn* found = nullptr;
+            for (const PostgreSqlColumn& column : tableColumns)
+                if (column.name == stored)
+                    found = &column;
+            if (found == nullptr)
+                return std::nullopt;
+            written.push_back(target);
+            types.push_back(found->type);
+        }
+    }
+    if (written.empty())
+        return std::nullopt;
+
+    std::string columns;
+    std::string arrays;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (types[i].ends_with("]"))
+            return std::nullopt;
+        columns += (i ? ", " : "") + written[i];
+        arrays += (i ? ", CAST(? AS " : "CAST(? AS ") + types[i] + "[])";
+    }
+    return "INSERT INTO " + tableName + " (" + columns + ") SELECT * FROM unnest(" + arrays + ")";
+}

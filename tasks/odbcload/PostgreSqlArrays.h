@@ -1,0 +1,42 @@
+#pragma once
+// Rows for a PostgreSQL target sent as one array per column: the statement
+// takes a text parameter per column holding a PostgreSQL array of the
+// batch's values, and unnest turns the arrays back into rows. One statement
+// carries thousands of rows, where psqlODBC runs an ODBC parameter array as
+// one statement per row.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "rdbms/SessionHandles.h"
+#include "tasks/odbcload/RowBatch.h"
+
+// The array text of the column's values: {"v1",NULL,"v2"}, each text value
+// quoted with its backslashes and double quotes escaped.
+std::string PostgreSqlArrayText(const RowBatch& batch, std::size_t column);
+
+struct PostgreSqlColumn {
+    std::string name;
+    // The column's type without its modifier ("numeric", "character
+    // varying", "pg_catalog.bpchar"): the arrays are cast to it, and storing
+    // into the column then checks the length and scale as a plain INSERT
+    // would.
+    std::string type;
+};
+
+// The table's columns in their order, read from the catalogue on the
+// statement (the table name travels as a parameter); nothing when they
+// cannot be read. The statement is closed and its parameters reset.
+std::optional<std::vector<PostgreSqlColumn>> ReadPostgreSqlColumns(Quorix::Rdbms::SessionStatement& statement,
+                                                                   const std::string& tableName);
+
+// "INSERT INTO table (columns) SELECT * FROM unnest(CAST(? AS type[]), ...)"
+// for the named target columns (load column names, folded as PostgreSQL
+// folds unquoted names) or, without names, the table's first `valueCount`
+// columns. Nothing when a column is unknown or of a type an array cannot
+// carry (an array type itself).
+std::optional<std::string> PostgreSqlArrayInsert(const std::string& tableName,
+                                                 const std::vector<PostgreSqlColumn>& tableColumns,
+                                                 const std::vector<std::string>& targetColumns, std::size_t valueCount);

@@ -1,0 +1,59 @@
+#pragma once
+// The ODBC session of a load's source: its environment, connection and the
+// statement that reads the rows, what the driver tells of itself, and their
+// release with the log lines that trace it.
+
+#include <cstdint>
+#include <string>
+
+#include "rdbms/SessionHandles.h"
+#include "tasks/TaskContext.h"
+
+// What the load needs to know of the source's driver.
+struct SourceDriverFacts {
+    // The driver's ODBC version contains "03.": handles are freed with
+    // SQLFreeHandle.
+    bool odbc3 = false;
+    // A driver of text files (its texts name none of the database systems
+    // below and contain "TEXT" or "Text"): table prefixes are dropped.
+    bool textDriver = false;
+};
+
+// From the driver's ODBC version and its driver name, driver version,
+// database name, DBMS name and DBMS version joined without separators.
+SourceDriverFacts ClassifySourceDriver(const std::string& odbcVersion, const std::string& driverText);
+
+class SourceConnection {
+public:
+    explicit SourceConnection(TaskContext& task) : task_(task) { }
+    ~SourceConnection() { Release(); }
+    SourceConnection(const SourceConnection&) = delete;
+    SourceConnection& operator=(const SourceConnection&) = delete;
+
+    // Allocates the environment and the connection and connects; false with
+    // the failure message (the task's), everything freed.
+    bool Open(const std::string& dataSource, const std::string& user, const std::string& password,
+              std::int32_t dsnArchitecture, std::string& failure);
+
+    // Allocates the statement that reads the rows.
+    Quorix::Odbc::SQLRETURN AllocateStatement() { return statement_.Allocate(connection_); }
+
+    const SourceDriverFacts& Facts() const { return facts_; }
+    Quorix::Rdbms::SessionConnection& Connection() { return connection_; }
+    Quorix::Rdbms::SessionStatement& Statement() { return statement_; }
+    Quorix::Rdbms::SessionError ReadError() const;
+
+    // Frees the statement, disconnects and frees the connection and frees
+    // the environment, each with its log lines; safe to call again.
+    void Release();
+
+private:
+    void ReadDriverFacts();
+
+    TaskContext& task_;
+    Quorix::Rdbms::SessionEnvironment environment_;
+    Quorix::Rdbms::SessionConnection connection_;
+    Quorix::Rdbms::SessionStatement statement_;
+    SourceDriverFacts facts_;
+    bool released_ = true;
+};

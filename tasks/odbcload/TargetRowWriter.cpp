@@ -1,0 +1,368 @@
+#include "tasks/odbcload/TargetRowWriter.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+
+#include "common/Format.h"
+#include "common/SqlQuoting.h"
+#include "common/Utf16Conversion.h"
+#include "target/TargetOperations.h"
+#include "tasks/odbcload/PostgreSqlArrays.h"
+
+using namespace Quorix::Odbc;
+using Quorix::Rdbms::SessionConnection;
+using Quorix::Rdbms::SessionStatement;
+
+namespace {
+
+constexpr std::int32_t SqlServer = 2;
+constexpr std::size_t BatchRows = 10'000;
+constexpr std::size_t BatchBytes = 4u << 20;
+// Values of one execution of a parameter array, at most.
+constexpr std::size_t ArrayBytes = 8u << 20;
+constexpr std::size_t ArrayRows = 1'000;
+// Longer values are sent as long text.
+constexpr std::size_t LongValue = 4000;
+constexpr SQLSMALLINT DbmsNameCapacity = 128;
+
+SQLSMALLINT SqlTypeFor(std::size_t length)
+{
+    return length > LongValue ? SQL_LONGVARCHAR : SQL_VARCHAR;
+}
+
+// The values of one row, bound as parameters of one execution.
+class BoundRow {
+public:
+    BoundRow(SessionStatement& statement, const RowBatch& batch, std::size_t row)
+        : values_(batch.Columns()), indicators_(batch.Columns())
+    {
+        for (std::size_t column = 0; column < batch.Columns(); ++column) {
+            const bool null = batch.IsNull(row, column);
+            values_[column] = batch.Value(row, column);
+            const std::size_t length = values_[column].size();
+            indicators_[column] = null ? SQL_NULL_DATA : static_cast<SQLLEN>(length);
+            statement.BindParameter(static_cast<SQLUSMALLINT>(column + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                                    SqlTypeFor(length), std::max<SQLULEN>(length, 1), 0, values_[column].data(),
+                                    static_cast<SQLLEN>(length + 1), &indicators_[column]);
+        }
+    }
+
+private:
+    std::vector<std::string> values_;
+    std::vector<SQLLEN> indicators_;
+};
+
+// The statement with the row's values, for the log.
+std::string DescribeRow(const std::string& statement, const RowBatch& batch, std::size_t row)
+{
+    std::string values;
+    for (std::size_t column = 0; column < batch.Columns(); ++column) {
+        values += column ? ", " : "";
+        values += batch.IsNull(row, column) ? "NULL" : QuoteSqlLiteral(batch.Value(row, column));
+    }
+    return statement + " with values (" + values + ")";
+}
+
+// Writes rows [first, end) one execution each, every row committed on its
+// own; stops at the first that fails.
+void WriteSingleRows(const std::string& statementText, SessionStatement& statement, const RowBatch& batch,
+                     std::size_t first, std::size_t end, WrittenRows& written)
+{
+    for (std::size_t row = first; row < end; ++row) {
+        SQLRETURN rc;
+        {
+            BoundRow bound(statement, batch, row);
+            rc = statement.ExecuteDirect(statementText);
+        }
+        if (!SQL_SUCCEEDED(rc)) {
+            written.failed = true;
+            written.failedRow = static_cast<std::int32_t>(row);
+            written.error = statement.Error();
+            written.failedStatement = DescribeRow(statementText, batch, row);
+            statement.ResetParameters();
+            return;
+        }
+        statement.CloseCursor();
+        ++written.rows;
+    }
+    statement.ResetParameters();
+}
+
+// Column-wise parameter arrays of rows [first, end): one buffer of equal
+// slots per column. The values go as UTF-16 (SQL_C_WCHAR), converted here:
+// the statement's own text edge converts one value per parameter, not
+// arrays, and a driver would read 8-bit text through the process locale.
+class BoundArrays {
+public:
+    BoundArrays(SessionStatement& statement, const RowBatch& batch, std::size_t first, std::size_t end)
+        : buffers_(batch.Columns()), indicators_(batch.Columns())
+    {
+        const std::size_t rows = end - first;
+        std::vector<std::u16string> values(rows);
+        for (std::size_t column = 0; column < batch.Columns(); ++column) {
+            std::size_t longest = 0;
+            for (std::size_t row = first; row < end; ++row) {
+                values[row - first] = Utf8ToUtf16(batch.Value(row, column));
+                longest = std::max(longest, values[row - first].size());
+            }
+            const std::size_t slot = longest + 1;
+            buffers_[column].assign(rows * slot, 0);
+            indicators_[column].resize(rows);
+            for (std::size_t row = 0; row < rows; ++row) {
+                std::copy(values[row].begin(), values[row].end(), buffers_[column].begin() + row * slot);
+                indicators_[column][row] = batch.IsNull(first + row, column)
+                    ? SQL_NULL_DATA
+                    : static_cast<SQLLEN>(values[row].size() * sizeof(SQLWCHAR));
+            }
+            statement.BindParameter(static_cast<SQLUSMALLINT>(column + 1), SQL_PARAM_INPUT, SQL_C_WCHAR,
+                                    SqlTypeFor(longest), std::max<SQLULEN>(longest, 1), 0, buffers_[column].data(),
+                                    static_cast<SQLLEN>(slot * sizeof(SQLWCHAR)), indicators_[column].data());
+        }
+    }
+
+private:
+    std::vector<std::vector<SQLWCHAR>> buffers_;
+    std::vector<std::vector<SQLLEN>> indicators_;
+};
+
+// Rows per parameter array so that one execution holds at most ArrayBytes.
+std::size_t ArrayChunkRows(const RowBatch& batch)
+{
+    std::size_t rowBytes = 0;
+    for (std::size_t column = 0; column < batch.Columns(); ++column)
+        rowBytes += batch.LongestValue(column) + 1;
+    return std::clamp<std::size_t>(ArrayBytes / std::max<std::size_t>(rowBytes, 1), 1, ArrayRows);
+}
+
+// Writes rows [first, end) as one parameter array in one transaction. When
+// the array fails, the rows go again one by one. False when the driver takes
+// no parameter arrays or no transaction: nothing was written then.
+bool WriteArrayChunk(const std::string& statementText, SessionConnection& connection, SessionStatement& statement,
+                     const RowBatch& batch, std::size_t first, std::size_t end, WrittenRows& written)
+{
+    const std::size_t rows = end - first;
+    if (!SQL_SUCCEEDED(connection.SetAutocommit(false)))
+        return false;
+    bool executed = false;
+    bool taken = false;
+    Quorix::Rdbms::SessionError arrayError;
+    {
+        BoundArrays bound(statement, batch, first, end);
+        statement.SetAttribute(SQL_ATTR_PARAM_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_PARAM_BIND_BY_COLUMN));
+        taken = SQL_SUCCEEDED(statement.SetAttribute(SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(rows)));
+        if (taken) {
+            executed = SQL_SUCCEEDED(statement.ExecuteDirect(statementText));
+            if (!executed)
+                arrayError = statement.Error();
+            else if (!SQL_SUCCEEDED(connection.EndTransaction(true))) {
+                executed = false;
+                arrayError = connection.Error();
+            }
+        }
+        statement.SetAttribute(SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(std::size_t {1}));
+        statement.CloseCursor();
+        statement.ResetParameters();
+    }
+    if (taken && !executed)
+        connection.EndTransaction(false);
+    connection.SetAutocommit(true);
+    if (!taken)
+        return false;
+    if (executed) {
+        written.rows += static_cast<std::int32_t>(rows);
+        return true;
+    }
+    WriteSingleRows(statementText, statement, batch, first, end, written);
+    // Every row went in on its own: the array, not a row, was refused.
+    if (!written.failed) {
+        written.arraysGivenUp = true;
+        written.notices.push_back("Parameter arrays refused (" + arrayError.state + " " + arrayError.message +
+                                  "); the rows go one by one");
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string RowInsertStatement(const TargetTable& table)
+{
+    std::string statement = "INSERT INTO " + table.fullName + " ";
+    if (table.databaseType == SqlServer && !table.insertHint.empty())
+        statement += " WITH ( " + table.insertHint + " ) ";
+    if (table.columns.empty()) {
+        statement += " VALUES (";
+    } else {
+        statement += "\n(";
+        for (std::size_t i = 0; i < table.columns.size(); ++i)
+            statement += (i ? ", " : "") + table.columns[i];
+        statement += ")\nVALUES (";
+    }
+    for (std::size_t i = 0; i < table.valueCount; ++i)
+        statement += i ? ",?" : "?";
+    return statement + ")";
+}
+
+TargetRowWriter::TargetRowWriter(Quorix::TargetAccess::TargetOperations& operations, int connectionKey,
+                                 TargetTable table)
+    : operations_(operations), connectionKey_(connectionKey), table_(std::move(table)), filling_(table_.valueCount),
+      writing_(table_.valueCount)
+{
+}
+
+TargetRowWriter::~TargetRowWriter()
+{
+    if (Writing()) {
+        try {
+            Wait();
+        } catch (...) {
+            // The load has already failed; the connection goes back all the same.
+            operations_.ReleaseConnection(entry_);
+        }
+    }
+}
+
+bool TargetRowWriter::BatchFull() const
+{
+    return filling_.Rows() >= BatchRows || filling_.Bytes() >= BatchBytes;
+}
+
+void TargetRowWriter::UseForm(Form form)
+{
+    plan_.form = form;
+    planned_ = false;
+    planNotices_.clear();
+    forced_ = true;
+}
+
+void TargetRowWriter::ChoosePlan(int entry, SessionStatement& statement)
+{
+    plan_.rowStatement = RowInsertStatement(table_);
+    if (!forced_) {
+        std::array<char, DbmsNameCapacity> dbms {};
+        SQLSMALLINT length = 0;
+        const bool named =
+            SQL_SUCCEEDED(operations_.pool[entry].connection.GetInfo(SQL_DBMS_NAME, dbms.data(), dbms.size(), &length));
+        plan_.form =
+            named && std::strcmp(dbms.data(), "PostgreSQL") == 0 ? Form::PostgreSqlArrays : Form::ParameterArrays;
+    }
+    if (plan_.form == Form::PostgreSqlArrays) {
+        const auto columns = ReadPostgreSqlColumns(statement, table_.fullName);
+        const auto insert = columns
+            ? PostgreSqlArrayInsert(table_.fullName, *columns, table_.columns, table_.valueCount)
+            : std::nullopt;
+        if (insert) {
+            plan_.arrayStatement = *insert;
+            planNotices_.push_back(Format("Rows go into %s as PostgreSQL arrays, up to %zu rows a statement",
+                                          table_.fullName.c_str(), BatchRows));
+        } else {
+            plan_.form = Form::ParameterArrays;
+            planNotices_.push_back("The target's columns cannot take PostgreSQL arrays; rows go as parameter arrays");
+        }
+    }
+    if (plan_.form == Form::ParameterArrays)
+        planNotices_.push_back(
+            Format("Rows go into %s as parameter arrays where the driver takes them", table_.fullName.c_str()));
+    else if (plan_.form == Form::SingleRows)
+        planNotices_.push_back(Format("Rows go into %s one by one", table_.fullName.c_str()));
+    planned_ = true;
+}
+
+TargetRowWriter::Started TargetRowWriter::Start()
+{
+    if (Writing())
+        throw std::logic_error("TargetRowWriter: a batch was started while another is being written");
+    if (filling_.Rows() == 0)
+        return Started::Empty;
+    int entry = -1;
+    SessionStatement* statement = nullptr;
+    if (!operations_.GetConnection(connectionKey_, entry, statement)) {
+        filling_.Clear();
+        return Started::NoConnection;
+    }
+    if (!planned_)
+        ChoosePlan(entry, *statement);
+    std::swap(filling_, writing_);
+    filling_.Clear();
+    entry_ = entry;
+    SessionConnection& connection = operations_.pool[entry].connection;
+    pending_ = std::async(std::launch::async, [plan = plan_, &connection, statement, this] {
+        return Write(plan, connection, *statement, writing_);
+    });
+    return Started::Writing;
+}
+
+WrittenRows TargetRowWriter::Wait()
+{
+    WrittenRows written;
+    try {
+        written = pending_.get();
+    } catch (...) {
+        operations_.ReleaseConnection(entry_);
+        entry_ = -1;
+        throw;
+    }
+    operations_.ReleaseConnection(entry_);
+    entry_ = -1;
+    if (written.arraysGivenUp)
+        plan_.form = Form::SingleRows;
+    written.notices.insert(written.notices.begin(), planNotices_.begin(), planNotices_.end());
+    planNotices_.clear();
+    return written;
+}
+
+WrittenRows TargetRowWriter::Write(const Plan& plan, SessionConnection& connection, SessionStatement& statement,
+                                   const RowBatch& batch)
+{
+    const auto started = std::chrono::steady_clock::now();
+    WrittenRows written;
+    switch (plan.form) {
+    case Form::PostgreSqlArrays: {
+        std::vector<std::string> arrays(batch.Columns());
+        std::vector<SQLLEN> lengths(batch.Columns());
+        for (std::size_t column = 0; column < batch.Columns(); ++column) {
+            arrays[column] = PostgreSqlArrayText(batch, column);
+            lengths[column] = static_cast<SQLLEN>(arrays[column].size());
+            statement.BindParameter(static_cast<SQLUSMALLINT>(column + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_LONGVARCHAR,
+                                    arrays[column].size(), 0, arrays[column].data(), lengths[column] + 1,
+                                    &lengths[column]);
+        }
+        const bool executed = SQL_SUCCEEDED(statement.ExecuteDirect(plan.arrayStatement));
+        const Quorix::Rdbms::SessionError arrayError = executed ? Quorix::Rdbms::SessionError {} : statement.Error();
+        statement.CloseCursor();
+        statement.ResetParameters();
+        if (executed) {
+            written.rows = static_cast<std::int32_t>(batch.Rows());
+            break;
+        }
+        WriteSingleRows(plan.rowStatement, statement, batch, 0, batch.Rows(), written);
+        if (!written.failed) {
+            written.arraysGivenUp = true;
+            written.notices.push_back("PostgreSQL arrays refused (" + arrayError.state + " " + arrayError.message +
+                                      "); the rows go one by one");
+        }
+        break;
+    }
+    case Form::ParameterArrays: {
+        const std::size_t chunk = ArrayChunkRows(batch);
+        for (std::size_t first = 0; first < batch.Rows() && !written.failed; first += chunk) {
+            const std::size_t end = std::min(batch.Rows(), first + chunk);
+            if (!written.arraysGivenUp &&
+                WriteArrayChunk(plan.rowStatement, connection, statement, batch, first, end, written))
+                continue;
+            if (!written.arraysGivenUp) {
+                written.arraysGivenUp = true;
+                written.notices.push_back("The target's driver takes no parameter arrays; the rows go one by one");
+            }
+            WriteSingleRows(plan.rowStatement, statement, batch, first, end, written);
+        }
+        break;
+    }
+    case Form::SingleRows: WriteSingleRows(plan.rowStatement, statement, batch, 0, batch.Rows(), written); break;
+    }
+    written.writeMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    return written;
+}

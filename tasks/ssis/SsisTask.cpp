@@ -1,0 +1,138 @@
+#include "tasks/ssis/SsisTask.h"
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "common/EnvironmentMarker.h"
+#include "common/Format.h"
+#include "common/LogLevel.h"
+#include "common/MetaConnectionSettings.h"
+#include "repository/RepositoryText.h"
+#include "repository/structQxlLoadTable.h"
+#include "tasks/JobWorkRecords.h"
+#include "tasks/childprogram/ChildProgramRun.h"
+#include "tasks/childprogram/ToolResultLog.h"
+#include "tasks/ssis/SsisVersion.h"
+
+namespace {
+
+constexpr std::int32_t LoadTableType = 8;
+constexpr std::int32_t ExportType = 13;
+constexpr std::size_t MessageLength = 258;
+constexpr std::int32_t UnreachableVersion = -1;
+
+void Fail(TaskContext& context, const std::string& message)
+{
+    context.exchange.message = CutTo(message, MessageLength);
+    context.Log(LogLevel::Trace, context.exchange.message);
+    context.exchange.status = -2;
+}
+
+// The load table's data file, renamed as its rename name and path say.
+void RenameLoadedFile(TaskContext& context, const structQxlObject& object)
+{
+    structQxlLoadTable load;
+    load.loadTableKey = object.objectKey;
+    load.targetDbType = GetEffectiveDatabaseType(object);
+    if (!context.metaCom.GetLoadTableInfo(load)) {
+        context.Log(LogLevel::Error, "Failed read of load info: " + context.metaCom.lastErrorText);
+        return;
+    }
+    CQxlMetaCom& metaCom = context.metaCom;
+    const std::string fileName = metaCom.SubstituteParameters(load.fileName);
+    const std::string filePath = metaCom.SubstituteParameters(load.filePath);
+    const std::string renameName = metaCom.SubstituteParameters(load.fileRenameName);
+    const std::string renamePath = metaCom.SubstituteParameters(load.fileRenamePath);
+    if (!renameName.empty() || !renamePath.empty())
+        context.renameLoadedFiles(context.exchange.taskKey, context.exchange.jobKey, filePath, fileName, renamePath,
+                                  renameName, 0);
+}
+
+}  // namespace
+
+void RunIntegrationServicesTask(TaskContext& context, std::optional<std::chrono::milliseconds> timeLimit)
+{
+    TaskExchangeState& exchange = context.exchange;
+    const TaskSettings& settings = context.settings;
+    const structQxlObject& object = context.object;
+    const bool load = object.objectType == LoadTableType;
+    if (!load && object.objectType != ExportType) {
+        Fail(context,
+             Format("An Integration Services Load has been requested for an object of type %s; only Load "
+                    "and Export objects are valid",
+                    object.typeName.c_str()));
+        return;
+    }
+    const char* operation = load ? "load" : "export";
+    const char* display = load ? "Load" : "Export";
+    const std::int32_t objectKey = context.objectKeyField;
+    context.Log(LogLevel::Trace,
+                Format("Integration Services based %s called for Job %d, Task %d, Seq %d", operation, exchange.jobKey,
+                       exchange.taskKey, context.sequence));
+    // The loader takes the work directory without its trailing separator.
+    const std::string& work = settings.workDirectory;
+    const std::string workFolder = work.substr(0, work.empty() ? 0 : work.size() - 1);
+
+    const SsisVersion version = GetSsisVersion(*GetMetaSettings(), context.writeLog);
+    if (version.toolVersion == UnreachableVersion) {
+        Fail(context,
+             Format("An Integration Services %s has been requested, however the SSIS version is not set in "
+                    "Tools/Options",
+                    display));
+        return;
+    }
+    const std::string program = settings.programDirectory +
+        Format("QxlSLD%d_%s.exe", version.toolVersion, version.architecture == 1 ? "64" : "32");
+    const std::string logPath =
+        Format("%sQxlSLD_%d_%d_%d.log", work.c_str(), exchange.jobKey, exchange.taskKey, objectKey);
+
+    ChildArguments arguments;
+    arguments.AddText("", operation);
+    arguments.AddText("", MakeEnvironmentMarker(MetaEnvDsn));
+    arguments.AddText("", MakeEnvironmentMarker(MetaEnvDatabase));
+    arguments.AddText("", MakeEnvironmentMarker(MetaEnvSchema));
+    arguments.AddText("", MakeEnvironmentMarker(MetaEnvUser));
+    arguments.AddText("", MakeEnvironmentMarker(MetaEnvPassword));
+    arguments.AddText("", exchange.taskName);
+    arguments.AddNumber("", context.sequence);
+    arguments.AddNumber("", exchange.taskKey);
+    arguments.AddNumber("", objectKey);
+    arguments.AddText("", workFolder);
+    arguments.AddNumber("", settings.logLevel);
+    arguments.AddText("", MakeEnvironmentMarker(MetaEnvDsnArchitecture));
+    const ChildProgramCommand command {program, arguments, logPath, logPath};
+    context.Log(LogLevel::Trace, CommandLineText(command));
+
+    const ChildProgramExit run = RunChildProgram(command, timeLimit);
+    context.Log(LogLevel::Trace, Format("SSIS Call. Err:%d %-100s", run.error, std::strerror(run.error)));
+    context.Log(LogLevel::Trace,
+                Format("Integration Services %s returned %d for Job %d, Task %d, Seq %d", display, run.Returned(),
+                       exchange.jobKey, exchange.taskKey, context.sequence));
+    if (!run.Started()) {
+        Fail(context, "Unexpected system error when executing program QxlSLD.exe");
+        return;
+    }
+
+    // Only the log decides; a loader that wrote none failed.
+    exchange.message = "Execution of application QxlSLD.exe failed! Please check the scheduler log-file.";
+    exchange.status = -2;
+    if (run.timedOut) {
+        // What a stopped loader left in its log is no outcome; the log stays.
+        context.Log(LogLevel::Error,
+                    Format("%s did not end within %lld ms and was stopped with what it started.", program.c_str(),
+                           static_cast<long long>(timeLimit->count())));
+    } else {
+        const ToolResultLog log = ReadToolResultLog(context, logPath, {"QxlSLD", "QxWrkAudit write error18."});
+        // A log whose rows all went in is not needed any more.
+        if (log.opened && !log.rowFailed) {
+            std::error_code ignored;
+            std::filesystem::remove(logPath, ignored);
+        }
+    }
+    if (exchange.status == 0)
+        exchange.status = -2;
+    context.Log(LogLevel::Trace, "QxlSLD result: " + exchange.message);
+    if (exchange.status == 1 && load)
+        RenameLoadedFile(context, object);
+}

@@ -1,0 +1,377 @@
+// The scheduler program against a sandbox repository of its own, through
+// what ends a run early: a stop and a kill -9 while a task runs (each
+// followed by a restart that completes the job, no child left behind at any
+// point), a repository outage of 40 seconds during a task (the job ends
+// visibly failed, nothing it wrote lost, its message true), and scripts that
+// exit in every way, write text of any kind and a large output, all under
+// the C locale.
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/fixtures/ShellOutput.h"
+#include "tests/scheduler/SchedulerTestSupport.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using qxtest::ShellOutput;
+
+const std::string SandboxScripts = QX_SANDBOX_SCRIPTS;
+const std::string Scheduler = "LIFECYC";
+
+// Each test has a sandbox of its own, so that tests run side by side while
+// one of them stops its repository.
+std::string SandboxDir()
+{
+    const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    return std::string(QX_SANDBOX_DIR) + "-" + test.substr(0, 6);
+}
+
+// SQL on the sandbox repository, answers unaligned without headers.
+std::string Sql(const std::string& sql)
+{
+    return qxtest::TrimmedShellOutput("bash -c '. " + SandboxScripts + "/sandbox-env.sh && sandbox_init " +
+                                      SandboxDir() + " && sandbox_psql QxSandbox_SQLS -At -c \"$0\"' \"" + sql +
+                                      "\" 2>&1");
+}
+
+// A text as a literal of an SQL text that the shell hands over in double
+// quotes.
+std::string Literal(std::string text)
+{
+    for (std::size_t at = text.find('\''); at != std::string::npos; at = text.find('\'', at + 2))
+        text.insert(at, 1, '\'');
+    std::string shell;
+    for (char c : text) {
+        if (c == '"' || c == '\\' || c == '$' || c == '`')
+            shell += '\\';
+        shell += c;
+    }
+    return "'" + shell + "'";
+}
+
+// True while the process exists and is not a zombie.
+bool IsRunning(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text))
+        return false;
+    const std::size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+template <typename Condition> bool WaitFor(Condition condition, std::chrono::seconds limit)
+{
+    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return condition();
+}
+
+class LifecycleSandboxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A fresh sandbox; its sample jobs belong to another scheduler.
+        ShellOutput(SandboxScripts + "/stop " + SandboxDir() + " >/dev/null 2>&1 || true");
+        ShellOutput("rm -rf " + SandboxDir() + " && " + SandboxScripts + "/start " + SandboxDir() + " >/dev/null");
+        program_ = folder_ / "bin/QxlSched";
+        std::filesystem::create_directories(folder_ / "bin");
+        std::filesystem::create_directories(folder_ / "work");
+        std::filesystem::copy_file(QXLSCHED_PROGRAM, program_);
+        logFile_ = folder_ / "scheduler.log";
+        folder_.Write("bin/QxlSched_Lifecycle.ini",
+                      "[Service]\nScheduler Name=" + Scheduler +
+                          "\nName=Lifecycle\nWork Directory=" + (folder_ / "work/") + "\nLogfile=" + logFile_ +
+                          "\nLog Level=9\nRefresh Interval=1\nLoad Type=ODBC\n\n"
+                          "[Odbc]\nODBC=QxSandbox\nDSN Architecture=64\nUser=qxadmin\n");
+    }
+
+    void TearDown() override
+    {
+        if (child_ > 0) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+        }
+        ShellOutput(SandboxScripts + "/stop " + SandboxDir() + " >/dev/null 2>&1 || true");
+    }
+
+    // Starts the scheduler in service mode, as systemd would, in the C
+    // locale; with waits of a minute or more passing fastWaits times faster.
+    void Start(int fastWaits = 1)
+    {
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable; ++variable) {
+            const std::string text = *variable;
+            if (!text.starts_with("NOTIFY_SOCKET=") && !text.starts_with("ODBCINI=") &&
+                !text.starts_with("ODBCSYSINI=") && !text.starts_with("LC_") && !text.starts_with("LANG="))
+                environment.push_back(text);
+        }
+        environment.push_back("ODBCINI=" + SandboxDir() + "/odbc.ini");
+        environment.push_back("ODBCSYSINI=" + SandboxDir());
+        environment.push_back("LC_ALL=C");
+        if (fastWaits > 1) {
+            environment.push_back("LD_PRELOAD=" + std::string(QX_FAST_WAITS_LIBRARY));
+            environment.push_back("QX_FAST_WAITS=" + std::to_string(fastWaits));
+        }
+        std::vector<char*> envp;
+        for (std::string& variable : environment)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        std::string name = "Lifecycle";
+        char* argv[] = {program_.data(), name.data(), nullptr};
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+        ASSERT_EQ(0, posix_spawn(&child_, program_.c_str(), nullptr, &attributes, argv, envp.data()));
+        posix_spawnattr_destroy(&attributes);
+    }
+
+    // Sends the signal and waits for the scheduler's end; its exit status.
+    int End(int signal)
+    {
+        kill(child_, signal);
+        int status = 0;
+        bool ended = WaitFor([&] { return waitpid(child_, &status, WNOHANG) == child_; }, 30s);
+        child_ = 0;
+        if (!ended)
+            return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    bool Logged(const std::string& text, std::chrono::seconds limit = 60s)
+    {
+        return WaitFor([&] { return ReadWholeFile(logFile_).find(text) != std::string::npos; }, limit);
+    }
+
+    // A job of host scripts for this test's scheduler; each script is its
+    // lines of POSIX sh.
+    void AddJob(const std::string& job, const std::vector<std::vector<std::string>>& scripts,
+                const std::string& failureAction = "")
+    {
+        std::string names;
+        int n = 0;
+        for (const std::vector<std::string>& lines : scripts) {
+            const std::string script = job + "_" + std::to_string(++n);
+            std::string array;
+            for (const std::string& line : lines)
+                array += (array.empty() ? "" : ",") + Literal(line);
+            Sql("SELECT qx_sandbox_add_script(" + Literal(script) + ", ARRAY[" + array + "])");
+            names += (names.empty() ? "" : ",") + Literal(script);
+        }
+        const std::string success = "echo \"$JOB_NAME$ ok\" >> " + (folder_ / "actions.log");
+        const std::string failure =
+            failureAction.empty() ? "echo \"$JOB_NAME$ failed\" >> " + (folder_ / "actions.log") : failureAction;
+        Sql("SELECT qx_sandbox_add_job(" + Literal(job) + ", '" + Scheduler + "', 1, false, " + Literal(success) +
+            ", " + Literal(failure) + ", ARRAY[" + names + "])");
+    }
+
+    std::string JobStatus(const std::string& job)
+    {
+        return Sql("SELECT wjc_status FROM qx_wrk_job_ctrl WHERE wjc_name = " + Literal(job));
+    }
+
+    std::string Sequence(const std::string& job)
+    {
+        return Sql("SELECT wjc_sequence FROM qx_wrk_job_ctrl WHERE wjc_name = " + Literal(job));
+    }
+
+    pid_t PidIn(const std::string& file)
+    {
+        pid_t pid = 0;
+        WaitFor([&] { return (std::ifstream(folder_ / file) >> pid) && pid > 0; }, 60s);
+        return pid;
+    }
+
+    // A task that records its own process id and its child's, waits long
+    // the first time it runs and not at all when run again.
+    std::vector<std::string> InterruptedTaskScript()
+    {
+        const std::string again = folder_ / "ran-before";
+        return {"echo $$ > " + (folder_ / "script.pid"),
+                "if [ ! -f " + again + " ]; then touch " + again + "; sleep 300 & echo $! > " +
+                    (folder_ / "child.pid") + "; wait; fi",
+                "echo 1", "echo 'interrupted task done'"};
+    }
+
+    // Interrupts the job's first task with the signal, then starts the
+    // scheduler again: the job completes, the interrupted task run again.
+    void InterruptAndRestart(const std::string& job, int signal)
+    {
+        AddJob(job, {InterruptedTaskScript(), {"echo 1", "echo 'second task done'"}});
+        Start();
+        const pid_t script = PidIn("script.pid");
+        const pid_t child = PidIn("child.pid");
+        ASSERT_GT(child, 0) << ReadWholeFile(logFile_);
+        const auto interrupted = std::chrono::steady_clock::now();
+        End(signal);
+        // No child outlives the scheduler.
+        EXPECT_TRUE(WaitFor([&] { return !IsRunning(script) && !IsRunning(child); }, 5s));
+        EXPECT_LT(std::chrono::steady_clock::now() - interrupted, 35s);
+        EXPECT_EQ(JobStatus(job), "R");
+        const std::string sequence = Sequence(job);
+        EXPECT_EQ(Sql("SELECT count(*) FROM qx_wrk_audit_log WHERE wa_sequence = " + sequence), "0");
+
+        const auto restarted = std::chrono::steady_clock::now();
+        Start();
+        EXPECT_TRUE(WaitFor([&] { return JobStatus(job) == "C"; }, 60s)) << ReadWholeFile(logFile_);
+        EXPECT_LT(std::chrono::steady_clock::now() - restarted, 60s);
+        EXPECT_EQ(End(SIGTERM), 0);
+        EXPECT_EQ(Sequence(job), sequence);
+        EXPECT_EQ(Sql("SELECT string_agg(wtr_run_status || ':' || wtr_return_msg, '|' ORDER BY wtr_order) FROM "
+                      "qx_wrk_task_run WHERE wtr_sequence = " +
+                      sequence),
+                  "C:interrupted task done|C:second task done");
+        // The first task was handed out twice, once before and once after
+        // the restart, whose reason the run's audit rows give.
+        EXPECT_EQ(Sql("SELECT string_agg(ex_flag, '|' ORDER BY ex_row) FROM qx_sandbox_exchange WHERE ex_sequence = " +
+                      sequence +
+                      " AND ex_next_task_key = (SELECT min(wtr_task_key) FROM qx_wrk_task_run WHERE "
+                      "wtr_sequence = " +
+                      sequence + ")"),
+                  "NEW|RESTART");
+        EXPECT_NE(Sql("SELECT wa_message FROM qx_wrk_audit_log WHERE wa_sequence = " + sequence)
+                      .find(signal == SIGTERM ? "Run restarted: the scheduler stopped while it ran"
+                                              : "Run restarted: the scheduler ended while it ran"),
+                  std::string::npos);
+        EXPECT_NE(ReadWholeFile(folder_ / "actions.log").find(job + " ok"), std::string::npos);
+    }
+
+    TempFolder folder_;
+    std::string program_;
+    std::string logFile_;
+    pid_t child_ = 0;
+};
+
+TEST_F(LifecycleSandboxTest, AStopEndsTheTasksChildrenAndTheJobCompletesAfterTheRestart)
+{
+    InterruptAndRestart("LC_STOPPED", SIGTERM);
+    EXPECT_TRUE(Logged("Scheduler stopping: the thread ends without reporting task"));
+    EXPECT_EQ(Sql("SELECT count(*) FROM qx_sandbox_sched_status WHERE ss_action = 'STOP' AND ss_scheduler = '" +
+                  Scheduler + "'"),
+              "2");
+}
+
+TEST_F(LifecycleSandboxTest, AKillEndsTheTasksChildrenAndTheJobCompletesAfterTheRestart)
+{
+    InterruptAndRestart("LC_KILLED", SIGKILL);
+}
+
+TEST_F(LifecycleSandboxTest, ARepositoryOutageFailsTheJobVisiblyWithEveryRowAndATrueMessage)
+{
+    const std::string go = folder_ / "go";
+    AddJob("LC_OUTAGE",
+           {{"touch " + (folder_ / "started"), "while [ ! -f " + go + " ]; do sleep 0.1; done", "echo 1",
+             "echo 'outage task done'", "echo 'written while the repository was away'"}});
+    // Waits of five minutes pass in five seconds.
+    Start(60);
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(folder_ / "started"); }, 60s)) << ReadWholeFile(logFile_);
+    const std::string sequence = Sequence("LC_OUTAGE");
+    ShellOutput(SandboxScripts + "/stop " + SandboxDir() + " >/dev/null");
+    const auto outage = std::chrono::steady_clock::now();
+    // The task ends while the repository is away.
+    folder_.Write("go", "");
+    EXPECT_TRUE(Logged("Thread Job Exec error."));
+    std::this_thread::sleep_until(outage + 40s);
+    ShellOutput(SandboxScripts + "/start " + SandboxDir() + " >/dev/null");
+    const auto back = std::chrono::steady_clock::now();
+
+    // A new job runs as soon as the main thread is connected again.
+    AddJob("LC_AFTER", {{"echo 1", "echo 'after the outage'"}});
+    EXPECT_TRUE(WaitFor([&] { return JobStatus("LC_AFTER") == "C"; }, 30s)) << ReadWholeFile(logFile_);
+    EXPECT_LT(std::chrono::steady_clock::now() - back, 30s);
+
+    // The interrupted job ends failed, with its failure action.
+    EXPECT_TRUE(WaitFor(
+        [&] { return ReadWholeFile(folder_ / "actions.log").find("LC_OUTAGE failed") != std::string::npos; }, 60s))
+        << ReadWholeFile(logFile_);
+    EXPECT_EQ(End(SIGTERM), 0);
+    EXPECT_EQ(Sql("SELECT wjr_status FROM qx_wrk_job_run WHERE wjr_sequence = " + sequence), "G");
+    // Every row the job wrote or tried to write is there: its task's audit
+    // row, kept through the outage, before the two rows of its failure.
+    const std::string rows =
+        Sql("SELECT string_agg(wa_status || ':' || wa_message, '|' ORDER BY wa_row_number) FROM qx_wrk_audit_log "
+            "WHERE wa_sequence = " +
+            sequence);
+    const std::string truth = "Task LC_OUTAGE_1 ended with status 1 (outage task done), but the repository connection "
+                              "was lost before that was recorded: ";
+    EXPECT_EQ(rows.find("I:written while the repository was away|E:" + truth), 0u) << rows;
+    EXPECT_NE(rows.find("|E:CAUTION: ZIV can not ascertain where this error occurred."), std::string::npos) << rows;
+    EXPECT_EQ(Sql("SELECT wtr_return_msg FROM qx_wrk_task_run WHERE wtr_sequence = " + sequence).find(truth), 0u);
+}
+
+TEST_F(LifecycleSandboxTest, ScriptsOfEveryExitFormAndTextOfAnyKindLoseNothingInTheCLocale)
+{
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    const std::string name = "LC_T\xC3\x9C" + emoji;  // a job name beyond ASCII
+    AddJob(
+        name,
+        {{"printf '1\\nready " + emoji + "\\n'", "printf 'a \\303\\274 \\000 b\\n'", "echo 'err \xE2\x82\xAC' >&2"}});
+    AddJob("LC_EXIT3", {{"echo 1", "echo said", "echo oops >&2", "exit 3"}});
+    AddJob("LC_KILLED9", {{"echo 1", "echo partial", "kill -9 $$"}});
+    // Output of 18 MB, all of it blank lines: nothing to write, much to read.
+    AddJob("LC_LARGE", {{"echo 1", "echo large", "yes '     ' | head -n 3000000"}});
+    Start();
+    ASSERT_TRUE(Logged("Connected to Database")) << ReadWholeFile(logFile_);
+    auto highWater = [this] {
+        std::ifstream status("/proc/" + std::to_string(child_) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("VmHWM:"))
+                return std::stol(line.substr(6));
+        return 0L;
+    };
+    for (const std::string& job : {name, std::string("LC_EXIT3"), std::string("LC_KILLED9"), std::string("LC_LARGE")})
+        EXPECT_TRUE(WaitFor([&] { return JobStatus(job) == "C" || JobStatus(job) == "F"; }, 60s)) << job;
+    const long peakKb = highWater();
+    EXPECT_EQ(End(SIGTERM), 0);
+
+    const std::string text = Sequence(name);
+    EXPECT_EQ(JobStatus(name), "C");
+    EXPECT_EQ(Sql("SELECT wtr_return_msg FROM qx_wrk_task_run WHERE wtr_sequence = " + text), "ready " + emoji);
+    EXPECT_EQ(Sql("SELECT wa_job || '|' || wa_message FROM qx_wrk_audit_log WHERE wa_sequence = " + text),
+              name + "|a \xC3\xBC \xEF\xBF\xBD b");
+    EXPECT_EQ(Sql("SELECT wd_message FROM qx_wrk_error_log WHERE wd_sequence = " + text), "err \xE2\x82\xAC");
+
+    struct Failed {
+        const char* job;
+        const char* message;
+        const char* auditRows;
+    };
+    for (const Failed& f : {Failed {"LC_EXIT3", "The command exited with return value 3", "1|said"},
+                            Failed {"LC_KILLED9", "The command exited with return value 137", "1|partial"}}) {
+        SCOPED_TRACE(f.job);
+        const std::string sequence = Sequence(f.job);
+        EXPECT_EQ(JobStatus(f.job), "F");
+        EXPECT_EQ(Sql("SELECT wtr_return_msg FROM qx_wrk_task_run WHERE wtr_sequence = " + sequence), f.message);
+        EXPECT_EQ(Sql("SELECT string_agg(wa_message, '|' ORDER BY wa_row_number) FROM qx_wrk_audit_log WHERE "
+                      "wa_status = 'I' AND wa_sequence = " +
+                      sequence),
+                  f.auditRows);
+    }
+    EXPECT_EQ(Sql("SELECT wd_message FROM qx_wrk_error_log WHERE wd_sequence = " + Sequence("LC_EXIT3")), "oops");
+    EXPECT_EQ(JobStatus("LC_LARGE"), "C");
+    // Read as a stream: the scheduler's memory never held the large output.
+    EXPECT_LT(peakKb, 60 * 1024) << "peak resident memory " << peakKb << " kB";
+}
+
+}  // namespace

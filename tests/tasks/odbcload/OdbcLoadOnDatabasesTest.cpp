@@ -1,0 +1,391 @@
+// ODBC loads between real databases: PostgreSQL and SQLite sources read
+// through the driver manager, directly and through the bridge server, into
+// the sandbox's PostgreSQL target, with the sandbox repository behind them.
+// What arrives is compared with its source in SQL.
+
+#include "tasks/odbcload/OdbcLoadTask.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+#include "common/Format.h"
+#include "common/SqlQuoting.h"
+#include "rdbms/SessionHandles.h"
+#include "tasks/dblinkload/DbLinkLoadTask.h"
+#include "tasks/odbcload/TargetRowWriter.h"
+#include "tests/tasks/TaskHarness.h"
+
+using namespace Quorix::Odbc;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+namespace {
+
+const std::string Suffix = std::to_string(getpid());
+// The source tables live in a schema of the target database of their own.
+const std::string SourceSchema = "odbcload_" + Suffix;
+const std::filesystem::path Folder = std::filesystem::temp_directory_path() / ("qx_odbcload_" + Suffix);
+
+// A connection for setting up and reading data; every failure throws.
+class Sql {
+public:
+    explicit Sql(const std::string& dataSource)
+    {
+        session_.Allocate();
+        if (!SQL_SUCCEEDED(session_.connection.Connect(dataSource, "qxadmin", "", 1)))
+            throw std::runtime_error("cannot connect to " + dataSource + ": " + session_.connection.Error().message);
+    }
+
+    void Execute(const std::string& sql)
+    {
+        Quorix::Rdbms::SessionStatement statement;
+        statement.Allocate(session_.connection);
+        const SQLRETURN rc = statement.ExecuteDirect(sql);
+        if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
+            throw std::runtime_error(sql + ": " + statement.Error().message);
+    }
+
+    // The first column of the first row as text; "<null>" for NULL.
+    std::string Scalar(const std::string& sql)
+    {
+        Quorix::Rdbms::SessionStatement statement;
+        statement.Allocate(session_.connection);
+        std::vector<char> value(100'000);
+        SQLLEN indicator = 0;
+        if (!SQL_SUCCEEDED(statement.ExecuteDirect(sql)) ||
+            !SQL_SUCCEEDED(
+                statement.BindColumn(1, SQL_C_CHAR, value.data(), static_cast<SQLLEN>(value.size()), &indicator)) ||
+            !SQL_SUCCEEDED(statement.Fetch()))
+            throw std::runtime_error(sql + ": " + statement.Error().message);
+        return indicator == SQL_NULL_DATA ? "<null>" : std::string(value.data(), static_cast<std::size_t>(indicator));
+    }
+
+private:
+    Quorix::Rdbms::Session session_;
+};
+
+std::string SocketFolder()
+{
+    return std::string(QX_SANDBOX_DIR) + "/cluster/socket";
+}
+
+class OdbcLoadOnDatabases : public testing::Test {
+public:
+    static void SetUpTestSuite()
+    {
+        // The sandbox's data sources and two of the tests' own: PostgreSQL
+        // with a fetch that streams, and a SQLite file.
+        std::filesystem::create_directories(Folder);
+        std::ifstream sandbox(std::string(QX_SANDBOX_DIR) + "/odbc.ini");
+        std::stringstream ini;
+        ini << sandbox.rdbuf() << "\n[qx_load_pg]\nDriver=PostgreSQL Unicode\nServername=" << SocketFolder()
+            << "\nPort=5432\nDatabase=qx_sandbox_target\nUsername=qxadmin\nUseDeclareFetch=1\nFetch=100\n"
+            << "\n[qx_load_sqlite]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\nDatabase="
+            << (Folder / "source.db").string() << "\n";
+        std::ofstream(Folder / "odbc.ini") << ini.str();
+        setenv("ODBCINI", (Folder / "odbc.ini").c_str(), 1);
+        setenv("ODBCSYSINI", QX_SANDBOX_DIR, 1);
+        // Kept loaded, so the sanitizer's leak check finds the driver
+        // manager's cached ini files still reachable at exit.
+        for (const char* library : {"libodbc.so.2", "libodbcinst.so.2"})
+            dlopen(library, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+
+        Sql target("QxSandboxTarget");
+        target.Execute("DROP SCHEMA IF EXISTS " + SourceSchema + " CASCADE");
+        target.Execute("CREATE SCHEMA " + SourceSchema);
+    }
+
+    static void TearDownTestSuite()
+    {
+        Sql target("QxSandboxTarget");
+        target.Execute("DROP SCHEMA IF EXISTS " + SourceSchema + " CASCADE");
+        for (const std::string& table : tables)
+            target.Execute("DROP TABLE IF EXISTS public." + table);
+        Sql repository("QxSandbox");
+        for (int key : objects) {
+            repository.Execute(Format("DELETE FROM qx_load_col WHERE lc_obj_key = %d", key));
+            repository.Execute(Format("DELETE FROM qx_load_tab WHERE lt_obj_key = %d", key));
+            repository.Execute(Format("DELETE FROM qx_dbc_connect WHERE dc_obj_key = %d", key));
+            repository.Execute(Format("DELETE FROM qx_obj_object WHERE oo_obj_key = %d", key));
+        }
+        std::filesystem::remove_all(Folder);
+    }
+
+    // A source connection of the repository: its data source and
+    // architecture ("32" through the bridge server, "64" direct).
+    int AddSource(const std::string& dataSource, const std::string& architecture)
+    {
+        const int key = std::stoi(repository.Scalar(
+            "INSERT INTO qx_obj_object (oo_name, oo_type_key) VALUES ('odbcload source', 11) RETURNING oo_obj_key"));
+        objects.push_back(key);
+        repository.Execute(Format("INSERT INTO qx_dbc_connect (dc_obj_key, dc_name, dc_type, dc_odbc_source, "
+                                  "dc_extract_userid, dc_attributes) VALUES (%d, 'odbcload source %d', 'O', ",
+                                  key, key) +
+                           QuoteSqlLiteral(dataSource) + ", 'qxadmin', 'OdbcDsnArch~=2;" + architecture + "')");
+        return key;
+    }
+
+    // A load table on the sandbox's target, named like its target table;
+    // `columns` are load columns (target name and source column of the
+    // from-table), none for a load without transforms.
+    int AddLoadTable(const std::string& table, int source, const std::string& type, const std::string& fromTable,
+                     const std::vector<std::pair<std::string, std::string>>& columns,
+                     const std::string& sourceColumns = "", const std::string& loadStatement = "")
+    {
+        tables.push_back(table);
+        const int key = std::stoi(repository.Scalar(
+            "INSERT INTO qx_obj_object (oo_name, oo_type_key, oo_target_key) SELECT " + QuoteSqlLiteral(table) +
+            ", 8, dt_target_key FROM qx_dbc_target WHERE dt_name = 'Sandbox Target' RETURNING oo_obj_key"));
+        objects.push_back(key);
+        repository.Execute(Format("INSERT INTO qx_load_tab (lt_obj_key, lt_table_name, lt_type, lt_connect_key, "
+                                  "lt_from_table, lt_transform_ind, lt_source_columns, lt_load_statement) "
+                                  "VALUES (%d, ",
+                                  key) +
+                           QuoteSqlLiteral(table) + ", " + QuoteSqlLiteral(type) + Format(", %d, ", source) +
+                           QuoteSqlLiteral(fromTable) + ", '" + (columns.empty() ? "N" : "Y") + "', " +
+                           QuoteSqlLiteral(sourceColumns) + ", " + QuoteSqlLiteral(loadStatement) + ")");
+        int order = 0;
+        for (const auto& [name, column] : columns)
+            repository.Execute(Format("INSERT INTO qx_load_col (lc_obj_key, lc_col_name, lc_data_type, "
+                                      "lc_src_table, lc_src_column, lc_order) VALUES (%d, '",
+                                      key) +
+                               name + "', 'VARCHAR2(10)', 's', '" + column + Format("', %d)", ++order));
+        return key;
+    }
+
+    // Runs the load of the load table as its task would.
+    std::unique_ptr<qxtest::TaskHarness> Load(int key, bool databaseLink = false)
+    {
+        auto task = std::make_unique<qxtest::TaskHarness>("QxSandbox", "qxadmin", 2);
+        task->objectKeyField = key;
+        task->object.objectKey = key;
+        task->object.objectType = 8;
+        int found = 2;
+        task->metaCom.GetObjectInfo(found, task->object, false, false);
+        EXPECT_EQ(found, 0) << task->metaCom.lastErrorText;
+        if (databaseLink)
+            RunDbLinkLoad(task->context);
+        else
+            RunOdbcLoad(task->context);
+        return task;
+    }
+
+    // Rows of one table that the other lacks, both ways (0 when equal).
+    std::string Difference(const std::string& source, const std::string& target)
+    {
+        return target_.Scalar("SELECT (SELECT count(*) FROM (SELECT * FROM " + source + " EXCEPT ALL SELECT * FROM " +
+                              target + ") a) + (SELECT count(*) FROM (SELECT * FROM " + target +
+                              " EXCEPT ALL SELECT * FROM " + source + ") b)");
+    }
+
+    // The rows of the target that its source lacks, as text.
+    std::string Unmatched(const std::string& source, const std::string& target)
+    {
+        return target_.Scalar("SELECT coalesce(string_agg(left(a::text, 400), E'\\n'), '') FROM (SELECT * FROM " +
+                              target + " EXCEPT ALL SELECT * FROM " + source + ") a");
+    }
+
+    static inline std::vector<int> objects;
+    static inline std::vector<std::string> tables;
+    Sql repository {"QxSandbox"};
+    Sql target_ {"QxSandboxTarget"};
+};
+
+// Every column kind with its edge values: empty text, 4,000 characters of
+// text beyond ASCII, NULL in every column, extreme numbers, dates before
+// 1900, a date holding a quote and a numeric text that is no number. Text
+// beyond ASCII is made by the server: the statement texts stay ASCII.
+const char* const EdgeColumns =
+    "id integer, big bigint, amount numeric(38,10), ratio double precision, small real, note varchar(4000), "
+    "body text, day date, at timestamp, zoned timestamptz, flag boolean, code char(5), ident uuid, bits bit(3)";
+const char* const EdgeNames = "id, big, amount, ratio, small, note, body, day, at, zoned, flag, code, ident, bits";
+const std::string EdgeRows =
+    "(1, 42, 123.45, 0.1, 1.5, 'plain', 'text', '2024-02-29', '2024-02-29 23:59:59.123456', "
+    " '2024-02-29 23:59:59.5+02', true, 'abc', 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11', B'101'), "
+    "(2, 0, 0, 0, 0, '', '', '1899-12-31', '1066-10-14 09:00:00', '1900-01-01 00:00:00+00', false, '', NULL, B'000'), "
+    "(3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+    "(4, -9223372036854775808, -9999999999999999999999999999.9999999999, -1.7976931348623157e308, "
+    " -3.4028235e38, repeat(chr(228) || chr(8364) || chr(128512) || 'x', 1000), '2024-01-01''', '0001-01-01', "
+    "'0001-01-01 00:00:00', "
+    " '0001-01-01 00:00:00+00', NULL, 'x''y', NULL, B'111'), "
+    "(5, 9223372036854775807, 9999999999999999999999999999.9999999999, 4.9e-324, 1.17549435e-38, "
+    " 'O''Brien \"quoted\" \\ back {a,b} NULL', '12a', '9999-12-31', '9999-12-31 23:59:59.999999', "
+    " '9999-12-31 23:59:59+00', true, 'Gr' || chr(252) || chr(223), NULL, NULL)";
+
+TEST_F(OdbcLoadOnDatabases, EdgeValuesOfEveryKindArriveExactlyDirectlyAndThroughTheBridge)
+{
+    target_.Execute("CREATE TABLE " + SourceSchema + ".edge (" + EdgeColumns + ")");
+    target_.Execute("INSERT INTO " + SourceSchema + ".edge VALUES " + EdgeRows);
+    for (const char* architecture : {"64", "32"}) {
+        SCOPED_TRACE(architecture);
+        const int source = AddSource("qx_load_pg", architecture);
+        // Named load columns, and the stored column list in table order.
+        std::vector<std::pair<std::string, std::string>> columns;
+        std::stringstream names(EdgeNames);
+        for (std::string name; std::getline(names >> std::ws, name, ',');)
+            columns.emplace_back(name, name);
+        for (bool named : {true, false}) {
+            const std::string table = std::string("odbcload_edge_") + architecture + (named ? "_named_" : "_") + Suffix;
+            target_.Execute("CREATE TABLE public." + table + " (" + EdgeColumns + ")");
+            const int key = named ? AddLoadTable(table, source, "O", SourceSchema + ".edge s", columns)
+                                  : AddLoadTable(table, source, "O", SourceSchema + ".edge", {}, EdgeNames);
+            const auto task = Load(key);
+            EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
+            EXPECT_EQ(task->exchange.message, "5 rows loaded via ODBC into " + table);
+            EXPECT_EQ(Difference(SourceSchema + ".edge", "public." + table), "0")
+                << Unmatched(SourceSchema + ".edge", "public." + table);
+            EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table + " WHERE note = '' AND body = ''"), "1")
+                << "empty texts stay empty";
+            EXPECT_FALSE(task->Logged("as PostgreSQL arrays").empty());
+        }
+    }
+}
+
+TEST_F(OdbcLoadOnDatabases, EveryFormOfWritingKeepsValuesAndStopsAtTheFailingRow)
+{
+    using Form = TargetRowWriter::Form;
+    target_.Execute("CREATE TABLE " + SourceSchema + ".forms (" + std::string(EdgeColumns) + ")");
+    target_.Execute("INSERT INTO " + SourceSchema + ".forms VALUES " + EdgeRows);
+    qxtest::TaskHarness task("QxSandbox", "qxadmin", 2);
+    for (const Form form : {Form::PostgreSqlArrays, Form::ParameterArrays, Form::SingleRows}) {
+        SCOPED_TRACE(static_cast<int>(form));
+        const std::string table = Format("odbcload_form_%d_", static_cast<int>(form)) + Suffix;
+        tables.push_back(table);
+        // The last row breaks a constraint of the target.
+        target_.Execute("CREATE TABLE public." + table + " (" + EdgeColumns + ", CHECK (id < 5))");
+        TargetRowWriter writer(task.targetOperations, 3, {"qx_sandbox_target.public." + table, 7, "", {}, 14});
+        writer.UseForm(form);
+        Sql source("qx_load_pg");
+        // The edge rows as text, read back the way the load reads them: the
+        // first four in one batch, the last, which the target refuses, in a
+        // second.
+        const auto write = [&](int first, int last) {
+            for (int id = first; id <= last; ++id) {
+                RowBatch& batch = writer.Batch();
+                batch.BeginRow();
+                std::stringstream names(EdgeNames);
+                for (std::string name; std::getline(names >> std::ws, name, ',');) {
+                    const std::string value = source.Scalar("SELECT " + name + "::text FROM " + SourceSchema +
+                                                            Format(".forms WHERE id = %d", id));
+                    if (value == "<null>")
+                        batch.AddNull();
+                    else
+                        batch.AddValue(value);
+                }
+            }
+            EXPECT_EQ(writer.Start(), TargetRowWriter::Started::Writing);
+            return writer.Wait();
+        };
+        const WrittenRows first = write(1, 4);
+        EXPECT_EQ(first.rows, 4);
+        EXPECT_FALSE(first.failed) << first.error.message;
+        EXPECT_FALSE(first.arraysGivenUp);
+        if (form == Form::PostgreSqlArrays) {
+            EXPECT_THAT(first.notices, testing::Contains(HasSubstr("as PostgreSQL arrays")));
+        }
+        const WrittenRows written = write(5, 5);
+        EXPECT_EQ(written.rows, 0);
+        EXPECT_TRUE(written.failed);
+        EXPECT_EQ(written.failedRow, 0);
+        EXPECT_THAT(written.error.message, HasSubstr("violates check constraint"));
+        EXPECT_EQ(Difference("(SELECT * FROM " + SourceSchema + ".forms WHERE id < 5) s", "public." + table), "0");
+    }
+}
+
+TEST_F(OdbcLoadOnDatabases, AFailingRowStopsTheLoadWithItsNumberAndTheRowsBeforeIt)
+{
+    // Past the first batch, so that a written batch and a failing one meet.
+    target_.Execute("CREATE TABLE " + SourceSchema +
+                    ".many AS SELECT i AS id, 'row ' || i AS name "
+                    "FROM generate_series(1, 25000) i");
+    const std::string table = "odbcload_stop_" + Suffix;
+    target_.Execute("CREATE TABLE public." + table + " (id integer CHECK (id <> 15001), name text)");
+    const int key = AddLoadTable(table, AddSource("qx_load_pg", "64"), "O", SourceSchema + ".many", {}, "id, name");
+    const auto task = Load(key);
+    EXPECT_EQ(task->exchange.status, -2);
+    EXPECT_THAT(task->exchange.message,
+                StartsWith("Failed on insert after 15000 rows. Source row 15001: ERROR: new "
+                           "row for relation \"" +
+                           table + "\" violates check constraint"));
+    EXPECT_EQ(target_.Scalar("SELECT count(*) || ' ' || max(id) FROM public." + table), "15000 15000");
+    EXPECT_FALSE(task->Logged("with values ('15001', 'row 15001')").empty());
+}
+
+TEST_F(OdbcLoadOnDatabases, SqliteSourcesLoadTheirTextsAndRefuseAValueTheirDriverUndersized)
+{
+    {
+        Sql sqlite("qx_load_sqlite");
+        sqlite.Execute("CREATE TABLE sales (id INTEGER, region VARCHAR(16), amount NUMERIC(10,2), sold DATE, "
+                       "note VARCHAR(10))");
+        sqlite.Execute("INSERT INTO sales VALUES (1, 'North', 12.5, '1850-03-01', 'O''Brien'), "
+                       "(2, 'Süd', 0, '2024-02-29', NULL), (3, '', -7.25, '2000-01-01', '')");
+    }
+    for (const char* architecture : {"64", "32"}) {
+        SCOPED_TRACE(architecture);
+        const std::string table = std::string("odbcload_sqlite_") + architecture + "_" + Suffix;
+        target_.Execute("CREATE TABLE public." + table +
+                        " (id integer, region varchar(16), amount numeric(10,2), sold date, note text)");
+        const auto task = Load(AddLoadTable(table, AddSource("qx_load_sqlite", architecture), "O", "sales", {},
+                                            "id, region, amount, sold, note"));
+        EXPECT_EQ(task->exchange.message, "3 rows loaded via ODBC into " + table);
+        EXPECT_EQ(target_.Scalar("SELECT string_agg(concat_ws('|', id, region, amount, sold, coalesce(note, 'NULL')), "
+                                 "'/' ORDER BY id) FROM public." +
+                                 table),
+                  "1|North|12.50|1850-03-01|O'Brien/2|Süd|0.00|2024-02-29|NULL/3||-7.25|2000-01-01|");
+    }
+
+    // The driver gives the declared 10 characters as the column's size and
+    // then hands out more than its buffer holds.
+    {
+        Sql sqlite("qx_load_sqlite");
+        sqlite.Execute("CREATE TABLE wide (id INTEGER, note VARCHAR(10))");
+        sqlite.Execute(
+            "INSERT INTO wide VALUES (1, 'short'), (2, 'short too'), (3, replace(hex(zeroblob(10000)), '0', 'x'))");
+    }
+    const std::string table = "odbcload_wide_" + Suffix;
+    target_.Execute("CREATE TABLE public." + table + " (id integer, note text)");
+    const auto task = Load(AddLoadTable(table, AddSource("qx_load_sqlite", "64"), "O", "wide", {}, "id, note"));
+    EXPECT_EQ(task->exchange.status, -2);
+    EXPECT_EQ(task->exchange.message,
+              "Fetch error on read of source data after 2 rows. Column 'note' of row 3 holds more than 16000 bytes");
+    EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "2") << "the rows before it are loaded";
+}
+
+TEST_F(OdbcLoadOnDatabases, DatabaseLinkLoadsLetTheTargetReadItsSource)
+{
+    target_.Execute("CREATE TABLE " + SourceSchema +
+                    ".linked AS SELECT i AS id, 'name ' || i AS name "
+                    "FROM generate_series(1, 3) i");
+    const std::string table = "odbcload_link_" + Suffix;
+    target_.Execute("CREATE TABLE public." + table + " (id integer, name text)");
+    const int source = AddSource("qx_load_pg", "64");
+    auto task = Load(AddLoadTable(table, source, "D", SourceSchema + ".linked", {}, "id, upper(name)"), true);
+    EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
+    EXPECT_EQ(task->exchange.message,
+              "3 rows loaded into qx_sandbox_target.public." + table + " (using source column override)");
+    EXPECT_EQ(target_.Scalar("SELECT string_agg(id || name, ',' ORDER BY id) FROM public." + table),
+              "1NAME 1,2NAME 2,3NAME 3");
+
+    task = Load(AddLoadTable(table, source, "D", "", {}, "",
+                             "INSERT INTO public." + table + " SELECT id + 10, name FROM " + SourceSchema +
+                                 ".linked WHERE id > 1"),
+                true);
+    EXPECT_EQ(task->exchange.message,
+              "2 rows loaded into qx_sandbox_target.public." + table + " (using statement override)");
+
+    task = Load(AddLoadTable(table, source, "D", SourceSchema + ".missing", {}, "id, name"), true);
+    EXPECT_EQ(task->exchange.status, -2);
+    EXPECT_THAT(task->exchange.message, HasSubstr("does not exist"));
+}
+
+}  // namespace

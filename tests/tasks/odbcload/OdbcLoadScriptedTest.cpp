@@ -1,0 +1,349 @@
+// The ODBC load over the scripted back end, where repository, source and
+// target answer from one script: the exact texts it sends in each
+// repository dialect, the values it binds, and every way it can fail.
+
+#include "tasks/odbcload/OdbcLoadTask.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "tests/fixtures/ScriptedOdbcBackEnd.h"
+#include "tests/tasks/TaskHarness.h"
+#include "tests/tasks/hostscript/ScriptedRows.h"
+#include "tests/tasks/odbcload/LoadTableRows.h"
+
+using qxtest::Cell;
+using qxtest::Execution;
+using qxtest::LoadTableRow;
+using qxtest::Null;
+using qxtest::Row;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using namespace Quorix::Odbc;
+
+namespace {
+
+constexpr int LoadKey = 31;
+constexpr int SourceKey = 9;
+
+// A qx_dbc_connect row: key, name, type letter, ODBC source, user.
+Row ConnectionRow(int key, const std::string& dataSource)
+{
+    Row row(26, Null);
+    row[0] = key;
+    row[1] = "Source " + std::to_string(key);
+    row[2] = "O";
+    row[7] = dataSource;
+    row[8] = "reader";
+    return row;
+}
+
+// Load columns: source table, source column, transformation type and code,
+// target column, Oracle data type, numeric flag.
+Row Column(Cell table, Cell column, Cell type, Cell code, std::string name)
+{
+    return {
+        std::move(table), std::move(column), std::move(type), std::move(code), std::move(name), "VARCHAR2(20)", "N"};
+}
+
+class OdbcLoadScripted : public testing::Test {
+public:
+    void SetUp() override { Use(2); }
+
+    void Use(std::int32_t repositoryType)
+    {
+        odbc = &qxtest::UseScriptedOdbc();
+        task.reset();
+        task = std::make_unique<qxtest::TaskHarness>("QxRepo", "qxuser", repositoryType);
+        task->taskFlags.remoteTask = true;
+        task->objectKeyField = LoadKey;
+        task->object.objectKey = LoadKey;
+        task->object.objectType = 8;
+        task->object.name = "sales_load";
+        task->object.fullName = "dw.dbo.sales_load";
+        task->object.targetDbType = 2;
+        task->exchange.message = "previous message";
+        odbc->SetInfo(SQL_DRIVER_ODBC_VER, "03.80");
+        // Cases script their own source connection with a longer fragment.
+        odbc->On("dc_obj_key = 9").Rows({ConnectionRow(SourceKey, "SourceDsn")});
+    }
+
+    void ScriptLoadTable(std::map<int, Cell> values)
+    {
+        values.emplace(1, "O");
+        values.emplace(19, SourceKey);
+        values.emplace(16, "sales s");
+        odbc->On("qx_load_tab LEFT OUTER JOIN").Rows({LoadTableRow(values)});
+    }
+
+    void ScriptColumns(std::vector<Row> rows) { odbc->On("from qx_load_col where lc_obj_key = 31").Rows(rows); }
+
+    void Run() { RunOdbcLoad(task->context); }
+
+    std::vector<Execution> Inserts() const
+    {
+        std::vector<Execution> inserts;
+        for (const Execution& execution : odbc->Executions())
+            if (execution.text.starts_with("INSERT INTO"))
+                inserts.push_back(execution);
+        return inserts;
+    }
+
+    std::vector<std::string> AuditRows() const { return qxtest::LogRows(*odbc, "QxWrkAudit"); }
+
+    qxtest::ScriptedOdbcBackEnd* odbc = nullptr;
+    std::unique_ptr<qxtest::TaskHarness> task;
+};
+
+TEST_F(OdbcLoadScripted, GeneratesTheSelectFromItsColumnsAndBindsEveryValue)
+{
+    ScriptLoadTable({{24, "Y"}, {29, "DISTINCT;"}, {5, "WHERE s.region = 'N'"}});
+    ScriptColumns({Column("s", "id", Null, Null, "id"), Column("s", "amount", "D", "s.amount * 100", "cents"),
+                   Column(Null, Null, Null, Null, "spare"), Column("s", "note", Null, Null, "note")});
+    odbc->On("FROM sales s")
+        .Columns({"id", "cents", "spare", "note"})
+        .Rows({{"1", "150", "", "O'Brien; DROP TABLE x"}, {"2", "250", "", Null}, {"3", "0", "", ""}});
+    Run();
+
+    EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
+    EXPECT_EQ(task->exchange.message, "3 rows loaded via ODBC into sales_load");
+    EXPECT_THAT(qxtest::StatementsWith(*odbc, "qx_load_col"),
+                ElementsAre("Select lc_src_table, lc_src_column,lc_transform_type, lc_transform_code, lc_col_name, "
+                            "lc_data_type ,lc_numeric_flag  from qx_load_col where lc_obj_key = 31 order by "
+                            "lc_order;"));
+    EXPECT_THAT(qxtest::StatementsWith(*odbc, "FROM sales s"),
+                ElementsAre("SELECT \nDISTINCT \ns.id,s.amount * 100,'',s.note \nFROM sales s \nWHERE s.region = 'N'"));
+    // Values travel as parameters: the quote and the semicolon arrive as
+    // text, NULL stays NULL, an empty text stays empty, and a column without
+    // a source is NULL.
+    const auto inserts = Inserts();
+    ASSERT_EQ(inserts.size(), 3u);
+    EXPECT_EQ(inserts[0].text, "INSERT INTO dw.dbo.sales_load \n(id, cents, spare, note)\nVALUES (?,?,?,?)");
+    EXPECT_EQ(inserts[0].parameters, (Row {"1", "150", Null, "O'Brien; DROP TABLE x"}));
+    EXPECT_EQ(inserts[1].parameters, (Row {"2", "250", Null, Null}));
+    EXPECT_EQ(inserts[2].parameters, (Row {"3", "0", Null, ""}));
+    EXPECT_THAT(AuditRows(),
+                ElementsAre("I Time Statistics. Connect 0, Select 0, Read 0, Process 0, Write 0",
+                            "I Load Statistics. 31 bytes in, 31 bytes out"));
+    // The source's handles are gone, the target's entry stays in the pool.
+    EXPECT_FALSE(task->Logged("ODBC Load free connect D...").empty());
+    EXPECT_FALSE(task->Logged("5 42/0 Direct load disabled").size());
+}
+
+TEST_F(OdbcLoadScripted, LoadColumnQueryFollowsTheRepositoryDialect)
+{
+    struct Case {
+        std::int32_t repositoryType;
+        std::string qualifier;
+        std::string tail;
+    };
+    for (const Case& c :
+         {Case {5, "", "lc_obj_key = 31 order by lc_order"}, Case {3, "META.", "lc_obj_key = 31 order by lc_order;"}}) {
+        SCOPED_TRACE(c.repositoryType);
+        Use(c.repositoryType);
+        task->settings.metadataQualifier = c.qualifier;
+        ScriptLoadTable({{24, "Y"}});
+        odbc->On("qx_load_col where lc_obj_key = 31").Rows({Column("s", "id", Null, Null, "id")});
+        odbc->On("FROM sales s").Columns({"id"}).Rows({{"1"}});
+        Run();
+        EXPECT_EQ(task->exchange.message, "1 rows loaded via ODBC into sales_load");
+        EXPECT_THAT(qxtest::StatementsWith(*odbc, "qx_load_col"),
+                    ElementsAre(HasSubstr(" from " + c.qualifier + "qx_load_col where " + c.tail)));
+        EXPECT_TRUE(qxtest::StatementsWith(*odbc, "qx_load_col").front().ends_with(c.tail));
+    }
+}
+
+TEST_F(OdbcLoadScripted, WithoutTransformsTheStoredColumnsLoadWithoutAColumnList)
+{
+    ScriptLoadTable({{24, "N"}, {4, "id, name"}, {29, "INSERT_HINT=0007;TABLOCK"}});
+    odbc->On("FROM sales s").Columns({"id", "name"}).Rows({{"1", "a"}});
+    Run();
+    EXPECT_EQ(task->exchange.message, "1 rows loaded via ODBC into sales_load");
+    EXPECT_TRUE(qxtest::StatementsWith(*odbc, "qx_load_col").empty());
+    EXPECT_THAT(qxtest::StatementsWith(*odbc, "FROM sales s"), ElementsAre("SELECT \nid, name \nFROM sales s"));
+    ASSERT_EQ(Inserts().size(), 1u);
+    EXPECT_EQ(Inserts()[0].text, "INSERT INTO dw.dbo.sales_load  WITH ( TABLOCK )  VALUES (?,?)");
+}
+
+TEST_F(OdbcLoadScripted, LoadStatementOverridesTheSelectAfterItsParameters)
+{
+    ScriptLoadTable({{24, "N"}, {8, "SELECT id FROM sales WHERE day = '$PDAY$'"}});
+    task->replace = [](std::string& text, std::size_t capacity) {
+        EXPECT_EQ(capacity, 32768u);
+        text = "SELECT id FROM sales WHERE day = '2024-01-31'";
+        return true;
+    };
+    odbc->On("FROM sales WHERE day").Columns({"id"}).Rows({{"7"}});
+    task->settings.logLevel = 2;
+    Run();
+    EXPECT_EQ(task->exchange.message, "1 rows loaded via ODBC (with statement override) into sales_load");
+    EXPECT_THAT(qxtest::StatementsWith(*odbc, "FROM sales WHERE"),
+                ElementsAre("SELECT id FROM sales WHERE day = '2024-01-31'"));
+    EXPECT_TRUE(AuditRows().empty()) << "no statistics rows below log level 3";
+}
+
+TEST_F(OdbcLoadScripted, NoRowsStillReportsItsStatistics)
+{
+    ScriptLoadTable({{24, "N"}, {4, "id"}});
+    odbc->On("FROM sales s").Columns({"id"}).Rows({});
+    Run();
+    EXPECT_EQ(task->exchange.message, "0 rows loaded via ODBC into sales_load");
+    EXPECT_TRUE(Inserts().empty());
+    EXPECT_THAT(AuditRows(), testing::Contains("I Load Statistics. 0 bytes in, 0 bytes out"));
+}
+
+TEST_F(OdbcLoadScripted, MissingSourceColumnsAreReportedWithTheLoadsActionAndLoadAsNull)
+{
+    // The audit row's letter is the missing-column action; none is "I".
+    for (const auto& [action, letter] :
+         {std::pair<Cell, std::string> {"I", "I"}, {"E", "E"}, {"W", "W"}, {Null, "I"}}) {
+        SCOPED_TRACE(letter);
+        Use(2);
+        ScriptLoadTable({{24, "Y"}, {25, "Y"}, {26, action}, {2, "src"}});
+        ScriptColumns({Column("s", "id", Null, Null, "id"), Column("s", "gone", Null, Null, "gone")});
+        odbc->OnCall("SQLColumnsA", ".src.s.id")
+            .Columns({"CAT", "SCHEMA", "TABLE", "COLUMN"})
+            .Rows({{Null, "src", "s", "ID"}});
+        odbc->OnCall("SQLColumnsA", ".src.s.gone").Rows({});
+        odbc->On("FROM sales s").Columns({"id", "gone"}).Rows({{"1", ""}});
+        Run();
+        EXPECT_EQ(task->exchange.message, "1 rows loaded via ODBC into sales_load");
+        EXPECT_THAT(qxtest::StatementsWith(*odbc, "FROM sales s"), ElementsAre("SELECT \ns.id,'' \nFROM sales s"));
+        EXPECT_THAT(
+            AuditRows(),
+            testing::Contains(letter + " The following column(s) where missing from the source system: s.gone"));
+        ASSERT_EQ(Inserts().size(), 1u);
+        EXPECT_EQ(Inserts()[0].parameters, (Row {"1", Null}));
+    }
+}
+
+TEST_F(OdbcLoadScripted, FailsWithItsMessageAndReleasesTheSource)
+{
+    struct Case {
+        const char* name;
+        std::function<void(OdbcLoadScripted&)> script;
+        std::string message;
+    };
+    const auto normal = [](OdbcLoadScripted& t) {
+        t.ScriptLoadTable({{24, "Y"}});
+        t.ScriptColumns({Column("s", "id", Null, Null, "id")});
+    };
+    const Case cases[] = {
+        {"no load table", [](OdbcLoadScripted& t) { t.odbc->On("qx_load_tab LEFT OUTER JOIN").Rows({}); },
+         "Could not find load table in qx_load_tab. Failed "},
+        {"no source connection record",
+         [](OdbcLoadScripted& t) {
+             t.ScriptLoadTable({{24, "Y"}});
+             t.odbc->On("qx_dbc_connect WHERE dc_obj_key = 9").Rows({});
+         },
+         "previous message"},
+        {"no data source",
+         [](OdbcLoadScripted& t) {
+             t.ScriptLoadTable({{24, "Y"}});
+             t.odbc->On("qx_dbc_connect WHERE dc_obj_key = 9").Rows({ConnectionRow(SourceKey, "")});
+         },
+         "No ODBC source defined for the connection"},
+        {"connect refused",
+         [&](OdbcLoadScripted& t) {
+             normal(t);
+             t.odbc->OnCall("SQLConnectW", "SourceDsn").Fails("08001", "server gone");
+         },
+         "ODBC Connection failed. server gone"},
+        {"load columns unreadable",
+         [](OdbcLoadScripted& t) {
+             t.ScriptLoadTable({{24, "Y"}});
+             t.odbc->On("from qx_load_col").Fails("42S02", "no such table");
+         },
+         "Could not find columns in . Failed "},
+        {"no load columns",
+         [](OdbcLoadScripted& t) {
+             t.ScriptLoadTable({{24, "Y"}});
+             t.ScriptColumns({});
+         },
+         "Returned no columns from qx_load_col. Failed "},
+        {"where clause parameters refused",
+         [](OdbcLoadScripted& t) {
+             t.ScriptLoadTable({{24, "Y"}, {5, "WHERE d = '$PDAY$'"}});
+             t.ScriptColumns({Column("s", "id", Null, Null, "id")});
+             t.task->replace = [](std::string&, std::size_t) { return false; };
+         },
+         "Failure handling Parameter Replace for where clause. "},
+        {"read refused",
+         [&](OdbcLoadScripted& t) {
+             normal(t);
+             t.odbc->On("FROM sales s").Fails("42P01", "relation \"sales\" does not exist");
+         },
+         "Could not read source data. relation \"sales\" does not exist"},
+        {"2,049 columns",
+         [&](OdbcLoadScripted& t) {
+             normal(t);
+             t.odbc->On("FROM sales s").Rows({Row(2049, "x")});
+         },
+         "Maximum of 2048 columns permitted. FAILED"},
+        {"rows wider than the bridge carries",
+         [&](OdbcLoadScripted& t) {
+             normal(t);
+             t.odbc->SetMaxRowSize(100);
+             t.odbc->On("FROM sales s").Rows({{"1", "2"}});
+         },
+         "Total row size 8002 bytes is greater than the maximum of 100. FAILED"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Use(2);
+        c.script(*this);
+        Run();
+        EXPECT_EQ(task->exchange.status, -2);
+        EXPECT_EQ(task->exchange.message, c.message);
+        EXPECT_TRUE(Inserts().empty());
+        // Only the repository's and the pool's connections stay open.
+        EXPECT_LE(odbc->OpenHandles(SQL_HANDLE_DBC), 2u);
+        EXPECT_EQ(odbc->OpenHandles(SQL_HANDLE_ENV), odbc->OpenHandles(SQL_HANDLE_DBC));
+    }
+}
+
+TEST_F(OdbcLoadScripted, AFailingRowStopsTheLoadWithItsNumberAndAnExactCount)
+{
+    ScriptLoadTable({{24, "Y"}});
+    ScriptColumns({Column("s", "id", Null, Null, "id"), Column("s", "day", Null, Null, "day")});
+    odbc->On("FROM sales s")
+        .Columns({"id", "day"})
+        .Rows({{"1", "2024-01-01"}, {"2", "31.01.2024"}, {"3", "2024-01-03"}});
+    // The array of the batch fails; its rows go again one by one: the first
+    // goes in, the second fails.
+    const std::string insert = "INSERT INTO dw.dbo.sales_load";
+    odbc->On(insert).Fails("22008", "ORA-01861: literal does not match format string", 1861).Times(1);
+    odbc->On(insert).Returns(SQL_SUCCESS).Times(1);
+    odbc->On(insert).Fails("22008", "ORA-01861: literal does not match format string", 1861).Times(1);
+    Run();
+    EXPECT_EQ(task->exchange.status, -2);
+    EXPECT_EQ(task->exchange.message,
+              "Failed on insert after 1 rows.  Possibly due to bad date format. Source row 2: "
+              "ORA-01861: literal does not match format string");
+    EXPECT_THAT(AuditRows(), testing::Contains("I Load Statistics. 33 bytes in, 33 bytes out"));
+    EXPECT_FALSE(task->Logged("with values ('2', '31.01.2024')").empty());
+    EXPECT_THAT(odbc->Trace(), testing::Contains("SQLEndTran 1")) << "the failed array is rolled back";
+}
+
+TEST_F(OdbcLoadScripted, AColumnWiderThan50000CharactersIsLoggedAndCutThere)
+{
+    ScriptLoadTable({{24, "N"}, {4, "note"}});
+    // 60,000 characters of two bytes each.
+    std::string wide;
+    for (int i = 0; i < 60'000; ++i)
+        wide += "\xC3\xA9";
+    odbc->On("FROM sales s").Columns({"note"}).Rows({{"short"}, {wide}});
+    task->settings.logLevel = 2;
+    Run();
+    EXPECT_EQ(task->exchange.message, "2 rows loaded via ODBC into sales_load");
+    EXPECT_FALSE(task->Logged("Column 'note' of length 120000 has been truncated at 50000").empty());
+    const auto inserts = Inserts();
+    ASSERT_EQ(inserts.size(), 2u);
+    EXPECT_EQ(inserts[0].parameters, (Row {"short"}));
+    EXPECT_EQ(inserts[1].parameters, (Row {wide.substr(0, 100'000)}));
+}
+
+}  // namespace
