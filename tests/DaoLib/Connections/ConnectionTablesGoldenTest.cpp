@@ -27,14 +27,6 @@
 namespace Quorix::Dao::Testing {
 namespace {
 
-#define QX_CREATE(Kind)                                                                                                \
-    [](MetadataDaoFactory& f, const MetadataDaoFactory::StatementPtr& s) { return f.Create##Kind(s); }
-
-template <class Row> std::wstring SelectFrom(const std::wstring& table)
-{
-    return L"SELECT " + SelectColumnList<Row>() + L"\nFROM meta." + table + L"\n";
-}
-
 TEST(ConnectionTablesGolden, DbcConnectTable)
 {
     const std::wstring select = SelectFrom<DbcConnectTableRow>(L"qx_dbc_connect");

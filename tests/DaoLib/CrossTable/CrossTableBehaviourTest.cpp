@@ -57,9 +57,6 @@ template <class Interface> struct OnRecording {
     std::shared_ptr<Interface> table;
 };
 
-#define QX_CREATE(Kind)                                                                                                \
-    [](MetadataDaoFactory& f, const MetadataDaoFactory::StatementPtr& s) { return f.Create##Kind(s); }
-
 TEST(CrossTableTables, SourceLookupsRefuseTypesWithoutColumnSources)
 {
     struct Case {

@@ -23,9 +23,6 @@
 namespace Quorix::Dao::Testing {
 namespace {
 
-#define QX_CREATE(Kind)                                                                                                \
-    [](MetadataDaoFactory& f, const MetadataDaoFactory::StatementPtr& s) { return f.Create##Kind(s); }
-
 const std::wstring kDefinitionColumns = L"epd_variable_name, epd_display_name, epd_desc, epd_mask, epd_order";
 const std::wstring kNextOrder = L"(SELECT COALESCE(MAX(epd_order)+1, 0) FROM meta.qx_ext_prop_def)";
 

@@ -28,9 +28,6 @@
 namespace Quorix::Dao::Testing {
 namespace {
 
-#define QX_CREATE(Kind)                                                                                                \
-    [](MetadataDaoFactory& f, const MetadataDaoFactory::StatementPtr& s) { return f.Create##Kind(s); }
-
 const std::wstring kHeaderColumns =
     L"ph_obj_key, ph_name, ph_purpose, ph_type, ph_user_key, ph_created, ph_updated, ph_compiled, ph_author, "
     L"ph_status, ph_lock_ind, ph_qxl_ind, ph_doc_1, ph_doc_2, ph_doc_3, ph_checkout_by, ph_checkout_till, "

@@ -20,9 +20,6 @@
 namespace Quorix::Dao::Testing {
 namespace {
 
-#define QX_CREATE(Kind)                                                                                                \
-    [](MetadataDaoFactory& f, const MetadataDaoFactory::StatementPtr& s) { return f.Create##Kind(s); }
-
 // n empty text literals, each followed by ", ".
 std::wstring Empties(int n)
 {

@@ -32,9 +32,6 @@
 namespace Quorix::Dao::Testing {
 namespace {
 
-#define QX_CREATE(Kind)                                                                                                \
-    [](MetadataDaoFactory& f, const MetadataDaoFactory::StatementPtr& s) { return f.Create##Kind(s); }
-
 // A table object of one repository type on a recording statement that
 // answers with the given rows.
 template <class Interface> struct Recorded {
