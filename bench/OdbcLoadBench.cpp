@@ -183,6 +183,7 @@ LoadRun RunLoadTask(const std::string& loadTable)
                 return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
             },
         .sleep = [](std::chrono::milliseconds) {},
+        .stopping = [] { return false; },
     };
     context.taskStartTick = context.tickMs();
 
