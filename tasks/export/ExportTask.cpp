@@ -26,10 +26,13 @@ constexpr std::size_t MessageLength = 258;
 constexpr std::size_t AuditTextLength = 255;
 constexpr int LockWaitSeconds = 600;
 
-bool Stop(TaskContext& context, const std::string& logLine)
+// The reason goes into the log and, so that the task does not fail
+// without one, into the task's message.
+bool Stop(TaskContext& context, const std::string& reason)
 {
-    context.Log(LogLevel::Error, logLine);
+    context.Log(LogLevel::Error, reason);
     context.exchange.status = -2;
+    context.exchange.message = CutTo(reason, MessageLength);
     return false;
 }
 
@@ -80,8 +83,7 @@ std::string MetadataDatabaseName(const TaskSettings& settings)
     return qualifier.ends_with('.') ? qualifier.substr(0, qualifier.size() - 1) : qualifier;
 }
 
-ScriptEnvironment BuildEnvironment(TaskContext& context, const ExportScriptHeader& header,
-                                   const ExportRecords& records)
+ScriptEnvironment BuildEnvironment(TaskContext& context, const ExportScriptHeader& header, const ExportRecords& records)
 {
     const TaskSettings& settings = context.settings;
     const TaskExchangeState& exchange = context.exchange;
@@ -92,8 +94,7 @@ ScriptEnvironment BuildEnvironment(TaskContext& context, const ExportScriptHeade
                                    connection.credentials.plainAdminUser, connection.credentials.plainAdminPassword);
     environment.AddMetaVariables(records.dataWarehouse, context.targetOperations, metadataDatabase, settings.user,
                                  settings.password);
-    environment.AddExportVariables(context.object, records.source, records.sourceConnection,
-                                   context.targetOperations);
+    environment.AddExportVariables(context.object, records.source, records.sourceConnection, context.targetOperations);
     environment.AddDirectoryVariables(connection.workDir);
     environment.AddJobVariables(context.sequence, exchange.jobKey, records.jobName, exchange.taskKey,
                                 exchange.taskName);
@@ -163,8 +164,8 @@ void JudgeAuditFile(TaskContext& context, const std::string& auditFile, const st
     TaskExchangeState& exchange = context.exchange;
     exchange.status = -1;
     exchange.message = NoReturnStatusMessage;
-    const ToolResultLog log = ReadToolResultLog(
-        context, auditFile, {"Script", "QxWrkAudit write error17.", true, AuditTextLength});
+    const ToolResultLog log =
+        ReadToolResultLog(context, auditFile, {"Script", "QxWrkAudit write error17.", true, AuditTextLength});
     // A script that left no audit file, or no status in it, did not report
     // an outcome: the task fails rather than pass as a warning.
     if (!log.opened || log.statusText.empty())
@@ -186,13 +187,15 @@ bool RunExportTask(TaskContext& context)
     TaskExchangeState& exchange = context.exchange;
     exchange.flag = "REJOIN";
     exchange.status = 1;
-    context.Log(LogLevel::Trace, Format("Export Host Script called for Job %d, Task %d, Seq %d", exchange.jobKey,
-                                        exchange.taskKey, context.sequence));
+    context.Log(LogLevel::Trace,
+                Format("Export Host Script called for Job %d, Task %d, Seq %d", exchange.jobKey, exchange.taskKey,
+                       context.sequence));
     if (exchange.taskKey < 1) {
         const Quorix::Rdbms::SessionError error =
             ReadSessionError(&context.session.environment, &context.session.connection, &context.statement);
-        context.Log(LogLevel::Error, Format("Thread Job Exec Script call error. Bad Task number. %s. %s. %s",
-                                            exchange.flag.c_str(), error.state.c_str(), error.message.c_str()));
+        context.Log(LogLevel::Error,
+                    Format("Thread Job Exec Script call error. Bad Task number. %s. %s. %s", exchange.flag.c_str(),
+                           error.state.c_str(), error.message.c_str()));
         exchange.message = "Bad task number passed. Failed ";
         exchange.status = -2;
         return false;
@@ -239,10 +242,10 @@ bool RunExportTask(TaskContext& context)
     auto released = [&](const std::string& path, const char* kind) {
         if (context.openFileWaitingForLock(probe, path, "rt", exchange.taskKey, LockWaitSeconds, true))
             return true;
-        exchange.message = CutTo(
-            Format("%s %s locked by another process (virus scanner etc.) for longer than 10 minutes.", kind,
-                   path.c_str()),
-            MessageLength);
+        exchange.message =
+            CutTo(Format("%s %s locked by another process (virus scanner etc.) for longer than 10 minutes.", kind,
+                         path.c_str()),
+                  MessageLength);
         exchange.status = -2;
         return false;
     };
@@ -262,8 +265,8 @@ bool RunExportTask(TaskContext& context)
         return false;
     }
     if (result.ExitCode != 0)
-        context.Log(LogLevel::Trace, Format("Task %d Execute %s returned %u", exchange.taskKey, commandLine.c_str(),
-                                            result.ExitCode));
+        context.Log(LogLevel::Trace,
+                    Format("Task %d Execute %s returned %u", exchange.taskKey, commandLine.c_str(), result.ExitCode));
     JudgeAuditFile(context, auditFile, records.jobName);
     if (!WriteErrorRows(context, errorFile, records.jobName, "QxWrkError write error."))
         LogOpenFailure(context);

@@ -15,8 +15,8 @@ struct ActionName {
 };
 
 constexpr ActionName ActionNames[] = {
-    {"move data file", FileActionKind::Move, false},   {"move all files", FileActionKind::Move, true},
-    {"copy data file", FileActionKind::Copy, false},   {"copy all files", FileActionKind::Copy, true},
+    {"move data file", FileActionKind::Move, false},     {"move all files", FileActionKind::Move, true},
+    {"copy data file", FileActionKind::Copy, false},     {"copy all files", FileActionKind::Copy, true},
     {"delete data file", FileActionKind::Delete, false}, {"delete all files", FileActionKind::Delete, true},
 };
 

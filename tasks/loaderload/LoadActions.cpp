@@ -24,8 +24,8 @@ std::string ActionsQuery(const TaskSettings& settings, std::int32_t objectKey)
             " AND la_connect_key = dc_obj_key ";
     else
         query += LoadRepositoryTable(settings, "qx_load_act") + " LEFT OUTER JOIN " +
-            LoadRepositoryTable(settings, "qx_dbc_connect") + " ON la_connect_key = dc_obj_key WHERE la_obj_key = " +
-            std::to_string(objectKey);
+            LoadRepositoryTable(settings, "qx_dbc_connect") +
+            " ON la_connect_key = dc_obj_key WHERE la_obj_key = " + std::to_string(objectKey);
     return query + " and la_type = 'A' order by la_act_number" + LoadStatementEnd(settings);
 }
 
@@ -51,8 +51,7 @@ std::vector<FileAction> ReadActions(TaskContext& context, const LoadActionsReque
     std::array<SQLLEN, 3> indicators {};
     Quorix::Rdbms::SessionStatement& statement = context.statement;
     for (SQLUSMALLINT column = 1; column <= 3; ++column)
-        statement.BindColumn(column, SQL_C_CHAR, columns[column - 1].data(), ParameterLength,
-                             &indicators[column - 1]);
+        statement.BindColumn(column, SQL_C_CHAR, columns[column - 1].data(), ParameterLength, &indicators[column - 1]);
     auto textOf = [&](std::size_t column) {
         return indicators[column] == SQL_NULL_DATA
             ? std::string()
@@ -76,8 +75,9 @@ std::vector<FileAction> ReadActions(TaskContext& context, const LoadActionsReque
             break;
         if (!SQL_SUCCEEDED(rc)) {
             const Quorix::Rdbms::SessionError error = StatementError(context);
-            context.Log(LogLevel::Error, Format("Load action table fetch lookup error %s. %s", error.state.c_str(),
-                                                error.message.c_str()));
+            context.Log(
+                LogLevel::Error,
+                Format("Load action table fetch lookup error %s. %s", error.state.c_str(), error.message.c_str()));
             exchange.status = -2;
             exchange.message = "Could not fetch load table from qx_load_tab. Failed ";
             break;
@@ -101,8 +101,8 @@ void PerformLoadActions(TaskContext& context, const LoadActionsRequest& request)
         context.Log(LogLevel::Trace, Format("Executing action: %s.", CutTo(action.text, LoggedActionLength).c_str()));
         const std::vector<FileActionFailure> failures = DoFileAction(action, request);
         for (const FileActionFailure& failure : failures) {
-            if (!metaCom.WriteErrorRow("I", exchange.jobName, exchange.taskName, request.sequence, failure.text, "",
-                                       "", request.taskKey, request.jobKey, "")) {
+            if (!metaCom.WriteErrorRow("I", exchange.jobName, exchange.taskName, request.sequence, failure.text, "", "",
+                                       request.taskKey, request.jobKey, "")) {
                 context.Log(LogLevel::Error, failure.text);
                 context.Log(LogLevel::Error, "QxWrkError write error.");
             }

@@ -62,8 +62,8 @@ bool ReadLoadWorkDirectory(TaskContext& context, const WorkDirectoryLookup& look
         const bool schedulerHost = lookup.withConnectionType && (letter == 'U' || letter == 'H');
         // A connection without a directory would put the file at the root
         // of the file system, where the loader cannot write it.
-        workDirectory = schedulerHost || TrimRight(found).empty() ? schedulerDirectory
-                                                                  : EnsureTrailingPathSeparator(found);
+        workDirectory =
+            schedulerHost || TrimRight(found).empty() ? schedulerDirectory : EnsureTrailingPathSeparator(found);
     }
     Release(context);
     return true;

@@ -18,8 +18,8 @@ std::string WorkDirectoryQuery(const TaskSettings& settings, std::int32_t object
     std::string query = "SELECT dc_work_dir , dc_type FROM ";
     if (settings.repositoryType == RepositorySqlServer || settings.repositoryType == RepositoryDb2)
         query += LoadRepositoryTable(settings, "qx_load_tab") + " LEFT OUTER JOIN " +
-            LoadRepositoryTable(settings, "qx_dbc_connect") + "  ON lt_connect_key = dc_obj_key  where lt_obj_key = " +
-            std::to_string(objectKey);
+            LoadRepositoryTable(settings, "qx_dbc_connect") +
+            "  ON lt_connect_key = dc_obj_key  where lt_obj_key = " + std::to_string(objectKey);
     else
         query += "qx_load_tab, qx_dbc_connect where lt_obj_key = " +
             Format("%d and lt_connect_key = dc_obj_key (+) ", objectKey);
@@ -46,10 +46,11 @@ bool RunNativeLoad(TaskContext& context)
     exchange.status = 1;
 
     if (settings.repositoryType == RepositoryDb2) {
-        context.Log(LogLevel::Trace, Format("DB2 Native ODBC based load called for Job %d, Task %d, Seq %d",
-                                            exchange.jobKey, exchange.taskKey, context.sequence));
-        const std::string resultPath = settings.workDirectory +
-            Format("qxlodl_%d_%d_%d.log", exchange.jobKey, exchange.taskKey, objectKey);
+        context.Log(LogLevel::Trace,
+                    Format("DB2 Native ODBC based load called for Job %d, Task %d, Seq %d", exchange.jobKey,
+                           exchange.taskKey, context.sequence));
+        const std::string resultPath =
+            settings.workDirectory + Format("qxlodl_%d_%d_%d.log", exchange.jobKey, exchange.taskKey, objectKey);
         const ChildProgramExit run = RunLoaderForLoad(context, {objectKey, resultPath, {}, {}, {}});
         LogReturn(context, "Loader call. Err:%d %-100s", run);
         if (!run.Started()) {
@@ -60,8 +61,9 @@ bool RunNativeLoad(TaskContext& context)
         return true;
     }
 
-    context.Log(LogLevel::Trace, Format("Native ODBC based load called for Job %d, Task %d, Seq %d", exchange.jobKey,
-                                        exchange.taskKey, context.sequence));
+    context.Log(LogLevel::Trace,
+                Format("Native ODBC based load called for Job %d, Task %d, Seq %d", exchange.jobKey, exchange.taskKey,
+                       context.sequence));
     std::string workDirectory;
     if (!ReadLoadWorkDirectory(context,
                                {WorkDirectoryQuery(settings, objectKey), true,

@@ -47,10 +47,11 @@ bool RunRetroLoad(TaskContext& context)
     exchange.status = 1;
 
     if (settings.repositoryType == RepositoryDb2) {
-        context.Log(LogLevel::Trace, Format("DB2 Retrofit load called for Job %d, Task %d, Seq %d", exchange.jobKey,
-                                            exchange.taskKey, context.sequence));
-        const std::string resultPath = settings.workDirectory +
-            Format("qxlodl_%d_%d_%d.log", exchange.jobKey, exchange.taskKey, objectKey);
+        context.Log(LogLevel::Trace,
+                    Format("DB2 Retrofit load called for Job %d, Task %d, Seq %d", exchange.jobKey, exchange.taskKey,
+                           context.sequence));
+        const std::string resultPath =
+            settings.workDirectory + Format("qxlodl_%d_%d_%d.log", exchange.jobKey, exchange.taskKey, objectKey);
         const ChildProgramExit run = RunLoaderForLoad(context, {objectKey, resultPath, {}, {}, {}});
         LogReturn(context, "Retrofit Load returned %d for Job %d, Task %d, Seq %d", run);
         if (!run.Started()) {
@@ -61,8 +62,9 @@ bool RunRetroLoad(TaskContext& context)
         return true;
     }
 
-    context.Log(LogLevel::Trace, Format("Retro ODBC based load called for Job %d, Task %d, Seq %d", exchange.jobKey,
-                                        exchange.taskKey, context.sequence));
+    context.Log(LogLevel::Trace,
+                Format("Retro ODBC based load called for Job %d, Task %d, Seq %d", exchange.jobKey, exchange.taskKey,
+                       context.sequence));
     std::string workDirectory;
     if (!ReadLoadWorkDirectory(context,
                                {WorkDirectoryQuery(settings, objectKey), false,

@@ -129,9 +129,9 @@ TEST_F(LoaderLoadTasksTest, NativeLoadRunsTheLoaderAndItsResultBecomesTheTaskOut
     const std::vector<std::string> words = standIn.Arguments("QxlOdl.exe");
     ASSERT_FALSE(words.empty());
     EXPECT_EQ(words[0], settings.programDirectory + "QxlOdl.exe");
-    EXPECT_THAT(std::vector<std::string>(words.begin() + 1, words.begin() + 5),
-                ElementsAre("QXENV~ZIV_META_DSN~", "QXENV~ZIV_META_USER~", "QXENV~ZIV_META_PWD~",
-                            "QXENV~ZIV_META_SCHEMA~"));
+    EXPECT_THAT(
+        std::vector<std::string>(words.begin() + 1, words.begin() + 5),
+        ElementsAre("QXENV~ZIV_META_DSN~", "QXENV~ZIV_META_USER~", "QXENV~ZIV_META_PWD~", "QXENV~ZIV_META_SCHEMA~"));
     EXPECT_THAT(LoaderValues(),
                 ElementsAre("0", "44", "sales", "Process", "42", "9", "7", "11", "", "QXENV~ZIV_META_DSN_ARCH~"));
     // The password reaches the loader through its environment only.
@@ -168,8 +168,7 @@ TEST_F(LoaderLoadTasksTest, ResultFilesWithoutAnOutcomeFailTheTask)
          ",11,-2,'Execution of application QxlOdl.exe failed! Please check the scheduler log-file.',"},
         {"no result file", [this] { standIn.RemoveOutput(); },
          ",11,-2,'Failure to open Audit file. Err:2 No such file or directory"},
-        {"loader missing",
-         [this] { settings.programDirectory = folder / "nowhere/"; },
+        {"loader missing", [this] { settings.programDirectory = folder / "nowhere/"; },
          ",11,-2,'Unexpected system error when executing program QxlOdl.exe',"},
         {"work directory unreadable",
          [this] { odbc.On("qx_load_tab LEFT OUTER JOIN qx_dbc_connect").Fails("42S02", "no such table"); },
@@ -200,7 +199,8 @@ TEST_F(LoaderLoadTasksTest, ResultFileLiesInTheConnectionsWorkDirectoryOrTheSche
         fs::path expected;
     };
     const Case cases[] = {
-        {"connection directory without separator", {{connectionFolder.string(), "O"}},
+        {"connection directory without separator",
+         {{connectionFolder.string(), "O"}},
          connectionFolder / "qxl_7_11_42.log"},
         {"Unix connection", {{connectionFolder.string(), "U"}}, schedulerWork / "qxl_7_11_42.log"},
         {"Hadoop connection", {{connectionFolder.string() + "/", "H"}}, schedulerWork / "qxl_7_11_42.log"},
@@ -244,8 +244,9 @@ TEST_F(LoaderLoadTasksTest, NativeLoadOnOracleNamesTheTnsServiceAndJoinsTheOldWa
     odbc.On("qx_load_tab, qx_dbc_connect where lt_obj_key = 44 and lt_connect_key = dc_obj_key (+) ")
         .Rows({{connectionFolder.string() + "/", "O"}});
     RunThread();
-    EXPECT_THAT(LoaderValues(),
-                ElementsAre("0", "44", "sales", "Process", "42", "9", "7", "11", "ORCL_TNS", "QXENV~ZIV_META_DSN_ARCH~"));
+    EXPECT_THAT(
+        LoaderValues(),
+        ElementsAre("0", "44", "sales", "Process", "42", "9", "7", "11", "ORCL_TNS", "QXENV~ZIV_META_DSN_ARCH~"));
     EXPECT_TRUE(fs::exists(connectionFolder / "qxl_7_11_42.log"));
     EXPECT_THAT(StatementsWith("qx_load_act"),
                 ElementsAre("Select la_program,la_param1,la_param2  from qx_load_act, qx_dbc_connect WHERE la_obj_key "
@@ -265,13 +266,14 @@ TEST_F(LoaderLoadTasksTest, LoadActionsMoveCopyAndDeleteTheLoadsFilesInOrder)
     write(connectionFolder / "qxl_7_11_42.dat");
     write(connectionFolder / "qxl_7_11_42.ctl");
     write(connectionFolder / "qxl_7_11_420.dat");  // another sequence's file
-    odbc.On("qx_load_act").Rows({
-        {"move data file", archive.string(), "sales_$SEQUENCE$.dat"},
-        {"copy all files", copies.string(), Null},
-        {"send by mail", "someone", Null},
-        {"move data file", archive.string(), "../escaped.dat"},
-        {"delete all files", Null, Null},
-    });
+    odbc.On("qx_load_act")
+        .Rows({
+            {"move data file", archive.string(), "sales_$SEQUENCE$.dat"},
+            {"copy all files", copies.string(), Null},
+            {"send by mail", "someone", Null},
+            {"move data file", archive.string(), "../escaped.dat"},
+            {"delete all files", Null, Null},
+        });
     standIn.Output("1\nLoaded\n");
     RunThread();
 
@@ -347,8 +349,9 @@ TEST_F(LoaderLoadTasksTest, RetroLoadsOnOtherRepositories)
     odbc.On("qx_retro_tab, qx_dbc_connect where rt_obj_key = 44 and rt_source_connect_key = dc_obj_key (+) ;")
         .Fails("42000", "no terminator on Oracle");
     RunThread();
-    EXPECT_THAT(LoaderValues(),
-                ElementsAre("0", "44", "sales", "Process", "42", "9", "7", "11", "ORCL_TNS", "QXENV~ZIV_META_DSN_ARCH~"));
+    EXPECT_THAT(
+        LoaderValues(),
+        ElementsAre("0", "44", "sales", "Process", "42", "9", "7", "11", "ORCL_TNS", "QXENV~ZIV_META_DSN_ARCH~"));
     EXPECT_TRUE(fs::exists(connectionFolder / "qxl_7_11_42.log"));
     EXPECT_THAT(StatementsWith("DBCC"), IsEmpty());
 

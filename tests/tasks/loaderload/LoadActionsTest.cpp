@@ -61,7 +61,8 @@ protected:
     std::vector<FileActionFailure> Do(const std::string& program, const std::string& param1,
                                       const std::string& param2 = "")
     {
-        const std::optional<FileAction> action = MakeFileAction({program, param1, param2}, request, At(2024, 1, 2, 3, 4, 5));
+        const std::optional<FileAction> action =
+            MakeFileAction({program, param1, param2}, request, At(2024, 1, 2, 3, 4, 5));
         EXPECT_TRUE(action.has_value()) << program;
         return action ? DoFileAction(*action, request) : std::vector<FileActionFailure> {};
     }
