@@ -51,6 +51,7 @@ public:
                                       const std::string&, const std::string&, int) {},
               .tickMs = [this] { return nowMs; },
               .sleep = [this](std::chrono::milliseconds duration) { nowMs += duration.count(); },
+              .stopping = [] { return false; },
               .taskStartTick = 1'000'000,
           }
     {
