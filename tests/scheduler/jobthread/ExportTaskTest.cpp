@@ -146,23 +146,29 @@ TEST_F(ExportTaskTest, LookupFailuresStopBeforeAnyScriptIsWritten)
         const char* expected;
     };
     const Case cases[] = {
-        {"two source tables", [this] { odbc.On("FROM qx_export_col WHERE").Rows({{"sales"}, {"returns"}}); },
+        {"two source tables",
+         [this] {
+             odbc.On("FROM qx_export_col WHERE").Rows({{"sales"}, {"returns"}});
+         },
          ",11,-2,'Multiple source tables defined for export.',"},
         {"no source table", [this] { odbc.On("FROM qx_export_col WHERE").Rows({}); },
          ",11,-2,'No source tables defined for export.',"},
         {"Unix connection",
          [this] {
-             odbc.On("from qx_wrk_task_scr_hdr left join").Rows({{"U", "H", "", folder.Path(), 5, 44, 3, "W", Null, Null}});
+             odbc.On("from qx_wrk_task_scr_hdr left join")
+                 .Rows({{"U", "H", "", folder.Path(), 5, 44, 3, "W", Null, Null}});
          },
          ",11,-2,'Windows scheduler does not support Unix scripts for selected target',"},
         {"unknown host",
          [this] {
-             odbc.On("from qx_wrk_task_scr_hdr left join").Rows({{"Q", "H", "", folder.Path(), 5, 44, 3, "W", Null, Null}});
+             odbc.On("from qx_wrk_task_scr_hdr left join")
+                 .Rows({{"Q", "H", "", folder.Path(), 5, 44, 3, "W", Null, Null}});
          },
          ",11,-2,'Invalid host type Q',"},
         {"no connection",
          [this] {
-             odbc.On("from qx_wrk_task_scr_hdr left join").Rows({{"W", "H", "", folder.Path(), 5, 44, 0, "W", Null, Null}});
+             odbc.On("from qx_wrk_task_scr_hdr left join")
+                 .Rows({{"W", "H", "", folder.Path(), 5, 44, 0, "W", Null, Null}});
          },
          ",11,-2,'No connection set',"},
         {"header unreadable", [this] { odbc.On("from qx_wrk_task_scr_hdr left join").Fails("42S02", "gone"); },
