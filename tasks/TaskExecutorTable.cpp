@@ -2,7 +2,10 @@
 
 #include "tasks/cube/CubeTask.h"
 #include "tasks/dblinkload/DbLinkLoadTask.h"
+#include "tasks/export/ExportTask.h"
 #include "tasks/hostscript/HostScriptTask.h"
+#include "tasks/loaderload/NativeLoadTask.h"
+#include "tasks/loaderload/RetroLoadTask.h"
 #include "tasks/odbcload/OdbcLoadTask.h"
 #include "tasks/sqlblock/SqlBlockTask.h"
 #include "tasks/ssis/SsisTask.h"
@@ -56,6 +59,9 @@ const TaskExecutorTable& BuiltInTaskExecutors()
         {5, [](TaskContext& context, std::int32_t code) { RunCubeTask(context, code); }},
         {6, [](TaskContext& context, std::int32_t code) { RunCubeTask(context, code); }},
         {7, [](TaskContext& context, std::int32_t code) { RunCubeTask(context, code); }},
+        {11, [](TaskContext& context, std::int32_t) { RunExportTask(context); }},
+        {12, [](TaskContext& context, std::int32_t) { RunNativeLoad(context); }},
+        {13, [](TaskContext& context, std::int32_t) { RunRetroLoad(context); }},
         {14, [](TaskContext& context, std::int32_t) { RunIntegrationServicesTask(context); }},
         {16, RunSqlBlockTask},
         {17, RunSqlBlockTask},

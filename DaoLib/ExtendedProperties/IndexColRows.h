@@ -1,9 +1,12 @@
 #pragma once
 // The rows of the index columns (qx_index_col) and of their versions
-// (qx_index_col_v, the same columns after ic_version_no), and records of
-// their values. A column of an index is identified by the index key and its
-// position in the index; it also carries the key of the table object the
-// index belongs to.
+// (qx_index_col_v, the same columns after ic_version_no), records of their
+// values and the conditions on their keys. A column of an index is
+// identified by the index key and its position in the index; it also
+// carries the key of the table object the index belongs to.
+
+#include <cstdint>
+#include <string>
 
 #include "DaoLib/RowDeclaration.h"
 #include "DaoLib/RowValues.h"
@@ -44,5 +47,19 @@ struct IndexColValues {
 struct IndexColVersionValues {
     QX_DAO_ROW_VALUES(QX_INDEX_COL_V_COLUMNS)
 };
+
+// The conditions on an index column's keys, alike in the live table and in the
+// versions.
+namespace IndexColKeys {
+inline std::wstring ObjectKeyIs(int32_t objectKey)
+{
+    return L"ic_obj_key = " + std::to_wstring(objectKey);
+}
+
+inline std::wstring IndexKeyIs(int32_t indexKey)
+{
+    return L"ic_index_key = " + std::to_wstring(indexKey);
+}
+}  // namespace IndexColKeys
 
 }  // namespace Quorix::Dao

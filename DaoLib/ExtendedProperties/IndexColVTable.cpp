@@ -3,17 +3,11 @@
 #include "DaoLib/SqlDialect.h"
 
 namespace Quorix::Dao {
+
+using IndexColKeys::IndexKeyIs;
+using IndexColKeys::ObjectKeyIs;
+
 namespace {
-
-std::wstring ObjectKeyIs(int32_t objectKey)
-{
-    return L"ic_obj_key = " + std::to_wstring(objectKey);
-}
-
-std::wstring IndexKeyIs(int32_t indexKey)
-{
-    return L"ic_index_key = " + std::to_wstring(indexKey);
-}
 
 // The row's own key: the version, the index and the position.
 std::wstring VersionColumnIs(const IndexColVersionValues& values)

@@ -1,9 +1,13 @@
 #pragma once
 // The rows of the index headers (qx_index_header: one row per index that
 // the repository defines on a table object) and of their versions
-// (qx_index_header_v, the same columns after ih_version_no), and records of
-// their values. ih_obj_key is the owning table's object key, ih_index_key
-// the index's own object key, which identifies the row.
+// (qx_index_header_v, the same columns after ih_version_no), records of
+// their values and the conditions on their keys. ih_obj_key is the owning
+// table's object key, ih_index_key the index's own object key, which
+// identifies the row.
+
+#include <cstdint>
+#include <string>
 
 #include "DaoLib/RowDeclaration.h"
 #include "DaoLib/RowValues.h"
@@ -79,5 +83,19 @@ struct IndexHeaderValues {
 struct IndexHeaderVersionValues {
     QX_DAO_ROW_VALUES(QX_INDEX_HEADER_V_COLUMNS)
 };
+
+// The conditions on an index header's keys, alike in the live table and in the
+// versions.
+namespace IndexHeaderKeys {
+inline std::wstring ObjectKeyIs(int32_t objectKey)
+{
+    return L"ih_obj_key = " + std::to_wstring(objectKey);
+}
+
+inline std::wstring IndexKeyIs(int32_t indexKey)
+{
+    return L"ih_index_key = " + std::to_wstring(indexKey);
+}
+}  // namespace IndexHeaderKeys
 
 }  // namespace Quorix::Dao

@@ -17,7 +17,7 @@ RowSet<IndexHeaderTableRow> IndexHeaderTable::GetAll()
 
 RowSet<IndexHeaderTableRow> IndexHeaderTable::GetByObjectKey(int32_t objectKey, std::optional<wchar_t> indexType)
 {
-    std::wstring condition = L"WHERE ih_obj_key = " + std::to_wstring(objectKey);
+    std::wstring condition = L"WHERE " + IndexHeaderKeys::ObjectKeyIs(objectKey);
     if (indexType)
         condition += L" AND " + UpperEquals(L"ih_index_type", std::wstring(1, *indexType));
     return Select(condition);
@@ -25,7 +25,7 @@ RowSet<IndexHeaderTableRow> IndexHeaderTable::GetByObjectKey(int32_t objectKey, 
 
 RowSet<IndexHeaderTableRow> IndexHeaderTable::GetByKey(int32_t indexKey)
 {
-    return Select(L"WHERE ih_index_key = " + std::to_wstring(indexKey));
+    return Select(L"WHERE " + IndexHeaderKeys::IndexKeyIs(indexKey));
 }
 
 RowSet<IndexHeaderTableRow> IndexHeaderTable::GetByName(const std::wstring& indexName)

@@ -3,17 +3,11 @@
 #include "DaoLib/ExtendedProperties/IndexHeaderTable.h"
 
 namespace Quorix::Dao {
+
+using IndexHeaderKeys::IndexKeyIs;
+using IndexHeaderKeys::ObjectKeyIs;
+
 namespace {
-
-std::wstring ObjectKeyIs(int32_t objectKey)
-{
-    return L"ih_obj_key = " + std::to_wstring(objectKey);
-}
-
-std::wstring IndexKeyIs(int32_t indexKey)
-{
-    return L"ih_index_key = " + std::to_wstring(indexKey);
-}
 
 std::wstring BothKeysAre(int32_t objectKey, int32_t indexKey)
 {

@@ -3,19 +3,9 @@
 #include "DaoLib/SqlDialect.h"
 
 namespace Quorix::Dao {
-namespace {
 
-std::wstring ObjectKeyIs(int32_t objectKey)
-{
-    return L"ih_obj_key = " + std::to_wstring(objectKey);
-}
-
-std::wstring IndexKeyIs(int32_t indexKey)
-{
-    return L"ih_index_key = " + std::to_wstring(indexKey);
-}
-
-}  // namespace
+using IndexHeaderKeys::IndexKeyIs;
+using IndexHeaderKeys::ObjectKeyIs;
 
 ColumnLiterals IndexHeaderVTable::Literals(const IndexHeaderVersionValues& values) const
 {

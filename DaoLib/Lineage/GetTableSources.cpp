@@ -89,20 +89,29 @@ std::wstring GetTableSources::BuildSourcesQuery(int32_t objectKey, int32_t objec
     return q + Repository().GetStatementTerminator();
 }
 
-std::wstring GetTableSources::BuildColumnSourcesQuery(const std::wstring& filter, int32_t objectType)
+std::wstring GetTableSources::ColumnTableSourcesQuery(const std::wstring& filter, int32_t objectType,
+                                                      bool withUpdateName) const
 {
     const std::wstring cp = GetMetaColTableColumnPrefix(objectType);
     const std::wstring tp = GetMetaTabTableColumnPrefix(objectType);
     SqlText sql = Sql();
     sql << L"SELECT DISTINCT obj_objects.oo_obj_key obj_key, obj_objects.oo_type_key obj_type, obj_objects.oo_name "
-           L"table_name, update_objects.oo_name update_name, "
-        << cp << L"_obj_key derived_obj_key\nFROM " << Table(L"qx_obj_object") << L" obj_objects\nJOIN "
+           L"table_name, "
+        << (withUpdateName ? L"update_objects.oo_name" : L"CAST(NULL AS CHAR)") << L" update_name, " << cp
+        << L"_obj_key derived_obj_key\nFROM " << Table(L"qx_obj_object") << L" obj_objects\nJOIN "
         << Table(GetMetaColTableName(objectType)) << L" ON LOWER(" << cp
         << L"_src_table) = LOWER(obj_objects.oo_name)\nJOIN " << Table(GetMetaTabTableName(objectType)) << L" ON " << cp
-        << L"_obj_key = " << tp << L"_obj_key\nLEFT JOIN " << Table(L"qx_obj_object") << L" update_objects ON " << tp
-        << L"_update_key = update_objects.oo_obj_key\n"
-        << filter;
+        << L"_obj_key = " << tp << L"_obj_key\n";
+    if (withUpdateName)
+        sql << L"LEFT JOIN " << Table(L"qx_obj_object") << L" update_objects ON " << tp
+            << L"_update_key = update_objects.oo_obj_key\n";
+    sql << filter;
     return sql.Text();
+}
+
+std::wstring GetTableSources::BuildColumnSourcesQuery(const std::wstring& filter, int32_t objectType)
+{
+    return ColumnTableSourcesQuery(filter, objectType, true);
 }
 
 std::wstring GetTableSources::BuildLoadTableSourcesQuery(const std::wstring& filter, int32_t dwConnectionKey)
@@ -120,19 +129,8 @@ std::wstring GetTableSources::BuildLoadTableSourcesQuery(const std::wstring& fil
 
 std::wstring GetTableSources::BuildExportJoinRetroSourcesQuery(const std::wstring& filter, int32_t objectType)
 {
-    if (objectType != kExport)
-        return BuildColumnSourcesQuery(filter, objectType);
-    const std::wstring cp = GetMetaColTableColumnPrefix(objectType);
-    const std::wstring tp = GetMetaTabTableColumnPrefix(objectType);
-    SqlText sql = Sql();
-    sql << L"SELECT DISTINCT obj_objects.oo_obj_key obj_key, obj_objects.oo_type_key obj_type, obj_objects.oo_name "
-           L"table_name, CAST(NULL AS CHAR) update_name, "
-        << cp << L"_obj_key derived_obj_key\nFROM " << Table(L"qx_obj_object") << L" obj_objects\nJOIN "
-        << Table(GetMetaColTableName(objectType)) << L" ON LOWER(" << cp
-        << L"_src_table) = LOWER(obj_objects.oo_name)\nJOIN " << Table(GetMetaTabTableName(objectType)) << L" ON " << cp
-        << L"_obj_key = " << tp << L"_obj_key\n"
-        << filter;
-    return sql.Text();
+    // An export's sources go without the name of an update procedure.
+    return ColumnTableSourcesQuery(filter, objectType, objectType != kExport);
 }
 
 std::wstring GetTableSources::BuildSourceColumnQuery(const std::wstring& filter, const std::wstring& tablePrefix,

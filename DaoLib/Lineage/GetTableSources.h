@@ -75,6 +75,10 @@ public:
                                         const std::wstring& updateName) override;
 
 private:
+    // The objects the column table of objectType names as source tables,
+    // with the name of the derived object's update procedure where its own
+    // table carries one (NULL otherwise).
+    std::wstring ColumnTableSourcesQuery(const std::wstring& filter, int32_t objectType, bool withUpdateName) const;
     // The joins and conditions after the FROM lines of every query.
     std::wstring BuildSourcesFilter(int32_t groupKey, int32_t projectKey, int32_t objectKey, int32_t objectType,
                                     bool includeJoinColumns) const;

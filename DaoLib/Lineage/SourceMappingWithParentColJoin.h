@@ -9,39 +9,15 @@
 #include <string>
 
 #include "DaoLib/RowDeclaration.h"
+#include "DaoLib/SourceMapping/SourceMappingRows.h"
 #include "DaoLib/TableBase.h"
 
 namespace Quorix::Dao {
 
+// The object type of the source table, then the column mapping's row.
 #define QX_SOURCE_MAPPING_WITH_PARENT_COL_COLUMNS(COLUMN)                                                              \
     COLUMN(Integer, oo_type_key)                                                                                       \
-    COLUMN(Integer, smc_source_mapping_key)                                                                            \
-    COLUMN(Integer, smc_parent_col_key)                                                                                \
-    COLUMN(Text, smc_src_table, 64)                                                                                    \
-    COLUMN(Text, smc_src_column, 64)                                                                                   \
-    COLUMN(Text, smc_transform_type, 1)                                                                                \
-    COLUMN(Text, smc_transform_model, 4000)                                                                            \
-    COLUMN(Text, smc_transform_code, 4000)                                                                             \
-    COLUMN(Text, smc_join_flag, 1)                                                                                     \
-    COLUMN(Text, smc_src_strategy, 4000)                                                                               \
-    COLUMN(Text, smc_pre_join_source, 64)                                                                              \
-    COLUMN(Text, smc_attributes, 4000)                                                                                 \
-    COLUMN(Text, smc_doc_1, 4000)                                                                                      \
-    COLUMN(Text, smc_doc_2, 4000)                                                                                      \
-    COLUMN(Text, smc_doc_3, 4000)                                                                                      \
-    COLUMN(Text, smc_doc_4, 4000)                                                                                      \
-    COLUMN(Text, smc_doc_5, 4000)                                                                                      \
-    COLUMN(Text, smc_doc_6, 4000)                                                                                      \
-    COLUMN(Text, smc_doc_7, 4000)                                                                                      \
-    COLUMN(Text, smc_doc_8, 4000)                                                                                      \
-    COLUMN(Text, smc_doc_9, 4000)                                                                                      \
-    COLUMN(Text, smc_doc_10, 4000)                                                                                     \
-    COLUMN(Text, smc_doc_11, 4000)                                                                                     \
-    COLUMN(Text, smc_doc_12, 4000)                                                                                     \
-    COLUMN(Text, smc_doc_13, 4000)                                                                                     \
-    COLUMN(Text, smc_doc_14, 4000)                                                                                     \
-    COLUMN(Text, smc_doc_15, 4000)                                                                                     \
-    COLUMN(Text, smc_doc_16, 4000)
+    QX_SOURCE_MAPPING_COL_COLUMNS(COLUMN)
 
 // The parent column ({cp}_col_name, {cp}_col_key, {cp}_display_name,
 // {cp}_data_type), the source table's object type (NULL when no object has

@@ -1,6 +1,8 @@
 #include "DaoLib/Objects/ObjGenSpecTable.h"
 
+#include <initializer_list>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "DaoLib/MetaTableNames.h"
@@ -87,6 +89,47 @@ PieceLocation Locate(int32_t objectTypeKey, int32_t key, wchar_t code)
             condition};
 }
 
+// A table of rows that hold pieces beside an owner's own row: one row per
+// source mapping, or one per object and type letter (ta_type of the
+// attribute rows).
+struct PieceRows {
+    std::wstring_view table;
+    std::wstring_view keyColumn;
+    std::wstring_view ownerTable;
+    std::wstring_view ownerKeyColumn;
+    std::wstring_view typeLetter;  // quoted; empty for one row per owner
+};
+
+const PieceRows kSourceMappingAttributes {L"qx_source_mapping_att", L"sma_source_mapping_key", L"qx_source_mapping_tab",
+                                          L"smt_source_mapping_key", L""};
+const PieceRows kSourceMappingCustomSpecs {L"qx_source_mapping_xat", L"smx_source_mapping_key",
+                                           L"qx_source_mapping_tab", L"smt_source_mapping_key", L""};
+const PieceRows kObjectSpecExtensions {L"qx_table_attributes", L"ta_obj_key", L"qx_obj_object", L"oo_obj_key", L"'P'"};
+const PieceRows kObjectCustomSpecs {L"qx_table_attributes", L"ta_obj_key", L"qx_obj_object", L"oo_obj_key", L"'C'"};
+
+// The MERGE that sets the columns on the owner's row of the table, and adds
+// the row where the owner has none.
+SqlText MergePieces(SqlText sql, const PieceRows& rows, int32_t key,
+                    std::initializer_list<std::pair<std::wstring_view, std::wstring>> columns)
+{
+    const std::wstring rowKey(rows.keyColumn), ownerKey(rows.ownerKeyColumn), type(rows.typeLetter);
+    std::wstring assignments, names, values;
+    for (const auto& [column, value] : columns) {
+        assignments += (assignments.empty() ? L"" : L", ") + std::wstring(column) + L" = " + value;
+        names += L", " + std::wstring(column);
+        values += L", " + value;
+    }
+    const bool typed = !type.empty();
+    sql << L"MERGE INTO " << Table(rows.table) << L" tgt USING (SELECT " << ownerKey << L", " << rowKey << L" FROM "
+        << Table(rows.ownerTable) << L" LEFT JOIN " << Table(rows.table) << L" ON " << rowKey << L" = " << ownerKey
+        << (typed ? L" AND ta_type = " + type : L"") << L" WHERE " << ownerKey << L" = " << key << L") src ON (src."
+        << rowKey << L" IS NOT NULL AND tgt." << rowKey << L" = " << ownerKey
+        << (typed ? L" AND tgt.ta_type = " + type : L"") << L") WHEN MATCHED THEN UPDATE SET " << assignments
+        << L" WHEN NOT MATCHED THEN INSERT (" << rowKey << (typed ? L", ta_type" : L"") << names << L") VALUES ("
+        << ownerKey << (typed ? L", " + type : L"") << values << L")";
+    return sql;
+}
+
 }  // namespace
 
 std::wstring ObjGenSpecTable::GetGenerationSpec(int32_t objectTypeKey, int32_t key, OperationType operation)
@@ -124,21 +167,29 @@ void ObjGenSpecTable::SetGenerationSpec(int32_t objectTypeKey, int32_t key, Oper
     const wchar_t code = CheckedCode(operation);
     const GenerationSpecPieces pieces = SplitGenerationSpec(specification, objectTypeKey == kViewType);
     const bool sourceMapping = objectTypeKey == kSourceMappingType;
-    if (code == L'2') {
-        if (sourceMapping)
-            MergeSourceMappingCustomSpec(key, pieces);
-        else
-            MergeObjectCustomSpec(key, pieces);
+    const std::wstring main = Quoted(pieces.main), extension1 = Quoted(pieces.extension1),
+                       extension2 = Quoted(pieces.extension2);
+    if (code == L'2' && sourceMapping) {
+        ExecuteStatement(MergePieces(Sql(), kSourceMappingCustomSpecs, key,
+                                     {{L"smx_custom_gen_spec", main},
+                                      {L"smx_custom_gen_spec_extend_1", extension1},
+                                      {L"smx_custom_gen_spec_extend_2", extension2}}));
+    } else if (code == L'2') {
+        ExecuteStatement(MergePieces(Sql(), kObjectCustomSpecs, key,
+                                     {{L"ta_text_1", main}, {L"ta_text_2", extension1}, {L"ta_text_3", extension2}}));
     } else if (sourceMapping) {
         InOneTransaction([&] {
             UpdateSourceMappingSpec(key, pieces);
-            MergeSourceMappingSpecExtension(key, pieces);
+            ExecuteStatement(
+                MergePieces(Sql(), kSourceMappingAttributes, key,
+                            {{L"sma_gen_spec_extend_1", extension1}, {L"sma_gen_spec_extend_2", extension2}}));
         });
     } else {
         GetMetaTabTableNameAndColumnPrefix(objectTypeKey);  // an unknown type is refused before anything runs
         InOneTransaction([&] {
             UpdateObjectSpec(objectTypeKey, key, pieces);
-            MergeObjectSpecExtension(key, pieces);
+            ExecuteStatement(MergePieces(Sql(), kObjectSpecExtensions, key,
+                                         {{L"ta_text_6", extension1}, {L"ta_text_7", extension2}}));
         });
     }
 }
@@ -154,74 +205,6 @@ void ObjGenSpecTable::UpdateObjectSpec(int32_t objectTypeKey, int32_t key, const
     const auto [table, cp] = GetMetaTabTableNameAndColumnPrefix(objectTypeKey);
     ExecuteStatement(Sql() << L"UPDATE " << Table(table) << L" SET " << cp << L"_gen_spec = " << Quoted(pieces.main)
                            << L" WHERE " << cp << L"_obj_key = " << key);
-}
-
-void ObjGenSpecTable::MergeSourceMappingSpecExtension(int32_t key, const GenerationSpecPieces& pieces)
-{
-    const std::wstring ext1 = Quoted(pieces.extension1);
-    const std::wstring ext2 = Quoted(pieces.extension2);
-    ExecuteStatement(Sql() << L"MERGE INTO " << Table(L"qx_source_mapping_att ")
-                           << L"tgt USING (SELECT smt_source_mapping_key, sma_source_mapping_key FROM "
-                           << Table(L"qx_source_mapping_tab ") << L"LEFT JOIN " << Table(L"qx_source_mapping_att ")
-                           << L"ON sma_source_mapping_key = smt_source_mapping_key WHERE smt_source_mapping_key = "
-                           << key
-                           << L") src ON (src.sma_source_mapping_key IS NOT NULL AND tgt.sma_source_mapping_key = "
-                              L"smt_source_mapping_key) WHEN MATCHED THEN UPDATE SET sma_gen_spec_extend_1 = "
-                           << ext1 << L", sma_gen_spec_extend_2 = " << ext2
-                           << L" WHEN NOT MATCHED THEN INSERT (sma_source_mapping_key, sma_gen_spec_extend_1, "
-                              L"sma_gen_spec_extend_2) VALUES (smt_source_mapping_key, "
-                           << ext1 << L", " << ext2 << L")");
-}
-
-void ObjGenSpecTable::MergeObjectSpecExtension(int32_t key, const GenerationSpecPieces& pieces)
-{
-    const std::wstring ext1 = Quoted(pieces.extension1);
-    const std::wstring ext2 = Quoted(pieces.extension2);
-    ExecuteStatement(Sql() << L"MERGE INTO " << Table(L"qx_table_attributes ")
-                           << L"tgt USING (SELECT oo_obj_key, ta_obj_key FROM " << Table(L"qx_obj_object ")
-                           << L"LEFT JOIN " << Table(L"qx_table_attributes ")
-                           << L"ON ta_obj_key = oo_obj_key AND ta_type = 'P' WHERE oo_obj_key = " << key
-                           << L") src ON (src.ta_obj_key IS NOT NULL AND tgt.ta_obj_key = oo_obj_key AND tgt.ta_type "
-                              L"= 'P') WHEN MATCHED THEN UPDATE SET ta_text_6 = "
-                           << ext1 << L", ta_text_7 = " << ext2
-                           << L" WHEN NOT MATCHED THEN INSERT (ta_obj_key, ta_type, ta_text_6, ta_text_7) VALUES "
-                              L"(oo_obj_key, 'P', "
-                           << ext1 << L", " << ext2 << L")");
-}
-
-void ObjGenSpecTable::MergeSourceMappingCustomSpec(int32_t key, const GenerationSpecPieces& pieces)
-{
-    const std::wstring main = Quoted(pieces.main);
-    const std::wstring ext1 = Quoted(pieces.extension1);
-    const std::wstring ext2 = Quoted(pieces.extension2);
-    ExecuteStatement(
-        Sql() << L"MERGE INTO " << Table(L"qx_source_mapping_xat ")
-              << L"tgt USING (SELECT smt_source_mapping_key, smx_source_mapping_key FROM "
-              << Table(L"qx_source_mapping_tab ") << L"LEFT JOIN " << Table(L"qx_source_mapping_xat ")
-              << L"ON smx_source_mapping_key = smt_source_mapping_key WHERE smt_source_mapping_key = " << key
-              << L") src ON (src.smx_source_mapping_key IS NOT NULL AND tgt.smx_source_mapping_key = "
-                 L"smt_source_mapping_key) WHEN MATCHED THEN UPDATE SET smx_custom_gen_spec = "
-              << main << L", smx_custom_gen_spec_extend_1 = " << ext1 << L", smx_custom_gen_spec_extend_2 = " << ext2
-              << L" WHEN NOT MATCHED THEN INSERT (smx_source_mapping_key, smx_custom_gen_spec, "
-                 L"smx_custom_gen_spec_extend_1, smx_custom_gen_spec_extend_2) VALUES (smt_source_mapping_key, "
-              << main << L", " << ext1 << L", " << ext2 << L")");
-}
-
-void ObjGenSpecTable::MergeObjectCustomSpec(int32_t key, const GenerationSpecPieces& pieces)
-{
-    const std::wstring main = Quoted(pieces.main);
-    const std::wstring ext1 = Quoted(pieces.extension1);
-    const std::wstring ext2 = Quoted(pieces.extension2);
-    ExecuteStatement(Sql() << L"MERGE INTO " << Table(L"qx_table_attributes ")
-                           << L"tgt USING (SELECT oo_obj_key, ta_obj_key FROM " << Table(L"qx_obj_object ")
-                           << L"LEFT JOIN " << Table(L"qx_table_attributes ")
-                           << L"ON ta_obj_key = oo_obj_key AND ta_type = 'C' WHERE oo_obj_key = " << key
-                           << L") src ON (src.ta_obj_key IS NOT NULL AND tgt.ta_obj_key = oo_obj_key AND tgt.ta_type "
-                              L"= 'C') WHEN MATCHED THEN UPDATE SET ta_text_1 = "
-                           << main << L", ta_text_2 = " << ext1 << L", ta_text_3 = " << ext2
-                           << L" WHEN NOT MATCHED THEN INSERT (ta_obj_key, ta_type, ta_text_1, ta_text_2, ta_text_3) "
-                              L"VALUES (oo_obj_key, 'C', "
-                           << main << L", " << ext1 << L", " << ext2 << L")");
 }
 
 }  // namespace Quorix::Dao

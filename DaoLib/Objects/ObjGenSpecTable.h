@@ -46,10 +46,6 @@ protected:
 private:
     void UpdateObjectSpec(int32_t objectTypeKey, int32_t key, const GenerationSpecPieces& pieces);
     void UpdateSourceMappingSpec(int32_t key, const GenerationSpecPieces& pieces);
-    void MergeObjectSpecExtension(int32_t key, const GenerationSpecPieces& pieces);
-    void MergeSourceMappingSpecExtension(int32_t key, const GenerationSpecPieces& pieces);
-    void MergeObjectCustomSpec(int32_t key, const GenerationSpecPieces& pieces);
-    void MergeSourceMappingCustomSpec(int32_t key, const GenerationSpecPieces& pieces);
 };
 
 // On Teradata a view's main piece without an end marker is the specification.

@@ -106,8 +106,19 @@ int32_t ObjObjectTable::CountConnections()
         .value_or(0);
 }
 
-bool ObjObjectTable::UpdateWhere(std::initializer_list<Assignment> assignments, const std::wstring& condition)
+bool ObjObjectTable::UpdateColumnsBut(std::wstring_view chosenBy, const std::wstring& condition,
+                                      const std::wstring& name, int32_t typeKey, int32_t groupKey, int32_t projectKey,
+                                      const std::wstring& schema, const std::wstring& active, int32_t targetKey)
 {
+    const Assignment columns[] = {{L"oo_name", Quoted(name)},           {L"oo_type_key", Number(typeKey)},
+                                  {L"oo_group_key", Number(groupKey)},  {L"oo_project_key", Number(projectKey)},
+                                  {L"oo_schema", Quoted(schema)},       {L"oo_active", Quoted(active)},
+                                  {L"oo_target_key", Number(targetKey)}};
+    std::vector<Assignment> assignments;
+    for (const Assignment& column : columns) {
+        if (column.first != chosenBy)
+            assignments.push_back(column);
+    }
     return ExecuteReportingChange(
         Sql() << L"UPDATE " << Table(L"qx_obj_object SET ")
               << Joined(assignments, L", ",
@@ -119,74 +130,42 @@ bool ObjObjectTable::UpdateByKey(int32_t objectKey, const std::wstring& name, in
                                  int32_t projectKey, const std::wstring& schema, const std::wstring& active,
                                  int32_t targetKey)
 {
-    return UpdateWhere({{L"oo_name", Quoted(name)},
-                        {L"oo_type_key", Number(typeKey)},
-                        {L"oo_group_key", Number(groupKey)},
-                        {L"oo_project_key", Number(projectKey)},
-                        {L"oo_schema", Quoted(schema)},
-                        {L"oo_active", Quoted(active)},
-                        {L"oo_target_key", Number(targetKey)}},
-                       L"oo_obj_key = " + Number(objectKey));
+    return UpdateColumnsBut(L"oo_obj_key", L"oo_obj_key = " + Number(objectKey), name, typeKey, groupKey, projectKey,
+                            schema, active, targetKey);
 }
 
 bool ObjObjectTable::UpdateByName(const std::wstring& name, int32_t typeKey, int32_t groupKey, int32_t projectKey,
                                   const std::wstring& schema, const std::wstring& active, int32_t targetKey)
 {
-    return UpdateWhere({{L"oo_type_key", Number(typeKey)},
-                        {L"oo_group_key", Number(groupKey)},
-                        {L"oo_project_key", Number(projectKey)},
-                        {L"oo_schema", Quoted(schema)},
-                        {L"oo_active", Quoted(active)},
-                        {L"oo_target_key", Number(targetKey)}},
-                       NameIs(name));
+    return UpdateColumnsBut(L"oo_name", NameIs(name), name, typeKey, groupKey, projectKey, schema, active, targetKey);
 }
 
 bool ObjObjectTable::UpdateByType(int32_t typeKey, const std::wstring& name, int32_t groupKey, int32_t projectKey,
                                   const std::wstring& schema, const std::wstring& active, int32_t targetKey)
 {
-    return UpdateWhere({{L"oo_name", Quoted(name)},
-                        {L"oo_group_key", Number(groupKey)},
-                        {L"oo_project_key", Number(projectKey)},
-                        {L"oo_schema", Quoted(schema)},
-                        {L"oo_active", Quoted(active)},
-                        {L"oo_target_key", Number(targetKey)}},
-                       L"oo_type_key = " + Number(typeKey));
+    return UpdateColumnsBut(L"oo_type_key", L"oo_type_key = " + Number(typeKey), name, typeKey, groupKey, projectKey,
+                            schema, active, targetKey);
 }
 
 bool ObjObjectTable::UpdateByGroup(int32_t groupKey, const std::wstring& name, int32_t typeKey, int32_t projectKey,
                                    const std::wstring& schema, const std::wstring& active, int32_t targetKey)
 {
-    return UpdateWhere({{L"oo_name", Quoted(name)},
-                        {L"oo_type_key", Number(typeKey)},
-                        {L"oo_project_key", Number(projectKey)},
-                        {L"oo_schema", Quoted(schema)},
-                        {L"oo_active", Quoted(active)},
-                        {L"oo_target_key", Number(targetKey)}},
-                       L"oo_group_key = " + Number(groupKey));
+    return UpdateColumnsBut(L"oo_group_key", L"oo_group_key = " + Number(groupKey), name, typeKey, groupKey, projectKey,
+                            schema, active, targetKey);
 }
 
 bool ObjObjectTable::UpdateByProject(int32_t projectKey, const std::wstring& name, int32_t typeKey, int32_t groupKey,
                                      const std::wstring& schema, const std::wstring& active, int32_t targetKey)
 {
-    return UpdateWhere({{L"oo_name", Quoted(name)},
-                        {L"oo_type_key", Number(typeKey)},
-                        {L"oo_group_key", Number(groupKey)},
-                        {L"oo_schema", Quoted(schema)},
-                        {L"oo_active", Quoted(active)},
-                        {L"oo_target_key", Number(targetKey)}},
-                       L"oo_project_key = " + Number(projectKey));
+    return UpdateColumnsBut(L"oo_project_key", L"oo_project_key = " + Number(projectKey), name, typeKey, groupKey,
+                            projectKey, schema, active, targetKey);
 }
 
 bool ObjObjectTable::UpdateByTarget(int32_t targetKey, const std::wstring& name, int32_t typeKey, int32_t groupKey,
                                     int32_t projectKey, const std::wstring& schema, const std::wstring& active)
 {
-    return UpdateWhere({{L"oo_name", Quoted(name)},
-                        {L"oo_type_key", Number(typeKey)},
-                        {L"oo_group_key", Number(groupKey)},
-                        {L"oo_project_key", Number(projectKey)},
-                        {L"oo_schema", Quoted(schema)},
-                        {L"oo_active", Quoted(active)}},
-                       L"oo_target_key = " + Number(targetKey));
+    return UpdateColumnsBut(L"oo_target_key", L"oo_target_key = " + Number(targetKey), name, typeKey, groupKey,
+                            projectKey, schema, active, targetKey);
 }
 
 bool ObjObjectTable::RenameByKey(int32_t objectKey, const std::wstring& newName)

@@ -5,7 +5,6 @@
 // the new key is made and read back.
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -145,7 +144,11 @@ private:
     using Assignment = std::pair<std::wstring_view, std::wstring>;
 
     RowSet<ObjObjectTableRow> ListWhere(const std::wstring& condition);
-    bool UpdateWhere(std::initializer_list<Assignment> assignments, const std::wstring& condition);
+    // Sets the seven columns, but the one the rows are chosen by, on the rows
+    // of the condition.
+    bool UpdateColumnsBut(std::wstring_view chosenBy, const std::wstring& condition, const std::wstring& name,
+                          int32_t typeKey, int32_t groupKey, int32_t projectKey, const std::wstring& schema,
+                          const std::wstring& active, int32_t targetKey);
     bool DeleteWhere(const std::wstring& condition);
 };
 

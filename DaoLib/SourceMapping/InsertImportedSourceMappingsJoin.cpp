@@ -1,5 +1,7 @@
 #include "DaoLib/SourceMapping/InsertImportedSourceMappingsJoin.h"
 
+#include <array>
+
 #include "DaoLib/MetaTableNames.h"
 
 namespace Quorix::Dao {
@@ -8,6 +10,22 @@ namespace {
 std::wstring TextOf(const TextColumn& column)
 {
     return Rdbms::ToWString(column);
+}
+
+// The sixteen documentation columns of a record, "<prefix>_doc_1" on.
+#define QX_DOC_COLUMNS(values, prefix)                                                                                 \
+    {                                                                                                                  \
+        &values.prefix##_doc_1, &values.prefix##_doc_2, &values.prefix##_doc_3, &values.prefix##_doc_4,                \
+            &values.prefix##_doc_5, &values.prefix##_doc_6, &values.prefix##_doc_7, &values.prefix##_doc_8,            \
+            &values.prefix##_doc_9, &values.prefix##_doc_10, &values.prefix##_doc_11, &values.prefix##_doc_12,         \
+            &values.prefix##_doc_13, &values.prefix##_doc_14, &values.prefix##_doc_15, &values.prefix##_doc_16         \
+    }
+
+// The imported documentation texts into the record's documentation columns.
+void AssignDocs(const std::array<TextColumn, 16>& docs, const std::array<std::wstring*, 16>& columns)
+{
+    for (size_t i = 0; i < docs.size(); ++i)
+        *columns[i] = TextOf(docs[i]);
 }
 
 }  // namespace
@@ -41,12 +59,7 @@ int32_t InsertImportedSourceMappingsJoin::InsertSourceMapping(int32_t parentObje
     values.smt_gen_spec = TextOf(record.genSpec);
     values.smt_where = TextOf(record.where);
     values.smt_attributes = TextOf(record.attributes);
-    std::wstring* docs[] = {&values.smt_doc_1,  &values.smt_doc_2,  &values.smt_doc_3,  &values.smt_doc_4,
-                            &values.smt_doc_5,  &values.smt_doc_6,  &values.smt_doc_7,  &values.smt_doc_8,
-                            &values.smt_doc_9,  &values.smt_doc_10, &values.smt_doc_11, &values.smt_doc_12,
-                            &values.smt_doc_13, &values.smt_doc_14, &values.smt_doc_15, &values.smt_doc_16};
-    for (size_t i = 0; i < record.docs.size(); ++i)
-        *docs[i] = TextOf(record.docs[i]);
+    AssignDocs(record.docs, QX_DOC_COLUMNS(values, smt));
     return m_mappings->InsertWithKeyExpressions(values, ObjectKeySubselect(buildProcedure),
                                                 ObjectKeySubselect(updateProcedure));
 }
@@ -101,12 +114,7 @@ void InsertImportedSourceMappingsJoin::InsertColumnMapping(int32_t sourceMapping
     values.smc_src_strategy = TextOf(record.srcStrategy);
     values.smc_pre_join_source = TextOf(record.preJoinSource);
     values.smc_attributes = TextOf(record.attributes);
-    std::wstring* docs[] = {&values.smc_doc_1,  &values.smc_doc_2,  &values.smc_doc_3,  &values.smc_doc_4,
-                            &values.smc_doc_5,  &values.smc_doc_6,  &values.smc_doc_7,  &values.smc_doc_8,
-                            &values.smc_doc_9,  &values.smc_doc_10, &values.smc_doc_11, &values.smc_doc_12,
-                            &values.smc_doc_13, &values.smc_doc_14, &values.smc_doc_15, &values.smc_doc_16};
-    for (size_t i = 0; i < record.docs.size(); ++i)
-        *docs[i] = TextOf(record.docs[i]);
+    AssignDocs(record.docs, QX_DOC_COLUMNS(values, smc));
 
     SqlText parentColumnKey = Sql();
     parentColumnKey << L"(SELECT " << cp << L"_col_key\nFROM " << Table(table) << L"\nJOIN "

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "DaoLib/SourceMapping/MappingRowTable.h"
 #include "DaoLib/SourceMapping/SourceMappingRows.h"
-#include "DaoLib/TableBase.h"
 #include "DaoLib/VariantChoice.h"
 
 namespace Quorix::Dao {
@@ -33,13 +33,13 @@ public:
                         std::optional<int32_t> updateTemplateKey, std::optional<int32_t> customTemplateKey) = 0;
 };
 
-class SourceMappingAttTable : public RepositoryBoundTable<ISourceMappingAttTable> {
-public:
-    using RepositoryBoundTable::RepositoryBoundTable;
+inline constexpr MappingRowNames kSourceMappingAttNames {L"qx_source_mapping_att", L"sma_version_no"};
 
-    void Copy(int32_t newSourceMappingKey, int32_t oldSourceMappingKey) override;
-    void CopyFromVersion(int32_t newSourceMappingKey, int32_t oldSourceMappingKey, int32_t versionNumber) override;
-    RowSet<SourceMappingAttTableRow> ListByMapping(int32_t sourceMappingKey) override;
+class SourceMappingAttTable
+    : public MappingRowTable<ISourceMappingAttTable, SourceMappingAttTableRow, kSourceMappingAttNames> {
+public:
+    using MappingRowTable::MappingRowTable;
+
     void Insert(int32_t sourceMappingKey, const SourceMappingAttTexts& texts, std::optional<int32_t> updateTemplateKey,
                 std::optional<int32_t> customTemplateKey) override;
 

@@ -64,55 +64,29 @@ RowSet<SourceMappingTabVTableRow> SourceMappingTabVTable::GetByParentObjectKey(i
     return SelectRows<SourceMappingTabVTableRow>(sql);
 }
 
-void SourceMappingColVTable::CopyToVersion(int32_t versionNumber, int32_t parentObjectKey)
+template <class Interface, class VersionRow, class LiveRow, const MappingVersionNames& names>
+void MappingRowVTable<Interface, VersionRow, LiveRow, names>::CopyToVersion(int32_t versionNumber,
+                                                                            int32_t parentObjectKey)
 {
-    SqlText sql = Sql();
-    CopyToVersionText<SourceMappingColVTableRow, SourceMappingColTableRow>(sql, L"qx_source_mapping_col",
-                                                                           versionNumber);
-    OfTheObjectsMappings(sql, L"smc_source_mapping_key", parentObjectKey);
-    ExecuteStatement(sql);
+    SqlText sql = this->Sql();
+    CopyToVersionText<VersionRow, LiveRow>(sql, names.liveTable, versionNumber);
+    OfTheObjectsMappings(sql, names.mappingKeyColumn, parentObjectKey);
+    this->ExecuteStatement(sql);
 }
 
-RowSet<SourceMappingColVTableRow> SourceMappingColVTable::GetByVersion(int32_t versionNumber)
+template <class Interface, class VersionRow, class LiveRow, const MappingVersionNames& names>
+RowSet<VersionRow> MappingRowVTable<Interface, VersionRow, LiveRow, names>::GetByVersion(int32_t versionNumber)
 {
-    SqlText sql = Sql();
-    SelectVersionsText<SourceMappingColVTableRow>(sql, L"qx_source_mapping_col")
-        << L"smc_version_no = " << versionNumber;
-    return SelectRows<SourceMappingColVTableRow>(sql);
+    SqlText sql = this->Sql();
+    SelectVersionsText<VersionRow>(sql, names.liveTable) << names.versionColumn << L" = " << versionNumber;
+    return this->template SelectRows<VersionRow>(sql);
 }
 
-void SourceMappingAttVTable::CopyToVersion(int32_t versionNumber, int32_t parentObjectKey)
-{
-    SqlText sql = Sql();
-    CopyToVersionText<SourceMappingAttVTableRow, SourceMappingAttTableRow>(sql, L"qx_source_mapping_att",
-                                                                           versionNumber);
-    OfTheObjectsMappings(sql, L"sma_source_mapping_key", parentObjectKey);
-    ExecuteStatement(sql);
-}
-
-RowSet<SourceMappingAttVTableRow> SourceMappingAttVTable::GetByVersion(int32_t versionNumber)
-{
-    SqlText sql = Sql();
-    SelectVersionsText<SourceMappingAttVTableRow>(sql, L"qx_source_mapping_att")
-        << L"sma_version_no = " << versionNumber;
-    return SelectRows<SourceMappingAttVTableRow>(sql);
-}
-
-void SourceMappingXatVTable::CopyToVersion(int32_t versionNumber, int32_t parentObjectKey)
-{
-    SqlText sql = Sql();
-    CopyToVersionText<SourceMappingXatVTableRow, SourceMappingXatTableRow>(sql, L"qx_source_mapping_xat",
-                                                                           versionNumber);
-    OfTheObjectsMappings(sql, L"smx_source_mapping_key", parentObjectKey);
-    ExecuteStatement(sql);
-}
-
-RowSet<SourceMappingXatVTableRow> SourceMappingXatVTable::GetByVersion(int32_t versionNumber)
-{
-    SqlText sql = Sql();
-    SelectVersionsText<SourceMappingXatVTableRow>(sql, L"qx_source_mapping_xat")
-        << L"smx_version_no = " << versionNumber;
-    return SelectRows<SourceMappingXatVTableRow>(sql);
-}
+template class MappingRowVTable<ISourceMappingColVTable, SourceMappingColVTableRow, SourceMappingColTableRow,
+                                kSourceMappingColVersions>;
+template class MappingRowVTable<ISourceMappingAttVTable, SourceMappingAttVTableRow, SourceMappingAttTableRow,
+                                kSourceMappingAttVersions>;
+template class MappingRowVTable<ISourceMappingXatVTable, SourceMappingXatVTableRow, SourceMappingXatTableRow,
+                                kSourceMappingXatVersions>;
 
 }  // namespace Quorix::Dao

@@ -8,6 +8,7 @@
 // same on every database.
 
 #include <cstdint>
+#include <string_view>
 
 #include "DaoLib/SourceMapping/SourceMappingRows.h"
 #include "DaoLib/TableBase.h"
@@ -60,28 +61,48 @@ public:
     RowSet<SourceMappingTabVTableRow> GetByParentObjectKey(int32_t parentObjectKey) override;
 };
 
-class SourceMappingColVTable : public NameBoundTable<ISourceMappingColVTable> {
-public:
-    using NameBoundTable::NameBoundTable;
-
-    void CopyToVersion(int32_t versionNumber, int32_t parentObjectKey) override;
-    RowSet<SourceMappingColVTableRow> GetByVersion(int32_t versionNumber) override;
+// The version table of rows that belong to a source mapping by its key (the
+// column, attribute and custom generation rows): the copy of the rows of
+// the object's mappings, found through the mappings, and the rows of a
+// version.
+struct MappingVersionNames {
+    std::wstring_view liveTable;
+    std::wstring_view mappingKeyColumn;
+    std::wstring_view versionColumn;
 };
 
-class SourceMappingAttVTable : public NameBoundTable<ISourceMappingAttVTable> {
+template <class Interface, class VersionRow, class LiveRow, const MappingVersionNames& names>
+class MappingRowVTable : public NameBoundTable<Interface> {
 public:
-    using NameBoundTable::NameBoundTable;
+    using NameBoundTable<Interface>::NameBoundTable;
 
     void CopyToVersion(int32_t versionNumber, int32_t parentObjectKey) override;
-    RowSet<SourceMappingAttVTableRow> GetByVersion(int32_t versionNumber) override;
+    RowSet<VersionRow> GetByVersion(int32_t versionNumber) override;
 };
 
-class SourceMappingXatVTable : public NameBoundTable<ISourceMappingXatVTable> {
-public:
-    using NameBoundTable::NameBoundTable;
+inline constexpr MappingVersionNames kSourceMappingColVersions {L"qx_source_mapping_col", L"smc_source_mapping_key",
+                                                                L"smc_version_no"};
+inline constexpr MappingVersionNames kSourceMappingAttVersions {L"qx_source_mapping_att", L"sma_source_mapping_key",
+                                                                L"sma_version_no"};
+inline constexpr MappingVersionNames kSourceMappingXatVersions {L"qx_source_mapping_xat", L"smx_source_mapping_key",
+                                                                L"smx_version_no"};
 
-    void CopyToVersion(int32_t versionNumber, int32_t parentObjectKey) override;
-    RowSet<SourceMappingXatVTableRow> GetByVersion(int32_t versionNumber) override;
+class SourceMappingColVTable : public MappingRowVTable<ISourceMappingColVTable, SourceMappingColVTableRow,
+                                                       SourceMappingColTableRow, kSourceMappingColVersions> {
+public:
+    using MappingRowVTable::MappingRowVTable;
+};
+
+class SourceMappingAttVTable : public MappingRowVTable<ISourceMappingAttVTable, SourceMappingAttVTableRow,
+                                                       SourceMappingAttTableRow, kSourceMappingAttVersions> {
+public:
+    using MappingRowVTable::MappingRowVTable;
+};
+
+class SourceMappingXatVTable : public MappingRowVTable<ISourceMappingXatVTable, SourceMappingXatVTableRow,
+                                                       SourceMappingXatTableRow, kSourceMappingXatVersions> {
+public:
+    using MappingRowVTable::MappingRowVTable;
 };
 
 }  // namespace Quorix::Dao

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "DaoLib/SourceMapping/MappingRowTable.h"
 #include "DaoLib/SourceMapping/SourceMappingRows.h"
-#include "DaoLib/TableBase.h"
 #include "DaoLib/VariantChoice.h"
 
 namespace Quorix::Dao {
@@ -26,13 +26,13 @@ public:
     virtual void Insert(int32_t sourceMappingKey, const SourceMappingXatTexts& texts) = 0;
 };
 
-class SourceMappingXatTable : public RepositoryBoundTable<ISourceMappingXatTable> {
-public:
-    using RepositoryBoundTable::RepositoryBoundTable;
+inline constexpr MappingRowNames kSourceMappingXatNames {L"qx_source_mapping_xat", L"smx_version_no"};
 
-    void Copy(int32_t newSourceMappingKey, int32_t oldSourceMappingKey) override;
-    void CopyFromVersion(int32_t newSourceMappingKey, int32_t oldSourceMappingKey, int32_t versionNumber) override;
-    RowSet<SourceMappingXatTableRow> ListByMapping(int32_t sourceMappingKey) override;
+class SourceMappingXatTable
+    : public MappingRowTable<ISourceMappingXatTable, SourceMappingXatTableRow, kSourceMappingXatNames> {
+public:
+    using MappingRowTable::MappingRowTable;
+
     void Insert(int32_t sourceMappingKey, const SourceMappingXatTexts& texts) override;
 };
 

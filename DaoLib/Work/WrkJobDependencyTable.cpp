@@ -49,26 +49,32 @@ void WrkJobDependencyTable::RenameChildJob(const std::wstring& currentChildJobNa
                            << UpperEquals(L"wjd_child_job_name", currentChildJobName));
 }
 
+bool WrkJobDependencyTable::UpdateSelectingBy(std::wstring_view selectingColumn, const std::wstring& selectingName,
+                                              std::wstring_view otherColumn, const std::wstring& otherName,
+                                              int32_t firstCheckLag, int32_t waitInterval,
+                                              const std::wstring& requireParent)
+{
+    return ExecuteReportingChange(Sql() << L"UPDATE " << Table(L"qx_wrk_job_dependency SET ") << L"    " << otherColumn
+                                        << L" = " << Quoted(otherName) << L", " << L"    wjd_first_check_lag = "
+                                        << firstCheckLag << L", " << L"    wjd_wait_interval = " << waitInterval
+                                        << L", " << L"    wjd_require_parent = " << Quoted(requireParent) << L" "
+                                        << L"WHERE " << UpperEquals(selectingColumn, selectingName));
+}
+
 bool WrkJobDependencyTable::UpdateByParentJobName(const std::wstring& parentJobName, int32_t,
                                                   const std::wstring& childJobName, int32_t firstCheckLag,
                                                   int32_t waitInterval, const std::wstring& requireParent)
 {
-    return ExecuteReportingChange(
-        Sql() << L"UPDATE " << Table(L"qx_wrk_job_dependency SET ") << L"    wjd_child_job_name = "
-              << Quoted(childJobName) << L", " << L"    wjd_first_check_lag = " << firstCheckLag << L", "
-              << L"    wjd_wait_interval = " << waitInterval << L", " << L"    wjd_require_parent = "
-              << Quoted(requireParent) << L" " << L"WHERE " << UpperEquals(L"wjd_parent_job_name", parentJobName));
+    return UpdateSelectingBy(L"wjd_parent_job_name", parentJobName, L"wjd_child_job_name", childJobName, firstCheckLag,
+                             waitInterval, requireParent);
 }
 
 bool WrkJobDependencyTable::UpdateByChildJobName(const std::wstring& childJobName, int32_t,
                                                  const std::wstring& parentJobName, int32_t firstCheckLag,
                                                  int32_t waitInterval, const std::wstring& requireParent)
 {
-    return ExecuteReportingChange(
-        Sql() << L"UPDATE " << Table(L"qx_wrk_job_dependency SET ") << L"    wjd_parent_job_name = "
-              << Quoted(parentJobName) << L", " << L"    wjd_first_check_lag = " << firstCheckLag << L", "
-              << L"    wjd_wait_interval = " << waitInterval << L", " << L"    wjd_require_parent = "
-              << Quoted(requireParent) << L" " << L"WHERE " << UpperEquals(L"wjd_child_job_name", childJobName));
+    return UpdateSelectingBy(L"wjd_child_job_name", childJobName, L"wjd_parent_job_name", parentJobName, firstCheckLag,
+                             waitInterval, requireParent);
 }
 
 bool WrkJobDependencyTable::DeleteByParentJobName(const std::wstring& parentJobName)

@@ -69,6 +69,13 @@ protected:
     SqlText InsertText(std::wstring_view columns, std::wstring_view betweenListAndValues, std::wstring_view keyValue,
                        const std::wstring& parentJobName, const std::wstring& childJobName, int32_t firstCheckLag,
                        int32_t waitInterval, const std::wstring& requireParent) const;
+
+private:
+    // Writes the other end's job name and the check settings into the
+    // dependencies whose job in selectingColumn has the given name.
+    bool UpdateSelectingBy(std::wstring_view selectingColumn, const std::wstring& selectingName,
+                           std::wstring_view otherColumn, const std::wstring& otherName, int32_t firstCheckLag,
+                           int32_t waitInterval, const std::wstring& requireParent);
 };
 
 #define QX_WRK_JOB_DEPENDENCY_VARIANT(Variant)                                                                         \

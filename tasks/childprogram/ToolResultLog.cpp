@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int LockWaitSeconds = 600;
-constexpr std::size_t LineTextLength = 256;
 constexpr std::size_t MessageLength = 258;
 
 }  // namespace
@@ -31,18 +30,21 @@ ToolResultLog ReadToolResultLog(TaskContext& context, const std::string& path, c
         return result;
     }
     result.opened = true;
-    context.Log(LogLevel::Trace, program + " log file opened.");
+    if (!texts.quiet)
+        context.Log(LogLevel::Trace, program + " log file opened.");
     const std::vector<std::string> lines = ReadResultLines(file, true);
     std::fclose(file);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (i == 0) {
-            context.Log(LogLevel::Trace, program + " return status: " + line);
+            if (!texts.quiet)
+                context.Log(LogLevel::Trace, program + " return status: " + line);
             exchange.status = LeadingNumber(line);
-            result.statusText = CutTo(line, LineTextLength);
+            result.statusText = CutTo(line, texts.textLength);
         } else if (i == 1) {
-            context.Log(LogLevel::Trace, program + " return message: " + line);
-            exchange.message = CutTo(line, LineTextLength);
+            if (!texts.quiet)
+                context.Log(LogLevel::Trace, program + " return message: " + line);
+            exchange.message = CutTo(line, texts.textLength);
         } else if (!context.metaCom.WriteAuditRow("I", exchange.jobName, exchange.taskName, context.sequence, line, "",
                                                   "", exchange.taskKey, exchange.jobKey)) {
             result.rowFailed = true;

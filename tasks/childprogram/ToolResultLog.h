@@ -4,6 +4,7 @@
 // line 1 is the task's status, line 2 its message, and every further line
 // an information row ("I") of the task's audit log.
 
+#include <cstddef>
 #include <string>
 
 #include "tasks/TaskContext.h"
@@ -14,6 +15,10 @@ struct ToolResultLogTexts {
     const char* program;
     // Logged after an audit row that could not be written.
     const char* auditWriteError;
+    // Without the "opened", status and message log lines.
+    bool quiet = false;
+    // What the status text and the message keep.
+    std::size_t textLength = 256;
 };
 
 struct ToolResultLog {

@@ -42,7 +42,7 @@ public:
     }
 
     // Every column but the unchecked ones holds its value.
-    void ExpectRow(const ColumnDescriptors& columns, const std::set<std::wstring>& unchecked) const
+    void ExpectRow(const ColumnDescriptors& columns, const std::set<std::wstring>& unchecked = {}) const
     {
         for (const ColumnDescriptor& column : columns) {
             if (unchecked.count(column.columnName))

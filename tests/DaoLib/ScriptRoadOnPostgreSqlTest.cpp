@@ -12,33 +12,18 @@
 #include "DaoLib/Scripts/ScrHeaderTable.h"
 #include "DaoLib/Scripts/ScrLineTable.h"
 #include "DaoLib/Scripts/ScriptLanguageTable.h"
-#include "DaoLib/SingleConnectionDaoFactory.h"
 #include "DaoLib/Work/WrkTaskScrLineTable.h"
-#include "RepositorySchema.h"
-#include "common/MetaConnectionSettings.h"
 #include "rdbms/TransformRowSet.h"
+#include "tests/DaoLib/RepositoryOnPostgreSql.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
 
-constexpr int32_t kSqlServer = 2, kTeradata = 4;
-
-class ScriptRoadOnPostgreSql : public testing::Test {
+class ScriptRoadOnPostgreSql : public RepositoryOnPostgreSql {
 protected:
-    static void SetUpTestSuite() { qxtest::UseOdbcFixture(); }
-
-    void SetUp() override { schema = std::make_unique<RepositorySchema>(pg, SchemaForCurrentTest()); }
-
-    // The repository settings a factory made afterwards reads.
-    void UseRepositoryType(int32_t type)
-    {
-        InitialiseGlobalStatics(qxtest::PgDsn, qxtest::PgUser, "", "postgres", schema->Prefix(), type, 1);
-    }
+    void SetUp() override { UseTables(); }
 
     std::vector<std::wstring> Lines(RowSet<std::wstring> lines) { return {lines.begin(), lines.end()}; }
-
-    qxtest::FixtureConnection pg {qxtest::PgDsn};
-    std::unique_ptr<RepositorySchema> schema;
 };
 
 TEST_F(ScriptRoadOnPostgreSql, JobThreadReadsTheTaskScriptLinesOfItsRunInOrder)
@@ -47,13 +32,12 @@ TEST_F(ScriptRoadOnPostgreSql, JobThreadReadsTheTaskScriptLinesOfItsRunInOrder)
     pg.Execute("INSERT INTO qx_wrk_task_scr_line VALUES (12, 34, 56, 3, 'echo ''three'''), (12, 34, 56, 1, 'echo one'),"
                " (12, 34, 56, 2, NULL), (12, 34, 57, 1, 'other run'), (12, 35, 56, 1, 'other task'),"
                " (13, 34, 56, 1, 'other job'), (20, 1, 1, 1, repeat('x', 4000)), (21, 1, 1, 1, repeat('x', 4001))");
-    UseRepositoryType(kSqlServer);
-    SingleConnectionDaoFactory factory(pg.Environment(), pg.Handle());
+    factory = FactoryFor(kSqlServer);
 
-    auto read = [&factory](int32_t jobKey, int32_t taskKey, int32_t sequence) {
+    auto read = [this](int32_t jobKey, int32_t taskKey, int32_t sequence) {
         // The table goes at once; the row set keeps its statement.
         std::shared_ptr<IRowSet<WrkTaskScrLineTableRow>> rows =
-            factory.CreateWrkTaskScrLineTable(nullptr)->GetByJobKeyTaskKeyAndSequence(jobKey, taskKey, sequence);
+            factory->CreateWrkTaskScrLineTable(nullptr)->GetByJobKeyTaskKeyAndSequence(jobKey, taskKey, sequence);
         return TransformRowSet(rows, &WrkTaskScrLineTableRow::GetLine);
     };
 
@@ -70,9 +54,8 @@ TEST_F(ScriptRoadOnPostgreSql, JobThreadReadsTheTaskScriptLinesOfItsRunInOrder)
 
 TEST_F(ScriptRoadOnPostgreSql, ScriptLinesAreWrittenCopiedReadAndDeleted)
 {
-    UseRepositoryType(kTeradata);
-    SingleConnectionDaoFactory factory(pg.Environment(), pg.Handle());
-    std::shared_ptr<IScrLineTable> table = factory.CreateScrLineTable(nullptr);
+    factory = FactoryFor(kTeradata);
+    std::shared_ptr<IScrLineTable> table = factory->CreateScrLineTable(nullptr);
     table->Insert(42, 3, L"echo 'it''s'");
     table->Insert(42, 1, L"");
     table->Insert(42, 2, L"échappé");
@@ -94,9 +77,8 @@ TEST_F(ScriptRoadOnPostgreSql, ScriptLinesAreWrittenCopiedReadAndDeleted)
 TEST_F(ScriptRoadOnPostgreSql, ScriptLanguagesAreFoundByKeyAndNameAndDeletedAfterTheirReferences)
 {
     pg.Execute("CREATE TABLE qx_tem_header (th_obj_key integer PRIMARY KEY, th_script_language_key integer)");
-    UseRepositoryType(kSqlServer);
-    SingleConnectionDaoFactory factory(pg.Environment(), pg.Handle());
-    std::shared_ptr<IScriptLanguageTable> table = factory.CreateScriptLanguageTable(nullptr);
+    factory = FactoryFor(kSqlServer);
+    std::shared_ptr<IScriptLanguageTable> table = factory->CreateScriptLanguageTable(nullptr);
     table->Insert(L"Shell", L"POSIX sh", L"sh", L"/bin/sh $SCRIPT_NAME$");
     table->Insert(L"O'Python", L"", L"py", L"python3 $SCRIPT_NAME$");
     const std::string shell = pg.Query("SELECT sl_key FROM qx_script_language WHERE sl_name = 'Shell'").at(0).at(0);
@@ -132,9 +114,8 @@ TEST_F(ScriptRoadOnPostgreSql, ScriptLanguagesAreFoundByKeyAndNameAndDeletedAfte
 TEST_F(ScriptRoadOnPostgreSql, ScriptHeadersAreInsertedFoundAndChanged)
 {
     pg.Execute("CREATE TABLE qx_scr_header_v (sh_version_no integer, LIKE qx_scr_header)");
-    UseRepositoryType(kTeradata);
-    SingleConnectionDaoFactory factory(pg.Environment(), pg.Handle());
-    std::shared_ptr<IScrHeaderTable> table = factory.CreateScrHeaderTable(nullptr);
+    factory = FactoryFor(kTeradata);
+    std::shared_ptr<IScrHeaderTable> table = factory->CreateScrHeaderTable(nullptr);
     EXPECT_TRUE(table->Insert(7, L"load'it", L"purpose", L"H", L"me", L"new", false, std::nullopt, 3));
     EXPECT_TRUE(table->Insert(8, L"Beta", L"", L"X", L"me", L"new", true, 4, 3));
 

@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "DaoLib/MetadataDaoFactory.h"
+#include "DaoLib/RowDeclaration.h"
 #include "FakeRdbms.h"
+#include "RepositoryTypes.h"
 
 namespace Quorix::Dao::Testing {
 
-inline constexpr int32_t kSqlServer = 2, kDb2 = 3, kTeradata = 4, kOracle = 5;
 inline constexpr int32_t kEveryDatabase = -1;
 
 // A factory over a plain repository descriptor and a connection that makes
@@ -48,6 +49,17 @@ template <class Interface> struct GoldenCase {
 template <class Interface>
 using Creation =
     std::function<std::shared_ptr<Interface>(MetadataDaoFactory&, const MetadataDaoFactory::StatementPtr&)>;
+
+// The creation of a kind on the given statement: QX_CREATE(WrkJobCtrlTable).
+#define QX_CREATE(Kind)                                                                                                \
+    [](MetadataDaoFactory& f, const MetadataDaoFactory::StatementPtr& s) { return f.Create##Kind(s); }
+
+// The start of a select of a row's every column from a table, as the table
+// classes write it.
+template <class Row> std::wstring SelectFrom(const std::wstring& table)
+{
+    return L"SELECT " + SelectColumnList<Row>() + L"\nFROM meta." + table + L"\n";
+}
 
 template <class Interface>
 void ExpectGoldenTexts(const Creation<Interface>& create, const std::vector<GoldenCase<Interface>>& cases)

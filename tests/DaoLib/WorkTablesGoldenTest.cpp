@@ -34,14 +34,6 @@ TEST(WorkTablesGolden, WrkTaskScrLineTable)
         });
 }
 
-#define QX_CREATE(Kind)                                                                                                \
-    [](MetadataDaoFactory& f, const MetadataDaoFactory::StatementPtr& s) { return f.Create##Kind(s); }
-
-template <class Row> std::wstring SelectFrom(const std::wstring& table)
-{
-    return L"SELECT " + SelectColumnList<Row>() + L"\nFROM meta." + table + L"\n";
-}
-
 TEST(WorkTablesGolden, WrkJobCtrlTable)
 {
     const std::wstring select = SelectFrom<WrkJobCtrlTableRow>(L"qx_wrk_job_ctrl");

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "DaoLib/SingleConnectionDaoFactory.h"
 #include "DaoLib/Work/WrkDependencyTable.h"
 #include "DaoLib/Work/WrkJobCtrlTable.h"
 #include "DaoLib/Work/WrkJobDependencyTable.h"
@@ -19,45 +18,14 @@
 #include "DaoLib/Work/WrkLogTables.h"
 #include "DaoLib/Work/WrkMonJobTable.h"
 #include "DaoLib/Work/WrkTaskCtrlTable.h"
-#include "RepositorySchema.h"
-#include "common/MetaConnectionSettings.h"
+#include "tests/DaoLib/RepositoryOnPostgreSql.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
-constexpr int32_t kTeradata = 4;
-
-class WorkTablesOnPostgreSql : public testing::Test {
+class WorkTablesOnPostgreSql : public RepositoryOnPostgreSql {
 protected:
-    static void SetUpTestSuite() { qxtest::UseOdbcFixture(); }
-
-    void SetUp() override
-    {
-        schema = std::make_unique<RepositorySchema>(pg, SchemaForCurrentTest());
-        InitialiseGlobalStatics(qxtest::PgDsn, qxtest::PgUser, "", "postgres", schema->Prefix(), kTeradata, 1);
-        factory = std::make_unique<SingleConnectionDaoFactory>(pg.Environment(), pg.Handle());
-    }
-
-    template <class Row, class Column> static std::vector<std::wstring> Texts(RowSet<Row> rows, Column column)
-    {
-        std::vector<std::wstring> texts;
-        for (const Row& row : rows)
-            texts.push_back(Rdbms::ToWString(row.*column));
-        return texts;
-    }
-    template <class Row, class Column> static std::vector<int32_t> Numbers(RowSet<Row> rows, Column column)
-    {
-        std::vector<int32_t> numbers;
-        for (const Row& row : rows)
-            numbers.push_back((row.*column).GetValue());
-        return numbers;
-    }
-
-    qxtest::FixtureConnection pg {qxtest::PgDsn};
-    std::unique_ptr<RepositorySchema> schema;
-    std::unique_ptr<SingleConnectionDaoFactory> factory;
+    void SetUp() override { UseTables(); }
 };
 
 TEST_F(WorkTablesOnPostgreSql, JobControlRunsAndMonitoredJobs)

@@ -4,12 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "DaoLib/Connections/AppTable.h"
@@ -23,18 +21,11 @@
 #include "DaoLib/Connections/MetaWizardNameTable.h"
 #include "DaoLib/Connections/MetaWizardSetTable.h"
 #include "DaoLib/Connections/MetaWizardTypeTable.h"
+#include "tests/DaoLib/ClassesBuilt.h"
 #include "tests/DaoLib/TableGolden.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
-
-#define QX_CREATE(Kind)                                                                                                \
-    [](MetadataDaoFactory& f, const MetadataDaoFactory::StatementPtr& s) { return f.Create##Kind(s); }
-
-template <class Row> std::wstring SelectFrom(const std::wstring& table)
-{
-    return L"SELECT " + SelectColumnList<Row>() + L"\nFROM meta." + table + L"\n";
-}
 
 TEST(ConnectionTablesGolden, DbcConnectTable)
 {
@@ -491,59 +482,28 @@ TEST(ConnectionTablesGolden, QueriesWithoutTableOfTheirOwn)
            L"-4"}}});
 }
 
-template <class Create> std::function<std::type_index(MetadataDaoFactory&)> Built(Create create)
-{
-    return [create](MetadataDaoFactory& factory) {
-        auto table = create(factory);
-        return std::type_index(typeid(*table));
-    };
-}
-
 TEST(ConnectionTablesGolden, ClassBuiltForEachRepositoryType)
 {
-    struct Case {
-        const char* kind;
-        std::function<std::type_index(MetadataDaoFactory&)> create;
-        // The class built for the repository types 0, 2, 3, 4 and 5; empty
-        // where the factory refuses.
-        std::vector<std::optional<std::type_index>> built;
-    };
-#define QX_KIND(Kind) #Kind, Built([](MetadataDaoFactory& f) { return f.Create##Kind(nullptr); })
-    const auto everywhere = [](std::type_index plain) { return std::vector<std::optional<std::type_index>>(5, plain); };
-    const std::optional<std::type_index> refused;
-    const Case cases[] = {
-        {QX_KIND(DbcConnectTable), everywhere(typeid(DbcConnectTable))},
-        {QX_KIND(DbcDefaultTemplateTable), everywhere(typeid(DbcDefaultTemplateTable))},
-        {QX_KIND(DatabaseTypeAttributesTable), everywhere(typeid(DatabaseTypeAttributesTable))},
-        {QX_KIND(DataTypeMappingByConnectionJoin), everywhere(typeid(DataTypeMappingByConnectionJoin))},
-        {QX_KIND(MetaDocTable), everywhere(typeid(MetaDocTable))},
-        {QX_KIND(LandingTableConnectionInfoJoin), everywhere(typeid(LandingTableConnectionInfoJoin))},
-        {QX_KIND(EngineEditionTable), {refused, typeid(EngineEditionTableSqlServer), refused, refused, refused}},
+    ExpectClassesBuilt({
+        {QX_KIND(DbcConnectTable), Everywhere(typeid(DbcConnectTable))},
+        {QX_KIND(DbcDefaultTemplateTable), Everywhere(typeid(DbcDefaultTemplateTable))},
+        {QX_KIND(DatabaseTypeAttributesTable), Everywhere(typeid(DatabaseTypeAttributesTable))},
+        {QX_KIND(DataTypeMappingByConnectionJoin), Everywhere(typeid(DataTypeMappingByConnectionJoin))},
+        {QX_KIND(MetaDocTable), Everywhere(typeid(MetaDocTable))},
+        {QX_KIND(LandingTableConnectionInfoJoin), Everywhere(typeid(LandingTableConnectionInfoJoin))},
+        {QX_KIND(EngineEditionTable), {kRefused, typeid(EngineEditionTableSqlServer), kRefused, kRefused, kRefused}},
         {QX_KIND(AppTable),
-         {refused, typeid(AppTableSqlServer), typeid(AppTableDb2), typeid(AppTableTeradata), typeid(AppTableOracle)}},
+         {kRefused, typeid(AppTableSqlServer), typeid(AppTableDb2), typeid(AppTableTeradata), typeid(AppTableOracle)}},
         {QX_KIND(MetaWizardTypeTable),
-         {refused, typeid(MetaWizardTypeTableSqlServer), typeid(MetaWizardTypeTableDb2),
+         {kRefused, typeid(MetaWizardTypeTableSqlServer), typeid(MetaWizardTypeTableDb2),
           typeid(MetaWizardTypeTableTeradata), typeid(MetaWizardTypeTableOracle)}},
         {QX_KIND(MetaWizardSetTable),
-         {refused, typeid(MetaWizardSetTableSqlServer), typeid(MetaWizardSetTableDb2),
+         {kRefused, typeid(MetaWizardSetTableSqlServer), typeid(MetaWizardSetTableDb2),
           typeid(MetaWizardSetTableTeradata), typeid(MetaWizardSetTableOracle)}},
         {QX_KIND(MetaWizardNameTable),
-         {refused, typeid(MetaWizardNameTableSqlServer), typeid(MetaWizardNameTableDb2),
+         {kRefused, typeid(MetaWizardNameTableSqlServer), typeid(MetaWizardNameTableDb2),
           typeid(MetaWizardNameTableTeradata), typeid(MetaWizardNameTableOracle)}},
-    };
-#undef QX_KIND
-    const int32_t types[] = {0, kSqlServer, kDb2, kTeradata, kOracle};
-    for (const Case& c : cases) {
-        for (std::size_t i = 0; i < std::size(types); ++i) {
-            SCOPED_TRACE(std::string(c.kind) + " on repository type " + std::to_string(types[i]));
-            RecordingFactory factory(types[i]);
-            if (c.built[i]) {
-                EXPECT_EQ(c.create(factory), *c.built[i]);
-            } else {
-                EXPECT_THROW(c.create(factory), std::runtime_error);
-            }
-        }
-    }
+    });
 }
 
 }  // namespace

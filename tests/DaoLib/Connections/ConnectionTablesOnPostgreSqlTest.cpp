@@ -25,61 +25,17 @@
 #include "DaoLib/Connections/MetaWizardNameTable.h"
 #include "DaoLib/Connections/MetaWizardSetTable.h"
 #include "DaoLib/Connections/MetaWizardTypeTable.h"
-#include "DaoLib/SingleConnectionDaoFactory.h"
-#include "common/MetaConnectionSettings.h"
 #include "rdbms/ExceptionBase.h"
-#include "tests/DaoLib/RepositorySchema.h"
+#include "tests/DaoLib/RepositoryOnPostgreSql.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
-constexpr int32_t kTeradata = 4;
-
-class ConnectionTablesOnPostgreSql : public testing::Test {
-protected:
-    static void SetUpTestSuite() { qxtest::UseOdbcFixture(); }
-
-    // A schema with the sandbox tables and the given files of this folder.
-    void Use(const std::vector<std::string>& files)
-    {
-        std::vector<std::string> paths;
-        for (const std::string& file : files)
-            paths.push_back(QX_CONNECTIONS_SQL_DIR "/" + file);
-        schema = std::make_unique<RepositorySchema>(pg, SchemaForCurrentTest(), paths);
-        InitialiseGlobalStatics(qxtest::PgDsn, qxtest::PgUser, "", "postgres", schema->Prefix(), kTeradata, 1);
-        factory = std::make_unique<SingleConnectionDaoFactory>(pg.Environment(), pg.Handle());
-    }
-
-    template <class Row, class Column> static std::vector<std::wstring> Texts(RowSet<Row> rows, Column column)
-    {
-        std::vector<std::wstring> texts;
-        for (const Row& row : rows)
-            texts.push_back(Rdbms::ToWString(row.*column));
-        return texts;
-    }
-    template <class Row, class Column> static std::vector<int32_t> Numbers(RowSet<Row> rows, Column column)
-    {
-        std::vector<int32_t> numbers;
-        for (const Row& row : rows)
-            numbers.push_back((row.*column).GetValue());
-        return numbers;
-    }
-    template <class Row, class Column> static std::multiset<int32_t> NumberSet(RowSet<Row> rows, Column column)
-    {
-        const std::vector<int32_t> numbers = Numbers(std::move(rows), column);
-        return {numbers.begin(), numbers.end()};
-    }
-
-    qxtest::FixtureConnection pg {qxtest::PgDsn};
-    std::unique_ptr<RepositorySchema> schema;
-    std::unique_ptr<SingleConnectionDaoFactory> factory;
-};
+using ConnectionTablesOnPostgreSql = RepositoryOnPostgreSql;
 
 TEST_F(ConnectionTablesOnPostgreSql, ConnectionsWithOptionalColumnsAndPasswords)
 {
-    Use({"connections.sql"});
+    UseTables({"Connections/connections.sql"});
     std::shared_ptr<IDbcConnectTable> connections = factory->CreateDbcConnectTable(nullptr);
 
     IDbcConnectTable::OptionalColumns full;
@@ -150,7 +106,7 @@ TEST_F(ConnectionTablesOnPostgreSql, ConnectionsWithOptionalColumnsAndPasswords)
 
 TEST_F(ConnectionTablesOnPostgreSql, DefaultTemplates)
 {
-    Use({"default_templates.sql"});
+    UseTables({"Connections/default_templates.sql"});
     pg.Execute("INSERT INTO qx_dbc_connect (dc_obj_key, dc_name) VALUES (3, 'Source'), (4, 'Gone')");
     pg.Execute("INSERT INTO qx_tem_header VALUES (17, 'Load''s'), (18, 'Other'), (19, 'dup'), (20, 'DUP'),"
                " (21, 'Dropped')");
@@ -205,7 +161,7 @@ TEST_F(ConnectionTablesOnPostgreSql, DefaultTemplates)
 
 TEST_F(ConnectionTablesOnPostgreSql, NamingWizardSetsNamesAndTypes)
 {
-    Use({"naming_wizards.sql"});
+    UseTables({"Connections/naming_wizards.sql"});
     std::shared_ptr<IMetaWizardSetTable> sets = factory->CreateMetaWizardSetTable(nullptr);
     const int32_t standard = sets->Insert(L"Default", L"O'Neil's rules");
     const int32_t other = sets->Insert(L"DEFAULT", L"more");
@@ -263,7 +219,7 @@ TEST_F(ConnectionTablesOnPostgreSql, NamingWizardSetsNamesAndTypes)
 
 TEST_F(ConnectionTablesOnPostgreSql, WizardSetOfAConnection)
 {
-    Use({"naming_wizards.sql"});
+    UseTables({"Connections/naming_wizards.sql"});
     pg.Execute("INSERT INTO qx_meta_wizard_set VALUES (7, 'Set', 'd')");
     pg.Execute("INSERT INTO qx_dbc_connect (dc_obj_key, dc_name, dc_wizard_set_key) VALUES (1, 'a', 7), (2, 'b', NULL),"
                " (3, 'c', 99)");
@@ -275,7 +231,7 @@ TEST_F(ConnectionTablesOnPostgreSql, WizardSetOfAConnection)
 
 TEST_F(ConnectionTablesOnPostgreSql, DatabaseTypeAttributesByKeyCaseBlind)
 {
-    Use({"database_type_attributes.sql"});
+    UseTables({"Connections/database_type_attributes.sql"});
     std::shared_ptr<IDatabaseTypeAttributesTable> attributes = factory->CreateDatabaseTypeAttributesTable(nullptr);
     attributes->Insert(L"Quote'd", 1, 5, L"it's");
     attributes->Insert(L"quote'D", 2, 5, L"");
@@ -302,7 +258,7 @@ TEST_F(ConnectionTablesOnPostgreSql, DatabaseTypeAttributesByKeyCaseBlind)
 // the wrong column shows.
 TEST_F(ConnectionTablesOnPostgreSql, DocumentationSettingsRoundTrip)
 {
-    Use({"meta_doc.sql"});
+    UseTables({"Connections/meta_doc.sql"});
     MetaDocSettings settings;
     settings.md_active = L"Y";
     for (std::size_t i = 0; i < kMetaDocEntries; ++i) {
@@ -347,7 +303,7 @@ TEST_F(ConnectionTablesOnPostgreSql, DocumentationSettingsRoundTrip)
 
 TEST_F(ConnectionTablesOnPostgreSql, LandingTableConnections)
 {
-    Use({"landing_tables.sql"});
+    UseTables({"Connections/landing_tables.sql"});
     pg.Execute(
         "INSERT INTO qx_dbc_connect (dc_obj_key, dc_name, dc_type, dc_odbc_source) VALUES (1, 'Src', 'O', 'dsn')");
     pg.Execute("INSERT INTO qx_load_tab VALUES (10, 'load_cust''s', 1, 'F', '/in', 'c.csv', 5, 'raw'),"
@@ -374,7 +330,7 @@ TEST_F(ConnectionTablesOnPostgreSql, LandingTableConnections)
 
 TEST_F(ConnectionTablesOnPostgreSql, ApplicationsTakeTheNextKey)
 {
-    Use({"applications.sql"});
+    UseTables({"Connections/applications.sql"});
     std::shared_ptr<IAppTable> apps = factory->CreateAppTable(nullptr);
     EXPECT_EQ(apps->Insert(L"ZIV'1", L"1.0", L"Name", L"Desc", L"New"), 1) << "an empty table starts at 1";
     EXPECT_EQ(apps->Insert(L"ZIV'1", L"1.0", L"Name", L"Desc", L"New"), 2);
@@ -400,7 +356,7 @@ TEST_F(ConnectionTablesOnPostgreSql, ApplicationsTakeTheNextKey)
 // key of its own row.
 TEST_F(ConnectionTablesOnPostgreSql, ApplicationsInsertedConcurrentlyGetKeysOfTheirOwn)
 {
-    Use({"applications.sql"});
+    UseTables({"Connections/applications.sql"});
     constexpr int kPerSession = 40;
     const std::wstring identifiers[] = {L"first", L"second"};
     std::vector<int32_t> keys[2];

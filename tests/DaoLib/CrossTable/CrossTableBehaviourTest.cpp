@@ -10,7 +10,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "DaoLib/CrossTable/ColumnListJoins.h"
@@ -22,54 +21,27 @@
 #include "DaoLib/CrossTable/VersionSequenceTable.h"
 #include "rdbms/Environment.h"
 #include "rdbms/ExceptionBase.h"
+#include "tests/DaoLib/ClassesBuilt.h"
 #include "tests/DaoLib/TableGolden.h"
 #include "tests/fixtures/ScriptedOdbcBackEnd.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
 
-template <class Create> std::function<std::type_index(MetadataDaoFactory&)> Built(Create create)
-{
-    return [create](MetadataDaoFactory& factory) {
-        auto table = create(factory);
-        return std::type_index(typeid(*table));
-    };
-}
-
-#define QX_KIND(Kind) #Kind, Built([](MetadataDaoFactory& f) { return f.Create##Kind(nullptr); })
-
 TEST(CrossTableTables, ClassBuiltForEachRepositoryType)
 {
-    const std::optional<std::type_index> refused;
-    struct Case {
-        const char* kind;
-        std::function<std::type_index(MetadataDaoFactory&)> create;
-        // The class built for the repository types 0, 2, 3, 4 and 5.
-        std::vector<std::optional<std::type_index>> built;
-    };
-    const Case cases[] = {
+    ExpectClassesBuilt({
         {QX_KIND(SysColumnsTable),
-         {refused, typeid(SysColumnsTableSqlServer), typeid(SysColumnsTableDb2), typeid(SysColumnsTableTeradata),
+         {kRefused, typeid(SysColumnsTableSqlServer), typeid(SysColumnsTableDb2), typeid(SysColumnsTableTeradata),
           typeid(SysColumnsTableOracle)}},
         {QX_KIND(VersionSequenceTable),
-         {refused, typeid(VersionSequenceTableSqlServer), typeid(VersionSequenceTableDb2),
+         {kRefused, typeid(VersionSequenceTableSqlServer), typeid(VersionSequenceTableDb2),
           typeid(VersionSequenceTableTeradata), typeid(VersionSequenceTableOracle)}},
         {QX_KIND(MetaDbFunctionsTable),
-         {refused, typeid(MetaDbFunctionsTableSqlServer), typeid(MetaDbFunctionsTableDb2),
+         {kRefused, typeid(MetaDbFunctionsTableSqlServer), typeid(MetaDbFunctionsTableDb2),
           typeid(MetaDbFunctionsTableTeradata), typeid(MetaDbFunctionsTableOracle)}},
-        {QX_KIND(MetaTablesTable), std::vector<std::optional<std::type_index>>(5, typeid(MetaTablesTable))},
-    };
-    const int32_t types[] = {0, 2, 3, 4, 5};
-    for (const Case& c : cases) {
-        for (size_t i = 0; i < std::size(types); ++i) {
-            SCOPED_TRACE(std::string(c.kind) + " on repository type " + std::to_string(types[i]));
-            RecordingFactory factory(types[i]);
-            if (c.built[i])
-                EXPECT_EQ(c.create(factory), *c.built[i]);
-            else
-                EXPECT_THROW(c.create(factory), std::runtime_error);
-        }
-    }
+        {QX_KIND(MetaTablesTable), Everywhere(typeid(MetaTablesTable))},
+    });
 }
 
 // A table of the kind on a recording statement of a repository of the type.
@@ -84,9 +56,6 @@ template <class Interface> struct OnRecording {
     std::shared_ptr<RecordingStatement> statement;
     std::shared_ptr<Interface> table;
 };
-
-#define QX_CREATE(Kind)                                                                                                \
-    [](MetadataDaoFactory& f, const MetadataDaoFactory::StatementPtr& s) { return f.Create##Kind(s); }
 
 TEST(CrossTableTables, SourceLookupsRefuseTypesWithoutColumnSources)
 {

@@ -25,9 +25,6 @@
 namespace Quorix::Dao::Testing {
 namespace {
 
-#define QX_CREATE(Kind)                                                                                                \
-    [](MetadataDaoFactory& f, const MetadataDaoFactory::StatementPtr& s) { return f.Create##Kind(s); }
-
 TEST(CrossTableGolden, LineageByName)
 {
     ExpectGoldenTexts<IListLoadTablesLoadingFromDwJoin>(

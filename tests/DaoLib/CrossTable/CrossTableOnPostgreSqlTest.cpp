@@ -25,58 +25,15 @@
 #include "DaoLib/CrossTable/ScriptWithScriptLanguageJoin.h"
 #include "DaoLib/CrossTable/SourceLookupJoins.h"
 #include "DaoLib/CrossTable/SysColumnsTable.h"
-#include "DaoLib/SingleConnectionDaoFactory.h"
-#include "common/MetaConnectionSettings.h"
 #include "common/TextConversion.h"
-#include "tests/DaoLib/RepositorySchema.h"
+#include "tests/DaoLib/RepositoryOnPostgreSql.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
-constexpr int32_t kTeradata = 4;
-
-// A value as the tests compare it: "NULL", the number or the text.
-std::string Value(const Rdbms::LongDataType& value)
-{
-    return value.IsNull() ? "NULL" : std::to_string(value.GetValue());
-}
-std::string Value(const Rdbms::WStringDataType& value)
-{
-    return value.IsNull() ? "NULL" : ToUtf8(Rdbms::ToWString(value));
-}
-
-class CrossTableOnPostgreSql : public testing::Test {
+class CrossTableOnPostgreSql : public RepositoryOnPostgreSql {
 protected:
-    static void SetUpTestSuite() { qxtest::UseOdbcFixture(); }
-
-    void SetUp() override
-    {
-        schema = std::make_unique<RepositorySchema>(
-            pg, SchemaForCurrentTest(), std::vector<std::string> {QX_CROSS_TABLE_SQL_DIR "/crosstable-tables.sql"});
-        InitialiseGlobalStatics(qxtest::PgDsn, qxtest::PgUser, "", "postgres", schema->Prefix(), kTeradata, 1);
-        factory = std::make_unique<SingleConnectionDaoFactory>(pg.Environment(), pg.Handle());
-    }
-
-    // The chosen columns of every row, in the order read.
-    template <class Row, class... Columns> static Rows Read(RowSet<Row> rows, Columns... columns)
-    {
-        Rows values;
-        for (const Row& row : rows)
-            values.push_back({Value(row.*columns)...});
-        return values;
-    }
-    template <class Row, class... Columns> static Rows Sorted(RowSet<Row> rows, Columns... columns)
-    {
-        Rows values = Read(std::move(rows), columns...);
-        std::sort(values.begin(), values.end());
-        return values;
-    }
-
-    qxtest::FixtureConnection pg {qxtest::PgDsn};
-    std::unique_ptr<RepositorySchema> schema;
-    std::unique_ptr<SingleConnectionDaoFactory> factory;
+    void SetUp() override { UseTables({"CrossTable/crosstable-tables.sql"}); }
 };
 
 TEST_F(CrossTableOnPostgreSql, LoadTablesLoadingFromAWarehouseTable)

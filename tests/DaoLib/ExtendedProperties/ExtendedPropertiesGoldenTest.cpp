@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <stdexcept>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "DaoLib/ExtendedProperties/AllExtendedPropertyScopesJoin.h"
@@ -19,13 +17,11 @@
 #include "DaoLib/ExtendedProperties/ExtPropValueTable.h"
 #include "DaoLib/ExtendedProperties/ListDefinedExtendedPropertiesJoin.h"
 #include "DaoLib/ExtendedProperties/OrphanExtPropDefScopesJoin.h"
+#include "tests/DaoLib/ClassesBuilt.h"
 #include "tests/DaoLib/TableGolden.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
-
-#define QX_CREATE(Kind)                                                                                                \
-    [](MetadataDaoFactory& f, const MetadataDaoFactory::StatementPtr& s) { return f.Create##Kind(s); }
 
 const std::wstring kDefinitionColumns = L"epd_variable_name, epd_display_name, epd_desc, epd_mask, epd_order";
 const std::wstring kNextOrder = L"(SELECT COALESCE(MAX(epd_order)+1, 0) FROM meta.qx_ext_prop_def)";
@@ -308,47 +304,21 @@ TEST(ExtendedPropertiesGolden, ScopesTickedForADefinition)
            L"b.epds_def_key = -3"}}});
 }
 
-#define QX_KIND(Kind) [](MetadataDaoFactory& f) -> std::type_index { return typeid(*f.Create##Kind(nullptr)); }
-
 TEST(ExtendedPropertiesGolden, ClassBuiltForEachRepositoryType)
 {
-    struct Case {
-        const char* kind;
-        std::function<std::type_index(MetadataDaoFactory&)> create;
-        // The class built for the repository types 0, 2, 3, 4 and 5; none
-        // where the type is refused.
-        std::vector<std::optional<std::type_index>> built;
-    };
-    const std::optional<std::type_index> refused;
-    auto everywhere = [](std::type_index plain) { return std::vector<std::optional<std::type_index>>(5, plain); };
-    const Case cases[] = {
-        {"ExtPropDefTable",
-         QX_KIND(ExtPropDefTable),
-         {refused, typeid(ExtPropDefTableSqlServer), typeid(ExtPropDefTableDb2), typeid(ExtPropDefTableTeradata),
+    ExpectClassesBuilt({
+        {QX_KIND(ExtPropDefTable),
+         {kRefused, typeid(ExtPropDefTableSqlServer), typeid(ExtPropDefTableDb2), typeid(ExtPropDefTableTeradata),
           typeid(ExtPropDefTableOracle)}},
-        {"ExtPropScopeTable", QX_KIND(ExtPropScopeTable), everywhere(typeid(ExtPropScopeTable))},
-        {"ExtPropDefScopeTable", QX_KIND(ExtPropDefScopeTable), everywhere(typeid(ExtPropDefScopeTable))},
-        {"ExtPropDefScopeJoin", QX_KIND(ExtPropDefScopeJoin), everywhere(typeid(ExtPropDefScopeJoin))},
-        {"ExtPropValueTable", QX_KIND(ExtPropValueTable), everywhere(typeid(ExtPropValueTable))},
-        {"ExtPropValueJoin", QX_KIND(ExtPropValueJoin), everywhere(typeid(ExtPropValueJoin))},
-        {"AllExtendedPropertyScopesJoin", QX_KIND(AllExtendedPropertyScopesJoin),
-         everywhere(typeid(AllExtendedPropertyScopesJoin))},
-        {"OrphanExtPropDefScopesJoin", QX_KIND(OrphanExtPropDefScopesJoin),
-         everywhere(typeid(OrphanExtPropDefScopesJoin))},
-        {"ListDefinedExtendedPropertiesJoin", QX_KIND(ListDefinedExtendedPropertiesJoin),
-         everywhere(typeid(ListDefinedExtendedPropertiesJoin))},
-    };
-    const int32_t types[] = {0, 2, 3, 4, 5};
-    for (const Case& c : cases) {
-        for (size_t i = 0; i < std::size(types); ++i) {
-            SCOPED_TRACE(std::string(c.kind) + " on repository type " + std::to_string(types[i]));
-            RecordingFactory factory(types[i]);
-            if (c.built[i])
-                EXPECT_EQ(c.create(factory), *c.built[i]);
-            else
-                EXPECT_THROW(c.create(factory), std::runtime_error);
-        }
-    }
+        {QX_KIND(ExtPropScopeTable), Everywhere(typeid(ExtPropScopeTable))},
+        {QX_KIND(ExtPropDefScopeTable), Everywhere(typeid(ExtPropDefScopeTable))},
+        {QX_KIND(ExtPropDefScopeJoin), Everywhere(typeid(ExtPropDefScopeJoin))},
+        {QX_KIND(ExtPropValueTable), Everywhere(typeid(ExtPropValueTable))},
+        {QX_KIND(ExtPropValueJoin), Everywhere(typeid(ExtPropValueJoin))},
+        {QX_KIND(AllExtendedPropertyScopesJoin), Everywhere(typeid(AllExtendedPropertyScopesJoin))},
+        {QX_KIND(OrphanExtPropDefScopesJoin), Everywhere(typeid(OrphanExtPropDefScopesJoin))},
+        {QX_KIND(ListDefinedExtendedPropertiesJoin), Everywhere(typeid(ListDefinedExtendedPropertiesJoin))},
+    });
 }
 
 }  // namespace

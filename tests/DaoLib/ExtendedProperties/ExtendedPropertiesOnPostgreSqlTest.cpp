@@ -23,52 +23,33 @@
 #include "DaoLib/ExtendedProperties/ExtPropValueTable.h"
 #include "DaoLib/ExtendedProperties/ListDefinedExtendedPropertiesJoin.h"
 #include "DaoLib/ExtendedProperties/OrphanExtPropDefScopesJoin.h"
-#include "DaoLib/SingleConnectionDaoFactory.h"
-#include "common/MetaConnectionSettings.h"
-#include "tests/DaoLib/RepositorySchema.h"
+#include "tests/DaoLib/RepositoryOnPostgreSql.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
-constexpr int32_t kSqlServer = 2, kTeradata = 4;
-
-class ExtendedPropertiesOnPostgreSql : public testing::Test {
+class ExtendedPropertiesOnPostgreSql : public RepositoryOnPostgreSql {
 protected:
-    static void SetUpTestSuite() { qxtest::UseOdbcFixture(); }
-
     void SetUp() override
     {
-        schema = std::make_unique<RepositorySchema>(pg, SchemaForCurrentTest(),
-                                                    std::vector<std::string> {QX_EXTENDED_PROPERTIES_SQL});
-        teradata = FactoryFor(kTeradata);
+        UseTables({"ExtendedProperties/extended_properties.sql"});
         sqlServer = FactoryFor(kSqlServer);
     }
 
-    std::unique_ptr<SingleConnectionDaoFactory> FactoryFor(int32_t repositoryType)
+    // One text column of every row, NULL as "NULL".
+    template <class Row, class Column> static std::vector<std::wstring> TextsOrNull(RowSet<Row> rows, Column column)
     {
-        InitialiseGlobalStatics(qxtest::PgDsn, qxtest::PgUser, "", "postgres", schema->Prefix(), repositoryType, 1);
-        return std::make_unique<SingleConnectionDaoFactory>(pg.Environment(), pg.Handle());
+        return CollectRows(rows, [column](const Row& row) {
+            return (row.*column).IsNull() ? L"NULL" : Rdbms::ToWString(row.*column);
+        });
     }
 
-    template <class Row, class Column> static std::vector<std::wstring> Texts(RowSet<Row> rows, Column column)
-    {
-        std::vector<std::wstring> texts;
-        for (const Row& row : rows)
-            texts.push_back((row.*column).IsNull() ? L"NULL" : Rdbms::ToWString(row.*column));
-        return texts;
-    }
-
-    qxtest::FixtureConnection pg {qxtest::PgDsn};
-    std::unique_ptr<RepositorySchema> schema;
-    std::unique_ptr<SingleConnectionDaoFactory> teradata;
     std::unique_ptr<SingleConnectionDaoFactory> sqlServer;
 };
 
 TEST_F(ExtendedPropertiesOnPostgreSql, DefinitionsKeysOrdersAndLookUps)
 {
-    std::shared_ptr<IExtPropDefTable> definitions = teradata->CreateExtPropDefTable(nullptr);
+    std::shared_ptr<IExtPropDefTable> definitions = factory->CreateExtPropDefTable(nullptr);
     const int32_t owner = definitions->Insert(L"OWNER", L"Owner's name", L"it's \"quoted\"", true);
     const int32_t fixed = definitions->Insert(L"fixed", L"Fixed", L"", false, 5);
     const int32_t next = definitions->Insert(L"next", L"Next", L"", false);
@@ -198,13 +179,13 @@ TEST_F(ExtendedPropertiesOnPostgreSql, ValuesAndTheDefinitionsEnabledForAnObject
     values->Update(60, 1, L"no such value");
 
     std::shared_ptr<IExtPropValueJoin> join = sqlServer->CreateExtPropValueJoin(nullptr);
-    EXPECT_EQ(Texts(join->GetByObjectType(50, 5), &ExtPropValueJoinRow::epv_value),
+    EXPECT_EQ(TextsOrNull(join->GetByObjectType(50, 5), &ExtPropValueJoinRow::epv_value),
               (std::vector<std::wstring> {L"NULL", L"ours'"}))
         << "Steward (order 1) has no value on the table, Owner (order 2) has";
-    EXPECT_EQ(Texts(join->GetByObjectType(51, 10), &ExtPropValueJoinRow::epv_value),
+    EXPECT_EQ(TextsOrNull(join->GetByObjectType(51, 10), &ExtPropValueJoinRow::epv_value),
               (std::vector<std::wstring> {std::wstring(4000, L'v'), L"index owner"}))
         << "an index takes the definitions of its table's type";
-    EXPECT_EQ(Texts(join->GetByObjectTypeWithIndexes(50, 5), &ExtPropValueJoinRow::oo_name),
+    EXPECT_EQ(TextsOrNull(join->GetByObjectTypeWithIndexes(50, 5), &ExtPropValueJoinRow::oo_name),
               (std::vector<std::wstring> {L"Fact_Sales", L"idx_sales", L"idx_sales"}))
         << "by object name, then definition order";
     RowSet<ExtPropValueJoinRow> host = join->GetByConnectionType(60, L'D');
@@ -213,13 +194,14 @@ TEST_F(ExtendedPropertiesOnPostgreSql, ValuesAndTheDefinitionsEnabledForAnObject
     EXPECT_EQ(Rdbms::ToWString(host->GetRow().epv_value), L"db02");
     EXPECT_TRUE(join->GetByDatabaseType(60, 2)->IsEmpty());
 
-    EXPECT_EQ(Texts(values->GetByObjectKeyAndVariableName(50, L"owner"), &ExtPropValueTableRow::epv_value),
+    EXPECT_EQ(TextsOrNull(values->GetByObjectKeyAndVariableName(50, L"owner"), &ExtPropValueTableRow::epv_value),
               std::vector<std::wstring> {L"ours'"});
     pg.Execute("INSERT INTO qx_ext_prop_value (epv_def_key, epv_obj_key, epv_value) VALUES (9, 50, 'lost'),"
                " (1, 99, 'gone')");
-    EXPECT_EQ(Texts(values->GetWithoutDefinition(), &ExtPropValueTableRow::epv_value),
+    EXPECT_EQ(TextsOrNull(values->GetWithoutDefinition(), &ExtPropValueTableRow::epv_value),
               std::vector<std::wstring> {L"lost"});
-    EXPECT_EQ(Texts(values->GetWithoutObject(), &ExtPropValueTableRow::epv_value), std::vector<std::wstring> {L"gone"});
+    EXPECT_EQ(TextsOrNull(values->GetWithoutObject(), &ExtPropValueTableRow::epv_value),
+              std::vector<std::wstring> {L"gone"});
 
     values->DeleteByObjectKeyAndVariableName(50, L"owner");
     values->DeleteByDefKeys({});

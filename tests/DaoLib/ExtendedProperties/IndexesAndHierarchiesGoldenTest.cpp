@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <stdexcept>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "DaoLib/ExtendedProperties/HieHeaderTable.h"
@@ -16,13 +14,11 @@
 #include "DaoLib/ExtendedProperties/IndexColVTable.h"
 #include "DaoLib/ExtendedProperties/IndexHeaderTable.h"
 #include "DaoLib/ExtendedProperties/IndexHeaderVTable.h"
+#include "tests/DaoLib/ClassesBuilt.h"
 #include "tests/DaoLib/TableGolden.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
-
-#define QX_CREATE(Kind)                                                                                                \
-    [](MetadataDaoFactory& f, const MetadataDaoFactory::StatementPtr& s) { return f.Create##Kind(s); }
 
 // n empty text literals, each followed by ", ".
 std::wstring Empties(int n)
@@ -268,44 +264,18 @@ TEST(IndexesAndHierarchiesGolden, HierarchiesOfANamedObjectAndTheLargestKey)
     }
 }
 
-#define QX_KIND(Kind) [](MetadataDaoFactory& f) -> std::type_index { return typeid(*f.Create##Kind(nullptr)); }
-
 TEST(IndexesAndHierarchiesGolden, ClassBuiltForEachRepositoryType)
 {
-    struct Case {
-        const char* kind;
-        std::function<std::type_index(MetadataDaoFactory&)> create;
-        // The class built for the repository types 0, 2, 3, 4 and 5; none
-        // where the type is refused.
-        std::vector<std::optional<std::type_index>> built;
-    };
-    const std::optional<std::type_index> refused;
-    auto fourDatabases = [&](std::type_index one) {
-        return std::vector<std::optional<std::type_index>> {refused, one, one, one, one};
-    };
-    auto everywhere = [](std::type_index plain) { return std::vector<std::optional<std::type_index>>(5, plain); };
-    const Case cases[] = {
-        {"IndexHeaderTable",
-         QX_KIND(IndexHeaderTable),
-         {refused, typeid(IndexHeaderTableSqlServer), typeid(IndexHeaderTableDb2), typeid(IndexHeaderTableTeradata),
+    ExpectClassesBuilt({
+        {QX_KIND(IndexHeaderTable),
+         {kRefused, typeid(IndexHeaderTableSqlServer), typeid(IndexHeaderTableDb2), typeid(IndexHeaderTableTeradata),
           typeid(IndexHeaderTableOracle)}},
-        {"IndexHeaderVTable", QX_KIND(IndexHeaderVTable), fourDatabases(typeid(IndexHeaderVTable))},
-        {"IndexColTable", QX_KIND(IndexColTable), fourDatabases(typeid(IndexColTable))},
-        {"IndexColVTable", QX_KIND(IndexColVTable), fourDatabases(typeid(IndexColVTable))},
-        {"HieHeaderTable", QX_KIND(HieHeaderTable), everywhere(typeid(HieHeaderTable))},
-        {"HieLinkTable", QX_KIND(HieLinkTable), everywhere(typeid(HieLinkTable))},
-    };
-    const int32_t types[] = {0, 2, 3, 4, 5};
-    for (const Case& c : cases) {
-        for (size_t i = 0; i < std::size(types); ++i) {
-            SCOPED_TRACE(std::string(c.kind) + " on repository type " + std::to_string(types[i]));
-            RecordingFactory factory(types[i]);
-            if (c.built[i])
-                EXPECT_EQ(c.create(factory), *c.built[i]);
-            else
-                EXPECT_THROW(c.create(factory), std::runtime_error);
-        }
-    }
+        {QX_KIND(IndexHeaderVTable), OnEachDatabase(typeid(IndexHeaderVTable))},
+        {QX_KIND(IndexColTable), OnEachDatabase(typeid(IndexColTable))},
+        {QX_KIND(IndexColVTable), OnEachDatabase(typeid(IndexColVTable))},
+        {QX_KIND(HieHeaderTable), Everywhere(typeid(HieHeaderTable))},
+        {QX_KIND(HieLinkTable), Everywhere(typeid(HieLinkTable))},
+    });
 }
 
 }  // namespace

@@ -17,46 +17,22 @@
 #include "DaoLib/ExtendedProperties/IndexColVTable.h"
 #include "DaoLib/ExtendedProperties/IndexHeaderTable.h"
 #include "DaoLib/ExtendedProperties/IndexHeaderVTable.h"
-#include "DaoLib/SingleConnectionDaoFactory.h"
-#include "common/MetaConnectionSettings.h"
 #include "tests/DaoLib/FullWidthValues.h"
-#include "tests/DaoLib/RepositorySchema.h"
+#include "tests/DaoLib/RepositoryOnPostgreSql.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
-constexpr int32_t kTeradata = 4;
-
-class IndexesAndHierarchiesOnPostgreSql : public testing::Test {
+class IndexesAndHierarchiesOnPostgreSql : public RepositoryOnPostgreSql {
 protected:
-    static void SetUpTestSuite() { qxtest::UseOdbcFixture(); }
+    void SetUp() override { UseTables({"ExtendedProperties/indexes_and_hierarchies.sql"}); }
 
-    void SetUp() override
-    {
-        schema = std::make_unique<RepositorySchema>(pg, SchemaForCurrentTest(),
-                                                    std::vector<std::string> {QX_INDEXES_AND_HIERARCHIES_SQL});
-        InitialiseGlobalStatics(qxtest::PgDsn, qxtest::PgUser, "", "postgres", schema->Prefix(), kTeradata, 1);
-        factory = std::make_unique<SingleConnectionDaoFactory>(pg.Environment(), pg.Handle());
-    }
-
-    template <class Row, class Column> static std::vector<int32_t> Numbers(RowSet<Row> rows, Column column)
-    {
-        std::vector<int32_t> numbers;
-        for (const Row& row : rows)
-            numbers.push_back((row.*column).GetValue());
-        return numbers;
-    }
-    template <class Row, class Column> static std::set<int32_t> NumberSet(RowSet<Row> rows, Column column)
+    // One number column of every row, each number once.
+    template <class Row, class Column> static std::set<int32_t> DistinctNumbers(RowSet<Row> rows, Column column)
     {
         const std::vector<int32_t> numbers = Numbers(std::move(rows), column);
         return std::set<int32_t>(numbers.begin(), numbers.end());
     }
-
-    qxtest::FixtureConnection pg {qxtest::PgDsn};
-    std::unique_ptr<RepositorySchema> schema;
-    std::unique_ptr<SingleConnectionDaoFactory> factory;
 };
 
 TEST_F(IndexesAndHierarchiesOnPostgreSql, IndexHeaderInsertsOfDefaultAndWholeRows)
@@ -74,7 +50,7 @@ TEST_F(IndexesAndHierarchiesOnPostgreSql, IndexHeaderInsertsOfDefaultAndWholeRow
                       "NULL"}}));
 
     EXPECT_EQ(Numbers(headers->GetByObjectKey(7, L'p'), &IndexHeaderTableRow::ih_index_key), std::vector<int32_t> {71});
-    EXPECT_EQ(NumberSet(headers->GetByObjectKey(7, std::nullopt), &IndexHeaderTableRow::ih_index_key),
+    EXPECT_EQ(DistinctNumbers(headers->GetByObjectKey(7, std::nullopt), &IndexHeaderTableRow::ih_index_key),
               (std::set<int32_t> {70, 71}));
     RowSet<IndexHeaderTableRow> minimal = headers->GetByName(L"o'min");
     ASSERT_FALSE(minimal->IsEmpty());
@@ -93,7 +69,7 @@ TEST_F(IndexesAndHierarchiesOnPostgreSql, IndexHeaderInsertsOfDefaultAndWholeRow
     ASSERT_FALSE(rows->IsEmpty());
     EXPECT_TRUE(rows->GetRow().ih_rebuilt.IsNull()) << "an absent timestamp is NULL";
     filler.ExpectRow(IndexHeaderTableRow::GetColumnDescriptors(rows->GetRow()), {L"ih_rebuilt"});
-    EXPECT_EQ(NumberSet(headers->GetAll(), &IndexHeaderTableRow::ih_index_key),
+    EXPECT_EQ(DistinctNumbers(headers->GetAll(), &IndexHeaderTableRow::ih_index_key),
               (std::set<int32_t> {70, 71, 80, values.ih_index_key}));
 }
 
@@ -192,11 +168,11 @@ TEST_F(IndexesAndHierarchiesOnPostgreSql, IndexesUsingAParameterByNameOrToken)
                " (7, 5, '$PLOADXDATE$', NULL, NULL, 'parameter LOADXDATE'),"
                " (7, 6, '100% of $P$', NULL, NULL, NULL)");
     std::shared_ptr<IIndexHeaderTable> headers = factory->CreateIndexHeaderTable(nullptr);
-    EXPECT_EQ(NumberSet(headers->GetUsingParameter(L"LOAD_DATE"), &IndexHeaderTableRow::ih_index_key),
+    EXPECT_EQ(DistinctNumbers(headers->GetUsingParameter(L"LOAD_DATE"), &IndexHeaderTableRow::ih_index_key),
               (std::set<int32_t> {1, 2}))
         << "not the bare name, a longer name's token, nor a name the underscore would stand for";
     EXPECT_TRUE(headers->GetUsingParameter(L"%")->IsEmpty());
-    EXPECT_EQ(NumberSet(headers->GetUsingParameter(L""), &IndexHeaderTableRow::ih_index_key),
+    EXPECT_EQ(DistinctNumbers(headers->GetUsingParameter(L""), &IndexHeaderTableRow::ih_index_key),
               (std::set<int32_t> {2, 5, 6}));
 }
 
@@ -223,11 +199,11 @@ TEST_F(IndexesAndHierarchiesOnPostgreSql, IndexHeaderVersionsReadAndDeleteEveryV
     };
 
     EXPECT_EQ(Numbers(versions->GetByKey(70), &IndexHeaderVTableRow::ih_obj_key), (std::vector<int32_t> {7, 7}));
-    EXPECT_EQ(NumberSet(versions->GetByName(L"IX_SALES"), &IndexHeaderVTableRow::ih_version_no),
+    EXPECT_EQ(DistinctNumbers(versions->GetByName(L"IX_SALES"), &IndexHeaderVTableRow::ih_version_no),
               (std::set<int32_t> {1, 2}));
-    EXPECT_EQ(NumberSet(versions->GetByKeyType(L"p"), &IndexHeaderVTableRow::ih_version_no),
+    EXPECT_EQ(DistinctNumbers(versions->GetByKeyType(L"p"), &IndexHeaderVTableRow::ih_version_no),
               (std::set<int32_t> {1, 2}));
-    EXPECT_EQ(NumberSet(versions->GetByObjectKey(7), &IndexHeaderVTableRow::ih_index_key),
+    EXPECT_EQ(DistinctNumbers(versions->GetByObjectKey(7), &IndexHeaderVTableRow::ih_index_key),
               (std::set<int32_t> {70, 71}));
     RowSet<IndexHeaderVTableRow> none = versions->GetByKey(99);
     EXPECT_TRUE(none->IsEmpty() && none->IsEnd());
@@ -304,7 +280,8 @@ TEST_F(IndexesAndHierarchiesOnPostgreSql, IndexColumnsInsertedReadInOrderAndChan
               (std::vector<int32_t> {2, 3, 1}));
     EXPECT_EQ(Numbers(columns->GetByIndexKeyOrdered(70), &IndexColTableRow::ic_column_no),
               (std::vector<int32_t> {1, 2, 3}));
-    EXPECT_EQ(NumberSet(columns->GetByIndexKey(70), &IndexColTableRow::ic_column_no), (std::set<int32_t> {1, 2, 3}));
+    EXPECT_EQ(DistinctNumbers(columns->GetByIndexKey(70), &IndexColTableRow::ic_column_no),
+              (std::set<int32_t> {1, 2, 3}));
     EXPECT_EQ(Numbers(columns->GetByObjectKey(7), &IndexColTableRow::ic_index_key).size(), 4u);
     EXPECT_EQ(Numbers(columns->GetByObjectKeyAndColumnName(8, L"o'col"), &IndexColTableRow::ic_index_key),
               std::vector<int32_t> {80});
@@ -354,7 +331,7 @@ TEST_F(IndexesAndHierarchiesOnPostgreSql, IndexColumnsInsertedReadInOrderAndChan
 
     EXPECT_FALSE(columns->DeleteByObjectKeyAndIndexKey(8, 70));
     EXPECT_TRUE(columns->DeleteByObjectKeyAndIndexKey(7, 70));
-    EXPECT_EQ(NumberSet(columns->GetByObjectKey(7), &IndexColTableRow::ic_index_key), std::set<int32_t> {71})
+    EXPECT_EQ(DistinctNumbers(columns->GetByObjectKey(7), &IndexColTableRow::ic_index_key), std::set<int32_t> {71})
         << "the object's other index keeps its columns";
     EXPECT_TRUE(columns->DeleteByIndexKey(80));
     EXPECT_FALSE(columns->DeleteByIndexKey(80));
@@ -397,7 +374,8 @@ TEST_F(IndexesAndHierarchiesOnPostgreSql, IndexColumnVersionsReadAndDeleteEveryV
     };
 
     EXPECT_EQ(Numbers(versions->GetByIndexKey(70), &IndexColVTableRow::ic_version_no).size(), 4u);
-    EXPECT_EQ(NumberSet(versions->GetByObjectKey(7), &IndexColVTableRow::ic_index_key), (std::set<int32_t> {70, 71}));
+    EXPECT_EQ(DistinctNumbers(versions->GetByObjectKey(7), &IndexColVTableRow::ic_index_key),
+              (std::set<int32_t> {70, 71}));
     RowSet<IndexColVTableRow> none = versions->GetByIndexKey(99);
     EXPECT_TRUE(none->IsEmpty() && none->IsEnd());
 
@@ -442,7 +420,8 @@ TEST_F(IndexesAndHierarchiesOnPostgreSql, HierarchiesByKeyNameAndObjectAndTheLar
                " (3, 7, 31, 32), (3, 7, 32, 33), (5, 7, 51, 52), (7, 8, 71, 72)");
     EXPECT_EQ(headers->GetMaxHierarchyKey(), 7);
 
-    EXPECT_EQ(NumberSet(headers->GetByName(L"O'REGION"), &HieHeaderTableRow::hh_hie_key), (std::set<int32_t> {3, 7}));
+    EXPECT_EQ(DistinctNumbers(headers->GetByName(L"O'REGION"), &HieHeaderTableRow::hh_hie_key),
+              (std::set<int32_t> {3, 7}));
     RowSet<HieHeaderTableRow> ofSales = headers->GetByObjectNameAndHierarchyName(L"SALES", L"o'region");
     ASSERT_FALSE(ofSales->IsEmpty());
     EXPECT_EQ(ofSales->GetRow().hh_hie_key.GetValue(), 3);
@@ -450,14 +429,15 @@ TEST_F(IndexesAndHierarchiesOnPostgreSql, HierarchiesByKeyNameAndObjectAndTheLar
     EXPECT_TRUE(headers->GetByObjectNameAndHierarchyName(L"Nobody", L"O'Region")->IsEmpty());
     EXPECT_ANY_THROW(headers->GetByObjectNameAndHierarchyName(L"Other", L"O'Region"))
         << "two objects of that name: the database refuses";
-    EXPECT_EQ(NumberSet(headers->GetByObjectKey(7), &HieHeaderTableRow::hh_hie_key), (std::set<int32_t> {3, 5}));
+    EXPECT_EQ(DistinctNumbers(headers->GetByObjectKey(7), &HieHeaderTableRow::hh_hie_key), (std::set<int32_t> {3, 5}));
     EXPECT_EQ(Numbers(headers->GetByKey(5), &HieHeaderTableRow::hh_obj_key), std::vector<int32_t> {7});
     RowSet<HieHeaderTableRow> none = headers->GetByKey(99);
     EXPECT_TRUE(none->IsEmpty() && none->IsEnd());
 
     std::shared_ptr<IHieLinkTable> links = factory->CreateHieLinkTable(nullptr);
-    EXPECT_EQ(NumberSet(links->GetByHierarchyKey(3), &HieLinkTableRow::hl_child_col_key), (std::set<int32_t> {31, 32}));
-    EXPECT_EQ(NumberSet(links->GetByObjectKey(7), &HieLinkTableRow::hl_parent_col_key),
+    EXPECT_EQ(DistinctNumbers(links->GetByHierarchyKey(3), &HieLinkTableRow::hl_child_col_key),
+              (std::set<int32_t> {31, 32}));
+    EXPECT_EQ(DistinctNumbers(links->GetByObjectKey(7), &HieLinkTableRow::hl_parent_col_key),
               (std::set<int32_t> {32, 33, 52}));
     EXPECT_TRUE(links->GetByObjectKey(99)->IsEmpty());
 }

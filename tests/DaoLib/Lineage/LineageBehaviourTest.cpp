@@ -3,11 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "DaoLib/Lineage/BasicColumnInfo.h"
@@ -25,6 +23,7 @@
 #include "DaoLib/Lineage/SourceMappingWithParentColJoin.h"
 #include "DaoLib/Lineage/StageColumnRelationshipJoins.h"
 #include "DaoLib/Lineage/TemplateAndScriptUsageJoins.h"
+#include "tests/DaoLib/ClassesBuilt.h"
 #include "tests/DaoLib/TableGolden.h"
 
 namespace Quorix::Dao::Testing {
@@ -32,66 +31,33 @@ namespace {
 
 using Rdbms::StatementResult;
 
-template <class Create> std::function<std::type_index(MetadataDaoFactory&)> Built(Create create)
-{
-    return [create](MetadataDaoFactory& factory) {
-        auto table = create(factory);
-        return std::type_index(typeid(*table));
-    };
-}
-
-#define QX_KIND(Kind) #Kind, Built([](MetadataDaoFactory& f) { return f.Create##Kind(nullptr); })
-
 TEST(LineageTables, ClassBuiltForEachRepositoryType)
 {
-    const std::optional<std::type_index> refused;
-    struct Case {
-        const char* kind;
-        std::function<std::type_index(MetadataDaoFactory&)> create;
-        // The class built for the repository types 0, 2, 3, 4 and 5.
-        std::vector<std::optional<std::type_index>> built;
-    };
-    auto everywhere = [](std::type_index plain) { return std::vector<std::optional<std::type_index>>(5, plain); };
-    auto teradataOnly = [&](std::type_index plain) {
-        return std::vector<std::optional<std::type_index>> {refused, refused, refused, plain, refused};
-    };
-    const Case cases[] = {
-        {QX_KIND(ColumnRelationshipTable), everywhere(typeid(ColumnRelationshipTable))},
-        {QX_KIND(AllStageColumnRelationshipsJoin), everywhere(typeid(AllStageColumnRelationshipsJoin))},
-        {QX_KIND(ColumnRelationshipStageColJoin), everywhere(typeid(ColumnRelationshipStageColJoin))},
-        {QX_KIND(StageColColumnRelationshipJoin), everywhere(typeid(StageColColumnRelationshipJoin))},
-        {QX_KIND(DataVaultRelationshipJoin), everywhere(typeid(DataVaultRelationshipJoin))},
-        {QX_KIND(GetTableSources), everywhere(typeid(GetTableSources))},
-        {QX_KIND(CollectAutoAddJoins), everywhere(typeid(CollectAutoAddJoins))},
-        {QX_KIND(GetExternalTableSources), everywhere(typeid(GetExternalTableSources))},
-        {QX_KIND(BasicColumnInfo), everywhere(typeid(BasicColumnInfo))},
-        {QX_KIND(IsTemplateLockedForEditJoin), everywhere(typeid(IsTemplateLockedForEditJoin))},
-        {QX_KIND(ListScriptsContainingObjectJoin), everywhere(typeid(ListScriptsContainingObjectJoin))},
-        {QX_KIND(GetScriptLineContainingObjectJoin), everywhere(typeid(GetScriptLineContainingObjectJoin))},
-        {QX_KIND(SourceMappingParentJoin), everywhere(typeid(SourceMappingParentJoin))},
-        {QX_KIND(SourceMappingListJoin), everywhere(typeid(SourceMappingListJoin))},
-        {QX_KIND(SourceMappingWithParentColJoin), everywhere(typeid(SourceMappingWithParentColJoin))},
-        {QX_KIND(JoinColTable), teradataOnly(typeid(JoinColTable))},
-        {QX_KIND(JoinTabTable), teradataOnly(typeid(JoinTabTable))},
+    ExpectClassesBuilt({
+        {QX_KIND(ColumnRelationshipTable), Everywhere(typeid(ColumnRelationshipTable))},
+        {QX_KIND(AllStageColumnRelationshipsJoin), Everywhere(typeid(AllStageColumnRelationshipsJoin))},
+        {QX_KIND(ColumnRelationshipStageColJoin), Everywhere(typeid(ColumnRelationshipStageColJoin))},
+        {QX_KIND(StageColColumnRelationshipJoin), Everywhere(typeid(StageColColumnRelationshipJoin))},
+        {QX_KIND(DataVaultRelationshipJoin), Everywhere(typeid(DataVaultRelationshipJoin))},
+        {QX_KIND(GetTableSources), Everywhere(typeid(GetTableSources))},
+        {QX_KIND(CollectAutoAddJoins), Everywhere(typeid(CollectAutoAddJoins))},
+        {QX_KIND(GetExternalTableSources), Everywhere(typeid(GetExternalTableSources))},
+        {QX_KIND(BasicColumnInfo), Everywhere(typeid(BasicColumnInfo))},
+        {QX_KIND(IsTemplateLockedForEditJoin), Everywhere(typeid(IsTemplateLockedForEditJoin))},
+        {QX_KIND(ListScriptsContainingObjectJoin), Everywhere(typeid(ListScriptsContainingObjectJoin))},
+        {QX_KIND(GetScriptLineContainingObjectJoin), Everywhere(typeid(GetScriptLineContainingObjectJoin))},
+        {QX_KIND(SourceMappingParentJoin), Everywhere(typeid(SourceMappingParentJoin))},
+        {QX_KIND(SourceMappingListJoin), Everywhere(typeid(SourceMappingListJoin))},
+        {QX_KIND(SourceMappingWithParentColJoin), Everywhere(typeid(SourceMappingWithParentColJoin))},
+        {QX_KIND(JoinColTable), {kRefused, kRefused, kRefused, typeid(JoinColTable), kRefused}},
+        {QX_KIND(JoinTabTable), {kRefused, kRefused, kRefused, typeid(JoinTabTable), kRefused}},
         {QX_KIND(GetDerivedKeyAndColumn),
-         {refused, typeid(GetDerivedKeyAndColumnSqlServer), typeid(GetDerivedKeyAndColumnDb2),
+         {kRefused, typeid(GetDerivedKeyAndColumnSqlServer), typeid(GetDerivedKeyAndColumnDb2),
           typeid(GetDerivedKeyAndColumnTeradata), typeid(GetDerivedKeyAndColumnOracle)}},
         {QX_KIND(FindDeprecatedObjectUsageJoin),
-         {refused, typeid(FindDeprecatedObjectUsageJoinSqlServer), typeid(FindDeprecatedObjectUsageJoinDb2),
+         {kRefused, typeid(FindDeprecatedObjectUsageJoinSqlServer), typeid(FindDeprecatedObjectUsageJoinDb2),
           typeid(FindDeprecatedObjectUsageJoinTeradata), typeid(FindDeprecatedObjectUsageJoinOracle)}},
-    };
-    const int32_t types[] = {0, 2, 3, 4, 5};
-    for (const Case& c : cases) {
-        for (size_t i = 0; i < std::size(types); ++i) {
-            SCOPED_TRACE(std::string(c.kind) + " on repository type " + std::to_string(types[i]));
-            RecordingFactory factory(types[i]);
-            if (c.built[i]) {
-                EXPECT_EQ(c.create(factory), *c.built[i]);
-            } else {
-                EXPECT_THROW(c.create(factory), std::runtime_error);
-            }
-        }
-    }
+    });
 }
 
 TEST(LineageTables, NameBoundTablesKeepTheNamesTheyWereMadeWith)

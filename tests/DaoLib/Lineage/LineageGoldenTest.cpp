@@ -25,9 +25,6 @@
 namespace Quorix::Dao::Testing {
 namespace {
 
-#define QX_CREATE(Kind)                                                                                                \
-    [](MetadataDaoFactory& f, const MetadataDaoFactory::StatementPtr& s) { return f.Create##Kind(s); }
-
 TEST(LineageGolden, ColumnRelationshipTable)
 {
     const std::wstring cols = L"cr_obj_key, cr_col_key, cr_rel_type, cr_order, cr_rel_col_key";

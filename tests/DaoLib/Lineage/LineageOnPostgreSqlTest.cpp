@@ -26,60 +26,14 @@
 #include "DaoLib/Lineage/SourceMappingWithParentColJoin.h"
 #include "DaoLib/Lineage/StageColumnRelationshipJoins.h"
 #include "DaoLib/Lineage/TemplateAndScriptUsageJoins.h"
-#include "DaoLib/SingleConnectionDaoFactory.h"
-#include "common/MetaConnectionSettings.h"
-#include "tests/DaoLib/RepositorySchema.h"
+#include "tests/DaoLib/RepositoryOnPostgreSql.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
-constexpr int32_t kTeradata = 4;
-
-// A value as the tests compare it: "NULL", the number or the text.
-std::string Value(const Rdbms::LongDataType& value)
-{
-    return value.IsNull() ? "NULL" : std::to_string(value.GetValue());
-}
-std::string Value(const Rdbms::WStringDataType& value)
-{
-    if (value.IsNull())
-        return "NULL";
-    const std::wstring text = Rdbms::ToWString(value);
-    return std::string(text.begin(), text.end());
-}
-
-class LineageOnPostgreSql : public testing::Test {
+class LineageOnPostgreSql : public RepositoryOnPostgreSql {
 protected:
-    static void SetUpTestSuite() { qxtest::UseOdbcFixture(); }
-
-    void SetUp() override
-    {
-        schema = std::make_unique<RepositorySchema>(
-            pg, SchemaForCurrentTest(), std::vector<std::string> {QX_LINEAGE_SQL_DIR "/lineage-tables.sql"});
-        InitialiseGlobalStatics(qxtest::PgDsn, qxtest::PgUser, "", "postgres", schema->Prefix(), kTeradata, 1);
-        factory = std::make_unique<SingleConnectionDaoFactory>(pg.Environment(), pg.Handle());
-    }
-
-    // The chosen columns of every row, in the order read.
-    template <class Row, class... Columns> static Rows Read(RowSet<Row> rows, Columns... columns)
-    {
-        Rows values;
-        for (const Row& row : rows)
-            values.push_back({Value(row.*columns)...});
-        return values;
-    }
-    template <class Row, class... Columns> static Rows Sorted(RowSet<Row> rows, Columns... columns)
-    {
-        Rows values = Read(std::move(rows), columns...);
-        std::sort(values.begin(), values.end());
-        return values;
-    }
-
-    qxtest::FixtureConnection pg {qxtest::PgDsn};
-    std::unique_ptr<RepositorySchema> schema;
-    std::unique_ptr<SingleConnectionDaoFactory> factory;
+    void SetUp() override { UseTables({"Lineage/lineage-tables.sql"}); }
 };
 
 TEST_F(LineageOnPostgreSql, ColumnRelationshipsAndTheirStageJoins)

@@ -20,9 +20,6 @@
 namespace Quorix::Dao::Testing {
 namespace {
 
-#define QX_CREATE(Kind)                                                                                                \
-    [](MetadataDaoFactory& f, const MetadataDaoFactory::StatementPtr& s) { return f.Create##Kind(s); }
-
 const std::wstring kObjectList =
     L"oo_obj_key, oo_name, oo_type_key, oo_group_key, oo_project_key, oo_schema, oo_active, oo_target_key";
 
@@ -509,7 +506,7 @@ TEST(ObjectTablesGolden, ObjVersionsTable)
         L"INSERT INTO meta.qx_obj_versions (ov_version_no, ov_obj_key, ov_obj_name, ov_obj_type_key, "
         L"ov_version_description, ov_version_detail, ov_creation_date, ov_retain_till_date, ov_target_key) VALUES (3, "
         L"9, 'O''Cust', 5, 'd''1', 'x''y', ";
-    const std::wstring select = L"SELECT " + SelectColumnList<ObjVersionsTableRow>() + L"\nFROM meta.qx_obj_versions\n";
+    const std::wstring select = SelectFrom<ObjVersionsTableRow>(L"qx_obj_versions");
     ExpectGoldenTexts<IObjVersionsTable>(
         QX_CREATE(ObjVersionsTable),
         {

@@ -26,35 +26,15 @@
 #include "DaoLib/Objects/ObjTypeTable.h"
 #include "DaoLib/Objects/ObjVersionsTable.h"
 #include "DaoLib/Objects/ProGroMapTable.h"
-#include "DaoLib/SingleConnectionDaoFactory.h"
-#include "RepositorySchema.h"
-#include "common/MetaConnectionSettings.h"
 #include "common/TextConversion.h"
+#include "tests/DaoLib/RepositoryOnPostgreSql.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
-constexpr int32_t kDb2 = 3;
-constexpr int32_t kTeradata = 4;
-
-class ObjectTablesOnPostgreSql : public testing::Test {
+class ObjectTablesOnPostgreSql : public RepositoryOnPostgreSql {
 protected:
-    static void SetUpTestSuite() { qxtest::UseOdbcFixture(); }
-
-    void SetUp() override
-    {
-        schema =
-            std::make_unique<RepositorySchema>(pg, SchemaForCurrentTest(), std::vector<std::string> {QX_OBJECTS_SQL});
-        factory = FactoryFor(kTeradata);
-    }
-
-    std::unique_ptr<SingleConnectionDaoFactory> FactoryFor(int32_t repositoryType)
-    {
-        InitialiseGlobalStatics(qxtest::PgDsn, qxtest::PgUser, "", "postgres", schema->Prefix(), repositoryType, 1);
-        return std::make_unique<SingleConnectionDaoFactory>(pg.Environment(), pg.Handle());
-    }
+    void SetUp() override { UseTables({"Objects/objects.sql"}); }
 
     // Makes every change of the table fail whose new row holds the poison
     // text in any column.
@@ -66,25 +46,6 @@ protected:
         pg.Execute("CREATE TRIGGER qx_test_poison BEFORE INSERT OR UPDATE ON " + table +
                    " FOR EACH ROW EXECUTE FUNCTION qx_test_poison()");
     }
-
-    template <class Row, class Column> static std::vector<std::wstring> Texts(RowSet<Row> rows, Column column)
-    {
-        std::vector<std::wstring> texts;
-        for (const Row& row : rows)
-            texts.push_back(Rdbms::ToWString(row.*column));
-        return texts;
-    }
-    template <class Row, class Column> static std::vector<int32_t> Numbers(RowSet<Row> rows, Column column)
-    {
-        std::vector<int32_t> numbers;
-        for (const Row& row : rows)
-            numbers.push_back((row.*column).GetValue());
-        return numbers;
-    }
-
-    qxtest::FixtureConnection pg {qxtest::PgDsn};
-    std::unique_ptr<RepositorySchema> schema;
-    std::unique_ptr<SingleConnectionDaoFactory> factory;
 };
 
 TEST_F(ObjectTablesOnPostgreSql, RegistryKeysLookUpsAndChanges)

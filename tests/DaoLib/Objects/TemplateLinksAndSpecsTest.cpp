@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "DaoLib/Objects/GenerationSpecPieces.h"
@@ -25,6 +24,7 @@
 #include "DaoLib/Objects/ObjVersionsTable.h"
 #include "DaoLib/Objects/ProGroMapTable.h"
 #include "TableGolden.h"
+#include "tests/DaoLib/ClassesBuilt.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
@@ -341,68 +341,38 @@ TEST(GenerationSpecs, ViewTextsByMarkerAndDatabase)
                   L"SELECT smx_custom_gen_spec FROM meta.qx_source_mapping_xat WHERE smx_source_mapping_key = 1;"});
 }
 
-template <class Create> std::function<std::type_index(MetadataDaoFactory&)> Built(Create create)
-{
-    return [create](MetadataDaoFactory& factory) {
-        auto table = create(factory);
-        return std::type_index(typeid(*table));
-    };
-}
-
-#define QX_KIND(Kind) #Kind, Built([](MetadataDaoFactory& f) { return f.Create##Kind(nullptr); })
-
 TEST(ObjectTableKinds, ClassBuiltForEachRepositoryType)
 {
-    const std::optional<std::type_index> refused;
-    struct Case {
-        const char* kind;
-        std::function<std::type_index(MetadataDaoFactory&)> create;
-        // The class built for the repository types 0, 2, 3, 4 and 5.
-        std::vector<std::optional<std::type_index>> built;
-    };
-    auto everywhere = [](std::type_index plain) { return std::vector<std::optional<std::type_index>>(5, plain); };
-    const Case cases[] = {
+    ExpectClassesBuilt({
         {QX_KIND(ObjObjectTable),
-         {refused, typeid(ObjObjectTableSqlServer), typeid(ObjObjectTableDb2), typeid(ObjObjectTableTeradata),
+         {kRefused, typeid(ObjObjectTableSqlServer), typeid(ObjObjectTableDb2), typeid(ObjObjectTableTeradata),
           typeid(ObjObjectTableOracle)}},
         {QX_KIND(ObjColumnsTable),
-         {refused, typeid(ObjColumnsTableSqlServer), typeid(ObjColumnsTableDb2), typeid(ObjColumnsTableTeradata),
+         {kRefused, typeid(ObjColumnsTableSqlServer), typeid(ObjColumnsTableDb2), typeid(ObjColumnsTableTeradata),
           typeid(ObjColumnsTableOracle)}},
         {QX_KIND(ObjProjectTable),
-         {refused, typeid(ObjProjectTableSqlServer), typeid(ObjProjectTableDb2), typeid(ObjProjectTableTeradata),
+         {kRefused, typeid(ObjProjectTableSqlServer), typeid(ObjProjectTableDb2), typeid(ObjProjectTableTeradata),
           typeid(ObjProjectTableOracle)}},
         {QX_KIND(ObjIndexColTable),
-         {refused, typeid(ObjIndexColTableSqlServer), typeid(ObjIndexColTableDb2), typeid(ObjIndexColTableTeradata),
+         {kRefused, typeid(ObjIndexColTableSqlServer), typeid(ObjIndexColTableDb2), typeid(ObjIndexColTableTeradata),
           typeid(ObjIndexColTableOracle)}},
         {QX_KIND(ObjGroupTable),
-         {refused, typeid(ObjGroupTableSqlServer), typeid(ObjGroupTableDb2), typeid(ObjGroupTableTeradata),
+         {kRefused, typeid(ObjGroupTableSqlServer), typeid(ObjGroupTableDb2), typeid(ObjGroupTableTeradata),
           typeid(ObjGroupTableOracle)}},
         {QX_KIND(ObjVersionsTable),
-         {refused, typeid(ObjVersionsTableSqlServer), typeid(ObjVersionsTableDb2), typeid(ObjVersionsTableTeradata),
+         {kRefused, typeid(ObjVersionsTableSqlServer), typeid(ObjVersionsTableDb2), typeid(ObjVersionsTableTeradata),
           typeid(ObjVersionsTableOracle)}},
         {QX_KIND(ObjGenSpecTable),
          {typeid(ObjGenSpecTable), typeid(ObjGenSpecTable), typeid(ObjGenSpecTable), typeid(ObjGenSpecTableTeradata),
           typeid(ObjGenSpecTable)}},
-        {QX_KIND(ObjTableTable), everywhere(typeid(ObjTableTable))},
-        {QX_KIND(ObjTableTemLinkTable), everywhere(typeid(ObjTableTemLinkTable))},
-        {QX_KIND(ObjSourceMappingTemLinkTable), everywhere(typeid(ObjSourceMappingTemLinkTable))},
-        {QX_KIND(ProGroMapTable), everywhere(typeid(ProGroMapTable))},
-        {QX_KIND(ObjTypeTable), everywhere(typeid(ObjTypeTable))},
-        {QX_KIND(ObjProMapTable), everywhere(typeid(ObjProMapTable))},
-        {QX_KIND(ObjCheckoutTable), everywhere(typeid(ObjCheckoutTable))},
-    };
-    const int32_t types[] = {0, 2, 3, 4, 5};
-    for (const Case& c : cases) {
-        for (size_t i = 0; i < std::size(types); ++i) {
-            SCOPED_TRACE(std::string(c.kind) + " on repository type " + std::to_string(types[i]));
-            RecordingFactory factory(types[i]);
-            if (c.built[i]) {
-                EXPECT_EQ(c.create(factory), *c.built[i]);
-            } else {
-                EXPECT_THROW(c.create(factory), std::runtime_error);
-            }
-        }
-    }
+        {QX_KIND(ObjTableTable), Everywhere(typeid(ObjTableTable))},
+        {QX_KIND(ObjTableTemLinkTable), Everywhere(typeid(ObjTableTemLinkTable))},
+        {QX_KIND(ObjSourceMappingTemLinkTable), Everywhere(typeid(ObjSourceMappingTemLinkTable))},
+        {QX_KIND(ProGroMapTable), Everywhere(typeid(ProGroMapTable))},
+        {QX_KIND(ObjTypeTable), Everywhere(typeid(ObjTypeTable))},
+        {QX_KIND(ObjProMapTable), Everywhere(typeid(ObjProMapTable))},
+        {QX_KIND(ObjCheckoutTable), Everywhere(typeid(ObjCheckoutTable))},
+    });
 }
 
 }  // namespace

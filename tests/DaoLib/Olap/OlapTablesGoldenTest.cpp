@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "DaoLib/Olap/CubeDbTable.h"
@@ -24,13 +22,11 @@
 #include "DaoLib/Olap/OlapMgpTable.h"
 #include "DaoLib/Olap/ProHeaderTable.h"
 #include "DaoLib/Olap/ProLineTable.h"
+#include "tests/DaoLib/ClassesBuilt.h"
 #include "tests/DaoLib/TableGolden.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
-
-#define QX_CREATE(Kind)                                                                                                \
-    [](MetadataDaoFactory& f, const MetadataDaoFactory::StatementPtr& s) { return f.Create##Kind(s); }
 
 const std::wstring kHeaderColumns =
     L"ph_obj_key, ph_name, ph_purpose, ph_type, ph_user_key, ph_created, ph_updated, ph_compiled, ph_author, "
@@ -408,63 +404,33 @@ TEST(OlapTablesGolden, CubeKeyUpdatesSendNothingWhenNothingIsGiven)
         });
 }
 
-template <class Create> std::function<std::type_index(MetadataDaoFactory&)> Built(Create create)
-{
-    return [create](MetadataDaoFactory& factory) {
-        auto table = create(factory);
-        return std::type_index(typeid(*table));
-    };
-}
-
-#define QX_KIND(Kind) #Kind, Built([](MetadataDaoFactory& f) { return f.Create##Kind(nullptr); })
-
 TEST(OlapTablesGolden, ClassBuiltForEachRepositoryType)
 {
-    struct Case {
-        const char* kind;
-        std::function<std::type_index(MetadataDaoFactory&)> create;
-        // The class built for the repository types 0, 2, 3, 4 and 5.
-        std::vector<std::optional<std::type_index>> built;
-    };
-    const std::optional<std::type_index> refused;
-    auto everywhere = [](std::type_index plain) { return std::vector<std::optional<std::type_index>>(5, plain); };
-    const Case cases[] = {
+    ExpectClassesBuilt({
         {QX_KIND(ProHeaderTable),
-         {refused, typeid(ProHeaderTableSqlServer), typeid(ProHeaderTableDb2), typeid(ProHeaderTableTeradata),
+         {kRefused, typeid(ProHeaderTableSqlServer), typeid(ProHeaderTableDb2), typeid(ProHeaderTableTeradata),
           typeid(ProHeaderTableOracle)}},
         {QX_KIND(ProLineTable),
          {typeid(ProLineTable), typeid(ProLineTable), typeid(ProLineTable), typeid(ProLineTableTeradata),
           typeid(ProLineTable)}},
         {QX_KIND(OlapDbTable),
-         {refused, typeid(OlapDbTableSqlServer), typeid(OlapDbTableDb2), typeid(OlapDbTableTeradata),
+         {kRefused, typeid(OlapDbTableSqlServer), typeid(OlapDbTableDb2), typeid(OlapDbTableTeradata),
           typeid(OlapDbTableOracle)}},
         {QX_KIND(CubeDbTable),
-         {refused, typeid(CubeDbTableSqlServer), typeid(CubeDbTableDb2), typeid(CubeDbTableTeradata),
+         {kRefused, typeid(CubeDbTableSqlServer), typeid(CubeDbTableDb2), typeid(CubeDbTableTeradata),
           typeid(CubeDbTableOracle)}},
         {QX_KIND(OlapMgpMeaTable),
-         {refused, typeid(OlapMgpMeaTableSqlServer), typeid(OlapMgpMeaTableDb2), typeid(OlapMgpMeaTableTeradata),
+         {kRefused, typeid(OlapMgpMeaTableSqlServer), typeid(OlapMgpMeaTableDb2), typeid(OlapMgpMeaTableTeradata),
           typeid(OlapMgpMeaTableOracle)}},
-        {QX_KIND(OlapDimHieTable), everywhere(typeid(OlapDimHieTable))},
-        {QX_KIND(CubeHieTable), everywhere(typeid(CubeHieTable))},
-        {QX_KIND(CubeDimTable), everywhere(typeid(CubeDimTable))},
-        {QX_KIND(CubeTabTable), everywhere(typeid(CubeTabTable))},
-        {QX_KIND(OlapCubeDimTable), everywhere(typeid(OlapCubeDimTable))},
-        {QX_KIND(OlapCubeActTable), everywhere(typeid(OlapCubeActTable))},
-        {QX_KIND(OlapDimAttTable), everywhere(typeid(OlapDimAttTable))},
-        {QX_KIND(OlapMgpTable), everywhere(typeid(OlapMgpTable))},
-    };
-    const int32_t types[] = {0, 2, 3, 4, 5};
-    for (const Case& c : cases) {
-        for (size_t i = 0; i < std::size(types); ++i) {
-            SCOPED_TRACE(std::string(c.kind) + " on repository type " + std::to_string(types[i]));
-            RecordingFactory factory(types[i]);
-            if (c.built[i]) {
-                EXPECT_EQ(c.create(factory), *c.built[i]);
-            } else {
-                EXPECT_THROW(c.create(factory), std::runtime_error);
-            }
-        }
-    }
+        {QX_KIND(OlapDimHieTable), Everywhere(typeid(OlapDimHieTable))},
+        {QX_KIND(CubeHieTable), Everywhere(typeid(CubeHieTable))},
+        {QX_KIND(CubeDimTable), Everywhere(typeid(CubeDimTable))},
+        {QX_KIND(CubeTabTable), Everywhere(typeid(CubeTabTable))},
+        {QX_KIND(OlapCubeDimTable), Everywhere(typeid(OlapCubeDimTable))},
+        {QX_KIND(OlapCubeActTable), Everywhere(typeid(OlapCubeActTable))},
+        {QX_KIND(OlapDimAttTable), Everywhere(typeid(OlapDimAttTable))},
+        {QX_KIND(OlapMgpTable), Everywhere(typeid(OlapMgpTable))},
+    });
 }
 
 }  // namespace

@@ -26,63 +26,17 @@
 #include "DaoLib/Olap/OlapMgpTable.h"
 #include "DaoLib/Olap/ProHeaderTable.h"
 #include "DaoLib/Olap/ProLineTable.h"
-#include "DaoLib/SingleConnectionDaoFactory.h"
-#include "RepositorySchema.h"
-#include "common/MetaConnectionSettings.h"
 #include "rdbms/ExceptionBase.h"
+#include "tests/DaoLib/RepositoryOnPostgreSql.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
-constexpr int32_t kSqlServer = 2;
-constexpr int32_t kTeradata = 4;
-
-class OlapTablesOnPostgreSql : public testing::Test {
-protected:
-    static void SetUpTestSuite() { qxtest::UseOdbcFixture(); }
-
-    // The test's schema with the sandbox tables and the given files of this
-    // folder; the factory on a Teradata repository.
-    void Use(const std::vector<std::string>& files)
-    {
-        std::vector<std::string> paths;
-        for (const std::string& file : files)
-            paths.push_back(std::string(QX_OLAP_SQL_DIR) + "/" + file);
-        schema = std::make_unique<RepositorySchema>(pg, SchemaForCurrentTest(), paths);
-        factory = FactoryFor(kTeradata);
-    }
-
-    std::unique_ptr<SingleConnectionDaoFactory> FactoryFor(int32_t repositoryType)
-    {
-        InitialiseGlobalStatics(qxtest::PgDsn, qxtest::PgUser, "", "postgres", schema->Prefix(), repositoryType, 1);
-        return std::make_unique<SingleConnectionDaoFactory>(pg.Environment(), pg.Handle());
-    }
-
-    template <class Row, class Column> static std::vector<std::wstring> Texts(RowSet<Row> rows, Column column)
-    {
-        std::vector<std::wstring> texts;
-        for (const Row& row : rows)
-            texts.push_back(Rdbms::ToWString(row.*column));
-        return texts;
-    }
-    template <class Row, class Column> static std::vector<int32_t> Numbers(RowSet<Row> rows, Column column)
-    {
-        std::vector<int32_t> numbers;
-        for (const Row& row : rows)
-            numbers.push_back((row.*column).GetValue());
-        return numbers;
-    }
-
-    qxtest::FixtureConnection pg {qxtest::PgDsn};
-    std::unique_ptr<RepositorySchema> schema;
-    std::unique_ptr<SingleConnectionDaoFactory> factory;
-};
+using OlapTablesOnPostgreSql = RepositoryOnPostgreSql;
 
 TEST_F(OlapTablesOnPostgreSql, ProcedureHeadersWrittenReadBackWhole)
 {
-    Use({"procedures.sql"});
+    UseTables({"Olap/procedures.sql"});
     std::shared_ptr<IProHeaderTable> headers = factory->CreateProHeaderTable(nullptr);
 
     EXPECT_TRUE(headers->Insert(1, L"Owner's", L"why", L"P", L"me", L"new", false, 4));
@@ -136,7 +90,7 @@ TEST_F(OlapTablesOnPostgreSql, ProcedureHeadersWrittenReadBackWhole)
 
 TEST_F(OlapTablesOnPostgreSql, ProcedureLinesInLineOrderAndChangesOfNoLine)
 {
-    Use({"procedures.sql"});
+    UseTables({"Olap/procedures.sql"});
     std::shared_ptr<IProLineTable> lines = factory->CreateProLineTable(nullptr);
     lines->Insert(7, 2, L"");
     lines->Insert(7, 1, L"it's");
@@ -163,7 +117,7 @@ TEST_F(OlapTablesOnPostgreSql, ProcedureLinesInLineOrderAndChangesOfNoLine)
 
 TEST_F(OlapTablesOnPostgreSql, DatabasesGetNewKeysAndAreFoundByNameCaseBlind)
 {
-    Use({"analysis_databases.sql"});
+    UseTables({"Olap/analysis_databases.sql"});
     std::shared_ptr<IOlapDbTable> olap = factory->CreateOlapDbTable(nullptr);
     const int32_t first = olap->Insert(L"Year's End", L"it's");
     const int32_t again = olap->Insert(L"YEAR'S END", L"IT'S");
@@ -187,7 +141,7 @@ TEST_F(OlapTablesOnPostgreSql, DatabasesGetNewKeysAndAreFoundByNameCaseBlind)
 
 TEST_F(OlapTablesOnPostgreSql, HierarchiesByDimensionAndByPattern)
 {
-    Use({"olap_dimensions.sql", "hierarchies.sql"});
+    UseTables({"Olap/olap_dimensions.sql", "Olap/hierarchies.sql"});
     pg.Execute("INSERT INTO qx_olap_dim VALUES (10, 'Time''s', 'Dim_Date'), (11, 'Geo', 'dim_geo'), (12, 'Geo', "
                "'dim_geo2')");
     pg.Execute("INSERT INTO qx_olap_dim_hie (odh_hie_key, odh_obj_key, odh_hie_name, odh_order) VALUES (1, 10, "
@@ -217,7 +171,7 @@ TEST_F(OlapTablesOnPostgreSql, HierarchiesByDimensionAndByPattern)
 
 TEST_F(OlapTablesOnPostgreSql, CubeDimensionsLinkToTheLowestSameNamedDimensionOfTheListedCubes)
 {
-    Use({"cubes.sql"});
+    UseTables({"Olap/cubes.sql"});
     pg.Execute("INSERT INTO qx_cube_dim (cd_dim_key, cd_obj_key, cd_dim_name, cd_src_dim_key) VALUES (1, 5, 'Time''s', "
                "NULL), (2, 5, 'TIME''S', NULL), (3, 5, 'Geo', 77), (20, 6, 'time''s', NULL), (21, 7, 'Time''s', NULL), "
                "(30, 8, 'Time''s', NULL)");
@@ -253,7 +207,7 @@ TEST_F(OlapTablesOnPostgreSql, CubeDimensionsLinkToTheLowestSameNamedDimensionOf
 
 TEST_F(OlapTablesOnPostgreSql, OlapCubeDimensionsAndActionsByNamesCaseBlind)
 {
-    Use({"olap_dimensions.sql", "olap_cubes.sql"});
+    UseTables({"Olap/olap_dimensions.sql", "Olap/olap_cubes.sql"});
     pg.Execute("INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key) VALUES (5, 'Sales''s', 23), (6, 'Stock', "
                "23), (7, 'STOCK', 24)");
     pg.Execute("INSERT INTO qx_olap_dim VALUES (10, 'Time', 'dim_date'), (11, 'Geo', 'dim_geo')");
@@ -279,7 +233,7 @@ TEST_F(OlapTablesOnPostgreSql, OlapCubeDimensionsAndActionsByNamesCaseBlind)
 
 TEST_F(OlapTablesOnPostgreSql, DimensionAttributesAndTheirColumnKeys)
 {
-    Use({"olap_dimensions.sql", "dimension_attributes.sql"});
+    UseTables({"Olap/olap_dimensions.sql", "Olap/dimension_attributes.sql"});
     pg.Execute("INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key) VALUES (5, 'Customer''s', 24)");
     pg.Execute("INSERT INTO qx_olap_dim VALUES (5, 'Customer''s', 'dim_customer')");
     pg.Execute("INSERT INTO qx_olap_dim_att (oda_att_key, oda_obj_key, oda_att_name) VALUES (1, 5, 'Name'), (2, 5, "
@@ -313,7 +267,7 @@ TEST_F(OlapTablesOnPostgreSql, DimensionAttributesAndTheirColumnKeys)
 
 TEST_F(OlapTablesOnPostgreSql, MeasureGroupsAndMeasuresWithinTheirObject)
 {
-    Use({"measures.sql"});
+    UseTables({"Olap/measures.sql"});
     pg.Execute("INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key) VALUES (5, 'Sales''s', 23), (6, 'Stock', "
                "23)");
     pg.Execute("INSERT INTO qx_olap_mgp (om_mgp_key, om_obj_key, om_name) VALUES (50, 5, 'Q''1'), (60, 6, 'Levels')");

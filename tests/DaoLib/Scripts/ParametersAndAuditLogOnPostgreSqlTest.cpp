@@ -7,17 +7,17 @@
 
 #include "DaoLib/Scripts/DssParameterTable.h"
 #include "DaoLib/Scripts/ZivCliAuditLogTable.h"
-#include "ScriptsOnPostgreSql.h"
+#include "tests/DaoLib/RepositoryOnPostgreSql.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
 
-using ParametersAndAuditLogOnPostgreSql = ScriptsOnPostgreSql;
+using ParametersAndAuditLogOnPostgreSql = RepositoryOnPostgreSql;
 
 TEST_F(ParametersAndAuditLogOnPostgreSql, ParametersAreFoundByNameWithoutRegardToCase)
 {
-    UseTables({});
-    auto factory = Factory(kSqlServer);
+    UseTables();
+    factory = FactoryFor(kSqlServer);
     std::shared_ptr<IDssParameterTable> table = factory->CreateDssParameterTable(nullptr);
     table->Insert(L"it's", std::nullopt, std::nullopt);
     table->Insert(L"beta", L"v'1", L"c");
@@ -62,8 +62,8 @@ std::vector<std::wstring> Names(RowSet<ZivCliAuditLogTableRow> rows)
 
 TEST_F(ParametersAndAuditLogOnPostgreSql, AuditEntriesNestUnderTheirParent)
 {
-    UseTables({"ApiAuditLog.sql"});
-    auto factory = Factory(kSqlServer);
+    UseTables({"Scripts/ApiAuditLog.sql"});
+    factory = FactoryFor(kSqlServer);
     std::shared_ptr<IZivCliAuditLogTable> table = factory->CreateZivCliAuditLogTable(nullptr);
     table->Insert(L"Load", L"it's", kStarted, kFinished, 0, L"o'k", 3, 2, 1);
     RowSet<ZivCliAuditLogTableRow> roots = table->GetByName(L"LOAD");
@@ -85,9 +85,11 @@ TEST_F(ParametersAndAuditLogOnPostgreSql, AuditEntriesNestUnderTheirParent)
 
 TEST_F(ParametersAndAuditLogOnPostgreSql, ADb2EntryKeepsMoreOfTheFractionOfASecond)
 {
-    UseTables({"ApiAuditLog.sql"});
-    Factory(kDb2)->CreateZivCliAuditLogTable(nullptr)->Insert(L"db2", L"", kStarted, kFinished, 0, L"", 0, 0, 0);
-    Factory(kSqlServer)->CreateZivCliAuditLogTable(nullptr)->Insert(L"mss", L"", kStarted, kFinished, 0, L"", 0, 0, 0);
+    UseTables({"Scripts/ApiAuditLog.sql"});
+    FactoryFor(kDb2)->CreateZivCliAuditLogTable(nullptr)->Insert(L"db2", L"", kStarted, kFinished, 0, L"", 0, 0, 0);
+    FactoryFor(kSqlServer)
+        ->CreateZivCliAuditLogTable(nullptr)
+        ->Insert(L"mss", L"", kStarted, kFinished, 0, L"", 0, 0, 0);
     // PostgreSQL keeps microseconds: seven digits round to six.
     EXPECT_EQ(pg.Query("SELECT zaal_name, zaal_time_started FROM qx_ziv_api_audit_log ORDER BY zaal_name"),
               (Rows {{"db2", "2024-03-05 06:07:08.123457"}, {"mss", "2024-03-05 06:07:08.123"}}));

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "DaoLib/Scripts/ScriptProcRunnerTable.h"
-#include "ScriptsOnPostgreSql.h"
 #include "common/TextConversion.h"
 #include "rdbms/ExceptionBase.h"
+#include "tests/DaoLib/RepositoryOnPostgreSql.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
@@ -22,15 +22,15 @@ std::string Entries(const std::map<int, std::string>& given)
     return entries;
 }
 
-class RunnerSettingsOnPostgreSql : public ScriptsOnPostgreSql {
+class RunnerSettingsOnPostgreSql : public RepositoryOnPostgreSql {
 protected:
     void SetUp() override
     {
-        UseTables({"TableAttributes.sql"});
+        UseTables({"Scripts/TableAttributes.sql"});
         // Rows of another kind and another object, which no replacement touches.
         pg.Execute("INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_val_1, ta_text_1) VALUES "
                    "(0, 'L', 1, 'link'), (5, 'R', 2, 'other object')");
-        factory = Factory(kSqlServer);
+        factory = FactoryFor(kSqlServer);
         table = factory->CreateScriptProcRunnerTable(nullptr);
     }
 
@@ -70,7 +70,6 @@ protected:
         return settings;
     }
 
-    std::unique_ptr<SingleConnectionDaoFactory> factory;
     std::shared_ptr<IScriptProcRunnerTable> table;
 };
 

@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 #include <stdexcept>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "DaoLib/Scripts/DssParameterTable.h"
@@ -18,62 +16,29 @@
 #include "DaoLib/Scripts/TemLineTable.h"
 #include "DaoLib/Scripts/UIConfigurationsTable.h"
 #include "DaoLib/Scripts/ZivCliAuditLogTable.h"
+#include "tests/DaoLib/ClassesBuilt.h"
 #include "tests/DaoLib/TableGolden.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
 
-using Built = std::vector<std::optional<std::type_index>>;  // on types 0, 2, 3, 4, 5
-
-#define QX_KIND(Kind)                                                                                                  \
-#Kind, [](MetadataDaoFactory& f) {                                                                                 \
-        auto table = f.Create##Kind(nullptr);                                                                          \
-        return std::type_index(typeid(*table));                                                                        \
-    }
-
-template <class Plain> Built Everywhere()
-{
-    return Built(5, std::type_index(typeid(Plain)));
-}
-
-template <class SqlServer, class Db2, class Teradata, class Oracle> Built PerDatabase()
-{
-    return {std::nullopt, typeid(SqlServer), typeid(Db2), typeid(Teradata), typeid(Oracle)};
-}
-
 TEST(ScriptKinds, ClassBuiltForEachRepositoryType)
 {
-    struct Case {
-        const char* kind;
-        std::function<std::type_index(MetadataDaoFactory&)> create;
-        Built built;
-    };
-    const Case cases[] = {
+    ExpectClassesBuilt({
         {QX_KIND(TemHeaderTable),
-         PerDatabase<TemHeaderTableSqlServer, TemHeaderTableDb2, TemHeaderTableTeradata, TemHeaderTableOracle>()},
-        {QX_KIND(TemLineTable), Everywhere<TemLineTable>()},
-        {QX_KIND(DssParameterTable), Everywhere<DssParameterTable>()},
+         {kRefused, typeid(TemHeaderTableSqlServer), typeid(TemHeaderTableDb2), typeid(TemHeaderTableTeradata),
+          typeid(TemHeaderTableOracle)}},
+        {QX_KIND(TemLineTable), Everywhere(typeid(TemLineTable))},
+        {QX_KIND(DssParameterTable), Everywhere(typeid(DssParameterTable))},
         {QX_KIND(ZivCliAuditLogTable),
-         PerDatabase<ZivCliAuditLogTableSqlServer, ZivCliAuditLogTableDb2, ZivCliAuditLogTableTeradata,
-                     ZivCliAuditLogTableOracle>()},
-        {QX_KIND(ScriptProcRunnerTable), Everywhere<ScriptProcRunnerTable>()},
-        {QX_KIND(ScriptLanguageUsageJoin), Everywhere<ScriptLanguageUsageJoin>()},
+         {kRefused, typeid(ZivCliAuditLogTableSqlServer), typeid(ZivCliAuditLogTableDb2),
+          typeid(ZivCliAuditLogTableTeradata), typeid(ZivCliAuditLogTableOracle)}},
+        {QX_KIND(ScriptProcRunnerTable), Everywhere(typeid(ScriptProcRunnerTable))},
+        {QX_KIND(ScriptLanguageUsageJoin), Everywhere(typeid(ScriptLanguageUsageJoin))},
         {QX_KIND(UIConfigurationsTable),
-         PerDatabase<UIConfigurationsTableSqlServer, UIConfigurationsTableDb2, UIConfigurationsTableTeradata,
-                     UIConfigurationsTableOracle>()},
-    };
-    const int32_t types[] = {0, 2, 3, 4, 5};
-    for (const Case& c : cases) {
-        for (size_t i = 0; i < std::size(types); ++i) {
-            SCOPED_TRACE(std::string(c.kind) + " on repository type " + std::to_string(types[i]));
-            RecordingFactory factory(types[i]);
-            if (c.built[i]) {
-                EXPECT_EQ(c.create(factory), *c.built[i]);
-            } else {
-                EXPECT_THROW(c.create(factory), std::runtime_error);
-            }
-        }
-    }
+         {kRefused, typeid(UIConfigurationsTableSqlServer), typeid(UIConfigurationsTableDb2),
+          typeid(UIConfigurationsTableTeradata), typeid(UIConfigurationsTableOracle)}},
+    });
 }
 
 TEST(ScriptKinds, UsageAndUIConfigurationsRunOnTheRecordsStatementOthersAcquire)

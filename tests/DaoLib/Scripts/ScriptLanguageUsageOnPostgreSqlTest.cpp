@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "DaoLib/Scripts/ScriptLanguageUsageJoin.h"
-#include "ScriptsOnPostgreSql.h"
+#include "tests/DaoLib/RepositoryOnPostgreSql.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
 
-using ScriptLanguageUsageOnPostgreSql = ScriptsOnPostgreSql;
+using ScriptLanguageUsageOnPostgreSql = RepositoryOnPostgreSql;
 
 std::wstring IntegerText(const IntegerColumn& column)
 {
@@ -20,14 +20,14 @@ std::wstring IntegerText(const IntegerColumn& column)
 
 TEST_F(ScriptLanguageUsageOnPostgreSql, EveryLanguageWithEachHeaderThatUsesIt)
 {
-    UseTables({"TemplateTables.sql"});
+    UseTables({"Scripts/TemplateTables.sql"});
     pg.Execute("INSERT INTO qx_script_language (sl_key, sl_name, sl_file_extension) VALUES "
                "(3, 'Unused', 'u'), (1, 'Shell', 'sh'), (2, 'Python', 'py')");
     pg.Execute("INSERT INTO qx_tem_header (th_obj_key, th_name, th_script_language_key) VALUES "
                "(10, 'both', 1), (11, 'template b', 1), (12, 'no language', NULL), (13, 'unknown language', 99)");
     pg.Execute("INSERT INTO qx_scr_header (sh_obj_key, sh_name, sh_script_language_key) VALUES "
                "(10, 'both', 1), (21, 'script', 2), (22, 'no language', NULL)");
-    auto factory = Factory(kSqlServer);
+    factory = FactoryFor(kSqlServer);
 
     std::vector<int32_t> languages;
     std::vector<std::wstring> rows;

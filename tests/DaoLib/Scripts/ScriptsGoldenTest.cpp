@@ -14,9 +14,6 @@
 namespace Quorix::Dao::Testing {
 namespace {
 
-#define QX_CREATE(Kind)                                                                                                \
-    [](MetadataDaoFactory& f, const MetadataDaoFactory::StatementPtr& s) { return f.Create##Kind(s); }
-
 const std::wstring kHeaderInsert = L"INSERT INTO meta.qx_tem_header (th_obj_key, th_name, th_purpose, th_type, "
                                    L"th_author, th_user_key, th_created, th_updated";
 

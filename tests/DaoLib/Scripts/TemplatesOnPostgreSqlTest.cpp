@@ -8,12 +8,12 @@
 
 #include "DaoLib/Scripts/TemHeaderTable.h"
 #include "DaoLib/Scripts/TemLineTable.h"
-#include "ScriptsOnPostgreSql.h"
+#include "tests/DaoLib/RepositoryOnPostgreSql.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
 
-using TemplatesOnPostgreSql = ScriptsOnPostgreSql;
+using TemplatesOnPostgreSql = RepositoryOnPostgreSql;
 
 std::vector<int32_t> Keys(RowSet<TemHeaderTableRow> rows)
 {
@@ -26,8 +26,8 @@ std::vector<int32_t> Keys(RowSet<TemHeaderTableRow> rows)
 
 TEST_F(TemplatesOnPostgreSql, HeadersAreInsertedFoundChangedCopiedAndDeleted)
 {
-    UseTables({"TemplateTables.sql"});
-    auto factory = Factory(kTeradata);
+    UseTables({"Scripts/TemplateTables.sql"});
+    factory = FactoryFor(kTeradata);
     std::shared_ptr<ITemHeaderTable> table = factory->CreateTemHeaderTable(nullptr);
     EXPECT_TRUE(table->Insert(17, L"it's", L"purpose", L"T", L"o'me", std::nullopt));
     EXPECT_TRUE(table->Insert(18, L"IT'S", L"", L"X", L"me", 4));
@@ -85,14 +85,14 @@ TEST_F(TemplatesOnPostgreSql, HeadersAreInsertedFoundChangedCopiedAndDeleted)
 
 TEST_F(TemplatesOnPostgreSql, ObjectsAndSourceMappingsUsingATemplate)
 {
-    UseTables({"TemplateTables.sql", "TableAttributes.sql"});
+    UseTables({"Scripts/TemplateTables.sql", "Scripts/TableAttributes.sql"});
     pg.Execute("INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key) VALUES "
                "(100, 'fact', 5), (200, 'connection', 11), (300, 'other', 3)");
     pg.Execute("INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_ind_2, ta_val_2, ta_ind_5, ta_val_5, "
                "ta_ind_12, ta_val_12) VALUES (100, 'L', '1', 7, '3', 7, '6', 7), (200, 'L', '3', 7, '1', 8, NULL, "
                "NULL), (300, 'L', '1', 7, NULL, NULL, NULL, NULL), (100, 'R', '1', 7, NULL, NULL, NULL, NULL)");
     pg.Execute("INSERT INTO qx_source_mapping_att VALUES (500, 7, 7), (501, 8, 7), (502, NULL, NULL)");
-    auto factory = Factory(kSqlServer);
+    factory = FactoryFor(kSqlServer);
     std::shared_ptr<ITemHeaderTable> table = factory->CreateTemHeaderTable(nullptr);
 
     std::vector<ITemHeaderTable::ObjectInfo> users = table->GetObjectsUsingTemplate(7);
@@ -115,8 +115,8 @@ std::vector<std::wstring> Lines(RowSet<TemLineTableRow> rows)
 
 TEST_F(TemplatesOnPostgreSql, LinesAreWrittenReadInOrderReplacedCopiedAndDeleted)
 {
-    UseTables({"TemplateTables.sql"});
-    auto factory = Factory(kDb2);
+    UseTables({"Scripts/TemplateTables.sql"});
+    factory = FactoryFor(kDb2);
     std::shared_ptr<ITemLineTable> table = factory->CreateTemLineTable(nullptr);
     table->Insert(42, 3, L"it's");
     table->Insert(42, 1, L"");

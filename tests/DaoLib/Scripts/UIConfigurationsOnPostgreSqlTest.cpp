@@ -8,18 +8,18 @@
 #include <vector>
 
 #include "DaoLib/Scripts/UIConfigurationsTable.h"
-#include "ScriptsOnPostgreSql.h"
 #include "rdbms/ExceptionBase.h"
+#include "tests/DaoLib/RepositoryOnPostgreSql.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
 
-class UIConfigurationsOnPostgreSql : public ScriptsOnPostgreSql {
+class UIConfigurationsOnPostgreSql : public RepositoryOnPostgreSql {
 protected:
     void SetUp() override
     {
-        UseTables({"UIConfigurations.sql"});
-        factory = Factory(kSqlServer);
+        UseTables({"Scripts/UIConfigurations.sql"});
+        factory = FactoryFor(kSqlServer);
         table = factory->CreateUIConfigurationsTable(nullptr);
     }
 
@@ -31,7 +31,6 @@ protected:
         return Rdbms::ToWString(row->uc_config_json);
     }
 
-    std::unique_ptr<SingleConnectionDaoFactory> factory;
     std::shared_ptr<IUIConfigurationsTable> table;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-// What the source-mapping golden tests share: the creation of a kind, the
-// column lists written out, and a run that records the executions together
-// with the transaction calls of the statement's connection.
+// What the source-mapping golden tests share: the column lists written out,
+// and a run that records the executions together with the transaction calls
+// of the statement's connection.
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,6 @@
 #include "tests/DaoLib/TableGolden.h"
 
 namespace Quorix::Dao::Testing {
-
-#define QX_CREATE(Kind)                                                                                                \
-    [](MetadataDaoFactory& f, const MetadataDaoFactory::StatementPtr& s) { return f.Create##Kind(s); }
 
 // "p_doc_1" to "p_doc_16", each followed by the separator but the last.
 inline std::wstring Docs(const std::wstring& prefix, const std::wstring& separator = L", ")

@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "DaoLib/SourceMapping/InsertImportedSourceMappingsJoin.h"
@@ -20,6 +18,7 @@
 #include "DaoLib/SourceMapping/SourceMappingSourceCol.h"
 #include "DaoLib/SourceMapping/SourceMappingVTables.h"
 #include "DaoLib/SourceMapping/TasksForObjectAndSourceMappingsJoin.h"
+#include "tests/DaoLib/ClassesBuilt.h"
 #include "tests/DaoLib/SourceMapping/SourceMappingDialects.h"
 #include "tests/DaoLib/SourceMapping/SourceMappingGolden.h"
 
@@ -275,71 +274,31 @@ TEST(SourceMappingJoinsGolden, SourceColumnsOfAMappingName)
         });
 }
 
-template <class Create> std::function<std::type_index(MetadataDaoFactory&)> Built(Create create)
-{
-    return [create](MetadataDaoFactory& factory) {
-        auto table = create(factory);
-        return std::type_index(typeid(*table));
-    };
-}
-
-#define QX_KIND(Kind) Built([](MetadataDaoFactory& f) { return f.Create##Kind(nullptr); })
-
 TEST(SourceMappingJoinsGolden, ClassBuiltForEachRepositoryType)
 {
-    struct Case {
-        const char* kind;
-        std::function<std::type_index(MetadataDaoFactory&)> create;
-        // The class built for the repository types 0, 2, 3, 4 and 5; none
-        // where the type is refused.
-        std::vector<std::optional<std::type_index>> built;
-    };
-    const std::optional<std::type_index> refused;
-    auto everywhere = [](std::type_index plain) { return std::vector<std::optional<std::type_index>>(5, plain); };
-    auto supported = [&](std::type_index plain) {
-        return std::vector<std::optional<std::type_index>> {refused, plain, plain, plain, plain};
-    };
-    const Case cases[] = {
-        {"SourceMappingTabTable",
-         QX_KIND(SourceMappingTabTable),
-         {refused, typeid(SourceMappingTabTableSqlServer), typeid(SourceMappingTabTableDb2),
+    ExpectClassesBuilt({
+        {QX_KIND(SourceMappingTabTable),
+         {kRefused, typeid(SourceMappingTabTableSqlServer), typeid(SourceMappingTabTableDb2),
           typeid(SourceMappingTabTableTeradata), typeid(SourceMappingTabTableOracle)}},
-        {"SourceMappingColTable",
-         QX_KIND(SourceMappingColTable),
-         {refused, typeid(SourceMappingColTableSqlServer), typeid(SourceMappingColTableDb2),
+        {QX_KIND(SourceMappingColTable),
+         {kRefused, typeid(SourceMappingColTableSqlServer), typeid(SourceMappingColTableDb2),
           typeid(SourceMappingColTableTeradata), typeid(SourceMappingColTableOracle)}},
-        {"SourceMappingParentColTable",
-         QX_KIND(SourceMappingParentColTable),
-         {refused, typeid(SourceMappingParentColTableSqlServer), typeid(SourceMappingParentColTableDb2),
+        {QX_KIND(SourceMappingParentColTable),
+         {kRefused, typeid(SourceMappingParentColTableSqlServer), typeid(SourceMappingParentColTableDb2),
           typeid(SourceMappingParentColTableTeradata), typeid(SourceMappingParentColTableOracle)}},
-        {"SourceMappingAttTable", QX_KIND(SourceMappingAttTable), supported(typeid(SourceMappingAttTable))},
-        {"SourceMappingXatTable", QX_KIND(SourceMappingXatTable), supported(typeid(SourceMappingXatTable))},
-        {"InsertImportedSourceMappingsJoin", QX_KIND(InsertImportedSourceMappingsJoin),
-         supported(typeid(InsertImportedSourceMappingsJoin))},
-        {"TasksForObjectAndSourceMappingsJoin", QX_KIND(TasksForObjectAndSourceMappingsJoin),
-         everywhere(typeid(TasksForObjectAndSourceMappingsJoin))},
-        {"SourceMappingEntityJoin", QX_KIND(SourceMappingEntityJoin), everywhere(typeid(SourceMappingEntityJoin))},
-        {"SourceMappingProceduresJoin", QX_KIND(SourceMappingProceduresJoin),
-         everywhere(typeid(SourceMappingProceduresJoin))},
-        {"SourceMappingTabVTable", QX_KIND(SourceMappingTabVTable), everywhere(typeid(SourceMappingTabVTable))},
-        {"SourceMappingColVTable", QX_KIND(SourceMappingColVTable), everywhere(typeid(SourceMappingColVTable))},
-        {"SourceMappingAttVTable", QX_KIND(SourceMappingAttVTable), everywhere(typeid(SourceMappingAttVTable))},
-        {"SourceMappingXatVTable", QX_KIND(SourceMappingXatVTable), everywhere(typeid(SourceMappingXatVTable))},
-        {"SourceMappingParentTabTable", QX_KIND(SourceMappingParentTabTable),
-         everywhere(typeid(SourceMappingParentTabTable))},
-        {"SourceMappingSourceCol", QX_KIND(SourceMappingSourceCol), everywhere(typeid(SourceMappingSourceCol))},
-    };
-    const int32_t types[] = {0, 2, 3, 4, 5};
-    for (const Case& c : cases) {
-        for (size_t i = 0; i < std::size(types); ++i) {
-            SCOPED_TRACE(std::string(c.kind) + " on repository type " + std::to_string(types[i]));
-            RecordingFactory factory(types[i]);
-            if (c.built[i])
-                EXPECT_EQ(c.create(factory), *c.built[i]);
-            else
-                EXPECT_THROW(c.create(factory), std::runtime_error);
-        }
-    }
+        {QX_KIND(SourceMappingAttTable), OnEachDatabase(typeid(SourceMappingAttTable))},
+        {QX_KIND(SourceMappingXatTable), OnEachDatabase(typeid(SourceMappingXatTable))},
+        {QX_KIND(InsertImportedSourceMappingsJoin), OnEachDatabase(typeid(InsertImportedSourceMappingsJoin))},
+        {QX_KIND(TasksForObjectAndSourceMappingsJoin), Everywhere(typeid(TasksForObjectAndSourceMappingsJoin))},
+        {QX_KIND(SourceMappingEntityJoin), Everywhere(typeid(SourceMappingEntityJoin))},
+        {QX_KIND(SourceMappingProceduresJoin), Everywhere(typeid(SourceMappingProceduresJoin))},
+        {QX_KIND(SourceMappingTabVTable), Everywhere(typeid(SourceMappingTabVTable))},
+        {QX_KIND(SourceMappingColVTable), Everywhere(typeid(SourceMappingColVTable))},
+        {QX_KIND(SourceMappingAttVTable), Everywhere(typeid(SourceMappingAttVTable))},
+        {QX_KIND(SourceMappingXatVTable), Everywhere(typeid(SourceMappingXatVTable))},
+        {QX_KIND(SourceMappingParentTabTable), Everywhere(typeid(SourceMappingParentTabTable))},
+        {QX_KIND(SourceMappingSourceCol), Everywhere(typeid(SourceMappingSourceCol))},
+    });
 }
 
 }  // namespace

@@ -17,16 +17,16 @@
 #include "DaoLib/SourceMapping/SourceMappingProceduresJoin.h"
 #include "DaoLib/SourceMapping/SourceMappingSourceCol.h"
 #include "DaoLib/SourceMapping/TasksForObjectAndSourceMappingsJoin.h"
-#include "tests/DaoLib/SourceMapping/SourceMappingOnPostgreSql.h"
+#include "tests/DaoLib/RepositoryOnPostgreSql.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
 
-using SourceMappingJoinsOnPostgreSql = SourceMappingOnPostgreSql;
+using SourceMappingJoinsOnPostgreSql = RepositoryOnPostgreSql;
 
 TEST_F(SourceMappingJoinsOnPostgreSql, TasksOfAnObjectAndItsMappings)
 {
-    UseTables();
+    UseTables({"SourceMapping/source_mappings.sql"});
     pg.Execute("INSERT INTO qx_wrk_job_ctrl (wjc_job_key, wjc_name) VALUES (1, 'nightly'), (2, 'weekly')");
     pg.Execute(
         "INSERT INTO qx_source_mapping_tab (smt_source_mapping_key, smt_parent_obj_key) VALUES (30, 7), (31, 8)");
@@ -57,7 +57,7 @@ TEST_F(SourceMappingJoinsOnPostgreSql, TasksOfAnObjectAndItsMappings)
 
 TEST_F(SourceMappingJoinsOnPostgreSql, AnObjectsMappingsGoWithTheirRows)
 {
-    UseTables();
+    UseTables({"SourceMapping/source_mappings.sql"});
     pg.Execute("INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key) VALUES (50, 'build', 1)");
     pg.Execute("INSERT INTO qx_source_mapping_tab (smt_source_mapping_key, smt_parent_obj_key, smt_build_key, "
                "smt_update_key) VALUES (30, 7, 50, NULL), (31, 7, 0, 51), (32, 8, 50, 50)");
@@ -92,7 +92,7 @@ TEST_F(SourceMappingJoinsOnPostgreSql, AnObjectsMappingsGoWithTheirRows)
 
 TEST_F(SourceMappingJoinsOnPostgreSql, ImportFindsObjectsAndColumnsByName)
 {
-    UseTables({"object_tables.sql"});
+    UseTables({"SourceMapping/source_mappings.sql", "SourceMapping/object_tables.sql"});
     pg.Execute("INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key) VALUES (50, 'Build_Proc', 1), "
                "(51, 'O''Brien', 1), (60, 'Update Template', 3)");
     pg.Execute("INSERT INTO qx_dim_col (dc_obj_key, dc_col_key, dc_col_name) VALUES (7, 71, 'Name'), (8, 81, 'name')");
@@ -138,7 +138,7 @@ TEST_F(SourceMappingJoinsOnPostgreSql, ImportFindsObjectsAndColumnsByName)
 
 TEST_F(SourceMappingJoinsOnPostgreSql, SourceColumnsOfAMappingByName)
 {
-    UseTables();
+    UseTables({"SourceMapping/source_mappings.sql"});
     pg.Execute("INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key) VALUES (50, 'orders', 7), "
                "(51, 'orders', 8), (52, 'ORDERS_X', 7)");
     pg.Execute("INSERT INTO qx_source_mapping_tab (smt_source_mapping_key, smt_parent_obj_key, smt_table_name) VALUES "
@@ -160,11 +160,12 @@ TEST_F(SourceMappingJoinsOnPostgreSql, SourceColumnsOfAMappingByName)
 // Dimension 7 (qx_dim_tab / qx_dim_col) with three columns and a template
 // link of kind 4 in slot 1; mapping 30 of the dimension with a row for each
 // column, its attribute row and its custom generation row.
-class ApplyAndClearOnADimension : public SourceMappingOnPostgreSql {
+class ApplyAndClearOnADimension : public RepositoryOnPostgreSql {
 protected:
     void SetUp() override
     {
-        UseTables({"object_tables.sql", "table_attributes.sql"});
+        UseTables({"SourceMapping/source_mappings.sql", "SourceMapping/object_tables.sql",
+                   "SourceMapping/table_attributes.sql"});
         pg.Execute("INSERT INTO qx_dim_tab VALUES (7, 'dim_customer', 5, 6, 'own spec', 'own where')");
         pg.Execute("INSERT INTO qx_dim_col (dc_obj_key, dc_col_key, dc_col_name, dc_src_table, dc_src_strategy, "
                    "dc_attributes) VALUES (7, 71, 'id', 'old', 'own strategy', 'A;'), (7, 72, 'name', 'old', "

@@ -16,16 +16,17 @@
 #include "DaoLib/SourceMapping/SourceMappingTabTable.h"
 #include "DaoLib/SourceMapping/SourceMappingVTables.h"
 #include "DaoLib/SourceMapping/SourceMappingXatTable.h"
-#include "tests/DaoLib/SourceMapping/SourceMappingOnPostgreSql.h"
+#include "tests/DaoLib/FullWidthValues.h"
+#include "tests/DaoLib/RepositoryOnPostgreSql.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
 
-using SourceMappingTablesOnPostgreSql = SourceMappingOnPostgreSql;
+using SourceMappingTablesOnPostgreSql = RepositoryOnPostgreSql;
 
 TEST_F(SourceMappingTablesOnPostgreSql, MappingKeepsEveryValueAtFullWidthAndCopiesItsTexts)
 {
-    UseTables();
+    UseTables({"SourceMapping/source_mappings.sql"});
     std::shared_ptr<ISourceMappingTabTable> mappings = factory->CreateSourceMappingTabTable(nullptr);
     SourceMappingTabValues values;
     FullWidthValues filler;
@@ -51,7 +52,7 @@ TEST_F(SourceMappingTablesOnPostgreSql, MappingKeepsEveryValueAtFullWidthAndCopi
 
 TEST_F(SourceMappingTablesOnPostgreSql, NewKeysAreOfTheRowJustInserted)
 {
-    UseTables();
+    UseTables({"SourceMapping/source_mappings.sql"});
     std::shared_ptr<ISourceMappingTabTable> mappings = factory->CreateSourceMappingTabTable(nullptr);
     const int32_t first = mappings->InsertNamesOnly(7, L"O'Brien", L"ob");
     const int32_t second = mappings->InsertNamesOnly(7, L"O'BRIEN", L"OB");
@@ -71,7 +72,7 @@ TEST_F(SourceMappingTablesOnPostgreSql, NewKeysAreOfTheRowJustInserted)
 
 TEST_F(SourceMappingTablesOnPostgreSql, MappingLookUps)
 {
-    UseTables({"projects_and_groups.sql"});
+    UseTables({"SourceMapping/source_mappings.sql", "SourceMapping/projects_and_groups.sql"});
     pg.Execute("INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key) VALUES (7, 'Customer', 6), "
                "(8, 'O''Brien', 6)");
     pg.Execute("INSERT INTO qx_obj_project VALUES (1, 'Sales'), (2, 'Finance'), (3, 'Other')");
@@ -121,7 +122,7 @@ TEST_F(SourceMappingTablesOnPostgreSql, MappingLookUps)
 
 TEST_F(SourceMappingTablesOnPostgreSql, MappingChangesAndDeleteWithItsRows)
 {
-    UseTables();
+    UseTables({"SourceMapping/source_mappings.sql"});
     std::shared_ptr<ISourceMappingTabTable> mappings = factory->CreateSourceMappingTabTable(nullptr);
     SourceMappingTabValues values;
     values.smt_parent_obj_key = 7;
@@ -167,7 +168,7 @@ TEST_F(SourceMappingTablesOnPostgreSql, MappingChangesAndDeleteWithItsRows)
 
 TEST_F(SourceMappingTablesOnPostgreSql, AFailedDeleteLeavesEveryRow)
 {
-    UseTables();
+    UseTables({"SourceMapping/source_mappings.sql"});
     pg.Execute("INSERT INTO qx_source_mapping_tab (smt_source_mapping_key, smt_parent_obj_key) VALUES (1, 7)");
     pg.Execute("INSERT INTO qx_source_mapping_col (smc_source_mapping_key, smc_parent_col_key) VALUES (1, 10)");
     pg.Execute("INSERT INTO qx_source_mapping_att (sma_source_mapping_key) VALUES (1)");
@@ -181,7 +182,8 @@ TEST_F(SourceMappingTablesOnPostgreSql, AFailedDeleteLeavesEveryRow)
 
 TEST_F(SourceMappingTablesOnPostgreSql, GenerationSettingsComeFromTheObject)
 {
-    UseTables({"object_tables.sql", "table_attributes.sql"});
+    UseTables(
+        {"SourceMapping/source_mappings.sql", "SourceMapping/object_tables.sql", "SourceMapping/table_attributes.sql"});
     pg.Execute("INSERT INTO qx_dim_tab (dt_obj_key, dt_gen_spec, dt_where) VALUES (7, 'spec', 'w'), (8, 'bare', NULL)");
     pg.Execute("INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_text_1, ta_text_3, ta_text_4, ta_text_6, "
                "ta_text_7) VALUES (7, 'P', 'build', 'w1', 'w2', 'g1', 'g2')");
@@ -226,13 +228,13 @@ TEST_F(SourceMappingTablesOnPostgreSql, GenerationSettingsComeFromTheObject)
         << "an object without attribute rows gives NULLs";
 }
 
-class SourceMappingColumnsOnPostgreSql : public SourceMappingOnPostgreSql {
+class SourceMappingColumnsOnPostgreSql : public RepositoryOnPostgreSql {
 protected:
     // Dimension 7 with the columns 71 id, 72 name and 73 city; fact 8 with
     // the columns 81 name and 82 city; mapping 1 of the dimension.
     void SetUp() override
     {
-        UseTables({"object_tables.sql"});
+        UseTables({"SourceMapping/source_mappings.sql", "SourceMapping/object_tables.sql"});
         pg.Execute("INSERT INTO qx_dim_tab (dt_obj_key, dt_table_name) VALUES (7, 'dim_customer')");
         pg.Execute("INSERT INTO qx_dim_col (dc_obj_key, dc_col_key, dc_col_name) VALUES (7, 71, 'id'), "
                    "(7, 72, 'name'), (7, 73, 'city')");
@@ -362,7 +364,7 @@ TEST_F(SourceMappingColumnsOnPostgreSql, RefreshFromTheObjectsColumnsKeepsOtherA
 
 TEST_F(SourceMappingTablesOnPostgreSql, AttributeAndCustomRowsCopiedLiveAndFromVersions)
 {
-    UseTables();
+    UseTables({"SourceMapping/source_mappings.sql"});
     pg.Execute("INSERT INTO qx_source_mapping_tab (smt_source_mapping_key, smt_parent_obj_key) VALUES (1, 7)");
     std::shared_ptr<ISourceMappingAttTable> attributes = factory->CreateSourceMappingAttTable(nullptr);
     std::shared_ptr<ISourceMappingXatTable> custom = factory->CreateSourceMappingXatTable(nullptr);
@@ -403,7 +405,7 @@ TEST_F(SourceMappingTablesOnPostgreSql, AttributeAndCustomRowsCopiedLiveAndFromV
 
 TEST_F(SourceMappingTablesOnPostgreSql, VersionsHoldTheObjectsRowsUnderTheirNumber)
 {
-    UseTables();
+    UseTables({"SourceMapping/source_mappings.sql"});
     pg.Execute("INSERT INTO qx_source_mapping_tab (smt_source_mapping_key, smt_parent_obj_key, smt_table_name) "
                "VALUES (1, 7, 'a'), (2, 7, 'b'), (3, 8, 'c')");
     pg.Execute("INSERT INTO qx_source_mapping_col (smc_source_mapping_key, smc_parent_col_key) VALUES (1, 10), "

@@ -6,7 +6,6 @@
 
 #include <optional>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "DaoLib/StageTables/StageColNames.h"
@@ -15,13 +14,11 @@
 #include "DaoLib/StageTables/StageTabKeys.h"
 #include "DaoLib/StageTables/StageTabTable.h"
 #include "DaoLib/StageTables/TableSpaceTable.h"
+#include "tests/DaoLib/ClassesBuilt.h"
 #include "tests/DaoLib/TableGolden.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
-
-#define QX_CREATE(Kind)                                                                                                \
-    [](MetadataDaoFactory& f, const MetadataDaoFactory::StatementPtr& s) { return f.Create##Kind(s); }
 
 // n empty text literals, each followed by ", ".
 std::wstring Empties(int n)
@@ -268,44 +265,20 @@ TEST(StageTablesGolden, TablespaceOfATableWithoutOneIsEmptyAndOfNoTableAbsent)
     EXPECT_FALSE(tablespaces->GetTablespace(7, L"t").has_value());
 }
 
-#define QX_KIND(Kind) [](MetadataDaoFactory& f) -> std::type_index { return typeid(*f.Create##Kind(nullptr)); }
-
 TEST(StageTablesGolden, ClassBuiltForEachRepositoryType)
 {
-    struct Case {
-        const char* kind;
-        std::function<std::type_index(MetadataDaoFactory&)> create;
-        // The class built for the repository types 0, 2, 3, 4 and 5; none
-        // where the type is refused.
-        std::vector<std::optional<std::type_index>> built;
-    };
-    const std::optional<std::type_index> refused;
-    auto everywhere = [](std::type_index plain) { return std::vector<std::optional<std::type_index>>(5, plain); };
-    const Case cases[] = {
-        {"StageColTable",
-         QX_KIND(StageColTable),
-         {refused, typeid(StageColTableSqlServer), typeid(StageColTableDb2), typeid(StageColTableTeradata),
+    ExpectClassesBuilt({
+        {QX_KIND(StageColTable),
+         {kRefused, typeid(StageColTableSqlServer), typeid(StageColTableDb2), typeid(StageColTableTeradata),
           typeid(StageColTableOracle)}},
-        {"StageTabTable",
-         QX_KIND(StageTabTable),
-         {refused, typeid(StageTabTableSqlServer), typeid(StageTabTableDb2), typeid(StageTabTableTeradata),
+        {QX_KIND(StageTabTable),
+         {kRefused, typeid(StageTabTableSqlServer), typeid(StageTabTableDb2), typeid(StageTabTableTeradata),
           typeid(StageTabTableOracle)}},
-        {"StageColNames", QX_KIND(StageColNames), everywhere(typeid(StageColNames))},
-        {"StageTabKeys", QX_KIND(StageTabKeys), everywhere(typeid(StageTabKeys))},
-        {"StageColSourceTables", QX_KIND(StageColSourceTables), everywhere(typeid(StageColSourceTables))},
-        {"TableSpaceTable", QX_KIND(TableSpaceTable), everywhere(typeid(TableSpaceTable))},
-    };
-    const int32_t types[] = {0, 2, 3, 4, 5};
-    for (const Case& c : cases) {
-        for (size_t i = 0; i < std::size(types); ++i) {
-            SCOPED_TRACE(std::string(c.kind) + " on repository type " + std::to_string(types[i]));
-            RecordingFactory factory(types[i]);
-            if (c.built[i])
-                EXPECT_EQ(c.create(factory), *c.built[i]);
-            else
-                EXPECT_THROW(c.create(factory), std::runtime_error);
-        }
-    }
+        {QX_KIND(StageColNames), Everywhere(typeid(StageColNames))},
+        {QX_KIND(StageTabKeys), Everywhere(typeid(StageTabKeys))},
+        {QX_KIND(StageColSourceTables), Everywhere(typeid(StageColSourceTables))},
+        {QX_KIND(TableSpaceTable), Everywhere(typeid(TableSpaceTable))},
+    });
 }
 
 }  // namespace

@@ -6,12 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "DaoLib/UsersAndTargets/ApplicationObjectTable.h"
@@ -28,13 +26,11 @@
 #include "DaoLib/UsersAndTargets/UserLoginTable.h"
 #include "DaoLib/UsersAndTargets/ViewReplTable.h"
 #include "DaoLib/UsersAndTargets/ViewTabTable.h"
+#include "tests/DaoLib/ClassesBuilt.h"
 #include "tests/DaoLib/TableGolden.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
-
-#define QX_CREATE(Kind)                                                                                                \
-    [](MetadataDaoFactory& f, const MetadataDaoFactory::StatementPtr& s) { return f.Create##Kind(s); }
 
 // A table object of one repository type on a recording statement that
 // answers with the given rows.
@@ -52,70 +48,40 @@ template <class Interface> struct Recorded {
     std::shared_ptr<Interface> table;
 };
 
-template <class Create> std::function<std::type_index(MetadataDaoFactory&)> Built(Create create)
-{
-    return [create](MetadataDaoFactory& factory) {
-        auto table = create(factory);
-        return std::type_index(typeid(*table));
-    };
-}
-
 TEST(UsersAndTargetsGolden, ClassBuiltForEachRepositoryType)
 {
-    struct Case {
-        const char* kind;
-        std::function<std::type_index(MetadataDaoFactory&)> create;
-        // The class built for the repository types 0, 2, 3, 4 and 5; empty
-        // where the factory refuses.
-        std::vector<std::optional<std::type_index>> built;
-    };
-#define QX_KIND(Kind) #Kind, Built([](MetadataDaoFactory& f) { return f.Create##Kind(nullptr); })
-    const auto everywhere = [](std::type_index plain) { return std::vector<std::optional<std::type_index>>(5, plain); };
-    const std::optional<std::type_index> refused;
-    const Case cases[] = {
+    ExpectClassesBuilt({
         {QX_KIND(UserAdmTable),
-         {refused, typeid(UserAdmTableSqlServer), typeid(UserAdmTableDb2), typeid(UserAdmTableTeradata),
+         {kRefused, typeid(UserAdmTableSqlServer), typeid(UserAdmTableDb2), typeid(UserAdmTableTeradata),
           typeid(UserAdmTableOracle)}},
         {QX_KIND(UserLoginTable),
-         {refused, typeid(UserLoginTableSqlServer), refused, typeid(UserLoginTableTeradata),
+         {kRefused, typeid(UserLoginTableSqlServer), kRefused, typeid(UserLoginTableTeradata),
           typeid(UserLoginTableOracle)}},
-        {QX_KIND(TableJoinsTable), everywhere(typeid(TableJoinsTable))},
-        {QX_KIND(TableAttributesTable), everywhere(typeid(TableAttributesTable))},
-        {QX_KIND(TableAttributesVTable), everywhere(typeid(TableAttributesVTable))},
+        {QX_KIND(TableJoinsTable), Everywhere(typeid(TableJoinsTable))},
+        {QX_KIND(TableAttributesTable), Everywhere(typeid(TableAttributesTable))},
+        {QX_KIND(TableAttributesVTable), Everywhere(typeid(TableAttributesVTable))},
         {QX_KIND(DisabledLoadTypeMappingsTable),
-         {refused, typeid(DisabledLoadTypeMappingsTableSqlServer), typeid(DisabledLoadTypeMappingsTableDb2),
+         {kRefused, typeid(DisabledLoadTypeMappingsTableSqlServer), typeid(DisabledLoadTypeMappingsTableDb2),
           typeid(DisabledLoadTypeMappingsTableTeradata), typeid(DisabledLoadTypeMappingsTableOracle)}},
         {QX_KIND(DbcTargetTable),
-         {refused, typeid(DbcTargetTableSqlServer), typeid(DbcTargetTableDb2), typeid(DbcTargetTableTeradata),
+         {kRefused, typeid(DbcTargetTableSqlServer), typeid(DbcTargetTableDb2), typeid(DbcTargetTableTeradata),
           typeid(DbcTargetTableOracle)}},
         {QX_KIND(ApplicationObjectTable),
-         {refused, typeid(ApplicationObjectTableSqlServer), typeid(ApplicationObjectTableDb2),
+         {kRefused, typeid(ApplicationObjectTableSqlServer), typeid(ApplicationObjectTableDb2),
           typeid(ApplicationObjectTableTeradata), typeid(ApplicationObjectTableOracle)}},
-        {QX_KIND(ViewTabTable), everywhere(typeid(ViewTabTable))},
-        {QX_KIND(ViewReplTable), everywhere(typeid(ViewReplTable))},
+        {QX_KIND(ViewTabTable), Everywhere(typeid(ViewTabTable))},
+        {QX_KIND(ViewReplTable), Everywhere(typeid(ViewReplTable))},
         {QX_KIND(MetaTabCols),
-         {refused, typeid(MetaTabColsSqlServer), typeid(MetaTabColsDb2), typeid(MetaTabColsTeradata),
+         {kRefused, typeid(MetaTabColsSqlServer), typeid(MetaTabColsDb2), typeid(MetaTabColsTeradata),
           typeid(MetaTabColsOracle)}},
         {QX_KIND(ObjectAttributesTable),
-         {refused, typeid(ObjectAttributesTableSqlServer), typeid(ObjectAttributesTableDb2),
+         {kRefused, typeid(ObjectAttributesTableSqlServer), typeid(ObjectAttributesTableDb2),
           typeid(ObjectAttributesTableTeradata), typeid(ObjectAttributesTableOracle)}},
-        {QX_KIND(ObjectAttributesVTable), everywhere(typeid(ObjectAttributesVTable))},
+        {QX_KIND(ObjectAttributesVTable), Everywhere(typeid(ObjectAttributesVTable))},
         {QX_KIND(ColumnAttributesTable),
-         {refused, typeid(ColumnAttributesTableSqlServer), typeid(ColumnAttributesTableDb2),
+         {kRefused, typeid(ColumnAttributesTableSqlServer), typeid(ColumnAttributesTableDb2),
           typeid(ColumnAttributesTableTeradata), typeid(ColumnAttributesTableOracle)}},
-    };
-#undef QX_KIND
-    const int32_t types[] = {0, 2, 3, 4, 5};
-    for (const Case& c : cases) {
-        for (size_t i = 0; i < std::size(types); ++i) {
-            SCOPED_TRACE(std::string(c.kind) + " on repository type " + std::to_string(types[i]));
-            RecordingFactory factory(types[i]);
-            if (c.built[i])
-                EXPECT_EQ(c.create(factory), *c.built[i]);
-            else
-                EXPECT_THROW(c.create(factory), std::runtime_error);
-        }
-    }
+    });
 }
 
 // The pooled forms of the attribute tables run on the record's statement and

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "DaoLib/SingleConnectionDaoFactory.h"
 #include "DaoLib/UsersAndTargets/ApplicationObjectTable.h"
 #include "DaoLib/UsersAndTargets/ColumnAttributesTable.h"
 #include "DaoLib/UsersAndTargets/DbcTargetTable.h"
@@ -31,59 +30,23 @@
 #include "DaoLib/UsersAndTargets/UserLoginTable.h"
 #include "DaoLib/UsersAndTargets/ViewReplTable.h"
 #include "DaoLib/UsersAndTargets/ViewTabTable.h"
-#include "common/MetaConnectionSettings.h"
-#include "tests/DaoLib/RepositorySchema.h"
+#include "tests/DaoLib/RepositoryOnPostgreSql.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
-constexpr int32_t kSqlServer = 2, kTeradata = 4;
-
-class UsersAndTargetsOnPostgreSql : public testing::Test {
+class UsersAndTargetsOnPostgreSql : public RepositoryOnPostgreSql {
 protected:
-    static void SetUpTestSuite() { qxtest::UseOdbcFixture(); }
-
-    // A schema with the sandbox tables and the given files of this folder.
-    void Use(const std::vector<std::string>& files)
-    {
-        std::vector<std::string> paths;
-        for (const std::string& file : files)
-            paths.push_back(QX_USERS_AND_TARGETS_SQL_DIR "/" + file);
-        schema = std::make_unique<RepositorySchema>(pg, SchemaForCurrentTest(), paths);
-    }
     // A factory that takes the repository for the given database type; it
     // lives as long as the test, as the table objects it makes need.
-    SingleConnectionDaoFactory& Factory(int32_t type)
-    {
-        InitialiseGlobalStatics(qxtest::PgDsn, qxtest::PgUser, "", "postgres", schema->Prefix(), type, 1);
-        return *factories.emplace_back(std::make_unique<SingleConnectionDaoFactory>(pg.Environment(), pg.Handle()));
-    }
+    SingleConnectionDaoFactory& Factory(int32_t type) { return *factories.emplace_back(FactoryFor(type)); }
 
-    template <class Row, class Column> static std::vector<std::wstring> Texts(RowSet<Row> rows, Column column)
-    {
-        std::vector<std::wstring> texts;
-        for (const Row& row : rows)
-            texts.push_back(Rdbms::ToWString(row.*column));
-        return texts;
-    }
-    template <class Row, class Column> static std::multiset<int32_t> NumberSet(RowSet<Row> rows, Column column)
-    {
-        std::multiset<int32_t> numbers;
-        for (const Row& row : rows)
-            numbers.insert((row.*column).GetValue());
-        return numbers;
-    }
-
-    qxtest::FixtureConnection pg {qxtest::PgDsn};
-    std::unique_ptr<RepositorySchema> schema;
     std::vector<std::unique_ptr<SingleConnectionDaoFactory>> factories;
 };
 
 TEST_F(UsersAndTargetsOnPostgreSql, UsersAndLogins)
 {
-    Use({"key_from_null.sql", "users.sql"});
+    UseTables({"UsersAndTargets/key_from_null.sql", "UsersAndTargets/users.sql"});
     auto& factory = Factory(kTeradata);
     std::shared_ptr<IUserAdmTable> users = factory.CreateUserAdmTable(nullptr);
 
@@ -131,7 +94,7 @@ TEST_F(UsersAndTargetsOnPostgreSql, UsersAndLogins)
 
 TEST_F(UsersAndTargetsOnPostgreSql, TableJoins)
 {
-    Use({"table_joins.sql"});
+    UseTables({"UsersAndTargets/table_joins.sql"});
     std::shared_ptr<ITableJoinsTable> joins = Factory(kTeradata).CreateTableJoinsTable(nullptr);
     EXPECT_TRUE(joins->IsTableEmpty());
     pg.Execute("INSERT INTO qx_table_joins (tj_join_key, tj_parent_obj_key, tj_parent_obj_type, tj_parent_col_key,"
@@ -162,7 +125,7 @@ TEST_F(UsersAndTargetsOnPostgreSql, TableJoins)
 
 TEST_F(UsersAndTargetsOnPostgreSql, TableAttributesAndTheirVersions)
 {
-    Use({"table_attributes.sql"});
+    UseTables({"UsersAndTargets/table_attributes.sql"});
     auto& factory = Factory(kSqlServer);
     std::shared_ptr<ITableAttributesTable> attributes = factory.CreateTableAttributesTable(nullptr);
 
@@ -237,7 +200,7 @@ TEST_F(UsersAndTargetsOnPostgreSql, TableAttributesAndTheirVersions)
 
 TEST_F(UsersAndTargetsOnPostgreSql, UiConfigurationReferences)
 {
-    Use({"table_attributes.sql"});
+    UseTables({"UsersAndTargets/table_attributes.sql"});
     std::shared_ptr<ITableAttributesTable> attributes = Factory(kTeradata).CreateTableAttributesTable(nullptr);
     pg.Execute("INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_val_1, ta_val_2, ta_val_3) VALUES"
                " (1, 'N', 12, NULL, NULL), (2, 'N', NULL, NULL, 12), (3, 'X', NULL, 12, NULL)");
@@ -263,7 +226,7 @@ DisabledLoadTypeMappingsTableRow Mapping(int32_t v1, int32_t v2, int32_t v3, int
 // form of Teradata and the VALUES list of SQL Server.
 TEST_F(UsersAndTargetsOnPostgreSql, DisabledLoadTypeMappings)
 {
-    Use({"table_attributes.sql"});
+    UseTables({"UsersAndTargets/table_attributes.sql"});
     pg.Execute("INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_val_1) VALUES (0, 'Y', 1), (-1, 'X', 2)");
     const std::string set = "SELECT ta_obj_key, ta_val_1, ta_val_2, ta_val_3, ta_val_4 FROM qx_table_attributes"
                             " WHERE ta_type = 'Y' AND ta_obj_key < 0 ORDER BY 1 DESC";
@@ -295,7 +258,7 @@ TEST_F(UsersAndTargetsOnPostgreSql, DisabledLoadTypeMappings)
 
 TEST_F(UsersAndTargetsOnPostgreSql, Targets)
 {
-    Use({"key_from_null.sql", "targets.sql"});
+    UseTables({"UsersAndTargets/key_from_null.sql", "UsersAndTargets/targets.sql"});
     pg.Execute("INSERT INTO qx_dbc_connect (dc_obj_key, dc_name) VALUES (7, 'Conn'), (8, 'Other')");
     auto& factory = Factory(kTeradata);
     std::shared_ptr<IDbcTargetTable> targets = factory.CreateDbcTargetTable(nullptr);
@@ -348,7 +311,7 @@ ApplicationObjectTableRow ApplicationObject(int32_t key, std::optional<std::wstr
 
 TEST_F(UsersAndTargetsOnPostgreSql, ApplicationObjects)
 {
-    Use({"application_objects.sql"});
+    UseTables({"UsersAndTargets/application_objects.sql"});
     Factory(kSqlServer)
         .CreateApplicationObjectTable(nullptr)
         ->Insert({ApplicationObject(12, L"Load_customer", L"Create"), ApplicationObject(-3, std::nullopt, L"x'")});
@@ -360,7 +323,7 @@ TEST_F(UsersAndTargetsOnPostgreSql, ApplicationObjects)
 
 TEST_F(UsersAndTargetsOnPostgreSql, Views)
 {
-    Use({"views.sql"});
+    UseTables({"UsersAndTargets/views.sql"});
     pg.Execute("INSERT INTO qx_view_tab (vt_obj_key, vt_table_name, vt_active, vt_initial_kb, vt_doc_16)"
                " VALUES (5, 'v_sales', 'Y', 64, repeat('d', 4000))");
     pg.Execute("INSERT INTO qx_view_repl (vr_obj_key, vr_repl_key, vr_view_name, vr_order, vr_created) VALUES"
@@ -392,7 +355,7 @@ TEST_F(UsersAndTargetsOnPostgreSql, Views)
 // of the other databases holds.
 TEST_F(UsersAndTargetsOnPostgreSql, CatalogueColumns)
 {
-    Use({});
+    UseTables();
     pg.Execute("CREATE TABLE \"QX_DIM_COL\" (\"DC_NAME\" integer, \"dc_Key\" integer)");
     pg.Execute("CREATE TABLE \"QX_FACT_COL\" (\"Dc_Name\" integer)");
     pg.Execute("CREATE TABLE \"QX_UNKNOWN_COL\" (\"DC_NAME\" integer)");
@@ -406,7 +369,7 @@ TEST_F(UsersAndTargetsOnPostgreSql, CatalogueColumns)
 
 TEST_F(UsersAndTargetsOnPostgreSql, AttributeDocuments)
 {
-    Use({"attribute_documents.sql"});
+    UseTables({"UsersAndTargets/attribute_documents.sql"});
     auto& factory = Factory(kSqlServer);
     std::shared_ptr<IObjectAttributesTable> objects = factory.CreateObjectAttributesTable(nullptr);
     // The longest document, beyond any literal's limit, with quotes and

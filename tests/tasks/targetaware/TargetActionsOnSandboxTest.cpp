@@ -10,7 +10,7 @@ namespace {
 using testing::HasSubstr;
 using testing::StartsWith;
 
-class TargetActionsOnSandbox : public qxtest::TargetTaskOnSandbox {};
+class TargetActionsOnSandbox : public qxtest::TargetTaskOnSandbox { };
 
 TEST_F(TargetActionsOnSandbox, ATableIsCreatedIndexedAnalysedTruncatedAndDroppedByItsActions)
 {
@@ -87,8 +87,9 @@ TEST_F(TargetActionsOnSandbox, ACreateThatLeavesNoTableIsAWarning)
     RunSteps({{2, -1, "The create DDL statement succeeded but the table doesn't actually exist!"}});
     EXPECT_TRUE(TableExists(other));
     EXPECT_FALSE(TableExists(name));
-    EXPECT_THAT(AuditRows(), testing::Contains("W The create DDL statement succeeded but the table doesn't actually "
-                                               "exist!"));
+    EXPECT_THAT(AuditRows(),
+                testing::Contains("W The create DDL statement succeeded but the table doesn't actually "
+                                  "exist!"));
 }
 
 TEST_F(TargetActionsOnSandbox, ACreateWhoseStatementFailsOrWhoseExistenceCannotBeCheckedFails)
@@ -137,12 +138,12 @@ TEST_F(TargetActionsOnSandbox, AViewAndItsAliasAreCreatedAndDropped)
     Use(repository.Scalar("SELECT qx_sandbox_add_view('" + view + "', '" + table +
                           "', 'Sandbox ParAccel Target', 'Sandbox Alias Target')"));
     RunSteps({{2, 1, "Create Successful."}});
-    EXPECT_EQ(Catalogue("SELECT count(*) FROM information_schema.views WHERE table_name IN ('" + view + "', '" +
-                        view + "_alias')"),
+    EXPECT_EQ(Catalogue("SELECT count(*) FROM information_schema.views WHERE table_name IN ('" + view + "', '" + view +
+                        "_alias')"),
               "2");
     RunSteps({{1, 1, "Drop Successful"}});
-    EXPECT_EQ(Catalogue("SELECT count(*) FROM information_schema.views WHERE table_name IN ('" + view + "', '" +
-                        view + "_alias')"),
+    EXPECT_EQ(Catalogue("SELECT count(*) FROM information_schema.views WHERE table_name IN ('" + view + "', '" + view +
+                        "_alias')"),
               "0");
 }
 
@@ -160,9 +161,10 @@ TEST_F(TargetActionsOnSandbox, AProcessFillsTheTableByItsUpdateProcedureAndRebui
     RunSteps({{8, 1, "3 rows added to " + name}});
     EXPECT_EQ(Catalogue("SELECT count(*) FROM public." + name), "3");
     EXPECT_EQ(Indexes(name), name + "_id," + name + "_region");
-    EXPECT_THAT(AuditRows(), testing::ElementsAre("I Index PreDrop Completed. \r\n1 Indexes Dropped, 0 Failed",
-                                                  "I 1  3 rows added to " + name, "S 3 rows added to " + name,
-                                                  "I Index Rebuild Completed. \r\n1 Indexes Dropped, 2 Created, 0 Failed"));
+    EXPECT_THAT(AuditRows(),
+                testing::ElementsAre("I Index PreDrop Completed. \r\n1 Indexes Dropped, 0 Failed",
+                                     "I 1  3 rows added to " + name, "S 3 rows added to " + name,
+                                     "I Index Rebuild Completed. \r\n1 Indexes Dropped, 2 Created, 0 Failed"));
 
     // An update runs the same procedure without touching the indexes.
     RunSteps({{19, 1, task.object.fullName + " Truncated."}, {6, 1, "3 rows added to " + name}});

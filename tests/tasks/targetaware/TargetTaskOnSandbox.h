@@ -123,9 +123,8 @@ protected:
             "SELECT string_agg(wa_status || ' ' || wa_message, E'\\x01' ORDER BY wa_row_number) FROM qx_wrk_audit_log "
             "WHERE wa_job = '" +
             job + "' AND wa_row_number > " + std::to_string(auditRowsSeen));
-        auditRowsSeen = std::stoi(
-            repository.Scalar("SELECT coalesce(max(wa_row_number), 0) FROM qx_wrk_audit_log WHERE wa_job = '" + job +
-                              "'"));
+        auditRowsSeen = std::stoi(repository.Scalar(
+            "SELECT coalesce(max(wa_row_number), 0) FROM qx_wrk_audit_log WHERE wa_job = '" + job + "'"));
         std::vector<std::string> split;
         if (rows == "<null>")
             return split;

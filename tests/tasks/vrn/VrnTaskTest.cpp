@@ -14,7 +14,8 @@ namespace {
 
 using qxtest::JobReply;
 
-constexpr const char* AllKeys = "[QXH]KVT_VRN_ConnectKey[QXH]12[QXH]KVT_VRN_ObjKey[QXH]345[QXH]KVT_VRN_Action[QXH]2[QXH]";
+constexpr const char* AllKeys =
+    "[QXH]KVT_VRN_ConnectKey[QXH]12[QXH]KVT_VRN_ObjKey[QXH]345[QXH]KVT_VRN_Action[QXH]2[QXH]";
 
 TEST(VrnJobParameters, KeysBetweenMarkersGiveTheirValues)
 {

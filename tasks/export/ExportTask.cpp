@@ -1,0 +1,274 @@
+#include "tasks/export/ExportTask.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <set>
+
+#include "DaoLib/Scripts/ScriptLanguageTable.h"
+#include "DaoLib/SingleConnectionDaoFactory.h"
+#include "common/Format.h"
+#include "common/LogLevel.h"
+#include "common/TextConversion.h"
+#include "common/TextFileLines.h"
+#include "repository/RepositoryText.h"
+#include "tasks/CommandResult.h"
+#include "tasks/GeneratedScript.h"
+#include "tasks/ScriptEnvironment.h"
+#include "tasks/ScriptLineSource.h"
+#include "tasks/childprogram/ToolResultLog.h"
+#include "tasks/export/ExportScriptHeader.h"
+#include "tasks/hostscript/ScriptAuditFile.h"
+
+namespace {
+
+constexpr std::size_t MessageLength = 258;
+constexpr std::size_t AuditTextLength = 255;
+constexpr int LockWaitSeconds = 600;
+
+// The reason goes into the log and, so that the task does not fail
+// without one, into the task's message.
+bool Stop(TaskContext& context, const std::string& reason)
+{
+    context.Log(LogLevel::Error, reason);
+    context.exchange.status = -2;
+    context.exchange.message = CutTo(reason, MessageLength);
+    return false;
+}
+
+// What the script's environment is built from, read from the repository.
+struct ExportRecords {
+    structQxlConnection exportConnection;
+    structQxlObject source;
+    structQxlConnection sourceConnection;
+    structQxlConnection dataWarehouse;
+    std::string jobName;
+};
+
+bool ReadExportRecords(TaskContext& context, const ExportScriptHeader& header, ExportRecords& records)
+{
+    CQxlMetaCom& metaCom = context.metaCom;
+    if (header.connectionKey == 0)
+        return Stop(context, "No connection set");
+    records.exportConnection.connectionKey = header.connectionKey;
+    if (!metaCom.GetConnection(records.exportConnection, false))
+        return Stop(context, "Failed read of connection info: " + metaCom.lastErrorText);
+    std::set<std::string> tables;
+    if (!metaCom.GetExportSourceTables(context.object.objectKey, tables, true))
+        return Stop(context, "Failed to find export source tables: " + metaCom.lastErrorText);
+    if (tables.empty())
+        return Stop(context, "No source tables defined for export.");
+    if (tables.size() > 1)
+        return Stop(context, "Multiple source tables defined for export.");
+    records.source.name = *tables.begin();
+    int found = ObjectLookupError;
+    metaCom.GetObjectInfo(found, records.source, false, false);
+    if (found != ObjectFound)
+        return Stop(context, "Failed to find source object info: " + metaCom.lastErrorText);
+    records.sourceConnection.connectionKey = records.source.connectionKey;
+    if (!metaCom.GetConnection(records.sourceConnection, false))
+        return Stop(context, "Failed to find source connection: " + metaCom.lastErrorText);
+    if (!metaCom.GetConnection(records.dataWarehouse, false))
+        return Stop(context, "Failed to find meta-repository connection: " + metaCom.lastErrorText);
+    records.jobName = metaCom.GetJobName(context.exchange.jobKey);
+    if (records.jobName.empty())
+        return Stop(context, "Failed to find job name: " + metaCom.lastErrorText);
+    return true;
+}
+
+// The configured metadata database name (its qualifier without the dot).
+std::string MetadataDatabaseName(const TaskSettings& settings)
+{
+    const std::string& qualifier = settings.metadataQualifier;
+    return qualifier.ends_with('.') ? qualifier.substr(0, qualifier.size() - 1) : qualifier;
+}
+
+ScriptEnvironment BuildEnvironment(TaskContext& context, const ExportScriptHeader& header, const ExportRecords& records)
+{
+    const TaskSettings& settings = context.settings;
+    const TaskExchangeState& exchange = context.exchange;
+    const std::string metadataDatabase = MetadataDatabaseName(settings);
+    const structQxlConnection& connection = records.exportConnection;
+    ScriptEnvironment environment;
+    environment.AddServerVariables(connection.databaseHome, connection.databaseId, metadataDatabase,
+                                   connection.credentials.plainAdminUser, connection.credentials.plainAdminPassword);
+    environment.AddMetaVariables(records.dataWarehouse, context.targetOperations, metadataDatabase, settings.user,
+                                 settings.password);
+    environment.AddExportVariables(context.object, records.source, records.sourceConnection, context.targetOperations);
+    environment.AddDirectoryVariables(connection.workDir);
+    environment.AddJobVariables(context.sequence, exchange.jobKey, records.jobName, exchange.taskKey,
+                                exchange.taskName);
+    environment.AddParameterVariables(context.object, context.metaCom);
+    // sqlcmd reads the password of a file script from its own variable.
+    if (header.loadType != "P" && settings.repositoryType == RepositorySqlServer && header.scriptType == "F") {
+        const ScriptVariable* password = nullptr;
+        for (const ScriptVariable& variable : environment.Variables())
+            if (variable.Name == "QXL_PWD")
+                password = &variable;
+        if (password != nullptr)
+            environment.Add({"SQLCMDPASSWORD", password->Value, password->Secret});
+    }
+    return environment;
+}
+
+std::unique_ptr<GeneratedScript> WriteExportScript(TaskContext& context, const ExportScriptHeader& header,
+                                                   const ScriptEnvironment& environment)
+{
+    const TaskExchangeState& exchange = context.exchange;
+    Quorix::SingleConnectionDaoFactory factory(context.session);
+    std::shared_ptr<Quorix::Dao::IScriptLanguageTable> languages = factory.CreateScriptLanguageTable(nullptr);
+    const std::int32_t jobKey = exchange.jobKey;
+    const std::int32_t taskKey = exchange.taskKey;
+    const std::int32_t sequence = context.sequence;
+    const std::int32_t scriptKey = header.scriptKey;
+    ScriptFileRequest request;
+    request.WorkDirectory = context.settings.workDirectory;
+    request.BaseName = Format("qxl%dj%dt%dh%d", sequence, jobKey, taskKey, context.jobThread);
+    request.EnvironmentNameSuffix = Format("_%ld_%d", static_cast<long>(sequence), context.slotIndex);
+    request.Type = header.languageType;
+    request.Variables = &environment;
+    request.Lines = header.scriptType == "F" ? ReadWorkTaskScriptLines(factory, jobKey, taskKey, sequence)
+                                             : ReadScriptLines(factory, scriptKey);
+    request.Languages = languages.get();
+    request.MetaCom = &context.metaCom;
+    request.KeepLineEnds = false;
+    return WriteScriptFile(request);
+}
+
+// Every line of the file an error row; false when it cannot be opened.
+bool WriteErrorRows(TaskContext& context, const std::string& path, const std::string& jobName,
+                    const char* writeErrorLine)
+{
+    const TaskExchangeState& exchange = context.exchange;
+    return ForEachFileLine(
+        path,
+        [&](std::string& line) {
+            const std::string text = ErrorRowText(line);
+            if (!context.metaCom.WriteErrorRow("I", jobName, exchange.taskName, context.sequence, text, "", "",
+                                               exchange.taskKey, exchange.jobKey, ""))
+                context.Log(LogLevel::Error, writeErrorLine);
+        },
+        ScriptOutputLineLength);
+}
+
+void LogOpenFailure(TaskContext& context)
+{
+    const int error = errno;
+    context.Log(LogLevel::Error, Format("Failure to open Audit file. Err:%d %-100s", error, std::strerror(error)));
+}
+
+// The script's audit file: status, message and audit rows; then, for a
+// status the script may not report, the whole file again as error rows.
+void JudgeAuditFile(TaskContext& context, const std::string& auditFile, const std::string& jobName)
+{
+    TaskExchangeState& exchange = context.exchange;
+    exchange.status = -1;
+    exchange.message = NoReturnStatusMessage;
+    const ToolResultLog log =
+        ReadToolResultLog(context, auditFile, {"Script", "QxWrkAudit write error17.", true, AuditTextLength});
+    // A script that left no audit file, or no status in it, did not report
+    // an outcome: the task fails rather than pass as a warning.
+    if (!log.opened || log.statusText.empty())
+        exchange.status = -2;
+    context.Log(LogLevel::Trace, Format("Task %d Task Message: %s", exchange.taskKey, exchange.message.c_str()));
+    if (log.opened && !log.statusText.empty() && !IsValidScriptStatus(exchange.status)) {
+        context.Log(LogLevel::Trace, Format("Task %d Non valid return status from script", exchange.taskKey));
+        exchange.status = -3;
+        exchange.message = InvalidReturnCodeMessage(log.statusText, exchange.message);
+        if (!WriteErrorRows(context, auditFile, jobName, "QxWrkError. write error."))
+            LogOpenFailure(context);
+    }
+}
+
+}  // namespace
+
+bool RunExportTask(TaskContext& context)
+{
+    TaskExchangeState& exchange = context.exchange;
+    exchange.flag = "REJOIN";
+    exchange.status = 1;
+    context.Log(LogLevel::Trace,
+                Format("Export Host Script called for Job %d, Task %d, Seq %d", exchange.jobKey, exchange.taskKey,
+                       context.sequence));
+    if (exchange.taskKey < 1) {
+        const Quorix::Rdbms::SessionError error =
+            ReadSessionError(&context.session.environment, &context.session.connection, &context.statement);
+        context.Log(LogLevel::Error,
+                    Format("Thread Job Exec Script call error. Bad Task number. %s. %s. %s", exchange.flag.c_str(),
+                           error.state.c_str(), error.message.c_str()));
+        exchange.message = "Bad task number passed. Failed ";
+        exchange.status = -2;
+        return false;
+    }
+    ExportScriptHeader header;
+    if (!ReadExportScriptHeader(context, header))
+        return false;
+    if (header.hostType == "U" || header.hostType == "H") {
+        exchange.message = "Windows scheduler does not support Unix scripts for selected target";
+        exchange.status = -2;
+        return true;
+    }
+    if (header.hostType != "W") {
+        exchange.message = CutTo("Invalid host type " + header.hostType, MessageLength);
+        exchange.status = -2;
+        return true;
+    }
+
+    context.Log(LogLevel::Trace, Format("Task %d Reading script from qx_wrk_task_scr_line", exchange.taskKey));
+    ExportRecords records;
+    if (!ReadExportRecords(context, header, records))
+        return false;
+    const ScriptEnvironment environment = BuildEnvironment(context, header, records);
+
+    std::unique_ptr<GeneratedScript> script;
+    try {
+        script = WriteExportScript(context, header, environment);
+    } catch (const std::exception& error) {
+        context.Log(LogLevel::Error, Format("Script line lookup error %s", error.what()));
+        exchange.message = "Error fetching script lines ";
+        exchange.status = -2;
+        context.statement.Unbind();
+        context.statement.CloseCursor();
+        return false;
+    }
+    context.Log(LogLevel::Trace, Format("Task %d Creating script and command file", exchange.taskKey));
+    const std::string scriptFile = script->GetScriptFileName();
+    const std::string auditFile = script->GetAuditFileName();
+    const std::string errorFile = script->GetErrorFileName();
+    const std::string commandLine = CutTo(ToStdString(script->GetCommandLine()), 1024);
+    context.Log(LogLevel::Trace, Format("Task %d Execute script %s", exchange.taskKey, commandLine.c_str()));
+
+    std::FILE* probe = nullptr;
+    auto released = [&](const std::string& path, const char* kind) {
+        if (context.openFileWaitingForLock(probe, path, "rt", exchange.taskKey, LockWaitSeconds, true))
+            return true;
+        exchange.message =
+            CutTo(Format("%s %s locked by another process (virus scanner etc.) for longer than 10 minutes.", kind,
+                         path.c_str()),
+                  MessageLength);
+        exchange.status = -2;
+        return false;
+    };
+    if (!released(scriptFile, "Batch file"))
+        return false;
+    if (IsUserDefinedScriptType(header.languageType) &&
+        !released(script->GetLanguageScriptFileName(), "ps1 script file"))
+        return false;
+
+    const CommandResult result = RunCommand(ToStdString(script->GetCommandLine()), script->ChildEnvironment());
+    const int runError = errno;
+    context.Log(LogLevel::Trace,
+                Format("Script %-100s. Err:%d %-100s", scriptFile.c_str(), runError, std::strerror(runError)));
+    if (result.HasFailed()) {
+        exchange.message = CutTo(ToUtf8(result.Message), MessageLength);
+        exchange.status = -2;
+        return false;
+    }
+    if (result.ExitCode != 0)
+        context.Log(LogLevel::Trace,
+                    Format("Task %d Execute %s returned %u", exchange.taskKey, commandLine.c_str(), result.ExitCode));
+    JudgeAuditFile(context, auditFile, records.jobName);
+    if (!WriteErrorRows(context, errorFile, records.jobName, "QxWrkError write error."))
+        LogOpenFailure(context);
+    return true;
+}

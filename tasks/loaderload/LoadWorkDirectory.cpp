@@ -1,0 +1,80 @@
+#include "tasks/loaderload/LoadWorkDirectory.h"
+
+#include <array>
+#include <cstring>
+
+#include "common/Format.h"
+#include "common/LogLevel.h"
+#include "common/PathText.h"
+#include "repository/RepositoryText.h"
+
+using namespace Quorix::Odbc;
+
+namespace {
+
+constexpr std::size_t MessageLength = 258;
+
+void Release(TaskContext& context)
+{
+    context.statement.Unbind();
+    context.statement.CloseCursor();
+}
+
+bool Fail(TaskContext& context, const char* logFormat, const char* message)
+{
+    const Quorix::Rdbms::SessionError error =
+        ReadSessionError(&context.session.environment, &context.session.connection, &context.statement);
+    context.Log(LogLevel::Error, Format(logFormat, error.state.c_str(), error.message.c_str()));
+    context.exchange.status = -2;
+    context.exchange.message = CutTo(message, MessageLength);
+    Release(context);
+    return false;
+}
+
+}  // namespace
+
+bool ReadLoadWorkDirectory(TaskContext& context, const WorkDirectoryLookup& lookup, std::string& workDirectory)
+{
+    Release(context);
+    std::array<char, 257> directory {};
+    std::array<char, 2> type {};
+    SQLLEN directoryIndicator = 0;
+    SQLLEN typeIndicator = 0;
+    Quorix::Rdbms::SessionStatement& statement = context.statement;
+    statement.BindColumn(1, SQL_C_CHAR, directory.data(), directory.size(), &directoryIndicator);
+    if (lookup.withConnectionType)
+        statement.BindColumn(2, SQL_C_CHAR, type.data(), type.size(), &typeIndicator);
+    if (!SQL_SUCCEEDED(statement.ExecuteDirect(lookup.query)))
+        return Fail(context, "Load table lookup error %s. %s", lookup.executeFailure);
+
+    const std::string& schedulerDirectory = context.settings.workDirectory;
+    workDirectory = schedulerDirectory;
+    for (;;) {
+        const SQLRETURN rc = statement.Fetch();
+        if (rc == SQL_NO_DATA)
+            break;
+        if (!SQL_SUCCEEDED(rc))
+            return Fail(context, "Load table fetch lookup error %s. %s", lookup.fetchFailure);
+        const std::string found = directoryIndicator == SQL_NULL_DATA
+            ? std::string()
+            : std::string(directory.data(), strnlen(directory.data(), directory.size()));
+        const char letter = typeIndicator == SQL_NULL_DATA ? '\0' : type[0];
+        const bool schedulerHost = lookup.withConnectionType && (letter == 'U' || letter == 'H');
+        // A connection without a directory would put the file at the root
+        // of the file system, where the loader cannot write it.
+        workDirectory =
+            schedulerHost || TrimRight(found).empty() ? schedulerDirectory : EnsureTrailingPathSeparator(found);
+    }
+    Release(context);
+    return true;
+}
+
+std::string LoadRepositoryTable(const TaskSettings& settings, const char* table)
+{
+    return (settings.repositoryType == RepositoryDb2 ? settings.metadataQualifier : std::string()) + table;
+}
+
+std::string LoadStatementEnd(const TaskSettings& settings)
+{
+    return settings.repositoryType == RepositoryOracle ? "" : ";";
+}

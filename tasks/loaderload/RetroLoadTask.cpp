@@ -1,0 +1,96 @@
+#include "tasks/loaderload/RetroLoadTask.h"
+
+#include <cstring>
+
+#include "common/Format.h"
+#include "common/LogLevel.h"
+#include "common/SqlQuoting.h"
+#include "tasks/loaderload/LoadWorkDirectory.h"
+#include "tasks/loaderload/LoaderLoadRun.h"
+
+namespace {
+
+std::string WorkDirectoryQuery(const TaskSettings& settings, std::int32_t objectKey)
+{
+    std::string query = "SELECT dc_work_dir FROM ";
+    if (settings.repositoryType == RepositorySqlServer || settings.repositoryType == RepositoryDb2)
+        query += LoadRepositoryTable(settings, "qx_retro_tab") + " LEFT OUTER JOIN " +
+            LoadRepositoryTable(settings, "qx_dbc_connect") +
+            "  ON rt_source_connect_key = dc_obj_key  where rt_obj_key = " + std::to_string(objectKey);
+    else
+        query += "qx_retro_tab, qx_dbc_connect where rt_obj_key = " +
+            Format("%d and rt_source_connect_key = dc_obj_key (+) ", objectKey);
+    return query + LoadStatementEnd(settings);
+}
+
+void LogReturn(TaskContext& context, const char* returnedLine, const ChildProgramExit& run)
+{
+    const TaskExchangeState& exchange = context.exchange;
+    context.Log(LogLevel::Trace,
+                Format(returnedLine, run.Returned(), exchange.jobKey, exchange.taskKey, context.sequence));
+}
+
+}  // namespace
+
+std::string IdentityCheckStatement(const std::string& taskName)
+{
+    // The table's name goes in as a literal, which the check takes as well.
+    return "DBCC CHECKIDENT (" + QuoteSqlLiteral(taskName) + ");";
+}
+
+bool RunRetroLoad(TaskContext& context)
+{
+    TaskExchangeState& exchange = context.exchange;
+    const TaskSettings& settings = context.settings;
+    const std::int32_t objectKey = context.objectKeyField;
+    exchange.flag = "REJOIN";
+    exchange.status = 1;
+
+    if (settings.repositoryType == RepositoryDb2) {
+        context.Log(LogLevel::Trace,
+                    Format("DB2 Retrofit load called for Job %d, Task %d, Seq %d", exchange.jobKey, exchange.taskKey,
+                           context.sequence));
+        const std::string resultPath =
+            settings.workDirectory + Format("qxlodl_%d_%d_%d.log", exchange.jobKey, exchange.taskKey, objectKey);
+        const ChildProgramExit run = RunLoaderForLoad(context, {objectKey, resultPath, {}, {}, {}});
+        LogReturn(context, "Retrofit Load returned %d for Job %d, Task %d, Seq %d", run);
+        if (!run.Started()) {
+            FailLoaderStart(context);
+            return false;
+        }
+        ReadLoaderResultFile(context, resultPath, "QxWrkAudit write error23.");
+        return true;
+    }
+
+    context.Log(LogLevel::Trace,
+                Format("Retro ODBC based load called for Job %d, Task %d, Seq %d", exchange.jobKey, exchange.taskKey,
+                       context.sequence));
+    std::string workDirectory;
+    if (!ReadLoadWorkDirectory(context,
+                               {WorkDirectoryQuery(settings, objectKey), false,
+                                "Could not find retro table in qx_retro_tab. Failed ",
+                                "Could not fetch retro table from qx_retro_tab. Failed "},
+                               workDirectory))
+        return false;
+    const std::string resultPath =
+        workDirectory + Format("qxl_%d_%d_%d.log", exchange.jobKey, exchange.taskKey, context.sequence);
+    std::optional<std::string> database;
+    if (settings.repositoryType == RepositoryOracle)
+        database = settings.tnsService;
+    const ChildProgramExit run =
+        RunLoaderForLoad(context, {objectKey, resultPath, exchange.jobKey, exchange.taskKey, database});
+    context.Log(LogLevel::Trace, Format("QxlOdl call. Err:%d %-100s", run.error, std::strerror(run.error)));
+    LogReturn(context, "Native ODBC Load returned %d for Job %d, Task %d, Seq %d", run);
+    if (!run.Started()) {
+        FailLoaderStart(context);
+        return false;
+    }
+    ReadLoaderResultFile(context, resultPath, "QxWrkAudit write error19.");
+    if (settings.repositoryType == RepositorySqlServer) {
+        // Whatever the check answers, the load's outcome stands.
+        context.statement.ExecuteDirect(IdentityCheckStatement(exchange.taskName));
+        context.statement.CloseCursor();
+        context.statement.Unbind();
+    }
+    return true;
+}
