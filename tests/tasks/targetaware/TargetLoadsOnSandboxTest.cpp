@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "common/Format.h"
+#include "tasks/TaskExecutorTable.h"
 #include "tests/tasks/targetaware/TargetTaskOnSandbox.h"
 
 namespace {
@@ -147,8 +148,9 @@ TEST_F(TargetLoadsOnSandbox, AnExternallyLoadedTableRunsNoExecutorButItsProcessC
     EXPECT_EQ(RanBy(), "nothing");
     EXPECT_FALSE(task.taskFlags.convertedToLoadCode);
     const std::string recorded = "Recorded run 99 of " + job + "/target_task";
-    EXPECT_THAT(AuditRows(), ElementsAre("I No Indexes to PreDrop.", "S Externally Loaded.", "I 1  " + recorded,
-                                         "S " + recorded, "I No Indexes to Rebuild."));
+    EXPECT_THAT(AuditRows(),
+                ElementsAre("I No Indexes to PreDrop.", "S Externally Loaded.", "I 1  " + recorded, "S " + recorded,
+                            "I No Indexes to Rebuild."));
 }
 
 TEST_F(TargetLoadsOnSandbox, AFailedPreLoadActionStopsTheConversion)
@@ -189,15 +191,19 @@ TEST_F(TargetLoadsOnSandbox, AConvertedLoadIsAuditedAndItsAfterLoadTransformatio
     // this load only, however many there are.
     RunSteps({{5, -1, "loaded with a warning"}});
     EXPECT_EQ(converted, std::vector<std::int32_t> {3});
-    EXPECT_THAT(AuditRows(), ElementsAre("S loaded with a warning", "I After Load transformations applied. 2 rows "
-                                                                    "updated"));
+    EXPECT_THAT(AuditRows(),
+                ElementsAre("S loaded with a warning",
+                            "I After Load transformations applied. 2 rows "
+                            "updated"));
     EXPECT_EQ(Catalogue("SELECT string_agg(region || ':' || (dss_load_date IS NOT NULL)::int, ',' ORDER BY id) FROM "
                         "public." +
                         name),
               "NORTH:1,SOUTH:1,east:1");
     RunSteps({{5, -1, "loaded with a warning"}});
-    EXPECT_THAT(AuditRows(), ElementsAre("S loaded with a warning", "I After Load transformations applied. 0 rows "
-                                                                    "updated"));
+    EXPECT_THAT(AuditRows(),
+                ElementsAre("S loaded with a warning",
+                            "I After Load transformations applied. 0 rows "
+                            "updated"));
 
     // An error stops there.
     executorStatus = -2;
@@ -300,6 +306,29 @@ TEST_F(TargetLoadsOnSandbox, AnExportWhoseResultCannotBeReadOrWhoseRecordIsMissi
     EXPECT_EQ(task.exchange.status, -2);
     EXPECT_THAT(task.exchange.message, StartsWith("Failed read of export info: "));
     EXPECT_TRUE(task.Logged("99/0 Failed read of export info: "));
+}
+
+TEST_F(TargetLoadsOnSandbox, AnExportWhoseScriptStopsEarlyAnswersWithoutTheTargetAwareEnd)
+{
+    // The export's own script executor, as the job thread runs it after
+    // its common preamble.
+    task.context.runConvertedTask = [](TaskContext& context, std::int32_t code) {
+        context.exchange.flag = "REJOIN";
+        context.stoppedEarly = false;
+        (*BuiltInTaskExecutors().Find(code))(context, code);
+        return !context.stoppedEarly;
+    };
+    // A script on a Windows connection, but no source table.
+    const std::string key = Export("F", "Sandbox ParAccel Target");
+    repository.Execute("UPDATE qx_export_tab SET et_connect_key = 2, et_script_key = " + std::to_string(Script(2)) +
+                       " WHERE et_obj_key = " + key);
+    repository.Execute("DELETE FROM qx_export_col WHERE ec_obj_key = " + key);
+    Run(5);
+    EXPECT_TRUE(task.taskFlags.exportObjectTask);
+    EXPECT_EQ(task.exchange.status, -2);
+    EXPECT_EQ(task.exchange.message, "No source tables defined for export.");
+    EXPECT_EQ(task.exchange.flag, "REJOIN");
+    EXPECT_TRUE(AuditRows().empty());
 }
 
 }  // namespace
