@@ -1,5 +1,8 @@
 #include "tasks/loaderload/LoaderLoadRun.h"
 
+#include <cstring>
+
+#include "common/Format.h"
 #include "common/LogLevel.h"
 #include "tasks/childprogram/LoaderArguments.h"
 #include "tasks/childprogram/ToolResultLog.h"
@@ -7,12 +10,12 @@
 
 namespace {
 
+// The message when the loader could not be started.
+constexpr const char* LoaderStartFailure = "Unexpected system error when executing program QxlOdl.exe";
 constexpr const char* NoStatusMessage =
     "Execution of application QxlOdl.exe failed! Please check the scheduler log-file.";
 
-}  // namespace
-
-ChildProgramExit RunLoaderForLoad(TaskContext& context, const LoaderLoadRequest& request)
+ChildProgramExit RunLoader(TaskContext& context, const LoaderLoadRequest& request)
 {
     const TaskSettings& settings = context.settings;
     const ChildProgramCommand command {
@@ -27,18 +30,49 @@ ChildProgramExit RunLoaderForLoad(TaskContext& context, const LoaderLoadRequest&
     return RunChildProgram(command);
 }
 
-void ReadLoaderResultFile(TaskContext& context, const std::string& resultPath, const char* auditWriteError)
+}  // namespace
+
+LoaderLoadRequest Db2LoaderLoadRequest(const TaskContext& context)
 {
-    TaskExchangeState& exchange = context.exchange;
-    exchange.status = -2;
-    exchange.message = NoStatusMessage;
-    ReadToolResultLog(context, resultPath, {"QxlOdl", auditWriteError});
-    context.Log(LogLevel::Trace, "QxlOdl result: " + exchange.message);
+    const TaskExchangeState& exchange = context.exchange;
+    return {context.objectKeyField,
+            context.settings.workDirectory +
+                Format("qxlodl_%d_%d_%d.log", exchange.jobKey, exchange.taskKey, context.objectKeyField),
+            {},
+            {},
+            {}};
 }
 
-void FailLoaderStart(TaskContext& context)
+LoaderLoadRequest OdbcLoaderLoadRequest(const TaskContext& context, const std::string& workDirectory)
 {
-    context.exchange.message = LoaderStartFailure;
-    context.Log(LogLevel::Trace, context.exchange.message);
-    context.exchange.status = -2;
+    const TaskExchangeState& exchange = context.exchange;
+    std::optional<std::string> database;
+    if (context.settings.repositoryType == RepositoryOracle)
+        database = context.settings.tnsService;
+    return {context.objectKeyField,
+            workDirectory + Format("qxl_%d_%d_%d.log", exchange.jobKey, exchange.taskKey, context.sequence),
+            exchange.jobKey, exchange.taskKey, database};
+}
+
+bool RunLoaderLoad(TaskContext& context, const LoaderLoadRequest& request, const LoaderLoadTexts& texts)
+{
+    TaskExchangeState& exchange = context.exchange;
+    const ChildProgramExit run = RunLoader(context, request);
+    if (texts.callLine != nullptr)
+        context.Log(LogLevel::Trace, Format(texts.callLine, run.error, std::strerror(run.error)));
+    context.Log(LogLevel::Trace,
+                Format(texts.returnedLine, run.Returned(), exchange.jobKey, exchange.taskKey, context.sequence));
+    if (!run.Started()) {
+        exchange.message = LoaderStartFailure;
+        context.Log(LogLevel::Trace, exchange.message);
+        exchange.status = -2;
+        return false;
+    }
+    if (texts.settle.count() > 0)
+        context.sleep(texts.settle);
+    exchange.status = -2;
+    exchange.message = NoStatusMessage;
+    ReadToolResultLog(context, request.resultPath, {"QxlOdl", texts.auditWriteError});
+    context.Log(LogLevel::Trace, "QxlOdl result: " + exchange.message);
+    return true;
 }

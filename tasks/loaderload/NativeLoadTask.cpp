@@ -1,7 +1,6 @@
 #include "tasks/loaderload/NativeLoadTask.h"
 
 #include <chrono>
-#include <cstring>
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
@@ -12,6 +11,7 @@
 namespace {
 
 constexpr auto ResultFileSettle = std::chrono::milliseconds(500);
+constexpr const char* NativeReturnedLine = "Native ODBC Load returned %d for Job %d, Task %d, Seq %d";
 
 std::string WorkDirectoryQuery(const TaskSettings& settings, std::int32_t objectKey)
 {
@@ -24,15 +24,6 @@ std::string WorkDirectoryQuery(const TaskSettings& settings, std::int32_t object
         query += "qx_load_tab, qx_dbc_connect where lt_obj_key = " +
             Format("%d and lt_connect_key = dc_obj_key (+) ", objectKey);
     return query + LoadStatementEnd(settings);
-}
-
-void LogReturn(TaskContext& context, const char* callLine, const ChildProgramExit& run)
-{
-    const TaskExchangeState& exchange = context.exchange;
-    context.Log(LogLevel::Trace, Format(callLine, run.error, std::strerror(run.error)));
-    context.Log(LogLevel::Trace,
-                Format("Native ODBC Load returned %d for Job %d, Task %d, Seq %d", run.Returned(), exchange.jobKey,
-                       exchange.taskKey, context.sequence));
 }
 
 }  // namespace
@@ -49,16 +40,8 @@ bool RunNativeLoad(TaskContext& context)
         context.Log(LogLevel::Trace,
                     Format("DB2 Native ODBC based load called for Job %d, Task %d, Seq %d", exchange.jobKey,
                            exchange.taskKey, context.sequence));
-        const std::string resultPath =
-            settings.workDirectory + Format("qxlodl_%d_%d_%d.log", exchange.jobKey, exchange.taskKey, objectKey);
-        const ChildProgramExit run = RunLoaderForLoad(context, {objectKey, resultPath, {}, {}, {}});
-        LogReturn(context, "Loader call. Err:%d %-100s", run);
-        if (!run.Started()) {
-            FailLoaderStart(context);
-            return false;
-        }
-        ReadLoaderResultFile(context, resultPath, "QxWrkAudit write error19.");
-        return true;
+        return RunLoaderLoad(context, Db2LoaderLoadRequest(context),
+                             {"Loader call. Err:%d %-100s", NativeReturnedLine, "QxWrkAudit write error19."});
     }
 
     context.Log(LogLevel::Trace,
@@ -71,20 +54,10 @@ bool RunNativeLoad(TaskContext& context)
                                 "Could not fetch load table from qx_load_tab. Failed "},
                                workDirectory))
         return false;
-    const std::string resultPath =
-        workDirectory + Format("qxl_%d_%d_%d.log", exchange.jobKey, exchange.taskKey, context.sequence);
-    std::optional<std::string> database;
-    if (settings.repositoryType == RepositoryOracle)
-        database = settings.tnsService;
-    const ChildProgramExit run =
-        RunLoaderForLoad(context, {objectKey, resultPath, exchange.jobKey, exchange.taskKey, database});
-    LogReturn(context, "QxlOdl call. Err:%d %-100s", run);
-    if (!run.Started()) {
-        FailLoaderStart(context);
+    if (!RunLoaderLoad(
+            context, OdbcLoaderLoadRequest(context, workDirectory),
+            {"QxlOdl call. Err:%d %-100s", NativeReturnedLine, "QxWrkAudit write error19.", ResultFileSettle}))
         return false;
-    }
-    context.sleep(ResultFileSettle);
-    ReadLoaderResultFile(context, resultPath, "QxWrkAudit write error19.");
     if (exchange.status >= -1)
         PerformLoadActions(context, {objectKey, exchange.jobKey, exchange.taskKey, context.sequence, workDirectory});
     return true;

@@ -1,7 +1,5 @@
 #include "tasks/loaderload/RetroLoadTask.h"
 
-#include <cstring>
-
 #include "common/Format.h"
 #include "common/LogLevel.h"
 #include "common/SqlQuoting.h"
@@ -21,13 +19,6 @@ std::string WorkDirectoryQuery(const TaskSettings& settings, std::int32_t object
         query += "qx_retro_tab, qx_dbc_connect where rt_obj_key = " +
             Format("%d and rt_source_connect_key = dc_obj_key (+) ", objectKey);
     return query + LoadStatementEnd(settings);
-}
-
-void LogReturn(TaskContext& context, const char* returnedLine, const ChildProgramExit& run)
-{
-    const TaskExchangeState& exchange = context.exchange;
-    context.Log(LogLevel::Trace,
-                Format(returnedLine, run.Returned(), exchange.jobKey, exchange.taskKey, context.sequence));
 }
 
 }  // namespace
@@ -50,16 +41,9 @@ bool RunRetroLoad(TaskContext& context)
         context.Log(LogLevel::Trace,
                     Format("DB2 Retrofit load called for Job %d, Task %d, Seq %d", exchange.jobKey, exchange.taskKey,
                            context.sequence));
-        const std::string resultPath =
-            settings.workDirectory + Format("qxlodl_%d_%d_%d.log", exchange.jobKey, exchange.taskKey, objectKey);
-        const ChildProgramExit run = RunLoaderForLoad(context, {objectKey, resultPath, {}, {}, {}});
-        LogReturn(context, "Retrofit Load returned %d for Job %d, Task %d, Seq %d", run);
-        if (!run.Started()) {
-            FailLoaderStart(context);
-            return false;
-        }
-        ReadLoaderResultFile(context, resultPath, "QxWrkAudit write error23.");
-        return true;
+        return RunLoaderLoad(
+            context, Db2LoaderLoadRequest(context),
+            {nullptr, "Retrofit Load returned %d for Job %d, Task %d, Seq %d", "QxWrkAudit write error23."});
     }
 
     context.Log(LogLevel::Trace,
@@ -72,20 +56,10 @@ bool RunRetroLoad(TaskContext& context)
                                 "Could not fetch retro table from qx_retro_tab. Failed "},
                                workDirectory))
         return false;
-    const std::string resultPath =
-        workDirectory + Format("qxl_%d_%d_%d.log", exchange.jobKey, exchange.taskKey, context.sequence);
-    std::optional<std::string> database;
-    if (settings.repositoryType == RepositoryOracle)
-        database = settings.tnsService;
-    const ChildProgramExit run =
-        RunLoaderForLoad(context, {objectKey, resultPath, exchange.jobKey, exchange.taskKey, database});
-    context.Log(LogLevel::Trace, Format("QxlOdl call. Err:%d %-100s", run.error, std::strerror(run.error)));
-    LogReturn(context, "Native ODBC Load returned %d for Job %d, Task %d, Seq %d", run);
-    if (!run.Started()) {
-        FailLoaderStart(context);
+    if (!RunLoaderLoad(context, OdbcLoaderLoadRequest(context, workDirectory),
+                       {"QxlOdl call. Err:%d %-100s", "Native ODBC Load returned %d for Job %d, Task %d, Seq %d",
+                        "QxWrkAudit write error19."}))
         return false;
-    }
-    ReadLoaderResultFile(context, resultPath, "QxWrkAudit write error19.");
     if (settings.repositoryType == RepositorySqlServer) {
         // Whatever the check answers, the load's outcome stands.
         context.statement.ExecuteDirect(IdentityCheckStatement(exchange.taskName));
