@@ -6,26 +6,17 @@
 #include "common/Format.h"
 #include "common/LogLevel.h"
 #include "repository/RepositoryText.h"
+#include "tasks/TaskSteps.h"
 
 using namespace Quorix::Odbc;
 
 namespace {
 
-constexpr std::size_t MessageLength = 258;
-
-void Release(TaskContext& context)
-{
-    context.statement.Unbind();
-    context.statement.CloseCursor();
-}
-
 bool Fail(TaskContext& context, const char* logFormat, const char* message)
 {
-    const Quorix::Rdbms::SessionError error =
-        ReadSessionError(&context.session.environment, &context.session.connection, &context.statement);
+    const Quorix::Rdbms::SessionError error = StatementError(context);
     context.Log(LogLevel::Error, Format(logFormat, error.state.c_str(), error.message.c_str()));
-    context.exchange.status = -2;
-    context.exchange.message = CutTo(message, MessageLength);
+    FailTask(context, message);
     return false;
 }
 
@@ -56,7 +47,7 @@ std::string ExportScriptHeaderQuery(const TaskContext& context)
 
 bool ReadExportScriptHeader(TaskContext& context, ExportScriptHeader& header)
 {
-    Release(context);
+    ReleaseStatement(context);
     context.Log(LogLevel::Trace, Format("Task %d Locating script header ", context.exchange.taskKey));
     std::array<char, 2> hostType {}, scriptType {}, loadType {}, typeLetter {};
     std::array<char, 257> workDirectory {};
@@ -85,7 +76,7 @@ bool ReadExportScriptHeader(TaskContext& context, ExportScriptHeader& header)
     if (!SQL_SUCCEEDED(statement.ExecuteDirect(query))) {
         Fail(context, "Script header lookup error %s. %s", "Could not find script in qx_wrk_task_scr_hdr Failed ");
         context.writePlainLog(LogLevel::Error, query);
-        Release(context);
+        ReleaseStatement(context);
         return false;
     }
     auto textOf = [&](int column, const auto& buffer) {
@@ -116,7 +107,7 @@ bool ReadExportScriptHeader(TaskContext& context, ExportScriptHeader& header)
         header.languageType = MakeScriptType(textOf(8, typeLetter), numberOf(9, languageKey),
                                              indicators[8] == SQL_NULL_DATA, textOf(10, languageName));
     }
-    Release(context);
+    ReleaseStatement(context);
     context.Log(LogLevel::Trace,
                 Format("Task %d Host = %s, Script = %s, Load = %s, work = %s ", context.exchange.taskKey,
                        header.hostType.c_str(), header.scriptType.c_str(), header.loadType.c_str(),

@@ -16,13 +16,13 @@
 #include "tasks/GeneratedScript.h"
 #include "tasks/ScriptEnvironment.h"
 #include "tasks/ScriptLineSource.h"
+#include "tasks/TaskSteps.h"
 #include "tasks/childprogram/ToolResultLog.h"
 #include "tasks/export/ExportScriptHeader.h"
 #include "tasks/hostscript/ScriptAuditFile.h"
 
 namespace {
 
-constexpr std::size_t MessageLength = 258;
 constexpr std::size_t AuditTextLength = 255;
 constexpr int LockWaitSeconds = 600;
 
@@ -31,8 +31,7 @@ constexpr int LockWaitSeconds = 600;
 bool Stop(TaskContext& context, const std::string& reason)
 {
     context.Log(LogLevel::Error, reason);
-    context.exchange.status = -2;
-    context.exchange.message = CutTo(reason, MessageLength);
+    FailTask(context, reason);
     return false;
 }
 
@@ -191,8 +190,7 @@ bool RunExportTask(TaskContext& context)
                 Format("Export Host Script called for Job %d, Task %d, Seq %d", exchange.jobKey, exchange.taskKey,
                        context.sequence));
     if (exchange.taskKey < 1) {
-        const Quorix::Rdbms::SessionError error =
-            ReadSessionError(&context.session.environment, &context.session.connection, &context.statement);
+        const Quorix::Rdbms::SessionError error = StatementError(context);
         context.Log(LogLevel::Error,
                     Format("Thread Job Exec Script call error. Bad Task number. %s. %s. %s", exchange.flag.c_str(),
                            error.state.c_str(), error.message.c_str()));
@@ -209,7 +207,7 @@ bool RunExportTask(TaskContext& context)
         return true;
     }
     if (header.hostType != "W") {
-        exchange.message = CutTo("Invalid host type " + header.hostType, MessageLength);
+        exchange.message = CutTo("Invalid host type " + header.hostType, TaskMessageLength);
         exchange.status = -2;
         return true;
     }
@@ -242,11 +240,9 @@ bool RunExportTask(TaskContext& context)
     auto released = [&](const std::string& path, const char* kind) {
         if (context.openFileWaitingForLock(probe, path, "rt", exchange.taskKey, LockWaitSeconds, true))
             return true;
-        exchange.message =
-            CutTo(Format("%s %s locked by another process (virus scanner etc.) for longer than 10 minutes.", kind,
-                         path.c_str()),
-                  MessageLength);
-        exchange.status = -2;
+        FailTask(context,
+                 Format("%s %s locked by another process (virus scanner etc.) for longer than 10 minutes.", kind,
+                        path.c_str()));
         return false;
     };
     if (!released(scriptFile, "Batch file"))
@@ -260,7 +256,7 @@ bool RunExportTask(TaskContext& context)
     context.Log(LogLevel::Trace,
                 Format("Script %-100s. Err:%d %-100s", scriptFile.c_str(), runError, std::strerror(runError)));
     if (result.HasFailed()) {
-        exchange.message = CutTo(ToUtf8(result.Message), MessageLength);
+        exchange.message = CutTo(ToUtf8(result.Message), TaskMessageLength);
         exchange.status = -2;
         return false;
     }

@@ -4,7 +4,7 @@
 
 #include "common/LogLevel.h"
 #include "common/TextConversion.h"
-#include "tasks/hostscript/ScriptTaskSteps.h"
+#include "tasks/TaskSteps.h"
 #include "uiconfig/UiConfigDocument.h"
 #include "uiconfig/ValidatePersistedUiConfiguration.h"
 #include "uiconfig/ValidateUiConfiguration.h"

@@ -12,9 +12,9 @@
 #include "common/LogLevel.h"
 #include "platform/ProgramRun.h"
 #include "repository/RepositoryText.h"
+#include "tasks/TaskSteps.h"
 #include "tasks/WorkFiles.h"
 #include "tasks/hostscript/LoadFileSettings.h"
-#include "tasks/hostscript/ScriptTaskSteps.h"
 #include "tasks/hostscript/TaskScriptLines.h"
 
 using namespace Quorix::Odbc;

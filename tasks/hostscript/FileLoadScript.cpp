@@ -10,8 +10,8 @@
 #include "common/PathText.h"
 #include "platform/ProgramRun.h"
 #include "repository/RepositoryText.h"
+#include "tasks/TaskSteps.h"
 #include "tasks/WorkFiles.h"
-#include "tasks/hostscript/ScriptTaskSteps.h"
 #include "tasks/hostscript/TaskScriptLines.h"
 
 using namespace Quorix::Odbc;

@@ -13,8 +13,8 @@
 #include "common/Format.h"
 #include "common/LogLevel.h"
 #include "repository/RepositoryText.h"
+#include "tasks/TaskSteps.h"
 #include "tasks/hostscript/FileMatch.h"
-#include "tasks/hostscript/ScriptTaskSteps.h"
 #include "tasks/hostscript/TriggerFileValues.h"
 
 using namespace Quorix::Odbc;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "common/Format.h"
-#include "tasks/hostscript/ScriptTaskSteps.h"
+#include "tasks/TaskSteps.h"
 
 using namespace Quorix::Odbc;
 

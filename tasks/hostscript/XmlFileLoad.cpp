@@ -7,7 +7,7 @@
 #include "common/Format.h"
 #include "common/LogLevel.h"
 #include "repository/RepositoryText.h"
-#include "tasks/hostscript/ScriptTaskSteps.h"
+#include "tasks/TaskSteps.h"
 #include "tasks/hostscript/XmlRowReader.h"
 
 using namespace Quorix::Odbc;

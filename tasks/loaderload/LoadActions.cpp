@@ -7,6 +7,7 @@
 #include "common/Format.h"
 #include "common/LogLevel.h"
 #include "repository/RepositoryText.h"
+#include "tasks/TaskSteps.h"
 #include "tasks/loaderload/LoadWorkDirectory.h"
 
 using namespace Quorix::Odbc;
@@ -23,21 +24,10 @@ std::string ActionsQuery(const TaskSettings& settings, std::int32_t objectKey)
         query += "qx_load_act, qx_dbc_connect WHERE la_obj_key = " + std::to_string(objectKey) +
             " AND la_connect_key = dc_obj_key ";
     else
-        query += LoadRepositoryTable(settings, "qx_load_act") + " LEFT OUTER JOIN " +
-            LoadRepositoryTable(settings, "qx_dbc_connect") +
+        query += RepositoryTablePrefix(settings) + "qx_load_act" + " LEFT OUTER JOIN " +
+            RepositoryTablePrefix(settings) + "qx_dbc_connect" +
             " ON la_connect_key = dc_obj_key WHERE la_obj_key = " + std::to_string(objectKey);
-    return query + " and la_type = 'A' order by la_act_number" + LoadStatementEnd(settings);
-}
-
-void Release(TaskContext& context)
-{
-    context.statement.CloseCursor();
-    context.statement.Unbind();
-}
-
-Quorix::Rdbms::SessionError StatementError(TaskContext& context)
-{
-    return ReadSessionError(&context.session.environment, &context.session.connection, &context.statement);
+    return query + " and la_type = 'A' order by la_act_number" + RepositoryStatementEnd(settings);
 }
 
 // The actions in their order; the task's status and message say when they
@@ -46,7 +36,7 @@ std::vector<FileAction> ReadActions(TaskContext& context, const LoadActionsReque
 {
     TaskExchangeState& exchange = context.exchange;
     context.Log(LogLevel::Trace, "Looking for Load actions to perform.");
-    Release(context);
+    ReleaseStatement(context);
     std::array<std::array<char, ParameterLength>, 3> columns {};
     std::array<SQLLEN, 3> indicators {};
     Quorix::Rdbms::SessionStatement& statement = context.statement;
@@ -87,7 +77,7 @@ std::vector<FileAction> ReadActions(TaskContext& context, const LoadActionsReque
         if (std::optional<FileAction> action = MakeFileAction(row, request, localTime))
             actions.push_back(std::move(*action));
     }
-    Release(context);
+    ReleaseStatement(context);
     return actions;
 }
 

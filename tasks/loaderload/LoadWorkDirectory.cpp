@@ -7,27 +7,18 @@
 #include "common/LogLevel.h"
 #include "common/PathText.h"
 #include "repository/RepositoryText.h"
+#include "tasks/TaskSteps.h"
 
 using namespace Quorix::Odbc;
 
 namespace {
 
-constexpr std::size_t MessageLength = 258;
-
-void Release(TaskContext& context)
-{
-    context.statement.Unbind();
-    context.statement.CloseCursor();
-}
-
 bool Fail(TaskContext& context, const char* logFormat, const char* message)
 {
-    const Quorix::Rdbms::SessionError error =
-        ReadSessionError(&context.session.environment, &context.session.connection, &context.statement);
+    const Quorix::Rdbms::SessionError error = StatementError(context);
     context.Log(LogLevel::Error, Format(logFormat, error.state.c_str(), error.message.c_str()));
-    context.exchange.status = -2;
-    context.exchange.message = CutTo(message, MessageLength);
-    Release(context);
+    FailTask(context, message);
+    ReleaseStatement(context);
     return false;
 }
 
@@ -35,7 +26,7 @@ bool Fail(TaskContext& context, const char* logFormat, const char* message)
 
 bool ReadLoadWorkDirectory(TaskContext& context, const WorkDirectoryLookup& lookup, std::string& workDirectory)
 {
-    Release(context);
+    ReleaseStatement(context);
     std::array<char, 257> directory {};
     std::array<char, 2> type {};
     SQLLEN directoryIndicator = 0;
@@ -65,16 +56,6 @@ bool ReadLoadWorkDirectory(TaskContext& context, const WorkDirectoryLookup& look
         workDirectory =
             schedulerHost || TrimRight(found).empty() ? schedulerDirectory : EnsureTrailingPathSeparator(found);
     }
-    Release(context);
+    ReleaseStatement(context);
     return true;
-}
-
-std::string LoadRepositoryTable(const TaskSettings& settings, const char* table)
-{
-    return (settings.repositoryType == RepositoryDb2 ? settings.metadataQualifier : std::string()) + table;
-}
-
-std::string LoadStatementEnd(const TaskSettings& settings)
-{
-    return settings.repositoryType == RepositoryOracle ? "" : ";";
 }

@@ -20,9 +20,3 @@ struct WorkDirectoryLookup {
 // when the table names no connection or its connection has no directory.
 // False with status -2 and the lookup's message when the query fails.
 bool ReadLoadWorkDirectory(TaskContext& context, const WorkDirectoryLookup& lookup, std::string& workDirectory);
-
-// The repository table's name as a query names it: with the metadata
-// qualifier on DB2.
-std::string LoadRepositoryTable(const TaskSettings& settings, const char* table);
-// What ends a statement: nothing on Oracle, else ";".
-std::string LoadStatementEnd(const TaskSettings& settings);

@@ -4,6 +4,7 @@
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
+#include "tasks/TaskSteps.h"
 #include "tasks/loaderload/LoadActions.h"
 #include "tasks/loaderload/LoadWorkDirectory.h"
 #include "tasks/loaderload/LoaderLoadRun.h"
@@ -17,13 +18,13 @@ std::string WorkDirectoryQuery(const TaskSettings& settings, std::int32_t object
 {
     std::string query = "SELECT dc_work_dir , dc_type FROM ";
     if (settings.repositoryType == RepositorySqlServer || settings.repositoryType == RepositoryDb2)
-        query += LoadRepositoryTable(settings, "qx_load_tab") + " LEFT OUTER JOIN " +
-            LoadRepositoryTable(settings, "qx_dbc_connect") +
+        query += RepositoryTablePrefix(settings) + "qx_load_tab" + " LEFT OUTER JOIN " +
+            RepositoryTablePrefix(settings) + "qx_dbc_connect" +
             "  ON lt_connect_key = dc_obj_key  where lt_obj_key = " + std::to_string(objectKey);
     else
         query += "qx_load_tab, qx_dbc_connect where lt_obj_key = " +
             Format("%d and lt_connect_key = dc_obj_key (+) ", objectKey);
-    return query + LoadStatementEnd(settings);
+    return query + RepositoryStatementEnd(settings);
 }
 
 }  // namespace

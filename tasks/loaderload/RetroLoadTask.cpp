@@ -3,6 +3,7 @@
 #include "common/Format.h"
 #include "common/LogLevel.h"
 #include "common/SqlQuoting.h"
+#include "tasks/TaskSteps.h"
 #include "tasks/loaderload/LoadWorkDirectory.h"
 #include "tasks/loaderload/LoaderLoadRun.h"
 
@@ -12,13 +13,13 @@ std::string WorkDirectoryQuery(const TaskSettings& settings, std::int32_t object
 {
     std::string query = "SELECT dc_work_dir FROM ";
     if (settings.repositoryType == RepositorySqlServer || settings.repositoryType == RepositoryDb2)
-        query += LoadRepositoryTable(settings, "qx_retro_tab") + " LEFT OUTER JOIN " +
-            LoadRepositoryTable(settings, "qx_dbc_connect") +
+        query += RepositoryTablePrefix(settings) + "qx_retro_tab" + " LEFT OUTER JOIN " +
+            RepositoryTablePrefix(settings) + "qx_dbc_connect" +
             "  ON rt_source_connect_key = dc_obj_key  where rt_obj_key = " + std::to_string(objectKey);
     else
         query += "qx_retro_tab, qx_dbc_connect where rt_obj_key = " +
             Format("%d and rt_source_connect_key = dc_obj_key (+) ", objectKey);
-    return query + LoadStatementEnd(settings);
+    return query + RepositoryStatementEnd(settings);
 }
 
 }  // namespace

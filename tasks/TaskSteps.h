@@ -1,26 +1,26 @@
 #pragma once
-// Small steps every branch of the script executor takes on the job thread's
-// repository statement and the task's outcome.
+// Small steps every executor takes on the job thread's repository statement
+// and the task's outcome.
 
 #include <cstdint>
 #include <string>
 
 #include "common/RepositoryTypes.h"
 #include "rdbms/SessionError.h"
-#include "tasks/hostscript/ScriptTaskContext.h"
+#include "tasks/TaskContext.h"
 
 // The longest message the task exchange takes.
 inline constexpr std::size_t TaskMessageLength = 258;
 
 // Unbinds the thread's statement, resets its parameters and closes its
 // cursor.
-void ReleaseStatement(ScriptTaskContext& context);
+void ReleaseStatement(TaskContext& context);
 
 // The statement's failure, read once.
-Quorix::Rdbms::SessionError StatementError(const ScriptTaskContext& context);
+Quorix::Rdbms::SessionError StatementError(const TaskContext& context);
 
 // Status -2 and the message, cut to what the exchange takes.
-void FailTask(ScriptTaskContext& context, const std::string& message);
+void FailTask(TaskContext& context, const std::string& message);
 
 // What stands before a repository table or procedure name: the metadata
 // qualifier on a DB2 repository, else nothing.

@@ -1,8 +1,8 @@
-#include "tasks/hostscript/ScriptTaskSteps.h"
+#include "tasks/TaskSteps.h"
 
 #include "repository/RepositoryText.h"
 
-void ReleaseStatement(ScriptTaskContext& context)
+void ReleaseStatement(TaskContext& context)
 {
     if (!context.statement.Allocated())
         return;
@@ -11,12 +11,12 @@ void ReleaseStatement(ScriptTaskContext& context)
     context.statement.CloseCursor();
 }
 
-Quorix::Rdbms::SessionError StatementError(const ScriptTaskContext& context)
+Quorix::Rdbms::SessionError StatementError(const TaskContext& context)
 {
     return ReadSessionError(&context.session.environment, &context.session.connection, &context.statement);
 }
 
-void FailTask(ScriptTaskContext& context, const std::string& message)
+void FailTask(TaskContext& context, const std::string& message)
 {
     context.exchange.status = -2;
     context.exchange.message = CutTo(message, TaskMessageLength);
