@@ -6,22 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "repository/ScriptType.h"
 #include "tasks/TaskContext.h"
-
-struct ExportScriptHeader {
-    std::string hostType;
-    std::string scriptType;
-    std::string loadType;
-    std::string workDirectory;
-    std::int32_t scriptKey = 0;
-    std::int32_t loadKey = 0;
-    std::int32_t connectionKey = 0;
-    ScriptType languageType;
-};
+#include "tasks/hostscript/ScriptHeader.h"
 
 std::string ExportScriptHeaderQuery(const TaskContext& context);
 
 // Reads the header (the last row wins); false with status -2 and a message
 // when it cannot be read.
-bool ReadExportScriptHeader(TaskContext& context, ExportScriptHeader& header);
+bool ReadExportScriptHeader(TaskContext& context, TaskScriptHeader& header);

@@ -44,7 +44,7 @@ struct ExportRecords {
     std::string jobName;
 };
 
-bool ReadExportRecords(TaskContext& context, const ExportScriptHeader& header, ExportRecords& records)
+bool ReadExportRecords(TaskContext& context, const TaskScriptHeader& header, ExportRecords& records)
 {
     CQxlMetaCom& metaCom = context.metaCom;
     if (header.connectionKey == 0)
@@ -82,7 +82,7 @@ std::string MetadataDatabaseName(const TaskSettings& settings)
     return qualifier.ends_with('.') ? qualifier.substr(0, qualifier.size() - 1) : qualifier;
 }
 
-ScriptEnvironment BuildEnvironment(TaskContext& context, const ExportScriptHeader& header, const ExportRecords& records)
+ScriptEnvironment BuildEnvironment(TaskContext& context, const TaskScriptHeader& header, const ExportRecords& records)
 {
     const TaskSettings& settings = context.settings;
     const TaskExchangeState& exchange = context.exchange;
@@ -110,7 +110,7 @@ ScriptEnvironment BuildEnvironment(TaskContext& context, const ExportScriptHeade
     return environment;
 }
 
-std::unique_ptr<GeneratedScript> WriteExportScript(TaskContext& context, const ExportScriptHeader& header,
+std::unique_ptr<GeneratedScript> WriteExportScript(TaskContext& context, const TaskScriptHeader& header,
                                                    const ScriptEnvironment& environment)
 {
     const TaskExchangeState& exchange = context.exchange;
@@ -198,7 +198,7 @@ bool RunExportTask(TaskContext& context)
         exchange.status = -2;
         return false;
     }
-    ExportScriptHeader header;
+    TaskScriptHeader header;
     if (!ReadExportScriptHeader(context, header))
         return false;
     if (header.hostType == "U" || header.hostType == "H") {

@@ -15,6 +15,7 @@
 #include "tasks/hostscript/Db2CommandScript.h"
 #include "tasks/hostscript/FileLoadScript.h"
 #include "tasks/hostscript/LoadFileWait.h"
+#include "tasks/hostscript/ScriptHeaderRows.h"
 #include "tasks/hostscript/ScriptTaskExecutor.h"
 #include "tasks/hostscript/SourceMappings.h"
 #include "tasks/hostscript/XmlFileLoad.h"
@@ -108,78 +109,7 @@ bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware)
 
     TaskScriptHeader& header = context.header;
     header = TaskScriptHeader {};
-    std::array<char, 2> hostType {}, scriptType {}, loadType {}, typeLetter {};
-    std::array<char, 257> workDirectory {};
-    std::array<char, 65> languageName {};
-    SQLINTEGER scriptKey = 0, loadKey = 0, connectionKey = 0, sourceConnectionKey = 0, languageKey = 0;
-    std::array<SQLLEN, 11> indicators {};
-    Quorix::Rdbms::SessionStatement& statement = context.statement;
-    auto bindText = [&](SQLUSMALLINT column, char* buffer, SQLLEN size) {
-        statement.BindColumn(column, SQL_C_CHAR, buffer, size, &indicators[column - 1]);
-    };
-    auto bindNumber = [&](SQLUSMALLINT column, SQLINTEGER* value) {
-        statement.BindColumn(column, SQL_C_SLONG, value, sizeof *value, &indicators[column - 1]);
-    };
-    bindText(1, hostType.data(), hostType.size());
-    bindText(2, scriptType.data(), scriptType.size());
-    bindText(3, loadType.data(), loadType.size());
-    bindText(4, workDirectory.data(), workDirectory.size());
-    bindNumber(5, &scriptKey);
-    bindNumber(6, &loadKey);
-    bindNumber(7, &connectionKey);
-    bindNumber(8, &sourceConnectionKey);
-    bindText(9, typeLetter.data(), typeLetter.size());
-    bindNumber(10, &languageKey);
-    bindText(11, languageName.data(), languageName.size());
-
-    if (!SQL_SUCCEEDED(statement.ExecuteDirect(query))) {
-        Quorix::Rdbms::SessionError error = StatementError(context);
-        context.Log(LogLevel::Error,
-                    Format("Script header lookup error %s. %s", error.state.c_str(), error.message.c_str()));
-        context.writePlainLog(LogLevel::Error, query);
-        FailTask(context, "Could not find script in qx_wrk_task_scr_hdr Failed ");
-        ReleaseStatement(context);
-        return false;
-    }
-
-    auto textOf = [&](int column, const auto& buffer) {
-        return indicators[column - 1] == SQL_NULL_DATA
-            ? std::string()
-            : std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
-    };
-    auto numberOf = [&](int column, SQLINTEGER value) {
-        return indicators[column - 1] == SQL_NULL_DATA ? 0 : static_cast<std::int32_t>(value);
-    };
-    bool fetchFailed = false;
-    for (;;) {
-        SQLRETURN rc = statement.Fetch();
-        if (rc == SQL_NO_DATA)
-            break;
-        if (!SQL_SUCCEEDED(rc)) {
-            Quorix::Rdbms::SessionError error = StatementError(context);
-            context.Log(LogLevel::Error,
-                        Format("Script header fetch lookup error %s. %s", error.state.c_str(), error.message.c_str()));
-            FailTask(context, "Could not fetch script in qx_wrk_task_scr_hdr Failed ");
-            fetchFailed = true;
-            break;
-        }
-        header.hostType = textOf(1, hostType);
-        header.scriptType = textOf(2, scriptType);
-        header.loadType = textOf(3, loadType);
-        header.workDirectory = textOf(4, workDirectory);
-        header.scriptKey = numberOf(5, scriptKey);
-        header.loadKey = numberOf(6, loadKey);
-        header.connectionKey = numberOf(7, connectionKey);
-        header.sourceConnectionKey = numberOf(8, sourceConnectionKey);
-        header.languageType = MakeScriptType(textOf(9, typeLetter), numberOf(10, languageKey),
-                                             indicators[9] == SQL_NULL_DATA, textOf(11, languageName));
-    }
-    ReleaseStatement(context);
-    context.Log(LogLevel::Trace,
-                Format("Task %d Host = %s, Script = %s, Load = %s, work = %s ", context.exchange.taskKey,
-                       header.hostType.c_str(), header.scriptType.c_str(), header.loadType.c_str(),
-                       header.workDirectory.c_str()));
-    return !fetchFailed;
+    return ReadScriptHeaderRows(context, query, true, header);
 }
 
 // A file load ('F') or XML load ('X'): the files, the load, then the
