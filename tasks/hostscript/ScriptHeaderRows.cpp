@@ -52,7 +52,8 @@ bool ReadScriptHeaderRows(TaskContext& context, const std::string& query, bool w
     bindText(language + 2, languageName.data(), languageName.size());
 
     if (!SQL_SUCCEEDED(statement.ExecuteDirect(query))) {
-        FailLookup(context, "Script header lookup error %s. %s", "Could not find script in qx_wrk_task_scr_hdr Failed ");
+        FailLookup(context, "Script header lookup error %s. %s",
+                   "Could not find script in qx_wrk_task_scr_hdr Failed ");
         context.writePlainLog(LogLevel::Error, query);
         ReleaseStatement(context);
         return false;
@@ -86,8 +87,7 @@ bool ReadScriptHeaderRows(TaskContext& context, const std::string& query, bool w
         if (withSourceConnection)
             header.sourceConnectionKey = numberOf(8, sourceConnectionKey);
         header.languageType = MakeScriptType(textOf(language, typeLetter), numberOf(language + 1, languageKey),
-                                             indicators[language] == SQL_NULL_DATA,
-                                             textOf(language + 2, languageName));
+                                             indicators[language] == SQL_NULL_DATA, textOf(language + 2, languageName));
     }
     ReleaseStatement(context);
     context.Log(LogLevel::Trace,

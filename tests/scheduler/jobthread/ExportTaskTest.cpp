@@ -1,8 +1,6 @@
 // Export tasks (result code 11) through the job thread.
 
-#include "scheduler/jobthread/JobThread.h"
-#include "tests/scheduler/ScriptedSchedulerTest.h"
-#include "tests/tasks/hostscript/ScriptedRows.h"
+#include "tests/scheduler/jobthread/ExecutorThreadTest.h"
 
 namespace {
 
@@ -26,21 +24,10 @@ Row ConnectionRow(int key, const std::string& type, const std::string& dataSourc
     return row;
 }
 
-class ExportJobClock : public JobThreadClock {
-public:
-    std::int64_t TickMs() override { return now; }
-    void Sleep(std::chrono::milliseconds duration) override { now += duration.count(); }
-    std::int64_t now = 1'000'000;
-};
-
-class ExportTaskTest : public ScriptedSchedulerTest {
+class ExportTaskTest : public ExecutorThreadTest {
 protected:
     ExportTaskTest()
     {
-        services.clock = &clock;
-        services.runCommand = [](const std::string&) { return std::optional<int>(0); };
-        services.executors = &BuiltInTaskExecutors();
-        settings.workDirectory = folder.Path() + "/";
         UseDatabaseSystem("QXMETA", "Microsoft SQL Server", "15.0");
         EXPECT_TRUE(scheduler.ConnectODBC());
         runState.running = true;
@@ -48,29 +35,9 @@ protected:
 
     void TaskOn()
     {
-        odbc.On("Qx_Job_Exec_411").OutParams({"11", "", "7", "11", "sales_export", "44", "", "e1", "e2", ""}).Times(1);
-        odbc.On("Qx_Job_Exec_411").OutParams({"1", "", "7", "0", "", "0", "", "", "", ""}).Times(1);
-        odbc.On("wtr_action_type, wjr_name").Rows({{7, 42, 44, 3, "nightly", 13}});
-        odbc.On("WHERE oo_obj_key = 44").Rows({{44, "sales_export", 13, 0, Null, Null, Null, Null, Null, Null}});
-        Row detail {"sales_x", Null, "Described", "dbo", "", Null, 0, 0, 0, 5, 0, Null};
-        for (int document = 1; document <= 16; ++document)
-            detail.push_back(Null);
-        odbc.On("FROM qx_export_tab WHERE et_obj_key = 44").Rows({detail});
-    }
-
-    void RunThread()
-    {
-        const int slot = scheduler.Slots().Reserve();
-        JobSlot& s = scheduler.Slots()[slot];
-        s.sequence = 42;
-        s.jobThreadNumber = 0;
-        s.jobName = "nightly";
-        s.taskName = "first";
-        s.flag = "NEW";
-        ASSERT_TRUE(scheduler.ConnectJobSlot(slot));
-        scheduler.Slots().AssignThread(slot, scheduler.Slots().NewThreadHandle());
-        JobThread thread(scheduler, slot, services);
-        EXPECT_EQ(thread.Run(), 1);
+        ExchangeTask("11", "sales_export", 13);
+        odbc.On("FROM qx_export_tab WHERE et_obj_key = 44")
+            .Rows({DetailRow({"sales_x", Null, "Described", "dbo", "", Null, 0, 0, 0, 5, 0, Null})});
     }
 
     // The export's header, connections, source table and job.
@@ -80,10 +47,8 @@ protected:
         odbc.On("FROM qx_dbc_connect WHERE dc_obj_key = 3 ").Rows({ConnectionRow(3, "W", "ExportDsn", folder.Path())});
         odbc.On("FROM qx_export_col").Rows({{"sales"}});
         odbc.On("WHERE UPPER(oo_name) = 'SALES'").Rows({{60, "sales", 5, 2, 9, 2, "dw", "dbo", "dw", Null}});
-        Row fact {"sales", "Display", "Described", Null, "", "", 1, 2, 3, 4, 0, "N"};
-        for (int document = 1; document <= 16; ++document)
-            fact.push_back(Null);
-        odbc.On("qx_fact_tab WHERE").Rows({fact});
+        odbc.On("qx_fact_tab WHERE")
+            .Rows({DetailRow({"sales", "Display", "Described", Null, "", "", 1, 2, 3, 4, 0, "N"})});
         odbc.On("FROM qx_dbc_connect WHERE dc_obj_key = 9 ").Rows({ConnectionRow(9, "O", "SourceDsn", "")});
         odbc.On("WHERE dc_attributes LIKE '%DataWarehouse;%'").Rows({ConnectionRow(1, "O", "QxRepo", "")});
         odbc.On("SELECT wjr_name FROM qx_wrk_job_run WHERE wjr_job_key = 7").Rows({{"nightly"}});
@@ -102,9 +67,6 @@ protected:
         const std::vector<std::string> calls = StatementsWith("Qx_Job_Exec_411('");
         return calls.size() < 2 ? std::string() : calls[1];
     }
-
-    ExportJobClock clock;
-    JobThreadServices services;
 };
 
 TEST_F(ExportTaskTest, ScriptRunsWithTheExportsVariablesAndItsFilesBecomeTheOutcome)
@@ -115,8 +77,8 @@ TEST_F(ExportTaskTest, ScriptRunsWithTheExportsVariablesAndItsFilesBecomeTheOutc
                  "echo 'went wrong' >&2"});
     RunThread();
     EXPECT_THAT(Report(), HasSubstr("'REJOIN',0,42,7,11,1,'Exported sales from SourceDsn',"));
-    EXPECT_THAT(qxtest::LogRows(odbc, "QxWrkAudit"), ElementsAre("I it's a note"));
-    EXPECT_THAT(qxtest::LogRows(odbc, "QxWrkError"), ElementsAre("I went wrong"));
+    EXPECT_THAT(AuditRows(), ElementsAre("I it's a note"));
+    EXPECT_THAT(ErrorRows(), ElementsAre("I went wrong"));
 }
 
 TEST_F(ExportTaskTest, StatusTheScriptMayNotReportIsInvalidAndItsOutputGoesToTheErrorLog)
@@ -126,7 +88,7 @@ TEST_F(ExportTaskTest, StatusTheScriptMayNotReportIsInvalidAndItsOutputGoesToThe
     ScriptLines({"echo 5", "echo 'half done'", "echo detail"});
     RunThread();
     EXPECT_THAT(Report(), HasSubstr(",11,-3,'Invalid return code 5. half done',"));
-    EXPECT_THAT(qxtest::LogRows(odbc, "QxWrkError"), ElementsAre("I 5", "I half done", "I detail"));
+    EXPECT_THAT(ErrorRows(), ElementsAre("I 5", "I half done", "I detail"));
 }
 
 TEST_F(ExportTaskTest, ScriptWithoutAStatusFailsTheTask)

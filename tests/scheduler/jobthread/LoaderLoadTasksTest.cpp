@@ -7,10 +7,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "scheduler/jobthread/JobThread.h"
-#include "tests/scheduler/ScriptedSchedulerTest.h"
+#include "tests/scheduler/jobthread/ExecutorThreadTest.h"
 #include "tests/tasks/childprogram/ToolProgramStandIn.h"
-#include "tests/tasks/hostscript/ScriptedRows.h"
 
 namespace {
 
@@ -24,27 +22,11 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 namespace fs = std::filesystem;
 
-class LoadJobClock : public JobThreadClock {
-public:
-    std::int64_t TickMs() override { return now; }
-    void Sleep(std::chrono::milliseconds duration) override
-    {
-        sleeps.push_back(duration.count());
-        now += duration.count();
-    }
-    std::int64_t now = 1'000'000;
-    std::vector<std::int64_t> sleeps;
-};
-
-class LoaderLoadTasksTest : public ScriptedSchedulerTest {
+class LoaderLoadTasksTest : public ExecutorThreadTest {
 protected:
     LoaderLoadTasksTest()
     {
-        services.clock = &clock;
-        services.runCommand = [](const std::string&) { return std::optional<int>(0); };
-        services.executors = &BuiltInTaskExecutors();
         settings.programDirectory = ToolProgramStandIn::Directory();
-        settings.workDirectory = folder.Path() + "/";
         settings.tnsService = "ORCL_TNS";
         fs::create_directories(connectionFolder);
     }
@@ -60,40 +42,10 @@ protected:
     // Task 11 of job 7 on object 44 (a load table, type 8), then job end.
     void TaskOn(const std::string& code, const std::string& taskName = "sales")
     {
-        odbc.On("Qx_Job_Exec_411").OutParams({code, "", "7", "11", taskName, "44", "", "e1", "e2", ""}).Times(1);
-        odbc.On("Qx_Job_Exec_411").OutParams({"1", "", "7", "0", "", "0", "", "", "", ""}).Times(1);
-        odbc.On("wtr_action_type, wjr_name").Rows({{7, 42, 44, 3, "nightly", 8}});
-        odbc.On("WHERE oo_obj_key = 44").Rows({{44, taskName, 8, 0, Null, Null, Null, Null, Null, Null}});
-        Row detail {taskName, "Display", "Described", Null, "", "", 1, 2, 3, 4, 0, "N"};
-        for (int document = 1; document <= 16; ++document)
-            detail.push_back(Null);
-        odbc.On("qx_load_tab WHERE").Rows({detail});
+        ExchangeTask(code, taskName, 8);
+        odbc.On("qx_load_tab WHERE")
+            .Rows({DetailRow({taskName, "Display", "Described", Null, "", "", 1, 2, 3, 4, 0, "N"})});
     }
-
-    void RunThread()
-    {
-        const int slot = scheduler.Slots().Reserve();
-        JobSlot& s = scheduler.Slots()[slot];
-        s.sequence = 42;
-        s.jobThreadNumber = 0;
-        s.jobName = "nightly";
-        s.taskName = "first";
-        s.flag = "NEW";
-        ASSERT_TRUE(scheduler.ConnectJobSlot(slot));
-        scheduler.Slots().AssignThread(slot, scheduler.Slots().NewThreadHandle());
-        JobThread thread(scheduler, slot, services);
-        EXPECT_EQ(thread.Run(), 1);
-    }
-
-    // What the exchange after the task sent: "...,'REJOIN',0,42,7,11,status,'message',".
-    std::string Report() const
-    {
-        const std::vector<std::string> calls = StatementsWith("Qx_Job_Exec_411('");
-        return calls.size() < 2 ? std::string() : calls[1];
-    }
-
-    std::vector<std::string> AuditRows() const { return qxtest::LogRows(odbc, "QxWrkAudit"); }
-    std::vector<std::string> ErrorRows() const { return qxtest::LogRows(odbc, "QxWrkError"); }
 
     bool LoggedWith(const std::string& fragment) const
     {
@@ -110,8 +62,6 @@ protected:
         return words.size() < 5 ? words : std::vector<std::string>(words.begin() + 5, words.end());
     }
 
-    LoadJobClock clock;
-    JobThreadServices services;
     ToolProgramStandIn standIn;
     const fs::path schedulerWork = folder.Path();
     const fs::path connectionFolder = schedulerWork / "connection";

@@ -6,10 +6,9 @@
 
 #include <chrono>
 
-#include "scheduler/jobthread/JobThread.h"
 #include "tasks/cube/CubeTask.h"
 #include "tasks/ssis/SsisTask.h"
-#include "tests/scheduler/ScriptedSchedulerTest.h"
+#include "tests/scheduler/jobthread/ExecutorThreadTest.h"
 #include "tests/tasks/childprogram/ToolProgramStandIn.h"
 
 namespace {
@@ -22,23 +21,11 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using namespace Quorix::Odbc;
 
-// The job thread's waits pass at once.
-class InstantJobClock : public JobThreadClock {
-public:
-    std::int64_t TickMs() override { return now; }
-    void Sleep(std::chrono::milliseconds duration) override { now += duration.count(); }
-    std::int64_t now = 1'000'000;
-};
-
-class ToolTasksTest : public ScriptedSchedulerTest {
+class ToolTasksTest : public ExecutorThreadTest {
 protected:
     ToolTasksTest()
     {
-        services.clock = &clock;
-        services.runCommand = [](const std::string&) { return std::optional<int>(0); };
-        services.executors = &BuiltInTaskExecutors();
         settings.programDirectory = ToolProgramStandIn::Directory();
-        settings.workDirectory = folder.Path() + "/";
         UseDatabaseSystem("QXMETA", "Microsoft SQL Server", "15.0");
         EXPECT_TRUE(scheduler.ConnectODBC());
         runState.running = true;
@@ -47,41 +34,11 @@ protected:
     // Task 11 of job 7 on object 44 of the type given, then job end.
     void TaskOn(const std::string& code, std::int32_t objectType)
     {
-        odbc.On("Qx_Job_Exec_411").OutParams({code, "", "7", "11", "sales", "44", "", "e1", "e2", ""}).Times(1);
-        odbc.On("Qx_Job_Exec_411").OutParams({"1", "", "7", "0", "", "0", "", "", "", ""}).Times(1);
-        odbc.On("wtr_action_type, wjr_name").Rows({{7, 42, 44, 3, "nightly", objectType}});
-        odbc.On("WHERE oo_obj_key = 44").Rows({{44, "sales", objectType, 0, Null, Null, Null, Null, Null, Null}});
-        Row detail {"sales", "Display", "Described", Null, "", "", 1, 2, 3, 4, 0, "N"};
-        for (int document = 1; document <= 16; ++document)
-            detail.push_back(Null);
-        odbc.On("qx_load_tab WHERE").Rows({detail});
+        ExchangeTask(code, "sales", objectType);
+        odbc.On("qx_load_tab WHERE")
+            .Rows({DetailRow({"sales", "Display", "Described", Null, "", "", 1, 2, 3, 4, 0, "N"})});
     }
 
-    void RunThread()
-    {
-        const int slot = scheduler.Slots().Reserve();
-        JobSlot& s = scheduler.Slots()[slot];
-        s.sequence = 42;
-        s.jobThreadNumber = 0;
-        s.jobName = "nightly";
-        s.taskName = "first";
-        s.flag = "NEW";
-        ASSERT_TRUE(scheduler.ConnectJobSlot(slot));
-        scheduler.Slots().AssignThread(slot, scheduler.Slots().NewThreadHandle());
-        JobThread thread(scheduler, slot, services);
-        EXPECT_EQ(thread.Run(), 1);
-        EXPECT_EQ(scheduler.Slots().BusyCount(), 0);
-    }
-
-    // What the exchange after the task sent: "flag',0,42,7,11,status,'message'".
-    std::string Report() const
-    {
-        const std::vector<std::string> calls = StatementsWith("Qx_Job_Exec_411('");
-        return calls.size() < 2 ? std::string() : calls[1];
-    }
-
-    InstantJobClock clock;
-    JobThreadServices services;
     ToolProgramStandIn standIn;
 };
 
