@@ -17,6 +17,7 @@
 #include "repository/CQxlMetaCom.h"
 #include "target/TargetOperations.h"
 #include "tasks/JobThreadWorkArea.h"
+#include "tasks/RunJobNames.h"
 
 // The scheduler's settings that executors read.
 struct TaskSettings {
@@ -96,6 +97,9 @@ struct TaskContext {
     std::function<bool()> stopping;
     // The tick at which the thread's pass for this task began.
     std::int64_t taskStartTick = 0;
+    // The names of the run's jobs, kept by the job thread for its run; null
+    // outside a run, where each name is read when asked for.
+    RunJobNames* runJobNames = nullptr;
 
     void Log(int level, const std::string& text) const { writeLog(level, text); }
 };

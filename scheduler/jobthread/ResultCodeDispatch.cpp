@@ -115,6 +115,7 @@ TaskContext JobThread::MakeTaskContext()
         .sleep = [this](std::chrono::milliseconds duration) { services_.clock->Sleep(duration); },
         .stopping = [this] { return Stopping(); },
         .taskStartTick = passStartTick_,
+        .runJobNames = &work_->jobNames,
     };
 }
 
