@@ -138,27 +138,37 @@ __attribute__((no_sanitize("address", "undefined"))) int BecomeChild(void* argum
     _exit(127);
 }
 
-// The child's stack; it is needed only until the child's exec.
+// The stack a child runs on until its exec. Each thread keeps its own for
+// its life: unmapping memory of a process with many threads costs every
+// processor a flush.
 constexpr std::size_t ChildStackSize = 256 * 1024;
 
 class ChildStack {
 public:
-    ChildStack()
-        : base_(mmap(nullptr, ChildStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0))
-    {
-    }
+    ChildStack() = default;
     ~ChildStack()
     {
-        if (base_ != MAP_FAILED)
+        if (base_ != nullptr)
             munmap(base_, ChildStackSize);
     }
     ChildStack(const ChildStack&) = delete;
     ChildStack& operator=(const ChildStack&) = delete;
-    bool Usable() const { return base_ != MAP_FAILED; }
-    void* Top() const { return static_cast<char*>(base_) + ChildStackSize; }
+    // The stack's top, mapped on first use; null, with errno set, when the
+    // system gives no memory.
+    void* Top()
+    {
+        if (base_ == nullptr) {
+            void* base =
+                mmap(nullptr, ChildStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+            if (base == MAP_FAILED)
+                return nullptr;
+            base_ = base;
+        }
+        return static_cast<char*>(base_) + ChildStackSize;
+    }
 
 private:
-    void* base_;
+    void* base_ = nullptr;
 };
 
 // How often a start is tried while its program is busy being written.
@@ -167,7 +177,7 @@ constexpr int ExecAttempts = 30;
 // Starts one child; its pid, or the negated errno of a failed clone. The
 // child is recorded before this returns, and asked to end at once when a
 // stop came meanwhile.
-pid_t Clone(ChildLaunch& launch, const ChildStack& stack)
+pid_t Clone(ChildLaunch& launch, void* stackTop)
 {
     // No handler of the scheduler may run in the child before it has set
     // every signal back to its default.
@@ -177,7 +187,7 @@ pid_t Clone(ChildLaunch& launch, const ChildStack& stack)
     // Like vfork: the child shares the memory (no copy of the scheduler's
     // pages) and this thread waits until its exec. Other threads start
     // their children meanwhile.
-    const pid_t child = clone(BecomeChild, stack.Top(), CLONE_VM | CLONE_VFORK | SIGCHLD, &launch);
+    const pid_t child = clone(BecomeChild, stackTop, CLONE_VM | CLONE_VFORK | SIGCHLD, &launch);
     const int error = errno;
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (child < 0)
@@ -215,8 +225,9 @@ pid_t StartChild(const ChildStart& start)
         environment = *start.environment;
         envp = Pointers(environment);
     }
-    const ChildStack stack;
-    if (!stack.Usable())
+    thread_local ChildStack stack;
+    void* const stackTop = stack.Top();
+    if (stackTop == nullptr)
         throw std::system_error(errno, std::generic_category(), "Cannot start " + start.argv[0]);
     ChildLaunch launch {.parent = getpid(),
                         .program = program.c_str(),
@@ -240,7 +251,7 @@ pid_t StartChild(const ChildStart& start)
     pid_t child = -1;
     for (int attempt = 1;; ++attempt) {
         launch.execError = 0;
-        child = Clone(launch, stack);
+        child = Clone(launch, stackTop);
         if (child < 0 || launch.execError != ETXTBSY || attempt == ExecAttempts)
             break;
         while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) { }
