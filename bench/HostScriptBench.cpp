@@ -20,7 +20,8 @@
 // tasks, so that start, polls and job end drop out): round trips to the
 // repository (sends on its sockets), execs, and commits of the log file.
 //
-//   hostscript_bench [tasks [rounds [threads]]]   (default 500 3 4)
+//   hostscript_bench [tasks [rounds [threads]]]   (default 500 3 4; with
+//   threads 1 only the jobs of one thread run)
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -535,18 +536,9 @@ double Median(std::vector<double> values)
 // Per-task times of one round, by what ran.
 using RoundFigures = std::map<std::string, double>;
 
-void PrintRound(int round, const RoundFigures& figures, int threads)
+void PrintRound(int round, const RoundFigures& figures, const std::vector<std::string>& columns)
 {
     std::printf("round %d:", round);
-    const std::string columns[] = {"bare 1",
-                                   "bare with the statements",
-                                   "level 2, 1",
-                                   "level 9, 1",
-                                   "bare " + std::to_string(threads),
-                                   "level 2, " + std::to_string(threads),
-                                   "level 9, " + std::to_string(threads),
-                                   "100 tasks",
-                                   "2000 tasks"};
     for (const std::string& column : columns)
         std::printf("  %s %.2f", column.c_str(), figures.at(column));
     std::printf(" ms per task\n");
@@ -559,8 +551,8 @@ int main(int argc, char** argv)
     const int tasks = argc > 1 ? std::atoi(argv[1]) : 500;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
     const int threads = argc > 3 ? std::atoi(argv[3]) : 4;
-    if (tasks < 1 || rounds < 1 || threads < 2) {
-        std::fprintf(stderr, "usage: hostscript_bench [tasks [rounds [threads (2 or more)]]]\n");
+    if (tasks < 1 || rounds < 1 || threads < 1) {
+        std::fprintf(stderr, "usage: hostscript_bench [tasks [rounds [threads]]]\n");
         return 2;
     }
     const std::string n = std::to_string(threads);
@@ -612,19 +604,31 @@ int main(int argc, char** argv)
                 breakdown += "    " + text.substr(0, text.find_first_of("\n,")) + " ...\n";
         }
 
+        // What each round runs, in order; the jobs of several threads only
+        // when more than one is asked for.
+        std::vector<std::pair<std::string, std::function<RunFigures()>>> runs {
+            {"bare 1", [&] { return RunBareLoop(bareOne); }},
+            {"bare with the statements", [&] { return RunBareLoop(bareOne, taskStatements); }},
+            {"level 2, 1", [&] { return RunScheduler(one, 2); }},
+            {"level 9, 1", [&] { return RunScheduler(one, 9); }},
+        };
+        if (threads > 1) {
+            runs.push_back({"bare " + n, [&] { return RunBareLoop(bareMany); }});
+            runs.push_back({"level 2, " + n, [&] { return RunScheduler(many, 2); }});
+            runs.push_back({"level 9, " + n, [&] { return RunScheduler(many, 9); }});
+        }
+        runs.push_back({"100 tasks", [&] { return RunScheduler(small, 2); }});
+        runs.push_back({"2000 tasks", [&] { return RunScheduler(large, 2); }});
+        std::vector<std::string> columns;
+        for (const auto& [name, run] : runs)
+            columns.push_back(name);
+
         std::vector<RoundFigures> all;
         for (int round = 1; round <= rounds; ++round) {
             RoundFigures figures;
-            figures["bare 1"] = RunBareLoop(bareOne).PerTaskMs();
-            figures["bare with the statements"] = RunBareLoop(bareOne, taskStatements).PerTaskMs();
-            figures["level 2, 1"] = RunScheduler(one, 2).PerTaskMs();
-            figures["level 9, 1"] = RunScheduler(one, 9).PerTaskMs();
-            figures["bare " + n] = RunBareLoop(bareMany).PerTaskMs();
-            figures["level 2, " + n] = RunScheduler(many, 2).PerTaskMs();
-            figures["level 9, " + n] = RunScheduler(many, 9).PerTaskMs();
-            figures["100 tasks"] = RunScheduler(small, 2).PerTaskMs();
-            figures["2000 tasks"] = RunScheduler(large, 2).PerTaskMs();
-            PrintRound(round, figures, threads);
+            for (const auto& [name, run] : runs)
+                figures[name] = run().PerTaskMs();
+            PrintRound(round, figures, columns);
             all.push_back(figures);
         }
         auto median = [&all](const std::string& what) {
@@ -640,15 +644,19 @@ int main(int argc, char** argv)
             return Median(values);
         };
         std::printf("\nmedians of %d rounds, ms per task (ratio to the bare loop of the same round)\n", rounds);
-        std::printf("%-48s %18s %18s\n", "", "1 thread", (n + " threads").c_str());
-        std::printf("%-48s %18.2f %18.2f\n", "bare loop (Qx_Job_Exec_411 + /bin/sh -c true)", median("bare 1"),
-                    median("bare " + n));
+        const bool severalThreads = threads > 1;
+        std::printf("%-48s %18s %18s\n", "", "1 thread", severalThreads ? (n + " threads").c_str() : "");
+        std::printf("%-48s %18.2f", "bare loop (Qx_Job_Exec_411 + /bin/sh -c true)", median("bare 1"));
+        if (severalThreads)
+            std::printf(" %18.2f", median("bare " + n));
+        std::printf("\n");
         for (const char* level : {"2", "9"}) {
             const std::string key = std::string("level ") + level;
-            std::printf("%-48s %10.2f (%4.2fx) %10.2f (%4.2fx)\n",
-                        (std::string("scheduler, log level ") + level).c_str(), median(key + ", 1"),
-                        medianRatio(key + ", 1", "bare 1"), median(key + ", " + n),
-                        medianRatio(key + ", " + n, "bare " + n));
+            std::printf("%-48s %10.2f (%4.2fx)", (std::string("scheduler, log level ") + level).c_str(),
+                        median(key + ", 1"), medianRatio(key + ", 1", "bare 1"));
+            if (severalThreads)
+                std::printf(" %10.2f (%4.2fx)", median(key + ", " + n), medianRatio(key + ", " + n, "bare " + n));
+            std::printf("\n");
         }
         std::printf("target: 1.5x or below at log level 2\n");
         std::printf(
