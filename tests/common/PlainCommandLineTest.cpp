@@ -93,8 +93,8 @@ TEST(ReadPlainCommandLine, LeavesEverythingElseToTheShell)
 TEST(ReadPlainCommandLine, ReadsBackWhatTheWriterQuoted)
 {
     const std::string paths[] = {
-        "/w/it's here", "/w/$(touch x)", "/w/`id`", "/w/\"q\"", "/w/back\\slash\\", "/w/${HOME}", "/w/a;b|c&d",
-        "/w/*?[a]",     "/w/caf\xC3\xA9", "/w/tab\there",
+        "/w/it's here", "/w/$(touch x)", "/w/`id`",  "/w/\"q\"",       "/w/back\\slash\\",
+        "/w/${HOME}",   "/w/a;b|c&d",    "/w/*?[a]", "/w/caf\xC3\xA9", "/w/tab\there",
     };
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
