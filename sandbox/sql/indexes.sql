@@ -5,6 +5,8 @@
 -- dependencies of a task and the lines of a script. Loaded on every start;
 -- each index is made once.
 
+SET client_min_messages = warning;
+
 CREATE INDEX IF NOT EXISTS qx_wrk_task_run_by_status
   ON qx_wrk_task_run (wtr_sequence, wtr_run_status, wtr_order, wtr_task_key);
 CREATE INDEX IF NOT EXISTS qx_wrk_task_run_unfinished
