@@ -6,10 +6,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -61,7 +64,7 @@ std::pair<int, int> OpenOutputFiles(const OutputFiles& files)
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const EnvironmentAdditions& additions,
-                           const OutputFiles* files)
+                           const OutputFiles* files, PlainTextProgram plainText)
 {
     if (argv.empty()) {
         throw std::system_error(EINVAL, std::generic_category(), "No program to start");
@@ -87,7 +90,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Environme
     ChildStart start {.argv = argv,
                       .environment = &environment,
                       .outputDescriptor = childEnds.first,
-                      .errorDescriptor = childEnds.second};
+                      .errorDescriptor = childEnds.second,
+                      .shellRunsPlainText = plainText == PlainTextProgram::RunByShell};
     try {
         pid_ = StartChild(start);
     } catch (...) {
@@ -98,6 +102,17 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Environme
     }
     closeChildEnds();
     outputPipe_ = pipeEnds[0];
+    // The child's end wakes the waits through this descriptor.
+    pidDescriptor_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+    if (pidDescriptor_ < 0) {
+        const int error = errno;
+        Kill();
+        EndChildGroup(pid_);
+        if (outputPipe_ >= 0) {
+            close(outputPipe_);
+        }
+        throw std::system_error(error, std::generic_category(), "Cannot watch the child process");
+    }
 }
 
 ChildProcess::~ChildProcess()
@@ -108,20 +123,13 @@ ChildProcess::~ChildProcess()
     if (outputPipe_ >= 0) {
         close(outputPipe_);
     }
+    if (pidDescriptor_ >= 0) {
+        close(pidDescriptor_);
+    }
 }
 
-void ChildProcess::Drain(int timeoutMilliseconds)
+void ChildProcess::ReadOutput()
 {
-    if (outputPipe_ < 0) {
-        if (timeoutMilliseconds > 0) {
-            usleep(static_cast<useconds_t>(timeoutMilliseconds) * 1000);
-        }
-        return;
-    }
-    pollfd descriptor {outputPipe_, POLLIN, 0};
-    if (poll(&descriptor, 1, timeoutMilliseconds) <= 0) {
-        return;
-    }
     char buffer[4096];
     ssize_t count = read(outputPipe_, buffer, sizeof buffer);
     if (count > 0) {
@@ -142,7 +150,7 @@ void ChildProcess::DrainAvailable()
         if (poll(&descriptor, 1, 0) <= 0) {
             return;
         }
-        Drain(0);
+        ReadOutput();
     }
 }
 
@@ -168,15 +176,27 @@ bool ChildProcess::Reap(bool block)
 ChildProcess::WaitResult ChildProcess::Wait(std::optional<std::chrono::milliseconds> limit,
                                             const ManualResetEvent* other, int* errorCode)
 {
-    constexpr int stepMilliseconds = 10;
-    const auto deadline = std::chrono::steady_clock::now() + limit.value_or(std::chrono::milliseconds(0));
-    while (true) {
-        if (pid_ < 0) {
-            if (errorCode != nullptr) {
-                *errorCode = ECHILD;
-            }
-            return WaitResult::Failed;
+    const auto fail = [errorCode](int error) {
+        if (errorCode != nullptr) {
+            *errorCode = error;
         }
+        return WaitResult::Failed;
+    };
+    if (pid_ < 0) {
+        return fail(ECHILD);
+    }
+    int otherDescriptor = -1;
+    if (other != nullptr) {
+        try {
+            otherDescriptor = other->Descriptor();
+        } catch (const std::system_error& error) {
+            return fail(error.code().value());
+        }
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit.value_or(std::chrono::milliseconds(0));
+    // One sleep until the child ends, writes, the other event is set or the
+    // limit passes: nothing is polled in steps.
+    while (true) {
         if (Reap(false)) {
             DrainAvailable();
             return WaitResult::Exited;
@@ -184,10 +204,26 @@ ChildProcess::WaitResult ChildProcess::Wait(std::optional<std::chrono::milliseco
         if (other != nullptr && other->IsSet()) {
             return WaitResult::OtherSignalled;
         }
-        if (limit && std::chrono::steady_clock::now() >= deadline) {
-            return WaitResult::TimedOut;
+        int timeoutMilliseconds = -1;
+        if (limit) {
+            const auto remaining = deadline - std::chrono::steady_clock::now();
+            if (remaining <= std::chrono::steady_clock::duration::zero()) {
+                return WaitResult::TimedOut;
+            }
+            timeoutMilliseconds = static_cast<int>(
+                std::min<std::int64_t>(std::chrono::ceil<std::chrono::milliseconds>(remaining).count(), INT32_MAX));
         }
-        Drain(stepMilliseconds);
+        pollfd descriptors[3] = {{pidDescriptor_, POLLIN, 0}, {outputPipe_, POLLIN, 0}, {otherDescriptor, POLLIN, 0}};
+        // A negative descriptor is skipped by poll.
+        if (poll(descriptors, 3, timeoutMilliseconds) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return fail(errno);
+        }
+        if (outputPipe_ >= 0 && descriptors[1].revents != 0) {
+            ReadOutput();
+        }
     }
 }
 

@@ -30,6 +30,10 @@ struct OutputFiles {
     std::string error;
 };
 
+// What becomes of a program that is a text file without an interpreter line:
+// refused (ENOEXEC), or run by /bin/sh as the command interpreter would.
+enum class PlainTextProgram { Refused, RunByShell };
+
 class ChildProcess {
 public:
     enum class WaitResult { Exited, TimedOut, Failed, OtherSignalled };
@@ -39,7 +43,7 @@ public:
     // carrying the errno of the failed start (an output file that cannot be
     // opened included).
     ChildProcess(const std::vector<std::string>& argv, const EnvironmentAdditions& additions,
-                 const OutputFiles* files = nullptr);
+                 const OutputFiles* files = nullptr, PlainTextProgram plainText = PlainTextProgram::Refused);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -48,7 +52,8 @@ public:
 
     // Waits for the child's end, reading its output meanwhile; no limit when
     // limit is empty. Returns OtherSignalled as soon as other (when given) is
-    // set. On Failed, errorCode holds the errno.
+    // set. The thread sleeps until one of these happens. On Failed,
+    // errorCode holds the errno.
     WaitResult Wait(std::optional<std::chrono::milliseconds> limit, const ManualResetEvent* other = nullptr,
                     int* errorCode = nullptr);
     bool HasExited();
@@ -65,10 +70,13 @@ public:
 
 private:
     bool Reap(bool block);
-    void Drain(int timeoutMilliseconds);
+    // Reads what the pipe holds (once poll says so); closes it at its end.
+    void ReadOutput();
     void DrainAvailable();
 
     pid_t pid_ = -1;
+    // A pidfd: readable once the child has ended.
+    int pidDescriptor_ = -1;
     int outputPipe_ = -1;
     std::optional<uint32_t> exitCode_;
     bool stopped_ = false;

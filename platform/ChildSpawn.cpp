@@ -1,7 +1,10 @@
 #include "platform/ChildSpawn.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -66,21 +69,40 @@ std::string FindProgram(const std::string& name)
     throw std::system_error(ENOENT, std::generic_category(), "Cannot start " + name);
 }
 
-// Between fork and exec only async-signal-safe calls: the scheduler has
-// other threads, whose locks the child's copy may hold.
-[[noreturn]] void BecomeChild(pid_t parent, const char* program, char* const* argv, char* const* envp,
-                              const ChildStart& start, int errorReport)
+// What the child needs, all made before it starts: it runs in the
+// scheduler's memory until its exec, so it allocates nothing.
+struct ChildLaunch {
+    pid_t parent;
+    const char* program;
+    char* const* argv;
+    // The shell's arguments for a plain text program; null when such a
+    // program is refused.
+    char* const* shellArgv;
+    char* const* envp;
+    int guard;
+    const ChildStart* start;
+    // Where the child leaves the errno of a failed exec.
+    int execError;
+};
+
+// The child, from its start to its exec: it shares the scheduler's memory
+// (and the starting thread's errno) and runs on a stack of its own while
+// the starting thread waits, so only async-signal-safe calls are made, on
+// nothing but the launch record, and no instrumentation touches the
+// scheduler's memory from here.
+__attribute__((no_sanitize("address", "undefined"))) int BecomeChild(void* argument)
 {
+    ChildLaunch& launch = *static_cast<ChildLaunch*>(argument);
+    const ChildStart& start = *launch.start;
     setpgid(0, 0);
     if (start.endWithStartingThread) {
         prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
-        if (getppid() != parent)
+        if (getppid() != launch.parent)
             _exit(127);  // the scheduler ended before the signal was bound
     }
-    const int guard = ChildGuardDescriptor();
-    if (guard >= 0) {
+    if (launch.guard >= 0) {
         const ChildGuardRecord record {ChildGuardRecord::Started, getpid()};
-        send(guard, &record, sizeof record, MSG_NOSIGNAL);
+        send(launch.guard, &record, sizeof record, MSG_NOSIGNAL);
     }
     struct sigaction defaults { };
     defaults.sa_handler = SIG_DFL;
@@ -106,10 +128,77 @@ std::string FindProgram(const std::string& name)
         dup2(start.errorDescriptor, 2);
     else if (start.outputDescriptor >= 0)
         dup2(start.outputDescriptor, 2);
-    execve(program, argv, envp);
-    const int error = errno;
-    while (write(errorReport, &error, sizeof error) < 0 && errno == EINTR) { }
+    // Whatever else the scheduler had open (other threads' files among it)
+    // does not reach the program.
+    close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+    execve(launch.program, launch.argv, launch.envp);
+    if (errno == ENOEXEC && launch.shellArgv != nullptr)
+        execve(launch.shellArgv[0], launch.shellArgv, launch.envp);
+    launch.execError = errno;
     _exit(127);
+}
+
+// The stack a child runs on until its exec. Each thread keeps its own for
+// its life: unmapping memory of a process with many threads costs every
+// processor a flush.
+constexpr std::size_t ChildStackSize = 256 * 1024;
+
+class ChildStack {
+public:
+    ChildStack() = default;
+    ~ChildStack()
+    {
+        if (base_ != nullptr)
+            munmap(base_, ChildStackSize);
+    }
+    ChildStack(const ChildStack&) = delete;
+    ChildStack& operator=(const ChildStack&) = delete;
+    // The stack's top, mapped on first use; null, with errno set, when the
+    // system gives no memory.
+    void* Top()
+    {
+        if (base_ == nullptr) {
+            void* base =
+                mmap(nullptr, ChildStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+            if (base == MAP_FAILED)
+                return nullptr;
+            base_ = base;
+        }
+        return static_cast<char*>(base_) + ChildStackSize;
+    }
+
+private:
+    void* base_ = nullptr;
+};
+
+// How often a start is tried while its program is busy being written.
+constexpr int ExecAttempts = 30;
+
+// Starts one child; its pid, or the negated errno of a failed clone. The
+// child is recorded before this returns, and asked to end at once when a
+// stop came meanwhile.
+pid_t Clone(ChildLaunch& launch, void* stackTop)
+{
+    // No handler of the scheduler may run in the child before it has set
+    // every signal back to its default.
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    // Like vfork: the child shares the memory (no copy of the scheduler's
+    // pages) and this thread waits until its exec. Other threads start
+    // their children meanwhile.
+    const pid_t child = clone(BecomeChild, stackTop, CLONE_VM | CLONE_VFORK | SIGCHLD, &launch);
+    const int error = errno;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (child < 0)
+        return -error;
+    ChildList& children = Children();
+    std::lock_guard<std::mutex> guard(children.lock);
+    children.groups.insert(child);
+    // A stop that came while the child started has not asked it yet.
+    if (children.stopped)
+        kill(-child, SIGTERM);
+    return child;
 }
 
 }  // namespace
@@ -121,47 +210,60 @@ pid_t StartChild(const ChildStart& start)
     const std::string program = start.searchPath ? FindProgram(start.argv[0]) : start.argv[0];
     std::vector<std::string> arguments = start.argv;
     std::vector<char*> argv = Pointers(arguments);
+    // The shell's arguments for a plain text program: the program's path,
+    // then its own arguments.
+    std::vector<std::string> shellArguments;
+    std::vector<char*> shellArgv;
+    if (start.shellRunsPlainText) {
+        shellArguments = {"/bin/sh", program};
+        shellArguments.insert(shellArguments.end(), arguments.begin() + 1, arguments.end());
+        shellArgv = Pointers(shellArguments);
+    }
     std::vector<std::string> environment;
     std::vector<char*> envp;
     if (start.environment != nullptr) {
         environment = *start.environment;
         envp = Pointers(environment);
     }
-    int errorReport[2];
-    if (pipe2(errorReport, O_CLOEXEC) != 0)
+    thread_local ChildStack stack;
+    void* const stackTop = stack.Top();
+    if (stackTop == nullptr)
         throw std::system_error(errno, std::generic_category(), "Cannot start " + start.argv[0]);
+    ChildLaunch launch {.parent = getpid(),
+                        .program = program.c_str(),
+                        .argv = argv.data(),
+                        .shellArgv = start.shellRunsPlainText ? shellArgv.data() : nullptr,
+                        .envp = start.environment ? envp.data() : environ,
+                        .guard = ChildGuardDescriptor(),
+                        .start = &start,
+                        .execError = 0};
 
     ChildList& children = Children();
-    pid_t child;
     {
         std::lock_guard<std::mutex> guard(children.lock);
-        if (children.stopped) {
-            close(errorReport[0]);
-            close(errorReport[1]);
+        if (children.stopped)
             throw std::system_error(ECANCELED, std::generic_category(), "The scheduler is stopping");
-        }
-        const pid_t parent = getpid();
-        child = fork();
-        if (child == 0)
-            BecomeChild(parent, program.c_str(), argv.data(), start.environment ? envp.data() : environ, start,
-                        errorReport[1]);
-        if (child > 0)
-            children.groups.insert(child);
     }
-    const int forkError = errno;
-    close(errorReport[1]);
-    if (child < 0) {
-        close(errorReport[0]);
-        throw std::system_error(forkError, std::generic_category(), "Cannot start " + start.argv[0]);
-    }
-    int execError = 0;
-    ssize_t count;
-    while ((count = read(errorReport[0], &execError, sizeof execError)) < 0 && errno == EINTR) { }
-    close(errorReport[0]);
-    if (count > 0) {
+    // A script this thread has just written may for a moment still be open
+    // for writing in a child another thread is starting (a new child holds
+    // a copy of every descriptor until its exec closes them): the exec
+    // fails with ETXTBSY then, and is tried again shortly.
+    pid_t child = -1;
+    for (int attempt = 1;; ++attempt) {
+        launch.execError = 0;
+        child = Clone(launch, stackTop);
+        if (child < 0 || launch.execError != ETXTBSY || attempt == ExecAttempts)
+            break;
         while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) { }
         EndChildGroup(child);
-        throw std::system_error(execError, std::generic_category(), "Cannot start " + start.argv[0]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(attempt));
+    }
+    if (child < 0)
+        throw std::system_error(-child, std::generic_category(), "Cannot start " + start.argv[0]);
+    if (launch.execError != 0) {
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) { }
+        EndChildGroup(child);
+        throw std::system_error(launch.execError, std::generic_category(), "Cannot start " + start.argv[0]);
     }
     return child;
 }

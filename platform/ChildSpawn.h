@@ -33,6 +33,10 @@ struct ChildStart {
     // scheduler talks to) is not ended with that thread; the guard and a
     // stop of the scheduler still end it.
     bool endWithStartingThread = true;
+    // A program that is a text file without an interpreter line (its exec
+    // fails with ENOEXEC) is run by /bin/sh, as the command interpreter
+    // runs such a script.
+    bool shellRunsPlainText = false;
 };
 
 // Starts the child with default signal handling and an empty signal mask.

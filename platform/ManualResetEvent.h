@@ -10,6 +10,11 @@ namespace platform {
 
 class ManualResetEvent {
 public:
+    ManualResetEvent() = default;
+    ~ManualResetEvent();
+    ManualResetEvent(const ManualResetEvent&) = delete;
+    ManualResetEvent& operator=(const ManualResetEvent&) = delete;
+
     void Set();
     void Reset();
     bool IsSet() const;
@@ -17,10 +22,17 @@ public:
     // True when the event was signalled before the time-out.
     bool WaitFor(std::chrono::milliseconds timeout) const;
 
+    // A descriptor that polls readable exactly while the event is set, for
+    // waits on the event together with other descriptors (a child's end).
+    // Made on first use; owned by the event. Throws std::system_error when
+    // the system gives none.
+    int Descriptor() const;
+
 private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     bool signalled_ = false;
+    mutable int descriptor_ = -1;
 };
 
 }  // namespace platform

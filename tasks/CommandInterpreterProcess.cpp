@@ -1,5 +1,6 @@
 #include "tasks/CommandInterpreterProcess.h"
 
+#include "common/PlainCommandLine.h"
 #include "platform/ManualResetEvent.h"
 
 #include <cerrno>
@@ -30,11 +31,23 @@ CommandInterpreterProcess::Create(const std::string& command, const platform::En
     if (process->command_.empty()) {
         throw CommandInterpreterProcessException("Invalid command line", process->command_, InvalidCommandLineError);
     }
+    // A script (or program) with its output and error going into files
+    // starts without a shell in between: one exec, the files opened as the
+    // child starts. Anything else is the shell's to read.
+    const std::optional<PlainCommandLine> plain = ReadPlainCommandLine(process->command_);
+    const bool direct = plain && plain->words.front().find('/') != std::string::npos;
     try {
-        process->child_ = std::make_unique<platform::ChildProcess>(
-            std::vector<std::string> {"/bin/sh", "-c", process->command_}, environment);
+        if (direct) {
+            const platform::OutputFiles files {plain->outputFile, plain->errorFile};
+            process->child_ = std::make_unique<platform::ChildProcess>(plain->words, environment, &files,
+                                                                       platform::PlainTextProgram::RunByShell);
+        } else {
+            process->child_ = std::make_unique<platform::ChildProcess>(
+                std::vector<std::string> {"/bin/sh", "-c", process->command_}, environment);
+        }
     } catch (const std::system_error& error) {
-        throw CommandInterpreterProcessException("Unable to create the new process", "/bin/sh -c " + process->command_,
+        throw CommandInterpreterProcessException("Unable to create the new process",
+                                                 direct ? process->command_ : "/bin/sh -c " + process->command_,
                                                  static_cast<uint32_t>(error.code().value()));
     }
     process->pid_ = process->child_->Pid();

@@ -1,7 +1,11 @@
 #pragma once
 // One command line run by the command interpreter (/bin/sh -c) as a child
-// of its own process group. The child gets the scheduler's environment plus
-// the variables its caller gives it, and nothing else of any other child's.
+// of its own process group. A command line that is only a script (or
+// program) with plain arguments and its output and error redirected into
+// files runs as that script itself, the files opened as it starts: the same
+// files, exit status and group, one exec instead of two. The child gets the
+// scheduler's environment plus the variables its caller gives it, and
+// nothing else of any other child's.
 
 #include "platform/ChildProcess.h"
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tasks/RunJobNames.h"
+
 namespace WorkAreaCapacity {
 inline constexpr std::size_t ResultCode = 256;
 inline constexpr std::size_t RepositoryMessage = 1026;
@@ -90,4 +92,6 @@ struct JobThreadWorkArea {
     std::string failureText;
     std::string failureAction;
     std::string runningTaskName;
+    // Read once in the thread's run.
+    RunJobNames jobNames;
 };

@@ -17,6 +17,7 @@
 #include "repository/CQxlMetaCom.h"
 #include "target/TargetOperations.h"
 #include "tasks/JobThreadWorkArea.h"
+#include "tasks/RunJobNames.h"
 
 // The scheduler's settings that executors read.
 struct TaskSettings {
@@ -107,6 +108,9 @@ struct TaskContext {
     // Set by an executor that stops its task before the task's common end,
     // so that a target-aware task it ran for is not completed.
     bool stoppedEarly = false;
+    // The names of the run's jobs, kept by the job thread for its run; null
+    // outside a run, where each name is read when asked for.
+    RunJobNames* runJobNames = nullptr;
 
     void Log(int level, const std::string& text) const { writeLog(level, text); }
 };

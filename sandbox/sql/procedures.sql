@@ -221,10 +221,14 @@ BEGIN
       code := 0;
       message := format('Job %s is not running', run.wjr_name);
     ELSE
+      -- Each look at the run's task rows reads a few index entries, never
+      -- the whole run (indexes.sql), so the answer takes as long for the
+      -- last task of a long run as for the first.
       failed := EXISTS (SELECT 1 FROM qx_wrk_task_run WHERE wtr_sequence = in_sequence AND wtr_run_status = 'F');
-      SELECT count(*) FILTER (WHERE wtr_run_status = 'R'), count(*) FILTER (WHERE wtr_run_status = 'W')
-        INTO running, waiting
-        FROM qx_wrk_task_run WHERE wtr_sequence = in_sequence;
+      running := (SELECT count(*) FROM (SELECT 1 FROM qx_wrk_task_run
+                   WHERE wtr_sequence = in_sequence AND wtr_run_status = 'R' LIMIT 1) r);
+      waiting := (SELECT count(*) FROM (SELECT 1 FROM qx_wrk_task_run
+                   WHERE wtr_sequence = in_sequence AND wtr_run_status = 'W' LIMIT 1) w);
 
       IF NOT failed THEN
         -- A waiting task may start when no task of a lower order is

@@ -185,6 +185,7 @@ void JobThread::ReleaseConnection()
 {
     statement_.Drop();
     session_.Close();
+    sessionIdsRead_ = false;
 }
 
 void JobThread::ResetStatement()

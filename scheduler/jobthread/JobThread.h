@@ -123,6 +123,7 @@ private:
     bool CallJobExec();
     void FlushPendingResults();
     void RecordThreadRow();
+    void ReadSessionIds();
     bool LoadTaskContext();
     void FailUnstartedTask(const std::string& reason);
 
@@ -188,6 +189,8 @@ private:
     // The job key the thread's qx_wrk_job_thread row was recorded under: the
     // answer's, which need not be the key of the task handled before.
     std::int32_t threadRowJobKey_ = 0;
+    // The session ids of the thread's connection, once read.
+    bool sessionIdsRead_ = false;
     std::int32_t connectionId_ = 0;
     std::int32_t serialNumber_ = 0;
     std::int32_t idleWait_ = 30;

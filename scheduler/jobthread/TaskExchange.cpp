@@ -166,43 +166,9 @@ void JobThread::FlushPendingResults()
 
 void JobThread::RecordThreadRow()
 {
-    Log(LogLevel::Trace, "Locating thread sid and serial#");
-    connectionId_ = serialNumber_ = 0;
-    ResetStatement();
-    std::string lookup;
-    if (scheduler_.RepositoryType() == RepositorySqlServer)
-        lookup = "Select @@SPID,@@SPID";
-    else if (Db2())
-        lookup = "select agent_id,agent_id from sysibmadm.applications where appl_id = (select application_id() "
-                 "from sysibm.sysdummy1)";
-    else
-        lookup = "Select sid,serial# from v$session where audsid = userenv('sessionid')";
-    lookup += Terminator();
-
-    SQLINTEGER id = 0;
-    SQLINTEGER serial = 0;
-    SQLLEN idIndicator = 0;
-    SQLLEN serialIndicator = 0;
-    statement_.BindColumn(1, SQL_C_SLONG, &id, sizeof id, &idIndicator);
-    statement_.BindColumn(2, SQL_C_SLONG, &serial, sizeof serial, &serialIndicator);
-    if (!OdbcSucceeded(ExecuteText(lookup))) {
-        StatementError error = ReadStatementError();
-        Log(LogLevel::Connection, "Unable to acquire sid for session. %s. %s", error.state.c_str(),
-            error.message.c_str());
-    } else {
-        for (;;) {
-            SQLRETURN rc = statement_.Fetch();
-            if (rc == SQL_NO_DATA)
-                break;
-            if (!OdbcSucceeded(rc)) {
-                StatementError error = ReadStatementError();
-                Log(LogLevel::Connection, "Sid lookup error %s. %s", error.state.c_str(), error.message.c_str());
-                break;
-            }
-            connectionId_ = idIndicator == SQL_NULL_DATA ? 0 : id;
-            serialNumber_ = serialIndicator == SQL_NULL_DATA ? 0 : serial;
-        }
-    }
+    // A connection keeps its session: its ids are read once.
+    if (!sessionIdsRead_)
+        ReadSessionIds();
     ResetStatement();
 
     // The row names the answer's job; the keys of the task handled before
@@ -226,6 +192,51 @@ void JobThread::RecordThreadRow()
     } else {
         Log(LogLevel::Connection, "Task %d WARNING: Unable to acquire sid and serial#", work_->exchange.taskKey);
     }
+}
+
+void JobThread::ReadSessionIds()
+{
+    Log(LogLevel::Trace, "Locating thread sid and serial#");
+    connectionId_ = serialNumber_ = 0;
+    ResetStatement();
+    std::string lookup;
+    if (scheduler_.RepositoryType() == RepositorySqlServer)
+        lookup = "Select @@SPID,@@SPID";
+    else if (Db2())
+        lookup = "select agent_id,agent_id from sysibmadm.applications where appl_id = (select application_id() "
+                 "from sysibm.sysdummy1)";
+    else
+        lookup = "Select sid,serial# from v$session where audsid = userenv('sessionid')";
+    lookup += Terminator();
+
+    SQLINTEGER id = 0;
+    SQLINTEGER serial = 0;
+    SQLLEN idIndicator = 0;
+    SQLLEN serialIndicator = 0;
+    statement_.BindColumn(1, SQL_C_SLONG, &id, sizeof id, &idIndicator);
+    statement_.BindColumn(2, SQL_C_SLONG, &serial, sizeof serial, &serialIndicator);
+    // A failed lookup is tried again with the next task.
+    if (!OdbcSucceeded(ExecuteText(lookup))) {
+        StatementError error = ReadStatementError();
+        Log(LogLevel::Connection, "Unable to acquire sid for session. %s. %s", error.state.c_str(),
+            error.message.c_str());
+    } else {
+        sessionIdsRead_ = true;
+        for (;;) {
+            SQLRETURN rc = statement_.Fetch();
+            if (rc == SQL_NO_DATA)
+                break;
+            if (!OdbcSucceeded(rc)) {
+                StatementError error = ReadStatementError();
+                Log(LogLevel::Connection, "Sid lookup error %s. %s", error.state.c_str(), error.message.c_str());
+                sessionIdsRead_ = false;
+                break;
+            }
+            connectionId_ = idIndicator == SQL_NULL_DATA ? 0 : id;
+            serialNumber_ = serialIndicator == SQL_NULL_DATA ? 0 : serial;
+        }
+    }
+    ResetStatement();
 }
 
 bool JobThread::LoadTaskContext()

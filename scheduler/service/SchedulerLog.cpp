@@ -64,10 +64,10 @@ void SchedulerLog::WriteLocked(const std::string& text, int level)
         echo_(text);
     if (!open_ || level > settings_.logLevel || descriptor_ < 0)
         return;
-    WriteToFile(LocalTimeStamp(), text);
-    WriteToFile(WithCrLf(text), text);
-    WriteToFile("\r\n", text);
-    if (fsync(descriptor_) != 0)
+    // The whole line in one write on the append descriptor, then one commit
+    // of its data: on disk before the call returns.
+    WriteToFile(LocalTimeStamp() + WithCrLf(text) + "\r\n", text);
+    if (fdatasync(descriptor_) != 0)
         ReportWriteFailure(-1, text);
 }
 

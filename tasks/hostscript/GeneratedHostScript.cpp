@@ -93,7 +93,9 @@ bool ReadScriptRecords(ScriptTaskContext& context, ScriptRecords& records)
     }
     if (!metaCom.GetConnection(records.dataWarehouse, false))
         return Stop(context, "Failed to find meta-repository connection: " + metaCom.lastErrorText);
-    records.jobName = metaCom.GetJobName(context.exchange.jobKey);
+    const std::int32_t jobKey = context.exchange.jobKey;
+    records.jobName =
+        context.runJobNames != nullptr ? context.runJobNames->Get(metaCom, jobKey) : metaCom.GetJobName(jobKey);
     if (records.jobName.empty())
         return Stop(context, "Failed to find job name: " + metaCom.lastErrorText);
     return true;

@@ -2,6 +2,7 @@
 // own, dies with the thread that started it, is ended by a stop, and is
 // ended by the guard when the scheduler is killed outright.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,6 +78,56 @@ TEST(StartChild, LeadsItsOwnGroupAndReportsAProgramThatCannotStart)
         EXPECT_EQ(error.code().value(), ENOENT);
     }
     EXPECT_THROW(platform::StartChild({.argv = {"no-such-program-anywhere"}, .searchPath = true}), std::system_error);
+}
+
+// A script that another thread has only just written may be held open for
+// writing for a moment by a child started meanwhile; its start waits that
+// moment out instead of failing. One held open for good still fails.
+TEST(StartChild, StartsAScriptOnceItIsNoLongerOpenForWriting)
+{
+    const std::string script = TempFile("qx_busy.sh");
+    std::ofstream(script) << "#!/bin/sh\nexit 4\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+
+    int writer = open(script.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    std::thread closer([writer] {
+        std::this_thread::sleep_for(100ms);
+        close(writer);
+    });
+    const pid_t child = platform::StartChild({.argv = {script}});
+    closer.join();
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(WEXITSTATUS(status), 4);
+    platform::EndChildGroup(child);
+
+    writer = open(script.c_str(), O_WRONLY | O_CLOEXEC);
+    try {
+        platform::StartChild({.argv = {script}});
+        ADD_FAILURE() << "started";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code().value(), ETXTBSY);
+    }
+    close(writer);
+    std::filesystem::remove(script);
+}
+
+// Only the standard streams reach the program; a descriptor of the
+// scheduler's, close-on-exec or not, does not.
+TEST(StartChild, GivesTheProgramNoneOfTheSchedulersOtherDescriptors)
+{
+    const std::string file = TempFile("qx_open");
+    const int inherited = open(file.c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(inherited, 3);
+    const std::string check = "[ -e /proc/self/fd/" + std::to_string(inherited) + " ] && exit 1; exit 0";
+    const pid_t child = platform::StartChild({.argv = {"/bin/sh", "-c", check}});
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    platform::EndChildGroup(child);
+    close(inherited);
+    std::filesystem::remove(file);
 }
 
 TEST(StartChild, DiesWithTheThreadThatStartedIt)

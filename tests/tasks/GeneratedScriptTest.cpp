@@ -17,6 +17,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace {
 
 std::string ReadFile(const std::string& path)
@@ -124,6 +126,16 @@ TEST_F(GeneratedScriptTest, RunsWithItsVariablesAndCapturesOutputInTheAuditAndEr
     EXPECT_EQ(result.Status, -1);
     EXPECT_EQ(ReadFile(script->GetAuditFileName()), "later|p@ss 'word' $x|");
     EXPECT_EQ(ReadFile(script->GetErrorFileName()), "oops\n");
+}
+
+// One exec per script: no shell stands between the scheduler and the
+// script, which sees the scheduler as its parent.
+TEST_F(GeneratedScriptTest, RunsAsTheSchedulersOwnChildWithNoShellInBetween)
+{
+    auto script = WriteScriptFile(Request({L"echo \"$PPID\"", L"echo \"$0\" >&2"}));
+    EXPECT_EQ(RunCommand(script->GetCommandLine(), script->ChildEnvironment()).Status, 1);
+    EXPECT_EQ(ReadFile(script->GetAuditFileName()), std::to_string(getpid()) + "\n");
+    EXPECT_EQ(ReadFile(script->GetErrorFileName()), script->GetScriptFileName() + "\n");
 }
 
 TEST_F(GeneratedScriptTest, PrologueValuesReachTheScriptAsDataNeverAsCode)

@@ -44,8 +44,8 @@ protected:
         odbc.On("Qx_Job_Exec_411").OutParams({"1", "", "7", "0", "", "0", "", "", "", ""}).Times(1);
         odbc.On("wtr_action_type, wjr_name").Rows({{7, 42, 44, 3, "nightly", objectType}});
         odbc.On("WHERE oo_obj_key = 44")
-            .Rows({{44, taskName, objectType, 0, qxtest::Null, qxtest::Null, qxtest::Null, qxtest::Null,
-                    qxtest::Null, qxtest::Null}});
+            .Rows({{44, taskName, objectType, 0, qxtest::Null, qxtest::Null, qxtest::Null, qxtest::Null, qxtest::Null,
+                    qxtest::Null}});
     }
 
     // A row of a table-detail query (load, fact, export table ...): the

@@ -277,11 +277,12 @@ TEST_F(JobThreadSandboxTest, ScriptFailuresReachTheTaskAndTheJob)
         {"'echo OK', 'echo fine', 'echo \"and more\"'", "-3", "Invalid return code OK. fine", "I:and more",
          "I:OK|I:fine|I:and more"},
         {"'exit 2'", "-2", "", "", ""},
-        // A script that exits above 1, or is killed, loses nothing it said.
+        // A script that exits above 1, or is killed, loses nothing it said
+        // (and no shell in between adds a notice of its own).
         {"'echo 1', 'echo said', 'echo \"oops\" >&2', 'exit 3'", "-2", "The command exited with return value 3",
          "I:1|I:said", "I:oops"},
         {"'echo 1', 'echo partial', 'echo \"killed\" >&2', 'kill -9 $$'", "-2",
-         "The command exited with return value 137", "I:1|I:partial", "I:killed|I:Killed"},
+         "The command exited with return value 137", "I:1|I:partial", "I:killed"},
     };
     int n = 0;
     for (const Case& c : cases) {

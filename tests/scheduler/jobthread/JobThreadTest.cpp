@@ -225,6 +225,34 @@ TEST_F(JobThreadTest, CallAndThreadRowTextsOfEveryDialect)
     }
 }
 
+// What cannot change is read once: the session of the thread's connection
+// (a lookup that failed is tried with the next task) and the name of each
+// job of the run (a name that could not be read is read again).
+TEST_F(JobThreadTest, SessionIdsAndJobNamesAreReadOnceWhereTheyCannotChange)
+{
+    Connect();
+    ScriptTask();
+    odbc.On("Select @@SPID").Fails("08S01", "link down").Times(1);
+    odbc.On("Select @@SPID").Rows({{55, 55}});
+    odbc.On("SELECT wjr_name").Rows({}).Times(1);
+    odbc.On("SELECT wjr_name").Rows({{"nightly"}});
+    std::vector<std::string> names;
+    executors.Set(2, [&names](TaskContext& context, std::int32_t) {
+        names.push_back(context.runJobNames->Get(context.metaCom, context.exchange.jobKey));
+    });
+    Answers({Answer("2", "11", "a", "44"), Answer("2", "12", "b", "44"), Answer("2", "13", "c", "44"),
+             Answer("2", "14", "d", "44"), Answer("1")});
+    FillSlot();
+    EXPECT_EQ(RunThread(), 1);
+
+    EXPECT_EQ(StatementsWith("Select @@SPID").size(), 2u);
+    EXPECT_EQ(LinesWith("Unable to acquire sid for session. 08S01. link down"), 1);
+    EXPECT_EQ(LinesWith("WARNING: Unable to acquire sid and serial#"), 1);
+    EXPECT_EQ(StatementsWith("Insert into qx_wrk_job_thread").size(), 3u);
+    EXPECT_EQ(StatementsWith("SELECT wjr_name").size(), 2u);
+    EXPECT_THAT(names, ElementsAre("", "nightly", "nightly", "nightly"));
+}
+
 TEST_F(JobThreadTest, ValuesAreQuotedAndEchoesComeBackUnchanged)
 {
     Connect();

@@ -91,15 +91,14 @@ TEST_F(SchedulerLogTest, LevelFiltersTheFileButNotTheEcho)
     EXPECT_EQ(4u, echoed.size());
 }
 
-TEST_F(SchedulerLogTest, FullDiskReportsEachFailedWriteAndTheCommitInServiceModeOnly)
+TEST_F(SchedulerLogTest, FullDiskReportsTheLinesOneWriteAndTheCommitInServiceModeOnly)
 {
     settings.logFile = "/dev/full";
     log.OpenLogFile();
     log.WriteLog("lost line", 1);
-    EXPECT_EQ((std::vector<std::string> {
-                  "No space left on device writing Log: (svc) ", "No space left on device writing Log: (svc) ",
-                  "No space left on device writing Log: (svc) ", "Failure committing Log: (svc) "}),
-              EventTexts());
+    EXPECT_EQ(
+        (std::vector<std::string> {"No space left on device writing Log: (svc) ", "Failure committing Log: (svc) "}),
+        EventTexts());
     for (const RecordedEvent& event : events.events) {
         EXPECT_EQ(EventType::Information, event.type);
         EXPECT_EQ(0, event.eventId);
