@@ -16,6 +16,7 @@
 #include "tasks/GeneratedScript.h"
 #include "tasks/ScriptEnvironment.h"
 #include "tasks/ScriptLineSource.h"
+#include "tasks/ScriptRunSteps.h"
 #include "tasks/TaskSteps.h"
 #include "tasks/childprogram/ToolResultLog.h"
 #include "tasks/export/ExportScriptHeader.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr std::size_t AuditTextLength = 255;
-constexpr int LockWaitSeconds = 600;
 
 // The reason goes into the log and, so that the task does not fail
 // without one, into the task's message.
@@ -222,11 +222,7 @@ bool RunExportTask(TaskContext& context)
     try {
         script = WriteExportScript(context, header, environment);
     } catch (const std::exception& error) {
-        context.Log(LogLevel::Error, Format("Script line lookup error %s", error.what()));
-        exchange.message = "Error fetching script lines ";
-        exchange.status = -2;
-        context.statement.Unbind();
-        context.statement.CloseCursor();
+        FailScriptLines(context, error);
         return false;
     }
     context.Log(LogLevel::Trace, Format("Task %d Creating script and command file", exchange.taskKey));
@@ -236,19 +232,7 @@ bool RunExportTask(TaskContext& context)
     const std::string commandLine = CutTo(ToStdString(script->GetCommandLine()), 1024);
     context.Log(LogLevel::Trace, Format("Task %d Execute script %s", exchange.taskKey, commandLine.c_str()));
 
-    std::FILE* probe = nullptr;
-    auto released = [&](const std::string& path, const char* kind) {
-        if (context.openFileWaitingForLock(probe, path, "rt", exchange.taskKey, LockWaitSeconds, true))
-            return true;
-        FailTask(context,
-                 Format("%s %s locked by another process (virus scanner etc.) for longer than 10 minutes.", kind,
-                        path.c_str()));
-        return false;
-    };
-    if (!released(scriptFile, "Batch file"))
-        return false;
-    if (IsUserDefinedScriptType(header.languageType) &&
-        !released(script->GetLanguageScriptFileName(), "ps1 script file"))
+    if (!ScriptFilesReleased(context, *script, header.languageType))
         return false;
 
     const CommandResult result = RunCommand(ToStdString(script->GetCommandLine()), script->ChildEnvironment());

@@ -21,15 +21,15 @@
 #include "tasks/JobWorkRecords.h"
 #include "tasks/ScriptEnvironment.h"
 #include "tasks/ScriptLineSource.h"
+#include "tasks/ScriptRunSteps.h"
+#include "tasks/TaskSteps.h"
 #include "tasks/hostscript/ConnectionUiConfig.h"
 #include "tasks/hostscript/ScriptAuditFile.h"
 #include "tasks/hostscript/ScriptTaskExecutor.h"
 
 namespace {
 
-constexpr std::size_t MessageLength = 258;
 constexpr std::size_t OpenFailureLength = 255;
-constexpr int LockWaitSeconds = 600;
 constexpr std::int32_t ScriptObjectType = 3;
 constexpr std::int32_t LoadTableType = 8;
 constexpr std::int32_t SourceTypeD = 1;
@@ -178,11 +178,7 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
         request.SourceConfigFields = &sourceFields.values;
         script = WriteScriptFile(request);
     } catch (const std::exception& error) {
-        context.Log(LogLevel::Error, Format("Script line lookup error %s", error.what()));
-        exchange.message = "Error fetching script lines ";
-        exchange.status = -2;
-        context.statement.Unbind();
-        context.statement.CloseCursor();
+        FailScriptLines(context, error);
         return false;
     }
     context.Log(LogLevel::Trace, Format("Task %d Creating script and command file", exchange.taskKey));
@@ -192,23 +188,9 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
 
     // Run it once nobody holds the files any more.
     context.Log(LogLevel::Trace, Format("Task %d Execute script", exchange.taskKey));
+    if (!ScriptFilesReleased(context, *script, header.languageType))
+        return false;
     FILE* probe = nullptr;
-    // True once nobody holds the file; otherwise the task fails naming it.
-    auto released = [&](const std::string& path, const char* kind) {
-        if (context.openFileWaitingForLock(probe, path, "rt", exchange.taskKey, LockWaitSeconds, true))
-            return true;
-        exchange.message = CutTo(Format("%s %s locked by another process (virus scanner etc.) for longer than 10 "
-                                        "minutes.",
-                                        kind, path.c_str()),
-                                 MessageLength);
-        exchange.status = -2;
-        return false;
-    };
-    if (!released(scriptFile, "Batch file"))
-        return false;
-    if (IsUserDefinedScriptType(header.languageType) &&
-        !released(script->GetLanguageScriptFileName(), "ps1 script file"))
-        return false;
     const CommandResult result = RunCommand(ToStdString(script->GetCommandLine()), script->ChildEnvironment());
     const int runError = errno;
     context.Log(LogLevel::Trace,
@@ -239,7 +221,7 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
     };
     // Every line of the error file becomes an error row, whatever the outcome.
     auto writeErrorFile = [&] {
-        if (!context.openFileWaitingForLock(probe, errorFile, "rt", exchange.taskKey, LockWaitSeconds, true) ||
+        if (!context.openFileWaitingForLock(probe, errorFile, "rt", exchange.taskKey, FileLockWaitSeconds, true) ||
             !ForEachFileLine(
                 errorFile, [&](std::string& line) { writeErrorRow(line, "QxWrkError write error."); },
                 ScriptOutputLineLength)) {
@@ -250,12 +232,12 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
     };
 
     if (result.HasFailed()) {
-        exchange.message = CutTo(ToUtf8(result.Message), MessageLength);
+        exchange.message = CutTo(ToUtf8(result.Message), TaskMessageLength);
         exchange.status = -2;
         // A script that failed to run or exited with a code above 1 still
         // said something: its output becomes audit rows, its errors error
         // rows.
-        if (context.openFileWaitingForLock(probe, auditFile, "rt", exchange.taskKey, LockWaitSeconds, true))
+        if (context.openFileWaitingForLock(probe, auditFile, "rt", exchange.taskKey, FileLockWaitSeconds, true))
             ForEachFileLine(
                 auditFile,
                 [&](std::string& line) {
@@ -271,7 +253,7 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
 
     // The audit file, read as it streams: status, message and audit rows.
     ScriptOutputInterpreter interpreter;
-    if (!context.openFileWaitingForLock(probe, auditFile, "rt", exchange.taskKey, LockWaitSeconds, true) ||
+    if (!context.openFileWaitingForLock(probe, auditFile, "rt", exchange.taskKey, FileLockWaitSeconds, true) ||
         !ForEachFileLine(
             auditFile,
             [&](std::string& line) {
@@ -298,7 +280,7 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
         exchange.message = InvalidReturnCodeMessage(outcome.returnStatusText, exchange.message);
         // The whole output goes to the error log, so the reader sees what
         // the script said instead of a status.
-        if (!context.openFileWaitingForLock(probe, auditFile, "rt", exchange.taskKey, LockWaitSeconds, true) ||
+        if (!context.openFileWaitingForLock(probe, auditFile, "rt", exchange.taskKey, FileLockWaitSeconds, true) ||
             !ForEachFileLine(
                 auditFile, [&](std::string& line) { writeErrorRow(line, "QxWrkError. write error."); },
                 ScriptOutputLineLength)) {
