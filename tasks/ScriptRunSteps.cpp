@@ -22,8 +22,9 @@ bool ScriptFilesReleased(TaskContext& context, const GeneratedScript& script, co
     auto released = [&](const std::string& path, const char* kind) {
         if (context.openFileWaitingForLock(probe, path, "rt", context.exchange.taskKey, FileLockWaitSeconds, true))
             return true;
-        FailTask(context, Format("%s %s locked by another process (virus scanner etc.) for longer than 10 minutes.",
-                                 kind, path.c_str()));
+        FailTask(context,
+                 Format("%s %s locked by another process (virus scanner etc.) for longer than 10 minutes.", kind,
+                        path.c_str()));
         return false;
     };
     if (!released(script.GetScriptFileName(), "Batch file"))
