@@ -1,5 +1,6 @@
 #include "http/ServiceProcess.h"
 #include "http/ServiceConnection.h"
+#include "tests/fixtures/ProcessState.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -53,22 +54,6 @@ private:
     std::condition_variable changed_;
     std::string text_;
 };
-
-// Whether the process still runs; a zombie waiting for whoever adopted it
-// does not count. A process just killed is given a moment to go.
-bool Alive(pid_t pid)
-{
-    const auto running = [pid] {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const auto state = line.rfind(')');
-        return state != std::string::npos && state + 2 < line.size() && line[state + 2] != 'Z';
-    };
-    for (int attempt = 0; attempt < 100 && running(); ++attempt)
-        std::this_thread::sleep_for(20ms);
-    return running();
-}
 
 class ServiceProcess : public testing::Test {
 protected:
@@ -132,7 +117,7 @@ TEST_F(ServiceProcess, AChildThatIgnoresTheEndOfItsInputIsKilledAfterTheExitTime
         EXPECT_FALSE(handle.ChildHasEnded());
     }
     EXPECT_GE(std::chrono::steady_clock::now() - started, 300ms);
-    EXPECT_FALSE(Alive(pid));
+    EXPECT_TRUE(qxtest::EndsWithin(pid));
 }
 
 TEST_F(ServiceProcess, ClosingAChildStopsWhatItStarted)
@@ -143,7 +128,7 @@ TEST_F(ServiceProcess, ClosingAChildStopsWhatItStarted)
         grandchild = output.Number("grandchild");
         ASSERT_GT(grandchild, 0);
     }
-    EXPECT_FALSE(Alive(grandchild));
+    EXPECT_TRUE(qxtest::EndsWithin(grandchild));
 }
 
 TEST_F(ServiceProcess, ACallbackThatThrowsDoesNotStopTheChild)

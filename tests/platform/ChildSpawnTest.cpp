@@ -18,32 +18,13 @@
 
 #include "platform/ChildGuard.h"
 #include "platform/ChildSpawn.h"
+#include "tests/fixtures/ProcessState.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// True while the process exists and is not a zombie.
-bool IsRunning(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    if (!std::getline(stat, text))
-        return false;
-    const std::size_t close = text.rfind(')');
-    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
-}
-
-bool EndsWithin(pid_t pid, std::chrono::milliseconds limit)
-{
-    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
-        if (!IsRunning(pid))
-            return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return !IsRunning(pid);
-}
-
+using qxtest::EndsWithin;
+using qxtest::IsRunning;
 // The number a child wrote into the file, once it is there.
 pid_t WaitForPid(const std::string& file)
 {

@@ -1,4 +1,5 @@
 #include "target/MsasTabularTool.h"
+#include "tests/fixtures/ProcessState.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -50,22 +51,6 @@ protected:
     structQxlObject object;
     structQxlTarget target;
 };
-
-// Whether the process still runs (a zombie waiting to be collected does
-// not); one just killed is given a moment to go.
-bool Alive(pid_t pid)
-{
-    const auto running = [pid] {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const auto state = line.rfind(')');
-        return state != std::string::npos && state + 2 < line.size() && line[state + 2] != 'Z';
-    };
-    for (int attempt = 0; attempt < 100 && running(); ++attempt)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return running();
-}
 
 }  // namespace
 
@@ -162,7 +147,7 @@ TEST_F(TabularTool, AnOverrunningProgramIsStoppedWithWhatItStarted)
     EXPECT_EQ(tool.resultCode, 1);
     ASSERT_EQ(tool.auditLines.size(), 1u);
     const pid_t grandchild = std::stoi(tool.auditLines[0].substr(std::string("grandchild ").size()));
-    EXPECT_FALSE(Alive(grandchild));
+    EXPECT_TRUE(qxtest::EndsWithin(grandchild));
     EXPECT_THAT(tool.detailLines,
                 Contains("The Quorix MSAS Tabular executable did not finish within 300 ms and was stopped."));
 }

@@ -2,6 +2,7 @@
 
 #include "common/TextConversion.h"
 #include "platform/ManualResetEvent.h"
+#include "tests/fixtures/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -18,26 +19,8 @@
 
 namespace {
 
-// True while the process exists and is not a zombie waiting to be reaped.
-bool IsRunning(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    if (!std::getline(stat, text)) {
-        return false;
-    }
-    size_t close = text.rfind(')');
-    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
-}
-
-bool StopsRunningSoon(pid_t pid)
-{
-    for (int attempt = 0; attempt < 200 && IsRunning(pid); ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return !IsRunning(pid);
-}
-
+using qxtest::EndsWithin;
+using qxtest::IsRunning;
 std::string ReadFile(const std::string& path)
 {
     std::ifstream file(path);
@@ -206,7 +189,7 @@ TEST(WaitForCommandResult, KillsTheWholeProcessGroupWhenTheLimitPasses)
     EXPECT_EQ(result.Message, L"The command \"sleep 30 & echo $!; wait\" has not exited");
     pid_t sleeper = std::stoi(result.Output);
     EXPECT_FALSE(IsRunning(shell));
-    EXPECT_TRUE(StopsRunningSoon(sleeper));
+    EXPECT_TRUE(EndsWithin(sleeper));
 }
 
 TEST(CommandInterpreterProcess, KillsItsChildWhenTheOwnerLetsGo)
@@ -232,7 +215,7 @@ TEST(WaitForCommandResult, KillsTheGroupOfAScriptStartedWithoutAShell)
     EXPECT_EQ(result.Status, -3);
     EXPECT_EQ(result.Message, L"The command \"" + FromUtf8(folder.CommandLine(script)) + L"\" has not exited");
     EXPECT_FALSE(IsRunning(pid));
-    EXPECT_TRUE(StopsRunningSoon(std::stoi(ReadFile(script + ".aud"))));
+    EXPECT_TRUE(EndsWithin(std::stoi(ReadFile(script + ".aud"))));
 }
 
 TEST(CommandInterpreterProcess, StopsWaitingWhenTheOtherEventIsSet)

@@ -8,6 +8,7 @@
 
 #include "tasks/cube/CubeTask.h"
 #include "tasks/ssis/SsisTask.h"
+#include "tests/fixtures/ProcessState.h"
 #include "tests/scheduler/jobthread/ExecutorThreadTest.h"
 #include "tests/tasks/childprogram/ToolProgramStandIn.h"
 
@@ -89,7 +90,7 @@ TEST_F(ToolTasksTest, ToolPastItsTimeLimitFailsItsTask)
     odbc.On("qx_olap_cube").Rows({{""}});
     RunThread();
     EXPECT_THAT(Report(), HasSubstr(",11,-2,'Execution of program QxlCube10.exe (process) failed.!!',"));
-    EXPECT_TRUE(ToolProgramStandIn::Ended(standIn.Grandchild("QxlCube10.exe")));
+    EXPECT_TRUE(qxtest::EndsWithin(standIn.Grandchild("QxlCube10.exe")));
 
     odbc.Reset();
     TaskOn("14", 8);
@@ -98,7 +99,7 @@ TEST_F(ToolTasksTest, ToolPastItsTimeLimitFailsItsTask)
     EXPECT_THAT(Report(),
                 HasSubstr(",11,-2,'Execution of application QxlSLD.exe failed! Please check the scheduler "
                           "log-file.',"));
-    EXPECT_TRUE(ToolProgramStandIn::Ended(standIn.Grandchild("QxlSLD14_64.exe")));
+    EXPECT_TRUE(qxtest::EndsWithin(standIn.Grandchild("QxlSLD14_64.exe")));
 }
 
 }  // namespace

@@ -20,12 +20,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/fixtures/ProcessState.h"
 #include "tests/fixtures/ShellOutput.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
 
 extern char** environ;
 
 namespace {
+
+using qxtest::IsRunning;
 
 using namespace std::chrono_literals;
 using qxtest::ShellOutput;
@@ -62,17 +65,6 @@ std::string Literal(std::string text)
         shell += c;
     }
     return "'" + shell + "'";
-}
-
-// True while the process exists and is not a zombie.
-bool IsRunning(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    if (!std::getline(stat, text))
-        return false;
-    const std::size_t close = text.rfind(')');
-    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
 }
 
 template <typename Condition> bool WaitFor(Condition condition, std::chrono::seconds limit)

@@ -52,21 +52,6 @@ public:
         const std::string text = ReadWholeFile(folder_ / ("run-" + program + ".grandchild"));
         return text.empty() ? 0 : static_cast<pid_t>(std::stol(text));
     }
-    // True once the process has ended (a zombie counts as ended), waiting
-    // up to two seconds for it.
-    static bool Ended(pid_t pid)
-    {
-        const auto running = [pid] {
-            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-            std::string line;
-            std::getline(stat, line);
-            const auto state = line.rfind(')');
-            return state != std::string::npos && state + 2 < line.size() && line[state + 2] != 'Z';
-        };
-        for (int attempt = 0; attempt < 100 && running(); ++attempt)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return !running();
-    }
     // Waits at most the limit for a run that was not waited for to be
     // recorded; false when it was not.
     bool WaitForRun(const std::string& program, std::chrono::milliseconds limit) const

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tasks/cube/CubeTask.h"
+#include "tests/fixtures/ProcessState.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
 #include "tests/tasks/childprogram/ToolProgramStandIn.h"
 #include "tests/tasks/hostscript/ScriptTaskHarness.h"
@@ -204,7 +205,7 @@ TEST_F(CubeTaskTest, ToolPastItsTimeLimitIsStoppedWithWhatItStarted)
     EXPECT_THAT(LogRows(odbc, "QxWrkAudit"), IsEmpty());
     const pid_t grandchild = standIn.Grandchild("QxlCube10.exe");
     ASSERT_GT(grandchild, 0);
-    EXPECT_TRUE(ToolProgramStandIn::Ended(grandchild));
+    EXPECT_TRUE(qxtest::EndsWithin(grandchild));
     EXPECT_TRUE(task.Logged("2 99/0 QxlCube10.exe did not end within 300 ms and was stopped with what it started."));
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tasks/ssis/SsisTask.h"
+#include "tests/fixtures/ProcessState.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
 #include "tests/tasks/childprogram/ToolProgramStandIn.h"
 #include "tests/tasks/hostscript/ScriptTaskHarness.h"
@@ -205,7 +206,7 @@ TEST_F(SsisTaskTest, LoaderPastItsTimeLimitIsStoppedAndItsLogStays)
     EXPECT_EQ(task.exchange.message, LoaderFailed);
     EXPECT_TRUE(std::filesystem::exists(LogFile()));
     EXPECT_THAT(task.renames, IsEmpty());
-    EXPECT_TRUE(ToolProgramStandIn::Ended(standIn.Grandchild("QxlSLD14_64.exe")));
+    EXPECT_TRUE(qxtest::EndsWithin(standIn.Grandchild("QxlSLD14_64.exe")));
 }
 
 TEST_F(SsisTaskTest, Db2RepositoryQualifiesTheVersionSetting)
