@@ -22,6 +22,23 @@ bool Fail(TaskContext& context, const char* logFormat, const char* message)
     return false;
 }
 
+// "SELECT dc_work_dir [, dc_type] FROM" the table joined with
+// qx_dbc_connect on its connection column, for the task's object.
+std::string WorkDirectoryQuery(const TaskContext& context, const WorkDirectoryLookup& lookup)
+{
+    const TaskSettings& settings = context.settings;
+    const std::int32_t objectKey = context.objectKeyField;
+    std::string query = lookup.withConnectionType ? "SELECT dc_work_dir , dc_type FROM " : "SELECT dc_work_dir FROM ";
+    if (settings.repositoryType == RepositorySqlServer || settings.repositoryType == RepositoryDb2)
+        query += RepositoryTablePrefix(settings) + lookup.table + " LEFT OUTER JOIN " +
+            RepositoryTablePrefix(settings) + "qx_dbc_connect" +
+            Format("  ON %s = dc_obj_key  where %s = %d", lookup.connectionColumn, lookup.keyColumn, objectKey);
+    else
+        query += Format("%s, qx_dbc_connect where %s = %d and %s = dc_obj_key (+) ", lookup.table, lookup.keyColumn,
+                        objectKey, lookup.connectionColumn);
+    return query + RepositoryStatementEnd(settings);
+}
+
 }  // namespace
 
 bool ReadLoadWorkDirectory(TaskContext& context, const WorkDirectoryLookup& lookup, std::string& workDirectory)
@@ -35,7 +52,7 @@ bool ReadLoadWorkDirectory(TaskContext& context, const WorkDirectoryLookup& look
     statement.BindColumn(1, SQL_C_CHAR, directory.data(), directory.size(), &directoryIndicator);
     if (lookup.withConnectionType)
         statement.BindColumn(2, SQL_C_CHAR, type.data(), type.size(), &typeIndicator);
-    if (!SQL_SUCCEEDED(statement.ExecuteDirect(lookup.query)))
+    if (!SQL_SUCCEEDED(statement.ExecuteDirect(WorkDirectoryQuery(context, lookup))))
         return Fail(context, "Load table lookup error %s. %s", lookup.executeFailure);
 
     const std::string& schedulerDirectory = context.settings.workDirectory;

@@ -14,19 +14,6 @@ namespace {
 constexpr auto ResultFileSettle = std::chrono::milliseconds(500);
 constexpr const char* NativeReturnedLine = "Native ODBC Load returned %d for Job %d, Task %d, Seq %d";
 
-std::string WorkDirectoryQuery(const TaskSettings& settings, std::int32_t objectKey)
-{
-    std::string query = "SELECT dc_work_dir , dc_type FROM ";
-    if (settings.repositoryType == RepositorySqlServer || settings.repositoryType == RepositoryDb2)
-        query += RepositoryTablePrefix(settings) + "qx_load_tab" + " LEFT OUTER JOIN " +
-            RepositoryTablePrefix(settings) + "qx_dbc_connect" +
-            "  ON lt_connect_key = dc_obj_key  where lt_obj_key = " + std::to_string(objectKey);
-    else
-        query += "qx_load_tab, qx_dbc_connect where lt_obj_key = " +
-            Format("%d and lt_connect_key = dc_obj_key (+) ", objectKey);
-    return query + RepositoryStatementEnd(settings);
-}
-
 }  // namespace
 
 bool RunNativeLoad(TaskContext& context)
@@ -50,7 +37,7 @@ bool RunNativeLoad(TaskContext& context)
                        context.sequence));
     std::string workDirectory;
     if (!ReadLoadWorkDirectory(context,
-                               {WorkDirectoryQuery(settings, objectKey), true,
+                               {"qx_load_tab", "lt_obj_key", "lt_connect_key", true,
                                 "Could not find load table in qx_load_tab. Failed ",
                                 "Could not fetch load table from qx_load_tab. Failed "},
                                workDirectory))

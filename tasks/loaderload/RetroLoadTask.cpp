@@ -7,23 +7,6 @@
 #include "tasks/loaderload/LoadWorkDirectory.h"
 #include "tasks/loaderload/LoaderLoadRun.h"
 
-namespace {
-
-std::string WorkDirectoryQuery(const TaskSettings& settings, std::int32_t objectKey)
-{
-    std::string query = "SELECT dc_work_dir FROM ";
-    if (settings.repositoryType == RepositorySqlServer || settings.repositoryType == RepositoryDb2)
-        query += RepositoryTablePrefix(settings) + "qx_retro_tab" + " LEFT OUTER JOIN " +
-            RepositoryTablePrefix(settings) + "qx_dbc_connect" +
-            "  ON rt_source_connect_key = dc_obj_key  where rt_obj_key = " + std::to_string(objectKey);
-    else
-        query += "qx_retro_tab, qx_dbc_connect where rt_obj_key = " +
-            Format("%d and rt_source_connect_key = dc_obj_key (+) ", objectKey);
-    return query + RepositoryStatementEnd(settings);
-}
-
-}  // namespace
-
 std::string IdentityCheckStatement(const std::string& taskName)
 {
     // The table's name goes in as a literal, which the check takes as well.
@@ -34,7 +17,6 @@ bool RunRetroLoad(TaskContext& context)
 {
     TaskExchangeState& exchange = context.exchange;
     const TaskSettings& settings = context.settings;
-    const std::int32_t objectKey = context.objectKeyField;
     exchange.flag = "REJOIN";
     exchange.status = 1;
 
@@ -52,7 +34,7 @@ bool RunRetroLoad(TaskContext& context)
                        context.sequence));
     std::string workDirectory;
     if (!ReadLoadWorkDirectory(context,
-                               {WorkDirectoryQuery(settings, objectKey), false,
+                               {"qx_retro_tab", "rt_obj_key", "rt_source_connect_key", false,
                                 "Could not find retro table in qx_retro_tab. Failed ",
                                 "Could not fetch retro table from qx_retro_tab. Failed "},
                                workDirectory))
