@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <future>
 #include <optional>
 
 using namespace Quorix::HttpClient;
@@ -20,10 +21,22 @@ namespace {
 struct BodyText {
     std::wstring text;
 };
+
+// A result whose parsing tells the test that the exchange has come back.
+struct ParsedSignal { };
+std::promise<void> parsedSignalSent;
 }  // namespace
 
 template <> struct Quorix::HttpClient::ResponseParser<BodyText> {
     static BodyText Parse(const std::string&, const ResponseData& response) { return {response.body}; }
+};
+
+template <> struct Quorix::HttpClient::ResponseParser<ParsedSignal> {
+    static ParsedSignal Parse(const std::string&, const ResponseData&)
+    {
+        parsedSignalSent.set_value();
+        return {};
+    }
 };
 
 namespace {
@@ -188,6 +201,11 @@ TEST_F(HttpClientCore, FailuresBeforeSendingThrowAtOnceAndExchangeFailuresAtGet)
 
 TEST_F(HttpClientCore, AFutureDroppedUnreadStillSendsItsRequest)
 {
-    Send();
+    std::future<void> parsed = parsedSignalSent.get_future();
+    InvokeRequest<ParsedSignal>(service.BaseUri(), bearer, factory, L"GET", web::uri("/svc/item"),
+                                web::json::value::null(), "get item");
     EXPECT_TRUE(service.WaitForRequests(1, std::chrono::seconds(10)));
+    // The exchange must also come back before the test ends: one still on
+    // its way when the process exits is reported as leaked memory.
+    EXPECT_EQ(parsed.wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }

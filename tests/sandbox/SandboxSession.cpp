@@ -1,6 +1,8 @@
 #include "tests/sandbox/SandboxSession.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -145,11 +147,38 @@ std::string SandboxSession::Info(SQLUSMALLINT item)
     return buffer;
 }
 
+namespace {
+
+// The number of this process among all the test processes that have used
+// this sandbox, counted in a file beside it. Process ids come round again
+// within one run of the tests, and a name built from one could meet the
+// jobs and tables an earlier process left behind.
+std::string ProcessNumber()
+{
+    const std::string path = std::string(QX_SANDBOX_DIR) + "/test-process-count";
+    const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (file < 0 || flock(file, LOCK_EX) != 0)
+        throw std::runtime_error("cannot use the counter " + path);
+    char text[32] = {};
+    const ssize_t length = pread(file, text, sizeof text - 1, 0);
+    const std::string next = std::to_string((length > 0 ? std::atoll(text) : 0) + 1);
+    const bool written =
+        ftruncate(file, 0) == 0 && pwrite(file, next.data(), next.size(), 0) == static_cast<ssize_t>(next.size());
+    close(file);
+    if (!written)
+        throw std::runtime_error("cannot count in " + path);
+    return next;
+}
+
+}  // namespace
+
 std::string UniqueName(const std::string& prefix, std::size_t width)
 {
-    const std::string process = std::to_string(getpid());
+    static const std::string process = ProcessNumber();
     const std::size_t room = width - prefix.size();
-    return prefix + (process.size() <= room ? process : process.substr(process.size() - room));
+    if (process.size() > room)
+        throw std::length_error("no room for a unique name after " + prefix);
+    return prefix + process;
 }
 
 }  // namespace Quorix::SandboxTest

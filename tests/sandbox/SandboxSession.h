@@ -47,8 +47,9 @@ private:
     Odbc::SQLHDBC connection_ = nullptr;
 };
 
-// A name unique to this test process, at most `width` characters, so that
-// tests running side by side never share jobs or schedulers.
+// A name unique to this test process among all that used the sandbox, at
+// most `width` characters, so that tests never share jobs, schedulers or
+// tables, whether they run side by side or one after another.
 std::string UniqueName(const std::string& prefix, std::size_t width);
 
 }  // namespace Quorix::SandboxTest
