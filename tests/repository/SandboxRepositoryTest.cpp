@@ -19,8 +19,7 @@ protected:
         session = std::make_unique<SandboxSession>();
         InitialiseGlobalStatics("QxSandbox", "qxadmin", "", "QxSandbox_SQLS", "", 2, 1);
         jobName = UniqueName("repo", 40);
-        sequence = std::stoi(session->Scalar("SELECT COALESCE(MAX(wjr_sequence), 0) + 1000 FROM qx_wrk_job_run")) +
-            static_cast<int>(::getpid() % 1000);
+        sequence = session->TakeSequence();
     }
 
     std::string Count(const std::string& table, const std::string& condition) const

@@ -139,6 +139,11 @@ std::string SandboxSession::Scalar(const std::string& query)
     return value;
 }
 
+int SandboxSession::TakeSequence()
+{
+    return std::stoi(Scalar("INSERT INTO qx_wrk_sequence DEFAULT VALUES RETURNING qx_sequence"));
+}
+
 std::string SandboxSession::Info(SQLUSMALLINT item)
 {
     char buffer[256] = {};

@@ -36,6 +36,10 @@ public:
     // row comes back and "<null>" for NULL.
     std::string Scalar(const std::string& query);
 
+    // A run sequence from the repository's own counter, so that no job run
+    // gets it later: for rows a test writes without a real run.
+    int TakeSequence();
+
     // Text of the driver's information item (SQL_DATABASE_NAME ...).
     std::string Info(Odbc::SQLUSMALLINT item);
 

@@ -42,7 +42,7 @@ protected:
             std::string(testing::UnitTest::GetInstance()->current_test_info()->name()).substr(0, 50);
         metaCom.currentTask.jobName = job;
         metaCom.currentTask.taskName = "ddl_task";
-        metaCom.currentTask.sequence = 1;
+        metaCom.currentTask.sequence = repository.TakeSequence();
         metaCom.currentTask.jobThreadNumber = 1;
     }
 

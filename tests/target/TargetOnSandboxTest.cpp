@@ -49,7 +49,7 @@ TEST(TargetOnSandbox, AProcedureAndASqlBlockRunOnTheTargetAndBecomeRows)
     const std::string job = UniqueName("TARGET", 40);
     metaCom.currentTask.jobName = job;
     metaCom.currentTask.taskName = "sample_task";
-    metaCom.currentTask.sequence = 1;
+    metaCom.currentTask.sequence = session.TakeSequence();
     metaCom.currentTask.jobThreadNumber = 1;
 
     structQxlProcedure procedure;
@@ -60,7 +60,8 @@ TEST(TargetOnSandbox, AProcedureAndASqlBlockRunOnTheTargetAndBecomeRows)
     structQxlTask task = metaCom.currentTask;
     EXPECT_TRUE(operations.CallProcedure(procedure, task)) << task.resultMessage;
     EXPECT_EQ(task.resultCode, 1);
-    const std::string recorded = "Recorded run 1 of " + job + "/sample_task";
+    const std::string recorded =
+        "Recorded run " + std::to_string(metaCom.currentTask.sequence) + " of " + job + "/sample_task";
     EXPECT_EQ(task.resultMessage, recorded);
 
     structQxlObject object;

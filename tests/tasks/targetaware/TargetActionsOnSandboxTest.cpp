@@ -187,8 +187,9 @@ TEST_F(TargetActionsOnSandbox, AnUpdateOrProcessWithoutItsProcedureEndsBeforeTou
         SCOPED_TRACE(action);
         Run(action);
         EXPECT_EQ(task.exchange.status, -2);
-        EXPECT_THAT(task.exchange.message,
-                    StartsWith("99/0 Could not find stored procedure or script for " + operation + " operation: "));
+        EXPECT_THAT(
+            task.exchange.message,
+            StartsWith(sequence + "/0 Could not find stored procedure or script for " + operation + " operation: "));
         EXPECT_EQ(AuditRows(), std::vector<std::string> {"E " + task.exchange.message});
         // No index was pre-dropped.
         EXPECT_EQ(Indexes(name), name + "_id," + name + "_region");
@@ -224,8 +225,8 @@ TEST_F(TargetActionsOnSandbox, AnExecuteActionCallsTheProcedureItNames)
 {
     // The sandbox's procedure on its target, which records each call.
     Use("4");
-    RunSteps({{7, 1, "Recorded run 99 of " + job + "/target_task"}});
-    EXPECT_THAT(AuditRows(), testing::Contains("S Recorded run 99 of " + job + "/target_task"));
+    RunSteps({{7, 1, "Recorded run " + sequence + " of " + job + "/target_task"}});
+    EXPECT_THAT(AuditRows(), testing::Contains("S Recorded run " + sequence + " of " + job + "/target_task"));
     EXPECT_EQ(target.Scalar("SELECT count(*) FROM qx_sample_runs WHERE run_job = '" + job + "'"), "1");
 }
 

@@ -147,7 +147,7 @@ TEST_F(TargetLoadsOnSandbox, AnExternallyLoadedTableRunsNoExecutorButItsProcessC
     RunSteps({{8, 1, "Externally Loaded."}});
     EXPECT_EQ(RanBy(), "nothing");
     EXPECT_FALSE(task.taskFlags.convertedToLoadCode);
-    const std::string recorded = "Recorded run 99 of " + job + "/target_task";
+    const std::string recorded = "Recorded run " + sequence + " of " + job + "/target_task";
     EXPECT_THAT(AuditRows(),
                 ElementsAre("I No Indexes to PreDrop.", "S Externally Loaded.", "I 1  " + recorded, "S " + recorded,
                             "I No Indexes to Rebuild."));
@@ -298,7 +298,7 @@ TEST_F(TargetLoadsOnSandbox, AnExportWhoseResultCannotBeReadOrWhoseRecordIsMissi
     loader->RemoveOutput();
     RunSteps({{5, -2,
                "Failed to open log files, result unknown.  Please check " + folder.Path() + "/qxl_" + exportName +
-                   "99.log"}});
+                   sequence + ".log"}});
     EXPECT_EQ(task.sleeps, std::vector<std::int64_t>(10, 100));
 
     task.object.objectKey = 999999999;

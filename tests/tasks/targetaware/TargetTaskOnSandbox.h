@@ -47,7 +47,8 @@ protected:
         structQxlTask& current = task.metaCom.currentTask;
         current.jobName = job;
         current.taskName = "target_task";
-        current.sequence = 99;
+        current.sequence = task.context.sequence = repository.TakeSequence();
+        sequence = std::to_string(current.sequence);
         current.jobKey = task.exchange.jobKey;
         current.taskKey = task.exchange.taskKey;
         current.jobThreadNumber = 0;
@@ -152,6 +153,8 @@ protected:
     ScriptTaskHarness task;
     TempFolder folder;
     std::string job;
+    // The run's sequence, which no job run of the sandbox shares.
+    std::string sequence;
     std::vector<std::string> tables;
     std::vector<std::int32_t> converted;
     int auditRowsSeen = 0;
