@@ -141,7 +141,7 @@ std::string SandboxSession::Scalar(const std::string& query)
 
 int SandboxSession::TakeSequence()
 {
-    return std::stoi(Scalar("INSERT INTO qx_wrk_sequence DEFAULT VALUES RETURNING qx_sequence"));
+    return std::stoi(Scalar(TakeSequenceQuery));
 }
 
 std::string SandboxSession::Info(SQLUSMALLINT item)

@@ -9,6 +9,10 @@
 
 namespace Quorix::SandboxTest {
 
+// Takes a run sequence from the repository's own counter, so that no job run
+// gets it later: for rows a test writes without a real run.
+inline constexpr const char* TakeSequenceQuery = "INSERT INTO qx_wrk_sequence DEFAULT VALUES RETURNING qx_sequence";
+
 class SandboxSession {
 public:
     // Connects to a data source of the sandbox in the folder the build gave
@@ -36,8 +40,7 @@ public:
     // row comes back and "<null>" for NULL.
     std::string Scalar(const std::string& query);
 
-    // A run sequence from the repository's own counter, so that no job run
-    // gets it later: for rows a test writes without a real run.
+    // A sequence by TakeSequenceQuery.
     int TakeSequence();
 
     // Text of the driver's information item (SQL_DATABASE_NAME ...).

@@ -474,17 +474,18 @@ TEST_F(SchedulingProcedures, StatusReportsAreRecordedAndAccepted)
 TEST_F(SchedulingProcedures, AuditErrorAndTaskRowsLandInTheirTables)
 {
     const std::string job = UniqueName("ROWS", 64);
-    session.Execute("{call QxWrkAudit(\t 'I','" + job + "','load_x', 812 ,'done','','', 31 , 7 )}");
-    session.Execute("{call QxWrkAudit(\t 'W','" + job + "','long', 812 ,'" + std::string(2000, 'm') +
+    const std::string sequence = std::to_string(session.TakeSequence());
+    session.Execute("{call QxWrkAudit(\t 'I','" + job + "','load_x', " + sequence + " ,'done','','', 31 , 7 )}");
+    session.Execute("{call QxWrkAudit(\t 'W','" + job + "','long', " + sequence + " ,'" + std::string(2000, 'm') +
                     "','','', 31 , 7 )}");
-    session.Execute("{call QxWrkError(\t 'E','" + job +
-                    "','load_x', 812 ,'failed','42P01','it''s missing', 31 , 7 ,'SQL')}");
-    session.Execute("{call QxWrkTask(\t 1 ,2 ,3 ,4 ,5 ,6 ,7 ,8 ,9 ,10 )}");
+    session.Execute("{call QxWrkError(\t 'E','" + job + "','load_x', " + sequence +
+                    " ,'failed','42P01','it''s missing', 31 , 7 ,'SQL')}");
+    session.Execute("{call QxWrkTask(\t " + sequence + " ,2 ,3 ,4 ,5 ,6 ,7 ,8 ,9 ,10 )}");
 
     EXPECT_EQ(session.Scalar("SELECT wa_status || '|' || wa_task || '|' || wa_sequence || '|' || wa_message || '|' || "
                              "wa_task_key || '|' || wa_job_key FROM qx_wrk_audit_log WHERE wa_job = '" +
                              job + "' AND wa_status = 'I'"),
-              "I|load_x|812|done|31|7");
+              "I|load_x|" + sequence + "|done|31|7");
     EXPECT_EQ(session.Scalar("SELECT length(wa_message) FROM qx_wrk_audit_log WHERE wa_job = '" + job +
                              "' AND wa_status = 'W'"),
               "1024")
@@ -493,7 +494,9 @@ TEST_F(SchedulingProcedures, AuditErrorAndTaskRowsLandInTheirTables)
                              "wd_msg_type_code FROM qx_wrk_error_log WHERE wd_job = '" +
                              job + "'"),
               "E|42P01|it's missing|SQL");
-    EXPECT_NE(session.Scalar("SELECT count(*) FROM qx_sandbox_task_row WHERE tr_value1 = 1 AND tr_value10 = 10"), "0");
+    EXPECT_NE(session.Scalar("SELECT count(*) FROM qx_sandbox_task_row WHERE tr_value1 = " + sequence +
+                             " AND tr_value10 = 10"),
+              "0");
 }
 
 TEST_F(SchedulingProcedures, ParameterWriteStoresAndReplacesAValue)

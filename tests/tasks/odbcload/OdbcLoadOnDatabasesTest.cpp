@@ -23,6 +23,7 @@
 #include "rdbms/SessionHandles.h"
 #include "tasks/dblinkload/DbLinkLoadTask.h"
 #include "tasks/odbcload/TargetRowWriter.h"
+#include "tests/sandbox/SandboxSession.h"
 #include "tests/tasks/TaskHarness.h"
 
 using namespace Quorix::Odbc;
@@ -167,6 +168,8 @@ public:
     std::unique_ptr<qxtest::TaskHarness> Load(int key, bool databaseLink = false)
     {
         auto task = std::make_unique<qxtest::TaskHarness>("QxSandbox", "qxadmin", 2);
+        task->context.sequence = task->metaCom.currentTask.sequence =
+            std::stoi(repository.Scalar(Quorix::SandboxTest::TakeSequenceQuery));
         task->objectKeyField = key;
         task->object.objectKey = key;
         task->object.objectType = 8;
