@@ -67,7 +67,7 @@ int JobThread::Run()
     if (!scheduler_.Run().running) {
         // A thread that will not run still gives back what the main thread
         // reserved for it.
-        scheduler_.ReleaseJobSlot(slotIndex_);
+        FinishThread();
         return JobThreadStoppedAtStart;
     }
     TakeSlot();
@@ -164,21 +164,24 @@ void JobThread::EndThread()
     FinishThread();
 }
 
-// The last steps of every thread that ran: the slot goes back to the table
-// and the thread's own objects are destroyed.
+// The last steps of every thread: its own objects are destroyed and its
+// connections closed, and only then does the slot go back to the table. The
+// main thread waits for free slots before it ends the process, so a free
+// slot must mean that the thread holds nothing any more.
 void JobThread::FinishThread()
 {
     // Rows kept while the repository could not be reached: a last try.
     if (metaCom_ && metaCom_->KeptRowCount() > 0 && !Stopping() && !metaCom_->WriteKeptRows())
         Log(LogLevel::Fatal, "%zu audit and error rows could not be written to the repository; the log holds them",
             metaCom_->KeptRowCount());
-    scheduler_.ReleaseJobSlot(slotIndex_);
     object_.reset();
     // The target connections close before the objects they report through.
     targetOperations_.reset();
     targetView_.reset();
     metaCom_.reset();
     work_.reset();
+    ReleaseConnection();
+    scheduler_.ReleaseJobSlot(slotIndex_);
 }
 
 void JobThread::ReleaseConnection()
