@@ -3,7 +3,9 @@
 # driver manager nor export an SQL* symbol: the driver manager is loaded at
 # run time only, and our call interface lives in its own namespace. The
 # sandboxes' driver library (sandbox/driver/) is an ODBC driver, which the
-# driver manager loads; it is no part of the build's programs.
+# driver manager loads; it is no part of the build's programs. The folders
+# that tests fill while this runs (sandboxes, fixtures, outputs) hold no
+# program of the build but copies, and files there come and go.
 set -euo pipefail
 build=$1
 status=0
@@ -19,5 +21,6 @@ while IFS= read -r -d '' file; do
     echo "exports ODBC names: $file: $exported"
     status=1
   fi
-done < <(find "$build" -maxdepth 4 -type f \( -perm -u+x -o -name '*.so*' \) -print0)
+done < <(find "$build" -maxdepth 4 \( -path "$build/sbx*" -o -path "$build/test-*" -o -path "$build/Testing" \) -prune \
+  -o -type f \( -perm -u+x -o -name '*.so*' \) -print0)
 exit $status
