@@ -1,5 +1,6 @@
 #include "tasks/TaskSteps.h"
 
+#include "common/LogLevel.h"
 #include "repository/RepositoryText.h"
 
 void ReleaseStatement(TaskContext& context)
@@ -20,6 +21,13 @@ void FailTask(TaskContext& context, const std::string& message)
 {
     context.exchange.status = -2;
     context.exchange.message = CutTo(message, TaskMessageLength);
+}
+
+void FailLookup(TaskContext& context, const std::string& what, const std::string& message)
+{
+    const Quorix::Rdbms::SessionError error = StatementError(context);
+    context.Log(LogLevel::Error, what + " " + error.state + ". " + error.message);
+    FailTask(context, message);
 }
 
 std::string RepositoryTablePrefix(const TaskSettings& settings)

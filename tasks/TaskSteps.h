@@ -22,6 +22,11 @@ Quorix::Rdbms::SessionError StatementError(const TaskContext& context);
 // Status -2 and the message, cut to what the exchange takes.
 void FailTask(TaskContext& context, const std::string& message);
 
+// A repository lookup that failed on the thread's statement: logs
+// "<what> <state>. <driver's text>" as an error and fails the task with the
+// message.
+void FailLookup(TaskContext& context, const std::string& what, const std::string& message);
+
 // What stands before a repository table or procedure name: the metadata
 // qualifier on a DB2 repository, else nothing.
 std::string RepositoryTablePrefix(const TaskSettings& settings);

@@ -61,12 +61,7 @@ bool ReadCurrentServer(ScriptTaskContext& context, std::string& server)
     SQLLEN indicator = 0;
     Quorix::Rdbms::SessionStatement& statement = context.statement;
     statement.BindColumn(1, SQL_C_CHAR, buffer.data(), buffer.size(), &indicator);
-    auto fail = [&] {
-        const Quorix::Rdbms::SessionError error = StatementError(context);
-        context.Log(LogLevel::Error,
-                    Format("Current Server lookup error %s. %s", error.state.c_str(), error.message.c_str()));
-        FailTask(context, "Cound not find our database name ");
-    };
+    auto fail = [&] { FailLookup(context, "Current Server lookup error", "Cound not find our database name "); };
     if (!SQL_SUCCEEDED(statement.ExecuteDirect("Select CURRENT SERVER from sysibm.sysdummy1" +
                                                RepositoryStatementEnd(context.settings)))) {
         fail();

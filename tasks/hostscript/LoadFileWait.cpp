@@ -52,10 +52,7 @@ bool ReadLoadFileSettings(ScriptTaskContext& context)
     const std::string query = BuildLoadFileSettingsQuery(RepositoryTablePrefix(context.settings),
                                                          context.settings.repositoryType, context.header.loadKey);
     if (!SQL_SUCCEEDED(statement.ExecuteDirect(query))) {
-        const Quorix::Rdbms::SessionError error = StatementError(context);
-        context.Log(LogLevel::Error,
-                    Format("Load table lookup error %s. %s", error.state.c_str(), error.message.c_str()));
-        FailTask(context, "Could not find load table in qx_load_tab. Failed ");
+        FailLookup(context, "Load table lookup error", "Could not find load table in qx_load_tab. Failed ");
         ReleaseStatement(context);
         return false;
     }
@@ -69,10 +66,8 @@ bool ReadLoadFileSettings(ScriptTaskContext& context)
         if (rc == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(rc)) {
-            const Quorix::Rdbms::SessionError error = StatementError(context);
-            context.Log(LogLevel::Error,
-                        Format("Load table fetch lookup error %s. %s", error.state.c_str(), error.message.c_str()));
-            FailTask(context, "Could not fetch load table from qx_load_tab. Failed ");
+            FailLookup(context, "Load table fetch lookup error",
+                       "Could not fetch load table from qx_load_tab. Failed ");
             fetched = false;
             break;
         }

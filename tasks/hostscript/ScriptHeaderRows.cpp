@@ -9,17 +9,6 @@
 
 using namespace Quorix::Odbc;
 
-namespace {
-
-void FailLookup(TaskContext& context, const char* logFormat, const char* message)
-{
-    const Quorix::Rdbms::SessionError error = StatementError(context);
-    context.Log(LogLevel::Error, Format(logFormat, error.state.c_str(), error.message.c_str()));
-    FailTask(context, message);
-}
-
-}  // namespace
-
 bool ReadScriptHeaderRows(TaskContext& context, const std::string& query, bool withSourceConnection,
                           TaskScriptHeader& header)
 {
@@ -52,8 +41,7 @@ bool ReadScriptHeaderRows(TaskContext& context, const std::string& query, bool w
     bindText(language + 2, languageName.data(), languageName.size());
 
     if (!SQL_SUCCEEDED(statement.ExecuteDirect(query))) {
-        FailLookup(context, "Script header lookup error %s. %s",
-                   "Could not find script in qx_wrk_task_scr_hdr Failed ");
+        FailLookup(context, "Script header lookup error", "Could not find script in qx_wrk_task_scr_hdr Failed ");
         context.writePlainLog(LogLevel::Error, query);
         ReleaseStatement(context);
         return false;
@@ -72,7 +60,7 @@ bool ReadScriptHeaderRows(TaskContext& context, const std::string& query, bool w
         if (rc == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(rc)) {
-            FailLookup(context, "Script header fetch lookup error %s. %s",
+            FailLookup(context, "Script header fetch lookup error",
                        "Could not fetch script in qx_wrk_task_scr_hdr Failed ");
             read = false;
             break;

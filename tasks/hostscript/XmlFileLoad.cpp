@@ -37,10 +37,7 @@ ColumnsRead ReadXmlLoadColumns(ScriptTaskContext& context, std::vector<XmlLoadCo
         Format("qx_load_col where lc_obj_key = %d order by lc_order", context.header.loadKey) +
         RepositoryStatementEnd(context.settings);
     if (!SQL_SUCCEEDED(statement.ExecuteDirect(query))) {
-        const Quorix::Rdbms::SessionError error = StatementError(context);
-        context.Log(LogLevel::Error,
-                    Format("Load table lookup error %s. %s", error.state.c_str(), error.message.c_str()));
-        FailTask(context, "Could not find load table in qx_load_col. Failed ");
+        FailLookup(context, "Load table lookup error", "Could not find load table in qx_load_col. Failed ");
         ReleaseStatement(context);
         return ColumnsRead::Failed;
     }
@@ -54,10 +51,8 @@ ColumnsRead ReadXmlLoadColumns(ScriptTaskContext& context, std::vector<XmlLoadCo
         if (rc == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(rc)) {
-            const Quorix::Rdbms::SessionError error = StatementError(context);
-            context.Log(LogLevel::Error,
-                        Format("Load table fetch lookup error %s. %s", error.state.c_str(), error.message.c_str()));
-            FailTask(context, "Could not fetch load table from qx_load_col. Failed ");
+            FailLookup(context, "Load table fetch lookup error",
+                       "Could not fetch load table from qx_load_col. Failed ");
             outcome = ColumnsRead::Incomplete;
             break;
         }

@@ -64,12 +64,8 @@ std::vector<FileAction> ReadActions(TaskContext& context, const LoadActionsReque
         if (rc == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(rc)) {
-            const Quorix::Rdbms::SessionError error = StatementError(context);
-            context.Log(
-                LogLevel::Error,
-                Format("Load action table fetch lookup error %s. %s", error.state.c_str(), error.message.c_str()));
-            exchange.status = -2;
-            exchange.message = "Could not fetch load table from qx_load_tab. Failed ";
+            FailLookup(context, "Load action table fetch lookup error",
+                       "Could not fetch load table from qx_load_tab. Failed ");
             break;
         }
         const LoadActionRow row {textOf(0), textOf(1), textOf(2)};

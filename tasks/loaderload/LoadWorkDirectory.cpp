@@ -13,11 +13,9 @@ using namespace Quorix::Odbc;
 
 namespace {
 
-bool Fail(TaskContext& context, const char* logFormat, const char* message)
+bool Fail(TaskContext& context, const char* what, const char* message)
 {
-    const Quorix::Rdbms::SessionError error = StatementError(context);
-    context.Log(LogLevel::Error, Format(logFormat, error.state.c_str(), error.message.c_str()));
-    FailTask(context, message);
+    FailLookup(context, what, message);
     ReleaseStatement(context);
     return false;
 }
@@ -53,7 +51,7 @@ bool ReadLoadWorkDirectory(TaskContext& context, const WorkDirectoryLookup& look
     if (lookup.withConnectionType)
         statement.BindColumn(2, SQL_C_CHAR, type.data(), type.size(), &typeIndicator);
     if (!SQL_SUCCEEDED(statement.ExecuteDirect(WorkDirectoryQuery(context, lookup))))
-        return Fail(context, "Load table lookup error %s. %s", lookup.executeFailure);
+        return Fail(context, "Load table lookup error", lookup.executeFailure);
 
     const std::string& schedulerDirectory = context.settings.workDirectory;
     workDirectory = schedulerDirectory;
@@ -62,7 +60,7 @@ bool ReadLoadWorkDirectory(TaskContext& context, const WorkDirectoryLookup& look
         if (rc == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(rc))
-            return Fail(context, "Load table fetch lookup error %s. %s", lookup.fetchFailure);
+            return Fail(context, "Load table fetch lookup error", lookup.fetchFailure);
         const std::string found = directoryIndicator == SQL_NULL_DATA
             ? std::string()
             : std::string(directory.data(), strnlen(directory.data(), directory.size()));

@@ -1,8 +1,7 @@
 #include "tasks/tabular/TabularUpdate.h"
 #include "tests/repository/ScriptedReaderTest.h"
+#include "tests/tasks/tabular/TabularTargetRows.h"
 
-using qxtest::Null;
-using qxtest::Row;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -18,18 +17,7 @@ protected:
         task = {"Nightly", "update_t1", 812, 2, 7, 31, 30000};
     }
 
-    // Target 3 on connection 7, a tabular one.
-    void ScriptTarget()
-    {
-        odbc->On("dt_target_key = 3")
-            .Columns({"dt_name", "key", "db", "schema", "url", "dir", "attributes"})
-            .Rows({{"Cube", 7, "cubedb", "", "", "", ""}});
-        Row connection(26, Null);
-        connection[0] = 7;
-        connection[1] = "Tabular connection";
-        connection[24] = 12;
-        odbc->On("FROM dbo.qx_dbc_connect").Columns(std::vector<std::string>(26, "c")).Rows({connection});
-    }
+    void ScriptTarget() { qxtest::ScriptTabularTarget(*odbc, "dbo.qx_dbc_connect"); }
 
     bool Run()
     {

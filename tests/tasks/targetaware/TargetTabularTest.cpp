@@ -8,11 +8,10 @@
 #include "tasks/targetaware/TargetAwareTask.h"
 #include "tests/fixtures/ScriptedOdbcBackEnd.h"
 #include "tests/tasks/hostscript/ScriptTaskHarness.h"
+#include "tests/tasks/tabular/TabularTargetRows.h"
 
 namespace {
 
-using qxtest::Null;
-using qxtest::Row;
 using testing::HasSubstr;
 
 class TargetTabularTest : public testing::Test {
@@ -27,18 +26,7 @@ protected:
         task.metaCom.currentTask.sequence = 99;
     }
 
-    // Target 3 on connection 7, a tabular one.
-    void ScriptTarget()
-    {
-        odbc.On("dt_target_key = 3")
-            .Columns({"dt_name", "key", "db", "schema", "url", "dir", "attributes"})
-            .Rows({{"Cube", 7, "cubedb", "", "", "", ""}});
-        Row connection(26, Null);
-        connection[0] = 7;
-        connection[1] = "Tabular connection";
-        connection[24] = 12;
-        odbc.On("FROM qx_dbc_connect").Columns(std::vector<std::string>(26, "c")).Rows({connection});
-    }
+    void ScriptTarget() { qxtest::ScriptTabularTarget(odbc, "qx_dbc_connect"); }
 
     void Run(std::int32_t action)
     {
