@@ -146,7 +146,7 @@ bool ExecuteWithTextParameters(Rdbms::IStatement& statement, const std::wstring&
                                const std::vector<std::wstring>& texts)
 {
     if (texts.empty())
-        return statement.Execute(sql) != Rdbms::StatementResult::NoData;
+        return ExecuteReportingChange(statement, sql);
     std::vector<Rdbms::WStringDataType> buffers(texts.size());
     std::vector<Rdbms::ParameterDescriptor> parameters;
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -161,7 +161,7 @@ bool ExecuteWithTextParameters(Rdbms::IStatement& statement, const std::wstring&
         parameters.push_back({Rdbms::SQL_PARAM_INPUT, sqlType, &buffers[i], width, 0});
     }
     LocalParameters binding(statement, parameters);
-    return statement.Execute(sql) != Rdbms::StatementResult::NoData;
+    return !TouchedNoRow(statement, statement.Execute(sql));
 }
 
 bool InsertReportingRows(Rdbms::IStatement& statement, const std::wstring& insert)

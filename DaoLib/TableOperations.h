@@ -109,8 +109,8 @@ bool ExecuteReportingChange(Rdbms::IStatement& statement, const std::wstring& sq
 // for values that must not appear in the statement text (secrets) or do not
 // fit a literal (a literal holds at most 4,000 bytes on some databases): a
 // text longer than that is bound as a long text. The statement is unbound
-// from them on every way out. False when the statement touched no row (an
-// UPDATE or DELETE that matched none).
+// from them on every way out. False when the statement touched no row, as
+// ExecuteReportingChange judges it.
 bool ExecuteWithTextParameters(Rdbms::IStatement& statement, const std::wstring& sql,
                                const std::vector<std::wstring>& texts);
 // Runs an INSERT ... SELECT: false when it inserted no row. Drivers that

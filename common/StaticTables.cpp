@@ -43,6 +43,12 @@ void RegisterHadoopConnector(const std::wstring& code, const std::wstring& displ
     maps.codeByName[displayName] = code;
 }
 
+void InitHadoopConnectorNames()
+{
+    for (const HadoopConnector& connector : KnownHadoopConnectors)
+        RegisterHadoopConnector(connector.code, connector.displayName);
+}
+
 std::optional<std::wstring> HadoopConnectorDisplayName(const std::wstring& code)
 {
     auto& maps = Connectors();

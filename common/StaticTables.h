@@ -77,7 +77,9 @@ inline constexpr std::array<HadoopConnector, 3> KnownHadoopConnectors = {{
 }};
 
 // The process-wide Hadoop connector maps: empty until the scheduler fills
-// them when it connects to the repository; safe to use from any thread.
+// them with the known connectors (InitHadoopConnectorNames) when it connects
+// to the repository; safe to use from any thread.
+void InitHadoopConnectorNames();
 void RegisterHadoopConnector(const std::wstring& code, const std::wstring& displayName);
 std::optional<std::wstring> HadoopConnectorDisplayName(const std::wstring& code);
 std::optional<std::wstring> HadoopConnectorCode(const std::wstring& displayName);

@@ -1,5 +1,6 @@
 #include "http/AuthMechanism.h"
 
+#include "common/StaticTables.h"
 #include "common/TextConversion.h"
 
 #include <cryptopp/misc.h>
@@ -9,7 +10,7 @@ namespace Quorix::HttpClient {
 bool RespondUnauthorized(web::http::http_response& response, const std::wstring& message)
 {
     response.set_status_code(web::http::status_codes::Unauthorized);
-    response.headers()["WWW-Authenticate"] = "Bearer";
+    response.headers()["WWW-Authenticate"] = ToUtf8(BearerAuthorisationScheme);
     response.set_body(ToUtf8(message), "text/plain; charset=utf-8");
     return false;
 }

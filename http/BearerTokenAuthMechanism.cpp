@@ -1,12 +1,13 @@
 #include "http/BearerTokenAuthMechanism.h"
 
+#include "common/StaticTables.h"
 #include "common/TextConversion.h"
 
 namespace Quorix::HttpClient {
 
 void BearerTokenAuthMechanism::Apply(web::http::http_request& request, const web::uri&, const web::json::value&) const
 {
-    request.headers()["Authorization"] = "Bearer " + ToUtf8(token_);
+    request.headers()["Authorization"] = ToUtf8(BearerAuthorisationScheme) + " " + ToUtf8(token_);
 }
 
 bool BearerTokenAuthMechanism::Check(const web::http::http_request& request, web::http::http_response& response) const
@@ -28,7 +29,7 @@ bool BearerTokenAuthMechanism::Check(const web::http::http_request& request, web
     const std::string credentials = rest.substr(0, rest.find('\n'));
     if (rest.empty())
         return RespondUnauthorized(response, L"Missing Authorization token");
-    if (scheme != "Bearer")
+    if (scheme != ToUtf8(BearerAuthorisationScheme))
         return RespondUnauthorized(response, L"Incorrect Authorization scheme");
     if (!EqualInConstantTime(credentials, ToUtf8(token_)))
         return RespondUnauthorized(response, L"Incorrect Authorization token");

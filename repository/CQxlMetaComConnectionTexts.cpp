@@ -2,6 +2,7 @@
 
 #include "common/AttributeText.h"
 #include "common/DsnArchitecture.h"
+#include "common/StaticTables.h"
 #include "repository/PasswordDescrambling.h"
 #include "repository/RepositorySettings.h"
 #include "repository/RepositoryText.h"
@@ -228,8 +229,8 @@ void CQxlMetaCom::ParseConnectionAttributes(structQxlConnection& connection)
     a.tptHadoopHost = textOf("TPTHadoopHost~");
     a.tptOdbcSource = textOf("TptODBCSource~");
     a.msasDbClientVersion = textOf("MsasDbClientVersion~");
-    a.createIndexes = !HasAttributeFlag(text, "DoNotCreateIndexes");
-    a.createProcsInTableTarget = HasAttributeFlag(text, "CreateProcsInTableTgt");
+    a.createIndexes = !HasAttributeFlag(text, ConnectionFlagDoNotCreateIndexes);
+    a.createProcsInTableTarget = HasAttributeFlag(text, ConnectionFlagCreateProcsInTableTgt);
     a.dsnArchitecture = Architecture(text, "OdbcDsnArch~");
     a.tptLoadScriptArchitecture = Architecture(text, "TptLoadScriptArch~");
 }

@@ -1,6 +1,7 @@
 #include "repository/CQxlMetaCom.h"
 
 #include "common/Format.h"
+#include "common/StaticTables.h"
 
 namespace {
 constexpr int hadoopAttributeRequest = 15;
@@ -46,9 +47,9 @@ bool CQxlMetaCom::GetVrnConnectionSettings(int32_t connectionKey, VrnConnectionS
         if (const auto found = attributes.find(name); found != attributes.end())
             field = found->second;
     };
-    copy("CP_VRN_Host", settings.host);
-    copy("CP_VRN_Port", settings.port);
-    copy("CP_VRN_Context", settings.context);
-    copy("CP_VRN_SqoopBaseTargetDir", settings.sqoopBaseTargetDir);
+    copy(HadoopAttributeHost, settings.host);
+    copy(HadoopAttributePort, settings.port);
+    copy(HadoopAttributeContext, settings.context);
+    copy(HadoopAttributeSqoopBaseTargetDir, settings.sqoopBaseTargetDir);
     return read;
 }

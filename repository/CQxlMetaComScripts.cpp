@@ -2,6 +2,7 @@
 
 #include "common/Format.h"
 #include "common/SqlQuoting.h"
+#include "common/StaticTables.h"
 #include "repository/RepositorySettings.h"
 #include "repository/RepositoryStatement.h"
 #include "repository/RepositoryText.h"
@@ -174,7 +175,7 @@ std::string CQxlMetaCom::GetScriptCode(int32_t scriptKey)
             if (!text.empty() && text.back() == '\r')
                 text.pop_back();
         }
-        code += text + "{QX_EOL}";
+        code += text + ScriptLineEndToken;
     }
     return code;
 }

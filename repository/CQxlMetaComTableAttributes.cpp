@@ -1,6 +1,7 @@
 #include "repository/CQxlMetaCom.h"
 
 #include "common/Format.h"
+#include "common/StaticTables.h"
 #include "repository/RepositorySettings.h"
 #include "repository/RepositoryStatement.h"
 
@@ -130,7 +131,7 @@ std::string CQxlMetaCom::GetEndOfStatementToken()
     std::string token;
     int found = 0;
     GetTableAttribute(0, 18, token, found);
-    return token.empty() ? "<EOS>" : token;
+    return token.empty() ? EndOfStatementDefault : token;
 }
 
 bool CQxlMetaCom::GetSharedSecret(int& secretId, std::string& secret)

@@ -1,12 +1,13 @@
 #include "target/SqlBlockText.h"
 
+#include "common/StaticTables.h"
 #include "repository/RepositoryText.h"
 
 namespace Quorix::TargetAccess {
 
 std::vector<std::string> SplitAtSeparator(std::string text, const std::string& separator)
 {
-    const std::string& cut = separator.empty() ? std::string("<EOS>") : separator;
+    const std::string cut = separator.empty() ? std::string(EndOfStatementDefault) : separator;
     text += "\n";
     std::vector<std::string> statements;
     bool inQuotes = false;

@@ -3,6 +3,7 @@
 #include "common/MetaConnectionSettings.h"
 #include "common/PathText.h"
 #include "common/SqlDialectTokens.h"
+#include "common/StaticTables.h"
 #include "repository/CQxlMetaCom.h"
 #include "repository/RepositoryOdbc.h"
 
@@ -91,7 +92,7 @@ std::string WriteReferencedScript(const std::string& filePrefix, const std::stri
     if (!file)
         throw std::runtime_error(CreateFailure(path, std::strerror(errno)));
     std::string text = code;
-    ReplaceAll(text, "{QX_EOL}", "\n");
+    ReplaceAll(text, ScriptLineEndToken, "\n");
     file << text;
     file.close();
     if (!file)

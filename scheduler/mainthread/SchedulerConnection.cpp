@@ -4,6 +4,7 @@
 #include "common/DsnArchitecture.h"
 #include "common/Format.h"
 #include "common/MetaConnectionSettings.h"
+#include "common/StaticTables.h"
 #include "scheduler/mainthread/Scheduler.h"
 #include "scheduler/mainthread/SchedulerOdbc.h"
 
@@ -96,6 +97,7 @@ bool CScheduler::ConnectODBC()
     system_ = ClassifyDatabaseSystem(databaseSystemText_);
     repositoryType_ = RepositoryTypeOf(system_);
     statementTerminator_ = repositoryType_ == RepositoryOracle ? "" : ";";
+    InitHadoopConnectorNames();
 
     Log(Format("Initialising global statics: OdbcDB=[%s], OdbcUser=[%s], MetaDatabase=[%s], MetaSchema=[%s], "
                "MetaDatabaseType=[%d], MetaDsnArchitecture=[%s]",

@@ -3,6 +3,7 @@
 #include <boost/program_options/errors.hpp>
 #include <cwctype>
 
+#include "common/StaticTables.h"
 #include "common/TextConversion.h"
 
 namespace {
@@ -17,24 +18,11 @@ bool EqualWithoutCase(const std::wstring& left, const std::wstring& right)
     return true;
 }
 
-// Built before the program's main code runs and only read afterwards.
-const std::vector<std::pair<std::wstring, std::wstring>> OptionTable {
-    {L"meta-dsn", L"OD"},      {L"meta-user-name", L"OU"}, {L"meta-password", L"OP"}, {L"meta-database", L"MD"},
-    {L"log-file-name", L"SL"}, {L"work-dir", L"WD"},       {L"thread-no", L"TH"},     {L"job-key", L"JB"},
-    {L"job-sequence", L"JS"},  {L"job-thread-no", L"JT"},  {L"log-level", L"LL"},     {L"job-name", L"JN"},
-    {L"task-name", L"TN"},     {L"flag", L"FL"},
-};
-
 }  // namespace
 
-const std::vector<std::pair<std::wstring, std::wstring>>& TeradataOptionTable()
+std::wstring TeradataShortOptionName(const std::wstring& longName)
 {
-    return OptionTable;
-}
-
-const std::wstring& TeradataShortOptionName(const std::wstring& longName)
-{
-    for (const auto& [name, shortName] : OptionTable)
+    for (const auto& [name, shortName] : TeradataJobManagerOptions)
         if (EqualWithoutCase(name, longName))
             return shortName;
     throw boost::program_options::invalid_option_value(longName);
@@ -44,7 +32,7 @@ ChildArguments TeradataManagerArguments::ToCommandLine(std::int32_t style) const
 {
     const std::string prefix = style == 1 ? "-" : style == 2 ? "/" : "--";
     auto option = [&](const std::wstring& longName) {
-        const std::wstring& shortName = TeradataShortOptionName(longName);
+        const std::wstring shortName = TeradataShortOptionName(longName);
         return prefix + ToUtf8(style == 0 ? longName : shortName);
     };
     ChildArguments result;

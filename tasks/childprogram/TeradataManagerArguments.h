@@ -33,10 +33,7 @@ struct TeradataManagerArguments {
     ChildArguments ToCommandLine(std::int32_t style) const;
 };
 
-// The job manager's options as (long name, short name), the architecture
-// ("meta-dsn-arch", "a") aside.
-const std::vector<std::pair<std::wstring, std::wstring>>& TeradataOptionTable();
-
-// The short name of a long name, compared without regard to case; throws
-// boost::program_options::invalid_option_value for a name not in the table.
-const std::wstring& TeradataShortOptionName(const std::wstring& longName);
+// The short name of one of the job manager's long option names (the
+// architecture's "meta-dsn-arch" aside), compared without regard to case;
+// throws boost::program_options::invalid_option_value for any other name.
+std::wstring TeradataShortOptionName(const std::wstring& longName);

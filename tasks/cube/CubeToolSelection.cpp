@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/AttributeText.h"
@@ -33,6 +34,8 @@ bool Succeeded(SQLRETURN rc)
 }
 
 struct CubeTool {
+    CubeTool(std::string name, bool isObsolete) : fileName(std::move(name)), obsolete(isObsolete) { }
+    CubeTool(const CubeToolProgram& program) : CubeTool(program.program, program.obsolete) { }
     std::string fileName;
     bool obsolete = false;
 };
@@ -129,7 +132,7 @@ private:
         const int toolNumber = GetMsasToolVersion(version);
         if (toolNumber >= 1)
             return CubeTool {Format("QxlCube%d.exe", toolNumber), false};
-        return CubeTool {DefaultOlapCubeTool, false};
+        return CubeTool {DefaultOlapCubeTool};
     }
 
     // The key of the cube whose connection counts: a virtual cube's source
@@ -175,8 +178,8 @@ private:
         if (!letter)
             return NoConnection();
         if (*letter == ConnectionTypeCode(MultidimensionalConnectionIndex))
-            return CubeTool {MultidimensionalCubeTool, false};
-        return CubeTool {LegacyCubeTool, true};
+            return CubeTool {MultidimensionalCubeTool};
+        return CubeTool {LegacyCubeTool};
     }
 
     Quorix::Rdbms::SessionStatement& statement_;

@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <string>
 
-inline constexpr const char* DefaultOlapCubeTool = "QxlCube10.exe";
-inline constexpr const char* LegacyCubeTool = "QxlCube.exe";
-inline constexpr const char* MultidimensionalCubeTool = "QxlCube9.exe";
+#include "common/StaticTables.h"
+
+inline constexpr const CubeToolProgram& LegacyCubeTool = CubeToolPrograms[0];
+inline constexpr const CubeToolProgram& MultidimensionalCubeTool = CubeToolPrograms[1];
+inline constexpr const CubeToolProgram& DefaultOlapCubeTool = CubeToolPrograms[2];
 
 // True with the program's file name in toolName when the program exists in
 // the program directory (which ends with "/"). False otherwise, with the

@@ -110,6 +110,14 @@ TEST(ExecuteWithTextParameters, LongTextsBindAsLongTextsAndNoDataMeansNoRowChang
     EXPECT_EQ(statement.executedParameterTypes[0],
               (std::vector<std::optional<int32_t>> {std::nullopt, std::nullopt, Rdbms::SQL_WLONGVARCHAR}));
     EXPECT_TRUE(statement.boundParameters.empty());
+
+    // A driver that answers success with a row count of 0 matched no row
+    // either, with texts or without.
+    statement.rowCount = 0;
+    EXPECT_FALSE(ExecuteWithTextParameters(statement, L"UPDATE t SET a = ? WHERE k = 9;", {L"x"}));
+    EXPECT_FALSE(ExecuteWithTextParameters(statement, L"DELETE FROM t WHERE k = 9;", {}));
+    statement.rowCount = 1;
+    EXPECT_TRUE(ExecuteWithTextParameters(statement, L"UPDATE t SET a = ? WHERE k = 1;", {L"x"}));
 }
 
 TEST(InsertReportingRows, NoDataOrARowCountOfZeroMeansNothingInserted)

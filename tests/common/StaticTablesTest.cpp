@@ -7,8 +7,7 @@
 TEST(StaticTables, HadoopConnectorMapsWorkBothWays)
 {
     EXPECT_FALSE(HadoopConnectorDisplayName(L"NeverRegistered").has_value());
-    for (const auto& connector : KnownHadoopConnectors)
-        RegisterHadoopConnector(connector.code, connector.displayName);
+    InitHadoopConnectorNames();
     EXPECT_EQ(HadoopConnectorDisplayName(L"Oracle_OLH"), L"Oracle Loader for Hadoop");
     EXPECT_EQ(HadoopConnectorCode(L"No Connector (Native SSH)"), L"NoConnector");
     EXPECT_FALSE(HadoopConnectorCode(L"Oracle_OLH").has_value());

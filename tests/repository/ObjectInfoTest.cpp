@@ -221,6 +221,31 @@ TEST_F(ObjectInfoTest, GreenplumFactWithQuotedTargetAndSequenceKey)
     EXPECT_EQ(object.documents[0], "");
 }
 
+// Oracle and Hive statements take no terminator; Hive has no schemas, so a
+// schema stored on its target is dropped rather than qualifying names.
+TEST_F(ObjectInfoTest, TerminatorAndSchemaFollowTheTargetsDatabaseType)
+{
+    struct Case {
+        int32_t key;
+        int32_t dbType;
+        const char* terminator;
+        const char* schema;
+    };
+    odbc->On("FROM dbo.qx_fact_tab WHERE").Rows({DetailRow("sales")});
+    for (const Case& c : {Case {44, 7, ";", "staging"}, Case {45, 5, "", "staging"}, Case {46, 8, "", ""}}) {
+        odbc->On("WHERE oo_obj_key = " + std::to_string(c.key))
+            .Rows({ObjectRow(c.key, "sales_fact", 5, 3, 21, c.dbType, "dw", "staging")});
+        CQxlMetaCom meta;
+        structQxlObject object;
+        object.objectKey = c.key;
+        ASSERT_EQ(Lookup(meta, object), ObjectFound) << c.dbType;
+        EXPECT_EQ(object.terminator, c.terminator) << c.dbType;
+        EXPECT_EQ(object.schema, c.schema) << c.dbType;
+        if (c.dbType == 8)
+            EXPECT_THAT(object.fullName, testing::Not(testing::HasSubstr("staging")));
+    }
+}
+
 TEST_F(ObjectInfoTest, SerialKeyNeedsNoSequence)
 {
     odbc->On("WHERE oo_obj_key = 44").Rows({ObjectRow(44, "sales_fact", 5, 3, 21, 7, "dw", "public")});

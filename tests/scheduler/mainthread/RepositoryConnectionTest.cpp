@@ -3,6 +3,7 @@
 // and the failure paths of the main and the slot connections.
 
 #include "common/MetaConnectionSettings.h"
+#include "common/StaticTables.h"
 #include "tests/scheduler/ScriptedSchedulerTest.h"
 
 namespace {
@@ -73,6 +74,7 @@ TEST_F(RepositoryConnectionTest, ConnectionLogsTheSystemAndSetsTheConnectionSett
     EXPECT_EQ(meta->MetaDsn, "QxRepo");
     EXPECT_EQ(meta->MetaUser, "qxuser");
     EXPECT_EQ(meta->MetaDsnArchitecture, 1);
+    EXPECT_EQ(HadoopConnectorDisplayName(L"Oracle_OSCH"), L"Oracle SQL Connector for HDFS");
 }
 
 TEST_F(RepositoryConnectionTest, ReconnectionDiscardsThePreviousConnectionAndRecomputesTheFlags)

@@ -136,7 +136,6 @@ TEST(TeradataManagerArguments, StylesChoosePrefixAndName)
 
 TEST(TeradataManagerArguments, OptionNamesAreFoundWithoutRegardToCase)
 {
-    EXPECT_EQ(TeradataOptionTable().size(), 14u);
     EXPECT_EQ(TeradataShortOptionName(L"Job-Thread-NO"), L"JT");
     EXPECT_THROW(TeradataShortOptionName(L"job-thread"), boost::program_options::invalid_option_value);
     EXPECT_THROW(TeradataShortOptionName(L"meta-dsn-arch"), boost::program_options::invalid_option_value);
