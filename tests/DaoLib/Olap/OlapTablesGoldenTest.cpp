@@ -103,7 +103,7 @@ TEST(OlapTablesGolden, ProcedureHeaderFullRowWritesTimestampsInEachDatabasesForm
             {"InsertFullRow",
              kSqlServer,
              insert,
-             {statement(L"qx_pro_header", L"'2024-01-02 03:04:05.123'", L"NULL", L"'2024-12-31 23:59:59.000'")}},
+             {statement(L"qx_pro_header", L"'2024-01-02T03:04:05.123'", L"NULL", L"'2024-12-31T23:59:59.000'")}},
             {"InsertFullRow",
              kTeradata,
              insert,
