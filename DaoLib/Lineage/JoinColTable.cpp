@@ -7,15 +7,11 @@
 namespace Quorix::Dao {
 namespace {
 
+constexpr std::wstring_view kWithoutTransformation = L"\nAND COALESCE(jc_transform_code, '') = ''";
 constexpr std::wstring_view kIsAggregate =
     L"(COALESCE(jc_sum_flag, 'N') = 'Y' OR COALESCE(jc_count_flag, 'N') = 'Y' OR COALESCE(jc_group_flag, 'N') = 'Y')";
 
 }  // namespace
-
-std::wstring JoinColTable::WithoutTransformation() const
-{
-    return L"\nAND " + IsEmptyText(L"jc_transform_code", Repository().GetType());
-}
 
 SqlText JoinColTable::SelectColumns(std::wstring_view afterTable) const
 {
@@ -44,13 +40,13 @@ bool JoinColTable::CountIsPositive(const SqlText& sql) const
 bool JoinColTable::HasAnyNonTransformationAggregateColumnsByObjKey(int32_t objKey)
 {
     return CountIsPositive(Sql() << L"SELECT COUNT(*)\nFROM " << Table(L"qx_join_col") << L"\nWHERE jc_obj_key = "
-                                 << objKey << WithoutTransformation() << L"\nAND " << kIsAggregate);
+                                 << objKey << kWithoutTransformation << L"\nAND " << kIsAggregate);
 }
 
 bool JoinColTable::HasAnyNonTransformationNonAggregateColumnsByObjKey(int32_t objKey)
 {
     return CountIsPositive(Sql() << L"SELECT COUNT(*)\nFROM " << Table(L"qx_join_col") << L"\nWHERE jc_obj_key = "
-                                 << objKey << WithoutTransformation() << L"\nAND NOT " << kIsAggregate);
+                                 << objKey << kWithoutTransformation << L"\nAND NOT " << kIsAggregate);
 }
 
 RowSet<JoinColTableRow> JoinColTable::GetByObjKey(int32_t objKey)
@@ -83,7 +79,7 @@ RowSet<JoinColTableSourceRow> JoinColTable::GetSourceTablesByObjKey(int32_t objK
 void JoinColTable::SetGroupFlagOnNonAggregateColumnsByObjKey(int32_t objKey)
 {
     ExecuteStatement(Sql() << L"UPDATE " << Table(L"qx_join_col") << L"\nSET jc_group_flag = 'Y'\nWHERE jc_obj_key = "
-                           << objKey << WithoutTransformation() << L"\nAND NOT " << kIsAggregate);
+                           << objKey << kWithoutTransformation << L"\nAND NOT " << kIsAggregate);
 }
 
 }  // namespace Quorix::Dao

@@ -117,8 +117,6 @@ private:
     // The count of a COUNT(*) query, which must give exactly one row.
     bool CountIsPositive(const SqlText& sql) const;
     SqlText SelectColumns(std::wstring_view afterTable) const;
-    // "\nAND " and the test that the column has no transformation code.
-    std::wstring WithoutTransformation() const;
 };
 
 }  // namespace Quorix::Dao

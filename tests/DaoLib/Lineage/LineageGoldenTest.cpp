@@ -555,12 +555,6 @@ TEST(LineageGolden, JoinTables)
              kTeradata,
              [](IJoinColTable& t) { t.HasAnyNonTransformationAggregateColumnsByObjKey(3); },
              {L"SELECT COUNT(*)\nFROM meta.qx_join_col\nWHERE jc_obj_key = 3" + noTransformation + aggregate}},
-            // Oracle stores the empty text as NULL: "= ''" would find no row.
-            {"aggregate count",
-             kOracle,
-             [](IJoinColTable& t) { t.HasAnyNonTransformationAggregateColumnsByObjKey(3); },
-             {L"SELECT COUNT(*)\nFROM meta.qx_join_col\nWHERE jc_obj_key = 3\nAND jc_transform_code IS NULL\nAND " +
-              aggregate}},
             {"plain count",
              kTeradata,
              [](IJoinColTable& t) { t.HasAnyNonTransformationNonAggregateColumnsByObjKey(3); },

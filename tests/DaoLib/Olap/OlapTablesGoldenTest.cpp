@@ -231,9 +231,9 @@ TEST(OlapTablesGolden, DatabaseInsertsReadBackThisSessionsKey)
             {"Insert",
              kSqlServer,
              olap,
-             {L"INSERT INTO meta.qx_olap_db (odb_db_name, odb_description, odb_created, odb_updated) OUTPUT "
-              L"INSERTED.odb_db_key VALUES (" +
-              values + L"GETDATE(), GETDATE())"}},
+             {SqlServerKeyBatch(L"INSERT INTO meta.qx_olap_db (odb_db_name, odb_description, odb_created, odb_updated) "
+                                L"OUTPUT INSERTED.odb_db_key INTO @QxNewKey VALUES (" +
+                                values + L"GETDATE(), GETDATE())")}},
             {"Insert",
              kDb2,
              olap,
@@ -264,9 +264,9 @@ TEST(OlapTablesGolden, DatabaseInsertsReadBackThisSessionsKey)
             {"Insert",
              kSqlServer,
              cube,
-             {L"INSERT INTO meta.qx_cube_db (cdb_db_name, cdb_description, cdb_created, cdb_updated) OUTPUT "
-              L"INSERTED.cdb_db_key VALUES (" +
-              values + L"GETDATE(), GETDATE())"}},
+             {SqlServerKeyBatch(L"INSERT INTO meta.qx_cube_db (cdb_db_name, cdb_description, cdb_created, cdb_updated) "
+                                L"OUTPUT INSERTED.cdb_db_key INTO @QxNewKey VALUES (" +
+                                values + L"GETDATE(), GETDATE())")}},
             {"Insert",
              kDb2,
              cube,
