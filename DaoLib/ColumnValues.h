@@ -1,12 +1,11 @@
 #pragma once
 // What a table class does with the rows it has read: reads the values of
-// their column buffers, walks a row set with standard algorithms and writes
-// timestamps back as SQL text. One include for all of it:
+// their column buffers and walks a row set with standard algorithms. One
+// include for all of it:
 //   IntegerColumn::GetValue    the value; NULL throws "Can't access null
 //                              object", a bad indicator "Data is not valid"
 //   TextColumn copy, GetItemCount, Rdbms::ToWString
 //   RowSet begin()/end()       RowSetIterator, an input iterator
-//   FormatTimestamp, QuotedTimestamp
 
 #include <algorithm>
 #include <cstdint>
@@ -16,7 +15,6 @@
 
 #include "DaoLib/RowDeclaration.h"
 #include "DaoLib/SqlText.h"
-#include "DaoLib/TimestampLiterals.h"
 #include "rdbms/RowSet.h"
 
 namespace Quorix::Dao {

@@ -6,25 +6,45 @@
 #include <string>
 #include <string_view>
 
+#include "DaoLib/SqlText.h"
+#include "common/SqlQuoting.h"
+
 namespace Quorix::Dao {
 
 // SQL Server: the clause between an INSERT's column list and its VALUES that
-// returns the new identity value as the statement's one-row result.
+// puts the new identity value into the table variable of OutputKeyBatch.
+// OUTPUT without INTO is refused on a table with an enabled trigger, and
+// repository tables may carry triggers.
 inline std::wstring OutputInsertedKey(std::wstring_view keyColumn)
 {
-    return std::wstring(L"OUTPUT INSERTED.").append(keyColumn).append(L" ");
+    return std::wstring(L"OUTPUT INSERTED.").append(keyColumn).append(L" INTO @QxNewKey ");
+}
+
+// SQL Server: the statement that runs such an INSERT and yields the new key
+// as its one result, with the insert's terminator. The batch runs through
+// sp_executesql, so that its SET NOCOUNT ON, which keeps the insert's row
+// count from coming before the key, ends with it and never changes the
+// session's later statements.
+inline std::wstring OutputKeyBatch(const SqlText& insert)
+{
+    return L"EXEC sp_executesql N" +
+        QuoteSqlLiteral(std::wstring(L"SET NOCOUNT ON; DECLARE @QxNewKey TABLE (k INT); ")
+                            .append(insert.Text())
+                            .append(L"; SELECT k FROM @QxNewKey")) +
+        std::wstring(insert.Terminator());
 }
 
 // DB2: the identity value of this session's last insert.
 inline constexpr std::wstring_view Db2IdentityQuery = L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1";
 
 // DB2: the opening of a query around an INSERT that yields the keys of the
-// rows it added: "SELECT key FROM FINAL TABLE (" + insert + ")". Unlike
+// rows it added: "SELECT key FROM NEW TABLE (" + insert + ")". Unlike
 // IDENTITY_VAL_LOCAL it also answers for an INSERT ... SELECT, and with no
-// row when that added none.
+// row when that added none. NEW TABLE, not FINAL TABLE, which DB2 refuses
+// on a table whose AFTER trigger changes it; the key is the same in both.
 inline std::wstring Db2InsertedKeyQueryOpening(std::wstring_view keyColumn)
 {
-    return std::wstring(L"SELECT ").append(keyColumn).append(L" FROM FINAL TABLE (");
+    return std::wstring(L"SELECT ").append(keyColumn).append(L" FROM NEW TABLE (");
 }
 
 // Oracle: the key column's value in the INSERT, and the query of the value

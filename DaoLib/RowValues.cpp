@@ -18,7 +18,7 @@ std::wstring ValueLiteral(const TextValue& text, const SqlDialect&)
 
 std::wstring ValueLiteral(const TimestampValue& timestamp, const SqlDialect& dialect)
 {
-    return timestamp ? QuotedTimestamp(*timestamp, 7) : std::wstring(dialect.NullTimestamp());
+    return dialect.TimestampOrNull(timestamp);
 }
 
 ColumnLiterals Omitting(ColumnLiterals columns, std::initializer_list<std::wstring_view> omitted)

@@ -38,7 +38,7 @@ using ColumnLiterals = std::vector<ColumnLiteral>;
 
 std::wstring ValueLiteral(IntegerValue number, const SqlDialect& dialect);
 std::wstring ValueLiteral(const TextValue& text, const SqlDialect& dialect);
-// Seven fraction digits.
+// In the dialect's form.
 std::wstring ValueLiteral(const TimestampValue& timestamp, const SqlDialect& dialect);
 
 // The columns without the named ones.

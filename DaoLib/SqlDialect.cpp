@@ -6,8 +6,14 @@
 #include "DaoLib/SqlText.h"
 #include "DaoLib/TimestampLiterals.h"
 #include "common/SqlQuoting.h"
+#include "common/TextConversion.h"
 
 namespace Quorix::Dao {
+namespace {
+
+constexpr int FirstSqlServerDatetimeYear = 1753;
+
+}  // namespace
 
 SqlDialect::SqlDialect(int32_t type, std::wstring_view currentTimestamp, std::wstring_view currentTimestampMinusOne,
                        std::wstring_view nullTimestamp, std::wstring_view lengthFunction)
@@ -92,6 +98,13 @@ std::wstring SqlDialect::TimestampLiteral(const Rdbms::TIMESTAMP_STRUCT& timesta
     switch (m_type) {
     case RepositoryType::Db2: return QuoteSqlLiteral(FormatTimestamp(timestamp, 7));
     case RepositoryType::Oracle: return FormatOracleDateLiteral(timestamp);
+    case RepositoryType::SqlServer: {
+        std::wstring text = FormatTimestamp(timestamp, 3);
+        if (timestamp.year < FirstSqlServerDatetimeYear)
+            throw std::invalid_argument("A SQL Server repository holds no time before 1753: " + ToUtf8(text));
+        text[text.find(L' ')] = L'T';
+        return QuoteSqlLiteral(text);
+    }
     default: return QuoteSqlLiteral(FormatTimestamp(timestamp, 3));
     }
 }

@@ -46,9 +46,14 @@ public:
     // itself: the pattern characters of the database ("%", "_", "[" on SQL
     // Server) and the escape character are escaped, the quotes doubled.
     std::wstring LikeContaining(std::wstring_view column, std::wstring_view fragment) const;
-    // A caller's timestamp as this database takes it: quoted with seven
-    // fraction digits on DB2, three on SQL Server and Teradata, a TO_DATE
-    // expression in whole seconds on Oracle. An absent one is NullTimestamp.
+    // A caller's timestamp as this database takes it, the one form every
+    // statement writes: quoted with seven fraction digits on DB2 and three on
+    // Teradata; on SQL Server quoted in the ISO form with a "T" and three
+    // digits, which its datetime reads alike under every language and date
+    // format, and a year before 1753, which datetime cannot hold, throws
+    // std::invalid_argument; on Oracle a TO_DATE expression with its format,
+    // in whole seconds, so that the session's date format plays no part. An
+    // absent one is NullTimestamp.
     std::wstring TimestampLiteral(const Rdbms::TIMESTAMP_STRUCT& timestamp) const;
     std::wstring TimestampOrNull(const std::optional<Rdbms::TIMESTAMP_STRUCT>& timestamp) const;
     // A long text column as UPPER can take it for a case-blind comparison:

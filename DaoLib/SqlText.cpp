@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "DaoLib/RepositoryType.h"
-#include "DaoLib/TimestampLiterals.h"
 #include "common/TextConversion.h"
 
 namespace Quorix::Dao {
@@ -41,14 +40,16 @@ std::wstring ContainsPattern(std::wstring_view text, int32_t repositoryType)
     return LiteralLikePattern(L"%", text, L"%", repositoryType);
 }
 
+std::wstring IsEmptyText(std::wstring_view column, int32_t repositoryType)
+{
+    if (repositoryType == RepositoryType::Oracle)
+        return std::wstring(column).append(L" IS NULL");
+    return L"COALESCE(" + std::wstring(column) + L", '') = ''";
+}
+
 std::wstring_view SortDirection(SortOrder order)
 {
     return order == 0 ? L"ASC" : L"DESC";
-}
-
-std::wstring QuotedTimestamp(const Rdbms::TIMESTAMP_STRUCT& timestamp, int32_t fractionDigits)
-{
-    return L"'" + FormatTimestamp(timestamp, fractionDigits) + L"'";
 }
 
 std::wstring IntegerOrNull(const std::optional<int32_t>& number)

@@ -68,6 +68,7 @@ public:
     const std::wstring& Text() const { return m_text; }
     // The complete statement: the text and the statement terminator.
     std::wstring Finish() const { return std::wstring(m_text).append(m_statementTerminator); }
+    std::wstring_view Terminator() const { return m_statementTerminator; }
 
 private:
     std::wstring_view m_tablePrefix;
@@ -106,11 +107,13 @@ std::wstring LiteralLikePattern(std::wstring_view before, std::wstring_view text
 std::wstring ContainsPattern(std::wstring_view text, int32_t repositoryType);
 inline constexpr std::wstring_view LikeEscape = L" ESCAPE '\\'";
 
+// The test that a text column is empty or NULL. Oracle stores the empty
+// text as NULL, where a comparison with '' is never true (and a CLOB cannot
+// be compared at all): there it is "column IS NULL".
+std::wstring IsEmptyText(std::wstring_view column, int32_t repositoryType);
+
 // "ASC" for 0, "DESC" for any other value.
 std::wstring_view SortDirection(SortOrder order);
-
-// A timestamp literal: the FormatTimestamp text between single quotes.
-std::wstring QuotedTimestamp(const Rdbms::TIMESTAMP_STRUCT& timestamp, int32_t fractionDigits = 7);
 
 // An optional value: "NULL" when absent.
 std::wstring IntegerOrNull(const std::optional<int32_t>& number);

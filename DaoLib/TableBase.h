@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "DaoLib/NewKeySql.h"
 #include "DaoLib/RepositoryNames.h"
 #include "DaoLib/SqlText.h"
 #include "DaoLib/TableOperations.h"
@@ -79,6 +80,12 @@ protected:
     int32_t InsertReturningKey(const SqlText& insert) const
     {
         return Dao::InsertReturningKey(*m_statement, insert.Finish());
+    }
+    // SQL Server: an INSERT written with OutputInsertedKey, run in its
+    // OutputKeyBatch.
+    int32_t InsertOutputtingKey(const SqlText& insert) const
+    {
+        return Dao::InsertReturningKey(*m_statement, OutputKeyBatch(insert));
     }
     int32_t InsertThenSelectKey(const SqlText& insert, const SqlText& keyQuery) const
     {

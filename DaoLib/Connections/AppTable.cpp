@@ -48,9 +48,9 @@ int32_t AppTableDb2::Insert(const std::wstring& identifier, const std::wstring& 
 int32_t AppTableSqlServer::Insert(const std::wstring& identifier, const std::wstring& version, const std::wstring& name,
                                   const std::wstring& description, const std::wstring& status)
 {
-    return InsertReturningKey(InsertApplication({}, identifier, version, name, description, status,
-                                                SqlDialect::SqlServer().CurrentTimestamp(),
-                                                OutputInsertedKey(L"ap_app_key")));
+    return InsertOutputtingKey(InsertApplication({}, identifier, version, name, description, status,
+                                                 SqlDialect::SqlServer().CurrentTimestamp(),
+                                                 OutputInsertedKey(L"ap_app_key")));
 }
 
 int32_t AppTableOracle::Insert(const std::wstring& identifier, const std::wstring& version, const std::wstring& name,

@@ -113,8 +113,8 @@ int32_t MetaWizardNameTableSqlServer::Insert(int32_t setKey, const std::wstring&
                                              const std::wstring& activeFlag, const std::wstring& nameOut,
                                              const std::wstring& displayNameOut, const std::wstring& attributes)
 {
-    return InsertReturningKey(InsertMapping(setKey, nameIn, order, activeFlag, nameOut, displayNameOut, attributes, {},
-                                            OutputInsertedKey(L"mwn_wizard_key")));
+    return InsertOutputtingKey(InsertMapping(setKey, nameIn, order, activeFlag, nameOut, displayNameOut, attributes, {},
+                                             OutputInsertedKey(L"mwn_wizard_key")));
 }
 
 int32_t MetaWizardNameTableDb2::Insert(int32_t setKey, const std::wstring& nameIn, int32_t order,

@@ -66,7 +66,7 @@ bool MetaWizardSetTable::DeleteByName(const std::wstring& name)
 
 int32_t MetaWizardSetTableSqlServer::Insert(const std::wstring& name, const std::wstring& description)
 {
-    return InsertReturningKey(InsertSet(name, description, {}, OutputInsertedKey(L"mws_wizard_set_key")));
+    return InsertOutputtingKey(InsertSet(name, description, {}, OutputInsertedKey(L"mws_wizard_set_key")));
 }
 
 int32_t MetaWizardSetTableDb2::Insert(const std::wstring& name, const std::wstring& description)

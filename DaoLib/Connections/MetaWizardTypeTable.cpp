@@ -75,7 +75,7 @@ bool MetaWizardTypeTable::DeleteByKey(int32_t key)
 
 int32_t MetaWizardTypeTableSqlServer::Insert(const MetaWizardTypeValues& values)
 {
-    return InsertReturningKey(InsertRule(values, {}, OutputInsertedKey(L"mwt_wizard_key")));
+    return InsertOutputtingKey(InsertRule(values, {}, OutputInsertedKey(L"mwt_wizard_key")));
 }
 
 int32_t MetaWizardTypeTableDb2::Insert(const MetaWizardTypeValues& values)

@@ -6,14 +6,12 @@
 #include <vector>
 
 #include "DaoLib/NewKeySql.h"
-#include "DaoLib/TimestampLiterals.h"
 #include "rdbms/Transaction.h"
 
 namespace Quorix::Dao {
 
 SqlText MetaDbFunctionsTable::InsertText(const MetaDbFunctionValues& function, std::wstring_view keyColumn,
-                                         std::wstring_view output, std::wstring_view keyValue,
-                                         std::wstring_view updated) const
+                                         std::wstring_view output, std::wstring_view keyValue) const
 {
     SqlText sql = Sql();
     sql << L"INSERT INTO " << Table(L"qx_meta_db_functions (") << keyColumn
@@ -22,8 +20,8 @@ SqlText MetaDbFunctionsTable::InsertText(const MetaDbFunctionValues& function, s
         << output << L"VALUES (" << keyValue << Quoted(function.name) << L", " << Quoted(function.setName) << L", "
         << Quoted(function.dbName) << L", " << Quoted(function.group) << L", " << function.groupOrder << L", "
         << function.funcOrder << L", " << Quoted(function.description) << L", " << Quoted(function.syntax) << L", "
-        << Quoted(function.model) << L", " << function.defColStart << L", " << function.defColEnd << L", " << updated
-        << L")";
+        << Quoted(function.model) << L", " << function.defColStart << L", " << function.defColEnd << L", "
+        << Dialect().TimestampLiteral(function.updated) << L")";
     return sql;
 }
 
@@ -76,7 +74,7 @@ bool MetaDbFunctionsTable::Update(int32_t key, const MetaDbFunctionValues& funct
               << L",     mdf_description = " << Quoted(function.description) << L",     mdf_syntax = "
               << Quoted(function.syntax) << L",     mdf_model = " << Quoted(function.model)
               << L",     mdf_def_col_start = " << function.defColStart << L",     mdf_def_col_end = "
-              << function.defColEnd << L",     mdf_updated = " << QuotedTimestamp(function.updated, 7)
+              << function.defColEnd << L",     mdf_updated = " << Dialect().TimestampLiteral(function.updated)
               << L" WHERE mdf_func_key = " << key);
 }
 
@@ -95,14 +93,12 @@ bool MetaDbFunctionsTable::DeleteBySetName(const std::wstring& setName)
 
 int32_t MetaDbFunctionsTableDb2::Insert(const MetaDbFunctionValues& function)
 {
-    return InsertThenSelectKey(InsertText(function, L"", L"", L"", QuotedTimestamp(function.updated, 7)),
-                               Sql() << Db2IdentityQuery);
+    return InsertThenSelectKey(InsertText(function, L"", L"", L""), Sql() << Db2IdentityQuery);
 }
 
 int32_t MetaDbFunctionsTableSqlServer::Insert(const MetaDbFunctionValues& function)
 {
-    return InsertReturningKey(
-        InsertText(function, L"", OutputInsertedKey(L"mdf_func_key"), L"", QuotedTimestamp(function.updated, 3)));
+    return InsertOutputtingKey(InsertText(function, L"", OutputInsertedKey(L"mdf_func_key"), L""));
 }
 
 int32_t MetaDbFunctionsTableTeradata::Insert(const MetaDbFunctionValues& function)
@@ -118,7 +114,7 @@ int32_t MetaDbFunctionsTableTeradata::Insert(const MetaDbFunctionValues& functio
     };
     Rdbms::Transaction transaction(*Statement());
     const std::vector<std::optional<int32_t>> before = keysOfFunction();
-    ExecuteStatement(InsertText(function, L"mdf_func_key, ", L"", L"NULL, ", QuotedTimestamp(function.updated, 3)));
+    ExecuteStatement(InsertText(function, L"mdf_func_key, ", L"", L"NULL, "));
     const std::vector<std::optional<int32_t>> after = keysOfFunction();
     std::vector<std::optional<int32_t>> added;
     std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
@@ -134,10 +130,9 @@ int32_t MetaDbFunctionsTableTeradata::Insert(const MetaDbFunctionValues& functio
 
 int32_t MetaDbFunctionsTableOracle::Insert(const MetaDbFunctionValues& function)
 {
-    return InsertThenSelectKey(InsertText(function, L"mdf_func_key, ", L"",
-                                          SequenceNextValue(L"qx_meta_db_functions_seq") + L", ",
-                                          FormatOracleDateLiteral(function.updated)),
-                               Sql() << SequenceCurrentValueQuery(L"qx_meta_db_functions_seq"));
+    return InsertThenSelectKey(
+        InsertText(function, L"mdf_func_key, ", L"", SequenceNextValue(L"qx_meta_db_functions_seq") + L", "),
+        Sql() << SequenceCurrentValueQuery(L"qx_meta_db_functions_seq"));
 }
 
 }  // namespace Quorix::Dao

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "DaoLib/DialectVariant.h"
 #include "DaoLib/RowDeclaration.h"
 #include "DaoLib/TableBase.h"
 #include "rdbms/OdbcTypes.h"
@@ -97,22 +98,25 @@ public:
     bool DeleteBySetName(const std::wstring& setName) override;
 
 protected:
+    // The idioms of the repository's database; the time of change is
+    // written in its form.
+    virtual const SqlDialect& Dialect() const = 0;
     // The INSERT: keyColumn and keyValue ("mdf_func_key, " and its value
-    // with their separators) where the statement names the key, output
-    // before VALUES, and the time of change as its literal.
+    // with their separators) where the statement names the key, and output
+    // before VALUES.
     SqlText InsertText(const MetaDbFunctionValues& function, std::wstring_view keyColumn, std::wstring_view output,
-                       std::wstring_view keyValue, std::wstring_view updated) const;
+                       std::wstring_view keyValue) const;
 };
 
-class MetaDbFunctionsTableDb2 : public MetaDbFunctionsTable {
+class MetaDbFunctionsTableDb2 : public DialectVariant<MetaDbFunctionsTable, &SqlDialect::Db2> {
 public:
-    using MetaDbFunctionsTable::MetaDbFunctionsTable;
+    using DialectVariant::DialectVariant;
     int32_t Insert(const MetaDbFunctionValues& function) override;
 };
 
-class MetaDbFunctionsTableSqlServer : public MetaDbFunctionsTable {
+class MetaDbFunctionsTableSqlServer : public DialectVariant<MetaDbFunctionsTable, &SqlDialect::SqlServer> {
 public:
-    using MetaDbFunctionsTable::MetaDbFunctionsTable;
+    using DialectVariant::DialectVariant;
     int32_t Insert(const MetaDbFunctionValues& function) override;
 };
 
@@ -120,15 +124,15 @@ public:
 // key of the function's name, set and database that was not there before
 // the insert. Both reads and the insert run in one transaction, which an
 // ambiguous answer rolls back (std::runtime_error).
-class MetaDbFunctionsTableTeradata : public MetaDbFunctionsTable {
+class MetaDbFunctionsTableTeradata : public DialectVariant<MetaDbFunctionsTable, &SqlDialect::Teradata> {
 public:
-    using MetaDbFunctionsTable::MetaDbFunctionsTable;
+    using DialectVariant::DialectVariant;
     int32_t Insert(const MetaDbFunctionValues& function) override;
 };
 
-class MetaDbFunctionsTableOracle : public MetaDbFunctionsTable {
+class MetaDbFunctionsTableOracle : public DialectVariant<MetaDbFunctionsTable, &SqlDialect::Oracle> {
 public:
-    using MetaDbFunctionsTable::MetaDbFunctionsTable;
+    using DialectVariant::DialectVariant;
     int32_t Insert(const MetaDbFunctionValues& function) override;
 };
 

@@ -13,8 +13,8 @@ int32_t VersionSequenceTableDb2::GetNextVersionNumber()
 
 int32_t VersionSequenceTableSqlServer::GetNextVersionNumber()
 {
-    return InsertReturningKey(Sql() << L"INSERT INTO " << Table(L"qx_version_sequence") << L" (vs_date) "
-                                    << OutputInsertedKey(L"vs_sequence") << L"VALUES (GETDATE())");
+    return InsertOutputtingKey(Sql() << L"INSERT INTO " << Table(L"qx_version_sequence") << L" (vs_date) "
+                                     << OutputInsertedKey(L"vs_sequence") << L"VALUES (GETDATE())");
 }
 
 int32_t VersionSequenceTableTeradata::GetNextVersionNumber()

@@ -75,8 +75,8 @@ int32_t ExtPropDefTableSqlServer::InsertWithOrderExpression(const std::wstring& 
                                                             const std::wstring& description, bool mask,
                                                             const std::wstring& orderExpression)
 {
-    return InsertReturningKey(InsertText(variableName, displayName, description, mask, orderExpression, L"",
-                                         OutputInsertedKey(L"epd_key"), L""));
+    return InsertOutputtingKey(InsertText(variableName, displayName, description, mask, orderExpression, L"",
+                                          OutputInsertedKey(L"epd_key"), L""));
 }
 
 int32_t ExtPropDefTableDb2::InsertWithOrderExpression(const std::wstring& variableName, const std::wstring& displayName,

@@ -103,7 +103,8 @@ SqlText ObjColumnsTable::InsertText(const NewColumn& column, std::wstring_view k
 
 int32_t ObjColumnsTableSqlServer::InsertRow(const NewColumn& column)
 {
-    return InsertReturningKey(InsertText(column, L"", OutputInsertedKey(Column(column.columnPrefix, L"col_key")), L""));
+    return InsertOutputtingKey(
+        InsertText(column, L"", OutputInsertedKey(Column(column.columnPrefix, L"col_key")), L""));
 }
 
 int32_t ObjColumnsTableDb2::InsertRow(const NewColumn& column)

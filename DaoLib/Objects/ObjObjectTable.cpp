@@ -258,8 +258,8 @@ SqlText ObjObjectTable::InsertText(std::wstring_view keyColumns, std::wstring_vi
 int32_t ObjObjectTableSqlServer::Insert(const std::wstring& name, int32_t typeKey, int32_t groupKey, int32_t projectKey,
                                         const std::wstring& schema, const std::wstring& active, int32_t targetKey)
 {
-    return InsertReturningKey(InsertText(L"", OutputInsertedKey(L"oo_obj_key"), L"", name, typeKey, groupKey,
-                                         projectKey, schema, active, targetKey));
+    return InsertOutputtingKey(InsertText(L"", OutputInsertedKey(L"oo_obj_key"), L"", name, typeKey, groupKey,
+                                          projectKey, schema, active, targetKey));
 }
 
 int32_t ObjObjectTableDb2::Insert(const std::wstring& name, int32_t typeKey, int32_t groupKey, int32_t projectKey,

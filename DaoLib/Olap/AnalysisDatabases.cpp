@@ -26,18 +26,19 @@ int32_t InsertAnalysisDatabase(Rdbms::IStatement& statement, const Rdbms::IMetad
             text << keyValue << L", ";
         text << Quoted(name) << L", " << Quoted(description) << L", " << dialect.CurrentTimestamp() << L", "
              << dialect.CurrentTimestamp() << L")";
-        return text.Finish();
+        return text;
     };
 
     switch (dialect.Type()) {
-    case RepositoryType::SqlServer: return InsertReturningKey(statement, insert(L"", OutputInsertedKey(key)));
+    case RepositoryType::SqlServer:
+        return InsertReturningKey(statement, OutputKeyBatch(insert(L"", OutputInsertedKey(key))));
     case RepositoryType::Db2:
-        return InsertThenSelectKey(statement, insert(L"", L""), (sql() << Db2IdentityQuery).Finish());
+        return InsertThenSelectKey(statement, insert(L"", L"").Finish(), (sql() << Db2IdentityQuery).Finish());
     case RepositoryType::Oracle:
-        return InsertThenSelectKey(statement, insert(SequenceNextValue(table.sequence), L""),
+        return InsertThenSelectKey(statement, insert(SequenceNextValue(table.sequence), L"").Finish(),
                                    (sql() << SequenceCurrentValueQuery(table.sequence)).Finish());
     default: {  // Teradata
-        ExecuteStatement(statement, insert(L"NULL", L""));
+        ExecuteStatement(statement, insert(L"NULL", L"").Finish());
         SqlText keyQuery = sql();
         keyQuery << L"SELECT MAX(" << key << L") FROM " << Table(table.table) << L" WHERE "
                  << UpperEquals(prefix + L"_db_name", name) << L" AND "

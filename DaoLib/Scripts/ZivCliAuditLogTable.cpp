@@ -1,7 +1,6 @@
 #include "DaoLib/Scripts/ZivCliAuditLogTable.h"
 
 #include "DaoLib/NewKeySql.h"
-#include "DaoLib/TimestampLiterals.h"
 
 namespace Quorix::Dao {
 
@@ -41,9 +40,9 @@ void ZivCliAuditLogTable::InsertEntry(const std::optional<int32_t>& parentKey, c
         sql << key << L", ";
     if (parentKey)
         sql << *parentKey << L", ";
-    ExecuteStatement(sql << Quoted(name) << L", " << Quoted(description) << L", " << TimeValue(started) << L", "
-                         << TimeValue(finished) << L", " << resultCode << L", " << Quoted(resultMessage) << L", "
-                         << inserted << L", " << updated << L", " << deleted << L")");
+    ExecuteStatement(sql << Quoted(name) << L", " << Quoted(description) << L", " << Dialect().TimestampLiteral(started)
+                         << L", " << Dialect().TimestampLiteral(finished) << L", " << resultCode << L", "
+                         << Quoted(resultMessage) << L", " << inserted << L", " << updated << L", " << deleted << L")");
 }
 
 RowSet<ZivCliAuditLogTableRow> ZivCliAuditLogTable::List()
@@ -73,29 +72,9 @@ RowSet<ZivCliAuditLogTableRow> ZivCliAuditLogTable::GetByName(const std::wstring
                                                     << UpperEquals(L"zaal_name", name));
 }
 
-std::wstring ZivCliAuditLogTableDb2::TimeValue(const Rdbms::TIMESTAMP_STRUCT& time) const
-{
-    return QuotedTimestamp(time, 7);
-}
-
-std::wstring ZivCliAuditLogTableSqlServer::TimeValue(const Rdbms::TIMESTAMP_STRUCT& time) const
-{
-    return QuotedTimestamp(time, 3);
-}
-
-std::wstring ZivCliAuditLogTableTeradata::TimeValue(const Rdbms::TIMESTAMP_STRUCT& time) const
-{
-    return QuotedTimestamp(time, 3);
-}
-
 std::wstring ZivCliAuditLogTableOracle::NewKeyValue() const
 {
     return SequenceNextValue(L"qx_ziv_api_audit_log_seq");
-}
-
-std::wstring ZivCliAuditLogTableOracle::TimeValue(const Rdbms::TIMESTAMP_STRUCT& time) const
-{
-    return FormatOracleDateLiteral(time);
 }
 
 }  // namespace Quorix::Dao

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "DaoLib/DialectVariant.h"
 #include "DaoLib/RowDeclaration.h"
 #include "DaoLib/TableBase.h"
 #include "rdbms/OdbcTypes.h"
@@ -72,8 +73,9 @@ protected:
     // The key column's value in an insert; empty when the database makes the
     // key with the column left out.
     virtual std::wstring NewKeyValue() const = 0;
-    // A start or finish time as the database takes it in a value list.
-    virtual std::wstring TimeValue(const Rdbms::TIMESTAMP_STRUCT& time) const = 0;
+    // The idioms of the repository's database; start and finish times are
+    // written in its form.
+    virtual const SqlDialect& Dialect() const = 0;
 
 private:
     void InsertEntry(const std::optional<int32_t>& parentKey, const std::wstring& name, const std::wstring& description,
@@ -82,45 +84,40 @@ private:
                      int32_t deleted);
 };
 
-// Identity key; times with seven fraction digits.
-class ZivCliAuditLogTableDb2 : public ZivCliAuditLogTable {
+// Identity key.
+class ZivCliAuditLogTableDb2 : public DialectVariant<ZivCliAuditLogTable, &SqlDialect::Db2> {
 public:
-    using ZivCliAuditLogTable::ZivCliAuditLogTable;
+    using DialectVariant::DialectVariant;
 
 protected:
     std::wstring NewKeyValue() const override { return {}; }
-    std::wstring TimeValue(const Rdbms::TIMESTAMP_STRUCT& time) const override;
 };
 
-// Identity key; times with three fraction digits.
-class ZivCliAuditLogTableSqlServer : public ZivCliAuditLogTable {
+// Identity key.
+class ZivCliAuditLogTableSqlServer : public DialectVariant<ZivCliAuditLogTable, &SqlDialect::SqlServer> {
 public:
-    using ZivCliAuditLogTable::ZivCliAuditLogTable;
+    using DialectVariant::DialectVariant;
 
 protected:
     std::wstring NewKeyValue() const override { return {}; }
-    std::wstring TimeValue(const Rdbms::TIMESTAMP_STRUCT& time) const override;
 };
 
-// The key is made when NULL is given; times with three fraction digits.
-class ZivCliAuditLogTableTeradata : public ZivCliAuditLogTable {
+// The key is made when NULL is given.
+class ZivCliAuditLogTableTeradata : public DialectVariant<ZivCliAuditLogTable, &SqlDialect::Teradata> {
 public:
-    using ZivCliAuditLogTable::ZivCliAuditLogTable;
+    using DialectVariant::DialectVariant;
 
 protected:
     std::wstring NewKeyValue() const override { return L"NULL"; }
-    std::wstring TimeValue(const Rdbms::TIMESTAMP_STRUCT& time) const override;
 };
 
-// The key from the table's sequence, named without the table-name prefix;
-// times as dates, whole seconds only.
-class ZivCliAuditLogTableOracle : public ZivCliAuditLogTable {
+// The key from the table's sequence, named without the table-name prefix.
+class ZivCliAuditLogTableOracle : public DialectVariant<ZivCliAuditLogTable, &SqlDialect::Oracle> {
 public:
-    using ZivCliAuditLogTable::ZivCliAuditLogTable;
+    using DialectVariant::DialectVariant;
 
 protected:
     std::wstring NewKeyValue() const override;
-    std::wstring TimeValue(const Rdbms::TIMESTAMP_STRUCT& time) const override;
 };
 
 }  // namespace Quorix::Dao

@@ -15,6 +15,14 @@ std::wstring JoinMarkerPosition(const SqlDialect& dialect, std::wstring_view tex
     return dialect.Position(kMarkerLiteral, text);
 }
 
+std::wstring JoinMarkerAbsent(const SqlDialect& dialect, std::wstring_view column)
+{
+    const std::wstring c(column);
+    if (dialect.Type() == RepositoryType::Oracle)
+        return L"(" + c + L" IS NULL OR " + JoinMarkerPosition(dialect, c) + L" = 0)";
+    return JoinMarkerPosition(dialect, L"COALESCE(" + c + L", '')") + L" = 0";
+}
+
 std::wstring WithoutFirstJoinMarker(const SqlDialect& dialect, std::wstring_view text)
 {
     const std::wstring s(text);

@@ -14,6 +14,10 @@ namespace Quorix::Dao {
 // The position of the marker in the text expression; 0 when it is absent.
 std::wstring JoinMarkerPosition(const SqlDialect& dialect, std::wstring_view text);
 
+// The test that the text column holds no marker, NULL included (Oracle's
+// INSTR of NULL is NULL, never 0).
+std::wstring JoinMarkerAbsent(const SqlDialect& dialect, std::wstring_view column);
+
 // The text expression with its first marker cut out; for a text that holds
 // the marker.
 std::wstring WithoutFirstJoinMarker(const SqlDialect& dialect, std::wstring_view text);

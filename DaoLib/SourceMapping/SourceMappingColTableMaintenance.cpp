@@ -96,9 +96,9 @@ bool SourceMappingColTable::MergeFromObjectColumns(int32_t objectTypeKey, int32_
     const std::wstring attributes = cp + L"_attributes";
     return ExecuteReportingChange(
         Sql() << L"MERGE INTO " << Table(L"qx_source_mapping_col") << L" USING ( SELECT  " << ct << L".*,  CASE WHEN "
-              << cp << L"_join_flag = 'Y'   AND " << JoinMarkerPosition(dialect, L"COALESCE(" + attributes + L", '')")
-              << L" = 0   AND (COALESCE(" << cp << L"_pre_join_source, '') = '' OR " << cp << L"_pre_join_source = "
-              << tp << L"_table_name)   THEN " << cp << L"_src_strategy ELSE NULL END src_strategy,  CASE WHEN "
+              << cp << L"_join_flag = 'Y'   AND " << JoinMarkerAbsent(dialect, attributes) << L"   AND ("
+              << IsEmptyText(cp + L"_pre_join_source", dialect.Type()) << L" OR " << cp << L"_pre_join_source = " << tp
+              << L"_table_name)   THEN " << cp << L"_src_strategy ELSE NULL END src_strategy,  CASE WHEN "
               << JoinMarkerPosition(dialect, attributes) << L" > 0   THEN 'MANUAL_JOIN;' ELSE NULL END attributes FROM "
               << Table(ct) << L" " << ct << L" JOIN " << Table(tt) << L" ON " << cp << L"_obj_key = " << tp
               << L"_obj_key WHERE " << cp << L"_obj_key = " << objectKey << L" ) src ON (smc_source_mapping_key = "

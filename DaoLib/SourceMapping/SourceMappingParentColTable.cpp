@@ -13,8 +13,8 @@ namespace {
 // unnamed pre-join source. p is the prefix of the columns tested.
 std::wstring StrategyFollowsMapping(const SqlDialect& dialect, const std::wstring& p, const std::wstring& tp)
 {
-    return p + L"_join_flag = 'Y' AND " + JoinMarkerPosition(dialect, L"COALESCE(" + p + L"_attributes, '')") +
-        L" = 0 AND (COALESCE(" + p + L"_pre_join_source, '') = '' OR " + p + L"_pre_join_source = " + tp +
+    return p + L"_join_flag = 'Y' AND " + JoinMarkerAbsent(dialect, p + L"_attributes") + L" AND (" +
+        IsEmptyText(p + L"_pre_join_source", dialect.Type()) + L" OR " + p + L"_pre_join_source = " + tp +
         L"_table_name)";
 }
 

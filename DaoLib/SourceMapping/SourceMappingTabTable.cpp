@@ -106,7 +106,7 @@ int32_t SourceMappingTabTable::CopyFromVersion(int32_t parentObjectKey, const st
 
 int32_t SourceMappingTabTableSqlServer::InsertReadingKey(const NewMapping& mapping)
 {
-    return InsertReturningKey(InsertText(mapping, L"", OutputInsertedKey(kKeyColumn), L""));
+    return InsertOutputtingKey(InsertText(mapping, L"", OutputInsertedKey(kKeyColumn), L""));
 }
 
 // IDENTITY_VAL_LOCAL does not see the row of an INSERT ... SELECT: the key

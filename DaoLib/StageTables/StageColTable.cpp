@@ -133,7 +133,7 @@ bool StageColTable::DeleteByBusinessKeyInd(const std::wstring& indicator)
 
 int32_t StageColTableSqlServer::Insert(const StageColValues& values)
 {
-    return InsertReturningKey(InsertText(values, L"", OutputInsertedKey(L"sc_col_key"), L""));
+    return InsertOutputtingKey(InsertText(values, L"", OutputInsertedKey(L"sc_col_key"), L""));
 }
 
 int32_t StageColTableDb2::Insert(const StageColValues& values)

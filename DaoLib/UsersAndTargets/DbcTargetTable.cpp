@@ -77,7 +77,7 @@ void DbcTargetTable::Rename(int32_t connectKey, const std::wstring& name, const 
 
 int32_t DbcTargetTableSqlServer::Insert(int32_t connectKey, const std::wstring& name, const OptionalColumns& settings)
 {
-    return InsertReturningKey(InsertTarget(connectKey, name, settings, {}, OutputInsertedKey(L"dt_target_key")));
+    return InsertOutputtingKey(InsertTarget(connectKey, name, settings, {}, OutputInsertedKey(L"dt_target_key")));
 }
 
 int32_t DbcTargetTableDb2::Insert(int32_t connectKey, const std::wstring& name, const OptionalColumns& settings)

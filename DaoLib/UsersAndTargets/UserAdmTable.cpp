@@ -52,20 +52,15 @@ bool UserAdmTable::UpdateByName(const std::wstring& name, const std::wstring& in
 {
     return ExecuteReportingChange(Sql() << L"UPDATE " << Table(L"qx_user_adm ") << L"SET ua_initials = "
                                         << Quoted(initials) << L", ua_version = " << Quoted(version)
-                                        << L", ua_last_login = " << LastLoginLiteral(lastLogin) << L" WHERE "
+                                        << L", ua_last_login = " << Dialect().TimestampLiteral(lastLogin) << L" WHERE "
                                         << UpperEquals(L"ua_name", name));
 }
 
 int32_t UserAdmTableSqlServer::Insert(const std::wstring& name, const std::wstring& initials,
                                       const std::wstring& version)
 {
-    return InsertReturningKey(InsertUser(name, initials, version, {}, OutputInsertedKey(L"ua_user_key"),
-                                         SqlDialect::SqlServer().CurrentTimestamp()));
-}
-
-std::wstring UserAdmTableSqlServer::LastLoginLiteral(const Rdbms::TIMESTAMP_STRUCT& lastLogin) const
-{
-    return QuotedTimestamp(lastLogin, 3);
+    return InsertOutputtingKey(InsertUser(name, initials, version, {}, OutputInsertedKey(L"ua_user_key"),
+                                          SqlDialect::SqlServer().CurrentTimestamp()));
 }
 
 int32_t UserAdmTableDb2::Insert(const std::wstring& name, const std::wstring& initials, const std::wstring& version)
@@ -74,21 +69,11 @@ int32_t UserAdmTableDb2::Insert(const std::wstring& name, const std::wstring& in
                                Sql() << Db2IdentityQuery);
 }
 
-std::wstring UserAdmTableDb2::LastLoginLiteral(const Rdbms::TIMESTAMP_STRUCT& lastLogin) const
-{
-    return QuotedTimestamp(lastLogin, 7);
-}
-
 int32_t UserAdmTableOracle::Insert(const std::wstring& name, const std::wstring& initials, const std::wstring& version)
 {
     return InsertThenSelectKey(
         InsertUser(name, initials, version, SequenceNextValue(kSequence), {}, SqlDialect::Oracle().CurrentTimestamp()),
         Sql() << SequenceCurrentValueQuery(kSequence));
-}
-
-std::wstring UserAdmTableOracle::LastLoginLiteral(const Rdbms::TIMESTAMP_STRUCT& lastLogin) const
-{
-    return FormatOracleDateLiteral(lastLogin);
 }
 
 int32_t UserAdmTableTeradata::Insert(const std::wstring& name, const std::wstring& initials,

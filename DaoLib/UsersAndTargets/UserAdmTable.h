@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "DaoLib/DialectVariant.h"
 #include "DaoLib/RowDeclaration.h"
 #include "DaoLib/TableBase.h"
 #include "rdbms/OdbcTypes.h"
@@ -61,49 +62,39 @@ protected:
     // database's current time.
     SqlText InsertUser(const std::wstring& name, const std::wstring& initials, const std::wstring& version,
                        std::wstring_view keyValue, std::wstring_view output, std::wstring_view now) const;
-    // The last-login time as the database takes it in an UPDATE.
-    virtual std::wstring LastLoginLiteral(const Rdbms::TIMESTAMP_STRUCT& lastLogin) const = 0;
+    // The idioms of the repository's database; the last-login time is
+    // written in its form.
+    virtual const SqlDialect& Dialect() const = 0;
 };
 
-// SQL Server returns the identity value from the insert itself; times to
-// the millisecond.
-class UserAdmTableSqlServer : public UserAdmTable {
+// SQL Server returns the identity value from the insert itself.
+class UserAdmTableSqlServer : public DialectVariant<UserAdmTable, &SqlDialect::SqlServer> {
 public:
-    using UserAdmTable::UserAdmTable;
+    using DialectVariant::DialectVariant;
     int32_t Insert(const std::wstring& name, const std::wstring& initials, const std::wstring& version) override;
-
-protected:
-    std::wstring LastLoginLiteral(const Rdbms::TIMESTAMP_STRUCT& lastLogin) const override;
 };
 
-// DB2 asks for this session's identity value; times to seven fraction
-// digits.
-class UserAdmTableDb2 : public UserAdmTable {
+// DB2 asks for this session's identity value.
+class UserAdmTableDb2 : public DialectVariant<UserAdmTable, &SqlDialect::Db2> {
 public:
-    using UserAdmTable::UserAdmTable;
+    using DialectVariant::DialectVariant;
     int32_t Insert(const std::wstring& name, const std::wstring& initials, const std::wstring& version) override;
-
-protected:
-    std::wstring LastLoginLiteral(const Rdbms::TIMESTAMP_STRUCT& lastLogin) const override;
 };
 
 // Oracle draws the key from qx_user_adm_seq and reads back this session's
-// value; times in whole seconds.
-class UserAdmTableOracle : public UserAdmTable {
+// value.
+class UserAdmTableOracle : public DialectVariant<UserAdmTable, &SqlDialect::Oracle> {
 public:
-    using UserAdmTable::UserAdmTable;
+    using DialectVariant::DialectVariant;
     int32_t Insert(const std::wstring& name, const std::wstring& initials, const std::wstring& version) override;
-
-protected:
-    std::wstring LastLoginLiteral(const Rdbms::TIMESTAMP_STRUCT& lastLogin) const override;
 };
 
 // Teradata makes the key when given NULL and has no session-bound read-back:
 // the new user is found again by name and initials, case-blind, the first
-// row fetched. Times as on SQL Server.
-class UserAdmTableTeradata : public UserAdmTableSqlServer {
+// row fetched.
+class UserAdmTableTeradata : public DialectVariant<UserAdmTable, &SqlDialect::Teradata> {
 public:
-    using UserAdmTableSqlServer::UserAdmTableSqlServer;
+    using DialectVariant::DialectVariant;
     int32_t Insert(const std::wstring& name, const std::wstring& initials, const std::wstring& version) override;
 };
 

@@ -33,7 +33,7 @@ RowSet<UserLoginTableRow> UserLoginTable::List()
 int32_t UserLoginTableSqlServer::Insert(int32_t userKey, const std::wstring& databaseUser, const std::wstring& osUser,
                                         const std::wstring& hostName, const std::wstring& macAddress)
 {
-    return InsertReturningKey(
+    return InsertOutputtingKey(
         InsertLogin(userKey, databaseUser, osUser, hostName, macAddress, {}, OutputInsertedKey(L"ul_login_key")));
 }
 

@@ -100,8 +100,8 @@ int32_t WrkJobDependencyTableSqlServer::Insert(const std::wstring& parentJobName
                                                int32_t firstCheckLag, int32_t waitInterval,
                                                const std::wstring& requireParent)
 {
-    return InsertReturningKey(InsertText(kColumnsWithoutKey, OutputInsertedKey(L"wjd_sequence"), L"", parentJobName,
-                                         childJobName, firstCheckLag, waitInterval, requireParent));
+    return InsertOutputtingKey(InsertText(kColumnsWithoutKey, OutputInsertedKey(L"wjd_sequence"), L"", parentJobName,
+                                          childJobName, firstCheckLag, waitInterval, requireParent));
 }
 
 int32_t WrkJobDependencyTableDb2::Insert(const std::wstring& parentJobName, const std::wstring& childJobName,

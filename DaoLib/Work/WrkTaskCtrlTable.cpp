@@ -4,32 +4,16 @@
 #include <vector>
 
 #include "DaoLib/NewKeySql.h"
+#include "DaoLib/RowValues.h"
 
 namespace Quorix::Dao {
 namespace {
 
-struct ColumnValue {
-    std::wstring_view column;
-    std::wstring literal;
-};
-
-std::wstring LiteralOf(int32_t number)
+// Every column with its value as a literal of the dialect, in row order.
+ColumnLiterals ColumnValues(const WrkTaskCtrlValues& values, const SqlDialect& dialect)
 {
-    return std::to_wstring(number);
-}
-std::wstring LiteralOf(const std::wstring& text)
-{
-    return Quoted(text);
-}
-std::wstring LiteralOf(const Rdbms::TIMESTAMP_STRUCT& timestamp)
-{
-    return QuotedTimestamp(timestamp);
-}
-
-// Every column with its value as a literal, in row order.
-std::vector<ColumnValue> ColumnValues(const WrkTaskCtrlValues& values)
-{
-#define QX_WRK_TASK_CTRL_COLUMN_VALUE(kind, column, ...) ColumnValue {L"" #column, LiteralOf(values.column)},
+#define QX_WRK_TASK_CTRL_COLUMN_VALUE(kind, column, ...)                                                               \
+    ColumnLiteral {L"" #column, ValueLiteral(values.column, dialect)},
     return {QX_WRK_TASK_CTRL_COLUMNS(QX_WRK_TASK_CTRL_COLUMN_VALUE)};
 #undef QX_WRK_TASK_CTRL_COLUMN_VALUE
 }
@@ -52,13 +36,11 @@ std::wstring NameIs(const std::wstring& name)
 SqlText WrkTaskCtrlTable::InsertText(const WrkTaskCtrlValues& values, std::wstring_view keyColumns,
                                      std::wstring_view betweenListAndValues, std::wstring_view keyValues) const
 {
-    std::vector<ColumnValue> others = ColumnValues(values);
-    std::erase_if(others, [](const ColumnValue& c) { return IsKeyColumn(c.column); });
+    ColumnLiterals others = ColumnValues(values, Dialect());
+    std::erase_if(others, [](const ColumnLiteral& c) { return IsKeyColumn(c.column); });
     SqlText sql = Sql();
-    sql << L"INSERT INTO " << Table(L"qx_wrk_task_ctrl ") << L"(" << keyColumns
-        << Joined(others, L", ", [](const ColumnValue& c) { return std::wstring(c.column); }) << L") "
-        << betweenListAndValues << L"VALUES (" << keyValues
-        << Joined(others, L", ", [](const ColumnValue& c) { return c.literal; }) << L")";
+    sql << L"INSERT INTO " << Table(L"qx_wrk_task_ctrl ") << L"(" << keyColumns << ColumnNameList(others) << L") "
+        << betweenListAndValues << L"VALUES (" << keyValues << ValueList(others) << L")";
     return sql;
 }
 
@@ -107,34 +89,35 @@ RowSet<WrkTaskCtrlTableRow> WrkTaskCtrlTable::GetByNameJobKeyAndActionType(int32
 bool WrkTaskCtrlTable::Update(const WrkTaskCtrlValues& values, std::initializer_list<std::wstring_view> unwritten,
                               const std::wstring& condition)
 {
-    std::vector<ColumnValue> written = ColumnValues(values);
-    std::erase_if(written, [&unwritten](const ColumnValue& c) {
+    ColumnLiterals written = ColumnValues(values, Dialect());
+    std::erase_if(written, [&unwritten](const ColumnLiteral& c) {
         return std::find(unwritten.begin(), unwritten.end(), c.column) != unwritten.end();
     });
     return ExecuteReportingChange(
         Sql() << L"UPDATE " << Table(L"qx_wrk_task_ctrl SET ")
               << Joined(written, L", ",
-                        [](const ColumnValue& c) { return L"    " + std::wstring(c.column) + L" = " + c.literal; })
+                        [](const ColumnLiteral& c) { return L"    " + std::wstring(c.column) + L" = " + c.literal; })
               << L" " << condition);
 }
 
 bool WrkTaskCtrlTable::UpdateByTaskKey(const WrkTaskCtrlValues& values)
 {
-    return Update(values, {L"wtc_task_key", L"wtc_obj_key"}, L"WHERE wtc_task_key = " + LiteralOf(values.wtc_task_key));
+    return Update(values, {L"wtc_task_key", L"wtc_obj_key"},
+                  L"WHERE wtc_task_key = " + std::to_wstring(values.wtc_task_key));
 }
 
 // The updates that may match several rows leave every key alone.
 bool WrkTaskCtrlTable::UpdateByJobKey(const WrkTaskCtrlValues& values)
 {
     return Update(values, {L"wtc_task_key", L"wtc_job_key", L"wtc_obj_key"},
-                  L"WHERE wtc_job_key = " + LiteralOf(values.wtc_job_key));
+                  L"WHERE wtc_job_key = " + std::to_wstring(values.wtc_job_key));
 }
 
 bool WrkTaskCtrlTable::UpdateByObjectKeyAndType(const WrkTaskCtrlValues& values)
 {
     return Update(values, {L"wtc_task_key", L"wtc_job_key", L"wtc_obj_key"},
-                  L"WHERE wtc_obj_key = " + LiteralOf(values.wtc_obj_key) + L" AND wtc_obj_type = " +
-                      LiteralOf(values.wtc_obj_type));
+                  L"WHERE wtc_obj_key = " + std::to_wstring(values.wtc_obj_key) + L" AND wtc_obj_type = " +
+                      std::to_wstring(values.wtc_obj_type));
 }
 
 bool WrkTaskCtrlTable::UpdateByName(const WrkTaskCtrlValues& values)
@@ -177,16 +160,16 @@ bool WrkTaskCtrlTable::DeleteByName(const std::wstring& name)
 
 int32_t WrkTaskCtrlTableSqlServer::Insert(const WrkTaskCtrlValues& values)
 {
-    return InsertReturningKey(
+    return InsertOutputtingKey(
         InsertText(values, L"wtc_job_key, wtc_obj_key, ", OutputInsertedKey(L"wtc_task_key"),
-                   LiteralOf(values.wtc_job_key) + L", " + LiteralOf(values.wtc_obj_key) + L", "));
+                   std::to_wstring(values.wtc_job_key) + L", " + std::to_wstring(values.wtc_obj_key) + L", "));
 }
 
 int32_t WrkTaskCtrlTableDb2::Insert(const WrkTaskCtrlValues& values)
 {
     return InsertThenSelectKey(
         InsertText(values, L"wtc_job_key, wtc_obj_key, ", L"",
-                   LiteralOf(values.wtc_job_key) + L", " + LiteralOf(values.wtc_obj_key) + L", "),
+                   std::to_wstring(values.wtc_job_key) + L", " + std::to_wstring(values.wtc_obj_key) + L", "),
         Sql() << Db2IdentityQuery);
 }
 
@@ -194,20 +177,21 @@ int32_t WrkTaskCtrlTableDb2::Insert(const WrkTaskCtrlValues& values)
 // newest such task.
 int32_t WrkTaskCtrlTableTeradata::Insert(const WrkTaskCtrlValues& values)
 {
-    return InsertThenSelectKey(
-        InsertText(values, L"wtc_task_key, wtc_job_key, wtc_obj_key, ", L"",
-                   L"NULL, " + LiteralOf(values.wtc_job_key) + L", " + LiteralOf(values.wtc_obj_key) + L", "),
-        Sql() << L"SELECT MAX(wtc_task_key)\n"
-              << L"FROM " << Table(L"qx_wrk_task_ctrl\n") << L"WHERE wtc_job_key = " << values.wtc_job_key
-              << L" AND wtc_obj_key = " << values.wtc_obj_key << L" AND " << UpperEquals(L"wtc_name", values.wtc_name));
+    return InsertThenSelectKey(InsertText(values, L"wtc_task_key, wtc_job_key, wtc_obj_key, ", L"",
+                                          L"NULL, " + std::to_wstring(values.wtc_job_key) + L", " +
+                                              std::to_wstring(values.wtc_obj_key) + L", "),
+                               Sql() << L"SELECT MAX(wtc_task_key)\n"
+                                     << L"FROM " << Table(L"qx_wrk_task_ctrl\n") << L"WHERE wtc_job_key = "
+                                     << values.wtc_job_key << L" AND wtc_obj_key = " << values.wtc_obj_key << L" AND "
+                                     << UpperEquals(L"wtc_name", values.wtc_name));
 }
 
 int32_t WrkTaskCtrlTableOracle::Insert(const WrkTaskCtrlValues& values)
 {
     return InsertThenSelectKey(InsertText(values, L"wtc_task_key, wtc_job_key, wtc_obj_key, ", L"",
                                           SequenceNextValue(L"qx_wrk_task_ctrl_seq") + L", " +
-                                              LiteralOf(values.wtc_job_key) + L", " + LiteralOf(values.wtc_obj_key) +
-                                              L", "),
+                                              std::to_wstring(values.wtc_job_key) + L", " +
+                                              std::to_wstring(values.wtc_obj_key) + L", "),
                                Sql() << SequenceCurrentValueQuery(L"qx_wrk_task_ctrl_seq"));
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "DaoLib/DialectVariant.h"
 #include "DaoLib/RowDeclaration.h"
 #include "DaoLib/TableBase.h"
 
@@ -116,6 +117,9 @@ public:
     bool DeleteByName(const std::wstring& name) override;
 
 protected:
+    // The idioms of the repository's database; timestamps are written in its
+    // form.
+    virtual const SqlDialect& Dialect() const = 0;
     // "INSERT INTO ... (" keyColumns, the 23 other columns ") " between
     // "VALUES (" keyValues, their 23 values ")"; betweenListAndValues goes
     // before "VALUES ".
@@ -129,27 +133,27 @@ private:
                 const std::wstring& condition);
 };
 
-class WrkTaskCtrlTableSqlServer : public WrkTaskCtrlTable {
+class WrkTaskCtrlTableSqlServer : public DialectVariant<WrkTaskCtrlTable, &SqlDialect::SqlServer> {
 public:
-    using WrkTaskCtrlTable::WrkTaskCtrlTable;
+    using DialectVariant::DialectVariant;
     int32_t Insert(const WrkTaskCtrlValues& values) override;
 };
 
-class WrkTaskCtrlTableDb2 : public WrkTaskCtrlTable {
+class WrkTaskCtrlTableDb2 : public DialectVariant<WrkTaskCtrlTable, &SqlDialect::Db2> {
 public:
-    using WrkTaskCtrlTable::WrkTaskCtrlTable;
+    using DialectVariant::DialectVariant;
     int32_t Insert(const WrkTaskCtrlValues& values) override;
 };
 
-class WrkTaskCtrlTableTeradata : public WrkTaskCtrlTable {
+class WrkTaskCtrlTableTeradata : public DialectVariant<WrkTaskCtrlTable, &SqlDialect::Teradata> {
 public:
-    using WrkTaskCtrlTable::WrkTaskCtrlTable;
+    using DialectVariant::DialectVariant;
     int32_t Insert(const WrkTaskCtrlValues& values) override;
 };
 
-class WrkTaskCtrlTableOracle : public WrkTaskCtrlTable {
+class WrkTaskCtrlTableOracle : public DialectVariant<WrkTaskCtrlTable, &SqlDialect::Oracle> {
 public:
-    using WrkTaskCtrlTable::WrkTaskCtrlTable;
+    using DialectVariant::DialectVariant;
     int32_t Insert(const WrkTaskCtrlValues& values) override;
 };
 

@@ -390,6 +390,8 @@ std::string JobThread::CompletionTime() const
     switch (scheduler_.RepositoryType()) {
     case RepositorySqlServer: return "wtr_completed = GETDATE()";
     case RepositoryDb2: return "wtr_completed = CURRENT TIMESTAMP";
+    // Teradata has no SYSDATE.
+    case RepositoryTeradata: return "wtr_completed = CURRENT_TIMESTAMP";
     default: return "wtr_completed = SYSDATE";
     }
 }

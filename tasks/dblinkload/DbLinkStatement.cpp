@@ -20,16 +20,21 @@ std::string DbLinkInsertStatement(const structQxlLoadTable& load, const std::str
 {
     std::string statement =
         Format("INSERT %sINTO %s ", databaseType == Oracle ? "/*+ APPEND */ " : "", fullName.c_str());
-    if (databaseType == SqlServer)
+    // SQL Server refuses an empty hint list.
+    if (databaseType == SqlServer && !load.loader.insertHint.empty())
         statement += Format(" WITH ( %s ) ", load.loader.insertHint.c_str());
     const char* distinct = load.loader.distinct ? "DISTINCT " : "";
     if (DbLinkUsesObjectColumns(load)) {
         std::string names;
         std::string sources;
+        // A column without a source is left out of both lists, so that the
+        // insert list and the select list have the same length; the target
+        // fills it with its default.
         for (const DbLinkColumn& column : columns) {
+            if (column.sourceExpression.empty())
+                continue;
             names += (names.empty() ? "" : ", ") + column.name;
-            if (!column.sourceExpression.empty())
-                sources += (sources.empty() ? "" : ", ") + column.sourceExpression;
+            sources += (sources.empty() ? "" : ", ") + column.sourceExpression;
         }
         statement += "(" + names + ")" + "SELECT " + distinct + sources;
     } else {

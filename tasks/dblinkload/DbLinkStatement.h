@@ -12,7 +12,7 @@
 struct DbLinkColumn {
     std::string name;
     // What the select list takes for the column; empty for a column that
-    // has no source (left out of the select list).
+    // has no source (left out of the insert and the select list).
     std::string sourceExpression;
 };
 

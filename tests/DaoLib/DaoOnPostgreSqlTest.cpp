@@ -29,7 +29,7 @@ public:
         return InsertThenSelectKey(Sql() << L"INSERT INTO " << Table(L"qx_sample ")
                                          << L"(smp_name, smp_status, smp_changed)\n"
                                          << L"VALUES (" << Quoted(name) << L", " << Quoted(status) << L", "
-                                         << QuotedTimestamp(changed) << L")",
+                                         << SqlDialect::Db2().TimestampLiteral(changed) << L")",
                                    Sql() << L"SELECT CAST(currval('daolib.qx_sample_smp_key_seq') AS integer)");
     }
     // The key as the INSERT's own result, as SQL Server's OUTPUT INSERTED

@@ -15,7 +15,6 @@
 #include "DaoLib/RowDeclaration.h"
 #include "DaoLib/SqlDialect.h"
 #include "DaoLib/TableBase.h"
-#include "DaoLib/TimestampLiterals.h"
 #include "DaoLib/VariantChoice.h"
 
 namespace Quorix::Dao::Testing {
@@ -159,10 +158,11 @@ public:
     using SampleTable::SampleTable;
     int32_t Insert(const std::wstring& name, wchar_t status, const Rdbms::TIMESTAMP_STRUCT& changed) override
     {
-        return InsertReturningKey(
-            Sql() << L"INSERT INTO " << Table(L"qx_sample ") << L"(smp_name, smp_status, smp_changed, smp_created)\n"
-                  << OutputInsertedKey(L"smp_key") << L"VALUES (" << Quoted(name) << L", " << Quoted(status) << L", "
-                  << QuotedTimestamp(changed, 3) << L", " << SqlDialect::SqlServer().CurrentTimestamp() << L")");
+        return InsertOutputtingKey(Sql() << L"INSERT INTO " << Table(L"qx_sample ")
+                                         << L"(smp_name, smp_status, smp_changed, smp_created)\n"
+                                         << OutputInsertedKey(L"smp_key") << L"VALUES (" << Quoted(name) << L", "
+                                         << Quoted(status) << L", " << SqlDialect::SqlServer().TimestampLiteral(changed)
+                                         << L", " << SqlDialect::SqlServer().CurrentTimestamp() << L")");
     }
 };
 
@@ -171,11 +171,12 @@ public:
     using SampleTable::SampleTable;
     int32_t Insert(const std::wstring& name, wchar_t status, const Rdbms::TIMESTAMP_STRUCT& changed) override
     {
-        return InsertThenSelectKey(
-            Sql() << L"INSERT INTO " << Table(L"qx_sample ") << L"(smp_name, smp_status, smp_changed, smp_created)\n"
-                  << L"VALUES (" << Quoted(name) << L", " << Quoted(status) << L", " << QuotedTimestamp(changed)
-                  << L", " << SqlDialect::Db2().CurrentTimestamp() << L")",
-            Sql() << Db2IdentityQuery);
+        return InsertThenSelectKey(Sql() << L"INSERT INTO " << Table(L"qx_sample ")
+                                         << L"(smp_name, smp_status, smp_changed, smp_created)\n"
+                                         << L"VALUES (" << Quoted(name) << L", " << Quoted(status) << L", "
+                                         << SqlDialect::Db2().TimestampLiteral(changed) << L", "
+                                         << SqlDialect::Db2().CurrentTimestamp() << L")",
+                                   Sql() << Db2IdentityQuery);
     }
 };
 
@@ -187,8 +188,9 @@ public:
         return InsertThenSelectKey(Sql() << L"INSERT INTO " << Table(L"qx_sample ")
                                          << L"(smp_key, smp_name, smp_status, smp_changed, smp_created)\n"
                                          << L"VALUES (" << SequenceNextValue(L"qx_sample_seq") << L", " << Quoted(name)
-                                         << L", " << Quoted(status) << L", " << FormatOracleDateLiteral(changed)
-                                         << L", " << SqlDialect::Oracle().CurrentTimestamp() << L")",
+                                         << L", " << Quoted(status) << L", "
+                                         << SqlDialect::Oracle().TimestampLiteral(changed) << L", "
+                                         << SqlDialect::Oracle().CurrentTimestamp() << L")",
                                    Sql() << SequenceCurrentValueQuery(L"qx_sample_seq"));
     }
 };
@@ -198,12 +200,13 @@ public:
     using SampleTable::SampleTable;
     int32_t Insert(const std::wstring& name, wchar_t status, const Rdbms::TIMESTAMP_STRUCT& changed) override
     {
-        return InsertThenSelectKey(
-            Sql() << L"INSERT INTO " << Table(L"qx_sample ")
-                  << L"(smp_key, smp_name, smp_status, smp_changed, smp_created)\n"
-                  << L"VALUES (NULL, " << Quoted(name) << L", " << Quoted(status) << L", "
-                  << QuotedTimestamp(changed, 3) << L", " << SqlDialect::Teradata().CurrentTimestamp() << L")",
-            Sql() << L"SELECT smp_key\nFROM " << Table(L"qx_sample\n") << L"WHERE " << UpperEquals(L"smp_name", name));
+        return InsertThenSelectKey(Sql() << L"INSERT INTO " << Table(L"qx_sample ")
+                                         << L"(smp_key, smp_name, smp_status, smp_changed, smp_created)\n"
+                                         << L"VALUES (NULL, " << Quoted(name) << L", " << Quoted(status) << L", "
+                                         << SqlDialect::Teradata().TimestampLiteral(changed) << L", "
+                                         << SqlDialect::Teradata().CurrentTimestamp() << L")",
+                                   Sql() << L"SELECT smp_key\nFROM " << Table(L"qx_sample\n") << L"WHERE "
+                                         << UpperEquals(L"smp_name", name));
     }
 };
 

@@ -68,8 +68,12 @@ const GoldenCase kGolden[] = {
     // New-key handling, current time and timestamp literal form, by variant.
     {"Insert",
      kSqlServer,
-     {L"INSERT INTO dbo.qx_sample (smp_name, smp_status, smp_changed, smp_created)\n"
-      L"OUTPUT INSERTED.smp_key VALUES ('O''Brien', 'A', '2024-03-05 07:08:09.123', GETDATE())"}},
+     // The key goes through a table variable, as a table with a trigger
+     // requires; the batch's quotes are doubled once more.
+     {L"EXEC sp_executesql N'SET NOCOUNT ON; DECLARE @QxNewKey TABLE (k INT); "
+      L"INSERT INTO dbo.qx_sample (smp_name, smp_status, smp_changed, smp_created)\n"
+      L"OUTPUT INSERTED.smp_key INTO @QxNewKey VALUES (''O''''Brien'', ''A'', ''2024-03-05T07:08:09.123'', GETDATE()); "
+      L"SELECT k FROM @QxNewKey'"}},
     {"Insert",
      kDb2,
      {L"INSERT INTO dbo.qx_sample (smp_name, smp_status, smp_changed, smp_created)\n"

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -74,11 +75,24 @@ TEST(SqlDialect, CallerTimestampsTakeEachDatabasesLiteral)
 {
     const Rdbms::TIMESTAMP_STRUCT t {2024, 2, 29, 23, 5, 9, 123456789};
     EXPECT_EQ(SqlDialect::Db2().TimestampLiteral(t), L"'2024-02-29 23:05:09.1234567'");
-    EXPECT_EQ(SqlDialect::SqlServer().TimestampLiteral(t), L"'2024-02-29 23:05:09.123'");
+    // The ISO form with "T": a datetime reads "2024-02-03 ..." as the 2nd of
+    // March under a British or German login.
+    EXPECT_EQ(SqlDialect::SqlServer().TimestampLiteral(t), L"'2024-02-29T23:05:09.123'");
     EXPECT_EQ(SqlDialect::Teradata().TimestampLiteral(t), L"'2024-02-29 23:05:09.123'");
     EXPECT_EQ(SqlDialect::Oracle().TimestampLiteral(t), L"TO_DATE('2024-02-29 23:05:09', 'yyyy-mm-dd hh24:mi:ss')");
     EXPECT_EQ(SqlDialect::Db2().TimestampOrNull(std::nullopt), L"CAST(NULL AS TIMESTAMP)");
     EXPECT_EQ(SqlDialect::Oracle().TimestampOrNull(std::nullopt), L"NULL");
+
+    // A SQL Server datetime starts in 1753: an earlier time is refused here,
+    // with the time named, rather than by the server halfway through a task.
+    EXPECT_EQ(SqlDialect::SqlServer().TimestampLiteral({1753, 1, 1, 0, 0, 0, 0}), L"'1753-01-01T00:00:00.000'");
+    try {
+        SqlDialect::SqlServer().TimestampLiteral({1752, 12, 31, 23, 59, 59, 0});
+        ADD_FAILURE() << "a time before 1753 was written";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "A SQL Server repository holds no time before 1753: 1752-12-31 23:59:59.000");
+    }
+    EXPECT_EQ(SqlDialect::Db2().TimestampLiteral({1066, 10, 14, 9, 0, 0, 0}), L"'1066-10-14 09:00:00.0000000'");
 }
 
 TEST(SqlDialect, LongTextsAreMadeComparablePerDatabase)

@@ -14,6 +14,7 @@
 
 #include "DaoLib/MetadataDaoFactory.h"
 #include "DaoLib/RowDeclaration.h"
+#include "DaoLib/SqlDialect.h"
 #include "FakeRdbms.h"
 #include "RepositoryTypes.h"
 
@@ -45,6 +46,22 @@ template <class Interface> struct GoldenCase {
     std::function<void(Interface&)> run;
     std::vector<std::wstring> statements;
 };
+
+// A caller's timestamp as the repository type writes it.
+inline std::wstring Stamp(int32_t type, const Rdbms::TIMESTAMP_STRUCT& timestamp)
+{
+    return SqlDialect::ForRepositoryType(type).TimestampLiteral(timestamp);
+}
+
+// The SQL Server statement that runs an INSERT whose OUTPUT clause puts the
+// new key into @QxNewKey, and selects it.
+inline std::wstring SqlServerKeyBatch(const std::wstring& insert)
+{
+    std::wstring doubled;
+    for (wchar_t c : L"SET NOCOUNT ON; DECLARE @QxNewKey TABLE (k INT); " + insert + L"; SELECT k FROM @QxNewKey")
+        doubled += c == L'\'' ? L"''" : std::wstring(1, c);
+    return L"EXEC sp_executesql N'" + doubled + L"'";
+}
 
 template <class Interface>
 using Creation =

@@ -244,16 +244,24 @@ const std::wstring kTaskColumns =
     L"wtc_order_c, wtc_run_status, wtc_audit_status, wtc_started, wtc_completed, wtc_avg_elapsed, wtc_avg_count, "
     L"wtc_task_fatal, wtc_task_error, wtc_task_warning, wtc_task_info, wtc_task_okay, wtc_chkp_number, "
     L"wtc_abort_level, wtc_action_ind) ";
-const std::wstring kTaskValues = L"'O''Hara', 'L', 1, 4, 5, 6, 7, 8, -9, 'W', '''', '2024-03-05 07:08:09.0000000', "
-                                 L"'2024-03-05 07:08:10.1234567', 10, 11, 12, 13, 14, 15, 16, 17, 18, 'A')";
+// The task's times in each database's own form.
+std::wstring TaskValues(int32_t type)
+{
+    return L"'O''Hara', 'L', 1, 4, 5, 6, 7, 8, -9, 'W', '''', " + Stamp(type, SampleTask().wtc_started) + L", " +
+        Stamp(type, SampleTask().wtc_completed) + L", 10, 11, 12, 13, 14, 15, 16, 17, 18, 'A')";
+}
 // The assignments from wtc_type on, as every update writes them.
-const std::wstring kTaskAssignmentsFromType =
-    L"    wtc_type = 'L',     wtc_sequence = 1,     wtc_obj_type = 4,     wtc_action_type = 5,     wtc_order = 6, "
-    L"    wtc_order_a = 7,     wtc_order_b = 8,     wtc_order_c = -9,     wtc_run_status = 'W', "
-    L"    wtc_audit_status = '''',     wtc_started = '2024-03-05 07:08:09.0000000', "
-    L"    wtc_completed = '2024-03-05 07:08:10.1234567',     wtc_avg_elapsed = 10,     wtc_avg_count = 11, "
-    L"    wtc_task_fatal = 12,     wtc_task_error = 13,     wtc_task_warning = 14,     wtc_task_info = 15, "
-    L"    wtc_task_okay = 16,     wtc_chkp_number = 17,     wtc_abort_level = 18,     wtc_action_ind = 'A' ";
+std::wstring TaskAssignmentsFromType(int32_t type)
+{
+    return L"    wtc_type = 'L',     wtc_sequence = 1,     wtc_obj_type = 4,     wtc_action_type = 5,     wtc_order = "
+           L"6, "
+           L"    wtc_order_a = 7,     wtc_order_b = 8,     wtc_order_c = -9,     wtc_run_status = 'W', "
+           L"    wtc_audit_status = '''',     wtc_started = " +
+        Stamp(type, SampleTask().wtc_started) + L",     wtc_completed = " + Stamp(type, SampleTask().wtc_completed) +
+        L",     wtc_avg_elapsed = 10,     wtc_avg_count = 11, "
+        L"    wtc_task_fatal = 12,     wtc_task_error = 13,     wtc_task_warning = 14,     wtc_task_info = 15, "
+        L"    wtc_task_okay = 16,     wtc_chkp_number = 17,     wtc_abort_level = 18,     wtc_action_ind = 'A' ";
+}
 
 void InsertTask(IWrkTaskCtrlTable& t)
 {
@@ -264,93 +272,95 @@ TEST(WorkTablesGolden, WrkTaskCtrlTable)
 {
     const std::wstring select = SelectFrom<WrkTaskCtrlTableRow>(L"qx_wrk_task_ctrl");
     const std::wstring update = L"UPDATE meta.qx_wrk_task_ctrl SET ";
-    ExpectGoldenTexts<IWrkTaskCtrlTable>(
-        QX_CREATE(WrkTaskCtrlTable),
-        {
-            {"Insert",
-             kSqlServer,
-             InsertTask,
-             {L"INSERT INTO meta.qx_wrk_task_ctrl (wtc_job_key, wtc_obj_key, " + kTaskColumns +
-              L"OUTPUT INSERTED.wtc_task_key VALUES (22, 33, " + kTaskValues}},
-            {"Insert",
-             kDb2,
-             InsertTask,
-             {L"INSERT INTO meta.qx_wrk_task_ctrl (wtc_job_key, wtc_obj_key, " + kTaskColumns + L"VALUES (22, 33, " +
-                  kTaskValues,
-              L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1"}},
-            {"Insert",
-             kTeradata,
-             InsertTask,
-             {L"INSERT INTO meta.qx_wrk_task_ctrl (wtc_task_key, wtc_job_key, wtc_obj_key, " + kTaskColumns +
-                  L"VALUES (NULL, 22, 33, " + kTaskValues,
-              L"SELECT MAX(wtc_task_key)\nFROM meta.qx_wrk_task_ctrl\n"
-              L"WHERE wtc_job_key = 22 AND wtc_obj_key = 33 AND UPPER(wtc_name) = UPPER('O''Hara')"}},
-            {"Insert",
-             kOracle,
-             InsertTask,
-             {L"INSERT INTO meta.qx_wrk_task_ctrl (wtc_task_key, wtc_job_key, wtc_obj_key, " + kTaskColumns +
-                  L"VALUES (qx_wrk_task_ctrl_seq.nextval, 22, 33, " + kTaskValues,
-              L"SELECT qx_wrk_task_ctrl_seq.currval FROM dual"}},
-            {"reads",
-             kEveryDatabase,
-             [](IWrkTaskCtrlTable& t) {
-                 t.GetByTaskKey(-1);
-                 t.GetByJobKey(2, 0);
-                 t.GetByJobKey(2, 7);
-                 t.GetByObjectKeyAndType(3, 4);
-                 t.GetByName(L"O'Hara");
-             },
-             {select + L"WHERE wtc_task_key = -1", select + L"WHERE wtc_job_key = 2\nORDER BY wtc_order ASC",
-              select + L"WHERE wtc_job_key = 2\nORDER BY wtc_order DESC",
-              select + L"WHERE wtc_obj_key = 3 AND wtc_obj_type = 4",
-              select + L"WHERE UPPER(wtc_name) = UPPER('O''Hara')"}},
-            // The current job is always the caller's job key.
-            {"reads of the current job",
-             kEveryDatabase,
-             [](IWrkTaskCtrlTable& t) {
-                 t.GetByJobKeyAndOrder(2, 5, true);
-                 t.GetByJobKeyAndOrder(2, 5, false);
-                 t.GetByNameJobKeyAndActionType(2, L"n", 6, true);
-             },
-             {select + L"WHERE wtc_job_key = 2 AND wtc_order = 5", select + L"WHERE wtc_job_key = 2 AND wtc_order = 5",
-              select + L"WHERE UPPER(wtc_name) = UPPER('n')\nAND wtc_job_key = 2\nAND wtc_action_type = 6"}},
-            // Only the update of one task by its key writes a key; none writes
-            // the object key.
-            {"UpdateByTaskKey",
-             kEveryDatabase,
-             [](IWrkTaskCtrlTable& t) { t.UpdateByTaskKey(SampleTask()); },
-             {update + L"    wtc_job_key = 22,     wtc_name = 'O''Hara', " + kTaskAssignmentsFromType +
-              L"WHERE wtc_task_key = 11"}},
-            {"UpdateByJobKey",
-             kEveryDatabase,
-             [](IWrkTaskCtrlTable& t) { t.UpdateByJobKey(SampleTask()); },
-             {update + L"    wtc_name = 'O''Hara', " + kTaskAssignmentsFromType + L"WHERE wtc_job_key = 22"}},
+    std::vector<GoldenCase<IWrkTaskCtrlTable>> cases = {
+        {"Insert",
+         kSqlServer,
+         InsertTask,
+         {SqlServerKeyBatch(L"INSERT INTO meta.qx_wrk_task_ctrl (wtc_job_key, wtc_obj_key, " + kTaskColumns +
+                            L"OUTPUT INSERTED.wtc_task_key INTO @QxNewKey VALUES (22, 33, " + TaskValues(kSqlServer))}},
+        {"Insert",
+         kDb2,
+         InsertTask,
+         {L"INSERT INTO meta.qx_wrk_task_ctrl (wtc_job_key, wtc_obj_key, " + kTaskColumns + L"VALUES (22, 33, " +
+              TaskValues(kDb2),
+          L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1"}},
+        {"Insert",
+         kTeradata,
+         InsertTask,
+         {L"INSERT INTO meta.qx_wrk_task_ctrl (wtc_task_key, wtc_job_key, wtc_obj_key, " + kTaskColumns +
+              L"VALUES (NULL, 22, 33, " + TaskValues(kTeradata),
+          L"SELECT MAX(wtc_task_key)\nFROM meta.qx_wrk_task_ctrl\n"
+          L"WHERE wtc_job_key = 22 AND wtc_obj_key = 33 AND UPPER(wtc_name) = UPPER('O''Hara')"}},
+        {"Insert",
+         kOracle,
+         InsertTask,
+         {L"INSERT INTO meta.qx_wrk_task_ctrl (wtc_task_key, wtc_job_key, wtc_obj_key, " + kTaskColumns +
+              L"VALUES (qx_wrk_task_ctrl_seq.nextval, 22, 33, " + TaskValues(kOracle),
+          L"SELECT qx_wrk_task_ctrl_seq.currval FROM dual"}},
+        {"reads",
+         kEveryDatabase,
+         [](IWrkTaskCtrlTable& t) {
+             t.GetByTaskKey(-1);
+             t.GetByJobKey(2, 0);
+             t.GetByJobKey(2, 7);
+             t.GetByObjectKeyAndType(3, 4);
+             t.GetByName(L"O'Hara");
+         },
+         {select + L"WHERE wtc_task_key = -1", select + L"WHERE wtc_job_key = 2\nORDER BY wtc_order ASC",
+          select + L"WHERE wtc_job_key = 2\nORDER BY wtc_order DESC",
+          select + L"WHERE wtc_obj_key = 3 AND wtc_obj_type = 4",
+          select + L"WHERE UPPER(wtc_name) = UPPER('O''Hara')"}},
+        // The current job is always the caller's job key.
+        {"reads of the current job",
+         kEveryDatabase,
+         [](IWrkTaskCtrlTable& t) {
+             t.GetByJobKeyAndOrder(2, 5, true);
+             t.GetByJobKeyAndOrder(2, 5, false);
+             t.GetByNameJobKeyAndActionType(2, L"n", 6, true);
+         },
+         {select + L"WHERE wtc_job_key = 2 AND wtc_order = 5", select + L"WHERE wtc_job_key = 2 AND wtc_order = 5",
+          select + L"WHERE UPPER(wtc_name) = UPPER('n')\nAND wtc_job_key = 2\nAND wtc_action_type = 6"}},
+        {"deletes",
+         kEveryDatabase,
+         [](IWrkTaskCtrlTable& t) {
+             t.DeleteByTaskKey(1);
+             t.DeleteByJobKey(2);
+             t.DeleteByObjectKeyAndType(3, 4);
+             t.DeleteByName(L"O'Hara");
+             t.DeleteByObjectNameAndType(L"o'obj", L'\'');
+         },
+         {L"DELETE FROM meta.qx_wrk_task_ctrl WHERE wtc_task_key = 1",
+          L"DELETE FROM meta.qx_wrk_task_ctrl WHERE wtc_job_key = 2",
+          L"DELETE FROM meta.qx_wrk_task_ctrl WHERE wtc_obj_key = 3 AND wtc_obj_type = 4",
+          L"DELETE FROM meta.qx_wrk_task_ctrl WHERE UPPER(wtc_name) = UPPER('O''Hara')",
+          L"DELETE FROM meta.qx_wrk_task_ctrl\nWHERE wtc_obj_key = (\n    SELECT oo_obj_key\n"
+          L"    FROM meta.qx_obj_object\n    WHERE UPPER(oo_name) = UPPER('o''obj')\n)\n"
+          L"AND UPPER(wtc_type) = UPPER('''')"}},
+    };
+    // Only the update of one task by its key writes a key; none writes the
+    // object key. The times take each database's own form.
+    for (int32_t type : {kSqlServer, kDb2, kTeradata, kOracle}) {
+        const std::wstring assignments = TaskAssignmentsFromType(type);
+        cases.push_back({"UpdateByTaskKey",
+                         type,
+                         [](IWrkTaskCtrlTable& t) { t.UpdateByTaskKey(SampleTask()); },
+                         {update + L"    wtc_job_key = 22,     wtc_name = 'O''Hara', " + assignments +
+                          L"WHERE wtc_task_key = 11"}});
+        cases.push_back({"UpdateByJobKey",
+                         type,
+                         [](IWrkTaskCtrlTable& t) { t.UpdateByJobKey(SampleTask()); },
+                         {update + L"    wtc_name = 'O''Hara', " + assignments + L"WHERE wtc_job_key = 22"}});
+        cases.push_back(
             {"UpdateByObjectKeyAndType",
-             kEveryDatabase,
+             type,
              [](IWrkTaskCtrlTable& t) { t.UpdateByObjectKeyAndType(SampleTask()); },
-             {update + L"    wtc_name = 'O''Hara', " + kTaskAssignmentsFromType +
-              L"WHERE wtc_obj_key = 33 AND wtc_obj_type = 4"}},
-            {"UpdateByName",
-             kEveryDatabase,
-             [](IWrkTaskCtrlTable& t) { t.UpdateByName(SampleTask()); },
-             {update + kTaskAssignmentsFromType + L"WHERE UPPER(wtc_name) = UPPER('O''Hara')"}},
-            {"deletes",
-             kEveryDatabase,
-             [](IWrkTaskCtrlTable& t) {
-                 t.DeleteByTaskKey(1);
-                 t.DeleteByJobKey(2);
-                 t.DeleteByObjectKeyAndType(3, 4);
-                 t.DeleteByName(L"O'Hara");
-                 t.DeleteByObjectNameAndType(L"o'obj", L'\'');
-             },
-             {L"DELETE FROM meta.qx_wrk_task_ctrl WHERE wtc_task_key = 1",
-              L"DELETE FROM meta.qx_wrk_task_ctrl WHERE wtc_job_key = 2",
-              L"DELETE FROM meta.qx_wrk_task_ctrl WHERE wtc_obj_key = 3 AND wtc_obj_type = 4",
-              L"DELETE FROM meta.qx_wrk_task_ctrl WHERE UPPER(wtc_name) = UPPER('O''Hara')",
-              L"DELETE FROM meta.qx_wrk_task_ctrl\nWHERE wtc_obj_key = (\n    SELECT oo_obj_key\n"
-              L"    FROM meta.qx_obj_object\n    WHERE UPPER(oo_name) = UPPER('o''obj')\n)\n"
-              L"AND UPPER(wtc_type) = UPPER('''')"}},
-        });
+             {update + L"    wtc_name = 'O''Hara', " + assignments + L"WHERE wtc_obj_key = 33 AND wtc_obj_type = 4"}});
+        cases.push_back({"UpdateByName",
+                         type,
+                         [](IWrkTaskCtrlTable& t) { t.UpdateByName(SampleTask()); },
+                         {update + assignments + L"WHERE UPPER(wtc_name) = UPPER('O''Hara')"}});
+    }
+    ExpectGoldenTexts<IWrkTaskCtrlTable>(QX_CREATE(WrkTaskCtrlTable), cases);
 }
 
 const std::wstring kDependencyColumns =
@@ -373,8 +383,8 @@ TEST(WorkTablesGolden, WrkJobDependencyTable)
             {"Insert",
              kSqlServer,
              InsertDependency,
-             {L"INSERT INTO meta.qx_wrk_job_dependency (" + kDependencyColumns +
-              L"OUTPUT INSERTED.wjd_sequence VALUES (" + kDependencyValues}},
+             {SqlServerKeyBatch(L"INSERT INTO meta.qx_wrk_job_dependency (" + kDependencyColumns +
+                                L"OUTPUT INSERTED.wjd_sequence INTO @QxNewKey VALUES (" + kDependencyValues)}},
             {"Insert",
              kDb2,
              InsertDependency,

@@ -201,8 +201,8 @@ TEST(ConnectionTablesGolden, MetaWizardSetTableKeys)
             {"Insert",
              kSqlServer,
              [](IMetaWizardSetTable& t) { EXPECT_EQ(t.Insert(L"O'Neil", L"d"), 42); },
-             {L"INSERT INTO meta.qx_meta_wizard_set (" + columns + L"OUTPUT INSERTED.mws_wizard_set_key VALUES (" +
-              values}},
+             {SqlServerKeyBatch(L"INSERT INTO meta.qx_meta_wizard_set (" + columns +
+                                L"OUTPUT INSERTED.mws_wizard_set_key INTO @QxNewKey VALUES (" + values)}},
             {"Insert",
              kDb2,
              [](IMetaWizardSetTable& t) { EXPECT_EQ(t.Insert(L"O'Neil", L"d"), 42); },
@@ -255,8 +255,8 @@ TEST(ConnectionTablesGolden, MetaWizardTypeTableKeys)
             {"Insert",
              kSqlServer,
              insert,
-             {L"INSERT INTO meta.qx_meta_wizard_type (mwt_wizard_set_key, " + columns +
-              L"OUTPUT INSERTED.mwt_wizard_key VALUES (7, " + values}},
+             {SqlServerKeyBatch(L"INSERT INTO meta.qx_meta_wizard_type (mwt_wizard_set_key, " + columns +
+                                L"OUTPUT INSERTED.mwt_wizard_key INTO @QxNewKey VALUES (7, " + values)}},
             {"Insert",
              kDb2,
              insert,
@@ -309,8 +309,8 @@ TEST(ConnectionTablesGolden, MetaWizardNameTableKeys)
             {"Insert",
              kSqlServer,
              insert,
-             {L"INSERT INTO meta.qx_meta_wizard_name (mwn_wizard_set_key, " + columns +
-              L"OUTPUT INSERTED.mwn_wizard_key VALUES (7, " + values}},
+             {SqlServerKeyBatch(L"INSERT INTO meta.qx_meta_wizard_name (mwn_wizard_set_key, " + columns +
+                                L"OUTPUT INSERTED.mwn_wizard_key INTO @QxNewKey VALUES (7, " + values)}},
             {"Insert",
              kDb2,
              insert,
@@ -366,8 +366,8 @@ TEST(ConnectionTablesGolden, AppTableKeys)
             {"Insert",
              kSqlServer,
              insert(42),
-             {L"INSERT INTO meta.qx_app (" + columns + L"OUTPUT INSERTED.ap_app_key VALUES (" + values +
-              L"GETDATE())"}},
+             {SqlServerKeyBatch(L"INSERT INTO meta.qx_app (" + columns +
+                                L"OUTPUT INSERTED.ap_app_key INTO @QxNewKey VALUES (" + values + L"GETDATE())")}},
             {"Insert: the largest key plus one",
              kOracle,
              insert(43),

@@ -272,7 +272,8 @@ TEST(CrossTableGolden, VersionNumberByDatabase)
             {"SQL Server: the insert returns the number itself",
              kSqlServer,
              draw,
-             {L"INSERT INTO meta.qx_version_sequence (vs_date) OUTPUT INSERTED.vs_sequence VALUES (GETDATE())"}},
+             {SqlServerKeyBatch(L"INSERT INTO meta.qx_version_sequence (vs_date) OUTPUT INSERTED.vs_sequence INTO "
+                                L"@QxNewKey VALUES (GETDATE())")}},
             {"Teradata",
              kTeradata,
              draw,
@@ -463,8 +464,9 @@ TEST(CrossTableGolden, FunctionCatalogueInsertByDatabase)
             {"SQL Server: the insert returns the key itself",
              kSqlServer,
              insert,
-             {L"INSERT INTO meta.qx_meta_db_functions (" + columns + L"OUTPUT INSERTED.mdf_func_key VALUES (" + values +
-              L"'2021-03-17 05:30:22.000')"}},
+             {SqlServerKeyBatch(L"INSERT INTO meta.qx_meta_db_functions (" + columns +
+                                L"OUTPUT INSERTED.mdf_func_key INTO @QxNewKey VALUES (" + values +
+                                L"'2021-03-17T05:30:22.000')")}},
             {"Oracle: the sequence without prefix, the time as TO_DATE",
              kOracle,
              insert,
@@ -472,13 +474,23 @@ TEST(CrossTableGolden, FunctionCatalogueInsertByDatabase)
                   L"VALUES (qx_meta_db_functions_seq.nextval, " + values +
                   L"TO_DATE('2021-03-17 05:30:22', 'yyyy-mm-dd hh24:mi:ss'))",
               L"SELECT qx_meta_db_functions_seq.currval FROM dual"}},
-            {"Update writes seven fraction digits on every database",
+            // Oracle reads a quoted time with the session's date format, which
+            // nobody sets.
+            {"Update writes the time in the database's own form",
              kOracle,
              [](IMetaDbFunctionsTable& t) { t.Update(-9, SampleFunction()); },
              {L"UPDATE meta.qx_meta_db_functions SET     mdf_name = 'SUBSTR',     mdf_set_name = 's',     mdf_db_name "
               L"= 'db',     mdf_group = 'g',     mdf_group_order = 1,     mdf_func_order = -2,     mdf_description = "
               L"'it''s',     mdf_syntax = 'SUBSTR(x)',     mdf_model = 'm',     mdf_def_col_start = 3,     "
-              L"mdf_def_col_end = 4,     mdf_updated = '2021-03-17 05:30:22.0000000' WHERE mdf_func_key = -9"}},
+              L"mdf_def_col_end = 4,     mdf_updated = TO_DATE('2021-03-17 05:30:22', 'yyyy-mm-dd hh24:mi:ss') WHERE "
+              L"mdf_func_key = -9"}},
+            {"Update writes the time in the database's own form",
+             kSqlServer,
+             [](IMetaDbFunctionsTable& t) { t.Update(-9, SampleFunction()); },
+             {L"UPDATE meta.qx_meta_db_functions SET     mdf_name = 'SUBSTR',     mdf_set_name = 's',     mdf_db_name "
+              L"= 'db',     mdf_group = 'g',     mdf_group_order = 1,     mdf_func_order = -2,     mdf_description = "
+              L"'it''s',     mdf_syntax = 'SUBSTR(x)',     mdf_model = 'm',     mdf_def_col_start = 3,     "
+              L"mdf_def_col_end = 4,     mdf_updated = '2021-03-17T05:30:22.000' WHERE mdf_func_key = -9"}},
             {"GetBySetName in group and function order",
              kDb2,
              [](IMetaDbFunctionsTable& t) { t.GetBySetName(L"a'b"); },

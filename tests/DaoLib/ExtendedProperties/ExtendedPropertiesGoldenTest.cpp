@@ -50,10 +50,11 @@ TEST(ExtendedPropertiesGolden, DefinitionInsertReadsBackThisSessionsKey)
             {"Insert",
              kSqlServer,
              InsertOwner,
-             {L"INSERT INTO meta.qx_ext_prop_def (" + kDefinitionColumns + L") OUTPUT INSERTED.epd_key VALUES (" +
-                  OwnerValues(L"-5") + L")",
-              L"INSERT INTO meta.qx_ext_prop_def (" + kDefinitionColumns + L") OUTPUT INSERTED.epd_key VALUES (" +
-                  OwnerValues(kNextOrder) + L")"}},
+             {SqlServerKeyBatch(L"INSERT INTO meta.qx_ext_prop_def (" + kDefinitionColumns +
+                                L") OUTPUT INSERTED.epd_key INTO @QxNewKey VALUES (" + OwnerValues(L"-5") + L")"),
+              SqlServerKeyBatch(L"INSERT INTO meta.qx_ext_prop_def (" + kDefinitionColumns +
+                                L") OUTPUT INSERTED.epd_key INTO @QxNewKey VALUES (" + OwnerValues(kNextOrder) +
+                                L")")}},
             {"Insert",
              kDb2,
              InsertOwner,

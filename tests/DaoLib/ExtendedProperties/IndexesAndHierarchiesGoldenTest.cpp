@@ -83,11 +83,13 @@ IndexHeaderValues SalesIndex()
     return values;
 }
 
-// The values of SalesIndex with the absent timestamps written as null.
-std::wstring SalesIndexValues(const std::wstring& null)
+// The values of SalesIndex with the absent timestamps written as null and
+// the time of creation as the repository type writes it.
+std::wstring SalesIndexValues(const std::wstring& null, int32_t type)
 {
-    return L"7, 8, 'ix', '', '', 'it''s', " + Empties(8) + null + L", '2021-03-07 04:05:06.0000000', " + null +
-        L", '', 64, 0, 0, 0, 0, '', 0, 0, " + Empties(4) + L"0, " + Empties(5) + L"'region = ''EU''', 0, 0";
+    return L"7, 8, 'ix', '', '', 'it''s', " + Empties(8) + null + L", " + Stamp(type, *SalesIndex().ih_created) +
+        L", " + null + L", '', 64, 0, 0, 0, 0, '', 0, 0, " + Empties(4) + L"0, " + Empties(5) +
+        L"'region = ''EU''', 0, 0";
 }
 
 TEST(IndexesAndHierarchiesGolden, WholeIndexHeadersWriteAbsentTimestampsAsNull)
@@ -97,8 +99,8 @@ TEST(IndexesAndHierarchiesGolden, WholeIndexHeadersWriteAbsentTimestampsAsNull)
     ExpectGoldenTexts<IIndexHeaderTable>(
         QX_CREATE(IndexHeaderTable),
         {
-            {"Insert", kDb2, insert, {statement + SalesIndexValues(L"CAST(NULL AS TIMESTAMP)") + L")"}},
-            {"Insert", kOracle, insert, {statement + SalesIndexValues(L"NULL") + L")"}},
+            {"Insert", kDb2, insert, {statement + SalesIndexValues(L"CAST(NULL AS TIMESTAMP)", kDb2) + L")"}},
+            {"Insert", kOracle, insert, {statement + SalesIndexValues(L"NULL", kOracle) + L")"}},
         });
 
     IndexHeaderVersionValues version;
@@ -107,11 +109,18 @@ TEST(IndexesAndHierarchiesGolden, WholeIndexHeadersWriteAbsentTimestampsAsNull)
     ExpectGoldenTexts<IIndexHeaderVTable>(
         QX_CREATE(IndexHeaderVTable),
         {{"Insert",
-          kSqlServer,
+          kDb2,
           [&](IIndexHeaderVTable& t) { t.Insert(version); },
           {L"INSERT INTO meta.qx_index_header_v (ih_version_no, " + kIndexHeaderColumns + L") VALUES (3, 0, 0, " +
-           Empties(12) + L"'0999-01-02 03:04:05.0000000', NULL, NULL, '', 0, 0, 0, 0, 0, '', 0, 0, " + Empties(4) +
-           L"0, " + Empties(5) + L"'', 0, 0)"}}});
+           Empties(12) +
+           L"'0999-01-02 03:04:05.0000000', CAST(NULL AS TIMESTAMP), CAST(NULL AS TIMESTAMP), '', 0, 0, 0, 0, 0, "
+           L"'', 0, 0, " +
+           Empties(4) + L"0, " + Empties(5) + L"'', 0, 0)"}},
+         // A SQL Server datetime cannot hold the year 999: nothing is sent.
+         {"Insert",
+          kSqlServer,
+          [&](IIndexHeaderVTable& t) { EXPECT_THROW(t.Insert(version), std::invalid_argument); },
+          {}}});
 }
 
 TEST(IndexesAndHierarchiesGolden, PropertyUpdatesWriteNumbersBareOrQuoted)

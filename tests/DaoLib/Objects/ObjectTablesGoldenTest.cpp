@@ -42,7 +42,8 @@ TEST(ObjectTablesGolden, ObjObjectTable)
             {"Insert",
              kSqlServer,
              InsertObject,
-             {L"INSERT INTO meta.qx_obj_object (" + columns + L"OUTPUT INSERTED.oo_obj_key VALUES (" + values}},
+             {SqlServerKeyBatch(L"INSERT INTO meta.qx_obj_object (" + columns +
+                                L"OUTPUT INSERTED.oo_obj_key INTO @QxNewKey VALUES (" + values)}},
             {"Insert",
              kDb2,
              InsertObject,
@@ -281,7 +282,8 @@ TEST(ObjectTablesGolden, ObjColumnsTable)
             {"Insert",
              kSqlServer,
              InsertColumn,
-             {L"INSERT INTO meta.qx_fact_col\n(" + columns + L"OUTPUT INSERTED.fc_col_key VALUES\n(" + values}},
+             {SqlServerKeyBatch(L"INSERT INTO meta.qx_fact_col\n(" + columns +
+                                L"OUTPUT INSERTED.fc_col_key INTO @QxNewKey VALUES\n(" + values)}},
             {"Insert",
              kDb2,
              InsertColumn,

@@ -103,7 +103,7 @@ TEST(OlapTablesGolden, ProcedureHeaderFullRowWritesTimestampsInEachDatabasesForm
             {"InsertFullRow",
              kSqlServer,
              insert,
-             {statement(L"qx_pro_header", L"'2024-01-02 03:04:05.123'", L"NULL", L"'2024-12-31 23:59:59.000'")}},
+             {statement(L"qx_pro_header", L"'2024-01-02T03:04:05.123'", L"NULL", L"'2024-12-31T23:59:59.000'")}},
             {"InsertFullRow",
              kTeradata,
              insert,
@@ -231,9 +231,9 @@ TEST(OlapTablesGolden, DatabaseInsertsReadBackThisSessionsKey)
             {"Insert",
              kSqlServer,
              olap,
-             {L"INSERT INTO meta.qx_olap_db (odb_db_name, odb_description, odb_created, odb_updated) OUTPUT "
-              L"INSERTED.odb_db_key VALUES (" +
-              values + L"GETDATE(), GETDATE())"}},
+             {SqlServerKeyBatch(L"INSERT INTO meta.qx_olap_db (odb_db_name, odb_description, odb_created, odb_updated) "
+                                L"OUTPUT INSERTED.odb_db_key INTO @QxNewKey VALUES (" +
+                                values + L"GETDATE(), GETDATE())")}},
             {"Insert",
              kDb2,
              olap,
@@ -264,9 +264,9 @@ TEST(OlapTablesGolden, DatabaseInsertsReadBackThisSessionsKey)
             {"Insert",
              kSqlServer,
              cube,
-             {L"INSERT INTO meta.qx_cube_db (cdb_db_name, cdb_description, cdb_created, cdb_updated) OUTPUT "
-              L"INSERTED.cdb_db_key VALUES (" +
-              values + L"GETDATE(), GETDATE())"}},
+             {SqlServerKeyBatch(L"INSERT INTO meta.qx_cube_db (cdb_db_name, cdb_description, cdb_created, cdb_updated) "
+                                L"OUTPUT INSERTED.cdb_db_key INTO @QxNewKey VALUES (" +
+                                values + L"GETDATE(), GETDATE())")}},
             {"Insert",
              kDb2,
              cube,

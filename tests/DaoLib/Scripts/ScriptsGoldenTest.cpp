@@ -112,7 +112,7 @@ TEST(ScriptsGolden, ZivCliAuditLogTable)
              kSqlServer,
              InsertRoot,
              {L"INSERT INTO meta.qx_ziv_api_audit_log (" + kAuditColumns +
-              L") VALUES ('load', 'it''s', '2024-03-05 06:07:08.123', '2024-12-31 23:59:09.005', -5, 'o''k', "
+              L") VALUES ('load', 'it''s', '2024-03-05T06:07:08.123', '2024-12-31T23:59:09.005', -5, 'o''k', "
               L"1234567, 0, 2)"}},
             {"InsertChild",
              kTeradata,

@@ -19,6 +19,19 @@ struct DialectPieces {
     std::wstring length;
 
     std::wstring MarkerPosition(const std::wstring& text) const { return position(L"'MANUAL_JOIN;'", text); }
+    // Tests of a column that holds no marker, and of an empty one, NULL
+    // included in both: Oracle stores the empty text as NULL, which no
+    // comparison with '' finds and whose INSTR is NULL, not 0.
+    std::wstring MarkerAbsent(const std::wstring& column) const
+    {
+        if (type == kOracle)
+            return L"(" + column + L" IS NULL OR " + MarkerPosition(column) + L" = 0)";
+        return MarkerPosition(L"COALESCE(" + column + L", '')") + L" = 0";
+    }
+    std::wstring Empty(const std::wstring& column) const
+    {
+        return type == kOracle ? column + L" IS NULL" : L"COALESCE(" + column + L", '') = ''";
+    }
 };
 
 inline const std::vector<DialectPieces>& EveryDialect()

@@ -95,9 +95,11 @@ TEST(SourceMappingJoinsGolden, ImportedNamesBecomeKeySubselects)
             {"InsertSourceMapping",
              kSqlServer,
              [](IInsertImportedSourceMappingsJoin& t) { EXPECT_EQ(t.InsertSourceMapping(5, ImportedMapping()), 42); },
-             {L"INSERT INTO meta.qx_source_mapping_tab (" + kTabColumns +
-              L") OUTPUT INSERTED.smt_source_mapping_key VALUES (5, 'O''Brien', '', '', " + objectKey +
-              L"'build O''Brien')), " + objectKey + L"'')), '', '', '', " + Empties(15) + L", 'last')"}},
+             {SqlServerKeyBatch(
+                 L"INSERT INTO meta.qx_source_mapping_tab (" + kTabColumns +
+                 L") OUTPUT INSERTED.smt_source_mapping_key INTO @QxNewKey VALUES (5, 'O''Brien', '', '', " +
+                 objectKey + L"'build O''Brien')), " + objectKey + L"'')), '', '', '', " + Empties(15) +
+                 L", 'last')")}},
             {"InsertColumnMapping",
              kOracle,
              [](IInsertImportedSourceMappingsJoin& t) {
@@ -179,8 +181,8 @@ TEST(SourceMappingJoinsGolden, ParentColumnsInEachDialect)
         const std::wstring mapped = L"COALESCE(smc_attributes, '')";
         const std::wstring apply =
             L"MERGE INTO meta.qx_dim_col tgt USING ( SELECT qx_dim_col.*, smc.*, CASE WHEN smc_join_flag = 'Y' AND " +
-            d.MarkerPosition(L"COALESCE(smc_attributes, '')") +
-            L" = 0 AND (COALESCE(smc_pre_join_source, '') = '' OR smc_pre_join_source = dt_table_name) THEN "
+            d.MarkerAbsent(L"smc_attributes") + L" AND (" + d.Empty(L"smc_pre_join_source") +
+            L" OR smc_pre_join_source = dt_table_name) THEN "
             L"smc_src_strategy ELSE dc_src_strategy END src_strategy FROM meta.qx_dim_col qx_dim_col JOIN "
             L"meta.qx_dim_tab ON dc_obj_key = dt_obj_key JOIN meta.qx_source_mapping_col smc ON dc_col_key = "
             L"smc_parent_col_key WHERE smc_source_mapping_key = 3 ) src ON (tgt.dc_obj_key = 7 AND tgt.dc_col_key = "
@@ -191,8 +193,8 @@ TEST(SourceMappingJoinsGolden, ParentColumnsInEachDialect)
             d.position(mapped, own) + L" > 0 THEN src.dc_attributes ELSE " + d.concat(own, mapped) + L" END";
         const std::wstring clear =
             L"MERGE INTO meta.qx_dim_col tgt USING ( SELECT qx_dim_col.*, CASE WHEN dc_join_flag = 'Y' AND " +
-            d.MarkerPosition(L"COALESCE(dc_attributes, '')") +
-            L" = 0 AND (COALESCE(dc_pre_join_source, '') = '' OR dc_pre_join_source = dt_table_name) THEN NULL ELSE "
+            d.MarkerAbsent(L"dc_attributes") + L" AND (" + d.Empty(L"dc_pre_join_source") +
+            L" OR dc_pre_join_source = dt_table_name) THEN NULL ELSE "
             L"dc_src_strategy END src_strategy FROM meta.qx_dim_col qx_dim_col JOIN meta.qx_dim_tab ON dc_obj_key = "
             L"dt_obj_key WHERE dc_obj_key = 7 ) src ON (tgt.dc_obj_key = 7 AND tgt.dc_col_key = src.dc_col_key) WHEN "
             L"MATCHED THEN UPDATE SET dc_src_table = NULL, dc_src_column = NULL, dc_transform_type = NULL, "

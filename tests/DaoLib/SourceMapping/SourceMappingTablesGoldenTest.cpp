@@ -47,23 +47,25 @@ TEST(SourceMappingTablesGolden, MappingInsertsReadBackThisSessionsKey)
     const std::wstring plain = L"INSERT INTO meta.qx_source_mapping_tab (" + kTabColumns + L") ";
     const std::wstring withKey =
         L"INSERT INTO meta.qx_source_mapping_tab (smt_source_mapping_key, " + kTabColumns + L") ";
-    const std::wstring output = L"OUTPUT INSERTED.smt_source_mapping_key ";
-    const std::wstring finalTable = L"SELECT smt_source_mapping_key FROM FINAL TABLE (";
+    const std::wstring output = L"OUTPUT INSERTED.smt_source_mapping_key INTO @QxNewKey ";
+    // NEW TABLE: DB2 refuses FINAL TABLE on a table whose AFTER trigger
+    // changes it.
+    const std::wstring newTable = L"SELECT smt_source_mapping_key FROM NEW TABLE (";
     const std::wstring byName = L"SELECT MAX(smt_source_mapping_key) FROM meta.qx_source_mapping_tab WHERE "
                                 L"smt_parent_obj_key = 5 AND UPPER(smt_table_name) = UPPER('O''Brien')";
     const std::wstring currentValue = L"SELECT qx_source_mapping_tab_seq.currval FROM dual";
     ExpectGoldenTexts<ISourceMappingTabTable>(
         QX_CREATE(SourceMappingTabTable),
         {
-            {"Insert", kSqlServer, insert, {plain + output + values}},
-            {"Insert", kDb2, insert, {finalTable + plain + values + L")"}},
+            {"Insert", kSqlServer, insert, {SqlServerKeyBatch(plain + output + values)}},
+            {"Insert", kDb2, insert, {newTable + plain + values + L")"}},
             {"Insert", kTeradata, insert, {withKey + L"VALUES (NULL, " + kOBrienValues + L")", byName}},
             {"Insert",
              kOracle,
              insert,
              {withKey + L"VALUES (qx_source_mapping_tab_seq.nextval, " + kOBrienValues + L")", currentValue}},
-            {"Copy", kSqlServer, copy, {plain + output + selected}},
-            {"Copy", kDb2, copy, {finalTable + plain + selected + L")"}},
+            {"Copy", kSqlServer, copy, {SqlServerKeyBatch(plain + output + selected)}},
+            {"Copy", kDb2, copy, {newTable + plain + selected + L")"}},
             {"Copy", kTeradata, copy, {withKey + L"SELECT NULL, " + selected.substr(7), byName}},
             {"Copy",
              kOracle,
@@ -72,12 +74,13 @@ TEST(SourceMappingTablesGolden, MappingInsertsReadBackThisSessionsKey)
             {"InsertNamesOnly",
              kSqlServer,
              [](ISourceMappingTabTable& t) { t.InsertNamesOnly(5, L"T", L"S"); },
-             {plain + output + L"VALUES (5, 'T', 'S', '', 0, 0, '', '', '', " + Empties(16) + L")"}},
+             {SqlServerKeyBatch(plain + output + L"VALUES (5, 'T', 'S', '', 0, 0, '', '', '', " + Empties(16) + L")")}},
             {"CopyFromVersion",
              kSqlServer,
              [](ISourceMappingTabTable& t) { t.CopyFromVersion(5, L"T", L"S", 9, 4); },
-             {plain + output + L"SELECT 5, 'T', 'S', " + kCopiedTexts +
-              L" FROM meta.qx_source_mapping_tab_v WHERE smt_source_mapping_key = 9 AND smt_version_no = 4"}},
+             {SqlServerKeyBatch(plain + output + L"SELECT 5, 'T', 'S', " + kCopiedTexts +
+                                L" FROM meta.qx_source_mapping_tab_v WHERE smt_source_mapping_key = 9 AND "
+                                L"smt_version_no = 4")}},
         });
 }
 
@@ -222,8 +225,8 @@ TEST(SourceMappingTablesGolden, ColumnRefreshInEachDialect)
             d.MarkerPosition(own) + L" > 0 THEN " + d.cut(own) + L" ELSE smc_attributes END";
         const std::wstring expected = L"MERGE INTO meta.qx_source_mapping_col USING ( SELECT  qx_dim_col.*,  CASE WHEN "
                                       L"dc_join_flag = 'Y'   AND " +
-            d.MarkerPosition(L"COALESCE(dc_attributes, '')") +
-            L" = 0   AND (COALESCE(dc_pre_join_source, '') = '' OR dc_pre_join_source = dt_table_name)   THEN "
+            d.MarkerAbsent(L"dc_attributes") + L"   AND (" + d.Empty(L"dc_pre_join_source") +
+            L" OR dc_pre_join_source = dt_table_name)   THEN "
             L"dc_src_strategy ELSE NULL END src_strategy,  CASE WHEN " +
             d.MarkerPosition(L"dc_attributes") +
             L" > 0   THEN 'MANUAL_JOIN;' ELSE NULL END attributes FROM meta.qx_dim_col qx_dim_col JOIN "

@@ -63,8 +63,8 @@ TEST(StageTablesGolden, StageColInsertReadsBackThisSessionsKey)
             {"Insert",
              kSqlServer,
              insert,
-             {L"INSERT INTO meta.qx_stage_col (" + kStageColColumns + L") OUTPUT INSERTED.sc_col_key VALUES (" +
-              kOBrienValues + L")"}},
+             {SqlServerKeyBatch(L"INSERT INTO meta.qx_stage_col (" + kStageColColumns +
+                                L") OUTPUT INSERTED.sc_col_key INTO @QxNewKey VALUES (" + kOBrienValues + L")")}},
             {"Insert",
              kDb2,
              insert,
@@ -150,10 +150,11 @@ StageTabValues CustomerStage()
 }
 
 // The values of CustomerStage up to st_pct_increase, with the given absent
-// timestamp, and from st_author on.
-std::wstring CustomerValuesBeforeKeys(const std::wstring& null)
+// timestamp and the time of creation as the repository type writes it, and
+// from st_author on.
+std::wstring CustomerValuesBeforeKeys(const std::wstring& null, int32_t type)
 {
-    return L"7, 'Stage_Customer', " + Empties(5) + L"'2020-01-31 23:59:59.0000000', " + null +
+    return L"7, 'Stage_Customer', " + Empties(5) + Stamp(type, *CustomerStage().st_created) + L", " + null +
         L", '', 64, 0, 0, 0, 0, ";
 }
 std::wstring CustomerValuesAfterKeys(const std::wstring& null)
@@ -164,19 +165,21 @@ std::wstring CustomerValuesAfterKeys(const std::wstring& null)
 TEST(StageTablesGolden, StageTabInsertLeavesTheProcedureKeysToTheDatabase)
 {
     auto insert = [](IStageTabTable& t) { EXPECT_TRUE(t.Insert(CustomerStage())); };
-    auto withoutKeys = [](const std::wstring& null) {
+    auto withoutKeys = [](const std::wstring& null, int32_t type) {
         return L"INSERT INTO meta.qx_stage_tab (" + kStageTabColumnsBeforeKeys + kStageTabColumnsAfterKeys +
-            L") VALUES (" + CustomerValuesBeforeKeys(null) + CustomerValuesAfterKeys(null) + L")";
+            L") VALUES (" + CustomerValuesBeforeKeys(null, type) + CustomerValuesAfterKeys(null) + L")";
     };
-    const std::wstring withNullKeys = L"INSERT INTO meta.qx_stage_tab (" + kStageTabColumnsBeforeKeys +
-        L"st_build_key, st_update_key, " + kStageTabColumnsAfterKeys + L") VALUES (" +
-        CustomerValuesBeforeKeys(L"NULL") + L"NULL, NULL, " + CustomerValuesAfterKeys(L"NULL") + L")";
+    auto withNullKeys = [](int32_t type) {
+        return L"INSERT INTO meta.qx_stage_tab (" + kStageTabColumnsBeforeKeys + L"st_build_key, st_update_key, " +
+            kStageTabColumnsAfterKeys + L") VALUES (" + CustomerValuesBeforeKeys(L"NULL", type) + L"NULL, NULL, " +
+            CustomerValuesAfterKeys(L"NULL") + L")";
+    };
     ExpectGoldenTexts<IStageTabTable>(QX_CREATE(StageTabTable),
                                       {
-                                          {"Insert", kSqlServer, insert, {withoutKeys(L"NULL")}},
-                                          {"Insert", kDb2, insert, {withoutKeys(L"CAST(NULL AS TIMESTAMP)")}},
-                                          {"Insert", kTeradata, insert, {withNullKeys}},
-                                          {"Insert", kOracle, insert, {withNullKeys}},
+                                          {"Insert", kSqlServer, insert, {withoutKeys(L"NULL", kSqlServer)}},
+                                          {"Insert", kDb2, insert, {withoutKeys(L"CAST(NULL AS TIMESTAMP)", kDb2)}},
+                                          {"Insert", kTeradata, insert, {withNullKeys(kTeradata)}},
+                                          {"Insert", kOracle, insert, {withNullKeys(kOracle)}},
                                       });
 }
 
@@ -184,7 +187,7 @@ TEST(StageTablesGolden, StageTabUpdatesWriteEveryColumnButTheirKeys)
 {
     const std::wstring assignmentsFromShortName =
         L"st_short_name = '', st_schema = '', st_description = '', st_active = '', st_type_ind = '', "
-        L"st_created = '2020-01-31 23:59:59.0000000', st_updated = NULL, st_tablespace = '', st_initial_kb = 64, "
+        L"st_created = '2020-01-31T23:59:59.000', st_updated = NULL, st_tablespace = '', st_initial_kb = 64, "
         L"st_next_kb = 0, st_min_extents = 0, st_max_extents = 0, st_pct_increase = 0, ";
     const std::wstring rest =
         L"st_author = '', st_dbcreated_dt = NULL, st_dbmodified_dt = NULL, st_post_fix = '', st_gen_spec = '', "

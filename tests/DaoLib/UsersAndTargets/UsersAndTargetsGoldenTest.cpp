@@ -121,8 +121,8 @@ TEST(UsersAndTargetsGolden, UserAdmTable)
             {"Insert",
              kSqlServer,
              [](IUserAdmTable& t) { EXPECT_EQ(InsertUser(t), 42); },
-             {L"INSERT INTO meta.qx_user_adm (" + columns + L"OUTPUT INSERTED.ua_user_key VALUES (" + values +
-              L"GETDATE())"}},
+             {SqlServerKeyBatch(L"INSERT INTO meta.qx_user_adm (" + columns +
+                                L"OUTPUT INSERTED.ua_user_key INTO @QxNewKey VALUES (" + values + L"GETDATE())")}},
             {"Insert",
              kDb2,
              [](IUserAdmTable& t) { EXPECT_EQ(InsertUser(t), 42); },
@@ -144,7 +144,7 @@ TEST(UsersAndTargetsGolden, UserAdmTable)
             // The last login: seven fraction digits on DB2, three on SQL
             // Server and Teradata, whole seconds on Oracle.
             {"UpdateByName", kDb2, updateUser, {update + L"'2024-03-09 08:07:06.1234567'" + byName}},
-            {"UpdateByName", kSqlServer, updateUser, {update + L"'2024-03-09 08:07:06.123'" + byName}},
+            {"UpdateByName", kSqlServer, updateUser, {update + L"'2024-03-09T08:07:06.123'" + byName}},
             {"UpdateByName", kTeradata, updateUser, {update + L"'2024-03-09 08:07:06.123'" + byName}},
             {"UpdateByName",
              kOracle,
@@ -180,7 +180,8 @@ TEST(UsersAndTargetsGolden, UserLoginTable)
             {"Insert",
              kSqlServer,
              [](IUserLoginTable& t) { EXPECT_EQ(InsertLogin(t), 42); },
-             {L"INSERT INTO meta.qx_user_login (" + columns + L"OUTPUT INSERTED.ul_login_key VALUES (" + values}},
+             {SqlServerKeyBatch(L"INSERT INTO meta.qx_user_login (" + columns +
+                                L"OUTPUT INSERTED.ul_login_key INTO @QxNewKey VALUES (" + values)}},
             {"Insert",
              kOracle,
              [](IUserLoginTable& t) { EXPECT_EQ(InsertLogin(t), 42); },
@@ -530,7 +531,8 @@ TEST(UsersAndTargetsGolden, DbcTargetTable)
             {"Insert",
              kSqlServer,
              [](IDbcTargetTable& t) { EXPECT_EQ(InsertTarget(t), 42); },
-             {L"INSERT INTO meta.qx_dbc_target (" + columns + L"OUTPUT INSERTED.dt_target_key VALUES (" + values}},
+             {SqlServerKeyBatch(L"INSERT INTO meta.qx_dbc_target (" + columns +
+                                L"OUTPUT INSERTED.dt_target_key INTO @QxNewKey VALUES (" + values)}},
             {"Insert",
              kOracle,
              [](IDbcTargetTable& t) { EXPECT_EQ(InsertTarget(t), 42); },

@@ -688,6 +688,29 @@ TEST_F(JobThreadTest, UnexpectedCodeFailsTheTaskAndAbortsTheJob)
     ExpectSlotAndConnectionsFreed();
 }
 
+// Teradata has no SYSDATE: a failed task there is stamped with its
+// CURRENT_TIMESTAMP.
+TEST_F(JobThreadTest, AFailedTaskIsStampedWithTheRepositorysOwnClock)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"DB2/LINUXX8664", "wtr_completed = CURRENT TIMESTAMP,"},
+        {"Oracle", "wtr_completed = SYSDATE,"},
+        {"Teradata", "wtr_completed = CURRENT_TIMESTAMP,"},
+    };
+    for (const auto& [system, completion] : cases) {
+        SCOPED_TRACE(system);
+        odbc.Reset();
+        Connect(system);
+        ScriptTask();
+        executors.Set(2, [](TaskContext&, std::int32_t) {});
+        odbc.On("Select count(*)").Rows({{0}});
+        Answers({Answer("2", "11", "load_a", "44"), Answer("20", "0", "", "0")});
+        FillSlot();
+        EXPECT_EQ(RunThread(), 20);
+        EXPECT_THAT(StatementsWith("qx_wrk_task_run set"), ElementsAre(HasSubstr(completion)));
+    }
+}
+
 TEST_F(JobThreadTest, UnexpectedAnswerFailsTheTaskHandledBeforeWhateverKeyItCarries)
 {
     // The bad answer names no job or another job; the failure processing

@@ -29,15 +29,17 @@ TEST(DbLinkStatement, FollowsTheTargetsDialectAndTheLoadsColumns)
     };
     const Case cases[] = {
         {"Oracle from the object's columns", Load("Y", "a, b"), 5,
-         "INSERT /*+ APPEND */ INTO T.SALES (id, spare, name)SELECT s.id, upper(s.name) FROM src.sales@link "
+         "INSERT /*+ APPEND */ INTO T.SALES (id, name)SELECT s.id, upper(s.name) FROM src.sales@link "
          "WHERE region = 'N'"},
         {"the stored source column list", Load("N", "a, b", "", true), 7,
          "INSERT INTO T.SALES SELECT DISTINCT a, b FROM src.sales@link WHERE region = 'N'"},
         {"no source column list takes the columns", Load("N", "", "", true), 7,
-         "INSERT INTO T.SALES (id, spare, name)SELECT DISTINCT s.id, upper(s.name) FROM src.sales@link "
+         "INSERT INTO T.SALES (id, name)SELECT DISTINCT s.id, upper(s.name) FROM src.sales@link "
          "WHERE region = 'N'"},
-        {"SQL Server writes its hint, even an empty one", Load("N", "a"), 2,
-         "INSERT INTO T.SALES  WITH (  ) SELECT a FROM src.sales@link WHERE region = 'N'"},
+        {"SQL Server writes its hint", Load("N", "a", "TABLOCK"), 2,
+         "INSERT INTO T.SALES  WITH ( TABLOCK ) SELECT a FROM src.sales@link WHERE region = 'N'"},
+        {"SQL Server without a hint writes no empty hint list", Load("Y", "a"), 2,
+         "INSERT INTO T.SALES (id, name)SELECT s.id, upper(s.name) FROM src.sales@link WHERE region = 'N'"},
         {"a parallel data warehouse writes the hint as an option", Load("N", "a", "LABEL = 'x'"), 11,
          "INSERT INTO T.SALES SELECT a FROM src.sales@link WHERE region = 'N' OPTION ( LABEL = 'x' )"},
     };

@@ -138,7 +138,8 @@ public:
 
     // A load table on the sandbox's target, named like its target table;
     // `columns` are load columns (target name and source column of the
-    // from-table), none for a load without transforms.
+    // from-table, empty for a column without source), none for a load
+    // without transforms.
     int AddLoadTable(const std::string& table, int source, const std::string& type, const std::string& fromTable,
                      const std::vector<std::pair<std::string, std::string>>& columns,
                      const std::string& sourceColumns = "", const std::string& loadStatement = "")
@@ -160,7 +161,8 @@ public:
             repository.Execute(Format("INSERT INTO qx_load_col (lc_obj_key, lc_col_name, lc_data_type, "
                                       "lc_src_table, lc_src_column, lc_order) VALUES (%d, '",
                                       key) +
-                               name + "', 'VARCHAR2(10)', 's', '" + column + Format("', %d)", ++order));
+                               name + "', 'VARCHAR2(10)', " + (column.empty() ? "NULL" : "'s'") + ", '" + column +
+                               Format("', %d)", ++order));
         return key;
     }
 
@@ -378,6 +380,16 @@ TEST_F(OdbcLoadOnDatabases, DatabaseLinkLoadsLetTheTargetReadItsSource)
               "3 rows loaded into qx_sandbox_target.public." + table + " (using source column override)");
     EXPECT_EQ(target_.Scalar("SELECT string_agg(id || name, ',' ORDER BY id) FROM public." + table),
               "1NAME 1,2NAME 2,3NAME 3");
+
+    // A column without source is left to the target's default.
+    const std::string defaulted = "odbcload_link_default_" + Suffix;
+    target_.Execute("CREATE TABLE public." + defaulted + " (id integer, spare text DEFAULT 'none', name text)");
+    task = Load(AddLoadTable(defaulted, source, "D", SourceSchema + ".linked s",
+                             {{"id", "id"}, {"spare", ""}, {"name", "name"}}),
+                true);
+    EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
+    EXPECT_EQ(target_.Scalar("SELECT string_agg(id || spare || name, ',' ORDER BY id) FROM public." + defaulted),
+              "1nonename 1,2nonename 2,3nonename 3");
 
     task = Load(AddLoadTable(table, source, "D", "", {}, "",
                              "INSERT INTO public." + table + " SELECT id + 10, name FROM " + SourceSchema +
