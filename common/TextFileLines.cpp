@@ -65,6 +65,9 @@ bool ForEachFileLine(const std::string& path, const std::function<void(std::stri
             line = std::move(rest);
         }
     }
+    // A read that failed is no end of the file: what follows was not read.
+    if (std::ferror(file.get()))
+        return false;
     if (pending && !line.empty())
         emit(line);
     return true;

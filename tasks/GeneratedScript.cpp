@@ -6,6 +6,7 @@
 #include "common/TextConversion.h"
 #include "repository/CQxlMetaCom.h"
 #include "tasks/ReferencedScript.h"
+#include "tasks/ScriptFileError.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,18 +113,9 @@ std::ofstream CreateScriptFile(const std::string& path)
 {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) {
-        std::string reason = std::strerror(errno);
-        throw std::runtime_error("An attempt to create the file " + path + " has failed: " + reason.substr(0, 255));
+        throw CreateFailure(path, std::strerror(errno));
     }
     return file;
-}
-
-void CheckWritten(std::ofstream& file, const std::string& path)
-{
-    file.close();
-    if (!file) {
-        throw std::runtime_error("Writing the file " + path + " has failed");
-    }
 }
 
 void WritePrologue(std::ofstream& file, const ScriptFileRequest& request, bool isPowerShell,
@@ -244,11 +236,13 @@ std::string PrepareLine(const std::wstring& wideLine, const ScriptFileRequest& r
     return line;
 }
 
-void WriteLines(std::ofstream& file, const ScriptFileRequest& request, const std::string& workDirectory)
+void WriteLines(std::ofstream& file, const std::string& path, const ScriptFileRequest& request,
+                const std::string& workDirectory)
 {
     Quorix::Dao::RowSet<std::wstring> lines = request.Lines();
     while (!lines->IsEnd()) {
         file << PrepareLine(lines->GetRow(), request, workDirectory);
+        CheckScriptFile(file, path, false);
         lines->MoveNext();
     }
 }
@@ -283,6 +277,7 @@ std::unique_ptr<GeneratedScript> WriteScriptFile(const ScriptFileRequest& reques
         file << "#!/bin/sh\n";
     }
     WritePrologue(file, request, isPowerShell, script->childEnvironment_);
+    CheckScriptFile(file, script->scriptFile_, false);
 
     std::string bodyPath = script->scriptFile_;
     if (IsUserDefinedScriptType(request.Type)) {
@@ -298,15 +293,12 @@ std::unique_ptr<GeneratedScript> WriteScriptFile(const ScriptFileRequest& reques
         ReplaceAll(runLine, "\"$SCRIPT_NAME$\"", "$SCRIPT_NAME$");
         ReplaceAll(runLine, "$SCRIPT_NAME$", ShellWord(script->languageScriptFile_));
         file << runLine << "\n";
-        CheckWritten(file, script->scriptFile_);
-        file = std::ofstream(script->languageScriptFile_, std::ios::binary | std::ios::trunc);
-        if (!file) {
-            throw std::runtime_error("An attempt to create the file\n" + script->languageScriptFile_ + "\nHas Failed!");
-        }
+        CheckScriptFile(file, script->scriptFile_, true);
+        file = CreateScriptFile(script->languageScriptFile_);
         bodyPath = script->languageScriptFile_;
     }
-    WriteLines(file, request, workDirectory);
-    CheckWritten(file, bodyPath);
+    WriteLines(file, bodyPath, request, workDirectory);
+    CheckScriptFile(file, bodyPath, true);
     if (!isPowerShell) {
         chmod(script->scriptFile_.c_str(), S_IRWXU);
     }

@@ -83,8 +83,9 @@ private:
 // Writes the script (for a user-defined language also its body file, and
 // any referenced host scripts). Throws std::invalid_argument without a
 // repository access object (or, for a user-defined type, a script-language
-// table); std::runtime_error when a file cannot be written, the script
-// language does not exist, a variable name cannot be a shell variable, or
+// table); ScriptFileError (a std::runtime_error) when a file cannot be
+// created or written in full; std::runtime_error when the script language
+// does not exist, a variable name cannot be a shell variable, or
 // PowerShell is asked for but not installed; std::bad_function_call
 // without a line source; the data-access library's exceptions when the
 // lines cannot be read.

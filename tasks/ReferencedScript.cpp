@@ -6,23 +6,18 @@
 #include "common/StaticTables.h"
 #include "repository/CQxlMetaCom.h"
 #include "repository/RepositoryOdbc.h"
+#include "tasks/ScriptFileError.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <optional>
-#include <stdexcept>
 
 namespace {
 
 constexpr int32_t hostScriptObjectType = 3;
 // Names are read into a buffer of this size: up to 255 characters.
 constexpr size_t nameBufferSize = 256;
-
-std::string CreateFailure(const std::string& path, const std::string& reason)
-{
-    return "An attempt to create the file " + path + " has failed: " + reason.substr(0, 255);
-}
 
 // The key of the last host script named exactly name; nothing when none
 // was read before the end of the data or a failure.
@@ -87,15 +82,13 @@ std::string WriteReferencedScript(const std::string& filePrefix, const std::stri
     EnsureTrailingChar(path, '/', true);
     path += filePrefix + "_" + name + (fileExtension.empty() ? std::string() : "." + fileExtension);
     if (name.find('/') != std::string::npos)
-        throw std::runtime_error(CreateFailure(path, "the script name \"" + name + "\" holds a \"/\""));
+        throw CreateFailure(path, "the script name \"" + name + "\" holds a \"/\"");
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file)
-        throw std::runtime_error(CreateFailure(path, std::strerror(errno)));
+        throw CreateFailure(path, std::strerror(errno));
     std::string text = code;
     ReplaceAll(text, ScriptLineEndToken, "\n");
     file << text;
-    file.close();
-    if (!file)
-        throw std::runtime_error(CreateFailure(path, "the file could not be written"));
+    CheckScriptFile(file, path, true);
     return path;
 }

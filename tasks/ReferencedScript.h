@@ -16,7 +16,7 @@ bool GetHostScriptCode(const std::string& name, CQxlMetaCom& meta, std::string& 
 
 // Writes the code, with every "{QX_EOL}" turned into a line feed, to
 // workDirectory + filePrefix + "_" + name (+ "." + fileExtension when there
-// is one) and returns that path. Throws std::runtime_error when the file
+// is one) and returns that path. Throws ScriptFileError when the file
 // cannot be written, or when the name holds a "/" and would so name a file
 // outside the work directory.
 std::string WriteReferencedScript(const std::string& filePrefix, const std::string& workDirectory,

@@ -23,6 +23,15 @@ void FailTask(TaskContext& context, const std::string& message)
     context.exchange.message = CutTo(message, TaskMessageLength);
 }
 
+void FailTaskWithErrorRow(TaskContext& context, const std::string& message)
+{
+    FailTask(context, message);
+    const TaskExchangeState& exchange = context.exchange;
+    if (!context.metaCom.WriteErrorRow("I", exchange.jobName, exchange.taskName, context.sequence, message, "", "",
+                                       exchange.taskKey, exchange.jobKey, ""))
+        context.Log(LogLevel::Error, "QxWrkError write error.");
+}
+
 void FailLookup(TaskContext& context, const std::string& what, const std::string& message)
 {
     const Quorix::Rdbms::SessionError error = StatementError(context);

@@ -22,6 +22,9 @@ Quorix::Rdbms::SessionError StatementError(const TaskContext& context);
 // Status -2 and the message, cut to what the exchange takes.
 void FailTask(TaskContext& context, const std::string& message);
 
+// FailTask, with the message also written as an error row of the task.
+void FailTaskWithErrorRow(TaskContext& context, const std::string& message);
+
 // A repository lookup that failed on the thread's statement: logs
 // "<what> <state>. <driver's text>" as an error and fails the task with the
 // message.

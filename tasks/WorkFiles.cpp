@@ -1,6 +1,7 @@
 #include "tasks/WorkFiles.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -32,6 +33,23 @@ std::FILE* CreateFileWithMessage(const std::string& path, std::string& message, 
         message = "An attempt to create the windows file " + path + " has failed." + CreateFailureReason(error);
     }
     return file;
+}
+
+void WriteWorkText(std::FILE* file, const std::string& text, int& error)
+{
+    if (std::fwrite(text.data(), 1, text.size(), file) != text.size() && error == 0)
+        error = errno;
+}
+
+bool CloseWorkFile(std::FILE* file, const std::string& path, int error, std::string& message)
+{
+    if (std::fclose(file) != 0 && error == 0)
+        error = errno;
+    if (error == 0)
+        return true;
+    std::remove(path.c_str());
+    message = "Writing the file " + path + " has failed: " + std::strerror(error);
+    return false;
 }
 
 std::string QuoteSqlString(const std::string& text)

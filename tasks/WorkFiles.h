@@ -1,6 +1,6 @@
 #pragma once
-// Work files of the executors: creating one with a readable reason when that
-// fails, and quoting texts for SQL literals. Opening files that another
+// Work files of the executors: creating and writing one with a readable
+// reason when that fails, and quoting texts for SQL literals. Opening files that another
 // process may still hold and renaming loaded files are services of the
 // scheduler (TaskContext).
 
@@ -12,6 +12,15 @@
 // permissions when it is new. On failure returns null and fills message
 // with the path and the reason.
 std::FILE* CreateFileWithMessage(const std::string& path, std::string& message, mode_t permissions = 0666);
+
+// Writes the text to a file made by CreateFileWithMessage; the first write
+// that fails leaves its error number in error (0 while all went well).
+void WriteWorkText(std::FILE* file, const std::string& text, int& error);
+
+// Closes a file written with WriteWorkText. False, with the file removed
+// (nothing half written is left to run) and message "Writing the file
+// <path> has failed: <reason>", when a write or the close failed.
+bool CloseWorkFile(std::FILE* file, const std::string& path, int error, std::string& message);
 
 // The text with every single quote doubled.
 std::string QuoteSqlString(const std::string& text);

@@ -236,12 +236,18 @@ bool RunExportTask(TaskContext& context)
         return false;
 
     const CommandResult result = RunCommand(ToStdString(script->GetCommandLine()), script->ChildEnvironment());
-    const int runError = errno;
-    context.Log(LogLevel::Trace,
-                Format("Script %-100s. Err:%d %-100s", scriptFile.c_str(), runError, std::strerror(runError)));
+    LogScriptRun(context, scriptFile, result);
     if (result.HasFailed()) {
         exchange.message = CutTo(ToUtf8(result.Message), TaskMessageLength);
         exchange.status = -2;
+        return false;
+    }
+    if (const std::string lost = ScriptOutputLost(*script); !lost.empty()) {
+        // What the script wrote before its output was cut is no outcome;
+        // its errors still become error rows.
+        FailTaskWithErrorRow(context, lost);
+        if (!WriteErrorRows(context, errorFile, records.jobName, "QxWrkError write error."))
+            LogOpenFailure(context);
         return false;
     }
     if (result.ExitCode != 0)

@@ -94,13 +94,18 @@ bool WriteCommandFile(ScriptTaskContext& context, const std::string& path, const
         return false;
     }
     const TaskSettings& settings = context.settings;
-    std::fputs(Db2ConnectLine(server, settings.user, settings.password).c_str(), file);
+    int writeError = 0;
+    WriteWorkText(file, Db2ConnectLine(server, settings.user, settings.password), writeError);
     std::vector<std::string> lines;
     Quorix::Rdbms::SessionError error;
     const TaskScriptLinesRead read = ReadTaskScriptLines(context, lines, error);
     for (const std::string& line : lines)
-        std::fputs((line + "\n").c_str(), file);
-    std::fclose(file);
+        WriteWorkText(file, line + "\n", writeError);
+    if (!CloseWorkFile(file, path, writeError, failure)) {
+        context.writePlainLog(LogLevel::Error, failure);
+        FailTaskWithErrorRow(context, failure);
+        return false;
+    }
     if (read == TaskScriptLinesRead::Complete)
         return true;
     const bool queryFailed = read == TaskScriptLinesRead::QueryFailed;

@@ -39,12 +39,17 @@ bool RunHostCommands(ScriptTaskContext& context, const std::vector<std::string>&
         FailTask(context, failure);
         return false;
     }
+    int writeError = 0;
     for (const std::string& command : commands) {
         exchange.message = CutTo(command, TaskMessageLength);
         context.writePlainLog(LogLevel::Trace, command);
-        std::fputs((command + "\n").c_str(), file);
+        WriteWorkText(file, command + "\n", writeError);
     }
-    std::fclose(file);
+    if (!CloseWorkFile(file, path, writeError, failure)) {
+        context.writePlainLog(LogLevel::Error, failure);
+        FailTaskWithErrorRow(context, failure);
+        return false;
+    }
 
     std::FILE* held = nullptr;
     if (!context.openFileWaitingForLock(held, path, "r", exchange.taskKey, LockWaitSeconds, false)) {

@@ -192,9 +192,7 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
         return false;
     FILE* probe = nullptr;
     const CommandResult result = RunCommand(ToStdString(script->GetCommandLine()), script->ChildEnvironment());
-    const int runError = errno;
-    context.Log(LogLevel::Trace,
-                Format("Script %-100s. Err:%d %-100s", scriptFile.c_str(), runError, std::strerror(runError)));
+    LogScriptRun(context, scriptFile, result);
     if (result.Interrupted || context.stopping()) {
         // A stop ended the script: what it left is no outcome, and the
         // repository hands the task out again.
@@ -231,12 +229,15 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
         }
     };
 
-    if (result.HasFailed()) {
-        exchange.message = CutTo(ToUtf8(result.Message), TaskMessageLength);
-        exchange.status = -2;
-        // A script that failed to run or exited with a code above 1 still
-        // said something: its output becomes audit rows, its errors error
-        // rows.
+    const std::string outputLost = ScriptOutputLost(*script);
+    if (result.HasFailed() || !outputLost.empty()) {
+        if (outputLost.empty())
+            FailTask(context, ToUtf8(result.Message));
+        else
+            FailTaskWithErrorRow(context, outputLost);
+        // A script that failed to run, exited with a code above 1 or lost
+        // output still said something: its output becomes audit rows, its
+        // errors error rows.
         if (context.openFileWaitingForLock(probe, auditFile, "rt", exchange.taskKey, FileLockWaitSeconds, true))
             ForEachFileLine(
                 auditFile,

@@ -1,6 +1,7 @@
 #include "tasks/hostscript/XmlFileLoad.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -93,6 +94,22 @@ std::string TargetTable(ScriptTaskContext& context, const std::vector<XmlLoadCol
     return schema.empty() ? table : schema + "." + table;
 }
 
+// A row of the load in the task's error log ("I") or audit log ("W"); one
+// that cannot be written is logged instead.
+void WriteLoadRow(ScriptTaskContext& context, bool errorRow, const std::string& text)
+{
+    const TaskExchangeState& exchange = context.exchange;
+    const bool written = errorRow
+        ? context.metaCom.WriteErrorRow("I", exchange.jobName, exchange.taskName, context.sequence, text, "", "",
+                                        context.auditTaskKey, context.auditJobKey, "")
+        : context.metaCom.WriteAuditRow("W", exchange.jobName, exchange.taskName, context.sequence, text, "", "",
+                                        context.auditTaskKey, context.auditJobKey);
+    if (!written) {
+        context.writePlainLog(LogLevel::Error, text);
+        context.Log(LogLevel::Error, errorRow ? "QxWrkError write error." : "QxWrkAudit write error.");
+    }
+}
+
 }  // namespace
 
 bool IsPlainSqlName(const std::string& name, bool dotsAllowed)
@@ -142,22 +159,41 @@ bool RunXmlFileLoad(ScriptTaskContext& context)
     }
 
     const std::int32_t repositoryType = context.settings.repositoryType;
-    int loaded = 0, failed = 0;
+    int loaded = 0, failed = 0, notUtf8 = 0;
+    // Values that reached the table changed say so, also when the load
+    // stops early.
+    auto reportNotUtf8 = [&] {
+        if (notUtf8 > 0)
+            WriteLoadRow(context, false,
+                         Format("%d values of %s are not UTF-8 text: their invalid bytes were loaded as U+FFFD",
+                                notUtf8, path.c_str()));
+    };
     std::string rowText;
     for (;;) {
         const XmlRowReader::Row row = reader.NextRow(rowText);
         if (row == XmlRowReader::Row::End)
             break;
-        const std::optional<std::string> insert =
-            row == XmlRowReader::Row::Found ? BuildXmlInsert(table, columns, rowText, repositoryType) : std::nullopt;
+        int rowNotUtf8 = 0;
+        const std::optional<std::string> insert = row == XmlRowReader::Row::Found
+            ? BuildXmlInsert(table, columns, rowText, repositoryType, &rowNotUtf8)
+            : std::nullopt;
         if (!insert) {
-            // No row after one that cannot be read is loaded.
+            // No row after one that cannot be read is loaded; the error log
+            // says which row stopped the load and why.
+            const bool broken = row == XmlRowReader::Row::Broken;
+            const std::uint64_t offset = reader.Offset() - (broken ? 0 : rowText.size());
+            WriteLoadRow(context, true,
+                         Format("Row %d of %s, at byte %llu, cannot be loaded: %s", loaded + failed + 1, path.c_str(),
+                                static_cast<unsigned long long>(offset),
+                                broken ? reader.Problem().c_str() : "a value cannot be read"));
             FailTask(context, "Unable to parse the row data. Failed ");
+            reportNotUtf8();
             return true;
         }
         context.writePlainLog(LogLevel::Trace, *insert);
         if (SQL_SUCCEEDED(context.statement.ExecuteDirect(*insert))) {
             ++loaded;
+            notUtf8 += rowNotUtf8;
         } else {
             const Quorix::Rdbms::SessionError error = StatementError(context);
             context.Log(LogLevel::Error,
@@ -167,6 +203,7 @@ bool RunXmlFileLoad(ScriptTaskContext& context)
         }
         ReleaseStatement(context);
     }
+    reportNotUtf8();
     // A failure already reported (columns partly read) stands.
     if (columnsRead == ColumnsRead::Incomplete)
         return true;

@@ -1,11 +1,16 @@
 #include "tasks/hostscript/XmlRowReader.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 #include "common/RepositoryTypes.h"
 #include "common/SqlQuoting.h"
+#include "common/Utf8Codec.h"
 
 namespace {
 
-constexpr std::size_t LineBufferSize = 4500;
+constexpr std::size_t BlockSize = 16384;
 constexpr std::size_t WindowFull = 110000;
 constexpr std::size_t RootTagLength = 4000;
 constexpr std::size_t RowNameLength = 1000;
@@ -15,6 +20,14 @@ constexpr std::size_t ValueLength = 4000;
 bool IsWhiteSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool IsUtf8(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();)
+        if (!Quorix::Utf8Codec::Decode(text, at))
+            return false;
+    return true;
 }
 
 std::string CutAtBlank(const std::string& name)
@@ -51,12 +64,14 @@ XmlRowReader::XmlRowReader(std::FILE* file) : file_(file)
 
 void XmlRowReader::Fill()
 {
-    char line[LineBufferSize];
+    char block[BlockSize];
     while (!wholeFileRead_ && window_.size() <= WindowFull) {
-        if (!std::fgets(line, sizeof line, file_))
+        const std::size_t read = std::fread(block, 1, sizeof block, file_);
+        window_.append(block, read);
+        if (read < sizeof block) {
             wholeFileRead_ = true;
-        else
-            window_ += line;
+            readError_ = std::ferror(file_) ? errno : 0;
+        }
     }
 }
 
@@ -65,39 +80,75 @@ bool XmlRowReader::ReadMore()
     if (wholeFileRead_)
         return false;
     window_.erase(0, position_);
+    windowOffset_ += position_;
     position_ = 0;
     const std::size_t before = window_.size();
     Fill();
     return window_.size() > before;
 }
 
+void XmlRowReader::EnsureAhead(std::size_t count)
+{
+    if (window_.size() - position_ < count)
+        ReadMore();
+}
+
+bool XmlRowReader::MoveTo(const std::string& marker, std::size_t from)
+{
+    for (;;) {
+        if (const std::size_t at = window_.find(marker, from); at != std::string::npos) {
+            position_ = at;
+            return true;
+        }
+        // Only the window's last bytes may begin the marker.
+        const std::size_t keep = std::min(window_.size(), marker.size() - 1);
+        position_ = std::max(std::min(from, window_.size()), window_.size() - keep);
+        if (!ReadMore())
+            return false;
+        from = position_;
+    }
+}
+
 void XmlRowReader::SkipWhiteSpace()
 {
-    while (position_ < window_.size() && IsWhiteSpace(window_[position_]))
-        ++position_;
+    do {
+        while (position_ < window_.size() && IsWhiteSpace(window_[position_]))
+            ++position_;
+    } while (position_ == window_.size() && ReadMore());
 }
 
 bool XmlRowReader::SkipComments()
 {
     SkipWhiteSpace();
-    while (window_.compare(position_, 4, "<!--") == 0) {
-        const std::size_t end = window_.find("-->", position_ + 4);
-        if (end == std::string::npos)
+    for (EnsureAhead(4); window_.compare(position_, 4, "<!--") == 0; EnsureAhead(4)) {
+        if (!MoveTo("-->", position_ + 4))
             return false;
-        position_ = end + 3;
+        position_ += 3;
         SkipWhiteSpace();
     }
     return true;
 }
 
+bool XmlRowReader::IsTagAt(const std::string& tag, std::size_t at) const
+{
+    if (window_.compare(at, tag.size(), tag) != 0)
+        return false;
+    const std::size_t after = at + tag.size();
+    return after >= window_.size() || window_[after] == '>' || window_[after] == '/' || IsWhiteSpace(window_[after]);
+}
+
 std::size_t XmlRowReader::FindTag(const std::string& tag, std::size_t from) const
 {
-    for (std::size_t at = window_.find(tag, from); at != std::string::npos; at = window_.find(tag, at + 1)) {
-        const std::size_t after = at + tag.size();
-        if (after >= window_.size() || window_[after] == '>' || window_[after] == '/' || IsWhiteSpace(window_[after]))
+    for (std::size_t at = window_.find(tag, from); at != std::string::npos; at = window_.find(tag, at + 1))
+        if (IsTagAt(tag, at))
             return at;
-    }
     return std::string::npos;
+}
+
+XmlRowReader::Row XmlRowReader::Broken(std::string problem)
+{
+    problem_ = std::move(problem);
+    return Row::Broken;
 }
 
 XmlRowReader::Prologue XmlRowReader::ReadPrologue()
@@ -111,10 +162,9 @@ XmlRowReader::Prologue XmlRowReader::ReadPrologue()
     }
     SkipWhiteSpace();
     while (window_.substr(position_, 10).find("<!--") != std::string::npos) {
-        const std::size_t end = window_.find("-->", position_);
-        if (end == std::string::npos)
+        if (!MoveTo("-->", position_))
             return Prologue::NoRootElement;
-        position_ = end + 3;
+        position_ += 3;
         SkipWhiteSpace();
     }
     const std::size_t open = window_.find('<', position_);
@@ -127,10 +177,9 @@ XmlRowReader::Prologue XmlRowReader::ReadPrologue()
     if (!SkipComments())
         return Prologue::NoRowElement;
     if (window_.compare(position_, 8, "<Schema ") == 0) {
-        const std::size_t end = window_.find("</Schema>", position_);
-        if (end == std::string::npos)
+        if (!MoveTo("</Schema>", position_))
             return Prologue::NoRowElement;
-        position_ = end + 9;
+        position_ += 9;
         if (!SkipComments())
             return Prologue::NoRowElement;
     }
@@ -151,39 +200,39 @@ XmlRowReader::Row XmlRowReader::NextRow(std::string& rowText)
     const std::string startTag = "<" + rowName_;
     const std::string endTag = "</" + rowName_;
     for (;;) {
-        if (FindTag(startTag, position_) == std::string::npos) {
-            if (ReadMore())
-                continue;
-            return Row::End;
-        }
         if (!SkipComments())
-            return Row::Broken;
-        // Text that is neither a row nor a comment is passed over.
-        if (const std::size_t next = FindTag(startTag, position_); next != position_) {
-            position_ = next == std::string::npos ? window_.size() : next;
+            return Broken("a comment has no end");
+        EnsureAhead(RowTextLength + endTag.size());
+        if (position_ == window_.size())
+            break;
+        // Text that is neither a row nor a comment is passed over, up to
+        // the next element.
+        if (!IsTagAt(startTag, position_)) {
+            if (!MoveTo("<", position_ + 1))
+                break;
             continue;
         }
         const std::size_t end = FindTag(endTag, position_);
-        if (end == std::string::npos) {
-            if (ReadMore())
-                continue;
-            return Row::Broken;
-        }
-        const std::size_t length = end + endTag.size() + 1 - position_;
+        if (end == std::string::npos && window_.size() - position_ < RowTextLength)
+            return Broken(readError_ != 0 ? std::string("the file cannot be read: ") + std::strerror(readError_)
+                                          : "the row has no end tag");
+        const std::size_t length = end == std::string::npos ? RowTextLength : end + endTag.size() + 1 - position_;
         if (length >= RowTextLength)
-            return Row::Broken;
+            return Broken("the row is 8,000 characters or longer");
         rowText = window_.substr(position_, length);
-        position_ += length;
-        if (!SkipComments())
-            return Row::Found;
-        if (!wholeFileRead_ && window_.size() - position_ < RowTextLength)
-            ReadMore();
+        if (rowText.find('\0') != std::string::npos)
+            return Broken("the row holds a NUL byte");
+        // An end tag cut off by the file's end leaves no character after it.
+        position_ = std::min(position_ + length, window_.size());
         return Row::Found;
     }
+    if (readError_ != 0)
+        return Broken(std::string("the file cannot be read: ") + std::strerror(readError_));
+    return Row::End;
 }
 
 std::optional<std::string> BuildXmlInsert(const std::string& table, const std::vector<XmlLoadColumn>& columns,
-                                          const std::string& rowText, std::int32_t repositoryType)
+                                          const std::string& rowText, std::int32_t repositoryType, int* notUtf8)
 {
     std::string names, values;
     for (const XmlLoadColumn& column : columns) {
@@ -195,6 +244,8 @@ std::optional<std::string> BuildXmlInsert(const std::string& table, const std::v
             if (close == std::string::npos || close - valueStart >= ValueLength)
                 return std::nullopt;
             const std::string text = rowText.substr(valueStart, close - valueStart);
+            if (notUtf8 != nullptr && !IsUtf8(text))
+                ++*notUtf8;
             if (column.dataType == "date" && repositoryType == RepositoryOracle) {
                 const std::optional<std::string> digits = OracleDateDigits(text);
                 if (!digits)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -129,4 +130,8 @@ TEST_F(ResultFiles, LinesStreamInChunksThatSplitNoCharacterAndHoldNoNul)
         EXPECT_EQ(lines, c.lines);
     }
     EXPECT_FALSE(ForEachFileLine((directory_ / "missing").string(), [](std::string&) {}));
+    // A path that opens but cannot be read is no empty file.
+    errno = 0;
+    EXPECT_FALSE(ForEachFileLine(directory_.string(), [](std::string&) {}));
+    EXPECT_EQ(errno, EISDIR);
 }

@@ -1,28 +1,15 @@
 // Export tasks (result code 11) through the job thread.
 
+#include "tests/fixtures/SmallFileSystem.h"
 #include "tests/scheduler/jobthread/ExecutorThreadTest.h"
 
 namespace {
 
+using qxtest::ConnectionRow;
 using qxtest::Null;
-using qxtest::Row;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-
-// A qx_dbc_connect row: key, name, type letter, ODBC source, user, work
-// directory.
-Row ConnectionRow(int key, const std::string& type, const std::string& dataSource, const std::string& workDirectory)
-{
-    Row row(26, Null);
-    row[0] = key;
-    row[1] = "Connection " + std::to_string(key);
-    row[2] = type;
-    row[7] = dataSource;
-    row[8] = "reader";
-    row[12] = workDirectory;
-    return row;
-}
 
 class ExportTaskTest : public ExecutorThreadTest {
 protected:
@@ -54,13 +41,7 @@ protected:
         odbc.On("SELECT wjr_name FROM qx_wrk_job_run WHERE wjr_job_key = 7").Rows({{"nightly"}});
     }
 
-    void ScriptLines(const std::vector<std::string>& lines)
-    {
-        std::vector<Row> rows;
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            rows.push_back({5, static_cast<std::int64_t>(i + 1), lines[i]});
-        odbc.On("WHERE sl_obj_key = 5").Columns({"sl_obj_key", "sl_line_no", "sl_line"}).Rows(rows);
-    }
+    void ScriptLines(const std::vector<std::string>& lines) { qxtest::ScriptLines(odbc, 5, lines); }
 
     std::string Report() const
     {
@@ -98,6 +79,25 @@ TEST_F(ExportTaskTest, ScriptWithoutAStatusFailsTheTask)
     ScriptLines({"true"});
     RunThread();
     EXPECT_THAT(Report(), HasSubstr(",11,-2,'Script ran but no return status',"));
+}
+
+TEST_F(ExportTaskTest, OutputCutByAFullDiskFailsTheExport)
+{
+    qxtest::SmallFileSystem disk(64);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no file system can be mounted here";
+    settings.workDirectory = disk.Path() + "/";
+    TaskOn();
+    ScriptExport();
+    // About 140 KB of audit lines for a file system of 64 KB, from a script
+    // that ends well all the same.
+    ScriptLines({"echo 1", "echo Exported",
+                 "seq 2000 | sed 's/^/an audit line of an export that fills the disk, number /'", "exit 0"});
+    RunThread();
+    const std::string failure =
+        "The script output file " + disk.Path() + "/qxl42j7t11h0a.aud may be incomplete: No space left on device";
+    EXPECT_THAT(Report(), HasSubstr(",11,-2,'" + failure + "',"));
+    EXPECT_THAT(ErrorRows(), testing::Contains("I " + failure));
 }
 
 TEST_F(ExportTaskTest, LookupFailuresStopBeforeAnyScriptIsWritten)

@@ -3,11 +3,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "tasks/hostscript/Db2CommandScript.h"
+#include "tests/fixtures/SmallFileSystem.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
 #include "tests/tasks/hostscript/ScriptTaskHarness.h"
 #include "tests/tasks/hostscript/ScriptedRows.h"
@@ -167,6 +169,25 @@ TEST_F(Db2CommandScriptTest, StopsLeaveNoCommandFileBehind)
     ASSERT_TRUE(RunDb2CommandScript(task.context));
     EXPECT_EQ(ReadWholeFile(folder / "db2cmd.ctl"), "CONNECT TO DB2PROD USER qxuser USING pw;\nA;\n");
     EXPECT_EQ(task.exchange.status, 1);
+}
+
+TEST_F(Db2CommandScriptTest, CommandFileOnAFullDiskFailsTheTaskAndIsGone)
+{
+    qxtest::SmallFileSystem disk(64);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no file system can be mounted here";
+    task.settings.workDirectory = disk.Path();
+    std::ofstream(disk.Path() + "/filler") << std::string(128 * 1024, 'x');
+    EXPECT_FALSE(RunDb2CommandScript(task.context));
+    EXPECT_EQ(task.exchange.status, -2);
+    EXPECT_THAT(task.exchange.message,
+                testing::MatchesRegex("Writing the file " + disk.Path() +
+                                      "/qxl99j5t7h0\\.[^/]+/qxl99j5t7h0\\.ctl has failed: No space left on device"));
+    EXPECT_THAT(LogRows(odbc, "QxWrkError"), ElementsAre("I " + task.exchange.message));
+    // Nothing ran, and the file with the password is gone.
+    EXPECT_FALSE(std::filesystem::exists(folder / "db2cmd.args"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.Path()), std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(Db2CommandTexts, ConnectLine)

@@ -93,6 +93,8 @@ TEST(XmlRowReader, ShapesOfTheFile)
         {"inline schema without end", "<d><Schema a=\"b\"><x/></d>", P::NoRowElement, {}, false},
         {"row without end tag", "<d><r><v>1</v></r><r><v>2</v></d>", P::Found, {"<r><v>1</v></r>"}, true},
         {"row of 8,000 characters", "<d><r><v>" + std::string(7990, 'x') + "</v></r></d>", P::Found, {}, true},
+        {"comment without end between rows", "<d><r><v>1</v></r><!-- open", P::Found, {"<r><v>1</v></r>"}, true},
+        {"file cut after an end tag", "<d><r><v>1</v></r", P::Found, {"<r><v>1</v></r"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,6 +204,63 @@ TEST_F(XmlFileLoadTest, UnreadableRowStopsTheLoad)
     EXPECT_EQ(StatementsWith(odbc, "Insert into").size(), 1u);
     EXPECT_EQ(task.exchange.status, -2);
     EXPECT_EQ(task.exchange.message, "Unable to parse the row data. Failed ");
+    EXPECT_THAT(
+        qxtest::LogRows(odbc, "QxWrkError"),
+        ElementsAre("I Row 2 of " + folder / "sales.xml" + ", at byte 41, cannot be loaded: a value cannot be read"));
+}
+
+TEST_F(XmlFileLoadTest, RowsAfterAGapOfAnyLengthAreLoaded)
+{
+    // Each gap is many times the reader's window.
+    const std::string mb(1 << 20, 'x');
+    const struct {
+        const char* name;
+        std::string gap;
+    } cases[] = {
+        {"text between rows", mb + mb + mb},
+        {"white space", std::string(3 << 20, ' ')},
+        {"a comment that holds a row", "<!-- " + mb + mb + "<r><ID>9</ID></r>" + mb + " -->"},
+        {"other elements", "<other>" + mb + "</other><other>" + mb + "</other>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        odbc.Reset();
+        odbc.On("from qx_load_col where lc_obj_key = 31")
+            .Rows({{"id", "int", Null, "ID"}, {"note", "varchar", "upper", "Note"}});
+        Data("<r><ID>1</ID></r>" + c.gap + "<r><ID>2</ID></r>\n<r><ID>3</ID></r>");
+        ASSERT_TRUE(RunXmlFileLoad(task.context));
+        EXPECT_THAT(StatementsWith(odbc, "Insert"),
+                    ElementsAre("Insert into sales (id, note) values ('1', NULL)",
+                                "Insert into sales (id, note) values ('2', NULL)",
+                                "Insert into sales (id, note) values ('3', NULL)"));
+        EXPECT_EQ(task.exchange.status, 1);
+        EXPECT_EQ(task.exchange.message,
+                  "Xml load complete, 3 rows have been loaded into sales from " + folder / "sales.xml");
+    }
+}
+
+TEST_F(XmlFileLoadTest, RowWithANulByteStopsTheLoadAndSaysWhere)
+{
+    const std::string before = "<?xml version=\"1.0\"?><s><r><ID>1</ID></r>\n";
+    folder.Write("sales.xml", before + std::string("<r><ID>2\0</ID></r>\n<r><ID>3</ID></r></s>", 40));
+    ASSERT_TRUE(RunXmlFileLoad(task.context));
+    EXPECT_THAT(StatementsWith(odbc, "Insert"), ElementsAre("Insert into sales (id, note) values ('1', NULL)"));
+    EXPECT_EQ(task.exchange.status, -2);
+    EXPECT_EQ(task.exchange.message, "Unable to parse the row data. Failed ");
+    EXPECT_THAT(qxtest::LogRows(odbc, "QxWrkError"),
+                ElementsAre(Format("I Row 2 of %s, at byte %zu, cannot be loaded: the row holds a NUL byte",
+                                   (folder / "sales.xml").c_str(), before.size())));
+}
+
+TEST_F(XmlFileLoadTest, ValuesThatAreNotUtf8AreCountedInAnAuditRow)
+{
+    Data("<r><ID>1</ID><Note>caf\xe9</Note></r><r><ID>2</ID><Note>ok</Note></r><r><ID>\xff</ID><Note>\xc3</Note></r>");
+    ASSERT_TRUE(RunXmlFileLoad(task.context));
+    EXPECT_EQ(StatementsWith(odbc, "Insert").size(), 3u);
+    EXPECT_EQ(task.exchange.status, 1);
+    EXPECT_THAT(qxtest::LogRows(odbc, "QxWrkAudit"),
+                ElementsAre("W 3 values of " + folder / "sales.xml" +
+                            " are not UTF-8 text: their invalid bytes were loaded as U+FFFD"));
 }
 
 TEST_F(XmlFileLoadTest, LoadsThatCannotStart)

@@ -1,0 +1,24 @@
+#pragma once
+// A script file (or a file a script references) that could not be created
+// or written in full. Its text names the file and the system's reason, so
+// that the task can fail with them.
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+class ScriptFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// "An attempt to create the file <path> has failed: <reason>", the reason
+// cut to 255 characters.
+ScriptFileError CreateFailure(const std::string& path, const std::string& reason);
+
+// Throws ScriptFileError "Writing the file <path> has failed: <reason>"
+// when the stream failed, after removing what was written, so that no
+// partial script is left to run. With close, the file is closed first, so
+// that what was still buffered is written and checked too. Call it right
+// after the writes, while errno still holds their reason.
+void CheckScriptFile(std::ofstream& file, const std::string& path, bool close);
