@@ -445,7 +445,7 @@ TEST(QxlSchedUnitFile, PassesSystemdVerification)
         GTEST_SKIP() << "systemd-analyze is not installed";
     TempFolder folder;
     std::string unit = ReadWholeFile(QXLSCHED_UNIT_FILE);
-    const std::string installed = "/usr/local/bin/QxlSched";
+    const std::string installed = "/usr/local/lib/quorix-scheduler/QxlSched";
     size_t at = unit.find("ExecStart=" + installed);
     ASSERT_NE(std::string::npos, at);
     unit.replace(at + 10, installed.size(), QXLSCHED_PROGRAM);
