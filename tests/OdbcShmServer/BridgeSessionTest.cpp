@@ -112,6 +112,105 @@ TEST_F(BridgeSession, RowsGoInWithParametersAndComeBackInBatches)
     EXPECT_EQ(SQLFreeStmt(statement, SQL_DROP), SQL_SUCCESS);
 }
 
+// Rows of about 4 KB each, about 4,100 to a batch of the 16 MiB channel, so
+// that a result of 13,000 spans four batches, the later ones fetched ahead
+// by the server.
+// Row `failAt` (0: none) fails in the driver with an integer overflow.
+std::string WideRows(int rows, int failAt = 0)
+{
+    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(rows) +
+        ") SELECT i, CASE WHEN i = " + std::to_string(failAt) +
+        " THEN abs(-9223372036854775807 - 1 + i - i) ELSE i || ' ' || hex(zeroblob(2000)) END FROM n";
+}
+
+struct WideRow {
+    SQLINTEGER id = 0;
+    char name[4100] = {};
+    SQLLEN idIndicator = 0;
+    SQLLEN nameIndicator = 0;
+
+    void Bind(SQLHSTMT statement)
+    {
+        ASSERT_EQ(SQLBindCol(statement, 1, SQL_C_SLONG, &id, 0, &idIndicator), SQL_SUCCESS);
+        ASSERT_EQ(SQLBindCol(statement, 2, SQL_C_CHAR, name, sizeof name, &nameIndicator), SQL_SUCCESS);
+    }
+    bool Holds(int expected) const
+    {
+        return id == expected && std::string(name) == std::to_string(expected) + " " + std::string(4000, '0');
+    }
+};
+
+TEST_F(BridgeSession, BatchesFetchedAheadArriveWholeAndInOrder)
+{
+    constexpr int Rows = 13000;
+    SQLHSTMT statement = Statement();
+    ASSERT_EQ(Run(statement, WideRows(Rows)), SQL_SUCCESS) << Diagnostic(statement);
+    WideRow row;
+    row.Bind(statement);
+    int rows = 0;
+    SQLRETURN rc;
+    while ((rc = SQLFetch(statement)) == SQL_SUCCESS) {
+        ++rows;
+        ASSERT_TRUE(row.Holds(rows)) << "row " << rows << " holds " << row.id;
+    }
+    EXPECT_EQ(rc, SQL_NO_DATA);
+    EXPECT_EQ(rows, Rows);
+    EXPECT_EQ(SQLFreeStmt(statement, SQL_DROP), SQL_SUCCESS);
+}
+
+TEST_F(BridgeSession, ADriverErrorInABatchFetchedAheadKeepsItsPlaceAndItsDiagnostic)
+{
+    constexpr int FailAt = 6000;
+    SQLHDBC stepping = nullptr;
+    ASSERT_EQ(SQLAllocConnect(environment_, &stepping), SQL_SUCCESS);
+    ASSERT_TRUE(SQL_SUCCEEDED(
+        QxOdbcConnect(stepping, Quorix::BridgeTest::kSqliteSteppingDsn, u"", u"", QX_DSN_ARCHITECTURE_32)))
+        << Diagnostic(nullptr, stepping);
+    SQLHSTMT statement = nullptr;
+    ASSERT_EQ(SQLAllocStmt(stepping, &statement), SQL_SUCCESS);
+    ASSERT_EQ(Run(statement, WideRows(8000, FailAt)), SQL_SUCCESS) << Diagnostic(statement);
+    WideRow row;
+    row.Bind(statement);
+    int rows = 0;
+    SQLRETURN rc;
+    while ((rc = SQLFetch(statement)) == SQL_SUCCESS) {
+        ++rows;
+        ASSERT_TRUE(row.Holds(rows)) << "row " << rows;
+    }
+    EXPECT_EQ(rc, SQL_ERROR);
+    EXPECT_EQ(rows, FailAt - 1);
+    const std::string diagnostic = Diagnostic(statement);
+    EXPECT_NE(diagnostic.find("overflow"), std::string::npos) << diagnostic;
+    EXPECT_EQ(SQLFreeStmt(statement, SQL_DROP), SQL_SUCCESS);
+    SQLDisconnect(stepping);
+    SQLFreeConnect(stepping);
+}
+
+// The server is fetching the second batch while another thread closes the
+// statement and runs a new query on it: the close waits for that fetch, and
+// no row of the old result reaches the new one.
+TEST_F(BridgeSession, ACursorClosedWhileABatchIsFetchedAheadDropsThatBatch)
+{
+    SQLHSTMT statement = Statement();
+    ASSERT_EQ(Run(statement, WideRows(8000)), SQL_SUCCESS) << Diagnostic(statement);
+    WideRow row;
+    row.Bind(statement);
+    ASSERT_EQ(SQLFetch(statement), SQL_SUCCESS);
+    ASSERT_TRUE(row.Holds(1));
+
+    std::vector<int> again;
+    SQLRETURN end = SQL_SUCCESS;
+    std::thread([&] {
+        if (SQLFreeStmt(statement, SQL_CLOSE) != SQL_SUCCESS || Run(statement, WideRows(3)) != SQL_SUCCESS)
+            return;
+        while ((end = SQLFetch(statement)) == SQL_SUCCESS)
+            again.push_back(row.Holds(static_cast<int>(again.size()) + 1) ? row.id : -row.id);
+    }).join();
+    EXPECT_EQ(again, (std::vector<int> {1, 2, 3}));
+    EXPECT_EQ(end, SQL_NO_DATA);
+    EXPECT_EQ(SQLFreeStmt(statement, SQL_DROP), SQL_SUCCESS);
+}
+
 TEST_F(BridgeSession, DriverErrorsComeBackWithTheirDiagnostics)
 {
     SQLHSTMT statement = Statement();
