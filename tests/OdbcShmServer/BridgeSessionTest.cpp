@@ -138,6 +138,16 @@ struct WideRow {
     {
         return id == expected && std::string(name) == std::to_string(expected) + " " + std::string(4000, '0');
     }
+    // Fetches while rows come and each holds the next number; answers how
+    // many did, with the return code that ended the loop in `end` (success
+    // when a row broke the order).
+    int FetchInOrder(SQLHSTMT statement, SQLRETURN& end)
+    {
+        int rows = 0;
+        while ((end = SQLFetch(statement)) == SQL_SUCCESS && Holds(rows + 1))
+            ++rows;
+        return rows;
+    }
 };
 
 TEST_F(BridgeSession, BatchesFetchedAheadArriveWholeAndInOrder)
@@ -147,14 +157,9 @@ TEST_F(BridgeSession, BatchesFetchedAheadArriveWholeAndInOrder)
     ASSERT_EQ(Run(statement, WideRows(Rows)), SQL_SUCCESS) << Diagnostic(statement);
     WideRow row;
     row.Bind(statement);
-    int rows = 0;
-    SQLRETURN rc;
-    while ((rc = SQLFetch(statement)) == SQL_SUCCESS) {
-        ++rows;
-        ASSERT_TRUE(row.Holds(rows)) << "row " << rows << " holds " << row.id;
-    }
-    EXPECT_EQ(rc, SQL_NO_DATA);
-    EXPECT_EQ(rows, Rows);
+    SQLRETURN end = SQL_SUCCESS;
+    EXPECT_EQ(row.FetchInOrder(statement, end), Rows);
+    EXPECT_EQ(end, SQL_NO_DATA);
     EXPECT_EQ(SQLFreeStmt(statement, SQL_DROP), SQL_SUCCESS);
 }
 
@@ -171,14 +176,9 @@ TEST_F(BridgeSession, ADriverErrorInABatchFetchedAheadKeepsItsPlaceAndItsDiagnos
     ASSERT_EQ(Run(statement, WideRows(8000, FailAt)), SQL_SUCCESS) << Diagnostic(statement);
     WideRow row;
     row.Bind(statement);
-    int rows = 0;
-    SQLRETURN rc;
-    while ((rc = SQLFetch(statement)) == SQL_SUCCESS) {
-        ++rows;
-        ASSERT_TRUE(row.Holds(rows)) << "row " << rows;
-    }
-    EXPECT_EQ(rc, SQL_ERROR);
-    EXPECT_EQ(rows, FailAt - 1);
+    SQLRETURN end = SQL_SUCCESS;
+    EXPECT_EQ(row.FetchInOrder(statement, end), FailAt - 1);
+    EXPECT_EQ(end, SQL_ERROR);
     const std::string diagnostic = Diagnostic(statement);
     EXPECT_NE(diagnostic.find("overflow"), std::string::npos) << diagnostic;
     EXPECT_EQ(SQLFreeStmt(statement, SQL_DROP), SQL_SUCCESS);
@@ -198,15 +198,13 @@ TEST_F(BridgeSession, ACursorClosedWhileABatchIsFetchedAheadDropsThatBatch)
     ASSERT_EQ(SQLFetch(statement), SQL_SUCCESS);
     ASSERT_TRUE(row.Holds(1));
 
-    std::vector<int> again;
+    int again = -1;
     SQLRETURN end = SQL_SUCCESS;
     std::thread([&] {
-        if (SQLFreeStmt(statement, SQL_CLOSE) != SQL_SUCCESS || Run(statement, WideRows(3)) != SQL_SUCCESS)
-            return;
-        while ((end = SQLFetch(statement)) == SQL_SUCCESS)
-            again.push_back(row.Holds(static_cast<int>(again.size()) + 1) ? row.id : -row.id);
+        if (SQLFreeStmt(statement, SQL_CLOSE) == SQL_SUCCESS && Run(statement, WideRows(3)) == SQL_SUCCESS)
+            again = row.FetchInOrder(statement, end);
     }).join();
-    EXPECT_EQ(again, (std::vector<int> {1, 2, 3}));
+    EXPECT_EQ(again, 3) << "a row of the closed cursor came back: " << row.id;
     EXPECT_EQ(end, SQL_NO_DATA);
     EXPECT_EQ(SQLFreeStmt(statement, SQL_DROP), SQL_SUCCESS);
 }
