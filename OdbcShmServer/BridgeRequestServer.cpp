@@ -2,7 +2,11 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "OdbcBridgeCommonLib/BridgeMessages.h"
@@ -39,6 +43,7 @@ struct ServedRequest {
     BufferView& request;
     std::uint8_t* buffer;
     std::uint32_t capacity;
+    BridgeRequestServer::FollowUp& followUp;
 };
 
 using C = BridgeRequestCode;
@@ -140,7 +145,7 @@ void Serve(Code<code>, ServedRequest& call)
     const auto r = ReadMessage<DiagRecRequest>(call.request);
     AnswerDiagnostic<wide>(call, r.bufferLength,
                            [&](auto* state, SQLINTEGER* native, auto* message, SQLSMALLINT* length) {
-                               void* h = call.state.handles.FindByCode(r.handle, r.handleType);
+                               void* h = call.state.HandleByCode(r.handle, r.handleType);
                                if constexpr (wide) {
                                    return call.be.SQLGetDiagRecW(r.handleType, h, r.recNumber, state, native, message,
                                                                  r.bufferLength, length);
@@ -161,7 +166,7 @@ void Serve(Code<code>, ServedRequest& call)
         const std::size_t cap = OutputCapacity(shape, r.bufferLength);
         std::vector<std::uint8_t> value = Scratch(cap);
         SQLSMALLINT length = 0;
-        void* h = call.state.handles.FindByCode(r.handle, r.handleType);
+        void* h = call.state.HandleByCode(r.handle, r.handleType);
         const auto size = static_cast<SQLSMALLINT>(shape == ValueShape::Text ? r.bufferLength : cap);
         const std::int16_t ret = wide
             ? call.be.SQLGetDiagFieldW(r.handleType, h, r.recNumber, r.diagIdentifier, value.data(), size, &length)
@@ -234,8 +239,7 @@ void Serve(Code<C::SQLSetConnectAttrW>, ServedRequest& call)
 void Serve(Code<C::SQLEndTran>, ServedRequest& call)
 {
     AnswerReturnCode<EndTranRequest>(call, [&](const EndTranRequest& r) {
-        return call.be.SQLEndTran(r.handleType, call.state.handles.FindByCode(r.handle, r.handleType),
-                                  r.completionType);
+        return call.be.SQLEndTran(r.handleType, call.state.HandleByCode(r.handle, r.handleType), r.completionType);
     });
 }
 
@@ -284,7 +288,9 @@ void Serve(Code<C::SQLConnectW>, ServedRequest& call)
 void Serve(Code<C::SQLDisconnect>, ServedRequest& call)
 {
     AnswerReturnCode<HandleRequest>(call, [&](const HandleRequest& r) {
-        const std::int16_t ret = call.be.SQLDisconnect(call.state.Handle(r.handle, K::Connection));
+        void* dbc = call.state.Handle(r.handle, K::Connection);
+        call.state.SettleStatementsOf(r.handle);
+        const std::int16_t ret = call.be.SQLDisconnect(dbc);
         if (Succeeded(ret)) {
             for (std::int32_t statement : call.state.handles.RemoveStatementsOf(r.handle))
                 call.state.ForgetStatement(statement);
@@ -332,7 +338,9 @@ void Serve(Code<C::SQLFreeStmt>, ServedRequest& call)
 {
     AnswerReturnCode<HandleInt16Request>(call, [&](const HandleInt16Request& r) {
         const auto option = static_cast<std::uint16_t>(r.first);
-        const std::int16_t ret = call.be.SQLFreeStmt(call.state.Handle(r.handle, K::Statement), option);
+        const bool endsCursor = option == OdbcConst::kClose || option == OdbcConst::kDrop;
+        void* stmt = endsCursor ? call.state.CursorHandle(r.handle) : call.state.Handle(r.handle, K::Statement);
+        const std::int16_t ret = call.be.SQLFreeStmt(stmt, option);
         if ((option == OdbcConst::kDrop && FreedOrGone(ret)) || ret == OdbcConst::kInvalidHandle) {
             call.state.ForgetStatement(r.handle);
         } else if (Succeeded(ret) && option == OdbcConst::kUnbind) {
@@ -358,7 +366,7 @@ requires OneOf<code, C::SQLMoreResults, C::SQLCancel>
 void Serve(Code<code>, ServedRequest& call)
 {
     AnswerReturnCode<HandleRequest>(call, [&](const HandleRequest& r) {
-        void* stmt = call.state.Handle(r.handle, K::Statement);
+        void* stmt = call.state.CursorHandle(r.handle);
         return code == C::SQLCancel ? call.be.SQLCancel(stmt) : call.be.SQLMoreResults(stmt);
     });
 }
@@ -379,7 +387,7 @@ void Serve(Code<code>, ServedRequest& call)
 {
     using Request = std::conditional_t<code == C::SQLColumnsA, FourNarrowTextsRequest, FourWideTextsRequest>;
     AnswerReturnCode<Request>(call, [&](Request& r) {
-        void* stmt = call.state.Handle(r.handle, K::Statement);
+        void* stmt = call.state.CursorHandle(r.handle);
         auto length = [](const auto& text) { return NarrowOrThrow<SQLSMALLINT>(TextLength(text)); };
         if constexpr (code == C::SQLColumnsA) {
             return call.be.SQLColumnsA(stmt, TextPointer(r.first), length(r.first), TextPointer(r.second),
@@ -410,7 +418,7 @@ void Serve(Code<C::SQLDescribeParam>, ServedRequest& call)
 void Serve(Code<C::SQLPrepareW>, ServedRequest& call)
 {
     AnswerReturnCode<WideTextRequest>(call, [&](WideTextRequest& r) {
-        return call.be.SQLPrepareW(call.state.Handle(r.handle, K::Statement), TextPointer(r.text),
+        return call.be.SQLPrepareW(call.state.CursorHandle(r.handle), TextPointer(r.text),
                                    NarrowOrThrow<SQLINTEGER>(TextLength(r.text)));
     });
 }
@@ -502,7 +510,7 @@ void Serve(Code<code>, ServedRequest& call)
     std::int16_t ret = OdbcConst::kInvalidHandle;
     std::shared_ptr<ServerStatement> statement;
     try {
-        void* stmt = call.state.Handle(head.handle, K::Statement);
+        void* stmt = call.state.CursorHandle(head.handle);
         statement = call.state.Statement(head.handle);
         for (const BoundValue& input : inputs) {
             const auto found = statement->parameters.find(input.index);
@@ -536,38 +544,141 @@ void Serve(Code<code>, ServedRequest& call)
 
 // Rows go back to back until the next one might not fit; a row that is not
 // plainly successful ends the batch, so that its diagnostics are still the
-// driver's latest when the client asks for them.
+// driver's latest when the client asks for them. True when the batch ended
+// full, so that rows may follow.
+bool WriteRowBatch(IQxOdbcBackEnd& be, void* stmt, const ServerStatement& statement, BufferView& reply)
+{
+    const std::size_t rowSize = statement.MaxRowRecordSize();
+    do {
+        const std::int16_t ret = be.SQLFetch(stmt);
+        reply.WriteInt16(ret);
+        if (Succeeded(ret))
+            statement.WriteColumnValues(reply);
+        else
+            reply.WriteUInt32(0);
+        if (ret != OdbcConst::kSuccess)
+            return false;
+    } while (reply.Remaining() >= rowSize);
+    return true;
+}
+
+// Fetches the batch after the one just sent into the statement's rows ahead,
+// holding their lock. A failure is kept as the reply the client gets for
+// that batch, as it would have had it without fetching ahead.
+void FetchAhead(IQxOdbcBackEnd& be, void* stmt, ServerStatement& statement, std::uint32_t capacity)
+{
+    RowsAhead& ahead = statement.ahead;
+    if (ahead.frame.size() < capacity)
+        ahead.frame.resize(capacity);
+    ahead.more = false;
+    try {
+        ReplyWriter out(ahead.frame.data(), capacity);
+        ahead.more = WriteRowBatch(be, stmt, statement, out.View());
+        out.Finish();
+    } catch (const std::exception& e) {
+        WriteServerExceptionReply(ahead.frame.data(), capacity, e.what());
+    }
+    std::uint32_t length = 0;
+    std::memcpy(&length, ahead.frame.data(), sizeof length);
+    ahead.length = sizeof length + length;
+}
+
+// A batch already fetched ahead goes out as it is; otherwise one is fetched
+// now. When it filled the channel, the next one is fetched once the reply is
+// out, under the statement's lock from this moment on, so that no other
+// request reaches the statement before that fetch.
 void Serve(Code<C::SQLFetch>, ServedRequest& call)
 {
     const auto r = ReadMessage<HandleRequest>(call.request);
-    ReplyWriter out(call.buffer, call.capacity);
-    BufferView& reply = out.View();
     std::shared_ptr<ServerStatement> statement;
     void* stmt = nullptr;
     try {
         stmt = call.state.Handle(r.handle, K::Statement);
         statement = call.state.Statement(r.handle);
     } catch (const UnknownHandleException&) {
-        reply.WriteInt16(OdbcConst::kInvalidHandle);
-        reply.WriteUInt32(0);
+        ReplyWriter out(call.buffer, call.capacity);
+        out.View().WriteInt16(OdbcConst::kInvalidHandle);
+        out.View().WriteUInt32(0);
         out.Finish();
         return;
     }
-    const std::size_t rowSize = statement->MaxRowRecordSize();
-    do {
-        const std::int16_t ret = call.be.SQLFetch(stmt);
-        reply.WriteInt16(ret);
-        if (Succeeded(ret))
-            statement->WriteColumnValues(reply);
-        else
-            reply.WriteUInt32(0);
-        if (ret != OdbcConst::kSuccess)
-            break;
-    } while (reply.Remaining() >= rowSize);
-    out.Finish();
+    auto hold = std::make_shared<std::unique_lock<std::mutex>>(statement->ahead.mutex);
+    RowsAhead& ahead = statement->ahead;
+    bool more = false;
+    if (const std::size_t length = std::exchange(ahead.length, 0); length != 0) {
+        // Channels are all of one size; a batch fetched for one fits another.
+        if (length > call.capacity)
+            throw std::runtime_error("A batch of rows fetched ahead does not fit the channel");
+        std::memcpy(call.buffer, ahead.frame.data(), length);
+        more = ahead.more;
+    } else {
+        ReplyWriter out(call.buffer, call.capacity);
+        more = WriteRowBatch(call.be, stmt, *statement, out.View());
+        out.Finish();
+    }
+    if (more) {
+        call.followUp = [&be = call.be, stmt, statement, hold, capacity = call.capacity] {
+            FetchAhead(be, stmt, *statement, capacity);
+        };
+    }
 }
 
 }  // namespace
+
+void* ServerState::Handle(std::int32_t id, ServerHandleKind kind)
+{
+    void* handle = handles.Find(id, kind);
+    if (kind == ServerHandleKind::Statement)
+        SettleRowsAhead(id, false);
+    return handle;
+}
+
+void* ServerState::HandleByCode(std::int32_t id, std::int16_t kindCode)
+{
+    void* handle = handles.FindByCode(id, kindCode);
+    if (kindCode == static_cast<std::int16_t>(ServerHandleKind::Statement))
+        SettleRowsAhead(id, false);
+    return handle;
+}
+
+void* ServerState::CursorHandle(std::int32_t id)
+{
+    void* handle = handles.Find(id, ServerHandleKind::Statement);
+    SettleRowsAhead(id, true);
+    return handle;
+}
+
+void ServerState::SettleStatementsOf(std::int32_t connectionId)
+{
+    std::vector<std::shared_ptr<ServerStatement>> owned;
+    {
+        std::lock_guard lock(statementsMutex_);
+        for (const auto& [id, statement] : statements_)
+            if (statement->connectionId == connectionId)
+                owned.push_back(statement);
+    }
+    for (const auto& statement : owned)
+        std::lock_guard wait(statement->ahead.mutex);
+}
+
+std::shared_ptr<ServerStatement> ServerState::KnownStatement(std::int32_t id)
+{
+    std::lock_guard lock(statementsMutex_);
+    const auto found = statements_.find(id);
+    return found == statements_.end() ? nullptr : found->second;
+}
+
+void ServerState::SettleRowsAhead(std::int32_t id, bool drop)
+{
+    if (const auto statement = KnownStatement(id)) {
+        std::lock_guard wait(statement->ahead.mutex);
+        if (drop) {
+            // The cursor is done with: so is the memory of its batches.
+            statement->ahead.length = 0;
+            std::vector<std::uint8_t>().swap(statement->ahead.frame);
+        }
+    }
+}
 
 std::shared_ptr<ServerStatement> ServerState::Statement(std::int32_t id)
 {
@@ -597,22 +708,25 @@ BridgeRequestServer::BridgeRequestServer(IQxOdbcBackEnd* backEnd, std::string un
 {
 }
 
-void BridgeRequestServer::Serve(std::uint8_t* buffer, std::uint32_t capacity)
+BridgeRequestServer::FollowUp BridgeRequestServer::Serve(std::uint8_t* buffer, std::uint32_t capacity)
 {
+    FollowUp followUp;
     try {
         ReceivedFrame frame = ReadFrame(buffer, capacity);
         if (state_.backEnd == nullptr)
             throw std::runtime_error(unavailableMessage_);
-        Dispatch(static_cast<BridgeRequestCode>(frame.word), frame.body, buffer, capacity);
+        Dispatch(static_cast<BridgeRequestCode>(frame.word), frame.body, buffer, capacity, followUp);
     } catch (const std::exception& e) {
+        followUp = nullptr;
         WriteServerExceptionReply(buffer, capacity, e.what());
     }
+    return followUp;
 }
 
 void BridgeRequestServer::Dispatch(BridgeRequestCode code, BufferView& request, std::uint8_t* buffer,
-                                   std::uint32_t capacity)
+                                   std::uint32_t capacity, FollowUp& followUp)
 {
-    ServedRequest served {state_, *state_.backEnd, request, buffer, capacity};
+    ServedRequest served {state_, *state_.backEnd, request, buffer, capacity, followUp};
     switch (code) {
         // clang-format off
 #define QX_ODBC_SERVE(name, call, backEnd, manager, bridge, result, parameters, arguments) \

@@ -36,8 +36,11 @@ void ServeThreadChannel(ChannelMemory channel, BridgeRequestServer& requests)
                 return;
             if (!requested)
                 continue;
-            requests.Serve(channel.Data(), channel.Capacity());
+            const BridgeRequestServer::FollowUp followUp = requests.Serve(channel.Data(), channel.Capacity());
             channel.PostResponse();
+            // While the client reads the reply, this thread works ahead.
+            if (followUp)
+                followUp();
         }
     } catch (const std::exception&) {
         // The channel's semaphore failed; the client's wait ends with the server.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "OdbcBridgeCommonLib/BufferView.h"
@@ -31,11 +32,24 @@ struct ServerBinding {
     std::size_t ValueLength() const;
 };
 
+// The next batch of a statement's rows, fetched while the client still
+// reads the one it was sent: the whole reply frame (its first `length`
+// bytes of `frame`; none when 0), and whether rows may follow it. The mutex
+// is held while the batch is fetched, so every other request on the
+// statement waits for the driver to be done with it.
+struct RowsAhead {
+    std::mutex mutex;
+    std::vector<std::uint8_t> frame;
+    std::size_t length = 0;
+    bool more = false;
+};
+
 // What the server keeps of one statement besides the driver's handle.
 struct ServerStatement {
     std::int32_t connectionId = 0;
     std::map<std::uint16_t, ServerBinding> columns;
     std::map<std::uint16_t, ServerBinding> parameters;
+    RowsAhead ahead;
 
     // Writes the bound-value list of the columns, or of the output parameters.
     void WriteColumnValues(BufferView& view) const;

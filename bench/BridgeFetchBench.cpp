@@ -5,11 +5,13 @@
 //
 //   bridge_fetch_bench [rounds]      (default 5)
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "OdbcClientLib/QxOdbc.h"
 
@@ -110,7 +112,8 @@ int main(int argc, char** argv)
                        "FROM generate_series(1, 1000000) AS g");
 
         double bridgeTotal = 0, directTotal = 0;
-        std::printf("round  bridge(s)  direct(s)\n");
+        std::vector<double> ratios;
+        std::printf("round  bridge(s)  direct(s)  ratio\n");
         for (int round = 1; round <= rounds; ++round) {
             // Alternate which goes first, so that neither always meets a warm cache.
             double bridgeTime = 0, directTime = 0;
@@ -121,12 +124,18 @@ int main(int argc, char** argv)
                 directTime = direct.FetchAll();
                 bridgeTime = bridged.FetchAll();
             }
-            std::printf("%5d  %9.3f  %9.3f\n", round, bridgeTime, directTime);
+            std::printf("%5d  %9.3f  %9.3f  %5.2f\n", round, bridgeTime, directTime, bridgeTime / directTime);
             bridgeTotal += bridgeTime;
             directTotal += directTime;
+            ratios.push_back(bridgeTime / directTime);
         }
-        std::printf("total  %9.3f  %9.3f\nratio bridge/direct: %.3f (%d rounds of %d rows)\n", bridgeTotal, directTotal,
-                    bridgeTotal / directTotal, rounds, kRows);
+        std::sort(ratios.begin(), ratios.end());
+        const std::size_t middle = ratios.size() / 2;
+        const double median = ratios.size() % 2 == 1 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2;
+        std::printf("total  %9.3f  %9.3f\nratio bridge/direct: %.3f (%d rounds of %d rows); per round min / median / "
+                    "max %.2f / %.2f / %.2f\n",
+                    bridgeTotal, directTotal, bridgeTotal / directTotal, rounds, kRows, ratios.front(), median,
+                    ratios.back());
         direct.Execute("DROP TABLE qx_bridge_bench_rows");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bridge_fetch_bench: %s\n", e.what());

@@ -637,11 +637,14 @@ int main(int argc, char** argv)
                 values.push_back(figures.at(what));
             return Median(values);
         };
-        auto medianRatio = [&all](const std::string& what, const std::string& bare) {
+        auto ratios = [&all](const std::string& what, const std::string& bare) {
             std::vector<double> values;
             for (const RoundFigures& figures : all)
                 values.push_back(figures.at(what) / figures.at(bare));
-            return Median(values);
+            return values;
+        };
+        auto medianRatio = [&ratios](const std::string& what, const std::string& bare) {
+            return Median(ratios(what, bare));
         };
         std::printf("\nmedians of %d rounds, ms per task (ratio to the bare loop of the same round)\n", rounds);
         const bool severalThreads = threads > 1;
@@ -659,6 +662,24 @@ int main(int argc, char** argv)
             std::printf("\n");
         }
         std::printf("target: 1.5x or below at log level 2\n");
+        // The spread of each ratio over the rounds, every ratio taken within
+        // one round.
+        std::vector<std::pair<std::string, std::vector<double>>> spreads;
+        for (const char* level : {"2", "9"}) {
+            const std::string key = std::string("level ") + level;
+            spreads.push_back({"level " + std::string(level) + ", 1 thread / bare", ratios(key + ", 1", "bare 1")});
+            if (severalThreads)
+                spreads.push_back({"level " + std::string(level) + ", " + n + " threads / bare",
+                                   ratios(key + ", " + n, "bare " + n)});
+        }
+        if (severalThreads)
+            spreads.push_back(
+                {"level 9, " + n + " threads / 1 thread, per task", ratios("level 9, " + n, "level 9, 1")});
+        std::printf("ratios per round, min / median / max:\n");
+        for (const auto& [what, values] : spreads)
+            std::printf("  %-46s %5.2f / %5.2f / %5.2f\n", what.c_str(),
+                        *std::min_element(values.begin(), values.end()), Median(values),
+                        *std::max_element(values.begin(), values.end()));
         std::printf(
             "%-48s %10.2f (%4.2fx)\n",
             ("bare loop with the scheduler's " + std::to_string(taskStatements.size()) + " other statements").c_str(),

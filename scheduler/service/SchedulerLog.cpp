@@ -1,5 +1,6 @@
 #include "scheduler/service/SchedulerLog.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -35,8 +36,10 @@ std::string WithCrLf(const std::string& text)
 
 }  // namespace
 
-SchedulerLog::SchedulerLog(const SchedulerSettings& settings, const RunState& runState, EventLog& eventLog)
-    : settings_(settings), runState_(runState), eventLog_(eventLog)
+SchedulerLog::SchedulerLog(const SchedulerSettings& settings, const RunState& runState, EventLog& eventLog,
+                           Commit commit)
+    : settings_(settings), runState_(runState), eventLog_(eventLog),
+      commit_(commit ? std::move(commit) : Commit([](int descriptor) { return fdatasync(descriptor); }))
 {
 }
 
@@ -54,21 +57,48 @@ void SchedulerLog::SetEcho(ResultEcho echo)
 
 void SchedulerLog::WriteLog(const std::string& text, int level)
 {
-    std::lock_guard<std::mutex> guard(lock_);
-    WriteLocked(text, level);
+    std::unique_lock<std::mutex> guard(lock_);
+    AwaitCommit(guard, WriteLocked(text, level));
 }
 
-void SchedulerLog::WriteLocked(const std::string& text, int level)
+std::uint64_t SchedulerLog::WriteLocked(const std::string& text, int level)
 {
     if (echo_ && !runState_.shutdown)
         echo_(text);
     if (!open_ || level > settings_.logLevel || descriptor_ < 0)
-        return;
-    // The whole line in one write on the append descriptor, then one commit
-    // of its data: on disk before the call returns.
+        return 0;
+    // The whole line in one write on the append descriptor, so that lines
+    // never interleave; its commit follows in AwaitCommit.
     WriteToFile(LocalTimeStamp() + WithCrLf(text) + "\r\n", text);
-    if (fdatasync(descriptor_) != 0)
-        ReportWriteFailure(-1, text);
+    if (ServiceMode())
+        uncommitted_.push_back(text);
+    return ++written_;
+}
+
+void SchedulerLog::AwaitCommit(std::unique_lock<std::mutex>& guard, std::uint64_t line)
+{
+    while (committedUpTo_ < line) {
+        if (committing_) {
+            committed_.wait(guard);
+            continue;
+        }
+        // This thread commits every line written so far, its own among them;
+        // lines written meanwhile wait for the next commit.
+        committing_ = true;
+        const std::uint64_t upTo = written_;
+        std::vector<std::string> covered;
+        covered.swap(uncommitted_);
+        const int descriptor = descriptor_;
+        guard.unlock();
+        const int result = commit_(descriptor);
+        guard.lock();
+        if (result != 0)
+            for (const std::string& text : covered)
+                ReportWriteFailure(-1, text);
+        committedUpTo_ = upTo;
+        committing_ = false;
+        committed_.notify_all();
+    }
 }
 
 void SchedulerLog::WriteToFile(const std::string& bytes, const std::string& lineText)
@@ -124,7 +154,9 @@ void SchedulerLog::OpenLogFile()
 
 void SchedulerLog::CloseLogFile()
 {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::unique_lock<std::mutex> guard(lock_);
+    // A commit in flight still uses the descriptor.
+    AwaitCommit(guard, written_);
     if (descriptor_ >= 0)
         close(descriptor_);
     descriptor_ = -1;
@@ -133,28 +165,30 @@ void SchedulerLog::CloseLogFile()
 
 void SchedulerLog::ReportEventInfo(const std::string& text, int eventId)
 {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::unique_lock<std::mutex> guard(lock_);
+    std::uint64_t line = 0;
     if (ServiceMode()) {
         const char* name = settings_.serviceName.c_str();
         eventLog_.Report(settings_.serviceName, EventType::Information, eventId,
                          {Format("%s Information:", name), text});
     } else {
-        WriteLocked("Unable to register event Source", LogLevel::Fatal);
+        line = WriteLocked("Unable to register event Source", LogLevel::Fatal);
     }
-    WriteLocked(text, LogLevel::Error);
+    AwaitCommit(guard, std::max(line, WriteLocked(text, LogLevel::Error)));
 }
 
 void SchedulerLog::ReportEventError(const std::string& text, EventType type)
 {
     int lastError = errno;
-    std::lock_guard<std::mutex> guard(lock_);
+    std::unique_lock<std::mutex> guard(lock_);
+    std::uint64_t line = 0;
     if (ServiceMode()) {
         const char* name = settings_.serviceName.c_str();
         eventLog_.Report(settings_.serviceName, type, 0, {Format("%s error: %d", name, lastError), text});
     } else {
-        WriteLocked("Unable to register event Source", LogLevel::Fatal);
+        line = WriteLocked("Unable to register event Source", LogLevel::Fatal);
     }
-    WriteLocked(text, LogLevel::Fatal);
+    AwaitCommit(guard, std::max(line, WriteLocked(text, LogLevel::Fatal)));
 }
 
 SchedulerLog& ProcessLog()

@@ -2,11 +2,17 @@
 // The scheduler's log writer: time-stamped lines in the log file, filtered
 // by the log level, each on disk before the call returns; in interactive
 // mode every line is also echoed. Failures to write the file go to the
-// event log. One lock makes each call one indivisible step.
+// event log. One lock makes each call's echo, writes and reports one
+// indivisible step; the commit to disk runs outside it, so that one commit
+// covers the lines of all threads written while the previous one ran
+// (group commit) instead of every thread queueing behind the others'.
 
+#include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "common/LogLevel.h"
 #include "scheduler/service/EventLog.h"
@@ -16,8 +22,11 @@
 class SchedulerLog {
 public:
     using ResultEcho = std::function<void(const std::string&)>;
+    // Commits a descriptor's data to disk: 0 or -1, as fdatasync answers.
+    using Commit = std::function<int(int descriptor)>;
 
-    SchedulerLog(const SchedulerSettings& settings, const RunState& runState, EventLog& eventLog);
+    SchedulerLog(const SchedulerSettings& settings, const RunState& runState, EventLog& eventLog,
+                 Commit commit = nullptr);
     SchedulerLog(const SchedulerLog&) = delete;
     SchedulerLog& operator=(const SchedulerLog&) = delete;
     ~SchedulerLog();
@@ -42,17 +51,31 @@ public:
     bool ServiceMode() const { return !echo_; }
 
 private:
-    void WriteLocked(const std::string& text, int level);
+    // Echoes and writes a line; answers the line's number when it went to
+    // the file, else 0.
+    std::uint64_t WriteLocked(const std::string& text, int level);
+    // Returns once a commit that began after line `line` was written has
+    // ended; may let the lock go meanwhile.
+    void AwaitCommit(std::unique_lock<std::mutex>& guard, std::uint64_t line);
     void WriteToFile(const std::string& bytes, const std::string& lineText);
     void ReportWriteFailure(int error, const std::string& lineText);
 
     const SchedulerSettings& settings_;
     const RunState& runState_;
     EventLog& eventLog_;
+    const Commit commit_;
     std::mutex lock_;
+    std::condition_variable committed_;
     ResultEcho echo_;
     bool open_ = false;
     int descriptor_ = -1;
+    // Lines written to the file so far, and how many of them a finished
+    // commit covers; the texts of the written lines no commit has taken yet,
+    // for the report of a failed one.
+    std::uint64_t written_ = 0;
+    std::uint64_t committedUpTo_ = 0;
+    std::vector<std::string> uncommitted_;
+    bool committing_ = false;
 };
 
 // The process's log writer. It is never destroyed, so that threads that

@@ -112,6 +112,103 @@ TEST_F(BridgeSession, RowsGoInWithParametersAndComeBackInBatches)
     EXPECT_EQ(SQLFreeStmt(statement, SQL_DROP), SQL_SUCCESS);
 }
 
+// Rows of about 4 KB each, about 4,100 to a batch of the 16 MiB channel, so
+// that a result of 13,000 spans four batches, the later ones fetched ahead
+// by the server.
+// Row `failAt` (0: none) fails in the driver with an integer overflow.
+std::string WideRows(int rows, int failAt = 0)
+{
+    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(rows) +
+        ") SELECT i, CASE WHEN i = " + std::to_string(failAt) +
+        " THEN abs(-9223372036854775807 - 1 + i - i) ELSE i || ' ' || hex(zeroblob(2000)) END FROM n";
+}
+
+struct WideRow {
+    SQLINTEGER id = 0;
+    char name[4100] = {};
+    SQLLEN idIndicator = 0;
+    SQLLEN nameIndicator = 0;
+
+    void Bind(SQLHSTMT statement)
+    {
+        ASSERT_EQ(SQLBindCol(statement, 1, SQL_C_SLONG, &id, 0, &idIndicator), SQL_SUCCESS);
+        ASSERT_EQ(SQLBindCol(statement, 2, SQL_C_CHAR, name, sizeof name, &nameIndicator), SQL_SUCCESS);
+    }
+    bool Holds(int expected) const
+    {
+        return id == expected && std::string(name) == std::to_string(expected) + " " + std::string(4000, '0');
+    }
+    // Fetches while rows come and each holds the next number; answers how
+    // many did, with the return code that ended the loop in `end` (success
+    // when a row broke the order).
+    int FetchInOrder(SQLHSTMT statement, SQLRETURN& end)
+    {
+        int rows = 0;
+        while ((end = SQLFetch(statement)) == SQL_SUCCESS && Holds(rows + 1))
+            ++rows;
+        return rows;
+    }
+};
+
+TEST_F(BridgeSession, BatchesFetchedAheadArriveWholeAndInOrder)
+{
+    constexpr int Rows = 13000;
+    SQLHSTMT statement = Statement();
+    ASSERT_EQ(Run(statement, WideRows(Rows)), SQL_SUCCESS) << Diagnostic(statement);
+    WideRow row;
+    row.Bind(statement);
+    SQLRETURN end = SQL_SUCCESS;
+    EXPECT_EQ(row.FetchInOrder(statement, end), Rows);
+    EXPECT_EQ(end, SQL_NO_DATA);
+    EXPECT_EQ(SQLFreeStmt(statement, SQL_DROP), SQL_SUCCESS);
+}
+
+TEST_F(BridgeSession, ADriverErrorInABatchFetchedAheadKeepsItsPlaceAndItsDiagnostic)
+{
+    constexpr int FailAt = 6000;
+    SQLHDBC stepping = nullptr;
+    ASSERT_EQ(SQLAllocConnect(environment_, &stepping), SQL_SUCCESS);
+    ASSERT_TRUE(SQL_SUCCEEDED(
+        QxOdbcConnect(stepping, Quorix::BridgeTest::kSqliteSteppingDsn, u"", u"", QX_DSN_ARCHITECTURE_32)))
+        << Diagnostic(nullptr, stepping);
+    SQLHSTMT statement = nullptr;
+    ASSERT_EQ(SQLAllocStmt(stepping, &statement), SQL_SUCCESS);
+    ASSERT_EQ(Run(statement, WideRows(8000, FailAt)), SQL_SUCCESS) << Diagnostic(statement);
+    WideRow row;
+    row.Bind(statement);
+    SQLRETURN end = SQL_SUCCESS;
+    EXPECT_EQ(row.FetchInOrder(statement, end), FailAt - 1);
+    EXPECT_EQ(end, SQL_ERROR);
+    const std::string diagnostic = Diagnostic(statement);
+    EXPECT_NE(diagnostic.find("overflow"), std::string::npos) << diagnostic;
+    EXPECT_EQ(SQLFreeStmt(statement, SQL_DROP), SQL_SUCCESS);
+    SQLDisconnect(stepping);
+    SQLFreeConnect(stepping);
+}
+
+// The server is fetching the second batch while another thread closes the
+// statement and runs a new query on it: the close waits for that fetch, and
+// no row of the old result reaches the new one.
+TEST_F(BridgeSession, ACursorClosedWhileABatchIsFetchedAheadDropsThatBatch)
+{
+    SQLHSTMT statement = Statement();
+    ASSERT_EQ(Run(statement, WideRows(8000)), SQL_SUCCESS) << Diagnostic(statement);
+    WideRow row;
+    row.Bind(statement);
+    ASSERT_EQ(SQLFetch(statement), SQL_SUCCESS);
+    ASSERT_TRUE(row.Holds(1));
+
+    int again = -1;
+    SQLRETURN end = SQL_SUCCESS;
+    std::thread([&] {
+        if (SQLFreeStmt(statement, SQL_CLOSE) == SQL_SUCCESS && Run(statement, WideRows(3)) == SQL_SUCCESS)
+            again = row.FetchInOrder(statement, end);
+    }).join();
+    EXPECT_EQ(again, 3) << "a row of the closed cursor came back: " << row.id;
+    EXPECT_EQ(end, SQL_NO_DATA);
+    EXPECT_EQ(SQLFreeStmt(statement, SQL_DROP), SQL_SUCCESS);
+}
+
 TEST_F(BridgeSession, DriverErrorsComeBackWithTheirDiagnostics)
 {
     SQLHSTMT statement = Statement();

@@ -23,7 +23,8 @@ void UseSqliteDataSource()
         std::atexit([] { std::filesystem::remove_all(folder); });
         std::ofstream(folder + "/odbcinst.ini") << "[QxSQLite3]\nDriver=libsqlite3odbc.so\n";
         std::ofstream(folder + "/odbc.ini")
-            << "[QxBridgeSqlite]\nDriver=QxSQLite3\nDatabase=" << folder << "/bridge.db\n";
+            << "[QxBridgeSqlite]\nDriver=QxSQLite3\nDatabase=" << folder << "/bridge.db\n"
+            << "[QxBridgeSqliteStep]\nDriver=QxSQLite3\nStepAPI=1\nDatabase=" << folder << "/bridge.db\n";
         setenv("ODBCSYSINI", folder.c_str(), 1);
         setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
     });

@@ -10,5 +10,9 @@ namespace Quorix::BridgeTest {
 void UseSqliteDataSource();
 
 inline constexpr char16_t kSqliteDsn[] = u"QxBridgeSqlite";
+// The same database through a source whose driver steps through a result
+// as it is fetched (instead of reading it whole at the execute), so that a
+// row can fail in the middle of a fetch.
+inline constexpr char16_t kSqliteSteppingDsn[] = u"QxBridgeSqliteStep";
 
 }  // namespace Quorix::BridgeTest

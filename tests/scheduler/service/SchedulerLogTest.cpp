@@ -1,4 +1,11 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <ctime>
+#include <mutex>
 #include <regex>
 #include <thread>
 
@@ -11,7 +18,7 @@ namespace {
 
 class SchedulerLogTest : public ::testing::Test {
 protected:
-    SchedulerLogTest() : log(settings, runState, events)
+    SchedulerLogTest() : log(settings, runState, events, [this](int descriptor) { return commit(descriptor); })
     {
         settings.serviceName = "svc";
         settings.logFile = folder / "sched.log";
@@ -34,6 +41,7 @@ protected:
     SchedulerSettings settings;
     RunState runState;
     RecordingEventLog events;
+    std::function<int(int)> commit = [](int descriptor) { return fdatasync(descriptor); };
     SchedulerLog log;
     std::vector<std::string> echoed;
 };
@@ -182,4 +190,138 @@ TEST_F(SchedulerLogTest, LinesFromManyThreadsNeverInterleave)
     }
     EXPECT_EQ(static_cast<size_t>(Threads * LinesEach), matched);
     EXPECT_EQ(content.size(), length);
+}
+
+namespace {
+
+// Four threads log one line each while the first one's commit is held back:
+// the other three lines are written meanwhile and must wait for a second
+// commit, which covers all of them. Each commit sees the file as it was when
+// it began; each thread notes whether, when its call returned, a finished
+// commit had seen its line.
+class GroupCommitTest : public SchedulerLogTest {
+protected:
+    static constexpr int Threads = 4;
+
+    static std::string Line(int thread) { return "line of thread " + std::to_string(thread); }
+
+    void Run(int secondCommitResult)
+    {
+        commit = [this, secondCommitResult](int descriptor) {
+            std::unique_lock<std::mutex> guard(mutex);
+            const std::size_t number = seen.size();
+            seen.push_back(ReadWholeFile(settings.logFile));
+            changed.notify_all();
+            changed.wait(guard, [this, number] { return number > 0 || released; });
+            guard.unlock();
+            const int result = number == 1 ? secondCommitResult : fdatasync(descriptor);
+            guard.lock();
+            ++finished;
+            return result;
+        };
+        log.OpenLogFile();
+        std::vector<std::thread> threads;
+        auto write = [this](int thread) {
+            log.WriteLog(Line(thread), 5);
+            std::lock_guard<std::mutex> guard(mutex);
+            bool covered = false;
+            for (int i = 0; i < finished; ++i)
+                covered = covered || seen[static_cast<std::size_t>(i)].find(Line(thread)) != std::string::npos;
+            coveredOnReturn[thread] = covered;
+            ++returned;
+        };
+        threads.emplace_back(write, 0);
+        {
+            std::unique_lock<std::mutex> guard(mutex);
+            changed.wait(guard, [this] { return !seen.empty(); });
+        }
+        for (int t = 1; t < Threads; ++t)
+            threads.emplace_back(write, t);
+        auto linesInFile = [this] {
+            const std::string content = ReadWholeFile(settings.logFile);
+            return std::count(content.begin(), content.end(), '\n');
+        };
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             linesInFile() < Threads && std::chrono::steady_clock::now() < end;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Time for a call that does not wait to return.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            returnedWhileHeld = returned;
+            released = true;
+            changed.notify_all();
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> seen;
+    int finished = 0;
+    int returned = 0;
+    int returnedWhileHeld = -1;
+    bool released = false;
+    bool coveredOnReturn[Threads] = {};
+};
+
+}  // namespace
+
+TEST_F(GroupCommitTest, OneCommitCoversTheLinesWrittenWhileAnotherRanAndEachCallWaitsForItsOwn)
+{
+    Run(0);
+    EXPECT_EQ(0, returnedWhileHeld) << "a call returned before any commit covered its line";
+    ASSERT_EQ(2u, seen.size()) << "the three waiting lines share one commit";
+    EXPECT_NE(std::string::npos, seen[0].find(Line(0)));
+    for (int t = 1; t < Threads; ++t) {
+        EXPECT_EQ(std::string::npos, seen[0].find(Line(t)));
+        EXPECT_NE(std::string::npos, seen[1].find(Line(t)));
+    }
+    for (int t = 0; t < Threads; ++t)
+        EXPECT_TRUE(coveredOnReturn[t]) << Line(t);
+    EXPECT_TRUE(events.events.empty());
+}
+
+TEST_F(GroupCommitTest, AFailedCommitIsReportedForEveryLineItCovered)
+{
+    Run(-1);
+    std::vector<std::string> reported;
+    for (const RecordedEvent& event : events.events) {
+        EXPECT_EQ("Failure committing Log: (svc) ", event.strings.at(0));
+        reported.push_back(event.strings.at(1));
+    }
+    std::sort(reported.begin(), reported.end());
+    EXPECT_EQ((std::vector<std::string> {Line(1), Line(2), Line(3)}), reported);
+}
+
+TEST_F(SchedulerLogTest, ClosingWaitsForTheCommitInFlight)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool committing = false, released = false, descriptorValid = false;
+    commit = [&](int descriptor) {
+        std::unique_lock<std::mutex> guard(mutex);
+        committing = true;
+        changed.notify_all();
+        changed.wait(guard, [&] { return released; });
+        descriptorValid = fdatasync(descriptor) == 0;
+        return 0;
+    };
+    log.OpenLogFile();
+    std::thread writer([this] { log.WriteLog("last line", 1); });
+    {
+        std::unique_lock<std::mutex> guard(mutex);
+        changed.wait(guard, [&] { return committing; });
+    }
+    std::thread closer([this] { log.CloseLogFile(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    writer.join();
+    closer.join();
+    EXPECT_TRUE(descriptorValid);
 }
