@@ -316,7 +316,7 @@ int main(int argc, char** argv)
         const double loadRate = load.rows / load.seconds;
         std::printf("  load task / literal INSERTs  %6.1f x  (target: at least 10 x)\n",
                     loadRate / (literalRows / literalSeconds));
-        std::printf("  load task / COPY             %6.2f    (aim: 0.25 or better)\n", loadRate / (rows / copySeconds));
+        std::printf("  load task / COPY             %6.2f    (goal: 0.5 or better)\n", loadRate / (rows / copySeconds));
         std::printf("  rows the load and COPY disagree on: %s\n", differing.c_str());
         std::printf("Peak resident size of the process running the load task:\n");
         std::printf("  %9d rows  %8ld kB\n", small.rows, small.peakKilobytes);
