@@ -8,8 +8,10 @@
 //     "COPY ... FROM STDIN";
 //   * one literal INSERT statement per row, the rows read the same way
 //     (on the first 100,000 rows: its rate, not its time, is compared).
-// It prints rows/s of all three and the ratios, and the peak resident size
-// of a process running the load task on 100,000 and on 1,000,000 rows.
+// It prints rows/s of all three and the ratios, the load task's own split
+// of its time (connect, select, fetch, batch filling, and the writer's time,
+// which runs beside the fetch), and the peak resident size of a process
+// running the load task on 100,000 and on 1,000,000 rows.
 //
 //   odbc_load_bench [rows]      (default 1000000)
 
@@ -171,7 +173,12 @@ LoadRun RunLoadTask(const std::string& loadTable)
         .slotIndex = 0,
         .sequence = 1,
         .jobThread = 0,
-        .writeLog = [](int, const std::string&) {},
+        .writeLog =
+            [](int, const std::string& line) {
+                // The load's own split of its time, for the figures.
+                if (line.find(" Connect ") != std::string::npos && line.find(" Write ") != std::string::npos)
+                    std::fprintf(stderr, "  load task split (ms): %s\n", line.c_str());
+            },
         .writePlainLog = [](int, const std::string&) {},
         .openFileWaitingForLock = [](std::FILE*&, const std::string&, const char*, std::int32_t, int,
                                      bool) { return false; },
@@ -316,7 +323,7 @@ int main(int argc, char** argv)
         const double loadRate = load.rows / load.seconds;
         std::printf("  load task / literal INSERTs  %6.1f x  (target: at least 10 x)\n",
                     loadRate / (literalRows / literalSeconds));
-        std::printf("  load task / COPY             %6.2f    (aim: 0.25 or better)\n", loadRate / (rows / copySeconds));
+        std::printf("  load task / COPY             %6.2f    (goal: 0.5 or better)\n", loadRate / (rows / copySeconds));
         std::printf("  rows the load and COPY disagree on: %s\n", differing.c_str());
         std::printf("Peak resident size of the process running the load task:\n");
         std::printf("  %9d rows  %8ld kB\n", small.rows, small.peakKilobytes);

@@ -1,5 +1,6 @@
 #include "common/Utf16Conversion.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/Utf8Codec.h"
@@ -66,11 +67,24 @@ std::wstring Utf16ToWide(std::u16string_view text)
     return out;
 }
 
+// Runs of ASCII, most of the text that crosses the ODBC edge, are copied a
+// unit at a time; the rest goes through the codec.
 std::u16string Utf8ToUtf16(std::string_view text)
 {
     std::u16string out;
     out.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t end = pos;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
+            ++end;
+        if (end > pos) {
+            const std::size_t at = out.size();
+            out.resize(at + (end - pos));
+            std::copy(text.begin() + static_cast<std::ptrdiff_t>(pos), text.begin() + static_cast<std::ptrdiff_t>(end),
+                      out.begin() + static_cast<std::ptrdiff_t>(at));
+            pos = end;
+            continue;
+        }
         const auto scalar = Quorix::Utf8Codec::Decode(text, pos);
         AppendUtf16(out, scalar.value_or(ReplacementCharacter));
     }
@@ -81,7 +95,26 @@ std::string Utf16ToUtf8(std::u16string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    ForEachUtf16Scalar(text, [&out](char32_t scalar) { Quorix::Utf8Codec::Append(out, scalar); });
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t end = pos;
+        while (end < text.size() && text[end] < 0x80)
+            ++end;
+        if (end > pos) {
+            const std::size_t at = out.size();
+            out.resize(at + (end - pos));
+            std::transform(
+                text.begin() + static_cast<std::ptrdiff_t>(pos), text.begin() + static_cast<std::ptrdiff_t>(end),
+                out.begin() + static_cast<std::ptrdiff_t>(at), [](char16_t c) { return static_cast<char>(c); });
+            pos = end;
+            continue;
+        }
+        end = pos + 1;
+        while (end < text.size() && text[end] >= 0x80)
+            ++end;
+        ForEachUtf16Scalar(text.substr(pos, end - pos),
+                           [&out](char32_t scalar) { Quorix::Utf8Codec::Append(out, scalar); });
+        pos = end;
+    }
     return out;
 }
 

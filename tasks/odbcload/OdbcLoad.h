@@ -78,6 +78,7 @@ private:
     enum class DirectPathRow { Loaded, RowByRow, Stop };
     DirectPathRow SendRowToDirectPath();
     bool TakeWriterResult(const WrittenRows& written);
+    void EndTargetTransaction(bool complete);
 
     // LoadCompletion.cpp
     void Finish();
@@ -115,9 +116,15 @@ private:
     // the batch being written.
     std::int32_t fillingFirstRow_ = 0;
     std::int32_t writingFirstRow_ = 0;
-    // Why the fetch failed; the load's message names it once the rows
-    // fetched before it are written.
+    // Why the fetch failed, or the target refused a row (the source row's
+    // number, 0 when no single row was to blame); the load's message names
+    // it once the load's transaction has ended.
     std::optional<std::string> fetchFailure_;
+    struct InsertFailure {
+        Quorix::Rdbms::SessionError error;
+        std::int32_t sourceRow = 0;
+    };
+    std::optional<InsertFailure> insertFailure_;
     // The direct path's finish failed: the epilogue reports no statistics.
     bool withoutStatistics_ = false;
 };

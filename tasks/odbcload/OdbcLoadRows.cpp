@@ -109,10 +109,39 @@ bool OdbcLoad::TakeWriterResult(const WrittenRows& written)
     const auto& error = written.error;
     Log(LogLevel::Connection, "Attempt to insert load data failed. %s. %s", error.state.c_str(), error.message.c_str());
     Log(LogLevel::Trace, "%s", written.failedStatement.c_str());
-    Fail(Format("Failed on insert after %d rows. ", statistics_.rows) +
-         (error.nativeError == BadDateFormatError ? " Possibly due to bad date format. " : "") +
-         Format("Source row %d: ", writingFirstRow_ + written.failedRow) + CutTo(error.message, InsertMessageLength));
+    insertFailure_ = InsertFailure {error, written.failedRow < 0 ? 0 : writingFirstRow_ + written.failedRow};
     return false;
+}
+
+// The load's transaction ends: kept when every row was read and written,
+// else undone, so that no part of the load stays behind for a re-run to
+// double. The failure's message counts the rows that stay.
+void OdbcLoad::EndTargetTransaction(bool complete)
+{
+    if (complete) {
+        const std::int32_t rows = writer_->Rows();
+        if (const auto failure = writer_->Commit()) {
+            Log(LogLevel::Connection, "Attempt to commit load data failed. %s. %s", failure->state.c_str(),
+                failure->message.c_str());
+            statistics_.rows -= rows;
+            Fail(Format("Failed to commit the %d rows loaded. ", rows) + CutTo(failure->message, InsertMessageLength));
+        }
+        return;
+    }
+    const std::int32_t undone = writer_->RollBack();
+    if (undone > 0)
+        Log(LogLevel::Connection, "Task %d The %d rows written before the failure were undone", task_.exchange.taskKey,
+            undone);
+    statistics_.rows -= undone;
+    if (insertFailure_) {
+        const auto& error = insertFailure_->error;
+        Fail(Format("Failed on insert after %d rows. ", statistics_.rows) +
+             (error.nativeError == BadDateFormatError ? " Possibly due to bad date format. " : "") +
+             (insertFailure_->sourceRow > 0 ? Format("Source row %d: ", insertFailure_->sourceRow) : "") +
+             CutTo(error.message, InsertMessageLength));
+    } else if (fetchFailure_) {
+        Fail(Format("Fetch error on read of source data after %d rows. ", statistics_.rows) + *fetchFailure_);
+    }
 }
 
 void OdbcLoad::LoadRows()
@@ -135,13 +164,21 @@ void OdbcLoad::LoadRows()
     const bool generatedSelect = loadStatement_.empty() && !columnFlags_.empty();
 
     bool writerFailed = false;
-    const auto startBatch = [&] {
-        writingFirstRow_ = fillingFirstRow_;
-        if (writer_->Start() == TargetRowWriter::Started::NoConnection) {
+    bool writerOpen = false;
+    const auto openWriter = [&] {
+        std::string reason;
+        writerOpen = writer_->Open(reason);
+        if (!writerOpen) {
             Log(LogLevel::Fatal, "Failed to get connection to insert to load object Job %d, Task %d, Seq %d",
                 exchange.jobKey, exchange.taskKey, task_.sequence);
-            task_.exchange.status = -2;
+            Fail(Format("Failed to get connection to insert to load object after %d rows. ", statistics_.rows) +
+                 reason);
         }
+        return writerOpen;
+    };
+    const auto startBatch = [&] {
+        writingFirstRow_ = fillingFirstRow_;
+        writer_->Start();
     };
     const auto takeWritten = [&] {
         if (writer_->Writing() && !TakeWriterResult(writer_->Wait()))
@@ -186,6 +223,10 @@ void OdbcLoad::LoadRows()
                 break;
         }
         if (sent == DirectPathRow::RowByRow) {
+            if (!writerOpen && !openWriter()) {
+                stopped = true;
+                break;
+            }
             const std::int64_t processStart = Now();
             RowBatch& batch = writer_->Batch();
             if (batch.Rows() == 0)
@@ -214,15 +255,15 @@ void OdbcLoad::LoadRows()
         rc = statement.Fetch();
     }
 
-    // Rows fetched before the loop ended are written, unless a row was
-    // refused by the target: the load stops at that row.
-    if (!stopped && takeWritten()) {
+    // The last batch is written only when every row was read: a load that
+    // fails keeps no rows.
+    takeWritten();
+    bool complete = !stopped && !writerFailed && !fetchFailure_ && task_.exchange.status == 1;
+    if (complete && writerOpen) {
         startBatch();
-        takeWritten();
+        complete = takeWritten();
     }
-    // Counted once the rows fetched before the failure are in the target.
-    if (fetchFailure_ && !writerFailed)
-        Fail(Format("Fetch error on read of source data after %d rows. ", statistics_.rows) + *fetchFailure_);
+    EndTargetTransaction(complete);
 
     if (directPath_->Active()) {
         std::string message;

@@ -1,7 +1,11 @@
 #include "tasks/odbcload/PostgreSqlArrays.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
+
+#include "common/Utf16Conversion.h"
 
 using namespace Quorix::Odbc;
 
@@ -51,25 +55,44 @@ std::string StoredName(const std::string& written)
 
 }  // namespace
 
-std::string PostgreSqlArrayText(const RowBatch& batch, std::size_t column)
+std::u16string PostgreSqlArrayText(const RowBatch& batch, std::size_t column)
 {
-    std::string text = "{";
+    // At most two units a byte (an escaped ASCII character; text beyond
+    // ASCII takes fewer units than bytes) and five a row around the values.
+    std::size_t bytes = 0;
+    for (std::size_t row = 0; row < batch.Rows(); ++row)
+        bytes += batch.Value(row, column).size();
+    std::u16string text(2 * bytes + 5 * batch.Rows() + 2, u'\0');
+    char16_t* out = text.data();
+    const auto put = [&out](char16_t unit) {
+        if (unit == u'"' || unit == u'\\')
+            *out++ = u'\\';
+        *out++ = unit;
+    };
+    *out++ = u'{';
     for (std::size_t row = 0; row < batch.Rows(); ++row) {
         if (row > 0)
-            text += ',';
+            *out++ = u',';
         if (batch.IsNull(row, column)) {
-            text += "NULL";
+            for (char16_t unit : std::u16string_view(u"NULL"))
+                *out++ = unit;
             continue;
         }
-        text += '"';
-        for (char c : batch.Value(row, column)) {
-            if (c == '"' || c == '\\')
-                text += '\\';
-            text += c;
-        }
-        text += '"';
+        *out++ = u'"';
+        const std::string_view value = batch.Value(row, column);
+        const bool ascii =
+            std::all_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (ascii)
+            for (char c : value)
+                put(static_cast<char16_t>(c));
+        else
+            for (char16_t unit : Utf8ToUtf16(value))
+                put(unit);
+        *out++ = u'"';
     }
-    return text + "}";
+    *out++ = u'}';
+    text.resize(static_cast<std::size_t>(out - text.data()));
+    return text;
 }
 
 std::optional<std::vector<PostgreSqlColumn>> ReadPostgreSqlColumns(Quorix::Rdbms::SessionStatement& statement,

@@ -14,8 +14,10 @@
 #include "tasks/odbcload/RowBatch.h"
 
 // The array text of the column's values: {"v1",NULL,"v2"}, each text value
-// quoted with its backslashes and double quotes escaped.
-std::string PostgreSqlArrayText(const RowBatch& batch, std::size_t column);
+// quoted with its backslashes and double quotes escaped. As UTF-16, the
+// form the driver takes text in without the process locale, made in one
+// pass.
+std::u16string PostgreSqlArrayText(const RowBatch& batch, std::size_t column);
 
 struct PostgreSqlColumn {
     std::string name;

@@ -66,8 +66,7 @@ std::string DescribeRow(const std::string& statement, const RowBatch& batch, std
     return statement + " with values (" + values + ")";
 }
 
-// Writes rows [first, end) one execution each, every row committed on its
-// own; stops at the first that fails.
+// Executes rows [first, end) one by one; stops at the first that fails.
 void WriteSingleRows(const std::string& statementText, SessionStatement& statement, const RowBatch& batch,
                      std::size_t first, std::size_t end, WrittenRows& written)
 {
@@ -137,52 +136,56 @@ std::size_t ArrayChunkRows(const RowBatch& batch)
     return std::clamp<std::size_t>(ArrayBytes / std::max<std::size_t>(rowBytes, 1), 1, ArrayRows);
 }
 
-// Writes rows [first, end) as one parameter array in one transaction. When
-// the array fails, the rows go again one by one. False when the driver takes
-// no parameter arrays or no transaction: nothing was written then.
-bool WriteArrayChunk(const std::string& statementText, SessionConnection& connection, SessionStatement& statement,
-                     const RowBatch& batch, std::size_t first, std::size_t end, WrittenRows& written)
+enum class ArrayOutcome { Written, NotTaken, Failed };
+
+// Executes rows [first, end) as one parameter array.
+ArrayOutcome WriteArrayChunk(const std::string& statementText, SessionStatement& statement, const RowBatch& batch,
+                             std::size_t first, std::size_t end, Quorix::Rdbms::SessionError& error)
 {
-    const std::size_t rows = end - first;
-    if (!SQL_SUCCEEDED(connection.SetAutocommit(false)))
-        return false;
-    bool executed = false;
-    bool taken = false;
-    Quorix::Rdbms::SessionError arrayError;
+    ArrayOutcome outcome = ArrayOutcome::NotTaken;
     {
         BoundArrays bound(statement, batch, first, end);
         statement.SetAttribute(SQL_ATTR_PARAM_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_PARAM_BIND_BY_COLUMN));
-        taken = SQL_SUCCEEDED(statement.SetAttribute(SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(rows)));
-        if (taken) {
-            executed = SQL_SUCCEEDED(statement.ExecuteDirect(statementText));
-            if (!executed)
-                arrayError = statement.Error();
-            else if (!SQL_SUCCEEDED(connection.EndTransaction(true))) {
-                executed = false;
-                arrayError = connection.Error();
-            }
+        if (SQL_SUCCEEDED(statement.SetAttribute(SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(end - first)))) {
+            outcome =
+                SQL_SUCCEEDED(statement.ExecuteDirect(statementText)) ? ArrayOutcome::Written : ArrayOutcome::Failed;
+            if (outcome == ArrayOutcome::Failed)
+                error = statement.Error();
         }
         statement.SetAttribute(SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(std::size_t {1}));
         statement.CloseCursor();
         statement.ResetParameters();
     }
-    if (taken && !executed)
+    return outcome;
+}
+
+// After a statement of many rows failed: the transaction is undone (the
+// database may refuse anything more in it) and rows [first, end) go one by
+// one to name the row the target refuses. When every row goes in, the
+// target refused the form, not a row: the rows stay and later ones go one
+// by one, unless the transaction held earlier rows, which are lost now, and
+// the batch fails.
+void RetryRowByRow(const std::string& statementText, SessionConnection& connection, SessionStatement& statement,
+                   const RowBatch& batch, std::size_t first, std::size_t end, bool autocommit, std::int32_t rowsBefore,
+                   const Quorix::Rdbms::SessionError& formError, const char* form, WrittenRows& written)
+{
+    bool earlierRowsLost = false;
+    if (!autocommit) {
+        earlierRowsLost = rowsBefore + written.rows > 0;
         connection.EndTransaction(false);
-    connection.SetAutocommit(true);
-    if (!taken)
-        return false;
-    if (executed) {
-        written.rows += static_cast<std::int32_t>(rows);
-        return true;
     }
     WriteSingleRows(statementText, statement, batch, first, end, written);
-    // Every row went in on its own: the array, not a row, was refused.
-    if (!written.failed) {
-        written.arraysGivenUp = true;
-        written.notices.push_back("Parameter arrays refused (" + arrayError.state + " " + arrayError.message +
-                                  "); the rows go one by one");
+    if (written.failed)
+        return;
+    if (earlierRowsLost) {
+        written.failed = true;
+        written.error = formError;
+        written.failedStatement = statementText;
+        return;
     }
-    return true;
+    written.arraysGivenUp = true;
+    written.notices.push_back(std::string(form) + " refused (" + formError.state + " " + formError.message +
+                              "); the rows go one by one");
 }
 
 }  // namespace
@@ -216,12 +219,12 @@ TargetRowWriter::~TargetRowWriter()
 {
     if (Writing()) {
         try {
-            Wait();
+            pending_.get();
         } catch (...) {
-            // The load has already failed; the connection goes back all the same.
-            operations_.ReleaseConnection(entry_);
+            // The load has already failed; its rows are undone all the same.
         }
     }
+    RollBack();
 }
 
 bool TargetRowWriter::BatchFull() const
@@ -232,19 +235,17 @@ bool TargetRowWriter::BatchFull() const
 void TargetRowWriter::UseForm(Form form)
 {
     plan_.form = form;
-    planned_ = false;
-    planNotices_.clear();
     forced_ = true;
 }
 
-void TargetRowWriter::ChoosePlan(int entry, SessionStatement& statement)
+void TargetRowWriter::ChoosePlan(SessionStatement& statement)
 {
     plan_.rowStatement = RowInsertStatement(table_);
     if (!forced_) {
         std::array<char, DbmsNameCapacity> dbms {};
         SQLSMALLINT length = 0;
-        const bool named =
-            SQL_SUCCEEDED(operations_.pool[entry].connection.GetInfo(SQL_DBMS_NAME, dbms.data(), dbms.size(), &length));
+        const bool named = SQL_SUCCEEDED(
+            operations_.pool[entry_].connection.GetInfo(SQL_DBMS_NAME, dbms.data(), dbms.size(), &length));
         plan_.form =
             named && std::strcmp(dbms.data(), "PostgreSQL") == 0 ? Form::PostgreSqlArrays : Form::ParameterArrays;
     }
@@ -267,45 +268,51 @@ void TargetRowWriter::ChoosePlan(int entry, SessionStatement& statement)
             Format("Rows go into %s as parameter arrays where the driver takes them", table_.fullName.c_str()));
     else if (plan_.form == Form::SingleRows)
         planNotices_.push_back(Format("Rows go into %s one by one", table_.fullName.c_str()));
-    planned_ = true;
 }
 
-TargetRowWriter::Started TargetRowWriter::Start()
+bool TargetRowWriter::Open(std::string& reason)
 {
-    if (Writing())
-        throw std::logic_error("TargetRowWriter: a batch was started while another is being written");
-    if (filling_.Rows() == 0)
-        return Started::Empty;
-    int entry = -1;
+    if (entry_ >= 0)
+        throw std::logic_error("TargetRowWriter: opened twice");
     SessionStatement* statement = nullptr;
+    int entry = -1;
     if (!operations_.GetConnection(connectionKey_, entry, statement)) {
-        filling_.Clear();
-        return Started::NoConnection;
+        reason = operations_.lastErrorText;
+        return false;
     }
-    if (!planned_)
-        ChoosePlan(entry, *statement);
+    entry_ = entry;
+    statement_ = statement;
+    rows_ = 0;
+    ChoosePlan(*statement);
+    plan_.autocommit = !SQL_SUCCEEDED(operations_.pool[entry_].connection.SetAutocommit(false));
+    if (plan_.autocommit) {
+        // Rows of a parameter array that fails half-way would stay.
+        plan_.form = Form::SingleRows;
+        planNotices_.push_back("The target's driver takes no transaction: each row is committed as it is written, "
+                               "and a load that fails keeps the rows before the failing one");
+    }
+    return true;
+}
+
+void TargetRowWriter::Start()
+{
+    if (Writing() || entry_ < 0)
+        throw std::logic_error("TargetRowWriter: a batch was started while another is being written or before Open");
+    if (filling_.Rows() == 0)
+        return;
     std::swap(filling_, writing_);
     filling_.Clear();
-    entry_ = entry;
-    SessionConnection& connection = operations_.pool[entry].connection;
-    pending_ = std::async(std::launch::async, [plan = plan_, &connection, statement, this] {
-        return Write(plan, connection, *statement, writing_);
-    });
-    return Started::Writing;
+    SessionConnection& connection = operations_.pool[entry_].connection;
+    pending_ =
+        std::async(std::launch::async, [plan = plan_, &connection, statement = statement_, this, before = rows_] {
+            return Write(plan, connection, *statement, writing_, before);
+        });
 }
 
 WrittenRows TargetRowWriter::Wait()
 {
-    WrittenRows written;
-    try {
-        written = pending_.get();
-    } catch (...) {
-        operations_.ReleaseConnection(entry_);
-        entry_ = -1;
-        throw;
-    }
-    operations_.ReleaseConnection(entry_);
-    entry_ = -1;
+    WrittenRows written = pending_.get();
+    rows_ += written.rows;
     if (written.arraysGivenUp)
         plan_.form = Form::SingleRows;
     written.notices.insert(written.notices.begin(), planNotices_.begin(), planNotices_.end());
@@ -313,50 +320,99 @@ WrittenRows TargetRowWriter::Wait()
     return written;
 }
 
+std::int32_t TargetRowWriter::EndTransaction(bool commit, std::optional<Quorix::Rdbms::SessionError>* failure)
+{
+    if (entry_ < 0)
+        return 0;
+    std::int32_t undone = 0;
+    bool close = false;
+    if (!plan_.autocommit) {
+        SessionConnection& connection = operations_.pool[entry_].connection;
+        bool rolledBack = !commit;
+        if (commit && !SQL_SUCCEEDED(connection.EndTransaction(true))) {
+            if (failure != nullptr)
+                *failure = connection.Error();
+            rolledBack = true;
+        }
+        if (rolledBack) {
+            undone = rows_;
+            // Switching autocommit back on would commit a transaction that
+            // is still open: a session that cannot undo it is closed, and
+            // the database undoes it.
+            close = !SQL_SUCCEEDED(connection.EndTransaction(false));
+        }
+        close = close || !SQL_SUCCEEDED(connection.SetAutocommit(true));
+    }
+    if (close)
+        operations_.CloseConnection(entry_);
+    else
+        operations_.ReleaseConnection(entry_);
+    entry_ = -1;
+    statement_ = nullptr;
+    rows_ = 0;
+    return undone;
+}
+
+std::optional<Quorix::Rdbms::SessionError> TargetRowWriter::Commit()
+{
+    std::optional<Quorix::Rdbms::SessionError> failure;
+    EndTransaction(true, &failure);
+    return failure;
+}
+
+std::int32_t TargetRowWriter::RollBack()
+{
+    return EndTransaction(false, nullptr);
+}
+
 WrittenRows TargetRowWriter::Write(const Plan& plan, SessionConnection& connection, SessionStatement& statement,
-                                   const RowBatch& batch)
+                                   const RowBatch& batch, std::int32_t rowsBefore)
 {
     const auto started = std::chrono::steady_clock::now();
     WrittenRows written;
     switch (plan.form) {
     case Form::PostgreSqlArrays: {
-        std::vector<std::string> arrays(batch.Columns());
+        std::vector<std::u16string> arrays(batch.Columns());
         std::vector<SQLLEN> lengths(batch.Columns());
         for (std::size_t column = 0; column < batch.Columns(); ++column) {
             arrays[column] = PostgreSqlArrayText(batch, column);
-            lengths[column] = static_cast<SQLLEN>(arrays[column].size());
-            statement.BindParameter(static_cast<SQLUSMALLINT>(column + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_LONGVARCHAR,
-                                    arrays[column].size(), 0, arrays[column].data(), lengths[column] + 1,
-                                    &lengths[column]);
+            lengths[column] = static_cast<SQLLEN>(arrays[column].size() * sizeof(SQLWCHAR));
+            statement.BindParameter(static_cast<SQLUSMALLINT>(column + 1), SQL_PARAM_INPUT, SQL_C_WCHAR,
+                                    SQL_LONGVARCHAR, arrays[column].size(), 0, arrays[column].data(),
+                                    lengths[column] + static_cast<SQLLEN>(sizeof(SQLWCHAR)), &lengths[column]);
         }
         const bool executed = SQL_SUCCEEDED(statement.ExecuteDirect(plan.arrayStatement));
         const Quorix::Rdbms::SessionError arrayError = executed ? Quorix::Rdbms::SessionError {} : statement.Error();
         statement.CloseCursor();
         statement.ResetParameters();
-        if (executed) {
+        if (executed)
             written.rows = static_cast<std::int32_t>(batch.Rows());
-            break;
-        }
-        WriteSingleRows(plan.rowStatement, statement, batch, 0, batch.Rows(), written);
-        if (!written.failed) {
-            written.arraysGivenUp = true;
-            written.notices.push_back("PostgreSQL arrays refused (" + arrayError.state + " " + arrayError.message +
-                                      "); the rows go one by one");
-        }
+        else
+            RetryRowByRow(plan.rowStatement, connection, statement, batch, 0, batch.Rows(), plan.autocommit, rowsBefore,
+                          arrayError, "PostgreSQL arrays", written);
         break;
     }
     case Form::ParameterArrays: {
         const std::size_t chunk = ArrayChunkRows(batch);
         for (std::size_t first = 0; first < batch.Rows() && !written.failed; first += chunk) {
             const std::size_t end = std::min(batch.Rows(), first + chunk);
-            if (!written.arraysGivenUp &&
-                WriteArrayChunk(plan.rowStatement, connection, statement, batch, first, end, written))
+            if (written.arraysGivenUp) {
+                WriteSingleRows(plan.rowStatement, statement, batch, first, end, written);
                 continue;
-            if (!written.arraysGivenUp) {
+            }
+            Quorix::Rdbms::SessionError arrayError;
+            switch (WriteArrayChunk(plan.rowStatement, statement, batch, first, end, arrayError)) {
+            case ArrayOutcome::Written: written.rows += static_cast<std::int32_t>(end - first); break;
+            case ArrayOutcome::NotTaken:
                 written.arraysGivenUp = true;
                 written.notices.push_back("The target's driver takes no parameter arrays; the rows go one by one");
+                WriteSingleRows(plan.rowStatement, statement, batch, first, end, written);
+                break;
+            case ArrayOutcome::Failed:
+                RetryRowByRow(plan.rowStatement, connection, statement, batch, first, end, plan.autocommit, rowsBefore,
+                              arrayError, "Parameter arrays", written);
+                break;
             }
-            WriteSingleRows(plan.rowStatement, statement, batch, first, end, written);
         }
         break;
     }

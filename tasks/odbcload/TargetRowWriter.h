@@ -1,21 +1,27 @@
 #pragma once
-// Writes a load's rows into the target table on connections of the target
-// operations' pool. Values only ever travel as bound parameters: as
-// PostgreSQL arrays when the target is PostgreSQL, else as ODBC parameter
-// arrays where the driver takes them, else one row per execution.
+// Writes a load's rows into the target table on one connection of the
+// target operations' pool, held for the whole load. Values only ever travel
+// as bound parameters: as PostgreSQL arrays when the target is PostgreSQL,
+// else as ODBC parameter arrays where the driver takes them, else one row
+// per execution.
+//
+// All rows of a load go into one transaction on the target, committed when
+// the load completes and undone when it fails; when the scheduler dies the
+// database undoes it. So a load leaves all its rows or none, and running it
+// again after a failure or a crash doubles nothing. A driver that takes no
+// transaction commits each statement; the writer says so in its notices.
 //
 // Rows are gathered into a batch; a full batch is written on a thread of its
-// own while the load fetches the next one. A batch is written whole or not
-// at all (one statement, or one transaction); when it fails, its rows are
-// written again one by one, each committed, up to the row that fails, so the
-// count of rows loaded is exact and the failing row is known.
+// own while the load fetches the next one. When a batch fails, the rows of
+// the transaction are undone and the batch's rows are tried one by one to
+// name the row that fails.
 //
-// The pool is only touched on the caller's thread: a connection is taken
-// when a batch starts and given back when its outcome is taken.
+// The pool is only touched on the caller's thread.
 
 #include <cstddef>
 #include <cstdint>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,9 +51,11 @@ std::string RowInsertStatement(const TargetTable& table);
 
 // The outcome of one batch.
 struct WrittenRows {
-    // Rows of the batch in the target.
+    // Rows of the batch written (in the load's transaction, if it has one);
+    // when the batch failed, the rows before the failure.
     std::int32_t rows = 0;
-    // A row failed: the load stops. failedRow is its index in the batch.
+    // The batch failed: the load stops. failedRow is the index in the batch
+    // of the row the target refused, -1 when no single row was to blame.
     bool failed = false;
     std::int32_t failedRow = -1;
     Quorix::Rdbms::SessionError error;
@@ -65,10 +73,15 @@ struct WrittenRows {
 class TargetRowWriter {
 public:
     TargetRowWriter(Quorix::TargetAccess::TargetOperations& operations, int connectionKey, TargetTable table);
-    // Waits for a batch still being written and gives its connection back.
+    // Waits for a batch still being written, undoes an open transaction and
+    // gives the connection back.
     ~TargetRowWriter();
     TargetRowWriter(const TargetRowWriter&) = delete;
     TargetRowWriter& operator=(const TargetRowWriter&) = delete;
+
+    // Takes the connection for the load from the pool and begins the load's
+    // transaction. Without a connection: false, and the pool's reason.
+    bool Open(std::string& reason);
 
     // The batch being filled.
     RowBatch& Batch() { return filling_; }
@@ -76,18 +89,26 @@ public:
 
     // A batch is being written.
     bool Writing() const { return pending_.valid(); }
-    // Waits for the batch being written and gives its connection back.
+    // Waits for the batch being written.
     WrittenRows Wait();
+    // Starts writing the filled batch, if it holds rows (after Open, with
+    // Writing() false).
+    void Start();
 
-    enum class Started { Writing, Empty, NoConnection };
-    // Starts writing the filled batch (Writing() must be false). Without a
-    // pool connection the batch's rows are dropped.
-    Started Start();
+    // Ends the load's transaction, keeping its rows, and gives the
+    // connection back; the error when the commit failed (nothing kept then).
+    std::optional<Quorix::Rdbms::SessionError> Commit();
+    // Ends the load's transaction, undoing its rows, and gives the
+    // connection back. Answers the rows undone (none where the driver took
+    // no transaction and committed each).
+    std::int32_t RollBack();
+    // Rows written since Open.
+    std::int32_t Rows() const { return rows_; }
 
     // How rows are sent.
     enum class Form { PostgreSqlArrays, ParameterArrays, SingleRows };
-    // Chooses the form before the first batch (by default from the target's
-    // database system and driver).
+    // Chooses the form before Open (by default from the target's database
+    // system and driver).
     void UseForm(Form form);
 
 private:
@@ -95,20 +116,28 @@ private:
         Form form = Form::SingleRows;
         std::string rowStatement;
         std::string arrayStatement;
+        // Statements are committed one by one: the driver takes no
+        // transaction.
+        bool autocommit = false;
     };
-    void ChoosePlan(int entry, Quorix::Rdbms::SessionStatement& statement);
+    void ChoosePlan(Quorix::Rdbms::SessionStatement& statement);
     static WrittenRows Write(const Plan& plan, Quorix::Rdbms::SessionConnection& connection,
-                             Quorix::Rdbms::SessionStatement& statement, const RowBatch& batch);
+                             Quorix::Rdbms::SessionStatement& statement, const RowBatch& batch,
+                             std::int32_t rowsBefore);
+    // Answers the rows undone.
+    std::int32_t EndTransaction(bool commit, std::optional<Quorix::Rdbms::SessionError>* failure);
 
     Quorix::TargetAccess::TargetOperations& operations_;
     const int connectionKey_;
     const TargetTable table_;
     Plan plan_;
-    bool planned_ = false;
     bool forced_ = false;
     RowBatch filling_;
     RowBatch writing_;
     std::future<WrittenRows> pending_;
     int entry_ = -1;
+    Quorix::Rdbms::SessionStatement* statement_ = nullptr;
+    // Rows written since Open.
+    std::int32_t rows_ = 0;
     std::vector<std::string> planNotices_;
 };

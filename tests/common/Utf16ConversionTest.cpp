@@ -10,6 +10,13 @@ TEST(Utf16Conversion, ValidTextRoundTripsIncludingSurrogatePairs)
     EXPECT_EQ(WideToUtf16(L"a\u00e9\U0001F600"), utf16);
     EXPECT_EQ(Utf16ToUtf8(utf16), "a\xC3\xA9\xF0\x9F\x98\x80");
     EXPECT_EQ(Utf8ToUtf16("a\xC3\xA9\xF0\x9F\x98\x80"), utf16);
+    // Runs of ASCII between other characters, at both ends.
+    const std::u16string mixed = u"ab\u00e9\u20accd\U0001F600ef";
+    EXPECT_EQ(Utf16ToUtf8(mixed),
+              "ab\xC3\xA9\xE2\x82\xAC"
+              "cd\xF0\x9F\x98\x80"
+              "ef");
+    EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(mixed)), mixed);
 }
 
 TEST(Utf16Conversion, InvalidInputIsReplacedNotRejected)
@@ -21,6 +28,9 @@ TEST(Utf16Conversion, InvalidInputIsReplacedNotRejected)
     EXPECT_EQ(Utf16ToUtf8(loneLow),
               "\xEF\xBF\xBD"
               "b");
+    EXPECT_EQ(Utf16ToUtf8(std::u16string {u'x', char16_t(0xD83D), u'y'}),
+              "x\xEF\xBF\xBD"
+              "y");
     EXPECT_EQ(Utf16ToWide(reversed), L"\uFFFD\uFFFD");
     EXPECT_EQ(WideToUtf16(std::wstring {L'x', wchar_t(0x110000), wchar_t(0xDC00)}), u"x\uFFFD\uFFFD");
     EXPECT_EQ(Utf8ToUtf16("a\xFF"

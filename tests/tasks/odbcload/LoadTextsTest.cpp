@@ -2,6 +2,7 @@
 // INSERT with its parameter markers, PostgreSQL arrays and their INSERT,
 // and the source driver's classification.
 
+#include "common/Utf16Conversion.h"
 #include "tasks/odbcload/PostgreSqlArrays.h"
 #include "tasks/odbcload/RowBatch.h"
 #include "tasks/odbcload/SourceConnection.h"
@@ -59,8 +60,9 @@ TEST(RowBatch, KeepsNullApartFromEmptyTextAndTracksTheLongestValue)
 
 TEST(PostgreSqlArrays, QuoteEveryTextEscapeQuotesAndBackslashesAndKeepNull)
 {
-    const RowBatch batch = Values({{"plain"}, {nullptr}, {""}, {"say \"hi\" \\ {x}, y"}, {"NULL"}, {"Grüße"}});
-    EXPECT_EQ(PostgreSqlArrayText(batch, 0), R"({"plain",NULL,"","say \"hi\" \\ {x}, y","NULL","Grüße"})");
+    const RowBatch batch = Values({{"plain"}, {nullptr}, {""}, {"say \"hi\" \\ {x}, y"}, {"NULL"}, {"Grüße \"€\" \\"}});
+    EXPECT_EQ(Utf16ToUtf8(PostgreSqlArrayText(batch, 0)),
+              R"({"plain",NULL,"","say \"hi\" \\ {x}, y","NULL","Grüße \"€\" \\"})");
 }
 
 TEST(PostgreSqlArrays, InsertCastsEachArrayToItsColumnType)

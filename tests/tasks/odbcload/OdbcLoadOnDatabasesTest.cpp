@@ -6,11 +6,13 @@
 #include "tasks/odbcload/OdbcLoadTask.h"
 
 #include <dlfcn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -166,8 +168,8 @@ public:
         return key;
     }
 
-    // Runs the load of the load table as its task would.
-    std::unique_ptr<qxtest::TaskHarness> Load(int key, bool databaseLink = false)
+    // The task of the load table, ready to run.
+    std::unique_ptr<qxtest::TaskHarness> MakeTask(int key)
     {
         auto task = std::make_unique<qxtest::TaskHarness>("QxSandbox", "qxadmin", 2);
         task->context.sequence = task->metaCom.currentTask.sequence =
@@ -178,6 +180,13 @@ public:
         int found = 2;
         task->metaCom.GetObjectInfo(found, task->object, false, false);
         EXPECT_EQ(found, 0) << task->metaCom.lastErrorText;
+        return task;
+    }
+
+    // Runs the load of the load table as its task would.
+    std::unique_ptr<qxtest::TaskHarness> Load(int key, bool databaseLink = false)
+    {
+        auto task = MakeTask(key);
         if (databaseLink)
             RunDbLinkLoad(task->context);
         else
@@ -256,58 +265,116 @@ TEST_F(OdbcLoadOnDatabases, EdgeValuesOfEveryKindArriveExactlyDirectlyAndThrough
     }
 }
 
-TEST_F(OdbcLoadOnDatabases, EveryFormOfWritingKeepsValuesAndStopsAtTheFailingRow)
+TEST_F(OdbcLoadOnDatabases, EveryFormOfWritingKeepsValuesAndUndoesTheLoadAtTheFailingRow)
 {
     using Form = TargetRowWriter::Form;
     target_.Execute("CREATE TABLE " + SourceSchema + ".forms (" + std::string(EdgeColumns) + ")");
     target_.Execute("INSERT INTO " + SourceSchema + ".forms VALUES " + EdgeRows);
     qxtest::TaskHarness task("QxSandbox", "qxadmin", 2);
+    Sql source("qx_load_pg");
+    // The edge rows as text, read back the way the load reads them.
+    const auto fill = [&](TargetRowWriter& writer, int first, int last) {
+        for (int id = first; id <= last; ++id) {
+            RowBatch& batch = writer.Batch();
+            batch.BeginRow();
+            std::stringstream names(EdgeNames);
+            for (std::string name; std::getline(names >> std::ws, name, ',');) {
+                const std::string value = source.Scalar("SELECT " + name + "::text FROM " + SourceSchema +
+                                                        Format(".forms WHERE id = %d", id));
+                if (value == "<null>")
+                    batch.AddNull();
+                else
+                    batch.AddValue(value);
+            }
+        }
+        writer.Start();
+        return writer.Wait();
+    };
     for (const Form form : {Form::PostgreSqlArrays, Form::ParameterArrays, Form::SingleRows}) {
         SCOPED_TRACE(static_cast<int>(form));
         const std::string table = Format("odbcload_form_%d_", static_cast<int>(form)) + Suffix;
         tables.push_back(table);
         // The last row breaks a constraint of the target.
         target_.Execute("CREATE TABLE public." + table + " (" + EdgeColumns + ", CHECK (id < 5))");
-        TargetRowWriter writer(task.targetOperations, 3, {"qx_sandbox_target.public." + table, 7, "", {}, 14});
-        writer.UseForm(form);
-        Sql source("qx_load_pg");
-        // The edge rows as text, read back the way the load reads them: the
-        // first four in one batch, the last, which the target refuses, in a
-        // second.
-        const auto write = [&](int first, int last) {
-            for (int id = first; id <= last; ++id) {
-                RowBatch& batch = writer.Batch();
-                batch.BeginRow();
-                std::stringstream names(EdgeNames);
-                for (std::string name; std::getline(names >> std::ws, name, ',');) {
-                    const std::string value = source.Scalar("SELECT " + name + "::text FROM " + SourceSchema +
-                                                            Format(".forms WHERE id = %d", id));
-                    if (value == "<null>")
-                        batch.AddNull();
-                    else
-                        batch.AddValue(value);
-                }
+        const TargetTable into {"qx_sandbox_target.public." + table, 7, "", {}, 14};
+        std::string reason;
+        {
+            TargetRowWriter writer(task.targetOperations, 3, into);
+            writer.UseForm(form);
+            ASSERT_TRUE(writer.Open(reason)) << reason;
+            const WrittenRows written = fill(writer, 1, 4);
+            EXPECT_EQ(written.rows, 4);
+            EXPECT_FALSE(written.failed) << written.error.message;
+            EXPECT_FALSE(written.arraysGivenUp);
+            if (form == Form::PostgreSqlArrays) {
+                EXPECT_THAT(written.notices, testing::Contains(HasSubstr("as PostgreSQL arrays")));
             }
-            EXPECT_EQ(writer.Start(), TargetRowWriter::Started::Writing);
-            return writer.Wait();
-        };
-        const WrittenRows first = write(1, 4);
-        EXPECT_EQ(first.rows, 4);
-        EXPECT_FALSE(first.failed) << first.error.message;
-        EXPECT_FALSE(first.arraysGivenUp);
-        if (form == Form::PostgreSqlArrays) {
-            EXPECT_THAT(first.notices, testing::Contains(HasSubstr("as PostgreSQL arrays")));
+            EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "0") << "not committed yet";
+            EXPECT_FALSE(writer.Commit());
         }
-        const WrittenRows written = write(5, 5);
-        EXPECT_EQ(written.rows, 0);
+        EXPECT_EQ(Difference("(SELECT * FROM " + SourceSchema + ".forms WHERE id < 5) s", "public." + table), "0")
+            << Unmatched("(SELECT * FROM " + SourceSchema + ".forms WHERE id < 5) s", "public." + table);
+
+        // A second load: a batch goes in, the next one holds the refused row.
+        TargetRowWriter writer(task.targetOperations, 3, into);
+        writer.UseForm(form);
+        ASSERT_TRUE(writer.Open(reason)) << reason;
+        EXPECT_EQ(fill(writer, 1, 4).rows, 4);
+        const WrittenRows written = fill(writer, 1, 5);
         EXPECT_TRUE(written.failed);
-        EXPECT_EQ(written.failedRow, 0);
+        EXPECT_EQ(written.failedRow, 4);
         EXPECT_THAT(written.error.message, HasSubstr("violates check constraint"));
-        EXPECT_EQ(Difference("(SELECT * FROM " + SourceSchema + ".forms WHERE id < 5) s", "public." + table), "0");
+        EXPECT_EQ(writer.RollBack(), 8) << "the rows before the refused one, both batches";
+        EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "4") << "the first load's rows alone";
     }
 }
 
-TEST_F(OdbcLoadOnDatabases, AFailingRowStopsTheLoadWithItsNumberAndTheRowsBeforeIt)
+// A load killed with its process half-way leaves nothing behind, so that
+// running it again after a restart loads every row once.
+TEST_F(OdbcLoadOnDatabases, ALoadKilledHalfWayLeavesNoRowsAndItsRerunLoadsEachRowOnce)
+{
+    target_.Execute("CREATE TABLE " + SourceSchema +
+                    ".crash AS SELECT i AS id, 'row ' || i AS name FROM generate_series(1, 300000) i");
+    const std::string table = "odbcload_crash_" + Suffix;
+    target_.Execute("CREATE TABLE public." + table + " (id integer, name text)");
+    const int key = AddLoadTable(table, AddSource("qx_load_pg", "64"), "O", SourceSchema + ".crash", {}, "id, name");
+
+    int lines[2];
+    ASSERT_EQ(pipe(lines), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The load in a process of its own, its log lines on the pipe.
+        close(lines[0]);
+        auto task = MakeTask(key);
+        task->context.writeLog = [&](int, const std::string& text) {
+            const std::string line = text + "\n";
+            if (write(lines[1], line.data(), line.size()) < 0)
+                _exit(3);
+        };
+        RunOdbcLoad(task->context);
+        _exit(task->exchange.status == 1 ? 0 : 1);
+    }
+    close(lines[1]);
+    // Killed once its first rows are in the target.
+    std::string log;
+    char buffer[4096];
+    for (ssize_t got;
+         log.find("First entry inserted.") == std::string::npos && (got = read(lines[0], buffer, sizeof buffer)) > 0;)
+        log.append(buffer, static_cast<std::size_t>(got));
+    kill(child, SIGKILL);
+    close(lines[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the load ended before it was killed:\n" << log;
+    EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "0");
+
+    const auto task = Load(key);
+    EXPECT_EQ(task->exchange.message, "300000 rows loaded via ODBC into " + table);
+    EXPECT_EQ(Difference(SourceSchema + ".crash", "public." + table), "0");
+}
+
+TEST_F(OdbcLoadOnDatabases, AFailingRowStopsTheLoadWithItsNumberAndLeavesNoRowBehind)
 {
     // Past the first batch, so that a written batch and a failing one meet.
     target_.Execute("CREATE TABLE " + SourceSchema +
@@ -319,11 +386,12 @@ TEST_F(OdbcLoadOnDatabases, AFailingRowStopsTheLoadWithItsNumberAndTheRowsBefore
     const auto task = Load(key);
     EXPECT_EQ(task->exchange.status, -2);
     EXPECT_THAT(task->exchange.message,
-                StartsWith("Failed on insert after 15000 rows. Source row 15001: ERROR: new "
+                StartsWith("Failed on insert after 0 rows. Source row 15001: ERROR: new "
                            "row for relation \"" +
                            table + "\" violates check constraint"));
-    EXPECT_EQ(target_.Scalar("SELECT count(*) || ' ' || max(id) FROM public." + table), "15000 15000");
+    EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "0");
     EXPECT_FALSE(task->Logged("with values ('15001', 'row 15001')").empty());
+    EXPECT_FALSE(task->Logged("The 15000 rows written before the failure were undone").empty());
 }
 
 TEST_F(OdbcLoadOnDatabases, SqliteSourcesLoadTheirTextsAndRefuseAValueTheirDriverUndersized)
@@ -362,8 +430,8 @@ TEST_F(OdbcLoadOnDatabases, SqliteSourcesLoadTheirTextsAndRefuseAValueTheirDrive
     const auto task = Load(AddLoadTable(table, AddSource("qx_load_sqlite", "64"), "O", "wide", {}, "id, note"));
     EXPECT_EQ(task->exchange.status, -2);
     EXPECT_EQ(task->exchange.message,
-              "Fetch error on read of source data after 2 rows. Column 'note' of row 3 holds more than 16000 bytes");
-    EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "2") << "the rows before it are loaded";
+              "Fetch error on read of source data after 0 rows. Column 'note' of row 3 holds more than 16000 bytes");
+    EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "0") << "a load that fails leaves no rows";
 }
 
 TEST_F(OdbcLoadOnDatabases, DatabaseLinkLoadsLetTheTargetReadItsSource)

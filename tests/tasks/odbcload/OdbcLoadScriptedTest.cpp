@@ -94,6 +94,30 @@ public:
 
     std::vector<std::string> AuditRows() const { return qxtest::LogRows(*odbc, "QxWrkAudit"); }
 
+    // The calls that shape the target's transaction, in order; consecutive
+    // inserts count once.
+    std::vector<std::string> TransactionSteps() const
+    {
+        const std::string autocommit = "SQLSetConnectAttrW " + std::to_string(SQL_ATTR_AUTOCOMMIT) + "=";
+        std::vector<std::string> steps;
+        for (const std::string& call : odbc->Trace()) {
+            std::string step;
+            if (call == autocommit + "0")
+                step = "autocommit off";
+            else if (call == autocommit + "1")
+                step = "autocommit on";
+            else if (call == "SQLEndTran 0")
+                step = "commit";
+            else if (call == "SQLEndTran 1")
+                step = "rollback";
+            else if (call.find("INSERT INTO") != std::string::npos)
+                step = "insert";
+            if (!step.empty() && (steps.empty() || steps.back() != step || step != "insert"))
+                steps.push_back(step);
+        }
+        return steps;
+    }
+
     qxtest::ScriptedOdbcBackEnd* odbc = nullptr;
     std::unique_ptr<qxtest::TaskHarness> task;
 };
@@ -128,6 +152,8 @@ TEST_F(OdbcLoadScripted, GeneratesTheSelectFromItsColumnsAndBindsEveryValue)
     EXPECT_THAT(AuditRows(),
                 ElementsAre("I Time Statistics. Connect 0, Select 0, Read 0, Process 0, Write 0",
                             "I Load Statistics. 31 bytes in, 31 bytes out"));
+    // The rows go in one transaction, committed once after the last of them.
+    EXPECT_THAT(TransactionSteps(), ElementsAre("autocommit off", "insert", "commit", "autocommit on"));
     // The source's handles are gone, the target's entry stays in the pool.
     EXPECT_FALSE(task->Logged("ODBC Load free connect D...").empty());
     EXPECT_FALSE(task->Logged("5 42/0 Direct load disabled").size());
@@ -277,6 +303,16 @@ TEST_F(OdbcLoadScripted, FailsWithItsMessageAndReleasesTheSource)
              t.odbc->On("FROM sales s").Fails("42P01", "relation \"sales\" does not exist");
          },
          "Could not read source data. relation \"sales\" does not exist"},
+        {"no target connection",
+         [&](OdbcLoadScripted& t) {
+             normal(t);
+             t.odbc->On("FROM sales s").Rows({{"1"}, {"2"}});
+             t.task->object.connectionKey = 12;
+             t.odbc->On("dc_obj_key = 12").Rows({ConnectionRow(12, "TargetDsn")});
+             t.odbc->OnCall("SQLConnectW", "TargetDsn").Fails("08001", "target gone");
+         },
+         "Failed to get connection to insert to load object after 0 rows. ODBC Tgt Connection failed. The error "
+         "returned from the odbc connection attempt is:\n target gone"},
         {"2,049 columns",
          [&](OdbcLoadScripted& t) {
              normal(t);
@@ -305,7 +341,7 @@ TEST_F(OdbcLoadScripted, FailsWithItsMessageAndReleasesTheSource)
     }
 }
 
-TEST_F(OdbcLoadScripted, AFailingRowStopsTheLoadWithItsNumberAndAnExactCount)
+TEST_F(OdbcLoadScripted, AFailingRowStopsTheLoadWithItsNumberAndUndoesTheRowsBeforeIt)
 {
     ScriptLoadTable({{24, "Y"}});
     ScriptColumns({Column("s", "id", Null, Null, "id"), Column("s", "day", Null, Null, "day")});
@@ -321,11 +357,15 @@ TEST_F(OdbcLoadScripted, AFailingRowStopsTheLoadWithItsNumberAndAnExactCount)
     Run();
     EXPECT_EQ(task->exchange.status, -2);
     EXPECT_EQ(task->exchange.message,
-              "Failed on insert after 1 rows.  Possibly due to bad date format. Source row 2: "
+              "Failed on insert after 0 rows.  Possibly due to bad date format. Source row 2: "
               "ORA-01861: literal does not match format string");
     EXPECT_THAT(AuditRows(), testing::Contains("I Load Statistics. 33 bytes in, 33 bytes out"));
     EXPECT_FALSE(task->Logged("with values ('2', '31.01.2024')").empty());
-    EXPECT_THAT(odbc->Trace(), testing::Contains("SQLEndTran 1")) << "the failed array is rolled back";
+    EXPECT_FALSE(task->Logged("The 1 rows written before the failure were undone").empty());
+    // Nothing is committed: the failed array and the row before the failing
+    // one are undone.
+    EXPECT_THAT(TransactionSteps(),
+                ElementsAre("autocommit off", "insert", "rollback", "insert", "rollback", "autocommit on"));
 }
 
 TEST_F(OdbcLoadScripted, AColumnWiderThan50000CharactersIsLoggedAndCutThere)
