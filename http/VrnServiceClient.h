@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <future>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Quorix::VRN {
@@ -32,15 +33,19 @@ public:
     std::future<Response> GetJobStatus(int64_t runId);
 
 private:
-    // http://host[:port]; a host that is not UTF-8 or makes no valid URI
-    // throws before anything is sent.
-    web::uri BuildBaseUri() const;
-    // /{context}/rest/v1/ followed by the segments.
-    web::uri_builder BuildResourcePath(const std::vector<std::string>& segments) const;
+    using Query = std::vector<std::pair<std::string, std::string>>;
+
+    // http://host[:port]. A host or context that is not UTF-8 or makes no
+    // valid URI throws LocalException naming it, before anything is sent,
+    // so the callers' handling of the client's failures covers it.
+    web::uri BuildBaseUri(const std::string& operation) const;
+    // /{context}/rest/v1/ followed by the segments, then the query pairs.
+    web::uri BuildResourceUri(const std::string& operation, const std::vector<std::string>& segments,
+                              const Query& query) const;
     std::future<DDLResponse> GetDdl(int32_t objectId, const std::string& kind, const std::string& operation);
     template <class T>
-    std::future<T> Send(const std::wstring& method, const web::uri& uri, const web::json::value& body,
-                        const std::string& operation);
+    std::future<T> Send(const std::wstring& method, const std::vector<std::string>& segments, const Query& query,
+                        const web::json::value& body, const std::string& operation);
 
     ServiceAddress address;
     HttpClient::HttpClientFactory clientFactory = HttpClient::CreateRealHttpClient;

@@ -30,6 +30,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 // A scheduler thread's own road to the metadata repository: an ODBC
@@ -298,9 +299,9 @@ public:
     bool GetVrnTruncateDdl(int32_t connectionKey, int32_t objectKey, std::string& errorText,
                            std::vector<std::string>& statements);
     // Runs a job on the VRN service and polls it, every vrnPollInterval,
-    // until it leaves the pending and running states or vrnJobDeadline has
-    // passed. True when it completed; on false the status text and letter
-    // are both "E".
+    // until it leaves the pending and running states, vrnJobDeadline has
+    // passed or vrnPause reports a stop. True when it completed; on false
+    // the status text and letter are both "E".
     bool RunVrnTask(int32_t connectionKey, int32_t objectKey, int32_t actionType, int32_t sequence, int32_t taskKey,
                     std::string& taskStatus, std::string& statusLetter, std::string& message);
     // The same for an action of the target operations (1 drop, 2 create, 19
@@ -312,6 +313,13 @@ public:
 
     std::chrono::milliseconds vrnPollInterval {1000};
     std::chrono::milliseconds vrnJobDeadline {std::chrono::hours(24)};
+    // The wait between two status requests of a VRN job; true when the
+    // owner is stopping, which ends the poll. The job thread waits on its
+    // stop event here.
+    std::function<bool(std::chrono::milliseconds)> vrnPause = [](std::chrono::milliseconds duration) {
+        std::this_thread::sleep_for(duration);
+        return false;
+    };
 
     // --- State read and written by the owning thread and its target operations
 

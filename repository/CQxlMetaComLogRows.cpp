@@ -149,14 +149,8 @@ bool CQxlMetaCom::WriteLogRowFromText(std::string& line)
     }
     case LogLine::Kind::Audit:
     case LogLine::Kind::Error: {
-        // Target SQL reports for the task that runs it, whatever its text
-        // claims about job, task or run.
-        auto& row = parsed.row;
-        row.jobName = currentTask.jobName;
-        row.taskName = currentTask.taskName;
-        row.sequence = currentTask.sequence;
-        row.taskKey = currentTask.taskKey;
-        row.jobKey = currentTask.jobKey;
+        // The row is the one the line names, job, task and keys included.
+        const auto& row = parsed.row;
         if (parsed.kind == LogLine::Kind::Audit)
             written = WriteProcedureCall(AuditProcedureCall(row), "Attempt to insert audit log has failed!\n");
         else

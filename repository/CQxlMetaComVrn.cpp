@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <functional>
 #include <sstream>
-#include <thread>
 
 using Quorix::VRN::CallError;
 using Quorix::VRN::DDLResponse;
@@ -61,7 +60,9 @@ Response RunJob(CQxlMetaCom& meta, int32_t connectionKey, int32_t objectKey, int
             throw LastErrorException {Format(
                 "VRN job %lld did not finish within %lld seconds.", static_cast<long long>(reply.runId),
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(meta.vrnJobDeadline).count()))};
-        std::this_thread::sleep_for(meta.vrnPollInterval);
+        if (meta.vrnPause(meta.vrnPollInterval))
+            throw LastErrorException {Format("VRN job %lld was still running when the scheduler stopped.",
+                                             static_cast<long long>(reply.runId))};
         reply = client->GetJobStatus(reply.runId);
     }
     return reply;

@@ -5,6 +5,9 @@
 namespace Quorix::Dao {
 namespace {
 
+// Where every repository reads, changes, copies and deletes headers.
+constexpr std::wstring_view HeaderTable = L"qx_pro_header";
+
 // Each value as the header's full insert writes it: the timestamps in the
 // dialect's own form.
 std::wstring Literal(int32_t number, const SqlDialect&)
@@ -37,7 +40,7 @@ bool ProHeaderTable::Insert(int32_t objectKey, const std::wstring& name, const s
 {
     const SqlDialect& dialect = Dialect();
     return ExecuteReportingChange(
-        Sql() << L"INSERT INTO " << Table(Headers())
+        Sql() << L"INSERT INTO " << Table(WrittenHeaders())
               << L" (ph_obj_key, ph_name, ph_purpose, ph_type, ph_user_key, ph_created, ph_updated, ph_compiled, "
                  L"ph_author, ph_status, ph_connect_key) VALUES ("
               << objectKey << L", " << Quoted(name) << L", " << Quoted(purpose) << L", " << Quoted(type) << L", 0, "
@@ -50,22 +53,22 @@ bool ProHeaderTable::Insert(int32_t objectKey, const std::wstring& name, const s
 void ProHeaderTable::InsertFullRow(const ProHeaderValues& values)
 {
     const ColumnLiterals columns = HeaderLiterals(values, Dialect());
-    ExecuteStatement(Sql() << L"INSERT INTO " << Table(Headers()) << L" (" << ColumnNameList(columns) << L") VALUES ("
-                           << ValueList(columns) << L")");
+    ExecuteStatement(Sql() << L"INSERT INTO " << Table(WrittenHeaders()) << L" (" << ColumnNameList(columns)
+                           << L") VALUES (" << ValueList(columns) << L")");
 }
 
 void ProHeaderTable::CopyToVersion(int32_t versionNumber, int32_t objectKey)
 {
     const std::wstring columns = SelectColumnList<ProHeaderTableRow>();
     ExecuteStatement(Sql() << L"INSERT INTO " << Table(L"qx_pro_header_v ") << L"(ph_version_no, " << columns
-                           << L") SELECT " << versionNumber << L", " << columns << L" FROM " << Table(Headers())
+                           << L") SELECT " << versionNumber << L", " << columns << L" FROM " << Table(HeaderTable)
                            << L" WHERE ph_obj_key = " << objectKey);
 }
 
 RowSet<ProHeaderTableRow> ProHeaderTable::SelectHeaders(std::wstring_view clause) const
 {
     return SelectRows<ProHeaderTableRow>(Sql() << L"SELECT " << SelectColumnList<ProHeaderTableRow>() << L" FROM "
-                                               << Table(Headers()) << clause);
+                                               << Table(HeaderTable) << clause);
 }
 
 RowSet<ProHeaderTableRow> ProHeaderTable::List()
@@ -97,20 +100,20 @@ std::optional<ProHeaderTableRow> ProHeaderTable::GetByName(const std::wstring& n
 
 void ProHeaderTable::UpdateType(int32_t objectKey, const std::wstring& type)
 {
-    ExecuteStatement(Sql() << L"UPDATE " << Table(Headers()) << L" SET ph_type = " << Quoted(type)
+    ExecuteStatement(Sql() << L"UPDATE " << Table(HeaderTable) << L" SET ph_type = " << Quoted(type)
                            << L" WHERE ph_obj_key = " << objectKey);
 }
 
 void ProHeaderTable::UpdateConnectKey(int32_t objectKey, int32_t connectKey)
 {
-    ExecuteStatement(Sql() << L"UPDATE " << Table(Headers()) << L" SET ph_connect_key = " << connectKey
+    ExecuteStatement(Sql() << L"UPDATE " << Table(HeaderTable) << L" SET ph_connect_key = " << connectKey
                            << L" WHERE ph_obj_key = " << objectKey);
 }
 
 void ProHeaderTable::Stamp(std::wstring_view column, int32_t objectKey, std::wstring* sentStatement)
 {
     SqlText sql = Sql();
-    sql << L"UPDATE " << Table(Headers()) << L" SET " << column << L" = " << Dialect().CurrentTimestamp()
+    sql << L"UPDATE " << Table(WrittenHeaders()) << L" SET " << column << L" = " << Dialect().CurrentTimestamp()
         << L" WHERE ph_obj_key = " << objectKey;
     ExecuteStatement(sql);
     if (sentStatement)
@@ -129,7 +132,7 @@ void ProHeaderTable::MarkUpdated(int32_t objectKey, std::wstring* sentStatement)
 
 void ProHeaderTable::DeleteByKey(int32_t objectKey)
 {
-    ExecuteStatement(Sql() << L"DELETE FROM " << Table(Headers()) << L" WHERE ph_obj_key = " << objectKey);
+    ExecuteStatement(Sql() << L"DELETE FROM " << Table(HeaderTable) << L" WHERE ph_obj_key = " << objectKey);
 }
 
 }  // namespace Quorix::Dao

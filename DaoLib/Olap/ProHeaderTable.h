@@ -3,10 +3,9 @@
 // procedure object, and their version copy (qx_pro_header_v). The inserts
 // and the stamps write times in each database's own dialect.
 //
-// A Teradata repository keeps its live headers in qx_zt_pro_header: there
-// every operation on a live header names that table, reads included, so
-// that a header written there reads back; its version copies still go to
-// qx_pro_header_v.
+// A Teradata repository takes new headers and the compile and update
+// stamps in qx_zt_pro_header; it reads, changes, copies and deletes them
+// through qx_pro_header like every other repository.
 
 #include <cstdint>
 #include <optional>
@@ -111,8 +110,8 @@ public:
 protected:
     // The time expressions and timestamp literals of the inserts and stamps.
     virtual const SqlDialect& Dialect() const = 0;
-    // The table of the live headers.
-    virtual std::wstring_view Headers() const { return L"qx_pro_header"; }
+    // The table that takes new headers and the two stamps.
+    virtual std::wstring_view WrittenHeaders() const { return L"qx_pro_header"; }
 
 private:
     // The headers, with a clause after the table (" WHERE ..." or none).
@@ -137,7 +136,7 @@ public:
     using DialectVariant::DialectVariant;
 
 protected:
-    std::wstring_view Headers() const override { return L"qx_zt_pro_header"; }
+    std::wstring_view WrittenHeaders() const override { return L"qx_zt_pro_header"; }
 };
 
 }  // namespace Quorix::Dao

@@ -2,10 +2,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "common/FileNameTokens.h"
 #include "common/Format.h"
 #include "common/PathText.h"
+#include "platform/FileMove.h"
 #include "repository/CQxlMetaCom.h"
 #include "scheduler/mainthread/Scheduler.h"
 
@@ -16,6 +20,44 @@ std::string DirectoryPrefix(std::string directory)
 {
     EnsureTrailingChar(directory, '/', true);
     return directory;
+}
+
+constexpr int FreeNameTries = 999;
+
+// The file name of the path with "_N" before its extension.
+std::string NumberedName(const std::string& path, int number)
+{
+    const std::size_t nameStart = path.rfind('/') + 1;
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot <= nameStart)
+        dot = path.size();
+    return path.substr(0, dot) + Format("_%d", number) + path.substr(dot);
+}
+
+struct MoveOutcome {
+    int error = 0;
+    std::string path;
+};
+
+// An archived file is never replaced: when the wanted name is taken the file
+// goes to the first free numbered name made from it, so both are kept and the
+// loaded file does not stay where the next load would take it again. A file
+// renamed onto itself stays as it is.
+MoveOutcome MoveWithoutReplacing(const std::string& source, const std::string& target)
+{
+    int error = platform::MoveFileNoReplace(source, target);
+    if (error != EEXIST)
+        return {error, target};
+    std::error_code ignored;
+    if (std::filesystem::equivalent(source, target, ignored))
+        return {0, target};
+    for (int number = 1; number <= FreeNameTries; ++number) {
+        const std::string path = NumberedName(target, number);
+        error = platform::MoveFileNoReplace(source, path);
+        if (error != EEXIST)
+            return {error, path};
+    }
+    return {EEXIST, target};
 }
 
 }  // namespace
@@ -80,10 +122,19 @@ void CScheduler::RenameLoadedFiles(int slotIndex, std::int32_t taskKey, CQxlMeta
     }
     targetPath = ExpandFileNameTokens(targetPath, fileSequence);
 
-    const bool renamed = std::rename(sourcePath.c_str(), targetPath.c_str()) == 0;
-    const std::string text = Format(renamed ? "File %s renamed to %s" : "Failed attempt to rename File %s to %s",
-                                    sourcePath.c_str(), targetPath.c_str());
-    if (!metaCom.WriteAuditRow(renamed ? "I" : "W", slot.jobName, taskName, slot.sequence, text, "", "", auditTaskKey,
+    const MoveOutcome move = MoveWithoutReplacing(sourcePath, targetPath);
+    std::string text;
+    if (move.error != 0)
+        text = Format("Failed attempt to rename File %s to %s: %s", sourcePath.c_str(), targetPath.c_str(),
+                      move.error == EEXIST ? Format("it and the %d names made from it are taken", FreeNameTries).c_str()
+                                           : std::strerror(move.error));
+    else if (move.path != targetPath)
+        text = Format("File %s renamed to %s, since %s already exists", sourcePath.c_str(), move.path.c_str(),
+                      targetPath.c_str());
+    else
+        text = Format("File %s renamed to %s", sourcePath.c_str(), targetPath.c_str());
+    const bool asWanted = move.error == 0 && move.path == targetPath;
+    if (!metaCom.WriteAuditRow(asWanted ? "I" : "W", slot.jobName, taskName, slot.sequence, text, "", "", auditTaskKey,
                                auditJobKey)) {
         Log(text, LogLevel::Error);
         Log(Format("%d/%d QxWrkAudit write error29.", slot.sequence, slot.jobThreadNumber), LogLevel::Error);

@@ -86,6 +86,7 @@ void JobThread::SetUp()
     work_ = std::make_unique<JobThreadWorkArea>();
     metaCom_ = std::make_unique<CQxlMetaCom>();
     metaCom_->logCallback = [this](const std::string& text, int32_t level) { scheduler_.Log(text, level); };
+    metaCom_->vrnPause = [this](std::chrono::milliseconds duration) { return WaitUnlessStopping(duration); };
     targetView_ = std::make_unique<Quorix::TargetAccess::SchedulerView>(*metaCom_);
     targetOperations_ = std::make_unique<Quorix::TargetAccess::TargetOperations>(targetView_.get());
     targetOperations_->metaCom = metaCom_.get();

@@ -46,6 +46,8 @@ JobThreadServices DefaultJobThreadServices();
 
 // The thread's exit value when the scheduler was already stopping.
 inline constexpr int JobThreadStoppedAtStart = -1;
+// The result code of the task exchange that asks the thread to wait idle.
+inline constexpr std::int32_t IdleWaitResultCode = 99;
 
 class JobThread {
 public:
@@ -134,6 +136,8 @@ private:
     // The executor of the kind on the context; false when it stopped the
     // task early.
     bool RunExecutor(TaskContext& context, const TaskKind& kind);
+    // Fails the task with the message, as its status, message and audit row.
+    void FailTaskWith(TaskContext& context, const std::string& message);
     // A target-aware task converted into another result code.
     bool RunConvertedTask(TaskContext& context, std::int32_t resultCode);
     void EndJob();

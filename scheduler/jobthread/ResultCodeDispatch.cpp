@@ -18,7 +18,6 @@ using namespace Quorix::Odbc;
 namespace {
 
 constexpr std::int32_t JobEnded = 1;
-constexpr std::int32_t IdleWait = 99;
 constexpr std::int32_t JobNotRunning = 0;
 constexpr std::int32_t JobRunMissing = -98;
 constexpr std::int32_t JobBlocked = -99;
@@ -35,7 +34,7 @@ void JobThread::Dispatch()
 {
     switch (resultCode_) {
     case JobEnded: EndJob(); return;
-    case IdleWait: WaitIdle(); return;
+    case IdleWaitResultCode: WaitIdle(); return;
     default:
         if (const TaskKind* kind = FindTaskKind(resultCode_))
             RunTask(*kind);
@@ -133,17 +132,38 @@ void JobThread::RunTask(const TaskKind& kind)
 bool JobThread::RunExecutor(TaskContext& context, const TaskKind& kind)
 {
     context.stoppedEarly = false;
-    if (const TaskExecutor* executor = services_.executors ? services_.executors->Find(kind.code) : nullptr) {
+    const TaskExecutor* executor = services_.executors ? services_.executors->Find(kind.code) : nullptr;
+    if (!executor) {
+        FailTaskWith(context,
+                     Format("Task %s: result code %d (%s) is not supported by this build",
+                            work_->exchange.taskName.c_str(), kind.code, kind.name));
+        return true;
+    }
+    // Whatever an executor lets escape ends only its own task: a thread that
+    // ended on it would end the whole process with every other job's thread.
+    std::string escaped;
+    try {
         (*executor)(context, kind.code);
         return !context.stoppedEarly;
+    } catch (const std::exception& error) {
+        escaped = error.what();
+    } catch (...) {
+        escaped = "an exception of unknown type";
     }
+    const std::string message = Format("Task %s: result code %d (%s) failed unexpectedly: %s",
+                                       work_->exchange.taskName.c_str(), kind.code, kind.name, escaped.c_str());
+    FailTaskWith(context, message);
+    context.stoppedEarly = true;
+    return false;
+}
+
+void JobThread::FailTaskWith(TaskContext& context, const std::string& message)
+{
     TaskExchangeState& exchange = work_->exchange;
     exchange.status = -2;
-    exchange.message = Format("Task %s: result code %d (%s) is not supported by this build", exchange.taskName.c_str(),
-                              kind.code, kind.name);
-    std::string auditMessage = exchange.message;
+    exchange.message = message;
+    std::string auditMessage = message;
     WriteTaskAuditMessage(context, auditMessage);
-    return true;
 }
 
 bool JobThread::RunConvertedTask(TaskContext& context, std::int32_t resultCode)

@@ -81,6 +81,10 @@ void JobThread::RunPass()
     if (LoadTaskContext())
         Dispatch();
     object_.reset();
+    // An idle wait holds no task for the repository to hand out again: when
+    // a stop ends it, the row naming the thread's soon closed session goes.
+    if (resultCode_ == IdleWaitResultCode && threadRowRecorded_ && Stopping())
+        RemoveThreadRow();
 }
 
 void JobThread::RemoveThreadRow()

@@ -40,10 +40,6 @@ inline constexpr std::chrono::milliseconds JobThreadStopTimeout {10000};
 
 class CQxlMetaCom;
 class CScheduler;
-struct structQxlObject;
-struct ScriptTaskContext;
-struct SqlBlockRun;
-struct TaskContext;
 
 // How a parameter's value goes into a text: as it stands, or as one word of
 // a /bin/sh command line whatever characters it holds.
@@ -124,21 +120,6 @@ public:
     bool StatusReport(StatusReportKind kind);
     void SuspendJob();
     void RunJobFailureAction(const std::string& jobName, std::int32_t sequence);
-
-    // --- Task executors (tasks/; SchedulerExecutors.cpp)
-
-    // The script executor (tasks/hostscript/ScriptTaskExecutor.h).
-    bool ExecuteScriptTask(ScriptTaskContext& context, bool targetAware);
-    // The update of a tabular table by the tabular tool
-    // (tasks/tabular/TabularUpdate.h), for the job of the slot.
-    bool RunTabularUpdate(int slotIndex, std::int32_t jobKey, std::int32_t taskKey, const std::string& taskName,
-                          CQxlMetaCom& metaCom, const structQxlObject& object);
-    // The SQL-block runner (tasks/sqlblock/SqlBlockRunner.h).
-    bool RunSqlBlock(TaskContext& context, SqlBlockRun& run);
-    // The export through the loader program (tasks/loader/ExportProgram.h).
-    void RunExportProgram(TaskContext& context, std::int32_t objectKey, const std::string& objectName,
-                          std::int32_t sequence, std::int32_t jobKey, std::int32_t taskKey, std::int32_t& status,
-                          std::string& message);
 
     // --- Repository parameters (ParameterSubstitution.cpp)
 

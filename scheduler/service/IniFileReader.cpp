@@ -28,6 +28,9 @@ struct IniKey {
     size_t maxLength;
     SettingStore store;
     bool atLineStart = false;
+    // Why the store refuses a value; nullptr when only a value too long
+    // for its field is refused.
+    const char* refusal = nullptr;
 };
 
 // Like atoi: leading blanks, an optional sign, then digits; anything else
@@ -56,6 +59,15 @@ bool Text(std::string& field, const std::string& value)
 bool Number(int32_t& field, const std::string& value)
 {
     field = ParseNumber(value);
+    return true;
+}
+
+bool StoreMaxJobs(SchedulerSettings& settings, const std::string& value)
+{
+    const int32_t maxJobs = ParseNumber(value);
+    if (maxJobs < 0)
+        return false;
+    settings.maxJobs = maxJobs;
     return true;
 }
 
@@ -111,7 +123,7 @@ const IniKey ServiceKeys[] = {
     {"Logfile=", L::LongText, [](S& s, const V& v) { return Text(s.logFile, v); }},
     {"Log Level=", L::Number, [](S& s, const V& v) { return Number(s.logLevel, v); }},
     {"Log Generations=", L::Number, [](S& s, const V& v) { return Number(s.logGenerations, v); }},
-    {"Max Jobs=", L::Number, [](S& s, const V& v) { return Number(s.maxJobs, v); }},
+    {"Max Jobs=", L::Number, StoreMaxJobs, false, "is a negative number of jobs"},
     {"Refresh Interval=", L::Number, [](S& s, const V& v) { return Number(s.refreshInterval, v); }},
     {"Clean Hour=", L::Number, [](S& s, const V& v) { return Number(s.cleanHour, v); }},
     {"Tns Service=", L::ShortText, [](S& s, const V& v) { return Text(s.tnsService, v); }},
@@ -202,9 +214,11 @@ std::vector<const IniKey*> ParseSection(LineSource& lines, SchedulerSettings& se
         // The value starts after the key's length counted from the line's
         // start: keys are written at the start of their lines.
         std::string value = line.substr(std::char_traits<char>::length(key->key));
-        if (value.size() > key->maxLength || !key->store(settings, value)) {
-            rejectedLines.push_back(Format("Ini value of \"%s\" is longer than %zu characters; the line is ignored",
-                                           key->key, key->maxLength));
+        const bool tooLong = value.size() > key->maxLength;
+        if (tooLong || !key->store(settings, value)) {
+            const std::string why = !tooLong && key->refusal ? std::string(key->refusal)
+                                                             : Format("is longer than %zu characters", key->maxLength);
+            rejectedLines.push_back(Format("Ini value of \"%s\" %s; the line is ignored", key->key, why.c_str()));
             continue;
         }
         seen.push_back(key);

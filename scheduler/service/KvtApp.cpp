@@ -22,6 +22,13 @@ std::string JoinArguments(const std::vector<std::string>& arguments)
     return line;
 }
 
+std::string Lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
 ServiceControl ToServiceControl(platform::ControlSignal signal)
 {
     switch (signal) {
@@ -65,15 +72,18 @@ std::string UsageText()
 
 std::string CommandLineError(const std::vector<std::string>& arguments)
 {
-    for (const std::string& argument : arguments) {
-        std::string lower = argument;
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (argument.starts_with("-") && lower != "-debug")
+    for (const std::string& argument : arguments)
+        if (argument.starts_with("-") && Lowered(argument) != "-debug")
             return "QxlSched: unknown option \"" + argument + "\"\n\n" + UsageText();
-    }
-    if (IsInteractiveCommandLine(JoinArguments(arguments)))
+    if (IsInteractiveCommandLine(JoinArguments(arguments))) {
+        // The interactive start takes its settings from QxlSched_debug.ini
+        // alone; a word beside "-debug" would be dropped without effect.
+        if (arguments.size() > 1)
+            for (const std::string& argument : arguments)
+                if (Lowered(argument) != "-debug")
+                    return "QxlSched: -debug takes no other argument, not \"" + argument + "\"\n\n" + UsageText();
         return std::string();
+    }
     if (arguments.size() > 1)
         return "QxlSched: more than one service name\n\n" + UsageText();
     if (!arguments.empty() && (arguments[0].empty() || arguments[0].find('/') != std::string::npos))

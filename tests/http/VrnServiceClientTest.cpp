@@ -86,6 +86,15 @@ TEST_F(VrnServiceClient, FailuresCarryTheOperationAndNothingGoesOutUnsigned)
     }
     EXPECT_THAT(service.Requests(), IsEmpty());
 
+    // So is a context that makes no URI, as a failure of the client naming it.
+    try {
+        Client("my vrn").GetDropDdl(7);
+        FAIL();
+    } catch (const LocalException& error) {
+        EXPECT_THAT(error.what(), StartsWith("get drop DDL: the VRN context \"my vrn\" makes no valid address ("));
+    }
+    EXPECT_THAT(service.Requests(), IsEmpty());
+
     // A wrong secret is refused by the service.
     try {
         Client("vrn", "guess").GetTruncateDdl(7).get();

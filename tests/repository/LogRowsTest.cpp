@@ -87,7 +87,7 @@ TEST_F(LogRowsTest, FailedWriteIsFalseAndNothingIsRetried)
         EXPECT_FALSE(inUse);
 }
 
-TEST_F(LogRowsTest, MarkedTargetMessageBecomesARowOfTheCurrentTask)
+TEST_F(LogRowsTest, MarkedTargetMessageBecomesTheRowItNames)
 {
     CQxlMetaCom meta;
     SetTask(meta);
@@ -96,7 +96,7 @@ TEST_F(LogRowsTest, MarkedTargetMessageBecomesARowOfTheCurrentTask)
     EXPECT_EQ(line, "");
     EXPECT_THAT(
         odbc->Statements(),
-        ElementsAre("{call dbo.QxWrkAudit(\t 'I','Daily','load_x', 812 ,'Rows loaded: ''all''','','', 31 , 7 )}"));
+        ElementsAre("{call dbo.QxWrkAudit(\t 'I','Other','other_task', 1 ,'Rows loaded: ''all''','','', 99 , 98 )}"));
 }
 
 TEST_F(LogRowsTest, MarkedErrorAndTaskMessages)
@@ -107,10 +107,9 @@ TEST_F(LogRowsTest, MarkedErrorAndTaskMessages)
     ASSERT_TRUE(meta.WriteLogRowFromText(error));
     std::string task = "QxWrkTask:,1,2";
     ASSERT_TRUE(meta.WriteLogRowFromText(task));
-    EXPECT_THAT(
-        odbc->Statements(),
-        ElementsAre("{call dbo.QxWrkError(\t 'W','Daily','load_x', 812 ,'Check rows','','it''s', 31 , 7 ,'DQ')}",
-                    "{call dbo.QxWrkTask(\t 1 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,2 )}"));
+    EXPECT_THAT(odbc->Statements(),
+                ElementsAre("{call dbo.QxWrkError(\t 'W','x','y', 0 ,'Check rows','','it''s', 0 , 0 ,'DQ')}",
+                            "{call dbo.QxWrkTask(\t 1 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,2 )}"));
 }
 
 TEST_F(LogRowsTest, UnmarkedOrUnwrittenMessagesStayAsTheyWere)

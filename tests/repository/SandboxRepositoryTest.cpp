@@ -59,7 +59,7 @@ TEST_F(SandboxRepositoryTest, AuditErrorAndTaskRowsLandThroughTheProcedures)
         "10");
 }
 
-TEST_F(SandboxRepositoryTest, FailedStatementAndTargetMessagesReportForTheCurrentTask)
+TEST_F(SandboxRepositoryTest, FailedStatementsReportForTheCurrentTaskAndTargetMessagesAsTheyName)
 {
     CQxlMetaCom meta;
     meta.currentTask.jobName = jobName;
@@ -76,7 +76,8 @@ TEST_F(SandboxRepositoryTest, FailedStatementAndTargetMessagesReportForTheCurren
                         "failed!\n' AND wd_status = 'E' AND wd_task_key = 31"),
               "1");
 
-    std::string line = "QxWrkAudit:W|other|other|1|Rows rejected: 3|||1|1";
+    // The row is the one the line names, whatever task runs the SQL.
+    std::string line = "QxWrkAudit:W|" + jobName + "|other|" + std::to_string(sequence) + "|Rows rejected: 3|||1|1";
     ASSERT_TRUE(meta.WriteLogRowFromText(line)) << meta.lastErrorText;
     EXPECT_EQ(line, "");
     EXPECT_EQ(Count("qx_wrk_audit_log",

@@ -3,7 +3,7 @@
 # reports the running sandbox and changes nothing, the second stop has
 # nothing to do, a restart keeps the repository's state, rearm makes ended
 # jobs due again, and a second sandbox in another folder runs beside the
-# first.
+# first. The cluster has room for a scheduler with every job slot busy.
 set -euo pipefail
 sandbox=$1
 work=$2
@@ -34,6 +34,9 @@ expect_output "running in $first" "$sandbox/start" "$first"
 [ "$(sql "$first" "SELECT count(*) FROM qx_wrk_job_ctrl WHERE wjc_status = 'W'")" = 6 ] || fail "six sample jobs due"
 grep -q "^Servername=$first/cluster/socket$" "$first/odbc.ini" || fail "odbc.ini names the socket"
 grep -q "^ODBC=QxSandbox$" "$first/QxlSched_QxSandbox.ini" || fail "scheduler ini names the data source"
+# Room for a scheduler with all 128 job slots busy: two repository
+# connections for each job thread and two for the main thread.
+[ "$(sql "$first" "SHOW max_connections")" -ge $((128 * 2 + 2)) ] || fail "connections for every job slot"
 
 sql "$first" "UPDATE qx_wrk_job_ctrl SET wjc_status = 'C' WHERE wjc_name = 'SANDBOX_SERIAL'" >/dev/null
 before=$(state "$first")

@@ -229,7 +229,7 @@ TEST_F(ProcedureCalls, SqlServerMessagesOfASuccessfulCallAreAdded)
               "512)\r\n" +
                   std::string(600, 'm') + "\r\nfirst\r\n");
     EXPECT_THAT(StatementsWith("QxWrkAudit"),
-                ElementsAre("{call dbo.QxWrkAudit(\t 'I','nightly','load_sales', 42 ,'rows in','','', 11 , 7 )}"));
+                ElementsAre("{call dbo.QxWrkAudit(\t 'I','j','t', 1 ,'rows in','','', 2 , 3 )}"));
 }
 
 TEST_F(ProcedureCalls, NoConnectionOrAnUnusableNameRunsNothing)

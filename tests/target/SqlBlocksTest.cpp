@@ -151,9 +151,8 @@ TEST_F(SqlBlocks, InformationalMessagesAndLogLinesOfAStatement)
               "Statement Completed with output:\r\n\r\nStatement output data:\r\nNOTICE: 3 rows "
               "loaded\r\nMessage length (520) too large (Maximum is 512)\r\n" +
                   std::string(511, 'n') + "\r\n0 rows affected\r\n");
-    EXPECT_THAT(
-        StatementsWith("QxWrkAudit"),
-        ElementsAre("{call dbo.QxWrkAudit(\t 'I','nightly','load_sales', 42 ,'from the target','','', 11 , 7 )}"));
+    EXPECT_THAT(StatementsWith("QxWrkAudit"),
+                ElementsAre("{call dbo.QxWrkAudit(\t 'I','j','t', 1 ,'from the target','','', 2 , 3 )}"));
 }
 
 TEST_F(SqlBlocks, EmptyAndBlankStatements)

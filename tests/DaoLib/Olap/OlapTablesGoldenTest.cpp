@@ -116,42 +116,43 @@ TEST(OlapTablesGolden, ProcedureHeaderFullRowWritesTimestampsInEachDatabasesForm
         });
 }
 
-// A Teradata repository writes its headers to qx_zt_pro_header; reading,
-// changing and copying them there too is what lets a written header be
-// found again.
-TEST(OlapTablesGolden, ProcedureHeadersOfTeradataLiveInTheirOwnTable)
+// A Teradata repository takes new headers and both stamps in
+// qx_zt_pro_header; every other operation names qx_pro_header there too.
+TEST(OlapTablesGolden, ProcedureHeadersOfTeradataAreWrittenToTheirOwnTableOnly)
 {
-    struct Case {
-        int32_t type;
-        std::wstring headers;
-    };
-    for (const Case& c : {Case {kSqlServer, L"meta.qx_pro_header"}, Case {kTeradata, L"meta.qx_zt_pro_header"}}) {
-        ExpectGoldenTexts<IProHeaderTable>(
-            QX_CREATE(ProHeaderTable),
-            {
-                {"CopyToVersion",
-                 c.type,
-                 [](IProHeaderTable& t) { t.CopyToVersion(3, -7); },
-                 {L"INSERT INTO meta.qx_pro_header_v (ph_version_no, " + kHeaderColumns + L") SELECT 3, " +
-                  kHeaderColumns + L" FROM " + c.headers + L" WHERE ph_obj_key = -7"}},
-                {"GetByName",
-                 c.type,
-                 [](IProHeaderTable& t) { t.GetByName(L"Owner's"); },
-                 {L"SELECT " + kHeaderColumns + L" FROM " + c.headers + L" WHERE UPPER(ph_name) = UPPER('Owner''s')"}},
-                {"ListOrderedByName",
-                 c.type,
-                 [](IProHeaderTable& t) { t.ListOrderedByName(); },
-                 {L"SELECT " + kHeaderColumns + L" FROM " + c.headers + L" ORDER BY UPPER(ph_name)"}},
-                {"UpdateConnectKey",
-                 c.type,
-                 [](IProHeaderTable& t) { t.UpdateConnectKey(7, -1); },
-                 {L"UPDATE " + c.headers + L" SET ph_connect_key = -1 WHERE ph_obj_key = 7"}},
-                {"DeleteByKey",
-                 c.type,
-                 [](IProHeaderTable& t) { t.DeleteByKey(7); },
-                 {L"DELETE FROM " + c.headers + L" WHERE ph_obj_key = 7"}},
-            });
-    }
+    ExpectGoldenTexts<IProHeaderTable>(
+        QX_CREATE(ProHeaderTable),
+        {
+            {"MarkCompiled",
+             kTeradata,
+             [](IProHeaderTable& t) { t.MarkCompiled(7, nullptr); },
+             {L"UPDATE meta.qx_zt_pro_header SET ph_compiled = CURRENT_TIMESTAMP WHERE ph_obj_key = 7"}},
+            {"MarkUpdated",
+             kTeradata,
+             [](IProHeaderTable& t) { t.MarkUpdated(7, nullptr); },
+             {L"UPDATE meta.qx_zt_pro_header SET ph_updated = CURRENT_TIMESTAMP WHERE ph_obj_key = 7"}},
+            {"CopyToVersion",
+             kTeradata,
+             [](IProHeaderTable& t) { t.CopyToVersion(3, -7); },
+             {L"INSERT INTO meta.qx_pro_header_v (ph_version_no, " + kHeaderColumns + L") SELECT 3, " + kHeaderColumns +
+              L" FROM meta.qx_pro_header WHERE ph_obj_key = -7"}},
+            {"GetByName",
+             kTeradata,
+             [](IProHeaderTable& t) { t.GetByName(L"Owner's"); },
+             {L"SELECT " + kHeaderColumns + L" FROM meta.qx_pro_header WHERE UPPER(ph_name) = UPPER('Owner''s')"}},
+            {"ListOrderedByName",
+             kTeradata,
+             [](IProHeaderTable& t) { t.ListOrderedByName(); },
+             {L"SELECT " + kHeaderColumns + L" FROM meta.qx_pro_header ORDER BY UPPER(ph_name)"}},
+            {"UpdateConnectKey",
+             kTeradata,
+             [](IProHeaderTable& t) { t.UpdateConnectKey(7, -1); },
+             {L"UPDATE meta.qx_pro_header SET ph_connect_key = -1 WHERE ph_obj_key = 7"}},
+            {"DeleteByKey",
+             kTeradata,
+             [](IProHeaderTable& t) { t.DeleteByKey(7); },
+             {L"DELETE FROM meta.qx_pro_header WHERE ph_obj_key = 7"}},
+        });
 }
 
 TEST(OlapTablesGolden, ProcedureHeadersByTypeTakeTheFirstCharacterQuoted)

@@ -215,10 +215,10 @@ TEST_F(RenameLoadedFilesTest, EmptyTargetRenamesTheTriggerFileOntoItself)
 TEST_F(RenameLoadedFilesTest, FailedRenameIsAWarningRow)
 {
     Rename(folder.Path(), "gone.csv", folder / "archive", "");
-    EXPECT_THAT(
-        StatementsWith("QxWrkAudit"),
-        ElementsAre(
-            Audit("W", "Failed attempt to rename File " + folder / "gone.csv" + " to " + folder / "archive/gone.csv")));
+    EXPECT_THAT(StatementsWith("QxWrkAudit"),
+                ElementsAre(Audit("W",
+                                  "Failed attempt to rename File " + folder / "gone.csv" + " to " +
+                                      folder / "archive/gone.csv" + ": No such file or directory")));
 }
 
 TEST_F(RenameLoadedFilesTest, FailedAuditRowIsLogged)

@@ -6,9 +6,12 @@
 #include <deque>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 
 #include "scheduler/jobthread/JobThread.h"
 #include "scheduler/jobthread/TaskExchange.h"
+#include "tasks/vrn/VrnServiceClientMaker.h"
+#include "tests/fixtures/FakeVrnService.h"
 #include "tests/scheduler/ScriptedSchedulerTest.h"
 #include "tests/tasks/childprogram/ToolProgramStandIn.h"
 
@@ -105,6 +108,21 @@ protected:
         for (int document = 1; document <= 16; ++document)
             detail.push_back(Null);
         odbc.On("qx_fact_tab WHERE").Rows({detail});
+    }
+
+    // The VRN connection's attributes and the repository's shared secret.
+    void ScriptVrnConnection(const std::string& attributes)
+    {
+        odbc.On("ta_type = 'B'").Columns({"ta_text_1"}).Rows({{attributes}});
+        odbc.On("ta_type = 'Z'").Columns({"secret_id", "secret"}).Rows({{9, "k3y"}});
+    }
+
+    // VRN task 14 with the keys of connection 12, object 345, action 2.
+    static Row VrnAnswer()
+    {
+        Row answer = Answer("90", "14", "vrn_a", "44");
+        answer.back() = "[QXH]KVT_VRN_ConnectKey[QXH]12[QXH]KVT_VRN_ObjKey[QXH]345[QXH]KVT_VRN_Action[QXH]2[QXH]";
+        return answer;
     }
 
     int RunThread()
@@ -469,6 +487,90 @@ TEST_F(JobThreadTest, BlockTargetAwareAndVrnCodesReachTheirExecutorsAndAnswerWit
     ExpectSlotAndConnectionsFreed();
 }
 
+TEST_F(JobThreadTest, AVrnHostThatMakesNoAddressFailsItsTaskNamingTheHost)
+{
+    executors.Set(90, *BuiltInTaskExecutors().Find(90));
+    Quorix::VRN::InstallServiceClientMaker();
+    struct Case {
+        std::string host;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"bad host", "\"bad host\""},
+        // Not UTF-8: shown with a replacement character.
+        {"node\xff"
+         "1",
+         "\"node\xef\xbf\xbd"
+         "1\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        odbc.Reset();
+        Connect();
+        ScriptTask();
+        ScriptVrnConnection("CP_VRN_Host[QXH]" + c.host + "[QXH]");
+        Answers({VrnAnswer(), Answer("1")});
+        FillSlot();
+        EXPECT_EQ(RunThread(), 1);
+        ASSERT_EQ(Calls().size(), 2u);
+        EXPECT_THAT(Calls()[1],
+                    HasSubstr(",14,-2,'VRN connection failure: invoke job: the VRN host " + c.shown +
+                              " makes no valid address ("));
+        ExpectSlotAndConnectionsFreed();
+    }
+    Quorix::VRN::SetServiceClientMaker(nullptr);
+}
+
+TEST_F(JobThreadTest, WhatEscapesAnExecutorFailsOnlyItsTask)
+{
+    executors.Set(2, [](TaskContext&, std::int32_t) { throw std::runtime_error("disk on fire"); });
+    executors.Set(17, [](TaskContext&, std::int32_t) { throw 42; });
+    Connect();
+    ScriptTask();
+    Answers({Answer("2", "11", "script_a", "44"), Answer("17", "12", "block_a", "44"), Answer("1")});
+    FillSlot();
+    EXPECT_EQ(RunThread(), 1);
+    ASSERT_EQ(Calls().size(), 3u);
+    const std::string first = "Task script_a: result code 2 (host script) failed unexpectedly: disk on fire";
+    const std::string second =
+        "Task block_a: result code 17 (SQL block) failed unexpectedly: an exception of unknown type";
+    EXPECT_THAT(Calls()[1], HasSubstr(",11,-2,'" + first + "',"));
+    EXPECT_THAT(Calls()[2], HasSubstr(",12,-2,'" + second + "',"));
+    EXPECT_THAT(StatementsWith("QxWrkAudit"), ElementsAre(HasSubstr(first), HasSubstr(second)));
+    EXPECT_TRUE(Logged("42/0 " + first + "."));
+    ExpectSlotAndConnectionsFreed();
+}
+
+TEST_F(JobThreadTest, ALoadedFileNeverReplacesAnArchivedOne)
+{
+    // Two loads archive their file under the same name, which an earlier
+    // run's file already has.
+    executors.Set(2, [this](TaskContext& context, std::int32_t) {
+        for (const char* name : {"sales.csv", "sales.txt"})
+            context.renameLoadedFiles(11, 7, folder / "in", name, folder / "archive", "sales.csv", 0);
+    });
+    folder.Write("archive/sales.csv", "earlier");
+    folder.Write("in/sales.csv", "first");
+    folder.Write("in/sales.txt", "second");
+    Connect();
+    ScriptTask();
+    Answers({Answer("2", "11", "load_a", "44"), Answer("1")});
+    FillSlot();
+    EXPECT_EQ(RunThread(), 1);
+
+    EXPECT_EQ(ReadWholeFile(folder / "archive/sales.csv"), "earlier");
+    EXPECT_EQ(ReadWholeFile(folder / "archive/sales_1.csv"), "first");
+    EXPECT_EQ(ReadWholeFile(folder / "archive/sales_2.csv"), "second");
+    EXPECT_FALSE(std::filesystem::exists(folder / "in/sales.csv"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "in/sales.txt"));
+    const std::string wanted = folder / "archive/sales.csv";
+    EXPECT_THAT(StatementsWith("QxWrkAudit"),
+                ElementsAre(HasSubstr("'W','nightly','load_a', 42 ,'File " + folder / "in/sales.csv" + " renamed to " +
+                                      folder / "archive/sales_1.csv" + ", since " + wanted + " already exists'"),
+                            HasSubstr("'W','nightly','load_a', 42 ,'File " + folder / "in/sales.txt" + " renamed to " +
+                                      folder / "archive/sales_2.csv" + ", since " + wanted + " already exists'")));
+}
+
 TEST_F(JobThreadTest, JobEndRunsTheResultActionItNames)
 {
     struct Case {
@@ -584,7 +686,15 @@ TEST_F(JobThreadTest, AStopEndsTheThreadWithoutReportingWhatItInterrupted)
         {"a running task", {Answer("2", "11", "load_a", "44"), Answer("1")}, 0, 1, {}},
         {"an idle wait", {Answer("99"), Answer("1")}, 0, 1, {600000}},
         {"the wait of a later thread for the job run", {Answer("1")}, 1, 0, {10000}},
+        {"the poll of a VRN job", {VrnAnswer(), Answer("1")}, 0, 1, {1000}},
     };
+    executors.Set(90, *BuiltInTaskExecutors().Find(90));
+    Quorix::VRN::InstallServiceClientMaker();
+    // The job would complete at the second status request.
+    qxtest::FakeVrnService vrn("k3y", 9);
+    vrn.Answer("POST /vrn/rest/v1/task", {200, "application/json", qxtest::JobReply(41, "P"), ""});
+    vrn.Answer("GET /vrn/rest/v1/task/41", {200, "application/json", qxtest::JobReply(41, "R"), ""});
+    vrn.Answer("GET /vrn/rest/v1/task/41", {200, "application/json", qxtest::JobReply(41, "C"), ""});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         odbc.Reset();
@@ -592,6 +702,7 @@ TEST_F(JobThreadTest, AStopEndsTheThreadWithoutReportingWhatItInterrupted)
         Connect();
         ScriptTask();
         odbc.On("wjr_idle_thread_wait").Rows({{600}});
+        ScriptVrnConnection("CP_VRN_Host[QXH]127.0.0.1[QXH]CP_VRN_Port[QXH]" + std::to_string(vrn.Port()) + "[QXH]");
         executors.Set(2, [this](TaskContext& context, std::int32_t) {
             runState.jobsStopping.Set();
             EXPECT_TRUE(context.stopping());
@@ -608,6 +719,25 @@ TEST_F(JobThreadTest, AStopEndsTheThreadWithoutReportingWhatItInterrupted)
         EXPECT_TRUE(Logged("42/" + std::to_string(c.jobThread) + " Windows thread terminating..."));
         ExpectSlotAndConnectionsFreed();
     }
+    EXPECT_THAT(vrn.RequestLines(), ElementsAre("POST /vrn/rest/v1/task"));
+    Quorix::VRN::SetServiceClientMaker(nullptr);
+}
+
+TEST_F(JobThreadTest, AStopDuringAnIdleWaitRemovesTheThreadsRow)
+{
+    Connect();
+    odbc.On("Select @@SPID,@@SPID;").Rows({{55, 55}});
+    odbc.On("wjr_idle_thread_wait").Rows({{600}});
+    jobClock.onSleep = [this] { runState.jobsStopping.Set(); };
+    Answers({Answer("99"), Answer("1")});
+    FillSlot();
+    EXPECT_EQ(RunThread(), 1);
+    EXPECT_EQ(Calls().size(), 1u);
+    EXPECT_THAT(StatementsWith("qx_wrk_job_thread"),
+                ElementsAre(HasSubstr("Insert into qx_wrk_job_thread"),
+                            "Delete from qx_wrk_job_thread  where wjt_job_key = 7 and wjt_sequence = 42 and "
+                            "wjt_thread = 0  and wjt_sid = 55 and wjt_serial = 55;"));
+    ExpectSlotAndConnectionsFreed();
 }
 
 TEST_F(JobThreadTest, AStopDuringTheFailureWaitLeavesTheJobToTheRepository)

@@ -217,10 +217,10 @@ TEST_F(IniFileReaderTest, SectionAndKeyEdgeCases)
         {"an unknown DSN architecture leaves the setting", "[Service]\n\n[Odbc]\nDSN Architecture=128\n",
          [](const SchedulerSettings& s) { EXPECT_EQ(0, s.dsnArchitecture); }},
         {"numbers read like atoi",
-         "[Service]\nLog Level=abc\nMax Jobs= -12x\nLog Generations=99999999999\nRefresh Interval=999999999999\n",
+         "[Service]\nLog Level=abc\nMax Jobs= 12x\nLog Generations=99999999999\nRefresh Interval=999999999999\n",
          [](const SchedulerSettings& s) {
              EXPECT_EQ(0, s.logLevel);
-             EXPECT_EQ(-12, s.maxJobs);
+             EXPECT_EQ(12, s.maxJobs);
              EXPECT_EQ(INT32_MAX, s.logGenerations);
              EXPECT_EQ(30, s.refreshInterval);  // 12 characters: longer than the field
          }},
@@ -263,6 +263,15 @@ TEST_F(IniFileReaderTest, ValueLongerThanItsFieldIsRefusedNamingTheKey)
                   "Ini value of \"Password=\" is longer than 63 characters; the line is ignored",
               }),
               reader->RejectedLines());
+}
+
+TEST_F(IniFileReaderTest, NegativeMaxJobsIsRefusedNamingTheKey)
+{
+    ASSERT_TRUE(Read("[Service]\nMax Jobs=-3\n"));
+    EXPECT_EQ(3, settings.maxJobs);
+    EXPECT_EQ(
+        (std::vector<std::string> {"Ini value of \"Max Jobs=\" is a negative number of jobs; the line is ignored"}),
+        reader->RejectedLines());
 }
 
 TEST(Rc4, MatchesTheStandardKeystream)

@@ -18,12 +18,15 @@ TEST(CommandLine, DebugAnywhereInAnyCaseSelectsInteractiveMode)
     EXPECT_FALSE(IsInteractiveCommandLine("prod"));
 }
 
-TEST(CommandLine, ServiceTakesAtMostOneNameWithoutSlashAndNoOptionButDebug)
+TEST(CommandLine, ServiceTakesAtMostOneNameWithoutSlashAndNoOptionButDebugAlone)
 {
     EXPECT_EQ("", CommandLineError({}));
     EXPECT_EQ("", CommandLineError({"prod"}));
-    EXPECT_EQ("", CommandLineError({"x", "y", "-debug"}));
     EXPECT_EQ("", CommandLineError({"-DEBUG"}));
+    // -debug runs on its own ini file: nothing beside it is silently dropped.
+    EXPECT_EQ("QxlSched: -debug takes no other argument, not \"extra\"\n\n" + UsageText(),
+              CommandLineError({"-debug", "extra"}));
+    EXPECT_NE("", CommandLineError({"x", "y", "-debug"}));
     EXPECT_EQ("QxlSched: more than one service name\n\n" + UsageText(), CommandLineError({"prod", "extra"}));
     EXPECT_EQ("QxlSched: unknown option \"--debug\"\n\n" + UsageText(), CommandLineError({"--debug"}));
     EXPECT_NE("", CommandLineError({"prod", "-v"}));
