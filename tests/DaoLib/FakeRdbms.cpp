@@ -2,11 +2,16 @@
 
 #include <cstring>
 
+#include "common/TextConversion.h"
 #include "rdbms/CompoundDataType.h"
 #include "rdbms/ScalarDataType.h"
+#include "tests/fixtures/SqlCapture.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
+
+// The data source of every fake repository.
+const std::wstring fakeDataSource = L"QxRepository";
 
 void WriteValue(const ColumnDescriptor& column, const FakeValue& value)
 {
@@ -31,8 +36,16 @@ void WriteValue(const ColumnDescriptor& column, const FakeValue& value)
 
 }  // namespace
 
+FakeRepository::FakeRepository(int32_t type, std::wstring tablePrefix, std::wstring terminator)
+    : m_type(type), m_tablePrefix(std::move(tablePrefix)), m_terminator(std::move(terminator)),
+      m_dataSource(fakeDataSource)
+{
+    qxtest::DeclareSqlKind(ToUtf8(m_dataSource), type);
+}
+
 Rdbms::StatementResult RecordingStatement::Execute(const std::wstring& sql)
 {
+    qxtest::CaptureSql(qxtest::DeclaredSqlKind(ToUtf8(fakeDataSource)), ToUtf8(sql));
     calls.push_back(L"Execute " + sql);
     executed.push_back(sql);
     std::vector<std::wstring> parameters;

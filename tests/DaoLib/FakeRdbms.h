@@ -69,10 +69,9 @@ private:
 
 class FakeRepository final : public Rdbms::IMetadataRepository {
 public:
-    FakeRepository(int32_t type, std::wstring tablePrefix, std::wstring terminator)
-        : m_type(type), m_tablePrefix(std::move(tablePrefix)), m_terminator(std::move(terminator))
-    {
-    }
+    // Statements the fake records from now on are taken for this type's SQL
+    // by the capture of the grammar check.
+    FakeRepository(int32_t type, std::wstring tablePrefix, std::wstring terminator);
     // The names a repository of that type has: ";" on all but Oracle.
     static FakeRepository OfType(int32_t type, std::wstring tablePrefix = L"")
     {
@@ -92,7 +91,7 @@ private:
     int32_t m_type;
     std::wstring m_tablePrefix;
     std::wstring m_terminator;
-    std::wstring m_dataSource = L"QxRepository";
+    std::wstring m_dataSource;
     std::wstring m_user = L"qxuser";
     std::wstring m_password = L"secret";
 };

@@ -13,6 +13,7 @@
 #include "SampleTable.h"
 #include "rdbms/Environment.h"
 #include "tests/fixtures/ScriptedOdbcBackEnd.h"
+#include "tests/fixtures/SqlCapture.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
@@ -42,14 +43,17 @@ TEST(KeyReadBack, NeverLeavesTheStatementBoundToItsBuffer)
     const Rdbms::TIMESTAMP_STRUCT changed {2024, 1, 2, 3, 4, 5, 0};
 
     const FakeRepository sqlServer = FakeRepository::OfType(2);
+    qxtest::DeclareSqlKind("dsn", 2);
     EXPECT_EQ(SampleTableSqlServer(&sqlServer, statement).Insert(L"a", L'A', changed), 42);
     EXPECT_FALSE(LeftBound(odbc.Trace())) << "after a key was read";
 
     const FakeRepository oracle = FakeRepository::OfType(5);
+    qxtest::DeclareSqlKind("dsn", 5);
     EXPECT_EQ(SampleTableOracle(&oracle, statement).Insert(L"a", L'A', changed), -1);
     EXPECT_FALSE(LeftBound(odbc.Trace())) << "after a key query without a row";
 
     const FakeRepository db2 = FakeRepository::OfType(3);
+    qxtest::DeclareSqlKind("dsn", 3);
     EXPECT_THROW(SampleTableDb2(&db2, statement).Insert(L"a", L'A', changed), std::logic_error);
     EXPECT_FALSE(LeftBound(odbc.Trace())) << "after a NULL key";
 

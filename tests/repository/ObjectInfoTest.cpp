@@ -1,4 +1,5 @@
 #include "ScriptedRepository.h"
+#include "tests/fixtures/SqlCapture.h"
 
 #include <memory>
 
@@ -413,6 +414,7 @@ TEST_F(ObjectInfoTest, ProcedureOnSqlServerIsCalledBySchemaAndName)
 TEST_F(ObjectInfoTest, TeradataTargetAsksForTheUsersDefaultDatabase)
 {
     UseRepository(4, "QXMETA.", "o'neil");
+    qxtest::DeclareSqlKind("Target", 4);
     FakeTargetOperations target;
     CQxlMetaCom meta;
     meta.targetOperations = &target;
@@ -434,6 +436,7 @@ TEST_F(ObjectInfoTest, TeradataTargetAsksForTheUsersDefaultDatabase)
 TEST_F(ObjectInfoTest, DefaultSchemaByDatabaseType)
 {
     UseRepository(3, "QXMETA.", "scott");
+    qxtest::DeclareSqlKind("Target", 7);  // the one type whose schema is asked of the target
     FakeTargetOperations target;
     CQxlMetaCom meta;
     meta.targetOperations = &target;

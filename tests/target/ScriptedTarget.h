@@ -4,6 +4,7 @@
 
 #include "common/MetaConnectionSettings.h"
 #include "tests/fixtures/ScriptedOdbcBackEnd.h"
+#include "tests/fixtures/SqlCapture.h"
 #include "tests/target/TargetTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -45,6 +46,7 @@ protected:
         row[20] = "OdbcDsnArch~=2;64" + attributes;
         row[24] = std::int64_t {databaseType};
         odbc->On("qx_dbc_connect WHERE dc_obj_key = " + std::to_string(key) + " ").Rows({row});
+        qxtest::DeclareSqlKind(dataSource, databaseType);
     }
 
     // Object `owner` links template 77, named `name`, for the operation code.

@@ -16,6 +16,7 @@
 #include "rdbms/ExceptionBase.h"
 #include "tests/DaoLib/FakeRdbms.h"
 #include "tests/fixtures/ScriptedOdbcBackEnd.h"
+#include "tests/fixtures/SqlCapture.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
@@ -28,6 +29,7 @@ class ConnectionTablesScripted : public testing::Test {
 protected:
     void SetUp() override
     {
+        qxtest::DeclareSqlKind("dsn", 4);
         statement =
             Rdbms::Environment::Create(10)->CreateConnection(L"dsn", L"user", L"password", 1)->CreateStatement();
     }

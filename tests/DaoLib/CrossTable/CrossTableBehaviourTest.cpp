@@ -24,6 +24,7 @@
 #include "tests/DaoLib/ClassesBuilt.h"
 #include "tests/DaoLib/TableGolden.h"
 #include "tests/fixtures/ScriptedOdbcBackEnd.h"
+#include "tests/fixtures/SqlCapture.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
@@ -212,6 +213,7 @@ class TeradataFunctionInsert : public testing::Test {
 protected:
     void SetUp() override
     {
+        qxtest::DeclareSqlKind("dsn", 4);
         statement =
             Rdbms::Environment::Create(10)->CreateConnection(L"dsn", L"user", L"password", 1)->CreateStatement();
         table = std::make_shared<MetaDbFunctionsTableTeradata>(RepositoryNames {L"", L";"}, statement);
