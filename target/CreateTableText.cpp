@@ -21,20 +21,21 @@ std::string UnusableColumnPart(const ObjectColumn& column, bool sourceComments, 
 {
     if (!IsSafeObjectName(column.name))
         return Format("The column name \"%s\"", column.name.c_str());
-    const std::pair<const char*, const std::string*> pieces[] = {
-        {"data type", &column.dataType},           {"default", &column.defaultValue},
-        {"compress value", &column.compressValue}, {"case text", &column.caseText},
-        {"character set", &column.characterSet},   {"source table", &column.sourceTable},
-        {"source column", &column.sourceColumn}};
-    for (const auto& [what, text] : pieces) {
-        // The source names stand in a line comment, which a line break ends.
-        const bool inComment = text == &column.sourceTable || text == &column.sourceColumn;
-        if (inComment && !sourceComments)
-            continue;
-        if (!IsSafeSqlFragment(*text, separator) || (inComment && text->find_first_of("\r\n") != std::string::npos))
-            return Format("The %s \"%s\" of the column %s", what, text->c_str(), column.name.c_str());
+    std::string unusable = FirstUnsafeFragment({{"data type", column.dataType},
+                                                {"default", column.defaultValue},
+                                                {"compress value", column.compressValue},
+                                                {"case text", column.caseText},
+                                                {"character set", column.characterSet}},
+                                               separator);
+    // The source names stand in a line comment, which a line break ends.
+    if (unusable.empty() && sourceComments) {
+        unusable = FirstUnsafeFragment({{"source table", column.sourceTable}, {"source column", column.sourceColumn}},
+                                       separator);
+        for (const std::string* source : {&column.sourceTable, &column.sourceColumn})
+            if (unusable.empty() && source->find_first_of("\r\n") != std::string::npos)
+                unusable = Format("The source \"%s\"", source->c_str());
     }
-    return {};
+    return unusable.empty() ? unusable : unusable + " of the column " + column.name;
 }
 
 // What of the table's storage cannot stand in the statement, in words, or
@@ -43,26 +44,21 @@ std::string UnusableColumnPart(const ObjectColumn& column, bool sourceComments, 
 std::string UnusableStoragePart(const structQxlTableStorage& storage, const std::string& tablespace,
                                 const std::string& separator)
 {
-    const std::pair<const char*, const std::string*> lists[] = {{"primary index columns", &storage.indexColumns},
-                                                                {"distribution columns", &storage.distributionColumns},
-                                                                {"organize-on columns", &storage.indicatorColumns}};
-    for (const auto& [what, text] : lists)
-        if (!text->empty() && !IsSafeNameList(*text))
-            return Format("The %s \"%s\"", what, text->c_str());
     if (!storage.indexName.empty() && !IsSafeObjectName(storage.indexName))
         return Format("The primary index name \"%s\"", storage.indexName.c_str());
-    const std::pair<const char*, const std::string*> pieces[] = {{"tablespace", &tablespace},
-                                                                 {"index space", &storage.indexSpace},
-                                                                 {"data block size", &storage.dataBlockSize},
-                                                                 {"orientation", &storage.orientation},
-                                                                 {"compression", &storage.dataCompression},
-                                                                 {"buffer pool", &storage.bufferPool},
-                                                                 {"post fix", &storage.postFix},
-                                                                 {"index build log", &storage.indexBuildLog}};
-    for (const auto& [what, text] : pieces)
-        if (!IsSafeSqlFragment(*text, separator))
-            return Format("The %s \"%s\"", what, text->c_str());
-    return {};
+    const std::string unusable = FirstUnsafeNameList({{"primary index columns", storage.indexColumns},
+                                                      {"distribution columns", storage.distributionColumns},
+                                                      {"organize-on columns", storage.indicatorColumns}});
+    return !unusable.empty() ? unusable
+                             : FirstUnsafeFragment({{"tablespace", tablespace},
+                                                    {"index space", storage.indexSpace},
+                                                    {"data block size", storage.dataBlockSize},
+                                                    {"orientation", storage.orientation},
+                                                    {"compression", storage.dataCompression},
+                                                    {"buffer pool", storage.bufferPool},
+                                                    {"post fix", storage.postFix},
+                                                    {"index build log", storage.indexBuildLog}},
+                                                   separator);
 }
 }  // namespace
 

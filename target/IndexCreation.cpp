@@ -60,26 +60,20 @@ bool ReadIndexColumns(TargetOperations& operations, int32_t indexKey, bool sqlSe
 std::string UnusableIndexPart(const IndexDefinition& index, const IndexOptions& options,
                               const IndexStatementInput& input)
 {
-    const std::pair<const char*, const std::string*> lists[] = {{"columns", &input.columns},
-                                                                {"included columns", &input.includedColumns}};
-    for (const auto& [what, text] : lists)
-        if (!text->empty() && !IsSafeNameList(*text))
-            return Format("The %s \"%s\"", what, text->c_str());
     for (const std::string& partition : index.partitions)
         if (!IsSafeObjectName(partition))
             return Format("The partition \"%s\"", partition.c_str());
-    const std::pair<const char*, const std::string*> pieces[] = {{"function index", &options.functionIndex},
-                                                                 {"build options", &options.buildOptions},
-                                                                 {"data compression", &options.dataCompression},
-                                                                 {"statistics option", &options.createStats},
-                                                                 {"filter", &index.where},
-                                                                 {"hash partition", &index.hashPartition},
-                                                                 {"hash order", &index.hashOrderBy},
-                                                                 {"tablespace", &index.tablespace}};
-    for (const auto& [what, text] : pieces)
-        if (!IsSafeSqlFragment(*text))
-            return Format("The %s \"%s\"", what, text->c_str());
-    return {};
+    const std::string unusable =
+        FirstUnsafeNameList({{"columns", input.columns}, {"included columns", input.includedColumns}});
+    return !unusable.empty() ? unusable
+                             : FirstUnsafeFragment({{"function index", options.functionIndex},
+                                                    {"build options", options.buildOptions},
+                                                    {"data compression", options.dataCompression},
+                                                    {"statistics option", options.createStats},
+                                                    {"filter", index.where},
+                                                    {"hash partition", index.hashPartition},
+                                                    {"hash order", index.hashOrderBy},
+                                                    {"tablespace", index.tablespace}});
 }
 }  // namespace
 

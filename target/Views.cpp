@@ -27,9 +27,12 @@ std::string UnusableViewColumn(const ObjectColumnList& columns, const std::strin
         const ObjectColumn& column = columns.columns[number];
         if (!IsSafeObjectName(column.name))
             return Format("The column name \"%s\"", column.name.c_str());
-        for (const std::string* text : {&column.transformCode, &column.sourceTable, &column.sourceColumn})
-            if (!IsSafeSqlFragment(*text, separator))
-                return Format("The source \"%s\" of the column %s", text->c_str(), column.name.c_str());
+        const std::string unusable = FirstUnsafeFragment({{"transformation", column.transformCode},
+                                                          {"source table", column.sourceTable},
+                                                          {"source column", column.sourceColumn}},
+                                                         separator);
+        if (!unusable.empty())
+            return unusable + " of the column " + column.name;
     }
     return {};
 }

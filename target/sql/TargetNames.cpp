@@ -98,6 +98,22 @@ bool IsSafeNameList(std::string_view list)
     }
 }
 
+std::string FirstUnsafeFragment(std::initializer_list<StatementText> texts, std::string_view separator)
+{
+    for (const StatementText& text : texts)
+        if (!IsSafeSqlFragment(text.text, separator))
+            return std::string("The ") + text.what + " \"" + text.text + "\"";
+    return {};
+}
+
+std::string FirstUnsafeNameList(std::initializer_list<StatementText> texts)
+{
+    for (const StatementText& text : texts)
+        if (!text.text.empty() && !IsSafeNameList(text.text))
+            return std::string("The ") + text.what + " \"" + text.text + "\"";
+    return {};
+}
+
 std::string RefusedLoadNames(const std::string& tableName, const std::vector<std::string>& columns)
 {
     if (!IsSafeObjectName(tableName))

@@ -1,6 +1,7 @@
 #pragma once
 // Names read from the repository or a target that go into target SQL.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,20 @@ bool IsSafeObjectName(std::string_view name);
 // True for a comma-separated list of such names (blanks around each), as a
 // key or distribution column list stands in a statement.
 bool IsSafeNameList(std::string_view list);
+
+// A text of the repository that is to stand in a statement, with what it
+// is in words ("data type", "post fix").
+struct StatementText {
+    const char* what;
+    const std::string& text;
+};
+
+// "The <what> "<text>"" for the first text that is not a piece of SQL
+// (IsSafeSqlFragment), or empty when all are.
+std::string FirstUnsafeFragment(std::initializer_list<StatementText> texts, std::string_view separator = {});
+
+// The same for lists of names (IsSafeNameList); an empty list passes.
+std::string FirstUnsafeNameList(std::initializer_list<StatementText> texts);
 
 // Why a load cannot write its rows: the table's name or a column's name that
 // cannot stand in its statement, in words; empty when all can.

@@ -12,9 +12,10 @@ namespace {
 
 TEST(TargetNames, FragmentsOfRealDdlPass)
 {
-    for (const char* text : {"decimal(18,2)", "getdate()", "'It''s; -- not a comment'", "varchar(20) CHARACTER SET latin",
-                             "\"Quoted \"\"name\"\"\"", "[odd ]] name]", "CASE WHEN a > 0 THEN 1 ELSE 0 END",
-                             "PARTITION BY RANGE (sold_on)\n\tINTERVAL (1)", "", "$TABLESPACE$"}) {
+    for (const char* text :
+         {"decimal(18,2)", "getdate()", "'It''s; -- not a comment'", "varchar(20) CHARACTER SET latin",
+          "\"Quoted \"\"name\"\"\"", "[odd ]] name]", "CASE WHEN a > 0 THEN 1 ELSE 0 END",
+          "PARTITION BY RANGE (sold_on)\n\tINTERVAL (1)", "", "$TABLESPACE$"}) {
         SCOPED_TRACE(text);
         EXPECT_TRUE(IsSafeSqlFragment(text, "<EOS>"));
     }
