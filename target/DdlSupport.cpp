@@ -1,7 +1,8 @@
 // What the table, view, index, statistics and comment operations share: the
 // reset of the error block, one checked statement on a pool connection,
-// names that may stand in a statement, the tabular tool's run and the
-// statements a custom database type's connection holds.
+// names that may stand in a statement and the refusal of those that cannot,
+// the tabular tool's run and the statements a custom database type's
+// connection holds.
 
 #include "target/TargetOperations.h"
 
@@ -33,10 +34,16 @@ bool TargetOperations::RunCheckedStatement(int connectionKey, const std::string&
 
 bool TargetOperations::IsUsableName(const std::string& name)
 {
-    if (IsSafeObjectName(name))
-        return true;
-    lastErrorText = Format("The name \"%s\" cannot stand in a statement as an object name.", name.c_str());
-    view->ShowError(lastErrorText);
+    return IsSafeObjectName(name) ||
+        Refuse(Format("The name \"%s\" cannot stand in a statement as an object name.", name.c_str()));
+}
+
+bool TargetOperations::Refuse(const std::string& reason)
+{
+    lastErrorText = reason;
+    view->ShowError(reason);
+    const structQxlTask task = CurrentTask();
+    view->ErrorLog("E", task.jobName, task.taskName, task.sequence, reason, "", "", task.taskKey, task.jobKey, "");
     return false;
 }
 

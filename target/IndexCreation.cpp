@@ -9,6 +9,7 @@
 #include "repository/RepositoryStatement.h"
 #include "target/StatementOutput.h"
 #include "target/sql/IndexSql.h"
+#include "target/sql/TargetNames.h"
 
 namespace Quorix::TargetAccess {
 namespace {
@@ -52,6 +53,27 @@ bool ReadIndexColumns(TargetOperations& operations, int32_t indexKey, bool sqlSe
         if (!column.empty())
             columns += (columns.empty() ? "" : ",") + column;
     }
+}
+
+// What of the definition cannot stand in its statement, in words, or
+// empty. The option, filter and storage texts are pieces of SQL.
+std::string UnusableIndexPart(const IndexDefinition& index, const IndexOptions& options,
+                              const IndexStatementInput& input)
+{
+    for (const std::string& partition : index.partitions)
+        if (!IsSafeObjectName(partition))
+            return Format("The partition \"%s\"", partition.c_str());
+    const std::string unusable =
+        FirstUnsafeNameList({{"columns", input.columns}, {"included columns", input.includedColumns}});
+    return !unusable.empty() ? unusable
+                             : FirstUnsafeFragment({{"function index", options.functionIndex},
+                                                    {"build options", options.buildOptions},
+                                                    {"data compression", options.dataCompression},
+                                                    {"statistics option", options.createStats},
+                                                    {"filter", index.where},
+                                                    {"hash partition", index.hashPartition},
+                                                    {"hash order", index.hashOrderBy},
+                                                    {"tablespace", index.tablespace}});
 }
 }  // namespace
 
@@ -115,17 +137,19 @@ bool TargetOperations::CreateIndex(structQxlObject object, int32_t indexKey, boo
     if (statement.empty()) {
         if (!IsUsableName(index.name) || !IsUsableName(object.referenceName))
             return false;
+        // A columnstore index includes no columns, and a clustered one has
+        // no key columns either.
         const bool columnstore = options.columnstore && (type == sqlServer || type == parallelDataWarehouse);
-        if (!(columnstore && index.IsClustered() && type == parallelDataWarehouse) &&
+        if (!(columnstore && index.IsClustered()) &&
             (!ReadIndexColumns(*this, indexKey, type == sqlServer, false, input.columns) ||
-             (type == sqlServer && !ReadIndexColumns(*this, indexKey, true, true, input.includedColumns))))
+             (type == sqlServer && !columnstore &&
+              !ReadIndexColumns(*this, indexKey, true, true, input.includedColumns))))
             return false;
+        if (const std::string unusable = UnusableIndexPart(index, options, input); !unusable.empty())
+            return Refuse(unusable + Format(" of index %s cannot stand in a statement.", index.name.c_str()));
         statement = CreateIndexStatement(index, options, input);
-        if (statement.empty()) {
-            lastErrorText = Format("Index %s has no columns, so it cannot be created.", index.name.c_str());
-            view->ShowError(lastErrorText);
-            return false;
-        }
+        if (statement.empty())
+            return Refuse(Format("Index %s has no columns, so it cannot be created.", index.name.c_str()));
         statement = metaCom->SubstituteParameters(statement + object.terminator);
         followUps = CreateIndexFollowUps(index, input);
     }

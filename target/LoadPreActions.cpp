@@ -37,7 +37,7 @@ bool TargetOperations::RunPreLoadActions(structQxlObject object, structQxlTask& 
     const auto report = [&](int32_t type, const std::string& message) {
         view->ReportMessage(type, object.objectKey, object.name, "Load", message, message, task.jobThreadNumber);
     };
-    const auto fail = [&](const char* message) {
+    const auto fail = [&](const std::string& message) {
         task.resultCode = preActionFailed;
         task.resultMessage = message;
         report(messageError, message);
@@ -64,7 +64,7 @@ bool TargetOperations::RunPreLoadActions(structQxlObject object, structQxlTask& 
         if (sql.empty())
             return fail("No Pre-SQL exists for load table!\n");
         if (!ExecuteSql(object, sql, task, true))
-            return fail("Attempt to execute Pre-SQL for load table has failed!\n");
+            return fail("Attempt to execute Pre-SQL for load table has failed!\n" + lastErrorText);
         report(messageInformation, Format("Table %s PreSQL Executed.\n", object.fullName.c_str()));
         const structQxlTask current = CurrentTask();
         view->AuditLog("I", current.jobName, current.taskName, current.sequence,

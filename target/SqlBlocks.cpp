@@ -159,9 +159,10 @@ bool TargetOperations::ExecuteSqlStatements(int connectionKey, structQxlObject o
         const SQLRETURN rc = session->ExecuteDirect(statement);
         lastReturnCode = rc;
         view->EndProgress();
+        std::string records;
         if (!SQL_SUCCEEDED(rc)) {
             task.resultCode = statementFailed;
-            const std::string records = ReadDiagnosticRecords(*this, entry);
+            records = ReadDiagnosticRecords(*this, entry);
             if (!quiet)
                 task.resultMessage = "Attempt to execute SQL statement has failed!\n" + records;
         } else if (!quiet) {
@@ -178,8 +179,9 @@ bool TargetOperations::ExecuteSqlStatements(int connectionKey, structQxlObject o
                                                   : messageError;
         const std::string status =
             Format("Status: %d\n\r%s", task.resultCode, succeeded ? task.resultMessage.c_str() : title);
+        // A quiet block keeps the database's reason for its caller.
         if (!succeeded)
-            lastErrorText = task.resultMessage;
+            lastErrorText = quiet ? records : task.resultMessage;
         lastStatement = shown;
         view->ReportMessage(type, object.objectKey, object.name, "Update", shown, title, task.jobThreadNumber);
         view->ReportMessage(type, object.objectKey, object.name, "Update", "", status, task.jobThreadNumber);

@@ -18,6 +18,12 @@ namespace Quorix::TargetAccess {
 namespace {
 constexpr int32_t indexObjectType = 10;
 constexpr int createStatisticsRequest = 10;
+
+// Why no statement could run: the pool's reason, or that it gave none.
+std::string ConnectionFailure(const std::string& lastErrorText)
+{
+    return lastErrorText.empty() ? "The connection to the target database could not be established." : lastErrorText;
+}
 }  // namespace
 
 bool TargetOperations::RunStatistics(structQxlObject& object, int action, bool execute, std::string& message)
@@ -38,7 +44,7 @@ bool TargetOperations::RunStatistics(structQxlObject& object, int action, bool e
             Format("%s %s cannot have %s.", object.typeName.c_str(), object.fullName.c_str(), actionName.c_str()));
     if (object.objectType != indexObjectType) {
         if (!CheckTableExists(object))
-            return false;
+            return refuse(lastErrorText);
         if (object.exists == 0 && execute)
             return refuse(Format("%s %s does not exist.", object.typeName.c_str(), object.fullName.c_str()));
     }
@@ -60,7 +66,7 @@ bool TargetOperations::RunStatistics(structQxlObject& object, int action, bool e
     int entry = -1;
     Rdbms::SessionStatement* session = nullptr;
     if (!GetConnection(object.connectionKey, entry, session))
-        return false;
+        return refuse(ConnectionFailure(lastErrorText));
     const bool failed =
         ReportOdbcError(entry, session->ExecuteDirect(statement), statement, "", true, true, true, true, true);
     if (!failed) {
@@ -93,8 +99,10 @@ bool TargetOperations::RunCreateStatistics(structQxlObject& object, bool execute
         lastErrorText.clear();
         return true;
     }
-    if (!CheckTableExists(object))
+    if (!CheckTableExists(object)) {
+        report = lastErrorText;
         return false;
+    }
     if (object.exists == 0 && execute) {
         report = Format("%s %s does not exist.", object.typeName.c_str(), object.fullName.c_str());
         lastErrorText = report;
@@ -114,8 +122,11 @@ bool TargetOperations::RunCreateStatistics(structQxlObject& object, bool execute
             continue;
         int entry = -1;
         Rdbms::SessionStatement* session = nullptr;
-        if (!GetConnection(object.connectionKey, entry, session))
-            return result;
+        if (!GetConnection(object.connectionKey, entry, session)) {
+            lastErrorText = ConnectionFailure(lastErrorText);
+            report += statement + " Failed " + lastErrorText + "\r\n";
+            return false;
+        }
         if (ReportOdbcError(entry, session->ExecuteDirect(statement), statement, "Failure during Stats Collection",
                             true, true, true, true, true)) {
             report += statement + " Failed " + lastErrorText + "\r\n";

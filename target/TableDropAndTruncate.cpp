@@ -8,6 +8,7 @@
 #include "common/Format.h"
 #include "repository/CQxlMetaCom.h"
 #include "target/sql/TableSql.h"
+#include "target/sql/TargetNames.h"
 
 #include <cstring>
 
@@ -149,6 +150,8 @@ bool TargetOperations::TruncateTable(structQxlObject& object, std::string option
         } else {
             if (!IsUsableName(object.referenceName) || !IsUsableName(object.fullName))
                 return false;
+            if (!IsSafeSqlFragment(option))
+                return Refuse(Format("The truncate option \"%s\" cannot stand in a statement.", option.c_str()));
             statement = TruncateTableStatement(object, option);
         }
         statements.push_back(statement);

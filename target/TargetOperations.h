@@ -335,9 +335,13 @@ private:
     // the message (diagnostics appended, success with information and
     // native error 100 passing, the entry given back either way).
     bool RunCheckedStatement(int connectionKey, const std::string& statement, const std::string& message);
-    // False, with the last error text saying so, for a name that cannot
-    // stand as it is where a statement names an object.
+    // False, refused (Refuse), for a name that cannot stand as it is where
+    // a statement names an object.
     bool IsUsableName(const std::string& name);
+    // False, the reason in the last error text, shown and written as an "E"
+    // row of the current task, so that the user learns why an operation ran
+    // nothing.
+    bool Refuse(const std::string& reason);
     // Reads the object's target record and runs the tabular tool on it with
     // the argument: true when the tool succeeded (result code 1, or -1 with
     // warnings, in resultCode). A failure is reported into the error block

@@ -7,6 +7,7 @@
 #include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "repository/CQxlMetaCom.h"
+#include "target/sql/TargetNames.h"
 #include "target/sql/ViewSql.h"
 
 #include <memory>
@@ -17,6 +18,24 @@ constexpr int32_t greenplum = 7;
 constexpr int32_t hive = 8;
 constexpr int32_t parallelDataWarehouse = 11;
 constexpr int32_t custom = 13;
+
+// What of the view's columns cannot stand in its statement, in words, or
+// empty: the names must be names, the selected texts pieces of SQL.
+std::string UnusableViewColumn(const ObjectColumnList& columns, const std::string& separator)
+{
+    for (int32_t number = 1; number <= columns.count; ++number) {
+        const ObjectColumn& column = columns.columns[number];
+        if (!IsSafeObjectName(column.name))
+            return Format("The column name \"%s\"", column.name.c_str());
+        const std::string unusable = FirstUnsafeFragment({{"transformation", column.transformCode},
+                                                          {"source table", column.sourceTable},
+                                                          {"source column", column.sourceColumn}},
+                                                         separator);
+        if (!unusable.empty())
+            return unusable + " of the column " + column.name;
+    }
+    return {};
+}
 }  // namespace
 
 bool TargetOperations::CreateView(structQxlObject& object, structQxlView& definition, bool execute, bool ignoreUserText,
@@ -79,6 +98,11 @@ bool TargetOperations::CreateView(structQxlObject& object, structQxlView& defini
             TakeMetaError();
             return false;
         }
+        if (const std::string unusable = UnusableViewColumn(*columns, metaCom->GetEndOfStatementToken());
+            !unusable.empty())
+            return Refuse(
+                unusable +
+                Format(" of %s %s cannot stand in a statement.", object.typeName.c_str(), object.fullName.c_str()));
         // Each source table is read by its repository object's name when
         // the repository knows one of that name.
         std::vector<ViewSourceTable> tables;

@@ -113,14 +113,20 @@ std::string CreateTableTail(int32_t databaseType, const structQxlTableStorage& s
         }
         break;
     case parallelDataWarehouse: {
-        tail += "WITH (";
+        // The WITH clause holds the distribution and the post fix; an empty
+        // one, or one that opens with a comma, is refused.
         const std::string distribution = ToUpperAscii(storage.distributionType);
+        std::string options;
         if (FirstLetter(distribution) == 'H')
-            tail += "DISTRIBUTION = HASH (" + storage.distributionColumns + ") \n";
+            options = "DISTRIBUTION = HASH (" + storage.distributionColumns + ") \n";
         else if (distribution.find("ROUND") != std::string::npos)
-            tail += "DISTRIBUTION = ROUND_ROBIN \n";
+            options = "DISTRIBUTION = ROUND_ROBIN \n";
         else if (FirstLetter(distribution) == 'R')
-            tail += "DISTRIBUTION = REPLICATE \n";
+            options = "DISTRIBUTION = REPLICATE \n";
+        if (!Trim(storage.postFix).empty())
+            options += (options.empty() ? "" : "     ,") + storage.postFix + " \n";
+        if (!options.empty())
+            tail += "WITH (" + options + "     ) \n";
         break;
     }
     case netezza:
@@ -132,7 +138,11 @@ std::string CreateTableTail(int32_t databaseType, const structQxlTableStorage& s
         if (!storage.indicatorColumns.empty())
             tail += " ORGANIZE ON (" + storage.indicatorColumns + ") \n";
         break;
-    case oracle: tail += Format(" PCTFREE %d \n", storage.pctFree); break;
+    case oracle:
+        // Unset (-1) is no value Oracle takes.
+        if (storage.pctFree >= 0)
+            tail += Format(" PCTFREE %d \n", storage.pctFree);
+        break;
     case greenplum:
         tail += storage.append != 0 ? " WITH (APPENDONLY = TRUE" : " WITH (APPENDONLY = FALSE";
         if (storage.append != 0) {
@@ -186,15 +196,8 @@ std::string CreateTableTail(int32_t databaseType, const structQxlTableStorage& s
         else if (FirstLetter(storage.distributionType) == 'R')
             tail += " DISTRIBUTED RANDOMLY \n";
     }
-    if (!Trim(storage.postFix).empty()) {
-        // On the parallel data warehouse the post fix continues the WITH
-        // clause.
-        if (databaseType == parallelDataWarehouse)
-            tail += "     ,";
+    if (databaseType != parallelDataWarehouse && !Trim(storage.postFix).empty())
         tail += storage.postFix + " \n";
-    }
-    if (databaseType == parallelDataWarehouse)
-        tail += "     ) \n";
     return tail + endOfStatement;
 }
 

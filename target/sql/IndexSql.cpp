@@ -243,18 +243,20 @@ std::string CreateIndexStatement(const IndexDefinition& index, const IndexOption
     if (type == greenplum)
         statement += FirstLetter(index.indexType) == 'B' ? "USING BITMAP " : "USING BTREE ";
 
-    if (!(columnstore && clustered && type == parallelDataWarehouse)) {
+    // A clustered columnstore index takes the whole table: no column list.
+    if (!(columnstore && clustered)) {
         const std::string columns = !input.columns.empty() ? input.columns : options.functionIndex;
         if (!columns.empty())
             statement += "(" + columns + ") ";
         else if (!clustered)
             return {};
-        if (type == sqlServer && !input.includedColumns.empty())
+        // A primary key and a columnstore index include no columns.
+        if (type == sqlServer && !constraint && !columnstore && !input.includedColumns.empty())
             statement += "INCLUDE (" + input.includedColumns + ") ";
     }
 
     const std::string where = Trim(index.where);
-    if (type == sqlServer && !clustered && !where.empty())
+    if (type == sqlServer && !clustered && !constraint && !where.empty())
         statement += StartsWithWhere(where) ? " " + where + " " : "WHERE (" + where + ") ";
     if (type == oracle) {
         if (constraint) {

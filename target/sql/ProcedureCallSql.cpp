@@ -14,24 +14,11 @@ constexpr int32_t greenplum = 7;
 constexpr int32_t parAccel = 10;
 constexpr int32_t parallelDataWarehouse = 11;
 
-std::string Escape(std::string_view text, bool quoteDoubleQuotes)
-{
-    std::string escaped;
-    for (const char c : text) {
-        if (c == '\'' || c == '\\')
-            escaped += c;
-        else if (c == '"' && quoteDoubleQuotes)
-            escaped += '\\';
-        escaped += c;
-    }
-    return escaped;
-}
-
 // The five leading arguments' texts of a result-row call.
 std::string Identity(const structQxlTask& task, const char* format)
 {
-    return Format(format, task.sequence, EscapeResultRowLiteral(task.jobName).c_str(),
-                  EscapeResultRowLiteral(task.taskName).c_str(), task.jobKey, task.taskKey);
+    return Format(format, task.sequence, EscapeSqlQuotes(task.jobName).c_str(), EscapeSqlQuotes(task.taskName).c_str(),
+                  task.jobKey, task.taskKey);
 }
 }  // namespace
 
@@ -53,30 +40,20 @@ std::string CalledName(const structQxlProcedure& procedure)
     }
 }
 
-std::string EscapeResultRowLiteral(std::string_view text)
-{
-    return Escape(text, false);
-}
-
-std::string EscapeParameterValue(std::string_view text)
-{
-    return Escape(text, true);
-}
-
 std::string ResultRowCallText(const structQxlProcedure& procedure, const structQxlTask& task)
 {
     std::string arguments;
     if (procedure.dbType == netezza) {
         for (const auto& [name, value] : procedure.parameters)
-            arguments += (arguments.empty() ? "'" : ",'") + EscapeParameterValue(value) + "'";
+            arguments += (arguments.empty() ? "'" : ",'") + EscapeSqlQuotes(value) + "'";
         return "{call " + CalledName(procedure) + Identity(task, "(%d,'%s','%s',%d,%d,") +
             (arguments.empty() ? "''" : arguments) + ")}";
     }
     for (const auto& [name, value] : procedure.parameters)
-        arguments += std::string(arguments.empty() ? "" : ",") + "['" + EscapeResultRowLiteral(name) + "','" +
-            EscapeParameterValue(value) + "']";
+        arguments += std::string(arguments.empty() ? "" : ",") + "['" + EscapeSqlQuotes(name) + "','" +
+            EscapeSqlQuotes(value) + "']";
     return "{call " + CalledName(procedure) + Identity(task, "(%d,'%s','%s',%d,%d,") + "ARRAY[" +
-        (arguments.empty() ? "['','']" : arguments) + "],'" + EscapeResultRowLiteral(task.resultMessage) + "'," +
+        (arguments.empty() ? "['','']" : arguments) + "],'" + EscapeSqlQuotes(task.resultMessage) + "'," +
         std::to_string(task.resultCode) + ")}";
 }
 

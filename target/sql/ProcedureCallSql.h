@@ -21,13 +21,6 @@ bool AnswersWithResultRows(int32_t databaseType);
 // procedure by.
 std::string CalledName(const structQxlProcedure& procedure);
 
-// A text for a literal of a result-row database, which reads backslashes
-// as escapes: quotes and backslashes doubled.
-std::string EscapeResultRowLiteral(std::string_view text);
-// A parameter value of a result-row call: as above, and every double quote
-// preceded by a backslash.
-std::string EscapeParameterValue(std::string_view text);
-
 // The call of a result-row procedure with the task's identity and the
 // procedure's parameter pairs (Netezza: the values; Greenplum and ParAccel:
 // an array of name and value pairs, the task's result message and code).

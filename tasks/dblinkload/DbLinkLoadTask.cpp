@@ -4,6 +4,7 @@
 #include "common/LogLevel.h"
 #include "repository/ObjectColumnList.h"
 #include "repository/RepositoryText.h"
+#include "target/sql/TargetNames.h"
 #include "tasks/JobWorkRecords.h"
 #include "tasks/dblinkload/DbLinkStatement.h"
 
@@ -80,6 +81,14 @@ void RunDbLinkLoad(TaskContext& context)
         if (DbLinkUsesObjectColumns(load) && !ReadColumns(context, databaseType, columns)) {
             context.Log(LogLevel::Error, "Failed read of column info: " + context.metaCom.lastErrorText);
             exchange.status = -2;
+            return;
+        }
+        std::vector<std::string> names;
+        for (const DbLinkColumn& column : columns)
+            names.push_back(column.name);
+        if (const std::string refused = Quorix::TargetAccess::RefusedLoadNames(object.fullName, names);
+            !refused.empty()) {
+            Fail(context, refused);
             return;
         }
         statement = DbLinkInsertStatement(load, object.fullName, databaseType, columns);

@@ -12,6 +12,7 @@
 #include "common/LogLevel.h"
 #include "common/RepositoryTypes.h"
 #include "repository/RepositoryText.h"
+#include "target/sql/TargetNames.h"
 #include "tasks/JobWorkRecords.h"
 #include "tasks/odbcload/OracleDirectPath.h"
 #include "tasks/odbcload/TargetRowWriter.h"
@@ -204,6 +205,13 @@ bool OdbcLoad::BuildSelectList()
             return false;
     } else {
         selectList_ = load_.sourceColumns;
+    }
+    // The target's names stand in the insert as they are.
+    if (const std::string refused = Quorix::TargetAccess::RefusedLoadNames(task_.object.fullName, targetColumns_);
+        !refused.empty()) {
+        source_.Release();
+        Fail(refused);
+        return false;
     }
     directPath_->Prepare();
     Log(LogLevel::Trace, "Task %d Transform used. %0d transformations, %0d columns, %0d rejected",

@@ -232,9 +232,15 @@ void TargetAwareTask::CompleteCreate()
             LogResult();
         }
     }
+    // The object stands when its statistics fail: the create ends as a
+    // warning that tells why.
     if (succeeded) {
         std::string report;
         succeeded = operations_.RunCreateStatistics(object_, true, report, false);
+        if (!succeeded) {
+            SetResult(-1, task_.resultMessage + " Statistics Failed (" + operations_.lastErrorText + ").");
+            LogResult();
+        }
     }
 }
 

@@ -151,6 +151,16 @@ TEST_F(TextReadersOnSandbox, LoadTableWithScriptSourceConnectionAndOptions)
     EXPECT_EQ(load.maxSessions, 4);
     EXPECT_EQ(load.maxSessionsGiven, 1);
     EXPECT_EQ(load.loader.ssis.fastLoad, 1);
+    // No case in the options: upper case where the database folds names to
+    // it (DB2, Oracle), else none.
+    for (const auto& [databaseType, targetCase] : {std::pair {2, 3}, {3, 1}, {5, 1}, {13, 3}}) {
+        SCOPED_TRACE(databaseType);
+        structQxlLoadTable typed;
+        typed.loadTableKey = 805;
+        typed.targetDbType = databaseType;
+        ASSERT_TRUE(meta->GetLoadTableInfo(typed)) << meta->lastErrorText;
+        EXPECT_EQ(typed.loader.ssis.targetCase, targetCase);
+    }
 
     structQxlLoadTable missing;
     missing.loadTableKey = 999805;

@@ -201,11 +201,20 @@ TEST(CreateTableText, DistributionAndBufferPoolSpellings)
     EXPECT_EQ(CreateTableTail(11, storage, "", "", ""), ") \nWITH (DISTRIBUTION = HASH (id) \n     ) \n");
     storage.distributionType = "replicate";
     EXPECT_EQ(CreateTableTail(11, storage, "", "", ""), ") \nWITH (DISTRIBUTION = REPLICATE \n     ) \n");
+    // Without a distribution the WITH clause holds only the post fix, and
+    // without either there is none: the database refuses an empty one.
     storage.distributionType = "none";
-    EXPECT_EQ(CreateTableTail(11, storage, "", "", ""), ") \nWITH (     ) \n");
+    EXPECT_EQ(CreateTableTail(11, storage, "", "", ""), ") \n");
+    storage.postFix = "HEAP";
+    EXPECT_EQ(CreateTableTail(11, storage, "", "", ""), ") \nWITH (HEAP \n     ) \n");
+    storage.postFix.clear();
 
     storage.bufferPool = "(none)";
     EXPECT_EQ(CreateTableTail(5, storage, "", "", ""), ") \n PCTFREE 0 \nSTORAGE ( PCTINCREASE 0 ) \n");
+    // An unset percentage writes no PCTFREE, which Oracle takes only from
+    // 0 to 99.
+    storage.pctFree = -1;
+    EXPECT_EQ(CreateTableTail(5, storage, "", "", ""), ") \nSTORAGE ( PCTINCREASE 0 ) \n");
 }
 
 TEST(CreateTableText, ColumnsLineUpByCountAndWidth)

@@ -274,11 +274,13 @@ TEST_F(IndexOperations, RebuildingDropsEachIndexJustBeforeCreatingIt)
     ScriptHeader(second, 701);
     ScriptColumns(700, {{"id", qxtest::Null, qxtest::Null}});
     ScriptColumns(701, {});
+    // A drop that fails counts nowhere.
+    odbc->On("DROP INDEX dwh.ix_b").Fails("42704", "index does not exist");
     int32_t created = -1, failed = -1, dropped = -1;
     EXPECT_TRUE(Operations().BuildIndexes(Table(10), true, created, failed, dropped));
     EXPECT_EQ(created, 1);
     EXPECT_EQ(failed, 1);
-    EXPECT_EQ(dropped, 2);
+    EXPECT_EQ(dropped, 1);
     EXPECT_THAT(
         TargetStatements(),
         ElementsAre("DROP INDEX dwh.ix_a ;", "CREATE INDEX ix_a ON dwh.fact_sales (id);", "DROP INDEX dwh.ix_b ;"));

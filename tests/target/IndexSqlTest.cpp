@@ -54,9 +54,17 @@ TEST(IndexSql, CreateStatementsByDatabase)
         std::string statement;
     };
     std::vector<Case> cases;
-    cases.push_back({"SQL Server primary key", PrimaryKey(), Input(2),
-                     "ALTER TABLE dwh.fact_sales ADD CONSTRAINT ix_sales PRIMARY KEY NONCLUSTERED (id,region) WITH "
-                     "(SORT_IN_TEMPDB = OFF)"});
+    {
+        // A primary key constraint takes neither included columns nor a
+        // filter.
+        IndexDefinition key = PrimaryKey();
+        key.where = "amount > 0";
+        IndexStatementInput input = Input(2);
+        input.includedColumns = "note";
+        cases.push_back({"SQL Server primary key", key, input,
+                         "ALTER TABLE dwh.fact_sales ADD CONSTRAINT ix_sales PRIMARY KEY NONCLUSTERED (id,region) WITH "
+                         "(SORT_IN_TEMPDB = OFF)"});
+    }
     cases.push_back({"Greenplum has no such constraint", PrimaryKey(), Input(7),
                      "CREATE UNIQUE INDEX ix_sales ON dwh.fact_sales USING BTREE (id,region)"});
     {
@@ -89,11 +97,15 @@ TEST(IndexSql, CreateStatementsByDatabase)
         index.clustered = "Y";
         index.options = "columnstore=TR";
         index.parallel = 2;
-        cases.push_back(
-            {"SQL Server clustered columnstore keeps its columns", index, Input(2),
-             "CREATE CLUSTERED COLUMNSTORE INDEX ix_sales ON dwh.fact_sales (id,region) WITH ( MAXDOP = 2 )"});
+        cases.push_back({"SQL Server clustered columnstore takes no column list", index, Input(2),
+                         "CREATE CLUSTERED COLUMNSTORE INDEX ix_sales ON dwh.fact_sales WITH ( MAXDOP = 2 )"});
         cases.push_back({"parallel data warehouse clustered columnstore has none", index, Input(11),
                          "CREATE CLUSTERED COLUMNSTORE INDEX ix_sales ON dwh.fact_sales"});
+        index.clustered = "N";
+        IndexStatementInput input = Input(2);
+        input.includedColumns = "note";
+        cases.push_back({"SQL Server nonclustered columnstore includes nothing", index, input,
+                         "CREATE COLUMNSTORE INDEX ix_sales ON dwh.fact_sales (id,region) WITH ( MAXDOP = 2 )"});
     }
     {
         IndexDefinition index = Index();

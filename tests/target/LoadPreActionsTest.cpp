@@ -99,10 +99,10 @@ TEST_F(LoadPreActions, FailuresSetTheTaskFailedAndAreReportedAsErrors)
     odbc->On("DELETE FROM").Fails("42P01", "relation does not exist");
     EXPECT_FALSE(Operations().RunPreLoadActions(LoadTable(7), task, "E", "DELETE FROM stage.load_sales", ""));
     EXPECT_EQ(task.resultCode, -2);
-    EXPECT_EQ(task.resultMessage, "Attempt to execute Pre-SQL for load table has failed!\n");
-    EXPECT_EQ(Reports().back(),
-              "ReportMessage: 5|801|load_sales|Load|Attempt to execute Pre-SQL for load table has "
-              "failed!\n|Attempt to execute Pre-SQL for load table has failed!\n|2");
+    // The database's reason follows.
+    const std::string failed = "Attempt to execute Pre-SQL for load table has failed!\nrelation does not exist\r\n";
+    EXPECT_EQ(task.resultMessage, failed);
+    EXPECT_EQ(Reports().back(), "ReportMessage: 5|801|load_sales|Load|" + failed + "|" + failed + "|2");
 
     SetUp();
     task = linked->metaCom->currentTask;

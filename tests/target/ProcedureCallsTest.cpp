@@ -60,8 +60,10 @@ TEST(ProcedureCallText, EveryDatabaseTypeCallsInItsOwnForm)
         {"ParAccel with parameters", Procedure(10, pairs),
          "{call dwh.stage.update_sales(42,'nightly','load_sales',7,11,ARRAY[['A','x'],['B','O''Brien']],'it''s "
          "running',1)}"},
-        {"escapes", Procedure(6, {{"P", "a\\b\"c"}}),
-         "{call update_sales(42,'nightly','load_sales',7,11,'a\\\\b\\\"c')}"},
+        // Backslashes and double quotes are ordinary characters in a
+        // standard literal: only single quotes are doubled.
+        {"escapes", Procedure(6, {{"P", "a\\b\"c'"}}),
+         "{call update_sales(42,'nightly','load_sales',7,11,'a\\b\"c''')}"},
         {"SQL Server", Procedure(2), "{call dwh.stage.update_sales(42,'nightly','load_sales',7,11,?,?)}"},
         {"parallel data warehouse", Procedure(11), "{call dwh.stage.update_sales(42,'nightly','load_sales',7,11,?,?)}"},
         {"DB2", Procedure(3), "{call stage.update_sales(42,'nightly','load_sales',7,11,?,?)}"},
@@ -84,7 +86,7 @@ TEST(ProcedureCallText, TaskNamesCannotEndTheirLiteral)
     EXPECT_EQ(OutputParameterCallText(Procedure(2), task),
               "{call dwh.stage.update_sales(42,'it''s\\','load_sales',7,11,?,?)}");
     EXPECT_EQ(ResultRowCallText(Procedure(7), task),
-              "{call dwh.stage.update_sales(42,'it''s\\\\','load_sales',7,11,ARRAY[['','']],'it''s running',1)}");
+              "{call dwh.stage.update_sales(42,'it''s\\','load_sales',7,11,ARRAY[['','']],'it''s running',1)}");
 }
 
 class ProcedureCalls : public ScriptedTargetTest {

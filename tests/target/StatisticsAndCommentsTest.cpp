@@ -156,6 +156,22 @@ TEST_F(TargetStatistics, StatisticsAfterACreateRunStatementByStatement)
     EXPECT_THAT(TargetStatements(), IsEmpty());
 }
 
+TEST_F(TargetStatistics, WithoutAConnectionStatisticsFailAndSayWhy)
+{
+    odbc->On("qx_table_attributes WHERE ta_obj_key = 501 AND ta_type = 'S'").Rows({{"ANALYZE $OBJECT$"}});
+    odbc->OnCall("SQLConnectW", "tgt_dsn").Fails("28000", "password authentication failed");
+    // Just created: the table is known to be there.
+    structQxlObject table = Table(7);
+    table.exists = 1;
+    std::string report;
+    EXPECT_FALSE(Operations().RunCreateStatistics(table, true, report, false));
+    EXPECT_THAT(report, HasSubstr("password authentication failed"));
+    std::string message;
+    EXPECT_FALSE(Operations().RunStatistics(table, 11, true, message));
+    EXPECT_THAT(message, HasSubstr("password authentication failed"));
+    EXPECT_THAT(TargetStatements(), IsEmpty());
+}
+
 TEST(CommentSql, StatementsByDatabase)
 {
     structQxlObject object;

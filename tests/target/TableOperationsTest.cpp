@@ -279,6 +279,22 @@ TEST_F(TableOperations, AFailedStatementAfterTheCreateLeavesTheTableKnownToExist
                                       "storage has failed.\n|534|")));
 }
 
+TEST_F(TableOperations, AStorageTextThatWouldChangeTheCreateIsRefusedWithItsReason)
+{
+    structQxlObject table = Table(2);
+    ScriptColumns();
+    ScriptCount(0);
+    qxtest::Row storage(13, qxtest::Null);
+    storage[10] = "datacompression=PAGE ) -- ;";
+    odbc->On("qx_fact_tab WHERE ft_obj_key = 501").Rows({storage});
+    EXPECT_FALSE(Operations().CreateTable(table, true, false, false, false, true, false));
+    const std::string reason =
+        "The compression \"PAGE ) -- \" of Fact Table warehouse.dwh.fact_sales cannot stand in a statement.";
+    EXPECT_EQ(Operations().lastErrorText, reason);
+    EXPECT_THAT(TargetStatements(), IsEmpty());
+    EXPECT_THAT(View().With("ErrorLog"), ElementsAre("ErrorLog: E|nightly|load_sales|42|" + reason + "|||11|7|"));
+}
+
 TEST_F(TableOperations, AFailedCreateIsLoggedWithItsOwnMessage)
 {
     structQxlObject table = Table(10);

@@ -286,7 +286,8 @@ TEST_F(TargetDdlOnSandbox, LoadPreActionsTruncateAndRunThePreLoadSql)
     task = metaCom.currentTask;
     EXPECT_FALSE(operations.RunPreLoadActions(table, task, "E", "INSERT INTO public.no_such_table VALUES (1)", ""));
     EXPECT_EQ(task.resultCode, -2);
-    EXPECT_EQ(task.resultMessage, "Attempt to execute Pre-SQL for load table has failed!\n");
+    EXPECT_THAT(task.resultMessage, testing::StartsWith("Attempt to execute Pre-SQL for load table has failed!\n"));
+    EXPECT_THAT(task.resultMessage, testing::HasSubstr("no_such_table"));
     targetDatabase.Execute("DROP TABLE public." + table.name);
 }
 

@@ -471,4 +471,22 @@ TEST_F(OdbcLoadOnDatabases, DatabaseLinkLoadsLetTheTargetReadItsSource)
     EXPECT_THAT(task->exchange.message, HasSubstr("does not exist"));
 }
 
+TEST_F(OdbcLoadOnDatabases, ATargetColumnNameThatWouldChangeTheInsertIsRefused)
+{
+    target_.Execute("CREATE TABLE " + SourceSchema + ".named AS SELECT 1 AS id");
+    const std::string table = "odbcload_named_" + Suffix;
+    target_.Execute("CREATE TABLE public." + table + " (id integer)");
+    const int source = AddSource("qx_load_pg", "64");
+    const std::string column = "id) SELECT 2 --";
+    for (const bool databaseLink : {false, true}) {
+        SCOPED_TRACE(databaseLink);
+        const auto task =
+            Load(AddLoadTable(table, source, databaseLink ? "D" : "O", SourceSchema + ".named", {{column, "id"}}, ""),
+                 databaseLink);
+        EXPECT_EQ(task->exchange.status, -2);
+        EXPECT_THAT(task->exchange.message, HasSubstr("The column name \"" + column + "\" of the load table"));
+    }
+    EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "0");
+}
+
 }  // namespace

@@ -103,6 +103,70 @@ TEST_F(TargetActionsOnSandbox, ACreateWhoseStatementFailsOrWhoseExistenceCannotB
     RunSteps({{2, -2, "Unable to create the table because checking whether or not the table already exists failed."}});
 }
 
+// Statements that repository texts could turn into others: the create
+// refuses them, runs nothing of them and tells why in an error row.
+TEST_F(TargetActionsOnSandbox, ACreateRefusesNamesThatWouldRunOtherStatementsAndSaysWhy)
+{
+    const std::string name = FactTable("ta_inj_");
+    const std::string key = std::to_string(task.object.objectKey);
+    const std::string victim = "qxv" + key;
+    const std::string intruder = "qxi" + key;
+    tables.insert(tables.end(), {victim, intruder});
+    target.Execute("CREATE TABLE public." + victim + " (id integer)");
+    const auto errorRows = [&] {
+        return repository.Scalar("SELECT string_agg(wd_message, '|' ORDER BY wd_row_number) FROM qx_wrk_error_log "
+                                 "WHERE wd_status = 'E' AND wd_job = '" +
+                                 job + "'");
+    };
+
+    const std::string column = "n int);DROP TABLE " + victim + ";CREATE TABLE " + intruder + "(x";
+    repository.Execute("UPDATE qx_fact_col SET fc_col_name = '" + column + "' WHERE fc_obj_key = " + key +
+                       " AND fc_col_name = 'note'");
+    RunSteps({{2, -2, "Create Failed."}});
+    EXPECT_TRUE(TableExists(victim));
+    EXPECT_FALSE(TableExists(intruder));
+    EXPECT_FALSE(TableExists(name));
+    EXPECT_THAT(errorRows(),
+                HasSubstr("The column name \"" + column + "\" of Fact Table " + task.object.fullName +
+                          " cannot stand in a statement."));
+
+    // A data type is a piece of SQL: real ones pass, one that ends the
+    // statement does not.
+    repository.Execute("UPDATE qx_fact_col SET fc_col_name = 'note', fc_data_type = 'int); DROP TABLE public." +
+                       victim + "; CREATE TABLE public." + intruder + " (x int' WHERE fc_obj_key = " + key +
+                       " AND fc_order = 5");
+    RunSteps({{2, -2, "Create Failed."}});
+    EXPECT_TRUE(TableExists(victim));
+    EXPECT_THAT(errorRows(), HasSubstr("The data type \"int); DROP TABLE"));
+
+    // The table is made; an index column that would end the statement is
+    // refused and its reason written.
+    repository.Execute("UPDATE qx_fact_col SET fc_data_type = 'numeric(18,2)' WHERE fc_obj_key = " + key +
+                       " AND fc_order = 5");
+    repository.Execute("UPDATE qx_index_col SET ic_column = 'region);DROP TABLE " + victim +
+                       ";--' WHERE ic_index_key IN (SELECT ih_index_key FROM qx_index_header WHERE ih_obj_key = " +
+                       key + ") AND ic_column = 'region'");
+    RunSteps({{2, -2, "Create Successful. Index Create Failed."}});
+    EXPECT_TRUE(TableExists(name));
+    EXPECT_TRUE(TableExists(victim));
+    EXPECT_THAT(errorRows(),
+                HasSubstr("The columns \"region);DROP TABLE " + victim + ";--\" of index " + name +
+                          "_region cannot stand in a statement."));
+}
+
+TEST_F(TargetActionsOnSandbox, ACreateWhoseStatisticsFailIsAWarningWithTheReason)
+{
+    const std::string name = FactTable("ta_stat_");
+    repository.Execute("UPDATE qx_table_attributes SET ta_text_12 = 'ANALYZE $OBJECT$ (no_such_column)' WHERE "
+                       "ta_type = 'S' AND ta_obj_key = " +
+                       std::to_string(task.object.objectKey));
+    Run(2);
+    EXPECT_EQ(task.exchange.status, -1);
+    EXPECT_THAT(task.exchange.message, StartsWith("Create Successful. Statistics Failed ("));
+    EXPECT_THAT(task.exchange.message, HasSubstr("no_such_column"));
+    EXPECT_TRUE(TableExists(name));
+}
+
 TEST_F(TargetActionsOnSandbox, IndexActionsOnATargetWithoutIndexesRunNoStatement)
 {
     FactTable("ta_nzx_", "Sandbox Netezza Target");

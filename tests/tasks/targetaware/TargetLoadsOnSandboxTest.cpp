@@ -160,10 +160,15 @@ TEST_F(TargetLoadsOnSandbox, AFailedPreLoadActionStopsTheConversion)
                        "VALUES (1)' WHERE lt_obj_key = " +
                        key);
     Use(key);
-    RunSteps({{5, -2, "Attempt to execute Pre-SQL for load table has failed!\n"}});
+    Run(5);
+    EXPECT_EQ(task.exchange.status, -2);
+    // The database's reason follows the failure.
+    const std::string failed = "Attempt to execute Pre-SQL for load table has failed!\n";
+    EXPECT_THAT(task.exchange.message, testing::StartsWith(failed));
+    EXPECT_THAT(task.exchange.message, testing::HasSubstr("no_such_table"));
     EXPECT_EQ(RanBy(), "nothing");
     EXPECT_FALSE(task.taskFlags.convertedToLoadCode);
-    EXPECT_THAT(AuditRows(), testing::Contains("E Attempt to execute Pre-SQL for load table has failed!\n"));
+    EXPECT_THAT(AuditRows(), testing::Contains(testing::StartsWith("E " + failed)));
 }
 
 TEST_F(TargetLoadsOnSandbox, AConvertedLoadIsAuditedAndItsAfterLoadTransformationsRunOnTheTarget)
