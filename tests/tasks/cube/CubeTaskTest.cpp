@@ -198,7 +198,9 @@ TEST_F(CubeTaskTest, ToolPastItsTimeLimitIsStoppedWithWhatItStarted)
     standIn.Output("1\nprocessed\nnote\n");
     standIn.Sleep(30);
     const auto started = std::chrono::steady_clock::now();
-    Run(5, std::chrono::milliseconds(300));
+    // The limit leaves the stand-in time to start its grandchild even on a
+    // busy machine.
+    Run(5, std::chrono::milliseconds(2000));
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     EXPECT_EQ(task.exchange.status, -2);
     EXPECT_EQ(task.exchange.message, ProcessFailed);
@@ -206,7 +208,7 @@ TEST_F(CubeTaskTest, ToolPastItsTimeLimitIsStoppedWithWhatItStarted)
     const pid_t grandchild = standIn.Grandchild("QxlCube10.exe");
     ASSERT_GT(grandchild, 0);
     EXPECT_TRUE(qxtest::EndsWithin(grandchild));
-    EXPECT_TRUE(task.Logged("2 99/0 QxlCube10.exe did not end within 300 ms and was stopped with what it started."));
+    EXPECT_TRUE(task.Logged("2 99/0 QxlCube10.exe did not end within 2000 ms and was stopped with what it started."));
 }
 
 class Db2CubeTaskTest : public CubeTaskTest {

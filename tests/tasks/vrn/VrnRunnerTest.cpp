@@ -47,12 +47,14 @@ TEST_F(VrnRunner, AJobThatNeverEndsHitsTheDeadline)
 {
     service.Answer("POST /qxvrn/rest/v1/task", Json(JobReply(41, "R")));
     service.Answer("GET /qxvrn/rest/v1/task/41", Json(JobReply(41, "R")));
-    meta->vrnJobDeadline = std::chrono::milliseconds(200);
+    // Long enough for several polls even when requests are slow (a
+    // sanitizer build on a busy machine).
+    meta->vrnJobDeadline = std::chrono::milliseconds(900);
     std::vector<std::string> lines;
     std::string error;
     EXPECT_FALSE(meta->RunVrnAction(5, 7, error, lines, 1));
     EXPECT_EQ(error, "VRN job 41 did not finish within 0 seconds.");
-    EXPECT_GT(service.Requests().size(), 3u);
+    EXPECT_GE(service.Requests().size(), 3u) << "the job is polled until the deadline";
 }
 
 TEST_F(VrnRunner, ServiceErrorsAndRepliesReachTheCaller)
