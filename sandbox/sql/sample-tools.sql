@@ -3,7 +3,7 @@
 -- scheduler's copy, where it looks for the real ones, and do nothing but
 -- answer success with a line that names them.
 --   SANDBOX_CUBE    the four cube codes: create (4) and process (5) of a cube
---                   on a multidimensional connection (QxlCube10.exe), the
+--                   on a multidimensional connection (QxlCube9.exe), the
 --                   processes of all cube dimensions (6) and all database
 --                   dimensions (7) of an OLAP cube whose connection names
 --                   client version 2016 (QxlCube13.exe)
@@ -24,8 +24,23 @@ ALTER TABLE qx_cube_tab
 ALTER TABLE qx_olap_cube ADD COLUMN IF NOT EXISTS oc_connect_key integer;
 CREATE TABLE IF NOT EXISTS qx_olap_dim (od_obj_key integer PRIMARY KEY, od_connect_key integer);
 
--- Retro tables: their source connection names the loader's work folder.
+-- Retro tables: the detail an object lookup reads, and the source
+-- connection that names the loader's work folder.
 ALTER TABLE qx_retro_tab ADD COLUMN IF NOT EXISTS rt_source_connect_key integer;
+DO $$
+DECLARE
+  col text;
+BEGIN
+  FOREACH col IN ARRAY ARRAY['short_name varchar(64)', 'display_name varchar(64)', 'description varchar(256)',
+                             'schema varchar(1024)', 'tablespace varchar(64)', 'tablespace2 varchar(64)',
+                             'type_ind varchar(1)'] LOOP
+    EXECUTE format('ALTER TABLE qx_retro_tab ADD COLUMN IF NOT EXISTS rt_%s', col);
+  END LOOP;
+  FOR n IN 1..16 LOOP
+    EXECUTE format('ALTER TABLE qx_retro_tab ADD COLUMN IF NOT EXISTS rt_doc_%s varchar(4000)', n);
+  END LOOP;
+END
+$$;
 
 -- The actions after a native load.
 CREATE TABLE IF NOT EXISTS qx_load_act (
@@ -120,7 +135,7 @@ BEGIN
   INSERT INTO qx_load_act (la_obj_key, la_act_number, la_type, la_program, la_param1, la_param2)
   VALUES (native, 1, 'A', 'move all files', loader_folder || 'archive/', '');
   INSERT INTO qx_obj_object (oo_name, oo_type_key) VALUES ('sandbox_retro_sales', 21) RETURNING oo_obj_key INTO retro;
-  INSERT INTO qx_retro_tab (rt_obj_key, rt_source_connect_key) VALUES (retro, source);
+  INSERT INTO qx_retro_tab (rt_obj_key, rt_short_name, rt_source_connect_key) VALUES (retro, 'sandbox_retro_sales', source);
   PERFORM qx_sandbox_add_task('SANDBOX_LOADER', 'sandbox_native_sales process', native, 8, 1, NULL);
   PERFORM qx_sandbox_add_task('SANDBOX_LOADER', 'sandbox_ssis_sales process', ssis, 8, 2, NULL);
   PERFORM qx_sandbox_add_task('SANDBOX_LOADER', 'sandbox_retro_sales', retro, 0, 3, NULL);

@@ -34,8 +34,7 @@ BEGIN
   INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_text_1) VALUES (connection, 'B', '');
   INSERT INTO qx_dbc_target (dt_name, dt_connect_key, dt_database, dt_schema)
   VALUES ('Sandbox VRN Target', connection, 'sandbox_vrn', 'public') RETURNING dt_target_key INTO target;
-  INSERT INTO qx_obj_object (oo_name, oo_type_key, oo_target_key) VALUES ('sandbox_vrn_sales', 5, target)
-  RETURNING oo_obj_key INTO fact;
+  fact := qx_sandbox_add_fact_table('sandbox_vrn_sales', 'Sandbox VRN Target');
   INSERT INTO qx_obj_object (oo_name, oo_type_key, oo_target_key) VALUES ('sandbox_vrn_load', 8, target)
   RETURNING oo_obj_key INTO load;
   INSERT INTO qx_load_tab (lt_obj_key, lt_table_name, lt_type, lt_from_table) VALUES (load, 'sandbox_vrn_load', 'A', 'sales');

@@ -19,7 +19,7 @@ mkdir -p "$dir/bin"
 cp "$program" "$dir/bin/QxlSched"
 # The stand-ins of the tool's programs, which the scheduler finds beside it,
 # and the fake VRN service.
-for standin in QxlSQL.exe QxlOdl.exe QxlCube10.exe QxlCube13.exe QxlSLD14_64.exe QxFakeVrnService; do
+for standin in QxlSQL.exe QxlOdl.exe QxlCube9.exe QxlCube13.exe QxlSLD14_64.exe QxFakeVrnService; do
   cp "$(dirname "$program")/$standin" "$dir/bin/"
 done
 for run in 1 2; do
