@@ -11,6 +11,9 @@
 --           which writes the rows into DIR/work/exports/sandbox_link_sales.csv
 -- psql variables as for sample-load.sql.
 
+-- The load table takes the load job's first four load columns (from the
+-- sales table, one derived by its transformation), which the table in the
+-- target database has as well.
 WITH load_table AS (
   INSERT INTO qx_obj_object (oo_name, oo_type_key, oo_target_key)
   SELECT 'sandbox_link_sales', 8, dt_target_key FROM qx_dbc_target WHERE dt_name = 'Sandbox Target'
@@ -18,13 +21,10 @@ WITH load_table AS (
 ), columns AS (
   INSERT INTO qx_load_col (lc_obj_key, lc_col_name, lc_data_type, lc_src_table, lc_src_column, lc_transform_type,
                            lc_transform_code, lc_numeric_flag, lc_order)
-  SELECT oo_obj_key, c.name, c.type, 'sales', c.source, c.transform_type, c.transform_code, c.numeric_flag, c.position
-    FROM load_table,
-         (VALUES ('id', 'integer', 'id', NULL, NULL, 'Y', 1),
-                 ('region', 'varchar(16)', 'region', NULL, NULL, 'N', 2),
-                 ('amount', 'numeric(10,2)', 'amount', NULL, NULL, 'Y', 3),
-                 ('amount_cents', 'integer', 'amount', 'D', 'CAST(ROUND(sales.amount * 100) AS integer)', 'Y', 4))
-           AS c(name, type, source, transform_type, transform_code, numeric_flag, position)
+  SELECT l.oo_obj_key, c.lc_col_name, c.lc_data_type, c.lc_src_table, c.lc_src_column, c.lc_transform_type,
+         c.lc_transform_code, c.lc_numeric_flag, c.lc_order
+    FROM load_table l, qx_load_col c JOIN qx_obj_object o ON o.oo_obj_key = c.lc_obj_key
+   WHERE o.oo_name = 'sandbox_load_sales' AND o.oo_type_key = 8 AND c.lc_order <= 4
 )
 INSERT INTO qx_load_tab (lt_obj_key, lt_table_name, lt_type, lt_from_table, lt_pre_action, lt_transform_ind,
                          lt_non_mandatory_ind, lt_missing_col_act)
