@@ -134,18 +134,44 @@ BEGIN
 END
 $$;
 
--- The result code the task exchange answers for a task: a load table that
--- names no file by its load type ('O' ODBC load 3, 'D' database-link load
--- 21), any other task by its object type (qx_sandbox_result_code), 2 when
--- none is given.
-CREATE OR REPLACE FUNCTION qx_sandbox_task_result_code(object_type integer, object_key integer) RETURNS integer
+-- The result code the task exchange answers for a task: the code listed for
+-- the task in qx_sandbox_task_code; a load table's process action (8) 18, a
+-- target-aware task that runs its pre-load actions before the load; a load
+-- table that names no file by its load type ('O' ODBC load 3, 'D'
+-- database-link load 21); any other task by its object type
+-- (qx_sandbox_result_code); 2 when none is given.
+SET client_min_messages = warning;
+CREATE TABLE IF NOT EXISTS qx_sandbox_task_code (
+  tc_task_key integer PRIMARY KEY,
+  tc_result_code integer NOT NULL
+);
+DROP FUNCTION IF EXISTS qx_sandbox_task_result_code(integer, integer);
+CREATE OR REPLACE FUNCTION qx_sandbox_task_result_code(task_key integer, object_type integer, object_key integer,
+                                                       action_type integer) RETURNS integer
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   RETURN coalesce(
+    (SELECT tc_result_code FROM qx_sandbox_task_code WHERE tc_task_key = task_key),
+    CASE WHEN object_type = 8 AND action_type = 8 THEN 18 END,
     (SELECT CASE l.lt_type WHEN 'O' THEN 3 WHEN 'D' THEN 21 END FROM qx_load_tab l
       WHERE object_type = 8 AND l.lt_obj_key = object_key AND l.lt_file_name IS NULL),
     (SELECT rc_result_code FROM qx_sandbox_result_code WHERE rc_obj_type = object_type), 2);
 END
+$$;
+
+-- The job parameters of a task on a VRN target (a Hadoop connection, 'H'),
+-- as the repository hands them out for VRN tasks (result codes 90 and 91,
+-- or a load that becomes one): the connection, the object and the task's
+-- action, each key and value followed by "[QXH]"; empty for other tasks.
+CREATE OR REPLACE FUNCTION qx_sandbox_job_parameters(object_key integer, action_type integer) RETURNS text
+LANGUAGE sql STABLE AS $$
+  SELECT coalesce(
+    (SELECT format('KVT_VRN_ConnectKey[QXH]%s[QXH]KVT_VRN_ObjKey[QXH]%s[QXH]KVT_VRN_Action[QXH]%s[QXH]',
+                   t.dt_connect_key, object_key, action_type)
+       FROM qx_obj_object o
+       JOIN qx_dbc_target t ON t.dt_target_key = o.oo_target_key
+       JOIN qx_dbc_connect c ON c.dc_obj_key = t.dt_connect_key
+      WHERE o.oo_obj_key = object_key AND c.dc_type = 'H'), '')
 $$;
 
 -- The task exchange: records the previous task's outcome and hands this
@@ -251,7 +277,9 @@ BEGIN
            SET wtr_run_status = 'R', wtr_thread = in_thread, wtr_started = localtimestamp,
                wtr_completed = NULL, wtr_return_status = NULL, wtr_return_msg = NULL
          WHERE wtr_sequence = in_sequence AND wtr_task_key = task.wtr_task_key;
-        code := qx_sandbox_task_result_code(task.wtr_obj_type, task.wtr_obj_key);
+        code := qx_sandbox_task_result_code(task.wtr_task_key, task.wtr_obj_type, task.wtr_obj_key,
+                                            task.wtr_action_type);
+        job_parameters := qx_sandbox_job_parameters(task.wtr_obj_key, task.wtr_action_type);
         message := format('Task %s to thread %s', task.wtr_name, in_thread);
         task_key := task.wtr_task_key::text;
         task_name := task.wtr_name;

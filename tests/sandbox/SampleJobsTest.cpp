@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -213,6 +214,93 @@ TEST(SampleJobsTest, TargetJobCreatesFillsIndexesAndDropsItsTableOnTheTargetAndR
     EXPECT_EQ(TargetSql("SELECT to_regclass('public.sandbox_target_sales') IS NULL"), "t");
 }
 
+// The result codes the task exchange answered for the run's tasks, in the
+// order it handed them out.
+std::string AnsweredCodes(const std::string& sequence)
+{
+    return Sql("SELECT string_agg(ex_result_code::text, ',' ORDER BY ex_row) FROM qx_sandbox_exchange"
+               " WHERE ex_next_task_key > 0 AND ex_sequence = " +
+               sequence);
+}
+
+TEST(SampleJobsTest, JobsOfTheOtherTaskKindsCompleteEachTaskThroughItsExecutor)
+{
+    const std::string exportFile = SandboxDir + "/work/exports/sandbox_link_sales.csv";
+    struct Case {
+        const char* job;
+        std::string codes;
+        std::string tasks;
+    };
+    // A load table's or export's process action is answered with 18 and
+    // becomes its load or export inside the scheduler; the stand-ins and the
+    // fake VRN service answer success.
+    const Case cases[] = {
+        {"SANDBOX_LINK", "18,18",
+         "1|C|1|1000 rows loaded into qx_sandbox_target.public.sandbox_link_sales\n"
+         "2|C|1|1000 rows of sandbox_link_sales exported to " +
+             exportFile},
+        {"SANDBOX_CUBE", "4,5,6,7",
+         "1|C|1|QxlCube9.exe stand-in ran\n2|C|1|QxlCube9.exe stand-in ran\n3|C|1|QxlCube13.exe stand-in ran\n"
+         "4|C|1|QxlCube13.exe stand-in ran"},
+        {"SANDBOX_LOADER", "18,18,13",
+         "1|C|1|QxlOdl.exe stand-in ran\n2|C|1|QxlSLD14_64.exe stand-in ran\n3|C|1|QxlOdl.exe stand-in ran"},
+        {"SANDBOX_VRN", "90,18",
+         "1|C|1|VRN operation completed successfully.\n2|C|1|VRN operation completed successfully."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.job);
+        const std::string sequence = LatestSequence(c.job);
+        EXPECT_EQ(Sql("SELECT wjr_status FROM qx_wrk_job_run WHERE wjr_sequence = " + sequence), "C");
+        EXPECT_EQ(AnsweredCodes(sequence), c.codes);
+        EXPECT_EQ(Tasks(c.job), c.tasks);
+        EXPECT_EQ(Sql("SELECT count(*) FROM qx_wrk_error_log WHERE wd_sequence = " + sequence), "0");
+    }
+}
+
+TEST(SampleJobsTest, LinkJobTruncatesBeforeEachLoadSoBothRunsLeaveTheLinkedRowsOnceAndExportsThem)
+{
+    const std::string sequence = LatestSequence("SANDBOX_LINK");
+    EXPECT_EQ(Sql("SELECT string_agg(wa_status || ' ' || wa_message, E'\\n' ORDER BY wa_row_number)"
+                  " FROM qx_wrk_audit_log WHERE wa_task = 'sandbox_link_sales process' AND wa_sequence = " +
+                  sequence),
+              "I No Indexes to PreDrop.\n"
+              "I Truncated table qx_sandbox_target.public.sandbox_link_sales. \n\n"
+              "S 1000 rows loaded into qx_sandbox_target.public.sandbox_link_sales\n"
+              "I No Indexes to Rebuild.");
+    // The derived column computed by the target from the linked table.
+    EXPECT_EQ(TargetSql("SELECT count(*) || '|' || sum(amount_cents) || '|' || count(DISTINCT id)"
+                        " FROM sandbox_link_sales"),
+              "1000|62562500|1000");
+    const std::string exported = ReadFile(SandboxDir + "/work/exports/sandbox_link_sales.csv");
+    EXPECT_EQ(exported.substr(0, exported.find('\n', exported.find('\n') + 1)),
+              "id,region,amount,amount_cents\n1,South,1.25,125");
+    EXPECT_EQ(std::count(exported.begin(), exported.end(), '\n'), 1001);
+}
+
+TEST(SampleJobsTest, LoaderJobsNativeLoadActionMovesTheLoadsFilesIntoTheArchive)
+{
+    const std::string sequence = LatestSequence("SANDBOX_LOADER");
+    const std::string stem = Sql("SELECT format('qxl_%s_%s_%s', wtr_job_key, wtr_task_key, wtr_sequence)"
+                                 " FROM qx_wrk_task_run WHERE wtr_order = 1 AND wtr_sequence = " +
+                                 sequence);
+    const std::string loader = SandboxDir + "/work/loader/";
+    EXPECT_EQ(Sql("SELECT wa_message FROM qx_wrk_audit_log WHERE wa_message LIKE 'File Action%' AND wa_sequence = " +
+                  sequence),
+              "File Action: move \"" + loader + stem + ".*\" " + loader + "archive/ completed");
+    EXPECT_FALSE(std::filesystem::exists(loader + stem + ".log"));
+    EXPECT_EQ(ReadFile(loader + "archive/" + stem + ".log"), "1\nQxlOdl.exe stand-in ran\n");
+}
+
+TEST(SampleJobsTest, VrnJobSignsEachJobRequestAndPollsTheFakeServiceUntilTheJobCompletes)
+{
+    // The second run's requests, after the line with the service's port:
+    // each task invokes its job and polls it once.
+    const std::string log = ReadFile(SandboxDir + "/vrn-service.log");
+    EXPECT_EQ(log.substr(log.find('\n') + 1),
+              "POST /vrn/rest/v1/task\nGET /vrn/rest/v1/task/1\nPOST /vrn/rest/v1/task\nGET /vrn/rest/v1/task/1\n"
+              "unauthorized 0\n");
+}
+
 TEST(SampleJobsTest, EveryTaskThatRanLeftItsScriptOwnerOnlyAndWithoutPasswordWithItsOutputAndErrors)
 {
     // Host scripts only: the file task of the files job writes no script.
@@ -252,28 +340,50 @@ TEST(SampleJobsTest, BothRunsPrintEachTaskAsItEndsAndTheOutcomeOfEachJobAndShowN
 {
     // The second run's sequences are the latest.
     const std::string failedTask = "task ended: SANDBOX_FAILING (sequence " + LatestSequence("SANDBOX_FAILING") +
-        "), task sandbox_failing_2, thread 0: failed, status -2, \"failing job: task 2 failed on purpose\"";
+        "), task sandbox_failing_2, host script (2), thread 0: failed, status -2, \"failing job: task 2 failed on "
+        "purpose\"";
     for (const char* run : {"run-1.out", "run-2.out"}) {
         SCOPED_TRACE(run);
         const std::string output = ReadFile(SandboxDir + "/" + run);
         for (const char* outcome :
-             {"SANDBOX_SERIAL (sequence ", "): completed", "SANDBOX_FAILING (sequence ", "): failed",
-              "SANDBOX_PARALLEL (sequence ", "error I  failing job: task 2 reports", "audit I  working in ",
-              "SANDBOX_FILES (sequence ", "audit I  2 parameters created from trigger file",
-              "parameter SANDBOX_FILES_0 = North", "row 2 South 80.00 O'Brien's order", "SANDBOX_LOAD (sequence ",
-              "5000 rows loaded via ODBC into sandbox_load_sales", "audit I  Load Statistics. 240122 bytes in",
-              "row 14 East 17.50 1750 2024-01-01 00:14:00 O'Brien's order", "SANDBOX_TARGET (sequence ",
-              "task 5 sandbox_target_sales custom block: completed"})
+             {"SANDBOX_SERIAL (sequence ",
+              "): completed",
+              "SANDBOX_FAILING (sequence ",
+              "): failed",
+              "SANDBOX_PARALLEL (sequence ",
+              "error I  failing job: task 2 reports",
+              "audit I  working in ",
+              "SANDBOX_FILES (sequence ",
+              "audit I  2 parameters created from trigger file",
+              "parameter SANDBOX_FILES_0 = North",
+              "row 2 South 80.00 O'Brien's order",
+              "SANDBOX_LOAD (sequence ",
+              "5000 rows loaded via ODBC into sandbox_load_sales",
+              "audit I  Load Statistics. 240122 bytes in",
+              "row 14 East 17.50 1750 2024-01-01 00:14:00 O'Brien's order",
+              "SANDBOX_TARGET (sequence ",
+              "task 5 sandbox_target_sales custom block, target-aware task (18): completed",
+              "sandbox_link_sales process, database-link load (21) of a target-aware process, thread 0",
+              "=== Task kinds of this run",
+              "  cube process of all database dimensions (7): 1 task(s)",
+              "  export (11) of a target-aware process: 1 task(s)",
+              "  retro load (13): 1 task(s)",
+              "  VRN task (90): 1 task(s)",
+              "each stand-in in ",
+              "/work/loader/archive/qxl_",
+              "the sandbox's fake VRN service ran each job",
+              "  POST /vrn/rest/v1/task"})
             EXPECT_NE(output.find(outcome), std::string::npos) << outcome << "\n" << output;
         EXPECT_EQ(output.find(Password), std::string::npos);
         // Eight tasks of the script jobs, the file job's two, the load job's
-        // three and the target job's seven ran, each reported once as it
-        // ended.
+        // three, the target job's seven, the link job's two, the cube job's
+        // four, the loader job's three and the VRN job's two ran, each
+        // reported once as it ended.
         int endedTasks = 0;
         for (std::size_t at = output.find("\ntask ended: "); at != std::string::npos;
              at = output.find("\ntask ended: ", at + 1))
             ++endedTasks;
-        EXPECT_EQ(endedTasks, 20) << output;
+        EXPECT_EQ(endedTasks, 31) << output;
     }
     // The plain run names the log file and shows none of its lines; -v shows them.
     const std::string plain = ReadFile(SandboxDir + "/run-1.out");
@@ -282,12 +392,14 @@ TEST(SampleJobsTest, BothRunsPrintEachTaskAsItEndsAndTheOutcomeOfEachJobAndShowN
     const std::string verbose = ReadFile(SandboxDir + "/run-2.out");
     EXPECT_NE(verbose.find("Threads shut down. Shutdown complete."), std::string::npos) << verbose;
     EXPECT_NE(verbose.find(failedTask), std::string::npos) << verbose;
-    EXPECT_NE(ReadFile(SandboxDir + "/run-2.out").find("sandbox: 6 job(s) due again"), std::string::npos);
+    EXPECT_NE(ReadFile(SandboxDir + "/run-2.out").find("sandbox: 10 job(s) due again"), std::string::npos);
     EXPECT_EQ(
         Sql("SELECT string_agg(wjr_name || ':' || wjr_status, ',' ORDER BY wjr_name, wjr_sequence)"
             " FROM qx_wrk_job_run"),
-        "SANDBOX_FAILING:F,SANDBOX_FAILING:F,SANDBOX_FILES:C,SANDBOX_FILES:C,SANDBOX_LOAD:C,SANDBOX_LOAD:C,"
-        "SANDBOX_PARALLEL:C,SANDBOX_PARALLEL:C,SANDBOX_SERIAL:C,SANDBOX_SERIAL:C,SANDBOX_TARGET:C,SANDBOX_TARGET:C");
+        "SANDBOX_CUBE:C,SANDBOX_CUBE:C,SANDBOX_FAILING:F,SANDBOX_FAILING:F,SANDBOX_FILES:C,SANDBOX_FILES:C,"
+        "SANDBOX_LINK:C,SANDBOX_LINK:C,SANDBOX_LOAD:C,SANDBOX_LOAD:C,SANDBOX_LOADER:C,SANDBOX_LOADER:C,"
+        "SANDBOX_PARALLEL:C,SANDBOX_PARALLEL:C,SANDBOX_SERIAL:C,SANDBOX_SERIAL:C,SANDBOX_TARGET:C,SANDBOX_TARGET:C,"
+        "SANDBOX_VRN:C,SANDBOX_VRN:C");
     EXPECT_EQ(ReadFile(SandboxDir + "/scheduler.log").find(Password), std::string::npos);
 }
 

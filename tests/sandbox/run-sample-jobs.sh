@@ -17,8 +17,11 @@ rm -rf "$dir"
 echo "Password=e2e-Repository-Secret" >>"$dir/QxlSched_QxSandbox.ini"
 mkdir -p "$dir/bin"
 cp "$program" "$dir/bin/QxlSched"
-# The stand-ins of the tool's programs, which the scheduler finds beside it.
-cp "$(dirname "$program")/QxlSQL.exe" "$(dirname "$program")/QxlOdl.exe" "$dir/bin/"
+# The stand-ins of the tool's programs, which the scheduler finds beside it,
+# and the fake VRN service.
+for standin in QxlSQL.exe QxlOdl.exe QxlCube9.exe QxlCube13.exe QxlSLD14_64.exe QxFakeVrnService; do
+  cp "$(dirname "$program")/$standin" "$dir/bin/"
+done
 for run in 1 2; do
   options=()
   [ "$run" -eq 2 ] && options=(-v)

@@ -31,7 +31,7 @@ trap '"$sandbox/stop" "$first" >/dev/null 2>&1 || true; "$sandbox/stop" "$second
 
 expect_output "running in $first" "$sandbox/start" "$first"
 [ "$(sql "$first" "SELECT current_database()")" = QxSandbox_SQLS ] || fail "database name"
-[ "$(sql "$first" "SELECT count(*) FROM qx_wrk_job_ctrl WHERE wjc_status = 'W'")" = 6 ] || fail "six sample jobs due"
+[ "$(sql "$first" "SELECT count(*) FROM qx_wrk_job_ctrl WHERE wjc_status = 'W'")" = 10 ] || fail "ten sample jobs due"
 grep -q "^Servername=$first/cluster/socket$" "$first/odbc.ini" || fail "odbc.ini names the socket"
 grep -q "^ODBC=QxSandbox$" "$first/QxlSched_QxSandbox.ini" || fail "scheduler ini names the data source"
 # Room for a scheduler with all 128 job slots busy: two repository
@@ -44,7 +44,7 @@ expect_output "already running in $first" "$sandbox/start" "$first"
 [ "$(state "$first")" = "$before" ] || fail "a second start changed the sandbox"
 
 expect_output "running in $second" "$sandbox/start" "$second"
-[ "$(sql "$second" "SELECT count(*) FROM qx_wrk_job_ctrl WHERE wjc_status = 'W'")" = 6 ] || fail "second sandbox has its own jobs"
+[ "$(sql "$second" "SELECT count(*) FROM qx_wrk_job_ctrl WHERE wjc_status = 'W'")" = 10 ] || fail "second sandbox has its own jobs"
 [ "$(sql "$first" "SELECT wjc_status FROM qx_wrk_job_ctrl WHERE wjc_name = 'SANDBOX_SERIAL'")" = C ] \
   || fail "second sandbox touched the first"
 
@@ -56,7 +56,7 @@ expect_output "running in $first" "$sandbox/start" "$first"
 [ "$(sql "$first" "SELECT wjc_status FROM qx_wrk_job_ctrl WHERE wjc_name = 'SANDBOX_SERIAL'")" = C ] \
   || fail "a restart lost the repository's state"
 expect_output "1 job(s) due again" "$sandbox/rearm" "$first"
-[ "$(sql "$first" "SELECT count(*) FROM qx_wrk_job_ctrl WHERE wjc_status = 'W'")" = 6 ] || fail "rearm"
+[ "$(sql "$first" "SELECT count(*) FROM qx_wrk_job_ctrl WHERE wjc_status = 'W'")" = 10 ] || fail "rearm"
 
 expect_output "stopped $first" "$sandbox/stop" "$first"
 expect_output "stopped $second" "$sandbox/stop" "$second"
