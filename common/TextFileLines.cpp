@@ -36,8 +36,11 @@ bool ForEachFileLine(const std::string& path, const std::function<void(std::stri
                      std::size_t maxLength)
 {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file)
-        return false;
+    return file && ForEachFileLine(file.get(), onLine, maxLength);
+}
+
+bool ForEachFileLine(std::FILE* file, const std::function<void(std::string& line)>& onLine, std::size_t maxLength)
+{
     std::string line;
     bool pending = false;
     auto emit = [&](std::string& text) {
@@ -46,7 +49,7 @@ bool ForEachFileLine(const std::string& path, const std::function<void(std::stri
         onLine(text);
         text.clear();
     };
-    for (int c; (c = getc_unlocked(file.get())) != EOF;) {
+    for (int c; (c = getc_unlocked(file)) != EOF;) {
         if (c == '\n') {
             emit(line);
             pending = false;
@@ -66,7 +69,7 @@ bool ForEachFileLine(const std::string& path, const std::function<void(std::stri
         }
     }
     // A read that failed is no end of the file: what follows was not read.
-    if (std::ferror(file.get()))
+    if (std::ferror(file))
         return false;
     if (pending && !line.empty())
         emit(line);

@@ -4,6 +4,7 @@
 // CR LF). A NUL byte, which no repository text can hold, comes as U+FFFD.
 
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <string>
@@ -14,4 +15,9 @@
 // (errno tells why); the lines read before a failed read have been handed
 // on.
 bool ForEachFileLine(const std::string& path, const std::function<void(std::string& line)>& onLine,
+                     std::size_t maxLength = std::numeric_limits<std::size_t>::max());
+
+// The same on a file already open for reading, from where it stands; the
+// caller closes it.
+bool ForEachFileLine(std::FILE* file, const std::function<void(std::string& line)>& onLine,
                      std::size_t maxLength = std::numeric_limits<std::size_t>::max());

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tasks/RunJobNames.h"
+#include "tasks/JobRunReads.h"
 
 namespace WorkAreaCapacity {
 inline constexpr std::size_t ResultCode = 256;
@@ -93,5 +93,5 @@ struct JobThreadWorkArea {
     std::string failureAction;
     std::string runningTaskName;
     // Read once in the thread's run.
-    RunJobNames jobNames;
+    JobRunReads runReads;
 };

@@ -16,8 +16,8 @@
 #include "rdbms/SessionHandles.h"
 #include "repository/CQxlMetaCom.h"
 #include "target/TargetOperations.h"
+#include "tasks/JobRunReads.h"
 #include "tasks/JobThreadWorkArea.h"
-#include "tasks/RunJobNames.h"
 
 // The scheduler's settings that executors read.
 struct TaskSettings {
@@ -108,9 +108,10 @@ struct TaskContext {
     // Set by an executor that stops its task before the task's common end,
     // so that a target-aware task it ran for is not completed.
     bool stoppedEarly = false;
-    // The names of the run's jobs, kept by the job thread for its run; null
-    // outside a run, where each name is read when asked for.
-    RunJobNames* runJobNames = nullptr;
+    // What the run's tasks read that cannot change within it, kept by the
+    // job thread for its run; null outside a run, where each is read when
+    // asked for.
+    JobRunReads* runReads = nullptr;
 
     void Log(int level, const std::string& text) const { writeLog(level, text); }
 };

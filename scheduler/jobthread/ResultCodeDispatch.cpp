@@ -118,7 +118,7 @@ TaskContext JobThread::MakeTaskContext()
         .taskStartTick = passStartTick_,
         .runConvertedTask = [this](TaskContext& context,
                                    std::int32_t resultCode) { return RunConvertedTask(context, resultCode); },
-        .runJobNames = &work_->jobNames,
+        .runReads = &work_->runReads,
     };
 }
 

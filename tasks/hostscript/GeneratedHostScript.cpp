@@ -4,7 +4,9 @@
 // standard error (the error file: error rows).
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -65,18 +67,22 @@ bool ReadScriptRecords(ScriptTaskContext& context, ScriptRecords& records)
     const TaskScriptHeader& header = context.header;
     CQxlMetaCom& metaCom = context.metaCom;
     const structQxlObject& object = context.object;
+    auto readConnection = [&](structQxlConnection& connection) {
+        return context.runReads != nullptr ? context.runReads->Connection(metaCom, connection)
+                                           : metaCom.GetConnection(connection, false);
+    };
     if (header.connectionKey == 0)
         return Stop(context, "No script connection set");
     if (header.sourceConnectionKey != 0) {
         records.source.connectionKey = header.sourceConnectionKey;
-        if (!metaCom.GetConnection(records.source, false))
+        if (!readConnection(records.source))
             return Stop(context, "Failed read of connection info: " + metaCom.lastErrorText);
     }
     if (header.connectionKey == header.sourceConnectionKey) {
         records.script = records.source;
     } else {
         records.script.connectionKey = header.connectionKey;
-        if (!metaCom.GetConnection(records.script, false))
+        if (!readConnection(records.script))
             return Stop(context, "Failed read of script connection info: " + metaCom.lastErrorText);
     }
     if (object.objectType != ScriptObjectType) {
@@ -91,11 +97,11 @@ bool ReadScriptRecords(ScriptTaskContext& context, ScriptRecords& records)
         if (!metaCom.GetLoadTableInfo(*records.loadTable))
             return Stop(context, "Failed read of load info: " + metaCom.lastErrorText);
     }
-    if (!metaCom.GetConnection(records.dataWarehouse, false))
+    if (!readConnection(records.dataWarehouse))
         return Stop(context, "Failed to find meta-repository connection: " + metaCom.lastErrorText);
     const std::int32_t jobKey = context.exchange.jobKey;
     records.jobName =
-        context.runJobNames != nullptr ? context.runJobNames->Get(metaCom, jobKey) : metaCom.GetJobName(jobKey);
+        context.runReads != nullptr ? context.runReads->JobName(metaCom, jobKey) : metaCom.GetJobName(jobKey);
     if (records.jobName.empty())
         return Stop(context, "Failed to find job name: " + metaCom.lastErrorText);
     return true;
@@ -190,7 +196,6 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
     context.Log(LogLevel::Trace, Format("Task %d Execute script", exchange.taskKey));
     if (!ScriptFilesReleased(context, *script, header.languageType))
         return false;
-    FILE* probe = nullptr;
     const CommandResult result = RunCommand(ToStdString(script->GetCommandLine()), script->ChildEnvironment());
     LogScriptRun(context, scriptFile, result);
     if (result.Interrupted || context.stopping()) {
@@ -202,6 +207,20 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
         return false;
     }
 
+    // A result file's lines, read on the open that waited until nobody held
+    // the file.
+    auto readResultFile = [&](const std::string& path, const std::function<void(std::string & line)>& onLine) {
+        std::FILE* file = nullptr;
+        if (!context.openFileWaitingForLock(file, path, "rt", exchange.taskKey, FileLockWaitSeconds, false))
+            return false;
+        if (file == nullptr)
+            return ForEachFileLine(path, onLine, ScriptOutputLineLength);
+        const bool read = ForEachFileLine(file, onLine, ScriptOutputLineLength);
+        const int readError = errno;
+        std::fclose(file);
+        errno = readError;
+        return read;
+    };
     auto writeAuditRow = [&](const std::string& line) {
         if (!metaCom.WriteAuditRow("I", records.jobName, exchange.taskName, context.sequence, line, "", "",
                                    context.auditTaskKey, context.auditJobKey)) {
@@ -219,10 +238,7 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
     };
     // Every line of the error file becomes an error row, whatever the outcome.
     auto writeErrorFile = [&] {
-        if (!context.openFileWaitingForLock(probe, errorFile, "rt", exchange.taskKey, FileLockWaitSeconds, true) ||
-            !ForEachFileLine(
-                errorFile, [&](std::string& line) { writeErrorRow(line, "QxWrkError write error."); },
-                ScriptOutputLineLength)) {
+        if (!readResultFile(errorFile, [&](std::string& line) { writeErrorRow(line, "QxWrkError write error."); })) {
             const int openError = errno;
             context.Log(LogLevel::Error,
                         Format("Failure to open error file. Err:%d %-100s", openError, std::strerror(openError)));
@@ -238,14 +254,10 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
         // A script that failed to run, exited with a code above 1 or lost
         // output still said something: its output becomes audit rows, its
         // errors error rows.
-        if (context.openFileWaitingForLock(probe, auditFile, "rt", exchange.taskKey, FileLockWaitSeconds, true))
-            ForEachFileLine(
-                auditFile,
-                [&](std::string& line) {
-                    if (line.find_first_not_of(" \t\r") != std::string::npos)
-                        writeAuditRow(line);
-                },
-                ScriptOutputLineLength);
+        readResultFile(auditFile, [&](std::string& line) {
+            if (line.find_first_not_of(" \t\r") != std::string::npos)
+                writeAuditRow(line);
+        });
         writeErrorFile();
         return false;
     }
@@ -254,14 +266,10 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
 
     // The audit file, read as it streams: status, message and audit rows.
     ScriptOutputInterpreter interpreter;
-    if (!context.openFileWaitingForLock(probe, auditFile, "rt", exchange.taskKey, FileLockWaitSeconds, true) ||
-        !ForEachFileLine(
-            auditFile,
-            [&](std::string& line) {
-                if (interpreter.Take(line))
-                    writeAuditRow(line);
-            },
-            ScriptOutputLineLength)) {
+    if (!readResultFile(auditFile, [&](std::string& line) {
+            if (interpreter.Take(line))
+                writeAuditRow(line);
+        })) {
         const int openError = errno;
         const std::string text =
             Format("Failure to open Audit file. Err:%d %-100s", openError, std::strerror(openError));
@@ -281,10 +289,7 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
         exchange.message = InvalidReturnCodeMessage(outcome.returnStatusText, exchange.message);
         // The whole output goes to the error log, so the reader sees what
         // the script said instead of a status.
-        if (!context.openFileWaitingForLock(probe, auditFile, "rt", exchange.taskKey, FileLockWaitSeconds, true) ||
-            !ForEachFileLine(
-                auditFile, [&](std::string& line) { writeErrorRow(line, "QxWrkError. write error."); },
-                ScriptOutputLineLength)) {
+        if (!readResultFile(auditFile, [&](std::string& line) { writeErrorRow(line, "QxWrkError. write error."); })) {
             const int openError = errno;
             context.Log(LogLevel::Error,
                         Format("Failure to open Audit file. Err:%d %-100s", openError, std::strerror(openError)));

@@ -14,6 +14,7 @@
 #include "tests/fixtures/FakeVrnService.h"
 #include "tests/scheduler/ScriptedSchedulerTest.h"
 #include "tests/tasks/childprogram/ToolProgramStandIn.h"
+#include "tests/tasks/hostscript/ScriptedRows.h"
 
 namespace {
 
@@ -256,7 +257,7 @@ TEST_F(JobThreadTest, SessionIdsAndJobNamesAreReadOnceWhereTheyCannotChange)
     odbc.On("SELECT wjr_name").Rows({{"nightly"}});
     std::vector<std::string> names;
     executors.Set(2, [&names](TaskContext& context, std::int32_t) {
-        names.push_back(context.runJobNames->Get(context.metaCom, context.exchange.jobKey));
+        names.push_back(context.runReads->JobName(context.metaCom, context.exchange.jobKey));
     });
     Answers({Answer("2", "11", "a", "44"), Answer("2", "12", "b", "44"), Answer("2", "13", "c", "44"),
              Answer("2", "14", "d", "44"), Answer("1")});
@@ -269,6 +270,35 @@ TEST_F(JobThreadTest, SessionIdsAndJobNamesAreReadOnceWhereTheyCannotChange)
     EXPECT_EQ(StatementsWith("Insert into qx_wrk_job_thread").size(), 3u);
     EXPECT_EQ(StatementsWith("SELECT wjr_name").size(), 2u);
     EXPECT_THAT(names, ElementsAre("", "nightly", "nightly", "nightly"));
+}
+
+// A connection is read once in a run however many tasks use it (a read that
+// failed is tried again), and every run reads it afresh, so a change between
+// runs reaches the next one.
+TEST_F(JobThreadTest, ConnectionsAreReadOncePerRunAndAfreshByTheNext)
+{
+    Connect();
+    ScriptTask();
+    const std::string connection = "qx_dbc_connect WHERE dc_obj_key = 3 ";
+    odbc.On(connection).Fails("08S01", "link down").Times(1);
+    odbc.On(connection).Rows({qxtest::ConnectionRow(3, "W", "ScriptDsn", "/first")}).Times(1);
+    odbc.On(connection).Rows({qxtest::ConnectionRow(3, "W", "ScriptDsn", "/second")});
+    std::vector<std::string> workDirectories;
+    executors.Set(2, [&workDirectories](TaskContext& context, std::int32_t) {
+        structQxlConnection record;
+        record.connectionKey = 3;
+        workDirectories.push_back(context.runReads->Connection(context.metaCom, record) ? record.workDir : "failed");
+    });
+    Answers({Answer("2", "11", "a", "44"), Answer("2", "12", "b", "44"), Answer("2", "13", "c", "44"), Answer("1")});
+    FillSlot();
+    EXPECT_EQ(RunThread(), 1);
+    Answers({Answer("2", "11", "a", "44"), Answer("2", "12", "b", "44"), Answer("1")});
+    FillSlot();
+    EXPECT_EQ(RunThread(), 1);
+
+    EXPECT_THAT(workDirectories, ElementsAre("failed", "/first", "/first", "/second", "/second"));
+    EXPECT_EQ(StatementsWith(connection).size(), 3u);
+    EXPECT_EQ(StatementsWith("WHERE dt_connect_key = 3 ").size(), 2u);
 }
 
 TEST_F(JobThreadTest, ValuesAreQuotedAndEchoesComeBackUnchanged)
