@@ -29,7 +29,11 @@ protected:
     {
         if (const char* before = std::getenv("QX_SQL_CAPTURE"))
             saved = before;
-        folder = std::filesystem::temp_directory_path() / ("qx-sql-capture-" + std::to_string(getpid()));
+        // A folder of each test's own: the capture keeps its file open while
+        // the folder's name stays the same.
+        folder = std::filesystem::temp_directory_path() /
+            ("qx-sql-capture-" + std::to_string(getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         setenv("QX_SQL_CAPTURE", folder.c_str(), 1);
@@ -96,6 +100,18 @@ TEST_F(SqlCaptureTest, EachTextOnceWithTheTypeOfItsDataSourceAndItsTest)
                 ::testing::UnorderedElementsAre(
                     Record {"Oracle", place, "SELECT 1 FROM dual"}, Record {"SQL Server", place, "SELECT 1 FROM dual"},
                     Record {"Oracle", place, "SELECT 2 FROM dual"}, Record {"Unknown", place, "SELECT 3"}));
+}
+
+// A later test of the same program that declares nothing must not send its
+// texts as the database an earlier test set up.
+TEST_F(SqlCaptureTest, ADeclarationEndsWithItsTest)
+{
+    qxtest::DeclareSqlKind("tgt_sqls", 2);
+    qxtest::SqlKindsPerTest().OnTestEnd(*::testing::UnitTest::GetInstance()->current_test_info());
+    SQLExecDirectA(On(u"tgt_sqls"), (SQLCHAR*)"SELECT 5", SQL_NTS);
+
+    ASSERT_EQ(Captured().size(), 1u);
+    EXPECT_EQ(std::get<0>(Captured()[0]), "Unknown");
 }
 
 TEST_F(SqlCaptureTest, NothingWithoutTheVariable)

@@ -97,8 +97,11 @@ protected:
         ScriptConnection(12, "tgt_dsn", 2);
     }
 
+    // The call is written for the procedure's database, whatever the
+    // connection row says: the grammar check takes it for that database.
     bool Call(structQxlProcedure procedure)
     {
+        qxtest::DeclareSqlKind("tgt_dsn", procedure.dbType);
         task = Task();
         return Operations().CallProcedure(procedure, task);
     }

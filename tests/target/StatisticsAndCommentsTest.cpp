@@ -130,23 +130,24 @@ TEST_F(TargetStatistics, StatisticsAfterACreateRunStatementByStatement)
 {
     odbc->On("SELECT COUNT(1)").Rows({{std::int64_t {1}}});
     odbc->On("qx_table_attributes WHERE ta_obj_key = 501 AND ta_type = 'S'")
-        .Rows({{"ANALYZE $OBJECT$;; ;SELECT 'a;b' -- the quoted ; stays\n;COLLECT x"}});
-    odbc->On("COLLECT x").Fails("42601", "syntax error at or near \"COLLECT\"");
+        .Rows({{"ANALYZE $OBJECT$;; ;SELECT 'a;b' -- the quoted ; stays\n;ANALYZE gone"}});
+    odbc->On("ANALYZE gone").Fails("42P01", "relation \"gone\" does not exist");
     structQxlObject table = Table(7);
     std::string report;
     EXPECT_FALSE(Operations().RunCreateStatistics(table, true, report, false));
-    EXPECT_THAT(TargetStatements(), ElementsAre("ANALYZE warehouse.dwh.fact_sales;", "SELECT 'a;b' ;", "COLLECT x;"));
+    EXPECT_THAT(TargetStatements(),
+                ElementsAre("ANALYZE warehouse.dwh.fact_sales;", "SELECT 'a;b' ;", "ANALYZE gone;"));
     EXPECT_EQ(report,
               "ANALYZE warehouse.dwh.fact_sales; executed successfully.\r\nSELECT 'a;b' ; executed "
-              "successfully.\r\nCOLLECT x; Failed Failure during Stats Collection syntax error at or near "
-              "\"COLLECT\"\r\n");
+              "successfully.\r\nANALYZE gone; Failed Failure during Stats Collection relation \"gone\" does "
+              "not exist\r\n");
 
     // Raw text without executing keeps its tokens and runs nothing.
     Output();
     const size_t before = TargetStatements().size();
     EXPECT_TRUE(Operations().RunCreateStatistics(table, false, report, true));
     EXPECT_EQ(report, "");
-    EXPECT_THAT(Output(), ElementsAre("ANALYZE $OBJECT$;", "SELECT 'a;b' ;", "COLLECT x;"));
+    EXPECT_THAT(Output(), ElementsAre("ANALYZE $OBJECT$;", "SELECT 'a;b' ;", "ANALYZE gone;"));
     EXPECT_EQ(TargetStatements().size(), before);
 
     // No attribute row: nothing to do.

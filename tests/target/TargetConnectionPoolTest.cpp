@@ -226,8 +226,8 @@ TEST_F(TargetConnectionPool, TheCommonCheckDecidesByItsFlags)
     EXPECT_EQ(operations.lastErrorText, "Print failed.\n");
     EXPECT_EQ(operations.lastStatement, "PRINT 'x'");
 
-    odbc->On("UPDATE nothing").Fails("01000", "no rows", 100);
-    rc = statement.ExecuteDirect("UPDATE nothing");
+    odbc->On("UPDATE t SET a = 1 WHERE 1 = 0").Fails("01000", "no rows", 100);
+    rc = statement.ExecuteDirect("UPDATE t SET a = 1 WHERE 1 = 0");
     EXPECT_FALSE(operations.ReportOdbcError(entry, rc, "", "Update failed.\n", true, true, false, true, true));
     EXPECT_EQ(operations.lastReturnCode, SQL_ERROR);
     EXPECT_EQ(operations.nativeError, 100);

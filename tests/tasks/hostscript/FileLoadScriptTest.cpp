@@ -74,8 +74,8 @@ TEST_F(FileLoadScriptTest, Db2ReadsRowsLoadedAndRemovesItsMessages)
 
     // Without a ROWS_LOADED column the count is empty.
     odbc.Reset();
-    Lines({{"LOAD"}});
-    odbc.On("LOAD").Columns({"MSG"}).Rows({{"done"}});
+    Lines({{"CALL SYSPROC.ADMIN_CMD('LOAD FROM y OF DEL INSERT INTO t')"}});
+    odbc.On("LOAD FROM y").Columns({"MSG"}).Rows({{"done"}});
     ASSERT_TRUE(RunFileLoadScript(task->context));
     EXPECT_EQ(task->exchange.message, " rows loaded from /data/sales.csv");
 }
@@ -95,12 +95,12 @@ TEST_F(FileLoadScriptTest, FailuresStopTheTask)
          "Could not find script in qx_wrk_task_scr_line ",
          0},
         {"a host command fails",
-         {{"--QX_HOST_CMD exit 3"}, {"BULK INSERT t"}},
+         {{"--QX_HOST_CMD exit 3"}, {"BULK INSERT t FROM '/data/t.csv'"}},
          [](auto&) {},
          "Error executing script for file load (" + folder / "qxl99j5t7h0.bat" + "), return code 3",
          0},
         {"the SQL fails",
-         {{"BULK INSERT t"}},
+         {{"BULK INSERT t FROM '/data/t.csv'"}},
          [](auto& o) { o.On("BULK").Fails("42000", "Cannot bulk load. The file " + std::string(300, 'x')); },
          "Error executing file load script (Bulk insert). Cannot bulk load. The file " + std::string(173, 'x'),
          1},
