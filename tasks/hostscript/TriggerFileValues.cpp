@@ -47,12 +47,15 @@ TriggerFileValues ReadTriggerFileValues(std::FILE* file, const std::string& deli
         if (position != std::string::npos)
             take(position);
     }
+    // Nothing is left where every piece was a value of its own (an empty
+    // delimiter would match everywhere).
     if (text.empty())
         return result;
-    // The last value needs no delimiter of its own.
-    if (!text.ends_with(delimiter))
-        text += delimiter;
     for (std::size_t position = text.find(delimiter); position != std::string::npos; position = text.find(delimiter))
         take(position);
+    // The last value needs no delimiter of its own (one added would match
+    // early where the value ends in the delimiter's first characters).
+    if (!text.empty())
+        take(std::string::npos);
     return result;
 }

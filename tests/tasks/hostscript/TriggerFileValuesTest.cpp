@@ -44,6 +44,7 @@ TEST(TriggerFileValues, SplitAtTheDelimiter)
         {"line breaks as delimiter", "one\r\n\ntwo  \n", "\\n", {"one", "two"}},
         {"no delimiter", "one\ntwo\n", "", {"one", "two"}},
         {"delimiter of two characters", "a||b||c", "||", {"a", "b", "c"}},
+        {"last value ending in the delimiter's first character", "a||b|", "||", {"a", "b|"}},
         {"quotes stay as they are", "it's|", "|", {"it's"}},
         {"trailing blanks and returns cut", "A \r\nB|\r\n", "|", {"AB"}},
         {"empty file", "", "|", {}},
