@@ -49,8 +49,8 @@ void CheckTriggerFile(const qxfuzz::InputFile& input, const std::string& delimit
     }
     // A file of short lines without a NUL, whose lines joined hold no
     // delimiter, is one value made of those lines.
-    const bool plainDelimiter = !delimiter.empty() && delimiter.find('\n') == std::string::npos &&
-        delimiter.find("\\n") == std::string::npos;
+    const bool plainDelimiter =
+        !delimiter.empty() && delimiter.find('\n') == std::string::npos && delimiter.find("\\n") == std::string::npos;
     const std::string lines = JoinedShortLines(content);
     if (plainDelimiter && !read.tooMuchData && !cut && content.find('\0') == std::string::npos &&
         lines.find(delimiter) == std::string::npos && content.size() < 2000 && !lines.empty())
