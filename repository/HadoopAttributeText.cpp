@@ -15,8 +15,7 @@ bool ReadHadoopAttributeText(const std::string& text, std::map<std::string, std:
         const std::size_t valueStart = nameEnd + pairMarker.size();
         const std::size_t valueEnd = text.find(pairMarker, valueStart);
         if (valueEnd == std::string::npos) {
-            error =
-                Format("Malformed Hadoop connection attributes; missing terminator following %s'", name.c_str());
+            error = Format("Malformed Hadoop connection attributes; missing terminator following %s'", name.c_str());
             return false;
         }
         attributes[name] = text.substr(valueStart, valueEnd - valueStart);
@@ -25,4 +24,3 @@ bool ReadHadoopAttributeText(const std::string& text, std::map<std::string, std:
     error.clear();
     return position == text.size();
 }
-

@@ -2,13 +2,15 @@
 // Whatever a file holds, every byte but line ends and trailing blanks
 // reaches a line (a NUL as U+FFFD), in order; a code line gives the code; a
 // rewritten file holds exactly the lines after the code and the message;
-// the pieces of the tool's result files are never longer than 254 bytes.
+// the pieces of the tool's result files are never longer than 254 bytes,
+// and cutting them to a field's length never splits a character.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/ResultFiles.h"
+#include "repository/RepositoryText.h"
 #include "tasks/childprogram/ResultFileLines.h"
 #include "tests/fixtures/FuzzSupport.h"
 
@@ -79,6 +81,11 @@ void CheckToolResultLines(const qxfuzz::InputFile& input, const std::string& con
             FUZZ_CHECK(!line.empty() && line.size() <= 254);
             FUZZ_CHECK(!line.ends_with(' ') && !line.ends_with('\r') && !line.ends_with('\n'));
             LeadingNumber(line);
+            // The logs' lines are kept to a field's length, cut between
+            // characters.
+            const std::string cut = CutTo(line, 100);
+            FUZZ_CHECK(line.starts_with(cut) && cut.size() <= 100);
+            FUZZ_CHECK(cut == line || cut.size() >= 97);
         }
         if (!skipEchoOff)
             FUZZ_CHECK(Without(Joined(lines), "\r\n ") == Without(content, "\r\n "));
