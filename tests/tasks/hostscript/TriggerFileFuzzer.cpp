@@ -15,8 +15,9 @@
 
 namespace {
 
-// The lines joined, each without its trailing line breaks and blanks; empty
-// when a line is too long to be read in one piece.
+// The lines joined, each without its trailing line breaks and blanks and
+// with a NUL as U+FFFD; empty when a line is too long to be read in one
+// piece.
 std::string JoinedShortLines(const std::string& text)
 {
     std::string joined;
@@ -29,7 +30,8 @@ std::string JoinedShortLines(const std::string& text)
         std::string line = text.substr(start, end - start);
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
             line.pop_back();
-        joined += line;
+        for (const char c : line)
+            joined += c == '\0' ? std::string("\xEF\xBF\xBD") : std::string(1, c);
         start = end;
     }
     return joined;
@@ -47,13 +49,13 @@ void CheckTriggerFile(const qxfuzz::InputFile& input, const std::string& delimit
         cut = cut || value.size() == 1999;
         joined += value;
     }
-    // A file of short lines without a NUL, whose lines joined hold no
-    // delimiter, is one value made of those lines.
+    // A file of short lines whose lines joined hold no delimiter is one
+    // value made of those lines.
     const bool plainDelimiter =
         !delimiter.empty() && delimiter.find('\n') == std::string::npos && delimiter.find("\\n") == std::string::npos;
     const std::string lines = JoinedShortLines(content);
-    if (plainDelimiter && !read.tooMuchData && !cut && content.find('\0') == std::string::npos &&
-        lines.find(delimiter) == std::string::npos && content.size() < 2000 && !lines.empty())
+    if (plainDelimiter && !read.tooMuchData && !cut && lines.find(delimiter) == std::string::npos &&
+        content.size() < 2000 && !lines.empty())
         FUZZ_CHECK(joined == lines);
 }
 
