@@ -5,7 +5,6 @@
 #include "platform/PipedChildProcess.h"
 
 #include <boost/log/trivial.hpp>
-#include <cpprest/json.h>
 
 #include <cstdio>
 #include <stdexcept>

@@ -1,6 +1,5 @@
 #include "repository/CQxlMetaCom.h"
 
-#include "common/Format.h"
 #include "common/StaticTables.h"
 #include "repository/HadoopAttributeText.h"
 

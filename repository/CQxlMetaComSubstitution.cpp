@@ -13,6 +13,7 @@ using namespace odbc;
 namespace {
 constexpr size_t valueBufferSize = 4001;
 
+// The parameter-name condition of the dialect: trimmed and any case.
 std::string ParameterNameCondition(const std::string& comparison, const std::string& quotedName)
 {
     if (GetMetaSettings()->MetaDatabaseType == databaseTeradata)
