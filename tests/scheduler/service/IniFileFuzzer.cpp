@@ -1,7 +1,7 @@
 // libFuzzer target: the ini file with the key file it names. Any pair of
 // files ends in read settings or a clear refusal: every line is understood
-// or rejected at most once, a password that cannot be descrambled is never
-// kept, and a descrambled one fits its field.
+// or rejected at most once and a password that cannot be descrambled is
+// never kept. A value the writer puts into any file reads back the same.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "scheduler/service/IniFileReader.h"
+#include "scheduler/service/IniFileWriter.h"
 #include "scheduler/service/PasswordDescrambler.h"
 #include "tests/fixtures/FuzzSupport.h"
 
@@ -28,6 +29,47 @@ std::size_t LineCount(const std::string& text)
     return lines;
 }
 
+struct Read {
+    bool read = false;
+    SchedulerSettings settings;
+    std::size_t understood = 0;
+    std::size_t rejected = 0;
+};
+
+Read ReadIni(const qxfuzz::InputFile& ini, const std::string& keyFile)
+{
+    Read result;
+    result.settings.serviceName = "fuzz";
+    result.settings.keyFile = keyFile;
+    RunState runState;
+    NoEventLog events;
+    SchedulerLog log(result.settings, runState, events);
+    IniFileEnvironment environment;
+    environment.programPath = ini.Path().substr(0, ini.Path().size() - std::string("_fuzz.ini").size());
+    IniFileReader reader(result.settings, log, environment);
+    result.read = reader.ReadIniFile(1);
+    FUZZ_CHECK(reader.Found() && reader.FilePath() == ini.Path());
+    FUZZ_CHECK(reader.LinesUnderstood() >= 0);
+    result.understood = static_cast<std::size_t>(reader.LinesUnderstood());
+    result.rejected = reader.RejectedLines().size();
+    return result;
+}
+
+// Text settings the writer may set, with where the reader puts them.
+struct WrittenKey {
+    IniSection section;
+    const char* key;
+    std::string SchedulerSettings::*field;
+};
+const WrittenKey WrittenKeys[] = {
+    {IniSection::Service, "Hostname=", &SchedulerSettings::hostName},
+    {IniSection::Service, "Name=", &SchedulerSettings::serviceName},
+    {IniSection::Service, "Logfile=", &SchedulerSettings::logFile},
+    {IniSection::Service, "Key File=", &SchedulerSettings::keyFile},
+    {IniSection::Odbc, "ODBC=", &SchedulerSettings::dataSource},
+    {IniSection::Odbc, "User=", &SchedulerSettings::user},
+};
+
 }  // namespace
 
 // The key file first (a counted part), then the ini file.
@@ -36,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const qxfuzz::InputFile keys("keys");
     static const qxfuzz::InputFile ini("QxlSched_fuzz.ini");
     FuzzedDataProvider provider(data, size);
-    keys.Write(provider.ConsumeRandomLengthString(2000));
+    const std::string keyText = provider.ConsumeRandomLengthString(2000);
+    keys.Write(keyText);
     FUZZ_CHECK(::chmod(keys.Path().c_str(), 0600) == 0);
     const std::string iniText = provider.ConsumeRemainingBytesAsString();
     ini.Write(iniText);
@@ -48,22 +91,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(value.find('\n') == std::string::npos);
     }
 
-    SchedulerSettings settings;
-    settings.serviceName = "fuzz";
-    settings.keyFile = keys.Path();
-    RunState runState;
-    NoEventLog events;
-    SchedulerLog log(settings, runState, events);
-    IniFileEnvironment environment;
-    environment.programPath = ini.Path().substr(0, ini.Path().size() - std::string("_fuzz.ini").size());
-    IniFileReader reader(settings, log, environment);
-    const bool read = reader.ReadIniFile(1);
-    FUZZ_CHECK(reader.Found());
-    FUZZ_CHECK(reader.FilePath() == ini.Path());
-    FUZZ_CHECK(reader.LinesUnderstood() >= 0);
-    FUZZ_CHECK(static_cast<std::size_t>(reader.LinesUnderstood()) + reader.RejectedLines().size() <=
-               LineCount(iniText) + 1);
-    if (!read)
-        FUZZ_CHECK(settings.password.empty());
+    const Read read = ReadIni(ini, keys.Path());
+    FUZZ_CHECK(read.understood + read.rejected <= LineCount(iniText) + 1);
+    if (!read.read)
+        FUZZ_CHECK(read.settings.password.empty());
+
+    const WrittenKey& written = WrittenKeys[iniText.size() % std::size(WrittenKeys)];
+    const IniEntry entry {written.section, written.key, keyText.substr(0, 40)};
+    if (!IniValueReadsBack(entry))
+        return 0;
+    ini.Write(UpdateIniText(iniText, {entry}));
+    FUZZ_CHECK(ReadIni(ini, keys.Path()).settings.*written.field == entry.value);
     return 0;
 }
