@@ -43,18 +43,16 @@ void CheckTriggerFile(const qxfuzz::InputFile& input, const std::string& delimit
     const TriggerFileValues read = ReadTriggerFileValues(file, delimiter);
     std::fclose(file);
     std::string joined;
-    bool cut = false;
     for (const std::string& value : read.values) {
         FUZZ_CHECK(value.size() <= 2000);
-        cut = cut || value.size() == 1999;
         joined += value;
     }
     // A file of short lines whose lines joined hold no delimiter is one
-    // value made of those lines.
+    // value made of those lines (unless that value is cut to its length).
     const bool plainDelimiter =
         !delimiter.empty() && delimiter.find('\n') == std::string::npos && delimiter.find("\\n") == std::string::npos;
     const std::string lines = JoinedShortLines(content);
-    if (plainDelimiter && !read.tooMuchData && !cut && lines.find(delimiter) == std::string::npos &&
+    if (plainDelimiter && !read.tooMuchData && lines.size() <= 2000 && lines.find(delimiter) == std::string::npos &&
         content.size() < 2000 && !lines.empty())
         FUZZ_CHECK(joined == lines);
 }
