@@ -117,11 +117,13 @@ private:
 
     void Append(const Line& line) { out_ += line.text + line.end; }
 
-    // A last line without a line end gets one before anything follows it.
+    // A last line without a line end gets one before anything follows it;
+    // one that ends in a carriage return gets only the line feed, so that
+    // it reads as the same line.
     void EndLastLine()
     {
         if (!out_.empty() && out_.back() != '\n')
-            out_ += lineEnd_;
+            out_ += out_.back() == '\r' ? "\n" : lineEnd_;
     }
 
     const std::vector<IniEntry>& entries_;
