@@ -59,7 +59,8 @@ private:
             const char c = text_[at_++];
             if (c == '"')
                 return true;
-            if (c == '$' || c == '`' || c == '\n')
+            // A NUL would cut the word short in the argument vector.
+            if (c == '$' || c == '`' || c == '\n' || c == '\0')
                 return false;
             if (c == '\\' && !AtEnd()) {
                 const char next = text_[at_];

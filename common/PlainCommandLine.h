@@ -18,10 +18,10 @@ struct PlainCommandLine {
 
 // Accepted: words separated by blanks, the first one starting with a double
 // quote; a word is made of double-quoted parts (where only \\, \", \$ and \`
-// are escapes and no "$" or "`" stands unescaped) and bare characters
-// (letters, digits, bytes above 127 and _ . / : = , + - @ %); after the
-// words exactly one ">" and one "2>" redirection (in either order, "2>&1"
-// only after ">"), each to a word, with or without blanks between. Nothing
-// else: no expansions, globs, assignments, other descriptors, appends,
-// operators or line breaks.
+// are escapes, no "$" or "`" stands unescaped and no NUL stands at all) and
+// bare characters (letters, digits, bytes above 127 and _ . / : = , + - @ %);
+// after the words exactly one ">" and one "2>" redirection (in either order,
+// "2>&1" only after ">"), each to a word, with or without blanks between.
+// Nothing else: no expansions, globs, assignments, other descriptors,
+// appends, operators or line breaks.
 std::optional<PlainCommandLine> ReadPlainCommandLine(const std::string& commandLine);

@@ -5,7 +5,6 @@
 #include "platform/PipedChildProcess.h"
 
 #include <boost/log/trivial.hpp>
-#include <cpprest/json.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -132,17 +131,6 @@ bool ServiceProcessHandle::ChildHasEnded() const
     } catch (const platform::SystemCallError& error) {
         throw std::runtime_error(FormatSystemError(error.call, error.code().value()));
     }
-}
-
-ServiceReply ParseServiceReply(const std::string& line)
-{
-    FromUtf8(line);
-    const web::json::value reply = web::json::value::parse(line);
-    ServiceReply parsed;
-    parsed.success = reply.at("success").as_bool();
-    parsed.message = FromUtf8(reply.at("message").as_string());
-    parsed.token = FromUtf8(reply.at("token").as_string());
-    return parsed;
 }
 
 EnvironmentMap ReadProcessEnvironment()

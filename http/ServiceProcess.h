@@ -17,20 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "http/ServiceReadyLine.h"
+
 namespace Quorix {
 
 // Receives the child's error output, 1 to 1024 bytes at a time.
 using OutputCallback = std::function<void(const char* data, std::size_t length)>;
-
-struct ServiceReply {
-    bool success = false;
-    std::wstring message;
-    std::wstring token;
-};
-
-// The ready line (UTF-8) as a reply; all three members are required with
-// their types. Throws the JSON library's error otherwise.
-ServiceReply ParseServiceReply(const std::string& line);
 
 // The child's environment, by variable name as the system spells it.
 using EnvironmentMap = std::map<std::string, std::string>;

@@ -7,6 +7,7 @@
 
 #include "http/InvokeRequest.h"
 #include "http/SharedSecretAuthMechanism.h"
+#include "http/VrnReplies.h"
 #include "repository/VrnService.h"
 
 #include <cpprest/uri_builder.h>
@@ -51,11 +52,6 @@ private:
     HttpClient::HttpClientFactory clientFactory = HttpClient::CreateRealHttpClient;
     HttpClient::SharedSecretAuthMechanism auth {HttpClient::SharedSecret()};
 };
-
-// The parsers of the two replies; a body that is not the expected JSON
-// throws LocalException carrying the body.
-DDLResponse ParseDdlResponse(const std::string& operation, const HttpClient::ResponseData& response);
-Response ParseJobStatusResponse(const std::string& operation, const HttpClient::ResponseData& response);
 
 }  // namespace Quorix::VRN
 

@@ -1,11 +1,10 @@
 #include "repository/CQxlMetaCom.h"
 
-#include "common/Format.h"
 #include "common/StaticTables.h"
+#include "repository/HadoopAttributeText.h"
 
 namespace {
 constexpr int hadoopAttributeRequest = 15;
-const std::string pairMarker = "[QXH]";
 }  // namespace
 
 bool CQxlMetaCom::GetHadoopAttributes(int32_t connectionKey, std::map<std::string, std::string>& attributes)
@@ -22,21 +21,7 @@ bool CQxlMetaCom::GetHadoopAttributes(int32_t connectionKey, std::map<std::strin
         hadoopAttributeError = "Empty Hadoop connection attributes";
         return false;
     }
-    std::size_t position = 0;
-    for (std::size_t nameEnd; (nameEnd = text.find(pairMarker, position)) != std::string::npos;) {
-        const std::string name = text.substr(position, nameEnd - position);
-        const std::size_t valueStart = nameEnd + pairMarker.size();
-        const std::size_t valueEnd = text.find(pairMarker, valueStart);
-        if (valueEnd == std::string::npos) {
-            hadoopAttributeError =
-                Format("Malformed Hadoop connection attributes; missing terminator following %s'", name.c_str());
-            return false;
-        }
-        attributes[name] = text.substr(valueStart, valueEnd - valueStart);
-        position = valueEnd + pairMarker.size();
-    }
-    hadoopAttributeError.clear();
-    return position == text.size();
+    return ReadHadoopAttributeText(text, attributes, hadoopAttributeError);
 }
 
 bool CQxlMetaCom::GetVrnConnectionSettings(int32_t connectionKey, VrnConnectionSettings& settings)

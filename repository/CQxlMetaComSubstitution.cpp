@@ -4,6 +4,7 @@
 #include "repository/CQxlMetaComMetadataAccess.h"
 #include "repository/RepositorySettings.h"
 #include "repository/RepositoryStatement.h"
+#include "repository/TokenSubstitution.h"
 
 #include <functional>
 
@@ -11,39 +12,6 @@ using namespace odbc;
 
 namespace {
 constexpr size_t valueBufferSize = 4001;
-
-using ValueLookup = std::function<std::string(const std::string& name, int32_t& found)>;
-
-// Replaces every tokenStart + name + "$" whose name the lookup finds; a
-// token whose name is not found, or that has no closing "$", stays.
-std::string SubstituteTokens(const std::string& text, const std::string& tokenStart, const ValueLookup& lookup)
-{
-    if (text.find(tokenStart) == std::string::npos)
-        return text;
-    std::string output;
-    std::string rest = text;
-    size_t start;
-    while ((start = rest.find(tokenStart)) != std::string::npos) {
-        output += rest.substr(0, start);
-        rest.erase(0, start + tokenStart.size());
-        const size_t end = rest.find('$');
-        if (end == std::string::npos) {
-            output += tokenStart;
-            break;
-        }
-        const std::string name = rest.substr(0, end);
-        int32_t found = 0;
-        const std::string value = name.empty() ? std::string() : lookup(name, found);
-        if (found) {
-            output += value;
-            rest.erase(0, end + 1);
-        } else {
-            output += tokenStart + name;
-            rest.erase(0, end);
-        }
-    }
-    return output + rest;
-}
 
 // The parameter-name condition of the dialect: trimmed and any case.
 std::string ParameterNameCondition(const std::string& comparison, const std::string& quotedName)

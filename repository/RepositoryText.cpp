@@ -24,9 +24,13 @@ std::string CutTo(std::string_view text, size_t maxLength)
 {
     if (text.size() <= maxLength)
         return std::string(text);
+    // Step back over continuation bytes so that no character is split; a
+    // character has at most three, so a longer run is no UTF-8 text and is
+    // cut where the length says (stepping on would drop it all).
     size_t length = maxLength;
-    // Step back over continuation bytes so that no character is split.
-    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+    while (length > 0 && maxLength - length < 3 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
         --length;
+    if ((static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        length = maxLength;
     return std::string(text.substr(0, length));
 }

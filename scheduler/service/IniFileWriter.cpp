@@ -13,7 +13,8 @@ constexpr const char* OdbcHeader = "[Odbc]";
 
 struct Line {
     std::string text;  // without its line end
-    std::string end;  // "\n", "\r\n" or "" on a last line without one
+    // "\n", "\r\n"; on a last line without a line feed "\r" or "".
+    std::string end;
 };
 
 std::vector<Line> SplitLines(const std::string& text)
@@ -23,7 +24,10 @@ std::vector<Line> SplitLines(const std::string& text)
     while (start < text.size()) {
         size_t feed = text.find('\n', start);
         if (feed == std::string::npos) {
-            lines.push_back({text.substr(start), ""});
+            // The reader drops a carriage return that ends the file too: a
+            // last line of one is empty and ends its section.
+            const bool cr = text.back() == '\r';
+            lines.push_back({text.substr(start, text.size() - start - (cr ? 1 : 0)), cr ? "\r" : ""});
             break;
         }
         bool crlf = feed > start && text[feed - 1] == '\r';
@@ -113,11 +117,13 @@ private:
 
     void Append(const Line& line) { out_ += line.text + line.end; }
 
-    // A last line without a line end gets one before anything follows it.
+    // A last line without a line end gets one before anything follows it;
+    // one that ends in a carriage return gets only the line feed, so that
+    // it reads as the same line.
     void EndLastLine()
     {
         if (!out_.empty() && out_.back() != '\n')
-            out_ += lineEnd_;
+            out_ += out_.back() == '\r' ? "\n" : lineEnd_;
     }
 
     const std::vector<IniEntry>& entries_;

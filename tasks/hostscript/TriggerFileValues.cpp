@@ -9,6 +9,27 @@ constexpr std::size_t MaxTextBeforeDelimiter = 7500;
 constexpr std::size_t LongValue = 2000;
 constexpr std::size_t CutValue = 1999;
 
+// Reads the next piece as fgets would into a buffer of PieceBufferSize
+// bytes: through the next line feed, at most PieceBufferSize - 1 bytes. A
+// NUL, where fgets's text would end and the rest of the piece be lost, is
+// kept as U+FFFD. False when nothing more could be read.
+bool ReadPiece(std::FILE* file, std::string& piece)
+{
+    piece.clear();
+    for (std::size_t read = 0; read < PieceBufferSize - 1; ++read) {
+        const int c = getc_unlocked(file);
+        if (c == EOF)
+            break;
+        if (c == '\0')
+            piece += "\xEF\xBF\xBD";
+        else
+            piece += static_cast<char>(c);
+        if (c == '\n')
+            break;
+    }
+    return !piece.empty();
+}
+
 }  // namespace
 
 TriggerFileValues ReadTriggerFileValues(std::FILE* file, const std::string& delimiter)
@@ -27,9 +48,7 @@ TriggerFileValues ReadTriggerFileValues(std::FILE* file, const std::string& deli
         result.values.push_back(std::move(value));
     };
 
-    char piece[PieceBufferSize];
-    while (std::fgets(piece, sizeof piece, file)) {
-        std::string line(piece);
+    for (std::string line; ReadPiece(file, line);) {
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
             line.pop_back();
         if (line.empty())
@@ -47,12 +66,15 @@ TriggerFileValues ReadTriggerFileValues(std::FILE* file, const std::string& deli
         if (position != std::string::npos)
             take(position);
     }
+    // Nothing is left where every piece was a value of its own (an empty
+    // delimiter would match everywhere).
     if (text.empty())
         return result;
-    // The last value needs no delimiter of its own.
-    if (!text.ends_with(delimiter))
-        text += delimiter;
     for (std::size_t position = text.find(delimiter); position != std::string::npos; position = text.find(delimiter))
         take(position);
+    // The last value needs no delimiter of its own (one added would match
+    // early where the value ends in the delimiter's first characters).
+    if (!text.empty())
+        take(std::string::npos);
     return result;
 }

@@ -16,9 +16,10 @@ struct TriggerFileValues {
 };
 
 // Reads the open file from its current position. Lines are read in pieces
-// of at most 254 characters; trailing line breaks and blanks are cut and
-// empty pieces skipped. At most one value is taken per piece read; what is
-// left when the file ends is split at every delimiter, the last value ending
-// at the end of the text. An empty delimiter, or one holding a line feed or
-// the two characters "\n", makes every piece a value of its own.
+// of at most 254 characters (a NUL byte kept as U+FFFD); trailing line
+// breaks and blanks are cut and empty pieces skipped. At most one value is
+// taken per piece read; what is left when the file ends is split at every
+// delimiter, the last value ending at the end of the text. An empty
+// delimiter, or one holding a line feed or the two characters "\n", makes
+// every piece a value of its own.
 TriggerFileValues ReadTriggerFileValues(std::FILE* file, const std::string& delimiter);

@@ -86,6 +86,8 @@ TEST(ReadPlainCommandLine, LeavesEverythingElseToTheShell)
         SCOPED_TRACE(line);
         EXPECT_FALSE(ReadPlainCommandLine(line).has_value());
     }
+    // A NUL inside quotes would cut the word short in the argument vector.
+    EXPECT_FALSE(ReadPlainCommandLine(std::string("\"/p/x\" \"a\0b\" >\"/o\" 2>\"/e\"", 25)).has_value());
 }
 
 // A path the writer quotes for the inside of double quotes reads back as

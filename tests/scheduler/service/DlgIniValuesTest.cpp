@@ -103,6 +103,8 @@ TEST_F(DlgIniValuesTest, TheWrittenFileReadsBackAsTheDialogKeepingEveryOtherLine
               "[Odbc]\nODBC=ignored\n\n[Service]\nLocal User=lu",
               {"[Odbc]\nODBC=ignored\n\n[Service]\nLocal User=lu\n"}},
              {"odbc only", "[Odbc]\nUser=was_ignored\n", {}},
+             {"a last line of a lone carriage return, which ends the section", "[Service]\nName=old\n\r", {}},
+             {"the same in a file of CR LF lines", "[Service]\r\nName=old\r\n\r", {}},
              {"sections without an empty line between",
               "[Service]\nName=old\n[Odbc]\nUser=seen_as_service\n",
               {"[Odbc]\nUser=seen_as_service\n"}},

@@ -13,7 +13,7 @@ namespace {
 TriggerFileValues Read(const std::string& content, const std::string& delimiter)
 {
     std::FILE* file = std::tmpfile();
-    std::fputs(content.c_str(), file);
+    std::fwrite(content.data(), 1, content.size(), file);
     std::rewind(file);
     TriggerFileValues values = ReadTriggerFileValues(file, delimiter);
     std::fclose(file);
@@ -44,6 +44,13 @@ TEST(TriggerFileValues, SplitAtTheDelimiter)
         {"line breaks as delimiter", "one\r\n\ntwo  \n", "\\n", {"one", "two"}},
         {"no delimiter", "one\ntwo\n", "", {"one", "two"}},
         {"delimiter of two characters", "a||b||c", "||", {"a", "b", "c"}},
+        {"last value ending in the delimiter's first character", "a||b|", "||", {"a", "b|"}},
+        {"a NUL kept as a replacement character",
+         std::string("A\0B|C\n", 6),
+         "|",
+         {"A\xEF\xBF\xBD"
+          "B",
+          "C"}},
         {"quotes stay as they are", "it's|", "|", {"it's"}},
         {"trailing blanks and returns cut", "A \r\nB|\r\n", "|", {"AB"}},
         {"empty file", "", "|", {}},
