@@ -160,7 +160,10 @@ std::optional<std::string> PostgreSqlArrayInsert(const std::string& tableName,
         if (types[i].ends_with("]"))
             return std::nullopt;
         columns += (i ? ", " : "") + written[i];
-        arrays += std::string(i ? ", " : "") + "CAST(convert_from(CAST(? AS bytea), 'UTF8') AS " + types[i] + "[])";
+        // Each array in a subquery of its own: the planner would otherwise
+        // decode and parse it once more to estimate the rows of unnest.
+        arrays +=
+            std::string(i ? ", " : "") + "(SELECT CAST(convert_from(CAST(? AS bytea), 'UTF8') AS " + types[i] + "[]))";
     }
     return "INSERT INTO " + tableName + " (" + columns + ") SELECT * FROM unnest(" + arrays + ")";
 }

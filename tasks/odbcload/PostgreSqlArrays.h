@@ -35,9 +35,9 @@ struct PostgreSqlColumn {
 std::optional<std::vector<PostgreSqlColumn>> ReadPostgreSqlColumns(Quorix::Rdbms::SessionStatement& statement,
                                                                    const std::string& tableName);
 
-// "INSERT INTO table (columns) SELECT * FROM unnest(CAST(convert_from(CAST(?
-// AS bytea), 'UTF8') AS type[]), ...)", each parameter the UTF-8 bytes of an
-// array text, for the named target columns (load column names, folded as PostgreSQL
+// "INSERT INTO table (columns) SELECT * FROM unnest((SELECT
+// CAST(convert_from(CAST(? AS bytea), 'UTF8') AS type[])), ...)", each
+// parameter the UTF-8 bytes of an array text, for the named target columns (load column names, folded as PostgreSQL
 // folds unquoted names) or, without names, the table's first `valueCount`
 // columns. Nothing when a column is unknown or of a type an array cannot
 // carry (an array type itself).

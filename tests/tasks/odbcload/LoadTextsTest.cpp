@@ -71,13 +71,13 @@ TEST(PostgreSqlArrays, InsertCastsEachArrayToItsColumnType)
         {"id", "integer"}, {"Amount", "numeric"}, {"note", "character varying"}, {"tags", "text[]"}};
     EXPECT_EQ(PostgreSqlArrayInsert("db.public.t", table, {}, 2),
               R"(INSERT INTO db.public.t ("id", "Amount") SELECT * FROM unnest()"
-              "CAST(convert_from(CAST(? AS bytea), 'UTF8') AS integer[]), "
-              "CAST(convert_from(CAST(? AS bytea), 'UTF8') AS numeric[]))");
+              "(SELECT CAST(convert_from(CAST(? AS bytea), 'UTF8') AS integer[])), "
+              "(SELECT CAST(convert_from(CAST(? AS bytea), 'UTF8') AS numeric[])))");
     // Unquoted names fold to lower case; quoted ones keep theirs.
     EXPECT_EQ(PostgreSqlArrayInsert("t", table, {"NOTE", "\"Amount\""}, 2),
               R"(INSERT INTO t (NOTE, "Amount") SELECT * FROM unnest()"
-              "CAST(convert_from(CAST(? AS bytea), 'UTF8') AS character varying[]), "
-              "CAST(convert_from(CAST(? AS bytea), 'UTF8') AS numeric[]))");
+              "(SELECT CAST(convert_from(CAST(? AS bytea), 'UTF8') AS character varying[])), "
+              "(SELECT CAST(convert_from(CAST(? AS bytea), 'UTF8') AS numeric[])))");
     EXPECT_FALSE(PostgreSqlArrayInsert("t", table, {"Amount"}, 1)) << "folds to amount, which the table lacks";
     EXPECT_FALSE(PostgreSqlArrayInsert("t", table, {"tags"}, 1)) << "an array column";
     EXPECT_FALSE(PostgreSqlArrayInsert("t", table, {}, 5)) << "more values than columns";
