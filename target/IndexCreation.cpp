@@ -4,6 +4,7 @@
 
 #include "target/TargetOperations.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "repository/CQxlMetaCom.h"
 #include "repository/RepositoryStatement.h"
@@ -13,11 +14,7 @@
 
 namespace Quorix::TargetAccess {
 namespace {
-constexpr int32_t sqlServer = 2;
-constexpr int32_t hive = 8;
 constexpr int32_t indexObjectType = 10;
-constexpr int32_t parallelDataWarehouse = 11;
-constexpr int32_t custom = 13;
 constexpr size_t columnNameSize = 65;
 
 // The index's column names (or, with `included`, its included columns),
@@ -95,7 +92,7 @@ bool TargetOperations::CreateIndex(structQxlObject object, int32_t indexKey, boo
         return true;
     };
 
-    if (type == hive) {
+    if (type == DatabaseType::Hive) {
         if (execute) {
             view->BeginProgress(Format("Creating Index %s.", index.name.c_str()), false);
             const bool ran = RunVrnOperation(object.connectionKey, indexKey, vrnCreateAction);
@@ -118,7 +115,7 @@ bool TargetOperations::CreateIndex(structQxlObject object, int32_t indexKey, boo
     }
 
     std::string statement;
-    if (type == custom) {
+    if (type == DatabaseType::Custom) {
         structQxlObject indexObject = object;
         indexObject.objectKey = indexKey;
         indexObject.objectType = indexObjectType;
@@ -139,10 +136,11 @@ bool TargetOperations::CreateIndex(structQxlObject object, int32_t indexKey, boo
             return false;
         // A columnstore index includes no columns, and a clustered one has
         // no key columns either.
-        const bool columnstore = options.columnstore && (type == sqlServer || type == parallelDataWarehouse);
+        const bool columnstore =
+            options.columnstore && (type == DatabaseType::SqlServer || type == DatabaseType::ParallelDataWarehouse);
         if (!(columnstore && index.IsClustered()) &&
-            (!ReadIndexColumns(*this, indexKey, type == sqlServer, false, input.columns) ||
-             (type == sqlServer && !columnstore &&
+            (!ReadIndexColumns(*this, indexKey, type == DatabaseType::SqlServer, false, input.columns) ||
+             (type == DatabaseType::SqlServer && !columnstore &&
               !ReadIndexColumns(*this, indexKey, true, true, input.includedColumns))))
             return false;
         if (const std::string unusable = UnusableIndexPart(index, options, input); !unusable.empty())

@@ -1,7 +1,7 @@
 #include "scheduler/service/SchedulerContext.h"
 
 #include "common/Format.h"
-#include "scheduler/service/IniFileReader.h"
+#include "scheduler/process/IniFileReader.h"
 
 namespace {
 

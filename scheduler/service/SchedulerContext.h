@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "scheduler/mainthread/MainThread.h"
-#include "scheduler/service/IniFileLocation.h"
-#include "scheduler/service/RunState.h"
-#include "scheduler/service/SchedulerLog.h"
-#include "scheduler/service/SchedulerSettings.h"
+#include "scheduler/process/IniFileLocation.h"
+#include "scheduler/process/RunState.h"
+#include "scheduler/process/SchedulerLog.h"
+#include "scheduler/process/SchedulerSettings.h"
 
 struct SchedulerContext {
     SchedulerSettings& settings;
