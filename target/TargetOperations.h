@@ -278,8 +278,6 @@ public:
     // Runs an action (1 drop, 2 create, 19 truncate, 22 comments) on the VRN
     // service; the job's message lines go to the output text either way.
     bool RunVrnOperation(int connectionKey, int objectKey, int actionCode);
-    // The tabular tool for the object, on the process's repository settings.
-    MsasTabularTool MakeTabularTool(const structQxlObject& object, const structQxlTarget& target);
     // Turns a run of the tool (its run state, MsasTabularTool::Run) into the
     // error block, lastErrorText and lines of the output text.
     void ReportTabularToolResult(int runState, MsasTabularTool& tool);

@@ -1,7 +1,6 @@
 #include "tasks/tabular/TabularUpdate.h"
 
 #include "common/Format.h"
-#include "common/MetaConnectionSettings.h"
 #include "repository/RepositoryText.h"
 #include "target/MsasTabularTool.h"
 
@@ -23,15 +22,7 @@ bool RunTabularUpdate(const TabularUpdateTask& task, CQxlMetaCom& metaCom, const
     if (!metaCom.GetTargetInfo(target)) {
         errorRows.push_back("Failed to get target info");
     } else {
-        MsasTabularTool tool(object, target);
-        const auto settings = GetMetaSettings();
-        tool.metaDsn = settings->MetaDsn;
-        tool.metaUser = settings->MetaUser;
-        tool.metaPassword = settings->MetaPassword;
-        tool.metaDatabase = settings->MetaDatabase;
-        tool.metaQualifier = settings->MetaSchema;
-        tool.metaDatabaseType = settings->MetaDatabaseType;
-        tool.dsnArchitecture = settings->MetaDsnArchitecture;
+        MsasTabularTool tool = MakeTabularTool(object, target);
         switch (tool.Run("--update-table", task.waitLimitMilliseconds)) {
         case 0:
             success = tool.resultCode == 1;
