@@ -115,16 +115,8 @@ bool TargetOperations::CreateIndex(structQxlObject object, int32_t indexKey, boo
     }
 
     std::string statement;
-    if (type == DatabaseType::Custom) {
-        structQxlObject indexObject = object;
-        indexObject.objectKey = indexKey;
-        indexObject.objectType = indexObjectType;
-        indexObject.parentKey = object.objectKey;
-        indexObject.parentType = object.objectType;
-        DatabaseTypeDescriptor descriptor = DatabaseTypeDescriptor::None;
-        if (!EvaluateDdlTemplate(indexObject, createIndexDdlOperation, statement, descriptor) && !lastErrorText.empty())
-            return false;
-    }
+    if (type == DatabaseType::Custom && !CustomIndexStatement(object, indexKey, createIndexDdlOperation, statement))
+        return false;
 
     IndexStatementInput input;
     input.databaseType = type;

@@ -12,6 +12,7 @@
 
 namespace Quorix::TargetAccess {
 namespace {
+constexpr int32_t indexObjectType = 10;
 constexpr size_t nameSize = 65;
 constexpr size_t flagSize = 2;
 constexpr size_t longTextSize = 4001;
@@ -143,6 +144,18 @@ void TargetOperations::LogInformation(const std::string& message)
 {
     const structQxlTask task = CurrentTask();
     view->ErrorLog("I", task.jobName, task.taskName, task.sequence, message, "", "", task.taskKey, task.jobKey, "");
+}
+
+bool TargetOperations::CustomIndexStatement(const structQxlObject& table, int32_t indexKey, OperationType operation,
+                                            std::string& statement)
+{
+    structQxlObject indexObject = table;
+    indexObject.objectKey = indexKey;
+    indexObject.objectType = indexObjectType;
+    indexObject.parentKey = table.objectKey;
+    indexObject.parentType = table.objectType;
+    DatabaseTypeDescriptor descriptor = DatabaseTypeDescriptor::None;
+    return EvaluateDdlTemplate(indexObject, operation, statement, descriptor) || lastErrorText.empty();
 }
 
 }  // namespace Quorix::TargetAccess

@@ -10,8 +10,6 @@
 
 namespace Quorix::TargetAccess {
 namespace {
-constexpr int32_t indexObjectType = 10;
-
 bool DropListed(TargetOperations& operations, const structQxlObject& object, bool execute, bool preDropOnly,
                 int32_t& dropped, int32_t& failed)
 {
@@ -54,16 +52,8 @@ bool TargetOperations::DropIndex(structQxlObject object, int32_t indexKey, bool 
     }
 
     std::string statement;
-    if (type == DatabaseType::Custom) {
-        structQxlObject indexObject = object;
-        indexObject.objectKey = indexKey;
-        indexObject.objectType = indexObjectType;
-        indexObject.parentKey = object.objectKey;
-        indexObject.parentType = object.objectType;
-        DatabaseTypeDescriptor descriptor = DatabaseTypeDescriptor::None;
-        if (!EvaluateDdlTemplate(indexObject, dropIndexDdlOperation, statement, descriptor) && !lastErrorText.empty())
-            return false;
-    }
+    if (type == DatabaseType::Custom && !CustomIndexStatement(object, indexKey, dropIndexDdlOperation, statement))
+        return false;
     if (statement.empty()) {
         if (!IsUsableName(index.name) || !IsUsableName(object.referenceName) ||
             (type == DatabaseType::SqlServer && !IsUsableName(object.schemaName)))

@@ -356,6 +356,11 @@ private:
 
     // IndexDefinition.cpp
     bool ReadIndexDefinition(structQxlObject& object, int32_t indexKey, bool forCreate, IndexDefinition& index);
+    // A custom database type's statement for the index of the table, from
+    // its DDL template (empty when the template gives none); false when the
+    // template failed with a reason in lastErrorText.
+    bool CustomIndexStatement(const structQxlObject& table, int32_t indexKey, OperationType operation,
+                              std::string& statement);
     // An "I" row of the current task with the message.
     void LogInformation(const std::string& message);
 
