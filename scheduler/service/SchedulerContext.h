@@ -46,3 +46,11 @@ struct StartLine {
 // the terminal; the scheduler starts all the same, on the settings it has.
 // Returns whether the ini file gave a password.
 bool ReadSettingsAndOpenLog(SchedulerContext& context, const std::vector<StartLine>& linesAfterBanner);
+
+// Starts the main thread on the context's work; true, with the run state
+// running, when it started.
+bool StartMainThread(SchedulerContext& context, MainThread& mainThread);
+
+// Stops the job threads, then the main thread, and says in the log when the
+// main thread outlived its time-out; false when there was no main thread.
+bool StopMainThread(SchedulerContext& context, MainThread& mainThread);
