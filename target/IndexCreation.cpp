@@ -14,8 +14,8 @@
 
 namespace Quorix::TargetAccess {
 namespace {
-constexpr int32_t indexObjectType = 10;
-constexpr size_t columnNameSize = 65;
+constexpr int32_t IndexObjectType = 10;
+constexpr size_t ColumnNameSize = 65;
 
 // The index's column names (or, with `included`, its included columns),
 // trimmed and joined by ","; false when they cannot be read.
@@ -26,7 +26,7 @@ bool ReadIndexColumns(TargetOperations& operations, int32_t indexKey, bool sqlSe
     RepositoryStatement statement(*operations.metaCom);
     if (!statement.Acquired())
         return false;
-    BoundText name(columnNameSize), foreignTable(columnNameSize), foreignColumn(columnNameSize);
+    BoundText name(ColumnNameSize), foreignTable(ColumnNameSize), foreignColumn(ColumnNameSize);
     statement.Bind(1, name);
     statement.Bind(2, foreignTable);
     statement.Bind(3, foreignColumn);
@@ -85,7 +85,7 @@ bool TargetOperations::CreateIndex(structQxlObject object, int32_t indexKey, boo
         if (execute) {
             structQxlObject stamped = object;
             stamped.objectKey = indexKey;
-            stamped.objectType = indexObjectType;
+            stamped.objectType = IndexObjectType;
             metaCom->UpdateMetaTimestamps(stamped);
             LogInformation(Format("%s created.", index.name.c_str()));
         }
@@ -198,7 +198,7 @@ bool TargetOperations::RebuildIndexes(structQxlObject object, bool dropFirst, bo
 bool TargetOperations::CreateIndexes(structQxlObject object, bool execute, int32_t& created, int32_t& failed,
                                      int32_t& dropped)
 {
-    const bool byIndexKey = object.objectType == indexObjectType;
+    const bool byIndexKey = object.objectType == IndexObjectType;
     return RebuildIndexes(object, true, execute, created, failed, dropped, byIndexKey, true);
 }
 

@@ -12,10 +12,10 @@
 
 namespace Quorix::TargetAccess {
 namespace {
-constexpr int32_t indexObjectType = 10;
-constexpr size_t nameSize = 65;
-constexpr size_t flagSize = 2;
-constexpr size_t longTextSize = 4001;
+constexpr int32_t IndexObjectType = 10;
+constexpr size_t NameSize = 65;
+constexpr size_t FlagSize = 2;
+constexpr size_t LongTextSize = 4001;
 }  // namespace
 
 bool TargetOperations::ReadIndexDefinition(structQxlObject& object, int32_t indexKey, bool forCreate,
@@ -26,9 +26,9 @@ bool TargetOperations::ReadIndexDefinition(structQxlObject& object, int32_t inde
     RepositoryStatement statement(*metaCom);
     if (!statement.Acquired())
         return false;
-    BoundText name(nameSize), indexType(flagSize), keyType(flagSize), foreign(flagSize), unique(flagSize),
-        tablespace(nameSize), partitionType(flagSize), clustered(flagSize), options(longTextSize), bufferPool(flagSize),
-        hashPartition(longTextSize), hashOrderBy(longTextSize), where(longTextSize), active(flagSize);
+    BoundText name(NameSize), indexType(FlagSize), keyType(FlagSize), foreign(FlagSize), unique(FlagSize),
+        tablespace(NameSize), partitionType(FlagSize), clustered(FlagSize), options(LongTextSize), bufferPool(FlagSize),
+        hashPartition(LongTextSize), hashOrderBy(LongTextSize), where(LongTextSize), active(FlagSize);
     BoundInteger tableKey, initialKb, nextKb, minExtents, maxExtents, pctIncrease, parallel, pctFree, pctFree2,
         minPctUsed;
     int column = 0;
@@ -151,7 +151,7 @@ bool TargetOperations::CustomIndexStatement(const structQxlObject& table, int32_
 {
     structQxlObject indexObject = table;
     indexObject.objectKey = indexKey;
-    indexObject.objectType = indexObjectType;
+    indexObject.objectType = IndexObjectType;
     indexObject.parentKey = table.objectKey;
     indexObject.parentType = table.objectType;
     DatabaseTypeDescriptor descriptor = DatabaseTypeDescriptor::None;

@@ -7,8 +7,8 @@
 #include <vector>
 
 namespace {
-constexpr int rowWriteFailureLevel = 3;
-constexpr std::size_t rowTextLength = 256;
+constexpr int RowWriteFailureLevel = 3;
+constexpr std::size_t RowTextLength = 256;
 }  // namespace
 
 bool RunTabularUpdate(const TabularUpdateTask& task, CQxlMetaCom& metaCom, const structQxlObject& object,
@@ -50,14 +50,14 @@ bool RunTabularUpdate(const TabularUpdateTask& task, CQxlMetaCom& metaCom, const
 
     const std::string status = success ? "I" : "E";
     for (const auto& text : auditRows)
-        if (!metaCom.WriteAuditRow(status, task.jobName, task.taskName, task.sequence, CutTo(text, rowTextLength), "",
+        if (!metaCom.WriteAuditRow(status, task.jobName, task.taskName, task.sequence, CutTo(text, RowTextLength), "",
                                    "", task.taskKey, task.jobKey))
             writeLog(Format("%d/%d Failure QxWrkAudit write error.", task.sequence, task.jobThread),
-                     rowWriteFailureLevel);
+                     RowWriteFailureLevel);
     for (const auto& text : errorRows)
-        if (!metaCom.WriteErrorRow(status, task.jobName, task.taskName, task.sequence, CutTo(text, rowTextLength), "",
+        if (!metaCom.WriteErrorRow(status, task.jobName, task.taskName, task.sequence, CutTo(text, RowTextLength), "",
                                    "", task.taskKey, task.jobKey, ""))
             writeLog(Format("%d/%d Failure QxWrkError write error.", task.sequence, task.jobThread),
-                     rowWriteFailureLevel);
+                     RowWriteFailureLevel);
     return success;
 }
