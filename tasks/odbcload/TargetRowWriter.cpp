@@ -305,7 +305,7 @@ void TargetRowWriter::Start()
     SessionConnection& connection = operations_.pool[entry_].connection;
     pending_ =
         std::async(std::launch::async, [plan = plan_, &connection, statement = statement_, this, before = rows_] {
-            return Write(plan, connection, *statement, writing_, before);
+            return Write(plan, connection, *statement, writing_, before, arrays_);
         });
 }
 
@@ -366,20 +366,20 @@ std::int32_t TargetRowWriter::RollBack()
 }
 
 WrittenRows TargetRowWriter::Write(const Plan& plan, SessionConnection& connection, SessionStatement& statement,
-                                   const RowBatch& batch, std::int32_t rowsBefore)
+                                   const RowBatch& batch, std::int32_t rowsBefore, std::vector<std::string>& arrays)
 {
     const auto started = std::chrono::steady_clock::now();
     WrittenRows written;
     switch (plan.form) {
     case Form::PostgreSqlArrays: {
-        std::vector<std::u16string> arrays(batch.Columns());
+        arrays.resize(batch.Columns());
         std::vector<SQLLEN> lengths(batch.Columns());
         for (std::size_t column = 0; column < batch.Columns(); ++column) {
-            arrays[column] = PostgreSqlArrayText(batch, column);
-            lengths[column] = static_cast<SQLLEN>(arrays[column].size() * sizeof(SQLWCHAR));
-            statement.BindParameter(static_cast<SQLUSMALLINT>(column + 1), SQL_PARAM_INPUT, SQL_C_WCHAR,
-                                    SQL_LONGVARCHAR, arrays[column].size(), 0, arrays[column].data(),
-                                    lengths[column] + static_cast<SQLLEN>(sizeof(SQLWCHAR)), &lengths[column]);
+            PostgreSqlArrayText(batch, column, arrays[column]);
+            lengths[column] = static_cast<SQLLEN>(arrays[column].size());
+            statement.BindParameter(static_cast<SQLUSMALLINT>(column + 1), SQL_PARAM_INPUT, SQL_C_BINARY,
+                                    SQL_LONGVARBINARY, arrays[column].size(), 0, arrays[column].data(), lengths[column],
+                                    &lengths[column]);
         }
         const bool executed = SQL_SUCCEEDED(statement.ExecuteDirect(plan.arrayStatement));
         const Quorix::Rdbms::SessionError arrayError = executed ? Quorix::Rdbms::SessionError {} : statement.Error();
