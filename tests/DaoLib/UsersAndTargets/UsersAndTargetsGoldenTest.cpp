@@ -205,7 +205,7 @@ TEST(UsersAndTargetsGolden, UserLoginTable)
 // run in one transaction.
 TEST(UsersAndTargetsGolden, TeradataLoginKeyIsReadUnderTheInsertsLock)
 {
-    RecordingFactory factory(kTeradata);
+    RecordingFactory factory(DatabaseType::Teradata);
     auto statement = std::static_pointer_cast<RecordingStatement>(factory.connection->CreateStatement());
     statement->rows = {{42}};
     EXPECT_EQ(InsertLogin(*factory.CreateUserLoginTable(statement)), 42);
