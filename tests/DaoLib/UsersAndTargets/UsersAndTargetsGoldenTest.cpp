@@ -188,14 +188,35 @@ TEST(UsersAndTargetsGolden, UserLoginTable)
              {L"INSERT INTO meta.qx_user_login (ul_login_key, " + columns + L"VALUES (qx_user_login_seq.nextval, " +
                   values,
               L"SELECT qx_user_login_seq.currval FROM dual"}},
-            // Teradata finds the new login again by every value written.
+            // Teradata finds the new login again by every value written,
+            // with the table locked from the insert on.
             {"Insert",
              DatabaseType::Teradata,
              [](IUserLoginTable& t) { EXPECT_EQ(InsertLogin(t), 42); },
-             {L"INSERT INTO meta.qx_user_login (ul_login_key, " + columns + L"VALUES (NULL, " + values,
+             {L"LOCKING TABLE meta.qx_user_login FOR WRITE INSERT INTO meta.qx_user_login (ul_login_key, " + columns +
+                  L"VALUES (NULL, " + values,
               L"SELECT MAX(ul_login_key) FROM meta.qx_user_login WHERE ul_user_key = -7 AND ul_db_user = 'db''u' AND "
               L"ul_os_user = 'os' AND ul_host_name = 'host' AND ul_mac_address = '00:11'"}},
         });
+}
+
+// Another session's alike login can come between the insert and the key
+// read only when the table's lock ends before that read: insert and read
+// run in one transaction.
+TEST(UsersAndTargetsGolden, TeradataLoginKeyIsReadUnderTheInsertsLock)
+{
+    RecordingFactory factory(DatabaseType::Teradata);
+    auto statement = std::static_pointer_cast<RecordingStatement>(factory.connection->CreateStatement());
+    statement->rows = {{42}};
+    EXPECT_EQ(InsertLogin(*factory.CreateUserLoginTable(statement)), 42);
+    std::vector<std::wstring> steps;
+    for (const std::wstring& call : statement->calls) {
+        if (call.find(L"Transaction") != std::wstring::npos || call.rfind(L"Execute ", 0) == 0)
+            steps.push_back(call.substr(0, call.find(L" meta.")));
+    }
+    EXPECT_EQ(steps,
+              (std::vector<std::wstring> {L"BeginTransaction", L"Execute LOCKING TABLE",
+                                          L"Execute SELECT MAX(ul_login_key) FROM", L"CommitTransaction"}));
 }
 
 TEST(UsersAndTargetsGolden, TableJoinsTable)
