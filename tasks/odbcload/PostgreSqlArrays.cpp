@@ -5,8 +5,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "common/Utf16Conversion.h"
-
 using namespace Quorix::Odbc;
 
 namespace {
@@ -55,44 +53,38 @@ std::string StoredName(const std::string& written)
 
 }  // namespace
 
-std::u16string PostgreSqlArrayText(const RowBatch& batch, std::size_t column)
+void PostgreSqlArrayText(const RowBatch& batch, std::size_t column, std::string& text)
 {
-    // At most two units a byte (an escaped ASCII character; text beyond
-    // ASCII takes fewer units than bytes) and five a row around the values.
+    // At most two bytes a byte (every one escaped) and five a row around
+    // the values (a comma and NULL).
     std::size_t bytes = 0;
     for (std::size_t row = 0; row < batch.Rows(); ++row)
         bytes += batch.Value(row, column).size();
-    std::u16string text(2 * bytes + 5 * batch.Rows() + 2, u'\0');
-    char16_t* out = text.data();
-    const auto put = [&out](char16_t unit) {
-        if (unit == u'"' || unit == u'\\')
-            *out++ = u'\\';
-        *out++ = unit;
-    };
-    *out++ = u'{';
+    text.resize(2 * bytes + 5 * batch.Rows() + 2);
+    char* out = text.data();
+    *out++ = '{';
     for (std::size_t row = 0; row < batch.Rows(); ++row) {
         if (row > 0)
-            *out++ = u',';
+            *out++ = ',';
         if (batch.IsNull(row, column)) {
-            for (char16_t unit : std::u16string_view(u"NULL"))
-                *out++ = unit;
+            out = std::copy_n("NULL", 4, out);
             continue;
         }
-        *out++ = u'"';
-        const std::string_view value = batch.Value(row, column);
-        const bool ascii =
-            std::all_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        if (ascii)
-            for (char c : value)
-                put(static_cast<char16_t>(c));
-        else
-            for (char16_t unit : Utf8ToUtf16(value))
-                put(unit);
-        *out++ = u'"';
+        *out++ = '"';
+        // Runs without a quote or backslash are copied whole; no byte of a
+        // longer UTF-8 character is either.
+        std::string_view value = batch.Value(row, column);
+        for (std::size_t special; (special = value.find_first_of("\"\\")) != std::string_view::npos;) {
+            out = std::copy_n(value.data(), special, out);
+            *out++ = '\\';
+            *out++ = value[special];
+            value.remove_prefix(special + 1);
+        }
+        out = std::copy_n(value.data(), value.size(), out);
+        *out++ = '"';
     }
-    *out++ = u'}';
+    *out++ = '}';
     text.resize(static_cast<std::size_t>(out - text.data()));
-    return text;
 }
 
 std::optional<std::vector<PostgreSqlColumn>> ReadPostgreSqlColumns(Quorix::Rdbms::SessionStatement& statement,
@@ -168,7 +160,10 @@ std::optional<std::string> PostgreSqlArrayInsert(const std::string& tableName,
         if (types[i].ends_with("]"))
             return std::nullopt;
         columns += (i ? ", " : "") + written[i];
-        arrays += (i ? ", CAST(? AS " : "CAST(? AS ") + types[i] + "[])";
+        // Each array in a subquery of its own: the planner would otherwise
+        // decode and parse it once more to estimate the rows of unnest.
+        arrays +=
+            std::string(i ? ", " : "") + "(SELECT CAST(convert_from(CAST(? AS bytea), 'UTF8') AS " + types[i] + "[]))";
     }
     return "INSERT INTO " + tableName + " (" + columns + ") SELECT * FROM unnest(" + arrays + ")";
 }

@@ -14,10 +14,11 @@
 #include "tasks/odbcload/RowBatch.h"
 
 // The array text of the column's values: {"v1",NULL,"v2"}, each text value
-// quoted with its backslashes and double quotes escaped. As UTF-16, the
-// form the driver takes text in without the process locale, made in one
-// pass.
-std::u16string PostgreSqlArrayText(const RowBatch& batch, std::size_t column);
+// quoted with its backslashes and double quotes escaped, made in one pass
+// into `text` (whose space is kept from batch to batch). It stays UTF-8:
+// the statement takes it as bytes, which no driver or locale converts, and
+// decodes it itself.
+void PostgreSqlArrayText(const RowBatch& batch, std::size_t column, std::string& text);
 
 struct PostgreSqlColumn {
     std::string name;
@@ -34,8 +35,9 @@ struct PostgreSqlColumn {
 std::optional<std::vector<PostgreSqlColumn>> ReadPostgreSqlColumns(Quorix::Rdbms::SessionStatement& statement,
                                                                    const std::string& tableName);
 
-// "INSERT INTO table (columns) SELECT * FROM unnest(CAST(? AS type[]), ...)"
-// for the named target columns (load column names, folded as PostgreSQL
+// "INSERT INTO table (columns) SELECT * FROM unnest((SELECT
+// CAST(convert_from(CAST(? AS bytea), 'UTF8') AS type[])), ...)", each
+// parameter the UTF-8 bytes of an array text, for the named target columns (load column names, folded as PostgreSQL
 // folds unquoted names) or, without names, the table's first `valueCount`
 // columns. Nothing when a column is unknown or of a type an array cannot
 // carry (an array type itself).

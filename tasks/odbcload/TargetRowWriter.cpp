@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "common/SqlQuoting.h"
 #include "common/Utf16Conversion.h"
@@ -18,7 +19,6 @@ using Quorix::Rdbms::SessionStatement;
 
 namespace {
 
-constexpr std::int32_t SqlServer = 2;
 constexpr std::size_t BatchRows = 10'000;
 constexpr std::size_t BatchBytes = 4u << 20;
 // Values of one execution of a parameter array, at most.
@@ -193,7 +193,7 @@ void RetryRowByRow(const std::string& statementText, SessionConnection& connecti
 std::string RowInsertStatement(const TargetTable& table)
 {
     std::string statement = "INSERT INTO " + table.fullName + " ";
-    if (table.databaseType == SqlServer && !table.insertHint.empty())
+    if (table.databaseType == DatabaseType::SqlServer && !table.insertHint.empty())
         statement += " WITH ( " + table.insertHint + " ) ";
     if (table.columns.empty()) {
         statement += " VALUES (";
@@ -305,7 +305,7 @@ void TargetRowWriter::Start()
     SessionConnection& connection = operations_.pool[entry_].connection;
     pending_ =
         std::async(std::launch::async, [plan = plan_, &connection, statement = statement_, this, before = rows_] {
-            return Write(plan, connection, *statement, writing_, before);
+            return Write(plan, connection, *statement, writing_, before, arrays_);
         });
 }
 
@@ -366,20 +366,20 @@ std::int32_t TargetRowWriter::RollBack()
 }
 
 WrittenRows TargetRowWriter::Write(const Plan& plan, SessionConnection& connection, SessionStatement& statement,
-                                   const RowBatch& batch, std::int32_t rowsBefore)
+                                   const RowBatch& batch, std::int32_t rowsBefore, std::vector<std::string>& arrays)
 {
     const auto started = std::chrono::steady_clock::now();
     WrittenRows written;
     switch (plan.form) {
     case Form::PostgreSqlArrays: {
-        std::vector<std::u16string> arrays(batch.Columns());
+        arrays.resize(batch.Columns());
         std::vector<SQLLEN> lengths(batch.Columns());
         for (std::size_t column = 0; column < batch.Columns(); ++column) {
-            arrays[column] = PostgreSqlArrayText(batch, column);
-            lengths[column] = static_cast<SQLLEN>(arrays[column].size() * sizeof(SQLWCHAR));
-            statement.BindParameter(static_cast<SQLUSMALLINT>(column + 1), SQL_PARAM_INPUT, SQL_C_WCHAR,
-                                    SQL_LONGVARCHAR, arrays[column].size(), 0, arrays[column].data(),
-                                    lengths[column] + static_cast<SQLLEN>(sizeof(SQLWCHAR)), &lengths[column]);
+            PostgreSqlArrayText(batch, column, arrays[column]);
+            lengths[column] = static_cast<SQLLEN>(arrays[column].size());
+            statement.BindParameter(static_cast<SQLUSMALLINT>(column + 1), SQL_PARAM_INPUT, SQL_C_BINARY,
+                                    SQL_LONGVARBINARY, arrays[column].size(), 0, arrays[column].data(), lengths[column],
+                                    &lengths[column]);
         }
         const bool executed = SQL_SUCCEEDED(statement.ExecuteDirect(plan.arrayStatement));
         const Quorix::Rdbms::SessionError arrayError = executed ? Quorix::Rdbms::SessionError {} : statement.Error();

@@ -122,8 +122,8 @@ private:
     };
     void ChoosePlan(Quorix::Rdbms::SessionStatement& statement);
     static WrittenRows Write(const Plan& plan, Quorix::Rdbms::SessionConnection& connection,
-                             Quorix::Rdbms::SessionStatement& statement, const RowBatch& batch,
-                             std::int32_t rowsBefore);
+                             Quorix::Rdbms::SessionStatement& statement, const RowBatch& batch, std::int32_t rowsBefore,
+                             std::vector<std::string>& arrays);
     // Answers the rows undone.
     std::int32_t EndTransaction(bool commit, std::optional<Quorix::Rdbms::SessionError>* failure);
 
@@ -134,6 +134,9 @@ private:
     bool forced_ = false;
     RowBatch filling_;
     RowBatch writing_;
+    // The array texts of the batch being written, their space kept for the
+    // next batch.
+    std::vector<std::string> arrays_;
     std::future<WrittenRows> pending_;
     int entry_ = -1;
     Quorix::Rdbms::SessionStatement* statement_ = nullptr;

@@ -2,7 +2,6 @@
 // INSERT with its parameter markers, PostgreSQL arrays and their INSERT,
 // and the source driver's classification.
 
-#include "common/Utf16Conversion.h"
 #include "tasks/odbcload/PostgreSqlArrays.h"
 #include "tasks/odbcload/RowBatch.h"
 #include "tasks/odbcload/SourceConnection.h"
@@ -61,8 +60,9 @@ TEST(RowBatch, KeepsNullApartFromEmptyTextAndTracksTheLongestValue)
 TEST(PostgreSqlArrays, QuoteEveryTextEscapeQuotesAndBackslashesAndKeepNull)
 {
     const RowBatch batch = Values({{"plain"}, {nullptr}, {""}, {"say \"hi\" \\ {x}, y"}, {"NULL"}, {"Grüße \"€\" \\"}});
-    EXPECT_EQ(Utf16ToUtf8(PostgreSqlArrayText(batch, 0)),
-              R"({"plain",NULL,"","say \"hi\" \\ {x}, y","NULL","Grüße \"€\" \\"})");
+    std::string text = "left by the last batch, and longer than this one's array";
+    PostgreSqlArrayText(batch, 0, text);
+    EXPECT_EQ(text, R"({"plain",NULL,"","say \"hi\" \\ {x}, y","NULL","Grüße \"€\" \\"})");
 }
 
 TEST(PostgreSqlArrays, InsertCastsEachArrayToItsColumnType)
@@ -70,12 +70,14 @@ TEST(PostgreSqlArrays, InsertCastsEachArrayToItsColumnType)
     const std::vector<PostgreSqlColumn> table {
         {"id", "integer"}, {"Amount", "numeric"}, {"note", "character varying"}, {"tags", "text[]"}};
     EXPECT_EQ(PostgreSqlArrayInsert("db.public.t", table, {}, 2),
-              R"(INSERT INTO db.public.t ("id", "Amount") SELECT * FROM unnest(CAST(? AS integer[]), )"
-              "CAST(? AS numeric[]))");
+              R"(INSERT INTO db.public.t ("id", "Amount") SELECT * FROM unnest()"
+              "(SELECT CAST(convert_from(CAST(? AS bytea), 'UTF8') AS integer[])), "
+              "(SELECT CAST(convert_from(CAST(? AS bytea), 'UTF8') AS numeric[])))");
     // Unquoted names fold to lower case; quoted ones keep theirs.
     EXPECT_EQ(PostgreSqlArrayInsert("t", table, {"NOTE", "\"Amount\""}, 2),
-              R"(INSERT INTO t (NOTE, "Amount") SELECT * FROM unnest(CAST(? AS character varying[]), )"
-              "CAST(? AS numeric[]))");
+              R"(INSERT INTO t (NOTE, "Amount") SELECT * FROM unnest()"
+              "(SELECT CAST(convert_from(CAST(? AS bytea), 'UTF8') AS character varying[])), "
+              "(SELECT CAST(convert_from(CAST(? AS bytea), 'UTF8') AS numeric[])))");
     EXPECT_FALSE(PostgreSqlArrayInsert("t", table, {"Amount"}, 1)) << "folds to amount, which the table lacks";
     EXPECT_FALSE(PostgreSqlArrayInsert("t", table, {"tags"}, 1)) << "an array column";
     EXPECT_FALSE(PostgreSqlArrayInsert("t", table, {}, 5)) << "more values than columns";

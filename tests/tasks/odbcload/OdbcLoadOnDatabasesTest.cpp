@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -392,6 +393,31 @@ TEST_F(OdbcLoadOnDatabases, AFailingRowStopsTheLoadWithItsNumberAndLeavesNoRowBe
     EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "0");
     EXPECT_FALSE(task->Logged("with values ('15001', 'row 15001')").empty());
     EXPECT_FALSE(task->Logged("The 15000 rows written before the failure were undone").empty());
+}
+
+// Batches of different widths one after another, under a locale of 8-bit
+// text and under UTF-8: each row's texts arrive as they were, characters of
+// one to four bytes, quotes, backslashes and braces among them, and the
+// empty text apart from NULL.
+TEST_F(OdbcLoadOnDatabases, TextsOfManyBatchesArriveExactlyInEveryLocale)
+{
+    target_.Execute("CREATE TABLE " + SourceSchema +
+                    ".texts AS SELECT i AS id, CASE i % 7 WHEN 0 THEN NULL WHEN 1 THEN '' ELSE "
+                    "repeat(chr(97 + i % 26) || chr(228) || chr(8364) || chr(128512) || '\"''\\{,}', i % 40) END "
+                    "AS body, CASE WHEN i > 20000 THEN 'NULL' ELSE chr(65 + i % 26) END AS tag "
+                    "FROM generate_series(1, 25000) i");
+    const int source = AddSource("qx_load_pg", "64");
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr);
+        const std::string table = "odbcload_texts_" + std::string(locale[1] ? "utf8_" : "c_") + Suffix;
+        target_.Execute("CREATE TABLE public." + table + " (id integer, body text, tag varchar(4))");
+        const auto task = Load(AddLoadTable(table, source, "O", SourceSchema + ".texts", {}, "id, body, tag"));
+        EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
+        EXPECT_EQ(Difference(SourceSchema + ".texts", "public." + table), "0")
+            << Unmatched(SourceSchema + ".texts", "public." + table);
+    }
+    std::setlocale(LC_ALL, "C");
 }
 
 TEST_F(OdbcLoadOnDatabases, SqliteSourcesLoadTheirTextsAndRefuseAValueTheirDriverUndersized)
