@@ -38,7 +38,7 @@ class RepositoryOnPostgreSql : public testing::Test {
 protected:
     static void SetUpTestSuite() { qxtest::UseOdbcFixture(); }
 
-    // The test's schema with the sandbox tables and the SQL files, named
+    // The test's schema with the sandbox and shared tables and the SQL files, named
     // from tests/DaoLib ("Olap/cubes.sql"); `factory` on it.
     void UseTables(const std::vector<std::string>& sqlFiles = {})
     {

@@ -31,6 +31,7 @@ RepositorySchema::RepositorySchema(qxtest::FixtureConnection& connection, std::s
     connection.Execute("CREATE SCHEMA " + m_name);
     connection.Execute("SET search_path TO " + m_name);
     connection.Execute(ReadSqlFile(QX_SANDBOX_SQL_DIR "/tables.sql"));
+    connection.Execute(ReadSqlFile(QX_DAO_TESTS_DIR "/repository-tables.sql"));
     for (const std::string& path : extraSqlFiles)
         connection.Execute(ReadSqlFile(path));
 }

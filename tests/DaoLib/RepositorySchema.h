@@ -12,9 +12,10 @@ namespace Quorix::Dao::Testing {
 
 class RepositorySchema {
 public:
-    // Drops and recreates the schema with the sandbox tables in it, then
-    // runs each extra SQL file (an area's own tables); the connection is
-    // left with its search path on the schema.
+    // Drops and recreates the schema with the sandbox tables and the tables
+    // several areas share (repository-tables.sql) in it, then runs each
+    // extra SQL file (an area's own tables); the connection is left with its
+    // search path on the schema.
     RepositorySchema(qxtest::FixtureConnection& connection, std::string name,
                      const std::vector<std::string>& extraSqlFiles = {});
 

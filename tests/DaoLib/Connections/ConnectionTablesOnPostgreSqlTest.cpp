@@ -303,7 +303,7 @@ TEST_F(ConnectionTablesOnPostgreSql, DocumentationSettingsRoundTrip)
 
 TEST_F(ConnectionTablesOnPostgreSql, LandingTableConnections)
 {
-    UseTables({"Connections/landing_tables.sql"});
+    UseTables();
     pg.Execute(
         "INSERT INTO qx_dbc_connect (dc_obj_key, dc_name, dc_type, dc_odbc_source) VALUES (1, 'Src', 'O', 'dsn')");
     pg.Execute("INSERT INTO qx_load_tab VALUES (10, 'load_cust''s', 1, 'F', '/in', 'c.csv', 5, 'raw'),"

@@ -14,26 +14,6 @@ END $$;
 
 ALTER TABLE qx_meta_names ADD COLUMN mn_default varchar(1);
 
-CREATE TABLE qx_obj_pro_map (
-  opm_obj_key integer NOT NULL,
-  opm_project_key integer NOT NULL
-);
-
-CREATE TABLE qx_obj_project (
-  op_project_key integer PRIMARY KEY,
-  op_description varchar(64)
-);
-
-CREATE TABLE qx_pro_gro_map (
-  pgm_project_key integer NOT NULL,
-  pgm_group_key integer NOT NULL
-);
-
-CREATE TABLE qx_obj_group (
-  og_group_key integer PRIMARY KEY,
-  og_description varchar(64)
-);
-
 CREATE TABLE qx_fact_tab (
   ft_obj_key integer PRIMARY KEY,
   ft_table_name varchar(64),
@@ -52,90 +32,6 @@ CREATE TABLE qx_fact_col (
   fc_order integer
 );
 
-CREATE TABLE qx_load_tab (
-  lt_obj_key integer PRIMARY KEY,
-  lt_table_name varchar(64),
-  lt_short_name varchar(22),
-  lt_schema varchar(64),
-  lt_description varchar(4000),
-  lt_active varchar(1),
-  lt_created timestamp,
-  lt_updated timestamp,
-  lt_tablespace varchar(64),
-  lt_initial_kb integer,
-  lt_next_kb integer,
-  lt_min_extents integer,
-  lt_max_extents integer,
-  lt_pct_increase integer,
-  lt_type varchar(1),
-  lt_connect_key integer,
-  lt_script_key integer,
-  lt_source_schema varchar(64),
-  lt_source_table varchar(4000),
-  lt_source_columns varchar(4000),
-  lt_from_table varchar(4000),
-  lt_view_table varchar(4000),
-  lt_view_columns varchar(4000),
-  lt_where_clause varchar(4000),
-  lt_view_name varchar(64),
-  lt_view_where varchar(4000),
-  lt_load_statement varchar(4000),
-  lt_author varchar(64),
-  lt_pre_action varchar(1),
-  lt_pre_sql varchar(4000),
-  lt_dbcreated_dt timestamp,
-  lt_dbmodified_dt timestamp,
-  lt_post_fix varchar(4000),
-  lt_file_wait integer,
-  lt_wait_action varchar(1),
-  lt_file_name varchar(256),
-  lt_file_path varchar(1024),
-  lt_file_name_rename varchar(256),
-  lt_file_path_rename varchar(1024),
-  lt_trig_name varchar(256),
-  lt_trig_path varchar(1024),
-  lt_trig_name_rename varchar(256),
-  lt_trig_path_rename varchar(1024),
-  lt_trig_delimiter varchar(10),
-  lt_trig_prefix varchar(64),
-  lt_file_delimiter varchar(10),
-  lt_file_header_line varchar(1),
-  lt_file_parsed varchar(1),
-  lt_procedure_key integer,
-  lt_transform_ind varchar(1),
-  lt_non_mandatory_ind varchar(1),
-  lt_missing_col_act varchar(1),
-  lt_doc_1 varchar(4000),
-  lt_doc_2 varchar(4000),
-  lt_doc_3 varchar(4000),
-  lt_doc_4 varchar(4000),
-  lt_doc_5 varchar(4000),
-  lt_doc_6 varchar(4000),
-  lt_doc_7 varchar(4000),
-  lt_doc_8 varchar(4000),
-  lt_attributes varchar(4000),
-  lt_pct_free integer,
-  lt_buffer_pool_ind varchar(1),
-  lt_load_options varchar(4000),
-  lt_from_clause varchar(4000),
-  lt_doc_9 varchar(4000),
-  lt_doc_10 varchar(4000),
-  lt_doc_11 varchar(4000),
-  lt_doc_12 varchar(4000),
-  lt_doc_13 varchar(4000),
-  lt_doc_14 varchar(4000),
-  lt_doc_15 varchar(4000),
-  lt_doc_16 varchar(4000),
-  lt_primary_index_unique varchar(1),
-  lt_comments varchar(256),
-  lt_multiset_ind varchar(1),
-  lt_fallback_ind varchar(1),
-  lt_data_block_size varchar(24),
-  lt_tablespace2 varchar(64),
-  lt_indexspace varchar(64),
-  lt_script_connect_key integer
-);
-
 CREATE TABLE qx_load_col (
   lc_obj_key integer NOT NULL,
   lc_col_name varchar(64),
@@ -151,30 +47,9 @@ CREATE TABLE qx_source_mapping_tab (
   smt_table_name varchar(64)
 );
 
-CREATE TABLE qx_source_mapping_col (
-  smc_source_mapping_key integer NOT NULL,
-  smc_src_table varchar(64),
-  smc_src_column varchar(64),
-  smc_transform_code varchar(4000)
-);
-
 CREATE TABLE qx_olap_mgp (
   om_obj_key integer NOT NULL,
   om_source_table varchar(64)
-);
-
-CREATE TABLE qx_olap_mgp_mea (
-  omm_obj_key integer NOT NULL,
-  omm_name varchar(64),
-  omm_source_column varchar(64),
-  omm_order integer
-);
-
-CREATE TABLE qx_olap_dim_att (
-  oda_obj_key integer NOT NULL,
-  oda_att_name varchar(64),
-  oda_name_column_key integer,
-  oda_order integer
 );
 
 CREATE TABLE qx_olap_dim_att_src (

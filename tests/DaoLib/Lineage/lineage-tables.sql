@@ -9,31 +9,7 @@ CREATE TABLE qx_column_relationship (
   cr_rel_col_key integer
 );
 
-CREATE TABLE qx_obj_pro_map (
-  opm_obj_key integer NOT NULL,
-  opm_project_key integer NOT NULL
-);
-
-CREATE TABLE qx_pro_gro_map (
-  pgm_project_key integer NOT NULL,
-  pgm_group_key integer NOT NULL
-);
-
 -- Object tables: key, update procedure, generation specification, sub-type.
-CREATE TABLE qx_stage_tab (
-  st_obj_key integer PRIMARY KEY,
-  st_update_key integer,
-  st_gen_spec varchar(4000),
-  st_type_ind varchar(1)
-);
-
-CREATE TABLE qx_dim_tab (
-  dt_obj_key integer PRIMARY KEY,
-  dt_update_key integer,
-  dt_gen_spec varchar(4000),
-  dt_type_ind varchar(1)
-);
-
 CREATE TABLE qx_fact_tab (
   ft_obj_key integer PRIMARY KEY,
   ft_update_key integer,
@@ -74,13 +50,6 @@ CREATE TABLE qx_export_tab (
   et_update_key integer,
   et_gen_spec varchar(4000),
   et_type_ind varchar(1)
-);
-
-CREATE TABLE qx_retro_tab (
-  rt_obj_key integer PRIMARY KEY,
-  rt_update_key integer,
-  rt_source_connect_key integer,
-  rt_source_schema varchar(64)
 );
 
 -- Column tables: the columns with their source table and column.
@@ -195,16 +164,6 @@ CREATE TABLE qx_export_col (
   ec_order integer
 );
 
-CREATE TABLE qx_load_tab (
-  lt_obj_key integer PRIMARY KEY,
-  lt_connect_key integer,
-  lt_type varchar(1),
-  lt_file_path varchar(1024),
-  lt_file_name varchar(256),
-  lt_source_schema varchar(64),
-  lt_script_key integer
-);
-
 CREATE TABLE qx_load_col (
   lc_obj_key integer NOT NULL,
   lc_col_key integer,
@@ -225,25 +184,9 @@ CREATE TABLE qx_olap_mgp (
   om_source_table varchar(64)
 );
 
-CREATE TABLE qx_olap_mgp_mea (
-  omm_obj_key integer NOT NULL,
-  omm_name varchar(4000),
-  omm_data_type varchar(24),
-  omm_source_column varchar(64),
-  omm_order integer
-);
-
 CREATE TABLE qx_olap_dim (
   od_obj_key integer PRIMARY KEY,
   od_source_table varchar(64)
-);
-
-CREATE TABLE qx_olap_dim_att (
-  oda_obj_key integer NOT NULL,
-  oda_att_name varchar(64),
-  oda_type varchar(4000),
-  oda_name_column_key integer,
-  oda_order integer
 );
 
 CREATE TABLE qx_olap_dim_att_src (
@@ -260,46 +203,6 @@ CREATE TABLE qx_source_mapping_tab (
   smt_short_name varchar(22),
   smt_build_key integer,
   smt_update_key integer
-);
-
-CREATE TABLE qx_source_mapping_att (
-  sma_source_mapping_key integer PRIMARY KEY,
-  sma_update_template_key integer,
-  sma_custom_template_key integer
-);
-
-CREATE TABLE qx_source_mapping_col (
-  smc_source_mapping_key integer NOT NULL,
-  smc_parent_col_key integer,
-  smc_obj_key integer,
-  smc_col_name varchar(64),
-  smc_data_type varchar(256),
-  smc_order integer,
-  smc_src_table varchar(64),
-  smc_src_column varchar(64),
-  smc_transform_type varchar(1),
-  smc_transform_model varchar(4000),
-  smc_transform_code varchar(4000),
-  smc_join_flag varchar(1),
-  smc_src_strategy varchar(4000),
-  smc_pre_join_source varchar(64),
-  smc_doc_1 varchar(4000),
-  smc_doc_2 varchar(4000),
-  smc_doc_3 varchar(4000),
-  smc_doc_4 varchar(4000),
-  smc_doc_5 varchar(4000),
-  smc_doc_6 varchar(4000),
-  smc_doc_7 varchar(4000),
-  smc_doc_8 varchar(4000),
-  smc_doc_9 varchar(4000),
-  smc_doc_10 varchar(4000),
-  smc_doc_11 varchar(4000),
-  smc_doc_12 varchar(4000),
-  smc_doc_13 varchar(4000),
-  smc_doc_14 varchar(4000),
-  smc_doc_15 varchar(4000),
-  smc_doc_16 varchar(4000),
-  smc_attributes varchar(4000)
 );
 
 CREATE TABLE qx_tem_header (

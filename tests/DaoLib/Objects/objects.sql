@@ -45,39 +45,6 @@ ALTER TABLE qx_obj_type
   ADD COLUMN ot_storage_otions varchar(4000),
   ADD COLUMN ot_options varchar(4000);
 
-CREATE TABLE qx_obj_project (
-  op_project_key integer PRIMARY KEY,
-  op_description varchar(64),
-  op_active varchar(1),
-  op_create_date timestamp
-);
-
-CREATE TABLE qx_obj_group (
-  og_group_key integer PRIMARY KEY,
-  og_description varchar(64),
-  og_active varchar(1),
-  og_purpose varchar(4000),
-  og_create_user_key integer,
-  og_modify_user_key integer,
-  og_create_date timestamp,
-  og_modify_date timestamp,
-  og_type varchar(64),
-  og_user_doc_ind varchar(1),
-  og_tech_doc_ind varchar(1)
-);
-
-CREATE TABLE qx_obj_pro_map (
-  opm_project_key integer NOT NULL,
-  opm_obj_key integer,
-  opm_job_key integer,
-  opm_parameter_name varchar(256)
-);
-
-CREATE TABLE qx_pro_gro_map (
-  pgm_group_key integer,
-  pgm_project_key integer
-);
-
 CREATE TABLE qx_obj_checkout (
   oc_obj_key integer NOT NULL,
   oc_user_key integer,
@@ -118,20 +85,6 @@ CREATE TABLE qx_source_mapping_tab (
   smt_obj_key integer,
   smt_parent_obj_key integer
 );
-CREATE TABLE qx_source_mapping_att (
-  sma_source_mapping_key integer PRIMARY KEY,
-  sma_gen_spec_extend_1 varchar(4000),
-  sma_gen_spec_extend_2 varchar(4000),
-  sma_update_template_key integer,
-  sma_custom_template_key integer
-);
-CREATE TABLE qx_source_mapping_xat (
-  smx_source_mapping_key integer PRIMARY KEY,
-  smx_custom_gen_spec varchar(4000),
-  smx_custom_gen_spec_extend_1 varchar(4000),
-  smx_custom_gen_spec_extend_2 varchar(4000)
-);
-
 CREATE TABLE qx_fact_tab (ft_obj_key integer PRIMARY KEY, ft_script_key integer, ft_procedure_key integer,
                           ft_get_key integer);
 CREATE TABLE qx_view_tab (vt_obj_key integer PRIMARY KEY);

@@ -41,8 +41,3 @@ CREATE TABLE qx_table_attributes (
   ta_text_12 varchar(64)
 );
 
-CREATE TABLE qx_source_mapping_att (
-  sma_source_mapping_key integer PRIMARY KEY,
-  sma_update_template_key integer,
-  sma_custom_template_key integer
-);

@@ -72,7 +72,7 @@ TEST_F(SourceMappingTablesOnPostgreSql, NewKeysAreOfTheRowJustInserted)
 
 TEST_F(SourceMappingTablesOnPostgreSql, MappingLookUps)
 {
-    UseTables({"SourceMapping/source_mappings.sql", "SourceMapping/projects_and_groups.sql"});
+    UseTables({"SourceMapping/source_mappings.sql"});
     pg.Execute("INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key) VALUES (7, 'Customer', 6), "
                "(8, 'O''Brien', 6)");
     pg.Execute("INSERT INTO qx_obj_project VALUES (1, 'Sales'), (2, 'Finance'), (3, 'Other')");

@@ -1,15 +1,6 @@
--- A dimension's object and column tables with the columns that source
--- mappings read and write, the version table of its columns, and the
--- column table of facts.
-
-CREATE TABLE qx_dim_tab (
-  dt_obj_key integer PRIMARY KEY,
-  dt_table_name varchar(64),
-  dt_build_key integer,
-  dt_update_key integer,
-  dt_gen_spec varchar(4000),
-  dt_where varchar(4000)
-);
+-- A dimension's column table with the columns that source mappings read
+-- and write (its object table is shared: repository-tables.sql), the
+-- version table of its columns, and the column table of facts.
 
 CREATE TABLE qx_dim_col (
   dc_obj_key integer NOT NULL,

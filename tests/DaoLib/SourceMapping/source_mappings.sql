@@ -72,36 +72,6 @@ CREATE TABLE qx_source_mapping_tab_v (
   smt_doc_16 varchar(4000)
 );
 
-CREATE TABLE qx_source_mapping_col (
-  smc_source_mapping_key integer NOT NULL,
-  smc_parent_col_key integer,
-  smc_src_table varchar(64),
-  smc_src_column varchar(64),
-  smc_transform_type varchar(1),
-  smc_transform_model varchar(4000),
-  smc_transform_code varchar(4000),
-  smc_join_flag varchar(1),
-  smc_src_strategy varchar(4000),
-  smc_pre_join_source varchar(64),
-  smc_attributes varchar(4000),
-  smc_doc_1 varchar(4000),
-  smc_doc_2 varchar(4000),
-  smc_doc_3 varchar(4000),
-  smc_doc_4 varchar(4000),
-  smc_doc_5 varchar(4000),
-  smc_doc_6 varchar(4000),
-  smc_doc_7 varchar(4000),
-  smc_doc_8 varchar(4000),
-  smc_doc_9 varchar(4000),
-  smc_doc_10 varchar(4000),
-  smc_doc_11 varchar(4000),
-  smc_doc_12 varchar(4000),
-  smc_doc_13 varchar(4000),
-  smc_doc_14 varchar(4000),
-  smc_doc_15 varchar(4000),
-  smc_doc_16 varchar(4000)
-);
-
 CREATE TABLE qx_source_mapping_col_v (
   smc_version_no integer NOT NULL,
   smc_source_mapping_key integer NOT NULL,
@@ -133,23 +103,6 @@ CREATE TABLE qx_source_mapping_col_v (
   smc_doc_16 varchar(4000)
 );
 
-CREATE TABLE qx_source_mapping_att (
-  sma_source_mapping_key integer PRIMARY KEY,
-  sma_gen_spec_extend_1 varchar(4000),
-  sma_gen_spec_extend_2 varchar(4000),
-  sma_where_extend_1 varchar(4000),
-  sma_where_extend_2 varchar(4000),
-  sma_build_parameter varchar(4000),
-  sma_autoadd_1 varchar(4000),
-  sma_autoadd_2 varchar(4000),
-  sma_autoadd_3 varchar(4000),
-  sma_autoadd_4 varchar(4000),
-  sma_autoadd_5 varchar(4000),
-  sma_autoadd_proc varchar(4000),
-  sma_update_template_key integer,
-  sma_custom_template_key integer
-);
-
 CREATE TABLE qx_source_mapping_att_v (
   sma_version_no integer NOT NULL,
   sma_source_mapping_key integer NOT NULL,
@@ -166,16 +119,6 @@ CREATE TABLE qx_source_mapping_att_v (
   sma_autoadd_proc varchar(4000),
   sma_update_template_key integer,
   sma_custom_template_key integer
-);
-
-CREATE TABLE qx_source_mapping_xat (
-  smx_source_mapping_key integer PRIMARY KEY,
-  smx_custom_gen_spec varchar(4000),
-  smx_custom_gen_spec_extend_1 varchar(4000),
-  smx_custom_gen_spec_extend_2 varchar(4000),
-  smx_custom_where varchar(4000),
-  smx_custom_where_extend_1 varchar(4000),
-  smx_custom_where_extend_2 varchar(4000)
 );
 
 CREATE TABLE qx_source_mapping_xat_v (
