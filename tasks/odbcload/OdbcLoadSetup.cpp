@@ -144,7 +144,7 @@ bool OdbcLoad::ReadLoadTable()
     load_.loadTableKey = objectKey_;
     load_.targetDbType = TargetDatabaseType();
     if (!task_.metaCom.GetLoadTableInfo(load_)) {
-        Log(LogLevel::Error, "Load table lookup error %s", task_.metaCom.lastErrorText.c_str());
+        Log(LogLevel::Error, "Load table lookup error %s", task_.metaCom.LastErrorText().c_str());
         Fail("Could not find load table in qx_load_tab. Failed ");
         return false;
     }
@@ -159,7 +159,7 @@ bool OdbcLoad::OpenSourceConnection()
     if (load_.sourceConnectionKey != 0) {
         sourceRecord_.connectionKey = load_.sourceConnectionKey;
         if (!task_.metaCom.GetConnection(sourceRecord_, false)) {
-            Log(LogLevel::Error, "Failed read of source connection info: %s", task_.metaCom.lastErrorText.c_str());
+            Log(LogLevel::Error, "Failed read of source connection info: %s", task_.metaCom.LastErrorText().c_str());
             task_.exchange.status = -2;
             return false;
         }
