@@ -11,6 +11,8 @@
 #include "common/Format.h"
 #include "common/LogLevel.h"
 #include "common/RepositoryTypes.h"
+#include "repository/LoadTableQueries.h"
+#include "repository/RepositoryDialect.h"
 #include "repository/RepositoryText.h"
 #include "target/sql/TargetNames.h"
 #include "tasks/JobWorkRecords.h"
@@ -235,11 +237,9 @@ std::vector<LoadColumnRow> OdbcLoad::ReadLoadColumns(bool& failed, Quorix::Rdbms
                              LoadColumnFields[i].capacity, &indicators[i]);
     }
     const TaskSettings& settings = task_.settings;
-    const std::string query = std::string("Select lc_src_table, lc_src_column,") +
-        "lc_transform_type, lc_transform_code, " + "lc_col_name, lc_data_type " + ",lc_numeric_flag " + " from " +
-        (settings.repositoryType == RepositoryDb2 ? settings.metadataQualifier : "") +
-        "qx_load_col where lc_obj_key = " + Format("%d order by lc_order", objectKey_) +
-        (settings.repositoryType == RepositoryOracle ? "" : ";");
+    const std::string query =
+        OdbcLoadColumnsQuery(RepositoryTablePrefix(settings.repositoryType, settings.metadataQualifier),
+                             settings.repositoryType, objectKey_);
 
     std::vector<LoadColumnRow> rows;
     if (!SQL_SUCCEEDED(statement.ExecuteDirect(query))) {
