@@ -1,7 +1,7 @@
 #include "repository/LoadTableQueries.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
-#include "common/RepositoryTypes.h"
 #include "common/SqlDialectTokens.h"
 #include "common/SqlQuoting.h"
 #include "repository/RepositoryDialect.h"
@@ -41,7 +41,7 @@ std::string BuildTriggerParameterClear(const std::string& tablePrefix, std::int3
 std::string BuildParameterWriteCall(const std::string& tablePrefix, std::int32_t repositoryType,
                                     const std::string& name, const std::string& value, const std::string& comment)
 {
-    return std::string("{") + (repositoryType == RepositoryOracle ? "?=" : "") + "Call " + tablePrefix +
+    return std::string("{") + (repositoryType == DatabaseType::Oracle ? "?=" : "") + "Call " + tablePrefix +
         "QxParameterWrite(" + QuoteSqlLiteral(name) + "," + QuoteSqlLiteral(value) + "," + QuoteSqlLiteral(comment) +
         ")}";
 }
@@ -63,7 +63,7 @@ std::string OdbcLoadColumnsQuery(const std::string& tablePrefix, std::int32_t re
 std::string LoadActionsQuery(const std::string& tablePrefix, std::int32_t repositoryType, std::int32_t objectKey)
 {
     std::string query = "Select la_program,la_param1,la_param2  from ";
-    if (repositoryType == RepositoryOracle)
+    if (repositoryType == DatabaseType::Oracle)
         query += "qx_load_act, qx_dbc_connect WHERE la_obj_key = " + std::to_string(objectKey) +
             " AND la_connect_key = dc_obj_key ";
     else
@@ -76,7 +76,7 @@ std::string WorkDirectoryQuery(const std::string& tablePrefix, std::int32_t repo
                                const WorkDirectoryTable& table, bool withConnectionType, std::int32_t objectKey)
 {
     std::string query = withConnectionType ? "SELECT dc_work_dir , dc_type FROM " : "SELECT dc_work_dir FROM ";
-    if (repositoryType == RepositorySqlServer || repositoryType == RepositoryDb2)
+    if (repositoryType == DatabaseType::SqlServer || repositoryType == DatabaseType::Db2)
         query += tablePrefix + table.table + " LEFT OUTER JOIN " + tablePrefix + "qx_dbc_connect" +
             Format("  ON %s = dc_obj_key  where %s = %d", table.connectionColumn, table.keyColumn, objectKey);
     else

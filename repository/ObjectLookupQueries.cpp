@@ -1,7 +1,7 @@
 #include "repository/ObjectLookupQueries.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
-#include "common/RepositoryTypes.h"
 #include "common/SqlDialectTokens.h"
 #include "common/SqlQuoting.h"
 #include "repository/RepositoryDialect.h"
@@ -19,7 +19,7 @@ std::string Db2Qualifier(const MetaConnectionSettings& settings)
 std::string ObjectNameCondition(const std::string& objectName, std::int32_t repositoryType)
 {
     const std::string name = QuoteSqlLiteral(objectName);
-    if (repositoryType == RepositoryTeradata)
+    if (repositoryType == DatabaseType::Teradata)
         return "upper( TRIM ( BOTH FROM oo_name)) = upper( TRIM ( BOTH FROM " + name + "))";
     return "ltrim(rtrim(upper(oo_name))) = ltrim(rtrim(upper(" + name + ")))";
 }
@@ -57,7 +57,7 @@ std::string CubeGenerationQuery(std::int32_t objectKey, const MetaConnectionSett
 std::string SourceCubeKeyQuery(const std::string& cubeName, const MetaConnectionSettings& settings)
 {
     const std::string name = QuoteSqlLiteral(cubeName);
-    const std::string condition = settings.MetaDatabaseType == RepositoryTeradata
+    const std::string condition = settings.MetaDatabaseType == DatabaseType::Teradata
         ? "UPPER(TRIM(BOTH FROM oo_name)) = UPPER(TRIM(BOTH FROM " + name + "))"
         : "LTRIM(RTRIM(UPPER(oo_name))) = LTRIM(RTRIM(UPPER(" + name + ")))";
     return Format("SELECT oo_obj_key FROM %sqx_obj_object WHERE ", settings.MetaSchema.c_str()) + condition +

@@ -203,7 +203,7 @@ void JobThread::ReadJobKeyAndFailureAction()
 {
     const std::string name = EscapeSqlQuotes(work_->exchange.jobName);
     std::string query = "Select wjr_job_key, wjr_publish_fail  from " + Db2Qualifier();
-    if (scheduler_.RepositoryType() == RepositoryTeradata)
+    if (scheduler_.RepositoryType() == DatabaseType::Teradata)
         query += "qx_wrk_job_run where trim(trailing from upper(wjr_name)) = trim(trailing from upper('" + name + "'))";
     else
         query += "qx_wrk_job_run where rtrim(upper(wjr_name)) = rtrim(upper('" + name + "'))";
@@ -330,7 +330,7 @@ std::int32_t JobThread::CountThreadRows()
 void JobThread::AbortJob()
 {
     Log(LogLevel::Trace, "Calling QxJobAbort to kill job");
-    const bool oracle = scheduler_.RepositoryType() == RepositoryOracle;
+    const bool oracle = scheduler_.RepositoryType() == DatabaseType::Oracle;
     const std::string call = std::string("{") + (oracle ? "?=" : "") + "Call " + Db2Qualifier() + "Qx_Job_Abort('" +
         EscapeSqlQuotes(work_->exchange.jobName) + "'," +
         Format("%d,'%s')}", sequence_, EscapeSqlQuotes(work_->failureText).c_str());
@@ -388,10 +388,10 @@ void JobThread::WriteFailureAuditRow(const std::string& message, const std::stri
 std::string JobThread::CompletionTime() const
 {
     switch (scheduler_.RepositoryType()) {
-    case RepositorySqlServer: return "wtr_completed = GETDATE()";
-    case RepositoryDb2: return "wtr_completed = CURRENT TIMESTAMP";
+    case DatabaseType::SqlServer: return "wtr_completed = GETDATE()";
+    case DatabaseType::Db2: return "wtr_completed = CURRENT TIMESTAMP";
     // Teradata has no SYSDATE.
-    case RepositoryTeradata: return "wtr_completed = CURRENT_TIMESTAMP";
+    case DatabaseType::Teradata: return "wtr_completed = CURRENT_TIMESTAMP";
     default: return "wtr_completed = SYSDATE";
     }
 }

@@ -140,7 +140,7 @@ void JobThread::WaitForJobRun()
     running_ = false;
     const int tries = work_->exchange.flag.find("RESTART") != std::string::npos ? JobRunTriesOnRestart : JobRunTries;
     std::string query = "SELECT wjr_job_key FROM ";
-    if (Db2() || scheduler_.RepositoryType() == RepositoryTeradata)
+    if (Db2() || scheduler_.RepositoryType() == DatabaseType::Teradata)
         query += scheduler_.Settings().metadataQualifier;
     query += "qx_wrk_job_run " + JobRunNameCondition() + Format("AND wjr_sequence = %d ", sequence_) +
         "AND wjr_status = 'R' " + Terminator();
@@ -253,7 +253,7 @@ bool JobThread::WaitUnlessStopping(std::chrono::milliseconds duration)
 
 bool JobThread::Db2() const
 {
-    return scheduler_.RepositoryType() == RepositoryDb2;
+    return scheduler_.RepositoryType() == DatabaseType::Db2;
 }
 
 std::string JobThread::Db2Qualifier() const
@@ -263,13 +263,13 @@ std::string JobThread::Db2Qualifier() const
 
 std::string JobThread::Terminator() const
 {
-    return scheduler_.RepositoryType() == RepositoryOracle ? std::string() : std::string(";");
+    return scheduler_.RepositoryType() == DatabaseType::Oracle ? std::string() : std::string(";");
 }
 
 std::string JobThread::JobRunNameCondition() const
 {
     const std::string name = EscapeSqlQuotes(work_->exchange.jobName);
-    if (scheduler_.RepositoryType() == RepositoryTeradata)
+    if (scheduler_.RepositoryType() == DatabaseType::Teradata)
         return "WHERE trim(trailing from upper(wjr_name)) = trim(trailing from upper('" + name + "'))";
     return "WHERE rtrim(upper(wjr_name)) = rtrim(upper('" + name + "'))";
 }

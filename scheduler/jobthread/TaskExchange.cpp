@@ -56,7 +56,8 @@ void JobThread::RunPass()
     }
     passStartTick_ = services_.clock->TickMs();
     const std::int32_t type = scheduler_.RepositoryType();
-    directPathPass_ = scheduler_.Settings().directPathLoad != 0 && type != RepositorySqlServer && type != RepositoryDb2;
+    directPathPass_ =
+        scheduler_.Settings().directPathLoad != 0 && type != DatabaseType::SqlServer && type != DatabaseType::Db2;
     work_->dateErrorText.clear();
     ResetStatement();
 
@@ -204,7 +205,7 @@ void JobThread::ReadSessionIds()
     connectionId_ = serialNumber_ = 0;
     ResetStatement();
     std::string lookup;
-    if (scheduler_.RepositoryType() == RepositorySqlServer)
+    if (scheduler_.RepositoryType() == DatabaseType::SqlServer)
         lookup = "Select @@SPID,@@SPID";
     else if (Db2())
         lookup = "select agent_id,agent_id from sysibmadm.applications where appl_id = (select application_id() "

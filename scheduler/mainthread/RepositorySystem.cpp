@@ -30,12 +30,12 @@ RepositorySystem ClassifyDatabaseSystem(const std::string& text)
 std::int32_t RepositoryTypeOf(const RepositorySystem& system)
 {
     if (system.sqlServer)
-        return RepositorySqlServer;
+        return DatabaseType::SqlServer;
     if (system.oracle)
-        return RepositoryOracle;
+        return DatabaseType::Oracle;
     if (system.db2)
-        return RepositoryDb2;
-    return RepositoryTeradata;
+        return DatabaseType::Db2;
+    return DatabaseType::Teradata;
 }
 
 std::string BuildJobWaitCall(const RepositorySystem& system, const std::string& metadataDatabase,

@@ -34,7 +34,7 @@ std::string ShellWord(const std::string& value)
 void CScheduler::RunJobFailureAction(const std::string& jobName, std::int32_t sequence)
 {
     std::string query = "Select wjr_job_key, wjr_publish_fail  from " + WorkTableQualifier();
-    if (repositoryType_ == RepositoryTeradata)
+    if (repositoryType_ == DatabaseType::Teradata)
         query += "qx_wrk_job_run where trim(trailing from upper(wjr_name)) = trim(trailing from upper(" +
             QuoteSqlLiteral(jobName) + "))";
     else

@@ -17,9 +17,9 @@ constexpr std::chrono::milliseconds PollAfterJob {500};
 std::string SequencePurgeCondition(std::int32_t repositoryType)
 {
     switch (repositoryType) {
-    case RepositorySqlServer: return "WHERE qx_date <= DATEADD(DAY,-10,GETDATE())";
-    case RepositoryDb2: return "WHERE qx_date <= CURRENT TIMESTAMP - 10 DAY";
-    case RepositoryTeradata: return "WHERE qx_date <= CURRENT_TIMESTAMP - INTERVAL '10' DAY";
+    case DatabaseType::SqlServer: return "WHERE qx_date <= DATEADD(DAY,-10,GETDATE())";
+    case DatabaseType::Db2: return "WHERE qx_date <= CURRENT TIMESTAMP - 10 DAY";
+    case DatabaseType::Teradata: return "WHERE qx_date <= CURRENT_TIMESTAMP - INTERVAL '10' DAY";
     default: return std::string();
     }
 }
@@ -95,7 +95,7 @@ void CScheduler::RunHousekeeping(CQxlMetaCom& metaCom, std::int64_t& lastTypesRe
         metaCom.RefreshObjectTypeNames();
         lastTypesRefresh = clock_.Now();
     }
-    if (repositoryType_ != RepositoryOracle && clock_.Now() - lastPurge >= SequencePurgeSeconds) {
+    if (repositoryType_ != DatabaseType::Oracle && clock_.Now() - lastPurge >= SequencePurgeSeconds) {
         Log("Cleanup of Sequence tables", LogLevel::Trace);
         PurgeSequenceTable(metaCom);
         lastPurge = clock_.Now();
@@ -172,7 +172,7 @@ void CScheduler::StartJob()
 
 bool CScheduler::StartThreadOnSlot(int slotIndex, int jobThread)
 {
-    const bool teradata = repositoryType_ == RepositoryTeradata && teradataJobManagerFound_;
+    const bool teradata = repositoryType_ == DatabaseType::Teradata && teradataJobManagerFound_;
     const char* kind = teradata ? "Teradata Thread" : "Thread";
     Log(Format("Starting %s %d, Sequence %d, Job thread %d, %s", kind, slotIndex, poll_.sequence, jobThread,
                poll_.jobName.c_str()),

@@ -8,9 +8,9 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "common/LogLevel.h"
-#include "common/RepositoryTypes.h"
 #include "repository/LoadTableQueries.h"
 #include "repository/RepositoryDialect.h"
 #include "repository/RepositoryText.h"
@@ -23,7 +23,6 @@ using namespace Quorix::Odbc;
 
 namespace {
 
-constexpr std::int32_t Oracle = 5;
 constexpr std::size_t AuditLength = 255;
 constexpr SQLLEN CatalogNameCapacity = 128;
 
@@ -94,7 +93,7 @@ void OdbcLoad::Run()
 
     if (!ReadObject())
         return;
-    if (TargetDatabaseType() == Oracle && !SetOracleDateFormat())
+    if (TargetDatabaseType() == DatabaseType::Oracle && !SetOracleDateFormat())
         return;
     if (!ReadLoadTable() || !OpenSourceConnection() || !BuildSelectList())
         return;
@@ -312,7 +311,7 @@ bool OdbcLoad::RunLoadColumnPass()
     }
 
     LoadColumnRules rules;
-    rules.bracketNamesWithBlanks = task_.settings.repositoryType == RepositorySqlServer;
+    rules.bracketNamesWithBlanks = task_.settings.repositoryType == DatabaseType::SqlServer;
     rules.textDriver = source_.Facts().textDriver;
     rules.checkMissingColumns = load_.nonMandatoryIndicator == "Y";
     LoadColumnPass pass(
