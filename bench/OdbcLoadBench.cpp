@@ -150,7 +150,7 @@ LoadRun RunLoadTask(const std::string& loadTable)
     Quorix::TargetAccess::EmptyViewBase view;
     Quorix::TargetAccess::TargetOperations operations(&view);
     operations.metaCom = &metaCom;
-    metaCom.targetOperations = &operations;
+    metaCom.SetTargetOperations(&operations);
     Quorix::Rdbms::Session session;
     session.Allocate();
     session.connection.Connect("QxSandbox", "qxadmin", "", 1);
@@ -199,7 +199,7 @@ LoadRun RunLoadTask(const std::string& loadTable)
     int found = 2;
     metaCom.GetObjectInfo(found, object, false, false);
     if (found != 0)
-        throw std::runtime_error("cannot read the load table: " + metaCom.lastErrorText);
+        throw std::runtime_error("cannot read the load table: " + metaCom.LastErrorText());
     flags.remoteTask = true;
 
     const auto start = Clock::now();

@@ -103,7 +103,7 @@ public:
     bool WriteKeptRows();
     std::size_t KeptRowCount() const { return keptRows.size(); }
     static constexpr std::size_t maxKeptRows = 100000;
-    std::chrono::milliseconds reconnectSpacing {1000};
+    void SetReconnectSpacing(std::chrono::milliseconds spacing) { reconnectSpacing = spacing; }
 
     // --- Repository names, object types, file sequence (CQxlMetaComRepositoryNames.cpp)
 
@@ -182,6 +182,8 @@ public:
     // today by wallClock.
     bool GetTableIndexes(const structQxlObject& object, bool singleIndex, TableIndexList& list, bool preDropOnly,
                          bool dueTodayOnly, bool excludePrimary);
+    // The clock that decides which indexes are due today.
+    void SetWallClock(std::function<std::time_t()> clock) { wallClock = std::move(clock); }
     bool UpdateMetaTimestamps(structQxlObject object);
 
     // --- Table storage (CQxlMetaComTableStorage.cpp)
@@ -311,21 +313,55 @@ public:
     bool RunVrnAction(int32_t connectionKey, int32_t objectKey, std::string& errorText, std::vector<std::string>& lines,
                       int32_t actionType);
 
-    std::chrono::milliseconds vrnPollInterval {1000};
-    std::chrono::milliseconds vrnJobDeadline {std::chrono::hours(24)};
+    void SetVrnPollInterval(std::chrono::milliseconds interval) { vrnPollInterval = interval; }
+    void SetVrnJobDeadline(std::chrono::milliseconds deadline) { vrnJobDeadline = deadline; }
     // The wait between two status requests of a VRN job; true when the
     // owner is stopping, which ends the poll. The job thread waits on its
     // stop event here.
-    std::function<bool(std::chrono::milliseconds)> vrnPause = [](std::chrono::milliseconds duration) {
-        std::this_thread::sleep_for(duration);
-        return false;
-    };
+    void SetVrnPause(std::function<bool(std::chrono::milliseconds)> pause) { vrnPause = std::move(pause); }
 
-    // --- State read and written by the owning thread and its target operations
+    // --- The owning thread's links
+
+    // The owning thread's target operations, not owned; lookups that run
+    // SQL on a target connection go through them. Null on threads without.
+    void SetTargetOperations(Quorix::TargetAccess::ITargetOperations* operations) { targetOperations = operations; }
+    Quorix::TargetAccess::ITargetOperations* GetTargetOperations() const { return targetOperations; }
+    // Where the recursion message of error logging goes; may be empty.
+    void SetLogCallback(LogCallback callback) { logCallback = std::move(callback); }
+
+    structQxlTask currentTask;
+
+    // --- The last failure the pool or CheckOdbcResult recorded
+
+    struct OdbcFailure {
+        odbc::SQLRETURN lastReturnCode = 0;
+        std::string sqlState;
+        std::string errorMessage;
+        int16_t errorMessageLength = 0;
+        int32_t nativeError = 0;
+        odbc::SQLRETURN diagnosticReturnCode = 0;
+        std::string lastErrorText;
+        std::string lastSql;
+    };
+    OdbcFailure LastFailure() const;
+    // Puts a failure back as the last one, for a caller that ran checks of
+    // its own in between.
+    void RestoreFailure(const OdbcFailure& failure);
+    // Text of the last failure, for the caller to log or show.
+    const std::string& LastErrorText() const { return lastErrorText; }
+    void SetLastErrorText(std::string text) { lastErrorText = std::move(text); }
+
+    // How many statement slots are handed out now.
+    std::size_t StatementsInUse() const;
+    bool StatementInUse(int32_t slot) const { return IsSlot(slot) && poolInUse[slot]; }
+    bool SlotConnected(int32_t slot) const { return IsSlot(slot) && poolConnection[slot].Allocated(); }
+
+private:
+    // A transaction runs on the connection of the slot its statement holds.
+    friend class RepositoryTransaction;
 
     std::unique_ptr<Quorix::TemplateEngine::IClientSupport> templateClientSupport;
     Quorix::TargetAccess::ITargetOperations* targetOperations = nullptr;
-    structQxlTask currentTask;
 
     Quorix::Rdbms::SessionEnvironment metaEnvironment;
     std::array<Quorix::Rdbms::SessionConnection, poolSize> poolConnection {};
@@ -346,15 +382,17 @@ public:
     // the slot has then been dropped, so that the next use reconnects.
     bool connectionLost = false;
     LogCallback logCallback;
-    // The clock that decides which indexes are due today.
+
+    std::chrono::milliseconds reconnectSpacing {1000};
     std::function<std::time_t()> wallClock = [] { return std::time(nullptr); };
+    std::chrono::milliseconds vrnPollInterval {1000};
+    std::chrono::milliseconds vrnJobDeadline {std::chrono::hours(24)};
+    std::function<bool(std::chrono::milliseconds)> vrnPause = [](std::chrono::milliseconds duration) {
+        std::this_thread::sleep_for(duration);
+        return false;
+    };
 
-private:
     bool WriteTemplateLines(int32_t objectKey, std::string text, bool deleteOldLines);
-
-    struct FailureState;
-    FailureState SaveFailureState() const;
-    void RestoreFailureState(const FailureState& state);
 
     bool IsSlot(int32_t slot) const { return slot >= 0 && slot < poolSize; }
     bool ConnectSlot(int32_t slot);

@@ -1,42 +1,27 @@
 #include "repository/CQxlMetaCom.h"
 
-#include <algorithm>
-
 using namespace odbc;
 
 namespace {
 constexpr int32_t noDataNativeError = 100;
 }
 
-struct CQxlMetaCom::FailureState {
-    SQLRETURN lastReturnCode;
-    std::string sqlState;
-    std::string errorMessage;
-    int16_t errorMessageLength;
-    int32_t nativeError;
-    SQLRETURN diagnosticReturnCode;
-    std::string lastErrorText;
-    std::string lastSql;
-};
-
-CQxlMetaCom::FailureState CQxlMetaCom::SaveFailureState() const
+CQxlMetaCom::OdbcFailure CQxlMetaCom::LastFailure() const
 {
     return {lastReturnCode,       sqlState,      errorMessage, errorMessageLength, nativeError,
             diagnosticReturnCode, lastErrorText, lastSql};
 }
 
-void CQxlMetaCom::RestoreFailureState(const FailureState& state)
+void CQxlMetaCom::RestoreFailure(const OdbcFailure& failure)
 {
-    lastReturnCode = state.lastReturnCode;
-    state.sqlState.copy(sqlState, sizeof sqlState - 1);
-    sqlState[std::min(state.sqlState.size(), sizeof sqlState - 1)] = '\0';
-    state.errorMessage.copy(errorMessage, sizeof errorMessage - 1);
-    errorMessage[std::min(state.errorMessage.size(), sizeof errorMessage - 1)] = '\0';
-    errorMessageLength = state.errorMessageLength;
-    nativeError = state.nativeError;
-    diagnosticReturnCode = state.diagnosticReturnCode;
-    lastErrorText = state.lastErrorText;
-    lastSql = state.lastSql;
+    lastReturnCode = failure.lastReturnCode;
+    sqlState[failure.sqlState.copy(sqlState, sizeof sqlState - 1)] = '\0';
+    errorMessage[failure.errorMessage.copy(errorMessage, sizeof errorMessage - 1)] = '\0';
+    errorMessageLength = failure.errorMessageLength;
+    nativeError = failure.nativeError;
+    diagnosticReturnCode = failure.diagnosticReturnCode;
+    lastErrorText = failure.lastErrorText;
+    lastSql = failure.lastSql;
 }
 
 bool CQxlMetaCom::CheckOdbcResult(int32_t slot, SQLRETURN returnCode, std::string sql, std::string message,
@@ -83,10 +68,10 @@ bool CQxlMetaCom::CheckOdbcResult(int32_t slot, SQLRETURN returnCode, std::strin
     if (errorRowDepth == 1) {
         // Writing the row runs checks of its own; the caller must still find
         // this failure afterwards.
-        const FailureState failure = SaveFailureState();
+        const OdbcFailure failure = LastFailure();
         WriteErrorRow("E", currentTask.jobName, currentTask.taskName, currentTask.sequence, message,
                       std::to_string(nativeError), errorMessage, currentTask.taskKey, currentTask.jobKey, "");
-        RestoreFailureState(failure);
+        RestoreFailure(failure);
     } else if (logCallback) {
         logCallback("Recursion error in error logging. Please contact support.", 2);
     }

@@ -5,6 +5,8 @@
 #include "common/MetaConnectionSettings.h"
 #include "common/SqlQuoting.h"
 
+#include <algorithm>
+
 using namespace odbc;
 
 namespace {
@@ -145,4 +147,9 @@ bool CQxlMetaCom::ReleaseStatement(int32_t slot)
     const bool unbound = SQL_SUCCEEDED(statement.Unbind());
     const bool reset = SQL_SUCCEEDED(statement.ResetParameters());
     return closed && unbound && reset;
+}
+
+std::size_t CQxlMetaCom::StatementsInUse() const
+{
+    return static_cast<std::size_t>(std::count(poolInUse.begin(), poolInUse.end(), true));
 }

@@ -6,6 +6,7 @@
 #include "common/MetaSqlPlaceholders.h"
 #include "common/ObjectTypes.h"
 #include "common/SqlQuoting.h"
+#include "repository/ObjectHeaderRow.h"
 #include "repository/ProcedureType.h"
 #include "repository/RepositoryStatement.h"
 #include "repository/RepositoryText.h"
@@ -86,17 +87,8 @@ bool CQxlMetaCom::GetProcedureInfo(structQxlProcedure& procedure)
     }
     const std::string& prefix = settings->MetaSchema;
     const std::string condition = ProcedureCondition(procedure);
-    const std::string sql =
-        std::string("SELECT ph_obj_key, ph_name, ph_lock_ind, ph_type, ph_template_key, ph_connect_key, ") +
-        "dc_obj_key, dc_db_type_ind, dc_db_type_ind, " + "dt_target_key, dt_database, dt_schema, dt_tgt_attributes, " +
-        "ph_purpose, ph_author, ph_status," + "ph_created, ph_updated, ph_compiled, " +
-        "CASE WHEN ph_user_key = 0 THEN NULL " + "         WHEN ua_name IS NULL THEN 'Unknown User'" +
-        "         ELSE ua_name END," + "CASE " + "WHEN ph_updated is NULL THEN 'Generated' " +
-        "WHEN ph_created<=ph_updated THEN 'Modified' " + "ELSE 'Generated' " + "END, ph_doc_3 " + ",dc_database_id " +
-        "FROM " + prefix + "qx_pro_header " + "JOIN " + prefix + "qx_obj_object ON ph_obj_key = oo_obj_key " +
-        "LEFT JOIN " + prefix + "qx_dbc_target ON dt_target_key = oo_target_key " + "LEFT JOIN " + prefix +
-        "qx_dbc_connect ON dc_obj_key = dt_connect_key " + "LEFT OUTER JOIN " + prefix +
-        "qx_user_adm  ON ph_user_key = ua_user_key " + condition + settings->MetaStatementTerminator;
+    const ObjectHeaderKind kind {"ph", "qx_pro_header", "dc_obj_key, ", " ,dc_database_id ", ""};
+    const std::string sql = ObjectHeaderSql(kind, prefix, condition, settings->MetaStatementTerminator);
 
     {
         RepositoryStatement statement(*this);
@@ -104,33 +96,9 @@ bool CQxlMetaCom::GetProcedureInfo(structQxlProcedure& procedure)
             return false;
         if (!statement.Execute(sql, "Attempt to find Procedure info has failed!\n"))
             return false;
-        BoundInteger key, templateKey, connectKey, connectionObject, dbTypeCopy, dbType, targetKey;
-        BoundText name(65), lockIndicator(2), type(2), database(1025), schema(1025), attributes(4001), purpose(513),
-            author(65), status(193), created(20), updated(20), compiled(20), userName(65), state(64),
-            documentation(4001), databaseId(1025);
-        statement.Bind(1, key);
-        statement.Bind(2, name);
-        statement.Bind(3, lockIndicator);
-        statement.Bind(4, type);
-        statement.Bind(5, templateKey);
-        statement.Bind(6, connectKey);
-        statement.Bind(7, connectionObject);
-        statement.Bind(8, dbTypeCopy);
-        statement.Bind(9, dbType);
-        statement.Bind(10, targetKey);
-        statement.Bind(11, database);
-        statement.Bind(12, schema);
-        statement.Bind(13, attributes);
-        statement.Bind(14, purpose);
-        statement.Bind(15, author);
-        statement.Bind(16, status);
-        statement.Bind(17, created);
-        statement.Bind(18, updated);
-        statement.Bind(19, compiled);
-        statement.Bind(20, userName);
-        statement.Bind(21, state);
-        statement.Bind(22, documentation);
-        statement.Bind(23, databaseId);
+        ObjectHeaderColumns header;
+        BoundText databaseId(1025);
+        statement.Bind(header.Bind(statement, kind), databaseId);
         bool found = false;
         structQxlTargetAttributes targetAttributes;
         std::string storedDatabaseId;
@@ -141,35 +109,33 @@ bool CQxlMetaCom::GetProcedureInfo(structQxlProcedure& procedure)
             if (fetched == RepositoryStatement::Fetched::NoData)
                 break;
             found = true;
-            const auto typeOrRepository = [&](const BoundInteger& column) {
-                const int32_t value = column.Value();
-                return value == 0 ? settings->MetaDatabaseType : value;
-            };
-            procedure.connectionDbTypeCopy = typeOrRepository(dbTypeCopy);
-            procedure.dbType = typeOrRepository(dbType);
-            procedure.procedureKey = key.Value();
-            procedure.name = name.Value();
-            procedure.database = database.Value();
-            procedure.schema = schema.Value();
-            procedure.type = type.Value();
-            procedure.targetKey = targetKey.Value();
+            const int32_t repositoryType = settings->MetaDatabaseType;
+            procedure.connectionDbTypeCopy =
+                ObjectHeaderColumns::TypeOrRepository(header.connectionDbType, repositoryType);
+            procedure.dbType = ObjectHeaderColumns::TypeOrRepository(header.targetDbType, repositoryType);
+            procedure.procedureKey = header.key.Value();
+            procedure.name = header.name.Value();
+            procedure.database = header.database.Value();
+            procedure.schema = header.schema.Value();
+            procedure.type = header.type.Value();
+            procedure.targetKey = header.targetKey.Value();
             if (procedure.targetKey > 0)
-                procedure.connectionKey = connectionObject.Value();
+                procedure.connectionKey = header.connectionObject.Value();
             else
-                procedure.connectionKey =
-                    IsTeradataBteqProcedureType(procedure.type) ? templateKey.Value() : connectKey.Value();
-            procedure.templateKey = templateKey.Value();
-            procedure.lockIndicator = lockIndicator.Value();
-            procedure.purpose = purpose.Value();
-            procedure.author = author.Value();
-            procedure.status = status.Value();
-            procedure.created = created.Value();
-            procedure.updated = updated.Value();
-            procedure.compiled = compiled.Value();
-            procedure.userName = userName.Value();
-            procedure.state = state.Value();
-            procedure.documentation = documentation.Value();
-            targetAttributes.text = attributes.Value();
+                procedure.connectionKey = IsTeradataBteqProcedureType(procedure.type) ? header.templateKey.Value()
+                                                                                      : header.connectKey.Value();
+            procedure.templateKey = header.templateKey.Value();
+            procedure.lockIndicator = header.lockIndicator.Value();
+            procedure.purpose = header.purpose.Value();
+            procedure.author = header.author.Value();
+            procedure.status = header.status.Value();
+            procedure.created = header.created.Value();
+            procedure.updated = header.updated.Value();
+            procedure.compiled = header.compiled.Value();
+            procedure.userName = header.userName.Value();
+            procedure.state = header.state.Value();
+            procedure.documentation = header.documentation.Value();
+            targetAttributes.text = header.attributes.Value();
             storedDatabaseId = databaseId.Value();
         }
         if (!found) {

@@ -5,6 +5,7 @@
 #include "common/MetaConnectionSettings.h"
 #include "common/SqlQuoting.h"
 #include "common/StaticTables.h"
+#include "repository/ObjectHeaderRow.h"
 #include "repository/RepositoryStatement.h"
 #include "repository/RepositoryText.h"
 
@@ -67,51 +68,22 @@ bool CQxlMetaCom::GetScriptInfo(structQxlScript& script)
     const std::string& prefix = settings->MetaSchema;
     const std::string condition = script.scriptKey < 1 ? "WHERE sh_name = '" + EscapeSqlQuotes(script.name) + "' "
                                                        : Format("WHERE sh_obj_key = %d ", script.scriptKey);
-    const std::string sql = std::string("SELECT sh_obj_key, sh_name, sh_lock_ind, sh_type, sh_template_key, ") +
-        "sh_connect_key, dc_db_type_ind, dc_db_type_ind, " +
-        "dt_target_key, dt_database, dt_schema, dt_tgt_attributes, " + "sh_purpose, sh_author, sh_status," +
-        "sh_created, sh_updated, sh_compiled, " + "CASE WHEN sh_user_key = 0 THEN NULL " +
-        "         WHEN ua_name IS NULL THEN 'Unknown User'" + "         ELSE ua_name END," + "CASE " +
-        "WHEN sh_updated is NULL THEN 'Generated' " + "WHEN sh_created<=sh_updated THEN 'Modified' " +
-        "ELSE 'Generated' " + "END, sh_doc_3, sh_script_language_key, sl_name " + "FROM " + prefix + "qx_scr_header " +
-        "JOIN " + prefix + "qx_obj_object ON sh_obj_key = oo_obj_key " + "LEFT JOIN " + prefix +
-        "qx_dbc_target ON dt_target_key = oo_target_key " + "LEFT JOIN " + prefix +
-        "qx_dbc_connect ON dc_obj_key = dt_connect_key " + "LEFT OUTER JOIN " + prefix +
-        "qx_user_adm  ON sh_user_key = ua_user_key " + "LEFT OUTER JOIN " + prefix +
-        "qx_script_language  ON sh_script_language_key = sl_key " + condition + settings->MetaStatementTerminator;
+    const ObjectHeaderKind kind {"sh", "qx_scr_header", "", ", sh_script_language_key, sl_name ",
+                                 "LEFT OUTER JOIN " + prefix +
+                                     "qx_script_language  ON sh_script_language_key = sl_key "};
+    const std::string sql = ObjectHeaderSql(kind, prefix, condition, settings->MetaStatementTerminator);
 
     RepositoryStatement statement(*this);
     if (!statement.Acquired())
         return false;
     if (!statement.Execute(sql, "Attempt to find Script info has failed!\n"))
         return false;
-    BoundInteger key, templateKey, connectKey, dbType1, dbType2, targetKey, languageKey;
-    BoundText name(65), lockIndicator(2), type(2), database(1025), schema(1025), attributes(4001), purpose(513),
-        author(65), status(193), created(20), updated(20), compiled(20), editor(65), state(64), documentation(4001),
-        languageName(64);
-    statement.Bind(1, key);
-    statement.Bind(2, name);
-    statement.Bind(3, lockIndicator);
-    statement.Bind(4, type);
-    statement.Bind(5, templateKey);
-    statement.Bind(6, connectKey);
-    statement.Bind(7, dbType1);
-    statement.Bind(8, dbType2);
-    statement.Bind(9, targetKey);
-    statement.Bind(10, database);
-    statement.Bind(11, schema);
-    statement.Bind(12, attributes);
-    statement.Bind(13, purpose);
-    statement.Bind(14, author);
-    statement.Bind(15, status);
-    statement.Bind(16, created);
-    statement.Bind(17, updated);
-    statement.Bind(18, compiled);
-    statement.Bind(19, editor);
-    statement.Bind(20, state);
-    statement.Bind(21, documentation);
-    statement.Bind(22, languageKey);
-    statement.Bind(23, languageName);
+    ObjectHeaderColumns header;
+    BoundInteger languageKey;
+    BoundText languageName(64);
+    const int languageColumn = header.Bind(statement, kind);
+    statement.Bind(languageColumn, languageKey);
+    statement.Bind(languageColumn + 1, languageName);
     bool found = false;
     while (true) {
         const auto fetched = statement.Fetch("Attempt to read Script info has failed!\n");
@@ -120,31 +92,28 @@ bool CQxlMetaCom::GetScriptInfo(structQxlScript& script)
         if (fetched == RepositoryStatement::Fetched::NoData)
             break;
         found = true;
-        const auto typeOrRepository = [&](const BoundInteger& column) {
-            const int32_t value = column.Value(settings->MetaDatabaseType);
-            return value == 0 ? settings->MetaDatabaseType : value;
-        };
-        script.scriptKey = key.Value();
-        script.name = name.Value();
-        script.lockIndicator = lockIndicator.Value();
-        script.templateKey = templateKey.Value();
-        script.connectionKey = connectKey.Value();
-        script.connectionDbType = typeOrRepository(dbType1);
-        script.targetDbType = typeOrRepository(dbType2);
-        script.targetKey = targetKey.Value();
-        script.database = database.Value();
-        script.schema = schema.Value();
-        script.purpose = purpose.Value();
-        script.author = author.Value();
-        script.status = status.Value();
-        script.created = created.Value();
-        script.updated = updated.Value();
-        script.compiled = compiled.Value();
-        script.editorName = editor.Value();
-        script.state = state.Value();
-        script.documentation = documentation.Value();
+        const int32_t repositoryType = settings->MetaDatabaseType;
+        script.scriptKey = header.key.Value();
+        script.name = header.name.Value();
+        script.lockIndicator = header.lockIndicator.Value();
+        script.templateKey = header.templateKey.Value();
+        script.connectionKey = header.connectKey.Value();
+        script.connectionDbType = ObjectHeaderColumns::TypeOrRepository(header.connectionDbType, repositoryType);
+        script.targetDbType = ObjectHeaderColumns::TypeOrRepository(header.targetDbType, repositoryType);
+        script.targetKey = header.targetKey.Value();
+        script.database = header.database.Value();
+        script.schema = header.schema.Value();
+        script.purpose = header.purpose.Value();
+        script.author = header.author.Value();
+        script.status = header.status.Value();
+        script.created = header.created.Value();
+        script.updated = header.updated.Value();
+        script.compiled = header.compiled.Value();
+        script.editorName = header.userName.Value();
+        script.state = header.state.Value();
+        script.documentation = header.documentation.Value();
         script.scriptType =
-            MakeScriptType(type.Value(), languageKey.Value(), languageKey.IsNull(), languageName.Value());
+            MakeScriptType(header.type.Value(), languageKey.Value(), languageKey.IsNull(), languageName.Value());
     }
     statement.Release();
     if (!found) {

@@ -168,8 +168,8 @@ bool CQxlMetaComMetadataAccess::GetConnectionDatabase(int32_t connectionKey, std
 {
     structQxlConnection connection;
     connection.connectionKey = connectionKey;
-    if (!meta.GetConnection(connection, false) || !meta.targetOperations)
+    if (!meta.GetConnection(connection, false) || !meta.GetTargetOperations())
         return false;
     std::string server, port, user, password;
-    return meta.targetOperations->GetServerAndDatabase(connection, server, port, database, user, password);
+    return meta.GetTargetOperations()->GetServerAndDatabase(connection, server, port, database, user, password);
 }

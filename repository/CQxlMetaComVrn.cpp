@@ -17,6 +17,13 @@ using Quorix::VRN::Response;
 
 namespace {
 
+// How a VRN job is polled: the owner's interval, deadline and pause.
+struct VrnPolling {
+    std::chrono::milliseconds interval;
+    std::chrono::milliseconds deadline;
+    const std::function<bool(std::chrono::milliseconds)>& pause;
+};
+
 constexpr int32_t statusPending = 3;
 constexpr int32_t statusRunning = 5;
 
@@ -49,18 +56,18 @@ std::vector<std::string> SplitString(const std::string& text, char delimiter)
 
 // Invokes the job and polls it until it leaves the pending and running
 // states; a job still running at the deadline is a failure.
-Response RunJob(CQxlMetaCom& meta, int32_t connectionKey, int32_t objectKey, int32_t actionType, int32_t sequence,
-                int32_t taskKey)
+Response RunJob(CQxlMetaCom& meta, const VrnPolling& polling, int32_t connectionKey, int32_t objectKey,
+                int32_t actionType, int32_t sequence, int32_t taskKey)
 {
     const auto client = MakeVrnServiceClient(meta, connectionKey, true);
-    const auto deadline = std::chrono::steady_clock::now() + meta.vrnJobDeadline;
+    const auto deadline = std::chrono::steady_clock::now() + polling.deadline;
     Response reply = client->InvokeJob(objectKey, actionType, sequence, taskKey);
     while (StillRuns(reply)) {
-        if (std::chrono::steady_clock::now() + meta.vrnPollInterval > deadline)
+        if (std::chrono::steady_clock::now() + polling.interval > deadline)
             throw LastErrorException {Format(
                 "VRN job %lld did not finish within %lld seconds.", static_cast<long long>(reply.runId),
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(meta.vrnJobDeadline).count()))};
-        if (meta.vrnPause(meta.vrnPollInterval))
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(polling.deadline).count()))};
+        if (polling.pause(polling.interval))
             throw LastErrorException {Format("VRN job %lld was still running when the scheduler stopped.",
                                              static_cast<long long>(reply.runId))};
         reply = client->GetJobStatus(reply.runId);
@@ -107,7 +114,7 @@ std::unique_ptr<IServiceClient> MakeVrnServiceClient(CQxlMetaCom& meta, int32_t 
         int secretId = 0;
         std::string secret;
         if (!meta.GetSharedSecret(secretId, secret))
-            throw LastErrorException {meta.lastErrorText};
+            throw LastErrorException {meta.LastErrorText()};
         client->SetSharedSecret(secretId, secret);
     }
     return client;
@@ -146,7 +153,8 @@ bool CQxlMetaCom::RunVrnTask(int32_t connectionKey, int32_t objectKey, int32_t a
 {
     bool completed = false;
     try {
-        const Response reply = RunJob(*this, connectionKey, objectKey, actionType, sequence, taskKey);
+        const Response reply = RunJob(*this, {vrnPollInterval, vrnJobDeadline, vrnPause}, connectionKey, objectKey,
+                                      actionType, sequence, taskKey);
         taskStatus = reply.taskStatus;
         completed = !reply.taskStatus.empty() && reply.taskStatus.front() == 'C';
         message = completed ? "VRN operation completed successfully." : "VRN operation failed.";
@@ -165,7 +173,8 @@ bool CQxlMetaCom::RunVrnAction(int32_t connectionKey, int32_t objectKey, std::st
                                std::vector<std::string>& lines, int32_t actionType)
 {
     try {
-        const Response reply = RunJob(*this, connectionKey, objectKey, actionType, 0, 0);
+        const Response reply =
+            RunJob(*this, {vrnPollInterval, vrnJobDeadline, vrnPause}, connectionKey, objectKey, actionType, 0, 0);
         for (const auto& message : reply.messages) {
             if (message.messageStatus == "E")
                 errorText = message.messageText;

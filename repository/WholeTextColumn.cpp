@@ -31,9 +31,9 @@ WholeTextColumn::Result WholeTextColumn::ReadFirstRow(RepositoryStatement& state
         if (indicator == SQL_NULL_DATA || (indicator >= 0 && static_cast<size_t>(indicator) < buffer.size()))
             return Result::Row;
         if (indicator < 0 || static_cast<size_t>(indicator) > maxWholeTextLength) {
-            meta.lastErrorText = "The " + what + " is longer than " + std::to_string(buffer.size() - 1) +
-                " characters and cannot be read whole" +
-                (indicator < 0 ? " (the driver does not report its length)." : ".");
+            meta.SetLastErrorText("The " + what + " is longer than " + std::to_string(buffer.size() - 1) +
+                                  " characters and cannot be read whole" +
+                                  (indicator < 0 ? " (the driver does not report its length)." : "."));
             return Result::Failed;
         }
         // Cut by the buffer: read the row again into one that fits.

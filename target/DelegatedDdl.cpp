@@ -25,11 +25,11 @@ bool TargetOperations::EvaluateDdlTemplate(structQxlObject& object, OperationTyp
             lookupType = object.parentType;
     }
     lastErrorText.clear();
-    metaCom->lastErrorText.clear();
+    metaCom->SetLastErrorText({});
     const auto linked = Quorix::CQxlTemplateCom::OpenLinkedTemplate(*metaCom, lookupKey, lookupType, operation);
     if (!linked) {
-        if (lastErrorText.empty() && !metaCom->lastErrorText.empty())
-            lastErrorText = metaCom->lastErrorText;
+        if (lastErrorText.empty() && !metaCom->LastErrorText().empty())
+            lastErrorText = metaCom->LastErrorText();
         return false;
     }
     auto* engine = metaCom->GetTemplateClientSupport();

@@ -8,6 +8,7 @@
 #include "common/Format.h"
 #include "repository/CQxlMetaCom.h"
 #include "repository/RepositoryStatement.h"
+#include "repository/TargetObjectQueries.h"
 #include "target/sql/IndexSql.h"
 
 namespace Quorix::TargetAccess {

@@ -9,6 +9,7 @@
 #include "common/TextReplace.h"
 #include "repository/CQxlMetaCom.h"
 #include "repository/RepositoryStatement.h"
+#include "repository/TargetObjectQueries.h"
 #include "target/sql/CommentSql.h"
 
 #include <utility>

@@ -53,14 +53,15 @@ void TargetOperations::TakeMetaError()
 {
     if (metaCom == nullptr)
         return;
-    lastStatement = metaCom->lastSql;
-    lastErrorText = metaCom->lastErrorText;
-    lastReturnCode = metaCom->lastReturnCode;
-    sqlState = std::string(metaCom->sqlState).substr(0, sqlStateCapacity);
-    diagnosticMessage = std::string(metaCom->errorMessage).substr(0, diagnosticCapacity);
-    messageLength = metaCom->errorMessageLength;
-    nativeError = metaCom->nativeError;
-    diagnosticReturnCode = metaCom->diagnosticReturnCode;
+    const CQxlMetaCom::OdbcFailure failure = metaCom->LastFailure();
+    lastStatement = failure.lastSql;
+    lastErrorText = failure.lastErrorText;
+    lastReturnCode = failure.lastReturnCode;
+    sqlState = failure.sqlState.substr(0, sqlStateCapacity);
+    diagnosticMessage = failure.errorMessage.substr(0, diagnosticCapacity);
+    messageLength = failure.errorMessageLength;
+    nativeError = failure.nativeError;
+    diagnosticReturnCode = failure.diagnosticReturnCode;
 }
 
 void TargetOperations::AppendOutput(const std::string& text)

@@ -2,9 +2,9 @@
 
 #include "common/MetaConnectionSettings.h"
 #include "common/PathText.h"
-#include "common/SqlDialectTokens.h"
 #include "common/StaticTables.h"
 #include "repository/CQxlMetaCom.h"
+#include "repository/ObjectLookupQueries.h"
 #include "repository/RepositoryOdbc.h"
 #include "tasks/ScriptFileError.h"
 
@@ -24,11 +24,7 @@ constexpr size_t nameBufferSize = 256;
 std::optional<int32_t> FindHostScriptKey(const std::string& name, CQxlMetaCom& meta)
 {
     const auto settings = GetMetaSettings();
-    const std::string sql =
-        ReplaceSqlDialectTokens("SELECT * FROM " + settings->MetaSchema +
-                                    "qx_obj_object where oo_type_key = " + std::to_string(hostScriptObjectType),
-                                settings->MetaDatabaseType) +
-        settings->MetaStatementTerminator;
+    const std::string sql = ObjectsOfTypeQuery(hostScriptObjectType, *settings);
     int32_t slot = 0;
     Quorix::Rdbms::SessionStatement* statement = nullptr;
     if (!meta.AcquireStatement(slot, statement))

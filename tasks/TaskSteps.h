@@ -7,6 +7,7 @@
 
 #include "common/DatabaseTypes.h"
 #include "rdbms/SessionError.h"
+#include "repository/RepositoryDialect.h"
 #include "tasks/TaskContext.h"
 
 // The longest message the task exchange takes.
@@ -30,9 +31,6 @@ void FailTaskWithErrorRow(TaskContext& context, const std::string& message);
 // message.
 void FailLookup(TaskContext& context, const std::string& what, const std::string& message);
 
-// What stands before a repository table or procedure name: the metadata
-// qualifier on a DB2 repository, else nothing.
+// The repository's spelling (RepositoryDialect.h) for the task's settings.
 std::string RepositoryTablePrefix(const TaskSettings& settings);
-
-// What ends a repository statement: nothing on Oracle, else ";".
 std::string RepositoryStatementEnd(const TaskSettings& settings);

@@ -116,7 +116,7 @@ void CScheduler::RenameLoadedFiles(int slotIndex, std::int32_t taskKey, CQxlMeta
     Log(Format("%d/%d  Acquiring file sequence", slot.sequence, slot.jobThreadNumber), LogLevel::Trace);
     std::int32_t fileSequence = 1;
     if (!metaCom.GetNextFileSequence(fileSequence, slot.sequence)) {
-        Log(Format("%d/%d %s", slot.sequence, slot.jobThreadNumber, metaCom.lastErrorText.c_str()),
+        Log(Format("%d/%d %s", slot.sequence, slot.jobThreadNumber, metaCom.LastErrorText().c_str()),
             LogLevel::Connection);
         fileSequence = 1;
     }

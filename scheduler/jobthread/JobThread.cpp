@@ -85,12 +85,12 @@ void JobThread::SetUp()
 {
     work_ = std::make_unique<JobThreadWorkArea>();
     metaCom_ = std::make_unique<CQxlMetaCom>();
-    metaCom_->logCallback = [this](const std::string& text, int32_t level) { scheduler_.Log(text, level); };
-    metaCom_->vrnPause = [this](std::chrono::milliseconds duration) { return WaitUnlessStopping(duration); };
+    metaCom_->SetLogCallback([this](const std::string& text, int32_t level) { scheduler_.Log(text, level); });
+    metaCom_->SetVrnPause([this](std::chrono::milliseconds duration) { return WaitUnlessStopping(duration); });
     targetView_ = std::make_unique<Quorix::TargetAccess::SchedulerView>(*metaCom_);
     targetOperations_ = std::make_unique<Quorix::TargetAccess::TargetOperations>(targetView_.get());
     targetOperations_->metaCom = metaCom_.get();
-    metaCom_->targetOperations = targetOperations_.get();
+    metaCom_->SetTargetOperations(targetOperations_.get());
 
     DssColumnNames names;
     if (metaCom_->LoadDssColumnNames(names) && names.loadDate)

@@ -262,8 +262,8 @@ bool JobThread::LoadTaskContext()
     task.taskName = CutTo(outputs.taskName, WorkAreaCapacity::TaskName);
     if (!metaCom_->GetTaskInfo(task)) {
         Log(LogLevel::Fatal, "Failed to get task info for Job %d, Task %d", task.jobKey, task.taskKey);
-        if (!metaCom_->lastErrorText.empty())
-            Log(LogLevel::Fatal, "%s", metaCom_->lastErrorText.c_str());
+        if (!metaCom_->LastErrorText().empty())
+            Log(LogLevel::Fatal, "%s", metaCom_->LastErrorText().c_str());
         FailUnstartedTask(Format("Failed to get task info for Job %d, Task %d", task.jobKey, task.taskKey));
         return false;
     }
@@ -276,8 +276,8 @@ bool JobThread::LoadTaskContext()
     if (found != 0) {
         Log(LogLevel::Fatal, "Failed to get object info for Job %d, Task %d, Obj %d", task.jobKey, task.taskKey,
             task.objectKey);
-        if (!metaCom_->lastErrorText.empty())
-            Log(LogLevel::Fatal, "%s", metaCom_->lastErrorText.c_str());
+        if (!metaCom_->LastErrorText().empty())
+            Log(LogLevel::Fatal, "%s", metaCom_->LastErrorText().c_str());
         FailUnstartedTask(
             Format("Failed to get object info for Job %d, Task %d, Obj %d", task.jobKey, task.taskKey, task.objectKey));
         return false;

@@ -34,7 +34,7 @@ void CScheduler::MainThreadRun()
     });
 
     CQxlMetaCom metaCom;
-    metaCom.logCallback = [&log](const std::string& text, std::int32_t level) { log.WriteLog(text, level); };
+    metaCom.SetLogCallback([&log](const std::string& text, std::int32_t level) { log.WriteLog(text, level); });
     std::int64_t lastTypesRefresh = 0;
     std::int64_t lastPurge = 0;
     std::int64_t lastStatusReport = clock_.Now() - StatusIntervalSeconds;

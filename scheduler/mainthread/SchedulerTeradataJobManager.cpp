@@ -86,7 +86,7 @@ int CScheduler::TeradataJobManagerThread(int slotIndex)
     const std::string qualifier = qualified ? meta->MetaSchema : std::string();
     const std::string& terminator = meta->MetaStatementTerminator;
     auto metaCom = std::make_unique<CQxlMetaCom>();
-    metaCom->logCallback = [this](const std::string& text, std::int32_t level) { Log(text, level); };
+    metaCom->SetLogCallback([this](const std::string& text, std::int32_t level) { Log(text, level); });
     slot.jobName = CutTo(slot.jobName, WorkAreaCapacity::JobName);
     slot.taskName = CutTo(slot.taskName, WorkAreaCapacity::TaskName);
     slot.flag = CutTo(slot.flag, WorkAreaCapacity::Flag);

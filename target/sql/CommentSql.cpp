@@ -1,9 +1,6 @@
 #include "target/sql/CommentSql.h"
 #include "common/DatabaseTypes.h"
 
-#include "common/Format.h"
-#include "common/MetaConnectionSettings.h"
-#include "common/MetaSqlPlaceholders.h"
 #include "common/ObjectTypes.h"
 #include "common/SqlQuoting.h"
 
@@ -15,17 +12,6 @@ std::string Unicode(const std::string& text)
     return "N" + QuoteSqlLiteral(text);
 }
 }  // namespace
-
-std::string DescriptionQuery(const structQxlObject& object, bool columns)
-{
-    const std::string sql = columns
-        ? Format("SELECT qx_ZA_col_name, qx_ZA_src_strategy FROM qx_ZAAA_col "
-                 "WHERE qx_ZA_obj_key = %d ",
-                 object.objectKey)
-        : Format("SELECT qx_ZA_description FROM qx_ZAAA_tab WHERE qx_ZA_obj_key = %d ", object.objectKey);
-    return PrepareMetaSqlForType(sql, object.objectType, columns ? "COLUMN" : "TABLE") +
-        GetMetaSettings()->MetaStatementTerminator;
-}
 
 std::string CommentStatement(const structQxlObject& object, const std::string& columnName, const std::string& comment)
 {

@@ -9,10 +9,6 @@
 
 namespace Quorix::TargetAccess {
 
-// The object's description (level "TABLE") or its columns' names and
-// source strategies (level "COLUMN"), for its object type's tables.
-std::string DescriptionQuery(const structQxlObject& object, bool columns);
-
 // The statement that sets the comment of the object (empty column name) or
 // of one of its columns, with the object's terminator: SQL Server's
 // extended property, COMMENT ON elsewhere. Not for custom database types.

@@ -2,8 +2,6 @@
 #include "common/DatabaseTypes.h"
 
 #include "common/Format.h"
-#include "common/MetaConnectionSettings.h"
-#include "common/SqlDialectTokens.h"
 #include "common/TextReplace.h"
 #include "repository/RepositoryText.h"
 #include "target/StatementOutput.h"
@@ -151,31 +149,6 @@ bool IndexDefinition::IsConstraint(int32_t databaseType) const
     return IsUnique() && IsLetter(keyType, 'A') &&
         (databaseType == DatabaseType::SqlServer || databaseType == DatabaseType::Db2 ||
          (databaseType == DatabaseType::Oracle && !IsPartitioned()));
-}
-
-std::string IndexHeaderQuery(int32_t indexKey, bool allColumns)
-{
-    const auto settings = GetMetaSettings();
-    std::string sql = "SELECT ih_index_name, ih_obj_key, ih_index_type, ih_key_type, ih_foreign_flag, ih_unique, ";
-    sql += allColumns ? "ih_tablespace, ih_initial_kb, ih_next_kb, ih_min_extents, ih_max_extents, ih_pct_increase, "
-                        "ih_partition_type, ih_parallel, ih_clustered_ind, ih_index_options, ih_buffer_pool_ind, "
-                        "ih_pct_free, ih_index_partition, ih_index_order_by, ih_pct_free2, ih_min_pct_used, "
-                        "ih_where, "
-                      : "ih_partition_type, ";
-    sql += "%QXCOALESCE%(ih_active,'N') FROM  " + settings->MetaSchema + "qx_index_header " +
-        Format("WHERE ih_index_key = %d ", indexKey);
-    return ReplaceSqlDialectTokens(sql, -1) + settings->MetaStatementTerminator;
-}
-
-std::string IndexColumnsQuery(int32_t indexKey, bool sqlServer, bool included)
-{
-    const auto settings = GetMetaSettings();
-    std::string sql = "SELECT ic_column, ic_foreign_table, ic_foreign_column FROM " + settings->MetaSchema +
-        "qx_index_col " + Format("WHERE ic_index_key = %d ", indexKey);
-    if (sqlServer)
-        sql +=
-            std::string("AND COALESCE(NULLIF(RTRIM(LTRIM(ic_include_flag)),''),'N') = ") + (included ? "'Y' " : "'N' ");
-    return sql + "ORDER BY ic_column_no " + settings->MetaStatementTerminator;
 }
 
 IndexOptions ParseIndexOptions(const std::string& options)

@@ -51,14 +51,6 @@ struct IndexDefinition {
     bool IsConstraint(int32_t databaseType) const;
 };
 
-// The definition's query: with `allColumns` every column CreateIndex reads,
-// else the six that lead and the partition type and active flag.
-std::string IndexHeaderQuery(int32_t indexKey, bool allColumns);
-
-// The index's columns (`included` false) or, on SQL Server, its included
-// columns (`included` true), by column number.
-std::string IndexColumnsQuery(int32_t indexKey, bool sqlServer, bool included);
-
 // The keyword entries of ih_index_options that creating an index reads.
 struct IndexOptions {
     std::string functionIndex;

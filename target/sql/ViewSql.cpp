@@ -1,7 +1,6 @@
 #include "target/sql/ViewSql.h"
 #include "common/DatabaseTypes.h"
 
-#include "common/Format.h"
 #include "common/SqlQuoting.h"
 #include "repository/RepositoryText.h"
 
@@ -114,18 +113,6 @@ std::optional<std::string> ViewDdl(const std::string& verb, int32_t connectionTy
     if (!view.viewWhere.empty())
         ddl += " \n" + view.viewWhere;
     return ddl;
-}
-
-std::string ViewAliasQuery(const std::string& schemaPrefix, int32_t viewKey, const std::string& terminator)
-{
-    return "SELECT vr_repl_key, vr_view_name, vr_target_key, vr_database, vr_schema, vr_description"
-           ", vr_active, vr_order, vr_view_where, vr_type_ind, vr_attributes, vr_lock_mode, dc_obj_key "
-           ", dt_database, dt_schema "
-           "FROM " +
-        schemaPrefix + "qx_view_repl " + "LEFT JOIN " + schemaPrefix + "qx_dbc_target " +
-        "ON dt_target_key = vr_target_key " + "LEFT JOIN " + schemaPrefix + "qx_dbc_connect " +
-        "ON dc_obj_key = dt_connect_key  " +
-        Format("WHERE vr_obj_key = %d ORDER BY vr_order, vr_view_name, vr_repl_key ", viewKey) + terminator;
 }
 
 std::string ViewAliasDdl(const std::string& verb, int32_t viewConnectionType, const ViewAlias& alias,

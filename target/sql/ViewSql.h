@@ -54,9 +54,6 @@ struct ViewAlias {
     std::string targetSchema;
 };
 
-// The alias rows of the view, in their order.
-std::string ViewAliasQuery(const std::string& schemaPrefix, int32_t viewKey, const std::string& terminator);
-
 // The alias as a SELECT of every column of the view, ended by the view's
 // terminator.
 std::string ViewAliasDdl(const std::string& verb, int32_t viewConnectionType, const ViewAlias& alias,

@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "common/AttributeText.h"
-#include "common/DatabaseTypes.h"
 #include "common/Format.h"
-#include "common/SqlQuoting.h"
 #include "common/StatusCodes.h"
 #include "common/ToolVersions.h"
+#include "repository/ObjectLookupQueries.h"
 #include "tasks/childprogram/OwnRepositoryConnection.h"
 
 using namespace Quorix::Odbc;
@@ -68,8 +67,7 @@ public:
 
     std::optional<CubeTool> Choose(std::int32_t objectKey)
     {
-        const std::optional<std::int32_t> type = ReadInteger(
-            Format("SELECT oo_type_key FROM %sqx_obj_object WHERE oo_obj_key = %d%s", Qualifier(), objectKey, End()));
+        const std::optional<std::int32_t> type = ReadInteger(ObjectTypeQuery(objectKey, settings_));
         if (!type || *type < LowestObjectType || *type > HighestObjectType)
             return std::nullopt;
         switch (*type) {
@@ -82,9 +80,6 @@ public:
     }
 
 private:
-    const char* Qualifier() const { return settings_.MetaSchema.c_str(); }
-    const char* End() const { return settings_.MetaStatementTerminator.c_str(); }
-
     // Executes the query and fetches its one row into the bound columns;
     // false on an error or when there is no row.
     bool FetchRow(const std::string& query)
@@ -115,13 +110,7 @@ private:
 
     std::optional<CubeTool> OlapTool(std::int32_t type, std::int32_t objectKey)
     {
-        const std::string query = type == OlapCubeType
-            ? Format("SELECT dc_attributes FROM %sqx_olap_cube, %sqx_dbc_connect WHERE dc_obj_key = oc_connect_key "
-                     "AND oc_obj_key = %d%s",
-                     Qualifier(), Qualifier(), objectKey, End())
-            : Format("SELECT dc_attributes FROM %sqx_olap_dim, %sqx_dbc_connect WHERE dc_obj_key = od_connect_key "
-                     "AND od_obj_key = %d%s",
-                     Qualifier(), Qualifier(), objectKey, End());
+        const std::string query = OlapConnectionAttributesQuery(type == OlapCubeType, objectKey, settings_);
         connection_.ResetStatement();
         TextColumn attributes(LongText);
         attributes.Bind(statement_, 1);
@@ -144,8 +133,7 @@ private:
         TextColumn attributes(LongText);
         generation.Bind(statement_, 1);
         attributes.Bind(statement_, 2);
-        if (!FetchRow(Format("SELECT ct_gen_spec, ct_attributes FROM %sqx_cube_tab WHERE ct_obj_key = %d%s",
-                             Qualifier(), objectKey, End())))
+        if (!FetchRow(CubeGenerationQuery(objectKey, settings_)))
             return std::nullopt;
         const std::optional<std::string> method = generation.Value();
         const std::optional<std::string> sources = attributes.Value();
@@ -154,11 +142,7 @@ private:
         if (!method || head != "virt" || !sources || sources->empty())
             return objectKey;
 
-        const std::string name = QuoteSqlLiteral(sources->substr(0, sources->find(',')));
-        const std::string condition = settings_.MetaDatabaseType == DatabaseType::Teradata
-            ? "UPPER(TRIM(BOTH FROM oo_name)) = UPPER(TRIM(BOTH FROM " + name + "))"
-            : "LTRIM(RTRIM(UPPER(oo_name))) = LTRIM(RTRIM(UPPER(" + name + ")))";
-        return ReadInteger(Format("SELECT oo_obj_key FROM %sqx_obj_object WHERE ", Qualifier()) + condition + End());
+        return ReadInteger(SourceCubeKeyQuery(sources->substr(0, sources->find(',')), settings_));
     }
 
     std::optional<CubeTool> CubeConnectionTool(std::int32_t objectKey)
@@ -169,9 +153,7 @@ private:
         connection_.ResetStatement();
         TextColumn type(2);
         type.Bind(statement_, 1);
-        if (!FetchRow(Format("SELECT dc_type FROM %sqx_cube_tab, %sqx_dbc_connect WHERE dc_obj_key = ct_connect_key "
-                             "AND ct_obj_key = %d%s",
-                             Qualifier(), Qualifier(), *cubeKey, End())))
+        if (!FetchRow(CubeConnectionTypeQuery(*cubeKey, settings_)))
             return NoConnection();
         // A connection without a type cannot say which tool it needs.
         const std::optional<std::string> letter = type.Value();

@@ -1,9 +1,8 @@
 #include "tasks/cube/ObjectKeyLookup.h"
 
-#include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "common/LogLevel.h"
-#include "common/SqlQuoting.h"
+#include "repository/ObjectLookupQueries.h"
 #include "tasks/childprogram/OwnRepositoryConnection.h"
 
 using namespace Quorix::Odbc;
@@ -22,14 +21,6 @@ void LogError(const LookupLog& log, const char* what, const Quorix::Rdbms::Sessi
 
 }  // namespace
 
-std::string ObjectNameCondition(const std::string& objectName, std::int32_t repositoryType)
-{
-    const std::string name = QuoteSqlLiteral(objectName);
-    if (repositoryType == DatabaseType::Teradata)
-        return "upper( TRIM ( BOTH FROM oo_name)) = upper( TRIM ( BOTH FROM " + name + "))";
-    return "ltrim(rtrim(upper(oo_name))) = ltrim(rtrim(upper(" + name + ")))";
-}
-
 std::int32_t LookupObjectKeyByName(const std::string& objectName, const MetaConnectionSettings& settings,
                                    const LookupLog& log)
 {
@@ -38,9 +29,7 @@ std::int32_t LookupObjectKeyByName(const std::string& objectName, const MetaConn
         LogError(log, "ODBC Connection Error", connection.Error());
         return 0;
     }
-    const std::string qualifier = settings.MetaDatabaseType == DatabaseType::Db2 ? settings.MetaSchema : std::string();
-    const std::string query = "SELECT oo_obj_key FROM " + qualifier + "qx_obj_object WHERE " +
-        ObjectNameCondition(objectName, settings.MetaDatabaseType) + settings.MetaStatementTerminator;
+    const std::string query = ObjectKeyByNameQuery(objectName, settings);
 
     Quorix::Rdbms::SessionStatement& statement = connection.Statement();
     if (!Succeeded(statement.ExecuteDirect(query))) {

@@ -14,7 +14,3 @@ using LookupLog = std::function<void(int level, const std::string& text)>;
 // failure is logged).
 std::int32_t LookupObjectKeyByName(const std::string& objectName, const MetaConnectionSettings& settings,
                                    const LookupLog& log);
-
-// The condition on oo_name that finds an object by name in the repository's
-// dialect, the name quoted as a literal.
-std::string ObjectNameCondition(const std::string& objectName, std::int32_t repositoryType);

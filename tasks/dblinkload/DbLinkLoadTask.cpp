@@ -69,7 +69,7 @@ void RunDbLinkLoad(TaskContext& context)
     load.loadTableKey = context.objectKeyField;
     load.targetDbType = databaseType;
     if (!context.metaCom.GetLoadTableInfo(load)) {
-        context.Log(LogLevel::Error, "Load table lookup error " + context.metaCom.lastErrorText);
+        context.Log(LogLevel::Error, "Load table lookup error " + context.metaCom.LastErrorText());
         Fail(context, "Could not find load table in qx_load_tab. Failed ");
         return;
     }
@@ -79,7 +79,7 @@ void RunDbLinkLoad(TaskContext& context)
     if (statement.empty()) {
         std::vector<DbLinkColumn> columns;
         if (DbLinkUsesObjectColumns(load) && !ReadColumns(context, databaseType, columns)) {
-            context.Log(LogLevel::Error, "Failed read of column info: " + context.metaCom.lastErrorText);
+            context.Log(LogLevel::Error, "Failed read of column info: " + context.metaCom.LastErrorText());
             exchange.status = -2;
             return;
         }

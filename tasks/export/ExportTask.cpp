@@ -51,10 +51,10 @@ bool ReadExportRecords(TaskContext& context, const TaskScriptHeader& header, Exp
         return Stop(context, "No connection set");
     records.exportConnection.connectionKey = header.connectionKey;
     if (!metaCom.GetConnection(records.exportConnection, false))
-        return Stop(context, "Failed read of connection info: " + metaCom.lastErrorText);
+        return Stop(context, "Failed read of connection info: " + metaCom.LastErrorText());
     std::set<std::string> tables;
     if (!metaCom.GetExportSourceTables(context.object.objectKey, tables, true))
-        return Stop(context, "Failed to find export source tables: " + metaCom.lastErrorText);
+        return Stop(context, "Failed to find export source tables: " + metaCom.LastErrorText());
     if (tables.empty())
         return Stop(context, "No source tables defined for export.");
     if (tables.size() > 1)
@@ -63,15 +63,15 @@ bool ReadExportRecords(TaskContext& context, const TaskScriptHeader& header, Exp
     int found = ObjectLookupError;
     metaCom.GetObjectInfo(found, records.source, false, false);
     if (found != ObjectFound)
-        return Stop(context, "Failed to find source object info: " + metaCom.lastErrorText);
+        return Stop(context, "Failed to find source object info: " + metaCom.LastErrorText());
     records.sourceConnection.connectionKey = records.source.connectionKey;
     if (!metaCom.GetConnection(records.sourceConnection, false))
-        return Stop(context, "Failed to find source connection: " + metaCom.lastErrorText);
+        return Stop(context, "Failed to find source connection: " + metaCom.LastErrorText());
     if (!metaCom.GetConnection(records.dataWarehouse, false))
-        return Stop(context, "Failed to find meta-repository connection: " + metaCom.lastErrorText);
+        return Stop(context, "Failed to find meta-repository connection: " + metaCom.LastErrorText());
     records.jobName = metaCom.GetJobName(context.exchange.jobKey);
     if (records.jobName.empty())
-        return Stop(context, "Failed to find job name: " + metaCom.lastErrorText);
+        return Stop(context, "Failed to find job name: " + metaCom.LastErrorText());
     return true;
 }
 

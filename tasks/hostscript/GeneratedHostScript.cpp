@@ -76,34 +76,34 @@ bool ReadScriptRecords(ScriptTaskContext& context, ScriptRecords& records)
     if (header.sourceConnectionKey != 0) {
         records.source.connectionKey = header.sourceConnectionKey;
         if (!readConnection(records.source))
-            return Stop(context, "Failed read of connection info: " + metaCom.lastErrorText);
+            return Stop(context, "Failed read of connection info: " + metaCom.LastErrorText());
     }
     if (header.connectionKey == header.sourceConnectionKey) {
         records.script = records.source;
     } else {
         records.script.connectionKey = header.connectionKey;
         if (!readConnection(records.script))
-            return Stop(context, "Failed read of script connection info: " + metaCom.lastErrorText);
+            return Stop(context, "Failed read of script connection info: " + metaCom.LastErrorText());
     }
     if (object.objectType != ScriptObjectType) {
         records.target.targetKey = object.targetKey;
         if (!metaCom.GetTargetInfo(records.target))
-            return Stop(context, "Failed read of target info: " + metaCom.lastErrorText);
+            return Stop(context, "Failed read of target info: " + metaCom.LastErrorText());
     }
     if (object.objectType == LoadTableType) {
         records.loadTable.emplace();
         records.loadTable->loadTableKey = object.objectKey;
         records.loadTable->targetDbType = GetEffectiveDatabaseType(object);
         if (!metaCom.GetLoadTableInfo(*records.loadTable))
-            return Stop(context, "Failed read of load info: " + metaCom.lastErrorText);
+            return Stop(context, "Failed read of load info: " + metaCom.LastErrorText());
     }
     if (!readConnection(records.dataWarehouse))
-        return Stop(context, "Failed to find meta-repository connection: " + metaCom.lastErrorText);
+        return Stop(context, "Failed to find meta-repository connection: " + metaCom.LastErrorText());
     const std::int32_t jobKey = context.exchange.jobKey;
     records.jobName =
         context.runReads != nullptr ? context.runReads->JobName(metaCom, jobKey) : metaCom.GetJobName(jobKey);
     if (records.jobName.empty())
-        return Stop(context, "Failed to find job name: " + metaCom.lastErrorText);
+        return Stop(context, "Failed to find job name: " + metaCom.LastErrorText());
     return true;
 }
 

@@ -44,22 +44,5 @@ std::string JoinDirectoryAndName(const std::string& directory, const std::string
 // settings (empty paths where the names are empty).
 void MakeLoadFilePaths(LoadFileSettings& settings);
 
-// The query of the load table's file settings; tablePrefix is the metadata
-// qualifier on a DB2 repository, else empty.
-std::string BuildLoadFileSettingsQuery(const std::string& tablePrefix, std::int32_t repositoryType,
-                                       std::int32_t loadKey);
-
-// Empties the values of the parameters whose names begin with the prefix
-// and "_", compared exactly (no LIKE pattern whose "_" would match any
-// character).
-std::string BuildTriggerParameterClear(const std::string& tablePrefix, std::int32_t repositoryType,
-                                       const std::string& triggerPrefix);
-
-// The call of QxParameterWrite that stores one parameter; every text a
-// literal of its own. On Oracle the call returns a value, bound by the
-// caller as the first parameter.
-std::string BuildParameterWriteCall(const std::string& tablePrefix, std::int32_t repositoryType,
-                                    const std::string& name, const std::string& value, const std::string& comment);
-
 // The task status that a wait action gives a missing file.
 std::int32_t WaitActionStatus(const std::string& waitAction);

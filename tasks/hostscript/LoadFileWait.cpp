@@ -12,6 +12,7 @@
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
+#include "repository/LoadTableQueries.h"
 #include "repository/RepositoryText.h"
 #include "tasks/TaskSteps.h"
 #include "tasks/hostscript/FileMatch.h"

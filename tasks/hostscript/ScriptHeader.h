@@ -1,11 +1,12 @@
 #pragma once
 // The script header of a host-script task: where its script runs (host
-// type), what kind of work it is (script type), its keys, and the query
-// that reads it from the repository.
+// type), what kind of work it is (script type) and its keys; the query that
+// reads it is in repository/ScriptHeaderQuery.h.
 
 #include <cstdint>
 #include <string>
 
+#include "repository/ScriptHeaderQuery.h"
 #include "repository/ScriptType.h"
 
 struct TaskScriptHeader {
@@ -19,36 +20,3 @@ struct TaskScriptHeader {
     std::int32_t sourceConnectionKey = 0;
     ScriptType languageType;
 };
-
-// Which header a task reads, and the values its query names.
-struct ScriptHeaderRequest {
-    // The metadata qualifier on a DB2 repository, else empty.
-    std::string tablePrefix;
-    bool oracle = false;
-    // The table's update (or custom) procedure is a host script.
-    bool updateScript = false;
-    bool customScript = false;
-    // A script load of a load table (source or script on a Windows
-    // connection), or a target-aware task running the table's procedure.
-    bool sourceScriptLoad = false;
-    bool scriptLoad = false;
-    bool targetAware = false;
-    std::int32_t objectKey = 0;
-    std::int32_t objectType = 0;
-    // For a table's procedure script: the source connection found for it.
-    std::int32_t sourceConnectionKey = 0;
-    std::int32_t jobKey = 0;
-    std::int32_t taskKey = 0;
-    std::int32_t sequence = 0;
-};
-
-// True when the header comes from the table's procedure script, whose
-// source connection must be resolved first.
-inline bool ReadsProcedureScriptHeader(const ScriptHeaderRequest& request)
-{
-    return request.updateScript || request.customScript;
-}
-
-// The one statement that reads the task's header: the table's procedure
-// script, the load table's script, or the task's own header row.
-std::string BuildScriptHeaderQuery(const ScriptHeaderRequest& request);

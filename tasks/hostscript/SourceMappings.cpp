@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "common/DatabaseTypes.h"
-#include "common/Format.h"
+#include "repository/ObjectLookupQueries.h"
 
 using namespace Quorix::Odbc;
 
@@ -13,10 +12,7 @@ bool HasSourceMappings(std::int32_t repositoryType, const std::string& metadataQ
     SQLINTEGER count = 0;
     SQLLEN indicator = SQL_NULL_DATA;
     statement.BindColumn(1, SQL_C_SLONG, &count, sizeof count, &indicator);
-    const bool db2 = repositoryType == DatabaseType::Db2;
-    const std::string query = "SELECT COUNT(*) FROM " + (db2 ? metadataQualifier : "") +
-        Format("qx_source_mapping_tab WHERE smt_parent_obj_key = %d", parentObjectKey) +
-        (repositoryType == DatabaseType::Oracle ? "" : ";");
+    const std::string query = SourceMappingCountQuery(repositoryType, metadataQualifier, parentObjectKey);
     auto done = [&](bool result) {
         statement.Unbind();
         statement.CloseCursor();

@@ -2,18 +2,10 @@
 
 #include <cstring>
 
-#include "common/Format.h"
+#include "repository/ScriptHeaderQuery.h"
 #include "tasks/TaskSteps.h"
 
 using namespace Quorix::Odbc;
-
-std::string BuildTaskScriptLinesQuery(const TaskSettings& settings, std::int32_t jobKey, std::int32_t taskKey,
-                                      std::int32_t sequence)
-{
-    return "Select wtsl_line from " + RepositoryTablePrefix(settings) + "qx_wrk_task_scr_line " +
-        Format("where wtsl_job_key = %d and wtsl_task_key = %d and wtsl_sequence = %d", jobKey, taskKey, sequence) +
-        " order by wtsl_line_no" + RepositoryStatementEnd(settings);
-}
 
 TaskScriptLinesRead ReadTaskScriptLines(ScriptTaskContext& context, std::vector<std::string>& lines,
                                         Quorix::Rdbms::SessionError& error)
@@ -22,8 +14,9 @@ TaskScriptLinesRead ReadTaskScriptLines(ScriptTaskContext& context, std::vector<
     SQLLEN indicator = 0;
     Quorix::Rdbms::SessionStatement& statement = context.statement;
     statement.BindColumn(1, SQL_C_CHAR, line.data(), static_cast<SQLLEN>(line.size()), &indicator);
-    const std::string query = BuildTaskScriptLinesQuery(context.settings, context.exchange.jobKey,
-                                                        context.exchange.taskKey, context.sequence);
+    const std::string query =
+        TaskScriptLinesQuery(RepositoryTablePrefix(context.settings), context.settings.repositoryType,
+                             context.exchange.jobKey, context.exchange.taskKey, context.sequence);
     TaskScriptLinesRead outcome = TaskScriptLinesRead::Complete;
     if (!SQL_SUCCEEDED(statement.ExecuteDirect(query))) {
         error = StatementError(context);

@@ -8,9 +8,6 @@
 #include "rdbms/SessionError.h"
 #include "tasks/hostscript/ScriptTaskContext.h"
 
-std::string BuildTaskScriptLinesQuery(const TaskSettings& settings, std::int32_t jobKey, std::int32_t taskKey,
-                                      std::int32_t sequence);
-
 enum class TaskScriptLinesRead { Complete, QueryFailed, FetchFailed };
 
 // Appends the task's lines in order (a NULL line as an empty one) until the

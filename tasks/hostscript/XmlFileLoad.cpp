@@ -7,6 +7,7 @@
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
+#include "repository/LoadTableQueries.h"
 #include "repository/RepositoryText.h"
 #include "tasks/TaskSteps.h"
 #include "tasks/hostscript/XmlRowReader.h"
@@ -33,10 +34,8 @@ ColumnsRead ReadXmlLoadColumns(ScriptTaskContext& context, std::vector<XmlLoadCo
     statement.BindColumn(2, SQL_C_CHAR, dataType.data(), dataType.size(), &indicators[1]);
     statement.BindColumn(3, SQL_C_CHAR, transform.data(), static_cast<SQLLEN>(transform.size()), &indicators[2]);
     statement.BindColumn(4, SQL_C_CHAR, source.data(), source.size(), &indicators[3]);
-    const std::string query = "Select lc_col_name, lc_data_type, lc_transform_code, lc_src_column  from " +
-        RepositoryTablePrefix(context.settings) +
-        Format("qx_load_col where lc_obj_key = %d order by lc_order", context.header.loadKey) +
-        RepositoryStatementEnd(context.settings);
+    const std::string query = XmlLoadColumnsQuery(RepositoryTablePrefix(context.settings),
+                                                  context.settings.repositoryType, context.header.loadKey);
     if (!SQL_SUCCEEDED(statement.ExecuteDirect(query))) {
         FailLookup(context, "Load table lookup error", "Could not find load table in qx_load_col. Failed ");
         ReleaseStatement(context);

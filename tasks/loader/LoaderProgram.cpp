@@ -47,7 +47,7 @@ void ReadLogFile(TaskContext& context, std::FILE* file, LoaderRunOutcome& outcom
             exchange.message = CutTo(exchange.message + line, LineTextLength);
         } else if (!context.metaCom.WriteAuditRow("I", task.jobName, task.taskName, task.sequence, line, "", "",
                                                   task.taskKey, task.jobKey)) {
-            context.Log(LogLevel::Error, Format("QxWrkAudit write error %s.", context.metaCom.lastErrorText.c_str()));
+            context.Log(LogLevel::Error, Format("QxWrkAudit write error %s.", context.metaCom.LastErrorText().c_str()));
             context.Log(LogLevel::Error, line);
         }
     }
@@ -60,7 +60,7 @@ void ReadDetailFile(TaskContext& context, std::FILE* file)
     for (const std::string& line : ReadResultLines(file, false)) {
         if (!context.metaCom.WriteErrorRow("I", task.jobName, task.taskName, task.sequence, line, "", "", task.taskKey,
                                            task.jobKey, "")) {
-            context.Log(LogLevel::Error, Format("QxWrkError write error %s.", context.metaCom.lastErrorText.c_str()));
+            context.Log(LogLevel::Error, Format("QxWrkError write error %s.", context.metaCom.LastErrorText().c_str()));
             context.Log(LogLevel::Error, line);
         }
     }

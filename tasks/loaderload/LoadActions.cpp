@@ -6,6 +6,7 @@
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
+#include "repository/LoadTableQueries.h"
 #include "repository/RepositoryText.h"
 #include "tasks/TaskSteps.h"
 #include "tasks/loaderload/LoadWorkDirectory.h"
@@ -16,19 +17,6 @@ namespace {
 
 constexpr std::size_t ParameterLength = 4001;
 constexpr std::size_t LoggedActionLength = 256;
-
-std::string ActionsQuery(const TaskSettings& settings, std::int32_t objectKey)
-{
-    std::string query = "Select la_program,la_param1,la_param2  from ";
-    if (settings.repositoryType == DatabaseType::Oracle)
-        query += "qx_load_act, qx_dbc_connect WHERE la_obj_key = " + std::to_string(objectKey) +
-            " AND la_connect_key = dc_obj_key ";
-    else
-        query += RepositoryTablePrefix(settings) + "qx_load_act" + " LEFT OUTER JOIN " +
-            RepositoryTablePrefix(settings) + "qx_dbc_connect" +
-            " ON la_connect_key = dc_obj_key WHERE la_obj_key = " + std::to_string(objectKey);
-    return query + " and la_type = 'A' order by la_act_number" + RepositoryStatementEnd(settings);
-}
 
 // The actions in their order; the task's status and message say when they
 // could not all be read.
@@ -49,7 +37,8 @@ std::vector<FileAction> ReadActions(TaskContext& context, const LoadActionsReque
     };
 
     std::vector<FileAction> actions;
-    if (!SQL_SUCCEEDED(statement.ExecuteDirect(ActionsQuery(context.settings, request.objectKey)))) {
+    if (!SQL_SUCCEEDED(statement.ExecuteDirect(LoadActionsQuery(RepositoryTablePrefix(context.settings),
+                                                                context.settings.repositoryType, request.objectKey)))) {
         const Quorix::Rdbms::SessionError error = StatementError(context);
         context.Log(LogLevel::Error,
                     Format("Load Action table lookup error %s. %s", error.state.c_str(), error.message.c_str()));

@@ -20,23 +20,6 @@ bool Fail(TaskContext& context, const char* what, const char* message)
     return false;
 }
 
-// "SELECT dc_work_dir [, dc_type] FROM" the table joined with
-// qx_dbc_connect on its connection column, for the task's object.
-std::string WorkDirectoryQuery(const TaskContext& context, const WorkDirectoryLookup& lookup)
-{
-    const TaskSettings& settings = context.settings;
-    const std::int32_t objectKey = context.objectKeyField;
-    std::string query = lookup.withConnectionType ? "SELECT dc_work_dir , dc_type FROM " : "SELECT dc_work_dir FROM ";
-    if (settings.repositoryType == DatabaseType::SqlServer || settings.repositoryType == DatabaseType::Db2)
-        query += RepositoryTablePrefix(settings) + lookup.table + " LEFT OUTER JOIN " +
-            RepositoryTablePrefix(settings) + "qx_dbc_connect" +
-            Format("  ON %s = dc_obj_key  where %s = %d", lookup.connectionColumn, lookup.keyColumn, objectKey);
-    else
-        query += Format("%s, qx_dbc_connect where %s = %d and %s = dc_obj_key (+) ", lookup.table, lookup.keyColumn,
-                        objectKey, lookup.connectionColumn);
-    return query + RepositoryStatementEnd(settings);
-}
-
 }  // namespace
 
 bool ReadLoadWorkDirectory(TaskContext& context, const WorkDirectoryLookup& lookup, std::string& workDirectory)
@@ -50,7 +33,9 @@ bool ReadLoadWorkDirectory(TaskContext& context, const WorkDirectoryLookup& look
     statement.BindColumn(1, SQL_C_CHAR, directory.data(), directory.size(), &directoryIndicator);
     if (lookup.withConnectionType)
         statement.BindColumn(2, SQL_C_CHAR, type.data(), type.size(), &typeIndicator);
-    if (!SQL_SUCCEEDED(statement.ExecuteDirect(WorkDirectoryQuery(context, lookup))))
+    if (!SQL_SUCCEEDED(statement.ExecuteDirect(WorkDirectoryQuery(RepositoryTablePrefix(context.settings),
+                                                                  context.settings.repositoryType, lookup.table,
+                                                                  lookup.withConnectionType, context.objectKeyField))))
         return Fail(context, "Load table lookup error", lookup.executeFailure);
 
     const std::string& schedulerDirectory = context.settings.workDirectory;

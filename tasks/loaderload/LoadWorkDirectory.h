@@ -5,14 +5,13 @@
 
 #include <string>
 
+#include "repository/LoadTableQueries.h"
 #include "tasks/TaskContext.h"
 
 // The table of the task's object (load or retro table), read with the
 // connection it names.
 struct WorkDirectoryLookup {
-    const char* table;
-    const char* keyColumn;
-    const char* connectionColumn;
+    const WorkDirectoryTable& table;
     // The query's second column is the connection's type; a Unix or Hadoop
     // connection ("U", "H") works in the scheduler's work directory.
     bool withConnectionType = false;

@@ -37,8 +37,7 @@ bool RunNativeLoad(TaskContext& context)
                        context.sequence));
     std::string workDirectory;
     if (!ReadLoadWorkDirectory(context,
-                               {"qx_load_tab", "lt_obj_key", "lt_connect_key", true,
-                                "Could not find load table in qx_load_tab. Failed ",
+                               {LoadTableWorkDirectory, true, "Could not find load table in qx_load_tab. Failed ",
                                 "Could not fetch load table from qx_load_tab. Failed "},
                                workDirectory))
         return false;

@@ -34,8 +34,7 @@ bool RunRetroLoad(TaskContext& context)
                        context.sequence));
     std::string workDirectory;
     if (!ReadLoadWorkDirectory(context,
-                               {"qx_retro_tab", "rt_obj_key", "rt_source_connect_key", false,
-                                "Could not find retro table in qx_retro_tab. Failed ",
+                               {RetroTableWorkDirectory, false, "Could not find retro table in qx_retro_tab. Failed ",
                                 "Could not fetch retro table from qx_retro_tab. Failed "},
                                workDirectory))
         return false;

@@ -11,6 +11,8 @@
 #include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "common/LogLevel.h"
+#include "repository/LoadTableQueries.h"
+#include "repository/RepositoryDialect.h"
 #include "repository/RepositoryText.h"
 #include "target/sql/TargetNames.h"
 #include "tasks/JobWorkRecords.h"
@@ -143,7 +145,7 @@ bool OdbcLoad::ReadLoadTable()
     load_.loadTableKey = objectKey_;
     load_.targetDbType = TargetDatabaseType();
     if (!task_.metaCom.GetLoadTableInfo(load_)) {
-        Log(LogLevel::Error, "Load table lookup error %s", task_.metaCom.lastErrorText.c_str());
+        Log(LogLevel::Error, "Load table lookup error %s", task_.metaCom.LastErrorText().c_str());
         Fail("Could not find load table in qx_load_tab. Failed ");
         return false;
     }
@@ -158,7 +160,7 @@ bool OdbcLoad::OpenSourceConnection()
     if (load_.sourceConnectionKey != 0) {
         sourceRecord_.connectionKey = load_.sourceConnectionKey;
         if (!task_.metaCom.GetConnection(sourceRecord_, false)) {
-            Log(LogLevel::Error, "Failed read of source connection info: %s", task_.metaCom.lastErrorText.c_str());
+            Log(LogLevel::Error, "Failed read of source connection info: %s", task_.metaCom.LastErrorText().c_str());
             task_.exchange.status = -2;
             return false;
         }
@@ -234,11 +236,9 @@ std::vector<LoadColumnRow> OdbcLoad::ReadLoadColumns(bool& failed, Quorix::Rdbms
                              LoadColumnFields[i].capacity, &indicators[i]);
     }
     const TaskSettings& settings = task_.settings;
-    const std::string query = std::string("Select lc_src_table, lc_src_column,") +
-        "lc_transform_type, lc_transform_code, " + "lc_col_name, lc_data_type " + ",lc_numeric_flag " + " from " +
-        (settings.repositoryType == DatabaseType::Db2 ? settings.metadataQualifier : "") +
-        "qx_load_col where lc_obj_key = " + Format("%d order by lc_order", objectKey_) +
-        (settings.repositoryType == DatabaseType::Oracle ? "" : ";");
+    const std::string query =
+        OdbcLoadColumnsQuery(RepositoryTablePrefix(settings.repositoryType, settings.metadataQualifier),
+                             settings.repositoryType, objectKey_);
 
     std::vector<LoadColumnRow> rows;
     if (!SQL_SUCCEEDED(statement.ExecuteDirect(query))) {

@@ -39,7 +39,7 @@ void RenameLoadedFile(TaskContext& context, const structQxlObject& object)
     load.loadTableKey = object.objectKey;
     load.targetDbType = GetEffectiveDatabaseType(object);
     if (!context.metaCom.GetLoadTableInfo(load)) {
-        context.Log(LogLevel::Error, "Failed read of load info: " + context.metaCom.lastErrorText);
+        context.Log(LogLevel::Error, "Failed read of load info: " + context.metaCom.LastErrorText());
         return;
     }
     CQxlMetaCom& metaCom = context.metaCom;

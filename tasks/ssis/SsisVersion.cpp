@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "common/LogLevel.h"
 #include "common/ToolVersions.h"
+#include "repository/ObjectLookupQueries.h"
 #include "tasks/childprogram/OwnRepositoryConnection.h"
 
 using namespace Quorix::Odbc;
@@ -34,9 +34,7 @@ SsisVersion GetSsisVersion(const MetaConnectionSettings& settings,
         return {UnreachableVersion, 0};
     }
     Quorix::Rdbms::SessionStatement& statement = connection.Statement();
-    const std::string query = "SELECT ta_text_1, ta_text_4 FROM " +
-        (settings.MetaDatabaseType == DatabaseType::Db2 ? settings.MetaSchema : std::string()) +
-        "qx_table_attributes WHERE ta_obj_key = 0  AND   ta_type = 'M'   " + settings.MetaStatementTerminator;
+    const std::string query = SsisVersionQuery(settings);
     std::vector<char> name(TextCapacity, '\0');
     std::vector<char> bits(TextCapacity, '\0');
     SQLLEN nameIndicator = 0;

@@ -324,7 +324,7 @@ bool TargetAwareTask::CheckProcedure()
         return true;
     const std::string message =
         Format("%d/%d Could not find stored procedure or script for %s operation: %s", task_.sequence,
-               context_.jobThread, Action() == ProcessAction ? "process" : "update", metaCom_.lastErrorText.c_str());
+               context_.jobThread, Action() == ProcessAction ? "process" : "update", metaCom_.LastErrorText().c_str());
     SetResult(-2, message);
     exchange_.status = -2;
     exchange_.message = message;

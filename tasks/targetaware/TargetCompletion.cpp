@@ -56,7 +56,7 @@ void TargetAwareTask::ApplyAfterLoadTransformations()
     // A failed read fails the task as well as the exchange, or the load's
     // status would be answered in its place.
     if (!metaCom_.GetLoadTableInfo(load)) {
-        context_.Log(LogLevel::Error, "Load table lookup error " + metaCom_.lastErrorText);
+        context_.Log(LogLevel::Error, "Load table lookup error " + metaCom_.LastErrorText());
         flags_.actionSucceeded = false;
         SetResult(-2, "Could not find load table in qx_load_tab. Failed ");
         ResultToExchange();
@@ -67,7 +67,7 @@ void TargetAwareTask::ApplyAfterLoadTransformations()
     columns.objectType = object_.objectType;
     columns.targetDbType = object_.targetDbType;
     if (!metaCom_.GetColumnInfo(object_, columns)) {
-        const std::string failure = "Failed read of column info: " + metaCom_.lastErrorText;
+        const std::string failure = "Failed read of column info: " + metaCom_.LastErrorText();
         context_.Log(LogLevel::Error, failure);
         flags_.actionSucceeded = false;
         SetResult(-2, failure);

@@ -87,7 +87,7 @@ bool TargetAwareTask::ScriptRunsOnWindows(std::int32_t scriptKey)
     structQxlConnection connection;
     connection.connectionKey = script.connectionKey;
     if (!metaCom_.GetConnection(connection, false)) {
-        context_.Log(LogLevel::Error, "Failed read of script connection info: " + metaCom_.lastErrorText);
+        context_.Log(LogLevel::Error, "Failed read of script connection info: " + metaCom_.LastErrorText());
         exchange_.status = -2;
         return false;
     }
@@ -102,7 +102,7 @@ void TargetAwareTask::RunLoadStep()
     // Without its load-table row nothing tells how the table is loaded.
     if (!metaCom_.GetLoadTableInfo(load)) {
         flags_.actionSucceeded = false;
-        SetResult(-2, "Could not read the load table: " + metaCom_.lastErrorText);
+        SetResult(-2, "Could not read the load table: " + metaCom_.LastErrorText());
         AuditFailure(task_.resultMessage);
         return;
     }
@@ -136,7 +136,7 @@ bool TargetAwareTask::RunExportStep()
     structQxlExport exportInfo;
     exportInfo.objectKey = object_.objectKey;
     if (!metaCom_.GetQxlExportInfo(exportInfo)) {
-        FailLookup(LogLevel::Error, "Failed read of export info: " + metaCom_.lastErrorText);
+        FailLookup(LogLevel::Error, "Failed read of export info: " + metaCom_.LastErrorText());
         return false;
     }
     resultSet_ = true;

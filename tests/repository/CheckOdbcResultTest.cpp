@@ -38,16 +38,16 @@ TEST_F(CheckOdbcResultTest, SuccessClearsTheLastFailureButKeepsTheLastSql)
     odbc->On("broken").Fails("42S02", "no such table");
     const auto failed = RunStatement(meta, "SELECT broken");
     EXPECT_TRUE(meta.CheckOdbcResult(failed.slot, failed.rc, "SELECT broken", "Read failed!\n"));
-    ASSERT_EQ(meta.lastErrorText, "Read failed!\n");
+    ASSERT_EQ(meta.LastErrorText(), "Read failed!\n");
 
     EXPECT_FALSE(meta.CheckOdbcResult(0, SQL_SUCCESS, "", "unused"));
-    EXPECT_EQ(meta.lastErrorText, "");
-    EXPECT_EQ(meta.lastSql, "SELECT broken");
-    EXPECT_EQ(std::string(meta.sqlState), "");
-    EXPECT_EQ(meta.nativeError, 0);
+    EXPECT_EQ(meta.LastErrorText(), "");
+    EXPECT_EQ(meta.LastFailure().lastSql, "SELECT broken");
+    EXPECT_EQ(meta.LastFailure().sqlState, "");
+    EXPECT_EQ(meta.LastFailure().nativeError, 0);
 
     EXPECT_FALSE(meta.CheckOdbcResult(0, SQL_SUCCESS_WITH_INFO, "SELECT 2", "unused"));
-    EXPECT_EQ(meta.lastSql, "SELECT 2");
+    EXPECT_EQ(meta.LastFailure().lastSql, "SELECT 2");
     EXPECT_TRUE(meta.CheckOdbcResult(0, SQL_SUCCESS_WITH_INFO, "", "Info not accepted", false, false, false));
     EXPECT_FALSE(meta.CheckOdbcResult(0, SQL_ERROR, "", "Check switched off", false, true, false, false, false));
 }
@@ -64,13 +64,13 @@ TEST_F(CheckOdbcResultTest, FailureWritesAnErrorRowForTheCurrentTaskAndKeepsItsO
                 ElementsAre("{call dbo.QxWrkError(\t 'E','Daily','load_x', 812 ,'Attempt to read x has failed!\n',"
                             "'208','Invalid object name ''x''', 31 , 7 ,'')}"));
     // Writing the row does not wipe the failure the caller will log.
-    EXPECT_EQ(meta.lastErrorText, "Attempt to read x has failed!\n Invalid object name 'x'");
-    EXPECT_EQ(meta.lastSql, "SELECT broken");
-    EXPECT_EQ(meta.nativeError, 208);
-    EXPECT_EQ(std::string(meta.sqlState), "42S02");
-    EXPECT_EQ(meta.lastReturnCode, SQL_ERROR);
+    EXPECT_EQ(meta.LastErrorText(), "Attempt to read x has failed!\n Invalid object name 'x'");
+    EXPECT_EQ(meta.LastFailure().lastSql, "SELECT broken");
+    EXPECT_EQ(meta.LastFailure().nativeError, 208);
+    EXPECT_EQ(meta.LastFailure().sqlState, "42S02");
+    EXPECT_EQ(meta.LastFailure().lastReturnCode, SQL_ERROR);
     // Released on failure.
-    EXPECT_FALSE(meta.poolInUse[failed.slot]);
+    EXPECT_FALSE(meta.StatementInUse(failed.slot));
 }
 
 TEST_F(CheckOdbcResultTest, NoDataFailsUnlessNative100IsAccepted)
@@ -91,7 +91,7 @@ TEST_F(CheckOdbcResultTest, AFailingErrorRowGivesOneRecursionMessageAndTheNextFa
 {
     CQxlMetaCom meta;
     LogRecorder log;
-    meta.logCallback = log.Callback();
+    meta.SetLogCallback(log.Callback());
     odbc->On("SELECT broken").Fails("42000", "syntax");
     odbc->On("QxWrkError").Fails("42000", "no procedure").Times(1);
 
@@ -100,16 +100,14 @@ TEST_F(CheckOdbcResultTest, AFailingErrorRowGivesOneRecursionMessageAndTheNextFa
     EXPECT_THAT(
         log.lines,
         ElementsAre(std::pair<std::string, int32_t>("Recursion error in error logging. Please contact support.", 2)));
-    EXPECT_EQ(meta.errorRowDepth, 0);
-    EXPECT_EQ(meta.lastErrorText, "first\n");
+    EXPECT_EQ(meta.LastErrorText(), "first\n");
 
     ran = RunStatement(meta, "SELECT broken");
     EXPECT_TRUE(meta.CheckOdbcResult(ran.slot, ran.rc, "SELECT broken", "second\n"));
     EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(StatementsWith("QxWrkError").size(), 2u);
     // Every slot went back to the pool.
-    for (const bool inUse : meta.poolInUse)
-        EXPECT_FALSE(inUse);
+    EXPECT_EQ(meta.StatementsInUse(), 0u);
 }
 
 TEST_F(CheckOdbcResultTest, WithoutReleaseOnFailureTheCallerKeepsTheSlot)
@@ -118,5 +116,5 @@ TEST_F(CheckOdbcResultTest, WithoutReleaseOnFailureTheCallerKeepsTheSlot)
     odbc->On("SELECT broken").Fails("42000", "syntax");
     const auto ran = RunStatement(meta, "SELECT broken");
     EXPECT_TRUE(meta.CheckOdbcResult(ran.slot, ran.rc, "", "m", false, true, false));
-    EXPECT_TRUE(meta.poolInUse[ran.slot]);
+    EXPECT_TRUE(meta.StatementInUse(ran.slot));
 }

@@ -58,7 +58,7 @@ protected:
     {
         structQxlConnection connection;
         connection.connectionKey = key;
-        EXPECT_EQ(meta->GetConnection(connection, false), expected) << meta->lastErrorText;
+        EXPECT_EQ(meta->GetConnection(connection, false), expected) << meta->LastErrorText();
         return connection;
     }
 };
@@ -196,9 +196,9 @@ TEST_F(ConnectionInfo, ScrambledLoginWithoutAKeyFailsNamingTheConnectionNotTheVa
                        "ADMIN"},
                       {"dc_authentication", "ExtPwdSecMode~=01;AdminPwdSecMode~=01;"}});
     const auto connection = Read(7, false);
-    EXPECT_THAT(meta->lastErrorText, HasSubstr("Sales DWH"));
-    EXPECT_THAT(meta->lastErrorText, HasSubstr("extract password"));
-    EXPECT_THAT(meta->lastErrorText, Not(HasSubstr("SCRAMBLED")));
+    EXPECT_THAT(meta->LastErrorText(), HasSubstr("Sales DWH"));
+    EXPECT_THAT(meta->LastErrorText(), HasSubstr("extract password"));
+    EXPECT_THAT(meta->LastErrorText(), Not(HasSubstr("SCRAMBLED")));
     EXPECT_EQ(connection.credentials.plainExtractPassword, "");
     EXPECT_EQ(connection.credentials.plainAdminPassword, "");
     EXPECT_EQ(connection.credentials.loginPassword, "");
@@ -208,18 +208,18 @@ TEST_F(ConnectionInfo, MissingConnectionAndFailedReads)
 {
     odbc->On("FROM dbo.qx_dbc_connect").Columns(connectionColumns).Rows({});
     Read(7, false);
-    EXPECT_EQ(meta->lastErrorText, "The specified connection could not be found.");
+    EXPECT_EQ(meta->LastErrorText(), "The specified connection could not be found.");
 
     odbc->Reset();
     odbc->On("FROM dbo.qx_dbc_connect").Fails("42S02", "Invalid object name");
     Read(7, false);
-    EXPECT_EQ(meta->lastErrorText, "Attempt to find object target info has failed!\n");
+    EXPECT_EQ(meta->LastErrorText(), "Attempt to find object target info has failed!\n");
 
     odbc->Reset();
     ScriptConnection({{"dc_obj_key", 7}, {"dc_name", "x"}});
     odbc->On("FROM dbo.qx_dbc_target").Fails("08S01", "Communication link failure");
     const auto connection = Read(7, false);
-    EXPECT_EQ(meta->lastErrorText, "Attempt to find object target info has failed!\n");
+    EXPECT_EQ(meta->LastErrorText(), "Attempt to find object target info has failed!\n");
     EXPECT_EQ(connection.name, "x");
 }
 
@@ -232,7 +232,7 @@ TEST_F(ConnectionInfo, TargetWithItsConnection)
 
     structQxlTarget target;
     target.targetKey = 3;
-    ASSERT_TRUE(meta->GetTargetInfo(target)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetTargetInfo(target)) << meta->LastErrorText();
     EXPECT_EQ(OnlyStatementWith("dt_target_key = 3"),
               "SELECT dt_name, coalesce(dt_connect_key,0) , dt_database,dt_schema,dt_work_url, dt_work_dir, "
               "dt_tgt_attributes FROM dbo.qx_dbc_target WHERE dt_target_key = 3 ;");
@@ -262,7 +262,7 @@ TEST_F(ConnectionInfo, TargetKeyZeroGivesTheDataWarehouseConnection)
     odbc->On("dt_target_key = 9").Columns({"dt_name"}).Rows({});
     target.targetKey = 9;
     EXPECT_FALSE(meta->GetTargetInfo(target));
-    EXPECT_EQ(meta->lastErrorText, "The specified target could not be found.");
+    EXPECT_EQ(meta->LastErrorText(), "The specified target could not be found.");
 }
 
 TEST_F(ConnectionInfo, PropertyDocumentIsReadWholeHoweverLong)
@@ -276,7 +276,7 @@ TEST_F(ConnectionInfo, PropertyDocumentIsReadWholeHoweverLong)
         odbc->On("FROM qx_object_attributes").Columns({"json"}).Rows({{document}});
         odbc->On("FROM dbo.qx_object_attributes").Columns({"json"}).Rows({{document}});
         std::string json = "unchanged";
-        ASSERT_TRUE(meta->GetConnectionPropertiesJson(5, json)) << meta->lastErrorText;
+        ASSERT_TRUE(meta->GetConnectionPropertiesJson(5, json)) << meta->LastErrorText();
         EXPECT_EQ(json, document);
         EXPECT_EQ(StatementsWith("oat_att_values_json").size(), 2u) << "read again into a buffer that fits";
     }

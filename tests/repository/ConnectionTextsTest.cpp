@@ -43,7 +43,7 @@ TEST_F(ConnectionTexts, ScrambledLoginsAreDescrambledWithTheInstallationKey)
     credentials.authentication = "ExtPwdSecMode~=01;AdminUserSecMode~=01;TDWalletStringSecMode~=01;" +
         Counted("TDWalletStr~=", Scrambled("wallet key"), "%03zu") + Counted("JDBCUser~=", "jdbc user", "%03zu") +
         "JDBCPwd~=000;x";
-    ASSERT_TRUE(meta->ParseCredentials(2, credentials)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->ParseCredentials(2, credentials)) << meta->LastErrorText();
     EXPECT_EQ(credentials.plainExtractUser, "plain user");
     EXPECT_EQ(credentials.plainExtractPassword, "extract secret");
     EXPECT_EQ(credentials.plainAdminUser, "admin");
@@ -63,16 +63,16 @@ TEST_F(ConnectionTexts, KeyFileThatGaveNoKeyIsNamedOnlyWhenAValueNeedsTheKey)
     structQxlCredentials plain;
     plain.extractPassword = "not scrambled";
     plain.authentication = "ExtPwdSecMode~=00;x";
-    EXPECT_TRUE(meta->ParseCredentials(2, plain)) << meta->lastErrorText;
+    EXPECT_TRUE(meta->ParseCredentials(2, plain)) << meta->LastErrorText();
 
     structQxlCredentials scrambled;
     scrambled.extractPassword = "q-stored-value";
     scrambled.authentication = "ExtPwdSecMode~=01;x";
     EXPECT_FALSE(meta->ParseCredentials(2, scrambled));
-    EXPECT_EQ(
-        meta->lastErrorText.find("the stored extract password cannot be descrambled: Cannot open key file " + keyFile),
-        0u)
-        << meta->lastErrorText;
+    EXPECT_EQ(meta->LastErrorText().find("the stored extract password cannot be descrambled: Cannot open key file " +
+                                         keyFile),
+              0u)
+        << meta->LastErrorText();
 }
 
 TEST_F(ConnectionTexts, ScriptShellDependsOnTheNameAndTheRepository)

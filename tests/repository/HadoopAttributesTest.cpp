@@ -44,8 +44,11 @@ TEST_F(HadoopAttributes, PairsAreReadUntilTheTextEndsOrBreaks)
         {std::nullopt, true, {}, ""},
     };
     for (const auto& c : cases) {
+        // An earlier failure's text must not outlive the next read.
+        Store("");
+        std::map<std::string, std::string> earlier;
+        meta->GetHadoopAttributes(9, earlier);
         Store(c.text);
-        meta->hadoopAttributeError = "stale";
         std::map<std::string, std::string> attributes;
         EXPECT_EQ(meta->GetHadoopAttributes(9, attributes), c.read) << c.text.value_or("(no row)");
         EXPECT_EQ(attributes, c.attributes) << c.text.value_or("(no row)");
@@ -63,7 +66,7 @@ TEST_F(HadoopAttributes, AFailedQueryGivesTheRepositoryErrorAndSettingsKeepTheir
     std::map<std::string, std::string> attributes;
     EXPECT_FALSE(meta->GetHadoopAttributes(9, attributes));
     EXPECT_FALSE(meta->GetHadoopAttributeError().empty());
-    EXPECT_EQ(meta->GetHadoopAttributeError(), meta->lastErrorText);
+    EXPECT_EQ(meta->GetHadoopAttributeError(), meta->LastErrorText());
 
     // Names are exact: another letter case is another attribute.
     Store("cp_vrn_host[QXH]lower[QXH]CP_VRN_Context[QXH]ctx[QXH]CP_VRN_SqoopBaseTargetDir[QXH]/d[QXH]tail");

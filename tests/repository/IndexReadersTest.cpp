@@ -39,7 +39,7 @@ protected:
         PrimaryIndex index;
         EXPECT_TRUE(meta->GetPrimaryIndex(5, 42, index.key, index.name, index.present, index.unique, index.columns,
                                           defaultPresent))
-            << meta->lastErrorText;
+            << meta->LastErrorText();
         return index;
     }
 };
@@ -167,7 +167,7 @@ TEST_F(IndexReaders, Distribution)
     type = columns = "kept";
     EXPECT_FALSE(meta->GetDistribution(6, 5, 42, type, columns));
     EXPECT_EQ(type, "kept");
-    EXPECT_EQ(meta->lastErrorText, "Attempt to find distribution columns has failed!\n");
+    EXPECT_EQ(meta->LastErrorText(), "Attempt to find distribution columns has failed!\n");
 }
 
 TEST_F(IndexReaders, IndexListStatements)
@@ -221,7 +221,7 @@ TEST_F(IndexReaders, IndexesDueTodayByTheInjectedClock)
                {"", 8, "Y", "Daily"},
                {"ix_no_key", 0, "Y", "Daily"}});
     auto due = [this](std::time_t now, bool single = false) {
-        meta->wallClock = [now] { return now; };
+        meta->SetWallClock([now] { return now; });
         TableIndexList list;
         list.key = 42;
         EXPECT_TRUE(meta->GetTableIndexes({}, single, list, false, true, true));
@@ -292,5 +292,5 @@ TEST_F(IndexReaders, MetaTimestampsByObjectType)
     object.objectKey = 42;
     object.objectType = 10;
     EXPECT_FALSE(meta->UpdateMetaTimestamps(object));
-    EXPECT_EQ(meta->lastErrorText, "Attempt to update Meta Timestamps has failed!\n");
+    EXPECT_EQ(meta->LastErrorText(), "Attempt to update Meta Timestamps has failed!\n");
 }

@@ -80,11 +80,10 @@ TEST_F(LogRowsTest, FailedWriteIsFalseAndNothingIsRetried)
     CQxlMetaCom meta;
     odbc->On("QxWrkAudit").Fails("42000", "no procedure");
     EXPECT_FALSE(meta.WriteAuditRow("I", "j", "t", 1, "m", "", "", 2, 3));
-    EXPECT_EQ(meta.lastErrorText, "Attempt to insert audit log has failed!\n");
+    EXPECT_EQ(meta.LastErrorText(), "Attempt to insert audit log has failed!\n");
     EXPECT_EQ(StatementsWith("QxWrkAudit").size(), 1u);
     EXPECT_EQ(StatementsWith("QxWrkError").size(), 1u);
-    for (const bool inUse : meta.poolInUse)
-        EXPECT_FALSE(inUse);
+    EXPECT_EQ(meta.StatementsInUse(), 0u);
 }
 
 TEST_F(LogRowsTest, MarkedTargetMessageBecomesTheRowItNames)
@@ -140,7 +139,7 @@ TEST_F(LogRowsTest, NoSlotNoRow)
 TEST_F(LogRowsTest, RowsOfALostConnectionAreKeptAndWrittenInOrderOnceItAnswers)
 {
     CQxlMetaCom meta;
-    meta.reconnectSpacing = std::chrono::milliseconds(0);
+    meta.SetReconnectSpacing(std::chrono::milliseconds(0));
     ASSERT_TRUE(meta.WriteAuditRow("I", "j", "t", 1, "before", "", "", 2, 3));
     // The server goes: the slot's session ends, new connections are refused.
     odbc->On("QxWrkAudit").Fails("57P01", "terminating connection due to administrator command").Times(1);

@@ -42,7 +42,7 @@ protected:
         list->objectType = objectType;
         list->objectKey = key;
         list->targetDbType = targetDbType;
-        EXPECT_TRUE(meta->GetColumnInfo(object, *list)) << meta->lastErrorText;
+        EXPECT_TRUE(meta->GetColumnInfo(object, *list)) << meta->LastErrorText();
         EXPECT_TRUE(list->valid);
         return list;
     }
@@ -111,7 +111,7 @@ TEST_F(ObjectColumns, SourceMappingWithoutParentFallsBackToTheObject)
     list.objectType = 69;
     list.objectKey = 900;
     EXPECT_FALSE(meta->GetColumnInfo(mapping, list));
-    EXPECT_EQ(meta->lastErrorText, "Invalid Key or Object Type passed to GetColumn Info");
+    EXPECT_EQ(meta->LastErrorText(), "Invalid Key or Object Type passed to GetColumn Info");
     list.objectType = 5;
     list.objectKey = 0;
     EXPECT_FALSE(meta->GetColumnInfo(mapping, list));
@@ -230,7 +230,7 @@ TEST_F(ObjectColumns, FailedFetchLeavesTheListInvalid)
     EXPECT_FALSE(meta->GetColumnInfo(Table(), list));
     EXPECT_FALSE(list.valid);
     EXPECT_EQ(list.count, 0);
-    EXPECT_EQ(meta->lastErrorText, "Attempt to read meta columns has failed!\n");
+    EXPECT_EQ(meta->LastErrorText(), "Attempt to read meta columns has failed!\n");
 }
 
 TEST_F(ObjectColumns, CharacterSetOfAnAttributeText)

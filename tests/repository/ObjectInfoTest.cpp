@@ -306,12 +306,12 @@ TEST_F(ObjectInfoTest, NameLookupIsCaseBlindAndReportsTheUpperCasedName)
     missing.name = "no_such";
     EXPECT_EQ(Lookup(meta, missing), ObjectNotFound);
     EXPECT_EQ(missing.name, "NO_SUCH");
-    EXPECT_EQ(meta.lastErrorText, "Referenced object (NO_SUCH) could not be found.");
+    EXPECT_EQ(meta.LastErrorText(), "Referenced object (NO_SUCH) could not be found.");
 
     structQxlObject missingKey;
     missingKey.objectKey = 404;
     EXPECT_EQ(Lookup(meta, missingKey), ObjectNotFound);
-    EXPECT_EQ(meta.lastErrorText, "Referenced object (key - 404) could not be found.");
+    EXPECT_EQ(meta.LastErrorText(), "Referenced object (key - 404) could not be found.");
     EXPECT_THAT(StatementsWith("QxWrkError"), IsEmpty());
 }
 
@@ -320,12 +320,12 @@ TEST_F(ObjectInfoTest, RefusedRequestsRunNothing)
     CQxlMetaCom meta;
     structQxlObject object;
     EXPECT_EQ(Lookup(meta, object), ObjectLookupError);
-    EXPECT_EQ(meta.lastErrorText, "No Object Key or Name Provided for GetObject");
+    EXPECT_EQ(meta.LastErrorText(), "No Object Key or Name Provided for GetObject");
     EXPECT_EQ(Lookup(meta, object, {.lookupKind = 1}), ObjectLookupError);
-    EXPECT_EQ(meta.lastErrorText, "No Source Mapping Key for GetObject");
+    EXPECT_EQ(meta.LastErrorText(), "No Source Mapping Key for GetObject");
     object.objectKey = 5;
     EXPECT_EQ(Lookup(meta, object, {.lookupKind = 2}), ObjectLookupError);
-    EXPECT_EQ(meta.lastErrorText, "Invalid Object Lookup Type for GetObject");
+    EXPECT_EQ(meta.LastErrorText(), "Invalid Object Lookup Type for GetObject");
     EXPECT_THAT(odbc->Statements(), IsEmpty());
 }
 
@@ -337,7 +337,7 @@ TEST_F(ObjectInfoTest, MissingDetailRowIsAnError)
     structQxlObject object;
     object.objectKey = 44;
     EXPECT_EQ(Lookup(meta, object), ObjectLookupError);
-    EXPECT_EQ(meta.lastErrorText, "The specified object detail could not be found.");
+    EXPECT_EQ(meta.LastErrorText(), "The specified object detail could not be found.");
 }
 
 TEST_F(ObjectInfoTest, RepositoryFailureIsAnErrorWithAnErrorRow)
@@ -347,7 +347,7 @@ TEST_F(ObjectInfoTest, RepositoryFailureIsAnErrorWithAnErrorRow)
     structQxlObject object;
     object.objectKey = 44;
     EXPECT_EQ(Lookup(meta, object), ObjectLookupError);
-    EXPECT_EQ(meta.lastErrorText, "Attempt to find object target info has failed!\n");
+    EXPECT_EQ(meta.LastErrorText(), "Attempt to find object target info has failed!\n");
     EXPECT_EQ(StatementsWith("QxWrkError").size(), 1u);
 }
 
@@ -394,7 +394,7 @@ TEST_F(ObjectInfoTest, SourceMappingWhoseTableIsMissingIsStillOverlaid)
     structQxlObject unknown;
     unknown.objectKey = 901;
     EXPECT_EQ(Lookup(meta, unknown, {.lookupKind = 1}), ObjectNotFound);
-    EXPECT_EQ(meta.lastErrorText, "Referenced source mapping (key - 901) could not be found.");
+    EXPECT_EQ(meta.LastErrorText(), "Referenced source mapping (key - 901) could not be found.");
 }
 
 TEST_F(ObjectInfoTest, ProcedureOnSqlServerIsCalledBySchemaAndName)
@@ -417,7 +417,7 @@ TEST_F(ObjectInfoTest, TeradataTargetAsksForTheUsersDefaultDatabase)
     qxtest::DeclareSqlKind("Target", 4);
     FakeTargetOperations target;
     CQxlMetaCom meta;
-    meta.targetOperations = &target;
+    meta.SetTargetOperations(&target);
     odbc->On("WHERE oo_obj_key = 44").Rows({ObjectRow(44, "td_fact", 5, 3, 21, 4, "", Null, "ignored")});
     odbc->On("FROM QXMETA.qx_fact_tab WHERE").Rows({DetailRow("td")});
     odbc->On("DBC.Users").Rows({{"ONEIL_DB   "}});
@@ -439,7 +439,7 @@ TEST_F(ObjectInfoTest, DefaultSchemaByDatabaseType)
     qxtest::DeclareSqlKind("Target", 7);  // the one type whose schema is asked of the target
     FakeTargetOperations target;
     CQxlMetaCom meta;
-    meta.targetOperations = &target;
+    meta.SetTargetOperations(&target);
     odbc->On("SELECT current_schema").Rows({{"public   "}});
     const std::vector<std::pair<int32_t, std::string>> expected {{2, "dbo"},   {3, "QxMeta"},  {4, "QxMeta"},
                                                                  {5, "scott"}, {8, "default"}, {7, "public"}};

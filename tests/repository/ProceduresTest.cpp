@@ -46,7 +46,7 @@ TEST_F(Procedures, StatementByKeyAndByQuotedName)
     structQxlProcedure procedure;
     procedure.name = "o'x";
     EXPECT_FALSE(meta->GetProcedureInfo(procedure));
-    EXPECT_EQ(meta->lastErrorText, "The specified procedure could not be found.");
+    EXPECT_EQ(meta->LastErrorText(), "The specified procedure could not be found.");
     EXPECT_EQ(OnlyStatementWith("FROM dbo.qx_pro_header"),
               "SELECT ph_obj_key, ph_name, ph_lock_ind, ph_type, ph_template_key, ph_connect_key, "
               "dc_obj_key, dc_db_type_ind, dc_db_type_ind, dt_target_key, dt_database, dt_schema, dt_tgt_attributes, "
@@ -61,7 +61,7 @@ TEST_F(Procedures, StatementByKeyAndByQuotedName)
 
     procedure = {};
     EXPECT_FALSE(meta->GetProcedureInfo(procedure));
-    EXPECT_EQ(meta->lastErrorText, "No Procedure Key or Name Provided for call to Get Procedure Info");
+    EXPECT_EQ(meta->LastErrorText(), "No Procedure Key or Name Provided for call to Get Procedure Info");
 }
 
 TEST_F(Procedures, NamesQualifiedForTheTarget)
@@ -82,7 +82,7 @@ TEST_F(Procedures, NamesQualifiedForTheTarget)
         odbc->On("SELECT ta_ind_1").Columns({"i"}).Rows({{"N"}, {"Y"}});
         structQxlProcedure procedure;
         procedure.procedureKey = 31;
-        ASSERT_TRUE(meta->GetProcedureInfo(procedure)) << meta->lastErrorText;
+        ASSERT_TRUE(meta->GetProcedureInfo(procedure)) << meta->LastErrorText();
         EXPECT_EQ(procedure.fullName, c.fullName);
         EXPECT_EQ(procedure.callName, c.callName);
         EXPECT_EQ(procedure.connectionKey, 6);
@@ -101,7 +101,7 @@ TEST_F(Procedures, WithoutTargetTeradataUsesTheRepositoryDatabase)
                                                          Null, Null,     Null, Null, "Generated", Null, Null}});
     structQxlProcedure procedure;
     procedure.procedureKey = 31;
-    ASSERT_TRUE(meta->GetProcedureInfo(procedure)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetProcedureInfo(procedure)) << meta->LastErrorText();
     EXPECT_EQ(procedure.dbType, 4);
     EXPECT_EQ(procedure.database, "QxMeta");
     EXPECT_EQ(procedure.connectionKey, 4);  // a BTEQ procedure runs on its template's connection

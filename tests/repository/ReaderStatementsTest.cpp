@@ -229,7 +229,7 @@ TEST_F(ReaderStatements, ExportRowCleanedAndCountedOnce)
 
     structQxlExport none;
     EXPECT_FALSE(meta->GetQxlExportInfo(none));
-    EXPECT_EQ(meta->lastErrorText, "No object key or name provided for GetQxlExportInfo");
+    EXPECT_EQ(meta->LastErrorText(), "No object key or name provided for GetQxlExportInfo");
 }
 
 TEST_F(ReaderStatements, UserDefinedViewDefinitions)

@@ -86,7 +86,7 @@ TEST_F(ReadersOnSandbox, ConnectionWithScrambledCredentialsConnectStringAndAttri
 
     structQxlConnection connection;
     connection.name = "o'brien sales";
-    ASSERT_TRUE(meta->GetConnection(connection, false)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetConnection(connection, false)) << meta->LastErrorText();
     EXPECT_EQ(connection.connectionKey, 501);
     EXPECT_EQ(connection.dbType, 2);
     EXPECT_EQ(connection.odbcSource, "sales_dsn");
@@ -104,7 +104,7 @@ TEST_F(ReadersOnSandbox, ConnectionWithScrambledCredentialsConnectStringAndAttri
 
     structQxlTarget target;
     target.targetKey = 501;
-    ASSERT_TRUE(meta->GetTargetInfo(target)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetTargetInfo(target)) << meta->LastErrorText();
     EXPECT_EQ(target.database, "salesdb");
     EXPECT_EQ(target.attributes.tempDatabase, "scratch");
     EXPECT_EQ(target.connection.credentials.loginPassword, "Pa$$ 'word'");
@@ -114,13 +114,13 @@ TEST_F(ReadersOnSandbox, ConnectionWithScrambledCredentialsConnectStringAndAttri
     structQxlConnection again;
     again.connectionKey = 501;
     EXPECT_FALSE(meta->GetConnection(again, false));
-    EXPECT_NE(meta->lastErrorText.find("O'Brien Sales"), std::string::npos) << meta->lastErrorText;
+    EXPECT_NE(meta->LastErrorText().find("O'Brien Sales"), std::string::npos) << meta->LastErrorText();
 }
 
 TEST_F(ReadersOnSandbox, DataWarehouseConnectionAndLongPropertyDocument)
 {
     structQxlTarget target;
-    ASSERT_TRUE(meta->GetTargetInfo(target)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetTargetInfo(target)) << meta->LastErrorText();
     EXPECT_EQ(target.connection.name, "Sandbox Repository");
     EXPECT_TRUE(target.connection.attributes.isDataWarehouse);
 
@@ -128,7 +128,7 @@ TEST_F(ReadersOnSandbox, DataWarehouseConnectionAndLongPropertyDocument)
     Run({"DELETE FROM qx_object_attributes WHERE oat_obj_key = 501",
          "INSERT INTO qx_object_attributes VALUES (501, 'ConnectionProperties', " + Literal(document) + ")"});
     std::string json;
-    ASSERT_TRUE(meta->GetConnectionPropertiesJson(501, json)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetConnectionPropertiesJson(501, json)) << meta->LastErrorText();
     EXPECT_EQ(json.size(), document.size());
     EXPECT_EQ(json, document);
 }
@@ -159,14 +159,14 @@ TEST_F(ReadersOnSandbox, TableAttributesOfEachRequestKind)
     for (const auto& [request, expected] : cases) {
         std::string text;
         int found = 0;
-        ASSERT_TRUE(meta->GetTableAttribute(511, request, text, found)) << request << ": " << meta->lastErrorText;
+        ASSERT_TRUE(meta->GetTableAttribute(511, request, text, found)) << request << ": " << meta->LastErrorText();
         EXPECT_EQ(found, 1) << request;
         EXPECT_EQ(text, expected) << request;
     }
     EXPECT_EQ(meta->GetEndOfStatementToken(), "GO");
     int id = 0;
     std::string secret;
-    ASSERT_TRUE(meta->GetSharedSecret(id, secret)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetSharedSecret(id, secret)) << meta->LastErrorText();
     EXPECT_EQ(id, 9);
     EXPECT_EQ(secret, "newest");
 
@@ -176,9 +176,9 @@ TEST_F(ReadersOnSandbox, TableAttributesOfEachRequestKind)
          "INSERT INTO qx_source_mapping_xat (smx_source_mapping_key, smx_custom_where_extend_1, "
          "smx_custom_where_extend_2) VALUES (511, 'w1', 'w2')"});
     std::string text;
-    ASSERT_TRUE(meta->GetSourceMappingAttribute(511, 2, text)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetSourceMappingAttribute(511, 2, text)) << meta->LastErrorText();
     EXPECT_EQ(text, "build");
-    ASSERT_TRUE(meta->GetSourceMappingAttribute(511, 20, text)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetSourceMappingAttribute(511, 20, text)) << meta->LastErrorText();
     EXPECT_EQ(text, "w1w2");
 }
 
@@ -205,7 +205,7 @@ TEST_F(ReadersOnSandbox, ColumnsWithJoinsAndRelationships)
     auto list = std::make_unique<ObjectColumnList>();
     list->objectKey = 521;
     list->objectType = 5;
-    ASSERT_TRUE(meta->GetColumnInfo(object, *list)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetColumnInfo(object, *list)) << meta->LastErrorText();
     ASSERT_EQ(list->count, 3);
     EXPECT_EQ(list->columns[1].name, "sale_key");
     EXPECT_EQ(list->columns[1].caseText, "CASESPECIFIC");
@@ -217,13 +217,13 @@ TEST_F(ReadersOnSandbox, ColumnsWithJoinsAndRelationships)
     EXPECT_EQ(list->columns[3].sourceReference, "upper(code)");
 
     std::vector<SpineRelationship> relationships;
-    ASSERT_TRUE(meta->GetRelationships(522, relationships)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetRelationships(522, relationships)) << meta->LastErrorText();
     ASSERT_EQ(relationships.size(), 1u);
     EXPECT_EQ(relationships[0].relationshipKey, 521);
     ASSERT_EQ(relationships[0].joinColumns.size(), 3u);
     EXPECT_EQ(relationships[0].joinColumns[2].childColumn, "b3");
 
-    ASSERT_TRUE(meta->GetRelationships(521, relationships)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetRelationships(521, relationships)) << meta->LastErrorText();
     ASSERT_EQ(relationships.size(), 2u);
     EXPECT_EQ(relationships[1].relationshipKey, 524);
     EXPECT_EQ(relationships[1].parentTable, "day_dim");
@@ -241,10 +241,10 @@ TEST_F(ReadersOnSandbox, IndexesDueTodayAndTheirTimestamp)
          "(5314, 531, 'ix_inactive', 'S', 'N', 'N', 'N', 'Daily'), "
          "(5315, 531, 'ix_primary', 'P', 'Y', 'N', 'N', 'Daily'), "
          "(5316, 531, 'ix_predrop', 'S', 'Y', 'N', 'Y', 'Never')"});
-    meta->wallClock = [] { return LocalNoon(2026, 7, 1); };
+    meta->SetWallClock([] { return LocalNoon(2026, 7, 1); });
     TableIndexList list;
     list.key = 531;
-    ASSERT_TRUE(meta->GetTableIndexes({}, false, list, false, true, true)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetTableIndexes({}, false, list, false, true, true)) << meta->LastErrorText();
     EXPECT_EQ(list.count, 3);
     EXPECT_EQ(list.indexNames.front(), "ix_start") << "the clustered index comes first";
     std::vector<std::string> names = list.indexNames;
@@ -259,7 +259,7 @@ TEST_F(ReadersOnSandbox, IndexesDueTodayAndTheirTimestamp)
     structQxlObject index;
     index.objectKey = 5312;
     index.objectType = 10;
-    ASSERT_TRUE(meta->UpdateMetaTimestamps(index)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->UpdateMetaTimestamps(index)) << meta->LastErrorText();
     EXPECT_EQ(session->Scalar("SELECT ih_rebuilt IS NOT NULL FROM qx_index_header WHERE ih_index_key = 5312"), "1");
 }
 
@@ -280,7 +280,7 @@ TEST_F(ReadersOnSandbox, FullStorageRecord)
     storage.dbType = 0;
     storage.objectKey = 541;
     storage.objectType = 5;
-    ASSERT_TRUE(meta->GetTableStorageProperties(storage, false)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetTableStorageProperties(storage, false)) << meta->LastErrorText();
     EXPECT_TRUE(storage.valid);
     EXPECT_EQ(storage.dbType, 2);
     EXPECT_EQ(storage.initialKb, 64);
@@ -308,7 +308,7 @@ TEST_F(ReadersOnSandbox, FullStorageRecord)
     teradata.dbType = 4;
     teradata.objectKey = 541;
     teradata.objectType = 5;
-    ASSERT_TRUE(meta->GetTableStorageProperties(teradata, false)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetTableStorageProperties(teradata, false)) << meta->LastErrorText();
     EXPECT_EQ(teradata.indexKind, "Unique Primary Index (UPI)");
     EXPECT_EQ(teradata.indexColumns, "day_key");
     EXPECT_EQ(teradata.pctFree, -1);
@@ -318,7 +318,7 @@ TEST_F(ReadersOnSandbox, FullStorageRecord)
     netezza.dbType = 6;
     netezza.objectKey = 541;
     netezza.objectType = 5;
-    ASSERT_TRUE(meta->GetTableStorageProperties(netezza, false)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetTableStorageProperties(netezza, false)) << meta->LastErrorText();
     EXPECT_EQ(netezza.distributionType, "Hash");
     EXPECT_EQ(netezza.distributionColumns, "day_key");
     EXPECT_EQ(netezza.indicatorColumns, "day_key");

@@ -97,7 +97,7 @@ TEST_F(RepositoryNamesTest, FailedReadKeepsWhatWasRead)
     DssColumnNames names;
     EXPECT_FALSE(meta.LoadDssColumnNames(names));
     EXPECT_EQ(names.loadDate->name, "load_dt");
-    EXPECT_EQ(meta.lastErrorText, "Attempt to fetch default names has failed! link failure");
+    EXPECT_EQ(meta.LastErrorText(), "Attempt to fetch default names has failed! link failure");
 }
 
 TEST_F(RepositoryNamesTest, ObjectTypeNamesFromTheRepository)
@@ -152,5 +152,5 @@ TEST_F(RepositoryNamesTest, FileSequenceOnOracleIncrements)
 
     odbc->On("qx_file_seq.nextval").Fails("42000", "sequence does not exist");
     EXPECT_FALSE(meta.GetNextFileSequence(first, 17));
-    EXPECT_EQ(meta.lastErrorText, "qx_file_seq.nextval acquire failed sequence does not exist");
+    EXPECT_EQ(meta.LastErrorText(), "qx_file_seq.nextval acquire failed sequence does not exist");
 }

@@ -38,7 +38,7 @@ TEST_F(SandboxRepositoryTest, AuditErrorAndTaskRowsLandThroughTheProcedures)
     CQxlMetaCom meta;
     ASSERT_TRUE(
         meta.WriteAuditRow("INFO", jobName, "load_x", sequence, "it's " + std::string(2000, 'm'), "", "", 31, 7))
-        << meta.lastErrorText;
+        << meta.LastErrorText();
     EXPECT_EQ(session->Scalar("SELECT wa_status || '|' || wa_task || '|' || wa_sequence || '|' || length(wa_message) "
                               "|| '|' || left(wa_message, 6) || '|' || wa_task_key || '|' || wa_job_key "
                               "FROM qx_wrk_audit_log WHERE wa_job = '" +
@@ -47,13 +47,13 @@ TEST_F(SandboxRepositoryTest, AuditErrorAndTaskRowsLandThroughTheProcedures)
 
     ASSERT_TRUE(
         meta.WriteErrorRow("E", jobName, "load_x", sequence, "failed", "208", "Invalid object 'x'", 31, 7, "SQL"))
-        << meta.lastErrorText;
+        << meta.LastErrorText();
     EXPECT_EQ(session->Scalar("SELECT wd_db_msg_code || '|' || wd_db_msg_desc || '|' || wd_msg_type_code FROM "
                               "qx_wrk_error_log WHERE wd_job = '" +
                               jobName + "'"),
               "208|Invalid object 'x'|SQL");
 
-    ASSERT_TRUE(meta.WriteTaskRow(sequence, 2, 3, 4, 5, 6, 7, 8, 9, 10)) << meta.lastErrorText;
+    ASSERT_TRUE(meta.WriteTaskRow(sequence, 2, 3, 4, 5, 6, 7, 8, 9, 10)) << meta.LastErrorText();
     EXPECT_EQ(
         session->Scalar("SELECT tr_value10 FROM qx_sandbox_task_row WHERE tr_value1 = " + std::to_string(sequence)),
         "10");
@@ -69,7 +69,7 @@ TEST_F(SandboxRepositoryTest, FailedStatementsReportForTheCurrentTaskAndTargetMe
     meta.currentTask.jobKey = 7;
 
     EXPECT_EQ(meta.GetJobName(-1), "");
-    EXPECT_EQ(meta.lastErrorText, "Attempt to read job name has failed!\n");
+    EXPECT_EQ(meta.LastErrorText(), "Attempt to read job name has failed!\n");
     EXPECT_EQ(Count("qx_wrk_error_log",
                     "wd_job = '" + jobName +
                         "' AND wd_message = 'Attempt to read job name has "
@@ -78,7 +78,7 @@ TEST_F(SandboxRepositoryTest, FailedStatementsReportForTheCurrentTaskAndTargetMe
 
     // The row is the one the line names, whatever task runs the SQL.
     std::string line = "QxWrkAudit:W|" + jobName + "|other|" + std::to_string(sequence) + "|Rows rejected: 3|||1|1";
-    ASSERT_TRUE(meta.WriteLogRowFromText(line)) << meta.lastErrorText;
+    ASSERT_TRUE(meta.WriteLogRowFromText(line)) << meta.LastErrorText();
     EXPECT_EQ(line, "");
     EXPECT_EQ(Count("qx_wrk_audit_log",
                     "wa_job = '" + jobName +
@@ -99,7 +99,7 @@ TEST_F(SandboxRepositoryTest, TaskInfoOfARunningTask)
     structQxlTask task;
     task.sequence = sequence;
     task.taskKey = 31;
-    ASSERT_TRUE(meta.GetTaskInfo(task)) << meta.lastErrorText;
+    ASSERT_TRUE(meta.GetTaskInfo(task)) << meta.LastErrorText();
     EXPECT_EQ(task.jobKey, 77);
     EXPECT_EQ(task.objectKey, 44);
     EXPECT_EQ(task.objectType, 5);
@@ -132,7 +132,7 @@ TEST_F(SandboxRepositoryTest, ObjectInformationByKeyAndByName)
     byKey.objectKey = key;
     int result = -1;
     meta.GetObjectInfo(result, byKey, false, false);
-    ASSERT_EQ(result, ObjectFound) << meta.lastErrorText;
+    ASSERT_EQ(result, ObjectFound) << meta.LastErrorText();
     EXPECT_EQ(byKey.name, name);
     EXPECT_EQ(byKey.connectionKey, 1);
     EXPECT_EQ(byKey.connectionDbType, 2);
@@ -147,7 +147,7 @@ TEST_F(SandboxRepositoryTest, ObjectInformationByKeyAndByName)
     byName.name = name;
     const GetObjectOptions options {.resolveDatabase = true};
     meta.GetObject(result, byName, &options);
-    ASSERT_EQ(result, ObjectFound) << meta.lastErrorText;
+    ASSERT_EQ(result, ObjectFound) << meta.LastErrorText();
     EXPECT_EQ(byName.objectKey, key);
     EXPECT_EQ(byName.database, "dwdb");
 
@@ -155,19 +155,19 @@ TEST_F(SandboxRepositoryTest, ObjectInformationByKeyAndByName)
     missing.name = "no such object";
     meta.GetObject(result, missing, &options);
     EXPECT_EQ(result, ObjectNotFound);
-    EXPECT_EQ(meta.lastErrorText, "Referenced object (NO SUCH OBJECT) could not be found.");
+    EXPECT_EQ(meta.LastErrorText(), "Referenced object (NO SUCH OBJECT) could not be found.");
 }
 
 TEST_F(SandboxRepositoryTest, ObjectTypeNamesAndStandardColumnNames)
 {
     session->Execute("UPDATE qx_obj_type SET ot_description = 'Sandbox Views' WHERE ot_type_key = 18");
     CQxlMetaCom meta;
-    ASSERT_TRUE(meta.RefreshObjectTypeNames()) << meta.lastErrorText;
+    ASSERT_TRUE(meta.RefreshObjectTypeNames()) << meta.LastErrorText();
     EXPECT_EQ(GetObjectTypeName(18), "Sandbox Views");
     EXPECT_EQ(GetObjectTypeName(5), "Fact Table");
 
     DssColumnNames names;
-    ASSERT_TRUE(meta.LoadDssColumnNames(names)) << meta.lastErrorText;
+    ASSERT_TRUE(meta.LoadDssColumnNames(names)) << meta.LastErrorText();
     ASSERT_TRUE(names.loadDate);
     EXPECT_EQ(names.loadDate->name, "dss_load_date");
 }

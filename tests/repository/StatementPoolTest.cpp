@@ -41,7 +41,7 @@ TEST_F(StatementPoolTest, HandsOutTheLowestFreeSlotAndRefusesASeventh)
     const auto refused = Acquire(meta);
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.slot, 0);
-    EXPECT_EQ(meta.lastErrorText, "No Statements available for meta connectivity. Please contact Support.");
+    EXPECT_EQ(meta.LastErrorText(), "No Statements available for meta connectivity. Please contact Support.");
     EXPECT_EQ(CallCount("SQLConnectW"), 6u);
 }
 
@@ -84,24 +84,24 @@ TEST_F(StatementPoolTest, FailedConnectExplainsLeavesTheSlotEmptyAndFreesTheConn
 {
     CQxlMetaCom meta;
     LogRecorder log;
-    meta.logCallback = log.Callback();
+    meta.SetLogCallback(log.Callback());
     odbc->OnCall("SQLConnectW").Fails("28000", "password authentication failed");
 
     const auto refused = Acquire(meta);
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.slot, 0);
-    EXPECT_THAT(meta.lastErrorText,
+    EXPECT_THAT(meta.LastErrorText(),
                 testing::StartsWith("ODBC Meta Connection failed. qxuser on QxRepo (64bit) -The error returned from "
                                     "the odbc connection attempt is:\n "));
-    EXPECT_THAT(meta.lastErrorText, HasSubstr("password authentication failed"));
-    EXPECT_EQ(meta.lastSql, "Meta Connect");
-    EXPECT_EQ(std::string(meta.sqlState), "28000");
+    EXPECT_THAT(meta.LastErrorText(), HasSubstr("password authentication failed"));
+    EXPECT_EQ(meta.LastFailure().lastSql, "Meta Connect");
+    EXPECT_EQ(meta.LastFailure().sqlState, "28000");
     // The error row could not connect either: one recursion message.
     EXPECT_THAT(
         log.lines,
         ElementsAre(std::pair<std::string, int32_t>("Recursion error in error logging. Please contact support.", 2)));
-    EXPECT_FALSE(meta.poolInUse[0]);
-    EXPECT_FALSE(meta.poolConnection[0].Allocated());
+    EXPECT_FALSE(meta.StatementInUse(0));
+    EXPECT_FALSE(meta.SlotConnected(0));
     EXPECT_EQ(odbc->OpenHandles(2), 0u);
 }
 
@@ -135,7 +135,7 @@ TEST_F(StatementPoolTest, ReleaseResetsTheStatementAndKeepsTheConnection)
     odbc->Reset();
     EXPECT_TRUE(meta.ReleaseStatement(acquired.slot));
     EXPECT_THAT(odbc->Trace(), ElementsAre("SQLFreeStmt 0", "SQLFreeStmt 2", "SQLFreeStmt 3"));
-    EXPECT_FALSE(meta.poolInUse[acquired.slot]);
+    EXPECT_FALSE(meta.StatementInUse(acquired.slot));
 }
 
 TEST_F(StatementPoolTest, DestructionFreesEverySlotInUseOrNot)

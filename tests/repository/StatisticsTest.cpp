@@ -44,7 +44,7 @@ TEST_F(Statistics, BuiltInCommandsOfEachDatabaseType)
     };
     for (const auto& c : cases) {
         std::string command = "stale";
-        EXPECT_TRUE(meta->GetStatisticsCommand(Table(c.dbType), c.action, command)) << meta->lastErrorText;
+        EXPECT_TRUE(meta->GetStatisticsCommand(Table(c.dbType), c.action, command)) << meta->LastErrorText();
         EXPECT_EQ(command, c.command) << c.dbType << "/" << c.action;
     }
     EXPECT_EQ(StatementsWith("WHERE ta_obj_key = 7 AND ta_type = 'S' ").front(),
@@ -61,7 +61,7 @@ TEST_F(Statistics, SamplingRefusedWhereTheDatabaseHasNone)
     for (const auto& [dbType, message] : cases) {
         std::string command;
         EXPECT_FALSE(meta->GetStatisticsCommand(Table(dbType), 12, command));
-        EXPECT_EQ(meta->lastErrorText, message);
+        EXPECT_EQ(meta->LastErrorText(), message);
     }
 }
 

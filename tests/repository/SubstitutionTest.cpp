@@ -137,7 +137,7 @@ TEST_F(Substitution, ParametersLikeAPattern)
 
     odbc->On("LIKE UPPER(LTRIM(RTRIM('BAD%')))").Fails("42000", "broken");
     EXPECT_TRUE(meta->GetParametersLike("BAD%").empty());
-    EXPECT_EQ(meta->lastErrorText, "Attempt to read parameters has failed!\n broken");
+    EXPECT_EQ(meta->LastErrorText(), "Attempt to read parameters has failed!\n broken");
     EXPECT_TRUE(meta->GetParametersLike("").empty());
 }
 

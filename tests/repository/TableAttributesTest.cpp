@@ -9,7 +9,7 @@ protected:
     {
         std::string text = "stale";
         int found = -1;
-        EXPECT_TRUE(meta->GetTableAttribute(objectKey, request, text, found)) << meta->lastErrorText;
+        EXPECT_TRUE(meta->GetTableAttribute(objectKey, request, text, found)) << meta->LastErrorText();
         EXPECT_EQ(found, expectedFound);
         return text;
     }
@@ -73,7 +73,7 @@ TEST_F(TableAttributes, UnknownRequestsAreRefused)
         std::string text = "stale";
         int found = 5;
         EXPECT_FALSE(meta->GetTableAttribute(7, request, text, found));
-        EXPECT_EQ(meta->lastErrorText, "Unknown Attribute request Type(" + std::to_string(request) + ")");
+        EXPECT_EQ(meta->LastErrorText(), "Unknown Attribute request Type(" + std::to_string(request) + ")");
         EXPECT_EQ(text, "");
         EXPECT_EQ(found, 0);
         EXPECT_FALSE(meta->GetSourceMappingAttribute(7, request, text));
@@ -87,7 +87,7 @@ TEST_F(TableAttributes, FailureAppendsTheDriverText)
     std::string text;
     int found = 0;
     EXPECT_FALSE(meta->GetTableAttribute(7, 2, text, found));
-    EXPECT_EQ(meta->lastErrorText, "Attempt to find Table Attributes has failed!\n no such table");
+    EXPECT_EQ(meta->LastErrorText(), "Attempt to find Table Attributes has failed!\n no such table");
 }
 
 TEST_F(TableAttributes, EndOfStatementToken)
@@ -105,7 +105,7 @@ TEST_F(TableAttributes, SharedSecretNewestWins)
     int id = -1;
     std::string secret = "unchanged";
     EXPECT_FALSE(meta->GetSharedSecret(id, secret));
-    EXPECT_EQ(meta->lastErrorText, "No shared secret found");
+    EXPECT_EQ(meta->LastErrorText(), "No shared secret found");
     EXPECT_EQ(OnlyStatementWith("ta_type = 'Z'"),
               "SELECT ta_val_1 AS secret_id, ta_text_1 AS secret   FROM dbo.qx_table_attributes  WHERE ta_type = 'Z'  "
               "  AND ta_obj_key = 0 ORDER BY ta_val_1");
@@ -114,7 +114,7 @@ TEST_F(TableAttributes, SharedSecretNewestWins)
     ASSERT_TRUE(meta->GetSharedSecret(id, secret));
     EXPECT_EQ(id, 4);
     EXPECT_EQ(secret, "newest");
-    EXPECT_EQ(meta->lastErrorText, "");
+    EXPECT_EQ(meta->LastErrorText(), "");
 }
 
 TEST_F(TableAttributes, SourceMappingAttributes)

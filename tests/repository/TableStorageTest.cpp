@@ -38,7 +38,7 @@ protected:
         storage.dbType = dbType;
         storage.objectKey = 42;
         storage.objectType = objectType;
-        EXPECT_EQ(meta->GetTableStorageProperties(storage, primaryIndexDefault), expected) << meta->lastErrorText;
+        EXPECT_EQ(meta->GetTableStorageProperties(storage, primaryIndexDefault), expected) << meta->LastErrorText();
         EXPECT_EQ(storage.valid, expected);
         return storage;
     }
@@ -221,7 +221,7 @@ TEST_F(TableStorage, FailedStepFailsTheWhole)
     odbc->Reset();
     odbc->On("_initial_kb").Fails("42S22", "invalid column");
     Read(2, 5, false, false);
-    EXPECT_EQ(meta->lastErrorText, "Attempt to find table storage properties has failed!\n");
+    EXPECT_EQ(meta->LastErrorText(), "Attempt to find table storage properties has failed!\n");
 }
 
 TEST_F(TableStorage, HiveColumnListsInPositionOrder)

@@ -92,7 +92,7 @@ TEST_F(TaskInfoTest, MissingTaskFailsWithAnErrorRow)
     task.sequence = 812;
     task.taskKey = 99;
     EXPECT_FALSE(meta.GetTaskInfo(task));
-    EXPECT_EQ(meta.lastErrorText, "Attempt to read task has failed!\n");
+    EXPECT_EQ(meta.LastErrorText(), "Attempt to read task has failed!\n");
     ASSERT_EQ(StatementsWith("QxWrkError").size(), 1u);
     EXPECT_THAT(StatementsWith("QxWrkError")[0], testing::HasSubstr("'Attempt to read task has failed!\n'"));
 }
@@ -106,7 +106,7 @@ TEST_F(TaskInfoTest, JobNameOfTheFirstRowOrEmpty)
     EXPECT_EQ(meta.GetJobName(7), "Nightly");
     EXPECT_EQ(meta.GetJobName(8), "");
     EXPECT_EQ(meta.GetJobName(9), "");
-    EXPECT_EQ(meta.lastErrorText, "Attempt to find job name has failed!\n");
+    EXPECT_EQ(meta.LastErrorText(), "Attempt to find job name has failed!\n");
     EXPECT_EQ(meta.GetJobName(10), "");  // no row
-    EXPECT_EQ(meta.lastErrorText, "Attempt to read job name has failed!\n");
+    EXPECT_EQ(meta.LastErrorText(), "Attempt to read job name has failed!\n");
 }

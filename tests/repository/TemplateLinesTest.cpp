@@ -49,7 +49,7 @@ TEST_F(TemplateLines, StatementsOfEachDialect)
             .RowCount(1)
             .ThenRowCount(1)
             .ThenRowCount(1);
-        ASSERT_TRUE(Save(c.text)) << meta->lastErrorText;
+        ASSERT_TRUE(Save(c.text)) << meta->LastErrorText();
         EXPECT_EQ(Inserts(), c.statements) << DialectName(c.type);
     }
 }
@@ -60,7 +60,7 @@ TEST_F(TemplateLines, Db2SendsTenLinesPerStatementInOneTransaction)
     std::string text;
     for (int line = 1; line <= 25; ++line)
         text += "line " + std::to_string(line) + "\n";
-    ASSERT_TRUE(Save(text)) << meta->lastErrorText;
+    ASSERT_TRUE(Save(text)) << meta->LastErrorText();
     const auto inserts = Inserts();
     ASSERT_EQ(inserts.size(), 3u);
     EXPECT_THAT(inserts[0],
@@ -82,7 +82,7 @@ TEST_F(TemplateLines, AFailedBatchRollsBackTheEarlierOnes)
         text += "line " + std::to_string(line) + "\n";
     odbc->On("SELECT 42,11,").Fails("23505", "duplicate");
     EXPECT_FALSE(Save(text));
-    EXPECT_EQ(meta->lastErrorText, "Attempt to insert template line has failed!\n duplicate");
+    EXPECT_EQ(meta->LastErrorText(), "Attempt to insert template line has failed!\n duplicate");
     std::vector<std::string> transaction;
     for (const auto& line : odbc->Trace())
         if (line.find("SQLEndTran") != std::string::npos || line.find("SQLSetConnectAttrW") != std::string::npos)
@@ -97,6 +97,6 @@ TEST_F(TemplateLines, RowsNotConfirmedFailTheSave)
 {
     odbc->On("INSERT INTO dbo.qx_tem_line").RowCount(0).ThenRowCount(0);
     EXPECT_FALSE(Save("a\nb\n"));
-    EXPECT_EQ(meta->lastErrorText,
+    EXPECT_EQ(meta->LastErrorText(),
               "Attempt to insert template line has failed, not all rows saved. Please retry to save.\n");
 }

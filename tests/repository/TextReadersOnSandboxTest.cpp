@@ -76,9 +76,9 @@ TEST_F(TextReadersOnSandbox, StoredAndBuiltInStatisticsCommands)
     table.name = "fact_stats";
     table.referenceName = "dbo.fact_stats";
     std::string command;
-    ASSERT_TRUE(meta->GetStatisticsCommand(table, 13, command)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetStatisticsCommand(table, 13, command)) << meta->LastErrorText();
     EXPECT_EQ(command, "UPDATE STATISTICS fact_stats");
-    ASSERT_TRUE(meta->GetStatisticsCommand(table, 12, command)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetStatisticsCommand(table, 12, command)) << meta->LastErrorText();
     EXPECT_EQ(command, "UPDATE STATISTICS dbo.fact_stats WITH SAMPLE 3 PERCENT ");
 }
 
@@ -101,7 +101,7 @@ TEST_F(TextReadersOnSandbox, ProcedureInfoAndParameters)
          "INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value) VALUES ('TEXT_P1', 'one')"});
     structQxlProcedure procedure;
     procedure.name = "load_text";
-    ASSERT_TRUE(meta->GetProcedureInfo(procedure)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetProcedureInfo(procedure)) << meta->LastErrorText();
     EXPECT_EQ(procedure.procedureKey, 803);
     EXPECT_EQ(procedure.connectionKey, 803);
     EXPECT_EQ(procedure.database, "dwid");
@@ -134,7 +134,7 @@ TEST_F(TextReadersOnSandbox, LoadTableWithScriptSourceConnectionAndOptions)
     structQxlLoadTable load;
     load.loadTableKey = 805;
     load.targetDbType = 2;
-    ASSERT_TRUE(meta->GetLoadTableInfo(load)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetLoadTableInfo(load)) << meta->LastErrorText();
     EXPECT_EQ(load.sourceTable, "src_tab");
     EXPECT_EQ(load.loadStatement, "line1\r\nline2");
     EXPECT_EQ(load.scriptName, "load_py");
@@ -158,14 +158,14 @@ TEST_F(TextReadersOnSandbox, LoadTableWithScriptSourceConnectionAndOptions)
         structQxlLoadTable typed;
         typed.loadTableKey = 805;
         typed.targetDbType = databaseType;
-        ASSERT_TRUE(meta->GetLoadTableInfo(typed)) << meta->lastErrorText;
+        ASSERT_TRUE(meta->GetLoadTableInfo(typed)) << meta->LastErrorText();
         EXPECT_EQ(typed.loader.ssis.targetCase, targetCase);
     }
 
     structQxlLoadTable missing;
     missing.loadTableKey = 999805;
     EXPECT_FALSE(meta->GetLoadTableInfo(missing));
-    EXPECT_EQ(meta->lastErrorText, "The specified Load table could not be found");
+    EXPECT_EQ(meta->LastErrorText(), "The specified Load table could not be found");
 }
 
 TEST_F(TextReadersOnSandbox, UiConfigurationsAreReadWhole)
@@ -178,20 +178,20 @@ TEST_F(TextReadersOnSandbox, UiConfigurationsAreReadWhole)
              "(807, 'loads', 'LoadTableProperties', NULL)",
          "INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_val_1, ta_val_2) VALUES (806, 'N', 806, 807)"});
     std::string connectionName, loadName;
-    ASSERT_TRUE(meta->GetLoadTableUiConfigNames(806, connectionName, loadName)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetLoadTableUiConfigNames(806, connectionName, loadName)) << meta->LastErrorText();
     EXPECT_EQ(connectionName, "conn's");
     EXPECT_EQ(loadName, "loads");
 
     structQxlUiConfig config;
     config.name = connectionName;
-    ASSERT_TRUE(meta->GetConfigInfo(config)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetConfigInfo(config)) << meta->LastErrorText();
     EXPECT_EQ(config.configJson, document);
     config.name = "loads";
-    ASSERT_TRUE(meta->GetConfigInfo(config)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetConfigInfo(config)) << meta->LastErrorText();
     EXPECT_EQ(config.configJson, "");
     config.name = "none";
     EXPECT_FALSE(meta->GetConfigInfo(config));
-    EXPECT_EQ(meta->lastErrorText, "The specified ui config could not be found.");
+    EXPECT_EQ(meta->LastErrorText(), "The specified ui config could not be found.");
 }
 
 TEST_F(TextReadersOnSandbox, ScriptHeaderCodeAndFileExtension)
@@ -209,7 +209,7 @@ TEST_F(TextReadersOnSandbox, ScriptHeaderCodeAndFileExtension)
          "INSERT INTO qx_scr_line VALUES (808, 1, E'a\\r\\n'), (808, 2, E'b\\n'), (808, 3, 'c')"});
     structQxlScript script;
     script.name = "unix_text";
-    ASSERT_TRUE(meta->GetScriptInfo(script)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetScriptInfo(script)) << meta->LastErrorText();
     EXPECT_EQ(script.scriptKey, 808);
     EXPECT_EQ(script.connectionKey, 12);
     EXPECT_EQ(script.scriptType.GetName(), "Unix");
@@ -226,7 +226,7 @@ TEST_F(TextReadersOnSandbox, ScriptHeaderCodeAndFileExtension)
 
     structQxlScript missing;
     EXPECT_FALSE(meta->GetScriptInfo(missing));
-    EXPECT_EQ(meta->lastErrorText, "No Script Key or Name Provided for call to Get Script Info");
+    EXPECT_EQ(meta->LastErrorText(), "No Script Key or Name Provided for call to Get Script Info");
 }
 
 TEST_F(TextReadersOnSandbox, ViewAnalysis)
@@ -240,7 +240,7 @@ TEST_F(TextReadersOnSandbox, ViewAnalysis)
     view.objectKey = 810;
     view.connectionDbType = 3;
     structQxlView info;
-    ASSERT_TRUE(meta->GetViewInfo(view, info)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetViewInfo(view, info)) << meta->LastErrorText();
     EXPECT_EQ(info.userDefined, 1);
     EXPECT_EQ(info.completeStatement, 1);
     EXPECT_EQ(info.replaceAllowed, 1);
@@ -249,14 +249,14 @@ TEST_F(TextReadersOnSandbox, ViewAnalysis)
 
     view.objectKey = 811;
     view.connectionDbType = 5;
-    ASSERT_TRUE(meta->GetViewInfo(view, info)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetViewInfo(view, info)) << meta->LastErrorText();
     EXPECT_EQ(info.distinct, 1);
     EXPECT_EQ(info.replaceAllowed, 1);
     EXPECT_EQ(info.userDefined, 0);
 
     view.objectType = 5;
     EXPECT_FALSE(meta->GetViewInfo(view, info));
-    EXPECT_EQ(meta->lastErrorText, "Invalid object type (5) passed to Get View Info");
+    EXPECT_EQ(meta->LastErrorText(), "Invalid object type (5) passed to Get View Info");
 }
 
 TEST_F(TextReadersOnSandbox, ExportRecordSourceTablesAndWorkDirectory)
@@ -275,7 +275,7 @@ TEST_F(TextReadersOnSandbox, ExportRecordSourceTablesAndWorkDirectory)
          "INSERT INTO qx_export_col VALUES (812, 1, 'fact_export_src'), (812, 2, 'fact_export_src'), (812, 3, NULL)"});
     structQxlExport exportInfo;
     exportInfo.tableName = "Exp_Sales";
-    ASSERT_TRUE(meta->GetQxlExportInfo(exportInfo)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->GetQxlExportInfo(exportInfo)) << meta->LastErrorText();
     EXPECT_EQ(exportInfo.objectKey, 812);
     EXPECT_EQ(exportInfo.exportType, 'F');
     EXPECT_EQ(exportInfo.whereClause, "a = 1  AND b = 2");
@@ -302,7 +302,7 @@ TEST_F(TextReadersOnSandbox, TemplateLinesReplacedWholeOrNotAtAll)
 {
     Run({"DELETE FROM qx_tem_line WHERE tl_obj_key = 813", "INSERT INTO qx_tem_line VALUES (813, 1, 'old line')"});
     ASSERT_TRUE(meta->ReplaceTemplateLines(813, "CREATE TABLE x (\n  a int, -- it's\n)\n   END  "))
-        << meta->lastErrorText;
+        << meta->LastErrorText();
     EXPECT_EQ(
         session->Scalar("SELECT string_agg(tl_line, '|' ORDER BY tl_line_no) FROM qx_tem_line WHERE tl_obj_key = 813"),
         "CREATE TABLE x (\n|  a int, -- it's\n|)\n|END");
@@ -312,7 +312,7 @@ TEST_F(TextReadersOnSandbox, TemplateLinesReplacedWholeOrNotAtAll)
     EXPECT_EQ(session->Scalar("SELECT count(*) FROM qx_tem_line WHERE tl_obj_key = 813"), "4");
     // And the pool connection is back in autocommit mode for the next reader.
     std::string again = "one\n";
-    ASSERT_TRUE(meta->SaveTemplateLines(814, again)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->SaveTemplateLines(814, again)) << meta->LastErrorText();
     EXPECT_EQ(session->Scalar("SELECT tl_line FROM qx_tem_line WHERE tl_obj_key = 814"), "one\n");
     session->Execute("DELETE FROM qx_tem_line WHERE tl_obj_key = 814");
 }
@@ -330,7 +330,7 @@ TEST_F(TextReadersOnSandbox, TemplateSavedReopenedLinkedAndDeleted)
          "INSERT INTO qx_tem_line VALUES (820, 1, E'CREATE TABLE x  \\n'), (820, 2, NULL)"});
     {
         auto created = Quorix::CQxlTemplateCom::Open(*meta, 820);
-        ASSERT_TRUE(created) << meta->lastErrorText;
+        ASSERT_TRUE(created) << meta->LastErrorText();
         EXPECT_EQ(created->GetName(), "tem_create");
         EXPECT_EQ(created->GetTargetDatabaseType(), 2);
         EXPECT_EQ(created->GetUserKey(), -1);
@@ -339,7 +339,7 @@ TEST_F(TextReadersOnSandbox, TemplateSavedReopenedLinkedAndDeleted)
         EXPECT_TRUE(loaded);
         EXPECT_TRUE(created->SetCode("CREATE TABLE y (\n  a int -- it's\n)"));
         EXPECT_TRUE(created->SetName("tem_create2"));
-        ASSERT_TRUE(created->Save()) << meta->lastErrorText;
+        ASSERT_TRUE(created->Save()) << meta->LastErrorText();
     }
     auto reopened = Quorix::CQxlTemplateCom::Open(*meta, 820);
     ASSERT_TRUE(reopened);
@@ -348,18 +348,18 @@ TEST_F(TextReadersOnSandbox, TemplateSavedReopenedLinkedAndDeleted)
     EXPECT_EQ(session->Scalar("SELECT th_user_key FROM qx_tem_header WHERE th_obj_key = 820"), "-1");
 
     TemplateLinks links {{TemplateType {u'3', 1}, 820}};
-    ASSERT_TRUE(meta->SaveTemplateLinks(821, 5, links)) << meta->lastErrorText;
+    ASSERT_TRUE(meta->SaveTemplateLinks(821, 5, links)) << meta->LastErrorText();
     auto linked = Quorix::CQxlTemplateCom::OpenLinkedTemplate(*meta, 821, 5, TemplateType {u'3', 1});
-    ASSERT_TRUE(linked) << meta->lastErrorText;
+    ASSERT_TRUE(linked) << meta->LastErrorText();
     EXPECT_EQ(linked->GetKey(), 820);
     std::set<TemplateLink> users;
-    ASSERT_TRUE(reopened->GetLinkingObjects(users)) << meta->lastErrorText;
+    ASSERT_TRUE(reopened->GetLinkingObjects(users)) << meta->LastErrorText();
     ASSERT_EQ(users.size(), 1u);
     EXPECT_EQ(users.begin()->objectKey, 821);
 
     EXPECT_EQ(reopened->Delete(false), 1);
     EXPECT_EQ(session->Scalar("SELECT count(*) FROM qx_tem_line WHERE tl_obj_key = 820"), "3");
-    EXPECT_EQ(reopened->Delete(true), 0) << meta->lastErrorText;
+    EXPECT_EQ(reopened->Delete(true), 0) << meta->LastErrorText();
     EXPECT_EQ(session->Scalar("SELECT count(*) FROM qx_tem_line WHERE tl_obj_key = 820"), "0");
     EXPECT_EQ(session->Scalar("SELECT count(*) FROM qx_tem_header WHERE th_obj_key = 820"), "0");
     EXPECT_EQ(session->Scalar("SELECT count(*) FROM qx_table_attributes WHERE ta_obj_key = 821 AND ta_type = 'L'"),

@@ -83,7 +83,7 @@ protected:
             return std::make_unique<FakeClient>(vrn);
         });
         Script("CP_VRN_Host[QXH]node1[QXH]");
-        meta->vrnPollInterval = std::chrono::milliseconds(1);
+        meta->SetVrnPollInterval(std::chrono::milliseconds(1));
     }
     void TearDown() override { Quorix::VRN::SetServiceClientMaker(nullptr); }
 
@@ -199,8 +199,8 @@ TEST_F(VrnCalls, TaskRunsPollUntilTheJobLeavesPendingAndRunning)
 TEST_F(VrnCalls, AJobThatNeverEndsFailsAtTheDeadline)
 {
     vrn.jobReplies = {Job(41, "R")};
-    meta->vrnPollInterval = std::chrono::milliseconds(5);
-    meta->vrnJobDeadline = std::chrono::milliseconds(60);
+    meta->SetVrnPollInterval(std::chrono::milliseconds(5));
+    meta->SetVrnJobDeadline(std::chrono::milliseconds(60));
     std::string status, letter, message;
     const auto started = std::chrono::steady_clock::now();
     EXPECT_FALSE(meta->RunVrnTask(5, 7, 91, 3, 11, status, letter, message));

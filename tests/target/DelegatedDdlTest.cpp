@@ -20,7 +20,7 @@ protected:
         InitialiseGlobalStatics("good", "qxuser", "repo-pw", "QxMeta", "dbo.", 2, 1);
         Quorix::TemplateEngine::InstallClientSupportMaker();
         Quorix::VRN::InstallServiceClientMaker();
-        linked->metaCom->vrnPollInterval = std::chrono::milliseconds(5);
+        linked->metaCom->SetVrnPollInterval(std::chrono::milliseconds(5));
     }
     void TearDown() override
     {

@@ -124,7 +124,7 @@ TEST_F(IndexOperations, IndexesThatMustNotBeTouchedAreRefused)
         EXPECT_EQ(Operations().lastErrorText, c.message);
         EXPECT_THAT(View().With("ShowInfo"), ElementsAre(std::string("ShowInfo: ") + c.message));
         EXPECT_THAT(TargetStatements(), IsEmpty());
-        EXPECT_THAT(linked->metaCom->poolInUse, testing::Each(false));
+        EXPECT_EQ(linked->metaCom->StatementsInUse(), 0u);
     }
 
     // Given the index object itself, the table is read; on Netezza it is

@@ -36,7 +36,7 @@ protected:
     {
         InitialiseGlobalStatics("QxSandbox", "qxadmin", "", "QxSandbox_SQLS", "", 2, 1);
         operations.metaCom = &metaCom;
-        metaCom.targetOperations = &operations;
+        metaCom.SetTargetOperations(&operations);
         // A job of each test's own, for the rows it reads back.
         job = UniqueName("DDL", 12) + "_" +
             std::string(testing::UnitTest::GetInstance()->current_test_info()->name()).substr(0, 50);
@@ -59,7 +59,7 @@ protected:
         object.objectKey = std::stoi(key);
         int result = -1;
         metaCom.GetObjectInfo(result, object, false, false);
-        EXPECT_EQ(result, 0) << metaCom.lastErrorText;
+        EXPECT_EQ(result, 0) << metaCom.LastErrorText();
         return object;
     }
 
@@ -219,7 +219,7 @@ TEST_F(TargetDdlOnSandbox, ViewsAndTheirAliasesInASecondSchemaAreCreatedAndDropp
         structQxlObject view = Read(repository.Scalar("SELECT qx_sandbox_add_view('" + name + "', '" + table.name +
                                                       "', '" + target + "', 'Sandbox Alias Target')"));
         structQxlView definition;
-        ASSERT_TRUE(metaCom.GetViewInfo(view, definition)) << metaCom.lastErrorText;
+        ASSERT_TRUE(metaCom.GetViewInfo(view, definition)) << metaCom.LastErrorText();
         ASSERT_TRUE(operations.CreateView(view, definition, true, false, false)) << operations.lastErrorText;
         EXPECT_EQ(Catalogue("SELECT count(*) FROM information_schema.views WHERE table_name = '" + name + "'"), "1");
         targetDatabase.Execute("INSERT INTO public." + table.name + " VALUES (1, 'North', 5), (2, 'South', -1)");

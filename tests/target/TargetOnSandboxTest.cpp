@@ -45,7 +45,7 @@ TEST(TargetOnSandbox, AProcedureAndASqlBlockRunOnTheTargetAndBecomeRows)
     RecordingSchedulerView view(metaCom);
     TargetOperations operations(&view);
     operations.metaCom = &metaCom;
-    metaCom.targetOperations = &operations;
+    metaCom.SetTargetOperations(&operations);
     const std::string job = UniqueName("TARGET", 40);
     metaCom.currentTask.jobName = job;
     metaCom.currentTask.taskName = "sample_task";
@@ -54,7 +54,7 @@ TEST(TargetOnSandbox, AProcedureAndASqlBlockRunOnTheTargetAndBecomeRows)
 
     structQxlProcedure procedure;
     procedure.name = "qx_sample_procedure";
-    ASSERT_TRUE(metaCom.GetProcedureInfo(procedure)) << metaCom.lastErrorText;
+    ASSERT_TRUE(metaCom.GetProcedureInfo(procedure)) << metaCom.LastErrorText();
     EXPECT_EQ(procedure.dbType, 7);
     EXPECT_EQ(procedure.connectionKey, sandboxTargetConnection);
     structQxlTask task = metaCom.currentTask;

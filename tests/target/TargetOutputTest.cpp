@@ -8,8 +8,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 using Quorix::TargetAccess::EmptyViewBase;
 using Quorix::TargetAccess::SchedulerView;
 using Quorix::TargetAccess::TargetOperations;
@@ -146,14 +144,16 @@ TEST_F(SchedulerViewRows, DrainedPiecesAreCutThenQuotedOnceAndBlankOnesSkipped)
 TEST_F(SchedulerViewRows, TakeMetaErrorCopiesTheRepositoryFailure)
 {
     CQxlMetaCom& metaCom = *linked->metaCom;
-    metaCom.lastSql = "SELECT x FROM qx_obj_object";
-    metaCom.lastErrorText = "Attempt to find object has failed!\n";
-    metaCom.lastReturnCode = -1;
-    std::strcpy(metaCom.sqlState, "42S02");
-    std::strcpy(metaCom.errorMessage, "no such table");
-    metaCom.errorMessageLength = 13;
-    metaCom.nativeError = 208;
-    metaCom.diagnosticReturnCode = 0;
+    CQxlMetaCom::OdbcFailure failure;
+    failure.lastSql = "SELECT x FROM qx_obj_object";
+    failure.lastErrorText = "Attempt to find object has failed!\n";
+    failure.lastReturnCode = -1;
+    failure.sqlState = "42S02";
+    failure.errorMessage = "no such table";
+    failure.errorMessageLength = 13;
+    failure.nativeError = 208;
+    failure.diagnosticReturnCode = 0;
+    metaCom.RestoreFailure(failure);
     TargetOperations& operations = linked->operations;
     operations.TakeMetaError();
     EXPECT_EQ(operations.lastStatement, "SELECT x FROM qx_obj_object");

@@ -100,7 +100,7 @@ struct LinkedOperations {
     LinkedOperations() : metaCom(std::make_unique<CQxlMetaCom>()), operations(&view, clock.Clock())
     {
         operations.metaCom = metaCom.get();
-        metaCom->targetOperations = &operations;
+        metaCom->SetTargetOperations(&operations);
         structQxlTask& task = metaCom->currentTask;
         task.jobName = "nightly";
         task.taskName = "load_sales";

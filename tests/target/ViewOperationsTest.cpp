@@ -248,7 +248,7 @@ TEST_F(ViewOperations, ATemplateAliasRunsStatementByStatementAndAFailureStopsThe
               "Create View warehouse.dwh.sales_view has failed.\n relation \"first_alias\" already exists");
     EXPECT_THAT(ViewStatements(), ElementsAre(StartsWith("CREATE OR REPLACE VIEW reporting.first_alias \nAS \n")));
     EXPECT_EQ(Operations().pool[0].connectionKey, -1);
-    EXPECT_THAT(linked->metaCom->poolInUse, testing::Each(false));
+    EXPECT_EQ(linked->metaCom->StatementsInUse(), 0u);
 }
 
 TEST_F(ViewOperations, DroppingAliasesSkipsThoseThatAreNotThere)

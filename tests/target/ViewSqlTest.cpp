@@ -1,6 +1,7 @@
 // The text of views generated from their columns, and of their aliases.
 
 #include "target/sql/ViewSql.h"
+#include "repository/TargetObjectQueries.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -60,7 +60,7 @@ public:
         settings.user = user;
         settings.dataSource = dataSource;
         targetOperations.metaCom = &metaCom;
-        metaCom.targetOperations = &targetOperations;
+        metaCom.SetTargetOperations(&targetOperations);
         session.Allocate();
         session.connection.Connect(dataSource, user, "", 1);
         statement.Allocate(session.connection);

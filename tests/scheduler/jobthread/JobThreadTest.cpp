@@ -369,7 +369,7 @@ TEST_F(JobThreadTest, ExecutorsReachTheThreadsTargetOperationsWhoseConnectionsLa
     executors.Set(2, [](TaskContext& context, std::int32_t) {
         auto& target = context.targetOperations;
         EXPECT_EQ(target.metaCom, &context.metaCom);
-        EXPECT_EQ(context.metaCom.targetOperations, &target);
+        EXPECT_EQ(context.metaCom.GetTargetOperations(), &target);
         structQxlObject object;
         object.objectKey = 44;
         object.name = "sales_fact";

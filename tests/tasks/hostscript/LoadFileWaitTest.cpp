@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "repository/LoadTableQueries.h"
 #include "tasks/hostscript/FileMatch.h"
 #include "tasks/hostscript/LoadFileWait.h"
 #include "tests/tasks/hostscript/ScriptTaskHarness.h"

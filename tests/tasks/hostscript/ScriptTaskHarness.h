@@ -100,7 +100,7 @@ public:
         statement.Allocate(session.connection);
         if (reportThroughRepository) {
             targetOperations.metaCom = &metaCom;
-            metaCom.targetOperations = &targetOperations;
+            metaCom.SetTargetOperations(&targetOperations);
         }
         exchange.jobName = "JOB1";
         exchange.taskName = "task1";

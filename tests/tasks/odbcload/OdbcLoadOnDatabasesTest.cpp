@@ -180,7 +180,7 @@ public:
         task->object.objectType = 8;
         int found = 2;
         task->metaCom.GetObjectInfo(found, task->object, false, false);
-        EXPECT_EQ(found, 0) << task->metaCom.lastErrorText;
+        EXPECT_EQ(found, 0) << task->metaCom.LastErrorText();
         return task;
     }
 

@@ -87,7 +87,7 @@ protected:
         task.object.objectKey = std::stoi(key);
         int found = -1;
         task.metaCom.GetObjectInfo(found, task.object, false, false);
-        ASSERT_EQ(found, 0) << task.metaCom.lastErrorText;
+        ASSERT_EQ(found, 0) << task.metaCom.LastErrorText();
         task.metaCom.currentTask.objectKey = task.object.objectKey;
         task.metaCom.currentTask.objectType = task.object.objectType;
         task.objectKeyField = task.object.objectKey;

@@ -19,7 +19,7 @@ protected:
             .Rows({{"CP_VRN_Host[QXH]127.0.0.1[QXH]CP_VRN_Port[QXH]" + std::to_string(service.Port()) +
                     "[QXH]CP_VRN_Context[QXH]qxvrn[QXH]"}});
         odbc->On("ta_type = 'Z'").Columns({"secret_id", "secret"}).Rows({{9, "k3y"}});
-        meta->vrnPollInterval = std::chrono::milliseconds(10);
+        meta->SetVrnPollInterval(std::chrono::milliseconds(10));
     }
     void TearDown() override { Quorix::VRN::SetServiceClientMaker(nullptr); }
 
@@ -49,7 +49,7 @@ TEST_F(VrnRunner, AJobThatNeverEndsHitsTheDeadline)
     service.Answer("GET /qxvrn/rest/v1/task/41", Json(JobReply(41, "R")));
     // Long enough for several polls even when requests are slow (a
     // sanitizer build on a busy machine).
-    meta->vrnJobDeadline = std::chrono::milliseconds(900);
+    meta->SetVrnJobDeadline(std::chrono::milliseconds(900));
     std::vector<std::string> lines;
     std::string error;
     EXPECT_FALSE(meta->RunVrnAction(5, 7, error, lines, 1));

@@ -41,7 +41,7 @@ protected:
             .Rows({{"CP_VRN_Host[QXH]127.0.0.1[QXH]CP_VRN_Port[QXH]" + std::to_string(service.Port()) +
                     "[QXH]CP_VRN_Context[QXH]qxvrn[QXH]"}});
         odbc.On("ta_type = 'Z'").Columns({"secret_id", "secret"}).Rows({{9, "k3y"}});
-        task.metaCom.vrnPollInterval = std::chrono::milliseconds(10);
+        task.metaCom.SetVrnPollInterval(std::chrono::milliseconds(10));
         task.outputs.jobParameters = AllKeys;
         task.exchange.status = 1;
     }

@@ -1,7 +1,8 @@
-#include "tasks/hostscript/ScriptHeader.h"
+#include "repository/ScriptHeaderQuery.h"
 
 #include "common/Format.h"
 #include "common/MetaSqlPlaceholders.h"
+#include "repository/RepositoryDialect.h"
 
 namespace {
 
@@ -60,4 +61,34 @@ std::string BuildScriptHeaderQuery(const ScriptHeaderRequest& request)
     if (request.sourceScriptLoad || request.scriptLoad || request.targetAware)
         return LoadTableScriptQuery(request, terminator);
     return TaskHeaderQuery(request, terminator);
+}
+
+std::string ExportScriptHeaderQuery(const std::string& tablePrefix, std::int32_t repositoryType, bool exportObject,
+                                    std::int32_t exportKey, std::int32_t jobKey, std::int32_t taskKey,
+                                    std::int32_t sequence)
+{
+    const std::string& prefix = tablePrefix;
+    std::string query;
+    if (exportObject)
+        query = "Select dc_type, 'L', CASE WHEN sh_type = 'P' THEN 'P' ELSE '' END, dc_work_dir, et_script_key, "
+                "et_obj_key, et_connect_key , sh_type, sh_script_language_key, sl_name from " +
+            prefix + "qx_export_tab left join " + prefix + "qx_dbc_connect on et_connect_key = dc_obj_key left join " +
+            prefix + "qx_scr_header on et_script_key = sh_obj_key left join " + prefix +
+            "qx_script_language on sh_script_language_key = sl_key where et_obj_key = " + std::to_string(exportKey);
+    else
+        query = "Select wtsh_host_type, wtsh_script_type, wtsh_load_type, wtsh_work_dir, wtsh_script_key, "
+                "wtsh_load_key, wtsh_connect_key , sh_type, sh_script_language_key, sl_name from " +
+            prefix + "qx_wrk_task_scr_hdr left join " + prefix +
+            "qx_scr_header on sh_obj_key = wtsh_script_key left join " + prefix +
+            "qx_script_language on sl_key = sh_script_language_key where wtsh_job_key = " +
+            Format("%d and wtsh_task_key = %d and wtsh_sequence = %d", jobKey, taskKey, sequence);
+    return query + RepositoryStatementEnd(repositoryType);
+}
+
+std::string TaskScriptLinesQuery(const std::string& tablePrefix, std::int32_t repositoryType, std::int32_t jobKey,
+                                 std::int32_t taskKey, std::int32_t sequence)
+{
+    return "Select wtsl_line from " + tablePrefix + "qx_wrk_task_scr_line " +
+        Format("where wtsl_job_key = %d and wtsl_task_key = %d and wtsl_sequence = %d", jobKey, taskKey, sequence) +
+        " order by wtsl_line_no" + RepositoryStatementEnd(repositoryType);
 }

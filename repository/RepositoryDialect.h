@@ -1,0 +1,10 @@
+#pragma once
+// How the executors' repository statements are spelled per repository
+// type: they qualify the repository's tables with the metadata qualifier on
+// DB2 only, and end with ";" except on Oracle.
+
+#include <cstdint>
+#include <string>
+
+std::string RepositoryTablePrefix(std::int32_t repositoryType, const std::string& qualifier);
+std::string RepositoryStatementEnd(std::int32_t repositoryType);
