@@ -33,9 +33,8 @@ uses() {  # uses FOLDER USED WHAT
 for folder in "${!level[@]}"; do
   [ -d "$folder" ] || continue
   while IFS= read -r line; do
-    file=${line%%:*}
-    used=$(sed -E 's/.*#include "([A-Za-z]+)\/.*/\1/' <<<"$line")
-    uses "$folder" "$used" "$line"
+    used=${line#*#include \"}
+    uses "$folder" "${used%%/*}" "$line"
   done < <(grep -rnE '^[[:space:]]*#include "[A-Za-z]+/' --include='*.cpp' --include='*.h' "$folder" || true)
   while IFS= read -r -d '' cmake; do
     links=$(tr '\n' ' ' <"$cmake" | grep -oE 'target_link_libraries\([^)]*\)' || true)
@@ -47,7 +46,8 @@ done
 declare -A wing=([process]=0 [mainthread]=1 [jobthread]=2 [service]=3)
 for own in "${!wing[@]}"; do
   while IFS= read -r line; do
-    used=$(sed -E 's/.*#include "scheduler\/([A-Za-z]+)\/.*/\1/' <<<"$line")
+    used=${line#*#include \"scheduler/}
+    used=${used%%/*}
     [ "$used" = "$own" ] && continue
     if [ -z "${wing[$used]+x}" ] || [ "${wing[$used]}" -ge "${wing[$own]}" ]; then
       echo "scheduler/$own uses scheduler/$used, which is not below it: $line"

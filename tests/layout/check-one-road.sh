@@ -9,27 +9,25 @@ source_dir=$1
 status=0
 below_road='^(OdbcClientLib|OdbcBridgeCommonLib|OdbcShmServer|rdbms|tests|bench|sandbox|scripts|cmake)/'
 
+# report WHAT FOUND: the lines of the files that break the rule.
 report() {
+  [ -n "$2" ] || return 0
   echo "$1:"
   echo "$2" | sed 's/^/  /'
   status=1
 }
 
 cd "$source_dir"
-while IFS= read -r file; do
-  [[ "$file" =~ $below_road ]] && continue
-  calls=$(grep -nE '(^|[^A-Za-z0-9_])(SQL[A-Z][A-Za-z]*|QxOdbc[A-Z][A-Za-z]*)[[:space:]]*\(' "$file" |
-    grep -vE '^[0-9]+:[[:space:]]*//' || true)
-  [ -n "$calls" ] && report "calls an ODBC function: $file" "$calls"
-  include=$(grep -nE '#include "OdbcClientLib/QxOdbc\.h"' "$file" || true)
-  [ -n "$include" ] && report "includes the ODBC call interface: $file" "$include"
-  if [[ ! "$file" =~ ^DaoLib/ ]]; then
-    handles=$(grep -nE '(^|[^A-Za-z0-9_])SQLH(ENV|DBC|STMT|ANDLE)([^A-Za-z0-9_]|$)' "$file" || true)
-    [ -n "$handles" ] && report "holds an ODBC handle: $file" "$handles"
-  fi
-done < <(if git rev-parse --git-dir >/dev/null 2>&1; then
+# One grep a rule over all files: a process a file costs minutes.
+mapfile -t files < <(if git rev-parse --git-dir >/dev/null 2>&1; then
   git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h'
 else
   find . -path './build*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | sed 's|^\./||'
-fi)
+fi | grep -vE "$below_road")
+mapfile -t outside_dao < <(printf '%s\n' "${files[@]}" | grep -v '^DaoLib/')
+report "calls an ODBC function" "$(grep -nHE '(^|[^A-Za-z0-9_])(SQL[A-Z][A-Za-z]*|QxOdbc[A-Z][A-Za-z]*)[[:space:]]*\(' \
+  "${files[@]}" | grep -vE '^[^:]+:[0-9]+:[[:space:]]*//' || true)"
+report "includes the ODBC call interface" "$(grep -nHE '#include "OdbcClientLib/QxOdbc\.h"' "${files[@]}" || true)"
+report "holds an ODBC handle" "$(grep -nHE '(^|[^A-Za-z0-9_])SQLH(ENV|DBC|STMT|ANDLE)([^A-Za-z0-9_]|$)' \
+  "${outside_dao[@]}" || true)"
 exit $status
