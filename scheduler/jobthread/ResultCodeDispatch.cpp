@@ -172,7 +172,7 @@ bool JobThread::RunConvertedTask(TaskContext& context, std::int32_t resultCode)
     // object-key field, which the preamble leaves alone.
     RunCommonPreamble(false, "REJOIN");
     const TaskKind* kind = FindTaskKind(resultCode);
-    const TaskKind unknown {resultCode, "unknown kind", false};
+    const TaskKind unknown {resultCode, "unknown kind", false, nullptr};
     return RunExecutor(context, kind != nullptr ? *kind : unknown);
 }
 
