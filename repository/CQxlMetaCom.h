@@ -91,7 +91,7 @@ public:
     bool WriteTaskRow(int32_t value1, int32_t value2, int32_t value3, int32_t value4, int32_t value5, int32_t value6,
                       int32_t value7, int32_t value8, int32_t value9, int32_t value10);
     // Writes the row a target message carries after "QxWrkAudit:",
-    // "QxWrkError:" or "QxWrkTask:", for the current task; on success the
+    // "QxWrkError:" or "QxWrkTask:", as the line names it; on success the
     // line is emptied. A line without a marker is left as it is.
     bool WriteLogRowFromText(std::string& line);
     //
@@ -325,7 +325,6 @@ public:
 
     std::unique_ptr<Quorix::TemplateEngine::IClientSupport> templateClientSupport;
     Quorix::TargetAccess::ITargetOperations* targetOperations = nullptr;
-    structQxlTask currentTask;
 
     Quorix::Rdbms::SessionEnvironment metaEnvironment;
     std::array<Quorix::Rdbms::SessionConnection, poolSize> poolConnection {};
@@ -349,7 +348,14 @@ public:
     // The clock that decides which indexes are due today.
     std::function<std::time_t()> wallClock = [] { return std::time(nullptr); };
 
+    // --- The task the owner works on
+    // The error rows of failed calls name this task (the owner keeps it and
+    // must outlive its use here); without one they name no job and no task.
+    void NameErrorRowsAfter(const structQxlTask* task) { errorRowTask = task; }
+
 private:
+    const structQxlTask* errorRowTask = nullptr;
+
     bool WriteTemplateLines(int32_t objectKey, std::string text, bool deleteOldLines);
 
     struct FailureState;
