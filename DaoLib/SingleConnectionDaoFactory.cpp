@@ -1,6 +1,6 @@
 #include "DaoLib/SingleConnectionDaoFactory.h"
 
-#include "DaoLib/RepositoryType.h"
+#include "common/DatabaseTypes.h"
 #include "common/MetaConnectionSettings.h"
 #include "common/TextConversion.h"
 #include "rdbms/Connection.h"
@@ -14,11 +14,11 @@ constexpr std::uint64_t kPoolCapacity = 10;
 int32_t SupportedRepositoryType(int32_t type)
 {
     switch (type) {
-    case Dao::RepositoryType::SqlServer:
-    case Dao::RepositoryType::Db2:
-    case Dao::RepositoryType::Teradata:
-    case Dao::RepositoryType::Oracle: return type;
-    default: return Dao::RepositoryType::Unsupported;
+    case DatabaseType::SqlServer:
+    case DatabaseType::Db2:
+    case DatabaseType::Teradata:
+    case DatabaseType::Oracle: return type;
+    default: return DatabaseType::Local;  // names no database the library writes SQL for
     }
 }
 

@@ -2,9 +2,10 @@
 
 #include <stdexcept>
 
-#include "DaoLib/RepositoryType.h"
 #include "DaoLib/SqlText.h"
 #include "DaoLib/TimestampLiterals.h"
+#include "DaoLib/UnsupportedRepositoryType.h"
+#include "common/DatabaseTypes.h"
 #include "common/SqlQuoting.h"
 #include "common/TextConversion.h"
 
@@ -24,37 +25,37 @@ SqlDialect::SqlDialect(int32_t type, std::wstring_view currentTimestamp, std::ws
 
 const SqlDialect& SqlDialect::SqlServer()
 {
-    static const SqlDialect dialect(RepositoryType::SqlServer, L"GETDATE()", L"GETDATE() - 1", L"NULL", L"LEN(");
+    static const SqlDialect dialect(DatabaseType::SqlServer, L"GETDATE()", L"GETDATE() - 1", L"NULL", L"LEN(");
     return dialect;
 }
 
 const SqlDialect& SqlDialect::Db2()
 {
-    static const SqlDialect dialect(RepositoryType::Db2, L"CURRENT TIMESTAMP", L"CURRENT TIMESTAMP - 1 DAY",
+    static const SqlDialect dialect(DatabaseType::Db2, L"CURRENT TIMESTAMP", L"CURRENT TIMESTAMP - 1 DAY",
                                     L"CAST(NULL AS TIMESTAMP)", L"LENGTH(");
     return dialect;
 }
 
 const SqlDialect& SqlDialect::Teradata()
 {
-    static const SqlDialect dialect(RepositoryType::Teradata, L"CURRENT_TIMESTAMP",
+    static const SqlDialect dialect(DatabaseType::Teradata, L"CURRENT_TIMESTAMP",
                                     L"CURRENT_TIMESTAMP - INTERVAL '1' SECOND", L"NULL", L"CHARACTER_LENGTH(");
     return dialect;
 }
 
 const SqlDialect& SqlDialect::Oracle()
 {
-    static const SqlDialect dialect(RepositoryType::Oracle, L"SYSDATE", L"SYSDATE - 1", L"NULL", L"LENGTH(");
+    static const SqlDialect dialect(DatabaseType::Oracle, L"SYSDATE", L"SYSDATE - 1", L"NULL", L"LENGTH(");
     return dialect;
 }
 
 const SqlDialect& SqlDialect::ForRepositoryType(int32_t type)
 {
     switch (type) {
-    case RepositoryType::SqlServer: return SqlServer();
-    case RepositoryType::Db2: return Db2();
-    case RepositoryType::Teradata: return Teradata();
-    case RepositoryType::Oracle: return Oracle();
+    case DatabaseType::SqlServer: return SqlServer();
+    case DatabaseType::Db2: return Db2();
+    case DatabaseType::Teradata: return Teradata();
+    case DatabaseType::Oracle: return Oracle();
     default: throw std::runtime_error(UnsupportedRepositoryTypeMessage);
     }
 }
@@ -63,9 +64,9 @@ std::wstring SqlDialect::Position(std::wstring_view sought, std::wstring_view te
 {
     std::wstring result;
     switch (m_type) {
-    case RepositoryType::SqlServer: result.append(L"CHARINDEX(").append(sought).append(L", ").append(text); break;
-    case RepositoryType::Db2: result.append(L"LOCATE(").append(sought).append(L", ").append(text); break;
-    case RepositoryType::Teradata: result.append(L"POSITION(").append(sought).append(L" IN ").append(text); break;
+    case DatabaseType::SqlServer: result.append(L"CHARINDEX(").append(sought).append(L", ").append(text); break;
+    case DatabaseType::Db2: result.append(L"LOCATE(").append(sought).append(L", ").append(text); break;
+    case DatabaseType::Teradata: result.append(L"POSITION(").append(sought).append(L" IN ").append(text); break;
     default: result.append(L"INSTR(").append(text).append(L", ").append(sought); break;
     }
     return result.append(L")");
@@ -74,7 +75,7 @@ std::wstring SqlDialect::Position(std::wstring_view sought, std::wstring_view te
 std::wstring SqlDialect::Concat(std::wstring_view first, std::wstring_view second) const
 {
     std::wstring result;
-    if (m_type == RepositoryType::SqlServer) {
+    if (m_type == DatabaseType::SqlServer) {
         return result.append(L"CONCAT(").append(first).append(L", ").append(second).append(L")");
     }
     return result.append(first).append(L"||").append(second);
@@ -82,7 +83,7 @@ std::wstring SqlDialect::Concat(std::wstring_view first, std::wstring_view secon
 
 std::wstring SqlDialect::MergeDeleteMatched(std::wstring_view oracleAssignment) const
 {
-    if (m_type == RepositoryType::Oracle) {
+    if (m_type == DatabaseType::Oracle) {
         return std::wstring(L"WHEN MATCHED THEN UPDATE set ").append(oracleAssignment).append(L"DELETE WHERE 1=1 ");
     }
     return L"WHEN MATCHED THEN DELETE ";
@@ -96,9 +97,9 @@ std::wstring SqlDialect::LikeContaining(std::wstring_view column, std::wstring_v
 std::wstring SqlDialect::TimestampLiteral(const Rdbms::TIMESTAMP_STRUCT& timestamp) const
 {
     switch (m_type) {
-    case RepositoryType::Db2: return QuoteSqlLiteral(FormatTimestamp(timestamp, 7));
-    case RepositoryType::Oracle: return FormatOracleDateLiteral(timestamp);
-    case RepositoryType::SqlServer: {
+    case DatabaseType::Db2: return QuoteSqlLiteral(FormatTimestamp(timestamp, 7));
+    case DatabaseType::Oracle: return FormatOracleDateLiteral(timestamp);
+    case DatabaseType::SqlServer: {
         std::wstring text = FormatTimestamp(timestamp, 3);
         if (timestamp.year < FirstSqlServerDatetimeYear)
             throw std::invalid_argument("A SQL Server repository holds no time before 1753: " + ToUtf8(text));
@@ -117,8 +118,8 @@ std::wstring SqlDialect::TimestampOrNull(const std::optional<Rdbms::TIMESTAMP_ST
 std::wstring SqlDialect::ComparableLongText(std::wstring_view column) const
 {
     switch (m_type) {
-    case RepositoryType::SqlServer: return std::wstring(L"CAST(").append(column).append(L" AS VARCHAR(4000))");
-    case RepositoryType::Db2: return std::wstring(L"CHAR(").append(column).append(L")");
+    case DatabaseType::SqlServer: return std::wstring(L"CAST(").append(column).append(L" AS VARCHAR(4000))");
+    case DatabaseType::Db2: return std::wstring(L"CHAR(").append(column).append(L")");
     default: return std::wstring(column);
     }
 }

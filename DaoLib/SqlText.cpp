@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "DaoLib/RepositoryType.h"
+#include "common/DatabaseTypes.h"
 #include "common/TextConversion.h"
 
 namespace Quorix::Dao {
@@ -28,7 +28,7 @@ std::wstring LiteralLikePattern(std::wstring_view before, std::wstring_view text
 {
     std::wstring pattern(before);
     for (wchar_t c : text) {
-        if (c == L'%' || c == L'_' || c == L'\\' || (c == L'[' && repositoryType == RepositoryType::SqlServer))
+        if (c == L'%' || c == L'_' || c == L'\\' || (c == L'[' && repositoryType == DatabaseType::SqlServer))
             pattern += L'\\';
         pattern += c;
     }
@@ -42,7 +42,7 @@ std::wstring ContainsPattern(std::wstring_view text, int32_t repositoryType)
 
 std::wstring IsEmptyText(std::wstring_view column, int32_t repositoryType)
 {
-    if (repositoryType == RepositoryType::Oracle)
+    if (repositoryType == DatabaseType::Oracle)
         return std::wstring(column).append(L" IS NULL");
     return L"COALESCE(" + std::wstring(column) + L", '') = ''";
 }

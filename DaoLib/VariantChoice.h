@@ -18,7 +18,8 @@
 #include <utility>
 
 #include "DaoLib/RepositoryNames.h"
-#include "DaoLib/RepositoryType.h"
+#include "DaoLib/UnsupportedRepositoryType.h"
+#include "common/DatabaseTypes.h"
 #include "rdbms/IStatement.h"
 #include "rdbms/MetadataRepository.h"
 
@@ -64,10 +65,10 @@ template <class SqlServer, class Db2, class Teradata, class Oracle> struct PerDa
     template <class Interface> static TableBuilder<Interface> Select(int32_t repositoryType)
     {
         switch (repositoryType) {
-        case RepositoryType::SqlServer: return BuilderOf<Interface, SqlServer>();
-        case RepositoryType::Db2: return BuilderOf<Interface, Db2>();
-        case RepositoryType::Teradata: return BuilderOf<Interface, Teradata>();
-        case RepositoryType::Oracle: return BuilderOf<Interface, Oracle>();
+        case DatabaseType::SqlServer: return BuilderOf<Interface, SqlServer>();
+        case DatabaseType::Db2: return BuilderOf<Interface, Db2>();
+        case DatabaseType::Teradata: return BuilderOf<Interface, Teradata>();
+        case DatabaseType::Oracle: return BuilderOf<Interface, Oracle>();
         default: throw std::runtime_error(UnsupportedRepositoryTypeMessage);
         }
     }
@@ -76,8 +77,8 @@ template <class SqlServer, class Db2, class Teradata, class Oracle> struct PerDa
 template <class PlainClass, class TeradataClass> struct TeradataOrPlain {
     template <class Interface> static TableBuilder<Interface> Select(int32_t repositoryType)
     {
-        return repositoryType == RepositoryType::Teradata ? BuilderOf<Interface, TeradataClass>()
-                                                          : BuilderOf<Interface, PlainClass>();
+        return repositoryType == DatabaseType::Teradata ? BuilderOf<Interface, TeradataClass>()
+                                                        : BuilderOf<Interface, PlainClass>();
     }
 };
 

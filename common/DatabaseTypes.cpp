@@ -6,71 +6,72 @@
 std::string DatabaseTypeName(int32_t databaseType)
 {
     switch (databaseType) {
-    case 0: return "(local)";
-    case 1: return "Other";
-    case 2: return "SQL Server";
-    case 3: return "DB2";
-    case 4: return "Teradata";
-    case 5: return "Oracle";
-    case 6: return "Netezza";
-    case 7: return "Greenplum";
-    case 8: return "Hive";
-    case 9: return "Multidimensional";
-    case 10: return "ParAccel";
-    case 11: return "PDW";
-    case 12: return "Tabular";
-    case 13: return std::string(CustomDatabaseTypeWord) + "*";
+    case DatabaseType::Local: return "(local)";
+    case DatabaseType::Other: return "Other";
+    case DatabaseType::SqlServer: return "SQL Server";
+    case DatabaseType::Db2: return "DB2";
+    case DatabaseType::Teradata: return "Teradata";
+    case DatabaseType::Oracle: return "Oracle";
+    case DatabaseType::Netezza: return "Netezza";
+    case DatabaseType::Greenplum: return "Greenplum";
+    case DatabaseType::Hive: return "Hive";
+    case DatabaseType::Multidimensional: return "Multidimensional";
+    case DatabaseType::ParAccel: return "ParAccel";
+    case DatabaseType::ParallelDataWarehouse: return "PDW";
+    case DatabaseType::Tabular: return "Tabular";
+    case DatabaseType::Custom: return std::string(CustomDatabaseTypeWord) + "*";
     default: return "Unknown";
     }
 }
 
 int32_t ResolveMetaDatabaseType(int32_t databaseType)
 {
-    return databaseType == 0 ? GetMetaSettings()->MetaDatabaseType : databaseType;
+    return databaseType == DatabaseType::Local ? GetMetaSettings()->MetaDatabaseType : databaseType;
 }
 
 bool IsCustomDatabaseType(int32_t databaseType)
 {
-    return databaseType == 13;
+    return databaseType == DatabaseType::Custom;
 }
 
 bool DatabaseTypeSupportsIndexes(int32_t databaseType)
 {
-    return databaseType != 6 && databaseType != 9 && databaseType != 12;
+    return databaseType != DatabaseType::Netezza && databaseType != DatabaseType::Multidimensional &&
+        databaseType != DatabaseType::Tabular;
 }
 
 bool DatabaseTypeSupportsStatistics(int32_t databaseType)
 {
     switch (databaseType) {
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 10: return true;
+    case DatabaseType::SqlServer:
+    case DatabaseType::Db2:
+    case DatabaseType::Teradata:
+    case DatabaseType::Oracle:
+    case DatabaseType::Netezza:
+    case DatabaseType::Greenplum:
+    case DatabaseType::ParAccel: return true;
     default: return false;
     }
 }
 
 bool IsHiveDatabaseType(int32_t databaseType)
 {
-    return databaseType == 8;
+    return databaseType == DatabaseType::Hive;
 }
 
 bool IsGreenplumOrParAccel(int32_t databaseType)
 {
-    return databaseType == 7 || databaseType == 10;
+    return databaseType == DatabaseType::Greenplum || databaseType == DatabaseType::ParAccel;
 }
 
 bool IsSqlServerDb2OrOracle(int32_t databaseType)
 {
     const int32_t type = ResolveMetaDatabaseType(databaseType);
-    return type == 2 || type == 3 || type == 5;
+    return type == DatabaseType::SqlServer || type == DatabaseType::Db2 || type == DatabaseType::Oracle;
 }
 
 bool IsOracleNetezzaGreenplumOrParAccel(int32_t databaseType)
 {
     const int32_t type = ResolveMetaDatabaseType(databaseType);
-    return type == 5 || type == 6 || IsGreenplumOrParAccel(type);
+    return type == DatabaseType::Oracle || type == DatabaseType::Netezza || IsGreenplumOrParAccel(type);
 }

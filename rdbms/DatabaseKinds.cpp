@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "common/DatabaseTypes.h"
+
 namespace Quorix::Rdbms {
 namespace {
 
@@ -18,15 +20,15 @@ std::vector<std::int32_t> DetectDatabaseKinds(std::wstring_view dbmsText, std::w
 {
     std::vector<std::int32_t> kinds;
     if (ContainsAny(dbmsText, {L"Oracle"}))
-        kinds.push_back(DatabaseKindOracle);
+        kinds.push_back(DatabaseType::Oracle);
     const auto db2Names = {std::wstring_view(L"DB2"), std::wstring_view(L"Db2"), std::wstring_view(L"IBM"),
                            std::wstring_view(L"Ibm")};
     if (ContainsAny(dbmsText, db2Names) || ContainsAny(driverText, db2Names))
-        kinds.push_back(DatabaseKindDb2);
+        kinds.push_back(DatabaseType::Db2);
     if (ContainsAny(dbmsText, {L"Sql Server", L"SQL SERVER", L"SQLSRV", L"SQL Server"}))
-        kinds.push_back(DatabaseKindSqlServer);
+        kinds.push_back(DatabaseType::SqlServer);
     if (ContainsAny(dbmsText, {L"Teradata", L"TDATA"}))
-        kinds.push_back(DatabaseKindTeradata);
+        kinds.push_back(DatabaseType::Teradata);
     return kinds;
 }
 

@@ -8,14 +8,6 @@
 
 namespace Quorix::Rdbms {
 
-// The system's database type codes.
-enum DatabaseKind : std::int32_t {
-    DatabaseKindSqlServer = 2,
-    DatabaseKindDb2 = 3,
-    DatabaseKindTeradata = 4,
-    DatabaseKindOracle = 5,
-};
-
 // dbmsText is "DBMS name DBMS version", driverText "driver name driver
 // version". Case-sensitive; each kind at most once, in the order Oracle, DB2,
 // SQL Server, Teradata.

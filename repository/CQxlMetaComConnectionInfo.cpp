@@ -1,16 +1,15 @@
 #include "repository/CQxlMetaCom.h"
 
+#include "common/DatabaseTypes.h"
+#include "common/MetaConnectionSettings.h"
 #include "common/SqlDialectTokens.h"
 #include "common/SqlQuoting.h"
 #include "common/StatusCodes.h"
-#include "repository/RepositorySettings.h"
 #include "repository/RepositoryStatement.h"
 #include "repository/RepositoryText.h"
 #include "repository/WholeTextColumn.h"
 
 namespace {
-constexpr int32_t multidimensionalDatabase = 9;
-constexpr int32_t otherDatabase = 1;
 
 // Connection types by their letter index: M and A are analysis servers,
 // U, W and H hosts rather than databases.
@@ -165,10 +164,10 @@ bool CQxlMetaCom::GetConnection(structQxlConnection& connection, bool /*quiet*/)
         }
     }
 
-    if (IsAnalysisConnection(connection.connectionType) && connection.dbType != databaseTabular)
-        connection.dbTypeIndicator = connection.dbType = multidimensionalDatabase;
+    if (IsAnalysisConnection(connection.connectionType) && connection.dbType != DatabaseType::Tabular)
+        connection.dbTypeIndicator = connection.dbType = DatabaseType::Multidimensional;
     if (IsHostConnection(connection.connectionType))
-        connection.dbType = otherDatabase;
+        connection.dbType = DatabaseType::Other;
     if (connection.dbType == 0)
         connection.dbType = settings->MetaDatabaseType;
 
@@ -177,7 +176,7 @@ bool CQxlMetaCom::GetConnection(structQxlConnection& connection, bool /*quiet*/)
         lastErrorText = "Connection " + connection.name + ": " + lastErrorText;
         return false;
     }
-    if (credentials.defaultLogin == 2 && connection.dbType != databaseTeradata)
+    if (credentials.defaultLogin == 2 && connection.dbType != DatabaseType::Teradata)
         credentials.defaultLogin = 1;
     if (credentials.defaultLogin == 2) {
         credentials.loginUser = credentials.plainWalletUser;
@@ -277,7 +276,7 @@ bool CQxlMetaCom::GetConnectionPropertiesJson(int objectKey, std::string& json)
     RepositoryStatement statement(*this);
     if (!statement.Acquired())
         return false;
-    WholeTextColumn document(settings->MetaDatabaseType == databaseOracle ? 4000 : 32000);
+    WholeTextColumn document(settings->MetaDatabaseType == DatabaseType::Oracle ? 4000 : 32000);
     switch (document.ReadFirstRow(statement, *this, sql, "property document of connection " + std::to_string(objectKey),
                                   "Attempt to find connection properties has failed!\n",
                                   "Attempt to read connection properties has failed!\n")) {

@@ -1,10 +1,11 @@
 #include "repository/CQxlMetaCom.h"
 
 #include "common/AttributeText.h"
+#include "common/DatabaseTypes.h"
 #include "common/DsnArchitecture.h"
+#include "common/MetaConnectionSettings.h"
 #include "common/StaticTables.h"
 #include "repository/PasswordDescrambling.h"
-#include "repository/RepositorySettings.h"
 #include "repository/RepositoryText.h"
 
 #include <string_view>
@@ -61,7 +62,7 @@ int32_t Architecture(std::string_view attributes, std::string_view key)
 std::string DefaultScriptShell(const std::string& connectionName, int32_t repositoryType)
 {
     const auto name = ToUpperAscii(connectionName);
-    if (repositoryType == databaseDb2 || repositoryType == databaseOracle)
+    if (repositoryType == DatabaseType::Db2 || repositoryType == DatabaseType::Oracle)
         return name.find("LINUX") != std::string::npos ? "/bin/sh" : "/bin/ksh";
     return name.find("UNIX") != std::string::npos ? "/bin/ksh" : "/bin/sh";
 }
@@ -212,9 +213,9 @@ void CQxlMetaCom::ParseConnectionAttributes(structQxlConnection& connection)
     const auto settings = GetMetaSettings();
     if (HasAttributeValue(text, "DefSch~"))
         a.defaultSchema = textOf("DefSch~");
-    else if (connection.dbType == databaseOracle)
+    else if (connection.dbType == DatabaseType::Oracle)
         a.defaultSchema = connection.credentials.loginUser;
-    else if (connection.dbType == databaseDb2 || connection.dbType == databaseTeradata)
+    else if (connection.dbType == DatabaseType::Db2 || connection.dbType == DatabaseType::Teradata)
         a.defaultSchema =
             connection.odbcSource == settings->MetaDsn ? settings->MetaDatabase : connection.credentials.loginUser;
     else

@@ -1,7 +1,8 @@
 #include "repository/CQxlMetaCom.h"
 
+#include "common/DatabaseTypes.h"
+#include "common/MetaConnectionSettings.h"
 #include "repository/ObjectInfoSql.h"
-#include "repository/RepositorySettings.h"
 #include "repository/RepositoryStatement.h"
 #include "repository/RepositoryText.h"
 
@@ -34,13 +35,13 @@ bool CQxlMetaCom::GetDefaultSchema(std::string& schema, int32_t databaseType, in
 {
     const auto settings = GetMetaSettings();
     switch (databaseType) {
-    case databaseSqlServer: schema = "dbo"; return true;
-    case databaseDb2:
-    case databaseTeradata: schema = settings->MetaDatabase; return true;
-    case databaseOracle: schema = settings->MetaUser; return true;
-    case databaseHive: schema = "default"; return true;
-    case databaseGreenplum:
-    case databaseParallelDataWarehouse: break;
+    case DatabaseType::SqlServer: schema = "dbo"; return true;
+    case DatabaseType::Db2:
+    case DatabaseType::Teradata: schema = settings->MetaDatabase; return true;
+    case DatabaseType::Oracle: schema = settings->MetaUser; return true;
+    case DatabaseType::Hive: schema = "default"; return true;
+    case DatabaseType::Greenplum:
+    case DatabaseType::ParallelDataWarehouse: break;
     default: return false;
     }
 
@@ -48,7 +49,8 @@ bool CQxlMetaCom::GetDefaultSchema(std::string& schema, int32_t databaseType, in
     Quorix::Rdbms::SessionStatement* statement = nullptr;
     if (!targetOperations || !targetOperations->GetConnection(connectionKey, slot, statement))
         return false;
-    const std::string sql = (databaseType == databaseGreenplum ? "SELECT current_schema " : "SELECT SCHEMA_NAME() ") +
+    const std::string sql =
+        (databaseType == DatabaseType::Greenplum ? "SELECT current_schema " : "SELECT SCHEMA_NAME() ") +
         settings->MetaStatementTerminator;
     QueryTargetValues(*statement, sql, [&schema](std::string value) { schema = std::move(value); });
     schema = TrimRight(schema);
@@ -80,7 +82,8 @@ std::string CQxlMetaCom::TeradataDefaultDatabase(int32_t connectionKey, const Me
 
 std::string CQxlMetaCom::GetObjectSchemaOrDefault(const structQxlObject& object)
 {
-    const bool databaseIsSchema = object.targetDbType == databaseTeradata || object.targetDbType == databaseHive;
+    const bool databaseIsSchema =
+        object.targetDbType == DatabaseType::Teradata || object.targetDbType == DatabaseType::Hive;
     std::string schema = databaseIsSchema ? object.database : object.schema;
     if (schema.empty())
         GetDefaultSchema(schema, object.targetDbType, object.connectionKey);

@@ -1,8 +1,9 @@
 #include "repository/CQxlMetaCom.h"
 
 #include "common/AttributeText.h"
+#include "common/DatabaseTypes.h"
+#include "common/MetaConnectionSettings.h"
 #include "common/SqlQuoting.h"
-#include "repository/RepositorySettings.h"
 #include "repository/RepositoryStatement.h"
 #include "repository/RepositoryText.h"
 

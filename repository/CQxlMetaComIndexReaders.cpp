@@ -1,9 +1,10 @@
 #include "repository/CQxlMetaCom.h"
 
+#include "common/DatabaseTypes.h"
+#include "common/MetaConnectionSettings.h"
 #include "common/MetaSqlPlaceholders.h"
 #include "common/SqlDialectTokens.h"
 #include "common/TableTypeNames.h"
-#include "repository/RepositorySettings.h"
 #include "repository/RepositoryStatement.h"
 #include "repository/RepositoryText.h"
 
@@ -20,12 +21,13 @@ constexpr std::time_t secondsPerDay = 86400;
 // "N", not "0" and not blank, spelled for the repository.
 std::string PrimaryIndexColumnFilter(int32_t repositoryType)
 {
-    if (repositoryType == databaseOracle)
+    if (repositoryType == DatabaseType::Oracle)
         return " AND NVL(LTRIM(RTRIM(qx_ZA_primary_index_ind)),'N') <> 'N' ";
     return std::string(" AND COALESCE(qx_ZA_primary_index_ind,'N') <> 'N' ") +
         " AND COALESCE(qx_ZA_primary_index_ind,'N') <> '0' " +
-        (repositoryType == databaseTeradata ? " AND COALESCE( TRIM ( BOTH FROM qx_ZA_primary_index_ind),'N') <> '' "
-                                            : " AND COALESCE( LTRIM ( RTRIM ( qx_ZA_primary_index_ind)),'N') <> '' ");
+        (repositoryType == DatabaseType::Teradata
+             ? " AND COALESCE( TRIM ( BOTH FROM qx_ZA_primary_index_ind),'N') <> '' "
+             : " AND COALESCE( LTRIM ( RTRIM ( qx_ZA_primary_index_ind)),'N') <> '' ");
 }
 
 std::string PrimaryIndexColumnsSql(int32_t objectType, int32_t objectKey, const MetaConnectionSettings& settings)

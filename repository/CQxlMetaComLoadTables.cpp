@@ -1,11 +1,12 @@
 #include "repository/CQxlMetaCom.h"
 
 #include "common/AttributeText.h"
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
+#include "common/MetaConnectionSettings.h"
 #include "common/SqlQuoting.h"
 #include "common/StatusCodes.h"
 #include "common/TextReplace.h"
-#include "repository/RepositorySettings.h"
 #include "repository/RepositoryStatement.h"
 #include "repository/WholeTextColumn.h"
 
@@ -160,7 +161,7 @@ bool CQxlMetaCom::GetLoadTableInfo(structQxlLoadTable& load)
         load.connectionTypeLetter = ConnectionTypeCode(1);
     load.connectionTypeIndex = ParseConnectionType(load.connectionTypeLetter);
     load.loadMethod = GetLoadMethod(load.loadType, load.connectionTypeLetter, load.scriptKey > 0);
-    if (load.targetDbType == databaseSqlServer)
+    if (load.targetDbType == DatabaseType::SqlServer)
         load.loader.ssis.fastLoad = 1;
     else if (load.targetDbType == 13)
         load.loader.ssis.fastLoad = 0;
@@ -179,7 +180,7 @@ bool CQxlMetaCom::GetLoadTableInfo(structQxlLoadTable& load)
     ssis.batchSize = LeadingInteger(ssis.batchSizeText);
     ssis.batchSizeGiven = ssis.batchSize >= 1 ? 1 : 0;
     if (ssis.targetCase == 4)
-        ssis.targetCase = (load.targetDbType == databaseDb2 || load.targetDbType == databaseOracle) ? 1 : 3;
+        ssis.targetCase = (load.targetDbType == DatabaseType::Db2 || load.targetDbType == DatabaseType::Oracle) ? 1 : 3;
     ReplaceAll(load.loadStatement, "\n", "\r\n");
     load.sourceHostForLoads = HadoopHost(load.sourceConnectionAttributes).value_or(load.sourceHost);
     load.splitByColumnGiven = load.loader.sqoopSplitBy.empty() ? 0 : 1;
@@ -232,7 +233,7 @@ bool CQxlMetaCom::GetConfigInfo(structQxlUiConfig& config)
     RepositoryStatement statement(*this);
     if (!statement.Acquired())
         return false;
-    WholeTextColumn document(settings->MetaDatabaseType == databaseOracle ? 4000 : 32000);
+    WholeTextColumn document(settings->MetaDatabaseType == DatabaseType::Oracle ? 4000 : 32000);
     switch (document.ReadFirstRow(statement, *this, sql, "UI configuration " + config.name,
                                   "Attempt to find ui config has failed!\n",
                                   "Attempt to read ui config has failed!\n")) {

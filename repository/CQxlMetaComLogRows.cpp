@@ -1,7 +1,8 @@
 #include "repository/CQxlMetaCom.h"
 
+#include "common/DatabaseTypes.h"
+#include "common/MetaConnectionSettings.h"
 #include "repository/LogRowText.h"
-#include "repository/RepositorySettings.h"
 #include "repository/RepositoryStatement.h"
 
 using namespace odbc;

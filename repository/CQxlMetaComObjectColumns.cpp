@@ -1,8 +1,9 @@
 #include "repository/CQxlMetaCom.h"
 
 #include "common/AttributeText.h"
+#include "common/DatabaseTypes.h"
+#include "common/MetaConnectionSettings.h"
 #include "common/MetaSqlPlaceholders.h"
-#include "repository/RepositorySettings.h"
 #include "repository/RepositoryStatement.h"
 #include "repository/RepositoryText.h"
 
@@ -122,8 +123,9 @@ void FillColumn(ObjectColumn& column, const ColumnRow& row, int32_t targetDbType
     column.additive = isYes(row.additive);
     column.eulFlag = isYes(row.eulFlag);
     column.artificialKey = isYes(row.artificialKey);
-    column.characterSet =
-        targetDbType == databaseTeradata ? CQxlMetaCom::ParseColumnCharacterSet(column.attributes) : std::string();
+    column.characterSet = targetDbType == DatabaseType::Teradata
+        ? CQxlMetaCom::ParseColumnCharacterSet(column.attributes)
+        : std::string();
     column.partitionColumn = HasAttributeFlag(column.attributes, "QxPartFlag~");
     column.clusterPosition = GetAttributeInt(column.attributes, "QxClust~", 0);
     column.sortPosition = GetAttributeInt(column.attributes, "QxClustSort~", 0);
@@ -223,11 +225,11 @@ bool CQxlMetaCom::GetIndicatorColumns(int32_t objectType, int32_t objectKey, std
 {
     const auto settings = GetMetaSettings();
     std::string filter;
-    if (settings->MetaDatabaseType == databaseOracle)
+    if (settings->MetaDatabaseType == DatabaseType::Oracle)
         filter = "AND NVL(LTRIM(RTRIM(qx_ZA_ind_1)),'N') <> 'N' ";
     else
         filter = std::string("AND COALESCE(qx_ZA_ind_1,'N') <> 'N' ") +
-            (settings->MetaDatabaseType == databaseTeradata
+            (settings->MetaDatabaseType == DatabaseType::Teradata
                  ? "AND COALESCE( TRIM ( BOTH FROM qx_ZA_ind_1),'N') <> '' "
                  : "AND COALESCE( LTRIM ( RTRIM ( qx_ZA_ind_1)),'N') <> '' ");
     const std::string sql = PrepareMetaSqlForType("SELECT qx_ZA_col_name FROM qx_ZAAA_col WHERE qx_ZA_obj_key = " +

@@ -2,10 +2,10 @@
 
 #include "common/AttributeText.h"
 #include "common/DatabaseTypes.h"
+#include "common/MetaConnectionSettings.h"
 #include "common/ObjectTypes.h"
 #include "common/TableTypeNames.h"
 #include "repository/ObjectInfoSql.h"
-#include "repository/RepositorySettings.h"
 #include "repository/RepositoryStatement.h"
 #include "repository/RepositoryText.h"
 
@@ -79,11 +79,12 @@ void OverlaySourceMapping(structQxlObject& object, const SourceMapping& mapping)
 void BuildProcedureNames(structQxlObject& object, const structQxlTargetAttributes& attributes)
 {
     object.fullName = object.referenceName = object.schemaName = object.name;
-    if (!IsOneOf(object.targetDbType, {databaseSqlServer, databaseGreenplum, databaseParallelDataWarehouse}))
+    if (!IsOneOf(object.targetDbType,
+                 {DatabaseType::SqlServer, DatabaseType::Greenplum, DatabaseType::ParallelDataWarehouse}))
         return;
     object.fullName.clear();
     object.schemaName.clear();
-    if (object.targetDbType == databaseGreenplum && !object.database.empty()) {
+    if (object.targetDbType == DatabaseType::Greenplum && !object.database.empty()) {
         object.fullName = TrimRight(QuoteIdentifierIfAsked(object.database, attributes)) + ".";
         if (object.schema.empty())
             object.fullName += ".";
@@ -101,9 +102,10 @@ void BuildProcedureNames(structQxlObject& object, const structQxlTargetAttribute
 std::string QualifiedSequenceName(const structQxlObject& object)
 {
     std::string qualified;
-    if (!object.database.empty() && object.targetDbType != databaseOracle) {
+    if (!object.database.empty() && object.targetDbType != DatabaseType::Oracle) {
         qualified = object.database + ".";
-        if (object.targetDbType != databaseTeradata && object.targetDbType != databaseHive && object.schema.empty())
+        if (object.targetDbType != DatabaseType::Teradata && object.targetDbType != DatabaseType::Hive &&
+            object.schema.empty())
             qualified += ".";
     }
     if (!object.schema.empty())
@@ -285,13 +287,13 @@ int CQxlMetaCom::LookUpObject(structQxlObject& object, const GetObjectOptions& o
         object.connectionDbType = databaseType;
         if (databaseType != 0)
             object.targetDbType = databaseType;
-        object.terminator = (databaseType == databaseOracle || databaseType == databaseHive) ? "" : ";";
-        if (databaseType == databaseHive)
+        object.terminator = (databaseType == DatabaseType::Oracle || databaseType == DatabaseType::Hive) ? "" : ";";
+        if (databaseType == DatabaseType::Hive)
             object.schema.clear();
         ParseTargetAttributes(attributes);
         object.owner = attributes.owner;
         object.tempDatabase = attributes.tempDatabase;
-        if (object.database.empty() && databaseType != databaseTeradata)
+        if (object.database.empty() && databaseType != DatabaseType::Teradata)
             object.database = connectionDatabase;
     }
     if (options.noDetail)
@@ -379,7 +381,7 @@ void CQxlMetaCom::ResolveDatabaseAndSchema(structQxlObject& object, int32_t data
                                            const MetaConnectionSettings& settings)
 {
     if (object.targetKey < 1) {
-        if (databaseType == databaseTeradata) {
+        if (databaseType == DatabaseType::Teradata) {
             object.tempDatabase = object.objectType == exportType ? object.tablespace : object.tablespace2;
             object.database = object.tablespace;
             object.schema.clear();
@@ -387,12 +389,13 @@ void CQxlMetaCom::ResolveDatabaseAndSchema(structQxlObject& object, int32_t data
             GetDefaultSchema(object.schema, databaseType, -1);
         }
     }
-    if (databaseType == databaseTeradata && object.database.empty() && object.targetDbType == databaseTeradata)
+    if (databaseType == DatabaseType::Teradata && object.database.empty() &&
+        object.targetDbType == DatabaseType::Teradata)
         object.database = TeradataDefaultDatabase(object.connectionKey, settings);
-    if (object.schema.empty() && (databaseType == databaseSqlServer || databaseType == databaseOracle))
+    if (object.schema.empty() && (databaseType == DatabaseType::SqlServer || databaseType == DatabaseType::Oracle))
         GetDefaultSchema(object.schema, databaseType, -1);
-    if (databaseType == databaseGreenplum && object.schema.empty())
-        GetDefaultSchema(object.schema, databaseGreenplum, object.connectionKey);
+    if (databaseType == DatabaseType::Greenplum && object.schema.empty())
+        GetDefaultSchema(object.schema, DatabaseType::Greenplum, object.connectionKey);
 }
 
 bool CQxlMetaCom::ReadArtificialKey(structQxlObject& object)

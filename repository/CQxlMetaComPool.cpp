@@ -1,8 +1,9 @@
 #include "repository/CQxlMetaCom.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/DsnArchitecture.h"
+#include "common/MetaConnectionSettings.h"
 #include "common/SqlQuoting.h"
-#include "repository/RepositorySettings.h"
 
 using namespace odbc;
 
@@ -70,7 +71,7 @@ bool CQxlMetaCom::AcquireStatement(int32_t& slot, Quorix::Rdbms::SessionStatemen
     if (state == SQL_ERROR || state == noHandle) {
         poolStatement[freeSlot].Drop();
         if (SQL_SUCCEEDED(poolStatement[freeSlot].Allocate(poolConnection[freeSlot])) &&
-            GetMetaSettings()->MetaDatabaseType == databaseOracle)
+            GetMetaSettings()->MetaDatabaseType == DatabaseType::Oracle)
             SetOracleClientIdentifier(poolStatement[freeSlot]);
     }
 

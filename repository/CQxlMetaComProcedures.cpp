@@ -1,16 +1,16 @@
 #include "repository/CQxlMetaCom.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
+#include "common/MetaConnectionSettings.h"
 #include "common/MetaSqlPlaceholders.h"
 #include "common/ObjectTypes.h"
 #include "common/SqlQuoting.h"
 #include "repository/ProcedureType.h"
-#include "repository/RepositorySettings.h"
 #include "repository/RepositoryStatement.h"
 #include "repository/RepositoryText.h"
 
 namespace {
-constexpr int32_t netezza = 6;
 constexpr int32_t exportObjectType = 13;
 constexpr size_t maxParameterValueLength = 4000;
 
@@ -23,7 +23,7 @@ std::string ProcedureCondition(const structQxlProcedure& procedure)
 
 bool IsSqlServerLike(int32_t dbType)
 {
-    return dbType == databaseSqlServer || dbType == databaseParallelDataWarehouse;
+    return dbType == DatabaseType::SqlServer || dbType == DatabaseType::ParallelDataWarehouse;
 }
 
 std::string QualifierPart(const std::string& part, bool quote)
@@ -181,7 +181,7 @@ bool CQxlMetaCom::GetProcedureInfo(structQxlProcedure& procedure)
         if (IsSqlServerLike(procedure.dbType) && procedure.database.empty())
             procedure.database = storedDatabaseId;
         if (procedure.targetKey < 1) {
-            if (procedure.dbType == databaseTeradata)
+            if (procedure.dbType == DatabaseType::Teradata)
                 procedure.database = settings->MetaDatabase;
             else
                 GetDefaultSchema(procedure.schema, procedure.dbType, -1);
@@ -195,7 +195,7 @@ bool CQxlMetaCom::GetProcedureInfo(structQxlProcedure& procedure)
         if (!procedure.schema.empty())
             fullName += QualifierPart(procedure.schema, quote) + ".";
         procedure.fullName = fullName + procedure.name;
-        if (procedure.dbType == netezza)
+        if (procedure.dbType == DatabaseType::Netezza)
             procedure.callName = procedure.name;
         else if (IsSqlServerLike(procedure.dbType)) {
             const std::string schemaPart = TrimRight(procedure.schema);

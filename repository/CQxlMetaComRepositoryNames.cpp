@@ -1,7 +1,8 @@
 #include "repository/CQxlMetaCom.h"
 
+#include "common/DatabaseTypes.h"
+#include "common/MetaConnectionSettings.h"
 #include "common/SqlDialectTokens.h"
-#include "repository/RepositorySettings.h"
 #include "repository/RepositoryStatement.h"
 #include "repository/RepositoryText.h"
 
@@ -132,7 +133,7 @@ bool CQxlMetaCom::RefreshObjectTypeNames()
 
 bool CQxlMetaCom::GetNextFileSequence(int32_t& value, int32_t fallback)
 {
-    if (GetMetaSettings()->MetaDatabaseType != databaseOracle) {
+    if (GetMetaSettings()->MetaDatabaseType != DatabaseType::Oracle) {
         value = fallback;
         return true;
     }

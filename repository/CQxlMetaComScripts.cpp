@@ -1,9 +1,10 @@
 #include "repository/CQxlMetaCom.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
+#include "common/MetaConnectionSettings.h"
 #include "common/SqlQuoting.h"
 #include "common/StaticTables.h"
-#include "repository/RepositorySettings.h"
 #include "repository/RepositoryStatement.h"
 #include "repository/RepositoryText.h"
 

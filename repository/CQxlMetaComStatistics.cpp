@@ -2,9 +2,9 @@
 
 #include "common/DatabaseTypes.h"
 #include "common/Format.h"
+#include "common/MetaConnectionSettings.h"
 #include "common/SqlQuoting.h"
 #include "repository/CQxlMetaComMetadataAccess.h"
-#include "repository/RepositorySettings.h"
 #include "repository/RepositoryStatement.h"
 
 namespace {
@@ -14,8 +14,6 @@ constexpr int32_t quickAnalyzeAction = 12;
 constexpr int32_t statisticsAction = 13;
 constexpr int32_t quickStatisticsAction = 14;
 constexpr int32_t samplePercent = 3;
-constexpr int32_t netezza = 6;
-constexpr int32_t parAccel = 10;
 
 std::string StoredCommandColumn(int32_t action)
 {
@@ -99,7 +97,7 @@ bool CQxlMetaCom::GetStatisticsCommand(structQxlObject object, int action, std::
         const char* ownerName = owner.referenceName.c_str();
         const char* indexName = object.name.c_str();
         switch (object.targetDbType) {
-        case databaseSqlServer:
+        case DatabaseType::SqlServer:
             if (isIndex)
                 command = full
                     ? Format("UPDATE STATISTICS %s %s WITH FULLSCAN ", ownerName, indexName)
@@ -108,14 +106,14 @@ bool CQxlMetaCom::GetStatisticsCommand(structQxlObject object, int action, std::
                 command = full ? Format("UPDATE STATISTICS %s WITH FULLSCAN ", table)
                                : Format("UPDATE STATISTICS %s WITH SAMPLE %d PERCENT ", table, samplePercent);
             break;
-        case databaseDb2:
+        case DatabaseType::Db2:
             command = Format("RUNSTATS ON TABLE %s ", isIndex ? ownerName : table);
             if (isIndex)
                 command += Format("FOR INDEXES %s", indexName);
             else if (full)
                 command += " WITH DISTRIBUTION AND DETAILED INDEXES ALL ";
             break;
-        case databaseTeradata:
+        case DatabaseType::Teradata:
             if (isIndex)
                 command = full ? Format("COLLECT STATISTICS ON %s ", table)
                                : Format("COLLECT STATISTICS USING SAMPLE ON %s ", table);
@@ -126,7 +124,7 @@ bool CQxlMetaCom::GetStatisticsCommand(structQxlObject object, int action, std::
                 return false;
             }
             break;
-        case databaseOracle:
+        case DatabaseType::Oracle:
             if (action == analyzeAction || action == quickAnalyzeAction) {
                 command = Format(isIndex ? "ANALYZE INDEX %s " : "ANALYZE TABLE %s ", table);
                 command += action == analyzeAction ? "COMPUTE STATISTICS " : "ESTIMATE STATISTICS SAMPLE 3 PERCENT ";
@@ -145,15 +143,15 @@ bool CQxlMetaCom::GetStatisticsCommand(structQxlObject object, int action, std::
                 command += "); END;";
             }
             break;
-        case netezza:
+        case DatabaseType::Netezza:
             if (!full) {
                 lastErrorText = "Quick Statistics/Analyze (Sampling) not available for Netezza Tables";
                 return false;
             }
             command = Format("GENERATE STATISTICS ON %s ", table);
             break;
-        case databaseGreenplum:
-        case parAccel:
+        case DatabaseType::Greenplum:
+        case DatabaseType::ParAccel:
             if (!full) {
                 lastErrorText = Format("Quick Statistics/Analyze (Sampling) not available for %s Tables",
                                        DatabaseTypeName(object.targetDbType).c_str());
@@ -165,7 +163,7 @@ bool CQxlMetaCom::GetStatisticsCommand(structQxlObject object, int action, std::
         }
     }
 
-    if (!command.empty() && object.targetDbType == databaseDb2)
+    if (!command.empty() && object.targetDbType == DatabaseType::Db2)
         command = "CALL SYSPROC.ADMIN_CMD('" + EscapeSqlQuotes(command) + "')";
     return true;
 }

@@ -1,8 +1,9 @@
 #include "repository/CQxlMetaCom.h"
 
+#include "common/DatabaseTypes.h"
+#include "common/MetaConnectionSettings.h"
 #include "common/SqlQuoting.h"
 #include "repository/CQxlMetaComMetadataAccess.h"
-#include "repository/RepositorySettings.h"
 #include "repository/RepositoryStatement.h"
 #include "repository/TokenSubstitution.h"
 
@@ -16,7 +17,7 @@ constexpr size_t valueBufferSize = 4001;
 // The parameter-name condition of the dialect: trimmed and any case.
 std::string ParameterNameCondition(const std::string& comparison, const std::string& quotedName)
 {
-    if (GetMetaSettings()->MetaDatabaseType == databaseTeradata)
+    if (GetMetaSettings()->MetaDatabaseType == DatabaseType::Teradata)
         return "UPPER(TRIM(BOTH FROM dss_parameter_name)) " + comparison + " " + "UPPER(TRIM(BOTH FROM '" + quotedName +
             "')) ";
     return "UPPER(LTRIM(RTRIM(dss_parameter_name))) " + comparison + " " + "UPPER(LTRIM(RTRIM('" + quotedName + "'))) ";

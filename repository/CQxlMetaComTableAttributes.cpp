@@ -1,8 +1,9 @@
 #include "repository/CQxlMetaCom.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
+#include "common/MetaConnectionSettings.h"
 #include "common/StaticTables.h"
-#include "repository/RepositorySettings.h"
 #include "repository/RepositoryStatement.h"
 
 #include <vector>

@@ -1,10 +1,11 @@
 #include "repository/CQxlMetaCom.h"
 
 #include "common/AttributeText.h"
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
+#include "common/MetaConnectionSettings.h"
 #include "common/MetaSqlPlaceholders.h"
 #include "common/ObjectTypes.h"
-#include "repository/RepositorySettings.h"
 #include "repository/RepositoryStatement.h"
 #include "repository/RepositoryText.h"
 
@@ -15,7 +16,6 @@
 namespace {
 constexpr int32_t factTableType = 5;
 constexpr int32_t dimensionType = 6;
-constexpr int32_t netezzaDatabase = 6;
 constexpr int32_t tableStorageRequest = 16;
 
 bool IsViewType(int32_t objectType)
@@ -234,7 +234,7 @@ bool CQxlMetaCom::GetTableStorageProperties(structQxlTableStorage& storage, bool
         return true;
     }
 
-    if (dbType == databaseTeradata) {
+    if (dbType == DatabaseType::Teradata) {
         if (!GetPrimaryIndex(type, key, storage.indexKey, storage.indexName, storage.indexPresent, storage.indexUnique,
                              storage.indexColumns, primaryIndexDefault))
             return false;
@@ -242,14 +242,15 @@ bool CQxlMetaCom::GetTableStorageProperties(structQxlTableStorage& storage, bool
             : storage.indexUnique                 ? "Unique Primary Index (UPI)"
                                                   : "Non-Unique Primary Index (NUPI)";
     }
-    if (dbType == databaseParallelDataWarehouse &&
+    if (dbType == DatabaseType::ParallelDataWarehouse &&
         !GetClusteredIndex(dbType, type, key, storage.indexKey, storage.indexPresent, storage.indexName,
                            storage.indexKind, storage.indexColumns))
         return false;
-    if ((dbType == netezzaDatabase || dbType == databaseGreenplum || dbType == databaseParallelDataWarehouse) &&
+    if ((dbType == DatabaseType::Netezza || dbType == DatabaseType::Greenplum ||
+         dbType == DatabaseType::ParallelDataWarehouse) &&
         !GetDistribution(dbType, type, key, storage.distributionType, storage.distributionColumns))
         return false;
-    if (dbType == netezzaDatabase && !GetIndicatorColumns(type, key, storage.indicatorColumns))
+    if (dbType == DatabaseType::Netezza && !GetIndicatorColumns(type, key, storage.indicatorColumns))
         return false;
 
     std::string typeIndicator;
@@ -264,10 +265,10 @@ bool CQxlMetaCom::GetTableStorageProperties(structQxlTableStorage& storage, bool
     if (typeIndicator == "E")
         storage.partitioned = 0;
 
-    if (dbType == databaseHive && !BuildHiveColumnLists(storage))
+    if (dbType == DatabaseType::Hive && !BuildHiveColumnLists(storage))
         return false;
 
-    if (dbType == databaseOracle && type == dimensionType) {
+    if (dbType == DatabaseType::Oracle && type == dimensionType) {
         RepositoryStatement statement(*this);
         const std::string sql =
             PrepareMetaSqlForType(
@@ -286,7 +287,7 @@ bool CQxlMetaCom::GetTableStorageProperties(structQxlTableStorage& storage, bool
     }
     storage.bufferPool = BufferPoolName(storage.bufferPool);
 
-    if (dbType == databaseSqlServer && storage.partitioned) {
+    if (dbType == DatabaseType::SqlServer && storage.partitioned) {
         RepositoryStatement statement(*this);
         const std::string sql = PrepareMetaSqlForType("SELECT qx_ZA_part_function, qx_ZA_part_scheme FROM qx_ZAAA_tab "
                                                       "WHERE qx_ZA_obj_key = " +
@@ -344,7 +345,7 @@ bool CQxlMetaCom::ReadMainStorageRow(structQxlTableStorage& storage, std::string
         storage.minExtents = minExtents.Value();
         storage.maxExtents = maxExtents.Value();
         storage.pctIncrease = pctIncrease.Value();
-        const bool unsetMeansDefault = storage.dbType == databaseDb2 || storage.dbType == databaseTeradata;
+        const bool unsetMeansDefault = storage.dbType == DatabaseType::Db2 || storage.dbType == DatabaseType::Teradata;
         storage.pctFree = pctFree.Value(unsetMeansDefault ? -1 : 0);
         storage.postFix = postFix.Value();
         storage.multiset = multiset.Value() == "Y";
@@ -353,7 +354,7 @@ bool CQxlMetaCom::ReadMainStorageRow(structQxlTableStorage& storage, std::string
         storage.storageOptions = attributes.Value();
         storage.indexSpace = indexSpace.Value();
         typeIndicator = type.Value();
-        if (storage.dbType == databaseOracle && storage.pctIncrease > 1000) {
+        if (storage.dbType == DatabaseType::Oracle && storage.pctIncrease > 1000) {
             storage.pctFree = storage.pctIncrease / 1000;
             storage.pctIncrease %= 1000;
         }

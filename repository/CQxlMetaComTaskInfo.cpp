@@ -1,6 +1,7 @@
 #include "repository/CQxlMetaCom.h"
 
-#include "repository/RepositorySettings.h"
+#include "common/DatabaseTypes.h"
+#include "common/MetaConnectionSettings.h"
 #include "repository/RepositoryStatement.h"
 
 bool CQxlMetaCom::GetTaskInfo(structQxlTask& task)

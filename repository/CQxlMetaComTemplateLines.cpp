@@ -1,8 +1,9 @@
 #include "repository/CQxlMetaCom.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
+#include "common/MetaConnectionSettings.h"
 #include "common/SqlQuoting.h"
-#include "repository/RepositorySettings.h"
 #include "repository/RepositoryStatement.h"
 #include "repository/RepositoryTransaction.h"
 
@@ -29,9 +30,10 @@ public:
         : meta(meta), statement(statement), objectKey(objectKey), settings(GetMetaSettings())
     {
         const int32_t type = settings->MetaDatabaseType;
-        singleRowInserts = type == databaseSqlServer || type == databaseTeradata;
-        head = "INSERT INTO " + settings->MetaSchema + (type == databaseTeradata ? "qx_zt_tem_line" : "qx_tem_line") +
-            " (tl_obj_key, tl_line_no, tl_line)" + (singleRowInserts ? " VALUES (" : "");
+        singleRowInserts = type == DatabaseType::SqlServer || type == DatabaseType::Teradata;
+        head = "INSERT INTO " + settings->MetaSchema +
+            (type == DatabaseType::Teradata ? "qx_zt_tem_line" : "qx_tem_line") + " (tl_obj_key, tl_line_no, tl_line)" +
+            (singleRowInserts ? " VALUES (" : "");
     }
 
     bool Write(const std::string& text)
@@ -42,7 +44,7 @@ public:
             const std::string row = Row(text.substr(start, end - start + 1), true);
             start = end + 1;
             const bool full = batch.size() + row.size() >= maxBatchLength ||
-                (settings->MetaDatabaseType == databaseDb2 && lineNumber - batchFirst == maxDb2BatchLines);
+                (settings->MetaDatabaseType == DatabaseType::Db2 && lineNumber - batchFirst == maxDb2BatchLines);
             if (full && !batch.empty()) {
                 if (!Send(false))
                     return false;
@@ -74,7 +76,7 @@ private:
         std::string row = lineNumber == 1 ? Format("%s SELECT %d,%d,'", head.c_str(), objectKey, lineNumber)
                                           : Format(" SELECT %d,%d,'", objectKey, lineNumber);
         row += quoted + "'";
-        if (settings->MetaDatabaseType == databaseOracle)
+        if (settings->MetaDatabaseType == DatabaseType::Oracle)
             row += " FROM DUAL";
         else
             row += " FROM " + settings->MetaSchema + "qx_obj_object WHERE oo_obj_key = " + std::to_string(objectKey);

@@ -1,7 +1,8 @@
 #include "repository/CQxlMetaCom.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
-#include "repository/RepositorySettings.h"
+#include "common/MetaConnectionSettings.h"
 #include "repository/RepositoryStatement.h"
 #include "repository/RepositoryText.h"
 

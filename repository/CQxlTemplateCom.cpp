@@ -1,9 +1,10 @@
 #include "repository/CQxlTemplateCom.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
+#include "common/MetaConnectionSettings.h"
 #include "common/SqlDialectTokens.h"
 #include "common/SqlQuoting.h"
-#include "repository/RepositorySettings.h"
 #include "repository/RepositoryText.h"
 #include "repository/RepositoryTransaction.h"
 

@@ -1,7 +1,7 @@
 #include "repository/JobRunSql.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
-#include "common/RepositoryTypes.h"
 #include "common/SqlQuoting.h"
 
 std::string JobRunNameCondition(bool teradata, const std::string& where, const std::string& jobName)
@@ -43,10 +43,10 @@ std::string RunningTasksSql(const std::string& qualifier, std::int32_t jobKey, c
 std::string TaskCompletionTime(std::int32_t repositoryType)
 {
     switch (repositoryType) {
-    case RepositorySqlServer: return "wtr_completed = GETDATE()";
-    case RepositoryDb2: return "wtr_completed = CURRENT TIMESTAMP";
+    case DatabaseType::SqlServer: return "wtr_completed = GETDATE()";
+    case DatabaseType::Db2: return "wtr_completed = CURRENT TIMESTAMP";
     // Teradata has no SYSDATE.
-    case RepositoryTeradata: return "wtr_completed = CURRENT_TIMESTAMP";
+    case DatabaseType::Teradata: return "wtr_completed = CURRENT_TIMESTAMP";
     default: return "wtr_completed = SYSDATE";
     }
 }
@@ -103,9 +103,9 @@ std::string PurgeSequencesSql(std::int32_t repositoryType, const std::string& sc
 {
     std::string condition;
     switch (repositoryType) {
-    case RepositorySqlServer: condition = "WHERE qx_date <= DATEADD(DAY,-10,GETDATE())"; break;
-    case RepositoryDb2: condition = "WHERE qx_date <= CURRENT TIMESTAMP - 10 DAY"; break;
-    case RepositoryTeradata: condition = "WHERE qx_date <= CURRENT_TIMESTAMP - INTERVAL '10' DAY"; break;
+    case DatabaseType::SqlServer: condition = "WHERE qx_date <= DATEADD(DAY,-10,GETDATE())"; break;
+    case DatabaseType::Db2: condition = "WHERE qx_date <= CURRENT TIMESTAMP - 10 DAY"; break;
+    case DatabaseType::Teradata: condition = "WHERE qx_date <= CURRENT_TIMESTAMP - INTERVAL '10' DAY"; break;
     default: break;
     }
     return "DELETE FROM " + schema + "qx_wrk_sequence " + condition + terminator;

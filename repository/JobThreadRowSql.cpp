@@ -1,13 +1,13 @@
 #include "repository/JobThreadRowSql.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
-#include "common/RepositoryTypes.h"
 
 std::string SessionIdsSql(std::int32_t repositoryType, const std::string& terminator)
 {
-    if (repositoryType == RepositorySqlServer)
+    if (repositoryType == DatabaseType::SqlServer)
         return "Select @@SPID,@@SPID" + terminator;
-    if (repositoryType == RepositoryDb2)
+    if (repositoryType == DatabaseType::Db2)
         return "select agent_id,agent_id from sysibmadm.applications where appl_id = (select application_id() "
                "from sysibm.sysdummy1)" +
             terminator;

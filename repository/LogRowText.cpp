@@ -1,9 +1,10 @@
 #include "repository/LogRowText.h"
 
 #include "common/AttributeText.h"
+#include "common/DatabaseTypes.h"
+#include "common/MetaConnectionSettings.h"
 #include "common/SqlQuoting.h"
 #include "common/TextReplace.h"
-#include "repository/RepositorySettings.h"
 #include "repository/RepositoryText.h"
 
 #include <string_view>
@@ -106,12 +107,12 @@ std::string TaskProcedureCall(const TaskRow& row)
 
 bool ProcedureCallHasReturnValue(int32_t repositoryType)
 {
-    return repositoryType == databaseOracle;
+    return repositoryType == DatabaseType::Oracle;
 }
 
 std::string RepositoryProcedureCall(int32_t repositoryType, const std::string& prefix, const std::string& procedure)
 {
-    const bool braces = repositoryType != databaseTeradata;
+    const bool braces = repositoryType != DatabaseType::Teradata;
     std::string call = braces ? "{" : "";
     if (ProcedureCallHasReturnValue(repositoryType))
         call += "?=";

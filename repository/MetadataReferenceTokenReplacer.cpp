@@ -1,9 +1,9 @@
 #include "repository/MetadataReferenceTokenReplacer.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "common/MetaConnectionSettings.h"
 #include "common/TextReplace.h"
-#include "repository/RepositorySettings.h"
 
 #include <functional>
 #include <optional>
@@ -13,7 +13,6 @@ namespace {
 constexpr int32_t procedureObjectType = 1;
 constexpr int32_t dimensionViewObjectType = 12;
 constexpr int32_t viewObjectType = 18;
-constexpr int32_t customDatabaseType = 13;
 
 using Resolver = std::function<std::optional<std::string>(const structQxlObject& found)>;
 
@@ -87,7 +86,7 @@ void MetadataReferenceTokenReplacer::ReplaceDatabaseReferences(MetadataAccess& a
 std::string MetadataReferenceTokenReplacer::RepositoryDatabaseReference()
 {
     const auto settings = GetMetaSettings();
-    if (settings->MetaDatabaseType != databaseSqlServer)
+    if (settings->MetaDatabaseType != DatabaseType::SqlServer)
         return settings->MetaDatabase;
     std::string reference = settings->MetaSchema;
     if (!reference.empty()) {
@@ -112,8 +111,8 @@ void MetadataReferenceTokenReplacer::Replace(const structQxlObject& object, std:
     const std::string schema = access.GetSchema(object);
 
     switch (object.targetDbType) {
-    case databaseSqlServer: ReplaceAll(text, "$FILEGROUP$", object.tablespace); break;
-    case databaseDb2: {
+    case DatabaseType::SqlServer: ReplaceAll(text, "$FILEGROUP$", object.tablespace); break;
+    case DatabaseType::Db2: {
         ReplaceAll(text, "$TABLESPACE$", object.tablespace);
         structQxlTableStorage storage;
         storage.dbType = object.targetDbType;
@@ -123,29 +122,29 @@ void MetadataReferenceTokenReplacer::Replace(const structQxlObject& object, std:
             ReplaceAll(text, "$INDEXSPACE$", storage.indexSpace);
         break;
     }
-    case databaseTeradata: break;
+    case DatabaseType::Teradata: break;
     default: ReplaceAll(text, "$TABLESPACE$", object.tablespace); break;
     }
 
     ReplaceAll(text, "$SCHEMA$", schema);
     const bool viewByItsSchemaName =
         (object.objectType == dimensionViewObjectType || object.objectType == viewObjectType) &&
-        object.targetDbType != databaseTeradata &&
-        !(object.objectType == viewObjectType && object.targetDbType == customDatabaseType);
+        object.targetDbType != DatabaseType::Teradata &&
+        !(object.objectType == viewObjectType && object.targetDbType == DatabaseType::Custom);
     ReplaceAll(text, "$OBJECT$", viewByItsSchemaName ? object.schemaName : object.fullName);
     ReplaceAll(text, "$OWNER$", object.owner);
     if (text.find("[METABASE]") != std::string::npos)
         ReplaceAll(text, "[METABASE]", RepositoryDatabaseReference());
 
     const bool sqlServerProcedure =
-        object.objectType == procedureObjectType && object.targetDbType == databaseSqlServer;
+        object.objectType == procedureObjectType && object.targetDbType == DatabaseType::SqlServer;
     ReplaceObjectReferences(access, text, "[TABLEOWNER].[", "]", &structQxlObject::fullName);
     ReplaceObjectReferences(access, text, "[FUNCTIONOWNER].[", "]", &structQxlObject::fullName);
     if (sqlServerProcedure)
         ReplaceProcedureReferences(access, text, "[PROCEDUREOWNER].[", "]");
     else
         ReplaceObjectReferences(access, text, "[PROCEDUREOWNER].[", "]", &structQxlObject::referenceName);
-    if (object.targetDbType == databaseTeradata)
+    if (object.targetDbType == DatabaseType::Teradata)
         ReplaceObjectReferences(access, text, "[", "]", &structQxlObject::fullName);
     ReplaceObjectReferences(access, text, "[SEQUENCE.", "]", &structQxlObject::qualifiedSequenceName);
     if (sqlServerProcedure)

@@ -1,9 +1,10 @@
 #include "repository/ObjectInfoSql.h"
 
+#include "common/DatabaseTypes.h"
+#include "common/MetaConnectionSettings.h"
 #include "common/MetaSqlPlaceholders.h"
 #include "common/SqlDialectTokens.h"
 #include "common/SqlQuoting.h"
-#include "repository/RepositorySettings.h"
 
 namespace {
 // The database column of the object row: with resolveDatabase the
@@ -12,7 +13,7 @@ std::string DatabaseColumn(int32_t repositoryType, bool resolveDatabase)
 {
     if (!resolveDatabase)
         return ", dt_database";
-    const bool sqlServer = repositoryType == databaseSqlServer;
+    const bool sqlServer = repositoryType == DatabaseType::SqlServer;
     const std::string withTarget = sqlServer ? "CASE WHEN COALESCE(dt_database,'') = '' AND dc_attributes LIKE "
                                                "'%DataWarehouse;%' THEN db_name() ELSE dt_database END"
                                              : "dt_database";

@@ -1,7 +1,7 @@
 #include "repository/SchedulingProcedureCalls.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
-#include "common/RepositoryTypes.h"
 #include "common/SqlQuoting.h"
 #include "repository/RepositoryText.h"
 
@@ -10,9 +10,9 @@ std::string JobWaitCall(std::int32_t repositoryType, const std::string& metadata
 {
     const std::string arguments = "Qx_Job_Wait('WIN'," + QuoteSqlLiteral(schedulerName);
     switch (repositoryType) {
-    case RepositorySqlServer: return "{call " + arguments + ",?,?,?,?,?,?)}";
-    case RepositoryTeradata: return "call " + metadataDatabase + "." + arguments + ",?,?,?,?,?,?)";
-    case RepositoryDb2: return "{call " + metadataDatabase + "." + arguments + ",?,?,?,?,?,?)}";
+    case DatabaseType::SqlServer: return "{call " + arguments + ",?,?,?,?,?,?)}";
+    case DatabaseType::Teradata: return "call " + metadataDatabase + "." + arguments + ",?,?,?,?,?,?)";
+    case DatabaseType::Db2: return "{call " + metadataDatabase + "." + arguments + ",?,?,?,?,?,?)}";
     default: return "{? = call " + arguments + ",?,?,?,?,?)}";
     }
 }
@@ -21,18 +21,18 @@ std::string SchedulerStatusCall(std::int32_t repositoryType, const std::string& 
                                 const SchedulerStatusValues& values)
 {
     std::string call;
-    if (repositoryType == RepositoryTeradata)
+    if (repositoryType == DatabaseType::Teradata)
         call = "call " + metadataDatabase + ".Qx_Sched_Status(";
-    else if (repositoryType == RepositoryDb2)
+    else if (repositoryType == DatabaseType::Db2)
         call = "{call " + metadataDatabase + ".Qx_Sched_Status(";
     else
         call = "{? = call Qx_Sched_Status(";
     call += QuoteSqlLiteral(values.stop ? "STOP" : "STATUS") + ",'WIN'," + QuoteSqlLiteral(values.schedulerName) + "," +
         QuoteSqlLiteral(values.hostName) + "," + QuoteSqlLiteral(values.stop ? "Scheduler serviced closed" : "") + "," +
         QuoteSqlLiteral(values.user) + "," + Format("%d,%d,%d", values.refreshInterval, values.versionCode, 0);
-    if (repositoryType == RepositoryTeradata)
+    if (repositoryType == DatabaseType::Teradata)
         call += ",?)";
-    else if (repositoryType == RepositoryDb2)
+    else if (repositoryType == DatabaseType::Db2)
         call += ",?)}";
     else
         call += ")}";

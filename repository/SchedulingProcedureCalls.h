@@ -2,8 +2,8 @@
 // The scheduler's calls of the repository's scheduling procedures:
 // Qx_Job_Wait, Qx_Sched_Status, Qx_Job_Exec_411 and Qx_Job_Abort. Values
 // go in as quoted literals; the outputs are parameter markers the caller
-// binds. The repository type (2 SQL Server, 3 DB2, 4 Teradata, 5 Oracle)
-// chooses the call form.
+// binds. The repository's database type (DatabaseType::SqlServer, Db2,
+// Teradata or Oracle) chooses the call form.
 
 #include <cstddef>
 #include <cstdint>

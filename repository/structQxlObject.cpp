@@ -1,6 +1,7 @@
 #include "repository/structQxlObject.h"
 
-#include "repository/RepositorySettings.h"
+#include "common/DatabaseTypes.h"
+#include "common/MetaConnectionSettings.h"
 #include "repository/RepositoryText.h"
 
 #include "common/TextReplace.h"
@@ -27,7 +28,7 @@ void structQxlObject::BuildQualifiedNames(structQxlTargetAttributes attributes)
 
     fullName.clear();
     schemaName.clear();
-    if (targetDbType == databaseTeradata && targetKey < 1) {
+    if (targetDbType == DatabaseType::Teradata && targetKey < 1) {
         if (!database.empty()) {
             fullName = TrimRight(database) + ".";
             schemaName = fullName;
@@ -35,8 +36,8 @@ void structQxlObject::BuildQualifiedNames(structQxlTargetAttributes attributes)
     } else {
         if (!database.empty()) {
             fullName = TrimRight(q(database)) + ".";
-            if (targetDbType != databaseTeradata && targetDbType != databaseHive && targetDbType != databaseTabular &&
-                schema.empty())
+            if (targetDbType != DatabaseType::Teradata && targetDbType != DatabaseType::Hive &&
+                targetDbType != DatabaseType::Tabular && schema.empty())
                 fullName += ".";
         }
         if (!schema.empty()) {
@@ -48,11 +49,12 @@ void structQxlObject::BuildQualifiedNames(structQxlTargetAttributes attributes)
     fullName += name;
     schemaName += name;
 
-    if (connectionDbType == databaseOracle)
+    if (connectionDbType == DatabaseType::Oracle)
         fullName = schemaName;
 
-    if (((connectionDbType == databaseSqlServer || connectionDbType == databaseDb2) && IsViewType(objectType)) ||
-        connectionDbType == databaseOracle)
+    if (((connectionDbType == DatabaseType::SqlServer || connectionDbType == DatabaseType::Db2) &&
+         IsViewType(objectType)) ||
+        connectionDbType == DatabaseType::Oracle)
         referenceName = schema.empty() ? name : schema + "." + name;
     else
         referenceName = fullName;

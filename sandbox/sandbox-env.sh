@@ -15,6 +15,15 @@ sandbox_target_database=qx_sandbox_target
 sandbox_target_dsn=QxSandboxTarget
 sandbox_scheduler=SANDBOX
 sandbox_service=QxSandbox
+# A second repository in the cluster whose name holds "Teradata": the
+# scheduler takes it for Teradata and hands its jobs to the Teradata job
+# manager. Its own data source, scheduler service and ini file; its
+# procedures live in the schema that the ini file names as the metadata
+# database, as a Teradata repository's live in its database.
+sandbox_teradata_database=QxSandbox_Teradata
+sandbox_teradata_dsn=QxSandboxTeradata
+sandbox_teradata_service=QxSandboxTeradata
+sandbox_teradata_schema=public
 sandbox_user=qxadmin
 psqlodbc_driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so
 # The source of the load sample job: a SQLite file with its own data source.

@@ -4,6 +4,7 @@
 
 #include "target/TargetOperations.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "repository/CQxlMetaCom.h"
 #include "target/sql/CreateTableSql.h"
@@ -13,8 +14,6 @@
 
 namespace Quorix::TargetAccess {
 namespace {
-constexpr int32_t sqlServer = 2;
-constexpr int32_t hive = 8;
 
 // What of the column cannot stand in the statement, in words, or empty.
 std::string UnusableColumnPart(const ObjectColumn& column, bool sourceComments, const std::string& separator)
@@ -75,7 +74,7 @@ bool TargetOperations::BuildCreateTableDdl(structQxlObject& object, structQxlTab
     }
 
     const int32_t databaseType = object.targetDbType;
-    if (databaseType == hive) {
+    if (databaseType == DatabaseType::Hive) {
         std::vector<std::string> statements;
         const bool created = metaCom->GetVrnCreateDdl(object.connectionKey, object.objectKey, keepPlaceholders,
                                                       columnsOnly, lastErrorText, statements);
@@ -124,7 +123,9 @@ bool TargetOperations::BuildCreateTableDdl(structQxlObject& object, structQxlTab
 
     std::string tablespace;
     if (!object.tablespace.empty())
-        tablespace = !keepPlaceholders ? object.tablespace : databaseType == sqlServer ? "$FILEGROUP$" : "$TABLESPACE$";
+        tablespace = !keepPlaceholders                ? object.tablespace
+            : databaseType == DatabaseType::SqlServer ? "$FILEGROUP$"
+                                                      : "$TABLESPACE$";
     std::string indexSpace;
     if (!storage.indexSpace.empty())
         indexSpace = keepPlaceholders ? "$INDEXSPACE$" : storage.indexSpace;

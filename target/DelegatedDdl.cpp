@@ -1,7 +1,6 @@
 #include "target/TargetOperations.h"
 
 #include "common/Format.h"
-#include "common/MetaConnectionSettings.h"
 #include "repository/CQxlMetaCom.h"
 #include "repository/CQxlTemplateCom.h"
 
@@ -66,20 +65,6 @@ bool TargetOperations::RunVrnOperation(int connectionKey, int objectKey, int act
     for (const auto& line : lines)
         AppendOutput(line);
     return ran;
-}
-
-MsasTabularTool TargetOperations::MakeTabularTool(const structQxlObject& object, const structQxlTarget& target)
-{
-    MsasTabularTool tool(object, target);
-    const auto settings = GetMetaSettings();
-    tool.metaDsn = settings->MetaDsn;
-    tool.metaUser = settings->MetaUser;
-    tool.metaPassword = settings->MetaPassword;
-    tool.metaDatabase = settings->MetaDatabase;
-    tool.metaQualifier = settings->MetaSchema;
-    tool.metaDatabaseType = settings->MetaDatabaseType;
-    tool.dsnArchitecture = settings->MetaDsnArchitecture;
-    return tool;
 }
 
 void TargetOperations::ReportTabularToolResult(int runState, MsasTabularTool& tool)

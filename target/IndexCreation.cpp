@@ -4,6 +4,7 @@
 
 #include "target/TargetOperations.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "repository/CQxlMetaCom.h"
 #include "repository/RepositoryStatement.h"
@@ -13,12 +14,8 @@
 
 namespace Quorix::TargetAccess {
 namespace {
-constexpr int32_t sqlServer = 2;
-constexpr int32_t hive = 8;
-constexpr int32_t indexObjectType = 10;
-constexpr int32_t parallelDataWarehouse = 11;
-constexpr int32_t custom = 13;
-constexpr size_t columnNameSize = 65;
+constexpr int32_t IndexObjectType = 10;
+constexpr size_t ColumnNameSize = 65;
 
 // The index's column names (or, with `included`, its included columns),
 // trimmed and joined by ","; false when they cannot be read.
@@ -29,7 +26,7 @@ bool ReadIndexColumns(TargetOperations& operations, int32_t indexKey, bool sqlSe
     RepositoryStatement statement(*operations.metaCom);
     if (!statement.Acquired())
         return false;
-    BoundText name(columnNameSize), foreignTable(columnNameSize), foreignColumn(columnNameSize);
+    BoundText name(ColumnNameSize), foreignTable(ColumnNameSize), foreignColumn(ColumnNameSize);
     statement.Bind(1, name);
     statement.Bind(2, foreignTable);
     statement.Bind(3, foreignColumn);
@@ -88,14 +85,14 @@ bool TargetOperations::CreateIndex(structQxlObject object, int32_t indexKey, boo
         if (execute) {
             structQxlObject stamped = object;
             stamped.objectKey = indexKey;
-            stamped.objectType = indexObjectType;
+            stamped.objectType = IndexObjectType;
             metaCom->UpdateMetaTimestamps(stamped);
             LogInformation(Format("%s created.", index.name.c_str()));
         }
         return true;
     };
 
-    if (type == hive) {
+    if (type == DatabaseType::Hive) {
         if (execute) {
             view->BeginProgress(Format("Creating Index %s.", index.name.c_str()), false);
             const bool ran = RunVrnOperation(object.connectionKey, indexKey, vrnCreateAction);
@@ -118,16 +115,8 @@ bool TargetOperations::CreateIndex(structQxlObject object, int32_t indexKey, boo
     }
 
     std::string statement;
-    if (type == custom) {
-        structQxlObject indexObject = object;
-        indexObject.objectKey = indexKey;
-        indexObject.objectType = indexObjectType;
-        indexObject.parentKey = object.objectKey;
-        indexObject.parentType = object.objectType;
-        DatabaseTypeDescriptor descriptor = DatabaseTypeDescriptor::None;
-        if (!EvaluateDdlTemplate(indexObject, createIndexDdlOperation, statement, descriptor) && !lastErrorText.empty())
-            return false;
-    }
+    if (type == DatabaseType::Custom && !CustomIndexStatement(object, indexKey, createIndexDdlOperation, statement))
+        return false;
 
     IndexStatementInput input;
     input.databaseType = type;
@@ -139,10 +128,11 @@ bool TargetOperations::CreateIndex(structQxlObject object, int32_t indexKey, boo
             return false;
         // A columnstore index includes no columns, and a clustered one has
         // no key columns either.
-        const bool columnstore = options.columnstore && (type == sqlServer || type == parallelDataWarehouse);
+        const bool columnstore =
+            options.columnstore && (type == DatabaseType::SqlServer || type == DatabaseType::ParallelDataWarehouse);
         if (!(columnstore && index.IsClustered()) &&
-            (!ReadIndexColumns(*this, indexKey, type == sqlServer, false, input.columns) ||
-             (type == sqlServer && !columnstore &&
+            (!ReadIndexColumns(*this, indexKey, type == DatabaseType::SqlServer, false, input.columns) ||
+             (type == DatabaseType::SqlServer && !columnstore &&
               !ReadIndexColumns(*this, indexKey, true, true, input.includedColumns))))
             return false;
         if (const std::string unusable = UnusableIndexPart(index, options, input); !unusable.empty())
@@ -208,7 +198,7 @@ bool TargetOperations::RebuildIndexes(structQxlObject object, bool dropFirst, bo
 bool TargetOperations::CreateIndexes(structQxlObject object, bool execute, int32_t& created, int32_t& failed,
                                      int32_t& dropped)
 {
-    const bool byIndexKey = object.objectType == indexObjectType;
+    const bool byIndexKey = object.objectType == IndexObjectType;
     return RebuildIndexes(object, true, execute, created, failed, dropped, byIndexKey, true);
 }
 

@@ -4,6 +4,7 @@
 
 #include "target/TargetOperations.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "repository/CQxlMetaCom.h"
 #include "repository/RepositoryStatement.h"
@@ -11,13 +12,10 @@
 
 namespace Quorix::TargetAccess {
 namespace {
-constexpr int32_t db2 = 3;
-constexpr int32_t teradata = 4;
-constexpr int32_t oracle = 5;
-constexpr int32_t netezza = 6;
-constexpr size_t nameSize = 65;
-constexpr size_t flagSize = 2;
-constexpr size_t longTextSize = 4001;
+constexpr int32_t IndexObjectType = 10;
+constexpr size_t NameSize = 65;
+constexpr size_t FlagSize = 2;
+constexpr size_t LongTextSize = 4001;
 }  // namespace
 
 bool TargetOperations::ReadIndexDefinition(structQxlObject& object, int32_t indexKey, bool forCreate,
@@ -28,9 +26,9 @@ bool TargetOperations::ReadIndexDefinition(structQxlObject& object, int32_t inde
     RepositoryStatement statement(*metaCom);
     if (!statement.Acquired())
         return false;
-    BoundText name(nameSize), indexType(flagSize), keyType(flagSize), foreign(flagSize), unique(flagSize),
-        tablespace(nameSize), partitionType(flagSize), clustered(flagSize), options(longTextSize), bufferPool(flagSize),
-        hashPartition(longTextSize), hashOrderBy(longTextSize), where(longTextSize), active(flagSize);
+    BoundText name(NameSize), indexType(FlagSize), keyType(FlagSize), foreign(FlagSize), unique(FlagSize),
+        tablespace(NameSize), partitionType(FlagSize), clustered(FlagSize), options(LongTextSize), bufferPool(FlagSize),
+        hashPartition(LongTextSize), hashOrderBy(LongTextSize), where(LongTextSize), active(FlagSize);
     BoundInteger tableKey, initialKb, nextKb, minExtents, maxExtents, pctIncrease, parallel, pctFree, pctFree2,
         minPctUsed;
     int column = 0;
@@ -91,18 +89,18 @@ bool TargetOperations::ReadIndexDefinition(structQxlObject& object, int32_t inde
                 TakeMetaError();
                 return false;
             }
-            if (object.targetDbType == netezza)
+            if (object.targetDbType == DatabaseType::Netezza)
                 return refuse("Indexes are not supported on the target database!\n",
                               "Indexes are not supported on the index target database!\n");
         }
         if (active.Value() == "N")
             return refuse("Index is flagged as Inactive so will not be created!\n",
                           "Index is flagged as Inactive so will not be dropped!\n");
-        if (object.targetDbType == teradata && indexType.Value().starts_with("P"))
+        if (object.targetDbType == DatabaseType::Teradata && indexType.Value().starts_with("P"))
             return refuse("Index is flagged as a Primary Index so will not be created!\n",
                           "Index is flagged as a Primary Index so will not be dropped!\n");
 
-        const int32_t unsetPercent = object.targetDbType == db2 ? -1 : 0;
+        const int32_t unsetPercent = object.targetDbType == DatabaseType::Db2 ? -1 : 0;
         index = IndexDefinition {};
         index.indexKey = indexKey;
         index.name = name.Value();
@@ -128,7 +126,7 @@ bool TargetOperations::ReadIndexDefinition(structQxlObject& object, int32_t inde
         index.minPctUsed = minPctUsed.Value(unsetPercent);
         index.where = where.Value();
         index.active = active.Value();
-        if (object.targetDbType == oracle && !index.partitionType.empty()) {
+        if (object.targetDbType == DatabaseType::Oracle && !index.partitionType.empty()) {
             int count = 0;
             GetOraclePartitions(object, count, index.partitions);
         }
@@ -146,6 +144,18 @@ void TargetOperations::LogInformation(const std::string& message)
 {
     const structQxlTask task = CurrentTask();
     view->ErrorLog("I", task.jobName, task.taskName, task.sequence, message, "", "", task.taskKey, task.jobKey, "");
+}
+
+bool TargetOperations::CustomIndexStatement(const structQxlObject& table, int32_t indexKey, OperationType operation,
+                                            std::string& statement)
+{
+    structQxlObject indexObject = table;
+    indexObject.objectKey = indexKey;
+    indexObject.objectType = IndexObjectType;
+    indexObject.parentKey = table.objectKey;
+    indexObject.parentType = table.objectType;
+    DatabaseTypeDescriptor descriptor = DatabaseTypeDescriptor::None;
+    return EvaluateDdlTemplate(indexObject, operation, statement, descriptor) || lastErrorText.empty();
 }
 
 }  // namespace Quorix::TargetAccess

@@ -3,17 +3,13 @@
 
 #include "target/TargetOperations.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "repository/CQxlMetaCom.h"
 #include "target/sql/IndexSql.h"
 
 namespace Quorix::TargetAccess {
 namespace {
-constexpr int32_t sqlServer = 2;
-constexpr int32_t hive = 8;
-constexpr int32_t indexObjectType = 10;
-constexpr int32_t custom = 13;
-
 bool DropListed(TargetOperations& operations, const structQxlObject& object, bool execute, bool preDropOnly,
                 int32_t& dropped, int32_t& failed)
 {
@@ -40,7 +36,7 @@ bool TargetOperations::DropIndex(structQxlObject object, int32_t indexKey, bool 
         return false;
 
     const int32_t type = object.targetDbType;
-    if (type == hive) {
+    if (type == DatabaseType::Hive) {
         if (execute) {
             if (!RunVrnOperation(object.connectionKey, indexKey, vrnDropAction))
                 return false;
@@ -56,19 +52,11 @@ bool TargetOperations::DropIndex(structQxlObject object, int32_t indexKey, bool 
     }
 
     std::string statement;
-    if (type == custom) {
-        structQxlObject indexObject = object;
-        indexObject.objectKey = indexKey;
-        indexObject.objectType = indexObjectType;
-        indexObject.parentKey = object.objectKey;
-        indexObject.parentType = object.objectType;
-        DatabaseTypeDescriptor descriptor = DatabaseTypeDescriptor::None;
-        if (!EvaluateDdlTemplate(indexObject, dropIndexDdlOperation, statement, descriptor) && !lastErrorText.empty())
-            return false;
-    }
+    if (type == DatabaseType::Custom && !CustomIndexStatement(object, indexKey, dropIndexDdlOperation, statement))
+        return false;
     if (statement.empty()) {
         if (!IsUsableName(index.name) || !IsUsableName(object.referenceName) ||
-            (type == sqlServer && !IsUsableName(object.schemaName)))
+            (type == DatabaseType::SqlServer && !IsUsableName(object.schemaName)))
             return false;
         statement = DropIndexStatement(index, object);
         if (metaCom != nullptr)

@@ -3,6 +3,7 @@
 
 #include "target/TargetOperations.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "repository/CQxlMetaCom.h"
 #include "target/StatementOutput.h"
@@ -12,7 +13,6 @@ using namespace Quorix::Odbc;
 
 namespace Quorix::TargetAccess {
 namespace {
-constexpr int32_t teradata = 4;
 constexpr int32_t loadHeld = -2652;
 constexpr int32_t preActionFailed = -2;
 
@@ -75,7 +75,7 @@ bool TargetOperations::RunPreLoadActions(structQxlObject object, structQxlTask& 
 
 bool TargetOperations::IsTableLoaded(structQxlObject object)
 {
-    if (object.targetDbType != teradata || !IsUsableName(object.fullName))
+    if (object.targetDbType != DatabaseType::Teradata || !IsUsableName(object.fullName))
         return false;
     int entry = -1;
     Rdbms::SessionStatement* session = nullptr;

@@ -69,6 +69,20 @@ MsasTabularTool::MsasTabularTool(const structQxlObject& object, const structQxlT
 {
 }
 
+MsasTabularTool MakeTabularTool(const structQxlObject& object, const structQxlTarget& target)
+{
+    MsasTabularTool tool(object, target);
+    const auto settings = GetMetaSettings();
+    tool.metaDsn = settings->MetaDsn;
+    tool.metaUser = settings->MetaUser;
+    tool.metaPassword = settings->MetaPassword;
+    tool.metaDatabase = settings->MetaDatabase;
+    tool.metaQualifier = settings->MetaSchema;
+    tool.metaDatabaseType = settings->MetaDatabaseType;
+    tool.dsnArchitecture = settings->MetaDsnArchitecture;
+    return tool;
+}
+
 std::string MsasTabularTool::ProgramName() const
 {
     const int version = GetMsasToolVersion(target.connection.attributes.msasDbClientVersion);

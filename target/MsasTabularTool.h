@@ -55,3 +55,6 @@ public:
 private:
     std::vector<std::string> BuildCommand(const std::string& auditPath, const std::string& detailPath) const;
 };
+
+// The tool for the object, on the process's repository settings.
+MsasTabularTool MakeTabularTool(const structQxlObject& object, const structQxlTarget& target);

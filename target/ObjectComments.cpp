@@ -17,9 +17,6 @@ using namespace Quorix::Odbc;
 
 namespace Quorix::TargetAccess {
 namespace {
-constexpr int32_t sqlServer = 2;
-constexpr int32_t hive = 8;
-constexpr int32_t custom = 13;
 constexpr int32_t propertyExists = 15233;
 constexpr size_t descriptionSize = 257;
 constexpr size_t columnNameSize = 65;
@@ -38,7 +35,7 @@ bool TargetOperations::ApplyObjectComments(structQxlObject object, bool execute,
             *columnCommentsSet = 0;
         return true;
     }
-    if (object.targetDbType == hive) {
+    if (object.targetDbType == DatabaseType::Hive) {
         if (execute)
             return RunVrnOperation(object.connectionKey, object.objectKey, vrnCommentsAction);
         std::vector<std::string> statements;
@@ -117,13 +114,13 @@ bool TargetOperations::SetComment(structQxlObject& object, const std::string& co
         return true;
     ClearDiagnostics();
     const int32_t type = object.targetDbType;
-    if (type == hive)
+    if (type == DatabaseType::Hive)
         return false;
-    if (type == custom) {
+    if (type == DatabaseType::Custom) {
         lastErrorText = Format("Comments are not supported for custom databases (%s)", DatabaseTypeName(type).c_str());
         return false;
     }
-    if (type != sqlServer &&
+    if (type != DatabaseType::SqlServer &&
         (!IsUsableName(object.referenceName) || (!columnName.empty() && !IsUsableName(columnName))))
         return false;
 
@@ -139,7 +136,7 @@ bool TargetOperations::SetComment(structQxlObject& object, const std::string& co
     if (!SQL_SUCCEEDED(lastReturnCode)) {
         ReadDiagnostics(entry);
         // The property is there already: it is updated instead.
-        if (type == sqlServer && nativeError == propertyExists) {
+        if (type == DatabaseType::SqlServer && nativeError == propertyExists) {
             ReplaceAll(statement, "sp_addextendedproperty", "sp_updateextendedproperty");
             AppendOutput(statement);
             lastReturnCode = session->ExecuteDirect(statement);

@@ -3,6 +3,7 @@
 
 #include "target/TargetOperations.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "target/sql/PartitionSql.h"
 
@@ -13,7 +14,6 @@ using namespace Quorix::Odbc;
 
 namespace Quorix::TargetAccess {
 namespace {
-constexpr int32_t sqlServer = 2;
 constexpr int32_t objectExists = 2714;
 constexpr int32_t noDataNativeError = 100;
 constexpr SQLLEN nameCapacity = 128;
@@ -52,7 +52,8 @@ bool TargetOperations::CheckPartitionStatement(int entry, const std::string& sta
 
 bool TargetOperations::CreatePartitioning(structQxlObject& object, structQxlTableStorage& storage, bool execute)
 {
-    if (object.targetDbType != sqlServer || storage.partitionFunction.empty() || storage.partitionScheme.empty())
+    if (object.targetDbType != DatabaseType::SqlServer || storage.partitionFunction.empty() ||
+        storage.partitionScheme.empty())
         return true;
     ClearDiagnostics();
 

@@ -4,6 +4,7 @@
 
 #include "target/TargetOperations.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "repository/CQxlMetaCom.h"
 #include "target/StatementOutput.h"
@@ -16,11 +17,6 @@ using namespace Quorix::Odbc;
 
 namespace Quorix::TargetAccess {
 namespace {
-constexpr int32_t sqlServer = 2;
-constexpr int32_t teradata = 4;
-constexpr int32_t netezza = 6;
-constexpr int32_t greenplum = 7;
-constexpr int32_t parallelDataWarehouse = 11;
 constexpr int32_t noStatus = -99;
 constexpr int32_t callFailed = -3;
 constexpr int32_t warning = -1;
@@ -132,7 +128,7 @@ bool CallWithResultRows(TargetOperations& operations, structQxlProcedure& proced
             ? std::string("Procedure Completed \r\n")
             : "Procedure Completed with output: \r\n\r\nProcedure output data: \r\n" + added;
 
-        const bool netezzaRows = procedure.dbType == netezza;
+        const bool netezzaRows = procedure.dbType == DatabaseType::Netezza;
         std::vector<char> first(netezzaRows ? netezzaRowCapacity : statusRowCapacity);
         char message[messageRowCapacity] = {};
         SQLLEN firstIndicator = 0, messageIndicator = 0, statusIndicator = 0;
@@ -183,7 +179,7 @@ bool CallWithResultRows(TargetOperations& operations, structQxlProcedure& proced
             task.resultMessage = "Attempt to call procedure has failed!\n";
         status = noStatus;
     }
-    if (procedure.dbType == greenplum && status == noStatus) {
+    if (procedure.dbType == DatabaseType::Greenplum && status == noStatus) {
         task.resultCode = callFailed;
         task.resultMessage = "Status binding error, no result returned";
         if (!SQL_SUCCEEDED(rc))
@@ -217,7 +213,7 @@ std::string CallFailureText(TargetOperations& operations, const structQxlProcedu
         operations.view->ShowStatement(text);
         failure = Format("Procedure %s Failed.\n", procedure.name.c_str()) + message + "\n";
     }
-    if (procedure.dbType == sqlServer)
+    if (procedure.dbType == DatabaseType::SqlServer)
         for (const SqlServerRecord& record : SqlServerRecords(statement))
             failure += WithLinePrefixes(record);
     return failure + "\r\n";
@@ -235,15 +231,15 @@ bool CallWithOutputParameters(TargetOperations& operations, const structQxlProce
 
     // A procedure that answers no status: Teradata's may have run well, so
     // it ends as a warning; elsewhere it is a failure.
-    const bool teradataTarget = procedure.dbType == teradata;
+    const bool teradataTarget = procedure.dbType == DatabaseType::Teradata;
     char output[outputCapacity] = {};
     std::strncpy(output, teradataTarget ? "Result status unknown" : "No result was returned. Fatal problem",
                  sizeof output - 1);
     SQLINTEGER status = teradataTarget ? warning : callFailed;
     SQLLEN outputIndicator = 0, statusIndicator = 0;
     statement->BindParameter(1, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR,
-                             procedure.dbType == parallelDataWarehouse ? 512 : 1025, 0, output, sizeof output,
-                             &outputIndicator);
+                             procedure.dbType == DatabaseType::ParallelDataWarehouse ? 512 : 1025, 0, output,
+                             sizeof output, &outputIndicator);
     statement->BindParameter(2, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &status, sizeof status,
                              &statusIndicator);
     const SQLINTEGER preset = status;
@@ -257,7 +253,7 @@ bool CallWithOutputParameters(TargetOperations& operations, const structQxlProce
         const std::string failure = CallFailureText(operations, procedure, text, *statement);
         operations.view->ReportMessage(messageError, task.taskKey, task.taskName, "Update", failure, "Update Failed",
                                        task.jobThreadNumber);
-        if (procedure.dbType == sqlServer) {
+        if (procedure.dbType == DatabaseType::SqlServer) {
             statement->CloseCursor();
             statement->Unbind();
             if (statement->ExecuteDirect(" ROLLBACK ") == SQL_SUCCESS)
@@ -268,7 +264,8 @@ bool CallWithOutputParameters(TargetOperations& operations, const structQxlProce
         operations.CloseIfSessionLost(entry);
         return false;
     }
-    if (rc == SQL_SUCCESS_WITH_INFO && (procedure.dbType == sqlServer || procedure.dbType == parallelDataWarehouse)) {
+    if (rc == SQL_SUCCESS_WITH_INFO &&
+        (procedure.dbType == DatabaseType::SqlServer || procedure.dbType == DatabaseType::ParallelDataWarehouse)) {
         std::string added;
         for (const SqlServerRecord& record : SqlServerRecords(*statement))
             AddStatementMessage(operations, record.text, static_cast<int32_t>(record.text.size()), added);

@@ -6,6 +6,7 @@
 
 #include "target/TargetOperations.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "repository/CQxlMetaCom.h"
 #include "repository/RepositoryText.h"
@@ -14,12 +15,7 @@
 
 namespace Quorix::TargetAccess {
 namespace {
-constexpr int32_t sqlServer = 2;
-constexpr int32_t oracle = 5;
-constexpr int32_t greenplum = 7;
 constexpr int32_t loadTable = 8;
-constexpr int32_t hive = 8;
-constexpr int32_t tabular = 12;
 constexpr int customDdlRequest = 12;
 
 enum class DdlSource { None, Custom, Template, Built };
@@ -50,7 +46,7 @@ bool TargetOperations::CreateTable(structQxlObject& object, bool execute, bool s
         return true;
     };
 
-    if (type == tabular) {
+    if (type == DatabaseType::Tabular) {
         if (!execute)
             return true;
         int32_t resultCode = 0;
@@ -80,7 +76,7 @@ bool TargetOperations::CreateTable(structQxlObject& object, bool execute, bool s
 
     // A Hive table whose DDL is not its template's is created by the VRN
     // service; its custom DDL is not run here.
-    if (type == hive && execute && source != DdlSource::Template) {
+    if (type == DatabaseType::Hive && execute && source != DdlSource::Template) {
         if (!RunVrnOperation(object.connectionKey, object.objectKey, vrnCreateAction))
             return false;
         return created(true);
@@ -91,7 +87,8 @@ bool TargetOperations::CreateTable(structQxlObject& object, bool execute, bool s
     structQxlTableStorage storage;
     if (source == DdlSource::None) {
         // The owner stands as it is in Greenplum's ALTER TABLE ... OWNER TO.
-        if (type == greenplum && !keepPlaceholders && !object.owner.empty() && !IsUsableName(object.owner))
+        if (type == DatabaseType::Greenplum && !keepPlaceholders && !object.owner.empty() &&
+            !IsUsableName(object.owner))
             return false;
         storage.dbType = type;
         storage.objectKey = object.objectKey;
@@ -100,7 +97,7 @@ bool TargetOperations::CreateTable(structQxlObject& object, bool execute, bool s
             TakeMetaError();
             return false;
         }
-        if (type == sqlServer && !storage.partitionFunction.empty() && !storage.partitionScheme.empty() &&
+        if (type == DatabaseType::SqlServer && !storage.partitionFunction.empty() && !storage.partitionScheme.empty() &&
             !CreatePartitioning(object, storage, execute))
             return false;
         if (!BuildCreateTableDdl(object, storage, ddl, keepPlaceholders, false, columnComments))
@@ -127,7 +124,7 @@ bool TargetOperations::CreateTable(structQxlObject& object, bool execute, bool s
         return created(true);
 
     bool noLogging = false;
-    if (type == oracle && object.objectType == loadTable &&
+    if (type == DatabaseType::Oracle && object.objectType == loadTable &&
         ToUpperAscii(storage.postFix).find("LOGGING") == std::string::npos) {
         const OptionalInteger option = view->GetNoLoggingOption();
         noLogging = option.present && option.value == 1;

@@ -5,6 +5,7 @@
 
 #include "target/TargetOperations.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "repository/CQxlMetaCom.h"
 #include "target/sql/TableSql.h"
@@ -16,11 +17,7 @@ using namespace Quorix::Odbc;
 
 namespace Quorix::TargetAccess {
 namespace {
-constexpr int32_t oracle = 5;
-constexpr int32_t hive = 8;
 constexpr int32_t aggregate = 9;
-constexpr int32_t tabular = 12;
-constexpr int32_t custom = 13;
 constexpr SQLSMALLINT versionCapacity = 128;
 }  // namespace
 
@@ -35,7 +32,7 @@ bool TargetOperations::DropTable(structQxlObject& object, bool execute)
     }
 
     const int32_t type = object.targetDbType;
-    if (type == tabular) {
+    if (type == DatabaseType::Tabular) {
         int32_t resultCode = 0;
         if (!RunTabularTool(object, tabularDropArgument, true, resultCode))
             return false;
@@ -48,7 +45,7 @@ bool TargetOperations::DropTable(structQxlObject& object, bool execute)
             object.exists = 0;
         return true;
     };
-    if (type == hive) {
+    if (type == DatabaseType::Hive) {
         if (execute)
             return RunVrnOperation(object.connectionKey, object.objectKey, vrnDropAction) && dropped();
         std::vector<std::string> statements;
@@ -59,7 +56,7 @@ bool TargetOperations::DropTable(structQxlObject& object, bool execute)
         return dropped();
     }
 
-    if (type == oracle && object.objectType == aggregate) {
+    if (type == DatabaseType::Oracle && object.objectType == aggregate) {
         if (!IsUsableName(object.referenceName))
             return false;
         // A materialized view of the name goes first; that there is none is
@@ -83,7 +80,7 @@ bool TargetOperations::DropTable(structQxlObject& object, bool execute)
     }
 
     std::string statement;
-    if (type == custom) {
+    if (type == DatabaseType::Custom) {
         structQxlConnection connection;
         if (!ReadCustomConnection(object.connectionKey, connection))
             return false;
@@ -96,7 +93,7 @@ bool TargetOperations::DropTable(structQxlObject& object, bool execute)
         if (!IsUsableName(object.referenceName))
             return false;
         bool purge = false;
-        if (type == oracle) {
+        if (type == DatabaseType::Oracle) {
             // The version the session's server reports decides PURGE.
             int entry = -1;
             Rdbms::SessionStatement* session = nullptr;
@@ -122,15 +119,15 @@ bool TargetOperations::TruncateTable(structQxlObject& object, std::string option
 {
     ResetErrorBlock();
     const int32_t type = object.targetDbType;
-    if (type == tabular) {
+    if (type == DatabaseType::Tabular) {
         int32_t resultCode = 0;
         return RunTabularTool(object, tabularTruncateArgument, true, resultCode);
     }
-    if (type == hive && execute)
+    if (type == DatabaseType::Hive && execute)
         return RunVrnOperation(object.connectionKey, object.objectKey, vrnTruncateAction);
 
     std::vector<std::string> statements;
-    if (type == hive) {
+    if (type == DatabaseType::Hive) {
         if (!metaCom->GetVrnTruncateDdl(object.connectionKey, object.objectKey, lastErrorText, statements)) {
             if (!lastErrorText.empty())
                 AppendOutput(lastErrorText);
@@ -138,7 +135,7 @@ bool TargetOperations::TruncateTable(structQxlObject& object, std::string option
         }
     } else {
         std::string statement;
-        if (type == custom) {
+        if (type == DatabaseType::Custom) {
             structQxlConnection connection;
             if (!ReadCustomConnection(object.connectionKey, connection))
                 return false;

@@ -4,6 +4,7 @@
 
 #include "target/TargetOperations.h"
 
+#include "common/DatabaseTypes.h"
 #include "repository/CQxlMetaCom.h"
 #include "target/sql/TableSql.h"
 
@@ -11,11 +12,6 @@ using namespace Quorix::Odbc;
 
 namespace Quorix::TargetAccess {
 namespace {
-constexpr int32_t other = 1;
-constexpr int32_t hive = 8;
-constexpr int32_t parallelDataWarehouse = 11;
-constexpr int32_t tabular = 12;
-constexpr int32_t custom = 13;
 const char* const existenceFailed = "Attempt to test if table exists has failed!\n";
 }  // namespace
 
@@ -26,7 +22,7 @@ bool TargetOperations::CheckTableExists(structQxlObject& object)
         return true;
 
     const int32_t type = object.targetDbType;
-    if (type == tabular) {
+    if (type == DatabaseType::Tabular) {
         // The tool answers 1 for a table that is there and -1 for one that
         // is not.
         int32_t resultCode = 0;
@@ -37,7 +33,7 @@ bool TargetOperations::CheckTableExists(structQxlObject& object)
         return true;
     }
 
-    if (type == other || type == custom) {
+    if (type == DatabaseType::Other || type == DatabaseType::Custom) {
         if (!IsUsableName(object.fullName))
             return false;
         int entry = -1;
@@ -56,7 +52,7 @@ bool TargetOperations::CheckTableExists(structQxlObject& object)
         return true;
     }
 
-    if (type == hive) {
+    if (type == DatabaseType::Hive) {
         const std::string database = metaCom != nullptr ? metaCom->GetObjectSchemaOrDefault(object) : object.schema;
         if (!IsUsableName(database))
             return false;
@@ -85,7 +81,7 @@ bool TargetOperations::CheckTableExists(structQxlObject& object)
     Rdbms::SessionStatement* statement = nullptr;
     if (!GetConnection(object.connectionKey, entry, statement))
         return false;
-    if (type == parallelDataWarehouse)
+    if (type == DatabaseType::ParallelDataWarehouse)
         UseDatabase(entry, object.database);
     SQLINTEGER count = -1;
     SQLLEN indicator = 0;

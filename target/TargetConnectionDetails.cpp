@@ -1,6 +1,7 @@
 #include "target/TargetOperations.h"
 
-#include "repository/RepositorySettings.h"
+#include "common/DatabaseTypes.h"
+#include "common/MetaConnectionSettings.h"
 #include "repository/structQxlConnection.h"
 
 #include <cstring>
@@ -39,7 +40,7 @@ bool TargetOperations::GetServerAndDatabase(const structQxlConnection& connectio
     password = connection.credentials.plainExtractPassword;
 
     // Hive answers no such questions over ODBC.
-    if (connection.dbType != databaseHive && (server.empty() || database.empty())) {
+    if (connection.dbType != DatabaseType::Hive && (server.empty() || database.empty())) {
         int entry = -1;
         Rdbms::SessionStatement* statement = nullptr;
         if (GetConnection(connection.connectionKey, entry, statement)) {

@@ -18,9 +18,6 @@ using namespace Quorix::Odbc;
 
 namespace Quorix::TargetAccess {
 namespace {
-constexpr int32_t freeDatabaseType = 1;
-constexpr int32_t oracle = 5;
-constexpr int32_t parallelDataWarehouse = 11;
 constexpr int32_t noDataNativeError = 100;
 constexpr SQLSMALLINT diagnosticMessageCapacity = 512;
 constexpr SQLSMALLINT driverNameCapacity = 128;
@@ -219,7 +216,7 @@ void TargetOperations::PrepareStatement(int entry)
         target.statement.Drop();
         target.statement.Allocate(target.connection);
         const auto meta = GetMetaSettings();
-        if (target.statement.Allocated() && target.databaseType == oracle && !meta->MetaUser.empty()) {
+        if (target.statement.Allocated() && target.databaseType == DatabaseType::Oracle && !meta->MetaUser.empty()) {
             SQLINTEGER result = 0;
             SQLLEN indicator = 0;
             target.statement.BindParameter(1, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &result, sizeof result,
@@ -230,7 +227,7 @@ void TargetOperations::PrepareStatement(int entry)
             target.statement.ResetParameters();
         }
     }
-    if (!target.statement.Allocated() || target.databaseType != parallelDataWarehouse ||
+    if (!target.statement.Allocated() || target.databaseType != DatabaseType::ParallelDataWarehouse ||
         !target.currentDatabase.empty())
         return;
     if (SQL_SUCCEEDED(target.statement.ExecuteDirect(currentDatabaseQuery))) {
@@ -262,7 +259,7 @@ bool TargetOperations::ReleaseConnection(int entry)
 
 bool TargetOperations::UseDatabase(int entry, const std::string& database)
 {
-    if (!IsEntry(entry) || pool[entry].databaseType != parallelDataWarehouse || database.empty())
+    if (!IsEntry(entry) || pool[entry].databaseType != DatabaseType::ParallelDataWarehouse || database.empty())
         return true;
     Rdbms::SessionStatement& statement = pool[entry].statement;
     statement.ExecuteDirect(UseDatabaseStatement(database));
@@ -285,7 +282,7 @@ bool TargetOperations::CloseConnection(int entry)
     target.busy = false;
     target.connected = false;
     target.lastUse = 0;
-    target.databaseType = freeDatabaseType;
+    target.databaseType = DatabaseType::Other;
     target.currentDatabase.clear();
     return held;
 }

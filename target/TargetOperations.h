@@ -278,8 +278,6 @@ public:
     // Runs an action (1 drop, 2 create, 19 truncate, 22 comments) on the VRN
     // service; the job's message lines go to the output text either way.
     bool RunVrnOperation(int connectionKey, int objectKey, int actionCode);
-    // The tabular tool for the object, on the process's repository settings.
-    MsasTabularTool MakeTabularTool(const structQxlObject& object, const structQxlTarget& target);
     // Turns a run of the tool (its run state, MsasTabularTool::Run) into the
     // error block, lastErrorText and lines of the output text.
     void ReportTabularToolResult(int runState, MsasTabularTool& tool);
@@ -359,6 +357,11 @@ private:
 
     // IndexDefinition.cpp
     bool ReadIndexDefinition(structQxlObject& object, int32_t indexKey, bool forCreate, IndexDefinition& index);
+    // A custom database type's statement for the index of the table, from
+    // its DDL template (empty when the template gives none); false when the
+    // template failed with a reason in lastErrorText.
+    bool CustomIndexStatement(const structQxlObject& table, int32_t indexKey, OperationType operation,
+                              std::string& statement);
     // An "I" row of the current task with the message.
     void LogInformation(const std::string& message);
 

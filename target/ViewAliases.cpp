@@ -18,13 +18,6 @@ using namespace Quorix::Odbc;
 
 namespace Quorix::TargetAccess {
 namespace {
-constexpr int32_t sqlServer = 2;
-constexpr int32_t teradata = 4;
-constexpr int32_t oracle = 5;
-constexpr int32_t greenplum = 7;
-constexpr int32_t hive = 8;
-constexpr int32_t parallelDataWarehouse = 11;
-constexpr int32_t custom = 13;
 constexpr int32_t viewAliasObjectType = 68;
 
 // The alias rows of the view; false when they cannot be read, the
@@ -91,10 +84,12 @@ structQxlObject AliasObject(CQxlMetaCom& metaCom, const structQxlObject& view, V
         alias.schema = alias.targetSchema;
     } else {
         const int32_t type = view.targetDbType;
-        if (alias.database.empty() && (type == sqlServer || type == teradata))
+        if (alias.database.empty() && (type == DatabaseType::SqlServer || type == DatabaseType::Teradata))
             alias.database = settings->MetaDatabase;
         if (alias.schema.empty())
-            alias.schema = type == oracle ? settings->MetaUser : type == sqlServer ? "dbo" : "";
+            alias.schema = type == DatabaseType::Oracle ? settings->MetaUser
+                : type == DatabaseType::SqlServer       ? "dbo"
+                                                        : "";
     }
     structQxlObject object = view;
     object.name = alias.viewName;
@@ -147,7 +142,7 @@ bool TargetOperations::CreateViewAliases(structQxlObject& object, bool execute, 
             return false;
 
         std::string use;
-        if (viewType == sqlServer && object.targetKey < 1 && !alias.database.empty()) {
+        if (viewType == DatabaseType::SqlServer && object.targetKey < 1 && !alias.database.empty()) {
             if (!IsUsableName(alias.database))
                 return false;
             use = "USE " + alias.database + " " + object.terminator;
@@ -187,9 +182,9 @@ bool TargetOperations::CreateViewAliases(structQxlObject& object, bool execute, 
         std::vector<std::string> pieces;
         if (!use.empty())
             pieces.push_back(use);
-        else if (viewType == parallelDataWarehouse)
+        else if (viewType == DatabaseType::ParallelDataWarehouse)
             UseDatabase(entry, alias.database);
-        if (connectionType == sqlServer || connectionType == teradata) {
+        if (connectionType == DatabaseType::SqlServer || connectionType == DatabaseType::Teradata) {
             ReplaceAll(ddl, "\r", "");
             ReplaceAll(ddl, "\n", "\r\n");
         }
@@ -216,12 +211,12 @@ bool TargetOperations::CreateViewAliases(structQxlObject& object, bool execute, 
 
 bool TargetOperations::DropViewAliases(structQxlObject& object, bool execute)
 {
-    if (object.targetDbType == hive)
+    if (object.targetDbType == DatabaseType::Hive)
         return true;
     if (metaCom == nullptr)
         return false;
     std::string customDrop;
-    if (object.targetDbType == custom) {
+    if (object.targetDbType == DatabaseType::Custom) {
         structQxlConnection connection;
         if (!ReadCustomConnection(object.connectionKey, connection))
             return false;
@@ -241,7 +236,7 @@ bool TargetOperations::DropViewAliases(structQxlObject& object, bool execute)
             continue;
         std::string statement = !customDrop.empty() ? PrepareCustomStatement(customDrop)
                                                     : std::string("DROP VIEW $OBJECT$") +
-                (object.targetDbType == greenplum ? " CASCADE" : "") + object.terminator;
+                (object.targetDbType == DatabaseType::Greenplum ? " CASCADE" : "") + object.terminator;
         SubstituteForAlias(*metaCom, aliasObject, statement);
         AppendOutput(statement);
         if (!execute)
@@ -250,7 +245,7 @@ bool TargetOperations::DropViewAliases(structQxlObject& object, bool execute)
         Rdbms::SessionStatement* session = nullptr;
         if (!GetConnection(aliasObject.connectionKey, entry, session))
             return false;
-        if (object.targetDbType == parallelDataWarehouse)
+        if (object.targetDbType == DatabaseType::ParallelDataWarehouse)
             UseDatabase(entry, alias.database);
         if (ReportOdbcError(entry, session->ExecuteDirect(statement), statement, "Drop view failed!\n", true, true,
                             false, true, true)) {

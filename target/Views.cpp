@@ -14,10 +14,6 @@
 
 namespace Quorix::TargetAccess {
 namespace {
-constexpr int32_t greenplum = 7;
-constexpr int32_t hive = 8;
-constexpr int32_t parallelDataWarehouse = 11;
-constexpr int32_t custom = 13;
 
 // What of the view's columns cannot stand in its statement, in words, or
 // empty: the names must be names, the selected texts pieces of SQL.
@@ -71,7 +67,7 @@ bool TargetOperations::CreateView(structQxlObject& object, structQxlView& defini
         DatabaseTypeDescriptor descriptor = DatabaseTypeDescriptor::None;
         if (!EvaluateDdlTemplate(object, createDdlOperation, ddl, descriptor) && !lastErrorText.empty())
             return false;
-        if (ddl.empty() && object.targetDbType == hive) {
+        if (ddl.empty() && object.targetDbType == DatabaseType::Hive) {
             if (execute)
                 return RunVrnOperation(object.connectionKey, object.objectKey, vrnCreateAction) && created();
             std::vector<std::string> statements;
@@ -150,7 +146,7 @@ bool TargetOperations::DropView(structQxlObject& object, bool execute)
         return true;
     };
 
-    if (object.targetDbType == hive) {
+    if (object.targetDbType == DatabaseType::Hive) {
         if (execute)
             return RunVrnOperation(object.connectionKey, object.objectKey, vrnDropAction) && dropped();
         std::vector<std::string> statements;
@@ -162,7 +158,7 @@ bool TargetOperations::DropView(structQxlObject& object, bool execute)
     }
 
     std::string statement;
-    if (object.targetDbType == custom) {
+    if (object.targetDbType == DatabaseType::Custom) {
         structQxlConnection connection;
         if (!ReadCustomConnection(object.connectionKey, connection))
             return false;
@@ -170,8 +166,8 @@ bool TargetOperations::DropView(structQxlObject& object, bool execute)
             statement = PrepareCustomStatement(connection.attributes.dropViewSql);
     }
     if (statement.empty())
-        statement = std::string("DROP VIEW $OBJECT$") + (object.targetDbType == greenplum ? " CASCADE" : "") +
-            object.terminator;
+        statement = std::string("DROP VIEW $OBJECT$") +
+            (object.targetDbType == DatabaseType::Greenplum ? " CASCADE" : "") + object.terminator;
     if (metaCom != nullptr)
         metaCom->StringSubstitutions(object, statement, false);
     AppendOutput(statement);
@@ -182,7 +178,7 @@ bool TargetOperations::DropView(structQxlObject& object, bool execute)
     Rdbms::SessionStatement* session = nullptr;
     if (!GetConnection(object.connectionKey, entry, session))
         return false;
-    if (object.targetDbType == parallelDataWarehouse)
+    if (object.targetDbType == DatabaseType::ParallelDataWarehouse)
         UseDatabase(entry, object.database);
     if (ReportOdbcError(entry, session->ExecuteDirect(statement), statement, "Drop view failed!\n", true, true, true,
                         true, true))

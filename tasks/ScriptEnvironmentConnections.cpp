@@ -3,8 +3,9 @@
 
 #include "tasks/ScriptEnvironment.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/DsnArchitecture.h"
-#include "repository/RepositorySettings.h"
+#include "common/MetaConnectionSettings.h"
 #include "repository/TargetOperationsAccess.h"
 #include "repository/structQxlConnection.h"
 #include "repository/structQxlLoadTable.h"
@@ -34,7 +35,7 @@ ConnectionDetails LookUp(const structQxlConnection& connection, ScriptEnvironmen
 
 bool HasTeradataWallet(const structQxlConnection& connection)
 {
-    return connection.dbType == databaseTeradata && !connection.credentials.plainWalletUser.empty();
+    return connection.dbType == DatabaseType::Teradata && !connection.credentials.plainWalletUser.empty();
 }
 
 // A Teradata wallet login replaces the connection's own.
@@ -51,7 +52,7 @@ void ApplyWallet(const structQxlConnection& connection, ConnectionDetails& detai
 structQxlConnection WithoutTeradataOrOracleDatabase(const structQxlConnection& connection)
 {
     structQxlConnection copy = connection;
-    if (copy.dbType == databaseTeradata || copy.dbType == databaseOracle) {
+    if (copy.dbType == DatabaseType::Teradata || copy.dbType == DatabaseType::Oracle) {
         copy.databaseId.clear();
     }
     return copy;
@@ -67,7 +68,7 @@ std::string DsnArchitectureText(const structQxlConnection& connection)
 std::string SchemaPrefix(const structQxlObject& object)
 {
     if (!object.schema.empty() &&
-        (object.connectionDbType == databaseSqlServer || object.connectionDbType == databaseOracle)) {
+        (object.connectionDbType == DatabaseType::SqlServer || object.connectionDbType == DatabaseType::Oracle)) {
         return object.schema + ".";
     }
     return object.schema;
@@ -76,9 +77,9 @@ std::string SchemaPrefix(const structQxlObject& object)
 std::string DefaultMetaSchema(int32_t databaseType, const std::string& database, const std::string& user)
 {
     switch (databaseType) {
-    case databaseSqlServer: return "dbo";
-    case databaseTeradata: return database;
-    case databaseOracle: return user;
+    case DatabaseType::SqlServer: return "dbo";
+    case DatabaseType::Teradata: return database;
+    case DatabaseType::Oracle: return user;
     default: return {};
     }
 }
@@ -132,14 +133,14 @@ void ScriptEnvironment::AddExportVariables(const structQxlObject& exportObject, 
     const int32_t databaseType = sourceObject.connectionDbType;
     AddPlain("QXL_EXP_NAME", exportObject.name);
     AddPlain("QXL_EXP_FULLNAME", sourceObject.fullName);
-    if (databaseType == databaseParallelDataWarehouse) {
+    if (databaseType == DatabaseType::ParallelDataWarehouse) {
         AddPlain("QXL_EXP_SIMPLENAME", sourceObject.name);
     }
     AddPlain("QXL_EXP_TABLE",
-             databaseType == databaseParallelDataWarehouse ? sourceObject.fullName : sourceObject.name);
+             databaseType == DatabaseType::ParallelDataWarehouse ? sourceObject.fullName : sourceObject.name);
     AddPlain("QXL_EXP_SCHEMA", SchemaPrefix(sourceObject));
     AddPlain("QXL_EXP_DB", details.database);
-    AddPlain("QXL_TEMP_DB", databaseType == databaseTeradata ? exportObject.tempDatabase : std::string());
+    AddPlain("QXL_TEMP_DB", databaseType == DatabaseType::Teradata ? exportObject.tempDatabase : std::string());
     AddPlain("QXL_SRC_DSN", sourceConnection.odbcSource);
     AddPlain("QXL_SRC_SERVER", details.server);
     AddPlain("QXL_SRC_DBPORT", details.port);
@@ -182,25 +183,25 @@ void ScriptEnvironment::AddTargetVariables(const structQxlObject& object, const 
     const structQxlConnection& connection = target.connection;
 
     structQxlConnection copy = connection;
-    if (databaseType == databaseTeradata) {
+    if (databaseType == DatabaseType::Teradata) {
         copy.databaseId = object.targetKey > 0 ? target.database : object.database;
-    } else if (databaseType == databaseOracle) {
+    } else if (databaseType == DatabaseType::Oracle) {
         copy.databaseId.clear();
-    } else if (databaseType == databaseGreenplum && !target.database.empty()) {
+    } else if (databaseType == DatabaseType::Greenplum && !target.database.empty()) {
         copy.databaseId = target.database;
     }
     ConnectionDetails details = LookUp(copy, targetOperations);
     ApplyWallet(connection, details);
 
     std::string temporaryDatabase;
-    if (databaseType == databaseTeradata) {
+    if (databaseType == DatabaseType::Teradata) {
         if (loadTable && loadTable->loadMethod == loadMethodTeradataScript) {
             temporaryDatabase =
                 target.attributes.tempDatabase.empty() ? object.tablespace2 : target.attributes.tempDatabase;
         } else {
             temporaryDatabase = object.tempDatabase;
         }
-    } else if (databaseType == databaseParallelDataWarehouse && loadTable && loadTable->loader.pdwUseStage) {
+    } else if (databaseType == DatabaseType::ParallelDataWarehouse && loadTable && loadTable->loader.pdwUseStage) {
         temporaryDatabase =
             connection.attributes.ssisStageDb.empty() ? details.database : connection.attributes.ssisStageDb;
     }

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "common/RepositoryTypes.h"
+#include "common/DatabaseTypes.h"
 #include "rdbms/SessionHandles.h"
 #include "repository/CQxlMetaCom.h"
 #include "target/TargetOperations.h"
@@ -21,7 +21,7 @@
 
 // The scheduler's settings that executors read.
 struct TaskSettings {
-    std::int32_t repositoryType = RepositorySqlServer;
+    std::int32_t repositoryType = DatabaseType::SqlServer;
     // Prefix of the repository's work tables on DB2 and Teradata.
     std::string metadataQualifier;
     std::string user;

@@ -41,10 +41,10 @@ void FailLookup(TaskContext& context, const std::string& what, const std::string
 
 std::string RepositoryTablePrefix(const TaskSettings& settings)
 {
-    return settings.repositoryType == RepositoryDb2 ? settings.metadataQualifier : std::string();
+    return settings.repositoryType == DatabaseType::Db2 ? settings.metadataQualifier : std::string();
 }
 
 std::string RepositoryStatementEnd(const TaskSettings& settings)
 {
-    return settings.repositoryType == RepositoryOracle ? "" : ";";
+    return settings.repositoryType == DatabaseType::Oracle ? "" : ";";
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/RepositoryTypes.h"
+#include "common/DatabaseTypes.h"
 #include "rdbms/SessionError.h"
 #include "tasks/TaskContext.h"
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "DaoLib/RepositoryType.h"
+#include "common/DatabaseTypes.h"
 
 namespace Quorix::Dao {
 namespace {
@@ -121,7 +121,7 @@ void DbcDefaultTemplateTable::InsertIfConnectionExists(int32_t connectionKey, in
     WriteInsertHead(sql, key);
     sql << L"\nSELECT\n" << key.connectionKey << L", " << key.tableTypeKey << L", " << templateKey << L", ";
     WriteCodeValues(sql, key);
-    if (Repository().GetType() == RepositoryType::Oracle)
+    if (Repository().GetType() == DatabaseType::Oracle)
         sql << L" FROM Dual";
     ExecuteStatement(sql << L"\nWHERE EXISTS (SELECT 1 FROM " << Table(L"qx_dbc_connect ") << L"WHERE dc_obj_key = "
                          << key.connectionKey << L")");

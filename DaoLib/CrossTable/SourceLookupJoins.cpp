@@ -4,7 +4,7 @@
 
 #include "DaoLib/CrossTable/ObjectTypeKinds.h"
 #include "DaoLib/MetaTableNames.h"
-#include "DaoLib/RepositoryType.h"
+#include "common/DatabaseTypes.h"
 #include "common/TextConversion.h"
 
 namespace Quorix::Dao {
@@ -16,8 +16,8 @@ namespace {
 std::wstring UpperOlapName(std::wstring_view column, int32_t repositoryType)
 {
     switch (repositoryType) {
-    case RepositoryType::SqlServer: return L"UPPER(CAST(" + std::wstring(column) + L" AS VARCHAR(4000)))";
-    case RepositoryType::Db2: return L"UPPER(CHAR(" + std::wstring(column) + L"))";
+    case DatabaseType::SqlServer: return L"UPPER(CAST(" + std::wstring(column) + L" AS VARCHAR(4000)))";
+    case DatabaseType::Db2: return L"UPPER(CHAR(" + std::wstring(column) + L"))";
     default: return L"UPPER(" + std::wstring(column) + L")";
     }
 }

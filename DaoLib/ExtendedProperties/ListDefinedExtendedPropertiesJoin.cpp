@@ -1,7 +1,7 @@
 #include "DaoLib/ExtendedProperties/ListDefinedExtendedPropertiesJoin.h"
 
 #include "DaoLib/ExtendedProperties/EnabledScopes.h"
-#include "DaoLib/RepositoryType.h"
+#include "common/DatabaseTypes.h"
 
 namespace Quorix::Dao {
 namespace {
@@ -19,7 +19,7 @@ ScopeKindTests OnlyKindSet(std::wstring ScopeKindTests::*kind)
 template <class Items> std::wstring InList(const Items& items, int32_t repositoryType)
 {
     if (items.empty())
-        return repositoryType == RepositoryType::Teradata ? L"(SELECT NULL)" : L"(NULL)";
+        return repositoryType == DatabaseType::Teradata ? L"(SELECT NULL)" : L"(NULL)";
     return L"(" + Joined(items, L", ", [](const std::wstring& item) { return item; }) + L")";
 }
 

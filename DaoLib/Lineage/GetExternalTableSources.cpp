@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "DaoLib/RepositoryType.h"
+#include "common/DatabaseTypes.h"
 
 namespace Quorix::Dao {
 
@@ -39,7 +39,7 @@ RowSet<GetExternalTableSourceRow> GetExternalTableSources::GetSources(int32_t ob
         sql << colPrefix << L"_obj_key = " << objKey << L"\nAND ";
     sql << colPrefix << L"_src_table IS NOT NULL";
     // Oracle stores the empty text as NULL.
-    if (Repository().GetType() != RepositoryType::Oracle)
+    if (Repository().GetType() != DatabaseType::Oracle)
         sql << L" AND " << colPrefix << L"_src_table <> ''";
     // NOT EXISTS rather than NOT IN: one target without a connection key
     // must not empty the answer.

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "DaoLib/RepositoryType.h"
+#include "common/DatabaseTypes.h"
 #include "common/MetaTableNames.h"
 #include "common/ObjectTypes.h"
 #include "rdbms/EmptyRowSet.h"
@@ -142,8 +142,8 @@ std::wstring GetTableSources::BuildSourceColumnQuery(const std::wstring& filter,
     const std::wstring column = SqlName(sourceColumn);
     std::wstring sourceText;
     switch (Repository().GetType()) {
-    case RepositoryType::SqlServer: sourceText = L"CONVERT(VARCHAR(64), " + column + L")"; break;
-    case RepositoryType::Db2: sourceText = L"TRIM(CHAR(" + column + L"))"; break;
+    case DatabaseType::SqlServer: sourceText = L"CONVERT(VARCHAR(64), " + column + L")"; break;
+    case DatabaseType::Db2: sourceText = L"TRIM(CHAR(" + column + L"))"; break;
     default: sourceText = column; break;
     }
     SqlText sql = Sql();

@@ -1,6 +1,6 @@
 #include "DaoLib/Lineage/SourceMappingListJoin.h"
 
-#include "DaoLib/RepositoryType.h"
+#include "common/DatabaseTypes.h"
 
 namespace Quorix::Dao {
 namespace {
@@ -29,7 +29,7 @@ RowSet<SourceMappingListJoinRow> SourceMappingListJoin::ListSourceMappings(int32
                                                                            int32_t projectKey)
 {
     // Oracle takes no AS before a table alias.
-    const std::wstring_view as = Repository().GetType() == RepositoryType::Oracle ? L"" : L"AS ";
+    const std::wstring_view as = Repository().GetType() == DatabaseType::Oracle ? L"" : L"AS ";
     SqlText sql = Sql();
     sql << L"SELECT DISTINCT " << SelectColumnList<SourceMappingListJoinRow>() << L"\nFROM " << Table(L"qx_obj_object")
         << L"\nJOIN " << Table(L"qx_source_mapping_tab") << L"\n  ON smt_parent_obj_key = oo_obj_key\nLEFT JOIN "

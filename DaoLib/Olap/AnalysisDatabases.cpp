@@ -1,9 +1,9 @@
 #include "DaoLib/Olap/AnalysisDatabases.h"
 
 #include "DaoLib/NewKeySql.h"
-#include "DaoLib/RepositoryType.h"
 #include "DaoLib/SqlText.h"
 #include "DaoLib/TableOperations.h"
+#include "common/DatabaseTypes.h"
 
 namespace Quorix::Dao {
 
@@ -30,11 +30,11 @@ int32_t InsertAnalysisDatabase(Rdbms::IStatement& statement, const Rdbms::IMetad
     };
 
     switch (dialect.Type()) {
-    case RepositoryType::SqlServer:
+    case DatabaseType::SqlServer:
         return InsertReturningKey(statement, OutputKeyBatch(insert(L"", OutputInsertedKey(key))));
-    case RepositoryType::Db2:
+    case DatabaseType::Db2:
         return InsertThenSelectKey(statement, insert(L"", L"").Finish(), (sql() << Db2IdentityQuery).Finish());
-    case RepositoryType::Oracle:
+    case DatabaseType::Oracle:
         return InsertThenSelectKey(statement, insert(SequenceNextValue(table.sequence), L"").Finish(),
                                    (sql() << SequenceCurrentValueQuery(table.sequence)).Finish());
     default: {  // Teradata

@@ -1,6 +1,6 @@
 #include "DaoLib/SourceMapping/JoinMarker.h"
 
-#include "DaoLib/RepositoryType.h"
+#include "common/DatabaseTypes.h"
 
 namespace Quorix::Dao {
 namespace {
@@ -18,7 +18,7 @@ std::wstring JoinMarkerPosition(const SqlDialect& dialect, std::wstring_view tex
 std::wstring JoinMarkerAbsent(const SqlDialect& dialect, std::wstring_view column)
 {
     const std::wstring c(column);
-    if (dialect.Type() == RepositoryType::Oracle)
+    if (dialect.Type() == DatabaseType::Oracle)
         return L"(" + c + L" IS NULL OR " + JoinMarkerPosition(dialect, c) + L" = 0)";
     return JoinMarkerPosition(dialect, L"COALESCE(" + c + L", '')") + L" = 0";
 }
@@ -29,7 +29,7 @@ std::wstring WithoutFirstJoinMarker(const SqlDialect& dialect, std::wstring_view
     const std::wstring position = JoinMarkerPosition(dialect, text);
     const std::wstring after = position + L" + " + std::wstring(kMarkerLength);
     // SQL Server has no SUBSTR, and its SUBSTRING wants a length.
-    if (dialect.Type() == RepositoryType::SqlServer) {
+    if (dialect.Type() == DatabaseType::SqlServer) {
         return dialect.Concat(L"SUBSTRING(" + s + L", 1, " + position + L" - 1)",
                               L"SUBSTRING(" + s + L", " + after + L", LEN(CAST(" + s + L" AS VARCHAR(MAX))))");
     }

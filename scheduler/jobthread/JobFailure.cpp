@@ -203,7 +203,7 @@ bool JobThread::ConnectOnce()
 
 void JobThread::ReadJobKeyAndFailureAction()
 {
-    const std::string query = JobKeyAndFailureActionSql(scheduler_.RepositoryType() == RepositoryTeradata,
+    const std::string query = JobKeyAndFailureActionSql(scheduler_.RepositoryType() == DatabaseType::Teradata,
                                                         Db2Qualifier(), work_->exchange.jobName, Terminator());
 
     SQLINTEGER key = 0;
@@ -300,7 +300,7 @@ std::int32_t JobThread::CountThreadRows()
 void JobThread::AbortJob()
 {
     Log(LogLevel::Trace, "Calling QxJobAbort to kill job");
-    const bool oracle = scheduler_.RepositoryType() == RepositoryOracle;
+    const bool oracle = scheduler_.RepositoryType() == DatabaseType::Oracle;
     const std::string call =
         JobAbortCall(oracle, Db2Qualifier(), work_->exchange.jobName, sequence_, work_->failureText);
     ResetStatement();

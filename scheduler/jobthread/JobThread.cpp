@@ -140,7 +140,7 @@ void JobThread::WaitForJobRun()
 {
     running_ = false;
     const int tries = work_->exchange.flag.find("RESTART") != std::string::npos ? JobRunTriesOnRestart : JobRunTries;
-    const bool teradata = scheduler_.RepositoryType() == RepositoryTeradata;
+    const bool teradata = scheduler_.RepositoryType() == DatabaseType::Teradata;
     const std::string query =
         RunningJobRunKeySql(teradata, Db2() || teradata ? scheduler_.Settings().metadataQualifier : std::string(),
                             work_->exchange.jobName, sequence_, Terminator());
@@ -264,7 +264,7 @@ bool JobThread::WaitUnlessStopping(std::chrono::milliseconds duration)
 
 bool JobThread::Db2() const
 {
-    return scheduler_.RepositoryType() == RepositoryDb2;
+    return scheduler_.RepositoryType() == DatabaseType::Db2;
 }
 
 std::string JobThread::Db2Qualifier() const
@@ -274,5 +274,5 @@ std::string JobThread::Db2Qualifier() const
 
 std::string JobThread::Terminator() const
 {
-    return scheduler_.RepositoryType() == RepositoryOracle ? std::string() : std::string(";");
+    return scheduler_.RepositoryType() == DatabaseType::Oracle ? std::string() : std::string(";");
 }

@@ -51,7 +51,7 @@ void CScheduler::LookupDssParameter(const std::string& name, std::string& value,
     {
         ScopedStatement statement(session.connection);
         const std::string query = "SELECT dss_parameter_value FROM " +
-            (repositoryType_ == RepositoryDb2 ? settings_.metadataQualifier : std::string()) +
+            (repositoryType_ == DatabaseType::Db2 ? settings_.metadataQualifier : std::string()) +
             "dss_parameter WHERE UPPER(dss_parameter_name) = UPPER(" + QuoteSqlLiteral(name) + ")" +
             statementTerminator_;
         std::vector<char> buffer(ValueBufferSize, '\0');

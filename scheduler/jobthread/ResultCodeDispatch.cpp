@@ -10,7 +10,7 @@
 #include "scheduler/jobthread/JobThread.h"
 #include "scheduler/mainthread/Scheduler.h"
 #include "scheduler/mainthread/SchedulerOdbc.h"
-#include "scheduler/service/MainFrame.h"
+#include "scheduler/process/MainFrame.h"
 #include "target/TargetOperations.h"
 #include "tasks/TaskAuditMessage.h"
 

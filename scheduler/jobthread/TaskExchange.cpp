@@ -41,7 +41,8 @@ void JobThread::RunPass()
     }
     passStartTick_ = services_.clock->TickMs();
     const std::int32_t type = scheduler_.RepositoryType();
-    directPathPass_ = scheduler_.Settings().directPathLoad != 0 && type != RepositorySqlServer && type != RepositoryDb2;
+    directPathPass_ =
+        scheduler_.Settings().directPathLoad != 0 && type != DatabaseType::SqlServer && type != DatabaseType::Db2;
     work_->dateErrorText.clear();
     ResetStatement();
 

@@ -2,8 +2,8 @@
 // The configuration as the main thread writes it to the log at its start,
 // one trace line per setting. Passwords appear only as a mask.
 
-#include "scheduler/service/SchedulerLog.h"
-#include "scheduler/service/SchedulerSettings.h"
+#include "scheduler/process/SchedulerLog.h"
+#include "scheduler/process/SchedulerSettings.h"
 
 // What a log line shows in place of a secret: nothing for an empty one,
 // else a fixed mask that tells neither the text nor its length.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/MountedDrives.h"
-#include "scheduler/service/SchedulerLog.h"
+#include "scheduler/process/SchedulerLog.h"
 
 // The root path followed by the drive's kind, as " (Fixed)"; nothing for
 // kinds without a name.

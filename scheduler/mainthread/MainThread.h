@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "platform/ManualResetEvent.h"
-#include "scheduler/service/SchedulerLog.h"
+#include "scheduler/process/SchedulerLog.h"
 
 // The main thread's work: it must return soon after the shutdown flag is
 // set; the wake event is signalled at that moment.

@@ -2,9 +2,9 @@
 // The first steps of the main thread, and the stand-in for its polling loop
 // until the repository connection is built: it idles until shutdown.
 
-#include "scheduler/service/RunState.h"
-#include "scheduler/service/SchedulerLog.h"
-#include "scheduler/service/SchedulerSettings.h"
+#include "scheduler/process/RunState.h"
+#include "scheduler/process/SchedulerLog.h"
+#include "scheduler/process/SchedulerSettings.h"
 
 // Logs the start, fixes the program directory and the host name in the
 // settings, and logs the configuration.

@@ -30,21 +30,21 @@ RepositorySystem ClassifyDatabaseSystem(const std::string& text)
 std::int32_t RepositoryTypeOf(const RepositorySystem& system)
 {
     if (system.sqlServer)
-        return RepositorySqlServer;
+        return DatabaseType::SqlServer;
     if (system.oracle)
-        return RepositoryOracle;
+        return DatabaseType::Oracle;
     if (system.db2)
-        return RepositoryDb2;
-    return RepositoryTeradata;
+        return DatabaseType::Db2;
+    return DatabaseType::Teradata;
 }
 
 std::string BuildJobWaitCall(const RepositorySystem& system, const std::string& metadataDatabase,
                              const std::string& schedulerName)
 {
     // An unrecognised system is called as Oracle is.
-    const std::int32_t callForm = system.sqlServer ? RepositorySqlServer
-        : system.teradata                          ? RepositoryTeradata
-        : system.db2                               ? RepositoryDb2
-                                                   : RepositoryOracle;
+    const std::int32_t callForm = system.sqlServer ? DatabaseType::SqlServer
+        : system.teradata                          ? DatabaseType::Teradata
+        : system.db2                               ? DatabaseType::Db2
+                                                   : DatabaseType::Oracle;
     return JobWaitCall(callForm, metadataDatabase, schedulerName);
 }

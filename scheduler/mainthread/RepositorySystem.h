@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/RepositoryTypes.h"
+#include "common/DatabaseTypes.h"
 
 struct RepositorySystem {
     bool oracle = false;

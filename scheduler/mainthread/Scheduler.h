@@ -16,9 +16,9 @@
 #include "scheduler/mainthread/JobSlots.h"
 #include "scheduler/mainthread/MainThreadClock.h"
 #include "scheduler/mainthread/RepositorySystem.h"
-#include "scheduler/service/RunState.h"
-#include "scheduler/service/SchedulerLog.h"
-#include "scheduler/service/SchedulerSettings.h"
+#include "scheduler/process/RunState.h"
+#include "scheduler/process/SchedulerLog.h"
+#include "scheduler/process/SchedulerSettings.h"
 
 // What the last Qx_Job_Wait call answered.
 struct JobPollResult {
@@ -190,7 +190,7 @@ private:
     JobThreadStarter startTeradataThread_ = StartTeradataJobManagerThread;
     bool teradataJobManagerFound_ = false;
 
-    std::int32_t repositoryType_ = RepositorySqlServer;
+    std::int32_t repositoryType_ = DatabaseType::SqlServer;
     std::string statementTerminator_ = ";";
     JobSlotTable slots_;
 

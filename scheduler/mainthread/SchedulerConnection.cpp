@@ -96,7 +96,7 @@ bool CScheduler::ConnectODBC()
     Log(databaseSystemText_, LogLevel::Connection);
     system_ = ClassifyDatabaseSystem(databaseSystemText_);
     repositoryType_ = RepositoryTypeOf(system_);
-    statementTerminator_ = repositoryType_ == RepositoryOracle ? "" : ";";
+    statementTerminator_ = repositoryType_ == DatabaseType::Oracle ? "" : ";";
     InitHadoopConnectorNames();
 
     Log(Format("Initialising global statics: OdbcDB=[%s], OdbcUser=[%s], MetaDatabase=[%s], MetaSchema=[%s], "
@@ -194,8 +194,9 @@ void CScheduler::ReleaseJobSlot(int slotIndex)
 
 std::string CScheduler::WorkTableQualifier() const
 {
-    return repositoryType_ == RepositoryDb2 || repositoryType_ == RepositoryTeradata ? settings_.metadataQualifier
-                                                                                     : std::string();
+    return repositoryType_ == DatabaseType::Db2 || repositoryType_ == DatabaseType::Teradata
+        ? settings_.metadataQualifier
+        : std::string();
 }
 
 std::chrono::milliseconds CScheduler::RefreshInterval() const

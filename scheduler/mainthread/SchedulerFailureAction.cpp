@@ -33,7 +33,7 @@ std::string ShellWord(const std::string& value)
 
 void CScheduler::RunJobFailureAction(const std::string& jobName, std::int32_t sequence)
 {
-    const std::string query = JobKeyAndFailureActionSql(repositoryType_ == RepositoryTeradata, WorkTableQualifier(),
+    const std::string query = JobKeyAndFailureActionSql(repositoryType_ == DatabaseType::Teradata, WorkTableQualifier(),
                                                         jobName, statementTerminator_);
 
     std::int32_t jobKey = 0;

@@ -86,7 +86,7 @@ void CScheduler::RunHousekeeping(CQxlMetaCom& metaCom, std::int64_t& lastTypesRe
         metaCom.RefreshObjectTypeNames();
         lastTypesRefresh = clock_.Now();
     }
-    if (repositoryType_ != RepositoryOracle && clock_.Now() - lastPurge >= SequencePurgeSeconds) {
+    if (repositoryType_ != DatabaseType::Oracle && clock_.Now() - lastPurge >= SequencePurgeSeconds) {
         Log("Cleanup of Sequence tables", LogLevel::Trace);
         PurgeSequenceTable(metaCom);
         lastPurge = clock_.Now();
@@ -163,7 +163,7 @@ void CScheduler::StartJob()
 
 bool CScheduler::StartThreadOnSlot(int slotIndex, int jobThread)
 {
-    const bool teradata = repositoryType_ == RepositoryTeradata && teradataJobManagerFound_;
+    const bool teradata = repositoryType_ == DatabaseType::Teradata && teradataJobManagerFound_;
     const char* kind = teradata ? "Teradata Thread" : "Thread";
     Log(Format("Starting %s %d, Sequence %d, Job thread %d, %s", kind, slotIndex, poll_.sequence, jobThread,
                poll_.jobName.c_str()),

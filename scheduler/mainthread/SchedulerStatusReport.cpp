@@ -32,9 +32,9 @@ bool CScheduler::StatusReport(StatusReportKind kind)
 
     const bool stop = kind == StatusReportKind::Stop;
     // Only DB2 and Teradata take the qualified call with an output marker.
-    const std::int32_t callForm = system_.teradata ? RepositoryTeradata
-        : system_.db2                              ? RepositoryDb2
-                                                   : RepositoryOracle;
+    const std::int32_t callForm = system_.teradata ? DatabaseType::Teradata
+        : system_.db2                              ? DatabaseType::Db2
+                                                   : DatabaseType::Oracle;
     const std::string call = SchedulerStatusCall(callForm, settings_.metadataDatabase,
                                                  SchedulerStatusValues {
                                                      .stop = stop,

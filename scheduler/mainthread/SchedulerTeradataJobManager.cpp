@@ -64,7 +64,7 @@ bool CScheduler::FindTeradataJobManager() const
 
 void CScheduler::RefreshTeradataJobManagerFound()
 {
-    if (repositoryType_ == RepositoryTeradata)
+    if (repositoryType_ == DatabaseType::Teradata)
         teradataJobManagerFound_ = FindTeradataJobManager();
 }
 
@@ -81,7 +81,8 @@ int CScheduler::TeradataJobManagerThread(int slotIndex)
     // from the published connection settings, which never change under a
     // reader.
     const auto meta = GetMetaSettings();
-    const bool qualified = meta->MetaDatabaseType == RepositoryDb2 || meta->MetaDatabaseType == RepositoryTeradata;
+    const bool qualified =
+        meta->MetaDatabaseType == DatabaseType::Db2 || meta->MetaDatabaseType == DatabaseType::Teradata;
     const std::string qualifier = qualified ? meta->MetaSchema : std::string();
     const std::string& terminator = meta->MetaStatementTerminator;
     auto metaCom = std::make_unique<CQxlMetaCom>();

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "scheduler/process/MainFrame.h"
 #include "scheduler/service/InteractiveScheduler.h"
-#include "scheduler/service/MainFrame.h"
 #include "scheduler/service/SchedulerContext.h"
 #include "scheduler/service/SchedulerService.h"
 

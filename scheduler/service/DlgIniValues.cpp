@@ -5,8 +5,8 @@
 
 #include "common/DsnArchitecture.h"
 #include "common/Format.h"
-#include "scheduler/service/IniFileReader.h"
-#include "scheduler/service/SchedulerLog.h"
+#include "scheduler/process/IniFileReader.h"
+#include "scheduler/process/SchedulerLog.h"
 
 namespace {
 

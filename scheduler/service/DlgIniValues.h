@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "scheduler/service/IniFileLocation.h"
+#include "scheduler/process/IniFileLocation.h"
+#include "scheduler/process/SchedulerSettings.h"
 #include "scheduler/service/IniFileWriter.h"
-#include "scheduler/service/SchedulerSettings.h"
 #include "scheduler/service/dsnpicker/OdbcDsnInfo.h"
 
 // Control ids of the dialog.

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "scheduler/service/IniFileLocation.h"
-#include "scheduler/service/IniFileReader.h"
+#include "scheduler/process/IniFileLocation.h"
+#include "scheduler/process/IniFileReader.h"
 
 struct IniEntry {
     IniSection section;

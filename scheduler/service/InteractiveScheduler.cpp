@@ -1,7 +1,5 @@
 #include "scheduler/service/InteractiveScheduler.h"
 
-#include "common/Format.h"
-
 InteractiveScheduler::InteractiveScheduler(SchedulerContext& context) : context_(context), mainThread_(context.log)
 {
 }
@@ -48,8 +46,7 @@ void InteractiveScheduler::StartInteractiveMode()
     // a password of the file's own wins over it.
     if (!passwordGiven)
         settings.password = confirmedPassword.value_or(settings.debugPassword);
-    if (mainThread_.Start(context_.mainThreadWork))
-        context_.runState.running = true;
+    StartMainThread(context_, mainThread_);
 }
 
 bool InteractiveScheduler::ShutdownInteractive()
@@ -59,16 +56,7 @@ bool InteractiveScheduler::ShutdownInteractive()
     if (run.shutdown)
         return true;
     log.WriteLog("Terminate called. Shutting down debug mode scheduler", LogLevel::Error);
-    if (mainThread_.Exists()) {
-        if (context_.stopJobThreads)
-            context_.stopJobThreads();
-        run.shutdown = true;
-        run.wakeEvent.Set();
-        if (!mainThread_.StopWithin(MainThreadStopTimeout))
-            log.WriteLog(Format("The main thread did not end within %d seconds; the process ends without it",
-                                static_cast<int>(MainThreadStopTimeout.count() / 1000)),
-                         LogLevel::Error);
-    }
+    StopMainThread(context_, mainThread_);
     run.shutdown = false;
     log.WriteLog("Closing the log file", LogLevel::Error);
     log.CloseLogFile();

@@ -1,7 +1,7 @@
 #include "scheduler/service/SchedulerContext.h"
 
 #include "common/Format.h"
-#include "scheduler/service/IniFileReader.h"
+#include "scheduler/process/IniFileReader.h"
 
 namespace {
 
@@ -57,4 +57,27 @@ bool ReadSettingsAndOpenLog(SchedulerContext& context, const std::vector<StartLi
     if (context.settingsRead)
         context.settingsRead(reader.FilePath());
     return reader.PasswordGiven();
+}
+
+bool StartMainThread(SchedulerContext& context, MainThread& mainThread)
+{
+    if (!mainThread.Start(context.mainThreadWork))
+        return false;
+    context.runState.running = true;
+    return true;
+}
+
+bool StopMainThread(SchedulerContext& context, MainThread& mainThread)
+{
+    if (!mainThread.Exists())
+        return false;
+    if (context.stopJobThreads)
+        context.stopJobThreads();
+    context.runState.shutdown = true;
+    context.runState.wakeEvent.Set();
+    if (!mainThread.StopWithin(MainThreadStopTimeout))
+        context.log.WriteLog(Format("The main thread did not end within %d seconds; the process ends without it",
+                                    static_cast<int>(MainThreadStopTimeout.count() / 1000)),
+                             LogLevel::Error);
+    return true;
 }

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "scheduler/mainthread/MainThread.h"
-#include "scheduler/service/IniFileLocation.h"
-#include "scheduler/service/RunState.h"
-#include "scheduler/service/SchedulerLog.h"
-#include "scheduler/service/SchedulerSettings.h"
+#include "scheduler/process/IniFileLocation.h"
+#include "scheduler/process/RunState.h"
+#include "scheduler/process/SchedulerLog.h"
+#include "scheduler/process/SchedulerSettings.h"
 
 struct SchedulerContext {
     SchedulerSettings& settings;
@@ -46,3 +46,11 @@ struct StartLine {
 // the terminal; the scheduler starts all the same, on the settings it has.
 // Returns whether the ini file gave a password.
 bool ReadSettingsAndOpenLog(SchedulerContext& context, const std::vector<StartLine>& linesAfterBanner);
+
+// Starts the main thread on the context's work; true, with the run state
+// running, when it started.
+bool StartMainThread(SchedulerContext& context, MainThread& mainThread);
+
+// Stops the job threads, then the main thread, and says in the log when the
+// main thread outlived its time-out; false when there was no main thread.
+bool StopMainThread(SchedulerContext& context, MainThread& mainThread);

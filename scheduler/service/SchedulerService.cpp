@@ -2,8 +2,6 @@
 
 #include <cerrno>
 
-#include "common/Format.h"
-
 namespace {
 constexpr uint32_t StartWaitHintMs = 5000;
 constexpr uint32_t StopWaitHintMs = 5000;
@@ -34,21 +32,13 @@ int SchedulerService::SchedulerServiceMain(const std::string& serviceName)
     // is not lost.
     if (!ReportStatus(ServiceState::StartPending, 2, StartWaitHintMs))
         return ShutdownService(errno);
-    if (!StartMainThread())
+    if (!StartMainThread(context_, mainThread_))
         return ShutdownService(errno);
     if (!ReportStatus(ServiceState::Running, 0, 0))
         return ShutdownService(errno);
 
     context_.runState.stopEvent.Wait();
     return ShutdownService(0);
-}
-
-bool SchedulerService::StartMainThread()
-{
-    if (!mainThread_.Start(context_.mainThreadWork))
-        return false;
-    context_.runState.running = true;
-    return true;
 }
 
 void SchedulerService::ServiceControlHandler(ServiceControl control)
@@ -111,15 +101,7 @@ int SchedulerService::ShutdownService(int exitCode)
     SchedulerLog& log = context_.log;
     RunState& run = context_.runState;
     log.WriteLog("Terminate called. Shutting down service", LogLevel::Error);
-    if (mainThread_.Exists()) {
-        if (context_.stopJobThreads)
-            context_.stopJobThreads();
-        run.shutdown = true;
-        run.wakeEvent.Set();
-        if (!mainThread_.StopWithin(MainThreadStopTimeout))
-            log.WriteLog(Format("The main thread did not end within %d seconds; the process ends without it",
-                                static_cast<int>(MainThreadStopTimeout.count() / 1000)),
-                         LogLevel::Error);
+    if (StopMainThread(context_, mainThread_)) {
         log.WriteLog("Closing the log file", LogLevel::Error);
         log.CloseLogFile();
     }

@@ -34,7 +34,6 @@ public:
 
 private:
     bool ReportStatus(ServiceState state, uint32_t checkPoint, uint32_t waitHintMs, int exitCode = 0);
-    bool StartMainThread();
     int ShutdownService(int exitCode);
 
     SchedulerContext& context_;

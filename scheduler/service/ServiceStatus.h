@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "scheduler/service/SchedulerLog.h"
+#include "scheduler/process/SchedulerLog.h"
 
 enum class ServiceState { StartPending, Running, StopPending, PausePending, Paused, ContinuePending, Stopped };
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "scheduler/service/SchedulerSettings.h"
+#include "scheduler/process/SchedulerSettings.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "target/sql/CommentSql.h"
+#include "common/DatabaseTypes.h"
 
 #include "common/Format.h"
 #include "common/MetaConnectionSettings.h"
@@ -8,11 +9,6 @@
 
 namespace Quorix::TargetAccess {
 namespace {
-constexpr int32_t sqlServer = 2;
-constexpr int32_t teradata = 4;
-constexpr int32_t netezza = 6;
-constexpr int32_t greenplum = 7;
-constexpr int32_t parAccel = 10;
 
 std::string Unicode(const std::string& text)
 {
@@ -35,7 +31,7 @@ std::string CommentStatement(const structQxlObject& object, const std::string& c
 {
     const int32_t type = object.targetDbType;
     std::string statement;
-    if (type == sqlServer) {
+    if (type == DatabaseType::SqlServer) {
         statement = "EXECUTE sp_addextendedproperty N'Comment', " + Unicode(comment) + " " + ", N'schema' " + ", " +
             Unicode(object.schema.empty() ? "dbo" : object.schema) +
             (IsViewObjectType(object.objectType) ? ", N'view' " : ", N'table' ") + "," + QuoteSqlLiteral(object.name);
@@ -45,7 +41,8 @@ std::string CommentStatement(const structQxlObject& object, const std::string& c
         if (!columnName.empty())
             statement = "COMMENT ON COLUMN ";
         else if (IsViewObjectType(object.objectType) &&
-                 (type == teradata || type == netezza || type == greenplum || type == parAccel))
+                 (type == DatabaseType::Teradata || type == DatabaseType::Netezza || type == DatabaseType::Greenplum ||
+                  type == DatabaseType::ParAccel))
             statement = "COMMENT ON VIEW ";
         else
             statement = "COMMENT ON TABLE ";

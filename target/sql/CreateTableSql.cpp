@@ -1,4 +1,5 @@
 #include "target/sql/CreateTableSql.h"
+#include "common/DatabaseTypes.h"
 
 #include "common/Format.h"
 #include "common/SqlQuoting.h"
@@ -7,14 +8,6 @@
 
 namespace Quorix::TargetAccess {
 namespace {
-constexpr int32_t sqlServer = 2;
-constexpr int32_t db2 = 3;
-constexpr int32_t teradata = 4;
-constexpr int32_t oracle = 5;
-constexpr int32_t netezza = 6;
-constexpr int32_t greenplum = 7;
-constexpr int32_t parAccel = 10;
-constexpr int32_t parallelDataWarehouse = 11;
 constexpr uint32_t maxFreeSpacePercent = 75;
 
 char FirstLetter(const std::string& text)
@@ -25,7 +18,7 @@ char FirstLetter(const std::string& text)
 
 std::string CreateTableHead(int32_t databaseType, const std::string& objectName, const structQxlTableStorage& storage)
 {
-    if (databaseType != teradata)
+    if (databaseType != DatabaseType::Teradata)
         return "CREATE TABLE " + objectName + " (\n";
     std::string head = (storage.multiset ? "CREATE MULTISET TABLE " : "CREATE SET TABLE ") + objectName + " ";
     head += storage.fallback ? " \n, FALLBACK" : " \n, NO FALLBACK ";
@@ -47,7 +40,7 @@ std::string CreateTableHead(int32_t databaseType, const std::string& objectName,
 std::string CreateTableColumn(int32_t databaseType, const ObjectColumn& column, bool first, bool sourceComments)
 {
     std::string piece = (first ? "  " : ", ") + column.name + " " + column.dataType;
-    if (databaseType == teradata) {
+    if (databaseType == DatabaseType::Teradata) {
         if (column.compress) {
             piece += " COMPRESS";
             if (!column.compressValue.empty())
@@ -65,7 +58,8 @@ std::string CreateTableColumn(int32_t databaseType, const ObjectColumn& column, 
     if (column.nullsFlag == "N")
         piece += " NOT NULL";
     if (!column.characterSet.empty())
-        piece += (databaseType == parallelDataWarehouse ? " COLLATE " : " CHARACTER SET ") + column.characterSet + " ";
+        piece += (databaseType == DatabaseType::ParallelDataWarehouse ? " COLLATE " : " CHARACTER SET ") +
+            column.characterSet + " ";
     if (sourceComments && !column.sourceTable.empty() && !column.sourceColumn.empty())
         piece += " -- " + column.sourceTable + "." + column.sourceColumn;
     return piece;
@@ -100,7 +94,7 @@ std::string CreateTableTail(int32_t databaseType, const structQxlTableStorage& s
 {
     std::string tail = ") \n";
     switch (databaseType) {
-    case teradata:
+    case DatabaseType::Teradata:
         if (storage.indexPresent != 0) {
             if (storage.indexUnique != 0)
                 tail += "UNIQUE ";
@@ -112,7 +106,7 @@ std::string CreateTableTail(int32_t databaseType, const structQxlTableStorage& s
             tail += "NO PRIMARY INDEX \n";
         }
         break;
-    case parallelDataWarehouse: {
+    case DatabaseType::ParallelDataWarehouse: {
         // The WITH clause holds the distribution and the post fix; an empty
         // one, or one that opens with a comma, is refused.
         const std::string distribution = ToUpperAscii(storage.distributionType);
@@ -129,7 +123,7 @@ std::string CreateTableTail(int32_t databaseType, const structQxlTableStorage& s
             tail += "WITH (" + options + "     ) \n";
         break;
     }
-    case netezza:
+    case DatabaseType::Netezza:
         // Netezza compares the letter as stored.
         if (FirstLetter(storage.distributionType) == 'H')
             tail += " DISTRIBUTE ON HASH (" + storage.distributionColumns + ") \n";
@@ -138,12 +132,12 @@ std::string CreateTableTail(int32_t databaseType, const structQxlTableStorage& s
         if (!storage.indicatorColumns.empty())
             tail += " ORGANIZE ON (" + storage.indicatorColumns + ") \n";
         break;
-    case oracle:
+    case DatabaseType::Oracle:
         // Unset (-1) is no value Oracle takes.
         if (storage.pctFree >= 0)
             tail += Format(" PCTFREE %d \n", storage.pctFree);
         break;
-    case greenplum:
+    case DatabaseType::Greenplum:
         tail += storage.append != 0 ? " WITH (APPENDONLY = TRUE" : " WITH (APPENDONLY = FALSE";
         if (storage.append != 0) {
             if (!storage.orientation.empty())
@@ -158,7 +152,7 @@ std::string CreateTableTail(int32_t databaseType, const structQxlTableStorage& s
             tail += Format("\n ,FILLFACTOR = %d", storage.pctFree);
         tail += " ) \n";
         break;
-    case db2:
+    case DatabaseType::Db2:
         if (storage.compressRows != 0)
             tail += " COMPRESS YES ";
         break;
@@ -167,17 +161,17 @@ std::string CreateTableTail(int32_t databaseType, const structQxlTableStorage& s
 
     if (!tablespace.empty()) {
         switch (databaseType) {
-        case sqlServer: tail += "ON " + tablespace + " \n"; break;
-        case db2: tail += "IN " + tablespace + " \n"; break;
-        case oracle:
-        case greenplum:
-        case parAccel: tail += "TABLESPACE " + tablespace + " \n"; break;
+        case DatabaseType::SqlServer: tail += "ON " + tablespace + " \n"; break;
+        case DatabaseType::Db2: tail += "IN " + tablespace + " \n"; break;
+        case DatabaseType::Oracle:
+        case DatabaseType::Greenplum:
+        case DatabaseType::ParAccel: tail += "TABLESPACE " + tablespace + " \n"; break;
         default: break;
         }
     }
-    if (databaseType == db2 && !indexSpace.empty())
+    if (databaseType == DatabaseType::Db2 && !indexSpace.empty())
         tail += "INDEX IN " + indexSpace + " \n";
-    if (databaseType == oracle) {
+    if (databaseType == DatabaseType::Oracle) {
         tail += "STORAGE (";
         if (storage.initialKb + storage.nextKb != 0)
             tail += Format(" INITIAL %dK ", storage.initialKb) + Format(" NEXT %dK ", storage.nextKb);
@@ -188,15 +182,15 @@ std::string CreateTableTail(int32_t databaseType, const structQxlTableStorage& s
             tail += " BUFFER_POOL " + storage.bufferPool + " ";
         tail += ") \n";
     }
-    if (databaseType == sqlServer && !storage.dataCompression.empty())
+    if (databaseType == DatabaseType::SqlServer && !storage.dataCompression.empty())
         tail += "WITH ( DATA_COMPRESSION=" + storage.dataCompression + " ) \n";
-    if (databaseType == greenplum) {
+    if (databaseType == DatabaseType::Greenplum) {
         if (FirstLetter(storage.distributionType) == 'H')
             tail += " DISTRIBUTED BY (" + storage.distributionColumns + ") \n";
         else if (FirstLetter(storage.distributionType) == 'R')
             tail += " DISTRIBUTED RANDOMLY \n";
     }
-    if (databaseType != parallelDataWarehouse && !Trim(storage.postFix).empty())
+    if (databaseType != DatabaseType::ParallelDataWarehouse && !Trim(storage.postFix).empty())
         tail += storage.postFix + " \n";
     return tail + endOfStatement;
 }

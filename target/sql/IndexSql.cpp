@@ -1,4 +1,5 @@
 #include "target/sql/IndexSql.h"
+#include "common/DatabaseTypes.h"
 
 #include "common/Format.h"
 #include "common/MetaConnectionSettings.h"
@@ -11,14 +12,6 @@
 
 namespace Quorix::TargetAccess {
 namespace {
-constexpr int32_t sqlServer = 2;
-constexpr int32_t db2 = 3;
-constexpr int32_t teradata = 4;
-constexpr int32_t oracle = 5;
-constexpr int32_t greenplum = 7;
-constexpr int32_t parAccel = 10;
-constexpr int32_t parallelDataWarehouse = 11;
-constexpr int32_t custom = 13;
 constexpr int32_t lengthDigits = 4;
 
 char FirstLetter(const std::string& text)
@@ -64,8 +57,9 @@ bool StartsWithWhere(const std::string& text)
 std::string NameInStatement(const IndexDefinition& index, const IndexStatementInput& input)
 {
     const int32_t type = input.databaseType;
-    const bool bare = index.IsConstraint(type) || type == sqlServer || type == greenplum || type == parAccel ||
-        type == parallelDataWarehouse || type == custom || (type == teradata && FirstLetter(index.indexType) != 'H');
+    const bool bare = index.IsConstraint(type) || type == DatabaseType::SqlServer || type == DatabaseType::Greenplum ||
+        type == DatabaseType::ParAccel || type == DatabaseType::ParallelDataWarehouse || type == DatabaseType::Custom ||
+        (type == DatabaseType::Teradata && FirstLetter(index.indexType) != 'H');
     return bare ? index.name : input.qualifiedName;
 }
 
@@ -155,7 +149,8 @@ bool IndexDefinition::IsClustered() const
 bool IndexDefinition::IsConstraint(int32_t databaseType) const
 {
     return IsUnique() && IsLetter(keyType, 'A') &&
-        (databaseType == sqlServer || databaseType == db2 || (databaseType == oracle && !IsPartitioned()));
+        (databaseType == DatabaseType::SqlServer || databaseType == DatabaseType::Db2 ||
+         (databaseType == DatabaseType::Oracle && !IsPartitioned()));
 }
 
 std::string IndexHeaderQuery(int32_t indexKey, bool allColumns)
@@ -214,33 +209,34 @@ std::string CreateIndexStatement(const IndexDefinition& index, const IndexOption
     const int32_t type = input.databaseType;
     const bool constraint = index.IsConstraint(type);
     const bool clustered = index.IsClustered();
-    const bool columnstore = options.columnstore && (type == sqlServer || type == parallelDataWarehouse);
+    const bool columnstore =
+        options.columnstore && (type == DatabaseType::SqlServer || type == DatabaseType::ParallelDataWarehouse);
     const std::string name = NameInStatement(index, input);
 
     std::string statement;
     if (constraint) {
         statement = "ALTER TABLE " + input.referenceName + " " + "ADD CONSTRAINT " + name + " PRIMARY KEY ";
-        if (type == sqlServer)
+        if (type == DatabaseType::SqlServer)
             statement += clustered ? "CLUSTERED " : "NONCLUSTERED ";
     } else {
         statement = "CREATE ";
         if (index.IsUnique())
             statement += "UNIQUE ";
-        if (type == oracle && FirstLetter(index.indexType) == 'B')
+        if (type == DatabaseType::Oracle && FirstLetter(index.indexType) == 'B')
             statement += "BITMAP ";
-        if (type == teradata && FirstLetter(index.indexType) == 'H')
+        if (type == DatabaseType::Teradata && FirstLetter(index.indexType) == 'H')
             statement += "HASH ";
-        if (type == sqlServer || type == parallelDataWarehouse) {
+        if (type == DatabaseType::SqlServer || type == DatabaseType::ParallelDataWarehouse) {
             if (!columnstore)
                 statement += clustered ? "CLUSTERED " : "NONCLUSTERED ";
             else
                 statement += std::string(clustered ? "CLUSTERED " : "") + "COLUMNSTORE ";
         }
         statement += "INDEX " + name + " ";
-        if (type != teradata)
+        if (type != DatabaseType::Teradata)
             statement += "ON " + input.referenceName + " ";
     }
-    if (type == greenplum)
+    if (type == DatabaseType::Greenplum)
         statement += FirstLetter(index.indexType) == 'B' ? "USING BITMAP " : "USING BTREE ";
 
     // A clustered columnstore index takes the whole table: no column list.
@@ -251,14 +247,14 @@ std::string CreateIndexStatement(const IndexDefinition& index, const IndexOption
         else if (!clustered)
             return {};
         // A primary key and a columnstore index include no columns.
-        if (type == sqlServer && !constraint && !columnstore && !input.includedColumns.empty())
+        if (type == DatabaseType::SqlServer && !constraint && !columnstore && !input.includedColumns.empty())
             statement += "INCLUDE (" + input.includedColumns + ") ";
     }
 
     const std::string where = Trim(index.where);
-    if (type == sqlServer && !clustered && !constraint && !where.empty())
+    if (type == DatabaseType::SqlServer && !clustered && !constraint && !where.empty())
         statement += StartsWithWhere(where) ? " " + where + " " : "WHERE (" + where + ") ";
-    if (type == oracle) {
+    if (type == DatabaseType::Oracle) {
         if (constraint) {
             statement += "USING INDEX ";
         } else {
@@ -269,24 +265,24 @@ std::string CreateIndexStatement(const IndexDefinition& index, const IndexOption
                 statement += Format("PARALLEL %d ", index.parallel);
         }
     }
-    if (type == sqlServer)
+    if (type == DatabaseType::SqlServer)
         statement += SqlServerWith(index, options, columnstore);
-    if (type == greenplum && index.pctFree > 0)
+    if (type == DatabaseType::Greenplum && index.pctFree > 0)
         statement += Format("WITH ( FILLFACTOR = %d ) ", index.pctFree);
 
     if (!index.tablespace.empty()) {
-        if (type == sqlServer)
+        if (type == DatabaseType::SqlServer)
             statement += "ON " + index.tablespace + " ";
-        else if (type == oracle || type == greenplum || type == parAccel)
+        else if (type == DatabaseType::Oracle || type == DatabaseType::Greenplum || type == DatabaseType::ParAccel)
             statement += "TABLESPACE " + index.tablespace + " ";
     }
 
     switch (type) {
-    case greenplum:
+    case DatabaseType::Greenplum:
         if (!clustered && !where.empty())
             statement += StartsWithWhere(where) ? where + " " : "WHERE (" + where + ") ";
         break;
-    case teradata:
+    case DatabaseType::Teradata:
         statement += "ON " + input.referenceName + " ";
         if (FirstLetter(index.indexType) == 'H') {
             if (!index.hashPartition.empty())
@@ -295,7 +291,7 @@ std::string CreateIndexStatement(const IndexDefinition& index, const IndexOption
                 statement += "ORDER BY " + index.hashOrderBy + " ";
         }
         break;
-    case db2:
+    case DatabaseType::Db2:
         if (constraint)
             break;
         if (clustered)
@@ -309,7 +305,7 @@ std::string CreateIndexStatement(const IndexDefinition& index, const IndexOption
         if (!options.createStats.empty())
             statement += options.createStats + " ";
         break;
-    case oracle: statement += OracleTail(index, options); break;
+    case DatabaseType::Oracle: statement += OracleTail(index, options); break;
     default: break;
     }
     return Trim(statement);
@@ -318,7 +314,7 @@ std::string CreateIndexStatement(const IndexDefinition& index, const IndexOption
 std::vector<std::string> CreateIndexFollowUps(const IndexDefinition& index, const IndexStatementInput& input)
 {
     std::vector<std::string> statements;
-    if (input.databaseType == oracle && index.IsConstraint(oracle)) {
+    if (input.databaseType == DatabaseType::Oracle && index.IsConstraint(DatabaseType::Oracle)) {
         std::string statement = "ALTER INDEX " + input.qualifiedName + " NOLOGGING";
         if (index.parallel == 1)
             statement += " PARALLEL";
@@ -326,7 +322,7 @@ std::vector<std::string> CreateIndexFollowUps(const IndexDefinition& index, cons
             statement += Format(" PARALLEL %d", index.parallel);
         statements.push_back(statement);
     }
-    if (input.databaseType == greenplum && index.IsClustered())
+    if (input.databaseType == DatabaseType::Greenplum && index.IsClustered())
         statements.push_back("ALTER TABLE " + input.referenceName + " CLUSTER ON " + index.name);
     return statements;
 }
@@ -339,13 +335,13 @@ std::string DropIndexStatement(const IndexDefinition& index, const structQxlObje
         statement = "ALTER TABLE " + table.referenceName + " " + "DROP CONSTRAINT " + index.name + " ";
     } else {
         statement = "DROP ";
-        if (type == sqlServer)
+        if (type == DatabaseType::SqlServer)
             statement += "INDEX " + table.schemaName + "." + index.name + " ";
-        else if (type == teradata && FirstLetter(index.indexType) == 'H')
+        else if (type == DatabaseType::Teradata && FirstLetter(index.indexType) == 'H')
             statement += "HASH INDEX " + QualifiedIndexName(table, index.name) + " ";
-        else if (type == teradata || type == parallelDataWarehouse)
+        else if (type == DatabaseType::Teradata || type == DatabaseType::ParallelDataWarehouse)
             statement += "INDEX " + index.name + " ON " + table.referenceName + " ";
-        else if (type == custom)
+        else if (type == DatabaseType::Custom)
             statement += "INDEX " + table.schema + "." + index.name + " ";
         else
             statement += "INDEX " + QualifiedIndexName(table, index.name) + " ";

@@ -1,4 +1,5 @@
 #include "target/sql/ProcedureCallSql.h"
+#include "common/DatabaseTypes.h"
 
 #include "common/Format.h"
 #include "common/SqlQuoting.h"
@@ -6,13 +7,6 @@
 
 namespace Quorix::TargetAccess {
 namespace {
-constexpr int32_t sqlServer = 2;
-constexpr int32_t db2 = 3;
-constexpr int32_t teradata = 4;
-constexpr int32_t netezza = 6;
-constexpr int32_t greenplum = 7;
-constexpr int32_t parAccel = 10;
-constexpr int32_t parallelDataWarehouse = 11;
 
 // The five leading arguments' texts of a result-row call.
 std::string Identity(const structQxlTask& task, const char* format)
@@ -24,18 +18,19 @@ std::string Identity(const structQxlTask& task, const char* format)
 
 bool AnswersWithResultRows(int32_t databaseType)
 {
-    return databaseType == netezza || databaseType == greenplum || databaseType == parAccel;
+    return databaseType == DatabaseType::Netezza || databaseType == DatabaseType::Greenplum ||
+        databaseType == DatabaseType::ParAccel;
 }
 
 std::string CalledName(const structQxlProcedure& procedure)
 {
     switch (procedure.dbType) {
-    case sqlServer:
-    case parallelDataWarehouse:
-    case greenplum:
-    case parAccel: return procedure.fullName;
-    case db2: return procedure.schema + "." + procedure.name;
-    case teradata: return procedure.database + "." + procedure.name;
+    case DatabaseType::SqlServer:
+    case DatabaseType::ParallelDataWarehouse:
+    case DatabaseType::Greenplum:
+    case DatabaseType::ParAccel: return procedure.fullName;
+    case DatabaseType::Db2: return procedure.schema + "." + procedure.name;
+    case DatabaseType::Teradata: return procedure.database + "." + procedure.name;
     default: return procedure.name;
     }
 }
@@ -43,7 +38,7 @@ std::string CalledName(const structQxlProcedure& procedure)
 std::string ResultRowCallText(const structQxlProcedure& procedure, const structQxlTask& task)
 {
     std::string arguments;
-    if (procedure.dbType == netezza) {
+    if (procedure.dbType == DatabaseType::Netezza) {
         for (const auto& [name, value] : procedure.parameters)
             arguments += (arguments.empty() ? "'" : ",'") + EscapeSqlQuotes(value) + "'";
         return "{call " + CalledName(procedure) + Identity(task, "(%d,'%s','%s',%d,%d,") +
@@ -61,11 +56,11 @@ std::string OutputParameterCallText(const structQxlProcedure& procedure, const s
 {
     const std::string job = EscapeSqlQuotes(task.jobName);
     const std::string name = EscapeSqlQuotes(task.taskName);
-    if (procedure.dbType == teradata && IsMacroProcedureType(procedure.type))
+    if (procedure.dbType == DatabaseType::Teradata && IsMacroProcedureType(procedure.type))
         return "{call " + CalledName(procedure) +
             Format("(%d, '%s','%s',%d, %d, '%s', %d)}", task.sequence, job.c_str(), name.c_str(), task.jobKey,
                    task.taskKey, EscapeSqlQuotes(task.resultMessage).c_str(), task.resultCode);
-    if (procedure.dbType == teradata)
+    if (procedure.dbType == DatabaseType::Teradata)
         return "call " + CalledName(procedure) +
             Format("(%d,'%s','%s',%d,%d,?, ?)", task.sequence, job.c_str(), name.c_str(), task.jobKey, task.taskKey);
     return "{call " + CalledName(procedure) +

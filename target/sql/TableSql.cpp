@@ -1,4 +1,5 @@
 #include "target/sql/TableSql.h"
+#include "common/DatabaseTypes.h"
 
 #include "common/Format.h"
 #include "common/SqlQuoting.h"
@@ -6,14 +7,6 @@
 
 namespace Quorix::TargetAccess {
 namespace {
-constexpr int32_t sqlServer = 2;
-constexpr int32_t db2 = 3;
-constexpr int32_t teradata = 4;
-constexpr int32_t oracle = 5;
-constexpr int32_t netezza = 6;
-constexpr int32_t greenplum = 7;
-constexpr int32_t parAccel = 10;
-constexpr int32_t parallelDataWarehouse = 11;
 constexpr int32_t loadTable = 8;
 
 // "UPPER(column) = UPPER('value') "
@@ -27,38 +20,38 @@ std::string TableCountQuery(const structQxlObject& object)
 {
     std::string query;
     switch (object.targetDbType) {
-    case sqlServer:
+    case DatabaseType::SqlServer:
         query = "SELECT COUNT(1) FROM sysobjects WHERE id = object_id(N" +
             QuoteSqlLiteral(object.schema + "." + object.name) + ") ";
         break;
-    case db2:
+    case DatabaseType::Db2:
         query = "SELECT COUNT(1) FROM syscat.tables WHERE " + UpperEquals("tabname", object.name) + "AND   " +
             UpperEquals("TabSchema", object.schema);
         break;
-    case teradata:
+    case DatabaseType::Teradata:
         query = "SELECT COUNT(1) FROM DBC.TablesV WHERE " + UpperEquals("TableName", object.name) + "AND   " +
             UpperEquals("DatabaseName", object.database);
         break;
-    case oracle:
+    case DatabaseType::Oracle:
         query = object.isView ? "SELECT COUNT(1) FROM all_views WHERE " + UpperEquals("view_name", object.name)
                               : "SELECT COUNT(1) FROM all_tables WHERE " + UpperEquals("table_name", object.name);
         query += "AND   " + UpperEquals("owner", object.schema);
         break;
-    case netezza:
+    case DatabaseType::Netezza:
         query = object.isView ? "SELECT COUNT(1) FROM _v_view WHERE " + UpperEquals("viewname", object.name)
                               : "SELECT COUNT(1) FROM _v_table WHERE " + UpperEquals("tablename", object.name);
         if (!object.schema.empty())
             query += "AND   " + UpperEquals("schema", object.schema);
         break;
-    case greenplum:
-    case parAccel:
+    case DatabaseType::Greenplum:
+    case DatabaseType::ParAccel:
         query = std::string(object.isView ? "SELECT COUNT(1) FROM INFORMATION_SCHEMA.VIEWS "
                                           : "SELECT COUNT(1) FROM INFORMATION_SCHEMA.TABLES ") +
             "WHERE " + UpperEquals("table_name", object.name);
         if (!object.schema.empty())
             query += "AND   " + UpperEquals("table_schema", object.schema);
         break;
-    case parallelDataWarehouse:
+    case DatabaseType::ParallelDataWarehouse:
         query =
             "SELECT COUNT(1) FROM sys.objects WHERE object_id = object_id(N" + QuoteSqlLiteral(object.fullName) + ") ";
         break;
@@ -88,17 +81,17 @@ std::vector<FollowUpStatement> CreateTableFollowUps(const structQxlObject& objec
         statements.push_back({statement + object.terminator, std::move(message)});
     };
     switch (object.targetDbType) {
-    case oracle:
+    case DatabaseType::Oracle:
         if (object.objectType == loadTable && noLogging)
             add("ALTER TABLE " + objectName + " NOLOGGING",
                 Format("Attempt to alter %s %s nologging has failed.\n", type, full));
         break;
-    case sqlServer:
+    case DatabaseType::SqlServer:
         if (storage.varDecimal != 0)
             add("exec sys.sp_tableoption " + QuoteSqlLiteral(objectName) + ", 'vardecimal storage format', 'on'",
                 Format("Alter %s %s vardecimal storage has failed.\n", type, full));
         break;
-    case db2: {
+    case DatabaseType::Db2: {
         std::string options;
         if (storage.pctFree != -1)
             options += Format("       PCTFREE %d\n", storage.pctFree);
@@ -112,7 +105,7 @@ std::vector<FollowUpStatement> CreateTableFollowUps(const structQxlObject& objec
             add("ALTER TABLE " + objectName + " \n" + options, Format("Alter %s %s has failed.\n", type, full));
         break;
     }
-    case greenplum:
+    case DatabaseType::Greenplum:
         if (!object.owner.empty())
             add("ALTER TABLE " + objectName + " OWNER TO " + ownerText,
                 Format("Alter %s %s owner has failed.\n", type, full));
@@ -130,9 +123,9 @@ std::string DropMaterializedView(const structQxlObject& object)
 std::string DropTableStatement(const structQxlObject& object, bool purge)
 {
     std::string statement = "DROP TABLE " + object.referenceName;
-    if (object.targetDbType == greenplum)
+    if (object.targetDbType == DatabaseType::Greenplum)
         statement += " CASCADE";
-    if (object.targetDbType == oracle && purge)
+    if (object.targetDbType == DatabaseType::Oracle && purge)
         statement += " PURGE";
     return statement + object.terminator;
 }
@@ -146,8 +139,8 @@ bool OracleTakesPurge(const std::string& dbmsVersion)
 std::string TruncateTableStatement(const structQxlObject& object, const std::string& option)
 {
     switch (object.targetDbType) {
-    case db2: return "DELETE FROM " + object.fullName + " " + object.terminator;
-    case teradata: return "DELETE FROM " + object.fullName + " ALL" + object.terminator;
+    case DatabaseType::Db2: return "DELETE FROM " + object.fullName + " " + object.terminator;
+    case DatabaseType::Teradata: return "DELETE FROM " + object.fullName + " ALL" + object.terminator;
     default: return "TRUNCATE TABLE " + object.referenceName + " " + option + object.terminator;
     }
 }

@@ -1,4 +1,5 @@
 #include "target/sql/ViewSql.h"
+#include "common/DatabaseTypes.h"
 
 #include "common/Format.h"
 #include "common/SqlQuoting.h"
@@ -6,12 +7,6 @@
 
 namespace Quorix::TargetAccess {
 namespace {
-constexpr int32_t sqlServer = 2;
-constexpr int32_t teradata = 4;
-constexpr int32_t oracle = 5;
-constexpr int32_t netezza = 6;
-constexpr int32_t greenplum = 7;
-constexpr int32_t parAccel = 10;
 constexpr size_t maxSourceTables = 2048;
 const std::string rowAccessLock = "LOCK ROW FOR ACCESS";
 
@@ -47,12 +42,12 @@ std::string LockLines(const std::vector<ViewSourceTable>& tables, const std::str
 std::string ViewVerb(int32_t databaseType, bool existing, bool alias)
 {
     switch (databaseType) {
-    case sqlServer: return existing ? "ALTER VIEW " : "CREATE VIEW ";
-    case teradata: return existing ? "REPLACE VIEW " : "CREATE VIEW ";
-    case oracle:
-    case netezza:
-    case parAccel: return "CREATE OR REPLACE VIEW ";
-    case greenplum: return alias ? "CREATE OR REPLACE VIEW " : "CREATE VIEW ";
+    case DatabaseType::SqlServer: return existing ? "ALTER VIEW " : "CREATE VIEW ";
+    case DatabaseType::Teradata: return existing ? "REPLACE VIEW " : "CREATE VIEW ";
+    case DatabaseType::Oracle:
+    case DatabaseType::Netezza:
+    case DatabaseType::ParAccel: return "CREATE OR REPLACE VIEW ";
+    case DatabaseType::Greenplum: return alias ? "CREATE OR REPLACE VIEW " : "CREATE VIEW ";
     default: return "CREATE VIEW ";
     }
 }
@@ -76,7 +71,7 @@ std::vector<std::string> ViewSourceTables(const ObjectColumnList& columns)
 std::optional<std::string> ViewDdl(const std::string& verb, int32_t connectionType, const ObjectColumnList& columns,
                                    const std::vector<ViewSourceTable>& tables, const structQxlView& view)
 {
-    const bool onTeradata = connectionType == teradata;
+    const bool onTeradata = connectionType == DatabaseType::Teradata;
     std::string ddl = verb + "$OBJECT$" + "(\n";
     std::string select;
     for (int32_t number = 1; number <= columns.count; ++number) {
@@ -136,7 +131,7 @@ std::string ViewAliasQuery(const std::string& schemaPrefix, int32_t viewKey, con
 std::string ViewAliasDdl(const std::string& verb, int32_t viewConnectionType, const ViewAlias& alias,
                          const structQxlObject& view, const ObjectColumnList& columns)
 {
-    const bool onTeradata = viewConnectionType == teradata;
+    const bool onTeradata = viewConnectionType == DatabaseType::Teradata;
     std::string ddl = verb;
     const std::string& qualifier = onTeradata ? alias.database : alias.schema;
     if (!qualifier.empty())

@@ -98,7 +98,7 @@ void RunCubeTask(TaskContext& context, std::int32_t resultCode, std::optional<st
     arguments.AddNumber("", objectKey);
     arguments.AddText("", MakeEnvironmentMarker(MetaEnvSchema));
     arguments.AddText("", MakeEnvironmentMarker(MetaEnvDsnArchitecture));
-    if (settings.repositoryType == RepositoryDb2)
+    if (settings.repositoryType == DatabaseType::Db2)
         arguments.AddText("", settings.metadataQualifier);
     const ChildProgramCommand command {settings.programDirectory + tool, arguments, logPath, logPath};
     context.Log(LogLevel::Trace, CommandLineText(command));

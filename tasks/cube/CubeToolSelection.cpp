@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/AttributeText.h"
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
-#include "common/RepositoryTypes.h"
 #include "common/SqlQuoting.h"
 #include "common/StatusCodes.h"
 #include "common/ToolVersions.h"
@@ -155,7 +155,7 @@ private:
             return objectKey;
 
         const std::string name = QuoteSqlLiteral(sources->substr(0, sources->find(',')));
-        const std::string condition = settings_.MetaDatabaseType == RepositoryTeradata
+        const std::string condition = settings_.MetaDatabaseType == DatabaseType::Teradata
             ? "UPPER(TRIM(BOTH FROM oo_name)) = UPPER(TRIM(BOTH FROM " + name + "))"
             : "LTRIM(RTRIM(UPPER(oo_name))) = LTRIM(RTRIM(UPPER(" + name + ")))";
         return ReadInteger(Format("SELECT oo_obj_key FROM %sqx_obj_object WHERE ", Qualifier()) + condition + End());

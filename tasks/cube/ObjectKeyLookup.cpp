@@ -1,8 +1,8 @@
 #include "tasks/cube/ObjectKeyLookup.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "common/LogLevel.h"
-#include "common/RepositoryTypes.h"
 #include "common/SqlQuoting.h"
 #include "tasks/childprogram/OwnRepositoryConnection.h"
 
@@ -25,7 +25,7 @@ void LogError(const LookupLog& log, const char* what, const Quorix::Rdbms::Sessi
 std::string ObjectNameCondition(const std::string& objectName, std::int32_t repositoryType)
 {
     const std::string name = QuoteSqlLiteral(objectName);
-    if (repositoryType == RepositoryTeradata)
+    if (repositoryType == DatabaseType::Teradata)
         return "upper( TRIM ( BOTH FROM oo_name)) = upper( TRIM ( BOTH FROM " + name + "))";
     return "ltrim(rtrim(upper(oo_name))) = ltrim(rtrim(upper(" + name + ")))";
 }
@@ -38,7 +38,7 @@ std::int32_t LookupObjectKeyByName(const std::string& objectName, const MetaConn
         LogError(log, "ODBC Connection Error", connection.Error());
         return 0;
     }
-    const std::string qualifier = settings.MetaDatabaseType == RepositoryDb2 ? settings.MetaSchema : std::string();
+    const std::string qualifier = settings.MetaDatabaseType == DatabaseType::Db2 ? settings.MetaSchema : std::string();
     const std::string query = "SELECT oo_obj_key FROM " + qualifier + "qx_obj_object WHERE " +
         ObjectNameCondition(objectName, settings.MetaDatabaseType) + settings.MetaStatementTerminator;
 

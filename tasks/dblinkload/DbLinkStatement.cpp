@@ -1,14 +1,7 @@
 #include "tasks/dblinkload/DbLinkStatement.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
-
-namespace {
-
-constexpr std::int32_t SqlServer = 2;
-constexpr std::int32_t Oracle = 5;
-constexpr std::int32_t ParallelDataWarehouse = 11;
-
-}  // namespace
 
 bool DbLinkUsesObjectColumns(const structQxlLoadTable& load)
 {
@@ -19,9 +12,9 @@ std::string DbLinkInsertStatement(const structQxlLoadTable& load, const std::str
                                   std::int32_t databaseType, const std::vector<DbLinkColumn>& columns)
 {
     std::string statement =
-        Format("INSERT %sINTO %s ", databaseType == Oracle ? "/*+ APPEND */ " : "", fullName.c_str());
+        Format("INSERT %sINTO %s ", databaseType == DatabaseType::Oracle ? "/*+ APPEND */ " : "", fullName.c_str());
     // SQL Server refuses an empty hint list.
-    if (databaseType == SqlServer && !load.loader.insertHint.empty())
+    if (databaseType == DatabaseType::SqlServer && !load.loader.insertHint.empty())
         statement += Format(" WITH ( %s ) ", load.loader.insertHint.c_str());
     const char* distinct = load.loader.distinct ? "DISTINCT " : "";
     if (DbLinkUsesObjectColumns(load)) {
@@ -41,7 +34,7 @@ std::string DbLinkInsertStatement(const structQxlLoadTable& load, const std::str
         statement += std::string("SELECT ") + distinct + load.sourceColumns;
     }
     statement += Format(" FROM %s", load.fromTable.c_str()) + Format(" %s", load.whereClause.c_str());
-    if (databaseType == ParallelDataWarehouse && !load.loader.insertHint.empty())
+    if (databaseType == DatabaseType::ParallelDataWarehouse && !load.loader.insertHint.empty())
         statement += Format(" OPTION ( %s )", load.loader.insertHint.c_str());
     return statement;
 }

@@ -99,7 +99,7 @@ ScriptEnvironment BuildEnvironment(TaskContext& context, const TaskScriptHeader&
                                 exchange.taskName);
     environment.AddParameterVariables(context.object, context.metaCom);
     // sqlcmd reads the password of a file script from its own variable.
-    if (header.loadType != "P" && settings.repositoryType == RepositorySqlServer && header.scriptType == "F") {
+    if (header.loadType != "P" && settings.repositoryType == DatabaseType::SqlServer && header.scriptType == "F") {
         const ScriptVariable* password = nullptr;
         for (const ScriptVariable& variable : environment.Variables())
             if (variable.Name == "QXL_PWD")

@@ -180,7 +180,7 @@ bool RunFileLoadScript(ScriptTaskContext& context)
     }
     const FileLoadScript script = SplitFileLoadScript(lines);
 
-    const bool sqlServer = context.settings.repositoryType == RepositorySqlServer;
+    const bool sqlServer = context.settings.repositoryType == DatabaseType::SqlServer;
     exchange.message = sqlServer ? "Executing SQL Server file load script" : "Executing DB2 file load script";
     context.writePlainLog(LogLevel::Trace, exchange.message);
     if (!script.hostCommands.empty() && !RunHostCommands(context, script.hostCommands))

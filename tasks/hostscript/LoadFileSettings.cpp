@@ -1,7 +1,7 @@
 #include "tasks/hostscript/LoadFileSettings.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
-#include "common/RepositoryTypes.h"
 #include "common/SqlDialectTokens.h"
 #include "common/SqlQuoting.h"
 
@@ -42,7 +42,7 @@ std::string BuildLoadFileSettingsQuery(const std::string& tablePrefix, std::int3
            "lt_file_path_rename, lt_trig_name, lt_trig_path, lt_trig_name_rename, lt_trig_path_rename, "
            "lt_trig_delimiter, lt_trig_prefix  from " +
         tablePrefix + Format("qx_load_tab where lt_obj_key = %d", loadKey) +
-        (repositoryType == RepositoryOracle ? "" : ";");
+        (repositoryType == DatabaseType::Oracle ? "" : ";");
 }
 
 std::string BuildTriggerParameterClear(const std::string& tablePrefix, std::int32_t repositoryType,
@@ -58,7 +58,7 @@ std::string BuildTriggerParameterClear(const std::string& tablePrefix, std::int3
 std::string BuildParameterWriteCall(const std::string& tablePrefix, std::int32_t repositoryType,
                                     const std::string& name, const std::string& value, const std::string& comment)
 {
-    return std::string("{") + (repositoryType == RepositoryOracle ? "?=" : "") + "Call " + tablePrefix +
+    return std::string("{") + (repositoryType == DatabaseType::Oracle ? "?=" : "") + "Call " + tablePrefix +
         "QxParameterWrite(" + QuoteSqlLiteral(name) + "," + QuoteSqlLiteral(value) + "," + QuoteSqlLiteral(comment) +
         ")}";
 }

@@ -163,7 +163,7 @@ void ClearTriggerParameters(ScriptTaskContext& context)
     const SQLRETURN rc = context.statement.ExecuteDirect(update);
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
         const Quorix::Rdbms::SessionError error = StatementError(context);
-        if (!(context.settings.repositoryType == RepositoryDb2 && error.nativeError == 100))
+        if (!(context.settings.repositoryType == DatabaseType::Db2 && error.nativeError == 100))
             context.Log(
                 LogLevel::Error,
                 Format("Failed update of dss_parameter, error %s. %s", error.state.c_str(), error.message.c_str()));
@@ -190,7 +190,7 @@ bool WriteParameter(ScriptTaskContext& context, const std::string& name, const s
                                 context.loadFile.dataFilePath + " loaded at " + LocalTimeStamp());
     SQLINTEGER returned = 0;
     SQLLEN indicator = 0;
-    if (settings.repositoryType == RepositoryOracle)
+    if (settings.repositoryType == DatabaseType::Oracle)
         context.statement.BindParameter(1, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &returned, 0, &indicator);
     const bool written = SQL_SUCCEEDED(context.statement.ExecuteDirect(call));
     if (!written) {

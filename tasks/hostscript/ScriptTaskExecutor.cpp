@@ -85,7 +85,7 @@ bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware)
     ScriptHeaderRequest request;
     const TaskSettings& settings = context.settings;
     request.tablePrefix = RepositoryTablePrefix(settings);
-    request.oracle = settings.repositoryType == RepositoryOracle;
+    request.oracle = settings.repositoryType == DatabaseType::Oracle;
     request.updateScript = flags.windowsUpdateScript;
     request.customScript = flags.windowsCustomScript && !flags.windowsUpdateScript;
     request.sourceScriptLoad = flags.windowsSourceScriptLoad;
@@ -114,7 +114,7 @@ bool RunFileLoad(ScriptTaskContext& context, bool targetAware, char scriptType)
     bool loaded = false;
     if (scriptType == 'X')
         loaded = RunXmlFileLoad(context);
-    else if (context.settings.repositoryType == RepositoryOracle)
+    else if (context.settings.repositoryType == DatabaseType::Oracle)
         loaded = RunGeneratedHostScript(context, targetAware, false);
     else
         loaded = RunFileLoadScript(context);

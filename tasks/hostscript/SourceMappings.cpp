@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
-#include "common/RepositoryTypes.h"
 
 using namespace Quorix::Odbc;
 
@@ -13,10 +13,10 @@ bool HasSourceMappings(std::int32_t repositoryType, const std::string& metadataQ
     SQLINTEGER count = 0;
     SQLLEN indicator = SQL_NULL_DATA;
     statement.BindColumn(1, SQL_C_SLONG, &count, sizeof count, &indicator);
-    const bool db2 = repositoryType == RepositoryDb2;
+    const bool db2 = repositoryType == DatabaseType::Db2;
     const std::string query = "SELECT COUNT(*) FROM " + (db2 ? metadataQualifier : "") +
         Format("qx_source_mapping_tab WHERE smt_parent_obj_key = %d", parentObjectKey) +
-        (repositoryType == RepositoryOracle ? "" : ";");
+        (repositoryType == DatabaseType::Oracle ? "" : ";");
     auto done = [&](bool result) {
         statement.Unbind();
         statement.CloseCursor();

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/RepositoryTypes.h"
+#include "common/DatabaseTypes.h"
 #include "common/SqlQuoting.h"
 #include "common/Utf8Codec.h"
 
@@ -246,12 +246,12 @@ std::optional<std::string> BuildXmlInsert(const std::string& table, const std::v
             const std::string text = rowText.substr(valueStart, close - valueStart);
             if (notUtf8 != nullptr && !IsUtf8(text))
                 ++*notUtf8;
-            if (column.dataType == "date" && repositoryType == RepositoryOracle) {
+            if (column.dataType == "date" && repositoryType == DatabaseType::Oracle) {
                 const std::optional<std::string> digits = OracleDateDigits(text);
                 if (!digits)
                     return std::nullopt;
                 value = "to_date('" + *digits + "','YYYYMMDDHH24MI')";
-            } else if (column.dataType == "datetime" && repositoryType == RepositorySqlServer) {
+            } else if (column.dataType == "datetime" && repositoryType == DatabaseType::SqlServer) {
                 value = "convert(datetime," + QuoteSqlLiteral(text) + ",126)";
             } else {
                 value = QuoteSqlLiteral(text);

@@ -20,7 +20,7 @@ constexpr std::size_t LoggedActionLength = 256;
 std::string ActionsQuery(const TaskSettings& settings, std::int32_t objectKey)
 {
     std::string query = "Select la_program,la_param1,la_param2  from ";
-    if (settings.repositoryType == RepositoryOracle)
+    if (settings.repositoryType == DatabaseType::Oracle)
         query += "qx_load_act, qx_dbc_connect WHERE la_obj_key = " + std::to_string(objectKey) +
             " AND la_connect_key = dc_obj_key ";
     else

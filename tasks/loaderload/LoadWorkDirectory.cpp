@@ -27,7 +27,7 @@ std::string WorkDirectoryQuery(const TaskContext& context, const WorkDirectoryLo
     const TaskSettings& settings = context.settings;
     const std::int32_t objectKey = context.objectKeyField;
     std::string query = lookup.withConnectionType ? "SELECT dc_work_dir , dc_type FROM " : "SELECT dc_work_dir FROM ";
-    if (settings.repositoryType == RepositorySqlServer || settings.repositoryType == RepositoryDb2)
+    if (settings.repositoryType == DatabaseType::SqlServer || settings.repositoryType == DatabaseType::Db2)
         query += RepositoryTablePrefix(settings) + lookup.table + " LEFT OUTER JOIN " +
             RepositoryTablePrefix(settings) + "qx_dbc_connect" +
             Format("  ON %s = dc_obj_key  where %s = %d", lookup.connectionColumn, lookup.keyColumn, objectKey);

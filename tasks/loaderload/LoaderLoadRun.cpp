@@ -47,7 +47,7 @@ LoaderLoadRequest OdbcLoaderLoadRequest(const TaskContext& context, const std::s
 {
     const TaskExchangeState& exchange = context.exchange;
     std::optional<std::string> database;
-    if (context.settings.repositoryType == RepositoryOracle)
+    if (context.settings.repositoryType == DatabaseType::Oracle)
         database = context.settings.tnsService;
     return {context.objectKeyField,
             workDirectory + Format("qxl_%d_%d_%d.log", exchange.jobKey, exchange.taskKey, context.sequence),

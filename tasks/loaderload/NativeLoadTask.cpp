@@ -24,7 +24,7 @@ bool RunNativeLoad(TaskContext& context)
     exchange.flag = "REJOIN";
     exchange.status = 1;
 
-    if (settings.repositoryType == RepositoryDb2) {
+    if (settings.repositoryType == DatabaseType::Db2) {
         context.Log(LogLevel::Trace,
                     Format("DB2 Native ODBC based load called for Job %d, Task %d, Seq %d", exchange.jobKey,
                            exchange.taskKey, context.sequence));

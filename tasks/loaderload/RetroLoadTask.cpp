@@ -20,7 +20,7 @@ bool RunRetroLoad(TaskContext& context)
     exchange.flag = "REJOIN";
     exchange.status = 1;
 
-    if (settings.repositoryType == RepositoryDb2) {
+    if (settings.repositoryType == DatabaseType::Db2) {
         context.Log(LogLevel::Trace,
                     Format("DB2 Retrofit load called for Job %d, Task %d, Seq %d", exchange.jobKey, exchange.taskKey,
                            context.sequence));
@@ -43,7 +43,7 @@ bool RunRetroLoad(TaskContext& context)
                        {"QxlOdl call. Err:%d %-100s", "Native ODBC Load returned %d for Job %d, Task %d, Seq %d",
                         "QxWrkAudit write error19."}))
         return false;
-    if (settings.repositoryType == RepositorySqlServer) {
+    if (settings.repositoryType == DatabaseType::SqlServer) {
         // Whatever the check answers, the load's outcome stands.
         context.statement.ExecuteDirect(IdentityCheckStatement(exchange.taskName));
         context.statement.CloseCursor();

@@ -8,9 +8,9 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "common/LogLevel.h"
-#include "common/RepositoryTypes.h"
 #include "repository/RepositoryText.h"
 #include "target/sql/TargetNames.h"
 #include "tasks/JobWorkRecords.h"
@@ -21,7 +21,6 @@ using namespace Quorix::Odbc;
 
 namespace {
 
-constexpr std::int32_t Oracle = 5;
 constexpr std::size_t AuditLength = 255;
 constexpr SQLLEN CatalogNameCapacity = 128;
 
@@ -92,7 +91,7 @@ void OdbcLoad::Run()
 
     if (!ReadObject())
         return;
-    if (TargetDatabaseType() == Oracle && !SetOracleDateFormat())
+    if (TargetDatabaseType() == DatabaseType::Oracle && !SetOracleDateFormat())
         return;
     if (!ReadLoadTable() || !OpenSourceConnection() || !BuildSelectList())
         return;
@@ -237,9 +236,9 @@ std::vector<LoadColumnRow> OdbcLoad::ReadLoadColumns(bool& failed, Quorix::Rdbms
     const TaskSettings& settings = task_.settings;
     const std::string query = std::string("Select lc_src_table, lc_src_column,") +
         "lc_transform_type, lc_transform_code, " + "lc_col_name, lc_data_type " + ",lc_numeric_flag " + " from " +
-        (settings.repositoryType == RepositoryDb2 ? settings.metadataQualifier : "") +
+        (settings.repositoryType == DatabaseType::Db2 ? settings.metadataQualifier : "") +
         "qx_load_col where lc_obj_key = " + Format("%d order by lc_order", objectKey_) +
-        (settings.repositoryType == RepositoryOracle ? "" : ";");
+        (settings.repositoryType == DatabaseType::Oracle ? "" : ";");
 
     std::vector<LoadColumnRow> rows;
     if (!SQL_SUCCEEDED(statement.ExecuteDirect(query))) {
@@ -312,7 +311,7 @@ bool OdbcLoad::RunLoadColumnPass()
     }
 
     LoadColumnRules rules;
-    rules.bracketNamesWithBlanks = task_.settings.repositoryType == RepositorySqlServer;
+    rules.bracketNamesWithBlanks = task_.settings.repositoryType == DatabaseType::SqlServer;
     rules.textDriver = source_.Facts().textDriver;
     rules.checkMissingColumns = load_.nonMandatoryIndicator == "Y";
     LoadColumnPass pass(

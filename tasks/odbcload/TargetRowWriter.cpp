@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "common/SqlQuoting.h"
 #include "common/Utf16Conversion.h"
@@ -18,7 +19,6 @@ using Quorix::Rdbms::SessionStatement;
 
 namespace {
 
-constexpr std::int32_t SqlServer = 2;
 constexpr std::size_t BatchRows = 10'000;
 constexpr std::size_t BatchBytes = 4u << 20;
 // Values of one execution of a parameter array, at most.
@@ -193,7 +193,7 @@ void RetryRowByRow(const std::string& statementText, SessionConnection& connecti
 std::string RowInsertStatement(const TargetTable& table)
 {
     std::string statement = "INSERT INTO " + table.fullName + " ";
-    if (table.databaseType == SqlServer && !table.insertHint.empty())
+    if (table.databaseType == DatabaseType::SqlServer && !table.insertHint.empty())
         statement += " WITH ( " + table.insertHint + " ) ";
     if (table.columns.empty()) {
         statement += " VALUES (";

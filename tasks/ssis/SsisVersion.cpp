@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "common/LogLevel.h"
-#include "common/RepositoryTypes.h"
 #include "common/ToolVersions.h"
 #include "tasks/childprogram/OwnRepositoryConnection.h"
 
@@ -35,7 +35,7 @@ SsisVersion GetSsisVersion(const MetaConnectionSettings& settings,
     }
     Quorix::Rdbms::SessionStatement& statement = connection.Statement();
     const std::string query = "SELECT ta_text_1, ta_text_4 FROM " +
-        (settings.MetaDatabaseType == RepositoryDb2 ? settings.MetaSchema : std::string()) +
+        (settings.MetaDatabaseType == DatabaseType::Db2 ? settings.MetaSchema : std::string()) +
         "qx_table_attributes WHERE ta_obj_key = 0  AND   ta_type = 'M'   " + settings.MetaStatementTerminator;
     std::vector<char> name(TextCapacity, '\0');
     std::vector<char> bits(TextCapacity, '\0');

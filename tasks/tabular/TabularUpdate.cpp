@@ -1,15 +1,14 @@
 #include "tasks/tabular/TabularUpdate.h"
 
 #include "common/Format.h"
-#include "common/MetaConnectionSettings.h"
 #include "repository/RepositoryText.h"
 #include "target/MsasTabularTool.h"
 
 #include <vector>
 
 namespace {
-constexpr int rowWriteFailureLevel = 3;
-constexpr std::size_t rowTextLength = 256;
+constexpr int RowWriteFailureLevel = 3;
+constexpr std::size_t RowTextLength = 256;
 }  // namespace
 
 bool RunTabularUpdate(const TabularUpdateTask& task, CQxlMetaCom& metaCom, const structQxlObject& object,
@@ -23,15 +22,7 @@ bool RunTabularUpdate(const TabularUpdateTask& task, CQxlMetaCom& metaCom, const
     if (!metaCom.GetTargetInfo(target)) {
         errorRows.push_back("Failed to get target info");
     } else {
-        MsasTabularTool tool(object, target);
-        const auto settings = GetMetaSettings();
-        tool.metaDsn = settings->MetaDsn;
-        tool.metaUser = settings->MetaUser;
-        tool.metaPassword = settings->MetaPassword;
-        tool.metaDatabase = settings->MetaDatabase;
-        tool.metaQualifier = settings->MetaSchema;
-        tool.metaDatabaseType = settings->MetaDatabaseType;
-        tool.dsnArchitecture = settings->MetaDsnArchitecture;
+        MsasTabularTool tool = MakeTabularTool(object, target);
         switch (tool.Run("--update-table", task.waitLimitMilliseconds)) {
         case 0:
             success = tool.resultCode == 1;
@@ -59,14 +50,14 @@ bool RunTabularUpdate(const TabularUpdateTask& task, CQxlMetaCom& metaCom, const
 
     const std::string status = success ? "I" : "E";
     for (const auto& text : auditRows)
-        if (!metaCom.WriteAuditRow(status, task.jobName, task.taskName, task.sequence, CutTo(text, rowTextLength), "",
+        if (!metaCom.WriteAuditRow(status, task.jobName, task.taskName, task.sequence, CutTo(text, RowTextLength), "",
                                    "", task.taskKey, task.jobKey))
             writeLog(Format("%d/%d Failure QxWrkAudit write error.", task.sequence, task.jobThread),
-                     rowWriteFailureLevel);
+                     RowWriteFailureLevel);
     for (const auto& text : errorRows)
-        if (!metaCom.WriteErrorRow(status, task.jobName, task.taskName, task.sequence, CutTo(text, rowTextLength), "",
+        if (!metaCom.WriteErrorRow(status, task.jobName, task.taskName, task.sequence, CutTo(text, RowTextLength), "",
                                    "", task.taskKey, task.jobKey, ""))
             writeLog(Format("%d/%d Failure QxWrkError write error.", task.sequence, task.jobThread),
-                     rowWriteFailureLevel);
+                     RowWriteFailureLevel);
     return success;
 }

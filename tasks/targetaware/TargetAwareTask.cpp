@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr std::int32_t TabularType = 12;
-constexpr std::int32_t NetezzaType = 6;
-constexpr std::int32_t GreenplumType = 7;
-constexpr std::int32_t CustomType = 13;
 constexpr std::int32_t HostScriptCode = 2;
 constexpr std::int32_t LoaderProgramCode = 20;
 constexpr std::size_t ResultMessageLength = 256;
@@ -87,7 +83,8 @@ bool TargetAwareTask::HostScriptMustRun() const
     if (flags_.windowsScriptLoad || flags_.windowsUpdateScript || flags_.windowsCustomScript)
         return true;
     const std::int32_t type = object_.targetDbType;
-    return flags_.windowsSourceScriptLoad && (type == NetezzaType || type == GreenplumType || type == CustomType);
+    return flags_.windowsSourceScriptLoad &&
+        (type == DatabaseType::Netezza || type == DatabaseType::Greenplum || type == DatabaseType::Custom);
 }
 
 void TargetAwareTask::ResultToExchange()
@@ -138,7 +135,7 @@ void TargetAwareTask::FailLookup(int level, const std::string& text)
 
 bool TargetAwareTask::Tabular() const
 {
-    return object_.targetDbType == TabularType;
+    return object_.targetDbType == DatabaseType::Tabular;
 }
 
 bool TargetAwareTask::IndexesSupported() const

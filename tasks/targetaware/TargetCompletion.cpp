@@ -3,9 +3,9 @@
 // of the executor's outcome, the load table's after-load transformations,
 // the object's procedure and the rebuild of pre-dropped indexes.
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "common/LogLevel.h"
-#include "common/RepositoryTypes.h"
 #include "repository/ObjectColumnList.h"
 #include "repository/structQxlLoadTable.h"
 #include "target/StatementOutput.h"
@@ -21,7 +21,7 @@ constexpr std::int32_t LoadTableType = 8;
 // in brackets.
 std::string ColumnName(const std::string& name, std::int32_t repositoryType)
 {
-    if (repositoryType == RepositorySqlServer && name.find_first_of(" ,") != std::string::npos)
+    if (repositoryType == DatabaseType::SqlServer && name.find_first_of(" ,") != std::string::npos)
         return "[" + name + "]";
     return name;
 }

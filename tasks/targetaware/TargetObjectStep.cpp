@@ -4,6 +4,7 @@
 // executor that loads it; an export becomes the code of the executor that
 // exports it or is exported here through the loader program.
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "common/LogLevel.h"
 #include "common/PathText.h"
@@ -20,8 +21,6 @@ constexpr std::int32_t HostScriptType = 3;
 constexpr std::int32_t LoadTableType = 8;
 constexpr std::int32_t ExportType = 13;
 constexpr std::int32_t WindowsConnection = 4;
-constexpr std::int32_t GreenplumType = 7;
-constexpr std::int32_t ParallelDataWarehouseType = 11;
 constexpr std::int32_t CustomAction = 18;
 constexpr std::int32_t ProcessAction = 8;
 constexpr std::int32_t LoadAction = 5;
@@ -148,7 +147,8 @@ bool TargetAwareTask::RunExportStep()
         return true;
     }
     const std::int32_t sourceType = metaCom_.GetExportSourceDbType(exportInfo.objectKey);
-    if ((sourceType == GreenplumType && exportInfo.exportType == 'F') || sourceType == ParallelDataWarehouseType) {
+    if ((sourceType == DatabaseType::Greenplum && exportInfo.exportType == 'F') ||
+        sourceType == DatabaseType::ParallelDataWarehouse) {
         RunExportHere(sourceType);
     } else {
         resultCode_ = 11;
@@ -171,7 +171,7 @@ void TargetAwareTask::RunExportHere(std::int32_t sourceType)
     const std::string fileName = ExportFileNamePart(object_.name);
     std::vector<std::string> lines;
     bool read = false;
-    if (sourceType == GreenplumType)
+    if (sourceType == DatabaseType::Greenplum)
         read = ReadTaskErrFile(directory, fileName, sequence, task_.resultCode, task_.resultMessage, &lines, false) ||
             ReadTaskErrFile(settings.workFolder, fileName, sequence, task_.resultCode, task_.resultMessage, &lines,
                             false);

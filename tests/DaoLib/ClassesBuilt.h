@@ -54,7 +54,8 @@ struct KindCase {
 
 inline void ExpectClassesBuilt(const std::vector<KindCase>& cases)
 {
-    const int32_t types[] = {0, kSqlServer, kDb2, kTeradata, kOracle};
+    const int32_t types[] = {0, DatabaseType::SqlServer, DatabaseType::Db2, DatabaseType::Teradata,
+                             DatabaseType::Oracle};
     for (const KindCase& c : cases) {
         for (std::size_t i = 0; i < std::size(types); ++i) {
             SCOPED_TRACE(std::string(c.kind) + " on repository type " + std::to_string(types[i]));

@@ -11,13 +11,12 @@
 
 #include "DaoLib/SingleConnectionDaoFactory.h"
 #include "SampleTable.h"
+#include "common/DatabaseTypes.h"
 #include "common/MetaConnectionSettings.h"
 #include "tests/fixtures/OdbcFixture.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
-
-constexpr int32_t kTeradata = 4;
 
 // Reads the new key the way an Oracle variant does, from the sequence value
 // this session drew.
@@ -56,7 +55,7 @@ protected:
                        {"DROP SCHEMA IF EXISTS daolib CASCADE", "CREATE SCHEMA daolib",
                         "CREATE TABLE daolib.qx_sample (smp_key serial PRIMARY KEY, smp_name varchar(64),"
                         " smp_status char(1), smp_changed timestamp, smp_note varchar(64), smp_label varchar(80))"});
-        InitialiseGlobalStatics(qxtest::PgDsn, qxtest::PgUser, "", "postgres", "daolib.", kTeradata, 1);
+        InitialiseGlobalStatics(qxtest::PgDsn, qxtest::PgUser, "", "postgres", "daolib.", DatabaseType::Teradata, 1);
     }
 };
 

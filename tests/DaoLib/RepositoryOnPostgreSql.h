@@ -15,10 +15,10 @@
 
 #include "DaoLib/ColumnValues.h"
 #include "DaoLib/SingleConnectionDaoFactory.h"
+#include "common/DatabaseTypes.h"
 #include "common/MetaConnectionSettings.h"
 #include "common/TextConversion.h"
 #include "tests/DaoLib/RepositorySchema.h"
-#include "tests/DaoLib/RepositoryTypes.h"
 
 namespace Quorix::Dao::Testing {
 
@@ -46,7 +46,7 @@ protected:
         for (const std::string& file : sqlFiles)
             paths.push_back(QX_DAO_TESTS_DIR "/" + file);
         schema = std::make_unique<RepositorySchema>(pg, SchemaForCurrentTest(), paths);
-        factory = FactoryFor(kTeradata);
+        factory = FactoryFor(DatabaseType::Teradata);
     }
 
     // A factory whose repository has the type and reaches the test's schema.

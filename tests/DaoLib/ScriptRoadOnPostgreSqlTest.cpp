@@ -32,7 +32,7 @@ TEST_F(ScriptRoadOnPostgreSql, JobThreadReadsTheTaskScriptLinesOfItsRunInOrder)
     pg.Execute("INSERT INTO qx_wrk_task_scr_line VALUES (12, 34, 56, 3, 'echo ''three'''), (12, 34, 56, 1, 'echo one'),"
                " (12, 34, 56, 2, NULL), (12, 34, 57, 1, 'other run'), (12, 35, 56, 1, 'other task'),"
                " (13, 34, 56, 1, 'other job'), (20, 1, 1, 1, repeat('x', 4000)), (21, 1, 1, 1, repeat('x', 4001))");
-    factory = FactoryFor(kSqlServer);
+    factory = FactoryFor(DatabaseType::SqlServer);
 
     auto read = [this](int32_t jobKey, int32_t taskKey, int32_t sequence) {
         // The table goes at once; the row set keeps its statement.
@@ -54,7 +54,7 @@ TEST_F(ScriptRoadOnPostgreSql, JobThreadReadsTheTaskScriptLinesOfItsRunInOrder)
 
 TEST_F(ScriptRoadOnPostgreSql, ScriptLinesAreWrittenCopiedReadAndDeleted)
 {
-    factory = FactoryFor(kTeradata);
+    factory = FactoryFor(DatabaseType::Teradata);
     std::shared_ptr<IScrLineTable> table = factory->CreateScrLineTable(nullptr);
     table->Insert(42, 3, L"echo 'it''s'");
     table->Insert(42, 1, L"");
@@ -77,7 +77,7 @@ TEST_F(ScriptRoadOnPostgreSql, ScriptLinesAreWrittenCopiedReadAndDeleted)
 TEST_F(ScriptRoadOnPostgreSql, ScriptLanguagesAreFoundByKeyAndNameAndDeletedAfterTheirReferences)
 {
     pg.Execute("CREATE TABLE qx_tem_header (th_obj_key integer PRIMARY KEY, th_script_language_key integer)");
-    factory = FactoryFor(kSqlServer);
+    factory = FactoryFor(DatabaseType::SqlServer);
     std::shared_ptr<IScriptLanguageTable> table = factory->CreateScriptLanguageTable(nullptr);
     table->Insert(L"Shell", L"POSIX sh", L"sh", L"/bin/sh $SCRIPT_NAME$");
     table->Insert(L"O'Python", L"", L"py", L"python3 $SCRIPT_NAME$");
@@ -114,7 +114,7 @@ TEST_F(ScriptRoadOnPostgreSql, ScriptLanguagesAreFoundByKeyAndNameAndDeletedAfte
 TEST_F(ScriptRoadOnPostgreSql, ScriptHeadersAreInsertedFoundAndChanged)
 {
     pg.Execute("CREATE TABLE qx_scr_header_v (sh_version_no integer, LIKE qx_scr_header)");
-    factory = FactoryFor(kTeradata);
+    factory = FactoryFor(DatabaseType::Teradata);
     std::shared_ptr<IScrHeaderTable> table = factory->CreateScrHeaderTable(nullptr);
     EXPECT_TRUE(table->Insert(7, L"load'it", L"purpose", L"H", L"me", L"new", false, std::nullopt, 3));
     EXPECT_TRUE(table->Insert(8, L"Beta", L"", L"X", L"me", L"new", true, 4, 3));

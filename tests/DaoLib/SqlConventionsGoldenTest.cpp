@@ -12,11 +12,11 @@
 
 #include "FakeRdbms.h"
 #include "SampleTable.h"
+#include "common/DatabaseTypes.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
 
-constexpr int32_t kSqlServer = 2, kDb2 = 3, kTeradata = 4, kOracle = 5;
 constexpr int32_t kEveryDatabase = -1;
 
 const Rdbms::TIMESTAMP_STRUCT kChanged {2024, 3, 5, 7, 8, 9, 123456789};
@@ -67,7 +67,7 @@ const std::wstring kSelectRows = L"SELECT smp_key, smp_name, smp_status, smp_cha
 const GoldenCase kGolden[] = {
     // New-key handling, current time and timestamp literal form, by variant.
     {"Insert",
-     kSqlServer,
+     DatabaseType::SqlServer,
      // The key goes through a table variable, as a table with a trigger
      // requires; the batch's quotes are doubled once more.
      {L"EXEC sp_executesql N'SET NOCOUNT ON; DECLARE @QxNewKey TABLE (k INT); "
@@ -75,17 +75,17 @@ const GoldenCase kGolden[] = {
       L"OUTPUT INSERTED.smp_key INTO @QxNewKey VALUES (''O''''Brien'', ''A'', ''2024-03-05T07:08:09.123'', GETDATE()); "
       L"SELECT k FROM @QxNewKey'"}},
     {"Insert",
-     kDb2,
+     DatabaseType::Db2,
      {L"INSERT INTO dbo.qx_sample (smp_name, smp_status, smp_changed, smp_created)\n"
       L"VALUES ('O''Brien', 'A', '2024-03-05 07:08:09.1234567', CURRENT TIMESTAMP)",
       L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1"}},
     {"Insert",
-     kTeradata,
+     DatabaseType::Teradata,
      {L"INSERT INTO dbo.qx_sample (smp_key, smp_name, smp_status, smp_changed, smp_created)\n"
       L"VALUES (NULL, 'O''Brien', 'A', '2024-03-05 07:08:09.123', CURRENT_TIMESTAMP)",
       L"SELECT smp_key\nFROM dbo.qx_sample\nWHERE UPPER(smp_name) = UPPER('O''Brien')"}},
     {"Insert",
-     kOracle,
+     DatabaseType::Oracle,
      {L"INSERT INTO dbo.qx_sample (smp_key, smp_name, smp_status, smp_changed, smp_created)\n"
       L"VALUES (qx_sample_seq.nextval, 'O''Brien', 'A', "
       L"TO_DATE('2024-03-05 07:08:09', 'yyyy-mm-dd hh24:mi:ss'), SYSDATE)",
@@ -107,62 +107,62 @@ const GoldenCase kGolden[] = {
 
     // Position and length of a text.
     {"CountNamesContaining",
-     kSqlServer,
+     DatabaseType::SqlServer,
      {L"SELECT COUNT(*)\nFROM dbo.qx_sample\nWHERE CHARINDEX('x', smp_name) > 0 AND LEN(smp_name) > 1"}},
     {"CountNamesContaining",
-     kDb2,
+     DatabaseType::Db2,
      {L"SELECT COUNT(*)\nFROM dbo.qx_sample\nWHERE LOCATE('x', smp_name) > 0 AND LENGTH(smp_name) > 1"}},
     {"CountNamesContaining",
-     kTeradata,
+     DatabaseType::Teradata,
      {L"SELECT COUNT(*)\nFROM dbo.qx_sample\nWHERE POSITION('x' IN smp_name) > 0 AND CHARACTER_LENGTH(smp_name) > 1"}},
     {"CountNamesContaining",
-     kOracle,
+     DatabaseType::Oracle,
      {L"SELECT COUNT(*)\nFROM dbo.qx_sample\nWHERE INSTR(smp_name, 'x') > 0 AND LENGTH(smp_name) > 1"}},
 
     // Current time, an absent value, concatenation.
     {"Touch",
-     kSqlServer,
+     DatabaseType::SqlServer,
      {L"UPDATE dbo.qx_sample SET smp_changed = GETDATE(), smp_note = NULL, smp_label = CONCAT(smp_name, '*')\n"
       L"WHERE smp_key = 1234567"}},
     {"Touch",
-     kDb2,
+     DatabaseType::Db2,
      {L"UPDATE dbo.qx_sample SET smp_changed = CURRENT TIMESTAMP, smp_note = NULL, smp_label = smp_name||'*'\n"
       L"WHERE smp_key = 1234567"}},
     {"Touch",
-     kTeradata,
+     DatabaseType::Teradata,
      {L"UPDATE dbo.qx_sample SET smp_changed = CURRENT_TIMESTAMP, smp_note = NULL, smp_label = smp_name||'*'\n"
       L"WHERE smp_key = 1234567"}},
     {"Touch",
-     kOracle,
+     DatabaseType::Oracle,
      {L"UPDATE dbo.qx_sample SET smp_changed = SYSDATE, smp_note = NULL, smp_label = smp_name||'*'\n"
       L"WHERE smp_key = 1234567"}},
 
     // Now minus one day (Teradata: one second).
-    {"DeleteStale", kSqlServer, {L"DELETE FROM dbo.qx_sample\nWHERE smp_changed < GETDATE() - 1"}},
-    {"DeleteStale", kDb2, {L"DELETE FROM dbo.qx_sample\nWHERE smp_changed < CURRENT TIMESTAMP - 1 DAY"}},
+    {"DeleteStale", DatabaseType::SqlServer, {L"DELETE FROM dbo.qx_sample\nWHERE smp_changed < GETDATE() - 1"}},
+    {"DeleteStale", DatabaseType::Db2, {L"DELETE FROM dbo.qx_sample\nWHERE smp_changed < CURRENT TIMESTAMP - 1 DAY"}},
     {"DeleteStale",
-     kTeradata,
+     DatabaseType::Teradata,
      {L"DELETE FROM dbo.qx_sample\nWHERE smp_changed < CURRENT_TIMESTAMP - INTERVAL '1' SECOND"}},
-    {"DeleteStale", kOracle, {L"DELETE FROM dbo.qx_sample\nWHERE smp_changed < SYSDATE - 1"}},
+    {"DeleteStale", DatabaseType::Oracle, {L"DELETE FROM dbo.qx_sample\nWHERE smp_changed < SYSDATE - 1"}},
 
     // Deleting what a MERGE matches; a NULL timestamp in a value list.
     {"Archive",
-     kSqlServer,
+     DatabaseType::SqlServer,
      {L"MERGE INTO dbo.qx_sample_archive a\nUSING (SELECT smp_key FROM dbo.qx_sample WHERE smp_key = 7) s\n"
       L"ON (a.sa_key = s.smp_key)\nWHEN MATCHED THEN DELETE "
       L"WHEN NOT MATCHED THEN INSERT (sa_key, sa_archived) VALUES (s.smp_key, NULL)"}},
     {"Archive",
-     kDb2,
+     DatabaseType::Db2,
      {L"MERGE INTO dbo.qx_sample_archive a\nUSING (SELECT smp_key FROM dbo.qx_sample WHERE smp_key = 7) s\n"
       L"ON (a.sa_key = s.smp_key)\nWHEN MATCHED THEN DELETE "
       L"WHEN NOT MATCHED THEN INSERT (sa_key, sa_archived) VALUES (s.smp_key, CAST(NULL AS TIMESTAMP))"}},
     {"Archive",
-     kTeradata,
+     DatabaseType::Teradata,
      {L"MERGE INTO dbo.qx_sample_archive a\nUSING (SELECT smp_key FROM dbo.qx_sample WHERE smp_key = 7) s\n"
       L"ON (a.sa_key = s.smp_key)\nWHEN MATCHED THEN DELETE "
       L"WHEN NOT MATCHED THEN INSERT (sa_key, sa_archived) VALUES (s.smp_key, NULL)"}},
     {"Archive",
-     kOracle,
+     DatabaseType::Oracle,
      {L"MERGE INTO dbo.qx_sample_archive a\nUSING (SELECT smp_key FROM dbo.qx_sample WHERE smp_key = 7) s\n"
       L"ON (a.sa_key = s.smp_key)\nWHEN MATCHED THEN UPDATE set a.sa_archived = a.sa_archived DELETE WHERE 1=1 "
       L"WHEN NOT MATCHED THEN INSERT (sa_key, sa_archived) VALUES (s.smp_key, NULL)"}},
@@ -181,7 +181,7 @@ std::vector<std::wstring> Terminated(const std::vector<std::wstring>& statements
 {
     std::vector<std::wstring> result;
     for (const std::wstring& statement : statements)
-        result.push_back(statement + (type == kOracle ? L"" : L";"));
+        result.push_back(statement + (type == DatabaseType::Oracle ? L"" : L";"));
     return result;
 }
 
@@ -189,7 +189,8 @@ TEST(SqlConventions, GoldenTextsOfEveryDatabase)
 {
     for (const GoldenCase& golden : kGolden) {
         const std::vector<int32_t> types = golden.type == kEveryDatabase
-            ? std::vector<int32_t> {kSqlServer, kDb2, kTeradata, kOracle}
+            ? std::vector<int32_t> {DatabaseType::SqlServer, DatabaseType::Db2, DatabaseType::Teradata,
+                                    DatabaseType::Oracle}
             : std::vector<int32_t> {golden.type};
         for (int32_t type : types) {
             SCOPED_TRACE(golden.operation + " on repository type " + std::to_string(type));

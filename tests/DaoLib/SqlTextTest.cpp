@@ -11,6 +11,7 @@
 #include "DaoLib/KeyTexts.h"
 #include "DaoLib/SqlDialect.h"
 #include "DaoLib/SqlText.h"
+#include "common/DatabaseTypes.h"
 
 namespace Quorix::Dao {
 namespace {
@@ -122,14 +123,13 @@ TEST(SqlText, CallerNamesMustBePlain)
 
 TEST(SqlText, ContainsPatternsEscapeWildcardsAndQuotes)
 {
-    constexpr int32_t oracle = 5, sqlServer = 2;
-    EXPECT_EQ(ContainsPattern(L"", oracle), L"'%%'");
-    EXPECT_EQ(ContainsPattern(L"qx_dim", oracle), L"'%qx\\_dim%'");
-    EXPECT_EQ(ContainsPattern(L"100% o'k\\", oracle), L"'%100\\% o''k\\\\%'");
-    EXPECT_EQ(ContainsPattern(L"[a]", oracle), L"'%[a]%'");
-    EXPECT_EQ(ContainsPattern(L"[a]", sqlServer), L"'%\\[a]%'");
+    EXPECT_EQ(ContainsPattern(L"", DatabaseType::Oracle), L"'%%'");
+    EXPECT_EQ(ContainsPattern(L"qx_dim", DatabaseType::Oracle), L"'%qx\\_dim%'");
+    EXPECT_EQ(ContainsPattern(L"100% o'k\\", DatabaseType::Oracle), L"'%100\\% o''k\\\\%'");
+    EXPECT_EQ(ContainsPattern(L"[a]", DatabaseType::Oracle), L"'%[a]%'");
+    EXPECT_EQ(ContainsPattern(L"[a]", DatabaseType::SqlServer), L"'%\\[a]%'");
     EXPECT_EQ(LikeEscape, L" ESCAPE '\\'");
-    EXPECT_EQ(LiteralLikePattern(L"%$P", L"a_b", L"$%", oracle), L"'%$Pa\\_b$%'")
+    EXPECT_EQ(LiteralLikePattern(L"%$P", L"a_b", L"$%", DatabaseType::Oracle), L"'%$Pa\\_b$%'")
         << "the caller's pieces stay wildcards";
 }
 

@@ -16,7 +16,7 @@
 #include "DaoLib/RowDeclaration.h"
 #include "DaoLib/SqlDialect.h"
 #include "FakeRdbms.h"
-#include "RepositoryTypes.h"
+#include "common/DatabaseTypes.h"
 
 namespace Quorix::Dao::Testing {
 
@@ -83,7 +83,8 @@ void ExpectGoldenTexts(const Creation<Interface>& create, const std::vector<Gold
 {
     for (const GoldenCase<Interface>& golden : cases) {
         const std::vector<int32_t> types = golden.type == kEveryDatabase
-            ? std::vector<int32_t> {kSqlServer, kDb2, kTeradata, kOracle}
+            ? std::vector<int32_t> {DatabaseType::SqlServer, DatabaseType::Db2, DatabaseType::Teradata,
+                                    DatabaseType::Oracle}
             : std::vector<int32_t> {golden.type};
         for (int32_t type : types) {
             SCOPED_TRACE(golden.operation + " on repository type " + std::to_string(type));
@@ -97,7 +98,7 @@ void ExpectGoldenTexts(const Creation<Interface>& create, const std::vector<Gold
 
             std::vector<std::wstring> expected;
             for (const std::wstring& text : golden.statements)
-                expected.push_back(text + (type == kOracle ? L"" : L";"));
+                expected.push_back(text + (type == DatabaseType::Oracle ? L"" : L";"));
             EXPECT_EQ(statement->executed, expected);
         }
     }

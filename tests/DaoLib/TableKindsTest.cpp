@@ -56,7 +56,7 @@ TEST(TableKinds, ClassBuiltForEachRepositoryType)
 
 TEST(TableKinds, ScriptLanguagesRunOnTheRecordsStatementWithoutAcquiring)
 {
-    RecordingFactory factory(kSqlServer);
+    RecordingFactory factory(DatabaseType::SqlServer);
     Rdbms::PooledConnection empty;
     factory.CreateScriptLanguageTable(empty)->List();
     EXPECT_EQ(factory.environment->acquired, 0);

@@ -27,7 +27,7 @@ TEST(WorkTablesGolden, WrkTaskScrLineTable)
              {L"SELECT wtsl_line_no, wtsl_line\nFROM meta.qx_wrk_task_scr_line\nWHERE wtsl_job_key = 12\n"
               L"  AND wtsl_task_key = 34\n  AND wtsl_sequence = 56\nORDER BY wtsl_line_no"}},
             {"negative keys",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IWrkTaskScrLineTable& t) { t.GetByJobKeyTaskKeyAndSequence(-12, -34, -56); },
              {L"SELECT wtsl_line_no, wtsl_line\nFROM meta.qx_wrk_task_scr_line\nWHERE wtsl_job_key = -12\n"
               L"  AND wtsl_task_key = -34\n  AND wtsl_sequence = -56\nORDER BY wtsl_line_no"}},
@@ -185,22 +185,22 @@ TEST(WorkTablesGolden, WrkJobThreadTable)
              {L"SELECT wjt_job_key, wjt_sequence, wjt_thread, wjt_sid, wjt_serial\nFROM meta.qx_wrk_job_thread\n"
               L"WHERE wjt_job_key = 5"}},
             {"DeleteSubJobThreads",
-             kDb2,
+             DatabaseType::Db2,
              DeleteSubJobThreads,
              {L"MERGE INTO meta.qx_wrk_job_thread AS JobThreads " + kMergeSource + L"AS SubJobs " + kMergeOn +
               L"WHEN MATCHED THEN DELETE "}},
             {"DeleteSubJobThreads",
-             kSqlServer,
+             DatabaseType::SqlServer,
              DeleteSubJobThreads,
              {L"MERGE INTO meta.qx_wrk_job_thread JobThreads " + kMergeSource + L"AS SubJobs " + kMergeOn +
               L"WHEN MATCHED THEN DELETE "}},
             {"DeleteSubJobThreads",
-             kTeradata,
+             DatabaseType::Teradata,
              DeleteSubJobThreads,
              {L"MERGE INTO meta.qx_wrk_job_thread JobThreads " + kMergeSource + L"AS SubJobs " + kMergeOn +
               L"WHEN MATCHED THEN DELETE "}},
             {"DeleteSubJobThreads",
-             kOracle,
+             DatabaseType::Oracle,
              DeleteSubJobThreads,
              {L"MERGE INTO meta.qx_wrk_job_thread JobThreads " + kMergeSource + L"SubJobs " + kMergeOn +
               L"WHEN MATCHED THEN UPDATE set wjt_thread = null DELETE WHERE 1=1 "}},
@@ -274,28 +274,29 @@ TEST(WorkTablesGolden, WrkTaskCtrlTable)
     const std::wstring update = L"UPDATE meta.qx_wrk_task_ctrl SET ";
     std::vector<GoldenCase<IWrkTaskCtrlTable>> cases = {
         {"Insert",
-         kSqlServer,
+         DatabaseType::SqlServer,
          InsertTask,
          {SqlServerKeyBatch(L"INSERT INTO meta.qx_wrk_task_ctrl (wtc_job_key, wtc_obj_key, " + kTaskColumns +
-                            L"OUTPUT INSERTED.wtc_task_key INTO @QxNewKey VALUES (22, 33, " + TaskValues(kSqlServer))}},
+                            L"OUTPUT INSERTED.wtc_task_key INTO @QxNewKey VALUES (22, 33, " +
+                            TaskValues(DatabaseType::SqlServer))}},
         {"Insert",
-         kDb2,
+         DatabaseType::Db2,
          InsertTask,
          {L"INSERT INTO meta.qx_wrk_task_ctrl (wtc_job_key, wtc_obj_key, " + kTaskColumns + L"VALUES (22, 33, " +
-              TaskValues(kDb2),
+              TaskValues(DatabaseType::Db2),
           L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1"}},
         {"Insert",
-         kTeradata,
+         DatabaseType::Teradata,
          InsertTask,
          {L"INSERT INTO meta.qx_wrk_task_ctrl (wtc_task_key, wtc_job_key, wtc_obj_key, " + kTaskColumns +
-              L"VALUES (NULL, 22, 33, " + TaskValues(kTeradata),
+              L"VALUES (NULL, 22, 33, " + TaskValues(DatabaseType::Teradata),
           L"SELECT MAX(wtc_task_key)\nFROM meta.qx_wrk_task_ctrl\n"
           L"WHERE wtc_job_key = 22 AND wtc_obj_key = 33 AND UPPER(wtc_name) = UPPER('O''Hara')"}},
         {"Insert",
-         kOracle,
+         DatabaseType::Oracle,
          InsertTask,
          {L"INSERT INTO meta.qx_wrk_task_ctrl (wtc_task_key, wtc_job_key, wtc_obj_key, " + kTaskColumns +
-              L"VALUES (qx_wrk_task_ctrl_seq.nextval, 22, 33, " + TaskValues(kOracle),
+              L"VALUES (qx_wrk_task_ctrl_seq.nextval, 22, 33, " + TaskValues(DatabaseType::Oracle),
           L"SELECT qx_wrk_task_ctrl_seq.currval FROM dual"}},
         {"reads",
          kEveryDatabase,
@@ -339,7 +340,7 @@ TEST(WorkTablesGolden, WrkTaskCtrlTable)
     };
     // Only the update of one task by its key writes a key; none writes the
     // object key. The times take each database's own form.
-    for (int32_t type : {kSqlServer, kDb2, kTeradata, kOracle}) {
+    for (int32_t type : {DatabaseType::SqlServer, DatabaseType::Db2, DatabaseType::Teradata, DatabaseType::Oracle}) {
         const std::wstring assignments = TaskAssignmentsFromType(type);
         cases.push_back({"UpdateByTaskKey",
                          type,
@@ -381,24 +382,24 @@ TEST(WorkTablesGolden, WrkJobDependencyTable)
         QX_CREATE(WrkJobDependencyTable),
         {
             {"Insert",
-             kSqlServer,
+             DatabaseType::SqlServer,
              InsertDependency,
              {SqlServerKeyBatch(L"INSERT INTO meta.qx_wrk_job_dependency (" + kDependencyColumns +
                                 L"OUTPUT INSERTED.wjd_sequence INTO @QxNewKey VALUES (" + kDependencyValues)}},
             {"Insert",
-             kDb2,
+             DatabaseType::Db2,
              InsertDependency,
              {L"INSERT INTO meta.qx_wrk_job_dependency (" + kDependencyColumns + L"VALUES (" + kDependencyValues,
               L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1"}},
             {"Insert",
-             kTeradata,
+             DatabaseType::Teradata,
              InsertDependency,
              {L"INSERT INTO meta.qx_wrk_job_dependency (wjd_sequence, " + kDependencyColumns + L"VALUES (NULL, " +
                   kDependencyValues,
               L"SELECT wjd_sequence FROM meta.qx_wrk_job_dependency WHERE UPPER(wjd_parent_job_name) = "
               L"UPPER('O''Hara') AND UPPER(wjd_child_job_name) = UPPER('c')"}},
             {"Insert",
-             kOracle,
+             DatabaseType::Oracle,
              InsertDependency,
              {L"INSERT INTO meta.qx_wrk_job_dependency (wjd_sequence, " + kDependencyColumns +
                   L"VALUES (qx_wrk_job_dependency_seq.nextval, " + kDependencyValues,

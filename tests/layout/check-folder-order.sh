@@ -7,6 +7,10 @@
 # Folders on one level use neither each other. An executor that needs the
 # scheduler gets what it needs through its task context, and a lower class
 # that needs a higher folder gets a maker installed from above.
+# Inside scheduler/ the wings follow the same rule, one way:
+#   process <- mainthread <- jobthread <- service
+# (the job threads run methods of the scheduler class the main thread
+# declares; the service starts the main thread).
 set -euo pipefail
 source_dir=$1
 declare -A level=(
@@ -39,5 +43,20 @@ for folder in "${!level[@]}"; do
       uses "$folder" "${word%)}" "$cmake links ${word%)}"
     done
   done < <(find "$folder" -name CMakeLists.txt -print0)
+done
+declare -A wing=([process]=0 [mainthread]=1 [jobthread]=2 [service]=3)
+for own in "${!wing[@]}"; do
+  while IFS= read -r line; do
+    used=$(sed -E 's/.*#include "scheduler\/([A-Za-z]+)\/.*/\1/' <<<"$line")
+    [ "$used" = "$own" ] && continue
+    if [ -z "${wing[$used]+x}" ] || [ "${wing[$used]}" -ge "${wing[$own]}" ]; then
+      echo "scheduler/$own uses scheduler/$used, which is not below it: $line"
+      status=1
+    fi
+  done < <(grep -rnE '^[[:space:]]*#include "scheduler/[A-Za-z]+/' --include='*.cpp' --include='*.h' "scheduler/$own" || true)
+done
+for folder in scheduler/*/; do
+  folder=${folder%/}
+  [ -n "${wing[${folder#scheduler/}]+x}" ] || { echo "$folder is no known wing of scheduler"; status=1; }
 done
 exit $status

@@ -40,13 +40,24 @@ std::string Sql(const std::string& query)
     return qxtest::TrimmedShellOutput(command);
 }
 
-// The same on the sandbox's target database.
-std::string TargetSql(const std::string& query)
+// The same on another database of the sandbox's cluster.
+std::string DatabaseSql(const std::string& database, const std::string& query)
 {
     setenv("QX_SAMPLES_SQL", query.c_str(), 1);
     const std::string command =
-        SandboxScripts + "/psql " + SandboxDir + " -At -c '\\connect qx_sandbox_target' -c \"$QX_SAMPLES_SQL\" 2>&1";
+        SandboxScripts + "/psql " + SandboxDir + " -At -c '\\connect " + database + "' -c \"$QX_SAMPLES_SQL\" 2>&1";
     return qxtest::TrimmedShellOutput(command);
+}
+
+std::string TargetSql(const std::string& query)
+{
+    return DatabaseSql("qx_sandbox_target", query);
+}
+
+// The repository taken for Teradata, whose jobs the Teradata job manager runs.
+std::string TeradataSql(const std::string& query)
+{
+    return DatabaseSql("\"QxSandbox_Teradata\"", query);
 }
 
 std::string LatestSequence(const std::string& job)
@@ -301,6 +312,50 @@ TEST(SampleJobsTest, VrnJobSignsEachJobRequestAndPollsTheFakeServiceUntilTheJobC
               "unauthorized 0\n");
 }
 
+TEST(SampleJobsTest, TeradataRepositorysJobRunsInTheJobManagerStartedDetachedForEachOfItsThreads)
+{
+    const std::string sequence =
+        TeradataSql("SELECT max(wjr_sequence) FROM qx_wrk_job_run WHERE wjr_name = 'SANDBOX_TERADATA'");
+    EXPECT_EQ(TeradataSql("SELECT wjr_status FROM qx_wrk_job_run WHERE wjr_sequence = " + sequence), "C");
+    // Both threads' job managers asked the task exchange; each task ended
+    // with the stand-in's message and audit row, and nothing else ran it.
+    EXPECT_EQ(TeradataSql("SELECT string_agg(DISTINCT ex_thread::text, ',') FROM qx_sandbox_exchange"
+                          " WHERE ex_sequence = " +
+                          sequence),
+              "0,1");
+    EXPECT_EQ(TeradataSql("SELECT string_agg(wtr_run_status || '|' || wtr_return_status || '|' ||"
+                          " (wtr_return_msg = format('QxlSchedTera.exe stand-in took task %s (result code 2) on job"
+                          " thread %s and carried out nothing', wtr_name, wtr_thread))::text, ',')"
+                          " FROM qx_wrk_task_run WHERE wtr_sequence = " +
+                          sequence),
+              "C|1|true,C|1|true");
+    EXPECT_EQ(TeradataSql("SELECT string_agg((a.wa_message = format('QxlSchedTera.exe stand-in ran in place of the"
+                          " Teradata job manager, started for job thread %s of sequence %s (flag NEW)',"
+                          " t.wtr_thread, t.wtr_sequence))::text, ',')"
+                          " FROM qx_wrk_audit_log a JOIN qx_wrk_task_run t"
+                          " ON t.wtr_sequence = a.wa_sequence AND t.wtr_task_key = a.wa_task_key"
+                          " WHERE a.wa_sequence = " +
+                          sequence),
+              "true,true");
+    EXPECT_EQ(TeradataSql("SELECT count(*) FROM qx_wrk_error_log WHERE wd_sequence = " + sequence), "0");
+    EXPECT_NE(ReadFile(SandboxDir + "/actions.log").find("SANDBOX_TERADATA " + sequence + " completed\n"),
+              std::string::npos);
+
+    // The scheduler took the repository for Teradata and started the
+    // manager for each thread (on any free slot) with the repository's
+    // values as markers only, and no job thread of its own.
+    const std::string log = ReadFile(SandboxDir + "/scheduler-teradata.log");
+    for (const std::string& line :
+         {", Sequence " + sequence + ", Job thread 0, SANDBOX_TERADATA",
+          ", Sequence " + sequence + ", Job thread 1, SANDBOX_TERADATA",
+          std::string("call public.Qx_Job_Wait('WIN','SANDBOX',?,?,?,?,?,?)"), std::string("Starting Teradata Thread "),
+          std::string("CreateProcess returned TRUE, GetLastError() = 0"),
+          std::string("-OP \"QXENV~ZIV_META_PWD~\" -MD \"QXENV~ZIV_META_DB~\"")})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    EXPECT_EQ(log.find("Starting Thread 0, Sequence " + sequence), std::string::npos);
+    EXPECT_EQ(log.find(Password), std::string::npos);
+}
+
 TEST(SampleJobsTest, EveryTaskThatRanLeftItsScriptOwnerOnlyAndWithoutPasswordWithItsOutputAndErrors)
 {
     // Host scripts only: the file task of the files job writes no script.
@@ -372,18 +427,22 @@ TEST(SampleJobsTest, BothRunsPrintEachTaskAsItEndsAndTheOutcomeOfEachJobAndShowN
               "each stand-in in ",
               "/work/loader/archive/qxl_",
               "the sandbox's fake VRN service ran each job",
-              "  POST /vrn/rest/v1/task"})
+              "  POST /vrn/rest/v1/task",
+              "SANDBOX_TERADATA (sequence ",
+              "  host script (2), handed to the Teradata job manager QxlSchedTera.exe: 2 task(s)",
+              "the scheduler took QxSandbox_Teradata for Teradata and started QxlSchedTera.exe",
+              "Built the QxlSchedTera command line: [QxlSchedTera.exe -OD \"QXENV~ZIV_META_DSN~\""})
             EXPECT_NE(output.find(outcome), std::string::npos) << outcome << "\n" << output;
         EXPECT_EQ(output.find(Password), std::string::npos);
         // Eight tasks of the script jobs, the file job's two, the load job's
         // three, the target job's seven, the link job's two, the cube job's
-        // four, the loader job's three and the VRN job's two ran, each
-        // reported once as it ended.
+        // four, the loader job's three, the VRN job's two and the Teradata
+        // job's two ran, each reported once as it ended.
         int endedTasks = 0;
         for (std::size_t at = output.find("\ntask ended: "); at != std::string::npos;
              at = output.find("\ntask ended: ", at + 1))
             ++endedTasks;
-        EXPECT_EQ(endedTasks, 31) << output;
+        EXPECT_EQ(endedTasks, 33) << output;
     }
     // The plain run names the log file and shows none of its lines; -v shows them.
     const std::string plain = ReadFile(SandboxDir + "/run-1.out");

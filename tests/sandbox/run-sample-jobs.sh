@@ -3,8 +3,8 @@
 # end-to-end tests: SANDBOX_HOME QXLSCHED DIR. A fresh sandbox in DIR, the
 # scheduler program copied to DIR/bin with the stand-ins of the tool's
 # programs (its ini file is linked beside it) and
-# a repository password in the scheduler's ini file that no work file, log
-# or output may show. The first run is plain, the second shows every log
+# a repository password in the ini files of both repositories' schedulers
+# that no work file, log or output may show. The first run is plain, the second shows every log
 # line (-v); the outputs go to DIR/run-1.out and DIR/run-2.out.
 set -euo pipefail
 sandbox=$1
@@ -14,12 +14,14 @@ dir=$3
 rm -rf "$dir"
 "$sandbox/start" "$dir" >/dev/null
 # The trust authentication of the sandbox ignores the password.
-echo "Password=e2e-Repository-Secret" >>"$dir/QxlSched_QxSandbox.ini"
+for ini in QxlSched_QxSandbox.ini QxlSched_QxSandboxTeradata.ini; do
+  echo "Password=e2e-Repository-Secret" >>"$dir/$ini"
+done
 mkdir -p "$dir/bin"
 cp "$program" "$dir/bin/QxlSched"
 # The stand-ins of the tool's programs, which the scheduler finds beside it,
 # and the fake VRN service.
-for standin in QxlSQL.exe QxlOdl.exe QxlCube9.exe QxlCube13.exe QxlSLD14_64.exe QxFakeVrnService; do
+for standin in QxlSQL.exe QxlOdl.exe QxlCube9.exe QxlCube13.exe QxlSLD14_64.exe QxlSchedTera.exe QxFakeVrnService; do
   cp "$(dirname "$program")/$standin" "$dir/bin/"
 done
 for run in 1 2; do

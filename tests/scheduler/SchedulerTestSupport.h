@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "scheduler/service/EventLog.h"
+#include "scheduler/process/EventLog.h"
 
 class TempFolder {
 public:

@@ -116,7 +116,7 @@ TEST_F(DelegatedDdl, TabularToolOutcomesBecomeTheErrorBlockAndOutput)
     structQxlObject table;
     table.name = "WARN";
     structQxlTarget target;
-    MsasTabularTool tool = Operations().MakeTabularTool(table, target);
+    MsasTabularTool tool = MakeTabularTool(table, target);
     EXPECT_EQ(tool.metaDsn, "good");
     EXPECT_EQ(tool.metaQualifier, "dbo.");
     EXPECT_EQ(tool.metaDatabaseType, 2);

@@ -106,7 +106,7 @@ TEST(ConnectionTablesGolden, DbcConnectTable)
 // execute callback may log, holds markers only.
 TEST(ConnectionTablesGolden, DbcConnectPasswordsNeverEnterTheStatementText)
 {
-    RecordingFactory factory(kSqlServer);
+    RecordingFactory factory(DatabaseType::SqlServer);
     auto statement = std::make_shared<RecordingStatement>();
     std::shared_ptr<IDbcConnectTable> table = factory.CreateDbcConnectTable(statement);
 
@@ -149,11 +149,11 @@ TEST(ConnectionTablesGolden, DbcDefaultTemplateTable)
              [](IDbcDefaultTemplateTable& t) { t.Insert(3, 5, L"", 17, L"c", L"routine"); },
              {head + L", ddt_routine_type)\nVALUES\n(3, 5, 17, UPPER('c'), UPPER('r'))"}},
             {"InsertIfConnectionExists elsewhere",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IDbcDefaultTemplateTable& t) { t.InsertIfConnectionExists(3, 5, L"s", 17, L"'", std::nullopt); },
              {head + L", ddt_table_subtype)\nSELECT\n3, 5, 17, UPPER(''''), UPPER('s')" + exists}},
             {"InsertIfConnectionExists on Oracle",
-             kOracle,
+             DatabaseType::Oracle,
              [](IDbcDefaultTemplateTable& t) { t.InsertIfConnectionExists(3, 5, L"s", 17, L"'", std::nullopt); },
              {head + L", ddt_table_subtype)\nSELECT\n3, 5, 17, UPPER(''''), UPPER('s') FROM Dual" + exists}},
             {"InsertByTemplateName selects from the templates of the name",
@@ -199,23 +199,23 @@ TEST(ConnectionTablesGolden, MetaWizardSetTableKeys)
         QX_CREATE(MetaWizardSetTable),
         {
             {"Insert",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IMetaWizardSetTable& t) { EXPECT_EQ(t.Insert(L"O'Neil", L"d"), 42); },
              {SqlServerKeyBatch(L"INSERT INTO meta.qx_meta_wizard_set (" + columns +
                                 L"OUTPUT INSERTED.mws_wizard_set_key INTO @QxNewKey VALUES (" + values)}},
             {"Insert",
-             kDb2,
+             DatabaseType::Db2,
              [](IMetaWizardSetTable& t) { EXPECT_EQ(t.Insert(L"O'Neil", L"d"), 42); },
              {L"INSERT INTO meta.qx_meta_wizard_set (" + columns + L"VALUES (" + values,
               L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1"}},
             {"Insert",
-             kOracle,
+             DatabaseType::Oracle,
              [](IMetaWizardSetTable& t) { EXPECT_EQ(t.Insert(L"O'Neil", L"d"), 42); },
              {L"INSERT INTO meta.qx_meta_wizard_set (mws_wizard_set_key, " + columns +
                   L"VALUES (qx_meta_wizard_set_seq.nextval, " + values,
               L"SELECT qx_meta_wizard_set_seq.currval FROM dual"}},
             {"Insert",
-             kTeradata,
+             DatabaseType::Teradata,
              [](IMetaWizardSetTable& t) { EXPECT_EQ(t.Insert(L"O'Neil", L"d"), 42); },
              {L"INSERT INTO meta.qx_meta_wizard_set (mws_wizard_set_key, " + columns + L"VALUES (NULL, " + values,
               L"SELECT mws_wizard_set_key FROM meta.qx_meta_wizard_set WHERE UPPER(mws_name) = UPPER('O''Neil') AND "
@@ -253,23 +253,23 @@ TEST(ConnectionTablesGolden, MetaWizardTypeTableKeys)
         QX_CREATE(MetaWizardTypeTable),
         {
             {"Insert",
-             kSqlServer,
+             DatabaseType::SqlServer,
              insert,
              {SqlServerKeyBatch(L"INSERT INTO meta.qx_meta_wizard_type (mwt_wizard_set_key, " + columns +
                                 L"OUTPUT INSERTED.mwt_wizard_key INTO @QxNewKey VALUES (7, " + values)}},
             {"Insert",
-             kDb2,
+             DatabaseType::Db2,
              insert,
              {L"INSERT INTO meta.qx_meta_wizard_type (mwt_wizard_set_key, " + columns + L"VALUES (7, " + values,
               L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1"}},
             {"Insert",
-             kOracle,
+             DatabaseType::Oracle,
              insert,
              {L"INSERT INTO meta.qx_meta_wizard_type (mwt_wizard_set_key, mwt_wizard_key, " + columns +
                   L"VALUES (7, qx_meta_wizard_type_seq.nextval, " + values,
               L"SELECT qx_meta_wizard_type_seq.currval FROM dual"}},
             {"Insert",
-             kTeradata,
+             DatabaseType::Teradata,
              insert,
              {L"INSERT INTO meta.qx_meta_wizard_type (mwt_wizard_set_key, mwt_wizard_key, " + columns +
                   L"VALUES (7, NULL, " + values,
@@ -307,23 +307,23 @@ TEST(ConnectionTablesGolden, MetaWizardNameTableKeys)
         QX_CREATE(MetaWizardNameTable),
         {
             {"Insert",
-             kSqlServer,
+             DatabaseType::SqlServer,
              insert,
              {SqlServerKeyBatch(L"INSERT INTO meta.qx_meta_wizard_name (mwn_wizard_set_key, " + columns +
                                 L"OUTPUT INSERTED.mwn_wizard_key INTO @QxNewKey VALUES (7, " + values)}},
             {"Insert",
-             kDb2,
+             DatabaseType::Db2,
              insert,
              {L"INSERT INTO meta.qx_meta_wizard_name (mwn_wizard_set_key, " + columns + L"VALUES (7, " + values,
               L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1"}},
             {"Insert",
-             kOracle,
+             DatabaseType::Oracle,
              insert,
              {L"INSERT INTO meta.qx_meta_wizard_name (mwn_wizard_set_key, mwn_wizard_key, " + columns +
                   L"VALUES (7, qx_meta_wizard_name_seq.nextval, " + values,
               L"SELECT qx_meta_wizard_name_seq.currval FROM dual"}},
             {"Insert",
-             kTeradata,
+             DatabaseType::Teradata,
              insert,
              {L"INSERT INTO meta.qx_meta_wizard_name (mwn_wizard_set_key, mwn_wizard_key, " + columns +
                   L"VALUES (7, NULL, " + values,
@@ -359,22 +359,22 @@ TEST(ConnectionTablesGolden, AppTableKeys)
         QX_CREATE(AppTable),
         {
             {"Insert",
-             kDb2,
+             DatabaseType::Db2,
              insert(42),
              {L"INSERT INTO meta.qx_app (" + columns + L"VALUES (" + values + L"CURRENT TIMESTAMP)",
               L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1"}},
             {"Insert",
-             kSqlServer,
+             DatabaseType::SqlServer,
              insert(42),
              {SqlServerKeyBatch(L"INSERT INTO meta.qx_app (" + columns +
                                 L"OUTPUT INSERTED.ap_app_key INTO @QxNewKey VALUES (" + values + L"GETDATE())")}},
             {"Insert: the largest key plus one",
-             kOracle,
+             DatabaseType::Oracle,
              insert(43),
              {L"SELECT MAX(ap_app_key)\nFROM meta.qx_app",
               L"INSERT INTO meta.qx_app (ap_app_key, " + columns + L"VALUES (43, " + values + L"SYSDATE)"}},
             {"Insert: the key the database computed",
-             kTeradata,
+             DatabaseType::Teradata,
              insert(42),
              {L"SELECT COALESCE(MAX(ap_app_key), 0) + 1 FROM meta.qx_app",
               L"INSERT INTO meta.qx_app (ap_app_key, " + columns + L"VALUES (42, " + values + L"CURRENT_TIMESTAMP)"}},
@@ -391,7 +391,8 @@ TEST(ConnectionTablesGolden, AppTableKeys)
 TEST(ConnectionTablesGolden, AppTableNextKeyRunsInOneTransaction)
 {
     // Oracle adds one to an empty table's NULL maximum.
-    const std::pair<int32_t, FakeValue> cases[] = {{kOracle, std::monostate {}}, {kTeradata, 1}};
+    const std::pair<int32_t, FakeValue> cases[] = {{DatabaseType::Oracle, std::monostate {}},
+                                                   {DatabaseType::Teradata, 1}};
     for (const auto& [type, nextKey] : cases) {
         SCOPED_TRACE(type);
         RecordingFactory factory(type);
@@ -416,7 +417,7 @@ TEST(ConnectionTablesGolden, MetaDocTable)
         settings.md_order[i] = -static_cast<int32_t>(i + 1);
     }
     settings.md_label[0] = L"it's";
-    RecordingFactory factory(kOracle);
+    RecordingFactory factory(DatabaseType::Oracle);
     auto statement = std::make_shared<RecordingStatement>();
     std::shared_ptr<IMetaDocTable> table = factory.CreateMetaDocTable(statement);
     table->Insert(-3, settings);
@@ -445,7 +446,7 @@ TEST(ConnectionTablesGolden, QueriesWithoutTableOfTheirOwn)
     ExpectGoldenTexts<IEngineEditionTable>(
         QX_CREATE(EngineEditionTable),
         {{"Get",
-          kSqlServer,
+          DatabaseType::SqlServer,
           [](IEngineEditionTable& t) { t.Get(); },
           {L"SELECT CONVERT(CHAR(128), SERVERPROPERTY('ProductVersion')), SERVERPROPERTY('EngineEdition'), "
            L"CONVERT(CHAR(128), SERVERPROPERTY('Edition'))"}}});

@@ -74,7 +74,7 @@ TEST(CrossTableTables, SourceLookupsRefuseTypesWithoutColumnSources)
         {0, "Cannot handle Source Table \"O'Neil\" for Source Column \"c'\" because its type is unknown. (0)"},
         {70, "Cannot handle Source Table \"O'Neil\" for Source Column \"c'\" because its type is unknown. (70)"},
     };
-    OnRecording<IGetSourceColumnJoin> columns(kSqlServer, QX_CREATE(GetSourceColumnJoin));
+    OnRecording<IGetSourceColumnJoin> columns(DatabaseType::SqlServer, QX_CREATE(GetSourceColumnJoin));
     for (const Case& c : columnCases) {
         SCOPED_TRACE(c.type);
         try {
@@ -90,7 +90,7 @@ TEST(CrossTableTables, SourceLookupsRefuseTypesWithoutColumnSources)
         {23, "Cannot find Source Table \"\" because given type is invalid in this context. (23)"},
         {-1, "Cannot find Source Table \"\" because given type is unknown. (-1)"},
     };
-    OnRecording<IGetSourceTableJoin> tables(kOracle, QX_CREATE(GetSourceTableJoin));
+    OnRecording<IGetSourceTableJoin> tables(DatabaseType::Oracle, QX_CREATE(GetSourceTableJoin));
     for (const Case& c : tableCases) {
         SCOPED_TRACE(c.type);
         try {
@@ -101,7 +101,7 @@ TEST(CrossTableTables, SourceLookupsRefuseTypesWithoutColumnSources)
         }
     }
     for (int32_t type : {3, 10, 70, -5}) {
-        OnRecording<IGetColumnsJoin> names(kDb2, QX_CREATE(GetColumnsJoin));
+        OnRecording<IGetColumnsJoin> names(DatabaseType::Db2, QX_CREATE(GetColumnsJoin));
         try {
             names.table->GetByTableName(type, L"t");
             ADD_FAILURE() << "no error for " << type;
@@ -118,7 +118,7 @@ TEST(CrossTableTables, SourceLookupsRefuseTypesWithoutColumnSources)
 
 TEST(CrossTableTables, ColumnsOfTypesWithoutPrefixAreBoundByPosition)
 {
-    OnRecording<IGetColumnsJoin> names(kTeradata, QX_CREATE(GetColumnsJoin));
+    OnRecording<IGetColumnsJoin> names(DatabaseType::Teradata, QX_CREATE(GetColumnsJoin));
     names.statement->rows = {{std::wstring(L"measure")}};
     RowSet<GetColumnsRow> rows = names.table->GetByTableName(23, L"cube");
     ASSERT_EQ(names.statement->bound.size(), 1u);
@@ -128,7 +128,7 @@ TEST(CrossTableTables, ColumnsOfTypesWithoutPrefixAreBoundByPosition)
 
 TEST(CrossTableTables, VersionNumberReadBack)
 {
-    for (int32_t type : {kSqlServer, kDb2, kTeradata, kOracle}) {
+    for (int32_t type : {DatabaseType::SqlServer, DatabaseType::Db2, DatabaseType::Teradata, DatabaseType::Oracle}) {
         SCOPED_TRACE(type);
         OnRecording<IVersionSequenceTable> versions(type, QX_CREATE(VersionSequenceTable));
         EXPECT_EQ(versions.table->GetNextVersionNumber(), -1) << "no row read back";
@@ -147,7 +147,7 @@ TEST(CrossTableTables, VersionNumberReadBack)
 
 TEST(CrossTableTables, CatalogueColumnNamesReadWholeInOrder)
 {
-    OnRecording<ISysColumnsTable> catalogue(kOracle, QX_CREATE(SysColumnsTable));
+    OnRecording<ISysColumnsTable> catalogue(DatabaseType::Oracle, QX_CREATE(SysColumnsTable));
     const std::wstring longName(128, L'N');
     catalogue.statement->rows = {{std::wstring(L"B")}, {std::monostate {}}, {longName}, {std::wstring(L"A")}};
     EXPECT_EQ(catalogue.table->GetByTableNameAndDatabaseName(L"t", L"o"),

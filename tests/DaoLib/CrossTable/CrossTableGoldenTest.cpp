@@ -41,7 +41,7 @@ TEST(CrossTableGolden, LineageByName)
     ExpectGoldenTexts<IListOlapCubeMeasuresWithNameJoin>(
         QX_CREATE(ListOlapCubeMeasuresWithNameJoin),
         {{"cube measures",
-          kOracle,
+          DatabaseType::Oracle,
           [](IListOlapCubeMeasuresWithNameJoin& t) { t.GetBySourceTableAndColumn(-1, L"t", L"c'"); },
           {L"SELECT omm_obj_key, oo_type_key, oo_name, omm_name\nFROM meta.qx_olap_mgp, meta.qx_olap_mgp_mea, "
            L"meta.qx_obj_object\nWHERE om_obj_key = omm_obj_key\nAND om_obj_key = oo_obj_key\nAND "
@@ -50,7 +50,7 @@ TEST(CrossTableGolden, LineageByName)
     ExpectGoldenTexts<IListOlapDimAttribSourcesWithNameJoin>(
         QX_CREATE(ListOlapDimAttribSourcesWithNameJoin),
         {{"attribute sources: names doubled as in the other two",
-          kSqlServer,
+          DatabaseType::SqlServer,
           [](IListOlapDimAttribSourcesWithNameJoin& t) { t.GetBySourceTableAndColumn(7, L"it's", L"c"); },
           {L"SELECT odas_obj_key, oo_type_key, oo_name, oda_att_name\nFROM meta.qx_olap_dim_att_src, "
            L"meta.qx_olap_dim_att, meta.qx_obj_object\nWHERE odas_src_key = oda_name_column_key\nAND oo_obj_key = "
@@ -90,25 +90,28 @@ TEST(CrossTableGolden, SourceColumnByObjectType)
               L"smt_parent_obj_key\nWHERE UPPER(ft_table_name) = UPPER('f''act')\n  AND UPPER(fc_col_name) = "
               L"UPPER('c')\nORDER BY fc_order"}},
             {"load table",
-             kTeradata,
+             DatabaseType::Teradata,
              [](IGetSourceColumnJoin& t) { t.GetByTableAndColumnName(8, L"load", L"c"); },
              {L"SELECT lc_src_table, lc_src_column, lc_transform_code, lt_connect_key, '', -1, lt_type\nFROM "
               L"meta.qx_load_col\nJOIN meta.qx_load_tab\n  ON lt_obj_key = lc_obj_key\nWHERE UPPER(lt_table_name) = "
               L"UPPER('load')\n  AND UPPER(lc_col_name) = UPPER('c')\nORDER BY lc_order"}},
             {"source mapping",
-             kDb2,
+             DatabaseType::Db2,
              [](IGetSourceColumnJoin& t) { t.GetByTableAndColumnName(69, L"map", L"c"); },
              {L"SELECT smc_src_table, smc_src_column, smc_transform_code, -1, '', -1, NULL\nFROM "
               L"meta.qx_source_mapping_tab\nJOIN meta.qx_source_mapping_col\n  ON smc_source_mapping_key = "
               L"smt_source_mapping_key\nWHERE UPPER(smt_table_name) = UPPER('map')\n  AND UPPER(smc_src_column) = "
               L"UPPER('c')\nORDER BY smt_table_name"}},
-            {"cube", kSqlServer, cube, {CubeSource(L"UPPER(CAST(omm_name AS VARCHAR(4000)))")}},
-            {"cube", kDb2, cube, {CubeSource(L"UPPER(CHAR(omm_name))")}},
-            {"cube", kTeradata, cube, {CubeSource(L"UPPER(omm_name)")}},
-            {"cube", kOracle, cube, {CubeSource(L"UPPER(omm_name)")}},
-            {"dimension", kSqlServer, dimension, {DimensionSource(L"UPPER(CAST(oda_att_name AS VARCHAR(4000)))")}},
-            {"dimension", kDb2, dimension, {DimensionSource(L"UPPER(CHAR(oda_att_name))")}},
-            {"dimension", kOracle, dimension, {DimensionSource(L"UPPER(oda_att_name)")}},
+            {"cube", DatabaseType::SqlServer, cube, {CubeSource(L"UPPER(CAST(omm_name AS VARCHAR(4000)))")}},
+            {"cube", DatabaseType::Db2, cube, {CubeSource(L"UPPER(CHAR(omm_name))")}},
+            {"cube", DatabaseType::Teradata, cube, {CubeSource(L"UPPER(omm_name)")}},
+            {"cube", DatabaseType::Oracle, cube, {CubeSource(L"UPPER(omm_name)")}},
+            {"dimension",
+             DatabaseType::SqlServer,
+             dimension,
+             {DimensionSource(L"UPPER(CAST(oda_att_name AS VARCHAR(4000)))")}},
+            {"dimension", DatabaseType::Db2, dimension, {DimensionSource(L"UPPER(CHAR(oda_att_name))")}},
+            {"dimension", DatabaseType::Oracle, dimension, {DimensionSource(L"UPPER(oda_att_name)")}},
         });
     ExpectGoldenTexts<IGetSourceTableJoin>(
         QX_CREATE(GetSourceTableJoin),
@@ -145,18 +148,18 @@ TEST(CrossTableGolden, ColumnLists)
              {L"SELECT lc_col_name\nFROM meta.qx_load_col\nJOIN meta.qx_load_tab\n  ON lc_obj_key = lt_obj_key\nWHERE "
               L"UPPER(lt_table_name) = UPPER('l''d')\nORDER BY lc_order"}},
             {"source mapping",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IGetColumnsJoin& t) { t.GetByTableName(69, L"map"); },
              {L"SELECT smc_src_column\nFROM meta.qx_source_mapping_col\nJOIN meta.qx_source_mapping_tab\n  ON "
               L"smc_source_mapping_key = smt_source_mapping_key\nWHERE UPPER(smt_table_name) = UPPER('map')\nORDER BY "
               L"smt_table_name"}},
             {"OLAP cube",
-             kOracle,
+             DatabaseType::Oracle,
              [](IGetColumnsJoin& t) { t.GetByTableName(23, L"cube"); },
              {L"SELECT omm_name\nFROM meta.qx_olap_mgp_mea\nJOIN meta.qx_obj_object\n  ON omm_obj_key = "
               L"oo_obj_key\nWHERE UPPER(oo_name) = UPPER('cube')\nORDER BY omm_order"}},
             {"OLAP dimension",
-             kDb2,
+             DatabaseType::Db2,
              [](IGetColumnsJoin& t) { t.GetByTableName(24, L"dim"); },
              {L"SELECT oda_att_name\nFROM meta.qx_olap_dim_att\nJOIN meta.qx_obj_object\n  ON oda_obj_key = "
               L"oo_obj_key\nWHERE UPPER(oo_name) = UPPER('dim')\nORDER BY oda_order"}},
@@ -176,14 +179,14 @@ TEST(CrossTableGolden, ObjectsByShortName)
              [](IShortNameJoin& t) { t.GetByShortName(L"s'n", std::nullopt, L"qx_load_tab", L"lt"); },
              {head}},
             {"an excluded table, an empty one alike",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IShortNameJoin& t) {
                  t.GetByShortName(L"s'n", L"o'wn", L"qx_load_tab", L"lt");
                  t.GetByShortName(L"s'n", L"", L"qx_load_tab", L"lt");
              },
              {head + L" AND UPPER(lt_table_name) <> UPPER('o''wn')", head + L" AND UPPER(lt_table_name) <> UPPER('')"}},
             {"a table or prefix that is no plain name runs nothing",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IShortNameJoin& t) {
                  EXPECT_THROW(t.GetByShortName(L"s", std::nullopt, L"qx_load_tab x; DROP TABLE y", L"lt"),
                               std::invalid_argument);
@@ -228,22 +231,22 @@ TEST(CrossTableGolden, CatalogueColumnsByDatabase)
         QX_CREATE(SysColumnsTable),
         {
             {"DB2",
-             kDb2,
+             DatabaseType::Db2,
              tableAB,
              {L"SELECT ColName FROM SYSCAT.Columns\nWHERE TabName = UPPER('A''B')\nAND TabSchema = UPPER('dbo')\nORDER "
               L"BY ColNo"}},
             {"Oracle",
-             kOracle,
+             DatabaseType::Oracle,
              tableAB,
              {L"SELECT column_name FROM all_tab_columns\nWHERE table_name = UPPER('A''B')\nAND owner = "
               L"UPPER('dbo')\nORDER BY column_id"}},
             {"Teradata",
-             kTeradata,
+             DatabaseType::Teradata,
              tableAB,
              {L"SELECT ColumnName FROM DBC.ColumnsV\nWHERE TableName = 'A''B'\nAND DatabaseName = 'dbo'\nORDER BY "
               L"ColumnID "}},
             {"SQL Server brackets each name part",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](ISysColumnsTable& t) {
                  t.GetByTableNameAndDatabaseName(L"T", L"dbo");
                  t.GetByTableNameAndDatabaseName(L"a.b]'c", L"my schema");
@@ -265,22 +268,25 @@ TEST(CrossTableGolden, VersionNumberByDatabase)
         QX_CREATE(VersionSequenceTable),
         {
             {"DB2",
-             kDb2,
+             DatabaseType::Db2,
              draw,
              {L"INSERT INTO meta.qx_version_sequence (vs_date) VALUES (CURRENT TIMESTAMP)",
               L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1"}},
             {"SQL Server: the insert returns the number itself",
-             kSqlServer,
+             DatabaseType::SqlServer,
              draw,
              {SqlServerKeyBatch(L"INSERT INTO meta.qx_version_sequence (vs_date) OUTPUT INSERTED.vs_sequence INTO "
                                 L"@QxNewKey VALUES (GETDATE())")}},
             {"Teradata",
-             kTeradata,
+             DatabaseType::Teradata,
              draw,
              {L"INSERT INTO meta.qx_version_sequence (vs_sequence, vs_date, vs_session) VALUES (NULL, "
               L"CURRENT_TIMESTAMP, SESSION)",
               L"SELECT MAX(vs_sequence) FROM meta.qx_version_sequence WHERE vs_session = SESSION"}},
-            {"Oracle: the sequence without prefix", kOracle, draw, {L"SELECT qx_version_seq.nextval FROM dual"}},
+            {"Oracle: the sequence without prefix",
+             DatabaseType::Oracle,
+             draw,
+             {L"SELECT qx_version_seq.nextval FROM dual"}},
         });
 }
 
@@ -295,14 +301,14 @@ TEST(CrossTableGolden, LoadTables)
              {L"SELECT COUNT(lt_obj_key)\nFROM meta.qx_load_tab\nWHERE UPPER(lt_table_name) = UPPER('it''s')\nAND "
               L"UPPER(lt_type) = UPPER('''')"}},
             {"CountByConnectionName",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](ILoadTabTable& t) { t.CountByConnectionName(L"c'n"); },
              {L"SELECT COUNT(lt_obj_key)\nFROM meta.qx_load_tab\nWHERE lt_connect_key IN (\n    SELECT "
               L"oo_obj_key\n    FROM meta.qx_obj_object\n    WHERE UPPER(oo_name) = UPPER('c''n')\n    AND oo_type_key "
               L"= "
               L"11)"}},
             {"UpdateViewAndFromTable",
-             kOracle,
+             DatabaseType::Oracle,
              [](ILoadTabTable& t) { t.UpdateViewAndFromTable(-1, L"it's", L""); },
              {L"UPDATE meta.qx_load_tab\nSET lt_view_table = 'it''s',\nlt_from_table = ''\nWHERE lt_obj_key = -1"}},
         });
@@ -336,7 +342,7 @@ TEST(CrossTableGolden, AdministrationSettings)
               L"ma_val_11, ma_val_12) VALUES ('''', 'it''s', '', '', '', '', '', '', '', '', '', '', '', '', '', '', "
               L"'', '', '', '', '', '', '', '', 'Y', 0, -5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"}},
             {"UpdateByType",
-             kDb2,
+             DatabaseType::Db2,
              [&](IMetaAdminTable& t) { t.UpdateByType(L"a", values); },
              {L"UPDATE meta.qx_meta_admin SET\n" + assignments + L"WHERE UPPER(ma_type) = UPPER('a')"}},
         });
@@ -348,7 +354,7 @@ TEST(CrossTableGolden, NamingDefaults)
         QX_CREATE(MetaNamesTable),
         {
             {"every argument quoted",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IMetaNamesTable& t) {
                  t.Insert(L"dss_load_date", L"Y", L"", L"_x", L"o'k");
                  t.UpdateByName(L"o'k", L"x'); DELETE FROM qx_meta_names; --", L"N", L"p", L"");
@@ -365,7 +371,7 @@ TEST(CrossTableGolden, NamingDefaults)
               L"UPDATE meta.qx_meta_names SET mn_name = 'n''' WHERE UPPER(mn_object) = UPPER('dss''')",
               L"DELETE FROM meta.qx_meta_names WHERE UPPER(mn_name) = UPPER(''' OR 1=1 --')"}},
             {"GetAll ends in a line break",
-             kOracle,
+             DatabaseType::Oracle,
              [](IMetaNamesTable& t) { t.GetAll(); },
              {L"SELECT mn_object, mn_default, mn_prefix, mn_postfix, mn_name\nFROM meta.qx_meta_names\n"}},
         });
@@ -397,7 +403,7 @@ TEST(CrossTableGolden, RepositorySettingsRow)
               L"meta_flags, meta_version_template_delete) VALUES ('O''Neil', 'W', '', '', '', '', '', '', '', '', '', "
               L"'', '', '', '', '', '', '', -1, '~CON-N-0CO;', 'Y')"}},
             {"UpdateNameAndSchema with each optional argument",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IMetaTable& t) {
                  t.UpdateNameAndSchema(L"O'Neil", std::nullopt, std::nullopt);
                  t.UpdateNameAndSchema(L"n", L'\'', std::nullopt);
@@ -409,7 +415,7 @@ TEST(CrossTableGolden, RepositorySettingsRow)
               L"UPDATE meta.qx_meta\nSET meta_name = 'n', meta_dss_schema = 'dss'''",
               L"UPDATE meta.qx_meta\nSET meta_name = 'n', meta_type_code = UPPER('w'), meta_dss_schema = 'dss'"}},
             {"SetSatelliteIndicator",
-             kTeradata,
+             DatabaseType::Teradata,
              [](IMetaTable& t) {
                  t.SetSatelliteIndicator(true);
                  t.SetSatelliteIndicator(false);
@@ -417,7 +423,7 @@ TEST(CrossTableGolden, RepositorySettingsRow)
              {L"UPDATE meta.qx_meta\nSET meta_satellite_ind = 'A'",
               L"UPDATE meta.qx_meta\nSET meta_satellite_ind = ''"}},
             {"SetVersionFlags",
-             kOracle,
+             DatabaseType::Oracle,
              [&](IMetaTable& t) { t.SetVersionFlags(flags); },
              {L"UPDATE meta.qx_meta SET\nmeta_version_table_create = 'Y', meta_version_table_delete = 'N', "
               L"meta_version_script_save = 'N', meta_version_script_delete = 'N', meta_version_proc_compile = 'N', "
@@ -456,19 +462,19 @@ TEST(CrossTableGolden, FunctionCatalogueInsertByDatabase)
         QX_CREATE(MetaDbFunctionsTable),
         {
             {"DB2",
-             kDb2,
+             DatabaseType::Db2,
              insert,
              {L"INSERT INTO meta.qx_meta_db_functions (" + columns + L"VALUES (" + values +
                   L"'2021-03-17 05:30:22.0000000')",
               L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1"}},
             {"SQL Server: the insert returns the key itself",
-             kSqlServer,
+             DatabaseType::SqlServer,
              insert,
              {SqlServerKeyBatch(L"INSERT INTO meta.qx_meta_db_functions (" + columns +
                                 L"OUTPUT INSERTED.mdf_func_key INTO @QxNewKey VALUES (" + values +
                                 L"'2021-03-17T05:30:22.000')")}},
             {"Oracle: the sequence without prefix, the time as TO_DATE",
-             kOracle,
+             DatabaseType::Oracle,
              insert,
              {L"INSERT INTO meta.qx_meta_db_functions (mdf_func_key, " + columns +
                   L"VALUES (qx_meta_db_functions_seq.nextval, " + values +
@@ -477,7 +483,7 @@ TEST(CrossTableGolden, FunctionCatalogueInsertByDatabase)
             // Oracle reads a quoted time with the session's date format, which
             // nobody sets.
             {"Update writes the time in the database's own form",
-             kOracle,
+             DatabaseType::Oracle,
              [](IMetaDbFunctionsTable& t) { t.Update(-9, SampleFunction()); },
              {L"UPDATE meta.qx_meta_db_functions SET     mdf_name = 'SUBSTR',     mdf_set_name = 's',     mdf_db_name "
               L"= 'db',     mdf_group = 'g',     mdf_group_order = 1,     mdf_func_order = -2,     mdf_description = "
@@ -485,14 +491,14 @@ TEST(CrossTableGolden, FunctionCatalogueInsertByDatabase)
               L"mdf_def_col_end = 4,     mdf_updated = TO_DATE('2021-03-17 05:30:22', 'yyyy-mm-dd hh24:mi:ss') WHERE "
               L"mdf_func_key = -9"}},
             {"Update writes the time in the database's own form",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IMetaDbFunctionsTable& t) { t.Update(-9, SampleFunction()); },
              {L"UPDATE meta.qx_meta_db_functions SET     mdf_name = 'SUBSTR',     mdf_set_name = 's',     mdf_db_name "
               L"= 'db',     mdf_group = 'g',     mdf_group_order = 1,     mdf_func_order = -2,     mdf_description = "
               L"'it''s',     mdf_syntax = 'SUBSTR(x)',     mdf_model = 'm',     mdf_def_col_start = 3,     "
               L"mdf_def_col_end = 4,     mdf_updated = '2021-03-17T05:30:22.000' WHERE mdf_func_key = -9"}},
             {"GetBySetName in group and function order",
-             kDb2,
+             DatabaseType::Db2,
              [](IMetaDbFunctionsTable& t) { t.GetBySetName(L"a'b"); },
              {L"SELECT mdf_func_key, mdf_name, mdf_set_name, mdf_db_name, mdf_group, mdf_group_order, mdf_func_order, "
               L"mdf_description, mdf_syntax, mdf_model, mdf_def_col_start, mdf_def_col_end, mdf_updated\nFROM "

@@ -48,7 +48,7 @@ TEST(ExtendedPropertiesGolden, DefinitionInsertReadsBackThisSessionsKey)
         QX_CREATE(ExtPropDefTable),
         {
             {"Insert",
-             kSqlServer,
+             DatabaseType::SqlServer,
              InsertOwner,
              {SqlServerKeyBatch(L"INSERT INTO meta.qx_ext_prop_def (" + kDefinitionColumns +
                                 L") OUTPUT INSERTED.epd_key INTO @QxNewKey VALUES (" + OwnerValues(L"-5") + L")"),
@@ -56,17 +56,17 @@ TEST(ExtendedPropertiesGolden, DefinitionInsertReadsBackThisSessionsKey)
                                 L") OUTPUT INSERTED.epd_key INTO @QxNewKey VALUES (" + OwnerValues(kNextOrder) +
                                 L")")}},
             {"Insert",
-             kDb2,
+             DatabaseType::Db2,
              InsertOwner,
              {plain + OwnerValues(L"-5") + L")", L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1",
               plain + OwnerValues(kNextOrder) + L")", L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1"}},
             {"Insert",
-             kTeradata,
+             DatabaseType::Teradata,
              InsertOwner,
              {withKey + L"NULL, " + OwnerValues(L"-5") + L")", byName,
               withKey + L"NULL, " + OwnerValues(kNextOrder) + L")", byName}},
             {"Insert",
-             kOracle,
+             DatabaseType::Oracle,
              InsertOwner,
              {withKey + L"qx_ext_prop_def_seq.nextval, " + OwnerValues(L"-5") + L")",
               L"SELECT qx_ext_prop_def_seq.currval FROM dual",
@@ -120,7 +120,7 @@ TEST(ExtendedPropertiesGolden, ScopesQuoteTheirLettersAndWriteNoneAsNull)
 
 TEST(ExtendedPropertiesGolden, TwoEnabledDefinitionsOfOneNameAreAnError)
 {
-    RecordingFactory factory(kDb2);
+    RecordingFactory factory(DatabaseType::Db2);
     auto statement = std::make_shared<RecordingStatement>();
     statement->rows = {{1}, {2}};
     try {
@@ -244,11 +244,14 @@ TEST(ExtendedPropertiesGolden, ListingsTakeTheRepositorysOwnDatabaseType)
         QX_CREATE(ListDefinedExtendedPropertiesJoin),
         {
             {"listings",
-             kSqlServer,
+             DatabaseType::SqlServer,
              listings,
              {columns + from(L"2") + L" WHERE obj.oo_obj_key = -5",
               L"SELECT DISTINCT NULL, NULL, NULL, obj.oo_name" + from(L"2")}},
-            {"GetAll", kTeradata, [](IListDefinedExtendedPropertiesJoin& t) { t.GetAll(); }, {columns + from(L"4")}},
+            {"GetAll",
+             DatabaseType::Teradata,
+             [](IListDefinedExtendedPropertiesJoin& t) { t.GetAll(); },
+             {columns + from(L"4")}},
         });
 }
 
@@ -278,13 +281,13 @@ TEST(ExtendedPropertiesGolden, CountOfValuesInTheTickedScopes)
     ExpectGoldenTexts<IListDefinedExtendedPropertiesJoin>(
         QX_CREATE(ListDefinedExtendedPropertiesJoin),
         {
-            {"CountValuesInScopes", kOracle, countIn, {Count(L"5", L"('D', '''')", L"(2)", L"(7, 5)")}},
+            {"CountValuesInScopes", DatabaseType::Oracle, countIn, {Count(L"5", L"('D', '''')", L"(2)", L"(7, 5)")}},
             {"CountValuesInScopes without ticked scopes",
-             kSqlServer,
+             DatabaseType::SqlServer,
              countNone,
              {Count(L"2", L"(NULL)", L"(NULL)", L"(NULL)")}},
             {"CountValuesInScopes without ticked scopes",
-             kTeradata,
+             DatabaseType::Teradata,
              countNone,
              {Count(L"4", L"(SELECT NULL)", L"(SELECT NULL)", L"(SELECT NULL)")}},
         });

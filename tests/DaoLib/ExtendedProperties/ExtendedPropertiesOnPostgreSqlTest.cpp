@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         UseTables({"ExtendedProperties/extended_properties.sql"});
-        sqlServer = FactoryFor(kSqlServer);
+        sqlServer = FactoryFor(DatabaseType::SqlServer);
     }
 
     // One text column of every row, NULL as "NULL".

@@ -41,18 +41,21 @@ TEST(IndexesAndHierarchiesGolden, DefaultIndexesStampTheirCreationInEachDatabase
         QX_CREATE(IndexHeaderTable),
         {
             {"InsertTableIndex",
-             kDb2,
+             DatabaseType::Db2,
              insertTableIndex,
              {tableIndex + L"CAST(NULL AS TIMESTAMP), CURRENT TIMESTAMP, CAST(NULL AS TIMESTAMP))"}},
-            {"InsertTableIndex", kOracle, insertTableIndex, {tableIndex + L"NULL, SYSDATE, NULL)"}},
-            {"InsertTableIndex", kSqlServer, insertTableIndex, {tableIndex + L"NULL, GETDATE(), NULL)"}},
-            {"InsertTableIndex", kTeradata, insertTableIndex, {tableIndex + L"NULL, CURRENT_TIMESTAMP, NULL)"}},
+            {"InsertTableIndex", DatabaseType::Oracle, insertTableIndex, {tableIndex + L"NULL, SYSDATE, NULL)"}},
+            {"InsertTableIndex", DatabaseType::SqlServer, insertTableIndex, {tableIndex + L"NULL, GETDATE(), NULL)"}},
+            {"InsertTableIndex",
+             DatabaseType::Teradata,
+             insertTableIndex,
+             {tableIndex + L"NULL, CURRENT_TIMESTAMP, NULL)"}},
             {"InsertPrimaryIndex",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IIndexHeaderTable& t) { t.InsertPrimaryIndex(7, 8, L"ix'1", L"O'Sales"); },
              {insert + L"'Primary Index', 'P', 'P', 'N', 'N', 'Never', 0, 0, 0, 0, NULL, GETDATE(), NULL)"}},
             {"InsertMinimal",
-             kDb2,
+             DatabaseType::Db2,
              [](IIndexHeaderTable& t) { t.InsertMinimal(7, 8, L"ix'1", L"O'Sales"); },
              {L"INSERT INTO meta.qx_index_header (ih_obj_key, ih_index_key, ih_index_name, ih_table, ih_rebuilt, "
               L"ih_created, ih_updated) VALUES (7, 8, 'ix''1', 'O''Sales', CAST(NULL AS TIMESTAMP), CURRENT "
@@ -99,8 +102,14 @@ TEST(IndexesAndHierarchiesGolden, WholeIndexHeadersWriteAbsentTimestampsAsNull)
     ExpectGoldenTexts<IIndexHeaderTable>(
         QX_CREATE(IndexHeaderTable),
         {
-            {"Insert", kDb2, insert, {statement + SalesIndexValues(L"CAST(NULL AS TIMESTAMP)", kDb2) + L")"}},
-            {"Insert", kOracle, insert, {statement + SalesIndexValues(L"NULL", kOracle) + L")"}},
+            {"Insert",
+             DatabaseType::Db2,
+             insert,
+             {statement + SalesIndexValues(L"CAST(NULL AS TIMESTAMP)", DatabaseType::Db2) + L")"}},
+            {"Insert",
+             DatabaseType::Oracle,
+             insert,
+             {statement + SalesIndexValues(L"NULL", DatabaseType::Oracle) + L")"}},
         });
 
     IndexHeaderVersionValues version;
@@ -109,7 +118,7 @@ TEST(IndexesAndHierarchiesGolden, WholeIndexHeadersWriteAbsentTimestampsAsNull)
     ExpectGoldenTexts<IIndexHeaderVTable>(
         QX_CREATE(IndexHeaderVTable),
         {{"Insert",
-          kDb2,
+          DatabaseType::Db2,
           [&](IIndexHeaderVTable& t) { t.Insert(version); },
           {L"INSERT INTO meta.qx_index_header_v (ih_version_no, " + kIndexHeaderColumns + L") VALUES (3, 0, 0, " +
            Empties(12) +
@@ -118,7 +127,7 @@ TEST(IndexesAndHierarchiesGolden, WholeIndexHeadersWriteAbsentTimestampsAsNull)
            Empties(4) + L"0, " + Empties(5) + L"'', 0, 0)"}},
          // A SQL Server datetime cannot hold the year 999: nothing is sent.
          {"Insert",
-          kSqlServer,
+          DatabaseType::SqlServer,
           [&](IIndexHeaderVTable& t) { EXPECT_THROW(t.Insert(version), std::invalid_argument); },
           {}}});
 }
@@ -174,7 +183,7 @@ TEST(IndexesAndHierarchiesGolden, ParameterNameMatchesOnlyItself)
           [](IIndexHeaderTable& t) { t.GetUsingParameter(L"a_b%'c!"); },
           {L"SELECT " + columns + L"\nFROM meta.qx_index_header\nWHERE " + condition}},
          {"GetByObjectKey",
-          kOracle,
+          DatabaseType::Oracle,
           [](IIndexHeaderTable& t) {
               t.GetByObjectKey(7, L'\'');
               t.GetAll();
@@ -233,7 +242,7 @@ TEST(IndexesAndHierarchiesGolden, IndexColumnInsertsWriteTheirKeysAndReadBackThe
 
 TEST(IndexesAndHierarchiesGolden, ReadBackOfNoRowIsMinusOneAndLeavesNothingBound)
 {
-    RecordingFactory factory(kSqlServer);
+    RecordingFactory factory(DatabaseType::SqlServer);
     auto statement = std::make_shared<RecordingStatement>();
     std::shared_ptr<IIndexColTable> columns = factory.CreateIndexColTable(statement);
     EXPECT_EQ(columns->InsertColumnWithDefaults(7, 8, L"c", 1), -1);
@@ -265,7 +274,7 @@ TEST(IndexesAndHierarchiesGolden, HierarchiesOfANamedObjectAndTheLargestKey)
     const Case cases[] = {{"no row", {}}, {"a NULL maximum", {{std::monostate {}}}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        RecordingFactory factory(kTeradata);
+        RecordingFactory factory(DatabaseType::Teradata);
         auto statement = std::make_shared<RecordingStatement>();
         statement->rows = c.rows;
         EXPECT_EQ(factory.CreateHieHeaderTable(statement)->GetMaxHierarchyKey(), 0);

@@ -62,12 +62,12 @@ TEST(LineageTables, ClassBuiltForEachRepositoryType)
 
 TEST(LineageTables, NameBoundTablesKeepTheNamesTheyWereMadeWith)
 {
-    RecordingFactory factory(kSqlServer);
+    RecordingFactory factory(DatabaseType::SqlServer);
     auto statement = std::make_shared<RecordingStatement>();
     std::shared_ptr<IBasicColumnInfo> columns = factory.CreateBasicColumnInfo(statement);
     std::shared_ptr<ISourceMappingWithParentColJoin> mappings = factory.CreateSourceMappingWithParentColJoin(statement);
     std::shared_ptr<IColumnRelationshipTable> relationships = factory.CreateColumnRelationshipTable(statement);
-    factory.repository = FakeRepository(kSqlServer, L"other.", L"");
+    factory.repository = FakeRepository(DatabaseType::SqlServer, L"other.", L"");
 
     columns->GetColumns(1, 7);
     mappings->ListColumnMappings(L"qx_stage_col", L"sc", 1);
@@ -83,7 +83,7 @@ TEST(LineageTables, NameBoundTablesKeepTheNamesTheyWereMadeWith)
 
 TEST(LineageTables, RelationshipMapsKeepRowOrderPerColumn)
 {
-    RecordingFactory factory(kSqlServer);
+    RecordingFactory factory(DatabaseType::SqlServer);
     auto statement = std::make_shared<RecordingStatement>();
     std::shared_ptr<IAllStageColumnRelationshipsJoin> join = factory.CreateAllStageColumnRelationshipsJoin(statement);
     auto row = [](int32_t col, FakeValue colName, int32_t rel, FakeValue relName) {
@@ -151,7 +151,7 @@ TEST(LineageTables, JoinColumnCountsMustBeOneRowOfANumberNotBelowZero)
          std::nullopt,
          "negative count gotten in JoinColTable::HasAnyNonTransformationAggregateColumnsByObjKey()"},
     };
-    RecordingFactory factory(kTeradata);
+    RecordingFactory factory(DatabaseType::Teradata);
     auto statement = std::make_shared<RecordingStatement>();
     std::shared_ptr<IJoinColTable> columns = factory.CreateJoinColTable(statement);
     for (const Case& c : cases) {
@@ -179,7 +179,7 @@ TEST(LineageTables, JoinColumnCountsMustBeOneRowOfANumberNotBelowZero)
 
 TEST(LineageTables, DeprecatedTypesAreCopiedOutOfTheRowSet)
 {
-    RecordingFactory factory(kTeradata);
+    RecordingFactory factory(DatabaseType::Teradata);
     auto statement = std::make_shared<RecordingStatement>();
     statement->rows = {{6, std::wstring(L"M")}, {7, std::wstring(L"p")}, {18, std::wstring(L"D")}};
     const std::vector<FindDeprecatedObjectUsageJoinRow> rows =
@@ -199,7 +199,7 @@ TEST(LineageTables, DeprecatedTypesAreCopiedOutOfTheRowSet)
 
 TEST(LineageTables, ChangesReportWhetherTheyTouchedARow)
 {
-    RecordingFactory factory(kSqlServer);
+    RecordingFactory factory(DatabaseType::SqlServer);
     auto statement = std::make_shared<RecordingStatement>();
     std::shared_ptr<ISourceMappingParentJoin> parents = factory.CreateSourceMappingParentJoin(statement);
     std::shared_ptr<IColumnRelationshipTable> relationships = factory.CreateColumnRelationshipTable(statement);

@@ -37,7 +37,7 @@ TEST(LineageGolden, ColumnRelationshipTable)
              {L"INSERT INTO meta.qx_column_relationship (cr_obj_key, cr_col_key, cr_rel_type, cr_order, "
               L"cr_rel_col_key) VALUES (1, 2, '#', 3, 4)"}},
             {"Insert quotes the type",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IColumnRelationshipTable& t) { t.Insert(1, 2, L"'", 3, 4); },
              {L"INSERT INTO meta.qx_column_relationship (cr_obj_key, cr_col_key, cr_rel_type, cr_order, "
               L"cr_rel_col_key) VALUES (1, 2, '''', 3, 4)"}},
@@ -57,17 +57,17 @@ TEST(LineageGolden, ColumnRelationshipTable)
              {L"UPDATE meta.qx_column_relationship SET     cr_col_key = 2,     cr_rel_type = 'm',     cr_order = 3, "
               L"    cr_rel_col_key = 4 WHERE cr_obj_key = 1"}},
             {"UpdateByColumnKey leaves the object key out",
-             kOracle,
+             DatabaseType::Oracle,
              [](IColumnRelationshipTable& t) { t.UpdateByColumnKey(2, 1, L"m", 3, 4); },
              {L"UPDATE meta.qx_column_relationship SET     cr_rel_type = 'm',     cr_order = 3,     cr_rel_col_key = 4 "
               L"WHERE cr_col_key = 2"}},
             {"UpdateByRelatedColumnKey leaves the object key out",
-             kOracle,
+             DatabaseType::Oracle,
              [](IColumnRelationshipTable& t) { t.UpdateByRelatedColumnKey(4, 1, 2, L"m", 3); },
              {L"UPDATE meta.qx_column_relationship SET     cr_col_key = 2,     cr_rel_type = 'm',     cr_order = 3 "
               L"WHERE cr_rel_col_key = 4"}},
             {"DeleteByObjectAndColumnKey",
-             kTeradata,
+             DatabaseType::Teradata,
              [](IColumnRelationshipTable& t) { t.DeleteByObjectAndColumnKey(1, 2); },
              {L"DELETE FROM meta.qx_column_relationship WHERE cr_obj_key = 1 AND cr_col_key = 2"}},
         });
@@ -122,7 +122,7 @@ TEST(LineageGolden, DataVaultRelationshipJoin)
              [](IDataVaultRelationshipJoin& t) { t.GetObjectsWithKeyColumn(28, L"hub'key", L'h', 1); },
              {head + L"<> 'Y'"}},
             {"any other selector builds nothing",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IDataVaultRelationshipJoin& t) {
                  EXPECT_THROW(t.GetObjectsWithKeyColumn(28, L"k", L'h', 2), std::invalid_argument);
                  EXPECT_THROW(t.GetObjectsWithKeyColumn(28, L"k", L'h', -1), std::invalid_argument);
@@ -184,7 +184,7 @@ TEST(LineageGolden, GetTableSources)
              {viewColumns + kProjectJoins +
               L"WHERE 1 = 1\nAND (pgm_group_key = 12 OR 12 = 0)\nAND (opm_project_key = 0 OR 0 = 0)\n"}},
             {"every key 0 with join columns: no filter on the columns, WHERE 1 = 1 on the mappings",
-             kOracle,
+             DatabaseType::Oracle,
              [](IGetTableSources& t) { t.GetSources(9, 0, 0, 0, 0, true); },
              {L"SELECT DISTINCT smt_source_mapping_key obj_key, 69 obj_type, smt_table_name table_name, oo_name "
               L"update_name, smt_parent_obj_key derived_obj_key\nFROM meta.qx_source_mapping_tab\nJOIN "
@@ -197,7 +197,7 @@ TEST(LineageGolden, GetTableSources)
               L"meta.qx_obj_object update_objects ON at_update_key = update_objects.oo_obj_key\n) Q\nWHERE NOT EXISTS "
               L"(SELECT 1 FROM meta.qx_source_mapping_tab\nWHERE smt_parent_obj_key = derived_obj_key)"}},
             {"a project narrows the source mappings by their parent as it narrows the column sources",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IGetTableSources& t) { t.GetSources(27, 0, 0, 5, 0, true); },
              {L"SELECT DISTINCT smt_source_mapping_key obj_key, 69 obj_type, smt_table_name table_name, oo_name "
               L"update_name, smt_parent_obj_key derived_obj_key\nFROM meta.qx_source_mapping_tab\nJOIN "
@@ -223,26 +223,26 @@ TEST(LineageGolden, GetTableSources)
               L"1\nAND (lt_connect_key = 7 OR lt_connect_key IN (SELECT DISTINCT dt_connect_key FROM "
               L"meta.qx_dbc_target))"}},
             {"export: no update procedure",
-             kDb2,
+             DatabaseType::Db2,
              [](IGetTableSources& t) { t.GetSources(13, 3, 0, 0, 0, true); },
              {L"SELECT DISTINCT obj_objects.oo_obj_key obj_key, obj_objects.oo_type_key obj_type, obj_objects.oo_name "
               L"table_name, CAST(NULL AS CHAR) update_name, ec_obj_key derived_obj_key\nFROM meta.qx_obj_object "
               L"obj_objects\nJOIN meta.qx_export_col ON LOWER(ec_src_table) = LOWER(obj_objects.oo_name)\nJOIN "
               L"meta.qx_export_tab ON ec_obj_key = et_obj_key\nWHERE 1 = 1\nAND et_obj_key = 3\n"}},
             {"cube on SQL Server, narrowed to one cube",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IGetTableSources& t) { t.GetSources(15, 3, 0, 0, 0, true); },
              {cubeHead + L"CONVERT(VARCHAR(64), ct_fact_table)) = LOWER(oo_name)\nWHERE 1 = 1\nAND ct_obj_key = 3\n"}},
             {"cube on DB2",
-             kDb2,
+             DatabaseType::Db2,
              [](IGetTableSources& t) { t.GetSources(15, 0, 0, 0, 0, true); },
              {cubeHead + L"TRIM(CHAR(ct_fact_table))) = LOWER(oo_name)\n"}},
             {"cube on Oracle",
-             kOracle,
+             DatabaseType::Oracle,
              [](IGetTableSources& t) { t.GetSources(15, 0, 0, 0, 0, true); },
              {cubeHead + L"ct_fact_table) = LOWER(oo_name)\n"}},
             {"OLAP dimension",
-             kTeradata,
+             DatabaseType::Teradata,
              [](IGetTableSources& t) { t.GetSources(24, 4, 0, 0, 0, true); },
              {L"SELECT DISTINCT oo_obj_key obj_key, oo_type_key obj_type, oo_name table_name, 'OLAP Process' "
               L"update_name, od_obj_key derived_obj_key\nFROM meta.qx_obj_object obj_objects\nJOIN meta.qx_olap_dim ON "
@@ -265,7 +265,7 @@ TEST(LineageGolden, GetTableSourcesRefusalsAndTheMappingSourcesTerminator)
             EXPECT_STREQ(error.what(), "Can't handle DB type Local") << "the repository type is checked first";
         }
     }
-    RecordingFactory factory(kTeradata);
+    RecordingFactory factory(DatabaseType::Teradata);
     auto statement = std::make_shared<RecordingStatement>();
     std::shared_ptr<IGetTableSources> sources = factory.CreateGetTableSources(statement);
     try {
@@ -320,35 +320,35 @@ TEST(LineageGolden, GetDerivedKeyAndColumnPieces)
     auto build = [](int32_t type, auto piece) {
         return Built<IGetDerivedKeyAndColumn>(type, QX_CREATE(GetDerivedKeyAndColumn), piece);
     };
-    for (int32_t type : {kSqlServer, kDb2, kTeradata, kOracle}) {
+    for (int32_t type : {DatabaseType::SqlServer, DatabaseType::Db2, DatabaseType::Teradata, DatabaseType::Oracle}) {
         SCOPED_TRACE(type);
         EXPECT_EQ(build(type, [](auto& t) { return t.BuildObjectColumnsQuery(L"T_SRC", L"C1", 6); }),
                   kDerivedDimensionPiece);
         EXPECT_EQ(build(type, [](auto& t) { return t.BuildLoadColumnsQuery(L"T'SRC", L"C1", -3); }),
-                  LoadPiece(type == kOracle ? L"NVL" : L"COALESCE"));
+                  LoadPiece(type == DatabaseType::Oracle ? L"NVL" : L"COALESCE"));
     }
-    EXPECT_EQ(build(kDb2, [](auto& t) { return t.BuildLoadColumnsQuery(L"", L"C1", 0); }),
+    EXPECT_EQ(build(DatabaseType::Db2, [](auto& t) { return t.BuildLoadColumnsQuery(L"", L"C1", 0); }),
               L"SELECT lc_obj_key obj_key, lc_col_name col_name, CAST(NULL AS INTEGER) source_key, CAST(NULL AS "
               L"VARCHAR(64)) source_name, lc_src_table src_table, lc_src_column src_column FROM meta.qx_load_col\nJOIN "
               L"meta.qx_load_tab ON lc_obj_key = lt_obj_key\nLEFT JOIN meta.qx_obj_object ON UPPER(oo_name) = "
               L"UPPER(lc_src_table)\nLEFT JOIN meta.qx_dbc_target ON dt_target_key = oo_target_key\nWHERE lc_obj_key "
               L"NOT IN (SELECT oo_obj_key FROM meta.qx_obj_object WHERE UPPER(oo_name) = UPPER(lc_src_table))\nAND "
               L"COALESCE(dt_connect_key, 0) = lt_connect_key");
-    EXPECT_EQ(build(kSqlServer, [](auto& t) { return t.BuildObjectColumnsQuery(L"", L"ignored", 27); }),
+    EXPECT_EQ(build(DatabaseType::SqlServer, [](auto& t) { return t.BuildObjectColumnsQuery(L"", L"ignored", 27); }),
               L"SELECT nc_obj_key obj_key, nc_col_name col_name, CAST(NULL AS INTEGER) source_key, CAST(NULL AS "
               L"VARCHAR(64)) source_name, nc_src_table src_table, nc_src_column src_column FROM meta.qx_normal_col");
-    EXPECT_EQ(build(kSqlServer, [](auto& t) { return t.BuildSourceMappingColumnsQuery(L"S", L"", 7); }),
+    EXPECT_EQ(build(DatabaseType::SqlServer, [](auto& t) { return t.BuildSourceMappingColumnsQuery(L"S", L"", 7); }),
               L"SELECT sc_obj_key obj_key, sc_col_name col_name, smt_source_mapping_key source_key, smt_table_name "
               L"source_name, smc_src_table src_table, smc_src_column src_column FROM meta.qx_stage_col\nJOIN "
               L"meta.qx_source_mapping_tab ON sc_obj_key = smt_parent_obj_key\nJOIN meta.qx_source_mapping_col ON "
               L"smt_source_mapping_key = smc_source_mapping_key\nWHERE sc_col_key = smc_parent_col_key\nAND "
               L"UPPER(smc_src_table) = UPPER('S')\nAND UPPER(smc_src_column) = UPPER('')");
-    EXPECT_EQ(build(kSqlServer, [](auto& t) { return t.BuildOlapMeasuresQuery(L"F", L"M"); }),
+    EXPECT_EQ(build(DatabaseType::SqlServer, [](auto& t) { return t.BuildOlapMeasuresQuery(L"F", L"M"); }),
               L"SELECT omm_obj_key obj_key, CAST(omm_name AS VARCHAR(64)) col_name, CAST(NULL AS INTEGER) source_key, "
               L"CAST(NULL AS VARCHAR(64)) source_name, om_source_table src_table, omm_source_column src_column FROM "
               L"meta.qx_olap_mgp, meta.qx_olap_mgp_mea\nWHERE om_obj_key = omm_obj_key\nAND UPPER(om_source_table) = "
               L"UPPER('F')\nAND UPPER(omm_source_column) = UPPER('M')");
-    EXPECT_EQ(build(kSqlServer, [](auto& t) { return t.BuildOlapAttributeSourcesQuery(L"", L""); }),
+    EXPECT_EQ(build(DatabaseType::SqlServer, [](auto& t) { return t.BuildOlapAttributeSourcesQuery(L"", L""); }),
               L"SELECT odas_obj_key obj_key, oda_att_name col_name, CAST(NULL AS INTEGER) source_key, CAST(NULL AS "
               L"VARCHAR(64)) source_name, odas_table src_table, odas_column src_column FROM meta.qx_olap_dim_att_src, "
               L"meta.qx_olap_dim_att\nWHERE odas_src_key = oda_name_column_key");
@@ -362,16 +362,16 @@ TEST(LineageGolden, GetDerivedKeyAndColumnMergeStageTables)
     // The value must end at a character that is no letter or digit, or at
     // the end of the text: sbtype=5 is not sbtype=50.
     const std::pair<int32_t, std::wstring> expected[] = {
-        {kSqlServer,
+        {DatabaseType::SqlServer,
          L"SELECT 'merge' value_option UNION ALL SELECT '5' value_option) filter\nON LOWER(CAST(st_gen_spec AS "
          L"VARCHAR(4000))) + ' ' LIKE ('%sbtype=' + filter.value_option + '[^0-9a-z]%')"},
-        {kDb2,
+        {DatabaseType::Db2,
          L"SELECT 'merge' value_option FROM sysibm.sysdummy1 UNION ALL SELECT '5' value_option FROM sysibm.sysdummy1) "
          L"filter\nON REGEXP_LIKE(LOWER(st_gen_spec), 'sbtype=' || filter.value_option || '([^0-9a-z]|$)')"},
-        {kOracle,
+        {DatabaseType::Oracle,
          L"SELECT 'merge' value_option FROM dual UNION ALL SELECT '5' value_option FROM dual) filter\nON "
          L"REGEXP_LIKE(LOWER(st_gen_spec), 'sbtype=' || filter.value_option || '([^0-9a-z]|$)')"},
-        {kTeradata,
+        {DatabaseType::Teradata,
          L"SELECT COALESCE(value1, value2) value_option FROM (SELECT 'merge' value1) filter1 FULL JOIN (SELECT '2' "
          L"value2) filter2 ON 1=0) filter\nON REGEXP_INSTR(LOWER(CAST(st_gen_spec AS VARCHAR(4000))), 'sbtype=' || "
          L"filter.value_option || '([^0-9a-z]|$)') > 0"},
@@ -396,7 +396,7 @@ TEST(LineageGolden, GetDerivedKeyAndColumnMergeStageTables)
 
 TEST(LineageGolden, GetDerivedKeyAndColumnStatement)
 {
-    RecordingFactory factory(kOracle);
+    RecordingFactory factory(DatabaseType::Oracle);
     auto statement = std::make_shared<RecordingStatement>();
     factory.CreateGetDerivedKeyAndColumn(statement)->GetBySourceColumn(L"T_SRC", L"C1", 1, -1, 0);
     ASSERT_EQ(statement->executed.size(), 1u);
@@ -474,15 +474,15 @@ TEST(LineageGolden, GetExternalTableSources)
         QX_CREATE(GetExternalTableSources),
         {
             {"every load table",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IGetExternalTableSources& t) { t.GetSources(0, 8, 3); },
              {load + L"lc_src_table IS NOT NULL AND lc_src_table <> ''\nAND lt_connect_key <>3" + notTargetLoad}},
             {"one load table on Oracle, where the empty text is NULL",
-             kOracle,
+             DatabaseType::Oracle,
              [](IGetExternalTableSources& t) { t.GetSources(9, 8, -1); },
              {load + L"lc_obj_key = 9\nAND lc_src_table IS NOT NULL\nAND lt_connect_key <>-1" + notTargetLoad}},
             {"retro and retro copy",
-             kTeradata,
+             DatabaseType::Teradata,
              [](IGetExternalTableSources& t) {
                  t.GetSources(4, 21, 0);
                  t.GetSources(4, 22, 0);
@@ -496,7 +496,7 @@ TEST(LineageGolden, GetExternalTableSources)
                   L"<>0" +
                   notTargetRetro}},
             {"any other type runs nothing",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IGetExternalTableSources& t) {
                  try {
                      t.GetSources(0, 20, 0);
@@ -523,7 +523,7 @@ TEST(LineageGolden, BasicColumnInfo)
              {L"SELECT fc_col_name, fc_data_type\nFROM meta.qx_fact_col\nWHERE fc_obj_key = -5\nORDER BY fc_order",
               L"SELECT fc_col_name, fc_data_type\nFROM meta.qx_fact_col\nWHERE fc_obj_key = -5\nORDER BY fc_order"}},
             {"OLAP cube, OLAP dimension and source mapping",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IBasicColumnInfo& t) {
                  t.GetColumns(1, 23);
                  t.GetColumns(1, 24);
@@ -534,7 +534,7 @@ TEST(LineageGolden, BasicColumnInfo)
               L"SELECT smc_col_name, smc_data_type\nFROM meta.qx_source_mapping_col\nWHERE smc_obj_key = 1\nORDER BY "
               L"smc_order"}},
             {"a type without a column table runs nothing",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IBasicColumnInfo& t) {
                  EXPECT_THROW(t.GetColumns(1, 15), std::logic_error);
                  EXPECT_THROW(t.GetColumns(1, 0), std::logic_error);
@@ -552,33 +552,33 @@ TEST(LineageGolden, JoinTables)
         QX_CREATE(JoinColTable),
         {
             {"aggregate count",
-             kTeradata,
+             DatabaseType::Teradata,
              [](IJoinColTable& t) { t.HasAnyNonTransformationAggregateColumnsByObjKey(3); },
              {L"SELECT COUNT(*)\nFROM meta.qx_join_col\nWHERE jc_obj_key = 3" + noTransformation + aggregate}},
             {"plain count",
-             kTeradata,
+             DatabaseType::Teradata,
              [](IJoinColTable& t) { t.HasAnyNonTransformationNonAggregateColumnsByObjKey(3); },
              {L"SELECT COUNT(*)\nFROM meta.qx_join_col\nWHERE jc_obj_key = 3" + noTransformation + L"NOT " +
               aggregate}},
             {"SetGroupFlagOnNonAggregateColumnsByObjKey",
-             kTeradata,
+             DatabaseType::Teradata,
              [](IJoinColTable& t) { t.SetGroupFlagOnNonAggregateColumnsByObjKey(3); },
              {L"UPDATE meta.qx_join_col\nSET jc_group_flag = 'Y'\nWHERE jc_obj_key = 3" + noTransformation + L"NOT " +
               aggregate}},
             {"GetByColName",
-             kTeradata,
+             DatabaseType::Teradata,
              [](IJoinColTable& t) { t.GetByColName(L"o'k"); },
              {L"SELECT " + SelectColumnList<JoinColTableRow>() +
               L"\nFROM meta.qx_join_col\nWHERE UPPER(jc_col_name) = UPPER('o''k')"}},
             {"GetSourceTablesByObjKey",
-             kTeradata,
+             DatabaseType::Teradata,
              [](IJoinColTable& t) { t.GetSourceTablesByObjKey(3); },
              {L"SELECT DISTINCT jc_src_table\nFROM meta.qx_join_col\nWHERE jc_obj_key = 3\n"}},
         });
     ExpectGoldenTexts<IJoinTabTable>(
         QX_CREATE(JoinTabTable),
         {{"UpdateDbTimestampsByObjKey keeps the creation time once set",
-          kTeradata,
+          DatabaseType::Teradata,
           [](IJoinTabTable& t) { t.UpdateDbTimestampsByObjKey(3); },
           {L"UPDATE meta.qx_join_tab\nSET jt_dbcreated_dt = COALESCE(jt_dbcreated_dt, CURRENT_TIMESTAMP), "
            L"jt_dbmodified_dt = CURRENT_TIMESTAMP\nWHERE jt_obj_key = 3"}}});
@@ -613,7 +613,7 @@ TEST(LineageGolden, TemplateAndScriptUsageJoins)
              [](IListScriptsContainingObjectJoin& t) { t.ListByLineText(L"dim_cust", {}); },
              {scripts + L"'%dim\\_cust%') ESCAPE '\\'"}},
             {"two exclusions in order",
-             kOracle,
+             DatabaseType::Oracle,
              [](IListScriptsContainingObjectJoin& t) {
                  t.ListByLineText(L"", {L"x'%", L"[y]"});
              },
@@ -621,7 +621,7 @@ TEST(LineageGolden, TemplateAndScriptUsageJoins)
               L"'%%') ESCAPE '\\'\nAND LOWER(sl_line) NOT LIKE LOWER('%x''\\%%') ESCAPE '\\'\nAND "
               L"LOWER(sl_line) NOT LIKE LOWER('%[y]%') ESCAPE '\\'"}},
             {"a bracket is a wildcard on SQL Server",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IListScriptsContainingObjectJoin& t) { t.ListByLineText(L"[y]", {}); },
              {scripts + L"'%\\[y]%') ESCAPE '\\'"}},
         });
@@ -638,7 +638,7 @@ TEST(LineageGolden, FindDeprecatedObjectUsageJoin)
 {
     const std::wstring stage = L"SELECT DISTINCT 7 ObjType, st_type_ind SubType\nFROM meta.qx_stage_tab\nWHERE "
                                L"UPPER(st_type_ind) = 'P'\n";
-    for (int32_t type : {kSqlServer, kDb2, kOracle}) {
+    for (int32_t type : {DatabaseType::SqlServer, DatabaseType::Db2, DatabaseType::Oracle}) {
         ExpectGoldenTexts<IFindDeprecatedObjectUsageJoin>(
             QX_CREATE(FindDeprecatedObjectUsageJoin),
             {{"stage objects only",
@@ -649,7 +649,7 @@ TEST(LineageGolden, FindDeprecatedObjectUsageJoin)
     ExpectGoldenTexts<IFindDeprecatedObjectUsageJoin>(
         QX_CREATE(FindDeprecatedObjectUsageJoin),
         {{"Teradata: dimensions and views as well",
-          kTeradata,
+          DatabaseType::Teradata,
           [](IFindDeprecatedObjectUsageJoin& t) { t.ListDeprecatedTypesInUse(); },
           {stage +
            L"UNION ALL\nSELECT DISTINCT 6 ObjType, dt_type_ind SubType\nFROM meta.qx_dim_tab\nWHERE UPPER(dt_type_ind) "
@@ -730,24 +730,24 @@ TEST(LineageGolden, SourceMappingListJoin)
         QX_CREATE(SourceMappingListJoin),
         {
             {"no filter",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](ISourceMappingListJoin& t) { t.ListSourceMappings(0, 0, 0); },
              {ListJoins(L"AS ") + order}},
             {"no filter on Oracle: aliases without AS",
-             kOracle,
+             DatabaseType::Oracle,
              [](ISourceMappingListJoin& t) { t.ListSourceMappings(0, -1, -1); },
              {ListJoins(L"") + order}},
             {"all three",
-             kDb2,
+             DatabaseType::Db2,
              [](ISourceMappingListJoin& t) { t.ListSourceMappings(5, 3, 12); },
              {ListJoins(L"AS ") + projectJoin + groupJoin +
               L"WHERE oo_type_key = 5\n  AND opm_project_key = 12\n  AND pgm_group_key = 3\n" + order}},
             {"object type -1 and a project",
-             kTeradata,
+             DatabaseType::Teradata,
              [](ISourceMappingListJoin& t) { t.ListSourceMappings(-1, 0, 12); },
              {ListJoins(L"AS ") + projectJoin + L"WHERE oo_type_key = -1\n  AND opm_project_key = 12\n" + order}},
             {"a group alone",
-             kTeradata,
+             DatabaseType::Teradata,
              [](ISourceMappingListJoin& t) { t.ListSourceMappings(0, 3, 0); },
              {ListJoins(L"AS ") + projectJoin + groupJoin + L"WHERE pgm_group_key = 3\n" + order}},
         });
@@ -780,7 +780,7 @@ TEST(LineageGolden, SourceMappingWithParentColJoin)
               L"BY "
               L"sc_order"}},
             {"names that are not plain, and types without a column table, run nothing",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](ISourceMappingWithParentColJoin& t) {
                  EXPECT_THROW(t.ListColumnMappings(L"qx_dim_col x, other", L"dc", 9), std::invalid_argument);
                  EXPECT_THROW(t.ListColumnMappings(L"qx_dim_col", L"dc_col_key = 1 OR dc", 9), std::invalid_argument);

@@ -279,7 +279,7 @@ TEST_F(ObjectTablesOnPostgreSql, CheckoutsVersionsAndPrimaryIndexColumns)
     pg.Execute("INSERT INTO qx_fact_col (fc_obj_key, fc_col_name, fc_primary_index_ind) VALUES (1, 'none', NULL), "
                "(1, 'n', 'N'), (1, 'zero', '0'), (1, 'blank', ' '), (1, 'second', '2'), (1, 'first', '1'), "
                "(2, 'other', '1')");
-    for (int32_t type : {kTeradata, kDb2}) {
+    for (int32_t type : {DatabaseType::Teradata, DatabaseType::Db2}) {
         SCOPED_TRACE(type);
         std::unique_ptr<SingleConnectionDaoFactory> variant = FactoryFor(type);
         EXPECT_EQ(Texts(variant->CreateObjIndexColTable(nullptr)->ListPrimaryIndexColumns(1, L"qx_fact_col", L"fc"),

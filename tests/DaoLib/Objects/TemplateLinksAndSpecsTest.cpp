@@ -154,7 +154,7 @@ auto CreateGenSpecs = [](MetadataDaoFactory& f, const MetadataDaoFactory::Statem
 
 TEST(TemplateLinks, ObjectLinkIsReplacedInOneTransaction)
 {
-    Recorded<IObjTemLinkTable> links(kDb2, CreateObjectLinks, {{9}, {0}});
+    Recorded<IObjTemLinkTable> links(DatabaseType::Db2, CreateObjectLinks, {{9}, {0}});
     EXPECT_EQ(links.table->GetCustomTemplateKey(7), 9);
     links.table->SetCustomTemplateKey(7, 9);
     EXPECT_EQ(links.Executed(),
@@ -164,7 +164,7 @@ TEST(TemplateLinks, ObjectLinkIsReplacedInOneTransaction)
 
 TEST(TemplateLinks, ObjectLinkRemovedAloneOrRefusedWhenNoSlotIsFree)
 {
-    Recorded<IObjTemLinkTable> links(kSqlServer, CreateObjectLinks, {{1}});
+    Recorded<IObjTemLinkTable> links(DatabaseType::SqlServer, CreateObjectLinks, {{1}});
     links.table->SetCustomTemplateKey(7, std::nullopt);
     EXPECT_EQ(links.Executed(), std::vector<std::wstring> {kRemoveCustomLinks});
     EXPECT_TRUE(links.Transactions().empty());
@@ -182,7 +182,7 @@ TEST(TemplateLinks, ObjectLinkRemovedAloneOrRefusedWhenNoSlotIsFree)
 
 TEST(TemplateLinks, SourceMappingLinksAreTwoColumnsAndNoLoadScript)
 {
-    Recorded<IObjTemLinkTable> links(kOracle, CreateSourceMappingLinks, {{0}});
+    Recorded<IObjTemLinkTable> links(DatabaseType::Oracle, CreateSourceMappingLinks, {{0}});
     EXPECT_EQ(links.table->GetUpdateTemplateKey(-3), 0) << "a stored 0 is a key";
     links.table->SetCustomTemplateKey(-3, std::nullopt);
     EXPECT_THROW(links.table->GetLoadScriptTemplateKey(1), std::runtime_error);
@@ -241,7 +241,7 @@ TEST(GenerationSpecs, AViewsTextEndsAtItsMarkerInTheMainPiece)
 
 TEST(GenerationSpecs, ObjectSpecWritesItsPiecesInOneTransaction)
 {
-    Recorded<IObjGenSpecTable> specs(kSqlServer, CreateGenSpecs);
+    Recorded<IObjGenSpecTable> specs(DatabaseType::SqlServer, CreateGenSpecs);
     specs.table->SetGenerationSpec(18, 7, kGenerationSpec, L"it's");
     EXPECT_EQ(specs.Executed(),
               (std::vector<std::wstring> {
@@ -256,7 +256,7 @@ TEST(GenerationSpecs, ObjectSpecWritesItsPiecesInOneTransaction)
 
 TEST(GenerationSpecs, SourceMappingSpecsAndCustomSpecs)
 {
-    Recorded<IObjGenSpecTable> specs(kDb2, CreateGenSpecs);
+    Recorded<IObjGenSpecTable> specs(DatabaseType::Db2, CreateGenSpecs);
     specs.table->SetGenerationSpec(69, 4, kGenerationSpec, L"s");
     specs.table->SetGenerationSpec(69, 4, kCustomGenerationSpec, L"c'");
     specs.table->SetGenerationSpec(3, 4, kCustomGenerationSpec, L"o");
@@ -288,7 +288,7 @@ TEST(GenerationSpecs, SourceMappingSpecsAndCustomSpecs)
 
 TEST(GenerationSpecs, RefusalsComeBeforeAnyStatement)
 {
-    Recorded<IObjGenSpecTable> specs(kTeradata, CreateGenSpecs);
+    Recorded<IObjGenSpecTable> specs(DatabaseType::Teradata, CreateGenSpecs);
     for (OperationType operation : {OperationType {u'3', 1}, OperationType {u'1', 2}, OperationType {u'0', 0}}) {
         EXPECT_THROW(specs.table->GetGenerationSpec(5, 1, operation), std::runtime_error);
         EXPECT_THROW(specs.table->SetGenerationSpec(5, 1, operation, L"x"), std::runtime_error);
@@ -302,7 +302,8 @@ TEST(GenerationSpecs, RefusalsComeBeforeAnyStatement)
 
 TEST(GenerationSpecs, ExtendedTextReadsItsExtensions)
 {
-    Recorded<IObjGenSpecTable> specs(kOracle, CreateGenSpecs, {{L"EXTENDED~abc"}, {L"def", std::monostate {}}});
+    Recorded<IObjGenSpecTable> specs(DatabaseType::Oracle, CreateGenSpecs,
+                                     {{L"EXTENDED~abc"}, {L"def", std::monostate {}}});
     EXPECT_EQ(specs.table->GetGenerationSpec(5, 7, kGenerationSpec), L"abcdef");
     EXPECT_EQ(specs.statement->executed,
               (std::vector<std::wstring> {L"SELECT ft_gen_spec FROM meta.qx_fact_tab WHERE ft_obj_key = 7",
@@ -320,13 +321,13 @@ TEST(GenerationSpecs, ViewTextsByMarkerAndDatabase)
         std::wstring read;
     };
     const Case cases[] = {
-        {kSqlServer, 18, L"view~ENDGEN~;generated", L"view"},
-        {kSqlServer, 18, L"~ENDGEN~;generated", L""},
-        {kSqlServer, 18, L"unmarked", L""},
-        {kTeradata, 18, L"unmarked", L"unmarked"},
-        {kTeradata, 18, L"view~ENDGEN~;generated", L"view"},
-        {kSqlServer, 5, L"fact~ENDGEN~;kept", L"fact~ENDGEN~;kept"},
-        {kSqlServer, 69, L"EXTENDED", L"EXTENDED"},
+        {DatabaseType::SqlServer, 18, L"view~ENDGEN~;generated", L"view"},
+        {DatabaseType::SqlServer, 18, L"~ENDGEN~;generated", L""},
+        {DatabaseType::SqlServer, 18, L"unmarked", L""},
+        {DatabaseType::Teradata, 18, L"unmarked", L"unmarked"},
+        {DatabaseType::Teradata, 18, L"view~ENDGEN~;generated", L"view"},
+        {DatabaseType::SqlServer, 5, L"fact~ENDGEN~;kept", L"fact~ENDGEN~;kept"},
+        {DatabaseType::SqlServer, 69, L"EXTENDED", L"EXTENDED"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -334,7 +335,7 @@ TEST(GenerationSpecs, ViewTextsByMarkerAndDatabase)
         EXPECT_EQ(specs.table->GetGenerationSpec(c.objectType, 1, kCustomGenerationSpec), c.read);
         EXPECT_EQ(specs.statement->executed.size(), 1u);
     }
-    Recorded<IObjGenSpecTable> none(kDb2, CreateGenSpecs);
+    Recorded<IObjGenSpecTable> none(DatabaseType::Db2, CreateGenSpecs);
     EXPECT_EQ(none.table->GetGenerationSpec(69, 1, kCustomGenerationSpec), L"") << "no row";
     EXPECT_EQ(none.statement->executed,
               std::vector<std::wstring> {

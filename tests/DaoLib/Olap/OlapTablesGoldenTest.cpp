@@ -46,25 +46,25 @@ TEST(OlapTablesGolden, ProcedureHeaderInsertStampsWithEachDatabasesClock)
         QX_CREATE(ProHeaderTable),
         {
             {"Insert backdated",
-             kSqlServer,
+             DatabaseType::SqlServer,
              backdated,
              {L"INSERT INTO meta.qx_pro_header" + columns + L"GETDATE(), GETDATE() - 1, NULL, 'me', 'new', -2)"}},
             {"Insert backdated",
-             kDb2,
+             DatabaseType::Db2,
              backdated,
              {L"INSERT INTO meta.qx_pro_header" + columns +
               L"CURRENT TIMESTAMP, CURRENT TIMESTAMP - 1 DAY, CAST(NULL AS TIMESTAMP), 'me', 'new', -2)"}},
             {"Insert backdated",
-             kTeradata,
+             DatabaseType::Teradata,
              backdated,
              {L"INSERT INTO meta.qx_zt_pro_header" + columns +
               L"CURRENT_TIMESTAMP, CURRENT_TIMESTAMP - INTERVAL '1' SECOND, NULL, 'me', 'new', -2)"}},
             {"Insert backdated",
-             kOracle,
+             DatabaseType::Oracle,
              backdated,
              {L"INSERT INTO meta.qx_pro_header" + columns + L"SYSDATE, SYSDATE - 1, NULL, 'me', 'new', -2)"}},
             {"Insert not backdated",
-             kDb2,
+             DatabaseType::Db2,
              [](IProHeaderTable& t) { t.Insert(7, L"Owner's", L"why", L"P", L"me", L"new", false, -2); },
              {L"INSERT INTO meta.qx_pro_header" + columns +
               L"CURRENT TIMESTAMP, CAST(NULL AS TIMESTAMP), CAST(NULL AS TIMESTAMP), 'me', 'new', -2)"}},
@@ -96,20 +96,20 @@ TEST(OlapTablesGolden, ProcedureHeaderFullRowWritesTimestampsInEachDatabasesForm
         QX_CREATE(ProHeaderTable),
         {
             {"InsertFullRow",
-             kDb2,
+             DatabaseType::Db2,
              insert,
              {statement(L"qx_pro_header", L"'2024-01-02 03:04:05.1234567'", L"CAST(NULL AS TIMESTAMP)",
                         L"'2024-12-31 23:59:59.0000000'")}},
             {"InsertFullRow",
-             kSqlServer,
+             DatabaseType::SqlServer,
              insert,
              {statement(L"qx_pro_header", L"'2024-01-02T03:04:05.123'", L"NULL", L"'2024-12-31T23:59:59.000'")}},
             {"InsertFullRow",
-             kTeradata,
+             DatabaseType::Teradata,
              insert,
              {statement(L"qx_zt_pro_header", L"'2024-01-02 03:04:05.123'", L"NULL", L"'2024-12-31 23:59:59.000'")}},
             {"InsertFullRow",
-             kOracle,
+             DatabaseType::Oracle,
              insert,
              {statement(L"qx_pro_header", L"TO_DATE('2024-01-02 03:04:05', 'yyyy-mm-dd hh24:mi:ss')", L"NULL",
                         L"TO_DATE('2024-12-31 23:59:59', 'yyyy-mm-dd hh24:mi:ss')")}},
@@ -124,32 +124,32 @@ TEST(OlapTablesGolden, ProcedureHeadersOfTeradataAreWrittenToTheirOwnTableOnly)
         QX_CREATE(ProHeaderTable),
         {
             {"MarkCompiled",
-             kTeradata,
+             DatabaseType::Teradata,
              [](IProHeaderTable& t) { t.MarkCompiled(7, nullptr); },
              {L"UPDATE meta.qx_zt_pro_header SET ph_compiled = CURRENT_TIMESTAMP WHERE ph_obj_key = 7"}},
             {"MarkUpdated",
-             kTeradata,
+             DatabaseType::Teradata,
              [](IProHeaderTable& t) { t.MarkUpdated(7, nullptr); },
              {L"UPDATE meta.qx_zt_pro_header SET ph_updated = CURRENT_TIMESTAMP WHERE ph_obj_key = 7"}},
             {"CopyToVersion",
-             kTeradata,
+             DatabaseType::Teradata,
              [](IProHeaderTable& t) { t.CopyToVersion(3, -7); },
              {L"INSERT INTO meta.qx_pro_header_v (ph_version_no, " + kHeaderColumns + L") SELECT 3, " + kHeaderColumns +
               L" FROM meta.qx_pro_header WHERE ph_obj_key = -7"}},
             {"GetByName",
-             kTeradata,
+             DatabaseType::Teradata,
              [](IProHeaderTable& t) { t.GetByName(L"Owner's"); },
              {L"SELECT " + kHeaderColumns + L" FROM meta.qx_pro_header WHERE UPPER(ph_name) = UPPER('Owner''s')"}},
             {"ListOrderedByName",
-             kTeradata,
+             DatabaseType::Teradata,
              [](IProHeaderTable& t) { t.ListOrderedByName(); },
              {L"SELECT " + kHeaderColumns + L" FROM meta.qx_pro_header ORDER BY UPPER(ph_name)"}},
             {"UpdateConnectKey",
-             kTeradata,
+             DatabaseType::Teradata,
              [](IProHeaderTable& t) { t.UpdateConnectKey(7, -1); },
              {L"UPDATE meta.qx_pro_header SET ph_connect_key = -1 WHERE ph_obj_key = 7"}},
             {"DeleteByKey",
-             kTeradata,
+             DatabaseType::Teradata,
              [](IProHeaderTable& t) { t.DeleteByKey(7); },
              {L"DELETE FROM meta.qx_pro_header WHERE ph_obj_key = 7"}},
         });
@@ -161,13 +161,16 @@ TEST(OlapTablesGolden, ProcedureHeadersByTypeTakeTheFirstCharacterQuoted)
     ExpectGoldenTexts<IProHeaderTable>(
         QX_CREATE(ProHeaderTable),
         {
-            {"ListByType", kOracle, [](IProHeaderTable& t) { t.ListByType(L"PROC"); }, {select + L"UPPER('P')"}},
+            {"ListByType",
+             DatabaseType::Oracle,
+             [](IProHeaderTable& t) { t.ListByType(L"PROC"); },
+             {select + L"UPPER('P')"}},
             {"ListByType of a quote",
-             kOracle,
+             DatabaseType::Oracle,
              [](IProHeaderTable& t) { t.ListByType(L"'; DROP"); },
              {select + L"UPPER('''')"}},
             {"ListByType of no type sends nothing",
-             kOracle,
+             DatabaseType::Oracle,
              [](IProHeaderTable& t) { EXPECT_THROW(t.ListByType(L""), std::out_of_range); },
              {}},
         });
@@ -175,15 +178,15 @@ TEST(OlapTablesGolden, ProcedureHeadersByTypeTakeTheFirstCharacterQuoted)
 
 TEST(OlapTablesGolden, ProcedureHeaderStampsHandBackTheStatementSent)
 {
-    for (int32_t type : {kSqlServer, kOracle}) {
+    for (int32_t type : {DatabaseType::SqlServer, DatabaseType::Oracle}) {
         RecordingFactory factory(type);
         auto statement = std::make_shared<RecordingStatement>();
         std::shared_ptr<IProHeaderTable> headers = factory.CreateProHeaderTable(statement);
         std::wstring sent = L"stale";
         headers->MarkCompiled(5, &sent);
         headers->MarkUpdated(6);
-        const std::wstring now = type == kOracle ? L"SYSDATE" : L"GETDATE()";
-        const std::wstring terminator = type == kOracle ? L"" : L";";
+        const std::wstring now = type == DatabaseType::Oracle ? L"SYSDATE" : L"GETDATE()";
+        const std::wstring terminator = type == DatabaseType::Oracle ? L"" : L";";
         EXPECT_EQ(sent, L"UPDATE meta.qx_pro_header SET ph_compiled = " + now + L" WHERE ph_obj_key = 5" + terminator);
         EXPECT_EQ(
             statement->executed,
@@ -199,7 +202,7 @@ TEST(OlapTablesGolden, ProcedureLinesOfTeradataLiveInTheirOwnTables)
     auto update = [](IProLineTable& t) { EXPECT_TRUE(t.UpdateLine(7, 1, L"it's")); };
     const std::wstring columns = L"pl_obj_key, pl_line_no, pl_line";
     std::vector<GoldenCase<IProLineTable>> cases;
-    for (int32_t type : {kSqlServer, kDb2, kOracle}) {
+    for (int32_t type : {DatabaseType::SqlServer, DatabaseType::Db2, DatabaseType::Oracle}) {
         cases.push_back({"CopyToVersion",
                          type,
                          copy,
@@ -207,16 +210,16 @@ TEST(OlapTablesGolden, ProcedureLinesOfTeradataLiveInTheirOwnTables)
                           L" FROM meta.qx_pro_line WHERE pl_obj_key = 7"}});
     }
     cases.push_back({"CopyToVersion",
-                     kTeradata,
+                     DatabaseType::Teradata,
                      copy,
                      {L"INSERT INTO meta.qx_zt_pro_line_v (pl_version_no, " + columns + L") SELECT 2, " + columns +
                       L" FROM meta.qx_zt_pro_line WHERE pl_obj_key = 7"}});
     cases.push_back({"GetByObjectKey",
-                     kTeradata,
+                     DatabaseType::Teradata,
                      read,
                      {L"SELECT " + columns + L" FROM meta.qx_zt_pro_line WHERE pl_obj_key = -7 ORDER BY pl_line_no"}});
     cases.push_back({"UpdateLine",
-                     kTeradata,
+                     DatabaseType::Teradata,
                      update,
                      {L"UPDATE meta.qx_zt_pro_line SET pl_line = 'it''s' WHERE pl_obj_key = 7 AND pl_line_no = 1"}});
     ExpectGoldenTexts<IProLineTable>(QX_CREATE(ProLineTable), cases);
@@ -230,26 +233,26 @@ TEST(OlapTablesGolden, DatabaseInsertsReadBackThisSessionsKey)
         QX_CREATE(OlapDbTable),
         {
             {"Insert",
-             kSqlServer,
+             DatabaseType::SqlServer,
              olap,
              {SqlServerKeyBatch(L"INSERT INTO meta.qx_olap_db (odb_db_name, odb_description, odb_created, odb_updated) "
                                 L"OUTPUT INSERTED.odb_db_key INTO @QxNewKey VALUES (" +
                                 values + L"GETDATE(), GETDATE())")}},
             {"Insert",
-             kDb2,
+             DatabaseType::Db2,
              olap,
              {L"INSERT INTO meta.qx_olap_db (odb_db_name, odb_description, odb_created, odb_updated) VALUES (" +
                   values + L"CURRENT TIMESTAMP, CURRENT TIMESTAMP)",
               L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1"}},
             {"Insert",
-             kOracle,
+             DatabaseType::Oracle,
              olap,
              {L"INSERT INTO meta.qx_olap_db (odb_db_key, odb_db_name, odb_description, odb_created, odb_updated) "
               L"VALUES (qx_olap_db_seq.nextval, " +
                   values + L"SYSDATE, SYSDATE)",
               L"SELECT qx_olap_db_seq.currval FROM dual"}},
             {"Insert",
-             kTeradata,
+             DatabaseType::Teradata,
              olap,
              {L"INSERT INTO meta.qx_olap_db (odb_db_key, odb_db_name, odb_description, odb_created, odb_updated) "
               L"VALUES (NULL, " +
@@ -263,26 +266,26 @@ TEST(OlapTablesGolden, DatabaseInsertsReadBackThisSessionsKey)
         QX_CREATE(CubeDbTable),
         {
             {"Insert",
-             kSqlServer,
+             DatabaseType::SqlServer,
              cube,
              {SqlServerKeyBatch(L"INSERT INTO meta.qx_cube_db (cdb_db_name, cdb_description, cdb_created, cdb_updated) "
                                 L"OUTPUT INSERTED.cdb_db_key INTO @QxNewKey VALUES (" +
                                 values + L"GETDATE(), GETDATE())")}},
             {"Insert",
-             kDb2,
+             DatabaseType::Db2,
              cube,
              {L"INSERT INTO meta.qx_cube_db (cdb_db_name, cdb_description, cdb_created, cdb_updated) VALUES (" +
                   values + L"CURRENT TIMESTAMP, CURRENT TIMESTAMP)",
               L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1"}},
             {"Insert",
-             kOracle,
+             DatabaseType::Oracle,
              cube,
              {L"INSERT INTO meta.qx_cube_db (cdb_db_key, cdb_db_name, cdb_description, cdb_created, cdb_updated) "
               L"VALUES (qx_cube_db_seq.nextval, " +
                   values + L"SYSDATE, SYSDATE)",
               L"SELECT qx_cube_db_seq.currval FROM dual"}},
             {"Insert",
-             kTeradata,
+             DatabaseType::Teradata,
              cube,
              {L"INSERT INTO meta.qx_cube_db (cdb_db_key, cdb_db_name, cdb_description, cdb_created, cdb_updated) "
               L"VALUES (NULL, " +
@@ -302,11 +305,20 @@ TEST(OlapTablesGolden, LongNamesAreComparedInEachDatabasesForm)
     ExpectGoldenTexts<IOlapDbTable>(
         QX_CREATE(OlapDbTable),
         {
-            {"GetByName", kDb2, olapByName, {olapSelect + L"UPPER(CHAR(odb_db_name)) = UPPER('Year''s End')"}},
-            {"GetByName", kOracle, olapByName, {olapSelect + L"UPPER(odb_db_name) = UPPER('Year''s End')"}},
-            {"GetByName", kTeradata, olapByName, {olapSelect + L"UPPER(odb_db_name) = UPPER('Year''s End')"}},
             {"GetByName",
-             kSqlServer,
+             DatabaseType::Db2,
+             olapByName,
+             {olapSelect + L"UPPER(CHAR(odb_db_name)) = UPPER('Year''s End')"}},
+            {"GetByName",
+             DatabaseType::Oracle,
+             olapByName,
+             {olapSelect + L"UPPER(odb_db_name) = UPPER('Year''s End')"}},
+            {"GetByName",
+             DatabaseType::Teradata,
+             olapByName,
+             {olapSelect + L"UPPER(odb_db_name) = UPPER('Year''s End')"}},
+            {"GetByName",
+             DatabaseType::SqlServer,
              olapByName,
              {olapSelect + L"UPPER(CAST(odb_db_name AS VARCHAR(4000))) = UPPER('Year''s End')"}},
         });
@@ -337,11 +349,20 @@ TEST(OlapTablesGolden, LongNamesAreComparedInEachDatabasesForm)
     ExpectGoldenTexts<IOlapMgpMeaTable>(
         QX_CREATE(OlapMgpMeaTable),
         {
-            {"GetByObjectNameMeasureGroupNameAndName", kDb2, byName, {measures(L"CHAR(om_name)", L"CHAR(omm_name)")}},
-            {"GetByObjectNameMeasureGroupNameAndName", kOracle, byName, {measures(L"om_name", L"omm_name")}},
-            {"GetByObjectNameMeasureGroupNameAndName", kTeradata, byName, {measures(L"om_name", L"omm_name")}},
             {"GetByObjectNameMeasureGroupNameAndName",
-             kSqlServer,
+             DatabaseType::Db2,
+             byName,
+             {measures(L"CHAR(om_name)", L"CHAR(omm_name)")}},
+            {"GetByObjectNameMeasureGroupNameAndName",
+             DatabaseType::Oracle,
+             byName,
+             {measures(L"om_name", L"omm_name")}},
+            {"GetByObjectNameMeasureGroupNameAndName",
+             DatabaseType::Teradata,
+             byName,
+             {measures(L"om_name", L"omm_name")}},
+            {"GetByObjectNameMeasureGroupNameAndName",
+             DatabaseType::SqlServer,
              byName,
              {measures(L"CAST(om_name AS VARCHAR(4000))", L"CAST(omm_name AS VARCHAR(4000))")}},
         });

@@ -284,7 +284,7 @@ TEST_F(OlapTablesOnPostgreSql, MeasureGroupsAndMeasuresWithinTheirObject)
     EXPECT_EQ(Texts(measures->GetByObjectKey(5), &OlapMgpMeaObjObjectJoinRow::oo_name),
               (std::vector<std::wstring>(3, L"Sales's")));
     EXPECT_TRUE(measures->GetByObjectKey(9)->IsEmpty());
-    for (int32_t type : {kTeradata, kSqlServer}) {
+    for (int32_t type : {DatabaseType::Teradata, DatabaseType::SqlServer}) {
         SCOPED_TRACE("repository type " + std::to_string(type));
         std::unique_ptr<SingleConnectionDaoFactory> typed = FactoryFor(type);
         std::shared_ptr<IOlapMgpMeaTable> table = typed->CreateOlapMgpMeaTable(nullptr);

@@ -17,7 +17,7 @@ using ParametersAndAuditLogOnPostgreSql = RepositoryOnPostgreSql;
 TEST_F(ParametersAndAuditLogOnPostgreSql, ParametersAreFoundByNameWithoutRegardToCase)
 {
     UseTables();
-    factory = FactoryFor(kSqlServer);
+    factory = FactoryFor(DatabaseType::SqlServer);
     std::shared_ptr<IDssParameterTable> table = factory->CreateDssParameterTable(nullptr);
     table->Insert(L"it's", std::nullopt, std::nullopt);
     table->Insert(L"beta", L"v'1", L"c");
@@ -63,7 +63,7 @@ std::vector<std::wstring> Names(RowSet<ZivCliAuditLogTableRow> rows)
 TEST_F(ParametersAndAuditLogOnPostgreSql, AuditEntriesNestUnderTheirParent)
 {
     UseTables({"Scripts/ApiAuditLog.sql"});
-    factory = FactoryFor(kSqlServer);
+    factory = FactoryFor(DatabaseType::SqlServer);
     std::shared_ptr<IZivCliAuditLogTable> table = factory->CreateZivCliAuditLogTable(nullptr);
     table->Insert(L"Load", L"it's", kStarted, kFinished, 0, L"o'k", 3, 2, 1);
     RowSet<ZivCliAuditLogTableRow> roots = table->GetByName(L"LOAD");
@@ -86,8 +86,10 @@ TEST_F(ParametersAndAuditLogOnPostgreSql, AuditEntriesNestUnderTheirParent)
 TEST_F(ParametersAndAuditLogOnPostgreSql, ADb2EntryKeepsMoreOfTheFractionOfASecond)
 {
     UseTables({"Scripts/ApiAuditLog.sql"});
-    FactoryFor(kDb2)->CreateZivCliAuditLogTable(nullptr)->Insert(L"db2", L"", kStarted, kFinished, 0, L"", 0, 0, 0);
-    FactoryFor(kSqlServer)
+    FactoryFor(DatabaseType::Db2)
+        ->CreateZivCliAuditLogTable(nullptr)
+        ->Insert(L"db2", L"", kStarted, kFinished, 0, L"", 0, 0, 0);
+    FactoryFor(DatabaseType::SqlServer)
         ->CreateZivCliAuditLogTable(nullptr)
         ->Insert(L"mss", L"", kStarted, kFinished, 0, L"", 0, 0, 0);
     // PostgreSQL keeps microseconds: seven digits round to six.

@@ -30,7 +30,7 @@ protected:
         // Rows of another kind and another object, which no replacement touches.
         pg.Execute("INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_val_1, ta_text_1) VALUES "
                    "(0, 'L', 1, 'link'), (5, 'R', 2, 'other object')");
-        factory = FactoryFor(kSqlServer);
+        factory = FactoryFor(DatabaseType::SqlServer);
         table = factory->CreateScriptProcRunnerTable(nullptr);
     }
 

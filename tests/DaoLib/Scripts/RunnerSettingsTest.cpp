@@ -30,7 +30,7 @@ protected:
         return calls;
     }
 
-    RecordingFactory factory {kSqlServer};
+    RecordingFactory factory {DatabaseType::SqlServer};
     std::shared_ptr<RecordingStatement> statement =
         std::static_pointer_cast<RecordingStatement>(factory.connection->CreateStatement());
     std::shared_ptr<IScriptProcRunnerTable> table = factory.CreateScriptProcRunnerTable(statement);

@@ -43,7 +43,7 @@ TEST(ScriptKinds, ClassBuiltForEachRepositoryType)
 
 TEST(ScriptKinds, UsageAndUIConfigurationsRunOnTheRecordsStatementOthersAcquire)
 {
-    RecordingFactory factory(kOracle);
+    RecordingFactory factory(DatabaseType::Oracle);
     Rdbms::PooledConnection empty;
     factory.CreateScriptLanguageUsageJoin(empty)->List();
     factory.CreateUIConfigurationsTable(empty)->List();

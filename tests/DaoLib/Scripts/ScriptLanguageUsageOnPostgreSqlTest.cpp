@@ -27,7 +27,7 @@ TEST_F(ScriptLanguageUsageOnPostgreSql, EveryLanguageWithEachHeaderThatUsesIt)
                "(10, 'both', 1), (11, 'template b', 1), (12, 'no language', NULL), (13, 'unknown language', 99)");
     pg.Execute("INSERT INTO qx_scr_header (sh_obj_key, sh_name, sh_script_language_key) VALUES "
                "(10, 'both', 1), (21, 'script', 2), (22, 'no language', NULL)");
-    factory = FactoryFor(kSqlServer);
+    factory = FactoryFor(DatabaseType::SqlServer);
 
     std::vector<int32_t> languages;
     std::vector<std::wstring> rows;

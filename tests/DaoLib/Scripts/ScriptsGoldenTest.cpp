@@ -28,39 +28,39 @@ TEST(ScriptsGolden, TemHeaderTable)
         QX_CREATE(TemHeaderTable),
         {
             {"Insert",
-             kSqlServer,
+             DatabaseType::SqlServer,
              InsertWithLanguage,
              {kHeaderInsert +
               L", th_script_language_key) VALUES (17, 'it''s', 'p', 'T', 'o''me', 0, GETDATE(), "
               L"GETDATE(), 4)"}},
             {"Insert",
-             kDb2,
+             DatabaseType::Db2,
              InsertWithLanguage,
              {kHeaderInsert +
               L", th_script_language_key) VALUES (17, 'it''s', 'p', 'T', 'o''me', 0, "
               L"CURRENT TIMESTAMP, CURRENT TIMESTAMP, 4)"}},
             {"Insert",
-             kTeradata,
+             DatabaseType::Teradata,
              InsertWithLanguage,
              {kHeaderInsert +
               L", th_script_language_key) VALUES (17, 'it''s', 'p', 'T', 'o''me', 0, "
               L"CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, 4)"}},
             {"Insert",
-             kOracle,
+             DatabaseType::Oracle,
              InsertWithLanguage,
              {kHeaderInsert +
               L", th_script_language_key) VALUES (17, 'it''s', 'p', 'T', 'o''me', 0, SYSDATE, "
               L"SYSDATE, 4)"}},
             {"Insert without language",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](ITemHeaderTable& t) { t.Insert(-1, L"", L"", L"", L"", std::nullopt); },
              {kHeaderInsert + L") VALUES (-1, '', '', '', '', 0, GETDATE(), GETDATE())"}},
             {"MarkUpdated",
-             kDb2,
+             DatabaseType::Db2,
              [](ITemHeaderTable& t) { t.MarkUpdated(-1); },
              {L"UPDATE meta.qx_tem_header SET th_updated = CURRENT TIMESTAMP WHERE th_obj_key = -1"}},
             {"MarkUpdated",
-             kOracle,
+             DatabaseType::Oracle,
              [](ITemHeaderTable& t) { t.MarkUpdated(17); },
              {L"UPDATE meta.qx_tem_header SET th_updated = SYSDATE WHERE th_obj_key = 17"}},
             {"UpdateByUserKey",
@@ -103,19 +103,19 @@ TEST(ScriptsGolden, ZivCliAuditLogTable)
         QX_CREATE(ZivCliAuditLogTable),
         {
             {"InsertChild",
-             kDb2,
+             DatabaseType::Db2,
              InsertChild,
              {L"INSERT INTO meta.qx_ziv_api_audit_log (zaal_parent_key, " + kAuditColumns +
               L") VALUES (7, 'load', 'it''s', '2024-03-05 06:07:08.1234567', '2024-12-31 23:59:09.0050000', -5, "
               L"'o''k', 1234567, 0, 2)"}},
             {"Insert",
-             kSqlServer,
+             DatabaseType::SqlServer,
              InsertRoot,
              {L"INSERT INTO meta.qx_ziv_api_audit_log (" + kAuditColumns +
               L") VALUES ('load', 'it''s', '2024-03-05T06:07:08.123', '2024-12-31T23:59:09.005', -5, 'o''k', "
               L"1234567, 0, 2)"}},
             {"InsertChild",
-             kTeradata,
+             DatabaseType::Teradata,
              InsertChild,
              {L"INSERT INTO meta.qx_ziv_api_audit_log (zaal_key, zaal_parent_key, " + kAuditColumns +
               L") VALUES (NULL, 7, 'load', 'it''s', '2024-03-05 06:07:08.123', '2024-12-31 23:59:09.005', -5, "
@@ -123,7 +123,7 @@ TEST(ScriptsGolden, ZivCliAuditLogTable)
             // The sequence stands without the table-name prefix; the times
             // keep whole seconds.
             {"Insert",
-             kOracle,
+             DatabaseType::Oracle,
              InsertRoot,
              {L"INSERT INTO meta.qx_ziv_api_audit_log (zaal_key, " + kAuditColumns +
               L") VALUES (qx_ziv_api_audit_log_seq.nextval, 'load', 'it''s', "
@@ -145,11 +145,11 @@ TEST(ScriptsGolden, UIConfigurationsTable)
     ExpectGoldenTexts<IUIConfigurationsTable>(
         QX_CREATE(UIConfigurationsTable),
         {
-            {"Insert", kSqlServer, InsertConfiguration, {keyless + kConfigurationValues}},
-            {"Insert", kDb2, InsertConfiguration, {keyless + kConfigurationValues}},
-            {"Insert", kTeradata, InsertConfiguration, {keyless + kConfigurationValues}},
+            {"Insert", DatabaseType::SqlServer, InsertConfiguration, {keyless + kConfigurationValues}},
+            {"Insert", DatabaseType::Db2, InsertConfiguration, {keyless + kConfigurationValues}},
+            {"Insert", DatabaseType::Teradata, InsertConfiguration, {keyless + kConfigurationValues}},
             {"Insert",
-             kOracle,
+             DatabaseType::Oracle,
              InsertConfiguration,
              {L"INSERT INTO meta.qx_ui_config\n(uc_key,uc_name, uc_type, uc_description)\nVALUES (\n"
               L"meta.qx_ui_config_seq.nextval,\n" +
@@ -180,28 +180,28 @@ TEST(ScriptsGolden, DssParameterTable)
              [](IDssParameterTable& t) { t.Insert(L"it's", std::nullopt, std::nullopt); },
              {L"INSERT INTO meta.dss_parameter\n(dss_parameter_name)\nVALUES\n('it''s')"}},
             {"Insert with value",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IDssParameterTable& t) { t.Insert(L"n", L"", std::nullopt); },
              {L"INSERT INTO meta.dss_parameter\n(dss_parameter_name, dss_parameter_value)\nVALUES\n('n', '')"}},
             {"Insert with comment",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IDssParameterTable& t) { t.Insert(L"n", std::nullopt, L"c'"); },
              {L"INSERT INTO meta.dss_parameter\n(dss_parameter_name, dss_parameter_comments)\nVALUES\n('n', 'c''')"}},
             {"Insert with both",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IDssParameterTable& t) { t.Insert(L"n", L"v", L"c"); },
              {L"INSERT INTO meta.dss_parameter\n(dss_parameter_name, dss_parameter_value, dss_parameter_comments)\n"
               L"VALUES\n('n', 'v', 'c')"}},
             {"Update value",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IDssParameterTable& t) { t.Update(L"it's", L"v", std::nullopt); },
              {L"UPDATE meta.dss_parameter SET\ndss_parameter_value = 'v'" + where}},
             {"Update comment",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IDssParameterTable& t) { t.Update(L"it's", std::nullopt, L"c"); },
              {L"UPDATE meta.dss_parameter SET\ndss_parameter_comments = 'c'" + where}},
             {"Update both",
-             kOracle,
+             DatabaseType::Oracle,
              [](IDssParameterTable& t) { t.Update(L"it's", L"v", L"c"); },
              {L"UPDATE meta.dss_parameter SET\ndss_parameter_value = 'v', dss_parameter_comments = 'c'" + where}},
             {"Update nothing runs nothing",
@@ -209,7 +209,7 @@ TEST(ScriptsGolden, DssParameterTable)
              [](IDssParameterTable& t) { t.Update(L"it's", std::nullopt, std::nullopt); },
              {}},
             {"Rename",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IDssParameterTable& t) { t.Rename(L"it's", L"new'"); },
              {L"UPDATE meta.dss_parameter SET     dss_parameter_name = 'new''' WHERE "
               L"UPPER(dss_parameter_name) = UPPER('it''s')"}},

@@ -38,7 +38,7 @@ FakeRow SourceMappingRow(int32_t key, FakeValue updateTemplate, FakeValue custom
 
 std::vector<ObjectInfo> UsersOf(std::deque<FakeRow> rows)
 {
-    RecordingFactory factory(kSqlServer);
+    RecordingFactory factory(DatabaseType::SqlServer);
     auto statement = std::make_shared<RecordingStatement>();
     statement->rows = std::move(rows);
     return factory.CreateTemHeaderTable(statement)->GetObjectsUsingTemplate(kTemplate);

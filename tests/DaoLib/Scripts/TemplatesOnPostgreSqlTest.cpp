@@ -27,7 +27,7 @@ std::vector<int32_t> Keys(RowSet<TemHeaderTableRow> rows)
 TEST_F(TemplatesOnPostgreSql, HeadersAreInsertedFoundChangedCopiedAndDeleted)
 {
     UseTables({"Scripts/TemplateTables.sql"});
-    factory = FactoryFor(kTeradata);
+    factory = FactoryFor(DatabaseType::Teradata);
     std::shared_ptr<ITemHeaderTable> table = factory->CreateTemHeaderTable(nullptr);
     EXPECT_TRUE(table->Insert(17, L"it's", L"purpose", L"T", L"o'me", std::nullopt));
     EXPECT_TRUE(table->Insert(18, L"IT'S", L"", L"X", L"me", 4));
@@ -92,7 +92,7 @@ TEST_F(TemplatesOnPostgreSql, ObjectsAndSourceMappingsUsingATemplate)
                "ta_ind_12, ta_val_12) VALUES (100, 'L', '1', 7, '3', 7, '6', 7), (200, 'L', '3', 7, '1', 8, NULL, "
                "NULL), (300, 'L', '1', 7, NULL, NULL, NULL, NULL), (100, 'R', '1', 7, NULL, NULL, NULL, NULL)");
     pg.Execute("INSERT INTO qx_source_mapping_att VALUES (500, 7, 7), (501, 8, 7), (502, NULL, NULL)");
-    factory = FactoryFor(kSqlServer);
+    factory = FactoryFor(DatabaseType::SqlServer);
     std::shared_ptr<ITemHeaderTable> table = factory->CreateTemHeaderTable(nullptr);
 
     std::vector<ITemHeaderTable::ObjectInfo> users = table->GetObjectsUsingTemplate(7);
@@ -116,7 +116,7 @@ std::vector<std::wstring> Lines(RowSet<TemLineTableRow> rows)
 TEST_F(TemplatesOnPostgreSql, LinesAreWrittenReadInOrderReplacedCopiedAndDeleted)
 {
     UseTables({"Scripts/TemplateTables.sql"});
-    factory = FactoryFor(kDb2);
+    factory = FactoryFor(DatabaseType::Db2);
     std::shared_ptr<ITemLineTable> table = factory->CreateTemLineTable(nullptr);
     table->Insert(42, 3, L"it's");
     table->Insert(42, 1, L"");

@@ -25,7 +25,7 @@ protected:
     }
     static FakeRow Configuration(const std::wstring& document) { return {3, L"It's", L"t", L"d", document}; }
 
-    RecordingFactory factory {kDb2};
+    RecordingFactory factory {DatabaseType::Db2};
     std::shared_ptr<RecordingStatement> statement = std::make_shared<RecordingStatement>();
 };
 

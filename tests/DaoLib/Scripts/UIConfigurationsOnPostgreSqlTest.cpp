@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         UseTables({"Scripts/UIConfigurations.sql"});
-        factory = FactoryFor(kSqlServer);
+        factory = FactoryFor(DatabaseType::SqlServer);
         table = factory->CreateUIConfigurationsTable(nullptr);
     }
 
@@ -103,7 +103,7 @@ TEST(UIConfigurationsOnSqlite, DocumentsOfAnyLengthAreReadWhole)
     sqlite.Execute("ATTACH DATABASE ':memory:' AS dao_ui");
     sqlite.Execute("CREATE TABLE dao_ui.qx_ui_config (uc_key INTEGER PRIMARY KEY, uc_name varchar(64), uc_type "
                    "varchar(64), uc_description varchar(256), uc_config_json text)");
-    InitialiseGlobalStatics(qxtest::SqliteDsn, "", "", "", "dao_ui.", kSqlServer, 1);
+    InitialiseGlobalStatics(qxtest::SqliteDsn, "", "", "", "dao_ui.", DatabaseType::SqlServer, 1);
     SingleConnectionDaoFactory factory(sqlite.Environment(), sqlite.Handle());
     std::shared_ptr<IUIConfigurationsTable> table = factory.CreateUIConfigurationsTable(nullptr);
     table->Insert(L"Conn", L"connection", L"");

@@ -24,41 +24,45 @@ struct DialectPieces {
     // comparison with '' finds and whose INSTR is NULL, not 0.
     std::wstring MarkerAbsent(const std::wstring& column) const
     {
-        if (type == kOracle)
+        if (type == DatabaseType::Oracle)
             return L"(" + column + L" IS NULL OR " + MarkerPosition(column) + L" = 0)";
         return MarkerPosition(L"COALESCE(" + column + L", '')") + L" = 0";
     }
     std::wstring Empty(const std::wstring& column) const
     {
-        return type == kOracle ? column + L" IS NULL" : L"COALESCE(" + column + L", '') = ''";
+        return type == DatabaseType::Oracle ? column + L" IS NULL" : L"COALESCE(" + column + L", '') = ''";
     }
 };
 
 inline const std::vector<DialectPieces>& EveryDialect()
 {
     static const std::vector<DialectPieces> dialects = {
-        {kDb2, [](const std::wstring& s, const std::wstring& t) { return L"LOCATE(" + s + L", " + t + L")"; },
+        {DatabaseType::Db2,
+         [](const std::wstring& s, const std::wstring& t) { return L"LOCATE(" + s + L", " + t + L")"; },
          [](const std::wstring& a, const std::wstring& b) { return a + L"||" + b; },
          [](const std::wstring& s) {
              return L"SUBSTR(" + s + L", 1, LOCATE('MANUAL_JOIN;', " + s + L") - 1)||SUBSTR(" + s +
                  L", LOCATE('MANUAL_JOIN;', " + s + L") + 12)";
          },
          L"LENGTH"},
-        {kOracle, [](const std::wstring& s, const std::wstring& t) { return L"INSTR(" + t + L", " + s + L")"; },
+        {DatabaseType::Oracle,
+         [](const std::wstring& s, const std::wstring& t) { return L"INSTR(" + t + L", " + s + L")"; },
          [](const std::wstring& a, const std::wstring& b) { return a + L"||" + b; },
          [](const std::wstring& s) {
              return L"SUBSTR(" + s + L", 1, INSTR(" + s + L", 'MANUAL_JOIN;') - 1)||SUBSTR(" + s + L", INSTR(" + s +
                  L", 'MANUAL_JOIN;') + 12)";
          },
          L"LENGTH"},
-        {kSqlServer, [](const std::wstring& s, const std::wstring& t) { return L"CHARINDEX(" + s + L", " + t + L")"; },
+        {DatabaseType::SqlServer,
+         [](const std::wstring& s, const std::wstring& t) { return L"CHARINDEX(" + s + L", " + t + L")"; },
          [](const std::wstring& a, const std::wstring& b) { return L"CONCAT(" + a + L", " + b + L")"; },
          [](const std::wstring& s) {
              return L"CONCAT(SUBSTRING(" + s + L", 1, CHARINDEX('MANUAL_JOIN;', " + s + L") - 1), SUBSTRING(" + s +
                  L", CHARINDEX('MANUAL_JOIN;', " + s + L") + 12, LEN(CAST(" + s + L" AS VARCHAR(MAX)))))";
          },
          L"LEN"},
-        {kTeradata, [](const std::wstring& s, const std::wstring& t) { return L"POSITION(" + s + L" IN " + t + L")"; },
+        {DatabaseType::Teradata,
+         [](const std::wstring& s, const std::wstring& t) { return L"POSITION(" + s + L" IN " + t + L")"; },
          [](const std::wstring& a, const std::wstring& b) { return a + L"||" + b; },
          [](const std::wstring& s) {
              return L"SUBSTR(" + s + L", 1, POSITION('MANUAL_JOIN;' IN " + s + L") - 1)||SUBSTR(" + s +

@@ -41,7 +41,7 @@ TEST(SourceMappingJoinsGolden, TasksAreDeletedByTheirKeysOnly)
         QX_CREATE(TasksForObjectAndSourceMappingsJoin),
         {
             {"DeleteTasks keeps repeated keys",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](ITasksForObjectAndSourceMappingsJoin& t) {
                  t.DeleteTasks({TaskRow(5), TaskRow(7), TaskRow(5)});
              },
@@ -51,7 +51,7 @@ TEST(SourceMappingJoinsGolden, TasksAreDeletedByTheirKeysOnly)
              [](ITasksForObjectAndSourceMappingsJoin& t) { t.DeleteTasks({}); },
              {}},
             {"DeleteTasks with a NULL key sends nothing",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](ITasksForObjectAndSourceMappingsJoin& t) {
                  EXPECT_THROW(t.DeleteTasks({TaskRow(5), TaskRow(std::nullopt)}), std::logic_error);
              },
@@ -63,7 +63,7 @@ TEST(SourceMappingJoinsGolden, AnObjectsMappingsGoTogetherTheirRowsFirst)
 {
     const std::wstring ofMappings = L" IN ( SELECT smt_source_mapping_key FROM meta.qx_source_mapping_tab WHERE "
                                     L"smt_parent_obj_key = 7 );";
-    EXPECT_EQ(RecordedCalls<ISourceMappingEntityJoin>(kSqlServer, QX_CREATE(SourceMappingEntityJoin),
+    EXPECT_EQ(RecordedCalls<ISourceMappingEntityJoin>(DatabaseType::SqlServer, QX_CREATE(SourceMappingEntityJoin),
                                                       [](ISourceMappingEntityJoin& t) { t.DeleteByParentObject(7); }),
               (std::vector<std::wstring> {
                   L"BeginTransaction",
@@ -93,7 +93,7 @@ TEST(SourceMappingJoinsGolden, ImportedNamesBecomeKeySubselects)
         QX_CREATE(InsertImportedSourceMappingsJoin),
         {
             {"InsertSourceMapping",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IInsertImportedSourceMappingsJoin& t) { EXPECT_EQ(t.InsertSourceMapping(5, ImportedMapping()), 42); },
              {SqlServerKeyBatch(
                  L"INSERT INTO meta.qx_source_mapping_tab (" + kTabColumns +
@@ -101,7 +101,7 @@ TEST(SourceMappingJoinsGolden, ImportedNamesBecomeKeySubselects)
                  objectKey + L"'build O''Brien')), " + objectKey + L"'')), '', '', '', " + Empties(15) +
                  L", 'last')")}},
             {"InsertColumnMapping",
-             kOracle,
+             DatabaseType::Oracle,
              [](IInsertImportedSourceMappingsJoin& t) {
                  ImportedSourceMappingColRow record;
                  Rdbms::AssignWString(record.parentColumnName, L"it's");
@@ -114,13 +114,13 @@ TEST(SourceMappingJoinsGolden, ImportedNamesBecomeKeySubselects)
               L"UPPER('it''s')), " +
               Empties(5) + L", 'Y', " + Empties(19) + L")"}},
             {"InsertColumnMapping of a type without column table sends nothing",
-             kOracle,
+             DatabaseType::Oracle,
              [](IInsertImportedSourceMappingsJoin& t) {
                  EXPECT_THROW(t.InsertColumnMapping(3, 11, {}), std::logic_error);
              },
              {}},
             {"InsertAttributes",
-             kOracle,
+             DatabaseType::Oracle,
              [](IInsertImportedSourceMappingsJoin& t) {
                  ImportedSourceMappingAttRow record;
                  Rdbms::AssignWString(record.customTemplateName, L"T");
@@ -141,13 +141,13 @@ TEST(SourceMappingJoinsGolden, VersionCopiesLeadWithTheVersionNumber)
         QX_CREATE(SourceMappingColVTable),
         {
             {"CopyToVersion",
-             kOracle,
+             DatabaseType::Oracle,
              [](ISourceMappingColVTable& t) { t.CopyToVersion(4, 7); },
              {L"INSERT INTO meta.qx_source_mapping_col_v (smc_version_no, " + kColRow + L")\nSELECT 4, " + kColRow +
               L"\nFROM meta.qx_source_mapping_col WHERE smc_source_mapping_key IN\n(SELECT smt_source_mapping_key "
               L"FROM meta.qx_source_mapping_tab WHERE smt_parent_obj_key = 7)"}},
             {"GetByVersion",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](ISourceMappingColVTable& t) { t.GetByVersion(-4); },
              {L"SELECT smc_version_no, " + kColRow +
               L"\nFROM meta.qx_source_mapping_col_v\nWHERE smc_version_no = -4"}},
@@ -156,7 +156,7 @@ TEST(SourceMappingJoinsGolden, VersionCopiesLeadWithTheVersionNumber)
         QX_CREATE(SourceMappingTabVTable),
         {
             {"CopyToVersion",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](ISourceMappingTabVTable& t) { t.CopyToVersion(4, 7); },
              {L"INSERT INTO meta.qx_source_mapping_tab_v (smt_version_no, " + kTabRow + L")\nSELECT 4, " + kTabRow +
               L"\nFROM meta.qx_source_mapping_tab WHERE smt_parent_obj_key = 7"}},
@@ -220,8 +220,9 @@ TEST(SourceMappingJoinsGolden, ParentColumnsInEachDialect)
 TEST(SourceMappingJoinsGolden, ParentTableStepsStopAtTheFirstRowMissing)
 {
     const auto clear = [](ISourceMappingParentTabTable& t) { EXPECT_FALSE(t.ClearSourceMapping(6, 7)); };
-    const std::vector<std::wstring> calls = RecordedCalls<ISourceMappingParentTabTable>(
-        kSqlServer, QX_CREATE(SourceMappingParentTabTable), clear, {StatementResult::Success, StatementResult::NoData});
+    const std::vector<std::wstring> calls =
+        RecordedCalls<ISourceMappingParentTabTable>(DatabaseType::SqlServer, QX_CREATE(SourceMappingParentTabTable),
+                                                    clear, {StatementResult::Success, StatementResult::NoData});
     EXPECT_EQ(calls,
               (std::vector<std::wstring> {
                   L"BeginTransaction",
@@ -233,8 +234,8 @@ TEST(SourceMappingJoinsGolden, ParentTableStepsStopAtTheFirstRowMissing)
               }));
 
     const auto apply = [](ISourceMappingParentTabTable& t) { EXPECT_FALSE(t.ApplySourceMapping(6, 7, 3)); };
-    EXPECT_EQ(RecordedCalls<ISourceMappingParentTabTable>(kOracle, QX_CREATE(SourceMappingParentTabTable), apply,
-                                                          {StatementResult::NoData}),
+    EXPECT_EQ(RecordedCalls<ISourceMappingParentTabTable>(DatabaseType::Oracle, QX_CREATE(SourceMappingParentTabTable),
+                                                          apply, {StatementResult::NoData}),
               (std::vector<std::wstring> {
                   L"BeginTransaction",
                   L"Execute MERGE INTO meta.qx_dim_tab USING (SELECT * FROM meta.qx_source_mapping_tab WHERE "
@@ -245,7 +246,7 @@ TEST(SourceMappingJoinsGolden, ParentTableStepsStopAtTheFirstRowMissing)
         << "the mapping must be the object's";
 
     EXPECT_EQ(RecordedCalls<ISourceMappingParentTabTable>(
-                  kOracle, QX_CREATE(SourceMappingParentTabTable),
+                  DatabaseType::Oracle, QX_CREATE(SourceMappingParentTabTable),
                   [](ISourceMappingParentTabTable& t) { EXPECT_TRUE(t.ApplySourceMapping(6, 7, 3)); })
                   .size(),
               8u)
@@ -255,7 +256,7 @@ TEST(SourceMappingJoinsGolden, ParentTableStepsStopAtTheFirstRowMissing)
         QX_CREATE(SourceMappingParentTabTable),
         {
             {"GetByObjectKey names the columns by the object table's prefix",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](ISourceMappingParentTabTable& t) { t.GetByObjectKey(7, 70); },
              {L"SELECT st_obj_key, st_build_key, st_update_key FROM meta.qx_stage_tab WHERE st_obj_key = 70"}},
         });
@@ -267,7 +268,7 @@ TEST(SourceMappingJoinsGolden, SourceColumnsOfAMappingName)
         QX_CREATE(SourceMappingSourceCol),
         {
             {"GetBySourceMappingName",
-             kOracle,
+             DatabaseType::Oracle,
              [](ISourceMappingSourceCol& t) { t.GetBySourceMappingName(L"O'Brien"); },
              {L"SELECT smc_src_table, smc_src_column, oo_type_key, smc_parent_col_key\nFROM "
               L"meta.qx_source_mapping_tab\nJOIN meta.qx_source_mapping_col ON smt_source_mapping_key = "

@@ -57,26 +57,26 @@ TEST(SourceMappingTablesGolden, MappingInsertsReadBackThisSessionsKey)
     ExpectGoldenTexts<ISourceMappingTabTable>(
         QX_CREATE(SourceMappingTabTable),
         {
-            {"Insert", kSqlServer, insert, {SqlServerKeyBatch(plain + output + values)}},
-            {"Insert", kDb2, insert, {newTable + plain + values + L")"}},
-            {"Insert", kTeradata, insert, {withKey + L"VALUES (NULL, " + kOBrienValues + L")", byName}},
+            {"Insert", DatabaseType::SqlServer, insert, {SqlServerKeyBatch(plain + output + values)}},
+            {"Insert", DatabaseType::Db2, insert, {newTable + plain + values + L")"}},
+            {"Insert", DatabaseType::Teradata, insert, {withKey + L"VALUES (NULL, " + kOBrienValues + L")", byName}},
             {"Insert",
-             kOracle,
+             DatabaseType::Oracle,
              insert,
              {withKey + L"VALUES (qx_source_mapping_tab_seq.nextval, " + kOBrienValues + L")", currentValue}},
-            {"Copy", kSqlServer, copy, {SqlServerKeyBatch(plain + output + selected)}},
-            {"Copy", kDb2, copy, {newTable + plain + selected + L")"}},
-            {"Copy", kTeradata, copy, {withKey + L"SELECT NULL, " + selected.substr(7), byName}},
+            {"Copy", DatabaseType::SqlServer, copy, {SqlServerKeyBatch(plain + output + selected)}},
+            {"Copy", DatabaseType::Db2, copy, {newTable + plain + selected + L")"}},
+            {"Copy", DatabaseType::Teradata, copy, {withKey + L"SELECT NULL, " + selected.substr(7), byName}},
             {"Copy",
-             kOracle,
+             DatabaseType::Oracle,
              copy,
              {withKey + L"SELECT qx_source_mapping_tab_seq.nextval, " + selected.substr(7), currentValue}},
             {"InsertNamesOnly",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](ISourceMappingTabTable& t) { t.InsertNamesOnly(5, L"T", L"S"); },
              {SqlServerKeyBatch(plain + output + L"VALUES (5, 'T', 'S', '', 0, 0, '', '', '', " + Empties(16) + L")")}},
             {"CopyFromVersion",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](ISourceMappingTabTable& t) { t.CopyFromVersion(5, L"T", L"S", 9, 4); },
              {SqlServerKeyBatch(plain + output + L"SELECT 5, 'T', 'S', " + kCopiedTexts +
                                 L" FROM meta.qx_source_mapping_tab_v WHERE smt_source_mapping_key = 9 AND "
@@ -88,7 +88,7 @@ TEST(SourceMappingTablesGolden, MappingInsertsReadBackThisSessionsKey)
 // where a key query would answer with an earlier insert's key.
 TEST(SourceMappingTablesGolden, CopyOfNoMappingReadsBackNoKey)
 {
-    for (int32_t type : {kSqlServer, kDb2, kTeradata, kOracle}) {
+    for (int32_t type : {DatabaseType::SqlServer, DatabaseType::Db2, DatabaseType::Teradata, DatabaseType::Oracle}) {
         SCOPED_TRACE(type);
         RecordingFactory factory(type);
         auto statement = std::make_shared<RecordingStatement>();
@@ -97,7 +97,7 @@ TEST(SourceMappingTablesGolden, CopyOfNoMappingReadsBackNoKey)
         EXPECT_EQ(factory.CreateSourceMappingTabTable(statement)->CopyFromVersion(5, L"T", L"S", 9, 4), -1);
         EXPECT_EQ(statement->executed.size(), 1u);
     }
-    RecordingFactory factory(kSqlServer);
+    RecordingFactory factory(DatabaseType::SqlServer);
     auto statement = std::make_shared<RecordingStatement>();
     EXPECT_EQ(factory.CreateSourceMappingTabTable(statement)->Copy(5, L"T", L"S", 9), -1)
         << "the insert returned no key row";
@@ -120,7 +120,7 @@ TEST(SourceMappingTablesGolden, MappingListsOfKeysAndNames)
              [](ISourceMappingTabTable& t) { EXPECT_TRUE(t.ListByParents({})->IsEmpty()); },
              {}},
             {"FindUsedTableNames",
-             kOracle,
+             DatabaseType::Oracle,
              [](ISourceMappingTabTable& t) {
                  t.FindUsedTableNames({L"A", L"b'c"});
              },
@@ -135,7 +135,7 @@ TEST(SourceMappingTablesGolden, MappingListsOfKeysAndNames)
              },
              {}},
             {"GetByParentAndTableName",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](ISourceMappingTabTable& t) { t.GetByParentAndTableName(5, L"it's"); },
              {select + L"\nWHERE smt_parent_obj_key = 5\nAND UPPER(smt_table_name) = UPPER('it''s')"}},
         });
@@ -148,11 +148,11 @@ TEST(SourceMappingTablesGolden, ProcedureKeysSetOnlyWhatIsGiven)
         QX_CREATE(SourceMappingTabTable),
         {
             {"UpdateProcedureKeys with the update key",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](ISourceMappingTabTable& t) { EXPECT_TRUE(t.UpdateProcedureKeys(3, std::nullopt, -4)); },
              {update + L"smt_update_key = -4 WHERE smt_source_mapping_key = 3"}},
             {"UpdateProcedureKeys with both",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](ISourceMappingTabTable& t) { t.UpdateProcedureKeys(3, 8, 9); },
              {update + L"smt_build_key = 8, smt_update_key = 9 WHERE smt_source_mapping_key = 3"}},
             {"UpdateProcedureKeys without keys sends nothing",
@@ -160,7 +160,7 @@ TEST(SourceMappingTablesGolden, ProcedureKeysSetOnlyWhatIsGiven)
              [](ISourceMappingTabTable& t) { EXPECT_FALSE(t.UpdateProcedureKeys(3, std::nullopt, std::nullopt)); },
              {}},
             {"Update keeps the generation specification and the where clause",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](ISourceMappingTabTable& t) {
                  SourceMappingTabValues values = OBrienMapping();
                  values.smt_gen_spec = L"kept";
@@ -177,7 +177,7 @@ TEST(SourceMappingTablesGolden, ProcedureKeysSetOnlyWhatIsGiven)
 TEST(SourceMappingTablesGolden, MappingDeleteTakesItsRowsFirstInOneTransaction)
 {
     const std::vector<std::wstring> calls = RecordedCalls<ISourceMappingTabTable>(
-        kOracle, QX_CREATE(SourceMappingTabTable), [](ISourceMappingTabTable& t) { t.Delete(3); });
+        DatabaseType::Oracle, QX_CREATE(SourceMappingTabTable), [](ISourceMappingTabTable& t) { t.Delete(3); });
     EXPECT_EQ(calls,
               (std::vector<std::wstring> {
                   L"BeginTransaction",
@@ -193,7 +193,7 @@ TEST(SourceMappingTablesGolden, GenerationSettingsStopAtAMissingRow)
 {
     bool merged = true;
     const std::vector<std::wstring> calls = RecordedCalls<ISourceMappingTabTable>(
-        kTeradata, QX_CREATE(SourceMappingTabTable),
+        DatabaseType::Teradata, QX_CREATE(SourceMappingTabTable),
         [&](ISourceMappingTabTable& t) { merged = t.MergeGenerationSettings(6, 7, 3); }, {StatementResult::NoData});
     EXPECT_FALSE(merged);
     EXPECT_EQ(calls,
@@ -206,7 +206,7 @@ TEST(SourceMappingTablesGolden, GenerationSettingsStopAtAMissingRow)
               }));
 
     EXPECT_THROW(
-        RecordedCalls<ISourceMappingTabTable>(kTeradata, QX_CREATE(SourceMappingTabTable),
+        RecordedCalls<ISourceMappingTabTable>(DatabaseType::Teradata, QX_CREATE(SourceMappingTabTable),
                                               [](ISourceMappingTabTable& t) { t.MergeGenerationSettings(11, 7, 3); }),
         std::logic_error)
         << "a type without metadata tables";
@@ -261,7 +261,7 @@ TEST(SourceMappingTablesGolden, ColumnUpdatesWriteOnlyTheGivenColumnsInRowOrder)
         QX_CREATE(SourceMappingColTable),
         {
             {"UpdateColumns with one document",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](ISourceMappingColTable& t) {
                  ISourceMappingColTable::ColumnsToUpdate columns;
                  columns.smc_doc_3 = L"O'Brien";
@@ -269,7 +269,7 @@ TEST(SourceMappingTablesGolden, ColumnUpdatesWriteOnlyTheGivenColumnsInRowOrder)
              },
              {update + L"    smc_doc_3 = 'O''Brien'" + where}},
             {"UpdateColumns in row order, the empty text written",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](ISourceMappingColTable& t) {
                  ISourceMappingColTable::ColumnsToUpdate columns;
                  columns.smc_doc_16 = L"z";
@@ -283,7 +283,7 @@ TEST(SourceMappingTablesGolden, ColumnUpdatesWriteOnlyTheGivenColumnsInRowOrder)
              [](ISourceMappingColTable& t) { EXPECT_TRUE(t.UpdateColumns(3, -8, {})); },
              {}},
             {"SetSourceTableForColumns",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](ISourceMappingColTable& t) {
                  t.SetSourceTableForColumns(3, {4, 9}, L"T");
              },
@@ -299,7 +299,7 @@ TEST(SourceMappingTablesGolden, ColumnUpdatesWriteOnlyTheGivenColumnsInRowOrder)
              {L"DELETE FROM meta.qx_source_mapping_col WHERE smc_parent_col_key = 4 AND smc_source_mapping_key IN "
               L"(SELECT smt_source_mapping_key FROM meta.qx_source_mapping_tab WHERE smt_parent_obj_key = 7)"}},
             {"Insert writes the parent column unquoted and the texts quoted",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](ISourceMappingColTable& t) {
                  SourceMappingColValues values;
                  values.smc_source_mapping_key = 3;
@@ -310,7 +310,7 @@ TEST(SourceMappingTablesGolden, ColumnUpdatesWriteOnlyTheGivenColumnsInRowOrder)
              {L"INSERT INTO meta.qx_source_mapping_col (" + kColRow + L") VALUES (3, -8, 'O''Brien', " + Empties(24) +
               L")"}},
             {"CopyToObjectFromVersion",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](ISourceMappingColTable& t) { t.CopyToObjectFromVersion(6, 5, 70, 30, 3, 2); },
              {L"INSERT INTO meta.qx_source_mapping_col (" + kColRow + L") SELECT 30, new_col.fc_col_key, " +
               kColCopied +
@@ -334,13 +334,13 @@ TEST(SourceMappingTablesGolden, ColumnsWithoutParentColumnLookInTheColumnTablesG
         QX_CREATE(SourceMappingColTable),
         {
             {"ListWithoutParentColumn with one table",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](ISourceMappingColTable& t) {
                  t.ListWithoutParentColumn({{L"sc", L"qx_stage_col"}});
              },
              {head + branch(L"sc", L"qx_stage_col") + tail}},
             {"ListWithoutParentColumn with three tables in prefix order",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](ISourceMappingColTable& t) {
                  t.ListWithoutParentColumn(
                      {{L"sc", L"qx_stage_col"}, {L"dc", L"qx_dim_col"}, {L"smc", L"qx_source_mapping_col"}});
@@ -349,7 +349,7 @@ TEST(SourceMappingTablesGolden, ColumnsWithoutParentColumnLookInTheColumnTablesG
               branch(L"smc", L"qx_source_mapping_col") + tail}},
         });
 
-    RecordingFactory factory(kSqlServer);
+    RecordingFactory factory(DatabaseType::SqlServer);
     auto statement = std::make_shared<RecordingStatement>();
     std::shared_ptr<ISourceMappingColTable> columns = factory.CreateSourceMappingColTable(statement);
     try {
@@ -375,13 +375,13 @@ TEST(SourceMappingTablesGolden, AttributeAndCustomRowsStandOneItemALine)
         QX_CREATE(SourceMappingAttTable),
         {
             {"Copy",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](ISourceMappingAttTable& t) { t.Copy(30, 3); },
              {L"INSERT INTO meta.qx_source_mapping_att (\n" + attColumns + L"  ) SELECT\n    30\n" +
               attColumns.substr(attColumns.find(L"  , ")) +
               L"FROM meta.qx_source_mapping_att\nWHERE sma_source_mapping_key = 3"}},
             {"CopyFromVersion",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](ISourceMappingAttTable& t) { t.CopyFromVersion(30, 3, 2); },
              {L"INSERT INTO meta.qx_source_mapping_att (\n" + attColumns + L"  ) SELECT\n    30\n" +
               attColumns.substr(attColumns.find(L"  , ")) +
@@ -389,7 +389,7 @@ TEST(SourceMappingTablesGolden, AttributeAndCustomRowsStandOneItemALine)
         });
 
     // The inserts carry no terminator on any database.
-    for (int32_t type : {kSqlServer, kOracle}) {
+    for (int32_t type : {DatabaseType::SqlServer, DatabaseType::Oracle}) {
         RecordingFactory factory(type);
         auto statement = std::make_shared<RecordingStatement>();
         SourceMappingAttTexts texts;

@@ -61,24 +61,24 @@ TEST(StageTablesGolden, StageColInsertReadsBackThisSessionsKey)
         QX_CREATE(StageColTable),
         {
             {"Insert",
-             kSqlServer,
+             DatabaseType::SqlServer,
              insert,
              {SqlServerKeyBatch(L"INSERT INTO meta.qx_stage_col (" + kStageColColumns +
                                 L") OUTPUT INSERTED.sc_col_key INTO @QxNewKey VALUES (" + kOBrienValues + L")")}},
             {"Insert",
-             kDb2,
+             DatabaseType::Db2,
              insert,
              {L"INSERT INTO meta.qx_stage_col (" + kStageColColumns + L") VALUES (" + kOBrienValues + L")",
               L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1"}},
             {"Insert",
-             kTeradata,
+             DatabaseType::Teradata,
              insert,
              {L"INSERT INTO meta.qx_stage_col (sc_col_key, " + kStageColColumns + L") VALUES (NULL, " + kOBrienValues +
                   L")",
               L"SELECT MAX(sc_col_key) FROM meta.qx_stage_col WHERE sc_obj_key = 7 AND UPPER(sc_col_name) = "
               L"UPPER('O''Brien')"}},
             {"Insert",
-             kOracle,
+             DatabaseType::Oracle,
              insert,
              {L"INSERT INTO meta.qx_stage_col (sc_col_key, " + kStageColColumns +
                   L") VALUES (qx_stage_col_seq.nextval, " + kOBrienValues + L")",
@@ -174,13 +174,14 @@ TEST(StageTablesGolden, StageTabInsertLeavesTheProcedureKeysToTheDatabase)
             kStageTabColumnsAfterKeys + L") VALUES (" + CustomerValuesBeforeKeys(L"NULL", type) + L"NULL, NULL, " +
             CustomerValuesAfterKeys(L"NULL") + L")";
     };
-    ExpectGoldenTexts<IStageTabTable>(QX_CREATE(StageTabTable),
-                                      {
-                                          {"Insert", kSqlServer, insert, {withoutKeys(L"NULL", kSqlServer)}},
-                                          {"Insert", kDb2, insert, {withoutKeys(L"CAST(NULL AS TIMESTAMP)", kDb2)}},
-                                          {"Insert", kTeradata, insert, {withNullKeys(kTeradata)}},
-                                          {"Insert", kOracle, insert, {withNullKeys(kOracle)}},
-                                      });
+    ExpectGoldenTexts<IStageTabTable>(
+        QX_CREATE(StageTabTable),
+        {
+            {"Insert", DatabaseType::SqlServer, insert, {withoutKeys(L"NULL", DatabaseType::SqlServer)}},
+            {"Insert", DatabaseType::Db2, insert, {withoutKeys(L"CAST(NULL AS TIMESTAMP)", DatabaseType::Db2)}},
+            {"Insert", DatabaseType::Teradata, insert, {withNullKeys(DatabaseType::Teradata)}},
+            {"Insert", DatabaseType::Oracle, insert, {withNullKeys(DatabaseType::Oracle)}},
+        });
 }
 
 TEST(StageTablesGolden, StageTabUpdatesWriteEveryColumnButTheirKeys)
@@ -200,12 +201,12 @@ TEST(StageTablesGolden, StageTabUpdatesWriteEveryColumnButTheirKeys)
         QX_CREATE(StageTabTable),
         {
             {"UpdateByTableName",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IStageTabTable& t) { EXPECT_TRUE(t.UpdateByTableName(CustomerStage())); },
              {L"UPDATE meta.qx_stage_tab SET " + assignmentsFromShortName + L"st_build_key = 11, st_update_key = 12, " +
               rest + L" WHERE UPPER(st_table_name) = UPPER('Stage_Customer')"}},
             {"UpdateByBuildKey",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IStageTabTable& t) { t.UpdateByBuildKey(CustomerStage()); },
              {L"UPDATE meta.qx_stage_tab SET st_table_name = 'Stage_Customer', " + assignmentsFromShortName +
               L"st_update_key = 12, " + rest + L" WHERE st_build_key = 11"}},
@@ -242,7 +243,7 @@ TEST(StageTablesGolden, TablespaceOfEachObjectType)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("object type " + std::to_string(c.type));
-        RecordingFactory factory(kOracle);
+        RecordingFactory factory(DatabaseType::Oracle);
         auto statement = std::make_shared<RecordingStatement>();
         statement->rows = {{std::wstring(L"USERS")}};
         std::optional<std::wstring> tablespace =
@@ -260,7 +261,7 @@ TEST(StageTablesGolden, TablespaceOfEachObjectType)
 
 TEST(StageTablesGolden, TablespaceOfATableWithoutOneIsEmptyAndOfNoTableAbsent)
 {
-    RecordingFactory factory(kSqlServer);
+    RecordingFactory factory(DatabaseType::SqlServer);
     auto statement = std::make_shared<RecordingStatement>();
     std::shared_ptr<ITableSpaceTable> tablespaces = factory.CreateTableSpaceTable(statement);
     statement->rows = {{std::monostate {}}};

@@ -88,7 +88,7 @@ TEST(UsersAndTargetsGolden, ClassBuiltForEachRepositoryType)
 // leave the record as it is.
 TEST(UsersAndTargetsGolden, AttributeTablesRunOnThePooledRecordsStatement)
 {
-    RecordingFactory factory(kSqlServer);
+    RecordingFactory factory(DatabaseType::SqlServer);
     auto statement = std::make_shared<RecordingStatement>();
     Rdbms::PooledConnection record(nullptr, nullptr, factory.connection, statement, 0);
     factory.CreateTableAttributesTable(record)->DeleteByObjectKey(1);
@@ -119,23 +119,23 @@ TEST(UsersAndTargetsGolden, UserAdmTable)
             // Each database reads back this session's key, but Teradata, which
             // finds the new user again by name and initials.
             {"Insert",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IUserAdmTable& t) { EXPECT_EQ(InsertUser(t), 42); },
              {SqlServerKeyBatch(L"INSERT INTO meta.qx_user_adm (" + columns +
                                 L"OUTPUT INSERTED.ua_user_key INTO @QxNewKey VALUES (" + values + L"GETDATE())")}},
             {"Insert",
-             kDb2,
+             DatabaseType::Db2,
              [](IUserAdmTable& t) { EXPECT_EQ(InsertUser(t), 42); },
              {L"INSERT INTO meta.qx_user_adm (" + columns + L"VALUES (" + values + L"CURRENT TIMESTAMP)",
               L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1"}},
             {"Insert",
-             kOracle,
+             DatabaseType::Oracle,
              [](IUserAdmTable& t) { EXPECT_EQ(InsertUser(t), 42); },
              {L"INSERT INTO meta.qx_user_adm (ua_user_key, " + columns + L"VALUES (qx_user_adm_seq.nextval, " + values +
                   L"SYSDATE)",
               L"SELECT qx_user_adm_seq.currval FROM dual"}},
             {"Insert",
-             kTeradata,
+             DatabaseType::Teradata,
              [](IUserAdmTable& t) { EXPECT_EQ(InsertUser(t), 42); },
              {L"INSERT INTO meta.qx_user_adm (ua_user_key, " + columns + L"VALUES (NULL, " + values +
                   L"CURRENT_TIMESTAMP)",
@@ -143,11 +143,11 @@ TEST(UsersAndTargetsGolden, UserAdmTable)
               L"UPPER(ua_initials) = UPPER('ON')"}},
             // The last login: seven fraction digits on DB2, three on SQL
             // Server and Teradata, whole seconds on Oracle.
-            {"UpdateByName", kDb2, updateUser, {update + L"'2024-03-09 08:07:06.1234567'" + byName}},
-            {"UpdateByName", kSqlServer, updateUser, {update + L"'2024-03-09T08:07:06.123'" + byName}},
-            {"UpdateByName", kTeradata, updateUser, {update + L"'2024-03-09 08:07:06.123'" + byName}},
+            {"UpdateByName", DatabaseType::Db2, updateUser, {update + L"'2024-03-09 08:07:06.1234567'" + byName}},
+            {"UpdateByName", DatabaseType::SqlServer, updateUser, {update + L"'2024-03-09T08:07:06.123'" + byName}},
+            {"UpdateByName", DatabaseType::Teradata, updateUser, {update + L"'2024-03-09 08:07:06.123'" + byName}},
             {"UpdateByName",
-             kOracle,
+             DatabaseType::Oracle,
              updateUser,
              {update + L"TO_DATE('2024-03-09 08:07:06', 'yyyy-mm-dd hh24:mi:ss')" + byName}},
             {"GetNamesByKeys of no key asks nothing",
@@ -178,19 +178,19 @@ TEST(UsersAndTargetsGolden, UserLoginTable)
         QX_CREATE(UserLoginTable),
         {
             {"Insert",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IUserLoginTable& t) { EXPECT_EQ(InsertLogin(t), 42); },
              {SqlServerKeyBatch(L"INSERT INTO meta.qx_user_login (" + columns +
                                 L"OUTPUT INSERTED.ul_login_key INTO @QxNewKey VALUES (" + values)}},
             {"Insert",
-             kOracle,
+             DatabaseType::Oracle,
              [](IUserLoginTable& t) { EXPECT_EQ(InsertLogin(t), 42); },
              {L"INSERT INTO meta.qx_user_login (ul_login_key, " + columns + L"VALUES (qx_user_login_seq.nextval, " +
                   values,
               L"SELECT qx_user_login_seq.currval FROM dual"}},
             // Teradata finds the new login again by every value written.
             {"Insert",
-             kTeradata,
+             DatabaseType::Teradata,
              [](IUserLoginTable& t) { EXPECT_EQ(InsertLogin(t), 42); },
              {L"INSERT INTO meta.qx_user_login (ul_login_key, " + columns + L"VALUES (NULL, " + values,
               L"SELECT MAX(ul_login_key) FROM meta.qx_user_login WHERE ul_user_key = -7 AND ul_db_user = 'db''u' AND "
@@ -319,7 +319,7 @@ TEST(UsersAndTargetsGolden, TableAttributesTable)
 TEST(UsersAndTargetsGolden, TwoSettingsRowsStopTheSave)
 {
     for (bool wholeRow : {true, false}) {
-        Recorded<ITableAttributesTable> recorded(kSqlServer, QX_CREATE(TableAttributesTable), {{0}, {0}});
+        Recorded<ITableAttributesTable> recorded(DatabaseType::SqlServer, QX_CREATE(TableAttributesTable), {{0}, {0}});
         try {
             if (wholeRow)
                 recorded.table->SaveSettingsRow(L"", L"", L"", L"", 0, 0, 0, L"", L"", L"", L"", std::nullopt, L"");
@@ -382,26 +382,26 @@ TEST(UsersAndTargetsGolden, DisabledLoadTypeMappingsTable)
         QX_CREATE(DisabledLoadTypeMappingsTable),
         {
             {"InsertAll of one mapping",
-             kDb2,
+             DatabaseType::Db2,
              [](IDisabledLoadTypeMappingsTable& t) { t.InsertAll({Mapping(1, 2, 3, -4)}); },
              {L"INSERT INTO " + target + L" SELECT 'Y', -1, 1, 2, 3, -4 FROM SYSIBM.SYSDUMMY1"}},
             {"InsertAll",
-             kDb2,
+             DatabaseType::Db2,
              insertTwo,
              {L"INSERT INTO " + target +
               L" SELECT 'Y', -1, 1, 2, 3, -4 FROM SYSIBM.SYSDUMMY1 UNION ALL SELECT 'Y', -2, 5, 6, 7, 8 FROM "
               L"SYSIBM.SYSDUMMY1"}},
             {"InsertAll",
-             kOracle,
+             DatabaseType::Oracle,
              insertTwo,
              {L"INSERT ALL INTO " + target + L" VALUES ('Y', -1, 1, 2, 3, -4) INTO " + target +
               L" VALUES ('Y', -2, 5, 6, 7, 8) SELECT 1 FROM DUAL"}},
             {"InsertAll",
-             kSqlServer,
+             DatabaseType::SqlServer,
              insertTwo,
              {L"INSERT INTO " + target + L" VALUES ('Y', -1, 1, 2, 3, -4), ('Y', -2, 5, 6, 7, 8)"}},
             {"InsertAll",
-             kTeradata,
+             DatabaseType::Teradata,
              insertTwo,
              {L"INSERT INTO " + target + L" VALUES ('Y', -1, 1, 2, 3, -4);INSERT INTO " + target +
               L" VALUES ('Y', -2, 5, 6, 7, 8)"}},
@@ -423,7 +423,8 @@ TEST(UsersAndTargetsGolden, DisabledLoadTypeMappingsTable)
 // is an error.
 TEST(UsersAndTargetsGolden, DisabledLoadTypeMappingsAreReplacedInOneTransaction)
 {
-    Recorded<IDisabledLoadTypeMappingsTable> replaced(kSqlServer, QX_CREATE(DisabledLoadTypeMappingsTable));
+    Recorded<IDisabledLoadTypeMappingsTable> replaced(DatabaseType::SqlServer,
+                                                      QX_CREATE(DisabledLoadTypeMappingsTable));
     replaced.table->ReplaceAll({Mapping(1, 2, 3, 4)});
     EXPECT_EQ(replaced.statement->executed,
               (std::vector<std::wstring> {
@@ -432,7 +433,7 @@ TEST(UsersAndTargetsGolden, DisabledLoadTypeMappingsAreReplacedInOneTransaction)
                   L"ta_val_4) VALUES ('Y', -1, 1, 2, 3, 4);"}));
     EXPECT_EQ(replaced.factory.connection->transactions, (std::vector<std::wstring> {L"Begin", L"Commit"}));
 
-    Recorded<IDisabledLoadTypeMappingsTable> failed(kSqlServer, QX_CREATE(DisabledLoadTypeMappingsTable));
+    Recorded<IDisabledLoadTypeMappingsTable> failed(DatabaseType::SqlServer, QX_CREATE(DisabledLoadTypeMappingsTable));
     failed.statement->executeResults = {Rdbms::StatementResult::Success, Rdbms::StatementResult::NoData};
     try {
         failed.table->ReplaceAll({Mapping(1, 2, 3, 4)});
@@ -470,26 +471,26 @@ TEST(UsersAndTargetsGolden, ApplicationObjectTable)
         QX_CREATE(ApplicationObjectTable),
         {
             {"Insert of one row",
-             kDb2,
+             DatabaseType::Db2,
              [](IApplicationObjectTable& t) { t.Insert({ApplicationObject(12, L"Load_customer", L"Create")}); },
              {insert + L"SELECT " + first + L" FROM SYSIBM.SYSDUMMY1"}},
             {"Insert",
-             kDb2,
+             DatabaseType::Db2,
              insertThree,
              {insert + L"SELECT " + first + L" FROM SYSIBM.SYSDUMMY1 UNION ALL SELECT " + second +
               L" FROM SYSIBM.SYSDUMMY1 UNION ALL SELECT " + third + L" FROM SYSIBM.SYSDUMMY1"}},
             {"Insert",
-             kSqlServer,
+             DatabaseType::SqlServer,
              insertThree,
              {insert + L"SELECT " + first + L" UNION ALL SELECT " + second + L" UNION ALL SELECT " + third}},
             {"Insert",
-             kOracle,
+             DatabaseType::Oracle,
              insertThree,
              {L"INSERT ALL INTO meta.qx_app_obj(ao_app_key, ao_object, ao_action) VALUES (" + first +
               L") INTO meta.qx_app_obj(ao_app_key, ao_object, ao_action) VALUES (" + second +
               L") INTO meta.qx_app_obj(ao_app_key, ao_object, ao_action) VALUES (" + third + L") SELECT 1 FROM DUAL"}},
             {"Insert",
-             kTeradata,
+             DatabaseType::Teradata,
              insertThree,
              {insert + L"VALUES (" + first + L");" + insert + L"VALUES (" + second + L");" + insert + L"VALUES (" +
               third + L")"}},
@@ -503,7 +504,7 @@ TEST(UsersAndTargetsGolden, ApplicationObjectTable)
              {}},
         });
 
-    Recorded<IApplicationObjectTable> nothingAdded(kSqlServer, QX_CREATE(ApplicationObjectTable));
+    Recorded<IApplicationObjectTable> nothingAdded(DatabaseType::SqlServer, QX_CREATE(ApplicationObjectTable));
     nothingAdded.statement->executeResults = {Rdbms::StatementResult::NoData};
     EXPECT_THROW(nothingAdded.table->Insert({ApplicationObject(1, L"a", L"b")}), std::runtime_error);
 }
@@ -524,23 +525,23 @@ TEST(UsersAndTargetsGolden, DbcTargetTable)
         QX_CREATE(DbcTargetTable),
         {
             {"Insert without optional settings",
-             kDb2,
+             DatabaseType::Db2,
              [](IDbcTargetTable& t) { EXPECT_EQ(t.Insert(7, L"ABC", {}), 42); },
              {L"INSERT INTO meta.qx_dbc_target (dt_connect_key, dt_name) VALUES (7, 'ABC')",
               L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1"}},
             {"Insert",
-             kSqlServer,
+             DatabaseType::SqlServer,
              [](IDbcTargetTable& t) { EXPECT_EQ(InsertTarget(t), 42); },
              {SqlServerKeyBatch(L"INSERT INTO meta.qx_dbc_target (" + columns +
                                 L"OUTPUT INSERTED.dt_target_key INTO @QxNewKey VALUES (" + values)}},
             {"Insert",
-             kOracle,
+             DatabaseType::Oracle,
              [](IDbcTargetTable& t) { EXPECT_EQ(InsertTarget(t), 42); },
              {L"INSERT INTO meta.qx_dbc_target (dt_target_key, " + columns + L"VALUES (qx_dbc_target_seq.nextval, " +
                   values,
               L"SELECT qx_dbc_target_seq.currval FROM dual"}},
             {"Insert",
-             kTeradata,
+             DatabaseType::Teradata,
              [](IDbcTargetTable& t) { EXPECT_EQ(InsertTarget(t), 42); },
              {L"INSERT INTO meta.qx_dbc_target (dt_target_key, " + columns + L"VALUES (NULL, " + values,
               L"SELECT dt_target_key FROM meta.qx_dbc_connect INNER JOIN meta.qx_dbc_target ON dt_connect_key = "
@@ -578,28 +579,28 @@ TEST(UsersAndTargetsGolden, MetaTabColsStatements)
         QX_CREATE(MetaTabCols),
         {
             {"both",
-             kDb2,
+             DatabaseType::Db2,
              both,
              {L"SELECT TABNAME, COLNAME FROM SYSCAT.COLUMNS WHERE TABSCHEMA = 'META' AND TABNAME IN " + tables +
                   L" ORDER BY COLNAME",
               L"SELECT TABNAME, COLNAME FROM SYSCAT.COLUMNS WHERE TABSCHEMA = 'META' AND TABNAME = 'QX_DIM_COL' "
               L"ORDER BY COLNAME"}},
             {"both",
-             kOracle,
+             DatabaseType::Oracle,
              both,
              {L"SELECT TABLE_NAME, COLUMN_NAME FROM USER_TAB_COLUMNS WHERE TABLE_NAME IN " + tables +
                   L" ORDER BY COLUMN_NAME",
               L"SELECT TABLE_NAME, COLUMN_NAME FROM USER_TAB_COLUMNS WHERE TABLE_NAME = 'QX_DIM_COL' ORDER BY "
               L"COLUMN_NAME"}},
             {"both",
-             kSqlServer,
+             DatabaseType::SqlServer,
              both,
              {L"SELECT TABLE_NAME, COLUMN_NAME FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME IN " + tables +
                   L" ORDER BY COLUMN_NAME",
               L"SELECT TABLE_NAME, COLUMN_NAME FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = N'QX_DIM_COL' "
               L"ORDER BY COLUMN_NAME"}},
             {"both",
-             kTeradata,
+             DatabaseType::Teradata,
              [](IMetaTabCols& t) {
                  t.GetObjectTypesByColumnName(L"x");
                  t.GetColumnNamesByObjectType(69);
@@ -615,7 +616,7 @@ TEST(UsersAndTargetsGolden, MetaTabColsStatements)
 // its object types in the map's order, and a table outside the map nothing.
 TEST(UsersAndTargetsGolden, MetaTabColsMatchesColumnsCaseBlind)
 {
-    Recorded<IMetaTabCols> recorded(kOracle, QX_CREATE(MetaTabCols),
+    Recorded<IMetaTabCols> recorded(DatabaseType::Oracle, QX_CREATE(MetaTabCols),
                                     {{L"qx_dim_col", L"DC_NAME"},
                                      {L"QX_FACT_COL", L"dc_name"},
                                      {L"QX_OTHER", L"DC_NAME"},
@@ -632,11 +633,11 @@ TEST(UsersAndTargetsGolden, MetaTabColsMatchesColumnsCaseBlind)
 // Without a schema prefix DB2 and Teradata cannot name the schema to search.
 TEST(UsersAndTargetsGolden, MetaTabColsNeedsASchemaOnDb2AndTeradata)
 {
-    for (int32_t type : {kDb2, kTeradata}) {
+    for (int32_t type : {DatabaseType::Db2, DatabaseType::Teradata}) {
         const FakeRepository repository(type, L"", L";");
         auto statement = std::make_shared<RecordingStatement>();
         std::unique_ptr<IMetaTabCols> table;
-        if (type == kDb2)
+        if (type == DatabaseType::Db2)
             table = std::make_unique<MetaTabColsDb2>(&repository, statement);
         else
             table = std::make_unique<MetaTabColsTeradata>(&repository, statement);
@@ -652,7 +653,7 @@ TEST(UsersAndTargetsGolden, MetaTabColsNeedsASchemaOnDb2AndTeradata)
 TEST(UsersAndTargetsGolden, AttributeDocuments)
 {
     const std::wstring document = L"{\"name\": \"O'Neil\"}";
-    Recorded<IObjectAttributesTable> objects(kOracle, QX_CREATE(ObjectAttributesTable),
+    Recorded<IObjectAttributesTable> objects(DatabaseType::Oracle, QX_CREATE(ObjectAttributesTable),
                                              {{7, L"ConnectionProperties", document}});
     objects.table->Insert(7, L"Connection'Properties", document);
     EXPECT_TRUE(objects.table->Update(-7, L"connectionproperties", document));
@@ -673,7 +674,7 @@ TEST(UsersAndTargetsGolden, AttributeDocuments)
     EXPECT_EQ(objects.statement->executedParameters,
               (std::vector<std::vector<std::wstring>> {{document}, {document}, {}, {}}));
 
-    Recorded<IColumnAttributesTable> columns(kSqlServer, QX_CREATE(ColumnAttributesTable));
+    Recorded<IColumnAttributesTable> columns(DatabaseType::SqlServer, QX_CREATE(ColumnAttributesTable));
     columns.table->Insert(7, -2, L"t", document);
     columns.statement->executeResults = {Rdbms::StatementResult::NoData, Rdbms::StatementResult::NoData};
     EXPECT_FALSE(columns.table->Update(7, -2, L"T", document));
@@ -687,7 +688,7 @@ TEST(UsersAndTargetsGolden, AttributeDocuments)
                   L"DELETE FROM meta.qx_column_attributes WHERE " + column}));
     EXPECT_EQ(columns.statement->executedParameters[1], std::vector<std::wstring> {document});
 
-    Recorded<IObjectAttributesVTable> versions(kDb2, QX_CREATE(ObjectAttributesVTable));
+    Recorded<IObjectAttributesVTable> versions(DatabaseType::Db2, QX_CREATE(ObjectAttributesVTable));
     versions.statement->executeResults = {Rdbms::StatementResult::NoData};
     EXPECT_FALSE(versions.table->Update(7, 3, L"t'", document));
     versions.table->ListByObjectKeyAndType(7, L"t");

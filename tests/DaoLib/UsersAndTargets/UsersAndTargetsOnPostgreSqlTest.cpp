@@ -47,7 +47,7 @@ protected:
 TEST_F(UsersAndTargetsOnPostgreSql, UsersAndLogins)
 {
     UseTables({"UsersAndTargets/key_from_null.sql", "UsersAndTargets/users.sql"});
-    auto& factory = Factory(kTeradata);
+    auto& factory = Factory(DatabaseType::Teradata);
     std::shared_ptr<IUserAdmTable> users = factory.CreateUserAdmTable(nullptr);
 
     const int32_t oneil = users->Insert(L"O'Neil", L"ON", L"9.1");
@@ -95,7 +95,7 @@ TEST_F(UsersAndTargetsOnPostgreSql, UsersAndLogins)
 TEST_F(UsersAndTargetsOnPostgreSql, TableJoins)
 {
     UseTables({"UsersAndTargets/table_joins.sql"});
-    std::shared_ptr<ITableJoinsTable> joins = Factory(kTeradata).CreateTableJoinsTable(nullptr);
+    std::shared_ptr<ITableJoinsTable> joins = Factory(DatabaseType::Teradata).CreateTableJoinsTable(nullptr);
     EXPECT_TRUE(joins->IsTableEmpty());
     pg.Execute("INSERT INTO qx_table_joins (tj_join_key, tj_parent_obj_key, tj_parent_obj_type, tj_parent_col_key,"
                " tj_child_obj_key, tj_child_obj_type, tj_child_col_key, tj_parent_table) VALUES"
@@ -126,7 +126,7 @@ TEST_F(UsersAndTargetsOnPostgreSql, TableJoins)
 TEST_F(UsersAndTargetsOnPostgreSql, TableAttributesAndTheirVersions)
 {
     UseTables({"UsersAndTargets/table_attributes.sql"});
-    auto& factory = Factory(kSqlServer);
+    auto& factory = Factory(DatabaseType::SqlServer);
     std::shared_ptr<ITableAttributesTable> attributes = factory.CreateTableAttributesTable(nullptr);
 
     ITableAttributesTable::OptionalColumns values;
@@ -201,7 +201,8 @@ TEST_F(UsersAndTargetsOnPostgreSql, TableAttributesAndTheirVersions)
 TEST_F(UsersAndTargetsOnPostgreSql, UiConfigurationReferences)
 {
     UseTables({"UsersAndTargets/table_attributes.sql"});
-    std::shared_ptr<ITableAttributesTable> attributes = Factory(kTeradata).CreateTableAttributesTable(nullptr);
+    std::shared_ptr<ITableAttributesTable> attributes =
+        Factory(DatabaseType::Teradata).CreateTableAttributesTable(nullptr);
     pg.Execute("INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_val_1, ta_val_2, ta_val_3) VALUES"
                " (1, 'N', 12, NULL, NULL), (2, 'N', NULL, NULL, 12), (3, 'X', NULL, 12, NULL)");
     EXPECT_FALSE(attributes->IsUiConfigurationInUse(12, L"LoadTableProperties")) << "only an 'N' row counts";
@@ -230,7 +231,7 @@ TEST_F(UsersAndTargetsOnPostgreSql, DisabledLoadTypeMappings)
     pg.Execute("INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_val_1) VALUES (0, 'Y', 1), (-1, 'X', 2)");
     const std::string set = "SELECT ta_obj_key, ta_val_1, ta_val_2, ta_val_3, ta_val_4 FROM qx_table_attributes"
                             " WHERE ta_type = 'Y' AND ta_obj_key < 0 ORDER BY 1 DESC";
-    for (int32_t type : {kTeradata, kSqlServer}) {
+    for (int32_t type : {DatabaseType::Teradata, DatabaseType::SqlServer}) {
         SCOPED_TRACE("repository type " + std::to_string(type));
         auto& factory = Factory(type);
         std::shared_ptr<IDisabledLoadTypeMappingsTable> mappings = factory.CreateDisabledLoadTypeMappingsTable(nullptr);
@@ -260,7 +261,7 @@ TEST_F(UsersAndTargetsOnPostgreSql, Targets)
 {
     UseTables({"UsersAndTargets/key_from_null.sql", "UsersAndTargets/targets.sql"});
     pg.Execute("INSERT INTO qx_dbc_connect (dc_obj_key, dc_name) VALUES (7, 'Conn'), (8, 'Other')");
-    auto& factory = Factory(kTeradata);
+    auto& factory = Factory(DatabaseType::Teradata);
     std::shared_ptr<IDbcTargetTable> targets = factory.CreateDbcTargetTable(nullptr);
 
     IDbcTargetTable::OptionalColumns settings;
@@ -312,11 +313,12 @@ ApplicationObjectTableRow ApplicationObject(int32_t key, std::optional<std::wstr
 TEST_F(UsersAndTargetsOnPostgreSql, ApplicationObjects)
 {
     UseTables({"UsersAndTargets/application_objects.sql"});
-    Factory(kSqlServer)
+    Factory(DatabaseType::SqlServer)
         .CreateApplicationObjectTable(nullptr)
         ->Insert({ApplicationObject(12, L"Load_customer", L"Create"), ApplicationObject(-3, std::nullopt, L"x'")});
-    Factory(kTeradata).CreateApplicationObjectTable(nullptr)->Insert(
-        {ApplicationObject(13, L"Shop's", L""), ApplicationObject(13, L"b", L"Drop")});
+    Factory(DatabaseType::Teradata)
+        .CreateApplicationObjectTable(nullptr)
+        ->Insert({ApplicationObject(13, L"Shop's", L""), ApplicationObject(13, L"b", L"Drop")});
     EXPECT_EQ(pg.Query("SELECT ao_app_key, ao_object, ao_action FROM qx_app_obj ORDER BY 1, 2"),
               (Rows {{"-3", "", "x'"}, {"12", "Load_customer", "Create"}, {"13", "Shop's", ""}, {"13", "b", "Drop"}}));
 }
@@ -329,7 +331,7 @@ TEST_F(UsersAndTargetsOnPostgreSql, Views)
     pg.Execute("INSERT INTO qx_view_repl (vr_obj_key, vr_repl_key, vr_view_name, vr_order, vr_created) VALUES"
                " (5, 1, 'a', 3, '2024-01-02 03:04:05'), (5, 2, 'b', 1, NULL), (5, 3, 'c', 2, NULL),"
                " (6, 4, 'd', 1, NULL)");
-    auto& factory = Factory(kTeradata);
+    auto& factory = Factory(DatabaseType::Teradata);
     std::shared_ptr<IViewTabTable> views = factory.CreateViewTabTable(nullptr);
     std::optional<ViewTabTableRow> view = ToOptionalRow(views->GetByObjectKey(5));
     ASSERT_TRUE(view);
@@ -359,7 +361,7 @@ TEST_F(UsersAndTargetsOnPostgreSql, CatalogueColumns)
     pg.Execute("CREATE TABLE \"QX_DIM_COL\" (\"DC_NAME\" integer, \"dc_Key\" integer)");
     pg.Execute("CREATE TABLE \"QX_FACT_COL\" (\"Dc_Name\" integer)");
     pg.Execute("CREATE TABLE \"QX_UNKNOWN_COL\" (\"DC_NAME\" integer)");
-    std::shared_ptr<IMetaTabCols> catalogue = Factory(kSqlServer).CreateMetaTabCols(nullptr);
+    std::shared_ptr<IMetaTabCols> catalogue = Factory(DatabaseType::SqlServer).CreateMetaTabCols(nullptr);
     EXPECT_EQ(catalogue->GetObjectTypesByColumnName(L"dc_name"), (std::vector<int32_t> {6, 12, 5, 2}));
     EXPECT_TRUE(catalogue->GetObjectTypesByColumnName(L"nothing").empty());
     EXPECT_EQ(catalogue->GetColumnNamesByObjectType(12), (std::vector<std::wstring> {L"DC_NAME", L"dc_Key"}));
@@ -370,7 +372,7 @@ TEST_F(UsersAndTargetsOnPostgreSql, CatalogueColumns)
 TEST_F(UsersAndTargetsOnPostgreSql, AttributeDocuments)
 {
     UseTables({"UsersAndTargets/attribute_documents.sql"});
-    auto& factory = Factory(kSqlServer);
+    auto& factory = Factory(DatabaseType::SqlServer);
     std::shared_ptr<IObjectAttributesTable> objects = factory.CreateObjectAttributesTable(nullptr);
     // The longest document, beyond any literal's limit, with quotes and
     // characters outside ASCII.

@@ -6,8 +6,8 @@
 
 #include <sys/stat.h>
 
+#include "scheduler/process/IniFileReader.h"
 #include "scheduler/service/DlgIniValues.h"
-#include "scheduler/service/IniFileReader.h"
 #include "scheduler/service/InteractiveScheduler.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
 

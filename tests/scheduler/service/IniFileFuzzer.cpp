@@ -9,9 +9,9 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sys/stat.h>
 
-#include "scheduler/service/IniFileReader.h"
+#include "scheduler/process/IniFileReader.h"
+#include "scheduler/process/PasswordDescrambler.h"
 #include "scheduler/service/IniFileWriter.h"
-#include "scheduler/service/PasswordDescrambler.h"
 #include "tests/fixtures/FuzzSupport.h"
 
 namespace {

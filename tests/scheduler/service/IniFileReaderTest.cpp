@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "scheduler/service/IniFileReader.h"
-#include "scheduler/service/PasswordDescrambler.h"
-#include "scheduler/service/Rc4.h"
+#include "scheduler/process/IniFileReader.h"
+#include "scheduler/process/PasswordDescrambler.h"
+#include "scheduler/process/Rc4.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scheduler/service/SchedulerLog.h"
+#include "scheduler/process/SchedulerLog.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
 
 namespace {

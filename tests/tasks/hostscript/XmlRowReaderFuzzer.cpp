@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/RepositoryTypes.h"
+#include "common/DatabaseTypes.h"
 #include "tasks/hostscript/XmlRowReader.h"
 #include "tests/fixtures/FuzzSupport.h"
 
@@ -55,7 +55,8 @@ void BuildInserts(const std::string& row)
 {
     const std::vector<XmlLoadColumn> columns = {
         {"id", "int", "ID"}, {"loaded", "date", "When"}, {"stamp", "datetime", "When"}, {"note", "varchar", "v"}};
-    for (const std::int32_t repository : {RepositorySqlServer, RepositoryOracle, RepositoryDb2, RepositoryTeradata}) {
+    for (const std::int32_t repository :
+         {DatabaseType::SqlServer, DatabaseType::Oracle, DatabaseType::Db2, DatabaseType::Teradata}) {
         int notUtf8 = 0;
         const std::optional<std::string> insert = BuildXmlInsert("t", columns, row, repository, &notUtf8);
         FUZZ_CHECK(notUtf8 >= 0 && notUtf8 <= static_cast<int>(columns.size()));

@@ -8,7 +8,7 @@
 
 #include <wx/combobox.h>
 
-#include "scheduler/service/IniFileReader.h"
+#include "scheduler/process/IniFileReader.h"
 #include "scheduler/service/windows/DlgIni.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
 #include "tests/scheduler/service/windows/WindowsTestSupport.h"

@@ -1,4 +1,4 @@
-#include "scheduler/service/SchedulerLog.h"
+#include "scheduler/process/SchedulerLog.h"
 
 #include <algorithm>
 #include <cerrno>

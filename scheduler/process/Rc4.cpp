@@ -1,4 +1,4 @@
-#include "scheduler/service/Rc4.h"
+#include "scheduler/process/Rc4.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "scheduler/service/IniFileLocation.h"
+#include "scheduler/process/IniFileLocation.h"
 
 #include <cerrno>
 
 #include "platform/ProgramFile.h"
-#include "scheduler/service/SchedulerSettings.h"
+#include "scheduler/process/SchedulerSettings.h"
 
 IniFileEnvironment ProcessIniFileEnvironment()
 {

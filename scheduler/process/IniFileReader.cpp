@@ -1,4 +1,4 @@
-#include "scheduler/service/IniFileReader.h"
+#include "scheduler/process/IniFileReader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +10,7 @@
 #include "common/DsnArchitecture.h"
 #include "common/Format.h"
 #include "platform/SecretKeyFile.h"
-#include "scheduler/service/PasswordDescrambler.h"
+#include "scheduler/process/PasswordDescrambler.h"
 
 namespace {
 

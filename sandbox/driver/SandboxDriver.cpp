@@ -1,9 +1,14 @@
-// The sandbox's ODBC driver: psqlODBC with one difference. The scheduler
-// asks a SQL Server repository for its session id with "@@SPID", which
-// PostgreSQL cannot parse; here every "@@SPID" of a statement text becomes
-// pg_backend_pid() before the text reaches psqlODBC. Every other function
-// is psqlODBC's own: the driver manager finds it among this library's
-// dependencies.
+// The sandbox's ODBC driver: psqlODBC with two differences, each a text
+// the scheduler sends that PostgreSQL cannot take as it stands:
+// - it asks a SQL Server repository for its session id with "@@SPID";
+//   here every "@@SPID" of a statement text becomes pg_backend_pid();
+// - it calls a Teradata repository's procedures with a bare
+//   "call DB.procedure(...)", which PostgreSQL runs only for procedures and
+//   psqlODBC answers without output parameters; here such a text is put in
+//   the ODBC escape "{call ...}", which psqlODBC runs as the function of
+//   that name, filling the output parameters from its OUT parameters.
+// Every other function is psqlODBC's own: the driver manager finds it
+// among this library's dependencies.
 //
 // Built by sandbox/start with REAL_DRIVER set to psqlODBC's path.
 
@@ -25,25 +30,26 @@ template <typename Char> Char Lower(Char c)
     return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c;
 }
 
-// The text with every "@@SPID" (any case, as a whole name) replaced.
-template <typename Char> std::basic_string<Char> WithSessionId(const Char* text, SQLINTEGER length)
+// Whether the text at position i is the word (lower case, any case in the
+// text) as a whole name.
+template <typename Char> bool WordAt(const std::basic_string<Char>& text, std::size_t i, const char* word)
 {
-    std::basic_string<Char> in;
-    if (length == SQL_NTS)
-        for (const Char* c = text; *c; ++c)
-            in += *c;
-    else
-        in.assign(text, text + length);
+    std::size_t k = 0;
+    for (; word[k]; ++k)
+        if (i + k >= text.size() || Lower(text[i + k]) != static_cast<Char>(word[k]))
+            return false;
+    return i + k == text.size() || !IsNameCharacter(text[i + k]);
+}
+
+// The text with every "@@SPID" (any case, as a whole name) replaced.
+template <typename Char> std::basic_string<Char> WithSessionId(const std::basic_string<Char>& in)
+{
     static const char token[] = "@@spid";
     static const char replacement[] = "pg_backend_pid()";
     const std::size_t tokenLength = sizeof token - 1;
     std::basic_string<Char> out;
     for (std::size_t i = 0; i < in.size();) {
-        bool match =
-            i + tokenLength <= in.size() && (i + tokenLength == in.size() || !IsNameCharacter(in[i + tokenLength]));
-        for (std::size_t k = 0; match && k < tokenLength; ++k)
-            match = Lower(in[i + k]) == static_cast<Char>(token[k]);
-        if (match) {
+        if (WordAt(in, i, token)) {
             for (const char* r = replacement; *r; ++r)
                 out += static_cast<Char>(*r);
             i += tokenLength;
@@ -52,6 +58,28 @@ template <typename Char> std::basic_string<Char> WithSessionId(const Char* text,
         }
     }
     return out;
+}
+
+// A bare "call ..." text in the ODBC escape; any other text unchanged.
+template <typename Char> std::basic_string<Char> WithCallEscape(const std::basic_string<Char>& in)
+{
+    std::size_t start = 0;
+    while (start < in.size() && (in[start] == ' ' || in[start] == '\t' || in[start] == '\r' || in[start] == '\n'))
+        ++start;
+    if (!WordAt(in, start, "call"))
+        return in;
+    return static_cast<Char>('{') + in.substr(start) + static_cast<Char>('}');
+}
+
+template <typename Char> std::basic_string<Char> Rewritten(const Char* text, SQLINTEGER length)
+{
+    std::basic_string<Char> in;
+    if (length == SQL_NTS)
+        for (const Char* c = text; *c; ++c)
+            in += *c;
+    else
+        in.assign(text, text + length);
+    return WithCallEscape(WithSessionId(in));
 }
 
 template <typename Function> Function Real(const char* name)
@@ -67,7 +95,7 @@ SQLRETURN Forward(Function real, SQLHSTMT statement, Char* text, SQLINTEGER leng
         return SQL_ERROR;
     if (!text)
         return real(statement, text, length);
-    std::basic_string<Char> changed = WithSessionId(text, length);
+    std::basic_string<Char> changed = Rewritten(text, length);
     return real(statement, changed.data(), static_cast<SQLINTEGER>(changed.size()));
 }
 

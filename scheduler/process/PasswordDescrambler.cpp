@@ -1,10 +1,10 @@
-#include "scheduler/service/PasswordDescrambler.h"
+#include "scheduler/process/PasswordDescrambler.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
-#include "scheduler/service/Rc4.h"
+#include "scheduler/process/Rc4.h"
 
 namespace {
 

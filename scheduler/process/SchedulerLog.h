@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "common/LogLevel.h"
-#include "scheduler/service/EventLog.h"
-#include "scheduler/service/RunState.h"
-#include "scheduler/service/SchedulerSettings.h"
+#include "scheduler/process/EventLog.h"
+#include "scheduler/process/RunState.h"
+#include "scheduler/process/SchedulerSettings.h"
 
 class SchedulerLog {
 public:

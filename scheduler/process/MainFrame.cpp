@@ -1,4 +1,4 @@
-#include "scheduler/service/MainFrame.h"
+#include "scheduler/process/MainFrame.h"
 
 CMainFrame& ProcessMainFrame()
 {

@@ -1,4 +1,4 @@
-#include "scheduler/service/RunState.h"
+#include "scheduler/process/RunState.h"
 
 RunState& ProcessRunState()
 {

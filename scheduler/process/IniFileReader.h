@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "scheduler/service/IniFileLocation.h"
-#include "scheduler/service/SchedulerLog.h"
-#include "scheduler/service/SchedulerSettings.h"
+#include "scheduler/process/IniFileLocation.h"
+#include "scheduler/process/SchedulerLog.h"
+#include "scheduler/process/SchedulerSettings.h"
 
 enum class IniSection { Service, Odbc };
 

@@ -1,4 +1,4 @@
-#include "scheduler/service/EventLog.h"
+#include "scheduler/process/EventLog.h"
 
 #include "platform/SystemLog.h"
 

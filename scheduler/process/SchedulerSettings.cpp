@@ -1,4 +1,4 @@
-#include "scheduler/service/SchedulerSettings.h"
+#include "scheduler/process/SchedulerSettings.h"
 
 SchedulerSettings& ProcessSettings()
 {
