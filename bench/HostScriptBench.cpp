@@ -47,7 +47,7 @@
 #include <vector>
 
 #include "OdbcClientLib/QxOdbc.h"
-#include "scheduler/jobthread/TaskExchange.h"
+#include "repository/SchedulingProcedureCalls.h"
 #include "tests/fixtures/ShellOutput.h"
 
 extern char** environ;
@@ -297,7 +297,7 @@ void RunBareThread(Statement& statement, TaskExchangeState exchange, const std::
 {
     bool first = true;
     for (;;) {
-        const auto outputs = statement.Call(BuildJobExecCall("", exchange), ExchangeOutputs);
+        const auto outputs = statement.Call(JobExecCall("", exchange), ExchangeOutputs);
         if (first)
             afterFirstCall();
         first = false;

@@ -91,7 +91,7 @@ public:
     bool WriteTaskRow(int32_t value1, int32_t value2, int32_t value3, int32_t value4, int32_t value5, int32_t value6,
                       int32_t value7, int32_t value8, int32_t value9, int32_t value10);
     // Writes the row a target message carries after "QxWrkAudit:",
-    // "QxWrkError:" or "QxWrkTask:", for the current task; on success the
+    // "QxWrkError:" or "QxWrkTask:", as the line names it; on success the
     // line is emptied. A line without a marker is left as it is.
     bool WriteLogRowFromText(std::string& line);
     //
@@ -329,8 +329,6 @@ public:
     // Where the recursion message of error logging goes; may be empty.
     void SetLogCallback(LogCallback callback) { logCallback = std::move(callback); }
 
-    structQxlTask currentTask;
-
     // --- The last failure the pool or CheckOdbcResult recorded
 
     struct OdbcFailure {
@@ -355,6 +353,11 @@ public:
     std::size_t StatementsInUse() const;
     bool StatementInUse(int32_t slot) const { return IsSlot(slot) && poolInUse[slot]; }
     bool SlotConnected(int32_t slot) const { return IsSlot(slot) && poolConnection[slot].Allocated(); }
+
+    // --- The task the owner works on
+    // The error rows of failed calls name this task; without one they name
+    // no job and no task.
+    void NameErrorRowsAfter(const structQxlTask* task) { errorRowTask = task; }
 
 private:
     // A transaction runs on the connection of the slot its statement holds.
@@ -391,6 +394,10 @@ private:
         std::this_thread::sleep_for(duration);
         return false;
     };
+
+    // The task whose error rows failed calls write (the owner keeps it and
+    // must outlive its use here); without one they name no job and no task.
+    const structQxlTask* errorRowTask = nullptr;
 
     bool WriteTemplateLines(int32_t objectKey, std::string text, bool deleteOldLines);
 

@@ -69,8 +69,10 @@ bool CQxlMetaCom::CheckOdbcResult(int32_t slot, SQLRETURN returnCode, std::strin
         // Writing the row runs checks of its own; the caller must still find
         // this failure afterwards.
         const OdbcFailure failure = LastFailure();
-        WriteErrorRow("E", currentTask.jobName, currentTask.taskName, currentTask.sequence, message,
-                      std::to_string(nativeError), errorMessage, currentTask.taskKey, currentTask.jobKey, "");
+        static const structQxlTask noTask;
+        const structQxlTask& task = errorRowTask != nullptr ? *errorRowTask : noTask;
+        WriteErrorRow("E", task.jobName, task.taskName, task.sequence, message, std::to_string(nativeError),
+                      errorMessage, task.taskKey, task.jobKey, "");
         RestoreFailure(failure);
     } else if (logCallback) {
         logCallback("Recursion error in error logging. Please contact support.", 2);

@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <string>
 
-// The task a scheduler thread is working on. The job thread fills it, the
-// target operations read copies of it, and the error rows written for failed
-// repository calls take their job and task context from it.
+// The task a job thread is working on, as the task exchange handed it out
+// and the repository describes it. The job thread reads it once from the
+// exchange's answer and keeps it; executors get it in their context, the
+// target operations through their view, and every row of the task (audit,
+// error, the error rows of failed repository calls) names the job and task
+// it holds. Target actions leave their outcome in its result fields.
 struct structQxlTask {
     static constexpr int32_t resultNotSet = -3;
 

@@ -32,17 +32,16 @@ void SchedulerView::ReportMessage(int32_t messageType, int32_t, const std::strin
                                   const std::string& message, const std::string&, int32_t)
 {
     const char* status = messageType == messageInformation ? "I" : messageType == messageWarning ? "W" : "E";
-    const structQxlTask& task = metaCom_.currentTask;
-    metaCom_.WriteAuditRow(status, task.jobName, task.taskName, task.sequence, message, "", "", task.taskKey,
-                           task.jobKey);
+    metaCom_.WriteAuditRow(status, task_.jobName, task_.taskName, task_.sequence, message, "", "", task_.taskKey,
+                           task_.jobKey);
 }
 
 structQxlTask SchedulerView::GetJobContext()
 {
-    return metaCom_.currentTask;
+    return task_;
 }
 
-void WriteOutputRows(TargetOperations& operations, CQxlMetaCom& metaCom,
+void WriteOutputRows(TargetOperations& operations, CQxlMetaCom& metaCom, const structQxlTask& task,
                      const std::function<void(const std::string& row)>& onFailedRow)
 {
     bool more = true;
@@ -51,7 +50,6 @@ void WriteOutputRows(TargetOperations& operations, CQxlMetaCom& metaCom,
         operations.TakeNextOutput(more, piece);
         if (IsBlank(piece))
             continue;
-        const structQxlTask& task = metaCom.currentTask;
         const std::string row = CutTo(piece, outputRowLength);
         if (!metaCom.WriteErrorRow("I", task.jobName, task.taskName, task.sequence, row, "", "", task.taskKey,
                                    task.jobKey, "") &&

@@ -82,7 +82,7 @@ void TargetOperations::ClearDiagnostics()
 
 structQxlTask TargetOperations::CurrentTask() const
 {
-    return metaCom != nullptr ? metaCom->currentTask : structQxlTask {};
+    return view != nullptr ? view->GetJobContext() : structQxlTask {};
 }
 
 }  // namespace Quorix::TargetAccess

@@ -320,6 +320,7 @@ private:
     // Steps 5 to 9 of the common check, on the diagnostics already read.
     void ReportFailure(int entry, const std::string& statement, const std::string& message, bool appendDiagnostics,
                        bool releaseOnError);
+    // The task the operations work for, as their view names it.
     structQxlTask CurrentTask() const;
 
     // Partitioning.cpp

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "repository/SchedulingProcedureCalls.h"
+#include "repository/structQxlTask.h"
 #include "tasks/JobRunReads.h"
 
 namespace WorkAreaCapacity {
@@ -24,8 +26,6 @@ inline constexpr std::size_t Flag = 64;
 inline constexpr std::size_t TaskName = 64;
 inline constexpr std::size_t JobName = 256;
 inline constexpr std::size_t ExchangeMessage = 258;
-// What of the exchange message goes into a call.
-inline constexpr std::size_t SentMessage = 255;
 inline constexpr std::size_t FailureText = 283;
 inline constexpr std::size_t FailureAction = 4002;
 }  // namespace WorkAreaCapacity
@@ -47,23 +47,6 @@ struct JobExecOutputs {
     std::string jobParameters;
 };
 
-// What one call of Qx_Job_Exec_411 hands to the next.
-struct TaskExchangeState {
-    std::string jobName;
-    std::string taskName;
-    std::string flag;
-    std::int32_t jobThread = 0;
-    std::int32_t sequence = 0;
-    std::int32_t jobKey = 0;
-    std::int32_t taskKey = 0;
-    // 1 success, -1 warning, -2 error, -3 an outcome not reported validly.
-    std::int32_t status = 0;
-    // Plain text: it is cut and quoted only where a call text is built.
-    std::string message;
-    std::string echo1;
-    std::string echo2;
-};
-
 // Flags of one task, all reset before each task; the target-aware actions
 // set them. actionSucceeded records whether the action's work on the target
 // succeeded; the later steps of a target-aware task run only while it holds.
@@ -81,6 +64,9 @@ struct PerTaskFlags {
 
 struct JobThreadWorkArea {
     JobExecOutputs outputs;
+    // The task the last answer handed out, read once from the outputs; an
+    // answer that hands out none leaves the one before.
+    structQxlTask task;
     TaskExchangeState exchange;
     PerTaskFlags taskFlags;
     std::string dateFormat;

@@ -6,7 +6,7 @@
 void WriteTaskAuditMessage(TaskContext& context, std::string& message)
 {
     context.Log(LogLevel::Connection, message + ".");
-    const structQxlTask& task = context.metaCom.currentTask;
+    const structQxlTask& task = context.task;
     if (context.metaCom.WriteAuditRow("E", task.jobName, task.taskName, task.sequence, message, "", "", task.taskKey,
                                       task.jobKey))
         return;

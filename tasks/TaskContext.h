@@ -51,7 +51,12 @@ struct TaskSettings {
 struct TaskContext {
     // The task as the exchange returned it.
     const JobExecOutputs& outputs;
-    // Task identity and outcome: taskKey, jobKey, taskName, status, message.
+    // The task being run: its keys, names, action and object as the
+    // exchange handed it out and the repository describes it; the rows of
+    // the task name what it holds.
+    structQxlTask& task;
+    // What the next exchange sends: the task's keys and name, status and
+    // message.
     TaskExchangeState& exchange;
     PerTaskFlags& taskFlags;
     structQxlObject& object;

@@ -14,24 +14,49 @@
 
 namespace {
 
+void RunCube(TaskContext& context, std::int32_t code)
+{
+    RunCubeTask(context, code);
+}
+
+void RunExport(TaskContext& context, std::int32_t)
+{
+    context.stoppedEarly = !RunExportTask(context);
+}
+
+void RunNative(TaskContext& context, std::int32_t)
+{
+    context.stoppedEarly = !RunNativeLoad(context);
+}
+
+void RunRetro(TaskContext& context, std::int32_t)
+{
+    context.stoppedEarly = !RunRetroLoad(context);
+}
+
+void RunIntegrationServices(TaskContext& context, std::int32_t)
+{
+    RunIntegrationServicesTask(context);
+}
+
 constexpr TaskKind TaskKinds[] = {
-    {2, "host script", false},
-    {3, "ODBC load", true},
-    {4, "cube create", true},
-    {5, "cube process", true},
-    {6, "cube process of all cube dimensions", true},
-    {7, "cube process of all database dimensions", true},
-    {11, "export through a host script", false},
-    {12, "native load through the loader program", true},
-    {13, "retrofit or retro load", true},
-    {14, "Integration Services load or export", true},
-    {16, "SQL block", true},
-    {17, "SQL block", true},
-    {18, "target-aware task", true},
-    {21, "database-link load", true},
-    {22, "target-aware task", true},
-    {90, "VRN task", false},
-    {91, "VRN task", false},
+    {2, "host script", false, RunHostScriptTask},
+    {3, "ODBC load", true, RunOdbcLoadTask},
+    {4, "cube create", true, RunCube},
+    {5, "cube process", true, RunCube},
+    {6, "cube process of all cube dimensions", true, RunCube},
+    {7, "cube process of all database dimensions", true, RunCube},
+    {11, "export through a host script", false, RunExport},
+    {12, "native load through the loader program", true, RunNative},
+    {13, "retrofit or retro load", true, RunRetro},
+    {14, "Integration Services load or export", true, RunIntegrationServices},
+    {16, "SQL block", true, RunSqlBlockTask},
+    {17, "SQL block", true, RunSqlBlockTask},
+    {18, "target-aware task", true, RunTargetAwareTask},
+    {21, "database-link load", true, RunDbLinkLoadTask},
+    {22, "target-aware task", true, RunTargetAwareTask},
+    {90, "VRN task", false, RunVrnServiceTask},
+    {91, "VRN task", false, RunVrnServiceTask},
 };
 
 }  // namespace
@@ -52,24 +77,11 @@ const TaskExecutor* TaskExecutorTable::Find(std::int32_t code) const
 
 const TaskExecutorTable& BuiltInTaskExecutors()
 {
-    static const TaskExecutorTable executors {
-        {2, RunHostScriptTask},
-        {3, RunOdbcLoadTask},
-        {4, [](TaskContext& context, std::int32_t code) { RunCubeTask(context, code); }},
-        {5, [](TaskContext& context, std::int32_t code) { RunCubeTask(context, code); }},
-        {6, [](TaskContext& context, std::int32_t code) { RunCubeTask(context, code); }},
-        {7, [](TaskContext& context, std::int32_t code) { RunCubeTask(context, code); }},
-        {11, [](TaskContext& context, std::int32_t) { context.stoppedEarly = !RunExportTask(context); }},
-        {12, [](TaskContext& context, std::int32_t) { context.stoppedEarly = !RunNativeLoad(context); }},
-        {13, [](TaskContext& context, std::int32_t) { context.stoppedEarly = !RunRetroLoad(context); }},
-        {14, [](TaskContext& context, std::int32_t) { RunIntegrationServicesTask(context); }},
-        {16, RunSqlBlockTask},
-        {17, RunSqlBlockTask},
-        {18, RunTargetAwareTask},
-        {21, RunDbLinkLoadTask},
-        {22, RunTargetAwareTask},
-        {90, RunVrnServiceTask},
-        {91, RunVrnServiceTask},
-    };
+    static const TaskExecutorTable executors = [] {
+        TaskExecutorTable table;
+        for (const TaskKind& kind : TaskKinds)
+            table.Set(kind.code, kind.run);
+        return table;
+    }();
     return executors;
 }

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <utility>
 
@@ -16,11 +15,14 @@
 // flag text of its own where it answers with another.
 using TaskExecutor = std::function<void(TaskContext& context, std::int32_t resultCode)>;
 
+// One kind of task: its result code, its name in messages, and the
+// executor this build runs it with.
 struct TaskKind {
     std::int32_t code;
     const char* name;
     // False for the kinds whose preamble leaves the object key alone.
     bool readsObjectKey;
+    void (*run)(TaskContext& context, std::int32_t resultCode);
 };
 
 // The kind of task a result code names; nullptr for the codes that name no
@@ -31,12 +33,6 @@ const TaskKind* FindTaskKind(std::int32_t code);
 
 class TaskExecutorTable {
 public:
-    TaskExecutorTable() = default;
-    TaskExecutorTable(std::initializer_list<std::pair<const std::int32_t, TaskExecutor>> executors)
-        : executors_(executors)
-    {
-    }
-
     void Set(std::int32_t code, TaskExecutor executor) { executors_[code] = std::move(executor); }
     // Nullptr when no executor runs this code.
     const TaskExecutor* Find(std::int32_t code) const;
@@ -45,5 +41,5 @@ private:
     std::map<std::int32_t, TaskExecutor> executors_;
 };
 
-// The executors of this build, one line per result code as they arrive.
+// The executors of this build, those of the kinds FindTaskKind knows.
 const TaskExecutorTable& BuiltInTaskExecutors();

@@ -10,8 +10,10 @@
 #include "common/DsnArchitecture.h"
 #include "common/Format.h"
 #include "common/ShellEscaping.h"
-#include "common/SqlQuoting.h"
+#include "repository/JobRunSql.h"
+#include "repository/JobThreadRowSql.h"
 #include "repository/RepositoryText.h"
+#include "repository/SchedulingProcedureCalls.h"
 #include "scheduler/jobthread/JobThread.h"
 #include "scheduler/mainthread/Scheduler.h"
 #include "scheduler/mainthread/SchedulerOdbc.h"
@@ -201,13 +203,8 @@ bool JobThread::ConnectOnce()
 
 void JobThread::ReadJobKeyAndFailureAction()
 {
-    const std::string name = EscapeSqlQuotes(work_->exchange.jobName);
-    std::string query = "Select wjr_job_key, wjr_publish_fail  from " + Db2Qualifier();
-    if (scheduler_.RepositoryType() == DatabaseType::Teradata)
-        query += "qx_wrk_job_run where trim(trailing from upper(wjr_name)) = trim(trailing from upper('" + name + "'))";
-    else
-        query += "qx_wrk_job_run where rtrim(upper(wjr_name)) = rtrim(upper('" + name + "'))";
-    query += Terminator();
+    const std::string query = JobKeyAndFailureActionSql(scheduler_.RepositoryType() == DatabaseType::Teradata,
+                                                        Db2Qualifier(), work_->exchange.jobName, Terminator());
 
     SQLINTEGER key = 0;
     SQLLEN keyIndicator = 0;
@@ -229,9 +226,7 @@ void JobThread::ReadJobKeyAndFailureAction()
 // another thread's task (ownThreadOnly); else the last row read.
 JobThread::RunningTask JobThread::FindRunningTask(std::int32_t jobKey, bool ownThreadOnly, const char* lookupError)
 {
-    const std::string query = "Select wtr_task_key, wtr_thread, wtr_name, wtr_obj_type, wtr_obj_key from " +
-        Db2Qualifier() + "qx_wrk_task_run where wtr_job_key = " + Format("%d", jobKey) + " and wtr_run_status = 'R'" +
-        Terminator();
+    const std::string query = RunningTasksSql(Db2Qualifier(), jobKey, Terminator());
     SQLINTEGER taskKey = 0, thread = 0, objectType = -1, objectKey = 0;
     SQLLEN indicators[5] = {};
     std::vector<char> name(RunningTaskNameSize, '\0');
@@ -276,50 +271,25 @@ JobThread::RunningTask JobThread::FindRunningTask(std::int32_t jobKey, bool ownT
 
 void JobThread::FailTask(std::int32_t jobKey, std::int32_t taskKey, const char* failureLog)
 {
-    const std::string text = "Update " + Db2Qualifier() + "qx_wrk_task_run set wtr_run_status = 'F', " +
-        CompletionTime() + ", wtr_return_msg = '" + EscapeSqlQuotes(work_->failureText) + "'" +
-        Format(" where wtr_job_key = %d and wtr_sequence = %d and wtr_task_key = %d ", jobKey, sequence_, taskKey) +
-        " and wtr_run_status = 'R'" + Terminator();
-    SQLRETURN rc = ExecuteText(text);
-    if (!OdbcSucceeded(rc) && rc != SQL_NO_DATA) {
-        StatementError error = ReadStatementError();
-        if (!(Db2() && error.nativeError == 100))
-            Log(LogLevel::Connection, failureLog, error.state.c_str(), error.message.c_str());
-    }
-    ResetStatement();
+    ExecuteChange(FailRunningTaskSql(scheduler_.RepositoryType(), Db2Qualifier(), jobKey, sequence_, taskKey,
+                                     work_->failureText, Terminator()),
+                  failureLog);
 }
 
 void JobThread::RemoveOwnThreadRow()
 {
-    DeleteOwnThreadRow(taskJobKey_);
+    DeleteThreadRow(taskJobKey_, std::nullopt);
     // A row recorded under the key of an answer that is not the failed
     // task's goes as well, so that nothing of this thread stays behind.
     if (threadRowRecorded_ && threadRowJobKey_ != taskJobKey_)
-        DeleteOwnThreadRow(threadRowJobKey_);
+        DeleteThreadRow(threadRowJobKey_, std::nullopt);
     threadRowRecorded_ = false;
     Log(LogLevel::Trace, "Task %d. Database Job thread removed for job %d.", currentTaskKey_, taskJobKey_);
 }
 
-void JobThread::DeleteOwnThreadRow(std::int32_t jobKey)
-{
-    const std::string text = "Delete from " + Db2Qualifier() + "qx_wrk_job_thread " +
-        Format(" where wjt_job_key = %d and wjt_sequence = %d and wjt_thread = %d ", jobKey, sequence_, jobThread_) +
-        Terminator();
-    SQLRETURN rc = ExecuteText(text);
-    if (!OdbcSucceeded(rc) && rc != SQL_NO_DATA) {
-        StatementError error = ReadStatementError();
-        if (!(Db2() && error.nativeError == 100))
-            Log(LogLevel::Connection, "Failure removing entry in qx_wrk_job_thread. %s. %s", error.state.c_str(),
-                error.message.c_str());
-    }
-    ResetStatement();
-}
-
 std::int32_t JobThread::CountThreadRows()
 {
-    const std::string query = "Select count(*)  from " + Db2Qualifier() +
-        "qx_wrk_job_thread where wjt_job_key = " + Format("%d and wjt_sequence = %d", taskJobKey_, sequence_) +
-        Terminator();
+    const std::string query = JobThreadRowCountSql(Db2Qualifier(), taskJobKey_, sequence_, Terminator());
     std::int32_t rows = 0;
     ReadIntegerRows(query, "Job thread lookup",
                     [&rows](std::optional<std::int32_t> count) { rows = count.value_or(0); });
@@ -331,9 +301,8 @@ void JobThread::AbortJob()
 {
     Log(LogLevel::Trace, "Calling QxJobAbort to kill job");
     const bool oracle = scheduler_.RepositoryType() == DatabaseType::Oracle;
-    const std::string call = std::string("{") + (oracle ? "?=" : "") + "Call " + Db2Qualifier() + "Qx_Job_Abort('" +
-        EscapeSqlQuotes(work_->exchange.jobName) + "'," +
-        Format("%d,'%s')}", sequence_, EscapeSqlQuotes(work_->failureText).c_str());
+    const std::string call =
+        JobAbortCall(oracle, Db2Qualifier(), work_->exchange.jobName, sequence_, work_->failureText);
     ResetStatement();
     SQLINTEGER returned = 0;
     SQLLEN indicator = 0;
@@ -354,18 +323,9 @@ void JobThread::FailSubJobs(RunningTask runningTask)
     while (runningTask.objectType == SubJobObjectType && failedSubJobs.insert(runningTask.objectKey).second) {
         const std::int32_t subJobKey = runningTask.objectKey;
         if (subJobKey >= 1) {
-            const std::string text = "Update " + Db2Qualifier() + "qx_wrk_job_run set wjr_status = 'F', " +
-                CompletionTime().replace(0, 3, "wjr") +
-                Format(" where wjr_job_key = %d and wjr_sequence = %d ", subJobKey, sequence_) +
-                " and wjr_status = 'R'" + Terminator();
-            SQLRETURN rc = ExecuteText(text);
-            if (!OdbcSucceeded(rc) && rc != SQL_NO_DATA) {
-                StatementError error = ReadStatementError();
-                if (!(Db2() && error.nativeError == 100))
-                    Log(LogLevel::Connection, "Failure when attempting to fail sub job. %s. %s", error.state.c_str(),
-                        error.message.c_str());
-            }
-            ResetStatement();
+            ExecuteChange(
+                FailRunningSubJobSql(scheduler_.RepositoryType(), Db2Qualifier(), subJobKey, sequence_, Terminator()),
+                "Failure when attempting to fail sub job. %s. %s");
         }
         RunningTask subTask = FindRunningTask(subJobKey, false, "Sub Job Task key lookup error %s. %s");
         if (subTask.taskKey >= 1)
@@ -382,16 +342,4 @@ void JobThread::WriteFailureAuditRow(const std::string& message, const std::stri
         return;
     Log(LogLevel::Error, "%s", message.c_str());
     Log(LogLevel::Connection, "%s", writeErrorLine);
-}
-
-// "wtr_completed = " and the repository's current time.
-std::string JobThread::CompletionTime() const
-{
-    switch (scheduler_.RepositoryType()) {
-    case DatabaseType::SqlServer: return "wtr_completed = GETDATE()";
-    case DatabaseType::Db2: return "wtr_completed = CURRENT TIMESTAMP";
-    // Teradata has no SYSDATE.
-    case DatabaseType::Teradata: return "wtr_completed = CURRENT_TIMESTAMP";
-    default: return "wtr_completed = SYSDATE";
-    }
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/Format.h"
-#include "common/SqlQuoting.h"
 #include "platform/ShellCommand.h"
+#include "repository/JobRunSql.h"
 #include "repository/RepositoryText.h"
 #include "scheduler/mainthread/Scheduler.h"
 #include "target/SchedulerView.h"
@@ -87,7 +87,8 @@ void JobThread::SetUp()
     metaCom_ = std::make_unique<CQxlMetaCom>();
     metaCom_->SetLogCallback([this](const std::string& text, int32_t level) { scheduler_.Log(text, level); });
     metaCom_->SetVrnPause([this](std::chrono::milliseconds duration) { return WaitUnlessStopping(duration); });
-    targetView_ = std::make_unique<Quorix::TargetAccess::SchedulerView>(*metaCom_);
+    metaCom_->NameErrorRowsAfter(&work_->task);
+    targetView_ = std::make_unique<Quorix::TargetAccess::SchedulerView>(*metaCom_, work_->task);
     targetOperations_ = std::make_unique<Quorix::TargetAccess::TargetOperations>(targetView_.get());
     targetOperations_->metaCom = metaCom_.get();
     metaCom_->SetTargetOperations(targetOperations_.get());
@@ -139,11 +140,10 @@ void JobThread::WaitForJobRun()
 {
     running_ = false;
     const int tries = work_->exchange.flag.find("RESTART") != std::string::npos ? JobRunTriesOnRestart : JobRunTries;
-    std::string query = "SELECT wjr_job_key FROM ";
-    if (Db2() || scheduler_.RepositoryType() == DatabaseType::Teradata)
-        query += scheduler_.Settings().metadataQualifier;
-    query += "qx_wrk_job_run " + JobRunNameCondition() + Format("AND wjr_sequence = %d ", sequence_) +
-        "AND wjr_status = 'R' " + Terminator();
+    const bool teradata = scheduler_.RepositoryType() == DatabaseType::Teradata;
+    const std::string query =
+        RunningJobRunKeySql(teradata, Db2() || teradata ? scheduler_.Settings().metadataQualifier : std::string(),
+                            work_->exchange.jobName, sequence_, Terminator());
 
     for (int attempt = 0; !running_ && attempt < tries; ++attempt) {
         Log(LogLevel::Trace, "Waiting for job to enter a run state.");
@@ -199,6 +199,17 @@ void JobThread::ResetStatement()
     statement_.CloseCursor();
     statement_.Unbind();
     statement_.ResetParameters();
+}
+
+void JobThread::ExecuteChange(const std::string& text, const char* failureLog)
+{
+    SQLRETURN rc = ExecuteText(text);
+    if (!OdbcSucceeded(rc) && rc != SQL_NO_DATA) {
+        StatementError error = ReadStatementError();
+        if (!(Db2() && error.nativeError == 100))
+            Log(LogLevel::Connection, failureLog, error.state.c_str(), error.message.c_str());
+    }
+    ResetStatement();
 }
 
 void JobThread::ReadIntegerRows(const std::string& query, const char* lookup,
@@ -264,12 +275,4 @@ std::string JobThread::Db2Qualifier() const
 std::string JobThread::Terminator() const
 {
     return scheduler_.RepositoryType() == DatabaseType::Oracle ? std::string() : std::string(";");
-}
-
-std::string JobThread::JobRunNameCondition() const
-{
-    const std::string name = EscapeSqlQuotes(work_->exchange.jobName);
-    if (scheduler_.RepositoryType() == DatabaseType::Teradata)
-        return "WHERE trim(trailing from upper(wjr_name)) = trim(trailing from upper('" + name + "'))";
-    return "WHERE rtrim(upper(wjr_name)) = rtrim(upper('" + name + "'))";
 }

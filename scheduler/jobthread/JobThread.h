@@ -21,6 +21,7 @@
 
 #include "rdbms/SessionHandles.h"
 #include "repository/CQxlMetaCom.h"
+#include "repository/JobThreadRowSql.h"
 #include "scheduler/jobthread/JobThreadClock.h"
 #include "tasks/JobThreadWorkArea.h"
 #include "tasks/TaskExecutorTable.h"
@@ -100,6 +101,10 @@ private:
     bool AllocateStatement();
     void ResetStatement();
     odbc::SQLRETURN ExecuteText(const std::string& text);
+    // Runs a statement that changes rows, then releases the statement.
+    // Touching no row is no failure (DB2 says so with native error 100);
+    // other failures are logged with failureLog (state, message).
+    void ExecuteChange(const std::string& text, const char* failureLog);
     // Runs a query of one integer column on the thread's statement and hands
     // each fetched value (nothing for NULL) to onRow; failures are logged as
     // "<lookup> error <state>. <message>".
@@ -117,21 +122,27 @@ private:
     bool Db2() const;
     std::string Db2Qualifier() const;
     std::string Terminator() const;
-    std::string JobRunNameCondition() const;
 
     // TaskExchange.cpp
     void RunPass();
     void RemoveThreadRow();
+    // Deletes the thread's row of the job run; with the session ids only
+    // the row of that session.
+    void DeleteThreadRow(std::int32_t jobKey, const std::optional<RepositorySessionIds>& session);
     bool CallJobExec();
     void FlushPendingResults();
     void RecordThreadRow();
     void ReadSessionIds();
+    void TakeAnsweredTask();
     bool LoadTaskContext();
     void FailUnstartedTask(const std::string& reason);
 
     // ResultCodeDispatch.cpp
     void Dispatch();
     void RunCommonPreamble(bool readsObjectKey, const char* flag);
+    // The task's keys and name become the exchange's and the failure
+    // processing's.
+    void TakeTaskIntoExchange();
     void RunTask(const TaskKind& kind);
     // The executor of the kind on the context; false when it stopped the
     // task early.
@@ -155,13 +166,11 @@ private:
     RunningTask FindRunningTask(std::int32_t jobKey, bool ownThreadOnly, const char* lookupError);
     void FailTask(std::int32_t jobKey, std::int32_t taskKey, const char* failureLog);
     void RemoveOwnThreadRow();
-    void DeleteOwnThreadRow(std::int32_t jobKey);
     std::int32_t CountThreadRows();
     void AbortJob();
     void FailSubJobs(RunningTask runningTask);
     void WriteFailureAuditRow(const std::string& message, const std::string& taskName,
                               const std::string& databaseMessage, const char* writeErrorLine);
-    std::string CompletionTime() const;
 
     CScheduler& scheduler_;
     const int slotIndex_;
@@ -188,6 +197,8 @@ private:
 
     std::int32_t resultCode_ = 0;
     std::int32_t objectKey_ = 0;
+    // The keys of the task the thread last took on: the ones the failure
+    // processing fails, unless it finds the running task in the repository.
     std::int32_t currentTaskKey_ = 0;
     std::int32_t taskJobKey_ = 0;
     // The job key the thread's qx_wrk_job_thread row was recorded under: the

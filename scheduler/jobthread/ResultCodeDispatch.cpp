@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "common/Format.h"
+#include "repository/JobRunSql.h"
 #include "repository/RepositoryText.h"
 #include "scheduler/jobthread/JobThread.h"
 #include "scheduler/mainthread/Scheduler.h"
@@ -45,19 +46,20 @@ void JobThread::Dispatch()
 
 void JobThread::RunCommonPreamble(bool readsObjectKey, const char* flag)
 {
-    const JobExecOutputs& outputs = work_->outputs;
-    TaskExchangeState& exchange = work_->exchange;
-    exchange.taskKey = NumberOf(outputs.taskKey);
-    taskJobKey_ = NumberOf(outputs.jobKey);
+    TakeTaskIntoExchange();
     if (readsObjectKey)
-        objectKey_ = NumberOf(outputs.objectKey);
-    exchange.taskName = CutTo(outputs.taskName, WorkAreaCapacity::TaskName);
-    if (outputs.taskNameLength >= 0 && static_cast<std::size_t>(outputs.taskNameLength) < exchange.taskName.size())
-        exchange.taskName = CutTo(exchange.taskName, static_cast<std::size_t>(outputs.taskNameLength));
-    exchange.flag = flag;
-    currentTaskKey_ = exchange.taskKey;
-    exchange.jobKey = taskJobKey_;
-    exchange.status = 1;
+        objectKey_ = NumberOf(work_->outputs.objectKey);
+    work_->exchange.flag = flag;
+    work_->exchange.status = 1;
+}
+
+void JobThread::TakeTaskIntoExchange()
+{
+    const structQxlTask& task = work_->task;
+    TaskExchangeState& exchange = work_->exchange;
+    exchange.taskKey = currentTaskKey_ = task.taskKey;
+    exchange.jobKey = taskJobKey_ = task.jobKey;
+    exchange.taskName = task.taskName;
 }
 
 TaskContext JobThread::MakeTaskContext()
@@ -81,6 +83,7 @@ TaskContext JobThread::MakeTaskContext()
     };
     return TaskContext {
         .outputs = work_->outputs,
+        .task = work_->task,
         .exchange = work_->exchange,
         .taskFlags = work_->taskFlags,
         .object = *object_,
@@ -172,7 +175,7 @@ bool JobThread::RunConvertedTask(TaskContext& context, std::int32_t resultCode)
     // object-key field, which the preamble leaves alone.
     RunCommonPreamble(false, "REJOIN");
     const TaskKind* kind = FindTaskKind(resultCode);
-    const TaskKind unknown {resultCode, "unknown kind", false};
+    const TaskKind unknown {resultCode, "unknown kind", false, nullptr};
     return RunExecutor(context, kind != nullptr ? *kind : unknown);
 }
 
@@ -202,6 +205,9 @@ void JobThread::WaitIdle()
 {
     const std::int64_t start = services_.clock->TickMs();
     RunCommonPreamble(false, "SLEEP");
+    // An idle wait runs no task: the record names none while it lasts.
+    work_->task.taskKey = 0;
+    work_->task.taskName.clear();
     TaskExchangeState& exchange = work_->exchange;
     Log(LogLevel::Trace, "Sleep called for Job %d, Seq %d", exchange.jobKey, sequence_);
 
@@ -209,9 +215,7 @@ void JobThread::WaitIdle()
     SQLINTEGER wait = 0;
     SQLLEN indicator = 0;
     statement_.BindColumn(1, SQL_C_SLONG, &wait, sizeof wait, &indicator);
-    const std::string query = "Select wjr_idle_thread_wait from " + Db2Qualifier() +
-        Format("qx_wrk_job_run where wjr_job_key = %d and wjr_sequence = %d", exchange.jobKey, sequence_) +
-        Terminator();
+    const std::string query = IdleThreadWaitSql(Db2Qualifier(), exchange.jobKey, sequence_, Terminator());
     if (!OdbcSucceeded(ExecuteText(query))) {
         // Waiting nothing would call the exchange back to back for as long
         // as the lookup fails; the default wait keeps the thread's pace.

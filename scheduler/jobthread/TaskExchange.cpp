@@ -1,12 +1,13 @@
-#include "scheduler/jobthread/TaskExchange.h"
+// One pass of the task exchange: the call of Qx_Job_Exec_411, the thread's
+// row in qx_wrk_job_thread, and the task the answer hands out.
 
 #include <array>
 #include <cstring>
 
 #include "common/Format.h"
-#include "common/SqlQuoting.h"
 #include "common/TextConversion.h"
 #include "rdbms/DiagnosticRecord.h"
+#include "repository/JobThreadRowSql.h"
 #include "repository/RepositoryText.h"
 #include "scheduler/jobthread/JobThread.h"
 #include "scheduler/mainthread/Scheduler.h"
@@ -28,22 +29,6 @@ std::int32_t NumberOf(const std::string& text)
 }
 
 }  // namespace
-
-std::string SentExchangeMessage(const std::string& message)
-{
-    return EscapeSqlQuotes(CutTo(message, WorkAreaCapacity::SentMessage));
-}
-
-std::string BuildJobExecCall(const std::string& qualifier, const TaskExchangeState& exchange)
-{
-    return "{call " + qualifier + "Qx_Job_Exec_411('" + EscapeSqlQuotes(exchange.jobName) + "','" +
-        EscapeSqlQuotes(exchange.taskName) + "','" + EscapeSqlQuotes(exchange.flag) +
-        Format("',%d,%d,%d,%d,%d,'%s',", exchange.jobThread, exchange.sequence, exchange.jobKey, exchange.taskKey,
-               exchange.status, SentExchangeMessage(exchange.message).c_str()) +
-        Format("'%s',%d,'%s','%s',", EscapeSqlQuotes(exchange.jobName).c_str(), exchange.jobKey,
-               EscapeSqlQuotes(exchange.echo1).c_str(), EscapeSqlQuotes(exchange.echo2).c_str()) +
-        "?,?,?,?,?,?,?,?,?,?)}";
-}
 
 void JobThread::RunPass()
 {
@@ -71,8 +56,10 @@ void JobThread::RunPass()
 
     firstPass_ = false;
     resultCode_ = NumberOf(work_->outputs.resultCode);
-    if (resultCode_ > 1)
+    if (resultCode_ > 1) {
+        TakeAnsweredTask();
         RecordThreadRow();
+    }
     Log(LogLevel::Trace, "Task %d: Result %d", work_->exchange.taskKey, resultCode_);
 
     work_->exchange.flag = "REJOIN";
@@ -91,22 +78,18 @@ void JobThread::RunPass()
 void JobThread::RemoveThreadRow()
 {
     if ((connectionId_ > 0 && serialNumber_ > 0) || Db2()) {
-        std::string text = "Delete from " + Db2Qualifier() + "qx_wrk_job_thread " +
-            Format(" where wjt_job_key = %d and wjt_sequence = %d and wjt_thread = %d ", threadRowJobKey_, sequence_,
-                   jobThread_) +
-            Format(" and wjt_sid = %d and wjt_serial = %d", connectionId_, serialNumber_) + Terminator();
-        SQLRETURN rc = ExecuteText(text);
-        if (!OdbcSucceeded(rc) && rc != SQL_NO_DATA) {
-            StatementError error = ReadStatementError();
-            if (!(Db2() && error.nativeError == 100))
-                Log(LogLevel::Connection, "Failure removing entry in qx_wrk_job_thread. %s. %s", error.state.c_str(),
-                    error.message.c_str());
-        }
-        ResetStatement();
+        DeleteThreadRow(threadRowJobKey_, RepositorySessionIds {connectionId_, serialNumber_});
         Log(LogLevel::Trace, "Task %d. Database Job thread sid %d and serial# %d removed.", work_->exchange.taskKey,
             connectionId_, serialNumber_);
     }
     threadRowRecorded_ = false;
+}
+
+void JobThread::DeleteThreadRow(std::int32_t jobKey, const std::optional<RepositorySessionIds>& session)
+{
+    const JobThreadRow row {jobKey, sequence_, jobThread_};
+    ExecuteChange(JobThreadRowDeleteSql(Db2Qualifier(), row, session, Terminator()),
+                  "Failure removing entry in qx_wrk_job_thread. %s. %s");
 }
 
 bool JobThread::CallJobExec()
@@ -124,7 +107,7 @@ bool JobThread::CallJobExec()
     TaskExchangeState& exchange = work_->exchange;
     exchange.echo1 = work_->outputs.echo1;
     exchange.echo2 = work_->outputs.echo2;
-    const std::string call = BuildJobExecCall(Db2Qualifier(), exchange);
+    const std::string call = JobExecCall(Db2Qualifier(), exchange);
     Log(LogLevel::Trace, "%s", call.c_str());
     Log(LogLevel::Trace, "Executing Qx_Job_Exec %s", exchange.jobName.c_str());
     SQLRETURN rc = ExecuteText(call);
@@ -179,12 +162,11 @@ void JobThread::RecordThreadRow()
     // The row names the answer's job; the keys of the task handled before
     // stay as they are until the dispatch takes the new task, so that the
     // failure processing of an answer nobody understands fails that task.
-    threadRowJobKey_ = NumberOf(work_->outputs.jobKey);
+    threadRowJobKey_ = work_->task.jobKey;
     if ((connectionId_ > 0 && serialNumber_ > 0) || Db2()) {
-        std::string insert = "Insert into " + Db2Qualifier() + "qx_wrk_job_thread (" +
-            "wjt_job_key, wjt_sequence, wjt_thread, wjt_sid, wjt_serial)" + "Values (" +
-            Format("%d, %d, %d, %d, %d)", threadRowJobKey_, sequence_, jobThread_, connectionId_, serialNumber_) +
-            Terminator();
+        const std::string insert =
+            JobThreadRowInsertSql(Db2Qualifier(), JobThreadRow {threadRowJobKey_, sequence_, jobThread_},
+                                  RepositorySessionIds {connectionId_, serialNumber_}, Terminator());
         if (OdbcSucceeded(ExecuteText(insert))) {
             Log(LogLevel::Trace, "Job thread sid %d and serial# %d recorded as active", connectionId_, serialNumber_);
             threadRowRecorded_ = true;
@@ -204,15 +186,7 @@ void JobThread::ReadSessionIds()
     Log(LogLevel::Trace, "Locating thread sid and serial#");
     connectionId_ = serialNumber_ = 0;
     ResetStatement();
-    std::string lookup;
-    if (scheduler_.RepositoryType() == DatabaseType::SqlServer)
-        lookup = "Select @@SPID,@@SPID";
-    else if (Db2())
-        lookup = "select agent_id,agent_id from sysibmadm.applications where appl_id = (select application_id() "
-                 "from sysibm.sysdummy1)";
-    else
-        lookup = "Select sid,serial# from v$session where audsid = userenv('sessionid')";
-    lookup += Terminator();
+    const std::string lookup = SessionIdsSql(scheduler_.RepositoryType(), Terminator());
 
     SQLINTEGER id = 0;
     SQLINTEGER serial = 0;
@@ -244,22 +218,26 @@ void JobThread::ReadSessionIds()
     ResetStatement();
 }
 
-bool JobThread::LoadTaskContext()
+// The one reading of the answer's task: the dispatch, the executors, the
+// rows of the task and the failure processing all take it from here.
+void JobThread::TakeAnsweredTask()
 {
-    structQxlTask& task = metaCom_->currentTask;
     const JobExecOutputs& outputs = work_->outputs;
-    if (resultCode_ <= 1)
-        return true;
+    structQxlTask& task = work_->task;
     task.jobThreadNumber = jobThread_;
-    task.jobKey = NumberOf(outputs.jobKey);
     task.sequence = sequence_;
-    if (resultCode_ == 99) {
-        task.taskKey = 0;
-        task.taskName.clear();
-        return true;
-    }
+    task.jobKey = NumberOf(outputs.jobKey);
     task.taskKey = NumberOf(outputs.taskKey);
     task.taskName = CutTo(outputs.taskName, WorkAreaCapacity::TaskName);
+    if (outputs.taskNameLength >= 0 && static_cast<std::size_t>(outputs.taskNameLength) < task.taskName.size())
+        task.taskName = CutTo(task.taskName, static_cast<std::size_t>(outputs.taskNameLength));
+}
+
+bool JobThread::LoadTaskContext()
+{
+    structQxlTask& task = work_->task;
+    if (resultCode_ <= 1 || resultCode_ == IdleWaitResultCode)
+        return true;
     if (!metaCom_->GetTaskInfo(task)) {
         Log(LogLevel::Fatal, "Failed to get task info for Job %d, Task %d", task.jobKey, task.taskKey);
         if (!metaCom_->LastErrorText().empty())
@@ -291,11 +269,7 @@ bool JobThread::LoadTaskContext()
 // repository ends it instead of leaving it running.
 void JobThread::FailUnstartedTask(const std::string& reason)
 {
-    TaskExchangeState& exchange = work_->exchange;
-    const JobExecOutputs& outputs = work_->outputs;
-    exchange.taskKey = currentTaskKey_ = NumberOf(outputs.taskKey);
-    exchange.jobKey = taskJobKey_ = NumberOf(outputs.jobKey);
-    exchange.taskName = metaCom_->currentTask.taskName;
-    exchange.message = CutTo(reason, WorkAreaCapacity::ExchangeMessage);
-    exchange.status = -2;
+    TakeTaskIntoExchange();
+    work_->exchange.message = CutTo(reason, WorkAreaCapacity::ExchangeMessage);
+    work_->exchange.status = -2;
 }

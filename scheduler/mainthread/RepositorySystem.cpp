@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "common/SqlQuoting.h"
+#include "repository/SchedulingProcedureCalls.h"
 
 namespace {
 
@@ -41,12 +41,10 @@ std::int32_t RepositoryTypeOf(const RepositorySystem& system)
 std::string BuildJobWaitCall(const RepositorySystem& system, const std::string& metadataDatabase,
                              const std::string& schedulerName)
 {
-    const std::string arguments = "Qx_Job_Wait('WIN'," + QuoteSqlLiteral(schedulerName);
-    if (system.sqlServer)
-        return "{call " + arguments + ",?,?,?,?,?,?)}";
-    if (system.teradata)
-        return "call " + metadataDatabase + "." + arguments + ",?,?,?,?,?,?)";
-    if (system.db2)
-        return "{call " + metadataDatabase + "." + arguments + ",?,?,?,?,?,?)}";
-    return "{? = call " + arguments + ",?,?,?,?,?)}";
+    // An unrecognised system is called as Oracle is.
+    const std::int32_t callForm = system.sqlServer ? DatabaseType::SqlServer
+        : system.teradata                          ? DatabaseType::Teradata
+        : system.db2                               ? DatabaseType::Db2
+                                                   : DatabaseType::Oracle;
+    return JobWaitCall(callForm, metadataDatabase, schedulerName);
 }

@@ -3,8 +3,8 @@
 
 #include "common/Format.h"
 #include "common/ShellEscaping.h"
-#include "common/SqlQuoting.h"
 #include "platform/ShellCommand.h"
+#include "repository/JobRunSql.h"
 #include "scheduler/mainthread/Scheduler.h"
 #include "scheduler/mainthread/SchedulerOdbc.h"
 
@@ -33,13 +33,8 @@ std::string ShellWord(const std::string& value)
 
 void CScheduler::RunJobFailureAction(const std::string& jobName, std::int32_t sequence)
 {
-    std::string query = "Select wjr_job_key, wjr_publish_fail  from " + WorkTableQualifier();
-    if (repositoryType_ == DatabaseType::Teradata)
-        query += "qx_wrk_job_run where trim(trailing from upper(wjr_name)) = trim(trailing from upper(" +
-            QuoteSqlLiteral(jobName) + "))";
-    else
-        query += "qx_wrk_job_run where rtrim(upper(wjr_name)) = rtrim(upper(" + QuoteSqlLiteral(jobName) + "))";
-    query += statementTerminator_;
+    const std::string query = JobKeyAndFailureActionSql(repositoryType_ == DatabaseType::Teradata, WorkTableQualifier(),
+                                                        jobName, statementTerminator_);
 
     std::int32_t jobKey = 0;
     std::string command;

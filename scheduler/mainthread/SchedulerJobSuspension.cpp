@@ -1,4 +1,5 @@
 #include "common/Format.h"
+#include "repository/JobRunSql.h"
 #include "scheduler/mainthread/Scheduler.h"
 #include "scheduler/mainthread/SchedulerOdbc.h"
 
@@ -6,14 +7,9 @@ void CScheduler::SuspendJob()
 {
     Log("Suspending Job", LogLevel::Error);
     ScopedStatement statement(session_.connection);
-    std::string update = "UPDATE " + WorkTableQualifier();
-    if (poll_.flag == "NEW")
-        update += Format("qx_wrk_job_ctrl SET wjc_status = 'W' WHERE wjc_sequence = %d AND wjc_status = 'P' ",
-                         poll_.sequence);
-    else
-        update +=
-            Format("qx_wrk_job_run SET wjr_status = 'W' WHERE wjr_sequence = %d AND wjr_status = 'P' ", poll_.sequence);
-    update += statementTerminator_;
+    const std::string update = poll_.flag == "NEW"
+        ? SuspendNewJobBySequenceSql(WorkTableQualifier(), poll_.sequence, statementTerminator_)
+        : SuspendJobRunSql(WorkTableQualifier(), poll_.sequence, statementTerminator_);
 
     OdbcError error;
     bool failed = false;

@@ -2,6 +2,7 @@
 #include "common/Format.h"
 #include "common/MetaConnectionSettings.h"
 #include "repository/CQxlMetaCom.h"
+#include "repository/JobRunSql.h"
 #include "scheduler/mainthread/Scheduler.h"
 #include "scheduler/mainthread/SchedulerOdbc.h"
 
@@ -13,16 +14,6 @@ constexpr std::int64_t TypesRefreshSeconds = 3600;
 constexpr std::int64_t SequencePurgeSeconds = 86400;
 constexpr std::chrono::milliseconds PauseBetweenThreadStarts {200};
 constexpr std::chrono::milliseconds PollAfterJob {500};
-
-std::string SequencePurgeCondition(std::int32_t repositoryType)
-{
-    switch (repositoryType) {
-    case DatabaseType::SqlServer: return "WHERE qx_date <= DATEADD(DAY,-10,GETDATE())";
-    case DatabaseType::Db2: return "WHERE qx_date <= CURRENT TIMESTAMP - 10 DAY";
-    case DatabaseType::Teradata: return "WHERE qx_date <= CURRENT_TIMESTAMP - INTERVAL '10' DAY";
-    default: return std::string();
-    }
-}
 
 }  // namespace
 
@@ -110,8 +101,8 @@ void CScheduler::PurgeSequenceTable(CQxlMetaCom& metaCom)
     if (!metaCom.AcquireStatement(slot, statement))
         return;
     auto settings = GetMetaSettings();
-    std::string text = "DELETE FROM " + settings->MetaSchema + "qx_wrk_sequence " +
-        SequencePurgeCondition(repositoryType_) + settings->MetaStatementTerminator;
+    const std::string text =
+        PurgeSequencesSql(repositoryType_, settings->MetaSchema, settings->MetaStatementTerminator);
     if (OdbcSucceeded(statement->ExecuteDirect(text))) {
         SQLLEN count = 0;
         if (OdbcSucceeded(statement->RowCount(&count)) && count >= 1)

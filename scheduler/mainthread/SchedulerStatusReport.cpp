@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "common/Format.h"
-#include "common/SqlQuoting.h"
+#include "repository/SchedulingProcedureCalls.h"
 #include "scheduler/mainthread/Scheduler.h"
 #include "scheduler/mainthread/SchedulerOdbc.h"
 
@@ -31,22 +31,19 @@ bool CScheduler::StatusReport(StatusReportKind kind)
     Log("Updating scheduler status", LogLevel::Trace);
 
     const bool stop = kind == StatusReportKind::Stop;
-    std::string call;
-    if (system_.teradata)
-        call = "call " + settings_.metadataDatabase + ".Qx_Sched_Status(";
-    else if (system_.db2)
-        call = "{call " + settings_.metadataDatabase + ".Qx_Sched_Status(";
-    else
-        call = "{? = call Qx_Sched_Status(";
-    call += QuoteSqlLiteral(stop ? "STOP" : "STATUS") + ",'WIN'," + QuoteSqlLiteral(settings_.schedulerName) + "," +
-        QuoteSqlLiteral(settings_.hostName) + "," + QuoteSqlLiteral(stop ? "Scheduler serviced closed" : "") + "," +
-        QuoteSqlLiteral(settings_.user) + "," + Format("%d,%d,%d", settings_.refreshInterval, SchedulerVersionCode, 0);
-    if (system_.teradata)
-        call += ",?)";
-    else if (system_.db2)
-        call += ",?)}";
-    else
-        call += ")}";
+    // Only DB2 and Teradata take the qualified call with an output marker.
+    const std::int32_t callForm = system_.teradata ? DatabaseType::Teradata
+        : system_.db2                              ? DatabaseType::Db2
+                                                   : DatabaseType::Oracle;
+    const std::string call = SchedulerStatusCall(callForm, settings_.metadataDatabase,
+                                                 SchedulerStatusValues {
+                                                     .stop = stop,
+                                                     .schedulerName = settings_.schedulerName,
+                                                     .hostName = settings_.hostName,
+                                                     .user = settings_.user,
+                                                     .refreshInterval = settings_.refreshInterval,
+                                                     .versionCode = SchedulerVersionCode,
+                                                 });
 
     Log(call, LogLevel::Trace);
     if (!OdbcSucceeded(statement.Execute(call))) {

@@ -14,10 +14,10 @@
 #include "common/EnvironmentMarker.h"
 #include "common/Format.h"
 #include "common/MetaConnectionSettings.h"
-#include "common/SqlQuoting.h"
 #include "common/TextConversion.h"
 #include "platform/ChildProcess.h"
 #include "repository/CQxlMetaCom.h"
+#include "repository/JobRunSql.h"
 #include "repository/RepositoryText.h"
 #include "scheduler/mainthread/MainThread.h"
 #include "scheduler/mainthread/Scheduler.h"
@@ -133,13 +133,9 @@ int CScheduler::TeradataJobManagerThread(int slotIndex)
             const std::string suspending = Format("Suspending %s Teradata Job %s after exhausting retries",
                                                   slot.flag.c_str(), slot.jobName.c_str());
             Log(suspending, LogLevel::Error);
-            const std::string name = QuoteSqlLiteral(slot.jobName);
-            const std::string update = slot.flag == "NEW" ? "UPDATE " + qualifier +
-                    "qx_wrk_job_ctrl SET wjc_status = 'W' WHERE wjc_name = " + name + " AND wjc_status = 'P' "
-                                                          : "UPDATE " + qualifier +
-                    Format("qx_wrk_job_run SET wjr_status = 'W' WHERE wjr_sequence = %d AND wjr_status = 'P' ",
-                           slot.sequence);
-            RunTeradataJobUpdate(update + terminator, "DB Statement allocation failed to call wrkaudit. %s. %s",
+            const std::string update = slot.flag == "NEW" ? SuspendNewJobByNameSql(qualifier, slot.jobName, terminator)
+                                                          : SuspendJobRunSql(qualifier, slot.sequence, terminator);
+            RunTeradataJobUpdate(update, "DB Statement allocation failed to call wrkaudit. %s. %s",
                                  "Unable to suspend %s job sequence %d/%d. %s, %s", slot);
             WriteTeradataAuditRow(*metaCom, slot,
                                   Format("Suspended %s Teradata Job %s after exhausting retries", slot.flag.c_str(),
@@ -150,9 +146,7 @@ int CScheduler::TeradataJobManagerThread(int slotIndex)
         Log(Format("%d/%d ", slot.sequence, slot.jobThreadNumber) + waiting, LogLevel::Error);
         WriteTeradataAuditRow(*metaCom, slot, waiting);
         if (slot.flag == "NEW")
-            RunTeradataJobUpdate("UPDATE " + qualifier +
-                                     "qx_wrk_job_ctrl SET wjc_submitted = current_timestamp WHERE wjc_name = " +
-                                     QuoteSqlLiteral(slot.jobName) + " AND wjc_status = 'P' " + terminator,
+            RunTeradataJobUpdate(MarkJobSubmittedSql(qualifier, slot.jobName, terminator),
                                  "DB Statement allocation failed. %s. %s",
                                  "Unable to update submittedtime for %s job sequence %d/%d. %s, %s", slot);
         clock_.Sleep(RetryInterval);

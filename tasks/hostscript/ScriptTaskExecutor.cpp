@@ -3,7 +3,6 @@
 // how the work runs, and hands it to the branch that does it.
 
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -25,14 +24,8 @@ using namespace Quorix::Odbc;
 
 namespace {
 
-constexpr std::size_t TaskNameLength = 64;
 constexpr std::int32_t ScriptObjectType = 3;
 constexpr std::int32_t LoadTableType = 8;
-
-std::int32_t NumberOf(const std::string& text)
-{
-    return static_cast<std::int32_t>(std::strtol(text.c_str(), nullptr, 10));
-}
 
 // The one source connection of the columns of a table whose procedure is a
 // host script; 0 with the reason when there is none or more than one.
@@ -148,12 +141,9 @@ bool LoaderProgramTakes(const structQxlObject& object)
 bool ExecuteScriptTask(ScriptTaskContext& context, bool targetAware)
 {
     TaskExchangeState& exchange = context.exchange;
-    const JobExecOutputs& outputs = context.outputs;
-    exchange.taskKey = NumberOf(outputs.taskKey);
-    exchange.jobKey = NumberOf(outputs.jobKey);
-    exchange.taskName = CutTo(outputs.taskName, TaskNameLength);
-    if (outputs.taskNameLength >= 0 && static_cast<std::size_t>(outputs.taskNameLength) < exchange.taskName.size())
-        exchange.taskName = CutTo(exchange.taskName, static_cast<std::size_t>(outputs.taskNameLength));
+    exchange.taskKey = context.task.taskKey;
+    exchange.jobKey = context.task.jobKey;
+    exchange.taskName = context.task.taskName;
     context.auditTaskKey = exchange.taskKey;
     context.auditJobKey = exchange.jobKey;
     exchange.status = 1;

@@ -29,7 +29,7 @@ std::string ErrorText(int error)
 void ReadLogFile(TaskContext& context, std::FILE* file, LoaderRunOutcome& outcome)
 {
     TaskExchangeState& exchange = context.exchange;
-    const structQxlTask& task = context.metaCom.currentTask;
+    const structQxlTask& task = context.task;
     const std::vector<std::string> lines = ReadResultLines(file, true);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
@@ -56,7 +56,7 @@ void ReadLogFile(TaskContext& context, std::FILE* file, LoaderRunOutcome& outcom
 // Every line an error row.
 void ReadDetailFile(TaskContext& context, std::FILE* file)
 {
-    const structQxlTask& task = context.metaCom.currentTask;
+    const structQxlTask& task = context.task;
     for (const std::string& line : ReadResultLines(file, false)) {
         if (!context.metaCom.WriteErrorRow("I", task.jobName, task.taskName, task.sequence, line, "", "", task.taskKey,
                                            task.jobKey, "")) {
@@ -71,7 +71,7 @@ void ReadDetailFile(TaskContext& context, std::FILE* file)
 bool RunLoaderProgram(TaskContext& context, LoaderRunOutcome& outcome)
 {
     TaskExchangeState& exchange = context.exchange;
-    const structQxlTask& task = context.metaCom.currentTask;
+    const structQxlTask& task = context.task;
     const structQxlObject& object = context.object;
     const TaskSettings& settings = context.settings;
 

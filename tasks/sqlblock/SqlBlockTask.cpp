@@ -8,7 +8,7 @@ void RunSqlBlockTask(TaskContext& context, std::int32_t resultCode)
     context.exchange.flag = Format("REJOIN%d", resultCode);
     SqlBlockRun run;
     run.resultCode = resultCode;
-    run.objectType = context.metaCom.currentTask.objectType;
+    run.objectType = context.task.objectType;
     run.objectKey = context.objectKeyField;
     context.stoppedEarly = !RunSqlBlock(context, run);
 }

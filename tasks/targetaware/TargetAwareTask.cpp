@@ -29,9 +29,8 @@ void RunTargetAwareTask(TaskContext& context, std::int32_t resultCode)
 }
 
 TargetAwareTask::TargetAwareTask(TaskContext& context, std::int32_t resultCode)
-    : context_(context), operations_(context.targetOperations), metaCom_(context.metaCom),
-      task_(context.metaCom.currentTask), object_(context.object), flags_(context.taskFlags),
-      exchange_(context.exchange), resultCode_(resultCode)
+    : context_(context), operations_(context.targetOperations), metaCom_(context.metaCom), task_(context.task),
+      object_(context.object), flags_(context.taskFlags), exchange_(context.exchange), resultCode_(resultCode)
 {
 }
 

@@ -67,7 +67,7 @@ bool TargetAwareTask::FinishOnTarget()
 
 void TargetAwareTask::DrainOutput()
 {
-    Quorix::TargetAccess::WriteOutputRows(operations_, metaCom_, [this](const std::string& row) {
+    Quorix::TargetAccess::WriteOutputRows(operations_, metaCom_, task_, [this](const std::string& row) {
         context_.Log(LogLevel::Error, row);
         context_.Log(LogLevel::Error, "QxWrkError. write error.");
     });

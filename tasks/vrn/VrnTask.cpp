@@ -35,7 +35,7 @@ std::optional<std::int32_t> VrnJobParameter(const std::string& jobParameters, co
 void RunVrnServiceTask(TaskContext& context, std::int32_t resultCode)
 {
     TaskExchangeState& exchange = context.exchange;
-    if (context.metaCom.currentTask.objectType == SourceMappingType) {
+    if (context.task.objectType == SourceMappingType) {
         Refuse(context, "VRN does not support Source Mappings", "VRN does not support Source Mappings");
         return;
     }

@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """Repository SQL lives in repository/ and DaoLib/: no other product file
 holds the text of a statement on the repository's qx_ tables or a call of
-its scheduling procedures. scheduler/ is not checked yet: its statements
-still move into repository/.
+its scheduling procedures.
 
 A C++ statement is judged by the string literals it holds, since a
 statement's text is often spread over several literals and lines. Messages
@@ -13,14 +12,15 @@ import re
 import subprocess
 import sys
 
-exempt = re.compile(r'^(repository|DaoLib|scheduler|tests|bench|sandbox|scripts|cmake)/')
+exempt = re.compile(r'^(repository|DaoLib|tests|bench|sandbox|scripts|cmake)/')
 literal = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 table = re.compile(r'qx_[a-z]', re.I)
 keyword = re.compile(r'\b(select|from|join|where|insert|update|delete|into|values|order\s+by|group\s+by)\b', re.I)
 procedure = re.compile(
     r'\b(Qx_Job_Wait|Qx_Job_Exec_\w+|Qx_Sched_Status|Qx_Job_Abort|QxParameterWrite|QxWrkAudit|QxWrkError|QxWrkTask)'
     r'\s*\(|\b(call|exec|execute)\b[^"]*\b(Qx_Job_|Qx_Sched_|QxParameterWrite|QxWrk)', re.I)
-message = re.compile(r'could not|failed|error|reading|returned|not found|lookup', re.I)
+message = re.compile(r'could not|failed|error|reading|returned|not found|lookup|terminated|unreasonable|removed',
+                     re.I)
 
 
 def source_files():

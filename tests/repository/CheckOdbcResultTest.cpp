@@ -20,14 +20,6 @@ RanStatement RunStatement(CQxlMetaCom& meta, std::string sql)
     return ran;
 }
 
-void SetTask(CQxlMetaCom& meta)
-{
-    meta.currentTask.jobName = "Daily";
-    meta.currentTask.taskName = "load_x";
-    meta.currentTask.sequence = 812;
-    meta.currentTask.taskKey = 31;
-    meta.currentTask.jobKey = 7;
-}
 }  // namespace
 
 using CheckOdbcResultTest = ScriptedRepositoryTest;
@@ -55,7 +47,7 @@ TEST_F(CheckOdbcResultTest, SuccessClearsTheLastFailureButKeepsTheLastSql)
 TEST_F(CheckOdbcResultTest, FailureWritesAnErrorRowForTheCurrentTaskAndKeepsItsOwnText)
 {
     CQxlMetaCom meta;
-    SetTask(meta);
+    NameErrorRowsAfterDailyTask(meta);
     odbc->On("SELECT broken").Fails("42S02", "Invalid object name 'x'", 208);
     const auto failed = RunStatement(meta, "SELECT broken");
 

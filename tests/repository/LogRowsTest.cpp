@@ -3,17 +3,6 @@
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-namespace {
-void SetTask(CQxlMetaCom& meta)
-{
-    meta.currentTask.jobName = "Daily";
-    meta.currentTask.taskName = "load_x";
-    meta.currentTask.sequence = 812;
-    meta.currentTask.taskKey = 31;
-    meta.currentTask.jobKey = 7;
-}
-}  // namespace
-
 struct CallCase {
     int32_t databaseType;
     std::string schema;
@@ -89,7 +78,7 @@ TEST_F(LogRowsTest, FailedWriteIsFalseAndNothingIsRetried)
 TEST_F(LogRowsTest, MarkedTargetMessageBecomesTheRowItNames)
 {
     CQxlMetaCom meta;
-    SetTask(meta);
+    NameErrorRowsAfterDailyTask(meta);
     std::string line = "QxWrkAudit:I|Other|other_task|1|Rows loaded: 'all'|||99|98";
     ASSERT_TRUE(meta.WriteLogRowFromText(line));
     EXPECT_EQ(line, "");
@@ -101,7 +90,7 @@ TEST_F(LogRowsTest, MarkedTargetMessageBecomesTheRowItNames)
 TEST_F(LogRowsTest, MarkedErrorAndTaskMessages)
 {
     CQxlMetaCom meta;
-    SetTask(meta);
+    NameErrorRowsAfterDailyTask(meta);
     std::string error = "msg: QxWrkError:W;x;y;0;Check rows;<NULL>;it's;0;0;DQ";
     ASSERT_TRUE(meta.WriteLogRowFromText(error));
     std::string task = "QxWrkTask:,1,2";

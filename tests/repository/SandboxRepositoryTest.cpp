@@ -62,11 +62,13 @@ TEST_F(SandboxRepositoryTest, AuditErrorAndTaskRowsLandThroughTheProcedures)
 TEST_F(SandboxRepositoryTest, FailedStatementsReportForTheCurrentTaskAndTargetMessagesAsTheyName)
 {
     CQxlMetaCom meta;
-    meta.currentTask.jobName = jobName;
-    meta.currentTask.taskName = "load_x";
-    meta.currentTask.sequence = sequence;
-    meta.currentTask.taskKey = 31;
-    meta.currentTask.jobKey = 7;
+    structQxlTask current;
+    current.jobName = jobName;
+    current.taskName = "load_x";
+    current.sequence = sequence;
+    current.taskKey = 31;
+    current.jobKey = 7;
+    meta.NameErrorRowsAfter(&current);
 
     EXPECT_EQ(meta.GetJobName(-1), "");
     EXPECT_EQ(meta.LastErrorText(), "Attempt to read job name has failed!\n");

@@ -59,6 +59,22 @@ protected:
     qxtest::ScriptedOdbcBackEnd* odbc = nullptr;
 };
 
+// Names the task "load_x" of job "Daily" (sequence 812, task key 31, job
+// key 7) in the object's error rows.
+inline void NameErrorRowsAfterDailyTask(CQxlMetaCom& meta)
+{
+    static const structQxlTask daily = [] {
+        structQxlTask task;
+        task.jobName = "Daily";
+        task.taskName = "load_x";
+        task.sequence = 812;
+        task.taskKey = 31;
+        task.jobKey = 7;
+        return task;
+    }();
+    meta.NameErrorRowsAfter(&daily);
+}
+
 // Test-name suffix for a repository database type.
 inline std::string DialectName(int32_t databaseType)
 {

@@ -59,7 +59,7 @@ TEST_F(LoadPreActions, TheCodesFirstLetterChoosesThePreActions)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         SetUp();
-        structQxlTask task = linked->metaCom->currentTask;
+        structQxlTask task = linked->view.jobContext;
         EXPECT_TRUE(Operations().RunPreLoadActions(LoadTable(7), task, c.code,
                                                    "  DELETE FROM stage.load_sales WHERE old = 1 ", ""));
         EXPECT_EQ(TargetStatements(), c.statements);
@@ -67,7 +67,7 @@ TEST_F(LoadPreActions, TheCodesFirstLetterChoosesThePreActions)
     EXPECT_THAT(Reports(), IsEmpty());
 
     SetUp();
-    structQxlTask task = linked->metaCom->currentTask;
+    structQxlTask task = linked->view.jobContext;
     EXPECT_TRUE(Operations().RunPreLoadActions(LoadTable(7), task, "B", "DELETE FROM stage.load_sales", "CASCADE"));
     EXPECT_THAT(Reports(),
                 ElementsAre("ReportMessage: 2|801|load_sales|Load|Truncated table stage.load_sales. \n|Truncated table "
@@ -86,7 +86,7 @@ TEST_F(LoadPreActions, TheCodesFirstLetterChoosesThePreActions)
 
 TEST_F(LoadPreActions, FailuresSetTheTaskFailedAndAreReportedAsErrors)
 {
-    structQxlTask task = linked->metaCom->currentTask;
+    structQxlTask task = linked->view.jobContext;
     EXPECT_FALSE(Operations().RunPreLoadActions(LoadTable(7), task, "E", " \n ", ""));
     EXPECT_EQ(task.resultCode, -2);
     EXPECT_EQ(task.resultMessage, "No Pre-SQL exists for load table!\n");
@@ -95,7 +95,7 @@ TEST_F(LoadPreActions, FailuresSetTheTaskFailedAndAreReportedAsErrors)
                             "Pre-SQL exists for load table!\n|2"));
 
     SetUp();
-    task = linked->metaCom->currentTask;
+    task = linked->view.jobContext;
     odbc->On("DELETE FROM").Fails("42P01", "relation does not exist");
     EXPECT_FALSE(Operations().RunPreLoadActions(LoadTable(7), task, "E", "DELETE FROM stage.load_sales", ""));
     EXPECT_EQ(task.resultCode, -2);
@@ -105,7 +105,7 @@ TEST_F(LoadPreActions, FailuresSetTheTaskFailedAndAreReportedAsErrors)
     EXPECT_EQ(Reports().back(), "ReportMessage: 5|801|load_sales|Load|" + failed + "|" + failed + "|2");
 
     SetUp();
-    task = linked->metaCom->currentTask;
+    task = linked->view.jobContext;
     odbc->On("TRUNCATE TABLE").Fails("55006", "table is in use");
     EXPECT_FALSE(Operations().RunPreLoadActions(LoadTable(7), task, "B", "DELETE FROM stage.load_sales", ""));
     EXPECT_EQ(task.resultCode, -2);
@@ -116,10 +116,10 @@ TEST_F(LoadPreActions, FailuresSetTheTaskFailedAndAreReportedAsErrors)
 TEST_F(LoadPreActions, ATeradataTableALoadHoldsIsNotTruncated)
 {
     odbc->On("SELECT TOP 1 1 FROM stage.load_sales;").Fails("HY000", "Table is being loaded", -2652);
-    structQxlTask task = linked->metaCom->currentTask;
+    structQxlTask task = linked->view.jobContext;
     EXPECT_TRUE(Operations().RunPreLoadActions(LoadTable(4), task, "T", "", ""));
     EXPECT_THAT(TargetStatements(), ElementsAre("SELECT TOP 1 1 FROM stage.load_sales;"));
-    EXPECT_EQ(task.resultCode, linked->metaCom->currentTask.resultCode);
+    EXPECT_EQ(task.resultCode, linked->view.jobContext.resultCode);
     EXPECT_THAT(Reports(),
                 ElementsAre("ReportMessage: 4|801|load_sales|Load|Truncate was not completed as table "
                             "stage.load_sales is being loaded. Do restart.\n|Truncate was not completed as "
@@ -129,7 +129,7 @@ TEST_F(LoadPreActions, ATeradataTableALoadHoldsIsNotTruncated)
     // Any other failure of the probe lets the truncate go on.
     SetUp();
     odbc->On("SELECT TOP 1 1").Fails("42S02", "Object does not exist", -3807);
-    task = linked->metaCom->currentTask;
+    task = linked->view.jobContext;
     EXPECT_TRUE(Operations().RunPreLoadActions(LoadTable(4), task, "T", "", ""));
     EXPECT_THAT(TargetStatements(),
                 ElementsAre("SELECT TOP 1 1 FROM stage.load_sales;", "DELETE FROM stage.load_sales ALL;"));

@@ -49,7 +49,7 @@ protected:
         object.objectKey = 99;
         object.connectionKey = 12;
         object.name = "fact_sales";
-        task = linked->metaCom->currentTask;
+        task = linked->view.jobContext;
     }
 
     bool Run(const std::string& block, bool quiet = false)

@@ -301,7 +301,6 @@ TEST_F(TableOperations, AFailedCreateIsLoggedWithItsOwnMessage)
     ScriptColumns();
     ScriptCount(0);
     // The job context still holds what an earlier task left.
-    View().jobContext = linked->metaCom->currentTask;
     View().jobContext.resultMessage = "a message of an earlier task";
     odbc->On("CREATE TABLE").Fails("42601", "syntax error at or near \"(\"", 7);
     EXPECT_FALSE(Operations().CreateTable(table, true, false, false, false, true, false));

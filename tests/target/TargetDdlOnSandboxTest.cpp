@@ -40,10 +40,11 @@ protected:
         // A job of each test's own, for the rows it reads back.
         job = UniqueName("DDL", 12) + "_" +
             std::string(testing::UnitTest::GetInstance()->current_test_info()->name()).substr(0, 50);
-        metaCom.currentTask.jobName = job;
-        metaCom.currentTask.taskName = "ddl_task";
-        metaCom.currentTask.sequence = repository.TakeSequence();
-        metaCom.currentTask.jobThreadNumber = 1;
+        metaCom.NameErrorRowsAfter(&current);
+        current.jobName = job;
+        current.taskName = "ddl_task";
+        current.sequence = repository.TakeSequence();
+        current.jobThreadNumber = 1;
     }
 
     // A fact table of the sandbox's definition on the named target, read
@@ -158,7 +159,8 @@ protected:
     SandboxSession repository;
     SandboxSession targetDatabase {u"QxSandboxTarget"};
     CQxlMetaCom metaCom;
-    SchedulerView view {metaCom};
+    structQxlTask current;
+    SchedulerView view {metaCom, current};
     TargetOperations operations {&view};
     std::string job;
 };
@@ -270,7 +272,7 @@ TEST_F(TargetDdlOnSandbox, LoadPreActionsTruncateAndRunThePreLoadSql)
     structQxlObject table = FactTable(Lower(UniqueName("ddl_pre_", 20)), "Sandbox ParAccel Target");
     targetDatabase.Execute("CREATE TABLE public." + table.name + " (id integer, region varchar(20))");
     targetDatabase.Execute("INSERT INTO public." + table.name + " VALUES (1, 'old')");
-    structQxlTask task = metaCom.currentTask;
+    structQxlTask task = current;
     EXPECT_TRUE(operations.RunPreLoadActions(table, task, "Both",
                                              "  INSERT INTO public." + table.name + " VALUES (2, 'O''Brien')  ", ""))
         << task.resultMessage;
@@ -283,7 +285,7 @@ TEST_F(TargetDdlOnSandbox, LoadPreActionsTruncateAndRunThePreLoadSql)
                   " PreSQL Executed.\n/I|Executed PreSQL INSERT INTO public." + table.name +
                   " VALUES (2, 'O''Brien').\n");
 
-    task = metaCom.currentTask;
+    task = current;
     EXPECT_FALSE(operations.RunPreLoadActions(table, task, "E", "INSERT INTO public.no_such_table VALUES (1)", ""));
     EXPECT_EQ(task.resultCode, -2);
     EXPECT_THAT(task.resultMessage, testing::StartsWith("Attempt to execute Pre-SQL for load table has failed!\n"));

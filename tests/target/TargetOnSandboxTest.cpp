@@ -42,33 +42,34 @@ TEST(TargetOnSandbox, AProcedureAndASqlBlockRunOnTheTargetAndBecomeRows)
     SandboxSession session;
     InitialiseGlobalStatics("QxSandbox", "qxadmin", "", "QxSandbox_SQLS", "", 2, 1);
     CQxlMetaCom metaCom;
-    RecordingSchedulerView view(metaCom);
+    structQxlTask current;
+    const std::string job = UniqueName("TARGET", 40);
+    current.jobName = job;
+    current.taskName = "sample_task";
+    current.sequence = session.TakeSequence();
+    current.jobThreadNumber = 1;
+    metaCom.NameErrorRowsAfter(&current);
+    RecordingSchedulerView view(metaCom, current);
     TargetOperations operations(&view);
     operations.metaCom = &metaCom;
     metaCom.SetTargetOperations(&operations);
-    const std::string job = UniqueName("TARGET", 40);
-    metaCom.currentTask.jobName = job;
-    metaCom.currentTask.taskName = "sample_task";
-    metaCom.currentTask.sequence = session.TakeSequence();
-    metaCom.currentTask.jobThreadNumber = 1;
 
     structQxlProcedure procedure;
     procedure.name = "qx_sample_procedure";
     ASSERT_TRUE(metaCom.GetProcedureInfo(procedure)) << metaCom.LastErrorText();
     EXPECT_EQ(procedure.dbType, 7);
     EXPECT_EQ(procedure.connectionKey, sandboxTargetConnection);
-    structQxlTask task = metaCom.currentTask;
+    structQxlTask task = current;
     EXPECT_TRUE(operations.CallProcedure(procedure, task)) << task.resultMessage;
     EXPECT_EQ(task.resultCode, 1);
-    const std::string recorded =
-        "Recorded run " + std::to_string(metaCom.currentTask.sequence) + " of " + job + "/sample_task";
+    const std::string recorded = "Recorded run " + std::to_string(current.sequence) + " of " + job + "/sample_task";
     EXPECT_EQ(task.resultMessage, recorded);
 
     structQxlObject object;
     object.objectKey = 4;
     object.connectionKey = sandboxTargetConnection;
     object.name = "sample_block";
-    task = metaCom.currentTask;
+    task = current;
     EXPECT_TRUE(operations.ExecuteSql(
         object, "SELECT '1,' || count(*) || ' run recorded' FROM qx_sample_runs WHERE run_job = '" + job + "'", task,
         false))

@@ -107,7 +107,7 @@ protected:
 
 TEST_F(SchedulerViewRows, ReportMessageWritesOneAuditRowOfTheCurrentTask)
 {
-    SchedulerView view(*linked->metaCom);
+    SchedulerView view(*linked->metaCom, linked->view.jobContext);
     for (int type : {2, 4, 3, 5})
         view.ReportMessage(type, 99, "object", "Update", "it's done", "Procedure Completed", 2);
     const auto row = [](const char* status) {
@@ -129,7 +129,7 @@ TEST_F(SchedulerViewRows, DrainedPiecesAreCutThenQuotedOnceAndBlankOnesSkipped)
     operations.AppendOutput("   ");
     operations.AppendOutput(longPiece);
     operations.outputText += "no marker";
-    Quorix::TargetAccess::WriteOutputRows(operations, *linked->metaCom);
+    Quorix::TargetAccess::WriteOutputRows(operations, *linked->metaCom, linked->view.jobContext);
 
     const auto row = [](const std::string& quoted) {
         return "{call dbo.QxWrkError(\t 'I','nightly','load_sales', 42 ,'" + quoted + "','','', 11 , 7 ,'')}";
@@ -137,7 +137,7 @@ TEST_F(SchedulerViewRows, DrainedPiecesAreCutThenQuotedOnceAndBlankOnesSkipped)
     EXPECT_THAT(Rows("QxWrkError"),
                 ElementsAre(row("DROP TABLE o''brien;"), row("''" + std::string(255, 'x')), row("no marker")));
     EXPECT_EQ(operations.outputText, "");
-    Quorix::TargetAccess::WriteOutputRows(operations, *linked->metaCom);
+    Quorix::TargetAccess::WriteOutputRows(operations, *linked->metaCom, linked->view.jobContext);
     EXPECT_EQ(Rows("QxWrkError").size(), 3u);
 }
 

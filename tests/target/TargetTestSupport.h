@@ -95,13 +95,15 @@ struct ManualClock {
 };
 
 // Target operations on a repository access object, linked both ways as the
-// job thread links them, reporting to a recording view.
+// job thread links them, reporting to a recording view whose task is also
+// the one the access object's error rows name.
 struct LinkedOperations {
     LinkedOperations() : metaCom(std::make_unique<CQxlMetaCom>()), operations(&view, clock.Clock())
     {
         operations.metaCom = metaCom.get();
         metaCom->SetTargetOperations(&operations);
-        structQxlTask& task = metaCom->currentTask;
+        structQxlTask& task = view.jobContext;
+        metaCom->NameErrorRowsAfter(&task);
         task.jobName = "nightly";
         task.taskName = "load_sales";
         task.sequence = 42;

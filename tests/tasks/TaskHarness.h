@@ -28,6 +28,7 @@ public:
     TaskHarness(const std::string& dataSource, const std::string& user, std::int32_t repositoryType)
         : context {
               .outputs = outputs,
+              .task = view.jobContext,
               .exchange = exchange,
               .taskFlags = taskFlags,
               .object = object,
@@ -69,11 +70,12 @@ public:
         exchange.jobKey = 5;
         exchange.taskKey = 7;
         exchange.status = 1;
-        metaCom.currentTask.jobName = exchange.jobName;
-        metaCom.currentTask.taskName = exchange.taskName;
-        metaCom.currentTask.sequence = 42;
-        metaCom.currentTask.taskKey = exchange.taskKey;
-        metaCom.currentTask.jobKey = exchange.jobKey;
+        current.jobName = exchange.jobName;
+        current.taskName = exchange.taskName;
+        current.sequence = 42;
+        current.taskKey = exchange.taskKey;
+        current.jobKey = exchange.jobKey;
+        metaCom.NameErrorRowsAfter(&current);
     }
 
     // The log lines that contain the text.
@@ -93,6 +95,9 @@ public:
     std::int32_t objectKeyField = 0;
     CQxlMetaCom metaCom;
     RecordingView view;
+    // The task as the job thread would have read it from the exchange; the
+    // view hands it to the target operations, as the job thread's does.
+    structQxlTask& current = view.jobContext;
     Quorix::TargetAccess::TargetOperations targetOperations {&view};
     Quorix::Rdbms::Session session;
     Quorix::Rdbms::SessionStatement statement;

@@ -8,8 +8,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "repository/SchedulingProcedureCalls.h"
 #include "scheduler/jobthread/JobThread.h"
-#include "scheduler/jobthread/TaskExchange.h"
 #include "tasks/vrn/VrnServiceClientMaker.h"
 #include "tests/fixtures/FakeVrnService.h"
 #include "tests/scheduler/ScriptedSchedulerTest.h"
@@ -373,7 +373,7 @@ TEST_F(JobThreadTest, ExecutorsReachTheThreadsTargetOperationsWhoseConnectionsLa
         structQxlObject object;
         object.objectKey = 44;
         object.name = "sales_fact";
-        structQxlTask task = context.metaCom.currentTask;
+        structQxlTask task = context.task;
         EXPECT_TRUE(target.ExecuteSql(object, "UPDATE target_t SET x = 1", task, false)) << target.lastErrorText;
     });
     Connect();
@@ -392,6 +392,35 @@ TEST_F(JobThreadTest, ExecutorsReachTheThreadsTargetOperationsWhoseConnectionsLa
     // The scheduler's view wrote each statement's reports as audit rows.
     EXPECT_EQ(StatementsWith("QxWrkAudit(\t 'I','nightly'").size(), 4u);
     ExpectSlotAndConnectionsFreed();
+}
+
+// The executor's task record, the rows of the target operations' view and
+// the error rows of failed repository calls name the task the answer handed
+// out: the second task as much as the first.
+TEST_F(JobThreadTest, EveryRowNamesTheTaskTheAnswerHandedOut)
+{
+    std::vector<std::string> seen;
+    executors.Set(2, [&seen](TaskContext& context, std::int32_t) {
+        const structQxlTask& task = context.task;
+        seen.push_back(task.taskName + " " + std::to_string(task.jobKey) + "/" + std::to_string(task.taskKey) + " " +
+                       std::to_string(task.sequence) + "/" + std::to_string(task.jobThreadNumber) + " action " +
+                       std::to_string(task.actionType));
+        context.targetOperations.view->ReportMessage(2, 44, "sales_fact", "Load", "reported", "", 3);
+        context.metaCom.GetJobName(404);
+    });
+    Connect();
+    ScriptTask();
+    odbc.On("wjr_job_key = 404").Fails("42S02", "no such table");
+    Answers({Answer("2", "11", "load_a", "44"), Answer("2", "12", "load_b", "44"), Answer("1")});
+    FillSlot();
+    EXPECT_EQ(RunThread(), 1);
+    EXPECT_THAT(seen, ElementsAre("load_a 7/11 42/0 action 3", "load_b 7/12 42/0 action 3"));
+    EXPECT_THAT(StatementsWith("'reported'"),
+                ElementsAre(HasSubstr("'I','nightly','load_a', 42 ,'reported','','', 11 , 7 )"),
+                            HasSubstr("'I','nightly','load_b', 42 ,'reported','','', 12 , 7 )")));
+    EXPECT_THAT(StatementsWith("QxWrkError("),
+                ElementsAre(HasSubstr("'E','nightly','load_a', 42 ,'Attempt to find job name has failed!"),
+                            HasSubstr("'E','nightly','load_b', 42 ,'Attempt to find job name has failed!")));
 }
 
 TEST_F(JobThreadTest, TaskWithoutExecutorFailsWithClearMessage)

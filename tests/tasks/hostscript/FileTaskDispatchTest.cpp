@@ -18,10 +18,9 @@ class FileTaskDispatchTest : public testing::Test {
 protected:
     FileTaskDispatchTest() : odbc(qxtest::UseScriptedOdbc()), task("QxRepo", "qxuser", 2)
     {
-        task.outputs.taskKey = "7";
-        task.outputs.jobKey = "5";
-        task.outputs.taskName = "sales";
-        task.outputs.taskNameLength = 5;
+        task.current.taskKey = 7;
+        task.current.jobKey = 5;
+        task.current.taskName = "sales";
         odbc.On("from qx_wrk_task_scr_hdr").Rows({{"W", "X", "", folder.Path(), 0, 31, 2, 2, "W", Null, Null}});
         odbc.On("from qx_load_tab where lt_obj_key = 31")
             .Rows({{0, "E", "sales.xml", folder.Path(), "sales_$SEQUENCE$.xml", folder / "archive", "sales.trg",

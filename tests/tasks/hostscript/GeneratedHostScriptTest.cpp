@@ -30,10 +30,9 @@ class GeneratedHostScriptTest : public testing::Test {
 protected:
     GeneratedHostScriptTest() : odbc(qxtest::UseScriptedOdbc()), task("QxRepo", "qxuser", 2)
     {
-        task.outputs.taskKey = "7";
-        task.outputs.jobKey = "5";
-        task.outputs.taskName = "task1";
-        task.outputs.taskNameLength = 5;
+        task.current.taskKey = 7;
+        task.current.jobKey = 5;
+        task.current.taskName = "task1";
         task.object.objectType = 3;
         Arrange(folder.Path());
     }

@@ -38,6 +38,7 @@ public:
                                                     : &targetView},
           context {TaskContext {
                        .outputs = outputs,
+                       .task = current,
                        .exchange = exchange,
                        .taskFlags = taskFlags,
                        .object = object,
@@ -102,11 +103,13 @@ public:
             targetOperations.metaCom = &metaCom;
             metaCom.SetTargetOperations(&targetOperations);
         }
-        exchange.jobName = "JOB1";
-        exchange.taskName = "task1";
-        exchange.jobKey = 5;
-        exchange.taskKey = 7;
+        exchange.jobName = current.jobName = "JOB1";
+        exchange.taskName = current.taskName = "task1";
+        exchange.jobKey = current.jobKey = 5;
+        exchange.taskKey = current.taskKey = 7;
         exchange.status = 1;
+        current.sequence = 99;
+        metaCom.NameErrorRowsAfter(&current);
     }
 
     bool Logged(const std::string& text) const
@@ -118,6 +121,8 @@ public:
     }
 
     JobExecOutputs outputs;
+    // The task as the job thread would have read it from the exchange.
+    structQxlTask current;
     TaskExchangeState exchange;
     PerTaskFlags taskFlags;
     structQxlObject object;
@@ -127,7 +132,7 @@ public:
     // a view of their own or a pool entry: a script's connection details
     // stay as the repository gives them.
     Quorix::TargetAccess::EmptyViewBase targetView;
-    Quorix::TargetAccess::SchedulerView schedulerView {metaCom};
+    Quorix::TargetAccess::SchedulerView schedulerView {metaCom, current};
     Quorix::TargetAccess::TargetOperations targetOperations;
     Quorix::Rdbms::Session session;
     Quorix::Rdbms::SessionStatement statement;

@@ -28,7 +28,7 @@ protected:
         task.settings.workDirectory = folder.Path() + "/";
         task.settings.programDirectory = ToolProgramStandIn::Directory();
         task.settings.logLevel = 9;
-        structQxlTask& record = task.metaCom.currentTask;
+        structQxlTask& record = task.current;
         record.objectKey = 44;
         record.sequence = 99;
         record.jobName = "JOB1";
@@ -191,10 +191,6 @@ TEST_F(LoaderProgramTest, LoaderThatCannotStartStopsTheTask)
 
 TEST_F(LoaderProgramTest, UnixHostScriptRunsThroughTheLoader)
 {
-    task.outputs.taskKey = "7";
-    task.outputs.jobKey = "5";
-    task.outputs.taskName = "load_a";
-    task.outputs.taskNameLength = 6;
     task.object.objectKey = 61;
     task.object.objectType = 3;
     odbc.On("from qx_wrk_task_scr_hdr").Rows({{"H", "H", "", folder.Path(), 3, 0, 2, 0, "U", Null, Null}});

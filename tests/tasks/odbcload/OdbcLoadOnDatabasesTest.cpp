@@ -173,7 +173,7 @@ public:
     std::unique_ptr<qxtest::TaskHarness> MakeTask(int key)
     {
         auto task = std::make_unique<qxtest::TaskHarness>("QxSandbox", "qxadmin", 2);
-        task->context.sequence = task->metaCom.currentTask.sequence =
+        task->context.sequence = task->current.sequence =
             std::stoi(repository.Scalar(Quorix::SandboxTest::TakeSequenceQuery));
         task->objectKeyField = key;
         task->object.objectKey = key;

@@ -165,7 +165,7 @@ TEST_F(SqlBlockRunnerTest, RunnerThatCannotStartStopsTheTask)
 
 TEST_F(SqlBlockRunnerTest, ResultCodesSixteenAndSeventeenRunTheBlockAndAnswerWithTheirCode)
 {
-    task.metaCom.currentTask.objectType = 6;
+    task.current.objectType = 6;
     task.objectKeyField = 45;
     task.exchange.flag = "REJOIN";
     standIn.Output("1\ncustom block ran\n");

@@ -23,7 +23,7 @@ protected:
         task.object.targetDbType = 12;
         task.object.targetKey = 3;
         task.object.name = "T1";
-        task.metaCom.currentTask.sequence = 99;
+        task.current.sequence = 99;
     }
 
     void ScriptTarget() { qxtest::ScriptTabularTarget(odbc, "qx_dbc_connect"); }
@@ -32,7 +32,7 @@ protected:
     {
         task.taskFlags = PerTaskFlags();
         task.exchange.status = 1;
-        task.metaCom.currentTask.actionType = action;
+        task.current.actionType = action;
         RunTargetAwareTask(task.context, 22);
     }
 

@@ -44,7 +44,7 @@ protected:
             std::string(testing::UnitTest::GetInstance()->current_test_info()->name()).substr(0, 40);
         task.exchange.jobName = job;
         task.exchange.taskName = "target_task";
-        structQxlTask& current = task.metaCom.currentTask;
+        structQxlTask& current = task.current;
         current.jobName = job;
         current.taskName = "target_task";
         current.sequence = task.context.sequence = repository.TakeSequence();
@@ -88,8 +88,8 @@ protected:
         int found = -1;
         task.metaCom.GetObjectInfo(found, task.object, false, false);
         ASSERT_EQ(found, 0) << task.metaCom.LastErrorText();
-        task.metaCom.currentTask.objectKey = task.object.objectKey;
-        task.metaCom.currentTask.objectType = task.object.objectType;
+        task.current.objectKey = task.object.objectKey;
+        task.current.objectType = task.object.objectType;
         task.objectKeyField = task.object.objectKey;
     }
 
@@ -101,7 +101,7 @@ protected:
         task.exchange.flag = "REJOIN";
         task.exchange.status = 1;
         task.object.exists = -1;
-        task.metaCom.currentTask.actionType = action;
+        task.current.actionType = action;
         RunTargetAwareTask(task.context, TargetAwareCode);
     }
 

@@ -100,7 +100,7 @@ TEST_F(VrnTaskTest, MissingKeysAndSourceMappingsAreRefusedBeforeTheService)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         task.outputs.jobParameters = c.parameters;
-        task.metaCom.currentTask.objectType = c.objectType;
+        task.current.objectType = c.objectType;
         Run(90);
         EXPECT_EQ(task.exchange.status, -2);
         EXPECT_EQ(task.exchange.message, c.message);

@@ -1,0 +1,63 @@
+#include "repository/SchedulingProcedureCalls.h"
+
+#include "common/DatabaseTypes.h"
+#include "common/Format.h"
+#include "common/SqlQuoting.h"
+#include "repository/RepositoryText.h"
+
+std::string JobWaitCall(std::int32_t repositoryType, const std::string& metadataDatabase,
+                        const std::string& schedulerName)
+{
+    const std::string arguments = "Qx_Job_Wait('WIN'," + QuoteSqlLiteral(schedulerName);
+    switch (repositoryType) {
+    case DatabaseType::SqlServer: return "{call " + arguments + ",?,?,?,?,?,?)}";
+    case DatabaseType::Teradata: return "call " + metadataDatabase + "." + arguments + ",?,?,?,?,?,?)";
+    case DatabaseType::Db2: return "{call " + metadataDatabase + "." + arguments + ",?,?,?,?,?,?)}";
+    default: return "{? = call " + arguments + ",?,?,?,?,?)}";
+    }
+}
+
+std::string SchedulerStatusCall(std::int32_t repositoryType, const std::string& metadataDatabase,
+                                const SchedulerStatusValues& values)
+{
+    std::string call;
+    if (repositoryType == DatabaseType::Teradata)
+        call = "call " + metadataDatabase + ".Qx_Sched_Status(";
+    else if (repositoryType == DatabaseType::Db2)
+        call = "{call " + metadataDatabase + ".Qx_Sched_Status(";
+    else
+        call = "{? = call Qx_Sched_Status(";
+    call += QuoteSqlLiteral(values.stop ? "STOP" : "STATUS") + ",'WIN'," + QuoteSqlLiteral(values.schedulerName) + "," +
+        QuoteSqlLiteral(values.hostName) + "," + QuoteSqlLiteral(values.stop ? "Scheduler serviced closed" : "") + "," +
+        QuoteSqlLiteral(values.user) + "," + Format("%d,%d,%d", values.refreshInterval, values.versionCode, 0);
+    if (repositoryType == DatabaseType::Teradata)
+        call += ",?)";
+    else if (repositoryType == DatabaseType::Db2)
+        call += ",?)}";
+    else
+        call += ")}";
+    return call;
+}
+
+std::string SentExchangeMessage(const std::string& message)
+{
+    return EscapeSqlQuotes(CutTo(message, SentExchangeMessageLength));
+}
+
+std::string JobExecCall(const std::string& qualifier, const TaskExchangeState& exchange)
+{
+    return "{call " + qualifier + "Qx_Job_Exec_411('" + EscapeSqlQuotes(exchange.jobName) + "','" +
+        EscapeSqlQuotes(exchange.taskName) + "','" + EscapeSqlQuotes(exchange.flag) +
+        Format("',%d,%d,%d,%d,%d,'%s',", exchange.jobThread, exchange.sequence, exchange.jobKey, exchange.taskKey,
+               exchange.status, SentExchangeMessage(exchange.message).c_str()) +
+        Format("'%s',%d,'%s','%s',", EscapeSqlQuotes(exchange.jobName).c_str(), exchange.jobKey,
+               EscapeSqlQuotes(exchange.echo1).c_str(), EscapeSqlQuotes(exchange.echo2).c_str()) +
+        "?,?,?,?,?,?,?,?,?,?)}";
+}
+
+std::string JobAbortCall(bool oracle, const std::string& qualifier, const std::string& jobName, std::int32_t sequence,
+                         const std::string& failureText)
+{
+    return std::string("{") + (oracle ? "?=" : "") + "Call " + qualifier + "Qx_Job_Abort('" + EscapeSqlQuotes(jobName) +
+        "'," + Format("%d,'%s')}", sequence, EscapeSqlQuotes(failureText).c_str());
+}
