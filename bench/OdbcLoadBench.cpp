@@ -142,6 +142,11 @@ LoadRun RunLoadTask(const std::string& loadTable)
     exchange.taskName = loadTable;
     exchange.jobKey = 1;
     exchange.taskKey = 1;
+    structQxlTask task;
+    task.jobName = exchange.jobName;
+    task.taskName = exchange.taskName;
+    task.jobKey = exchange.jobKey;
+    task.taskKey = exchange.taskKey;
     PerTaskFlags flags;
     structQxlObject object;
     std::int32_t objectKey =
@@ -161,6 +166,7 @@ LoadRun RunLoadTask(const std::string& loadTable)
     settings.dataSource = "QxSandbox";
     TaskContext context {
         .outputs = outputs,
+        .task = task,
         .exchange = exchange,
         .taskFlags = flags,
         .object = object,
