@@ -142,12 +142,14 @@ TEST_F(TabularTool, AnOverrunningProgramIsStoppedWithWhatItStarted)
     object.name = "SLOW";
     MsasTabularTool tool = Tool();
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(tool.Run("--create-or-recreate-table", 300), 0);
+    // Long enough for the stand-in to start and write its audit log on a
+    // loaded machine; it then waits forever.
+    EXPECT_EQ(tool.Run("--create-or-recreate-table", 2000), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     EXPECT_EQ(tool.resultCode, 1);
     ASSERT_EQ(tool.auditLines.size(), 1u);
     const pid_t grandchild = std::stoi(tool.auditLines[0].substr(std::string("grandchild ").size()));
     EXPECT_TRUE(qxtest::EndsWithin(grandchild));
     EXPECT_THAT(tool.detailLines,
-                Contains("The Quorix MSAS Tabular executable did not finish within 300 ms and was stopped."));
+                Contains("The Quorix MSAS Tabular executable did not finish within 2000 ms and was stopped."));
 }

@@ -153,10 +153,15 @@ TEST_F(QxlSchedSandboxTest, ConnectsReportsPollsStartsJobsSuspendsAndStops)
 
     // A job whose first thread cannot connect is put back to waiting.
     // It becomes due a few seconds later, once new connections are refused.
+    // It comes first in the poll and no other job is due then: a suspended
+    // job is due again at once, and one that came first would be the only
+    // job the poll ever answers.
     RepositorySql("SELECT qx_sandbox_add_script('mt_suspend_1', ARRAY['echo 1', 'echo done']); "
                   "SELECT qx_sandbox_add_job('MT_SUSPEND', 'SANDBOX', 1, false, '', '', ARRAY['mt_suspend_1']); "
-                  "UPDATE qx_wrk_job_ctrl SET wjc_start_after = localtimestamp + interval '3 seconds' "
-                  "WHERE wjc_name = 'MT_SUSPEND'");
+                  "UPDATE qx_wrk_job_ctrl SET wjc_start_after = localtimestamp + interval '1 day' "
+                  "WHERE wjc_status = 'W' AND wjc_name <> 'MT_SUSPEND'; "
+                  "UPDATE qx_wrk_job_ctrl SET wjc_start_after = localtimestamp + interval '3 seconds', "
+                  "wjc_priority = -1 WHERE wjc_name = 'MT_SUSPEND'");
     Sql("postgres", "ALTER DATABASE \\\"QxSandbox_SQLS\\\" ALLOW_CONNECTIONS false");
     ASSERT_TRUE(WaitForLog("Job MT_SUSPEND Suspended")) << ReadWholeFile(logFile_);
     EXPECT_TRUE(WaitForLog("Could not establish ODBC connection for Sequence"));
