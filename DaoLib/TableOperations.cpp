@@ -183,6 +183,23 @@ int32_t InsertThenSelectKey(Rdbms::IStatement& statement, const std::wstring& in
     return SelectNumber(statement, keyQuery).value_or(-1);
 }
 
+int32_t InsertUnderWriteLock(Rdbms::IStatement& statement, const std::wstring& lockedInsert,
+                             const std::function<int32_t()>& readKey)
+{
+    Rdbms::Transaction transaction(statement);
+    if (TouchedNoRow(statement, statement.Execute(lockedInsert)))
+        return -1;
+    int32_t key = -1;
+    try {
+        key = readKey();
+    } catch (...) {
+        transaction.Commit();
+        throw;
+    }
+    transaction.Commit();
+    return key;
+}
+
 int32_t InsertWithNextKey(Rdbms::IStatement& statement, const std::function<std::optional<int32_t>()>& nextKey,
                           const std::function<std::wstring(int32_t)>& insert)
 {

@@ -126,6 +126,15 @@ int32_t InsertReturningKey(Rdbms::IStatement& statement, const std::wstring& ins
 // would then answer with the key of an earlier insert.
 int32_t InsertThenSelectKey(Rdbms::IStatement& statement, const std::wstring& insert, const std::wstring& keyQuery);
 
+// Teradata, which reads back no key of this session's own: the INSERT
+// (begun with the request modifier that locks its table for write, see
+// WriteLockedInsert) and then readKey, in one transaction, so that no other
+// session's row can come between the two. The row stays when readKey
+// fails, as it would without the transaction. -1 when the INSERT added no
+// row.
+int32_t InsertUnderWriteLock(Rdbms::IStatement& statement, const std::wstring& lockedInsert,
+                             const std::function<int32_t()>& readKey);
+
 // An INSERT whose key the caller makes as the table's largest key plus one:
 // nextKey reads it (empty: -1 is returned and nothing is inserted), insert
 // writes the statement for it. Both run in one transaction on the

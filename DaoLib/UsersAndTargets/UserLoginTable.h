@@ -71,17 +71,14 @@ public:
 
 // Teradata makes the key when given NULL and has no session-bound read-back:
 // the new login is found again by all the values written, the newest of
-// such logins when the same values were recorded before, with the table
-// locked for write from the insert until that read.
+// such logins when the same values were recorded before (logins of one user
+// from one machine write alike rows), with the table locked for write from
+// the insert until that read.
 class UserLoginTableTeradata : public UserLoginTable {
 public:
     using UserLoginTable::UserLoginTable;
     int32_t Insert(int32_t userKey, const std::wstring& databaseUser, const std::wstring& osUser,
                    const std::wstring& hostName, const std::wstring& macAddress) override;
-
-protected:
-    // The request modifier in front of the insert that takes that lock.
-    virtual std::wstring TableLock() const;
 };
 
 }  // namespace Quorix::Dao

@@ -202,21 +202,29 @@ TEST(UsersAndTargetsGolden, UserLoginTable)
 
 // Another session's alike login can come between the insert and the key
 // read only when the table's lock ends before that read: insert and read
-// run in one transaction.
+// run in one transaction. A key that cannot be read does not undo the
+// login: the transaction is committed all the same.
 TEST(UsersAndTargetsGolden, TeradataLoginKeyIsReadUnderTheInsertsLock)
 {
-    RecordingFactory factory(DatabaseType::Teradata);
-    auto statement = std::static_pointer_cast<RecordingStatement>(factory.connection->CreateStatement());
-    statement->rows = {{42}};
-    EXPECT_EQ(InsertLogin(*factory.CreateUserLoginTable(statement)), 42);
-    std::vector<std::wstring> steps;
-    for (const std::wstring& call : statement->calls) {
-        if (call.find(L"Transaction") != std::wstring::npos || call.rfind(L"Execute ", 0) == 0)
-            steps.push_back(call.substr(0, call.find(L" meta.")));
+    const std::vector<std::wstring> steps {L"BeginTransaction", L"Execute LOCKING TABLE",
+                                           L"Execute SELECT MAX(ul_login_key) FROM", L"CommitTransaction"};
+    for (const bool keyIsRead : {true, false}) {
+        SCOPED_TRACE(keyIsRead ? "key read" : "key read fails");
+        RecordingFactory factory(DatabaseType::Teradata);
+        auto statement = std::static_pointer_cast<RecordingStatement>(factory.connection->CreateStatement());
+        statement->rows = {{keyIsRead ? FakeValue(42) : FakeValue()}};
+        auto logins = factory.CreateUserLoginTable(statement);
+        if (keyIsRead)
+            EXPECT_EQ(InsertLogin(*logins), 42);
+        else
+            EXPECT_THROW(InsertLogin(*logins), std::logic_error) << "a NULL key";
+        std::vector<std::wstring> made;
+        for (const std::wstring& call : statement->calls) {
+            if (call.find(L"Transaction") != std::wstring::npos || call.rfind(L"Execute ", 0) == 0)
+                made.push_back(call.substr(0, call.find(L" meta.")));
+        }
+        EXPECT_EQ(made, steps);
     }
-    EXPECT_EQ(steps,
-              (std::vector<std::wstring> {L"BeginTransaction", L"Execute LOCKING TABLE",
-                                          L"Execute SELECT MAX(ul_login_key) FROM", L"CommitTransaction"}));
 }
 
 TEST(UsersAndTargetsGolden, TableJoinsTable)
