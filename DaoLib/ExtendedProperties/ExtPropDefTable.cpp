@@ -96,7 +96,7 @@ int32_t ExtPropDefTableTeradata::InsertWithOrderExpression(const std::wstring& v
 {
     return InsertUnderWriteLock(
         *Statement(),
-        WriteLockedInsert(
+        WriteLocked(
             L"qx_ext_prop_def",
             InsertText(variableName, displayName, description, mask, orderExpression, L"epd_key, ", L"", L"NULL, ")),
         [&] {

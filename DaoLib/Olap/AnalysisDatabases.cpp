@@ -42,7 +42,7 @@ int32_t InsertAnalysisDatabase(Rdbms::IStatement& statement, const Rdbms::IMetad
         keyQuery << L"SELECT MAX(" << key << L") FROM " << Table(table.table) << L" WHERE "
                  << UpperEquals(prefix + L"_db_name", name) << L" AND "
                  << UpperEquals(prefix + L"_description", description);
-        return InsertUnderWriteLock(statement, WriteLockedInsert(table.table, insert(L"NULL", L"")),
+        return InsertUnderWriteLock(statement, WriteLocked(table.table, insert(L"NULL", L"")),
                                     [&] { return SelectNullableNumber(statement, keyQuery.Finish()).value_or(-1); });
     }
     }

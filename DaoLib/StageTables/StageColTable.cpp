@@ -146,7 +146,7 @@ int32_t StageColTableDb2::Insert(const StageColValues& values)
 int32_t StageColTableTeradata::Insert(const StageColValues& values)
 {
     return InsertUnderWriteLock(
-        *Statement(), WriteLockedInsert(L"qx_stage_col", InsertText(values, L"sc_col_key, ", L"", L"NULL, ")), [&] {
+        *Statement(), WriteLocked(L"qx_stage_col", InsertText(values, L"sc_col_key, ", L"", L"NULL, ")), [&] {
             return SelectNullableNumber(Sql() << L"SELECT MAX(sc_col_key) FROM " << Table(L"qx_stage_col WHERE ")
                                               << ObjectKeyIs(values.sc_obj_key) << L" AND "
                                               << UpperEquals(L"sc_col_name", values.sc_col_name))

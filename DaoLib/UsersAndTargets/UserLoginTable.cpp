@@ -48,9 +48,9 @@ int32_t UserLoginTableOracle::Insert(int32_t userKey, const std::wstring& databa
 int32_t UserLoginTableTeradata::Insert(int32_t userKey, const std::wstring& databaseUser, const std::wstring& osUser,
                                        const std::wstring& hostName, const std::wstring& macAddress)
 {
-    return InsertUnderWriteLockThenSelectKey(
+    return InsertFindingNewKey(
         L"qx_user_login", InsertLogin(userKey, databaseUser, osUser, hostName, macAddress, L"NULL"),
-        Sql() << L"SELECT MAX(ul_login_key) FROM " << Table(L"qx_user_login ") << L"WHERE ul_user_key = " << userKey
+        Sql() << L"SELECT ul_login_key FROM " << Table(L"qx_user_login ") << L"WHERE ul_user_key = " << userKey
               << L" AND ul_db_user = " << Quoted(databaseUser) << L" AND ul_os_user = " << Quoted(osUser)
               << L" AND ul_host_name = " << Quoted(hostName) << L" AND ul_mac_address = " << Quoted(macAddress));
 }
