@@ -217,14 +217,8 @@ void TargetOperations::PrepareStatement(int entry)
         target.statement.Allocate(target.connection);
         const auto meta = GetMetaSettings();
         if (target.statement.Allocated() && target.databaseType == DatabaseType::Oracle && !meta->MetaUser.empty()) {
-            SQLINTEGER result = 0;
-            SQLLEN indicator = 0;
-            target.statement.BindParameter(1, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &result, sizeof result,
-                                           &indicator);
             target.statement.ExecuteDirect(SessionIdentifierCall(meta->MetaUser));
             target.statement.CloseCursor();
-            target.statement.Unbind();
-            target.statement.ResetParameters();
         }
     }
     if (!target.statement.Allocated() || target.databaseType != DatabaseType::ParallelDataWarehouse ||

@@ -80,7 +80,7 @@ protected:
         std::vector<std::string> found;
         for (const auto& text : odbc->Statements())
             if (text.find("qx_") == std::string::npos && text.find("dss_") == std::string::npos &&
-                !text.starts_with("SELECT COUNT(1)") && !text.starts_with("{call") && !text.starts_with("{?=CALL"))
+                !text.starts_with("SELECT COUNT(1)") && !text.starts_with("{call") && !text.starts_with("{CALL"))
                 found.push_back(text);
         return found;
     }
