@@ -310,7 +310,10 @@ bool TargetOperations::ReportOdbcError(int entry, SQLRETURN returnCode, std::str
     if (!check || returnCode == SQL_SUCCESS || (returnCode == SQL_SUCCESS_WITH_INFO && withInfoIsSuccess))
         return false;
     ReadDiagnostics(entry);
-    if (nativeError100IsSuccess && nativeError == noDataNativeError)
+    // A statement that touched no row answers "no data"; DB2 says so in a
+    // diagnostic of native error 100, the other drivers often by the return
+    // code alone.
+    if (nativeError100IsSuccess && (nativeError == noDataNativeError || returnCode == SQL_NO_DATA))
         return false;
     ReportFailure(entry, statement, message, appendDiagnostics, releaseOnError);
     return true;

@@ -478,6 +478,15 @@ TEST_F(TableOperations, TruncatingAndItsFailures)
     EXPECT_FALSE(Operations().TruncateTable(table, "", true));
     EXPECT_EQ(Operations().lastErrorText, "Truncate failed!\n table is not available");
 
+    // Teradata empties the table with a DELETE, which answers "no data" on
+    // a table that holds no rows, with or without a diagnostic.
+    table = Table(4);
+    const std::string emptying = "DELETE FROM warehouse.dwh.fact_sales ALL";
+    odbc->On(emptying).Returns(SQL_NO_DATA).Times(1);
+    EXPECT_TRUE(Operations().TruncateTable(table, "", true)) << Operations().lastErrorText;
+    odbc->On(emptying).Returns(SQL_NO_DATA).Diagnostic("02000", "No row was found", 100).Times(1);
+    EXPECT_TRUE(Operations().TruncateTable(table, "", true)) << Operations().lastErrorText;
+
     // Hive: the VRN service truncates, or writes the statements.
     Output();
     table = Table(8);
