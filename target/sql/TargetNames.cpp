@@ -1,5 +1,7 @@
 #include "target/sql/TargetNames.h"
 
+#include "common/DatabaseTypes.h"
+
 namespace Quorix::TargetAccess {
 namespace {
 bool IsNameCharacter(unsigned char c)
@@ -67,6 +69,19 @@ std::string BracketIdentifier(std::string_view name)
             quoted += c;
     }
     return quoted + "]";
+}
+
+std::string QuotedIdentifier(int32_t databaseType, std::string_view name)
+{
+    if (databaseType == DatabaseType::SqlServer || databaseType == DatabaseType::ParallelDataWarehouse)
+        return BracketIdentifier(name);
+    std::string quoted = "\"";
+    for (const char c : name) {
+        quoted += c;
+        if (c == '"')
+            quoted += c;
+    }
+    return quoted + "\"";
 }
 
 bool IsSafeObjectName(std::string_view name)
