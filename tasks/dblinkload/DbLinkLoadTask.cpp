@@ -92,6 +92,10 @@ void RunDbLinkLoad(TaskContext& context)
             return;
         }
         statement = DbLinkInsertStatement(load, object.fullName, databaseType, columns);
+        if (statement.empty()) {
+            Fail(context, "No column of the load table " + object.fullName + " has a source to load from.");
+            return;
+        }
     }
     context.metaCom.StringSubstitutions(object, statement, false);
     statement += object.terminator;

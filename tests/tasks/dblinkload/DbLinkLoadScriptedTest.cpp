@@ -18,6 +18,17 @@ namespace {
 
 constexpr int LoadKey = 31;
 
+qxtest::TaskHarness& OracleLoad(qxtest::TaskHarness& task)
+{
+    task.objectKeyField = LoadKey;
+    task.object.objectKey = LoadKey;
+    task.object.objectType = 8;
+    task.object.name = "SALES";
+    task.object.fullName = "DW.SALES";
+    task.object.targetDbType = 5;
+    return task;
+}
+
 TEST(DbLinkLoadScripted, TheTargetsAnswerDecidesTheOutcome)
 {
     struct Case {
@@ -39,12 +50,7 @@ TEST(DbLinkLoadScripted, TheTargetsAnswerDecidesTheOutcome)
         SCOPED_TRACE(c.name);
         auto& odbc = qxtest::UseScriptedOdbc();
         qxtest::TaskHarness task("QxRepo", "qxuser", 2);
-        task.objectKeyField = LoadKey;
-        task.object.objectKey = LoadKey;
-        task.object.objectType = 8;
-        task.object.name = "SALES";
-        task.object.fullName = "DW.SALES";
-        task.object.targetDbType = 5;
+        OracleLoad(task);
         odbc.On("qx_load_tab LEFT OUTER JOIN")
             .Rows({qxtest::LoadTableRow({{1, "D"}, {4, "id, name"}, {16, "src.sales@link"}, {24, "N"}})});
         c.answer(odbc.On("INSERT /*+ APPEND */ INTO DW.SALES SELECT id, name FROM src.sales@link"));
@@ -52,6 +58,19 @@ TEST(DbLinkLoadScripted, TheTargetsAnswerDecidesTheOutcome)
         EXPECT_EQ(task.exchange.status, c.status);
         EXPECT_EQ(task.exchange.message, c.message);
     }
+}
+
+TEST(DbLinkLoadScripted, ALoadWithoutAColumnToSelectIsRefusedBeforeItsInsert)
+{
+    auto& odbc = qxtest::UseScriptedOdbc();
+    qxtest::TaskHarness task("QxRepo", "qxuser", 2);
+    OracleLoad(task);
+    odbc.On("qx_load_tab LEFT OUTER JOIN").Rows({qxtest::LoadTableRow({{1, "D"}, {16, "src.sales@link"}, {24, "Y"}})});
+    RunDbLinkLoad(task.context);
+    EXPECT_EQ(task.exchange.status, -2);
+    EXPECT_EQ(task.exchange.message, "No column of the load table DW.SALES has a source to load from.");
+    for (const std::string& text : odbc.Statements())
+        EXPECT_FALSE(text.starts_with("INSERT")) << text;
 }
 
 }  // namespace
