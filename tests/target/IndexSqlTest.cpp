@@ -237,6 +237,27 @@ TEST(IndexSql, DropStatementsByDatabase)
     EXPECT_EQ(QualifiedIndexName(table, "ix_sales"), "dwh.ix_sales");
 }
 
+TEST(IndexSql, OnlyTheTableNameGivesWayToTheIndexName)
+{
+    // A schema whose name holds the table's name must stay, or the index is
+    // made or dropped in another schema.
+    structQxlObject table;
+    table.name = "sales";
+    table.targetDbType = 5;
+    for (const auto& [reference, qualified] : std::vector<std::pair<std::string, std::string>> {
+             {"dw_sales.sales", "dw_sales.ix_sales"},
+             {"sales.sales", "sales.ix_sales"},
+             {"\"SALES\".sales", "\"SALES\".ix_sales"},
+             {"sales", "ix_sales"},
+         }) {
+        SCOPED_TRACE(reference);
+        table.referenceName = reference;
+        EXPECT_EQ(QualifiedIndexName(table, "ix_sales"), qualified);
+    }
+    table.referenceName = "dw_sales.sales";
+    EXPECT_EQ(DropIndexStatement(Index(), table), "DROP INDEX dw_sales.ix_sales ");
+}
+
 TEST(IndexSql, OptionsAreReadByTheirFirstKeyword)
 {
     const IndexOptions options = ParseIndexOptions("function_index=0005;lower(x) rest;compressed=-1;"
