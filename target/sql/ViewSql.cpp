@@ -51,6 +51,11 @@ std::string ViewVerb(int32_t databaseType, bool existing, bool alias)
     }
 }
 
+std::string DropViewStatement(int32_t databaseType, const std::string& terminator)
+{
+    return std::string("DROP VIEW $OBJECT$") + (databaseType == DatabaseType::Greenplum ? " CASCADE" : "") + terminator;
+}
+
 std::vector<std::string> ViewSourceTables(const ObjectColumnList& columns)
 {
     std::vector<std::string> tables;

@@ -19,6 +19,9 @@ namespace Quorix::TargetAccess {
 // ParAccel (and for aliases, with `alias`, Greenplum) create or replace.
 std::string ViewVerb(int32_t databaseType, bool existing, bool alias);
 
+// "DROP VIEW $OBJECT$" with Greenplum's CASCADE and the terminator.
+std::string DropViewStatement(int32_t databaseType, const std::string& terminator);
+
 // The distinct source tables of the columns (compared without regard to
 // case) in order of first appearance, at most 2048.
 std::vector<std::string> ViewSourceTables(const ObjectColumnList& columns);
