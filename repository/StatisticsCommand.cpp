@@ -76,10 +76,12 @@ bool BuiltInStatisticsCommand(const structQxlObject& object, const structQxlObje
     case DatabaseType::ParAccel:
         if (!full) {
             error = Format("Quick Statistics/Analyze (Sampling) not available for %s Tables",
-                                   DatabaseTypeName(object.targetDbType).c_str());
+                           DatabaseTypeName(object.targetDbType).c_str());
             return false;
         }
-        command = Format("ANALYZE %s ", table);
+        // ANALYZE skips an index with no more than a warning: an index's
+        // statistics are gathered with its table's.
+        command = Format("ANALYZE %s ", isIndex ? ownerName : table);
         break;
     default: break;
     }

@@ -41,6 +41,7 @@ constexpr const char* schema = "pgforms";
 constexpr const char* owner = "pgforms_owner";
 constexpr int32_t factTable = 5;
 constexpr int32_t viewObject = 18;
+constexpr int32_t indexObject = 10;
 
 enum class Operation {
     TableExistence,
@@ -61,9 +62,10 @@ enum class Operation {
     DropTable,
 };
 constexpr const char* operationNames[] = {
-    "table existence", "create table", "after create table", "table comments", "create indexes",
-    "after create index", "database-link load", "statistics", "create view", "replace view", "view comment",
-    "create view alias", "truncate", "drop views", "drop indexes", "drop table",
+    "table existence", "create table",       "after create table", "table comments",
+    "create indexes",  "after create index", "database-link load", "statistics",
+    "create view",     "replace view",       "view comment",       "create view alias",
+    "truncate",        "drop views",         "drop indexes",       "drop table",
 };
 
 ObjectColumn Column(const char* name, const char* dataType, const char* nulls, const char* defaultValue,
@@ -268,20 +270,20 @@ protected:
     static void SetUpTestSuite()
     {
         qxtest::UseOdbcFixture();
-        qxtest::RunSql(qxtest::PgDsn,
-                       {
-                           "SELECT pg_advisory_lock(4747)",
-                           std::string("CREATE SCHEMA IF NOT EXISTS ") + schema,
-                           "DO $$ BEGIN CREATE ROLE " + std::string(owner) +
-                               "; EXCEPTION WHEN duplicate_object THEN NULL; END $$",
-                           std::string("CREATE TABLE IF NOT EXISTS ") + schema +
-                               ".shop_sales (sale_id integer, shop_region varchar(20), sale_amount numeric(10,2))",
-                           "INSERT INTO " + std::string(schema) +
-                               ".shop_sales SELECT * FROM (VALUES (1, 'North', 5.5), (2, 'O''Brien', -1)) v "
-                               "WHERE NOT EXISTS (SELECT 1 FROM " +
-                               schema + ".shop_sales)",
-                           "SELECT pg_advisory_unlock(4747)",
-                       });
+        qxtest::RunSql(
+            qxtest::PgDsn,
+            {
+                "SELECT pg_advisory_lock(4747)",
+                std::string("CREATE SCHEMA IF NOT EXISTS ") + schema,
+                "DO $$ BEGIN CREATE ROLE " + std::string(owner) + "; EXCEPTION WHEN duplicate_object THEN NULL; END $$",
+                std::string("CREATE TABLE IF NOT EXISTS ") + schema +
+                    ".shop_sales (sale_id integer, shop_region varchar(20), sale_amount numeric(10,2))",
+                "INSERT INTO " + std::string(schema) +
+                    ".shop_sales SELECT * FROM (VALUES (1, 'North', 5.5), (2, 'O''Brien', -1)) v "
+                    "WHERE NOT EXISTS (SELECT 1 FROM " +
+                    schema + ".shop_sales)",
+                "SELECT pg_advisory_unlock(4747)",
+            });
     }
 
     // Runs the product's statements of the operation, counted for the
@@ -378,9 +380,10 @@ TEST_P(PostgreSqlForms, EveryStatementPostgreSqlReadsRunsWithItsEffect)
         {Operation::TableExistence, [&] { CheckExistence(true); }},
         {Operation::TableComments,
          [&] {
-             Run(Operation::TableComments, {CommentStatement(t.table, "", "Sales of the shops"),
-                                            CommentStatement(t.table, "id", "The sale's number"),
-                                            CommentStatement(t.table, "region", "Where it was sold")});
+             Run(Operation::TableComments,
+                 {CommentStatement(t.table, "", "Sales of the shops"),
+                  CommentStatement(t.table, "id", "The sale's number"),
+                  CommentStatement(t.table, "region", "Where it was sold")});
              EXPECT_EQ(Scalar("SELECT obj_description(" + Relation(table) + ") || '/' || col_description(" +
                               Relation(table) + ", 1) || '/' || col_description(" + Relation(table) + ", 2)"),
                        "Sales of the shops/The sale's number/Where it was sold");
@@ -394,12 +397,13 @@ TEST_P(PostgreSqlForms, EveryStatementPostgreSqlReadsRunsWithItsEffect)
                  statements.push_back(t.CreateIndex(index, indexColumns));
              Run(Operation::CreateIndexes, statements);
              const bool greenplum = t.type == DatabaseType::Greenplum;
-             EXPECT_EQ(Scalar("SELECT string_agg(i.relname || ':' || x.indisunique || ':' || (x.indpred IS NOT NULL) || "
-                              "':' || coalesce(array_to_string(i.reloptions, ','), ''), ',' ORDER BY i.relname) FROM "
-                              "pg_index x JOIN pg_class i ON i.oid = x.indexrelid WHERE x.indrelid = " +
-                              Relation(table)),
-                       table + "_amount:false:" + (greenplum ? "true" : "false") + ":," + table + "_id:true:false:" +
-                           (greenplum ? "fillfactor=90" : "") + "," + table + "_region:false:false:");
+             EXPECT_EQ(
+                 Scalar("SELECT string_agg(i.relname || ':' || x.indisunique || ':' || (x.indpred IS NOT NULL) || "
+                        "':' || coalesce(array_to_string(i.reloptions, ','), ''), ',' ORDER BY i.relname) FROM "
+                        "pg_index x JOIN pg_class i ON i.oid = x.indexrelid WHERE x.indrelid = " +
+                        Relation(table)),
+                 table + "_amount:false:" + (greenplum ? "true" : "false") + ":," + table +
+                     "_id:true:false:" + (greenplum ? "fillfactor=90" : "") + "," + table + "_region:false:false:");
          }},
         {Operation::AfterCreateIndex,
          [&] {
@@ -430,19 +434,34 @@ TEST_P(PostgreSqlForms, EveryStatementPostgreSqlReadsRunsWithItsEffect)
                  {DbLinkInsertStatement(load, t.table.fullName, t.type, columns) + t.table.terminator});
              EXPECT_EQ(pg.Query("SELECT id, region, amount, note FROM " + t.table.fullName + " ORDER BY id"),
                        (Rows {{"1", "North", "5.50", "NULL"}, {"2", "O'Brien", "-1.00", "NULL"}}));
+
+             // The load's own select list: both source rows give one row.
+             load.transformIndicator = "N";
+             load.sourceColumns = "20, 'All', 0, 'copied'";
+             load.whereClause = "";
+             load.loader.distinct = true;
+             Run(Operation::DbLinkLoad,
+                 {DbLinkInsertStatement(load, t.table.fullName, t.type, {}) + t.table.terminator});
+             EXPECT_EQ(pg.Query("SELECT id, region, amount, note FROM " + t.table.fullName + " WHERE id > 2"),
+                       (Rows {{"20", "All", "0.00", "copied"}}));
          }},
         {Operation::Statistics,
          [&] {
+             // An index's statistics first: they are its table's.
+             const structQxlObject index = Object(t.type, t.indexes[0].first.name, indexObject);
              std::string command, error;
-             ASSERT_TRUE(BuiltInStatisticsCommand(t.table, t.table, analyzeAction, command, error)) << error;
-             if (t.type == DatabaseType::Other) {
-                 EXPECT_EQ(command, "") << "Other has no statistics command of its own";
-                 return;
+             for (const structQxlObject* object : {&index, &t.table}) {
+                 SCOPED_TRACE(object->name);
+                 ASSERT_TRUE(BuiltInStatisticsCommand(*object, t.table, analyzeAction, command, error)) << error;
+                 if (t.type == DatabaseType::Other) {
+                     EXPECT_EQ(command, "") << "Other has no statistics command of its own";
+                     continue;
+                 }
+                 Run(Operation::Statistics, {command + t.table.terminator});
+                 EXPECT_EQ(Scalar("SELECT count(*) FROM pg_stats WHERE schemaname = '" + std::string(schema) +
+                                  "' AND tablename = '" + table + "'"),
+                           "4");
              }
-             Run(Operation::Statistics, {command + t.table.terminator});
-             EXPECT_EQ(Scalar("SELECT count(*) FROM pg_stats WHERE schemaname = '" + std::string(schema) +
-                              "' AND tablename = '" + table + "'"),
-                       "4");
          }},
         {Operation::CreateView,
          [&] {
@@ -462,8 +481,8 @@ TEST_P(PostgreSqlForms, EveryStatementPostgreSqlReadsRunsWithItsEffect)
          }},
         {Operation::CreateViewAlias,
          [&] {
-             Run(Operation::CreateViewAlias, {ViewAliasDdl(ViewVerb(t.type, false, true), t.type, t.alias, t.view,
-                                                           t.viewColumns)});
+             Run(Operation::CreateViewAlias,
+                 {ViewAliasDdl(ViewVerb(t.type, false, true), t.type, t.alias, t.view, t.viewColumns)});
              EXPECT_EQ(pg.Query("SELECT id, region, amount FROM " + std::string(schema) + "." + t.alias.viewName),
                        (Rows {{"1", "North", "5.50"}}));
          }},
@@ -506,8 +525,8 @@ TEST_P(PostgreSqlForms, EveryStatementPostgreSqlReadsRunsWithItsEffect)
                 pg.Execute(t.CreateTableText(DatabaseType::Other));
             if (operation == Operation::CreateIndexes) {
                 for (const auto& [index, indexColumns] : t.indexes)
-                    pg.Execute("CREATE INDEX " + index.name + " ON " + t.table.referenceName + " (" +
-                               indexColumns + ")");
+                    pg.Execute("CREATE INDEX " + index.name + " ON " + t.table.referenceName + " (" + indexColumns +
+                               ")");
             }
             continue;
         }
