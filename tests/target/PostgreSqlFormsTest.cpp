@@ -144,13 +144,16 @@ struct Target {
         indexes = {{unique, "id"}, {clustered, "region"}, {filtered, "amount,region"}};
     }
 
-    std::string CreateTableText(int32_t asType) const
+    // With sourceComments each column's line ends in a comment naming its
+    // source.
+    std::string CreateTableText(int32_t asType, bool sourceComments = false) const
     {
         std::vector<std::string> pieces;
         for (int32_t n = 1; n <= columns.count; ++n)
-            pieces.push_back(CreateTableColumn(asType, columns.columns[static_cast<size_t>(n)], n == 1, false));
+            pieces.push_back(
+                CreateTableColumn(asType, columns.columns[static_cast<size_t>(n)], n == 1, sourceComments));
         const std::string tablespace = asType == type ? table.tablespace : "";
-        return CreateTableHead(asType, table.referenceName, storage) + LayOutColumns(pieces, 80, 3, false) +
+        return CreateTableHead(asType, table.referenceName, storage) + LayOutColumns(pieces, 80, 3, sourceComments) +
             CreateTableTail(asType, storage, tablespace, "", ";");
     }
 
@@ -166,10 +169,13 @@ struct Target {
         return CreateIndexStatement(index, ParseIndexOptions(index.options), input) + table.terminator;
     }
 
-    std::string ViewText(bool existing) const
+    // where: a WHERE clause, or a FROM clause with what follows it.
+    std::string ViewText(bool existing, const std::string& where) const
     {
         const std::vector<ViewSourceTable> sources = {{table.name, table.fullName}};
-        std::string ddl = ViewDdl(ViewVerb(type, existing, false), type, viewColumns, sources, definition).value();
+        structQxlView generated = definition;
+        generated.viewWhere = where;
+        std::string ddl = ViewDdl(ViewVerb(type, existing, false), type, viewColumns, sources, generated).value();
         ReplaceAll(ddl, "$OBJECT$", view.referenceName);
         return ddl + view.terminator;
     }
@@ -216,7 +222,8 @@ const std::vector<UnreadForm>& UnreadForms()
 {
     using DT = DatabaseType::Code;
     static const std::vector<UnreadForm> forms = {
-        {DT::Greenplum, Operation::CreateTable, "WITH (APPENDONLY = FALSE", "Greenplum's storage options", true,
+        {DT::Greenplum, Operation::CreateTable, "WITH (APPENDONLY = FALSE",
+         "Greenplum's storage options; PostgreSQL has no appendonly", true,
          [](const Target& t) { return t.CreateTableText(t.type); }},
         {DT::Greenplum, Operation::CreateTable, "DISTRIBUTED BY (id)", "Greenplum's distribution across segments",
          false, [](const Target& t) { return WithStorage(t, "H", ""); }},
@@ -248,8 +255,8 @@ const std::vector<UnreadForm>& UnreadForms()
          "Other names the index by the table's schema, as Oracle and DB2 read it; PostgreSQL takes a bare name", true,
          [](const Target& t) { return t.CreateIndex(t.indexes[0].first, t.indexes[0].second); }},
         {DT::Other, Operation::ReplaceView, "CREATE VIEW pgforms.sales_1_v",
-         "Other has no form that replaces a view, so a view that exists is refused on every database", true,
-         [](const Target& t) { return t.ViewText(true); }},
+         "Other has no replacing form all its databases read; a view that exists is dropped before", true,
+         [](const Target& t) { return t.ViewText(true, t.definition.viewWhere); }},
         {DT::Other, Operation::ViewComment, "COMMENT ON TABLE pgforms.sales_1_v",
          "Other comments a view as a table, as Oracle and DB2 read it; PostgreSQL wants COMMENT ON VIEW", true,
          [](const Target& t) { return CommentStatement(t.view, "", "Positive sales"); }},
@@ -359,7 +366,7 @@ TEST_P(PostgreSqlForms, EveryStatementPostgreSqlReadsRunsWithItsEffect)
         {Operation::TableExistence, [&] { CheckExistence(false); }},
         {Operation::CreateTable,
          [&] {
-             Run(Operation::CreateTable, {t.CreateTableText(t.type)});
+             Run(Operation::CreateTable, {t.CreateTableText(t.type, true)});
              EXPECT_EQ(Scalar("SELECT string_agg(attname || ':' || attnotnull, ',' ORDER BY attnum) FROM "
                               "pg_attribute WHERE attrelid = " +
                               Relation(table) + " AND attnum > 0"),
@@ -465,14 +472,16 @@ TEST_P(PostgreSqlForms, EveryStatementPostgreSqlReadsRunsWithItsEffect)
          }},
         {Operation::CreateView,
          [&] {
-             Run(Operation::CreateView, {t.ViewText(false)});
+             Run(Operation::CreateView, {t.ViewText(false, t.definition.viewWhere)});
              EXPECT_EQ(pg.Query("SELECT id, region FROM " + t.view.fullName), (Rows {{"1", "North"}}));
          }},
         {Operation::ReplaceView,
          [&] {
-             // The user allowed the view to be replaced.
-             Run(Operation::ReplaceView, {t.ViewText(true)});
-             EXPECT_EQ(pg.Query("SELECT id, region FROM " + t.view.fullName), (Rows {{"1", "North"}}));
+             // The user allowed the view to be replaced, by one that
+             // names its source itself.
+             Run(Operation::ReplaceView,
+                 {t.ViewText(true, "FROM " + t.table.fullName + " " + t.table.name + " WHERE amount < 0")});
+             EXPECT_EQ(pg.Query("SELECT id, region FROM " + t.view.fullName), (Rows {{"2", "O'Brien"}}));
          }},
         {Operation::ViewComment,
          [&] {
@@ -483,8 +492,11 @@ TEST_P(PostgreSqlForms, EveryStatementPostgreSqlReadsRunsWithItsEffect)
          [&] {
              Run(Operation::CreateViewAlias,
                  {ViewAliasDdl(ViewVerb(t.type, false, true), t.type, t.alias, t.view, t.viewColumns)});
+             // Every row of the view: its region is not the alias's excluded one.
+             const Rows viewRows = pg.Query("SELECT id, region, amount FROM " + t.view.fullName);
+             EXPECT_EQ(viewRows.size(), 1u);
              EXPECT_EQ(pg.Query("SELECT id, region, amount FROM " + std::string(schema) + "." + t.alias.viewName),
-                       (Rows {{"1", "North", "5.50"}}));
+                       viewRows);
          }},
         {Operation::Truncate,
          [&] {
