@@ -255,7 +255,7 @@ const std::vector<UnreadForm>& UnreadForms()
          "Other names the index by the table's schema, as Oracle and DB2 read it; PostgreSQL takes a bare name", true,
          [](const Target& t) { return t.CreateIndex(t.indexes[0].first, t.indexes[0].second); }},
         {DT::Other, Operation::ReplaceView, "CREATE VIEW pgforms.sales_1_v",
-         "Other has no replacing form all its databases read; a view that exists is dropped before", true,
+         "Other has no replacing form all its databases read; its CREATE VIEW fails on a view that exists", true,
          [](const Target& t) { return t.ViewText(true, t.definition.viewWhere); }},
         {DT::Other, Operation::ViewComment, "COMMENT ON TABLE pgforms.sales_1_v",
          "Other comments a view as a table, as Oracle and DB2 read it; PostgreSQL wants COMMENT ON VIEW", true,
