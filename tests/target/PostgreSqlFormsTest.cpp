@@ -1,6 +1,6 @@
 // The target and load statements of the database types PostgreSQL can
-// stand in for (Greenplum, ParAccel, Netezza, and Other, the type users
-// give a plain PostgreSQL), built by the product and run on the PostgreSQL
+// stand in for (Greenplum, ParAccel, Netezza, and Other, the type of any
+// other ODBC database), built by the product and run on the PostgreSQL
 // fixture wherever PostgreSQL reads their form unchanged, each checked by
 // its effect. The forms only their own database reads are listed below with
 // the reason and not run; a statement the product comes to write for these
@@ -35,7 +35,7 @@ using Rows = std::vector<std::vector<std::string>>;
 
 namespace {
 
-// Every program of the test runs in a process of its own beside the others:
+// Every case of the test runs in a process of its own beside the others:
 // each type works on tables of its own in the one schema.
 constexpr const char* schema = "pgforms";
 constexpr const char* owner = "pgforms_owner";
