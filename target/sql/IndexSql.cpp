@@ -215,11 +215,12 @@ std::string CreateIndexStatement(const IndexDefinition& index, const IndexOption
 
     // A clustered columnstore index takes the whole table: no column list.
     if (!(columnstore && clustered)) {
+        // Without key columns no database creates the index, clustered or
+        // not.
         const std::string columns = !input.columns.empty() ? input.columns : options.functionIndex;
-        if (!columns.empty())
-            statement += "(" + columns + ") ";
-        else if (!clustered)
+        if (columns.empty())
             return {};
+        statement += "(" + columns + ") ";
         // A primary key and a columnstore index include no columns.
         if (type == DatabaseType::SqlServer && !constraint && !columnstore && !input.includedColumns.empty())
             statement += "INCLUDE (" + input.includedColumns + ") ";

@@ -82,8 +82,8 @@ struct IndexStatementInput {
 };
 
 // The CREATE INDEX (or ADD CONSTRAINT) statement, trimmed, without
-// terminator; empty when the index has no column list and is not
-// clustered.
+// terminator; empty when the index has no column list and is not a
+// clustered columnstore index, which takes none.
 std::string CreateIndexStatement(const IndexDefinition& index, const IndexOptions& options,
                                  const IndexStatementInput& input);
 

@@ -181,6 +181,14 @@ TEST(IndexSql, CreateStatementsByDatabase)
                          "CREATE INDEX ix_sales ON dwh.fact_sales (upper(note)) TABLESPACE fast"});
     }
     cases.push_back({"no columns", Index(), Input(10, ""), ""});
+    {
+        // Only a columnstore index is created without key columns; any
+        // other index without them is refused by every database.
+        IndexDefinition index = Index();
+        index.clustered = "Y";
+        for (const int32_t type : {2, 3, 7, 10})
+            cases.push_back({"clustered without columns", index, Input(type, ""), ""});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Create(c.index, c.input), c.statement);
