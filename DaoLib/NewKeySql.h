@@ -58,4 +58,16 @@ inline std::wstring SequenceCurrentValueQuery(std::wstring_view sequence)
     return std::wstring(L"SELECT ").append(sequence).append(L".currval FROM dual");
 }
 
+// Teradata: the complete statement with the request modifier in front that
+// locks its repository table (named without prefix) for write until the
+// transaction ends.
+inline std::wstring WriteLocked(std::wstring_view table, const SqlText& statement)
+{
+    return std::wstring(L"LOCKING TABLE ")
+        .append(statement.TablePrefix())
+        .append(table)
+        .append(L" FOR WRITE ")
+        .append(statement.Finish());
+}
+
 }  // namespace Quorix::Dao

@@ -69,6 +69,7 @@ public:
     // The complete statement: the text and the statement terminator.
     std::wstring Finish() const { return std::wstring(m_text).append(m_statementTerminator); }
     std::wstring_view Terminator() const { return m_statementTerminator; }
+    std::wstring_view TablePrefix() const { return m_tablePrefix; }
 
 private:
     std::wstring_view m_tablePrefix;

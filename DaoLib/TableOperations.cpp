@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 #include "common/Utf16Conversion.h"
 #include "rdbms/CompoundDataType.h"
@@ -181,6 +182,52 @@ int32_t InsertThenSelectKey(Rdbms::IStatement& statement, const std::wstring& in
     if (TouchedNoRow(statement, statement.Execute(insert)))
         return -1;
     return SelectNumber(statement, keyQuery).value_or(-1);
+}
+
+int32_t InsertUnderWriteLock(Rdbms::IStatement& statement, const std::wstring& lockedInsert,
+                             const std::function<int32_t()>& readKey)
+{
+    Rdbms::Transaction transaction(statement);
+    if (TouchedNoRow(statement, statement.Execute(lockedInsert)))
+        return -1;
+    int32_t key = -1;
+    try {
+        key = readKey();
+    } catch (...) {
+        transaction.Commit();
+        throw;
+    }
+    transaction.Commit();
+    return key;
+}
+
+int32_t InsertFindingNewKey(Rdbms::IStatement& statement, const std::wstring& lockedKeysQuery,
+                            const std::wstring& insert, const std::wstring& keysQuery)
+{
+    const auto sorted = [](std::vector<std::optional<int32_t>> keys) {
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    Rdbms::Transaction transaction(statement);
+    const std::vector<std::optional<int32_t>> before = sorted(SelectNumberColumn(statement, lockedKeysQuery));
+    statement.Execute(insert);
+    std::vector<std::optional<int32_t>> after;
+    try {
+        after = sorted(SelectNumberColumn(statement, keysQuery));
+    } catch (...) {
+        transaction.Commit();
+        throw;
+    }
+    std::vector<std::optional<int32_t>> added;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
+    if (added.size() > 1)
+        throw std::runtime_error("The key of the new row cannot be told from another session's");
+    transaction.Commit();
+    if (added.empty())
+        return -1;
+    if (!added.front())
+        throw std::logic_error("Can't access null object");
+    return *added.front();
 }
 
 int32_t InsertWithNextKey(Rdbms::IStatement& statement, const std::function<std::optional<int32_t>()>& nextKey,

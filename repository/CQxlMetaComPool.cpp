@@ -119,17 +119,15 @@ bool CQxlMetaCom::ConnectSlot(int32_t slot)
 }
 
 // Tags a new Oracle session with the repository user; the outcome does not
-// matter to the caller.
+// matter to the caller. DBMS_SESSION.SET_IDENTIFIER is a procedure: called
+// for a return value, as a function, Oracle refuses the call and the
+// session stays untagged.
 void CQxlMetaCom::SetOracleClientIdentifier(Quorix::Rdbms::SessionStatement& statement)
 {
     const auto user = GetMetaSettings()->MetaUser;
     if (user.empty())
         return;
-    SQLINTEGER returnValue = 0;
-    SQLLEN returnIndicator = 0;
-    statement.BindParameter(1, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &returnValue, sizeof returnValue,
-                            &returnIndicator);
-    statement.ExecuteDirect("{?=CALL DBMS_SESSION.set_identifier(" + QuoteSqlLiteral(user) + ")}");
+    statement.ExecuteDirect("{CALL DBMS_SESSION.set_identifier(" + QuoteSqlLiteral(user) + ")}");
     statement.CloseCursor();
     statement.Unbind();
     statement.ResetParameters();

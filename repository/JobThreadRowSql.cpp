@@ -11,6 +11,10 @@ std::string SessionIdsSql(std::int32_t repositoryType, const std::string& termin
         return "select agent_id,agent_id from sysibmadm.applications where appl_id = (select application_id() "
                "from sysibm.sysdummy1)" +
             terminator;
+    // Teradata has no v$session; its SESSION function answers the session
+    // number, which stands for both the id and the serial number.
+    if (repositoryType == DatabaseType::Teradata)
+        return "Select SESSION,SESSION" + terminator;
     return "Select sid,serial# from v$session where audsid = userenv('sessionid')" + terminator;
 }
 

@@ -54,6 +54,10 @@ std::vector<BlockStatement> CutAndSubstitute(CQxlMetaCom* metaCom, const structQ
 void CollectStatementOutput(TargetOperations& operations, int entry, SQLRETURN rc, const std::string& statement,
                             structQxlTask& task)
 {
+    if (rc == SQL_NO_DATA) {
+        task.resultMessage += "SQL Statement Completed\r\n0 rows affected\r\n";
+        return;
+    }
     Rdbms::SessionStatement& source = operations.pool[entry].statement;
     if (rc == SQL_SUCCESS_WITH_INFO) {
         const std::string added = ReadInformationalMessages(operations, entry);
@@ -159,8 +163,11 @@ bool TargetOperations::ExecuteSqlStatements(int connectionKey, structQxlObject o
         const SQLRETURN rc = session->ExecuteDirect(statement);
         lastReturnCode = rc;
         view->EndProgress();
+        // An UPDATE or DELETE that touches no row answers "no data" (ODBC 3):
+        // it ran all the same.
+        const bool ran = SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA;
         std::string records;
-        if (!SQL_SUCCEEDED(rc)) {
+        if (!ran) {
             task.resultCode = statementFailed;
             records = ReadDiagnosticRecords(*this, entry);
             if (!quiet)
@@ -169,7 +176,7 @@ bool TargetOperations::ExecuteSqlStatements(int connectionKey, structQxlObject o
             CollectStatementOutput(*this, entry, rc, statement, task);
         }
         ReleaseConnection(entry);
-        if (!SQL_SUCCEEDED(rc))
+        if (!ran)
             CloseIfSessionLost(entry);
 
         const bool succeeded = task.resultCode == 1 || task.resultCode == -1;

@@ -217,14 +217,8 @@ void TargetOperations::PrepareStatement(int entry)
         target.statement.Allocate(target.connection);
         const auto meta = GetMetaSettings();
         if (target.statement.Allocated() && target.databaseType == DatabaseType::Oracle && !meta->MetaUser.empty()) {
-            SQLINTEGER result = 0;
-            SQLLEN indicator = 0;
-            target.statement.BindParameter(1, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &result, sizeof result,
-                                           &indicator);
             target.statement.ExecuteDirect(SessionIdentifierCall(meta->MetaUser));
             target.statement.CloseCursor();
-            target.statement.Unbind();
-            target.statement.ResetParameters();
         }
     }
     if (!target.statement.Allocated() || target.databaseType != DatabaseType::ParallelDataWarehouse ||
@@ -316,7 +310,10 @@ bool TargetOperations::ReportOdbcError(int entry, SQLRETURN returnCode, std::str
     if (!check || returnCode == SQL_SUCCESS || (returnCode == SQL_SUCCESS_WITH_INFO && withInfoIsSuccess))
         return false;
     ReadDiagnostics(entry);
-    if (nativeError100IsSuccess && nativeError == noDataNativeError)
+    // A statement that touched no row answers "no data"; DB2 says so in a
+    // diagnostic of native error 100, the other drivers often by the return
+    // code alone.
+    if (nativeError100IsSuccess && (nativeError == noDataNativeError || returnCode == SQL_NO_DATA))
         return false;
     ReportFailure(entry, statement, message, appendDiagnostics, releaseOnError);
     return true;

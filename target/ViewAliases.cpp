@@ -236,8 +236,7 @@ bool TargetOperations::DropViewAliases(structQxlObject& object, bool execute)
         if (aliasObject.exists != 1 && execute)
             continue;
         std::string statement = !customDrop.empty() ? PrepareCustomStatement(customDrop)
-                                                    : std::string("DROP VIEW $OBJECT$") +
-                (object.targetDbType == DatabaseType::Greenplum ? " CASCADE" : "") + object.terminator;
+                                                    : DropViewStatement(object.targetDbType, object.terminator);
         SubstituteForAlias(*metaCom, aliasObject, statement);
         AppendOutput(statement);
         if (!execute)

@@ -166,8 +166,7 @@ bool TargetOperations::DropView(structQxlObject& object, bool execute)
             statement = PrepareCustomStatement(connection.attributes.dropViewSql);
     }
     if (statement.empty())
-        statement = std::string("DROP VIEW $OBJECT$") +
-            (object.targetDbType == DatabaseType::Greenplum ? " CASCADE" : "") + object.terminator;
+        statement = DropViewStatement(object.targetDbType, object.terminator);
     if (metaCom != nullptr)
         metaCom->StringSubstitutions(object, statement, false);
     AppendOutput(statement);

@@ -1,12 +1,6 @@
 #include "DaoLib/CrossTable/MetaDbFunctionsTable.h"
 
-#include <algorithm>
-#include <optional>
-#include <stdexcept>
-#include <vector>
-
 #include "DaoLib/NewKeySql.h"
-#include "rdbms/Transaction.h"
 
 namespace Quorix::Dao {
 
@@ -103,29 +97,11 @@ int32_t MetaDbFunctionsTableSqlServer::Insert(const MetaDbFunctionValues& functi
 
 int32_t MetaDbFunctionsTableTeradata::Insert(const MetaDbFunctionValues& function)
 {
-    const auto keysOfFunction = [&] {
-        std::vector<std::optional<int32_t>> keys =
-            SelectNumberColumn(Sql() << L"SELECT mdf_func_key FROM " << Table(L"qx_meta_db_functions") << L" WHERE "
+    return InsertFindingNewKey(L"qx_meta_db_functions", InsertText(function, L"mdf_func_key, ", L"", L"NULL, "),
+                               Sql() << L"SELECT mdf_func_key FROM " << Table(L"qx_meta_db_functions") << L" WHERE "
                                      << UpperEquals(L"mdf_name", function.name) << L" AND "
                                      << UpperEquals(L"mdf_set_name", function.setName) << L" AND "
                                      << UpperEquals(L"mdf_db_name", function.dbName));
-        std::sort(keys.begin(), keys.end());
-        return keys;
-    };
-    Rdbms::Transaction transaction(*Statement());
-    const std::vector<std::optional<int32_t>> before = keysOfFunction();
-    ExecuteStatement(InsertText(function, L"mdf_func_key, ", L"", L"NULL, "));
-    const std::vector<std::optional<int32_t>> after = keysOfFunction();
-    std::vector<std::optional<int32_t>> added;
-    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
-    if (added.size() > 1)
-        throw std::runtime_error("The key of the new database function cannot be told from another session's");
-    transaction.Commit();
-    if (added.empty())
-        return -1;
-    if (!added.front())
-        throw std::logic_error("Can't access null object");
-    return *added.front();
 }
 
 int32_t MetaDbFunctionsTableOracle::Insert(const MetaDbFunctionValues& function)

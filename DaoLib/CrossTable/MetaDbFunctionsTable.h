@@ -122,8 +122,7 @@ public:
 
 // Teradata tells no session's own identity value: the new key is the one
 // key of the function's name, set and database that was not there before
-// the insert. Both reads and the insert run in one transaction, which an
-// ambiguous answer rolls back (std::runtime_error).
+// the insert, read under the table's write lock (InsertFindingNewKey).
 class MetaDbFunctionsTableTeradata : public DialectVariant<MetaDbFunctionsTable, &SqlDialect::Teradata> {
 public:
     using DialectVariant::DialectVariant;

@@ -94,11 +94,16 @@ int32_t ExtPropDefTableTeradata::InsertWithOrderExpression(const std::wstring& v
                                                            const std::wstring& description, bool mask,
                                                            const std::wstring& orderExpression)
 {
-    ExecuteStatement(
-        InsertText(variableName, displayName, description, mask, orderExpression, L"epd_key, ", L"", L"NULL, "));
-    return SelectNullableNumber(Sql() << L"SELECT MAX(epd_key) FROM " << Table(L"qx_ext_prop_def WHERE ")
-                                      << UpperEquals(L"epd_variable_name", variableName))
-        .value_or(-1);
+    return InsertUnderWriteLock(
+        *Statement(),
+        WriteLocked(
+            L"qx_ext_prop_def",
+            InsertText(variableName, displayName, description, mask, orderExpression, L"epd_key, ", L"", L"NULL, ")),
+        [&] {
+            return SelectNullableNumber(Sql() << L"SELECT MAX(epd_key) FROM " << Table(L"qx_ext_prop_def WHERE ")
+                                              << UpperEquals(L"epd_variable_name", variableName))
+                .value_or(-1);
+        });
 }
 
 int32_t ExtPropDefTableOracle::InsertWithOrderExpression(const std::wstring& variableName,

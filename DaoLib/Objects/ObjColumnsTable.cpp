@@ -125,10 +125,11 @@ int32_t ObjColumnsTableOracle::InsertRow(const NewColumn& column)
 int32_t ObjColumnsTableTeradata::InsertRow(const NewColumn& column)
 {
     const std::wstring& cp = column.columnPrefix;
-    return InsertThenSelectKey(InsertText(column, Column(cp, L"col_key, "), L"", L"NULL, "),
-                               Sql() << L"SELECT MAX(" << Column(cp, L"col_key") << L") FROM " << Table(column.table)
-                                     << L" WHERE " << Column(cp, L"obj_key = ") << column.objectKey << L" AND "
-                                     << UpperEquals(Column(cp, L"col_name"), column.columnName));
+    return InsertUnderWriteLockThenSelectKey(column.table, InsertText(column, Column(cp, L"col_key, "), L"", L"NULL, "),
+                                             Sql() << L"SELECT MAX(" << Column(cp, L"col_key") << L") FROM "
+                                                   << Table(column.table) << L" WHERE " << Column(cp, L"obj_key = ")
+                                                   << column.objectKey << L" AND "
+                                                   << UpperEquals(Column(cp, L"col_name"), column.columnName));
 }
 
 }  // namespace Quorix::Dao

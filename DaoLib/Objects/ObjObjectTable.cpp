@@ -283,7 +283,8 @@ int32_t ObjObjectTableOracle::Insert(const std::wstring& name, int32_t typeKey, 
 int32_t ObjObjectTableTeradata::Insert(const std::wstring& name, int32_t typeKey, int32_t groupKey, int32_t projectKey,
                                        const std::wstring& schema, const std::wstring& active, int32_t targetKey)
 {
-    return InsertThenSelectKey(
+    return InsertUnderWriteLockThenSelectKey(
+        L"qx_obj_object",
         InsertText(L"oo_obj_key, ", L"", L"NULL, ", name, typeKey, groupKey, projectKey, schema, active, targetKey),
         Sql() << L"SELECT MAX(oo_obj_key) FROM " << Table(L"qx_obj_object ") << L"WHERE " << NameIs(name)
               << L" AND oo_type_key = " << typeKey);

@@ -38,12 +38,12 @@ int32_t InsertAnalysisDatabase(Rdbms::IStatement& statement, const Rdbms::IMetad
         return InsertThenSelectKey(statement, insert(SequenceNextValue(table.sequence), L"").Finish(),
                                    (sql() << SequenceCurrentValueQuery(table.sequence)).Finish());
     default: {  // Teradata
-        ExecuteStatement(statement, insert(L"NULL", L"").Finish());
         SqlText keyQuery = sql();
         keyQuery << L"SELECT MAX(" << key << L") FROM " << Table(table.table) << L" WHERE "
                  << UpperEquals(prefix + L"_db_name", name) << L" AND "
                  << UpperEquals(prefix + L"_description", description);
-        return SelectNullableNumber(statement, keyQuery.Finish()).value_or(-1);
+        return InsertUnderWriteLock(statement, WriteLocked(table.table, insert(L"NULL", L"")),
+                                    [&] { return SelectNullableNumber(statement, keyQuery.Finish()).value_or(-1); });
     }
     }
 }

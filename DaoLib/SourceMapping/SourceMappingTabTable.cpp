@@ -121,11 +121,11 @@ int32_t SourceMappingTabTableDb2::InsertReadingKey(const NewMapping& mapping)
 // that name under the parent is the one just inserted.
 int32_t SourceMappingTabTableTeradata::InsertReadingKey(const NewMapping& mapping)
 {
-    return InsertThenSelectKey(InsertText(mapping, std::wstring(kKeyColumn) + L", ", L"", L"NULL, "),
-                               Sql() << L"SELECT MAX(smt_source_mapping_key) FROM "
-                                     << Table(L"qx_source_mapping_tab WHERE smt_parent_obj_key = ")
-                                     << mapping.parentObjectKey << L" AND "
-                                     << UpperEquals(L"smt_table_name", mapping.tableName));
+    return InsertUnderWriteLockThenSelectKey(
+        L"qx_source_mapping_tab", InsertText(mapping, std::wstring(kKeyColumn) + L", ", L"", L"NULL, "),
+        Sql() << L"SELECT MAX(smt_source_mapping_key) FROM "
+              << Table(L"qx_source_mapping_tab WHERE smt_parent_obj_key = ") << mapping.parentObjectKey << L" AND "
+              << UpperEquals(L"smt_table_name", mapping.tableName));
 }
 
 int32_t SourceMappingTabTableOracle::InsertReadingKey(const NewMapping& mapping)

@@ -145,11 +145,13 @@ int32_t StageColTableDb2::Insert(const StageColValues& values)
 // that name in the object is the one just inserted (none: -1).
 int32_t StageColTableTeradata::Insert(const StageColValues& values)
 {
-    ExecuteStatement(InsertText(values, L"sc_col_key, ", L"", L"NULL, "));
-    return SelectNullableNumber(Sql() << L"SELECT MAX(sc_col_key) FROM " << Table(L"qx_stage_col WHERE ")
-                                      << ObjectKeyIs(values.sc_obj_key) << L" AND "
-                                      << UpperEquals(L"sc_col_name", values.sc_col_name))
-        .value_or(-1);
+    return InsertUnderWriteLock(
+        *Statement(), WriteLocked(L"qx_stage_col", InsertText(values, L"sc_col_key, ", L"", L"NULL, ")), [&] {
+            return SelectNullableNumber(Sql() << L"SELECT MAX(sc_col_key) FROM " << Table(L"qx_stage_col WHERE ")
+                                              << ObjectKeyIs(values.sc_obj_key) << L" AND "
+                                              << UpperEquals(L"sc_col_name", values.sc_col_name))
+                .value_or(-1);
+        });
 }
 
 int32_t StageColTableOracle::Insert(const StageColValues& values)

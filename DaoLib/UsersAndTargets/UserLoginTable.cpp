@@ -48,24 +48,11 @@ int32_t UserLoginTableOracle::Insert(int32_t userKey, const std::wstring& databa
 int32_t UserLoginTableTeradata::Insert(int32_t userKey, const std::wstring& databaseUser, const std::wstring& osUser,
                                        const std::wstring& hostName, const std::wstring& macAddress)
 {
-    // Logins of one user from one machine write alike rows, and two of them
-    // can run at once: the write lock, held from the insert until the
-    // transaction ends, keeps another session's row out until the key of
-    // this one has been read.
-    int32_t key = -1;
-    InOneTransaction([&] {
-        key = InsertThenSelectKey(
-            Sql() << TableLock() << InsertLogin(userKey, databaseUser, osUser, hostName, macAddress, L"NULL").Text(),
-            Sql() << L"SELECT MAX(ul_login_key) FROM " << Table(L"qx_user_login ") << L"WHERE ul_user_key = " << userKey
-                  << L" AND ul_db_user = " << Quoted(databaseUser) << L" AND ul_os_user = " << Quoted(osUser)
-                  << L" AND ul_host_name = " << Quoted(hostName) << L" AND ul_mac_address = " << Quoted(macAddress));
-    });
-    return key;
-}
-
-std::wstring UserLoginTableTeradata::TableLock() const
-{
-    return (Sql() << L"LOCKING TABLE " << Table(L"qx_user_login") << L" FOR WRITE ").Text();
+    return InsertFindingNewKey(
+        L"qx_user_login", InsertLogin(userKey, databaseUser, osUser, hostName, macAddress, L"NULL"),
+        Sql() << L"SELECT ul_login_key FROM " << Table(L"qx_user_login ") << L"WHERE ul_user_key = " << userKey
+              << L" AND ul_db_user = " << Quoted(databaseUser) << L" AND ul_os_user = " << Quoted(osUser)
+              << L" AND ul_host_name = " << Quoted(hostName) << L" AND ul_mac_address = " << Quoted(macAddress));
 }
 
 }  // namespace Quorix::Dao

@@ -70,18 +70,15 @@ public:
 };
 
 // Teradata makes the key when given NULL and has no session-bound read-back:
-// the new login is found again by all the values written, the newest of
-// such logins when the same values were recorded before, with the table
-// locked for write from the insert until that read.
+// logins of one user from one machine write alike rows, so the new login's
+// key is the one among the keys of logins with all the values written that
+// was not there before the insert, the table locked for write from the
+// first of those reads on.
 class UserLoginTableTeradata : public UserLoginTable {
 public:
     using UserLoginTable::UserLoginTable;
     int32_t Insert(int32_t userKey, const std::wstring& databaseUser, const std::wstring& osUser,
                    const std::wstring& hostName, const std::wstring& macAddress) override;
-
-protected:
-    // The request modifier in front of the insert that takes that lock.
-    virtual std::wstring TableLock() const;
 };
 
 }  // namespace Quorix::Dao

@@ -177,13 +177,14 @@ int32_t WrkTaskCtrlTableDb2::Insert(const WrkTaskCtrlValues& values)
 // newest such task.
 int32_t WrkTaskCtrlTableTeradata::Insert(const WrkTaskCtrlValues& values)
 {
-    return InsertThenSelectKey(InsertText(values, L"wtc_task_key, wtc_job_key, wtc_obj_key, ", L"",
-                                          L"NULL, " + std::to_wstring(values.wtc_job_key) + L", " +
-                                              std::to_wstring(values.wtc_obj_key) + L", "),
-                               Sql() << L"SELECT MAX(wtc_task_key)\n"
-                                     << L"FROM " << Table(L"qx_wrk_task_ctrl\n") << L"WHERE wtc_job_key = "
-                                     << values.wtc_job_key << L" AND wtc_obj_key = " << values.wtc_obj_key << L" AND "
-                                     << UpperEquals(L"wtc_name", values.wtc_name));
+    return InsertUnderWriteLockThenSelectKey(
+        L"qx_wrk_task_ctrl",
+        InsertText(values, L"wtc_task_key, wtc_job_key, wtc_obj_key, ", L"",
+                   L"NULL, " + std::to_wstring(values.wtc_job_key) + L", " + std::to_wstring(values.wtc_obj_key) +
+                       L", "),
+        Sql() << L"SELECT MAX(wtc_task_key)\n"
+              << L"FROM " << Table(L"qx_wrk_task_ctrl\n") << L"WHERE wtc_job_key = " << values.wtc_job_key
+              << L" AND wtc_obj_key = " << values.wtc_obj_key << L" AND " << UpperEquals(L"wtc_name", values.wtc_name));
 }
 
 int32_t WrkTaskCtrlTableOracle::Insert(const WrkTaskCtrlValues& values)

@@ -2,7 +2,6 @@
 #include "common/DatabaseTypes.h"
 
 #include "common/Format.h"
-#include "common/TextReplace.h"
 #include "repository/RepositoryText.h"
 #include "target/StatementOutput.h"
 
@@ -171,9 +170,11 @@ IndexOptions ParseIndexOptions(const std::string& options)
 
 std::string QualifiedIndexName(const structQxlObject& table, const std::string& indexName)
 {
+    // The table's name is the last part of its reference name; a schema or
+    // database whose name holds the table's name stays as it is.
     std::string qualified = table.referenceName;
-    ReplaceAll(qualified, table.name, indexName);
-    return qualified;
+    const size_t at = table.name.empty() ? std::string::npos : qualified.rfind(table.name);
+    return at == std::string::npos ? qualified : qualified.replace(at, table.name.size(), indexName);
 }
 
 std::string CreateIndexStatement(const IndexDefinition& index, const IndexOptions& options,
@@ -214,11 +215,12 @@ std::string CreateIndexStatement(const IndexDefinition& index, const IndexOption
 
     // A clustered columnstore index takes the whole table: no column list.
     if (!(columnstore && clustered)) {
+        // Without key columns no database creates the index, clustered or
+        // not.
         const std::string columns = !input.columns.empty() ? input.columns : options.functionIndex;
-        if (!columns.empty())
-            statement += "(" + columns + ") ";
-        else if (!clustered)
+        if (columns.empty())
             return {};
+        statement += "(" + columns + ") ";
         // A primary key and a columnstore index include no columns.
         if (type == DatabaseType::SqlServer && !constraint && !columnstore && !input.includedColumns.empty())
             statement += "INCLUDE (" + input.includedColumns + ") ";

@@ -67,7 +67,8 @@ struct IndexOptions {
 IndexOptions ParseIndexOptions(const std::string& options);
 
 // The index name where a statement names the index by the table's place:
-// the table's reference name with the table's name replaced by it.
+// the table's reference name with its last part, the table's name,
+// replaced by it.
 std::string QualifiedIndexName(const structQxlObject& table, const std::string& indexName);
 
 // What the CREATE statement is made of besides the definition.
@@ -81,8 +82,8 @@ struct IndexStatementInput {
 };
 
 // The CREATE INDEX (or ADD CONSTRAINT) statement, trimmed, without
-// terminator; empty when the index has no column list and is not
-// clustered.
+// terminator; empty when the index has no column list and is not a
+// clustered columnstore index, which takes none.
 std::string CreateIndexStatement(const IndexDefinition& index, const IndexOptions& options,
                                  const IndexStatementInput& input);
 

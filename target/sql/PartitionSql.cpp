@@ -1,7 +1,9 @@
 #include "target/sql/PartitionSql.h"
 
+#include "common/DatabaseTypes.h"
 #include "common/SqlQuoting.h"
 #include "common/TextReplace.h"
+#include "target/sql/TableSql.h"
 
 #include <algorithm>
 
@@ -31,7 +33,7 @@ std::string OraclePartitionsQuery(const std::string& schema, const std::string& 
     return std::string("SELECT partition_name "
                        "FROM   all_tab_partitions "
                        "WHERE  UPPER(table_owner) =  UPPER(") +
-        QuoteSqlLiteral(schema) +
+        CatalogueOwner(DatabaseType::Oracle, schema) +
         ") "
         "AND    UPPER(table_name) =  UPPER(" +
         QuoteSqlLiteral(table) +

@@ -20,7 +20,7 @@ std::optional<std::string> ProbeStatement(int32_t databaseType)
 
 std::string SessionIdentifierCall(const std::string& user)
 {
-    return "{?=CALL DBMS_SESSION.set_identifier(" + QuoteSqlLiteral(user) + ")}";
+    return "{CALL DBMS_SESSION.set_identifier(" + QuoteSqlLiteral(user) + ")}";
 }
 
 std::string UseDatabaseStatement(const std::string& database)

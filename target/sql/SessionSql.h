@@ -13,8 +13,9 @@ namespace Quorix::TargetAccess {
 // call instead.
 std::optional<std::string> ProbeStatement(int32_t databaseType);
 
-// Names an Oracle session after the repository user (one output parameter
-// takes the return value).
+// Names an Oracle session after the repository user. The package's
+// set_identifier is a procedure: called as a function, with a return value,
+// Oracle refuses the call.
 std::string SessionIdentifierCall(const std::string& user);
 
 inline constexpr const char* currentDatabaseQuery = "SELECT DB_NAME()";

@@ -14,7 +14,25 @@ std::string UpperEquals(const char* column, const std::string& value)
 {
     return Format("UPPER(%s) = UPPER(", column) + QuoteSqlLiteral(value) + ") ";
 }
+
+// The same for the owner of an object, whose empty owner is the session's.
+std::string OwnerEquals(const char* column, int32_t databaseType, const std::string& owner)
+{
+    return Format("UPPER(%s) = UPPER(", column) + CatalogueOwner(databaseType, owner) + ") ";
+}
 }  // namespace
+
+std::string CatalogueOwner(int32_t databaseType, const std::string& owner)
+{
+    if (!owner.empty())
+        return QuoteSqlLiteral(owner);
+    switch (databaseType) {
+    case DatabaseType::Oracle: return "SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA')";
+    case DatabaseType::Db2: return "CURRENT SCHEMA";
+    case DatabaseType::Teradata: return "DATABASE";
+    default: return QuoteSqlLiteral(owner);
+    }
+}
 
 std::string TableCountQuery(const structQxlObject& object)
 {
@@ -26,16 +44,16 @@ std::string TableCountQuery(const structQxlObject& object)
         break;
     case DatabaseType::Db2:
         query = "SELECT COUNT(1) FROM syscat.tables WHERE " + UpperEquals("tabname", object.name) + "AND   " +
-            UpperEquals("TabSchema", object.schema);
+            OwnerEquals("TabSchema", DatabaseType::Db2, object.schema);
         break;
     case DatabaseType::Teradata:
         query = "SELECT COUNT(1) FROM DBC.TablesV WHERE " + UpperEquals("TableName", object.name) + "AND   " +
-            UpperEquals("DatabaseName", object.database);
+            OwnerEquals("DatabaseName", DatabaseType::Teradata, object.database);
         break;
     case DatabaseType::Oracle:
         query = object.isView ? "SELECT COUNT(1) FROM all_views WHERE " + UpperEquals("view_name", object.name)
                               : "SELECT COUNT(1) FROM all_tables WHERE " + UpperEquals("table_name", object.name);
-        query += "AND   " + UpperEquals("owner", object.schema);
+        query += "AND   " + OwnerEquals("owner", DatabaseType::Oracle, object.schema);
         break;
     case DatabaseType::Netezza:
         query = object.isView ? "SELECT COUNT(1) FROM _v_view WHERE " + UpperEquals("viewname", object.name)

@@ -14,6 +14,12 @@
 
 namespace Quorix::TargetAccess {
 
+// The owner (schema or database) of an object as a catalogue query compares
+// it: a quoted literal, or for an object named without one on Oracle, DB2
+// and Teradata the owner the session resolves unqualified names in (an
+// empty literal matches no owner; on Oracle it is NULL).
+std::string CatalogueOwner(int32_t databaseType, const std::string& owner);
+
 // The query whose one row counts the table or view (the object's view flag
 // chooses the view catalogue where there is one), with the object's
 // terminator; empty for a database type without one.

@@ -1,5 +1,7 @@
 #include "target/sql/TargetNames.h"
 
+#include "common/DatabaseTypes.h"
+
 namespace Quorix::TargetAccess {
 namespace {
 bool IsNameCharacter(unsigned char c)
@@ -56,17 +58,29 @@ std::string_view TrimBlanks(std::string_view text)
         text.remove_suffix(1);
     return text;
 }
+// The name between open and close, a close inside it doubled.
+std::string Enclosed(std::string_view name, char open, char close)
+{
+    std::string enclosed(1, open);
+    for (const char c : name) {
+        enclosed += c;
+        if (c == close)
+            enclosed += c;
+    }
+    return enclosed + close;
+}
 }  // namespace
 
 std::string BracketIdentifier(std::string_view name)
 {
-    std::string quoted = "[";
-    for (const char c : name) {
-        quoted += c;
-        if (c == ']')
-            quoted += c;
-    }
-    return quoted + "]";
+    return Enclosed(name, '[', ']');
+}
+
+std::string QuotedIdentifier(int32_t databaseType, std::string_view name)
+{
+    if (databaseType == DatabaseType::SqlServer || databaseType == DatabaseType::ParallelDataWarehouse)
+        return BracketIdentifier(name);
+    return Enclosed(name, '"', '"');
 }
 
 bool IsSafeObjectName(std::string_view name)

@@ -1,6 +1,7 @@
 #pragma once
 // Names read from the repository or a target that go into target SQL.
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -11,6 +12,11 @@ namespace Quorix::TargetAccess {
 // A SQL Server identifier between square brackets, its closing brackets
 // doubled.
 std::string BracketIdentifier(std::string_view name);
+
+// The name quoted as the target's database quotes an identifier: between
+// square brackets on SQL Server and the parallel data warehouse, between
+// double quotes elsewhere, the closing quote doubled inside.
+std::string QuotedIdentifier(int32_t databaseType, std::string_view name);
 
 // True for a name that can stand as it is where a statement names an
 // object: parts separated by dots (a part may be empty, as in db..name),

@@ -46,9 +46,15 @@ std::string ViewVerb(int32_t databaseType, bool existing, bool alias)
     case DatabaseType::Oracle:
     case DatabaseType::Netezza:
     case DatabaseType::ParAccel: return "CREATE OR REPLACE VIEW ";
-    case DatabaseType::Greenplum: return alias ? "CREATE OR REPLACE VIEW " : "CREATE VIEW ";
+    // Greenplum refuses CREATE VIEW on a view that exists.
+    case DatabaseType::Greenplum: return existing || alias ? "CREATE OR REPLACE VIEW " : "CREATE VIEW ";
     default: return "CREATE VIEW ";
     }
+}
+
+std::string DropViewStatement(int32_t databaseType, const std::string& terminator)
+{
+    return std::string("DROP VIEW $OBJECT$") + (databaseType == DatabaseType::Greenplum ? " CASCADE" : "") + terminator;
 }
 
 std::vector<std::string> ViewSourceTables(const ObjectColumnList& columns)

@@ -15,9 +15,13 @@
 namespace Quorix::TargetAccess {
 
 // The verb that creates a view on the database type: SQL Server alters and
-// Teradata replaces a view that exists (when `existing`), Oracle, Netezza,
-// ParAccel (and for aliases, with `alias`, Greenplum) create or replace.
+// Teradata replaces a view that exists (when `existing`), Oracle, Netezza
+// and ParAccel create or replace, and so does Greenplum for a view that
+// exists and for aliases (`alias`).
 std::string ViewVerb(int32_t databaseType, bool existing, bool alias);
+
+// "DROP VIEW $OBJECT$" with Greenplum's CASCADE and the terminator.
+std::string DropViewStatement(int32_t databaseType, const std::string& terminator);
 
 // The distinct source tables of the columns (compared without regard to
 // case) in order of first appearance, at most 2048.

@@ -92,6 +92,10 @@ void RunDbLinkLoad(TaskContext& context)
             return;
         }
         statement = DbLinkInsertStatement(load, object.fullName, databaseType, columns);
+        if (statement.empty()) {
+            Fail(context, "No column of the load table " + object.fullName + " has a source to load from.");
+            return;
+        }
     }
     context.metaCom.StringSubstitutions(object, statement, false);
     statement += object.terminator;
@@ -106,7 +110,11 @@ void RunDbLinkLoad(TaskContext& context)
         exchange.status = -2;
         return;
     }
-    if (!SQL_SUCCEEDED(target->ExecuteDirect(statement))) {
+    // Drivers of ODBC 3 answer "no data" to an INSERT ... SELECT that finds
+    // no rows (SQL Server, Oracle and DB2 among them); that is a load of no
+    // rows, not a failure.
+    const SQLRETURN rc = target->ExecuteDirect(statement);
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
         const auto error = target->Error();
         context.Log(LogLevel::Connection,
                     Format("Attempt to insert load data failed. %s. %s", error.state.c_str(), error.message.c_str()));
@@ -115,7 +123,7 @@ void RunDbLinkLoad(TaskContext& context)
         return;
     }
     SQLLEN rows = 0;
-    if (!SQL_SUCCEEDED(target->RowCount(&rows)))
+    if (rc == SQL_NO_DATA || !SQL_SUCCEEDED(target->RowCount(&rows)) || rows < 0)
         rows = 0;
     context.targetOperations.ReleaseConnection(entry);
     context.Log(LogLevel::Trace,

@@ -29,6 +29,9 @@ std::string DbLinkInsertStatement(const structQxlLoadTable& load, const std::str
             names += (names.empty() ? "" : ", ") + column.name;
             sources += (sources.empty() ? "" : ", ") + column.sourceExpression;
         }
+        // Empty lists are refused by every database.
+        if (names.empty())
+            return {};
         statement += "(" + names + ")" + "SELECT " + distinct + sources;
     } else {
         statement += std::string("SELECT ") + distinct + load.sourceColumns;

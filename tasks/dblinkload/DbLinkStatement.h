@@ -19,7 +19,7 @@ struct DbLinkColumn {
 // "INSERT [/*+ APPEND */ ]INTO name " ... "SELECT [DISTINCT ]list FROM
 // from-table where-clause", before token substitution and without the
 // terminator. The columns are used when the load's transform indicator is
-// "Y" or it has no source column list.
+// "Y" or it has no source column list; empty when none of them has a source.
 std::string DbLinkInsertStatement(const structQxlLoadTable& load, const std::string& fullName,
                                   std::int32_t databaseType, const std::vector<DbLinkColumn>& columns);
 

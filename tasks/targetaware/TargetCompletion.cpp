@@ -3,12 +3,13 @@
 // of the executor's outcome, the load table's after-load transformations,
 // the object's procedure and the rebuild of pre-dropped indexes.
 
-#include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "common/LogLevel.h"
 #include "repository/ObjectColumnList.h"
 #include "repository/structQxlLoadTable.h"
 #include "target/StatementOutput.h"
+#include "target/sql/TargetNames.h"
+#include "tasks/JobWorkRecords.h"
 #include "tasks/targetaware/TargetAwareSteps.h"
 
 using namespace Quorix::Odbc;
@@ -17,12 +18,12 @@ namespace {
 
 constexpr std::int32_t LoadTableType = 8;
 
-// On a SQL Server repository a column name with a blank or a comma stands
-// in brackets.
-std::string ColumnName(const std::string& name, std::int32_t repositoryType)
+// A column name with a blank or a comma stands quoted, as the target (which
+// runs the update) quotes names.
+std::string ColumnName(const std::string& name, std::int32_t targetType)
 {
-    if (repositoryType == DatabaseType::SqlServer && name.find_first_of(" ,") != std::string::npos)
-        return "[" + name + "]";
+    if (name.find_first_of(" ,") != std::string::npos)
+        return Quorix::TargetAccess::QuotedIdentifier(targetType, name);
     return name;
 }
 
@@ -77,14 +78,14 @@ void TargetAwareTask::ApplyAfterLoadTransformations()
     if (!load.transformIndicator.starts_with("Y"))
         return;
 
-    const std::int32_t repositoryType = context_.settings.repositoryType;
+    const std::int32_t targetType = GetEffectiveDatabaseType(object_);
     const std::string& loadDateColumn = context_.settings.loadDateColumn;
     std::string loadDate = loadDateColumn;
     bool loadDateFound = false;
     std::string assignments;
     for (std::int32_t i = 1; i <= columns.count; ++i) {
         const ObjectColumn& column = columns.columns[static_cast<std::size_t>(i)];
-        const std::string name = ColumnName(Quorix::TargetAccess::Trim(column.name), repositoryType);
+        const std::string name = ColumnName(Quorix::TargetAccess::Trim(column.name), targetType);
         if (Quorix::TargetAccess::Trim(column.name) == loadDateColumn) {
             loadDateFound = true;
             loadDate = name;

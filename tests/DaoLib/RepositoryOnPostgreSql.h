@@ -19,6 +19,7 @@
 #include "common/MetaConnectionSettings.h"
 #include "common/TextConversion.h"
 #include "tests/DaoLib/RepositorySchema.h"
+#include "tests/DaoLib/WithoutLockModifier.h"
 
 namespace Quorix::Dao::Testing {
 
@@ -33,6 +34,22 @@ inline std::string Value(const TextColumn& value)
 {
     return value.IsNull() ? "NULL" : ToUtf8(Rdbms::ToWString(value));
 }
+
+// A factory on the fixture's connection whose statements leave Teradata's
+// lock modifier out (WithoutLockModifier.h).
+class PostgreSqlDaoFactory final : public SingleConnectionDaoFactory {
+public:
+    PostgreSqlDaoFactory(Rdbms::SQLHENV environment, Rdbms::SQLHDBC connection)
+        : SingleConnectionDaoFactory(environment, connection),
+          connection_(std::make_shared<ConnectionWithoutLockModifier>(SingleConnectionDaoFactory::GetConnection()))
+    {
+    }
+
+    std::shared_ptr<Rdbms::IConnection> GetConnection() const override { return connection_; }
+
+private:
+    std::shared_ptr<Rdbms::IConnection> connection_;
+};
 
 class RepositoryOnPostgreSql : public testing::Test {
 protected:
@@ -53,7 +70,7 @@ protected:
     std::unique_ptr<SingleConnectionDaoFactory> FactoryFor(int32_t repositoryType)
     {
         InitialiseGlobalStatics(qxtest::PgDsn, qxtest::PgUser, "", "postgres", schema->Prefix(), repositoryType, 1);
-        return std::make_unique<SingleConnectionDaoFactory>(pg.Environment(), pg.Handle());
+        return std::make_unique<PostgreSqlDaoFactory>(pg.Environment(), pg.Handle());
     }
 
     // One column of every row, in the order read: texts (NULL as the empty

@@ -288,8 +288,9 @@ TEST(WorkTablesGolden, WrkTaskCtrlTable)
         {"Insert",
          DatabaseType::Teradata,
          InsertTask,
-         {L"INSERT INTO meta.qx_wrk_task_ctrl (wtc_task_key, wtc_job_key, wtc_obj_key, " + kTaskColumns +
-              L"VALUES (NULL, 22, 33, " + TaskValues(DatabaseType::Teradata),
+         {L"LOCKING TABLE meta.qx_wrk_task_ctrl FOR WRITE INSERT INTO meta.qx_wrk_task_ctrl (wtc_task_key, "
+          L"wtc_job_key, wtc_obj_key, " +
+              kTaskColumns + L"VALUES (NULL, 22, 33, " + TaskValues(DatabaseType::Teradata),
           L"SELECT MAX(wtc_task_key)\nFROM meta.qx_wrk_task_ctrl\n"
           L"WHERE wtc_job_key = 22 AND wtc_obj_key = 33 AND UPPER(wtc_name) = UPPER('O''Hara')"}},
         {"Insert",

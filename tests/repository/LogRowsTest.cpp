@@ -22,8 +22,8 @@ TEST_P(LogRowDialectTest, ExactCallTexts)
     EXPECT_TRUE(meta.WriteTaskRow(1, 2, 3, 4, 5, 6, 7, 8, 9, 10));
     EXPECT_THAT(RepositoryStatements(), ElementsAre(GetParam().audit, GetParam().error, GetParam().task));
     // Only Oracle calls return a value, through one bound output parameter
-    // each (one more tags the new connection).
-    EXPECT_EQ(CallCount("SQLBindParameter"), GetParam().databaseType == 5 ? 4u : 0u);
+    // each.
+    EXPECT_EQ(CallCount("SQLBindParameter"), GetParam().databaseType == 5 ? 3u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -113,8 +113,10 @@ TEST_F(StatementPoolTest, OracleTagsEachNewConnectionWithTheQuotedUserOnce)
     ASSERT_TRUE(first.ok);
     meta.ReleaseStatement(first.slot);
     Acquire(meta);
-    EXPECT_THAT(odbc->Statements(), ElementsAre("{?=CALL DBMS_SESSION.set_identifier('o''brien')}"));
-    EXPECT_EQ(CallCount("SQLBindParameter"), 1u);
+    // A procedure, called without a return value: Oracle refuses a function
+    // call of it.
+    EXPECT_THAT(odbc->Statements(), ElementsAre("{CALL DBMS_SESSION.set_identifier('o''brien')}"));
+    EXPECT_EQ(CallCount("SQLBindParameter"), 0u);
 }
 
 TEST_F(StatementPoolTest, OtherRepositoriesSendNothingOnConnect)

@@ -181,6 +181,14 @@ TEST(IndexSql, CreateStatementsByDatabase)
                          "CREATE INDEX ix_sales ON dwh.fact_sales (upper(note)) TABLESPACE fast"});
     }
     cases.push_back({"no columns", Index(), Input(10, ""), ""});
+    {
+        // Only a columnstore index is created without key columns; any
+        // other index without them is refused by every database.
+        IndexDefinition index = Index();
+        index.clustered = "Y";
+        for (const int32_t type : {2, 3, 7, 10})
+            cases.push_back({"clustered without columns", index, Input(type, ""), ""});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Create(c.index, c.input), c.statement);
@@ -235,6 +243,27 @@ TEST(IndexSql, DropStatementsByDatabase)
         EXPECT_EQ(DropIndexStatement(c.index, table), c.statement);
     }
     EXPECT_EQ(QualifiedIndexName(table, "ix_sales"), "dwh.ix_sales");
+}
+
+TEST(IndexSql, OnlyTheTableNameGivesWayToTheIndexName)
+{
+    // A schema whose name holds the table's name must stay, or the index is
+    // made or dropped in another schema.
+    structQxlObject table;
+    table.name = "sales";
+    table.targetDbType = 5;
+    for (const auto& [reference, qualified] : std::vector<std::pair<std::string, std::string>> {
+             {"dw_sales.sales", "dw_sales.ix_sales"},
+             {"sales.sales", "sales.ix_sales"},
+             {"\"SALES\".sales", "\"SALES\".ix_sales"},
+             {"sales", "ix_sales"},
+         }) {
+        SCOPED_TRACE(reference);
+        table.referenceName = reference;
+        EXPECT_EQ(QualifiedIndexName(table, "ix_sales"), qualified);
+    }
+    table.referenceName = "dw_sales.sales";
+    EXPECT_EQ(DropIndexStatement(Index(), table), "DROP INDEX dw_sales.ix_sales ");
 }
 
 TEST(IndexSql, OptionsAreReadByTheirFirstKeyword)

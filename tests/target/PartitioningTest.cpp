@@ -157,6 +157,11 @@ TEST(PartitionSql, CatalogueReadsQuoteTheirNames)
     EXPECT_EQ(OraclePartitionsQuery("DWH", "FACT_O'SALES", ""),
               "SELECT partition_name FROM   all_tab_partitions WHERE  UPPER(table_owner) =  UPPER('DWH') AND    "
               "UPPER(table_name) =  UPPER('FACT_O''SALES') ORDER BY partition_position ");
+    // A table without a schema is the session's; Oracle reads '' as NULL.
+    EXPECT_EQ(OraclePartitionsQuery("", "FACT", ""),
+              "SELECT partition_name FROM   all_tab_partitions WHERE  UPPER(table_owner) =  "
+              "UPPER(SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA')) AND    UPPER(table_name) =  UPPER('FACT') ORDER BY "
+              "partition_position ");
     EXPECT_EQ(SqlServerPartitioningQuery("dwh.dbo.fact') DROP TABLE x --", ";"),
               "SELECT DISTINCT pf.name, ps.name FROM   sys.tables AS t INNER JOIN sys.indexes AS i ON    (t.object_id "
               "= i.object_id) INNER JOIN sys.partition_schemes AS ps ON    (ps.data_space_id= i.data_space_id ) "

@@ -80,7 +80,7 @@ protected:
         std::vector<std::string> found;
         for (const auto& text : odbc->Statements())
             if (text.find("qx_") == std::string::npos && text.find("dss_") == std::string::npos &&
-                !text.starts_with("SELECT COUNT(1)") && !text.starts_with("{call") && !text.starts_with("{?=CALL"))
+                !text.starts_with("SELECT COUNT(1)") && !text.starts_with("{call") && !text.starts_with("{CALL"))
                 found.push_back(text);
         return found;
     }
@@ -477,6 +477,15 @@ TEST_F(TableOperations, TruncatingAndItsFailures)
     odbc->On("DELETE FROM").Fails("57016", "table is not available", -668);
     EXPECT_FALSE(Operations().TruncateTable(table, "", true));
     EXPECT_EQ(Operations().lastErrorText, "Truncate failed!\n table is not available");
+
+    // Teradata empties the table with a DELETE, which answers "no data" on
+    // a table that holds no rows, with or without a diagnostic.
+    table = Table(4);
+    const std::string emptying = "DELETE FROM warehouse.dwh.fact_sales ALL";
+    odbc->On(emptying).Returns(SQL_NO_DATA).Times(1);
+    EXPECT_TRUE(Operations().TruncateTable(table, "", true)) << Operations().lastErrorText;
+    odbc->On(emptying).Returns(SQL_NO_DATA).Diagnostic("02000", "No row was found", 100).Times(1);
+    EXPECT_TRUE(Operations().TruncateTable(table, "", true)) << Operations().lastErrorText;
 
     // Hive: the VRN service truncates, or writes the statements.
     Output();

@@ -43,10 +43,14 @@ TEST(TableSql, EachDatabaseCountsTheTableInItsOwnCatalogue)
         {4, false, "dwh",
          "SELECT COUNT(1) FROM DBC.TablesV WHERE UPPER(TableName) = UPPER('fact_sales') AND   UPPER(DatabaseName) "
          "= UPPER('warehouse') ;"},
-        // Oracle always names the owner, even an empty one.
+        // A table named without its owner is the session's: an empty owner
+        // literal matches no owner (on Oracle '' is NULL).
         {5, true, "",
          "SELECT COUNT(1) FROM all_views WHERE UPPER(view_name) = UPPER('fact_sales') AND   UPPER(owner) = "
-         "UPPER('') ;"},
+         "UPPER(SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA')) ;"},
+        {3, false, "",
+         "SELECT COUNT(1) FROM syscat.tables WHERE UPPER(tabname) = UPPER('fact_sales') AND   UPPER(TabSchema) = "
+         "UPPER(CURRENT SCHEMA) ;"},
         {5, false, "dwh",
          "SELECT COUNT(1) FROM all_tables WHERE UPPER(table_name) = UPPER('fact_sales') AND   UPPER(owner) = "
          "UPPER('dwh') ;"},
@@ -69,6 +73,11 @@ TEST(TableSql, EachDatabaseCountsTheTableInItsOwnCatalogue)
         object.isView = c.view;
         EXPECT_EQ(TableCountQuery(object), c.query);
     }
+    structQxlObject inDefaultDatabase = Table(4);
+    inDefaultDatabase.database.clear();
+    EXPECT_EQ(TableCountQuery(inDefaultDatabase),
+              "SELECT COUNT(1) FROM DBC.TablesV WHERE UPPER(TableName) = UPPER('fact_sales') AND   "
+              "UPPER(DatabaseName) = UPPER(DATABASE) ;");
 }
 
 TEST(TableSql, NamesInCatalogueQueriesAreLiterals)

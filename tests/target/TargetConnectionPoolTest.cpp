@@ -91,10 +91,13 @@ TEST_F(TargetConnectionPool, AFailedProbeReconnectsInTheSameEntryAndFreesTheOldH
     EXPECT_EQ(Take(12), entry);
     EXPECT_THAT(TraceWith("SQLConnectW"), ElementsAre("SQLConnectW ora_dsn tgt_user", "SQLConnectW ora_dsn tgt_user"));
     EXPECT_EQ(odbc->OpenHandles(SQL_HANDLE_STMT), statements);
-    // Each new Oracle session is named after the repository user, quoted.
-    EXPECT_THAT(StatementsWith("set_identifier"),
-                ElementsAre("{?=CALL DBMS_SESSION.set_identifier('o''user')}",
-                            "{?=CALL DBMS_SESSION.set_identifier('o''user')}"));
+    // Each new Oracle session is named after the repository user, quoted,
+    // by a call of the procedure without a return value (Oracle refuses a
+    // procedure called as a function).
+    EXPECT_THAT(
+        StatementsWith("set_identifier"),
+        ElementsAre("{CALL DBMS_SESSION.set_identifier('o''user')}", "{CALL DBMS_SESSION.set_identifier('o''user')}"));
+    EXPECT_THAT(TraceWith("SQLBindParameter"), IsEmpty());
     EXPECT_THAT(View().events, testing::Not(testing::Contains(HasSubstr("ShowError"))));
 }
 

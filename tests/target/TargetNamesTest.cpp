@@ -41,4 +41,13 @@ TEST(TargetNames, NameListsHoldOnlyNames)
     EXPECT_FALSE(IsSafeNameList("id desc"));
 }
 
+TEST(TargetNames, IdentifiersAreQuotedAsTheirDatabaseQuotesThem)
+{
+    // A closing quote inside the name is doubled, so it cannot end the name.
+    EXPECT_EQ(QuotedIdentifier(2, "load date"), "[load date]");
+    EXPECT_EQ(QuotedIdentifier(11, "a]b"), "[a]]b]");
+    EXPECT_EQ(QuotedIdentifier(5, "load date"), "\"load date\"");
+    EXPECT_EQ(QuotedIdentifier(4, "a\"b, c"), "\"a\"\"b, c\"");
+}
+
 }  // namespace

@@ -221,6 +221,18 @@ TEST_F(TargetOnPostgreSql, SqlBlocksReportMessagesRowsAndRowCounts)
     EXPECT_THAT(statuses[3], HasSubstr("3 rows affected"));
     EXPECT_THAT(statuses[4], HasSubstr("checked"));
 
+    // A statement that touches no row answers "no data": it ran, and the
+    // block goes on, quiet or not.
+    for (const bool quiet : {false, true}) {
+        task = Task();
+        EXPECT_TRUE(operations->ExecuteSql(
+            object, "DELETE FROM target_block WHERE id < 0<EOS>UPDATE target_block SET id = 0 WHERE id < 0", task,
+            quiet))
+            << task.resultMessage;
+        EXPECT_EQ(task.resultCode, 1);
+        EXPECT_EQ(task.resultMessage, quiet ? "" : "SQL Statement Completed\r\n0 rows affected\r\n");
+    }
+
     task = Task();
     EXPECT_FALSE(
         operations->ExecuteSql(object, "SELECT * FROM target_missing<EOS>DROP TABLE target_block", task, false));

@@ -98,7 +98,8 @@ TEST(ViewSql, VerbsByDatabase)
         {5, false, false, "CREATE OR REPLACE VIEW "},
         {6, false, false, "CREATE OR REPLACE VIEW "},
         {10, false, false, "CREATE OR REPLACE VIEW "},
-        {7, true, false, "CREATE VIEW "},
+        {7, false, false, "CREATE VIEW "},
+        {7, true, false, "CREATE OR REPLACE VIEW "},
         {7, false, true, "CREATE OR REPLACE VIEW "},
         {11, true, false, "CREATE VIEW "},
     };

@@ -241,6 +241,9 @@ TEST_F(TeradataFunctionInsert, TheNewKeyBesidesAnEarlierFunctionOfTheSameName)
     odbc.On("SELECT mdf_func_key").Rows({{9}}).Times(1);
     odbc.On("SELECT mdf_func_key").Rows({{12}, {9}}).Times(1);
     EXPECT_EQ(table->Insert(function), 12);
+    EXPECT_EQ(odbc.Statements().front().rfind("LOCKING TABLE qx_meta_db_functions FOR WRITE SELECT mdf_func_key", 0),
+              0u)
+        << "no other session's function comes between the reads";
     EXPECT_EQ(Ends(), std::vector<std::string> {"SQLEndTran 0"}) << "committed";
 }
 

@@ -58,7 +58,8 @@ TEST(ObjectTablesGolden, ObjObjectTable)
             {"Insert",
              DatabaseType::Teradata,
              InsertObject,
-             {L"INSERT INTO meta.qx_obj_object (oo_obj_key, " + columns + L"VALUES (NULL, " + values,
+             {L"LOCKING TABLE meta.qx_obj_object FOR WRITE INSERT INTO meta.qx_obj_object (oo_obj_key, " + columns +
+                  L"VALUES (NULL, " + values,
               L"SELECT MAX(oo_obj_key) FROM meta.qx_obj_object WHERE UPPER(oo_name) = UPPER('O''Brien') AND "
               L"oo_type_key = 5"}},
             {"key lists",
@@ -297,7 +298,8 @@ TEST(ObjectTablesGolden, ObjColumnsTable)
             {"Insert",
              DatabaseType::Teradata,
              InsertColumn,
-             {L"INSERT INTO meta.qx_fact_col\n(fc_col_key, " + columns + L"VALUES\n(NULL, " + values,
+             {L"LOCKING TABLE meta.qx_fact_col FOR WRITE INSERT INTO meta.qx_fact_col\n(fc_col_key, " + columns +
+                  L"VALUES\n(NULL, " + values,
               L"SELECT MAX(fc_col_key) FROM meta.qx_fact_col WHERE fc_obj_key = 9 AND UPPER(fc_col_name) = "
               L"UPPER('O''Col')"}},
             {"ListByObject",

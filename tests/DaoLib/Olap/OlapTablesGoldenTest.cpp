@@ -254,8 +254,8 @@ TEST(OlapTablesGolden, DatabaseInsertsReadBackThisSessionsKey)
             {"Insert",
              DatabaseType::Teradata,
              olap,
-             {L"INSERT INTO meta.qx_olap_db (odb_db_key, odb_db_name, odb_description, odb_created, odb_updated) "
-              L"VALUES (NULL, " +
+             {L"LOCKING TABLE meta.qx_olap_db FOR WRITE INSERT INTO meta.qx_olap_db (odb_db_key, odb_db_name, "
+              L"odb_description, odb_created, odb_updated) VALUES (NULL, " +
                   values + L"CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)",
               L"SELECT MAX(odb_db_key) FROM meta.qx_olap_db WHERE UPPER(odb_db_name) = UPPER('Year''s End') AND "
               L"UPPER(odb_description) = UPPER('it''s')"}},
@@ -287,8 +287,8 @@ TEST(OlapTablesGolden, DatabaseInsertsReadBackThisSessionsKey)
             {"Insert",
              DatabaseType::Teradata,
              cube,
-             {L"INSERT INTO meta.qx_cube_db (cdb_db_key, cdb_db_name, cdb_description, cdb_created, cdb_updated) "
-              L"VALUES (NULL, " +
+             {L"LOCKING TABLE meta.qx_cube_db FOR WRITE INSERT INTO meta.qx_cube_db (cdb_db_key, cdb_db_name, "
+              L"cdb_description, cdb_created, cdb_updated) VALUES (NULL, " +
                   values + L"CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)",
               L"SELECT MAX(cdb_db_key) FROM meta.qx_cube_db WHERE UPPER(cdb_db_name) = UPPER('Year''s End') AND "
               L"UPPER(cdb_description) = UPPER('it''s')"}},

@@ -47,6 +47,7 @@ TEST(SourceMappingTablesGolden, MappingInsertsReadBackThisSessionsKey)
     const std::wstring plain = L"INSERT INTO meta.qx_source_mapping_tab (" + kTabColumns + L") ";
     const std::wstring withKey =
         L"INSERT INTO meta.qx_source_mapping_tab (smt_source_mapping_key, " + kTabColumns + L") ";
+    const std::wstring lockedWithKey = L"LOCKING TABLE meta.qx_source_mapping_tab FOR WRITE " + withKey;
     const std::wstring output = L"OUTPUT INSERTED.smt_source_mapping_key INTO @QxNewKey ";
     // NEW TABLE: DB2 refuses FINAL TABLE on a table whose AFTER trigger
     // changes it.
@@ -59,14 +60,17 @@ TEST(SourceMappingTablesGolden, MappingInsertsReadBackThisSessionsKey)
         {
             {"Insert", DatabaseType::SqlServer, insert, {SqlServerKeyBatch(plain + output + values)}},
             {"Insert", DatabaseType::Db2, insert, {newTable + plain + values + L")"}},
-            {"Insert", DatabaseType::Teradata, insert, {withKey + L"VALUES (NULL, " + kOBrienValues + L")", byName}},
+            {"Insert",
+             DatabaseType::Teradata,
+             insert,
+             {lockedWithKey + L"VALUES (NULL, " + kOBrienValues + L")", byName}},
             {"Insert",
              DatabaseType::Oracle,
              insert,
              {withKey + L"VALUES (qx_source_mapping_tab_seq.nextval, " + kOBrienValues + L")", currentValue}},
             {"Copy", DatabaseType::SqlServer, copy, {SqlServerKeyBatch(plain + output + selected)}},
             {"Copy", DatabaseType::Db2, copy, {newTable + plain + selected + L")"}},
-            {"Copy", DatabaseType::Teradata, copy, {withKey + L"SELECT NULL, " + selected.substr(7), byName}},
+            {"Copy", DatabaseType::Teradata, copy, {lockedWithKey + L"SELECT NULL, " + selected.substr(7), byName}},
             {"Copy",
              DatabaseType::Oracle,
              copy,
@@ -91,7 +95,7 @@ TEST(SourceMappingTablesGolden, CopyOfNoMappingReadsBackNoKey)
     for (int32_t type : {DatabaseType::SqlServer, DatabaseType::Db2, DatabaseType::Teradata, DatabaseType::Oracle}) {
         SCOPED_TRACE(type);
         RecordingFactory factory(type);
-        auto statement = std::make_shared<RecordingStatement>();
+        auto statement = std::static_pointer_cast<RecordingStatement>(factory.connection->CreateStatement());
         statement->executeResults = {StatementResult::NoData};
         statement->rows = {{42}};
         EXPECT_EQ(factory.CreateSourceMappingTabTable(statement)->CopyFromVersion(5, L"T", L"S", 9, 4), -1);

@@ -73,8 +73,8 @@ TEST(StageTablesGolden, StageColInsertReadsBackThisSessionsKey)
             {"Insert",
              DatabaseType::Teradata,
              insert,
-             {L"INSERT INTO meta.qx_stage_col (sc_col_key, " + kStageColColumns + L") VALUES (NULL, " + kOBrienValues +
-                  L")",
+             {L"LOCKING TABLE meta.qx_stage_col FOR WRITE INSERT INTO meta.qx_stage_col (sc_col_key, " +
+                  kStageColColumns + L") VALUES (NULL, " + kOBrienValues + L")",
               L"SELECT MAX(sc_col_key) FROM meta.qx_stage_col WHERE sc_obj_key = 7 AND UPPER(sc_col_name) = "
               L"UPPER('O''Brien')"}},
             {"Insert",

@@ -26,8 +26,12 @@
 #include "DaoLib/UsersAndTargets/UserLoginTable.h"
 #include "DaoLib/UsersAndTargets/ViewReplTable.h"
 #include "DaoLib/UsersAndTargets/ViewTabTable.h"
+#include "rdbms/Environment.h"
+#include "rdbms/ExceptionBase.h"
 #include "tests/DaoLib/ClassesBuilt.h"
 #include "tests/DaoLib/TableGolden.h"
+#include "tests/fixtures/ScriptedOdbcBackEnd.h"
+#include "tests/fixtures/SqlCapture.h"
 
 namespace Quorix::Dao::Testing {
 namespace {
@@ -174,6 +178,9 @@ TEST(UsersAndTargetsGolden, UserLoginTable)
     const std::wstring columns = L"ul_user_key, ul_login_ts, ul_db_user, ul_os_user, ul_host_name, ul_mac_address) ";
     const std::wstring values =
         L"-7, (SELECT ua_last_login FROM meta.qx_user_adm WHERE ua_user_key = -7), 'db''u', 'os', 'host', '00:11')";
+    const std::wstring alikeLogins =
+        L"SELECT ul_login_key FROM meta.qx_user_login WHERE ul_user_key = -7 AND ul_db_user = 'db''u' AND "
+        L"ul_os_user = 'os' AND ul_host_name = 'host' AND ul_mac_address = '00:11'";
     ExpectGoldenTexts<IUserLoginTable>(
         QX_CREATE(UserLoginTable),
         {
@@ -188,35 +195,54 @@ TEST(UsersAndTargetsGolden, UserLoginTable)
              {L"INSERT INTO meta.qx_user_login (ul_login_key, " + columns + L"VALUES (qx_user_login_seq.nextval, " +
                   values,
               L"SELECT qx_user_login_seq.currval FROM dual"}},
-            // Teradata finds the new login again by every value written,
-            // with the table locked from the insert on.
+            // Teradata finds the new login among the logins of every value
+            // written, read before and after the insert with the table
+            // locked from the first read on (the key: see below).
             {"Insert",
              DatabaseType::Teradata,
-             [](IUserLoginTable& t) { EXPECT_EQ(InsertLogin(t), 42); },
-             {L"LOCKING TABLE meta.qx_user_login FOR WRITE INSERT INTO meta.qx_user_login (ul_login_key, " + columns +
-                  L"VALUES (NULL, " + values,
-              L"SELECT MAX(ul_login_key) FROM meta.qx_user_login WHERE ul_user_key = -7 AND ul_db_user = 'db''u' AND "
-              L"ul_os_user = 'os' AND ul_host_name = 'host' AND ul_mac_address = '00:11'"}},
+             [](IUserLoginTable& t) { InsertLogin(t); },
+             {L"LOCKING TABLE meta.qx_user_login FOR WRITE " + alikeLogins,
+              L"INSERT INTO meta.qx_user_login (ul_login_key, " + columns + L"VALUES (NULL, " + values, alikeLogins}},
         });
 }
 
-// Another session's alike login can come between the insert and the key
-// read only when the table's lock ends before that read: insert and read
-// run in one transaction.
+// Logins of one user from one machine are alike rows, and Teradata hands
+// out identity values in no order a later login could rely on: the new
+// login's key is the one that was not there before the insert, read with
+// the table locked from the first read until the commit, so that no other
+// session's login comes in between. A key that cannot be read does not
+// undo the login.
 TEST(UsersAndTargetsGolden, TeradataLoginKeyIsReadUnderTheInsertsLock)
 {
-    RecordingFactory factory(DatabaseType::Teradata);
-    auto statement = std::static_pointer_cast<RecordingStatement>(factory.connection->CreateStatement());
-    statement->rows = {{42}};
-    EXPECT_EQ(InsertLogin(*factory.CreateUserLoginTable(statement)), 42);
-    std::vector<std::wstring> steps;
-    for (const std::wstring& call : statement->calls) {
-        if (call.find(L"Transaction") != std::wstring::npos || call.rfind(L"Execute ", 0) == 0)
-            steps.push_back(call.substr(0, call.find(L" meta.")));
-    }
-    EXPECT_EQ(steps,
-              (std::vector<std::wstring> {L"BeginTransaction", L"Execute LOCKING TABLE",
-                                          L"Execute SELECT MAX(ul_login_key) FROM", L"CommitTransaction"}));
+    qxtest::ScriptedOdbcBackEnd& odbc = qxtest::UseScriptedOdbc();
+    qxtest::DeclareSqlKind("dsn", DatabaseType::Teradata);
+    UserLoginTableTeradata logins(
+        RepositoryNames {L"meta.", L";"},
+        Rdbms::Environment::Create(10)->CreateConnection(L"dsn", L"user", L"password", 1)->CreateStatement());
+    const auto ends = [&odbc] {
+        std::vector<std::string> found;
+        for (const std::string& call : odbc.Trace())
+            if (call.rfind("SQLEndTran", 0) == 0)
+                found.push_back(call);
+        return found;
+    };
+    const std::string alike = "ul_login_key FROM meta.qx_user_login WHERE ul_user_key = -7";
+
+    odbc.On(alike).Rows({{90}}).Times(1);
+    odbc.On(alike).Rows({{90}, {12}}).Times(1);
+    EXPECT_EQ(InsertLogin(logins), 12) << "not the earlier login's larger key";
+    const std::vector<std::string> statements = odbc.Statements();
+    ASSERT_EQ(statements.size(), 3u);
+    EXPECT_EQ(statements[0].rfind("LOCKING TABLE meta.qx_user_login FOR WRITE SELECT ul_login_key", 0), 0u);
+    EXPECT_EQ(statements[1].rfind("INSERT INTO meta.qx_user_login", 0), 0u);
+    EXPECT_EQ(statements[2].rfind("SELECT ul_login_key", 0), 0u);
+    EXPECT_EQ(ends(), std::vector<std::string> {"SQLEndTran 0"}) << "one transaction, committed";
+
+    odbc.Reset();
+    odbc.On(alike).Rows({{90}}).Times(1);
+    odbc.On(alike).Fails("08S01", "link down");
+    EXPECT_THROW(InsertLogin(logins), Rdbms::ExceptionBase);
+    EXPECT_EQ(ends(), std::vector<std::string> {"SQLEndTran 0"}) << "the login stays";
 }
 
 TEST(UsersAndTargetsGolden, TableJoinsTable)

@@ -35,16 +35,6 @@
 namespace Quorix::Dao::Testing {
 namespace {
 
-// PostgreSQL has no LOCKING request modifier; the rest of the Teradata
-// login runs there as it stands.
-class TeradataLoginsWithoutLockModifier final : public UserLoginTableTeradata {
-public:
-    using UserLoginTableTeradata::UserLoginTableTeradata;
-
-private:
-    std::wstring TableLock() const override { return {}; }
-};
-
 class UsersAndTargetsOnPostgreSql : public RepositoryOnPostgreSql {
 protected:
     // A factory that takes the repository for the given database type; it
@@ -87,10 +77,7 @@ TEST_F(UsersAndTargetsOnPostgreSql, UsersAndLogins)
               (Rows {{"A'B", "10", "2024-03-09 08:07:06.123"}, {"A'B", "10", "2024-03-09 08:07:06.123"}}))
         << "every user of the name, case-blind";
 
-    auto logins = std::make_shared<TeradataLoginsWithoutLockModifier>(
-        RepositoryNames {factory.GetMetadataRepository().GetTablePrefix(),
-                         factory.GetMetadataRepository().GetStatementTerminator()},
-        factory.GetConnection()->CreateStatement());
+    std::shared_ptr<IUserLoginTable> logins = factory.CreateUserLoginTable(nullptr);
     const int32_t first = logins->Insert(oneil, L"db'u", L"os", L"host", L"00:11:22:33:44:55");
     const int32_t again = logins->Insert(oneil, L"db'u", L"os", L"host", L"00:11:22:33:44:55");
     const int32_t orphan = logins->Insert(999, L"", L"", L"", L"");

@@ -204,12 +204,15 @@ TEST_F(JobThreadTest, CallAndThreadRowTextsOfEveryDialect)
          "12, 345)",
          "Delete from qx_wrk_job_thread  where wjt_job_key = 7 and wjt_sequence = 42 and wjt_thread = 0  and wjt_sid = "
          "12 and wjt_serial = 345"},
+        // Teradata has no v$session: a lookup there would fail at every task.
         {"Teradata",
          "{call Qx_Job_Exec_411('nightly','first','NEW',0,42,0,0,0,'','nightly',0,'','',?,?,?,?,?,?,?,?,?,?)}",
-         "Select sid,serial# from v$session where audsid = userenv('sessionid');",
-         {},
-         nullptr,
-         nullptr},
+         "Select SESSION,SESSION;",
+         {1234, 1234},
+         "Insert into qx_wrk_job_thread (wjt_job_key, wjt_sequence, wjt_thread, wjt_sid, wjt_serial)Values (7, 42, 0, "
+         "1234, 1234);",
+         "Delete from qx_wrk_job_thread  where wjt_job_key = 7 and wjt_sequence = 42 and wjt_thread = 0  and wjt_sid = "
+         "1234 and wjt_serial = 1234;"},
     };
     executors.Set(2, [](TaskContext& context, std::int32_t) { context.exchange.message = "done"; });
     for (const Dialect& d : dialects) {
@@ -217,10 +220,7 @@ TEST_F(JobThreadTest, CallAndThreadRowTextsOfEveryDialect)
         odbc.Reset();
         Connect(d.system);
         ScriptTask();
-        if (d.insert)
-            odbc.On(d.sessionLookup).Rows({d.session});
-        else
-            odbc.On(d.sessionLookup).Fails("42S22", "no such column");
+        odbc.On(d.sessionLookup).Rows({d.session});
         Answers({Answer("2", "11", "load_a", "44"), Answer("1")});
         FillSlot();
         EXPECT_EQ(RunThread(), 1);
@@ -231,13 +231,8 @@ TEST_F(JobThreadTest, CallAndThreadRowTextsOfEveryDialect)
                                 "{call " + qualifier +
                                     "Qx_Job_Exec_411('nightly','load_a','REJOIN',0,42,7,11,1,"
                                     "'done','nightly',7,'e1','e2',?,?,?,?,?,?,?,?,?,?)}"));
-        if (d.insert) {
-            EXPECT_THAT(StatementsWith("Insert into"), ElementsAre(d.insert));
-            EXPECT_THAT(StatementsWith("Delete from"), ElementsAre(d.removal));
-        } else {
-            EXPECT_TRUE(StatementsWith("Insert into").empty());
-            EXPECT_TRUE(Logged("42/0 Task 0 WARNING: Unable to acquire sid and serial#"));
-        }
+        EXPECT_THAT(StatementsWith("Insert into"), ElementsAre(d.insert));
+        EXPECT_THAT(StatementsWith("Delete from"), ElementsAre(d.removal));
         EXPECT_TRUE(Logged("42/0 Task 0: Result 2"));
         EXPECT_TRUE(Logged("42/0 Task 11: Result 1"));
         ExpectSlotAndConnectionsFreed();

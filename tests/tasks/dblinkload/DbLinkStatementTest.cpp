@@ -50,6 +50,9 @@ TEST(DbLinkStatement, FollowsTheTargetsDialectAndTheLoadsColumns)
     structQxlLoadTable noWhere = Load("N", "a");
     noWhere.whereClause.clear();
     EXPECT_EQ(DbLinkInsertStatement(noWhere, "t", 7, columns), "INSERT INTO t SELECT a FROM src.sales@link ");
+    // No column with a source leaves both lists empty, which no database
+    // reads: there is no statement.
+    EXPECT_EQ(DbLinkInsertStatement(Load("Y", ""), "t", 2, {{"spare", ""}}), "");
 }
 
 }  // namespace

@@ -218,7 +218,7 @@ TEST_F(TargetLoadsOnSandbox, AConvertedLoadIsAuditedAndItsAfterLoadTransformatio
     EXPECT_EQ(Catalogue("SELECT count(*) FROM public." + name + " WHERE dss_load_date IS NULL"), "3");
 }
 
-TEST_F(TargetLoadsOnSandbox, ColumnNamesWithBlanksStandInBracketsOnASqlServerRepository)
+TEST_F(TargetLoadsOnSandbox, ColumnNamesWithBlanksStandQuotedAsTheTargetQuotesThem)
 {
     const std::string key = LoadTable("O", 3);
     repository.Execute("UPDATE qx_load_tab SET lt_transform_ind = 'Y' WHERE lt_obj_key = " + key);
@@ -227,12 +227,19 @@ TEST_F(TargetLoadsOnSandbox, ColumnNamesWithBlanksStandInBracketsOnASqlServerRep
                        key + ", 'load date', 'timestamp', 'A', 'localtimestamp', 1), (" + key +
                        ", 'region', 'varchar(20)', 'A', 'upper(region)', 2)");
     task.settings.loadDateColumn = "load date";
-    task.context.runConvertedTask = [](TaskContext&, std::int32_t) { return true; };
-    // PostgreSQL knows no brackets: the update fails, and the task with it.
-    RunSteps({{5, -2, "Failed to apply After Load transformations."}});
-    EXPECT_TRUE(task.Logged("UPDATE " + task.object.fullName +
-                            " SET [load date] = localtimestamp,region = upper(region) WHERE [load date] IS NULL;"));
-    EXPECT_THAT(AuditRows(), testing::Contains("E Failed to apply After Load transformations."));
+    task.context.runConvertedTask = [](TaskContext& context, std::int32_t) {
+        context.exchange.status = 1;
+        context.exchange.message = "loaded";
+        return true;
+    };
+    // The repository takes SQL Server's brackets; the target, a PostgreSQL
+    // kind that runs the update, takes double quotes.
+    target.Execute("CREATE TABLE public." + task.object.name + " (\"load date\" timestamp, region varchar(20))");
+    target.Execute("INSERT INTO public." + task.object.name + " VALUES (NULL, 'north'), ('2020-01-01', 'east')");
+    RunSteps({{5, 1, "loaded"}});
+    EXPECT_THAT(AuditRows(), testing::Contains("I After Load transformations applied. 1 rows updated"));
+    EXPECT_EQ(Catalogue("SELECT string_agg(region, ',' ORDER BY region) FROM public." + task.object.name),
+              "NORTH,east");
 }
 
 TEST_F(TargetLoadsOnSandbox, ATablesHostScriptProcedureRunsAsAScriptTask)
