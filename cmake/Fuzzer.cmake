@@ -8,19 +8,14 @@
 # The test of the same name (labels unit and fuzz) runs it for
 # QX_FUZZ_SECONDS; what it finds new goes into a corpus folder of the build,
 # a crashing input into <name>-crash-* in the build folder.
-# The targets carry their own sanitizers, so the project's sanitizer build
-# does not build them again; clang is one of the project's dependencies
-# (scripts/install-deps), so everywhere else they are always built.
+# The targets carry their own sanitizers and compiler flags, whatever the
+# project's build type; clang is one of the project's dependencies
+# (scripts/install-deps), so they are always built.
 set(QX_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzz target runs in the test command")
 
-if(NOT QX_SANITIZE)
-  find_program(QX_CLANG_CXX NAMES clang++-14 clang++ REQUIRED)
-endif()
+find_program(QX_CLANG_CXX NAMES clang++-14 clang++ REQUIRED)
 
 function(qx_add_fuzzer)
-  if(QX_SANITIZE)
-    return()
-  endif()
   cmake_parse_arguments(F "" "NAME;MAX_LEN" "SOURCES;LIBS;OPTIONS" ${ARGN})
   set(flags -std=c++20 -g -O1 -Wall -Wextra -fno-omit-frame-pointer
       -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined

@@ -321,8 +321,6 @@ TEST_F(LifecycleSandboxTest, ScriptsOfEveryExitFormAndTextOfAnyKindLoseNothingIn
         {{"printf '1\\nready " + emoji + "\\n'", "printf 'a \\303\\274 \\000 b\\n'", "echo 'err \xE2\x82\xAC' >&2"}});
     AddJob("LC_EXIT3", {{"echo 1", "echo said", "echo oops >&2", "exit 3"}});
     AddJob("LC_KILLED9", {{"echo 1", "echo partial", "kill -9 $$"}});
-    // Output of 18 MB, all of it blank lines: nothing to write, much to read.
-    AddJob("LC_LARGE", {{"echo 1", "echo large", "yes '     ' | head -n 3000000"}});
     Start();
     ASSERT_TRUE(Logged("Connected to Database")) << ReadWholeFile(logFile_);
     auto highWater = [this] {
@@ -332,6 +330,11 @@ TEST_F(LifecycleSandboxTest, ScriptsOfEveryExitFormAndTextOfAnyKindLoseNothingIn
                 return std::stol(line.substr(6));
         return 0L;
     };
+    // The peak is taken against the connected scheduler's own, which
+    // differs between builds (the sanitizers' shadow memory, for one).
+    const long connectedKb = highWater();
+    // Output of 18 MB, all of it blank lines: nothing to write, much to read.
+    AddJob("LC_LARGE", {{"echo 1", "echo large", "yes '     ' | head -n 3000000"}});
     for (const std::string& job : {name, std::string("LC_EXIT3"), std::string("LC_KILLED9"), std::string("LC_LARGE")})
         EXPECT_TRUE(WaitFor([&] { return JobStatus(job) == "C" || JobStatus(job) == "F"; }, 60s)) << job;
     const long peakKb = highWater();
@@ -363,7 +366,8 @@ TEST_F(LifecycleSandboxTest, ScriptsOfEveryExitFormAndTextOfAnyKindLoseNothingIn
     EXPECT_EQ(Sql("SELECT wd_message FROM qx_wrk_error_log WHERE wd_sequence = " + Sequence("LC_EXIT3")), "oops");
     EXPECT_EQ(JobStatus("LC_LARGE"), "C");
     // Read as a stream: the scheduler's memory never held the large output.
-    EXPECT_LT(peakKb, 60 * 1024) << "peak resident memory " << peakKb << " kB";
+    EXPECT_LT(peakKb - connectedKb, 8 * 1024)
+        << "peak resident memory " << peakKb << " kB, " << connectedKb << " kB once connected";
 }
 
 }  // namespace
