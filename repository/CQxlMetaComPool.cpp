@@ -3,7 +3,7 @@
 #include "common/DatabaseTypes.h"
 #include "common/DsnArchitecture.h"
 #include "common/MetaConnectionSettings.h"
-#include "common/SqlQuoting.h"
+#include "common/OracleSessionName.h"
 
 #include <algorithm>
 
@@ -119,15 +119,13 @@ bool CQxlMetaCom::ConnectSlot(int32_t slot)
 }
 
 // Tags a new Oracle session with the repository user; the outcome does not
-// matter to the caller. DBMS_SESSION.SET_IDENTIFIER is a procedure: called
-// for a return value, as a function, Oracle refuses the call and the
-// session stays untagged.
+// matter to the caller.
 void CQxlMetaCom::SetOracleClientIdentifier(Quorix::Rdbms::SessionStatement& statement)
 {
     const auto user = GetMetaSettings()->MetaUser;
     if (user.empty())
         return;
-    statement.ExecuteDirect("{CALL DBMS_SESSION.set_identifier(" + QuoteSqlLiteral(user) + ")}");
+    statement.ExecuteDirect(OracleSessionNameCall(user));
     statement.CloseCursor();
     statement.Unbind();
     statement.ResetParameters();

@@ -8,6 +8,7 @@
 #include "common/DsnArchitecture.h"
 #include "common/Format.h"
 #include "common/MetaConnectionSettings.h"
+#include "common/OracleSessionName.h"
 #include "repository/CQxlMetaCom.h"
 #include "target/sql/SessionSql.h"
 
@@ -217,7 +218,7 @@ void TargetOperations::PrepareStatement(int entry)
         target.statement.Allocate(target.connection);
         const auto meta = GetMetaSettings();
         if (target.statement.Allocated() && target.databaseType == DatabaseType::Oracle && !meta->MetaUser.empty()) {
-            target.statement.ExecuteDirect(SessionIdentifierCall(meta->MetaUser));
+            target.statement.ExecuteDirect(OracleSessionNameCall(meta->MetaUser));
             target.statement.CloseCursor();
         }
     }

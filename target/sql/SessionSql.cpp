@@ -1,6 +1,5 @@
 #include "target/sql/SessionSql.h"
 
-#include "common/SqlQuoting.h"
 #include "target/sql/TargetNames.h"
 
 namespace Quorix::TargetAccess {
@@ -16,11 +15,6 @@ std::optional<std::string> ProbeStatement(int32_t databaseType)
     case 5: return "SELECT 1 FROM DUAL";  // Oracle
     default: return std::nullopt;
     }
-}
-
-std::string SessionIdentifierCall(const std::string& user)
-{
-    return "{CALL DBMS_SESSION.set_identifier(" + QuoteSqlLiteral(user) + ")}";
 }
 
 std::string UseDatabaseStatement(const std::string& database)
