@@ -6,6 +6,7 @@
 #include "DaoLib/TimestampLiterals.h"
 #include "DaoLib/UnsupportedRepositoryType.h"
 #include "common/DatabaseTypes.h"
+#include "common/SqlDialectSpelling.h"
 #include "common/SqlQuoting.h"
 #include "common/TextConversion.h"
 
@@ -16,36 +17,35 @@ constexpr int FirstSqlServerDatetimeYear = 1753;
 
 }  // namespace
 
-SqlDialect::SqlDialect(int32_t type, std::wstring_view currentTimestamp, std::wstring_view currentTimestampMinusOne,
-                       std::wstring_view nullTimestamp, std::wstring_view lengthFunction)
-    : m_type(type), m_currentTimestamp(currentTimestamp), m_currentTimestampMinusOne(currentTimestampMinusOne),
-      m_nullTimestamp(nullTimestamp), m_lengthFunction(lengthFunction)
+SqlDialect::SqlDialect(int32_t type, std::wstring_view stepBack)
+    : m_type(type), m_currentTimestamp(FromUtf8(SqlFunctionNamesFor(type, SqlLetterCase::Upper).currentTimestamp)),
+      m_currentTimestampMinusOne(m_currentTimestamp + std::wstring(stepBack)),
+      m_nullTimestamp(FromUtf8(TypedNull(type, "TIMESTAMP", SqlLetterCase::Upper))),
+      m_lengthFunction(FromUtf8(SqlFunctionNamesFor(type, SqlLetterCase::Upper).length) + L"(")
 {
 }
 
 const SqlDialect& SqlDialect::SqlServer()
 {
-    static const SqlDialect dialect(DatabaseType::SqlServer, L"GETDATE()", L"GETDATE() - 1", L"NULL", L"LEN(");
+    static const SqlDialect dialect(DatabaseType::SqlServer, L" - 1");
     return dialect;
 }
 
 const SqlDialect& SqlDialect::Db2()
 {
-    static const SqlDialect dialect(DatabaseType::Db2, L"CURRENT TIMESTAMP", L"CURRENT TIMESTAMP - 1 DAY",
-                                    L"CAST(NULL AS TIMESTAMP)", L"LENGTH(");
+    static const SqlDialect dialect(DatabaseType::Db2, L" - 1 DAY");
     return dialect;
 }
 
 const SqlDialect& SqlDialect::Teradata()
 {
-    static const SqlDialect dialect(DatabaseType::Teradata, L"CURRENT_TIMESTAMP",
-                                    L"CURRENT_TIMESTAMP - INTERVAL '1' SECOND", L"NULL", L"CHARACTER_LENGTH(");
+    static const SqlDialect dialect(DatabaseType::Teradata, L" - INTERVAL '1' SECOND");
     return dialect;
 }
 
 const SqlDialect& SqlDialect::Oracle()
 {
-    static const SqlDialect dialect(DatabaseType::Oracle, L"SYSDATE", L"SYSDATE - 1", L"NULL", L"LENGTH(");
+    static const SqlDialect dialect(DatabaseType::Oracle, L" - 1");
     return dialect;
 }
 

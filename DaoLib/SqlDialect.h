@@ -61,14 +61,15 @@ public:
     std::wstring ComparableLongText(std::wstring_view column) const;
 
 private:
-    SqlDialect(int32_t type, std::wstring_view currentTimestamp, std::wstring_view currentTimestampMinusOne,
-               std::wstring_view nullTimestamp, std::wstring_view lengthFunction);
+    // The spellings come from common/SqlDialectSpelling.h; stepBack, what
+    // CurrentTimestampMinusOne subtracts, is the dialect's own.
+    SqlDialect(int32_t type, std::wstring_view stepBack);
 
     int32_t m_type;
-    std::wstring_view m_currentTimestamp;
-    std::wstring_view m_currentTimestampMinusOne;
-    std::wstring_view m_nullTimestamp;
-    std::wstring_view m_lengthFunction;
+    std::wstring m_currentTimestamp;
+    std::wstring m_currentTimestampMinusOne;
+    std::wstring m_nullTimestamp;
+    std::wstring m_lengthFunction;
 };
 
 }  // namespace Quorix::Dao

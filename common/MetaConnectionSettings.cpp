@@ -4,6 +4,7 @@
 
 #include "common/DsnArchitecture.h"
 #include "common/ObjectTypes.h"
+#include "common/SqlDialectSpelling.h"
 
 namespace {
 
@@ -43,8 +44,7 @@ void InitialiseGlobalStatics(const std::string& dsn, const std::string& user, co
     settings->MetaDsn = dsn;
     settings->MetaPassword = password;
     settings->MetaDsnArchitecture = architecture;
-    if (databaseType != 5)
-        settings->MetaStatementTerminator.push_back(';');
+    settings->MetaStatementTerminator = StatementEnd(databaseType);
     settings->CustomObjectTypeNames.assign(ObjectTypeNameCount, "Unused");
     settings->ObjectTypeNames.assign(ObjectTypeNameCount, "");
     for (int32_t type = 1; type <= 32; ++type)

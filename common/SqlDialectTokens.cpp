@@ -4,32 +4,10 @@
 #include <cctype>
 
 #include "common/MetaConnectionSettings.h"
+#include "common/SqlDialectSpelling.h"
 #include "common/TextReplace.h"
 
 namespace {
-
-struct DialectSpelling {
-    const char* now;
-    const char* substring;
-    const char* coalesce;
-    const char* length;
-};
-
-DialectSpelling SpellingFor(int32_t databaseType)
-{
-    switch (databaseType) {
-    case 2: return {"getdate()", "substring", "coalesce", "len"};
-    case 3: return {"current timestamp", "substr", "coalesce", "length"};
-    case 4: return {"current_timestamp", "substr", "coalesce", "character_length"};
-    case 5: return {"sysdate", "substr", "nvl", "length"};
-    default: return {"current_timestamp", "substr", "coalesce", "length"};
-    }
-}
-
-std::string NullSpelling(int32_t databaseType, const std::string& type)
-{
-    return databaseType == 3 ? "cast(null as " + type + ")" : "NULL";
-}
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b)
 {
@@ -47,7 +25,7 @@ std::string ReplaceSqlDialectTokens(std::string sql, int32_t databaseType)
 {
     if (databaseType == -1)
         databaseType = GetMetaSettings()->MetaDatabaseType;
-    const DialectSpelling spelling = SpellingFor(databaseType);
+    const SqlFunctionNames& names = SqlFunctionNamesFor(databaseType);
     // Each round spells one more %QXNULL type; the rounds end when nothing
     // changes any more.
     while (true) {
@@ -60,13 +38,13 @@ std::string ReplaceSqlDialectTokens(std::string sql, int32_t databaseType)
             if (end != std::string::npos)
                 nullType = sql.substr(typeStart, end - typeStart);
         }
-        ReplaceAll(sql, "%QXNOW%", spelling.now);
-        ReplaceAll(sql, "%QXSUBSTRING%", spelling.substring);
-        ReplaceAll(sql, "%QXCOALESCE%", spelling.coalesce);
-        ReplaceAll(sql, "%QXLENGTH%", spelling.length);
+        ReplaceAll(sql, "%QXNOW%", names.currentTimestamp);
+        ReplaceAll(sql, "%QXSUBSTRING%", names.substring);
+        ReplaceAll(sql, "%QXCOALESCE%", names.coalesce);
+        ReplaceAll(sql, "%QXLENGTH%", names.length);
         if (!nullType.empty()) {
             ReplaceAll(sql, std::string(NullTokenStart) + nullType + std::string(NullTokenEnd),
-                       NullSpelling(databaseType, nullType));
+                       TypedNull(databaseType, nullType));
         }
         if (EqualIgnoringCase(sql, before))
             return sql;

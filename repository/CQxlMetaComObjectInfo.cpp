@@ -4,6 +4,7 @@
 #include "common/DatabaseTypes.h"
 #include "common/MetaConnectionSettings.h"
 #include "common/ObjectTypes.h"
+#include "common/SqlDialectSpelling.h"
 #include "common/TableTypeNames.h"
 #include "repository/ObjectInfoSql.h"
 #include "repository/RepositoryStatement.h"
@@ -287,7 +288,7 @@ int CQxlMetaCom::LookUpObject(structQxlObject& object, const GetObjectOptions& o
         object.connectionDbType = databaseType;
         if (databaseType != 0)
             object.targetDbType = databaseType;
-        object.terminator = (databaseType == DatabaseType::Oracle || databaseType == DatabaseType::Hive) ? "" : ";";
+        object.terminator = StatementEnd(databaseType);
         if (databaseType == DatabaseType::Hive)
             object.schema.clear();
         ParseTargetAttributes(attributes);

@@ -2,6 +2,7 @@
 
 #include "common/DatabaseTypes.h"
 #include "common/Format.h"
+#include "common/SqlDialectSpelling.h"
 #include "common/SqlQuoting.h"
 
 std::string JobRunNameCondition(bool teradata, const std::string& where, const std::string& jobName)
@@ -42,13 +43,7 @@ std::string RunningTasksSql(const std::string& qualifier, std::int32_t jobKey, c
 
 std::string TaskCompletionTime(std::int32_t repositoryType)
 {
-    switch (repositoryType) {
-    case DatabaseType::SqlServer: return "wtr_completed = GETDATE()";
-    case DatabaseType::Db2: return "wtr_completed = CURRENT TIMESTAMP";
-    // Teradata has no SYSDATE.
-    case DatabaseType::Teradata: return "wtr_completed = CURRENT_TIMESTAMP";
-    default: return "wtr_completed = SYSDATE";
-    }
+    return "wtr_completed = " + SqlFunctionNamesFor(repositoryType, SqlLetterCase::Upper).currentTimestamp;
 }
 
 std::string FailRunningTaskSql(std::int32_t repositoryType, const std::string& qualifier, std::int32_t jobKey,

@@ -1,6 +1,7 @@
 #include "repository/RepositoryDialect.h"
 
 #include "common/DatabaseTypes.h"
+#include "common/SqlDialectSpelling.h"
 
 std::string RepositoryTablePrefix(std::int32_t repositoryType, const std::string& qualifier)
 {
@@ -9,5 +10,5 @@ std::string RepositoryTablePrefix(std::int32_t repositoryType, const std::string
 
 std::string RepositoryStatementEnd(std::int32_t repositoryType)
 {
-    return repositoryType == DatabaseType::Oracle ? "" : ";";
+    return StatementEnd(repositoryType);
 }

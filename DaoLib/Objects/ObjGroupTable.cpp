@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "DaoLib/KeyTexts.h"
+#include "common/SqlDialectSpelling.h"
+#include "common/TextConversion.h"
 
 namespace Quorix::Dao {
 namespace {
@@ -181,6 +183,11 @@ void ObjGroupTable::DeleteGroups(const std::vector<ObjGroupTableRow>& rows)
         return;
     ExecuteStatement(Sql() << L"DELETE FROM " << Table(L"qx_obj_group\n") << L"WHERE og_group_key IN("
                            << Joined(ToWideStrings(keys), L", ", std::identity()) << L")");
+}
+
+std::wstring ObjGroupTable::LowerCaseNow(int32_t databaseType)
+{
+    return FromUtf8(SqlFunctionNamesFor(databaseType).currentTimestamp);
 }
 
 }  // namespace Quorix::Dao

@@ -14,6 +14,7 @@
 #include "DaoLib/Objects/ObjectEntry.h"
 #include "DaoLib/RowDeclaration.h"
 #include "DaoLib/TableBase.h"
+#include "common/DatabaseTypes.h"
 
 namespace Quorix::Dao {
 
@@ -93,7 +94,9 @@ public:
 
 protected:
     // The database's current time.
-    virtual std::wstring_view Now() const = 0;
+    virtual std::wstring Now() const = 0;
+    // The current time as this table's statements, in small letters, write it.
+    static std::wstring LowerCaseNow(int32_t databaseType);
 
 private:
     RowSet<ObjGroupTableRow> Select(const std::wstring& rest);
@@ -105,7 +108,7 @@ public:
     using ObjGroupTable::ObjGroupTable;
 
 protected:
-    std::wstring_view Now() const override { return L"getdate()"; }
+    std::wstring Now() const override { return LowerCaseNow(DatabaseType::SqlServer); }
 };
 
 class ObjGroupTableDb2 : public ObjGroupTable {
@@ -113,7 +116,7 @@ public:
     using ObjGroupTable::ObjGroupTable;
 
 protected:
-    std::wstring_view Now() const override { return L"current timestamp"; }
+    std::wstring Now() const override { return LowerCaseNow(DatabaseType::Db2); }
 };
 
 class ObjGroupTableTeradata : public ObjGroupTable {
@@ -121,7 +124,7 @@ public:
     using ObjGroupTable::ObjGroupTable;
 
 protected:
-    std::wstring_view Now() const override { return L"current_timestamp"; }
+    std::wstring Now() const override { return LowerCaseNow(DatabaseType::Teradata); }
 };
 
 class ObjGroupTableOracle : public ObjGroupTable {
@@ -129,7 +132,7 @@ public:
     using ObjGroupTable::ObjGroupTable;
 
 protected:
-    std::wstring_view Now() const override { return L"sysdate"; }
+    std::wstring Now() const override { return LowerCaseNow(DatabaseType::Oracle); }
 };
 
 }  // namespace Quorix::Dao

@@ -4,6 +4,7 @@
 #include "common/DsnArchitecture.h"
 #include "common/Format.h"
 #include "common/MetaConnectionSettings.h"
+#include "common/SqlDialectSpelling.h"
 #include "common/StaticTables.h"
 #include "scheduler/mainthread/Scheduler.h"
 #include "scheduler/mainthread/SchedulerOdbc.h"
@@ -96,7 +97,7 @@ bool CScheduler::ConnectODBC()
     Log(databaseSystemText_, LogLevel::Connection);
     system_ = ClassifyDatabaseSystem(databaseSystemText_);
     repositoryType_ = RepositoryTypeOf(system_);
-    statementTerminator_ = repositoryType_ == DatabaseType::Oracle ? "" : ";";
+    statementTerminator_ = StatementEnd(repositoryType_);
     InitHadoopConnectorNames();
 
     Log(Format("Initialising global statics: OdbcDB=[%s], OdbcUser=[%s], MetaDatabase=[%s], MetaSchema=[%s], "

@@ -8,6 +8,7 @@
 #include "common/Format.h"
 #include "common/LogLevel.h"
 #include "common/ShellEscaping.h"
+#include "common/SqlDialectSpelling.h"
 #include "common/SqlQuoting.h"
 #include "repository/RepositoryText.h"
 #include "tasks/CommandResult.h"
@@ -98,7 +99,7 @@ bool OracleDirectPath::ReadDictionary(const std::string& objectName)
     statement.BindColumn(2, SQL_C_SLONG, &rowSize, sizeof rowSize, &sizeIndicator);
     const std::string query = std::string("Select count(*), sum(data_length)") + " from " +
         "user_tab_columns where table_name = upper(" + QuoteSqlLiteral(objectName) + ")" +
-        (task_.settings.repositoryType == DatabaseType::Oracle ? "" : ";");
+        StatementEnd(task_.settings.repositoryType);
     bool read = true;
     if (!SQL_SUCCEEDED(statement.ExecuteDirect(query))) {
         const auto error = statement.Error();
