@@ -22,9 +22,9 @@ SessionRows<LoadFileSettingsRow> ReadLoadFileSettings(SessionRead& read, const R
     read.Bind(12, prefix);
     auto rows = ReadSessionRows<LoadFileSettingsRow>(
         read, BuildLoadFileSettingsQuery(naming.TablePrefix(), naming.repositoryType, loadKey), [&] {
-            return LoadFileSettingsRow {fileWait.Value(),     waitAction.Value(), names[0].Value(), paths[0].Value(),
-                                        names[1].Value(),     paths[1].Value(),   names[2].Value(), paths[2].Value(),
-                                        names[3].Value(),     paths[3].Value(),   delimiter.Value(), prefix.Value()};
+            return LoadFileSettingsRow {fileWait.Value(), waitAction.Value(), names[0].Value(),  paths[0].Value(),
+                                        names[1].Value(), paths[1].Value(),   names[2].Value(),  paths[2].Value(),
+                                        names[3].Value(), paths[3].Value(),   delimiter.Value(), prefix.Value()};
         });
     read.Release();
     return rows;
@@ -54,8 +54,8 @@ std::optional<ParameterWriteFailure> WriteRepositoryParameter(SessionRead& read,
     odbc::SQLINTEGER returned = 0;
     odbc::SQLLEN indicator = 0;
     if (naming.repositoryType == DatabaseType::Oracle)
-        read.Statement().BindParameter(1, odbc::SQL_PARAM_OUTPUT, odbc::SQL_C_SLONG, odbc::SQL_INTEGER, 0, 0,
-                                       &returned, 0, &indicator);
+        read.Statement().BindParameter(1, odbc::SQL_PARAM_OUTPUT, odbc::SQL_C_SLONG, odbc::SQL_INTEGER, 0, 0, &returned,
+                                       0, &indicator);
     std::optional<ParameterWriteFailure> failure;
     if (!odbc::SQL_SUCCEEDED(read.Execute(call)))
         failure = ParameterWriteFailure {read.Error(), call};
@@ -73,7 +73,10 @@ SessionRows<XmlLoadColumnRow> ReadXmlLoadColumns(SessionRead& read, const Reposi
     read.Bind(4, source);
     auto rows = ReadSessionRows<XmlLoadColumnRow>(
         read, XmlLoadColumnsQuery(naming.TablePrefix(), naming.repositoryType, loadKey),
-        [&] { return XmlLoadColumnRow {name.Value(), dataType.Value(), source.Value()}; }, maxColumns);
+        [&] {
+            return XmlLoadColumnRow {name.Value(), dataType.Value(), source.Value()};
+        },
+        maxColumns);
     read.Release();
     return rows;
 }
@@ -90,7 +93,7 @@ SessionRows<OdbcLoadColumnRow> ReadOdbcLoadColumns(SessionRead& read, const Repo
         read.Bind(++column, *text);
     auto rows = ReadSessionRows<OdbcLoadColumnRow>(
         read, OdbcLoadColumnsQuery(naming.TablePrefix(), naming.repositoryType, loadKey), [&] {
-            return OdbcLoadColumnRow {sourceTable.Value(), sourceColumn.Value(), transformType.Value(),
+            return OdbcLoadColumnRow {sourceTable.Value(),   sourceColumn.Value(), transformType.Value(),
                                       transformCode.Value(), columnName.Value(),   dataType.Value(),
                                       numericFlag.Value()};
         });
@@ -108,8 +111,9 @@ LoadActionRows ReadLoadActions(SessionRead& read, const RepositoryNaming& naming
     LoadActionRows result;
     if (!odbc::SQL_SUCCEEDED(read.Execute(LoadActionsQuery(naming.TablePrefix(), naming.repositoryType, objectKey))))
         result.executeFailure = read.Error();
-    result.fetched = FetchSessionRows<LoadActionRow>(
-        read, [&] { return LoadActionRow {program.Value(), param1.Value(), param2.Value()}; });
+    result.fetched = FetchSessionRows<LoadActionRow>(read, [&] {
+        return LoadActionRow {program.Value(), param1.Value(), param2.Value()};
+    });
     read.Release();
     return result;
 }
@@ -124,7 +128,8 @@ SessionRows<WorkDirectoryRow> ReadWorkDirectory(SessionRead& read, const Reposit
     if (withConnectionType)
         read.Bind(2, type);
     auto rows = ReadSessionRows<WorkDirectoryRow>(
-        read, WorkDirectoryQuery(naming.TablePrefix(), naming.repositoryType, table, withConnectionType, objectKey), [&] {
+        read, WorkDirectoryQuery(naming.TablePrefix(), naming.repositoryType, table, withConnectionType, objectKey),
+        [&] {
             const std::string letter = type.Value();
             return WorkDirectoryRow {directory.Value(), letter.empty() ? '\0' : letter[0]};
         });

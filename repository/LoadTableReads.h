@@ -15,13 +15,18 @@
 
 // The file settings of a load table (NULL read as 0 or empty).
 struct LoadFileSettingsRow {
+    // Seconds to wait for the file; 0 or less does not wait.
     std::int32_t fileWait = 0;
+    // 'S' success, 'W' warning, 'E' error when a file is missing; anything
+    // else gives an undetermined outcome.
     std::string waitAction;
+    // The names may hold the wildcards * and ?.
     std::string fileName, filePath;
     std::string fileRenameName, fileRenamePath;
     std::string triggerName, triggerPath;
     std::string triggerRenameName, triggerRenamePath;
     std::string triggerDelimiter;
+    // Trigger values become the repository parameters prefix_0, prefix_1 ...
     std::string triggerPrefix;
 };
 SessionRows<LoadFileSettingsRow> ReadLoadFileSettings(SessionRead& read, const RepositoryNaming& naming,

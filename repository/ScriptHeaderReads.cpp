@@ -28,16 +28,16 @@ SessionRows<ScriptHeaderRow> ReadHeaderRows(SessionRead& read, const std::string
     read.Bind(language + 1, languageKey);
     read.Bind(language + 2, languageName);
     auto rows = ReadSessionRows<ScriptHeaderRow>(read, query, [&] {
-        return ScriptHeaderRow {hostType.Value(),
-                                scriptType.Value(),
-                                loadType.Value(),
-                                workDirectory.Value(),
-                                scriptKey.Value(),
-                                loadKey.Value(),
-                                connectionKey.Value(),
-                                withSourceConnection ? sourceConnectionKey.Value() : 0,
-                                MakeScriptType(typeLetter.Value(), languageKey.Value(), languageKey.IsNull(),
-                                               languageName.Value())};
+        return ScriptHeaderRow {
+            hostType.Value(),
+            scriptType.Value(),
+            loadType.Value(),
+            workDirectory.Value(),
+            scriptKey.Value(),
+            loadKey.Value(),
+            connectionKey.Value(),
+            withSourceConnection ? sourceConnectionKey.Value() : 0,
+            MakeScriptType(typeLetter.Value(), languageKey.Value(), languageKey.IsNull(), languageName.Value())};
     });
     read.Release();
     return rows;

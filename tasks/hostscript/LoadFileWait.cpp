@@ -35,21 +35,8 @@ bool ReadLoadFileSettings(ScriptTaskContext& context)
                    "Could not find load table in qx_load_tab. Failed ");
         return false;
     }
-    if (!rows.rows.empty()) {
-        const LoadFileSettingsRow& row = rows.rows.back();
-        settings.fileWait = row.fileWait;
-        settings.waitAction = row.waitAction;
-        settings.fileName = row.fileName;
-        settings.filePath = row.filePath;
-        settings.fileRenameName = row.fileRenameName;
-        settings.fileRenamePath = row.fileRenamePath;
-        settings.triggerName = row.triggerName;
-        settings.triggerPath = row.triggerPath;
-        settings.triggerRenameName = row.triggerRenameName;
-        settings.triggerRenamePath = row.triggerRenamePath;
-        settings.triggerDelimiter = row.triggerDelimiter;
-        settings.triggerPrefix = row.triggerPrefix;
-    }
+    if (!rows.rows.empty())
+        static_cast<LoadFileSettingsRow&>(settings) = rows.rows.back();
     if (rows.failure) {
         FailLookup(context, "Load table fetch lookup error", rows.failure->error,
                    "Could not fetch load table from qx_load_tab. Failed ");
