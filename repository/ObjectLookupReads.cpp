@@ -145,7 +145,17 @@ bool HasSourceMappings(SessionRead& read, const RepositoryNaming& naming, std::i
     BoundInteger count;
     read.Bind(1, count);
     const std::string query = SourceMappingCountQuery(naming.repositoryType, naming.metadataQualifier, parentObjectKey);
-    auto rows = ReadSessionRows<std::int32_t>(read, query, [&] { return count.Value(); });
+    // The answer is yes or no: a failure is no, and its diagnostics are not
+    // read.
+    bool answered = odbc::SQL_SUCCEEDED(read.Execute(query));
+    std::int32_t value = 0;
+    for (odbc::SQLRETURN rc = answered ? read.Fetch() : odbc::SQL_NO_DATA; rc != odbc::SQL_NO_DATA; rc = read.Fetch()) {
+        if (!odbc::SQL_SUCCEEDED(rc)) {
+            answered = false;
+            break;
+        }
+        value = count.Value();
+    }
     read.UnbindAndClose();
-    return !rows.failure && !rows.rows.empty() && rows.rows.back() != 0;
+    return answered && value != 0;
 }
