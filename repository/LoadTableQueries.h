@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "repository/WorkDirectoryTable.h"
+
 // The load table's file settings.
 std::string BuildLoadFileSettingsQuery(const std::string& tablePrefix, std::int32_t repositoryType,
                                        std::int32_t loadKey);
@@ -33,16 +35,6 @@ std::string OdbcLoadColumnsQuery(const std::string& tablePrefix, std::int32_t re
 // The load actions ('A') of the object in their order: program and two
 // parameters.
 std::string LoadActionsQuery(const std::string& tablePrefix, std::int32_t repositoryType, std::int32_t objectKey);
-
-// The table (load or retro table) whose connection names a load's work
-// directory.
-struct WorkDirectoryTable {
-    const char* table;
-    const char* keyColumn;
-    const char* connectionColumn;
-};
-inline constexpr WorkDirectoryTable LoadTableWorkDirectory {"qx_load_tab", "lt_obj_key", "lt_connect_key"};
-inline constexpr WorkDirectoryTable RetroTableWorkDirectory {"qx_retro_tab", "rt_obj_key", "rt_source_connect_key"};
 
 // "SELECT dc_work_dir [, dc_type] FROM" the table joined with
 // qx_dbc_connect on its connection column, for the object.

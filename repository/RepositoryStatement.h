@@ -25,6 +25,7 @@ public:
 
 private:
     friend class RepositoryStatement;
+    friend class SessionRead;
     std::vector<char> buffer;
     odbc::SQLLEN indicator = odbc::SQL_NULL_DATA;
 };
@@ -37,6 +38,7 @@ public:
 
 private:
     friend class RepositoryStatement;
+    friend class SessionRead;
     odbc::SQLINTEGER value = 0;
     odbc::SQLLEN indicator = odbc::SQL_NULL_DATA;
 };

@@ -47,7 +47,7 @@ bool ScriptFilesReleased(TaskContext& context, const GeneratedScript& script, co
 {
     std::FILE* probe = nullptr;
     auto released = [&](const std::string& path, const char* kind) {
-        if (context.openFileWaitingForLock(probe, path, "rt", context.exchange.taskKey, FileLockWaitSeconds, true))
+        if (context.openFileWaitingForLock(probe, path, "rt", context.task.taskKey, FileLockWaitSeconds, true))
             return true;
         FailTask(context,
                  Format("%s %s locked by another process (virus scanner etc.) for longer than 10 minutes.", kind,

@@ -3,18 +3,24 @@
 #include "common/LogLevel.h"
 #include "repository/RepositoryText.h"
 
+SessionRead ThreadStatement(TaskContext& context)
+{
+    return SessionRead(context.session, context.statement);
+}
+
+RepositoryNaming RepositoryNamingOf(const TaskSettings& settings)
+{
+    return {settings.repositoryType, settings.metadataQualifier};
+}
+
 void ReleaseStatement(TaskContext& context)
 {
-    if (!context.statement.Allocated())
-        return;
-    context.statement.Unbind();
-    context.statement.ResetParameters();
-    context.statement.CloseCursor();
+    ThreadStatement(context).Release();
 }
 
 Quorix::Rdbms::SessionError StatementError(const TaskContext& context)
 {
-    return ReadSessionError(&context.session.environment, &context.session.connection, &context.statement);
+    return SessionRead(context.session, context.statement).Error();
 }
 
 void FailTask(TaskContext& context, const std::string& message)
@@ -26,22 +32,21 @@ void FailTask(TaskContext& context, const std::string& message)
 void FailTaskWithErrorRow(TaskContext& context, const std::string& message)
 {
     FailTask(context, message);
-    const TaskExchangeState& exchange = context.exchange;
-    if (!context.metaCom.WriteErrorRow("I", exchange.jobName, exchange.taskName, context.sequence, message, "", "",
-                                       exchange.taskKey, exchange.jobKey, ""))
+    if (!context.metaCom.WriteErrorRow("I", context.task.jobName, context.task.taskName, context.sequence, message, "",
+                                       "", context.task.taskKey, context.task.jobKey, ""))
         context.Log(LogLevel::Error, "QxWrkError write error.");
 }
 
 void FailLookup(TaskContext& context, const std::string& what, const std::string& message)
 {
-    const Quorix::Rdbms::SessionError error = StatementError(context);
-    context.Log(LogLevel::Error, what + " " + error.state + ". " + error.message);
-    FailTask(context, message);
+    FailLookup(context, what, StatementError(context), message);
 }
 
-std::string RepositoryTablePrefix(const TaskSettings& settings)
+void FailLookup(TaskContext& context, const std::string& what, const Quorix::Rdbms::SessionError& error,
+                const std::string& message)
 {
-    return RepositoryTablePrefix(settings.repositoryType, settings.metadataQualifier);
+    context.Log(LogLevel::Error, what + " " + error.state + ". " + error.message);
+    FailTask(context, message);
 }
 
 std::string RepositoryStatementEnd(const TaskSettings& settings)

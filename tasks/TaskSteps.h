@@ -8,10 +8,18 @@
 #include "common/DatabaseTypes.h"
 #include "rdbms/SessionError.h"
 #include "repository/RepositoryDialect.h"
+#include "repository/SessionReads.h"
 #include "tasks/TaskContext.h"
 
 // The longest message the task exchange takes.
 inline constexpr std::size_t TaskMessageLength = 258;
+
+// The thread's repository statement, for the repository's readers; its
+// failures are read over the thread's session.
+SessionRead ThreadStatement(TaskContext& context);
+
+// How the task's repository spells its tables.
+RepositoryNaming RepositoryNamingOf(const TaskSettings& settings);
 
 // Unbinds the thread's statement, resets its parameters and closes its
 // cursor.
@@ -30,7 +38,10 @@ void FailTaskWithErrorRow(TaskContext& context, const std::string& message);
 // "<what> <state>. <driver's text>" as an error and fails the task with the
 // message.
 void FailLookup(TaskContext& context, const std::string& what, const std::string& message);
+// The same with the failure a reader read.
+void FailLookup(TaskContext& context, const std::string& what, const Quorix::Rdbms::SessionError& error,
+                const std::string& message);
 
-// The repository's spelling (RepositoryDialect.h) for the task's settings.
-std::string RepositoryTablePrefix(const TaskSettings& settings);
+// The repository's statement end (RepositoryDialect.h) for the task's
+// settings.
 std::string RepositoryStatementEnd(const TaskSettings& settings);

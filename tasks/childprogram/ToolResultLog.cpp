@@ -22,7 +22,7 @@ ToolResultLog ReadToolResultLog(TaskContext& context, const std::string& path, c
     const std::string program = texts.program;
     ToolResultLog result;
     std::FILE* file = nullptr;
-    if (!context.openFileWaitingForLock(file, path, "rt", exchange.taskKey, LockWaitSeconds, false)) {
+    if (!context.openFileWaitingForLock(file, path, "rt", context.task.taskKey, LockWaitSeconds, false)) {
         const int error = errno;
         const std::string failure = Format("Failure to open Audit file. Err:%d %-100s", error, std::strerror(error));
         context.Log(LogLevel::Error, failure);
@@ -45,8 +45,8 @@ ToolResultLog ReadToolResultLog(TaskContext& context, const std::string& path, c
             if (!texts.quiet)
                 context.Log(LogLevel::Trace, program + " return message: " + line);
             exchange.message = CutTo(line, texts.textLength);
-        } else if (!context.metaCom.WriteAuditRow("I", exchange.jobName, exchange.taskName, context.sequence, line, "",
-                                                  "", exchange.taskKey, exchange.jobKey)) {
+        } else if (!context.metaCom.WriteAuditRow("I", context.task.jobName, context.task.taskName, context.sequence,
+                                                  line, "", "", context.task.taskKey, context.task.jobKey)) {
             result.rowFailed = true;
             context.Log(LogLevel::Error, line);
             context.Log(LogLevel::Error, texts.auditWriteError);

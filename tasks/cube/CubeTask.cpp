@@ -68,33 +68,34 @@ void RunCubeTask(TaskContext& context, std::int32_t resultCode, std::optional<st
     const auto meta = GetMetaSettings();
 
     // The name is always looked up; its key serves a task that names none.
-    const std::int32_t keyByName = LookupObjectKeyByName(exchange.taskName, *meta, context.writeLog);
+    const std::int32_t keyByName = LookupObjectKeyByName(context.task.taskName, *meta, context.writeLog);
     const std::int32_t objectKey = context.objectKeyField != 0 ? context.objectKeyField : keyByName;
 
     std::string tool;
     std::string selectionMessage;
     if (!GetCubeToolName(meta->MetaDsnArchitecture, meta->MetaDsn, meta->MetaUser, meta->MetaPassword,
-                         settings.programDirectory, exchange.taskName, objectKey, tool, selectionMessage)) {
+                         settings.programDirectory, context.task.taskName, objectKey, tool, selectionMessage)) {
         // An object that is no cube, or a repository that cannot be read,
         // leaves no reason of its own.
         if (selectionMessage.empty())
             selectionMessage = Format("Unable to determine which Quorix Cube tool to run for the object %s.",
-                                      exchange.taskName.c_str());
+                                      context.task.taskName.c_str());
         Fail(context, selectionMessage);
         return;
     }
-    context.Log(LogLevel::Trace, Format(operation.calledLine, exchange.jobKey, exchange.taskKey, context.sequence));
+    context.Log(LogLevel::Trace,
+                Format(operation.calledLine, context.task.jobKey, context.task.taskKey, context.sequence));
     const std::string logPath =
-        Format(operation.logFile, settings.workDirectory.c_str(), exchange.jobKey, exchange.taskKey, objectKey);
+        Format(operation.logFile, settings.workDirectory.c_str(), context.task.jobKey, context.task.taskKey, objectKey);
 
     ChildArguments arguments;
     arguments.AddText("", operation.word);
     arguments.AddText("", MakeEnvironmentMarker(MetaEnvDsn));
     arguments.AddText("", MakeEnvironmentMarker(MetaEnvUser));
     arguments.AddText("", MakeEnvironmentMarker(MetaEnvPassword));
-    arguments.AddText("", exchange.taskName);
-    arguments.AddNumber("", exchange.jobKey);
-    arguments.AddNumber("", exchange.taskKey);
+    arguments.AddText("", context.task.taskName);
+    arguments.AddNumber("", context.task.jobKey);
+    arguments.AddNumber("", context.task.taskKey);
     arguments.AddNumber("", objectKey);
     arguments.AddText("", MakeEnvironmentMarker(MetaEnvSchema));
     arguments.AddText("", MakeEnvironmentMarker(MetaEnvDsnArchitecture));
@@ -104,8 +105,9 @@ void RunCubeTask(TaskContext& context, std::int32_t resultCode, std::optional<st
     context.Log(LogLevel::Trace, CommandLineText(command));
 
     const ChildProgramExit run = RunChildProgram(command, timeLimit);
-    context.Log(LogLevel::Trace,
-                Format(operation.returnedLine, run.Returned(), exchange.jobKey, exchange.taskKey, context.sequence));
+    context.Log(
+        LogLevel::Trace,
+        Format(operation.returnedLine, run.Returned(), context.task.jobKey, context.task.taskKey, context.sequence));
     if (!run.Started()) {
         Fail(context, "Unexpected system error when executing program " + tool);
         return;

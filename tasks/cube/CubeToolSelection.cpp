@@ -5,16 +5,13 @@
 #include <filesystem>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "common/AttributeText.h"
 #include "common/Format.h"
 #include "common/StatusCodes.h"
 #include "common/ToolVersions.h"
-#include "repository/ObjectLookupQueries.h"
+#include "repository/ObjectLookupReads.h"
 #include "tasks/childprogram/OwnRepositoryConnection.h"
-
-using namespace Quorix::Odbc;
 
 namespace {
 
@@ -25,12 +22,6 @@ constexpr std::int32_t OlapDimensionType = 24;
 constexpr std::int32_t LowestObjectType = -1;
 constexpr std::int32_t HighestObjectType = 33;
 constexpr std::int32_t MultidimensionalConnectionIndex = 5;
-constexpr SQLLEN LongText = 4001;
-
-bool Succeeded(SQLRETURN rc)
-{
-    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
-}
 
 struct CubeTool {
     CubeTool(std::string name, bool isObsolete) : fileName(std::move(name)), obsolete(isObsolete) { }
@@ -39,35 +30,19 @@ struct CubeTool {
     bool obsolete = false;
 };
 
-// A text column bound for one query; nothing for NULL.
-struct TextColumn {
-    explicit TextColumn(SQLLEN capacity) : buffer(static_cast<std::size_t>(capacity), '\0') { }
-    void Bind(Quorix::Rdbms::SessionStatement& statement, SQLUSMALLINT column)
-    {
-        statement.BindColumn(column, SQL_C_CHAR, buffer.data(), static_cast<SQLLEN>(buffer.size()), &indicator);
-    }
-    std::optional<std::string> Value() const
-    {
-        if (indicator == SQL_NULL_DATA)
-            return std::nullopt;
-        return std::string(buffer.data());
-    }
-    std::vector<char> buffer;
-    SQLLEN indicator = 0;
-};
-
 class Selection {
 public:
     Selection(OwnRepositoryConnection& connection, const MetaConnectionSettings& settings,
               const std::string& objectName, std::string& message)
-        : statement_(connection.Statement()), connection_(connection), settings_(settings), objectName_(objectName),
+        : read_(connection.Statement()), connection_(connection), settings_(settings), objectName_(objectName),
           message_(message)
     {
     }
 
     std::optional<CubeTool> Choose(std::int32_t objectKey)
     {
-        const std::optional<std::int32_t> type = ReadInteger(ObjectTypeQuery(objectKey, settings_));
+        connection_.ResetStatement();
+        const std::optional<std::int32_t> type = ReadObjectType(read_, objectKey, settings_);
         if (!type || *type < LowestObjectType || *type > HighestObjectType)
             return std::nullopt;
         switch (*type) {
@@ -80,26 +55,6 @@ public:
     }
 
 private:
-    // Executes the query and fetches its one row into the bound columns;
-    // false on an error or when there is no row.
-    bool FetchRow(const std::string& query)
-    {
-        if (!Succeeded(statement_.ExecuteDirect(query)))
-            return false;
-        return Succeeded(statement_.Fetch());
-    }
-
-    std::optional<std::int32_t> ReadInteger(const std::string& query)
-    {
-        connection_.ResetStatement();
-        SQLINTEGER value = 0;
-        SQLLEN indicator = 0;
-        statement_.BindColumn(1, SQL_C_SLONG, &value, sizeof value, &indicator);
-        if (!FetchRow(query) || indicator == SQL_NULL_DATA)
-            return std::nullopt;
-        return value;
-    }
-
     std::optional<CubeTool> NoConnection()
     {
         message_ = Format("Unable to determine which Quorix Cube tool to run for the object %s.\n\nCheck that a "
@@ -110,14 +65,13 @@ private:
 
     std::optional<CubeTool> OlapTool(std::int32_t type, std::int32_t objectKey)
     {
-        const std::string query = OlapConnectionAttributesQuery(type == OlapCubeType, objectKey, settings_);
         connection_.ResetStatement();
-        TextColumn attributes(LongText);
-        attributes.Bind(statement_, 1);
-        if (!FetchRow(query))
+        const std::optional<std::string> attributes =
+            ReadOlapConnectionAttributes(read_, type == OlapCubeType, objectKey, settings_);
+        if (!attributes)
             return NoConnection();
         // A connection without attributes names no client version either.
-        const std::string version = GetAttributeString(attributes.Value().value_or(""), "MsasDbClientVersion~", "");
+        const std::string version = GetAttributeString(*attributes, "MsasDbClientVersion~", "");
         const int toolNumber = GetMsasToolVersion(version);
         if (toolNumber >= 1)
             return CubeTool {Format("QxlCube%d.exe", toolNumber), false};
@@ -129,20 +83,18 @@ private:
     std::optional<std::int32_t> SourceCubeKey(std::int32_t objectKey)
     {
         connection_.ResetStatement();
-        TextColumn generation(LongText);
-        TextColumn attributes(LongText);
-        generation.Bind(statement_, 1);
-        attributes.Bind(statement_, 2);
-        if (!FetchRow(CubeGenerationQuery(objectKey, settings_)))
+        const std::optional<CubeGenerationRow> generation = ReadCubeGeneration(read_, objectKey, settings_);
+        if (!generation)
             return std::nullopt;
-        const std::optional<std::string> method = generation.Value();
-        const std::optional<std::string> sources = attributes.Value();
+        const std::optional<std::string>& method = generation->method;
+        const std::optional<std::string>& sources = generation->attributes;
         std::string head = method.value_or("").substr(0, 4);
         std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
         if (!method || head != "virt" || !sources || sources->empty())
             return objectKey;
 
-        return ReadInteger(SourceCubeKeyQuery(sources->substr(0, sources->find(',')), settings_));
+        connection_.ResetStatement();
+        return ReadSourceCubeKey(read_, sources->substr(0, sources->find(',')), settings_);
     }
 
     std::optional<CubeTool> CubeConnectionTool(std::int32_t objectKey)
@@ -151,12 +103,8 @@ private:
         if (!cubeKey)
             return std::nullopt;
         connection_.ResetStatement();
-        TextColumn type(2);
-        type.Bind(statement_, 1);
-        if (!FetchRow(CubeConnectionTypeQuery(*cubeKey, settings_)))
-            return NoConnection();
         // A connection without a type cannot say which tool it needs.
-        const std::optional<std::string> letter = type.Value();
+        const std::optional<std::string> letter = ReadCubeConnectionType(read_, *cubeKey, settings_);
         if (!letter)
             return NoConnection();
         if (*letter == ConnectionTypeCode(MultidimensionalConnectionIndex))
@@ -164,7 +112,7 @@ private:
         return CubeTool {LegacyCubeTool};
     }
 
-    Quorix::Rdbms::SessionStatement& statement_;
+    SessionRead read_;
     OwnRepositoryConnection& connection_;
     const MetaConnectionSettings& settings_;
     const std::string& objectName_;

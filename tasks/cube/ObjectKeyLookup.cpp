@@ -2,17 +2,10 @@
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
-#include "repository/ObjectLookupQueries.h"
+#include "repository/ObjectLookupReads.h"
 #include "tasks/childprogram/OwnRepositoryConnection.h"
 
-using namespace Quorix::Odbc;
-
 namespace {
-
-bool Succeeded(SQLRETURN rc)
-{
-    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
-}
 
 void LogError(const LookupLog& log, const char* what, const Quorix::Rdbms::SessionError& error)
 {
@@ -29,22 +22,11 @@ std::int32_t LookupObjectKeyByName(const std::string& objectName, const MetaConn
         LogError(log, "ODBC Connection Error", connection.Error());
         return 0;
     }
-    const std::string query = ObjectKeyByNameQuery(objectName, settings);
-
-    Quorix::Rdbms::SessionStatement& statement = connection.Statement();
-    if (!Succeeded(statement.ExecuteDirect(query))) {
-        LogError(log, "Object key lookup error", statement.Error());
-        return 0;
-    }
-    SQLINTEGER key = 0;
-    SQLLEN indicator = 0;
-    statement.BindColumn(1, SQL_C_SLONG, &key, sizeof key, &indicator);
-    const SQLRETURN rc = statement.Fetch();
-    if (rc == SQL_NO_DATA)
-        return 0;
-    if (!Succeeded(rc)) {
-        LogError(log, "Object key fetch error", statement.Error());
-        return 0;
-    }
-    return indicator == SQL_NULL_DATA ? 0 : key;
+    SessionRead read(connection.Statement());
+    const ObjectKeyRead found = ReadObjectKeyByName(read, objectName, settings);
+    if (found.failure)
+        LogError(log,
+                 found.failure->step == SessionStep::Execute ? "Object key lookup error" : "Object key fetch error",
+                 found.failure->error);
+    return found.key;
 }

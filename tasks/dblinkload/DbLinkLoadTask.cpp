@@ -60,9 +60,9 @@ void RunDbLinkLoad(TaskContext& context)
     exchange.flag = "REJOIN";
     exchange.status = 1;
     context.Log(LogLevel::Trace,
-                Format("DBLink based load called for Job %d, Task %d, Seq %d", exchange.jobKey, exchange.taskKey,
-                       context.sequence));
-    context.Log(LogLevel::Trace, Format("Task %d Locating load and connect data ", exchange.taskKey));
+                Format("DBLink based load called for Job %d, Task %d, Seq %d", context.task.jobKey,
+                       context.task.taskKey, context.sequence));
+    context.Log(LogLevel::Trace, Format("Task %d Locating load and connect data ", context.task.taskKey));
 
     const std::int32_t databaseType = GetEffectiveDatabaseType(object);
     structQxlLoadTable load;
@@ -99,14 +99,14 @@ void RunDbLinkLoad(TaskContext& context)
     }
     context.metaCom.StringSubstitutions(object, statement, false);
     statement += object.terminator;
-    context.Log(LogLevel::Trace, Format("Task %d Load Stmt: %s.", exchange.taskKey, statement.c_str()));
+    context.Log(LogLevel::Trace, Format("Task %d Load Stmt: %s.", context.task.taskKey, statement.c_str()));
 
     int entry = -1;
     Quorix::Rdbms::SessionStatement* target = nullptr;
     if (!context.targetOperations.GetConnection(object.connectionKey, entry, target)) {
         context.Log(LogLevel::Fatal,
-                    Format("Failed to get connection to insert to load object Job %d, Task %d, Seq %d", exchange.jobKey,
-                           exchange.taskKey, context.sequence));
+                    Format("Failed to get connection to insert to load object Job %d, Task %d, Seq %d",
+                           context.task.jobKey, context.task.taskKey, context.sequence));
         exchange.status = -2;
         return;
     }
@@ -127,7 +127,7 @@ void RunDbLinkLoad(TaskContext& context)
         rows = 0;
     context.targetOperations.ReleaseConnection(entry);
     context.Log(LogLevel::Trace,
-                Format("Task %d Load Complete. %lld rows loaded.", exchange.taskKey, static_cast<long long>(rows)));
+                Format("Task %d Load Complete. %lld rows loaded.", context.task.taskKey, static_cast<long long>(rows)));
     std::string message = Format("%lld rows loaded into %s", static_cast<long long>(rows), object.fullName.c_str());
     if (!override.empty())
         message += " (using statement override)";

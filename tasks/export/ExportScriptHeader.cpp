@@ -5,16 +5,13 @@
 #include "tasks/TaskSteps.h"
 #include "tasks/hostscript/ScriptHeaderRows.h"
 
-std::string ExportScriptHeaderQuery(const TaskContext& context)
-{
-    return ExportScriptHeaderQuery(RepositoryTablePrefix(context.settings), context.settings.repositoryType,
-                                   context.taskFlags.exportObjectTask, context.object.objectKey,
-                                   context.exchange.jobKey, context.exchange.taskKey, context.sequence);
-}
-
 bool ReadExportScriptHeader(TaskContext& context, TaskScriptHeader& header)
 {
     ReleaseStatement(context);
-    context.Log(LogLevel::Trace, Format("Task %d Locating script header ", context.exchange.taskKey));
-    return ReadScriptHeaderRows(context, ExportScriptHeaderQuery(context), false, header);
+    context.Log(LogLevel::Trace, Format("Task %d Locating script header ", context.task.taskKey));
+    const ExportHeaderRequest request {context.taskFlags.exportObjectTask, context.object.objectKey,
+                                       context.task.jobKey, context.task.taskKey, context.sequence};
+    SessionRead read = ThreadStatement(context);
+    return TakeScriptHeader(context, ReadExportScriptHeader(read, RepositoryNamingOf(context.settings), request),
+                            header);
 }

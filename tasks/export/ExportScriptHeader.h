@@ -3,13 +3,8 @@
 // work tables, or, for an export reached through a target-aware task, from
 // the export's own script and connection.
 
-#include <cstdint>
-#include <string>
-
 #include "tasks/TaskContext.h"
 #include "tasks/hostscript/ScriptHeader.h"
-
-std::string ExportScriptHeaderQuery(const TaskContext& context);
 
 // Reads the header (the last row wins); false with status -2 and a message
 // when it cannot be read.

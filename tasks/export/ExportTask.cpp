@@ -69,7 +69,7 @@ bool ReadExportRecords(TaskContext& context, const TaskScriptHeader& header, Exp
         return Stop(context, "Failed to find source connection: " + metaCom.LastErrorText());
     if (!metaCom.GetConnection(records.dataWarehouse, false))
         return Stop(context, "Failed to find meta-repository connection: " + metaCom.LastErrorText());
-    records.jobName = metaCom.GetJobName(context.exchange.jobKey);
+    records.jobName = metaCom.GetJobName(context.task.jobKey);
     if (records.jobName.empty())
         return Stop(context, "Failed to find job name: " + metaCom.LastErrorText());
     return true;
@@ -85,7 +85,6 @@ std::string MetadataDatabaseName(const TaskSettings& settings)
 ScriptEnvironment BuildEnvironment(TaskContext& context, const TaskScriptHeader& header, const ExportRecords& records)
 {
     const TaskSettings& settings = context.settings;
-    const TaskExchangeState& exchange = context.exchange;
     const std::string metadataDatabase = MetadataDatabaseName(settings);
     const structQxlConnection& connection = records.exportConnection;
     ScriptEnvironment environment;
@@ -95,8 +94,8 @@ ScriptEnvironment BuildEnvironment(TaskContext& context, const TaskScriptHeader&
                                  settings.password);
     environment.AddExportVariables(context.object, records.source, records.sourceConnection, context.targetOperations);
     environment.AddDirectoryVariables(connection.workDir);
-    environment.AddJobVariables(context.sequence, exchange.jobKey, records.jobName, exchange.taskKey,
-                                exchange.taskName);
+    environment.AddJobVariables(context.sequence, context.task.jobKey, records.jobName, context.task.taskKey,
+                                context.task.taskName);
     environment.AddParameterVariables(context.object, context.metaCom);
     // sqlcmd reads the password of a file script from its own variable.
     if (header.loadType != "P" && settings.repositoryType == DatabaseType::SqlServer && header.scriptType == "F") {
@@ -113,11 +112,10 @@ ScriptEnvironment BuildEnvironment(TaskContext& context, const TaskScriptHeader&
 std::unique_ptr<GeneratedScript> WriteExportScript(TaskContext& context, const TaskScriptHeader& header,
                                                    const ScriptEnvironment& environment)
 {
-    const TaskExchangeState& exchange = context.exchange;
     Quorix::SingleConnectionDaoFactory factory(context.session);
     std::shared_ptr<Quorix::Dao::IScriptLanguageTable> languages = factory.CreateScriptLanguageTable(nullptr);
-    const std::int32_t jobKey = exchange.jobKey;
-    const std::int32_t taskKey = exchange.taskKey;
+    const std::int32_t jobKey = context.task.jobKey;
+    const std::int32_t taskKey = context.task.taskKey;
     const std::int32_t sequence = context.sequence;
     const std::int32_t scriptKey = header.scriptKey;
     ScriptFileRequest request;
@@ -138,13 +136,12 @@ std::unique_ptr<GeneratedScript> WriteExportScript(TaskContext& context, const T
 bool WriteErrorRows(TaskContext& context, const std::string& path, const std::string& jobName,
                     const char* writeErrorLine)
 {
-    const TaskExchangeState& exchange = context.exchange;
     return ForEachFileLine(
         path,
         [&](std::string& line) {
             const std::string text = ErrorRowText(line);
-            if (!context.metaCom.WriteErrorRow("I", jobName, exchange.taskName, context.sequence, text, "", "",
-                                               exchange.taskKey, exchange.jobKey, ""))
+            if (!context.metaCom.WriteErrorRow("I", jobName, context.task.taskName, context.sequence, text, "", "",
+                                               context.task.taskKey, context.task.jobKey, ""))
                 context.Log(LogLevel::Error, writeErrorLine);
         },
         ScriptOutputLineLength);
@@ -169,9 +166,9 @@ void JudgeAuditFile(TaskContext& context, const std::string& auditFile, const st
     // an outcome: the task fails rather than pass as a warning.
     if (!log.opened || log.statusText.empty())
         exchange.status = -2;
-    context.Log(LogLevel::Trace, Format("Task %d Task Message: %s", exchange.taskKey, exchange.message.c_str()));
+    context.Log(LogLevel::Trace, Format("Task %d Task Message: %s", context.task.taskKey, exchange.message.c_str()));
     if (log.opened && !log.statusText.empty() && !IsValidScriptStatus(exchange.status)) {
-        context.Log(LogLevel::Trace, Format("Task %d Non valid return status from script", exchange.taskKey));
+        context.Log(LogLevel::Trace, Format("Task %d Non valid return status from script", context.task.taskKey));
         exchange.status = -3;
         exchange.message = InvalidReturnCodeMessage(log.statusText, exchange.message);
         if (!WriteErrorRows(context, auditFile, jobName, "QxWrkError. write error."))
@@ -187,9 +184,9 @@ bool RunExportTask(TaskContext& context)
     exchange.flag = "REJOIN";
     exchange.status = 1;
     context.Log(LogLevel::Trace,
-                Format("Export Host Script called for Job %d, Task %d, Seq %d", exchange.jobKey, exchange.taskKey,
-                       context.sequence));
-    if (exchange.taskKey < 1) {
+                Format("Export Host Script called for Job %d, Task %d, Seq %d", context.task.jobKey,
+                       context.task.taskKey, context.sequence));
+    if (context.task.taskKey < 1) {
         const Quorix::Rdbms::SessionError error = StatementError(context);
         context.Log(LogLevel::Error,
                     Format("Thread Job Exec Script call error. Bad Task number. %s. %s. %s", exchange.flag.c_str(),
@@ -212,7 +209,7 @@ bool RunExportTask(TaskContext& context)
         return true;
     }
 
-    context.Log(LogLevel::Trace, Format("Task %d Reading script from qx_wrk_task_scr_line", exchange.taskKey));
+    context.Log(LogLevel::Trace, Format("Task %d Reading script from qx_wrk_task_scr_line", context.task.taskKey));
     ExportRecords records;
     if (!ReadExportRecords(context, header, records))
         return false;
@@ -225,12 +222,12 @@ bool RunExportTask(TaskContext& context)
         FailScriptLines(context, error);
         return false;
     }
-    context.Log(LogLevel::Trace, Format("Task %d Creating script and command file", exchange.taskKey));
+    context.Log(LogLevel::Trace, Format("Task %d Creating script and command file", context.task.taskKey));
     const std::string scriptFile = script->GetScriptFileName();
     const std::string auditFile = script->GetAuditFileName();
     const std::string errorFile = script->GetErrorFileName();
     const std::string commandLine = CutTo(ToStdString(script->GetCommandLine()), 1024);
-    context.Log(LogLevel::Trace, Format("Task %d Execute script %s", exchange.taskKey, commandLine.c_str()));
+    context.Log(LogLevel::Trace, Format("Task %d Execute script %s", context.task.taskKey, commandLine.c_str()));
 
     if (!ScriptFilesReleased(context, *script, header.languageType))
         return false;
@@ -251,8 +248,9 @@ bool RunExportTask(TaskContext& context)
         return false;
     }
     if (result.ExitCode != 0)
-        context.Log(LogLevel::Trace,
-                    Format("Task %d Execute %s returned %u", exchange.taskKey, commandLine.c_str(), result.ExitCode));
+        context.Log(
+            LogLevel::Trace,
+            Format("Task %d Execute %s returned %u", context.task.taskKey, commandLine.c_str(), result.ExitCode));
     JudgeAuditFile(context, auditFile, records.jobName);
     if (!WriteErrorRows(context, errorFile, records.jobName, "QxWrkError write error."))
         LogOpenFailure(context);

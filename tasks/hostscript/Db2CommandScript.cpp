@@ -122,7 +122,7 @@ void ReadReport(ScriptTaskContext& context, const std::string& path)
 {
     TaskExchangeState& exchange = context.exchange;
     std::FILE* report = nullptr;
-    if (!context.openFileWaitingForLock(report, path, "r", exchange.taskKey, LockWaitSeconds, false) || !report) {
+    if (!context.openFileWaitingForLock(report, path, "r", context.task.taskKey, LockWaitSeconds, false) || !report) {
         const int error = errno;
         context.Log(LogLevel::Error, Format("Failure to open Audit file. Err:%d %-100s", error, std::strerror(error)));
         return;
@@ -134,8 +134,8 @@ void ReadReport(ScriptTaskContext& context, const std::string& path)
             line.pop_back();
         if (line.empty())
             continue;
-        if (!context.metaCom.WriteErrorRow("I", exchange.jobName, exchange.taskName, context.sequence, line, "", "",
-                                           context.auditTaskKey, context.auditJobKey, "")) {
+        if (!context.metaCom.WriteErrorRow("I", context.task.jobName, context.task.taskName, context.sequence, line, "",
+                                           "", context.auditTaskKey, context.auditJobKey, "")) {
             context.writePlainLog(LogLevel::Error, line);
             context.Log(LogLevel::Error, "QxWrkError write error.");
         }
@@ -171,7 +171,7 @@ bool RunDb2CommandScript(ScriptTaskContext& context)
 {
     TaskExchangeState& exchange = context.exchange;
     const std::string baseName =
-        Format("qxl%dj%dt%dh%d", context.sequence, exchange.jobKey, exchange.taskKey, context.jobThread);
+        Format("qxl%dj%dt%dh%d", context.sequence, context.task.jobKey, context.task.taskKey, context.jobThread);
     const std::string workDirectory = JoinDirectoryAndName(context.settings.workDirectory, "");
     const PrivateWorkFolder folder(workDirectory + baseName + ".XXXXXX");
     const std::string commandFile = folder.File(baseName + ".ctl");
@@ -190,7 +190,7 @@ bool RunDb2CommandScript(ScriptTaskContext& context)
     if (!WriteCommandFile(context, commandFile, server))
         return false;
 
-    context.Log(LogLevel::Trace, Format("Task %d Execute script", exchange.taskKey));
+    context.Log(LogLevel::Trace, Format("Task %d Execute script", context.task.taskKey));
     const std::optional<int> returnCode =
         platform::RunProgram({"db2cmd", "-c", "-w", "db2", "-t", "-f", commandFile, "-z", reportFile});
     const Db2ReturnCodeOutcome outcome = Db2ReturnCode(returnCode.value_or(-1));
@@ -199,12 +199,13 @@ bool RunDb2CommandScript(ScriptTaskContext& context)
     if (!returnCode)
         return false;
     if (!outcome.auditLetter.empty() &&
-        !context.metaCom.WriteAuditRow(outcome.auditLetter, exchange.jobName, exchange.taskName, context.sequence,
-                                       outcome.message, "", "", context.auditTaskKey, context.auditJobKey)) {
+        !context.metaCom.WriteAuditRow(outcome.auditLetter, context.task.jobName, context.task.taskName,
+                                       context.sequence, outcome.message, "", "", context.auditTaskKey,
+                                       context.auditJobKey)) {
         context.writePlainLog(LogLevel::Error, outcome.message);
         context.Log(LogLevel::Error, "QxWrkAudit write error30.");
     }
     ReadReport(context, reportFile);
-    context.Log(LogLevel::Trace, Format("Task %d Task Message: %s", exchange.taskKey, exchange.message.c_str()));
+    context.Log(LogLevel::Trace, Format("Task %d Task Message: %s", context.task.taskKey, exchange.message.c_str()));
     return true;
 }

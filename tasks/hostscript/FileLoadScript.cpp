@@ -31,7 +31,7 @@ bool RunHostCommands(ScriptTaskContext& context, const std::vector<std::string>&
 {
     TaskExchangeState& exchange = context.exchange;
     const std::string path = EnsureTrailingPathSeparator(context.header.workDirectory) +
-        Format("qxl%dj%dt%dh%d.bat", context.sequence, exchange.jobKey, exchange.taskKey, context.jobThread);
+        Format("qxl%dj%dt%dh%d.bat", context.sequence, context.task.jobKey, context.task.taskKey, context.jobThread);
     std::string failure;
     std::FILE* file = CreateFileWithMessage(path, failure);
     if (!file) {
@@ -52,7 +52,7 @@ bool RunHostCommands(ScriptTaskContext& context, const std::vector<std::string>&
     }
 
     std::FILE* held = nullptr;
-    if (!context.openFileWaitingForLock(held, path, "r", exchange.taskKey, LockWaitSeconds, false)) {
+    if (!context.openFileWaitingForLock(held, path, "r", context.task.taskKey, LockWaitSeconds, false)) {
         const int error = errno;
         context.Log(LogLevel::Error, Format("Failure to open script file. Err:%d %-100s", error, std::strerror(error)));
         exchange.status = -2;
@@ -166,7 +166,7 @@ std::string SumRowCounts(const std::vector<std::string>& counts)
 bool RunFileLoadScript(ScriptTaskContext& context)
 {
     TaskExchangeState& exchange = context.exchange;
-    context.Log(LogLevel::Trace, Format("Task %d Reading script from qx_wrk_task_scr_line", exchange.taskKey));
+    context.Log(LogLevel::Trace, Format("Task %d Reading script from qx_wrk_task_scr_line", context.task.taskKey));
     std::vector<std::string> lines;
     Quorix::Rdbms::SessionError error;
     const TaskScriptLinesRead read = ReadTaskScriptLines(context, lines, error);

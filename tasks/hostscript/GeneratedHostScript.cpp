@@ -99,7 +99,7 @@ bool ReadScriptRecords(ScriptTaskContext& context, ScriptRecords& records)
     }
     if (!readConnection(records.dataWarehouse))
         return Stop(context, "Failed to find meta-repository connection: " + metaCom.LastErrorText());
-    const std::int32_t jobKey = context.exchange.jobKey;
+    const std::int32_t jobKey = context.task.jobKey;
     records.jobName =
         context.runReads != nullptr ? context.runReads->JobName(metaCom, jobKey) : metaCom.GetJobName(jobKey);
     if (records.jobName.empty())
@@ -116,9 +116,9 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
     const structQxlObject& object = context.object;
     CQxlMetaCom& metaCom = context.metaCom;
 
-    context.Log(LogLevel::Trace, Format("Task %d Reading script from qx_wrk_task_scr_line", exchange.taskKey));
+    context.Log(LogLevel::Trace, Format("Task %d Reading script from qx_wrk_task_scr_line", context.task.taskKey));
     const std::string baseName =
-        Format("qxl%dj%dt%dh%d", context.sequence, exchange.jobKey, exchange.taskKey, context.jobThread) +
+        Format("qxl%dj%dt%dh%d", context.sequence, context.task.jobKey, context.task.taskKey, context.jobThread) +
         (targetAware ? "_PL" : "");
 
     ScriptRecords records;
@@ -152,8 +152,8 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
         }
     }
     environment.AddDirectoryVariables(records.script.workDir);
-    environment.AddJobVariables(context.sequence, exchange.jobKey, records.jobName, exchange.taskKey,
-                                exchange.taskName);
+    environment.AddJobVariables(context.sequence, context.task.jobKey, records.jobName, context.task.taskKey,
+                                context.task.taskName);
     if (object.objectType == LoadTableType)
         environment.AddParameterVariables(object, metaCom);
 
@@ -162,8 +162,8 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
     try {
         Quorix::SingleConnectionDaoFactory factory(context.session);
         std::shared_ptr<Quorix::Dao::IScriptLanguageTable> languages = factory.CreateScriptLanguageTable(nullptr);
-        const std::int32_t jobKey = exchange.jobKey;
-        const std::int32_t taskKey = exchange.taskKey;
+        const std::int32_t jobKey = context.task.jobKey;
+        const std::int32_t taskKey = context.task.taskKey;
         const std::int32_t sequence = context.sequence;
         const std::int32_t scriptKey = header.scriptKey;
         ScriptLineSource lines = !header.scriptType.empty() && header.scriptType[0] == 'F'
@@ -187,13 +187,13 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
         FailScriptLines(context, error);
         return false;
     }
-    context.Log(LogLevel::Trace, Format("Task %d Creating script and command file", exchange.taskKey));
+    context.Log(LogLevel::Trace, Format("Task %d Creating script and command file", context.task.taskKey));
     const std::string auditFile = script->GetAuditFileName();
     const std::string errorFile = script->GetErrorFileName();
     const std::string scriptFile = script->GetScriptFileName();
 
     // Run it once nobody holds the files any more.
-    context.Log(LogLevel::Trace, Format("Task %d Execute script", exchange.taskKey));
+    context.Log(LogLevel::Trace, Format("Task %d Execute script", context.task.taskKey));
     if (!ScriptFilesReleased(context, *script, header.languageType))
         return false;
     const CommandResult result = RunCommand(ToStdString(script->GetCommandLine()), script->ChildEnvironment());
@@ -201,7 +201,7 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
     if (result.Interrupted || context.stopping()) {
         // A stop ended the script: what it left is no outcome, and the
         // repository hands the task out again.
-        context.Log(LogLevel::Error, Format("Task %d Script stopped with the scheduler", exchange.taskKey));
+        context.Log(LogLevel::Error, Format("Task %d Script stopped with the scheduler", context.task.taskKey));
         exchange.message = "Script stopped with the scheduler";
         exchange.status = -2;
         return false;
@@ -211,7 +211,7 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
     // the file.
     auto readResultFile = [&](const std::string& path, const std::function<void(std::string & line)>& onLine) {
         std::FILE* file = nullptr;
-        if (!context.openFileWaitingForLock(file, path, "rt", exchange.taskKey, FileLockWaitSeconds, false))
+        if (!context.openFileWaitingForLock(file, path, "rt", context.task.taskKey, FileLockWaitSeconds, false))
             return false;
         if (file == nullptr)
             return ForEachFileLine(path, onLine, ScriptOutputLineLength);
@@ -222,7 +222,7 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
         return read;
     };
     auto writeAuditRow = [&](const std::string& line) {
-        if (!metaCom.WriteAuditRow("I", records.jobName, exchange.taskName, context.sequence, line, "", "",
+        if (!metaCom.WriteAuditRow("I", records.jobName, context.task.taskName, context.sequence, line, "", "",
                                    context.auditTaskKey, context.auditJobKey)) {
             context.Log(LogLevel::Error, line);
             context.Log(LogLevel::Error, "QxWrkAudit write error27.");
@@ -230,7 +230,7 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
     };
     auto writeErrorRow = [&](const std::string& line, const char* writeErrorLine) {
         const std::string text = ErrorRowText(line);
-        if (!metaCom.WriteErrorRow("I", records.jobName, exchange.taskName, context.sequence, text, "", "",
+        if (!metaCom.WriteErrorRow("I", records.jobName, context.task.taskName, context.sequence, text, "", "",
                                    context.auditTaskKey, context.auditJobKey, "")) {
             context.Log(LogLevel::Error, text);
             context.Log(LogLevel::Error, writeErrorLine);
@@ -262,7 +262,7 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
         return false;
     }
     if (result.Status != 1)
-        context.Log(LogLevel::Trace, Format("Task %d Execute returned %u", exchange.taskKey, result.ExitCode));
+        context.Log(LogLevel::Trace, Format("Task %d Execute returned %u", context.task.taskKey, result.ExitCode));
 
     // The audit file, read as it streams: status, message and audit rows.
     ScriptOutputInterpreter interpreter;
@@ -281,10 +281,10 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
     const ScriptAuditOutcome& outcome = interpreter.Outcome();
     exchange.status = outcome.status;
     exchange.message = outcome.message;
-    context.Log(LogLevel::Trace, Format("Task %d Task Message: %s", exchange.taskKey, exchange.message.c_str()));
+    context.Log(LogLevel::Trace, Format("Task %d Task Message: %s", context.task.taskKey, exchange.message.c_str()));
 
     if (!IsValidScriptStatus(exchange.status)) {
-        context.Log(LogLevel::Trace, Format("Task %d Non valid return status from script", exchange.taskKey));
+        context.Log(LogLevel::Trace, Format("Task %d Non valid return status from script", context.task.taskKey));
         exchange.status = -3;
         exchange.message = InvalidReturnCodeMessage(outcome.returnStatusText, exchange.message);
         // The whole output goes to the error log, so the reader sees what

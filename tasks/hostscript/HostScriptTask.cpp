@@ -9,8 +9,8 @@ void RunHostScriptTask(TaskContext& task, std::int32_t)
     TaskExchangeState& exchange = task.exchange;
     task.Log(
         LogLevel::Trace,
-        Format("Host Script called for Job %d, Task %d, Seq %d", exchange.jobKey, exchange.taskKey, task.sequence));
-    if (exchange.taskKey < 1) {
+        Format("Host Script called for Job %d, Task %d, Seq %d", task.task.jobKey, task.task.taskKey, task.sequence));
+    if (task.task.taskKey < 1) {
         const Quorix::Rdbms::SessionError error = task.statement.Error();
         task.Log(LogLevel::Error,
                  Format("Thread Job Exec Script call error. Bad Task number. %s. %s. %s", exchange.flag.c_str(),

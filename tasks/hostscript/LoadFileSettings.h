@@ -1,32 +1,15 @@
 #pragma once
 // The file settings of a load table that a file load works with (its data
 // file, its trigger file, how long to wait for them and where they go after
-// the load), the paths made from them, and the repository statements that
-// read them and turn a trigger file into repository parameters.
+// the load) as the repository holds them, and the paths made from them.
 
 #include <cstdint>
 #include <string>
 
-struct LoadFileSettings {
-    // Seconds to wait for the file; 0 or less does not wait.
-    std::int32_t fileWait = 0;
-    // 'S' success, 'W' warning, 'E' error when a file is missing; anything
-    // else gives an undetermined outcome.
-    std::string waitAction;
-    // The names may hold the wildcards * and ?.
-    std::string fileName;
-    std::string filePath;
-    std::string fileRenameName;
-    std::string fileRenamePath;
-    std::string triggerName;
-    std::string triggerPath;
-    std::string triggerRenameName;
-    std::string triggerRenamePath;
-    std::string triggerDelimiter;
-    // Trigger values become the repository parameters prefix_0, prefix_1 ...
-    std::string triggerPrefix;
+#include "repository/LoadTableReads.h"
 
-    // Made from the fields above once their parameters are replaced.
+struct LoadFileSettings : LoadFileSettingsRow {
+    // Made from the repository's fields once their parameters are replaced.
     std::string dataFilePath;
     std::string triggerFilePath;
     // The trigger file when there is one, else the data file.

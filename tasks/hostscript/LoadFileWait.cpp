@@ -4,21 +4,17 @@
 
 #include "tasks/hostscript/LoadFileWait.h"
 
-#include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
-#include "repository/LoadTableQueries.h"
+#include "repository/LoadTableReads.h"
 #include "repository/RepositoryText.h"
 #include "tasks/TaskSteps.h"
 #include "tasks/hostscript/FileMatch.h"
 #include "tasks/hostscript/TriggerFileValues.h"
-
-using namespace Quorix::Odbc;
 
 namespace {
 
@@ -31,62 +27,22 @@ bool ReadLoadFileSettings(ScriptTaskContext& context)
 {
     LoadFileSettings& settings = context.loadFile;
     settings = LoadFileSettings {};
-    SQLINTEGER fileWait = 0;
-    std::array<char, 2> waitAction {};
-    std::array<std::array<char, 257>, 4> names {};
-    std::array<std::array<char, 1025>, 4> paths {};
-    std::array<char, 11> delimiter {};
-    std::array<char, 65> prefix {};
-    std::array<SQLLEN, 12> indicators {};
-    Quorix::Rdbms::SessionStatement& statement = context.statement;
-    statement.BindColumn(1, SQL_C_SLONG, &fileWait, sizeof fileWait, &indicators[0]);
-    statement.BindColumn(2, SQL_C_CHAR, waitAction.data(), waitAction.size(), &indicators[1]);
-    for (SQLUSMALLINT pair = 0; pair < 4; ++pair) {
-        statement.BindColumn(3 + 2 * pair, SQL_C_CHAR, names[pair].data(), names[pair].size(),
-                             &indicators[2 + 2 * pair]);
-        statement.BindColumn(4 + 2 * pair, SQL_C_CHAR, paths[pair].data(), paths[pair].size(),
-                             &indicators[3 + 2 * pair]);
-    }
-    statement.BindColumn(11, SQL_C_CHAR, delimiter.data(), delimiter.size(), &indicators[10]);
-    statement.BindColumn(12, SQL_C_CHAR, prefix.data(), prefix.size(), &indicators[11]);
-
-    const std::string query = BuildLoadFileSettingsQuery(RepositoryTablePrefix(context.settings),
-                                                         context.settings.repositoryType, context.header.loadKey);
-    if (!SQL_SUCCEEDED(statement.ExecuteDirect(query))) {
-        FailLookup(context, "Load table lookup error", "Could not find load table in qx_load_tab. Failed ");
-        ReleaseStatement(context);
+    SessionRead read = ThreadStatement(context);
+    const SessionRows<LoadFileSettingsRow> rows =
+        ReadLoadFileSettings(read, RepositoryNamingOf(context.settings), context.header.loadKey);
+    if (rows.Failed(SessionStep::Execute)) {
+        FailLookup(context, "Load table lookup error", rows.failure->error,
+                   "Could not find load table in qx_load_tab. Failed ");
         return false;
     }
-    auto text = [&](std::size_t column, const auto& buffer) {
-        return indicators[column] == SQL_NULL_DATA ? std::string()
-                                                   : std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
-    };
-    bool fetched = true;
-    for (;;) {
-        const SQLRETURN rc = statement.Fetch();
-        if (rc == SQL_NO_DATA)
-            break;
-        if (!SQL_SUCCEEDED(rc)) {
-            FailLookup(context, "Load table fetch lookup error",
-                       "Could not fetch load table from qx_load_tab. Failed ");
-            fetched = false;
-            break;
-        }
-        settings.fileWait = indicators[0] == SQL_NULL_DATA ? 0 : fileWait;
-        settings.waitAction = text(1, waitAction);
-        std::string* const pairs[4][2] = {{&settings.fileName, &settings.filePath},
-                                          {&settings.fileRenameName, &settings.fileRenamePath},
-                                          {&settings.triggerName, &settings.triggerPath},
-                                          {&settings.triggerRenameName, &settings.triggerRenamePath}};
-        for (std::size_t pair = 0; pair < 4; ++pair) {
-            *pairs[pair][0] = text(2 + 2 * pair, names[pair]);
-            *pairs[pair][1] = text(3 + 2 * pair, paths[pair]);
-        }
-        settings.triggerDelimiter = text(10, delimiter);
-        settings.triggerPrefix = text(11, prefix);
+    if (!rows.rows.empty())
+        static_cast<LoadFileSettingsRow&>(settings) = rows.rows.back();
+    if (rows.failure) {
+        FailLookup(context, "Load table fetch lookup error", rows.failure->error,
+                   "Could not fetch load table from qx_load_tab. Failed ");
+        return false;
     }
-    ReleaseStatement(context);
-    return fetched;
+    return true;
 }
 
 // A name field may hold one file name only: a parameter value must not make
@@ -114,7 +70,7 @@ bool ReplaceFileParameters(ScriptTaskContext& context)
         {s.fileRenameName, NameCapacity, true},    {s.fileRenamePath, PathCapacity, false},
         {s.triggerRenameName, NameCapacity, true}, {s.triggerRenamePath, PathCapacity, false},
     };
-    const std::int32_t taskKey = context.exchange.taskKey;
+    const std::int32_t taskKey = context.task.taskKey;
     bool replaced = true;
     for (Field& field : fields) {
         if (field.text.find("$P") == std::string::npos)
@@ -154,22 +110,17 @@ void WaitForFile(ScriptTaskContext& context, std::int64_t startMs)
         }
         context.sleep(WaitStep);
     }
-    context.Log(LogLevel::Trace, Format("Task %d File wait check complete ", context.exchange.taskKey));
+    context.Log(LogLevel::Trace, Format("Task %d File wait check complete ", context.task.taskKey));
 }
 
 void ClearTriggerParameters(ScriptTaskContext& context)
 {
-    const std::string update = BuildTriggerParameterClear(
-        RepositoryTablePrefix(context.settings), context.settings.repositoryType, context.loadFile.triggerPrefix);
-    const SQLRETURN rc = context.statement.ExecuteDirect(update);
-    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
-        const Quorix::Rdbms::SessionError error = StatementError(context);
-        if (!(context.settings.repositoryType == DatabaseType::Db2 && error.nativeError == 100))
-            context.Log(
-                LogLevel::Error,
-                Format("Failed update of dss_parameter, error %s. %s", error.state.c_str(), error.message.c_str()));
-    }
-    ReleaseStatement(context);
+    SessionRead read = ThreadStatement(context);
+    if (const std::optional<Quorix::Rdbms::SessionError> failure =
+            ::ClearTriggerParameters(read, RepositoryNamingOf(context.settings), context.loadFile.triggerPrefix))
+        context.Log(
+            LogLevel::Error,
+            Format("Failed update of dss_parameter, error %s. %s", failure->state.c_str(), failure->message.c_str()));
 }
 
 std::string LocalTimeStamp()
@@ -185,23 +136,17 @@ std::string LocalTimeStamp()
 // False when the repository refused the value.
 bool WriteParameter(ScriptTaskContext& context, const std::string& name, const std::string& value)
 {
-    const TaskSettings& settings = context.settings;
-    const std::string call =
-        BuildParameterWriteCall(RepositoryTablePrefix(settings), settings.repositoryType, name, value,
-                                context.loadFile.dataFilePath + " loaded at " + LocalTimeStamp());
-    SQLINTEGER returned = 0;
-    SQLLEN indicator = 0;
-    if (settings.repositoryType == DatabaseType::Oracle)
-        context.statement.BindParameter(1, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &returned, 0, &indicator);
-    const bool written = SQL_SUCCEEDED(context.statement.ExecuteDirect(call));
-    if (!written) {
-        const Quorix::Rdbms::SessionError error = StatementError(context);
+    SessionRead read = ThreadStatement(context);
+    const std::optional<ParameterWriteFailure> failure =
+        WriteRepositoryParameter(read, RepositoryNamingOf(context.settings), name, value,
+                                 context.loadFile.dataFilePath + " loaded at " + LocalTimeStamp());
+    if (failure) {
         context.Log(LogLevel::ThreadSetup,
-                    Format("QxParameterWrite write error %s. %s", error.state.c_str(), error.message.c_str()));
-        context.writePlainLog(LogLevel::ThreadSetup, CutTo(call, LoggedCallLength));
+                    Format("QxParameterWrite write error %s. %s", failure->error.state.c_str(),
+                           failure->error.message.c_str()));
+        context.writePlainLog(LogLevel::ThreadSetup, CutTo(failure->call, LoggedCallLength));
     }
-    ReleaseStatement(context);
-    return written;
+    return !failure;
 }
 
 // Stores the trigger file's values as the prefix's parameters and records
@@ -210,7 +155,7 @@ bool WriteParameter(ScriptTaskContext& context, const std::string& name, const s
 bool ProcessTriggerFile(ScriptTaskContext& context)
 {
     const LoadFileSettings& s = context.loadFile;
-    context.Log(LogLevel::Trace, Format("Task %d Processing trigger file ", context.exchange.taskKey));
+    context.Log(LogLevel::Trace, Format("Task %d Processing trigger file ", context.task.taskKey));
     bool allWritten = true;
     std::string auditText;
     ClearTriggerParameters(context);
@@ -243,9 +188,9 @@ bool ProcessTriggerFile(ScriptTaskContext& context)
         return !tooMuchData;
     if (allWritten)
         auditText = Format("%d parameter%s created from trigger file", counter + 1, counter > 0 ? "s" : "");
-    const TaskExchangeState& exchange = context.exchange;
-    if (!context.metaCom.WriteAuditRow(allWritten ? "I" : "W", exchange.jobName, exchange.taskName, context.sequence,
-                                       auditText, "", "", context.auditTaskKey, context.auditJobKey)) {
+    if (!context.metaCom.WriteAuditRow(allWritten ? "I" : "W", context.task.jobName, context.task.taskName,
+                                       context.sequence, auditText, "", "", context.auditTaskKey,
+                                       context.auditJobKey)) {
         context.writePlainLog(LogLevel::Error, auditText);
         context.Log(LogLevel::Error, "QxWrkAudit write error26.");
     }
@@ -257,7 +202,7 @@ bool ProcessTriggerFile(ScriptTaskContext& context)
 bool PrepareLoadFiles(ScriptTaskContext& context)
 {
     const std::int64_t startMs = context.tickMs();
-    const std::int32_t taskKey = context.exchange.taskKey;
+    const std::int32_t taskKey = context.task.taskKey;
     ReleaseStatement(context);
     context.Log(LogLevel::Trace, Format("Task %d Locating load and connect data ", taskKey));
     if (!ReadLoadFileSettings(context))

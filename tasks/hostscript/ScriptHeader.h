@@ -1,22 +1,8 @@
 #pragma once
-// The script header of a host-script task: where its script runs (host
-// type), what kind of work it is (script type) and its keys; the query that
-// reads it is in repository/ScriptHeaderQuery.h.
+// The script header of a host-script or export task: where its script runs
+// (host type), what kind of work it is (script type) and its keys, as the
+// repository's reader returns it.
 
-#include <cstdint>
-#include <string>
+#include "repository/ScriptHeaderReads.h"
 
-#include "repository/ScriptHeaderQuery.h"
-#include "repository/ScriptType.h"
-
-struct TaskScriptHeader {
-    std::string hostType;
-    std::string scriptType;
-    std::string loadType;
-    std::string workDirectory;
-    std::int32_t scriptKey = 0;
-    std::int32_t loadKey = 0;
-    std::int32_t connectionKey = 0;
-    std::int32_t sourceConnectionKey = 0;
-    ScriptType languageType;
-};
+using TaskScriptHeader = ScriptHeaderRow;

@@ -1,15 +1,10 @@
 #pragma once
-// Reads the rows of a script-header query on the job thread's statement.
-
-#include <string>
+// Takes a script header read from the repository into the task.
 
 #include "tasks/TaskContext.h"
 #include "tasks/hostscript/ScriptHeader.h"
 
-// Runs the query and reads its rows into header, the last row winning:
-// host type, script type, load type, work directory, script, load and
-// connection keys, with withSourceConnection the source connection's key,
-// then the language's type letter, key and name. Logs the header read.
-// False with status -2 and the message when the query or a fetch fails.
-bool ReadScriptHeaderRows(TaskContext& context, const std::string& query, bool withSourceConnection,
-                          TaskScriptHeader& header);
+// The last row read becomes the header, which is logged. False with status
+// -2 and the message when the read failed; a statement that could not run
+// is logged as it stood, and leaves the header as it was.
+bool TakeScriptHeader(TaskContext& context, const SessionRows<ScriptHeaderRow>& rows, TaskScriptHeader& header);

@@ -8,6 +8,7 @@
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
+#include "repository/ObjectLookupReads.h"
 #include "repository/RepositoryText.h"
 #include "tasks/JobWorkRecords.h"
 #include "tasks/TaskSteps.h"
@@ -16,7 +17,6 @@
 #include "tasks/hostscript/LoadFileWait.h"
 #include "tasks/hostscript/ScriptHeaderRows.h"
 #include "tasks/hostscript/ScriptTaskExecutor.h"
-#include "tasks/hostscript/SourceMappings.h"
 #include "tasks/hostscript/XmlFileLoad.h"
 #include "tasks/loader/LoaderProgram.h"
 
@@ -65,14 +65,13 @@ bool ResolveProcedureSourceConnection(ScriptTaskContext& context, ScriptHeaderRe
     request.sourceConnectionKey = FindProcedureSourceConnection(context, problem);
     if (problem.empty())
         return true;
+    SessionRead read = ThreadStatement(context);
     const bool explained = context.object.objectType != structQxlObject::sourceMappingType &&
-        HasSourceMappings(context.settings.repositoryType, context.settings.metadataQualifier, context.object.objectKey,
-                          context.statement);
+        HasSourceMappings(read, RepositoryNamingOf(context.settings), context.object.objectKey);
     if (explained)
         return true;
-    const TaskExchangeState& exchange = context.exchange;
-    if (!context.metaCom.WriteErrorRow("I", exchange.jobName, exchange.taskName, context.sequence, problem, "", "",
-                                       context.auditTaskKey, context.auditJobKey, ""))
+    if (!context.metaCom.WriteErrorRow("I", context.task.jobName, context.task.taskName, context.sequence, problem, "",
+                                       "", context.auditTaskKey, context.auditJobKey, ""))
         context.Log(LogLevel::Error, "QxWrkError. write error.");
     context.exchange.status = -2;
     return false;
@@ -83,9 +82,6 @@ bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware)
 {
     const PerTaskFlags& flags = context.taskFlags;
     ScriptHeaderRequest request;
-    const TaskSettings& settings = context.settings;
-    request.tablePrefix = RepositoryTablePrefix(settings);
-    request.oracle = settings.repositoryType == DatabaseType::Oracle;
     request.updateScript = flags.windowsUpdateScript;
     request.customScript = flags.windowsCustomScript && !flags.windowsUpdateScript;
     request.sourceScriptLoad = flags.windowsSourceScriptLoad;
@@ -93,16 +89,15 @@ bool ReadScriptHeader(ScriptTaskContext& context, bool targetAware)
     request.targetAware = targetAware;
     request.objectKey = context.object.objectKey;
     request.objectType = context.object.objectType;
-    request.jobKey = context.exchange.jobKey;
-    request.taskKey = context.exchange.taskKey;
+    request.jobKey = context.task.jobKey;
+    request.taskKey = context.task.taskKey;
     request.sequence = context.sequence;
     if (ReadsProcedureScriptHeader(request) && !ResolveProcedureSourceConnection(context, request))
         return false;
-    const std::string query = BuildScriptHeaderQuery(request);
-
-    TaskScriptHeader& header = context.header;
-    header = TaskScriptHeader {};
-    return ReadScriptHeaderRows(context, query, true, header);
+    context.header = TaskScriptHeader {};
+    SessionRead read = ThreadStatement(context);
+    return TakeScriptHeader(context, ReadScriptHeader(read, RepositoryNamingOf(context.settings), request),
+                            context.header);
 }
 
 // A file load ('F') or XML load ('X'): the files, the load, then the
@@ -144,11 +139,11 @@ bool ExecuteScriptTask(ScriptTaskContext& context, bool targetAware)
     exchange.taskKey = context.task.taskKey;
     exchange.jobKey = context.task.jobKey;
     exchange.taskName = context.task.taskName;
-    context.auditTaskKey = exchange.taskKey;
-    context.auditJobKey = exchange.jobKey;
+    context.auditTaskKey = context.task.taskKey;
+    context.auditJobKey = context.task.jobKey;
     exchange.status = 1;
     ReleaseStatement(context);
-    context.Log(LogLevel::Trace, Format("Task %d Locating script header ", exchange.taskKey));
+    context.Log(LogLevel::Trace, Format("Task %d Locating script header ", context.task.taskKey));
 
     if (!ReadScriptHeader(context, targetAware))
         return false;

@@ -7,7 +7,7 @@
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
-#include "repository/LoadTableQueries.h"
+#include "repository/LoadTableReads.h"
 #include "repository/RepositoryText.h"
 #include "tasks/TaskSteps.h"
 #include "tasks/hostscript/XmlRowReader.h"
@@ -25,57 +25,37 @@ enum class ColumnsRead { Complete, Incomplete, Failed };
 // after some rows (the load goes on with those), Failed when the task stops.
 ColumnsRead ReadXmlLoadColumns(ScriptTaskContext& context, std::vector<XmlLoadColumn>& columns)
 {
-    std::array<char, 65> name {}, dataType {};
-    std::vector<char> transform(4001, '\0');
-    std::array<char, 257> source {};
-    std::array<SQLLEN, 4> indicators {};
-    Quorix::Rdbms::SessionStatement& statement = context.statement;
-    statement.BindColumn(1, SQL_C_CHAR, name.data(), name.size(), &indicators[0]);
-    statement.BindColumn(2, SQL_C_CHAR, dataType.data(), dataType.size(), &indicators[1]);
-    statement.BindColumn(3, SQL_C_CHAR, transform.data(), static_cast<SQLLEN>(transform.size()), &indicators[2]);
-    statement.BindColumn(4, SQL_C_CHAR, source.data(), source.size(), &indicators[3]);
-    const std::string query = XmlLoadColumnsQuery(RepositoryTablePrefix(context.settings),
-                                                  context.settings.repositoryType, context.header.loadKey);
-    if (!SQL_SUCCEEDED(statement.ExecuteDirect(query))) {
-        FailLookup(context, "Load table lookup error", "Could not find load table in qx_load_col. Failed ");
-        ReleaseStatement(context);
+    SessionRead read = ThreadStatement(context);
+    const SessionRows<XmlLoadColumnRow> rows =
+        ::ReadXmlLoadColumns(read, RepositoryNamingOf(context.settings), context.header.loadKey, MaxColumns);
+    if (rows.Failed(SessionStep::Execute)) {
+        FailLookup(context, "Load table lookup error", rows.failure->error,
+                   "Could not find load table in qx_load_col. Failed ");
         return ColumnsRead::Failed;
     }
-    auto text = [&](std::size_t column, const auto& buffer) {
-        return indicators[column] == SQL_NULL_DATA ? std::string()
-                                                   : std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
-    };
-    ColumnsRead outcome = ColumnsRead::Complete;
-    for (;;) {
-        const SQLRETURN rc = statement.Fetch();
-        if (rc == SQL_NO_DATA)
-            break;
-        if (!SQL_SUCCEEDED(rc)) {
-            FailLookup(context, "Load table fetch lookup error",
-                       "Could not fetch load table from qx_load_col. Failed ");
-            outcome = ColumnsRead::Incomplete;
-            break;
-        }
-        if (columns.size() == MaxColumns) {
-            FailTask(context, Format("More than %d XML load columns defined. Failed ", static_cast<int>(MaxColumns)));
-            outcome = ColumnsRead::Failed;
-            break;
-        }
-        columns.push_back({text(0, name), text(1, dataType), text(3, source)});
+    for (const XmlLoadColumnRow& row : rows.rows)
+        columns.push_back({row.name, row.dataType, row.sourceColumn});
+    if (rows.failure) {
+        FailLookup(context, "Load table fetch lookup error", rows.failure->error,
+                   "Could not fetch load table from qx_load_col. Failed ");
+        return ColumnsRead::Incomplete;
     }
-    ReleaseStatement(context);
-    if (outcome == ColumnsRead::Complete && columns.empty()) {
+    if (rows.tooMany) {
+        FailTask(context, Format("More than %d XML load columns defined. Failed ", static_cast<int>(MaxColumns)));
+        return ColumnsRead::Failed;
+    }
+    if (columns.empty()) {
         FailTask(context, "Load table data not found. Failed ");
         return ColumnsRead::Failed;
     }
-    return outcome;
+    return ColumnsRead::Complete;
 }
 
 // The table the rows go into, "schema.table" when the load table has a
 // schema; empty, with the task failed, when a name cannot be used.
 std::string TargetTable(ScriptTaskContext& context, const std::vector<XmlLoadColumn>& columns)
 {
-    const std::string table = CutTo(TrimRight(context.exchange.taskName), TableNameLength);
+    const std::string table = CutTo(TrimRight(context.task.taskName), TableNameLength);
     std::string schema;
     context.metaCom.GetObjectSchema(context.header.loadKey, schema);
     if (!IsPlainSqlName(table, false) || (!schema.empty() && !IsPlainSqlName(schema, true))) {
@@ -97,12 +77,11 @@ std::string TargetTable(ScriptTaskContext& context, const std::vector<XmlLoadCol
 // that cannot be written is logged instead.
 void WriteLoadRow(ScriptTaskContext& context, bool errorRow, const std::string& text)
 {
-    const TaskExchangeState& exchange = context.exchange;
     const bool written = errorRow
-        ? context.metaCom.WriteErrorRow("I", exchange.jobName, exchange.taskName, context.sequence, text, "", "",
-                                        context.auditTaskKey, context.auditJobKey, "")
-        : context.metaCom.WriteAuditRow("W", exchange.jobName, exchange.taskName, context.sequence, text, "", "",
-                                        context.auditTaskKey, context.auditJobKey);
+        ? context.metaCom.WriteErrorRow("I", context.task.jobName, context.task.taskName, context.sequence, text, "",
+                                        "", context.auditTaskKey, context.auditJobKey, "")
+        : context.metaCom.WriteAuditRow("W", context.task.jobName, context.task.taskName, context.sequence, text, "",
+                                        "", context.auditTaskKey, context.auditJobKey);
     if (!written) {
         context.writePlainLog(LogLevel::Error, text);
         context.Log(LogLevel::Error, errorRow ? "QxWrkError write error." : "QxWrkAudit write error.");
@@ -127,7 +106,7 @@ bool IsPlainSqlName(const std::string& name, bool dotsAllowed)
 bool RunXmlFileLoad(ScriptTaskContext& context)
 {
     TaskExchangeState& exchange = context.exchange;
-    context.Log(LogLevel::Trace, Format("Task %d Starting XML file load", exchange.taskKey));
+    context.Log(LogLevel::Trace, Format("Task %d Starting XML file load", context.task.taskKey));
     std::vector<XmlLoadColumn> columns;
     const ColumnsRead columnsRead = ReadXmlLoadColumns(context, columns);
     if (columnsRead == ColumnsRead::Failed)

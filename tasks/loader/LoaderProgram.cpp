@@ -81,8 +81,8 @@ bool RunLoaderProgram(TaskContext& context, LoaderRunOutcome& outcome)
                 Format(script ? "Script Processing required for Job %d, Task %d"
                               : "File Processing required for Job %d, Task %d",
                        task.jobKey, task.taskKey));
-    const std::string files =
-        Format("%sqxl_%d_%d_%d", settings.workDirectory.c_str(), exchange.jobKey, exchange.taskKey, task.sequence);
+    const std::string files = Format("%sqxl_%d_%d_%d", settings.workDirectory.c_str(), context.task.jobKey,
+                                     context.task.taskKey, task.sequence);
     outcome.logFile = files + ".log";
     outcome.detailFile = files + ".det";
 
@@ -104,8 +104,9 @@ bool RunLoaderProgram(TaskContext& context, LoaderRunOutcome& outcome)
     const ChildProgramExit run = RunChildProgram(command);
     outcome.exitStatus = run.Returned();
     context.Log(LogLevel::Trace, "QxlOdl call. " + ErrorText(run.error));
-    context.Log(LogLevel::Trace,
-                Format("QxlOdl returned %d for Job %d, Task %d", run.Returned(), exchange.jobKey, exchange.taskKey));
+    context.Log(
+        LogLevel::Trace,
+        Format("QxlOdl returned %d for Job %d, Task %d", run.Returned(), context.task.jobKey, context.task.taskKey));
     if (!run.Started()) {
         exchange.message = "Unexpected system error when executing program QxlOdl.exe";
         context.Log(LogLevel::Trace, exchange.message);
@@ -118,7 +119,7 @@ bool RunLoaderProgram(TaskContext& context, LoaderRunOutcome& outcome)
     exchange.message.clear();
     outcome.returnStatusText.clear();
     std::FILE* file = nullptr;
-    if (context.openFileWaitingForLock(file, outcome.logFile, "rt", exchange.taskKey, LockWaitSeconds, false)) {
+    if (context.openFileWaitingForLock(file, outcome.logFile, "rt", context.task.taskKey, LockWaitSeconds, false)) {
         context.Log(LogLevel::Trace, "QxlOdl Audit log file opened.");
         ReadLogFile(context, file, outcome);
         std::fclose(file);
@@ -128,7 +129,7 @@ bool RunLoaderProgram(TaskContext& context, LoaderRunOutcome& outcome)
         exchange.message = CutTo("Failure to open Audit file. " + error, MessageLength);
     }
     file = nullptr;
-    if (context.openFileWaitingForLock(file, outcome.detailFile, "rt", exchange.taskKey, LockWaitSeconds, false)) {
+    if (context.openFileWaitingForLock(file, outcome.detailFile, "rt", context.task.taskKey, LockWaitSeconds, false)) {
         context.Log(LogLevel::Trace, "QxlOdl Detail log file opened.");
         ReadDetailFile(context, file);
         std::fclose(file);

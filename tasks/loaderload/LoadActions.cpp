@@ -1,21 +1,15 @@
 #include "tasks/loaderload/LoadActions.h"
 
-#include <array>
-#include <cstring>
 #include <ctime>
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
-#include "repository/LoadTableQueries.h"
 #include "repository/RepositoryText.h"
 #include "tasks/TaskSteps.h"
 #include "tasks/loaderload/LoadWorkDirectory.h"
 
-using namespace Quorix::Odbc;
-
 namespace {
 
-constexpr std::size_t ParameterLength = 4001;
 constexpr std::size_t LoggedActionLength = 256;
 
 // The actions in their order; the task's status and message say when they
@@ -24,22 +18,10 @@ std::vector<FileAction> ReadActions(TaskContext& context, const LoadActionsReque
 {
     TaskExchangeState& exchange = context.exchange;
     context.Log(LogLevel::Trace, "Looking for Load actions to perform.");
-    ReleaseStatement(context);
-    std::array<std::array<char, ParameterLength>, 3> columns {};
-    std::array<SQLLEN, 3> indicators {};
-    Quorix::Rdbms::SessionStatement& statement = context.statement;
-    for (SQLUSMALLINT column = 1; column <= 3; ++column)
-        statement.BindColumn(column, SQL_C_CHAR, columns[column - 1].data(), ParameterLength, &indicators[column - 1]);
-    auto textOf = [&](std::size_t column) {
-        return indicators[column] == SQL_NULL_DATA
-            ? std::string()
-            : std::string(columns[column].data(), strnlen(columns[column].data(), ParameterLength));
-    };
-
-    std::vector<FileAction> actions;
-    if (!SQL_SUCCEEDED(statement.ExecuteDirect(LoadActionsQuery(RepositoryTablePrefix(context.settings),
-                                                                context.settings.repositoryType, request.objectKey)))) {
-        const Quorix::Rdbms::SessionError error = StatementError(context);
+    SessionRead read = ThreadStatement(context);
+    const LoadActionRows actionRows = ReadLoadActions(read, RepositoryNamingOf(context.settings), request.objectKey);
+    if (actionRows.executeFailure) {
+        const Quorix::Rdbms::SessionError& error = *actionRows.executeFailure;
         context.Log(LogLevel::Error,
                     Format("Load Action table lookup error %s. %s", error.state.c_str(), error.message.c_str()));
         exchange.status = -1;
@@ -48,21 +30,15 @@ std::vector<FileAction> ReadActions(TaskContext& context, const LoadActionsReque
     const std::time_t now = std::time(nullptr);
     std::tm localTime {};
     localtime_r(&now, &localTime);
-    for (;;) {
-        const SQLRETURN rc = statement.Fetch();
-        if (rc == SQL_NO_DATA)
-            break;
-        if (!SQL_SUCCEEDED(rc)) {
-            FailLookup(context, "Load action table fetch lookup error",
-                       "Could not fetch load table from qx_load_tab. Failed ");
-            break;
-        }
-        const LoadActionRow row {textOf(0), textOf(1), textOf(2)};
+    std::vector<FileAction> actions;
+    for (const LoadActionRow& row : actionRows.fetched.rows) {
         context.Log(LogLevel::Trace, Format("Performing load action: %s.", row.program.c_str()));
         if (std::optional<FileAction> action = MakeFileAction(row, request, localTime))
             actions.push_back(std::move(*action));
     }
-    ReleaseStatement(context);
+    if (actionRows.fetched.failure)
+        FailLookup(context, "Load action table fetch lookup error", actionRows.fetched.failure->error,
+                   "Could not fetch load table from qx_load_tab. Failed ");
     return actions;
 }
 
@@ -76,8 +52,8 @@ void PerformLoadActions(TaskContext& context, const LoadActionsRequest& request)
         context.Log(LogLevel::Trace, Format("Executing action: %s.", CutTo(action.text, LoggedActionLength).c_str()));
         const std::vector<FileActionFailure> failures = DoFileAction(action, request);
         for (const FileActionFailure& failure : failures) {
-            if (!metaCom.WriteErrorRow("I", exchange.jobName, exchange.taskName, request.sequence, failure.text, "", "",
-                                       request.taskKey, request.jobKey, "")) {
+            if (!metaCom.WriteErrorRow("I", context.task.jobName, context.task.taskName, request.sequence, failure.text,
+                                       "", "", request.taskKey, request.jobKey, "")) {
                 context.Log(LogLevel::Error, failure.text);
                 context.Log(LogLevel::Error, "QxWrkError write error.");
             }
@@ -89,8 +65,8 @@ void PerformLoadActions(TaskContext& context, const LoadActionsRequest& request)
             continue;
         }
         const std::string completed = "File Action: " + action.text + " completed";
-        if (!metaCom.WriteAuditRow("I", exchange.jobName, exchange.taskName, request.sequence, completed, "", "",
-                                   request.taskKey, request.jobKey)) {
+        if (!metaCom.WriteAuditRow("I", context.task.jobName, context.task.taskName, request.sequence, completed, "",
+                                   "", request.taskKey, request.jobKey)) {
             context.Log(LogLevel::Error, completed);
             context.Log(LogLevel::Error, "QxWrkAudit write error22.");
         }

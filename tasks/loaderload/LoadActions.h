@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "repository/LoadTableReads.h"
 #include "tasks/TaskContext.h"
 
 struct LoadActionsRequest {
@@ -26,13 +27,6 @@ struct LoadActionsRequest {
 // into a warning (status -1) with its message and later actions still run;
 // actions that cannot be read fail the task (status -2).
 void PerformLoadActions(TaskContext& context, const LoadActionsRequest& request);
-
-// One action as the repository names it.
-struct LoadActionRow {
-    std::string program;
-    std::string param1;
-    std::string param2;
-};
 
 enum class FileActionKind { Move, Copy, Delete };
 

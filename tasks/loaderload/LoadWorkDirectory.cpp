@@ -1,61 +1,32 @@
 #include "tasks/loaderload/LoadWorkDirectory.h"
 
-#include <array>
-#include <cstring>
-
-#include "common/Format.h"
-#include "common/LogLevel.h"
 #include "common/PathText.h"
+#include "repository/LoadTableReads.h"
 #include "repository/RepositoryText.h"
 #include "tasks/TaskSteps.h"
 
-using namespace Quorix::Odbc;
-
-namespace {
-
-bool Fail(TaskContext& context, const char* what, const char* message)
-{
-    FailLookup(context, what, message);
-    ReleaseStatement(context);
-    return false;
-}
-
-}  // namespace
-
 bool ReadLoadWorkDirectory(TaskContext& context, const WorkDirectoryLookup& lookup, std::string& workDirectory)
 {
-    ReleaseStatement(context);
-    std::array<char, 257> directory {};
-    std::array<char, 2> type {};
-    SQLLEN directoryIndicator = 0;
-    SQLLEN typeIndicator = 0;
-    Quorix::Rdbms::SessionStatement& statement = context.statement;
-    statement.BindColumn(1, SQL_C_CHAR, directory.data(), directory.size(), &directoryIndicator);
-    if (lookup.withConnectionType)
-        statement.BindColumn(2, SQL_C_CHAR, type.data(), type.size(), &typeIndicator);
-    if (!SQL_SUCCEEDED(statement.ExecuteDirect(WorkDirectoryQuery(RepositoryTablePrefix(context.settings),
-                                                                  context.settings.repositoryType, lookup.table,
-                                                                  lookup.withConnectionType, context.objectKeyField))))
-        return Fail(context, "Load table lookup error", lookup.executeFailure);
-
+    SessionRead read = ThreadStatement(context);
+    const SessionRows<WorkDirectoryRow> rows = ReadWorkDirectory(
+        read, RepositoryNamingOf(context.settings), lookup.table, lookup.withConnectionType, context.objectKeyField);
+    if (rows.Failed(SessionStep::Execute)) {
+        FailLookup(context, "Load table lookup error", rows.failure->error, lookup.executeFailure);
+        return false;
+    }
     const std::string& schedulerDirectory = context.settings.workDirectory;
     workDirectory = schedulerDirectory;
-    for (;;) {
-        const SQLRETURN rc = statement.Fetch();
-        if (rc == SQL_NO_DATA)
-            break;
-        if (!SQL_SUCCEEDED(rc))
-            return Fail(context, "Load table fetch lookup error", lookup.fetchFailure);
-        const std::string found = directoryIndicator == SQL_NULL_DATA
-            ? std::string()
-            : std::string(directory.data(), strnlen(directory.data(), directory.size()));
-        const char letter = typeIndicator == SQL_NULL_DATA ? '\0' : type[0];
-        const bool schedulerHost = lookup.withConnectionType && (letter == 'U' || letter == 'H');
+    for (const WorkDirectoryRow& row : rows.rows) {
+        const bool schedulerHost =
+            lookup.withConnectionType && (row.connectionType == 'U' || row.connectionType == 'H');
         // A connection without a directory would put the file at the root
         // of the file system, where the loader cannot write it.
-        workDirectory =
-            schedulerHost || TrimRight(found).empty() ? schedulerDirectory : EnsureTrailingPathSeparator(found);
+        workDirectory = schedulerHost || TrimRight(row.directory).empty() ? schedulerDirectory
+                                                                          : EnsureTrailingPathSeparator(row.directory);
     }
-    ReleaseStatement(context);
+    if (rows.failure) {
+        FailLookup(context, "Load table fetch lookup error", rows.failure->error, lookup.fetchFailure);
+        return false;
+    }
     return true;
 }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "repository/LoadTableQueries.h"
+#include "repository/WorkDirectoryTable.h"
 #include "tasks/TaskContext.h"
 
 // The table of the task's object (load or retro table), read with the

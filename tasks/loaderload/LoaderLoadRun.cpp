@@ -20,7 +20,7 @@ ChildProgramExit RunLoader(TaskContext& context, const LoaderLoadRequest& reques
     const TaskSettings& settings = context.settings;
     const ChildProgramCommand command {
         settings.programDirectory + LoaderProgramName,
-        BuildLoaderCommandLine(0, request.objectKey, context.exchange.taskName, "Process", context.sequence,
+        BuildLoaderCommandLine(0, request.objectKey, context.task.taskName, "Process", context.sequence,
                                settings.logLevel, true, request.jobNumber, request.taskNumber, request.database,
                                PositionalOptionStyle),
         request.resultPath,
@@ -34,10 +34,9 @@ ChildProgramExit RunLoader(TaskContext& context, const LoaderLoadRequest& reques
 
 LoaderLoadRequest Db2LoaderLoadRequest(const TaskContext& context)
 {
-    const TaskExchangeState& exchange = context.exchange;
     return {context.objectKeyField,
             context.settings.workDirectory +
-                Format("qxlodl_%d_%d_%d.log", exchange.jobKey, exchange.taskKey, context.objectKeyField),
+                Format("qxlodl_%d_%d_%d.log", context.task.jobKey, context.task.taskKey, context.objectKeyField),
             {},
             {},
             {}};
@@ -45,13 +44,12 @@ LoaderLoadRequest Db2LoaderLoadRequest(const TaskContext& context)
 
 LoaderLoadRequest OdbcLoaderLoadRequest(const TaskContext& context, const std::string& workDirectory)
 {
-    const TaskExchangeState& exchange = context.exchange;
     std::optional<std::string> database;
     if (context.settings.repositoryType == DatabaseType::Oracle)
         database = context.settings.tnsService;
     return {context.objectKeyField,
-            workDirectory + Format("qxl_%d_%d_%d.log", exchange.jobKey, exchange.taskKey, context.sequence),
-            exchange.jobKey, exchange.taskKey, database};
+            workDirectory + Format("qxl_%d_%d_%d.log", context.task.jobKey, context.task.taskKey, context.sequence),
+            context.task.jobKey, context.task.taskKey, database};
 }
 
 bool RunLoaderLoad(TaskContext& context, const LoaderLoadRequest& request, const LoaderLoadTexts& texts)
@@ -60,8 +58,9 @@ bool RunLoaderLoad(TaskContext& context, const LoaderLoadRequest& request, const
     const ChildProgramExit run = RunLoader(context, request);
     if (texts.callLine != nullptr)
         context.Log(LogLevel::Trace, Format(texts.callLine, run.error, std::strerror(run.error)));
-    context.Log(LogLevel::Trace,
-                Format(texts.returnedLine, run.Returned(), exchange.jobKey, exchange.taskKey, context.sequence));
+    context.Log(
+        LogLevel::Trace,
+        Format(texts.returnedLine, run.Returned(), context.task.jobKey, context.task.taskKey, context.sequence));
     if (!run.Started()) {
         exchange.message = LoaderStartFailure;
         context.Log(LogLevel::Trace, exchange.message);

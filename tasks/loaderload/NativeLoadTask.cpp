@@ -26,15 +26,15 @@ bool RunNativeLoad(TaskContext& context)
 
     if (settings.repositoryType == DatabaseType::Db2) {
         context.Log(LogLevel::Trace,
-                    Format("DB2 Native ODBC based load called for Job %d, Task %d, Seq %d", exchange.jobKey,
-                           exchange.taskKey, context.sequence));
+                    Format("DB2 Native ODBC based load called for Job %d, Task %d, Seq %d", context.task.jobKey,
+                           context.task.taskKey, context.sequence));
         return RunLoaderLoad(context, Db2LoaderLoadRequest(context),
                              {"Loader call. Err:%d %-100s", NativeReturnedLine, "QxWrkAudit write error19."});
     }
 
     context.Log(LogLevel::Trace,
-                Format("Native ODBC based load called for Job %d, Task %d, Seq %d", exchange.jobKey, exchange.taskKey,
-                       context.sequence));
+                Format("Native ODBC based load called for Job %d, Task %d, Seq %d", context.task.jobKey,
+                       context.task.taskKey, context.sequence));
     std::string workDirectory;
     if (!ReadLoadWorkDirectory(context,
                                {LoadTableWorkDirectory, true, "Could not find load table in qx_load_tab. Failed ",
@@ -46,6 +46,7 @@ bool RunNativeLoad(TaskContext& context)
             {"QxlOdl call. Err:%d %-100s", NativeReturnedLine, "QxWrkAudit write error19.", ResultFileSettle}))
         return false;
     if (exchange.status >= -1)
-        PerformLoadActions(context, {objectKey, exchange.jobKey, exchange.taskKey, context.sequence, workDirectory});
+        PerformLoadActions(context,
+                           {objectKey, context.task.jobKey, context.task.taskKey, context.sequence, workDirectory});
     return true;
 }

@@ -22,16 +22,16 @@ bool RunRetroLoad(TaskContext& context)
 
     if (settings.repositoryType == DatabaseType::Db2) {
         context.Log(LogLevel::Trace,
-                    Format("DB2 Retrofit load called for Job %d, Task %d, Seq %d", exchange.jobKey, exchange.taskKey,
-                           context.sequence));
+                    Format("DB2 Retrofit load called for Job %d, Task %d, Seq %d", context.task.jobKey,
+                           context.task.taskKey, context.sequence));
         return RunLoaderLoad(
             context, Db2LoaderLoadRequest(context),
             {nullptr, "Retrofit Load returned %d for Job %d, Task %d, Seq %d", "QxWrkAudit write error23."});
     }
 
     context.Log(LogLevel::Trace,
-                Format("Retro ODBC based load called for Job %d, Task %d, Seq %d", exchange.jobKey, exchange.taskKey,
-                       context.sequence));
+                Format("Retro ODBC based load called for Job %d, Task %d, Seq %d", context.task.jobKey,
+                       context.task.taskKey, context.sequence));
     std::string workDirectory;
     if (!ReadLoadWorkDirectory(context,
                                {RetroTableWorkDirectory, false, "Could not find retro table in qx_retro_tab. Failed ",
@@ -44,7 +44,7 @@ bool RunRetroLoad(TaskContext& context)
         return false;
     if (settings.repositoryType == DatabaseType::SqlServer) {
         // Whatever the check answers, the load's outcome stands.
-        context.statement.ExecuteDirect(IdentityCheckStatement(exchange.taskName));
+        context.statement.ExecuteDirect(IdentityCheckStatement(context.task.taskName));
         context.statement.CloseCursor();
         context.statement.Unbind();
     }

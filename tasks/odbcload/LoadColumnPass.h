@@ -10,16 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "repository/LoadTableReads.h"
+
 // One row of qx_load_col; a NULL column reads as empty.
-struct LoadColumnRow {
-    std::string sourceTable;
-    std::string sourceColumn;
-    std::string transformType;
-    std::string transformCode;
-    std::string columnName;
-    std::string dataType;
-    std::string numericFlag;
-};
+using LoadColumnRow = OdbcLoadColumnRow;
 
 // What the load keeps of each column position (from 1).
 struct LoadColumnFlags {

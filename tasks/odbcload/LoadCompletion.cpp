@@ -22,7 +22,7 @@ long long Seconds(std::int64_t milliseconds)
 
 void OdbcLoad::Finish()
 {
-    const std::int32_t taskKey = task_.exchange.taskKey;
+    const std::int32_t taskKey = task_.task.taskKey;
     const LoadStatistics& s = statistics_;
     const bool directPathUsed = directPath_ && directPath_->Used();
     if (!withoutStatistics_) {

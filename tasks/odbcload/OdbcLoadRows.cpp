@@ -97,7 +97,7 @@ OdbcLoad::DirectPathRow OdbcLoad::SendRowToDirectPath()
 bool OdbcLoad::TakeWriterResult(const WrittenRows& written)
 {
     for (const std::string& notice : written.notices)
-        Log(LogLevel::Trace, "Task %d %s", task_.exchange.taskKey, notice.c_str());
+        Log(LogLevel::Trace, "Task %d %s", task_.task.taskKey, notice.c_str());
     const bool first = statistics_.rows == 0 && written.rows > 0;
     statistics_.rows += written.rows;
     statistics_.writeMs += written.writeMs;
@@ -130,7 +130,7 @@ void OdbcLoad::EndTargetTransaction(bool complete)
     }
     const std::int32_t undone = writer_->RollBack();
     if (undone > 0)
-        Log(LogLevel::Connection, "Task %d The %d rows written before the failure were undone", task_.exchange.taskKey,
+        Log(LogLevel::Connection, "Task %d The %d rows written before the failure were undone", task_.task.taskKey,
             undone);
     statistics_.rows -= undone;
     if (insertFailure_) {
@@ -146,9 +146,8 @@ void OdbcLoad::EndTargetTransaction(bool complete)
 
 void OdbcLoad::LoadRows()
 {
-    const TaskExchangeState& exchange = task_.exchange;
     const structQxlObject& object = task_.object;
-    Log(LogLevel::Trace, "Task %d Processing load for object %d", exchange.taskKey, objectKey_);
+    Log(LogLevel::Trace, "Task %d Processing load for object %d", task_.task.taskKey, objectKey_);
     statistics_.bytesIn = 0;
     statistics_.bytesOut = 0;
 
@@ -170,7 +169,7 @@ void OdbcLoad::LoadRows()
         writerOpen = writer_->Open(reason);
         if (!writerOpen) {
             Log(LogLevel::Fatal, "Failed to get connection to insert to load object Job %d, Task %d, Seq %d",
-                exchange.jobKey, exchange.taskKey, task_.sequence);
+                task_.task.jobKey, task_.task.taskKey, task_.sequence);
             Fail(Format("Failed to get connection to insert to load object after %d rows. ", statistics_.rows) +
                  reason);
         }

@@ -11,11 +11,10 @@
 #include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "common/LogLevel.h"
-#include "repository/LoadTableQueries.h"
-#include "repository/RepositoryDialect.h"
 #include "repository/RepositoryText.h"
 #include "target/sql/TargetNames.h"
 #include "tasks/JobWorkRecords.h"
+#include "tasks/TaskSteps.h"
 #include "tasks/odbcload/OracleDirectPath.h"
 #include "tasks/odbcload/TargetRowWriter.h"
 
@@ -25,17 +24,6 @@ namespace {
 
 constexpr std::size_t AuditLength = 255;
 constexpr SQLLEN CatalogNameCapacity = 128;
-
-// Capacities of the load-column fields, NUL included.
-struct LoadColumnCapacity {
-    std::string LoadColumnRow::*field;
-    SQLLEN capacity;
-};
-constexpr LoadColumnCapacity LoadColumnFields[] = {
-    {&LoadColumnRow::sourceTable, 1025},   {&LoadColumnRow::sourceColumn, 1025}, {&LoadColumnRow::transformType, 2},
-    {&LoadColumnRow::transformCode, 4001}, {&LoadColumnRow::columnName, 65},     {&LoadColumnRow::dataType, 65},
-    {&LoadColumnRow::numericFlag, 2},
-};
 
 }  // namespace
 
@@ -72,9 +60,8 @@ std::int32_t OdbcLoad::TargetDatabaseType() const
 
 void OdbcLoad::WriteAudit(const std::string& status, const std::string& message, const char* failureLine)
 {
-    const TaskExchangeState& exchange = task_.exchange;
-    if (!task_.metaCom.WriteAuditRow(status, exchange.jobName, exchange.taskName, task_.sequence, message, "", "",
-                                     exchange.taskKey, exchange.jobKey)) {
+    if (!task_.metaCom.WriteAuditRow(status, task_.task.jobName, task_.task.taskName, task_.sequence, message, "", "",
+                                     task_.task.taskKey, task_.task.jobKey)) {
         Log(LogLevel::Error, "%s", message.c_str());
         Log(LogLevel::Connection, "%s", failureLine);
     }
@@ -86,7 +73,7 @@ void OdbcLoad::Run()
     objectKey_ = task_.objectKeyField;
     exchange.flag = "REJOIN";
     exchange.status = 1;
-    Log(LogLevel::Trace, "ODBC based load called for Job %d, Task %d, Seq %d", exchange.jobKey, exchange.taskKey,
+    Log(LogLevel::Trace, "ODBC based load called for Job %d, Task %d, Seq %d", task_.task.jobKey, task_.task.taskKey,
         task_.sequence);
     task_.statement.Unbind();
     task_.statement.CloseCursor();
@@ -112,24 +99,23 @@ bool OdbcLoad::ReadObject()
     task_.metaCom.GetObjectInfo(result, task_.object, false, false);
     if (result == ObjectFound)
         return true;
-    Log(LogLevel::Fatal, "Failed to get object info for ODBC LOAD Job %d, Task %d", task_.exchange.jobKey,
-        task_.exchange.taskKey);
+    Log(LogLevel::Fatal, "Failed to get object info for ODBC LOAD Job %d, Task %d", task_.task.jobKey,
+        task_.task.taskKey);
     task_.exchange.status = -2;
     return false;
 }
 
 bool OdbcLoad::SetOracleDateFormat()
 {
-    const TaskExchangeState& exchange = task_.exchange;
     int entry = -1;
     Quorix::Rdbms::SessionStatement* statement = nullptr;
     if (!task_.targetOperations.GetConnection(task_.object.connectionKey, entry, statement)) {
-        Log(LogLevel::Fatal, "Failed to get connection to load object Job %d, Task %d", exchange.jobKey,
-            exchange.taskKey);
+        Log(LogLevel::Fatal, "Failed to get connection to load object Job %d, Task %d", task_.task.jobKey,
+            task_.task.taskKey);
         Fail("Failed to get connection to load object.");
         return false;
     }
-    Log(LogLevel::Trace, "Task %d Setting date format ", exchange.taskKey);
+    Log(LogLevel::Trace, "Task %d Setting date format ", task_.task.taskKey);
     if (!SQL_SUCCEEDED(statement->ExecuteDirect("alter session set nls_date_format='YYYY-MM-DD HH24:MI:SS'" +
                                                 task_.object.terminator))) {
         const auto error = statement->Error();
@@ -141,7 +127,7 @@ bool OdbcLoad::SetOracleDateFormat()
 
 bool OdbcLoad::ReadLoadTable()
 {
-    Log(LogLevel::Trace, "Task %d Locating load and connect data ", task_.exchange.taskKey);
+    Log(LogLevel::Trace, "Task %d Locating load and connect data ", task_.task.taskKey);
     load_.loadTableKey = objectKey_;
     load_.targetDbType = TargetDatabaseType();
     if (!task_.metaCom.GetLoadTableInfo(load_)) {
@@ -195,7 +181,7 @@ bool OdbcLoad::BuildSelectList()
     directPath_ = std::make_unique<OracleDirectPath>(task_, task_.settings.directPathLoad);
     if (directPath_->Active() && !DirectPathFitsTarget()) {
         Log(LogLevel::Trace, "Task %d The load's target is not the repository's own database and schema",
-            task_.exchange.taskKey);
+            task_.task.taskKey);
         directPath_->TurnOff("The Direct Path loads only into the repository user's schema of the repository's "
                              "database. Reverting to an ODBC based load.");
     }
@@ -215,63 +201,32 @@ bool OdbcLoad::BuildSelectList()
         return false;
     }
     directPath_->Prepare();
-    Log(LogLevel::Trace, "Task %d Transform used. %0d transformations, %0d columns, %0d rejected",
-        task_.exchange.taskKey, transformations_, plainColumns_, rejectedColumns_);
+    Log(LogLevel::Trace, "Task %d Transform used. %0d transformations, %0d columns, %0d rejected", task_.task.taskKey,
+        transformations_, plainColumns_, rejectedColumns_);
     return true;
 }
 
 std::vector<LoadColumnRow> OdbcLoad::ReadLoadColumns(bool& failed, Quorix::Rdbms::SessionError& fetchError)
 {
     failed = false;
-    Quorix::Rdbms::SessionStatement& statement = task_.statement;
-    statement.Unbind();
-    statement.CloseCursor();
-    Log(LogLevel::Trace, "Task %d Locating transform columns for object %d", task_.exchange.taskKey, objectKey_);
-
-    std::vector<std::vector<char>> buffers;
-    std::array<SQLLEN, std::size(LoadColumnFields)> indicators {};
-    for (std::size_t i = 0; i < std::size(LoadColumnFields); ++i) {
-        buffers.emplace_back(static_cast<std::size_t>(LoadColumnFields[i].capacity), '\0');
-        statement.BindColumn(static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, buffers[i].data(),
-                             LoadColumnFields[i].capacity, &indicators[i]);
-    }
-    const TaskSettings& settings = task_.settings;
-    const std::string query =
-        OdbcLoadColumnsQuery(RepositoryTablePrefix(settings.repositoryType, settings.metadataQualifier),
-                             settings.repositoryType, objectKey_);
-
-    std::vector<LoadColumnRow> rows;
-    if (!SQL_SUCCEEDED(statement.ExecuteDirect(query))) {
-        const auto error = statement.Error();
+    Log(LogLevel::Trace, "Task %d Locating transform columns for object %d", task_.task.taskKey, objectKey_);
+    SessionRead read(task_.statement);
+    SessionRows<LoadColumnRow> rows = ReadOdbcLoadColumns(read, RepositoryNamingOf(task_.settings), objectKey_);
+    if (rows.Failed(SessionStep::Execute)) {
+        const Quorix::Rdbms::SessionError& error = rows.failure->error;
         Log(LogLevel::Connection, "Load Table column lookup error %s. %s", error.state.c_str(), error.message.c_str());
-        statement.Unbind();
-        statement.CloseCursor();
         source_.Release();
         Fail("Could not find columns in . Failed ");
         failed = true;
-        return rows;
+        return {};
     }
-    for (;;) {
-        const SQLRETURN rc = statement.Fetch();
-        if (rc == SQL_NO_DATA)
-            break;
-        if (!SQL_SUCCEEDED(rc)) {
-            fetchError = statement.Error();
-            Log(LogLevel::Error, "Qx_load_col fetch lookup error %s. %s", fetchError.state.c_str(),
-                fetchError.message.c_str());
-            rows.clear();
-            break;
-        }
-        LoadColumnRow row;
-        for (std::size_t i = 0; i < std::size(LoadColumnFields); ++i)
-            row.*(LoadColumnFields[i].field) = indicators[i] == SQL_NULL_DATA
-                ? std::string()
-                : std::string(buffers[i].data(), strnlen(buffers[i].data(), buffers[i].size()));
-        rows.push_back(std::move(row));
+    if (rows.failure) {
+        fetchError = rows.failure->error;
+        Log(LogLevel::Error, "Qx_load_col fetch lookup error %s. %s", fetchError.state.c_str(),
+            fetchError.message.c_str());
+        return {};
     }
-    statement.Unbind();
-    statement.CloseCursor();
-    return rows;
+    return std::move(rows.rows);
 }
 
 bool OdbcLoad::SourceHasColumn(const std::string& table, const std::string& column)

@@ -42,7 +42,7 @@ void OdbcLoad::FailAndReleaseSource(const std::string& message)
 // in as they stand.
 bool OdbcLoad::CompleteSelect()
 {
-    const std::int32_t taskKey = task_.exchange.taskKey;
+    const std::int32_t taskKey = task_.task.taskKey;
     if (whereClause_.find("$P") != std::string::npos) {
         Log(LogLevel::Trace, "Task %d Where Clause Before Parameter Replace:%s", taskKey, whereClause_.c_str());
         if (!task_.replaceParameters(whereClause_, ParameterTextCapacity)) {
@@ -82,7 +82,7 @@ bool OdbcLoad::CompleteSelect()
 
 bool OdbcLoad::ExecuteSelect()
 {
-    const std::int32_t taskKey = task_.exchange.taskKey;
+    const std::int32_t taskKey = task_.task.taskKey;
     Log(LogLevel::Trace, "Task %d Executing ODBC read of %s", taskKey,
         CutTo(selectText_, LoggedStatementLength).c_str());
     if (!SQL_SUCCEEDED(source_.Statement().ExecuteDirect(selectText_))) {

@@ -76,9 +76,8 @@ bool OracleDirectPath::SetAttribute(void* handle, std::uint32_t type, const void
 
 void OracleDirectPath::WriteWarning(const std::string& text, const char* failureLine)
 {
-    const TaskExchangeState& exchange = task_.exchange;
-    if (!task_.metaCom.WriteAuditRow("W", exchange.jobName, exchange.taskName, task_.sequence, text, "", "",
-                                     exchange.taskKey, exchange.jobKey)) {
+    if (!task_.metaCom.WriteAuditRow("W", task_.task.jobName, task_.task.taskName, task_.sequence, text, "", "",
+                                     task_.task.taskKey, task_.task.jobKey)) {
         Log(LogLevel::Error, text);
         Log(LogLevel::Connection, failureLine);
     }
@@ -86,8 +85,7 @@ void OracleDirectPath::WriteWarning(const std::string& text, const char* failure
 
 bool OracleDirectPath::ReadDictionary(const std::string& objectName)
 {
-    Log(LogLevel::Trace,
-        Format("Task %d Counting columns for object %d", task_.exchange.taskKey, task_.object.objectKey));
+    Log(LogLevel::Trace, Format("Task %d Counting columns for object %d", task_.task.taskKey, task_.object.objectKey));
     Quorix::Rdbms::SessionStatement& statement = task_.statement;
     statement.Unbind();
     statement.CloseCursor();
@@ -137,7 +135,7 @@ void OracleDirectPath::Open(const std::string& objectName)
 {
     if (!active_)
         return;
-    const std::int32_t taskKey = task_.exchange.taskKey;
+    const std::int32_t taskKey = task_.task.taskKey;
     const TaskSettings& settings = task_.settings;
     auto open = [&]() -> bool {
         if (!ReadDictionary(objectName))

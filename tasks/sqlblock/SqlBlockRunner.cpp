@@ -30,9 +30,8 @@ std::string ErrorText(int error)
 // with the line logged, when the row cannot be written.
 bool WriteInformationRow(TaskContext& context, const std::string& line, const char* failureText)
 {
-    const TaskExchangeState& exchange = context.exchange;
-    if (context.metaCom.WriteErrorRow("I", exchange.jobName, exchange.taskName, context.sequence, line, "", "",
-                                      exchange.taskKey, exchange.jobKey, ""))
+    if (context.metaCom.WriteErrorRow("I", context.task.jobName, context.task.taskName, context.sequence, line, "", "",
+                                      context.task.taskKey, context.task.jobKey, ""))
         return true;
     context.Log(LogLevel::Error, line);
     context.Log(LogLevel::Error, failureText);
@@ -43,7 +42,7 @@ bool WriteInformationRow(TaskContext& context, const std::string& line, const ch
 std::FILE* OpenRunnerFile(TaskContext& context, const std::string& path)
 {
     std::FILE* file = nullptr;
-    if (!context.openFileWaitingForLock(file, path, "rt", context.exchange.taskKey, LockWaitSeconds, false))
+    if (!context.openFileWaitingForLock(file, path, "rt", context.task.taskKey, LockWaitSeconds, false))
         return nullptr;
     return file;
 }
@@ -96,10 +95,10 @@ bool RunSqlBlock(TaskContext& context, SqlBlockRun& run)
     TaskExchangeState& exchange = context.exchange;
     const TaskSettings& settings = context.settings;
     context.Log(LogLevel::Trace,
-                Format("SQL Block process called for Job %d, Task %d, Seq %d", exchange.jobKey, exchange.taskKey,
-                       context.sequence));
+                Format("SQL Block process called for Job %d, Task %d, Seq %d", context.task.jobKey,
+                       context.task.taskKey, context.sequence));
     const std::string files =
-        Format("%sQxlSQL_S%d_T%d", settings.workDirectory.c_str(), context.sequence, exchange.taskKey);
+        Format("%sQxlSQL_S%d_T%d", settings.workDirectory.c_str(), context.sequence, context.task.taskKey);
     run.detailFile = files + ".det";
     run.logFile = files + ".log";
 
@@ -129,8 +128,8 @@ bool RunSqlBlock(TaskContext& context, SqlBlockRun& run)
     const ChildProgramExit result = RunChildProgram(command);
     context.Log(LogLevel::Trace, "SQLBlock call. " + ErrorText(result.error));
     context.Log(LogLevel::Trace,
-                Format("SQL Block process returned %d for Job %d, Task %d, Seq %d", result.Returned(), exchange.jobKey,
-                       exchange.taskKey, context.sequence));
+                Format("SQL Block process returned %d for Job %d, Task %d, Seq %d", result.Returned(),
+                       context.task.jobKey, context.task.taskKey, context.sequence));
     if (!result.Started()) {
         exchange.message = "Unexpected system error when executing program QxlSQL.exe";
         context.Log(LogLevel::Trace, exchange.message);

@@ -48,8 +48,8 @@ void RenameLoadedFile(TaskContext& context, const structQxlObject& object)
     const std::string renameName = metaCom.SubstituteParameters(load.fileRenameName);
     const std::string renamePath = metaCom.SubstituteParameters(load.fileRenamePath);
     if (!renameName.empty() || !renamePath.empty())
-        context.renameLoadedFiles(context.exchange.taskKey, context.exchange.jobKey, filePath, fileName, renamePath,
-                                  renameName, 0);
+        context.renameLoadedFiles(context.task.taskKey, context.task.jobKey, filePath, fileName, renamePath, renameName,
+                                  0);
 }
 
 }  // namespace
@@ -71,8 +71,8 @@ void RunIntegrationServicesTask(TaskContext& context, std::optional<std::chrono:
     const char* display = load ? "Load" : "Export";
     const std::int32_t objectKey = context.objectKeyField;
     context.Log(LogLevel::Trace,
-                Format("Integration Services based %s called for Job %d, Task %d, Seq %d", operation, exchange.jobKey,
-                       exchange.taskKey, context.sequence));
+                Format("Integration Services based %s called for Job %d, Task %d, Seq %d", operation,
+                       context.task.jobKey, context.task.taskKey, context.sequence));
     // The loader takes the work directory without its trailing separator.
     const std::string& work = settings.workDirectory;
     const std::string workFolder = work.substr(0, work.empty() ? 0 : work.size() - 1);
@@ -88,7 +88,7 @@ void RunIntegrationServicesTask(TaskContext& context, std::optional<std::chrono:
     const std::string program = settings.programDirectory +
         Format("QxlSLD%d_%s.exe", version.toolVersion, version.architecture == 1 ? "64" : "32");
     const std::string logPath =
-        Format("%sQxlSLD_%d_%d_%d.log", work.c_str(), exchange.jobKey, exchange.taskKey, objectKey);
+        Format("%sQxlSLD_%d_%d_%d.log", work.c_str(), context.task.jobKey, context.task.taskKey, objectKey);
 
     ChildArguments arguments;
     arguments.AddText("", operation);
@@ -97,9 +97,9 @@ void RunIntegrationServicesTask(TaskContext& context, std::optional<std::chrono:
     arguments.AddText("", MakeEnvironmentMarker(MetaEnvSchema));
     arguments.AddText("", MakeEnvironmentMarker(MetaEnvUser));
     arguments.AddText("", MakeEnvironmentMarker(MetaEnvPassword));
-    arguments.AddText("", exchange.taskName);
+    arguments.AddText("", context.task.taskName);
     arguments.AddNumber("", context.sequence);
-    arguments.AddNumber("", exchange.taskKey);
+    arguments.AddNumber("", context.task.taskKey);
     arguments.AddNumber("", objectKey);
     arguments.AddText("", workFolder);
     arguments.AddNumber("", settings.logLevel);
@@ -111,7 +111,7 @@ void RunIntegrationServicesTask(TaskContext& context, std::optional<std::chrono:
     context.Log(LogLevel::Trace, Format("SSIS Call. Err:%d %-100s", run.error, std::strerror(run.error)));
     context.Log(LogLevel::Trace,
                 Format("Integration Services %s returned %d for Job %d, Task %d, Seq %d", display, run.Returned(),
-                       exchange.jobKey, exchange.taskKey, context.sequence));
+                       context.task.jobKey, context.task.taskKey, context.sequence));
     if (!run.Started()) {
         Fail(context, "Unexpected system error when executing program QxlSLD.exe");
         return;

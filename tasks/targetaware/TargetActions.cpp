@@ -202,7 +202,7 @@ void TargetAwareTask::CheckCreatedObject()
         return;
     flags_.actionSucceeded = false;
     const std::string text = "The create DDL statement succeeded but the table doesn't actually exist!";
-    if (!metaCom_.WriteAuditRow("W", exchange_.jobName, exchange_.taskName, task_.sequence, text, "", "", task_.taskKey,
+    if (!metaCom_.WriteAuditRow("W", task_.jobName, task_.taskName, task_.sequence, text, "", "", task_.taskKey,
                                 task_.jobKey)) {
         context_.writePlainLog(LogLevel::Error, text);
         context_.Log(LogLevel::Error, "Failure QxWrkAudit write error.");

@@ -36,8 +36,7 @@ TargetAwareTask::TargetAwareTask(TaskContext& context, std::int32_t resultCode)
 
 void TargetAwareTask::Run()
 {
-    context_.Log(LogLevel::Trace,
-                 Format("Remote processing called for Job %d, Task %d", exchange_.jobKey, exchange_.taskKey));
+    context_.Log(LogLevel::Trace, Format("Remote processing called for Job %d, Task %d", task_.jobKey, task_.taskKey));
     flags_.remoteTask = true;
     exchange_.flag = "EXTRETURN";
     exchange_.status = 1;

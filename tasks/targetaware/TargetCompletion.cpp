@@ -100,8 +100,8 @@ void TargetAwareTask::ApplyAfterLoadTransformations()
     Quorix::Rdbms::SessionStatement* statement = nullptr;
     if (!operations_.GetConnection(object_.connectionKey, entry, statement)) {
         context_.Log(LogLevel::Fatal,
-                     Format("Failed to get connection to insert to load object Job %d, Task %d, Seq %d",
-                            exchange_.jobKey, exchange_.taskKey, context_.sequence));
+                     Format("Failed to get connection to insert to load object Job %d, Task %d, Seq %d", task_.jobKey,
+                            task_.taskKey, context_.sequence));
         exchange_.status = -2;
         FailAfterLoadTransformations();
         return;

@@ -166,8 +166,8 @@ void TargetAwareTask::RunExportHere(std::int32_t sourceType)
     directory = EnsureTrailingPathSeparator(directory);
 
     const std::int32_t sequence = task_.sequence;
-    RunExportProgram(context_, object_.objectKey, object_.name, sequence, exchange_.jobKey, exchange_.taskKey,
-                     task_.resultCode, task_.resultMessage);
+    RunExportProgram(context_, object_.objectKey, object_.name, sequence, task_.jobKey, task_.taskKey, task_.resultCode,
+                     task_.resultMessage);
     const std::string fileName = ExportFileNamePart(object_.name);
     std::vector<std::string> lines;
     bool read = false;
@@ -180,7 +180,7 @@ void TargetAwareTask::RunExportHere(std::int32_t sourceType)
                               task_.resultCode, task_.resultMessage, &lines, false);
 
     // These lines carry the job key where others carry the job-thread number.
-    const std::string prefix = Format("%d/%d ", sequence, exchange_.jobKey);
+    const std::string prefix = Format("%d/%d ", sequence, task_.jobKey);
     if (!read) {
         const std::string log = ExportLogPath(settings.workFolder, object_.name, sequence);
         for (int tries = 1; !read && tries <= LogReadTries; ++tries) {

@@ -31,12 +31,12 @@ bool TargetAwareTask::FinishOnTarget()
     if (Tabular()) {
         if (Action() == UpdateAction || Action() == ProcessAction) {
             TabularUpdateTask update;
-            update.jobName = exchange_.jobName;
+            update.jobName = task_.jobName;
             update.taskName = object_.name;
             update.sequence = context_.sequence;
             update.jobThread = context_.jobThread;
-            update.jobKey = exchange_.jobKey;
-            update.taskKey = exchange_.taskKey;
+            update.jobKey = task_.jobKey;
+            update.taskKey = task_.taskKey;
             const bool updated =
                 RunTabularUpdate(update, metaCom_, object_,
                                  [this](const std::string& text, int level) { context_.writePlainLog(level, text); });
@@ -82,8 +82,8 @@ bool TargetAwareTask::RunProcedure(bool blocksThroughRunner)
     metaCom_.GetObjectSummary(found, procedureObject, false);
     if (found != ObjectFound) {
         FailLookup(LogLevel::Fatal,
-                   Format("Failed to get procedure or script object info for Job %d, Task %d, Seq %d", exchange_.jobKey,
-                          exchange_.taskKey, context_.sequence));
+                   Format("Failed to get procedure or script object info for Job %d, Task %d, Seq %d", task_.jobKey,
+                          task_.taskKey, context_.sequence));
         return false;
     }
     if (procedureObject.objectType == HostScriptType) {
@@ -97,9 +97,9 @@ bool TargetAwareTask::RunProcedure(bool blocksThroughRunner)
     if (!metaCom_.GetProcedureInfo(procedure_)) {
         FailLookup(LogLevel::Fatal,
                    blocksThroughRunner
-                       ? Format("Failed to get procedure info for Job %d, Task %d", exchange_.jobKey, exchange_.taskKey)
-                       : Format("Failed to get procedure info for Job %d, Task %d, Seq %d", exchange_.jobKey,
-                                exchange_.taskKey, context_.sequence));
+                       ? Format("Failed to get procedure info for Job %d, Task %d", task_.jobKey, task_.taskKey)
+                       : Format("Failed to get procedure info for Job %d, Task %d, Seq %d", task_.jobKey, task_.taskKey,
+                                context_.sequence));
         return false;
     }
     context_.Log(LogLevel::Trace, Format("ActionType: %d ProcKey: %d", Action(), procedure_.procedureKey));

@@ -61,7 +61,7 @@ void RunVrnServiceTask(TaskContext& context, std::int32_t resultCode)
     }
 
     std::string taskStatus, completion, message;
-    context.metaCom.RunVrnTask(*connectionKey, *objectKey, *action, context.sequence, exchange.taskKey, taskStatus,
+    context.metaCom.RunVrnTask(*connectionKey, *objectKey, *action, context.sequence, context.task.taskKey, taskStatus,
                                completion, message);
     if (completion != "C") {
         Refuse(context, "VRN connection failure", "VRN connection failure: " + message);

@@ -154,7 +154,7 @@ TEST_F(CubeTaskTest, ToolWithoutLogFailsTheTask)
 TEST_F(CubeTaskTest, TaskWithoutObjectKeyRunsWithTheKeyOfItsName)
 {
     task.objectKeyField = 0;
-    task.exchange.taskName = "it's cube";
+    task.current.taskName = "it's cube";
     odbc.On("upper(oo_name)").Rows({{44}});
     Run(4);
     EXPECT_THAT(odbc.Statements(),

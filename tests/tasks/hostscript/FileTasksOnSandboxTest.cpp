@@ -24,7 +24,7 @@ protected:
     {
         task.context.header.loadKey = loadKey;
         task.context.sequence = task.current.sequence = session.TakeSequence();
-        task.exchange.taskName = table;
+        task.current.taskName = table;
         session.Execute("INSERT INTO qx_load_tab (lt_obj_key, lt_table_name, lt_type, lt_file_wait, lt_wait_action, "
                         "lt_file_name, lt_file_path, lt_trig_name, lt_trig_path, lt_trig_delimiter, lt_trig_prefix) "
                         "VALUES (" +

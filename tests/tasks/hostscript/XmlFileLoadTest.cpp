@@ -153,7 +153,7 @@ protected:
     XmlFileLoadTest() : odbc(qxtest::UseScriptedOdbc()), task("QxRepo", "qxuser", 2)
     {
         task.context.header.loadKey = 31;
-        task.exchange.taskName = "sales  ";
+        task.current.taskName = "sales  ";
         task.context.loadFile.filePath = folder.Path();
         task.context.loadFile.fileName = "sales.xml";
         odbc.On("from qx_load_col where lc_obj_key = 31")
@@ -286,13 +286,13 @@ TEST_F(XmlFileLoadTest, LoadsThatCannotStart)
              o.On("qx_load_col where lc_obj_key = 31 order by").Rows({{"id) values (1); --", "int", Null, "ID"}});
          },
          "The XML load column name id) values (1); -- is not a plain SQL name. Failed "},
-        {"a table name that is no name", [](auto&, auto& t) { t.exchange.taskName = "sales; drop"; },
+        {"a table name that is no name", [](auto&, auto& t) { t.current.taskName = "sales; drop"; },
          "The XML load table name sales; drop is not a plain SQL name. Failed "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Data("<r><ID>1</ID></r>");
-        task.exchange.taskName = "sales";
+        task.current.taskName = "sales";
         task.context.loadFile.fileName = "sales.xml";
         c.arrange(odbc, task);
         EXPECT_FALSE(RunXmlFileLoad(task.context));
