@@ -10,44 +10,37 @@ CREATE TABLE qx_fact_col (fc_obj_key integer NOT NULL, fc_col_key serial PRIMARY
 CREATE TABLE qx_dim_col (dc_obj_key integer NOT NULL, dc_col_key serial PRIMARY KEY);
 DO $$
 DECLARE
+  table_cols text[] := ARRAY[
+    'table_name varchar(64)', 'short_name varchar(64)', 'display_name varchar(256)',
+    'description varchar(4000)', 'schema varchar(1024)', 'active varchar(1)', 'author varchar(64)',
+    'comments varchar(256)', 'tablespace varchar(64)', 'indexspace varchar(64)', 'build_key integer',
+    'update_key integer', 'get_key integer', 'script_key integer', 'procedure_key integer',
+    'type_ind varchar(1)', 'artificial_seq varchar(4000)', 'gen_spec varchar(4000)', 'where varchar(4000)',
+    'view_where varchar(4000)', 'initial_kb integer', 'next_kb integer', 'min_extents integer',
+    'max_extents integer', 'pct_increase integer', 'pct_free integer', 'post_fix varchar(4000)',
+    'multiset_ind varchar(1)', 'fallback_ind varchar(1)', 'data_block_size varchar(24)',
+    'attributes varchar(4000)', 'primary_index_unique varchar(1)', 'buffer_pool_ind varchar(1)',
+    'part_function varchar(4000)', 'part_scheme varchar(4000)', 'dbcreated_dt timestamp',
+    'dbmodified_dt timestamp'];
+  column_cols text[] := ARRAY[
+    'col_name varchar(64)', 'display_name varchar(256)', 'data_type varchar(256)', 'nulls_flag varchar(1)',
+    'numeric_flag varchar(1)', 'additive_flag varchar(1)', 'attribute_flag varchar(1)', 'format varchar(64)',
+    'src_table varchar(4000)', 'src_column varchar(4000)', 'src_strategy varchar(4000)', 'order integer',
+    'attributes varchar(4000)', 'transform_type varchar(1)', 'transform_model varchar(4000)',
+    'transform_code varchar(4000)', 'primary_index_ind varchar(1)', 'default_value varchar(1024)',
+    'case_flag varchar(1)', 'title varchar(64)', 'compress_flag varchar(1)', 'compress_value varchar(4000)',
+    'comments varchar(256)', 'update_flag varchar(1)', 'display_type varchar(64)', 'join_flag varchar(1)',
+    'key_type varchar(1)', 'pre_join_source varchar(64)', 'zero_key_value varchar(4000)',
+    'eul_flag varchar(1)', 'artificial_key_ind varchar(1)', 'ind_1 varchar(1)'];
   kind record;
-  col text;
 BEGIN
-  FOR kind IN SELECT * FROM (VALUES ('qx_fact_tab', 'ft'), ('qx_dim_tab', 'dt')) AS k(name, prefix) LOOP
-    FOREACH col IN ARRAY ARRAY[
-      'table_name varchar(64)', 'short_name varchar(64)', 'display_name varchar(256)',
-      'description varchar(4000)', 'schema varchar(1024)', 'active varchar(1)', 'author varchar(64)',
-      'comments varchar(256)', 'tablespace varchar(64)', 'indexspace varchar(64)', 'build_key integer',
-      'update_key integer', 'get_key integer', 'script_key integer', 'procedure_key integer',
-      'type_ind varchar(1)', 'artificial_seq varchar(4000)', 'gen_spec varchar(4000)', 'where varchar(4000)',
-      'view_where varchar(4000)', 'initial_kb integer', 'next_kb integer', 'min_extents integer',
-      'max_extents integer', 'pct_increase integer', 'pct_free integer', 'post_fix varchar(4000)',
-      'multiset_ind varchar(1)', 'fallback_ind varchar(1)', 'data_block_size varchar(24)',
-      'attributes varchar(4000)', 'primary_index_unique varchar(1)', 'buffer_pool_ind varchar(1)',
-      'part_function varchar(4000)', 'part_scheme varchar(4000)', 'dbcreated_dt timestamp',
-      'dbmodified_dt timestamp'] LOOP
-      EXECUTE format('ALTER TABLE %I ADD COLUMN %s_%s', kind.name, kind.prefix, col);
-    END LOOP;
-    FOR n IN 1..16 LOOP
-      EXECUTE format('ALTER TABLE %I ADD COLUMN %s_doc_%s varchar(4000)', kind.name, kind.prefix, n);
-    END LOOP;
-  END LOOP;
-  FOR kind IN SELECT * FROM (VALUES ('qx_fact_col', 'fc'), ('qx_dim_col', 'dc')) AS k(name, prefix) LOOP
-    FOREACH col IN ARRAY ARRAY[
-      'col_name varchar(64)', 'display_name varchar(256)', 'data_type varchar(256)', 'nulls_flag varchar(1)',
-      'numeric_flag varchar(1)', 'additive_flag varchar(1)', 'attribute_flag varchar(1)', 'format varchar(64)',
-      'src_table varchar(4000)', 'src_column varchar(4000)', 'src_strategy varchar(4000)', 'order integer',
-      'attributes varchar(4000)', 'transform_type varchar(1)', 'transform_model varchar(4000)',
-      'transform_code varchar(4000)', 'primary_index_ind varchar(1)', 'default_value varchar(1024)',
-      'case_flag varchar(1)', 'title varchar(64)', 'compress_flag varchar(1)', 'compress_value varchar(4000)',
-      'comments varchar(256)', 'update_flag varchar(1)', 'display_type varchar(64)', 'join_flag varchar(1)',
-      'key_type varchar(1)', 'pre_join_source varchar(64)', 'zero_key_value varchar(4000)',
-      'eul_flag varchar(1)', 'artificial_key_ind varchar(1)', 'ind_1 varchar(1)'] LOOP
-      EXECUTE format('ALTER TABLE %I ADD COLUMN %s_%s', kind.name, kind.prefix, col);
-    END LOOP;
-    FOR n IN 1..16 LOOP
-      EXECUTE format('ALTER TABLE %I ADD COLUMN %s_doc_%s varchar(4000)', kind.name, kind.prefix, n);
-    END LOOP;
+  -- One ALTER TABLE a table, all columns and sixteen documents at once.
+  FOR kind IN SELECT * FROM (VALUES ('qx_fact_tab', 'ft', table_cols), ('qx_dim_tab', 'dt', table_cols),
+                                    ('qx_fact_col', 'fc', column_cols), ('qx_dim_col', 'dc', column_cols))
+                         AS k(name, prefix, cols) LOOP
+    EXECUTE format('ALTER TABLE %I ', kind.name) || (
+      SELECT string_agg(format('ADD COLUMN %s_%s', kind.prefix, col), ', ')
+        FROM unnest(kind.cols || ARRAY(SELECT 'doc_' || n || ' varchar(4000)' FROM generate_series(1, 16) n)) col);
   END LOOP;
 END
 $$;
@@ -126,8 +119,7 @@ CREATE TABLE qx_source_mapping_tab (
 );
 DO $$
 BEGIN
-  FOR n IN 1..16 LOOP
-    EXECUTE format('ALTER TABLE qx_source_mapping_tab ADD COLUMN smt_doc_%s varchar(4000)', n);
-  END LOOP;
+  EXECUTE 'ALTER TABLE qx_source_mapping_tab '
+    || (SELECT string_agg(format('ADD COLUMN smt_doc_%s varchar(4000)', n), ', ') FROM generate_series(1, 16) n);
 END
 $$;

@@ -12,13 +12,15 @@ CREATE TABLE IF NOT EXISTS qx_table_attributes (
   ta_obj_key integer NOT NULL,
   ta_type varchar(1) NOT NULL
 );
+-- Each DO block of these files adds a table's numbered columns in one
+-- ALTER TABLE, which costs far less than one a column.
 DO $$
 BEGIN
-  FOR n IN 1..12 LOOP
-    EXECUTE format('ALTER TABLE qx_table_attributes ADD COLUMN IF NOT EXISTS ta_ind_%s varchar(1), '
-                   'ADD COLUMN IF NOT EXISTS ta_val_%s integer, ADD COLUMN IF NOT EXISTS ta_text_%s varchar(4000)',
-                   n, n, n);
-  END LOOP;
+  EXECUTE 'ALTER TABLE qx_table_attributes '
+    || (SELECT string_agg(format('ADD COLUMN IF NOT EXISTS ta_ind_%1$s varchar(1), '
+                                 'ADD COLUMN IF NOT EXISTS ta_val_%1$s integer, '
+                                 'ADD COLUMN IF NOT EXISTS ta_text_%1$s varchar(4000)', n), ', ')
+          FROM generate_series(1, 12) n);
 END
 $$;
 
@@ -69,9 +71,9 @@ CREATE TABLE IF NOT EXISTS qx_source_mapping_col (
 );
 DO $$
 BEGIN
-  FOR n IN 1..16 LOOP
-    EXECUTE format('ALTER TABLE qx_source_mapping_col ADD COLUMN IF NOT EXISTS smc_doc_%s varchar(4000)', n);
-  END LOOP;
+  EXECUTE 'ALTER TABLE qx_source_mapping_col '
+    || (SELECT string_agg(format('ADD COLUMN IF NOT EXISTS smc_doc_%s varchar(4000)', n), ', ')
+          FROM generate_series(1, 16) n);
 END
 $$;
 
@@ -132,9 +134,9 @@ DO $$
 DECLARE
   kind text[];
 BEGIN
-  FOR n IN 1..16 LOOP
-    EXECUTE format('ALTER TABLE qx_stage_tab ADD COLUMN IF NOT EXISTS st_doc_%s varchar(4000)', n);
-  END LOOP;
+  EXECUTE 'ALTER TABLE qx_stage_tab '
+    || (SELECT string_agg(format('ADD COLUMN IF NOT EXISTS st_doc_%s varchar(4000)', n), ', ')
+          FROM generate_series(1, 16) n);
   FOREACH kind SLICE 1 IN ARRAY ARRAY[['agg', 'at'], ['ods', 'ot'], ['normal', 'nt']] LOOP
     EXECUTE format('CREATE TABLE IF NOT EXISTS qx_%1$s_tab (%2$s_obj_key integer PRIMARY KEY, %2$s_build_key integer, '
                    '%2$s_update_key integer, %2$s_gen_spec varchar(4000), %2$s_type_ind varchar(1))',
@@ -162,9 +164,9 @@ CREATE TABLE IF NOT EXISTS qx_retro_tab (
 );
 DO $$
 BEGIN
-  FOR n IN 1..16 LOOP
-    EXECUTE format('ALTER TABLE qx_retro_tab ADD COLUMN IF NOT EXISTS rt_doc_%s varchar(4000)', n);
-  END LOOP;
+  EXECUTE 'ALTER TABLE qx_retro_tab '
+    || (SELECT string_agg(format('ADD COLUMN IF NOT EXISTS rt_doc_%s varchar(4000)', n), ', ')
+          FROM generate_series(1, 16) n);
 END
 $$;
 
@@ -232,9 +234,9 @@ CREATE TABLE IF NOT EXISTS qx_cube_tab (
 );
 DO $$
 BEGIN
-  FOR n IN 1..16 LOOP
-    EXECUTE format('ALTER TABLE qx_cube_tab ADD COLUMN IF NOT EXISTS ct_doc_%s varchar(4000)', n);
-  END LOOP;
+  EXECUTE 'ALTER TABLE qx_cube_tab '
+    || (SELECT string_agg(format('ADD COLUMN IF NOT EXISTS ct_doc_%s varchar(4000)', n), ', ')
+          FROM generate_series(1, 16) n);
 END
 $$;
 CREATE TABLE IF NOT EXISTS qx_olap_cube (

@@ -129,9 +129,7 @@ CREATE TABLE IF NOT EXISTS qx_load_tab (
 CREATE TABLE IF NOT EXISTS qx_load_col (lc_obj_key integer NOT NULL, lc_col_key serial PRIMARY KEY);
 DO $$
 DECLARE
-  col text;
-BEGIN
-  FOREACH col IN ARRAY ARRAY[
+  cols text[] := ARRAY[
     'col_name varchar(64)', 'display_name varchar(256)', 'data_type varchar(256)', 'nulls_flag varchar(1)',
     'numeric_flag varchar(1)', 'additive_flag varchar(1)', 'attribute_flag varchar(1)', 'format varchar(64)',
     'src_table varchar(4000)', 'src_column varchar(4000)', 'src_strategy varchar(4000)', 'order integer',
@@ -140,12 +138,11 @@ BEGIN
     'case_flag varchar(1)', 'title varchar(64)', 'compress_flag varchar(1)', 'compress_value varchar(4000)',
     'comments varchar(256)', 'update_flag varchar(1)', 'display_type varchar(64)', 'join_flag varchar(1)',
     'key_type varchar(1)', 'pre_join_source varchar(64)', 'zero_key_value varchar(4000)', 'eul_flag varchar(1)',
-    'artificial_key_ind varchar(1)', 'ind_1 varchar(1)'] LOOP
-    EXECUTE format('ALTER TABLE qx_load_col ADD COLUMN IF NOT EXISTS lc_%s', col);
-  END LOOP;
-  FOR n IN 1..16 LOOP
-    EXECUTE format('ALTER TABLE qx_load_col ADD COLUMN IF NOT EXISTS lc_doc_%s varchar(4000)', n);
-  END LOOP;
+    'artificial_key_ind varchar(1)', 'ind_1 varchar(1)']
+    || ARRAY(SELECT 'doc_' || n || ' varchar(4000)' FROM generate_series(1, 16) n);
+BEGIN
+  EXECUTE 'ALTER TABLE qx_load_col '
+    || (SELECT string_agg(format('ADD COLUMN IF NOT EXISTS lc_%s', col), ', ') FROM unnest(cols) col);
 END
 $$;
 
@@ -203,22 +200,21 @@ CREATE TABLE IF NOT EXISTS qx_view_tab (
 CREATE TABLE IF NOT EXISTS qx_view_col (vc_obj_key integer NOT NULL, vc_col_key serial PRIMARY KEY);
 DO $$
 DECLARE
-  col text;
-BEGIN
-  FOREACH col IN ARRAY ARRAY[
+  cols text[] := ARRAY[
     'col_name varchar(64)', 'data_type varchar(256)', 'nulls_flag varchar(1)', 'format varchar(64)',
     'display_name varchar(256)', 'case_flag varchar(1)', 'compress_flag varchar(1)',
     'compress_value varchar(4000)', 'default_value varchar(1024)', 'numeric_flag varchar(1)',
     'src_table varchar(1024)', 'src_column varchar(1024)', 'src_strategy varchar(4000)',
     'transform_type varchar(1)', 'transform_code varchar(4000)', 'attributes varchar(4000)',
     'join_flag varchar(1)', 'key_type varchar(1)', 'pre_join_source varchar(64)', 'additive_flag varchar(1)',
-    'zero_key_value varchar(4000)', 'eul_flag varchar(1)', 'artificial_key_ind varchar(1)', 'order integer'] LOOP
-    EXECUTE format('ALTER TABLE qx_view_col ADD COLUMN IF NOT EXISTS vc_%s', col);
-  END LOOP;
-  FOR n IN 1..16 LOOP
-    EXECUTE format('ALTER TABLE qx_view_tab ADD COLUMN IF NOT EXISTS vt_doc_%s varchar(4000)', n);
-    EXECUTE format('ALTER TABLE qx_view_col ADD COLUMN IF NOT EXISTS vc_doc_%s varchar(4000)', n);
-  END LOOP;
+    'zero_key_value varchar(4000)', 'eul_flag varchar(1)', 'artificial_key_ind varchar(1)', 'order integer']
+    || ARRAY(SELECT 'doc_' || n || ' varchar(4000)' FROM generate_series(1, 16) n);
+BEGIN
+  EXECUTE 'ALTER TABLE qx_view_col '
+    || (SELECT string_agg(format('ADD COLUMN IF NOT EXISTS vc_%s', col), ', ') FROM unnest(cols) col);
+  EXECUTE 'ALTER TABLE qx_view_tab '
+    || (SELECT string_agg(format('ADD COLUMN IF NOT EXISTS vt_doc_%s varchar(4000)', n), ', ')
+          FROM generate_series(1, 16) n);
 END
 $$;
 CREATE TABLE IF NOT EXISTS qx_view_repl (
@@ -267,9 +263,9 @@ CREATE TABLE IF NOT EXISTS qx_export_tab (
 );
 DO $$
 BEGIN
-  FOR n IN 1..16 LOOP
-    EXECUTE format('ALTER TABLE qx_export_tab ADD COLUMN IF NOT EXISTS et_doc_%s varchar(4000)', n);
-  END LOOP;
+  EXECUTE 'ALTER TABLE qx_export_tab '
+    || (SELECT string_agg(format('ADD COLUMN IF NOT EXISTS et_doc_%s varchar(4000)', n), ', ')
+          FROM generate_series(1, 16) n);
 END
 $$;
 CREATE TABLE IF NOT EXISTS qx_export_col (
