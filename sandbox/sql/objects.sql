@@ -3,11 +3,15 @@
 -- index headers and source mappings, with every column that object lookups,
 -- target-table builds and the table classes read or write.
 
--- Fact and dimension tables have the same columns under their prefixes.
+-- Fact and dimension tables have the same columns under their prefixes;
+-- so do their columns and the columns of load tables and views, as every
+-- column read takes them.
 CREATE TABLE qx_fact_tab (ft_obj_key integer PRIMARY KEY);
 CREATE TABLE qx_dim_tab (dt_obj_key integer PRIMARY KEY);
 CREATE TABLE qx_fact_col (fc_obj_key integer NOT NULL, fc_col_key serial PRIMARY KEY);
 CREATE TABLE qx_dim_col (dc_obj_key integer NOT NULL, dc_col_key serial PRIMARY KEY);
+CREATE TABLE qx_load_col (lc_obj_key integer NOT NULL, lc_col_key serial PRIMARY KEY);
+CREATE TABLE qx_view_col (vc_obj_key integer NOT NULL, vc_col_key serial PRIMARY KEY);
 DO $$
 DECLARE
   table_cols text[] := ARRAY[
@@ -36,7 +40,8 @@ DECLARE
 BEGIN
   -- One ALTER TABLE a table, all columns and sixteen documents at once.
   FOR kind IN SELECT * FROM (VALUES ('qx_fact_tab', 'ft', table_cols), ('qx_dim_tab', 'dt', table_cols),
-                                    ('qx_fact_col', 'fc', column_cols), ('qx_dim_col', 'dc', column_cols))
+                                    ('qx_fact_col', 'fc', column_cols), ('qx_dim_col', 'dc', column_cols),
+                                    ('qx_load_col', 'lc', column_cols), ('qx_view_col', 'vc', column_cols))
                          AS k(name, prefix, cols) LOOP
     EXECUTE format('ALTER TABLE %I ', kind.name) || (
       SELECT string_agg(format('ADD COLUMN %s_%s', kind.prefix, col), ', ')

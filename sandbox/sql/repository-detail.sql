@@ -69,13 +69,6 @@ CREATE TABLE IF NOT EXISTS qx_source_mapping_col (
   smc_pre_join_source varchar(64),
   smc_attributes varchar(4000)
 );
-DO $$
-BEGIN
-  EXECUTE 'ALTER TABLE qx_source_mapping_col '
-    || (SELECT string_agg(format('ADD COLUMN IF NOT EXISTS smc_doc_%s varchar(4000)', n), ', ')
-          FROM generate_series(1, 16) n);
-END
-$$;
 
 -- Joins between tables; a join of several column pairs is a group of rows
 -- numbered 1 to tj_max_part in tj_part.
@@ -134,9 +127,6 @@ DO $$
 DECLARE
   kind text[];
 BEGIN
-  EXECUTE 'ALTER TABLE qx_stage_tab '
-    || (SELECT string_agg(format('ADD COLUMN IF NOT EXISTS st_doc_%s varchar(4000)', n), ', ')
-          FROM generate_series(1, 16) n);
   FOREACH kind SLICE 1 IN ARRAY ARRAY[['agg', 'at'], ['ods', 'ot'], ['normal', 'nt']] LOOP
     EXECUTE format('CREATE TABLE IF NOT EXISTS qx_%1$s_tab (%2$s_obj_key integer PRIMARY KEY, %2$s_build_key integer, '
                    '%2$s_update_key integer, %2$s_gen_spec varchar(4000), %2$s_type_ind varchar(1))',
@@ -162,13 +152,6 @@ CREATE TABLE IF NOT EXISTS qx_retro_tab (
   rt_tablespace2 varchar(64),
   rt_type_ind varchar(1)
 );
-DO $$
-BEGIN
-  EXECUTE 'ALTER TABLE qx_retro_tab '
-    || (SELECT string_agg(format('ADD COLUMN IF NOT EXISTS rt_doc_%s varchar(4000)', n), ', ')
-          FROM generate_series(1, 16) n);
-END
-$$;
 
 -- The actions after a native load.
 CREATE TABLE IF NOT EXISTS qx_load_act (
@@ -232,13 +215,6 @@ CREATE TABLE IF NOT EXISTS qx_cube_tab (
   ct_attributes varchar(4000),
   ct_gen_spec varchar(4000)
 );
-DO $$
-BEGIN
-  EXECUTE 'ALTER TABLE qx_cube_tab '
-    || (SELECT string_agg(format('ADD COLUMN IF NOT EXISTS ct_doc_%s varchar(4000)', n), ', ')
-          FROM generate_series(1, 16) n);
-END
-$$;
 CREATE TABLE IF NOT EXISTS qx_olap_cube (
   oc_obj_key integer PRIMARY KEY,
   oc_modified_dt timestamp,

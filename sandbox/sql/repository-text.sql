@@ -123,29 +123,6 @@ CREATE TABLE IF NOT EXISTS qx_load_tab (
   lt_script_connect_key integer
 );
 
--- Columns of load tables: which source column or XML element feeds which
--- column, with every column a column read takes (after-load
--- transformations among them), as fact tables have them.
-CREATE TABLE IF NOT EXISTS qx_load_col (lc_obj_key integer NOT NULL, lc_col_key serial PRIMARY KEY);
-DO $$
-DECLARE
-  cols text[] := ARRAY[
-    'col_name varchar(64)', 'display_name varchar(256)', 'data_type varchar(256)', 'nulls_flag varchar(1)',
-    'numeric_flag varchar(1)', 'additive_flag varchar(1)', 'attribute_flag varchar(1)', 'format varchar(64)',
-    'src_table varchar(4000)', 'src_column varchar(4000)', 'src_strategy varchar(4000)', 'order integer',
-    'attributes varchar(4000)', 'transform_type varchar(1)', 'transform_model varchar(4000)',
-    'transform_code varchar(4000)', 'primary_index_ind varchar(1)', 'default_value varchar(1024)',
-    'case_flag varchar(1)', 'title varchar(64)', 'compress_flag varchar(1)', 'compress_value varchar(4000)',
-    'comments varchar(256)', 'update_flag varchar(1)', 'display_type varchar(64)', 'join_flag varchar(1)',
-    'key_type varchar(1)', 'pre_join_source varchar(64)', 'zero_key_value varchar(4000)', 'eul_flag varchar(1)',
-    'artificial_key_ind varchar(1)', 'ind_1 varchar(1)']
-    || ARRAY(SELECT 'doc_' || n || ' varchar(4000)' FROM generate_series(1, 16) n);
-BEGIN
-  EXECUTE 'ALTER TABLE qx_load_col '
-    || (SELECT string_agg(format('ADD COLUMN IF NOT EXISTS lc_%s', col), ', ') FROM unnest(cols) col);
-END
-$$;
-
 -- UI configuration documents; the key is made on insert, the document has
 -- no length limit.
 CREATE TABLE IF NOT EXISTS qx_ui_config (
@@ -156,8 +133,8 @@ CREATE TABLE IF NOT EXISTS qx_ui_config (
   uc_description varchar(256)
 );
 
--- Views (object type 18): the detail row and the columns every object
--- lookup and column read takes, as fact tables have them, and their
+-- Views (object type 18): the detail row every object lookup takes (their
+-- columns are made with those of fact tables, objects.sql), and their
 -- aliases: further views of all their columns, in the database and schema
 -- of a target (or of the view's own connection).
 CREATE TABLE IF NOT EXISTS qx_view_tab (
@@ -197,26 +174,6 @@ CREATE TABLE IF NOT EXISTS qx_view_tab (
   vt_comments varchar(256),
   vt_indexspace varchar(64)
 );
-CREATE TABLE IF NOT EXISTS qx_view_col (vc_obj_key integer NOT NULL, vc_col_key serial PRIMARY KEY);
-DO $$
-DECLARE
-  cols text[] := ARRAY[
-    'col_name varchar(64)', 'data_type varchar(256)', 'nulls_flag varchar(1)', 'format varchar(64)',
-    'display_name varchar(256)', 'case_flag varchar(1)', 'compress_flag varchar(1)',
-    'compress_value varchar(4000)', 'default_value varchar(1024)', 'numeric_flag varchar(1)',
-    'src_table varchar(1024)', 'src_column varchar(1024)', 'src_strategy varchar(4000)',
-    'transform_type varchar(1)', 'transform_code varchar(4000)', 'attributes varchar(4000)',
-    'join_flag varchar(1)', 'key_type varchar(1)', 'pre_join_source varchar(64)', 'additive_flag varchar(1)',
-    'zero_key_value varchar(4000)', 'eul_flag varchar(1)', 'artificial_key_ind varchar(1)', 'order integer']
-    || ARRAY(SELECT 'doc_' || n || ' varchar(4000)' FROM generate_series(1, 16) n);
-BEGIN
-  EXECUTE 'ALTER TABLE qx_view_col '
-    || (SELECT string_agg(format('ADD COLUMN IF NOT EXISTS vc_%s', col), ', ') FROM unnest(cols) col);
-  EXECUTE 'ALTER TABLE qx_view_tab '
-    || (SELECT string_agg(format('ADD COLUMN IF NOT EXISTS vt_doc_%s varchar(4000)', n), ', ')
-          FROM generate_series(1, 16) n);
-END
-$$;
 CREATE TABLE IF NOT EXISTS qx_view_repl (
   vr_repl_key serial PRIMARY KEY,
   vr_obj_key integer NOT NULL,
@@ -261,13 +218,6 @@ CREATE TABLE IF NOT EXISTS qx_export_tab (
   et_header_row_ind varchar(1), et_enclosed_by varchar(12), et_indexspace varchar(64),
   et_update_key integer, et_gen_spec varchar(4000), et_type_ind varchar(1)
 );
-DO $$
-BEGIN
-  EXECUTE 'ALTER TABLE qx_export_tab '
-    || (SELECT string_agg(format('ADD COLUMN IF NOT EXISTS et_doc_%s varchar(4000)', n), ', ')
-          FROM generate_series(1, 16) n);
-END
-$$;
 CREATE TABLE IF NOT EXISTS qx_export_col (
   ec_obj_key integer NOT NULL,
   ec_order integer NOT NULL,
@@ -307,3 +257,19 @@ CREATE TABLE IF NOT EXISTS qx_dbc_default_template (
   ddt_table_subtype varchar(1),
   ddt_routine_type varchar(1)
 );
+
+-- The sixteen documentation columns of the tables of this file and of
+-- repository-detail.sql that have them.
+DO $$
+DECLARE
+  kind record;
+BEGIN
+  FOR kind IN SELECT * FROM (VALUES ('qx_view_tab', 'vt'), ('qx_export_tab', 'et'), ('qx_source_mapping_col', 'smc'),
+                                    ('qx_stage_tab', 'st'), ('qx_retro_tab', 'rt'), ('qx_cube_tab', 'ct'))
+                         AS k(name, prefix) LOOP
+    EXECUTE format('ALTER TABLE %I ', kind.name)
+      || (SELECT string_agg(format('ADD COLUMN IF NOT EXISTS %s_doc_%s varchar(4000)', kind.prefix, n), ', ')
+            FROM generate_series(1, 16) n);
+  END LOOP;
+END
+$$;
