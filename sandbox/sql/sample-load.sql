@@ -9,12 +9,6 @@
 --   socket_dir       the folder of the cluster's socket
 --   target_database  the target database
 
--- Columns of load tables beyond those a file load reads.
-ALTER TABLE qx_load_col
-  ADD COLUMN IF NOT EXISTS lc_src_table varchar(1024),
-  ADD COLUMN IF NOT EXISTS lc_transform_type varchar(1),
-  ADD COLUMN IF NOT EXISTS lc_numeric_flag varchar(1);
-
 -- The source: an ODBC connection to the SQLite file.
 WITH source AS (
   INSERT INTO qx_obj_object (oo_name, oo_type_key) VALUES ('Sandbox Source', 11) RETURNING oo_obj_key

@@ -333,21 +333,40 @@ CREATE TABLE qx_wrk_error_log (
 -- Repository objects, their types, connections and targets.
 CREATE TABLE qx_obj_type (
   ot_type_key integer PRIMARY KEY,
-  ot_description varchar(64)
+  ot_description varchar(64),
+  ot_short_code varchar(1),
+  ot_class varchar(1),
+  ot_pre_fix varchar(12),
+  ot_post_fix varchar(12),
+  ot_tablespace varchar(64),
+  ot_index_tablespace varchar(64),
+  ot_like_obj integer,
+  ot_sub_type integer,
+  ot_position integer,
+  ot_end_user_visible varchar(1),
+  ot_flags varchar(64),
+  ot_index_options varchar(4000),
+  ot_storage_otions varchar(4000),
+  ot_options varchar(4000)
 );
 
 CREATE TABLE qx_obj_object (
   oo_obj_key serial PRIMARY KEY,
   oo_name varchar(64) NOT NULL,
   oo_type_key integer NOT NULL,
-  oo_target_key integer
+  oo_target_key integer,
+  oo_group_key integer,
+  oo_project_key integer,
+  oo_schema varchar(64),
+  oo_active varchar(1)
 );
 
 CREATE TABLE qx_meta_names (
   mn_object varchar(64) NOT NULL,
   mn_name varchar(256),
   mn_prefix varchar(64),
-  mn_postfix varchar(64)
+  mn_postfix varchar(64),
+  mn_default varchar(1)
 );
 
 CREATE TABLE qx_dbc_connect (
@@ -376,7 +395,23 @@ CREATE TABLE qx_dbc_connect (
   dc_server varchar(4000),
   dc_wizard_set_key integer,
   dc_db_type_ind integer,
-  dc_authentication varchar(4000)
+  dc_authentication varchar(4000),
+  dc_doc_1 varchar(4000),
+  dc_doc_2 varchar(4000),
+  dc_doc_3 varchar(4000),
+  dc_doc_4 varchar(4000),
+  dc_doc_5 varchar(4000),
+  dc_doc_6 varchar(4000),
+  dc_doc_7 varchar(4000),
+  dc_doc_8 varchar(4000),
+  dc_doc_9 varchar(4000),
+  dc_doc_10 varchar(4000),
+  dc_doc_11 varchar(4000),
+  dc_doc_12 varchar(4000),
+  dc_doc_13 varchar(4000),
+  dc_doc_14 varchar(4000),
+  dc_doc_15 varchar(4000),
+  dc_doc_16 varchar(4000)
 );
 
 CREATE TABLE qx_dbc_target (
@@ -447,10 +482,15 @@ CREATE TABLE qx_script_language (
   sl_command varchar(256)
 );
 
--- Users, named as the last editor of a script.
+-- Users (the last editor of a script is named by one), their initials,
+-- settings, version and last login.
 CREATE TABLE qx_user_adm (
   ua_user_key serial PRIMARY KEY,
-  ua_name varchar(64)
+  ua_name varchar(64),
+  ua_initials varchar(4),
+  ua_settings varchar(256),
+  ua_version varchar(64),
+  ua_last_login timestamp
 );
 
 -- Repository parameters ($Pname$ tokens, trigger-file values).

@@ -3,80 +3,9 @@
 -- target.sql, whose connection 3 and target it copies).
 SET client_min_messages = warning;
 
--- Index definitions with every column creating and dropping an index reads;
--- new index headers take their key from a sequence of their own.
-ALTER TABLE qx_index_header
-  ADD COLUMN IF NOT EXISTS ih_key_type varchar(1),
-  ADD COLUMN IF NOT EXISTS ih_foreign_flag varchar(1),
-  ADD COLUMN IF NOT EXISTS ih_tablespace varchar(64),
-  ADD COLUMN IF NOT EXISTS ih_initial_kb integer,
-  ADD COLUMN IF NOT EXISTS ih_next_kb integer,
-  ADD COLUMN IF NOT EXISTS ih_min_extents integer,
-  ADD COLUMN IF NOT EXISTS ih_max_extents integer,
-  ADD COLUMN IF NOT EXISTS ih_pct_increase integer,
-  ADD COLUMN IF NOT EXISTS ih_partition_type varchar(1),
-  ADD COLUMN IF NOT EXISTS ih_parallel integer,
-  ADD COLUMN IF NOT EXISTS ih_buffer_pool_ind varchar(1),
-  ADD COLUMN IF NOT EXISTS ih_pct_free integer,
-  ADD COLUMN IF NOT EXISTS ih_index_partition varchar(4000),
-  ADD COLUMN IF NOT EXISTS ih_index_order_by varchar(4000),
-  ADD COLUMN IF NOT EXISTS ih_pct_free2 integer,
-  ADD COLUMN IF NOT EXISTS ih_min_pct_used integer,
-  ADD COLUMN IF NOT EXISTS ih_where varchar(4000);
+-- New index headers take their key from a sequence of their own.
 CREATE SEQUENCE IF NOT EXISTS qx_sandbox_index_key START 1000;
 ALTER TABLE qx_index_header ALTER COLUMN ih_index_key SET DEFAULT nextval('qx_sandbox_index_key');
-ALTER TABLE qx_index_col
-  ADD COLUMN IF NOT EXISTS ic_foreign_table varchar(64),
-  ADD COLUMN IF NOT EXISTS ic_foreign_column varchar(64),
-  ADD COLUMN IF NOT EXISTS ic_include_flag varchar(1);
-
--- Views (object type 18): the detail row and the columns every object
--- lookup and column read takes, as fact tables have them.
-CREATE TABLE IF NOT EXISTS qx_view_col (vc_obj_key integer NOT NULL, vc_col_key serial PRIMARY KEY);
-DO $$
-DECLARE
-  col text;
-BEGIN
-  FOREACH col IN ARRAY ARRAY[
-    'short_name varchar(64)', 'display_name varchar(64)', 'description varchar(256)', 'schema varchar(1024)',
-    'tablespace varchar(64)', 'build_key integer', 'update_key integer', 'artificial_seq varchar(4000)',
-    'dbcreated_dt timestamp', 'dbmodified_dt timestamp'] LOOP
-    EXECUTE format('ALTER TABLE qx_view_tab ADD COLUMN IF NOT EXISTS vt_%s', col);
-  END LOOP;
-  FOREACH col IN ARRAY ARRAY[
-    'col_name varchar(64)', 'data_type varchar(256)', 'nulls_flag varchar(1)', 'format varchar(64)',
-    'display_name varchar(256)', 'case_flag varchar(1)', 'compress_flag varchar(1)',
-    'compress_value varchar(4000)', 'default_value varchar(1024)', 'numeric_flag varchar(1)',
-    'src_table varchar(1024)', 'src_column varchar(1024)', 'src_strategy varchar(4000)',
-    'transform_type varchar(1)', 'transform_code varchar(4000)', 'attributes varchar(4000)',
-    'join_flag varchar(1)', 'key_type varchar(1)', 'pre_join_source varchar(64)', 'additive_flag varchar(1)',
-    'zero_key_value varchar(4000)', 'eul_flag varchar(1)', 'artificial_key_ind varchar(1)', 'order integer'] LOOP
-    EXECUTE format('ALTER TABLE qx_view_col ADD COLUMN IF NOT EXISTS vc_%s', col);
-  END LOOP;
-  FOR n IN 1..16 LOOP
-    EXECUTE format('ALTER TABLE qx_view_tab ADD COLUMN IF NOT EXISTS vt_doc_%s varchar(4000)', n);
-    EXECUTE format('ALTER TABLE qx_view_col ADD COLUMN IF NOT EXISTS vc_doc_%s varchar(4000)', n);
-  END LOOP;
-END
-$$;
-
--- The aliases of views: further views of all their columns, in the
--- database and schema of a target (or of the view's own connection).
-CREATE TABLE IF NOT EXISTS qx_view_repl (
-  vr_repl_key serial PRIMARY KEY,
-  vr_obj_key integer NOT NULL,
-  vr_view_name varchar(64),
-  vr_target_key integer,
-  vr_database varchar(64),
-  vr_schema varchar(64),
-  vr_description varchar(4000),
-  vr_active varchar(1),
-  vr_order integer,
-  vr_view_where varchar(4000),
-  vr_type_ind varchar(1),
-  vr_attributes varchar(4000),
-  vr_lock_mode varchar(23)
-);
 
 -- The target database under two more database types that PostgreSQL
 -- stands in for: ParAccel (10) and Netezza (6), each a connection with a
@@ -133,8 +62,8 @@ BEGIN
                                ih_pre_drop_flag, ih_rebuild_freq)
   VALUES (key, table_name || '_region', 'N', 'N', 'Y', 'Y', 'Y', 'Never')
   RETURNING ih_index_key INTO region_index;
-  INSERT INTO qx_index_col (ic_index_key, ic_column_no, ic_column)
-  VALUES (unique_index, 1, 'id'), (region_index, 1, 'region');
+  INSERT INTO qx_index_col (ic_obj_key, ic_index_key, ic_column_no, ic_column)
+  VALUES (key, unique_index, 1, 'id'), (key, region_index, 1, 'region');
   INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_text_12)
   VALUES (key, 'S', '-- gathered after the create' || chr(10) || 'ANALYZE $OBJECT$ (amount);ANALYZE $OBJECT$');
   RETURN key;

@@ -30,7 +30,8 @@ RepositorySchema::RepositorySchema(qxtest::FixtureConnection& connection, std::s
     connection.Execute("DROP SCHEMA IF EXISTS " + m_name + " CASCADE");
     connection.Execute("CREATE SCHEMA " + m_name);
     connection.Execute("SET search_path TO " + m_name);
-    connection.Execute(ReadSqlFile(QX_SANDBOX_SQL_DIR "/tables.sql"));
+    for (const char* file : {"tables.sql", "objects.sql", "repository-detail.sql", "repository-text.sql"})
+        connection.Execute(ReadSqlFile(QX_SANDBOX_SQL_DIR "/" + std::string(file)));
     connection.Execute(ReadSqlFile(QX_DAO_TESTS_DIR "/repository-tables.sql"));
     for (const std::string& path : extraSqlFiles)
         connection.Execute(ReadSqlFile(path));

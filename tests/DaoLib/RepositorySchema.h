@@ -1,6 +1,6 @@
 #pragma once
-// A schema of its own on the PostgreSQL fixture holding the sandbox
-// repository's tables, for table classes to run against. Each test uses a
+// A schema of its own on the PostgreSQL fixture holding the repository
+// tables, for table classes to run against. Each test uses a
 // schema named after it, so that tests running side by side never meet.
 
 #include <string>
@@ -12,10 +12,10 @@ namespace Quorix::Dao::Testing {
 
 class RepositorySchema {
 public:
-    // Drops and recreates the schema with the sandbox tables and the tables
-    // several areas share (repository-tables.sql) in it, then runs each
-    // extra SQL file (an area's own tables); the connection is left with its
-    // search path on the schema.
+    // Drops and recreates the schema with the sandbox's repository tables
+    // and the tables only the tests use (repository-tables.sql) in it, then
+    // runs each extra SQL file (an area's rows, triggers and test-only
+    // tables); the connection is left with its search path on the schema.
     RepositorySchema(qxtest::FixtureConnection& connection, std::string name,
                      const std::vector<std::string>& extraSqlFiles = {});
 

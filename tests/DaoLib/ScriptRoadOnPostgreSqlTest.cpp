@@ -76,7 +76,6 @@ TEST_F(ScriptRoadOnPostgreSql, ScriptLinesAreWrittenCopiedReadAndDeleted)
 
 TEST_F(ScriptRoadOnPostgreSql, ScriptLanguagesAreFoundByKeyAndNameAndDeletedAfterTheirReferences)
 {
-    pg.Execute("CREATE TABLE qx_tem_header (th_obj_key integer PRIMARY KEY, th_script_language_key integer)");
     factory = FactoryFor(DatabaseType::SqlServer);
     std::shared_ptr<IScriptLanguageTable> table = factory->CreateScriptLanguageTable(nullptr);
     table->Insert(L"Shell", L"POSIX sh", L"sh", L"/bin/sh $SCRIPT_NAME$");
@@ -102,7 +101,7 @@ TEST_F(ScriptRoadOnPostgreSql, ScriptLanguagesAreFoundByKeyAndNameAndDeletedAfte
     EXPECT_EQ(names.size(), 3u);
 
     pg.Execute("INSERT INTO qx_scr_header (sh_obj_key, sh_script_language_key) VALUES (1, " + shell + "), (2, 999)");
-    pg.Execute("INSERT INTO qx_tem_header VALUES (1, " + shell + ")");
+    pg.Execute("INSERT INTO qx_tem_header (th_obj_key, th_script_language_key) VALUES (1, " + shell + ")");
     table->Delete(shellKey);
     EXPECT_FALSE(table->GetByKey(shellKey));
     EXPECT_EQ(pg.Query("SELECT sh_obj_key, sh_script_language_key FROM qx_scr_header ORDER BY sh_obj_key"),

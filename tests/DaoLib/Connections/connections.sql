@@ -1,13 +1,4 @@
--- The connection table's documentation columns, which the sandbox leaves
--- out, and its version copy.
-ALTER TABLE qx_dbc_connect
-  ADD COLUMN dc_doc_1 varchar(4000), ADD COLUMN dc_doc_2 varchar(4000), ADD COLUMN dc_doc_3 varchar(4000),
-  ADD COLUMN dc_doc_4 varchar(4000), ADD COLUMN dc_doc_5 varchar(4000), ADD COLUMN dc_doc_6 varchar(4000),
-  ADD COLUMN dc_doc_7 varchar(4000), ADD COLUMN dc_doc_8 varchar(4000), ADD COLUMN dc_doc_9 varchar(4000),
-  ADD COLUMN dc_doc_10 varchar(4000), ADD COLUMN dc_doc_11 varchar(4000), ADD COLUMN dc_doc_12 varchar(4000),
-  ADD COLUMN dc_doc_13 varchar(4000), ADD COLUMN dc_doc_14 varchar(4000), ADD COLUMN dc_doc_15 varchar(4000),
-  ADD COLUMN dc_doc_16 varchar(4000);
-
+-- The connection table's version copy.
 CREATE TABLE qx_dbc_connect_v (
   dc_version_no integer NOT NULL,
   dc_obj_key integer NOT NULL,

@@ -37,26 +37,11 @@ CREATE TABLE qx_meta_wizard_type (
 
 CREATE SEQUENCE qx_wizard_identity;
 
-CREATE FUNCTION qx_wizard_set_identity() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  IF NEW.mws_wizard_set_key IS NULL THEN NEW.mws_wizard_set_key := nextval('qx_wizard_identity'); END IF;
-  RETURN NEW;
-END $$;
 CREATE TRIGGER qx_wizard_set_identity BEFORE INSERT ON qx_meta_wizard_set
-  FOR EACH ROW EXECUTE FUNCTION qx_wizard_set_identity();
+  FOR EACH ROW EXECUTE FUNCTION qx_test_key_from_null('mws_wizard_set_key', 'qx_wizard_identity');
 
-CREATE FUNCTION qx_wizard_name_identity() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  IF NEW.mwn_wizard_key IS NULL THEN NEW.mwn_wizard_key := nextval('qx_wizard_identity'); END IF;
-  RETURN NEW;
-END $$;
 CREATE TRIGGER qx_wizard_name_identity BEFORE INSERT ON qx_meta_wizard_name
-  FOR EACH ROW EXECUTE FUNCTION qx_wizard_name_identity();
+  FOR EACH ROW EXECUTE FUNCTION qx_test_key_from_null('mwn_wizard_key', 'qx_wizard_identity');
 
-CREATE FUNCTION qx_wizard_type_identity() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  IF NEW.mwt_wizard_key IS NULL THEN NEW.mwt_wizard_key := nextval('qx_wizard_identity'); END IF;
-  RETURN NEW;
-END $$;
 CREATE TRIGGER qx_wizard_type_identity BEFORE INSERT ON qx_meta_wizard_type
-  FOR EACH ROW EXECUTE FUNCTION qx_wizard_type_identity();
+  FOR EACH ROW EXECUTE FUNCTION qx_test_key_from_null('mwt_wizard_key', 'qx_wizard_identity');

@@ -1,64 +1,7 @@
--- The repository tables the cross-table lookups, load tables and settings
--- tables read and write, beside the sandbox tables, with the columns and
--- widths the classes use. A key column that an insert gives as NULL is
--- filled from its identity, as a Teradata identity column does.
-
-CREATE FUNCTION qx_test_fill_null_key() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  IF to_jsonb(NEW) -> TG_ARGV[0] = 'null'::jsonb THEN
-    NEW := jsonb_populate_record(NEW, jsonb_build_object(TG_ARGV[0],
-             nextval(pg_get_serial_sequence(TG_TABLE_SCHEMA || '.' || TG_TABLE_NAME, TG_ARGV[0]))));
-  END IF;
-  RETURN NEW;
-END $$;
-
-ALTER TABLE qx_meta_names ADD COLUMN mn_default varchar(1);
-
-CREATE TABLE qx_fact_tab (
-  ft_obj_key integer PRIMARY KEY,
-  ft_table_name varchar(64),
-  ft_short_name varchar(22),
-  ft_artificial_seq varchar(4000)
-);
-
-CREATE TABLE qx_fact_col (
-  fc_obj_key integer NOT NULL,
-  fc_col_name varchar(64),
-  fc_data_type varchar(256),
-  fc_src_table varchar(64),
-  fc_src_column varchar(64),
-  fc_transform_code varchar(4000),
-  fc_artificial_key_ind varchar(1),
-  fc_order integer
-);
-
-CREATE TABLE qx_load_col (
-  lc_obj_key integer NOT NULL,
-  lc_col_name varchar(64),
-  lc_src_table varchar(64),
-  lc_src_column varchar(64),
-  lc_transform_code varchar(4000),
-  lc_order integer
-);
-
-CREATE TABLE qx_source_mapping_tab (
-  smt_source_mapping_key integer PRIMARY KEY,
-  smt_parent_obj_key integer,
-  smt_table_name varchar(64)
-);
-
-CREATE TABLE qx_olap_mgp (
-  om_obj_key integer NOT NULL,
-  om_source_table varchar(64)
-);
-
-CREATE TABLE qx_olap_dim_att_src (
-  odas_obj_key integer NOT NULL,
-  odas_src_key integer,
-  odas_table varchar(64),
-  odas_column varchar(64),
-  odas_order integer
-);
+-- The tables only the cross-table lookups and settings tables read and
+-- write, with the columns and widths the classes use. A key column that an
+-- insert gives as NULL is filled from its identity, as a Teradata identity
+-- column does.
 
 CREATE TABLE qx_meta_admin (
   ma_type varchar(1),
@@ -148,4 +91,4 @@ CREATE TABLE qx_meta_db_functions (
   mdf_updated timestamp
 );
 CREATE TRIGGER qx_meta_db_functions_key BEFORE INSERT ON qx_meta_db_functions
-  FOR EACH ROW EXECUTE FUNCTION qx_test_fill_null_key('mdf_func_key');
+  FOR EACH ROW EXECUTE FUNCTION qx_test_key_from_null('mdf_func_key');

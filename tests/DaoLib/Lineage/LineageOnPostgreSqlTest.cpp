@@ -189,7 +189,7 @@ TEST_F(LineageOnPostgreSql, DerivedColumnsOfEveryKind)
     pg.Execute("INSERT INTO qx_stage_tab (st_obj_key, st_gen_spec) VALUES (300, 'a=1;SBTYPE=2;b'), "
                "(301, 'sbtype=20'), (302, 'nothing')");
     pg.Execute("INSERT INTO qx_stage_col (sc_obj_key, sc_col_key, sc_col_name, sc_src_table, sc_src_column) VALUES "
-               "(300, 1, 'c1', 'src_a', 'other'), (301, 1, 'c1', 'src_a', 'other'), (302, 1, 'plain', 'src_a', 'c1')");
+               "(300, 1, 'c1', 'src_a', 'other'), (301, 2, 'c1', 'src_a', 'other'), (302, 3, 'plain', 'src_a', 'c1')");
     pg.Execute("INSERT INTO qx_load_tab (lt_obj_key, lt_connect_key) VALUES (400, 9)");
     pg.Execute("INSERT INTO qx_load_col (lc_obj_key, lc_col_name, lc_src_table, lc_src_column) VALUES "
                "(400, 'lc', 'src_a', 'C1')");
@@ -411,7 +411,8 @@ TEST_F(LineageOnPostgreSql, SourceMappingListAndParentColumns)
                "'Dim_Map', 0, 0)");
     pg.Execute("INSERT INTO qx_source_mapping_att VALUES (1, 70, 71)");
     pg.Execute("INSERT INTO qx_tem_header (th_obj_key, th_name) VALUES (70, 'update_tpl'), (71, 'custom_tpl')");
-    pg.Execute("INSERT INTO qx_pro_header VALUES (50, 'update_proc', '2024-01-01 00:00', '2024-01-01 00:00')");
+    pg.Execute("INSERT INTO qx_pro_header (ph_obj_key, ph_name, ph_created, ph_updated) VALUES (50, 'update_proc', "
+               "'2024-01-01 00:00', '2024-01-01 00:00')");
     pg.Execute("INSERT INTO qx_scr_header (sh_obj_key, sh_name, sh_created, sh_updated) VALUES (60, 'build_script', "
                "'2024-01-01 00:00', '2024-01-01 00:00')");
 

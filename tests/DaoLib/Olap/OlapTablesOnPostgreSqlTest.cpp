@@ -141,7 +141,7 @@ TEST_F(OlapTablesOnPostgreSql, DatabasesGetNewKeysAndAreFoundByNameCaseBlind)
 
 TEST_F(OlapTablesOnPostgreSql, HierarchiesByDimensionAndByPattern)
 {
-    UseTables({"Olap/olap_dimensions.sql", "Olap/hierarchies.sql"});
+    UseTables({"Olap/hierarchies.sql"});
     pg.Execute("INSERT INTO qx_olap_dim VALUES (10, 'Time''s', 'Dim_Date'), (11, 'Geo', 'dim_geo'), (12, 'Geo', "
                "'dim_geo2')");
     pg.Execute("INSERT INTO qx_olap_dim_hie (odh_hie_key, odh_obj_key, odh_hie_name, odh_order) VALUES (1, 10, "
@@ -207,7 +207,7 @@ TEST_F(OlapTablesOnPostgreSql, CubeDimensionsLinkToTheLowestSameNamedDimensionOf
 
 TEST_F(OlapTablesOnPostgreSql, OlapCubeDimensionsAndActionsByNamesCaseBlind)
 {
-    UseTables({"Olap/olap_dimensions.sql", "Olap/olap_cubes.sql"});
+    UseTables({"Olap/olap_cubes.sql"});
     pg.Execute("INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key) VALUES (5, 'Sales''s', 23), (6, 'Stock', "
                "23), (7, 'STOCK', 24)");
     pg.Execute("INSERT INTO qx_olap_dim VALUES (10, 'Time', 'dim_date'), (11, 'Geo', 'dim_geo')");
@@ -233,13 +233,13 @@ TEST_F(OlapTablesOnPostgreSql, OlapCubeDimensionsAndActionsByNamesCaseBlind)
 
 TEST_F(OlapTablesOnPostgreSql, DimensionAttributesAndTheirColumnKeys)
 {
-    UseTables({"Olap/olap_dimensions.sql", "Olap/dimension_attributes.sql"});
+    UseTables();
     pg.Execute("INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key) VALUES (5, 'Customer''s', 24)");
     pg.Execute("INSERT INTO qx_olap_dim VALUES (5, 'Customer''s', 'dim_customer')");
     pg.Execute("INSERT INTO qx_olap_dim_att (oda_att_key, oda_obj_key, oda_att_name) VALUES (1, 5, 'Name'), (2, 5, "
                "'City''s'), (3, 5, 'Code')");
-    pg.Execute("INSERT INTO qx_olap_dim_att_src VALUES (100, 2, 'city_name'), (101, 2, 'city_code'), (102, 1, "
-               "'city_name')");
+    pg.Execute("INSERT INTO qx_olap_dim_att_src (odas_obj_key, odas_src_key, odas_att_key, odas_column) VALUES "
+               "(5, 100, 2, 'city_name'), (5, 101, 2, 'city_code'), (5, 102, 1, 'city_name')");
     std::shared_ptr<IOlapDimAttTable> attributes = factory->CreateOlapDimAttTable(nullptr);
 
     RowSet<OlapDimAttObjObjectJoinRow> joined = attributes->GetByObjectKey(5);
@@ -267,7 +267,7 @@ TEST_F(OlapTablesOnPostgreSql, DimensionAttributesAndTheirColumnKeys)
 
 TEST_F(OlapTablesOnPostgreSql, MeasureGroupsAndMeasuresWithinTheirObject)
 {
-    UseTables({"Olap/measures.sql"});
+    UseTables();
     pg.Execute("INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key) VALUES (5, 'Sales''s', 23), (6, 'Stock', "
                "23)");
     pg.Execute("INSERT INTO qx_olap_mgp (om_mgp_key, om_obj_key, om_name) VALUES (50, 5, 'Q''1'), (60, 6, 'Levels')");

@@ -3,15 +3,6 @@ SET client_min_messages = warning;
 -- The OLAP and cube databases. A key that an insert gives as NULL is
 -- filled from the column's identity, as a Teradata identity column does.
 
-CREATE FUNCTION qx_test_olap_fill_null_key() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  IF to_jsonb(NEW) -> TG_ARGV[0] = 'null'::jsonb THEN
-    NEW := jsonb_populate_record(NEW, jsonb_build_object(TG_ARGV[0],
-             nextval(pg_get_serial_sequence(TG_TABLE_SCHEMA || '.' || TG_TABLE_NAME, TG_ARGV[0]))));
-  END IF;
-  RETURN NEW;
-END $$;
-
 CREATE TABLE qx_olap_db (
   odb_db_key serial PRIMARY KEY,
   odb_db_name varchar(4000),
@@ -51,6 +42,6 @@ CREATE TABLE qx_cube_db (
 );
 
 CREATE TRIGGER qx_olap_db_key BEFORE INSERT ON qx_olap_db
-  FOR EACH ROW EXECUTE FUNCTION qx_test_olap_fill_null_key('odb_db_key');
+  FOR EACH ROW EXECUTE FUNCTION qx_test_key_from_null('odb_db_key');
 CREATE TRIGGER qx_cube_db_key BEFORE INSERT ON qx_cube_db
-  FOR EACH ROW EXECUTE FUNCTION qx_test_olap_fill_null_key('cdb_db_key');
+  FOR EACH ROW EXECUTE FUNCTION qx_test_key_from_null('cdb_db_key');

@@ -32,7 +32,9 @@ CREATE TABLE qx_zt_pro_header (
   ph_connect_key integer
 );
 
--- Headers are written to qx_zt_pro_header and read through qx_pro_header.
+-- Headers are written to qx_zt_pro_header and read through the view
+-- qx_pro_header, in place of the table other repositories have.
+DROP TABLE qx_pro_header;
 CREATE VIEW qx_pro_header AS SELECT * FROM qx_zt_pro_header;
 
 CREATE TABLE qx_pro_header_v (

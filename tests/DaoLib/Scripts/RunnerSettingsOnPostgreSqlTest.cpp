@@ -26,7 +26,7 @@ class RunnerSettingsOnPostgreSql : public RepositoryOnPostgreSql {
 protected:
     void SetUp() override
     {
-        UseTables({"Scripts/TableAttributes.sql"});
+        UseTables();
         // Rows of another kind and another object, which no replacement touches.
         pg.Execute("INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_val_1, ta_text_1) VALUES "
                    "(0, 'L', 1, 'link'), (5, 'R', 2, 'other object')");
@@ -105,6 +105,9 @@ TEST_F(RunnerSettingsOnPostgreSql, SettingsAreReadAndReplacedAsAWhole)
 TEST_F(RunnerSettingsOnPostgreSql, AReplacementTheDatabaseRefusesKeepsTheStoredSettings)
 {
     table->Set(Settings({{1, {1, L"one"}}}));
+    // The repository's column is wider than the settings' texts; narrowed to
+    // them here, it makes the database refuse a longer text.
+    pg.Execute("ALTER TABLE qx_table_attributes ALTER COLUMN ta_text_1 TYPE varchar(64)");
 
     EXPECT_THROW(table->Set(Settings({{1, {2, std::wstring(65, L'x')}}})), Rdbms::ExceptionBase)
         << "a text longer than the column";

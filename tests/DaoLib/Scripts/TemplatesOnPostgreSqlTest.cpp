@@ -85,7 +85,7 @@ TEST_F(TemplatesOnPostgreSql, HeadersAreInsertedFoundChangedCopiedAndDeleted)
 
 TEST_F(TemplatesOnPostgreSql, ObjectsAndSourceMappingsUsingATemplate)
 {
-    UseTables({"Scripts/TemplateTables.sql", "Scripts/TableAttributes.sql"});
+    UseTables({"Scripts/TemplateTables.sql"});
     pg.Execute("INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key) VALUES "
                "(100, 'fact', 5), (200, 'connection', 11), (300, 'other', 3)");
     pg.Execute("INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_ind_2, ta_val_2, ta_ind_5, ta_val_5, "

@@ -18,7 +18,7 @@ class UIConfigurationsOnPostgreSql : public RepositoryOnPostgreSql {
 protected:
     void SetUp() override
     {
-        UseTables({"Scripts/UIConfigurations.sql"});
+        UseTables();
         factory = FactoryFor(DatabaseType::SqlServer);
         table = factory->CreateUIConfigurationsTable(nullptr);
     }

@@ -164,9 +164,9 @@ class ApplyAndClearOnADimension : public RepositoryOnPostgreSql {
 protected:
     void SetUp() override
     {
-        UseTables({"SourceMapping/source_mappings.sql", "SourceMapping/object_tables.sql",
-                   "SourceMapping/table_attributes.sql"});
-        pg.Execute("INSERT INTO qx_dim_tab VALUES (7, 'dim_customer', 5, 6, 'own spec', 'own where')");
+        UseTables({"SourceMapping/source_mappings.sql", "SourceMapping/object_tables.sql"});
+        pg.Execute("INSERT INTO qx_dim_tab (dt_obj_key, dt_table_name, dt_build_key, dt_update_key, dt_gen_spec, "
+                   "dt_where) VALUES (7, 'dim_customer', 5, 6, 'own spec', 'own where')");
         pg.Execute("INSERT INTO qx_dim_col (dc_obj_key, dc_col_key, dc_col_name, dc_src_table, dc_src_strategy, "
                    "dc_attributes) VALUES (7, 71, 'id', 'old', 'own strategy', 'A;'), (7, 72, 'name', 'old', "
                    "'own strategy', NULL), (7, 73, 'city', 'old', 'own strategy', NULL)");

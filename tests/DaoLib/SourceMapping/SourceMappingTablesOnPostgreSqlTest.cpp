@@ -182,8 +182,7 @@ TEST_F(SourceMappingTablesOnPostgreSql, AFailedDeleteLeavesEveryRow)
 
 TEST_F(SourceMappingTablesOnPostgreSql, GenerationSettingsComeFromTheObject)
 {
-    UseTables(
-        {"SourceMapping/source_mappings.sql", "SourceMapping/object_tables.sql", "SourceMapping/table_attributes.sql"});
+    UseTables({"SourceMapping/source_mappings.sql", "SourceMapping/object_tables.sql"});
     pg.Execute("INSERT INTO qx_dim_tab (dt_obj_key, dt_gen_spec, dt_where) VALUES (7, 'spec', 'w'), (8, 'bare', NULL)");
     pg.Execute("INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_text_1, ta_text_3, ta_text_4, ta_text_6, "
                "ta_text_7) VALUES (7, 'P', 'build', 'w1', 'w2', 'g1', 'g2')");

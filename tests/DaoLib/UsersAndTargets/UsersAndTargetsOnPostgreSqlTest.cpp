@@ -3,7 +3,7 @@
 // attribute documents against a schema of their own on the PostgreSQL
 // fixture, each test with only the tables it touches. The factory takes
 // the repository for Teradata, whose texts run there (its keys are made
-// from NULL, see key_from_null.sql), or for SQL Server where that form runs
+// from NULL, see repository-tables.sql), or for SQL Server where that form runs
 // there too. Reads bind every column, so a column whose name, width or type
 // is off fails here.
 
@@ -46,7 +46,7 @@ protected:
 
 TEST_F(UsersAndTargetsOnPostgreSql, UsersAndLogins)
 {
-    UseTables({"UsersAndTargets/key_from_null.sql", "UsersAndTargets/users.sql"});
+    UseTables({"UsersAndTargets/users.sql"});
     auto& factory = Factory(DatabaseType::Teradata);
     std::shared_ptr<IUserAdmTable> users = factory.CreateUserAdmTable(nullptr);
 
@@ -94,13 +94,13 @@ TEST_F(UsersAndTargetsOnPostgreSql, UsersAndLogins)
 
 TEST_F(UsersAndTargetsOnPostgreSql, TableJoins)
 {
-    UseTables({"UsersAndTargets/table_joins.sql"});
+    UseTables();
     std::shared_ptr<ITableJoinsTable> joins = Factory(DatabaseType::Teradata).CreateTableJoinsTable(nullptr);
     EXPECT_TRUE(joins->IsTableEmpty());
-    pg.Execute("INSERT INTO qx_table_joins (tj_join_key, tj_parent_obj_key, tj_parent_obj_type, tj_parent_col_key,"
-               " tj_child_obj_key, tj_child_obj_type, tj_child_col_key, tj_parent_table) VALUES"
-               " (1, 5, 2, 10, 6, 3, 11, 'fact'), (2, 0, 2, 12, 0, 3, 13, NULL), (3, 6, 3, 14, 5, 9, 15, NULL),"
-               " (4, 6, 4, 16, 7, 4, 17, NULL)");
+    pg.Execute("INSERT INTO qx_table_joins (tj_join_key, tj_part, tj_max_part, tj_parent_obj_key, tj_parent_obj_type,"
+               " tj_parent_col_key, tj_child_obj_key, tj_child_obj_type, tj_child_col_key, tj_parent_table) VALUES"
+               " (1, 1, 1, 5, 2, 10, 6, 3, 11, 'fact'), (2, 1, 1, 0, 2, 12, 0, 3, 13, NULL),"
+               " (3, 1, 1, 6, 3, 14, 5, 9, 15, NULL), (4, 1, 1, 6, 4, 16, 7, 4, 17, NULL)");
     EXPECT_FALSE(joins->IsTableEmpty());
     EXPECT_EQ(NumberSet(joins->GetWithZeroObjectKey(), &TableJoinsTableRow::tj_join_key), std::multiset<int32_t> {2});
     EXPECT_EQ(NumberSet(joins->GetByParentObjectKey(6), &TableJoinsTableRow::tj_join_key),
@@ -259,7 +259,7 @@ TEST_F(UsersAndTargetsOnPostgreSql, DisabledLoadTypeMappings)
 
 TEST_F(UsersAndTargetsOnPostgreSql, Targets)
 {
-    UseTables({"UsersAndTargets/key_from_null.sql", "UsersAndTargets/targets.sql"});
+    UseTables({"UsersAndTargets/targets.sql"});
     pg.Execute("INSERT INTO qx_dbc_connect (dc_obj_key, dc_name) VALUES (7, 'Conn'), (8, 'Other')");
     auto& factory = Factory(DatabaseType::Teradata);
     std::shared_ptr<IDbcTargetTable> targets = factory.CreateDbcTargetTable(nullptr);
@@ -325,7 +325,7 @@ TEST_F(UsersAndTargetsOnPostgreSql, ApplicationObjects)
 
 TEST_F(UsersAndTargetsOnPostgreSql, Views)
 {
-    UseTables({"UsersAndTargets/views.sql"});
+    UseTables();
     pg.Execute("INSERT INTO qx_view_tab (vt_obj_key, vt_table_name, vt_active, vt_initial_kb, vt_doc_16)"
                " VALUES (5, 'v_sales', 'Y', 64, repeat('d', 4000))");
     pg.Execute("INSERT INTO qx_view_repl (vr_obj_key, vr_repl_key, vr_view_name, vr_order, vr_created) VALUES"

@@ -1,13 +1,5 @@
--- The attribute documents of objects, their version copies and the
--- documents of columns, in place of the sandbox's object document table.
-DROP TABLE qx_object_attributes;
-
-CREATE TABLE qx_object_attributes (
-  oat_obj_key integer NOT NULL,
-  oat_att_type varchar(64) NOT NULL,
-  oat_att_values_json varchar(40000)
-);
-
+-- The version copies of objects' attribute documents, and the documents of
+-- columns.
 CREATE TABLE qx_object_attributes_v (
   oat_version_no integer NOT NULL,
   oat_obj_key integer NOT NULL,

@@ -1,15 +1,4 @@
--- Users and their logins, in place of the sandbox's narrower user table.
--- Keys come from NULL (key_from_null.sql).
-DROP TABLE qx_user_adm;
-
-CREATE TABLE qx_user_adm (
-  ua_user_key serial PRIMARY KEY,
-  ua_name varchar(64),
-  ua_initials varchar(4),
-  ua_settings varchar(256),
-  ua_version varchar(64),
-  ua_last_login timestamp
-);
+-- Users' logins; the keys of users and logins come from NULL.
 CREATE TRIGGER qx_user_adm_key BEFORE INSERT ON qx_user_adm
   FOR EACH ROW EXECUTE FUNCTION qx_test_key_from_null('ua_user_key');
 
