@@ -105,7 +105,7 @@ public:
     static constexpr std::size_t maxKeptRows = 100000;
     void SetReconnectSpacing(std::chrono::milliseconds spacing) { reconnectSpacing = spacing; }
 
-    // --- Repository names, object types, file sequence (CQxlMetaComRepositoryNames.cpp)
+    // --- Repository names, object types (CQxlMetaComRepositoryNames.cpp), file sequence (CQxlMetaComFileSequence.cpp)
 
     bool LoadDssColumnNames(DssColumnNames& names);
     bool RefreshObjectTypeNames();
@@ -113,8 +113,8 @@ public:
     // fallback on every other repository.
     bool GetNextFileSequence(int32_t& value, int32_t fallback);
 
-    // --- Object information (CQxlMetaComObjectInfo.cpp; schemas and index
-    //     owners in CQxlMetaComDefaultSchema.cpp)
+    // --- Object information (CQxlMetaComObjectInfo.cpp; schemas in
+    //     CQxlMetaComDefaultSchema.cpp, index owners in CQxlMetaComIndexReaders.cpp)
 
     void GetObject(int& result, structQxlObject& object, const GetObjectOptions* options);
     void GetObjectSummary(int& result, structQxlObject& object, bool quiet);
@@ -170,7 +170,7 @@ public:
     // The character set ("CSET=") written in a column's attribute text.
     static std::string ParseColumnCharacterSet(const std::string& attributes);
 
-    // --- Indexes and distribution (CQxlMetaComIndexReaders.cpp)
+    // --- Indexes and distribution (CQxlMetaComIndexReaders.cpp; timestamps in CQxlMetaComTimestamps.cpp)
 
     bool GetPrimaryIndex(int32_t objectType, int32_t objectKey, int32_t& indexKey, std::string& indexName,
                          int32_t& present, int32_t& unique, std::string& columns, bool defaultPresent);
@@ -232,7 +232,7 @@ public:
     // when they name none or several.
     int32_t GetExportSourceDbType(int32_t exportKey);
 
-    // --- Load tables and UI configurations (CQxlMetaComLoadTables.cpp)
+    // --- Load tables and UI configurations (CQxlMetaComLoadTables.cpp, CQxlMetaComUiConfigs.cpp)
 
     // The load table by loadTableKey, its source connection's login and its
     // parsed loader settings.
@@ -243,7 +243,7 @@ public:
     // The document of the configuration named config.name, read whole.
     bool GetConfigInfo(structQxlUiConfig& config);
 
-    // --- Scripts and views (CQxlMetaComScripts.cpp)
+    // --- Scripts and views (CQxlMetaComScripts.cpp, CQxlMetaComViews.cpp)
 
     // By scriptKey (above 0), else by name.
     bool GetScriptInfo(structQxlScript& script);

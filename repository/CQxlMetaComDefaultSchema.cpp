@@ -104,27 +104,3 @@ bool CQxlMetaCom::GetObjectSchema(int32_t objectKey, std::string& schema)
     schema = object.schema;
     return !schema.empty();
 }
-
-bool CQxlMetaCom::GetIndexOwner(structQxlObject& object)
-{
-    int32_t ownerKey = 0;
-    {
-        RepositoryStatement statement(*this);
-        if (!statement.Acquired() ||
-            !statement.Execute(IndexOwnerSql(*GetMetaSettings(), object.objectKey),
-                               "Attempt to find index owner has failed!\n"))
-            return false;
-        BoundInteger owner;
-        statement.Bind(1, owner);
-        if (!statement.FetchRow("Attempt to read index owner has failed!\n"))
-            return false;
-        ownerKey = owner.Value();
-    }
-    if (ownerKey == 0)
-        return false;
-    object.objectKey = ownerKey;
-    const GetObjectOptions options {.lookupKind = object.objectType == structQxlObject::sourceMappingType ? 1 : 0};
-    int result = ObjectLookupError;
-    GetObject(result, object, &options);
-    return result == ObjectFound;
-}

@@ -23,18 +23,3 @@ bool CQxlMetaCom::GetHadoopAttributes(int32_t connectionKey, std::map<std::strin
     }
     return ReadHadoopAttributeText(text, attributes, hadoopAttributeError);
 }
-
-bool CQxlMetaCom::GetVrnConnectionSettings(int32_t connectionKey, VrnConnectionSettings& settings)
-{
-    std::map<std::string, std::string> attributes;
-    const bool read = GetHadoopAttributes(connectionKey, attributes);
-    const auto copy = [&](const char* name, std::string& field) {
-        if (const auto found = attributes.find(name); found != attributes.end())
-            field = found->second;
-    };
-    copy(HadoopAttributeHost, settings.host);
-    copy(HadoopAttributePort, settings.port);
-    copy(HadoopAttributeContext, settings.context);
-    copy(HadoopAttributeSqoopBaseTargetDir, settings.sqoopBaseTargetDir);
-    return read;
-}

@@ -5,6 +5,7 @@
 #include "common/MetaSqlPlaceholders.h"
 #include "common/SqlDialectTokens.h"
 #include "common/TableTypeNames.h"
+#include "repository/ObjectInfoSql.h"
 #include "repository/RepositoryStatement.h"
 #include "repository/RepositoryText.h"
 
@@ -13,8 +14,6 @@
 namespace {
 constexpr int32_t loadTableType = 8;
 constexpr int32_t indexObjectType = 10;
-constexpr int32_t cubeType = 15;
-constexpr int32_t olapCubeType = 23;
 constexpr std::time_t secondsPerDay = 86400;
 
 // The primary-index (or distribution) column flag is set: not NULL, not
@@ -268,37 +267,26 @@ bool CQxlMetaCom::GetTableIndexes(const structQxlObject& /*object*/, bool single
     return true;
 }
 
-bool CQxlMetaCom::UpdateMetaTimestamps(structQxlObject object)
+bool CQxlMetaCom::GetIndexOwner(structQxlObject& object)
 {
-    const auto settings = GetMetaSettings();
-    const auto key = std::to_string(object.objectKey);
-    std::string sql;
-    switch (object.objectType) {
-    case indexObjectType:
-        sql = ReplaceSqlDialectTokens("UPDATE " + settings->MetaSchema +
-                                          "qx_index_header SET ih_rebuilt = %QXNOW% WHERE  ih_index_key = " + key +
-                                          " " + settings->MetaStatementTerminator,
-                                      settings->MetaDatabaseType);
-        break;
-    case cubeType:
-        sql =
-            "UPDATE " + settings->MetaSchema + "qx_cube_tab SET ct_updated = %QXNOW% WHERE  ct_obj_key = " + key + " ";
-        break;
-    case olapCubeType:
-        sql = "UPDATE " + settings->MetaSchema +
-            "qx_olap_cube SET oc_modified_dt = %QXNOW% WHERE  oc_obj_key = " + key + " ";
-        break;
-    default:
-        sql = "UPDATE qx_ZAAA_tab SET    qx_ZA_dbcreated_dt = %QXNOW%, qx_ZA_dbmodified_dt = %QXNOW% "
-              "WHERE  qx_ZA_obj_key = " +
-            key + " ";
-        break;
+    int32_t ownerKey = 0;
+    {
+        RepositoryStatement statement(*this);
+        if (!statement.Acquired() ||
+            !statement.Execute(IndexOwnerSql(*GetMetaSettings(), object.objectKey),
+                               "Attempt to find index owner has failed!\n"))
+            return false;
+        BoundInteger owner;
+        statement.Bind(1, owner);
+        if (!statement.FetchRow("Attempt to read index owner has failed!\n"))
+            return false;
+        ownerKey = owner.Value();
     }
-    if (object.objectType != indexObjectType)
-        sql = PrepareMetaSqlForType(sql + settings->MetaStatementTerminator, object.objectType, "TABLE");
-    RepositoryStatement statement(*this);
-    if (!statement.Acquired() || !statement.Execute(sql, "Attempt to update Meta Timestamps has failed!\n"))
+    if (ownerKey == 0)
         return false;
-    statement.Release();
-    return true;
+    object.objectKey = ownerKey;
+    const GetObjectOptions options {.lookupKind = object.objectType == structQxlObject::sourceMappingType ? 1 : 0};
+    int result = ObjectLookupError;
+    GetObject(result, object, &options);
+    return result == ObjectFound;
 }

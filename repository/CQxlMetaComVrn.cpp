@@ -1,6 +1,7 @@
 #include "repository/CQxlMetaCom.h"
 
 #include "common/Format.h"
+#include "common/StaticTables.h"
 #include "common/StatusCodes.h"
 
 #include <cerrno>
@@ -189,4 +190,19 @@ bool CQxlMetaCom::RunVrnAction(int32_t connectionKey, int32_t objectKey, std::st
         errorText = error.message;
     }
     return false;
+}
+
+bool CQxlMetaCom::GetVrnConnectionSettings(int32_t connectionKey, VrnConnectionSettings& settings)
+{
+    std::map<std::string, std::string> attributes;
+    const bool read = GetHadoopAttributes(connectionKey, attributes);
+    const auto copy = [&](const char* name, std::string& field) {
+        if (const auto found = attributes.find(name); found != attributes.end())
+            field = found->second;
+    };
+    copy(HadoopAttributeHost, settings.host);
+    copy(HadoopAttributePort, settings.port);
+    copy(HadoopAttributeContext, settings.context);
+    copy(HadoopAttributeSqoopBaseTargetDir, settings.sqoopBaseTargetDir);
+    return read;
 }

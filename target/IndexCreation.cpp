@@ -7,8 +7,7 @@
 #include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "repository/CQxlMetaCom.h"
-#include "repository/RepositoryStatement.h"
-#include "repository/TargetObjectQueries.h"
+#include "repository/IndexDefinitionReads.h"
 #include "target/StatementOutput.h"
 #include "target/sql/IndexSql.h"
 #include "target/sql/TargetNames.h"
@@ -16,7 +15,6 @@
 namespace Quorix::TargetAccess {
 namespace {
 constexpr int32_t IndexObjectType = 10;
-constexpr size_t ColumnNameSize = 65;
 
 // The index's column names (or, with `included`, its included columns),
 // trimmed and joined by ","; false when they cannot be read.
@@ -24,33 +22,14 @@ bool ReadIndexColumns(TargetOperations& operations, int32_t indexKey, bool sqlSe
                       std::string& columns)
 {
     columns.clear();
-    RepositoryStatement statement(*operations.metaCom);
-    if (!statement.Acquired())
+    std::vector<std::string> names;
+    if (!operations.RepositoryReadWorked(
+            ReadIndexColumnNames(*operations.metaCom, indexKey, sqlServerTarget, included, names)))
         return false;
-    BoundText name(ColumnNameSize), foreignTable(ColumnNameSize), foreignColumn(ColumnNameSize);
-    statement.Bind(1, name);
-    statement.Bind(2, foreignTable);
-    statement.Bind(3, foreignColumn);
-    const char* findMessage = included ? "Attempt to find index include columns has failed!\n"
-                                       : "Attempt to find index columns has failed!\n";
-    const char* readMessage = included ? "Attempt to read index include columns has failed!\n"
-                                       : "Attempt to read index columns has failed!\n";
-    if (!statement.Execute(IndexColumnsQuery(indexKey, sqlServerTarget, included), findMessage)) {
-        operations.TakeMetaError();
-        return false;
-    }
-    for (;;) {
-        const auto fetched = statement.Fetch(readMessage);
-        if (fetched == RepositoryStatement::Fetched::Failed) {
-            operations.TakeMetaError();
-            return false;
-        }
-        if (fetched == RepositoryStatement::Fetched::NoData)
-            return true;
-        const std::string column = Trim(name.Value());
-        if (!column.empty())
+    for (const std::string& name : names)
+        if (const std::string column = Trim(name); !column.empty())
             columns += (columns.empty() ? "" : ",") + column;
-    }
+    return true;
 }
 
 // What of the definition cannot stand in its statement, in words, or

@@ -7,16 +7,12 @@
 #include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "repository/CQxlMetaCom.h"
-#include "repository/RepositoryStatement.h"
-#include "repository/TargetObjectQueries.h"
+#include "repository/IndexDefinitionReads.h"
 #include "target/sql/IndexSql.h"
 
 namespace Quorix::TargetAccess {
 namespace {
 constexpr int32_t IndexObjectType = 10;
-constexpr size_t NameSize = 65;
-constexpr size_t FlagSize = 2;
-constexpr size_t LongTextSize = 4001;
 }  // namespace
 
 bool TargetOperations::ReadIndexDefinition(structQxlObject& object, int32_t indexKey, bool forCreate,
@@ -24,69 +20,35 @@ bool TargetOperations::ReadIndexDefinition(structQxlObject& object, int32_t inde
 {
     if (metaCom == nullptr)
         return false;
-    RepositoryStatement statement(*metaCom);
-    if (!statement.Acquired())
+    IndexHeaderReader reader(*metaCom);
+    if (!RepositoryReadWorked(reader.Open(indexKey, forCreate)))
         return false;
-    BoundText name(NameSize), indexType(FlagSize), keyType(FlagSize), foreign(FlagSize), unique(FlagSize),
-        tablespace(NameSize), partitionType(FlagSize), clustered(FlagSize), options(LongTextSize), bufferPool(FlagSize),
-        hashPartition(LongTextSize), hashOrderBy(LongTextSize), where(LongTextSize), active(FlagSize);
-    BoundInteger tableKey, initialKb, nextKb, minExtents, maxExtents, pctIncrease, parallel, pctFree, pctFree2,
-        minPctUsed;
-    int column = 0;
-    statement.Bind(++column, name);
-    statement.Bind(++column, tableKey);
-    statement.Bind(++column, indexType);
-    statement.Bind(++column, keyType);
-    statement.Bind(++column, foreign);
-    statement.Bind(++column, unique);
-    if (forCreate) {
-        statement.Bind(++column, tablespace);
-        for (BoundInteger* number : {&initialKb, &nextKb, &minExtents, &maxExtents, &pctIncrease})
-            statement.Bind(++column, *number);
-        statement.Bind(++column, partitionType);
-        statement.Bind(++column, parallel);
-        statement.Bind(++column, clustered);
-        statement.Bind(++column, options);
-        statement.Bind(++column, bufferPool);
-        statement.Bind(++column, pctFree);
-        statement.Bind(++column, hashPartition);
-        statement.Bind(++column, hashOrderBy);
-        statement.Bind(++column, pctFree2);
-        statement.Bind(++column, minPctUsed);
-        statement.Bind(++column, where);
-    } else {
-        statement.Bind(++column, partitionType);
-    }
-    statement.Bind(++column, active);
-    if (!statement.Execute(IndexHeaderQuery(indexKey, forCreate), "Attempt to find index header has failed!\n")) {
-        TakeMetaError();
-        return false;
-    }
 
     const auto refuse = [&](const char* whenCreating, const char* whenDropping) {
-        statement.Release();
+        reader.Close();
         lastErrorText = forCreate ? whenCreating : whenDropping;
         view->ShowInfo(lastErrorText);
         return false;
     };
     bool found = false;
+    IndexHeaderRow row;
     for (;;) {
-        const auto fetched = statement.Fetch("Attempt to read index header has failed!\n");
-        if (fetched == RepositoryStatement::Fetched::Failed) {
+        const auto fetched = reader.Next(row);
+        if (fetched == IndexHeaderReader::Fetched::Failed) {
             TakeMetaError();
             return false;
         }
-        if (fetched == RepositoryStatement::Fetched::NoData)
+        if (fetched == IndexHeaderReader::Fetched::End)
             break;
         found = true;
         // Given the index object itself, the operation works on the table
-        // that owns the index.
-        if (tableKey.Value() != object.objectKey) {
-            object.objectKey = tableKey.Value();
+        // that owns the index. The header's statement stays open meanwhile.
+        if (row.tableKey != object.objectKey) {
+            object.objectKey = row.tableKey;
             int result = ObjectLookupError;
             metaCom->GetObjectInfo(result, object, false, false);
             if (result != ObjectFound) {
-                statement.Release();
+                reader.Close();
                 TakeMetaError();
                 return false;
             }
@@ -94,45 +56,45 @@ bool TargetOperations::ReadIndexDefinition(structQxlObject& object, int32_t inde
                 return refuse("Indexes are not supported on the target database!\n",
                               "Indexes are not supported on the index target database!\n");
         }
-        if (active.Value() == "N")
+        if (row.active == "N")
             return refuse("Index is flagged as Inactive so will not be created!\n",
                           "Index is flagged as Inactive so will not be dropped!\n");
-        if (object.targetDbType == DatabaseType::Teradata && indexType.Value().starts_with("P"))
+        if (object.targetDbType == DatabaseType::Teradata && row.indexType.starts_with("P"))
             return refuse("Index is flagged as a Primary Index so will not be created!\n",
                           "Index is flagged as a Primary Index so will not be dropped!\n");
 
         const int32_t unsetPercent = object.targetDbType == DatabaseType::Db2 ? -1 : 0;
         index = IndexDefinition {};
         index.indexKey = indexKey;
-        index.name = name.Value();
-        index.tableKey = tableKey.Value();
-        index.indexType = indexType.Value();
-        index.keyType = keyType.Value();
-        index.unique = unique.Value();
-        index.tablespace = tablespace.Value();
-        index.initialKb = initialKb.Value();
-        index.nextKb = nextKb.Value();
-        index.minExtents = minExtents.Value();
-        index.maxExtents = maxExtents.Value();
-        index.pctIncrease = pctIncrease.Value();
-        index.partitionType = partitionType.Value();
-        index.parallel = parallel.Value();
-        index.clustered = clustered.Value();
-        index.options = options.Value();
-        index.bufferPool = bufferPool.Value();
-        index.pctFree = pctFree.Value(unsetPercent);
-        index.hashPartition = hashPartition.Value();
-        index.hashOrderBy = hashOrderBy.Value();
-        index.pctFree2 = pctFree2.Value(unsetPercent);
-        index.minPctUsed = minPctUsed.Value(unsetPercent);
-        index.where = where.Value();
-        index.active = active.Value();
+        index.name = row.name;
+        index.tableKey = row.tableKey;
+        index.indexType = row.indexType;
+        index.keyType = row.keyType;
+        index.unique = row.unique;
+        index.tablespace = row.tablespace;
+        index.initialKb = row.initialKb;
+        index.nextKb = row.nextKb;
+        index.minExtents = row.minExtents;
+        index.maxExtents = row.maxExtents;
+        index.pctIncrease = row.pctIncrease;
+        index.partitionType = row.partitionType;
+        index.parallel = row.parallel;
+        index.clustered = row.clustered;
+        index.options = row.options;
+        index.bufferPool = row.bufferPool;
+        index.pctFree = row.pctFree.value_or(unsetPercent);
+        index.hashPartition = row.hashPartition;
+        index.hashOrderBy = row.hashOrderBy;
+        index.pctFree2 = row.pctFree2.value_or(unsetPercent);
+        index.minPctUsed = row.minPctUsed.value_or(unsetPercent);
+        index.where = row.where;
+        index.active = row.active;
         if (object.targetDbType == DatabaseType::Oracle && !index.partitionType.empty()) {
             int count = 0;
             GetOraclePartitions(object, count, index.partitions);
         }
     }
-    statement.Release();
+    reader.Close();
     if (!found) {
         lastErrorText = Format("The repository holds no index with the key %d.", indexKey);
         view->ShowInfo(lastErrorText);

@@ -8,22 +8,14 @@
 #include "common/ObjectTypes.h"
 #include "common/TextReplace.h"
 #include "repository/CQxlMetaCom.h"
-#include "repository/RepositoryStatement.h"
-#include "repository/TargetObjectQueries.h"
+#include "repository/ObjectDescriptionReads.h"
 #include "target/sql/CommentSql.h"
-
-#include <utility>
 
 using namespace Quorix::Odbc;
 
 namespace Quorix::TargetAccess {
 namespace {
 constexpr int32_t propertyExists = 15233;
-constexpr size_t descriptionSize = 257;
-constexpr size_t columnNameSize = 65;
-constexpr size_t columnCommentSize = 2049;
-const char* const findFailed = "Attempt to find object description has failed!\n";
-const char* const readFailed = "Attempt to read object description has failed!\n";
 }  // namespace
 
 bool TargetOperations::ApplyObjectComments(structQxlObject object, bool execute, bool* objectCommentSet,
@@ -52,53 +44,16 @@ bool TargetOperations::ApplyObjectComments(structQxlObject object, bool execute,
         return false;
 
     std::string description;
-    {
-        RepositoryStatement statement(*metaCom);
-        if (!statement.Acquired())
-            return false;
-        BoundText text(descriptionSize);
-        statement.Bind(1, text);
-        if (!statement.Execute(DescriptionQuery(object, false), findFailed)) {
-            TakeMetaError();
-            return false;
-        }
-        const auto fetched = statement.Fetch(readFailed);
-        if (fetched == RepositoryStatement::Fetched::Failed) {
-            TakeMetaError();
-            return false;
-        }
-        if (fetched == RepositoryStatement::Fetched::Row)
-            description = text.Value();
-    }
+    if (!RepositoryReadWorked(ReadObjectDescription(*metaCom, object, description)))
+        return false;
     const bool objectSet = !description.empty() && SetComment(object, "", description, execute);
 
-    std::vector<std::pair<std::string, std::string>> columns;
-    {
-        RepositoryStatement statement(*metaCom);
-        if (!statement.Acquired())
-            return false;
-        BoundText name(columnNameSize), comment(columnCommentSize);
-        statement.Bind(1, name);
-        statement.Bind(2, comment);
-        if (!statement.Execute(DescriptionQuery(object, true), findFailed)) {
-            TakeMetaError();
-            return false;
-        }
-        for (;;) {
-            const auto fetched = statement.Fetch(readFailed);
-            if (fetched == RepositoryStatement::Fetched::Failed) {
-                TakeMetaError();
-                return false;
-            }
-            if (fetched == RepositoryStatement::Fetched::NoData)
-                break;
-            if (!comment.Value().empty())
-                columns.emplace_back(name.Value(), comment.Value());
-        }
-    }
+    std::vector<ColumnDescription> columns;
+    if (!RepositoryReadWorked(ReadColumnDescriptions(*metaCom, object, columns)))
+        return false;
     int columnsSet = 0;
     for (const auto& [name, comment] : columns)
-        if (SetComment(object, name, comment, execute))
+        if (!comment.empty() && SetComment(object, name, comment, execute))
             ++columnsSet;
 
     if (objectCommentSet != nullptr)

@@ -64,6 +64,13 @@ void TargetOperations::TakeMetaError()
     diagnosticReturnCode = failure.diagnosticReturnCode;
 }
 
+bool TargetOperations::RepositoryReadWorked(RepositoryRead read)
+{
+    if (read == RepositoryRead::Failed)
+        TakeMetaError();
+    return read == RepositoryRead::Read;
+}
+
 void TargetOperations::AppendOutput(const std::string& text)
 {
     outputText += text;

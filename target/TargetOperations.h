@@ -31,6 +31,7 @@
 #include "common/TemplateType.h"
 #include "rdbms/SessionHandles.h"
 #include "repository/DatabaseTypeDescriptor.h"
+#include "repository/RepositoryRead.h"
 #include "repository/TargetOperationsAccess.h"
 #include "repository/structQxlObject.h"
 #include "repository/structQxlProcedure.h"
@@ -118,6 +119,10 @@ public:
     // Copies the repository access object's last failure into the error
     // block, so that the job thread finds a failed repository read here.
     void TakeMetaError();
+    // True when a repository read worked; after a failed one the access
+    // object's failure is taken (TakeMetaError), after one that got no
+    // statement the error block stays as it was.
+    bool RepositoryReadWorked(RepositoryRead read);
     // Appends a statement or message and the statement marker.
     void AppendOutput(const std::string& text);
     // Empties return code, SQLSTATE, message, its length, native error and

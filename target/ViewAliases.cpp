@@ -8,8 +8,7 @@
 #include "common/DatabaseTypes.h"
 #include "common/TextReplace.h"
 #include "repository/CQxlMetaCom.h"
-#include "repository/RepositoryStatement.h"
-#include "repository/TargetObjectQueries.h"
+#include "repository/ViewAliasReads.h"
 #include "target/StatementOutput.h"
 #include "target/sql/ViewSql.h"
 
@@ -20,59 +19,6 @@ using namespace Quorix::Odbc;
 namespace Quorix::TargetAccess {
 namespace {
 constexpr int32_t viewAliasObjectType = 68;
-
-// The alias rows of the view; false when they cannot be read, the
-// repository's error then in the operations' error block.
-bool ReadViewAliases(TargetOperations& operations, const structQxlObject& view, std::vector<ViewAlias>& aliases)
-{
-    const auto settings = GetMetaSettings();
-    RepositoryStatement statement(*operations.metaCom);
-    if (!statement.Acquired())
-        return false;
-    BoundInteger key, target, order, connection;
-    BoundText name(65), database(65), schema(65), description(4001), active(2), where(4001), type(2), attributes(4001),
-        lockMode(24), targetDatabase(65), targetSchema(65);
-    int column = 0;
-    statement.Bind(++column, key);
-    statement.Bind(++column, name);
-    statement.Bind(++column, target);
-    statement.Bind(++column, database);
-    statement.Bind(++column, schema);
-    statement.Bind(++column, description);
-    statement.Bind(++column, active);
-    statement.Bind(++column, order);
-    statement.Bind(++column, where);
-    statement.Bind(++column, type);
-    statement.Bind(++column, attributes);
-    statement.Bind(++column, lockMode);
-    statement.Bind(++column, connection);
-    statement.Bind(++column, targetDatabase);
-    statement.Bind(++column, targetSchema);
-    if (!statement.Execute(ViewAliasQuery(settings->MetaSchema, view.objectKey, settings->MetaStatementTerminator),
-                           "Attempt to find Views has failed!\n")) {
-        operations.TakeMetaError();
-        return false;
-    }
-    for (;;) {
-        const auto fetched = statement.Fetch("Attempt to fetch Views has failed!\n");
-        if (fetched == RepositoryStatement::Fetched::Failed) {
-            operations.TakeMetaError();
-            return false;
-        }
-        if (fetched == RepositoryStatement::Fetched::NoData)
-            return true;
-        aliases.push_back({.key = key.Value(-1),
-                           .viewName = name.Value(),
-                           .targetKey = target.Value(),
-                           .database = database.Value(),
-                           .schema = schema.Value(),
-                           .where = where.Value(),
-                           .lockMode = lockMode.Value(),
-                           .connectionKey = connection.Value(),
-                           .targetDatabase = targetDatabase.Value(),
-                           .targetSchema = targetSchema.Value()});
-    }
-}
 
 // The alias as an object: the view's record with the alias's name, place
 // and connection, its qualified names rebuilt for them. Every choice by
@@ -132,7 +78,7 @@ bool TargetOperations::CreateViewAliases(structQxlObject& object, bool execute, 
         return false;
     }
     std::vector<ViewAlias> aliases;
-    if (!ReadViewAliases(*this, object, aliases))
+    if (!RepositoryReadWorked(ReadViewAliases(*metaCom, object.objectKey, aliases)))
         return false;
 
     const int32_t viewType = object.targetDbType;
@@ -225,7 +171,7 @@ bool TargetOperations::DropViewAliases(structQxlObject& object, bool execute)
     }
     ClearDiagnostics();
     std::vector<ViewAlias> aliases;
-    if (!ReadViewAliases(*this, object, aliases))
+    if (!RepositoryReadWorked(ReadViewAliases(*metaCom, object.objectKey, aliases)))
         return false;
 
     for (ViewAlias& alias : aliases) {

@@ -1,7 +1,7 @@
 #pragma once
 // The statements of views and their aliases: the CREATE VIEW text generated
-// from a view's columns, the query of its alias rows, and the plain SELECT
-// each alias is.
+// from a view's columns, and the plain SELECT each alias (a row the
+// repository reads, ViewAliasReads.h) is.
 
 #include <cstdint>
 #include <optional>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "repository/ObjectColumnList.h"
+#include "repository/ViewAliasReads.h"
 #include "repository/structQxlObject.h"
 #include "repository/structQxlScript.h"
 
@@ -43,20 +44,6 @@ inline constexpr const char* noSourceTables = "The specified view had no src tab
 // tables.
 std::optional<std::string> ViewDdl(const std::string& verb, int32_t connectionType, const ObjectColumnList& columns,
                                    const std::vector<ViewSourceTable>& tables, const structQxlView& view);
-
-// One alias row of a view.
-struct ViewAlias {
-    int32_t key = -1;
-    std::string viewName;
-    int32_t targetKey = 0;
-    std::string database;
-    std::string schema;
-    std::string where;
-    std::string lockMode;
-    int32_t connectionKey = 0;
-    std::string targetDatabase;
-    std::string targetSchema;
-};
 
 // The alias as a SELECT of every column of the view, ended by the view's
 // terminator.

@@ -1,7 +1,6 @@
 // The text of views generated from their columns, and of their aliases.
 
 #include "target/sql/ViewSql.h"
-#include "repository/TargetObjectQueries.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -125,12 +124,6 @@ TEST(ViewSql, AnAliasSelectsEveryColumnOfTheView)
     EXPECT_EQ(ViewAliasDdl("REPLACE VIEW ", 4, alias, view, Columns()),
               "REPLACE VIEW reports.sales_alias \nAS \nLOCK TABLE dwh.sales_view FOR ACCESS \nSELECT sale_id (TITLE "
               "'Sale''s id'), \n       region_name, \n       amount \nFROM dwh.sales_view \n;");
-    EXPECT_EQ(ViewAliasQuery("dbo.", 42, ";"),
-              "SELECT vr_repl_key, vr_view_name, vr_target_key, vr_database, vr_schema, vr_description, vr_active, "
-              "vr_order, vr_view_where, vr_type_ind, vr_attributes, vr_lock_mode, dc_obj_key , dt_database, "
-              "dt_schema FROM dbo.qx_view_repl LEFT JOIN dbo.qx_dbc_target ON dt_target_key = vr_target_key LEFT "
-              "JOIN dbo.qx_dbc_connect ON dc_obj_key = dt_connect_key  WHERE vr_obj_key = 42 ORDER BY vr_order, "
-              "vr_view_name, vr_repl_key ;");
 }
 
 }  // namespace
