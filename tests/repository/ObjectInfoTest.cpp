@@ -242,8 +242,9 @@ TEST_F(ObjectInfoTest, TerminatorAndSchemaFollowTheTargetsDatabaseType)
         ASSERT_EQ(Lookup(meta, object), ObjectFound) << c.dbType;
         EXPECT_EQ(object.terminator, c.terminator) << c.dbType;
         EXPECT_EQ(object.schema, c.schema) << c.dbType;
-        if (c.dbType == 8)
+        if (c.dbType == 8) {
             EXPECT_THAT(object.fullName, testing::Not(testing::HasSubstr("staging")));
+        }
     }
 }
 
