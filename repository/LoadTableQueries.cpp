@@ -2,9 +2,9 @@
 
 #include "common/DatabaseTypes.h"
 #include "common/Format.h"
+#include "common/SqlDialectSpelling.h"
 #include "common/SqlDialectTokens.h"
 #include "common/SqlQuoting.h"
-#include "repository/RepositoryDialect.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ std::string BuildLoadFileSettingsQuery(const std::string& tablePrefix, std::int3
     return "Select lt_file_wait, lt_wait_action, lt_file_name, lt_file_path, lt_file_name_rename, "
            "lt_file_path_rename, lt_trig_name, lt_trig_path, lt_trig_name_rename, lt_trig_path_rename, "
            "lt_trig_delimiter, lt_trig_prefix  from " +
-        tablePrefix + Format("qx_load_tab where lt_obj_key = %d", loadKey) + RepositoryStatementEnd(repositoryType);
+        tablePrefix + Format("qx_load_tab where lt_obj_key = %d", loadKey) + StatementEnd(repositoryType);
 }
 
 std::string BuildTriggerParameterClear(const std::string& tablePrefix, std::int32_t repositoryType,
@@ -49,15 +49,14 @@ std::string BuildParameterWriteCall(const std::string& tablePrefix, std::int32_t
 std::string XmlLoadColumnsQuery(const std::string& tablePrefix, std::int32_t repositoryType, std::int32_t loadKey)
 {
     return "Select lc_col_name, lc_data_type, lc_transform_code, lc_src_column  from " + tablePrefix +
-        Format("qx_load_col where lc_obj_key = %d order by lc_order", loadKey) + RepositoryStatementEnd(repositoryType);
+        Format("qx_load_col where lc_obj_key = %d order by lc_order", loadKey) + StatementEnd(repositoryType);
 }
 
 std::string OdbcLoadColumnsQuery(const std::string& tablePrefix, std::int32_t repositoryType, std::int32_t loadKey)
 {
     return std::string("Select lc_src_table, lc_src_column,") + "lc_transform_type, lc_transform_code, " +
         "lc_col_name, lc_data_type " + ",lc_numeric_flag " + " from " + tablePrefix +
-        "qx_load_col where lc_obj_key = " + Format("%d order by lc_order", loadKey) +
-        RepositoryStatementEnd(repositoryType);
+        "qx_load_col where lc_obj_key = " + Format("%d order by lc_order", loadKey) + StatementEnd(repositoryType);
 }
 
 std::string LoadActionsQuery(const std::string& tablePrefix, std::int32_t repositoryType, std::int32_t objectKey)
@@ -69,7 +68,7 @@ std::string LoadActionsQuery(const std::string& tablePrefix, std::int32_t reposi
     else
         query += tablePrefix + "qx_load_act" + " LEFT OUTER JOIN " + tablePrefix + "qx_dbc_connect" +
             " ON la_connect_key = dc_obj_key WHERE la_obj_key = " + std::to_string(objectKey);
-    return query + " and la_type = 'A' order by la_act_number" + RepositoryStatementEnd(repositoryType);
+    return query + " and la_type = 'A' order by la_act_number" + StatementEnd(repositoryType);
 }
 
 std::string WorkDirectoryQuery(const std::string& tablePrefix, std::int32_t repositoryType,
@@ -82,5 +81,5 @@ std::string WorkDirectoryQuery(const std::string& tablePrefix, std::int32_t repo
     else
         query += Format("%s, qx_dbc_connect where %s = %d and %s = dc_obj_key (+) ", table.table, table.keyColumn,
                         objectKey, table.connectionColumn);
-    return query + RepositoryStatementEnd(repositoryType);
+    return query + StatementEnd(repositoryType);
 }

@@ -2,6 +2,7 @@
 
 #include "common/DatabaseTypes.h"
 #include "common/Format.h"
+#include "common/SqlDialectSpelling.h"
 #include "common/SqlDialectTokens.h"
 #include "common/SqlQuoting.h"
 #include "repository/RepositoryDialect.h"
@@ -90,6 +91,5 @@ std::string SourceMappingCountQuery(std::int32_t repositoryType, const std::stri
                                     std::int32_t parentObjectKey)
 {
     return "SELECT COUNT(*) FROM " + RepositoryTablePrefix(repositoryType, metadataQualifier) +
-        Format("qx_source_mapping_tab WHERE smt_parent_obj_key = %d", parentObjectKey) +
-        RepositoryStatementEnd(repositoryType);
+        Format("qx_source_mapping_tab WHERE smt_parent_obj_key = %d", parentObjectKey) + StatementEnd(repositoryType);
 }

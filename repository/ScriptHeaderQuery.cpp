@@ -2,7 +2,7 @@
 
 #include "common/Format.h"
 #include "common/MetaSqlPlaceholders.h"
-#include "repository/RepositoryDialect.h"
+#include "common/SqlDialectSpelling.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ std::string ExportScriptHeaderQuery(const std::string& tablePrefix, std::int32_t
             "qx_scr_header on sh_obj_key = wtsh_script_key left join " + prefix +
             "qx_script_language on sl_key = sh_script_language_key where wtsh_job_key = " +
             Format("%d and wtsh_task_key = %d and wtsh_sequence = %d", jobKey, taskKey, sequence);
-    return query + RepositoryStatementEnd(repositoryType);
+    return query + StatementEnd(repositoryType);
 }
 
 std::string TaskScriptLinesQuery(const std::string& tablePrefix, std::int32_t repositoryType, std::int32_t jobKey,
@@ -90,5 +90,5 @@ std::string TaskScriptLinesQuery(const std::string& tablePrefix, std::int32_t re
 {
     return "Select wtsl_line from " + tablePrefix + "qx_wrk_task_scr_line " +
         Format("where wtsl_job_key = %d and wtsl_task_key = %d and wtsl_sequence = %d", jobKey, taskKey, sequence) +
-        " order by wtsl_line_no" + RepositoryStatementEnd(repositoryType);
+        " order by wtsl_line_no" + StatementEnd(repositoryType);
 }

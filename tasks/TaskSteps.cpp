@@ -48,8 +48,3 @@ void FailLookup(TaskContext& context, const std::string& what, const Quorix::Rdb
     context.Log(LogLevel::Error, what + " " + error.state + ". " + error.message);
     FailTask(context, message);
 }
-
-std::string RepositoryStatementEnd(const TaskSettings& settings)
-{
-    return RepositoryStatementEnd(settings.repositoryType);
-}

@@ -7,7 +7,6 @@
 
 #include "common/DatabaseTypes.h"
 #include "rdbms/SessionError.h"
-#include "repository/RepositoryDialect.h"
 #include "repository/SessionReads.h"
 #include "tasks/TaskContext.h"
 
@@ -41,7 +40,3 @@ void FailLookup(TaskContext& context, const std::string& what, const std::string
 // The same with the failure a reader read.
 void FailLookup(TaskContext& context, const std::string& what, const Quorix::Rdbms::SessionError& error,
                 const std::string& message);
-
-// The repository's statement end (RepositoryDialect.h) for the task's
-// settings.
-std::string RepositoryStatementEnd(const TaskSettings& settings);

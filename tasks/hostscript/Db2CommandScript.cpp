@@ -10,6 +10,7 @@
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
+#include "common/SqlDialectSpelling.h"
 #include "platform/ProgramRun.h"
 #include "repository/RepositoryText.h"
 #include "tasks/TaskSteps.h"
@@ -63,7 +64,7 @@ bool ReadCurrentServer(ScriptTaskContext& context, std::string& server)
     statement.BindColumn(1, SQL_C_CHAR, buffer.data(), buffer.size(), &indicator);
     auto fail = [&] { FailLookup(context, "Current Server lookup error", "Cound not find our database name "); };
     if (!SQL_SUCCEEDED(statement.ExecuteDirect("Select CURRENT SERVER from sysibm.sysdummy1" +
-                                               RepositoryStatementEnd(context.settings)))) {
+                                               StatementEnd(context.settings.repositoryType)))) {
         fail();
         ReleaseStatement(context);
         return false;

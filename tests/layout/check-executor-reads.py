@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""The executors (tasks/) read the repository through its readers: no file
-there includes a header of repository statement texts (repository/*Query.h,
-repository/*Queries.h) or calls a function such a header declares, so that
-running, binding and fetching those statements stays in repository/."""
+"""The executors (tasks/) and the target operations (target/) read the
+repository through its readers: no file there includes a header of
+repository statement texts (repository/*Query.h, repository/*Queries.h),
+calls a function such a header declares or names the access object's
+statement and column classes, so that running, binding and fetching those
+statements stays in repository/."""
 import glob
 import os
 import re
@@ -21,8 +23,9 @@ def main():
             builders.update(declared.findall(source.read()))
     include = re.compile(r'#include\s+"(' + '|'.join(re.escape(h) for h in headers) + r')"')
     call = re.compile(r'\b(' + '|'.join(sorted(builders)) + r')\s*\(')
+    statement_class = re.compile(r'\b(RepositoryStatement|BoundText|BoundInteger)\b')
     status = 0
-    for root, _, names in os.walk('tasks'):
+    for root, _, names in (walked for folder in ('tasks', 'target') for walked in os.walk(folder)):
         for name in sorted(names):
             path = os.path.join(root, name)
             if not name.endswith(('.cpp', '.h')):
@@ -35,6 +38,9 @@ def main():
                         status = 1
                     for found in call.finditer(code):
                         print(f'statement text built by an executor: {path}:{number}: {found.group(1)}')
+                        status = 1
+                    for found in statement_class.finditer(code):
+                        print(f'repository statement run by an executor: {path}:{number}: {found.group(1)}')
                         status = 1
     return status
 

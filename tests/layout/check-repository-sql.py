@@ -6,11 +6,7 @@ its scheduling procedures.
 A C++ statement is judged by the string literals it holds, since a
 statement's text is often spread over several literals and lines. Messages
 that name a table ("Could not find load table in qx_load_tab. Failed ") are
-not statements.
-
-The folders that take their repository reads whole from repository/'s
-readers also name none of its statement objects and include none of its
-statement texts."""
+not statements."""
 import os
 import re
 import subprocess
@@ -23,8 +19,6 @@ keyword = re.compile(r'\b(select|from|join|where|insert|update|delete|into|value
 procedure = re.compile(
     r'\b(Qx_Job_Wait|Qx_Job_Exec_\w+|Qx_Sched_Status|Qx_Job_Abort|QxParameterWrite|QxWrkAudit|QxWrkError|QxWrkTask)'
     r'\s*\(|\b(call|exec|execute)\b[^"]*\b(Qx_Job_|Qx_Sched_|QxParameterWrite|QxWrk)', re.I)
-reads_through_readers = re.compile(r'^target/')
-statement_use = re.compile(r'\b(RepositoryStatement|BoundText|BoundInteger)\b|#include\s+"repository/\w+Queries\.h"')
 message = re.compile(r'could not|failed|error|reading|returned|not found|lookup|terminated|unreasonable|removed',
                      re.I)
 
@@ -56,15 +50,9 @@ def main():
         if exempt.match(path):
             continue
         with open(path, encoding='utf-8', errors='replace') as source:
-            text = source.read()
-        for line, texts in repository_statements(text):
-            print(f'repository SQL outside repository/: {path}:{line}: {texts[:160]}')
-            status = 1
-        if reads_through_readers.match(path):
-            for number, line in enumerate(text.split('\n'), 1):
-                if statement_use.search(line):
-                    print(f'repository statement outside repository/: {path}:{number}: {line.strip()[:160]}')
-                    status = 1
+            for line, texts in repository_statements(source.read()):
+                print(f'repository SQL outside repository/: {path}:{line}: {texts[:160]}')
+                status = 1
     return status
 
 
