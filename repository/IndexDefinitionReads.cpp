@@ -57,30 +57,32 @@ struct IndexHeaderReader::Bound {
 
     IndexHeaderRow Row() const
     {
-        return {.name = name.Value(),
-                .tableKey = tableKey.Value(),
-                .indexType = indexType.Value(),
-                .keyType = keyType.Value(),
-                .foreign = foreign.Value(),
-                .unique = unique.Value(),
-                .tablespace = tablespace.Value(),
-                .initialKb = initialKb.Value(),
-                .nextKb = nextKb.Value(),
-                .minExtents = minExtents.Value(),
-                .maxExtents = maxExtents.Value(),
-                .pctIncrease = pctIncrease.Value(),
-                .partitionType = partitionType.Value(),
-                .parallel = parallel.Value(),
-                .clustered = clustered.Value(),
-                .options = options.Value(),
-                .bufferPool = bufferPool.Value(),
-                .pctFree = Nullable(pctFree),
-                .hashPartition = hashPartition.Value(),
-                .hashOrderBy = hashOrderBy.Value(),
-                .pctFree2 = Nullable(pctFree2),
-                .minPctUsed = Nullable(minPctUsed),
-                .where = where.Value(),
-                .active = active.Value()};
+        IndexHeaderRow row;
+        row.name = name.Value();
+        row.tableKey = tableKey.Value();
+        row.indexType = indexType.Value();
+        row.keyType = keyType.Value();
+        row.foreign = foreign.Value();
+        row.unique = unique.Value();
+        row.tablespace = tablespace.Value();
+        row.initialKb = initialKb.Value();
+        row.nextKb = nextKb.Value();
+        row.minExtents = minExtents.Value();
+        row.maxExtents = maxExtents.Value();
+        row.pctIncrease = pctIncrease.Value();
+        row.partitionType = partitionType.Value();
+        row.parallel = parallel.Value();
+        row.clustered = clustered.Value();
+        row.options = options.Value();
+        row.bufferPool = bufferPool.Value();
+        row.pctFree = Nullable(pctFree);
+        row.hashPartition = hashPartition.Value();
+        row.hashOrderBy = hashOrderBy.Value();
+        row.pctFree2 = Nullable(pctFree2);
+        row.minPctUsed = Nullable(minPctUsed);
+        row.where = where.Value();
+        row.active = active.Value();
+        return row;
     }
 };
 

@@ -12,15 +12,14 @@
 
 class CQxlMetaCom;
 
-// One qx_index_header row. Texts arrive cut to their column widths and
-// empty for NULL, numbers 0 for NULL; the three percentages keep their
-// NULL, since what an unset one means depends on the target.
-struct IndexHeaderRow {
+// The columns of a qx_index_header row that creating and dropping an index
+// take as they are. Texts arrive cut to their column widths and empty for
+// NULL, numbers 0 for NULL.
+struct IndexHeaderFields {
     std::string name;
     int32_t tableKey = 0;
     std::string indexType;
     std::string keyType;
-    std::string foreign;
     std::string unique;
     std::string tablespace;
     int32_t initialKb = 0;
@@ -33,13 +32,19 @@ struct IndexHeaderRow {
     std::string clustered;
     std::string options;
     std::string bufferPool;
-    std::optional<int32_t> pctFree;
     std::string hashPartition;
     std::string hashOrderBy;
-    std::optional<int32_t> pctFree2;
-    std::optional<int32_t> minPctUsed;
     std::string where;
     std::string active;
+};
+
+// One qx_index_header row: the three percentages keep their NULL, since
+// what an unset one means depends on the target.
+struct IndexHeaderRow : IndexHeaderFields {
+    std::string foreign;
+    std::optional<int32_t> pctFree;
+    std::optional<int32_t> pctFree2;
+    std::optional<int32_t> minPctUsed;
 };
 
 // The header rows of one index, one at a time: the statement stays open

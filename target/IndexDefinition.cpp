@@ -65,30 +65,11 @@ bool TargetOperations::ReadIndexDefinition(structQxlObject& object, int32_t inde
 
         const int32_t unsetPercent = object.targetDbType == DatabaseType::Db2 ? -1 : 0;
         index = IndexDefinition {};
+        static_cast<IndexHeaderFields&>(index) = row;
         index.indexKey = indexKey;
-        index.name = row.name;
-        index.tableKey = row.tableKey;
-        index.indexType = row.indexType;
-        index.keyType = row.keyType;
-        index.unique = row.unique;
-        index.tablespace = row.tablespace;
-        index.initialKb = row.initialKb;
-        index.nextKb = row.nextKb;
-        index.minExtents = row.minExtents;
-        index.maxExtents = row.maxExtents;
-        index.pctIncrease = row.pctIncrease;
-        index.partitionType = row.partitionType;
-        index.parallel = row.parallel;
-        index.clustered = row.clustered;
-        index.options = row.options;
-        index.bufferPool = row.bufferPool;
         index.pctFree = row.pctFree.value_or(unsetPercent);
-        index.hashPartition = row.hashPartition;
-        index.hashOrderBy = row.hashOrderBy;
         index.pctFree2 = row.pctFree2.value_or(unsetPercent);
         index.minPctUsed = row.minPctUsed.value_or(unsetPercent);
-        index.where = row.where;
-        index.active = row.active;
         if (object.targetDbType == DatabaseType::Oracle && !index.partitionType.empty()) {
             int count = 0;
             GetOraclePartitions(object, count, index.partitions);

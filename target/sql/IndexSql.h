@@ -7,38 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "repository/IndexDefinitionReads.h"
 #include "repository/structQxlObject.h"
 
 namespace Quorix::TargetAccess {
 
-// One qx_index_header row, with what the target adds to it. Texts are read
-// whole; a NULL text reads as empty, a NULL number as 0 (the DB2 free-space
-// numbers as -1).
-struct IndexDefinition {
+// One qx_index_header row, with what the target adds to it: a NULL
+// free-space percentage reads as 0 (on DB2 as -1).
+struct IndexDefinition : IndexHeaderFields {
     int32_t indexKey = 0;
-    std::string name;
-    int32_t tableKey = 0;
-    std::string indexType;
-    std::string keyType;
-    std::string unique;
-    std::string tablespace;
-    int32_t initialKb = 0;
-    int32_t nextKb = 0;
-    int32_t minExtents = 0;
-    int32_t maxExtents = 0;
-    int32_t pctIncrease = 0;
-    std::string partitionType;
-    int32_t parallel = 0;
-    std::string clustered;
-    std::string options;
-    std::string bufferPool;
     int32_t pctFree = 0;
-    std::string hashPartition;
-    std::string hashOrderBy;
     int32_t pctFree2 = 0;
     int32_t minPctUsed = 0;
-    std::string where;
-    std::string active;
     // Oracle: the table's partitions, when the index is partitioned.
     std::vector<std::string> partitions;
 
