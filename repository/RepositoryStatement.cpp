@@ -50,17 +50,25 @@ bool RepositoryStatement::ExecuteAllowingNoRows(const std::string& sql, const st
     return rc == SQL_NO_DATA || Check(rc, sql, failureMessage, check);
 }
 
+void BoundText::BindTo(Quorix::Rdbms::SessionStatement& statement, SQLUSMALLINT column)
+{
+    statement.BindColumn(column, SQL_C_CHAR, buffer.data(), static_cast<SQLLEN>(buffer.size()), &indicator);
+}
+
+void BoundInteger::BindTo(Quorix::Rdbms::SessionStatement& statement, SQLUSMALLINT column)
+{
+    statement.BindColumn(column, SQL_C_SLONG, &value, sizeof value, &indicator);
+}
+
 void RepositoryStatement::Bind(int column, BoundText& text)
 {
     text.buffer.assign(text.buffer.size(), '\0');
-    statement->BindColumn(static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, text.buffer.data(),
-                          static_cast<SQLLEN>(text.buffer.size()), &text.indicator);
+    text.BindTo(*statement, static_cast<SQLUSMALLINT>(column));
 }
 
 void RepositoryStatement::Bind(int column, BoundInteger& integer)
 {
-    statement->BindColumn(static_cast<SQLUSMALLINT>(column), SQL_C_SLONG, &integer.value, sizeof integer.value,
-                          &integer.indicator);
+    integer.BindTo(*statement, static_cast<SQLUSMALLINT>(column));
 }
 
 RepositoryStatement::Fetched RepositoryStatement::Fetch(const std::string& failureMessage, OdbcCheck check)

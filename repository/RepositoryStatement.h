@@ -22,10 +22,11 @@ public:
     explicit BoundText(size_t bufferSize) : buffer(bufferSize, '\0') { }
     std::string Value() const;
     bool IsNull() const { return indicator == odbc::SQL_NULL_DATA; }
+    // Binds the buffer as the statement's result column.
+    void BindTo(Quorix::Rdbms::SessionStatement& statement, odbc::SQLUSMALLINT column);
 
 private:
     friend class RepositoryStatement;
-    friend class SessionRead;
     std::vector<char> buffer;
     odbc::SQLLEN indicator = odbc::SQL_NULL_DATA;
 };
@@ -35,10 +36,9 @@ class BoundInteger {
 public:
     int32_t Value(int32_t nullValue = 0) const { return IsNull() ? nullValue : value; }
     bool IsNull() const { return indicator == odbc::SQL_NULL_DATA; }
+    void BindTo(Quorix::Rdbms::SessionStatement& statement, odbc::SQLUSMALLINT column);
 
 private:
-    friend class RepositoryStatement;
-    friend class SessionRead;
     odbc::SQLINTEGER value = 0;
     odbc::SQLLEN indicator = odbc::SQL_NULL_DATA;
 };

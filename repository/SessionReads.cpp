@@ -2,17 +2,6 @@
 
 #include "repository/RepositoryDialect.h"
 
-void SessionRead::Bind(odbc::SQLUSMALLINT column, BoundText& text)
-{
-    statement_.BindColumn(column, odbc::SQL_C_CHAR, text.buffer.data(), static_cast<odbc::SQLLEN>(text.buffer.size()),
-                          &text.indicator);
-}
-
-void SessionRead::Bind(odbc::SQLUSMALLINT column, BoundInteger& integer)
-{
-    statement_.BindColumn(column, odbc::SQL_C_SLONG, &integer.value, sizeof integer.value, &integer.indicator);
-}
-
 Quorix::Rdbms::SessionError SessionRead::Error() const
 {
     if (!session_)

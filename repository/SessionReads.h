@@ -23,8 +23,8 @@ public:
     }
     explicit SessionRead(Quorix::Rdbms::SessionStatement& statement) : statement_(statement) { }
 
-    void Bind(odbc::SQLUSMALLINT column, BoundText& text);
-    void Bind(odbc::SQLUSMALLINT column, BoundInteger& integer);
+    void Bind(odbc::SQLUSMALLINT column, BoundText& text) { text.BindTo(statement_, column); }
+    void Bind(odbc::SQLUSMALLINT column, BoundInteger& integer) { integer.BindTo(statement_, column); }
     odbc::SQLRETURN Execute(const std::string& sql) { return statement_.ExecuteDirect(sql); }
     odbc::SQLRETURN Fetch() { return statement_.Fetch(); }
     // The failure of the last call, read once.
