@@ -231,6 +231,7 @@ void JobThread::TakeAnsweredTask()
     task.taskName = CutTo(outputs.taskName, WorkAreaCapacity::TaskName);
     if (outputs.taskNameLength >= 0 && static_cast<std::size_t>(outputs.taskNameLength) < task.taskName.size())
         task.taskName = CutTo(task.taskName, static_cast<std::size_t>(outputs.taskNameLength));
+    task.jobName = work_->exchange.jobName;
 }
 
 bool JobThread::LoadTaskContext()
@@ -238,7 +239,14 @@ bool JobThread::LoadTaskContext()
     structQxlTask& task = work_->task;
     if (resultCode_ <= 1 || resultCode_ == IdleWaitResultCode)
         return true;
-    if (!metaCom_->GetTaskInfo(task)) {
+    // The repository completes the record, but the task stays the one the
+    // exchange handed out: its task-run row may name another job, or none.
+    const structQxlTask answered = task;
+    const bool completed = metaCom_->GetTaskInfo(task);
+    task.jobKey = answered.jobKey;
+    task.jobName = answered.jobName;
+    task.sequence = answered.sequence;
+    if (!completed) {
         Log(LogLevel::Fatal, "Failed to get task info for Job %d, Task %d", task.jobKey, task.taskKey);
         if (!metaCom_->LastErrorText().empty())
             Log(LogLevel::Fatal, "%s", metaCom_->LastErrorText().c_str());

@@ -37,12 +37,13 @@ protected:
     }
 
     // The exchange hands out task 11 of job 7 (run 42) with the result code
-    // on object 44 of the type given, then ends the job.
+    // on object 44 of the type given, then ends the job. The task-run row
+    // names another job: the task stays the exchange's and the slot's.
     void ExchangeTask(const std::string& code, const std::string& taskName, std::int32_t objectType)
     {
         odbc.On("Qx_Job_Exec_411").OutParams({code, "", "7", "11", taskName, "44", "", "e1", "e2", ""}).Times(1);
         odbc.On("Qx_Job_Exec_411").OutParams({"1", "", "7", "0", "", "0", "", "", "", ""}).Times(1);
-        odbc.On("wtr_action_type, wjr_name").Rows({{7, 42, 44, 3, "nightly", objectType}});
+        odbc.On("wtr_action_type, wjr_name").Rows({{70, 42, 44, 3, "weekly", objectType}});
         odbc.On("WHERE oo_obj_key = 44")
             .Rows({{44, taskName, objectType, 0, qxtest::Null, qxtest::Null, qxtest::Null, qxtest::Null, qxtest::Null,
                     qxtest::Null}});

@@ -99,11 +99,12 @@ protected:
             odbc.On("Qx_Job_Exec_411").OutParams(answer).Times(1);
     }
 
-    // The task of key 11 on object 44, a fact table.
+    // The task of key 11 on object 44, a fact table. Its task-run row names
+    // another job than the answer and the slot do: the task stays theirs.
     void ScriptTask(bool withTaskRow = true)
     {
         if (withTaskRow)
-            odbc.On("wtr_action_type, wjr_name").Rows({{7, 42, 44, 3, "nightly", 5}});
+            odbc.On("wtr_action_type, wjr_name").Rows({{70, 42, 44, 3, "weekly", 5}});
         odbc.On("WHERE oo_obj_key = 44").Rows({{44, "sales_fact", 5, 0, Null, Null, Null, Null, Null, Null}});
         Row detail {"sales", "Display", "Described", Null, "", "", 1, 2, 3, 4, 0, "N"};
         for (int document = 1; document <= 16; ++document)
@@ -303,7 +304,7 @@ TEST_F(JobThreadTest, ValuesAreQuotedAndEchoesComeBackUnchanged)
     executors.Set(2, [](TaskContext& context, std::int32_t) { context.exchange.message = "it's done"; });
     // The second task's lookup fails: the next call fails that task, by its
     // own keys and name, with the reason.
-    odbc.On("wtr_action_type, wjr_name").Rows({{7, 42, 44, 3, "nightly", 5}}).Times(1);
+    odbc.On("wtr_action_type, wjr_name").Rows({{70, 42, 44, 3, "weekly", 5}}).Times(1);
     odbc.On("wtr_action_type, wjr_name").Rows({}).Times(1);
     Answers({Answer("2", "11", "o'load", "44", "", "it's", "x"), Answer("2", "12", "next", "44", "", "e3", ""),
              Answer("1")});
@@ -324,8 +325,8 @@ TEST_F(JobThreadTest, AnObjectLookupFailureFailsTheTaskHandedOutNotThePreviousOn
     ScriptTask(false);
     executors.Set(2, [](TaskContext&, std::int32_t) {});
     // The second task names an object the repository does not hold.
-    odbc.On("wtr_action_type, wjr_name").Rows({{7, 42, 44, 3, "nightly", 5}}).Times(1);
-    odbc.On("wtr_action_type, wjr_name").Rows({{7, 42, 45, 3, "nightly", 5}});
+    odbc.On("wtr_action_type, wjr_name").Rows({{70, 42, 44, 3, "weekly", 5}}).Times(1);
+    odbc.On("wtr_action_type, wjr_name").Rows({{70, 42, 45, 3, "weekly", 5}});
     Answers({Answer("2", "11", "load_a", "44"), Answer("2", "12", "broken", "45"), Answer("1")});
     FillSlot();
     EXPECT_EQ(RunThread(), 1);
@@ -389,27 +390,35 @@ TEST_F(JobThreadTest, ExecutorsReachTheThreadsTargetOperationsWhoseConnectionsLa
     ExpectSlotAndConnectionsFreed();
 }
 
-// The executor's task record, the rows of the target operations' view and
-// the error rows of failed repository calls name the task the answer handed
-// out: the second task as much as the first.
+// The executor's task record, the rows of the target operations' view, the
+// error rows of failed repository calls and the next exchange name the task
+// the answer handed out, by the answer's job key and the slot's job name:
+// the second task as much as the first, whatever the task-run row says
+// (here another job, then no job key at all).
 TEST_F(JobThreadTest, EveryRowNamesTheTaskTheAnswerHandedOut)
 {
     std::vector<std::string> seen;
     executors.Set(2, [&seen](TaskContext& context, std::int32_t) {
         const structQxlTask& task = context.task;
-        seen.push_back(task.taskName + " " + std::to_string(task.jobKey) + "/" + std::to_string(task.taskKey) + " " +
-                       std::to_string(task.sequence) + "/" + std::to_string(task.jobThreadNumber) + " action " +
-                       std::to_string(task.actionType));
+        seen.push_back(task.jobName + " " + task.taskName + " " + std::to_string(task.jobKey) + "/" +
+                       std::to_string(task.taskKey) + " " + std::to_string(task.sequence) + "/" +
+                       std::to_string(task.jobThreadNumber) + " action " + std::to_string(task.actionType));
         context.targetOperations.view->ReportMessage(2, 44, "sales_fact", "Load", "reported", "", 3);
         context.metaCom.GetJobName(404);
     });
     Connect();
-    ScriptTask();
+    ScriptTask(false);
+    odbc.On("wtr_action_type, wjr_name").Rows({{70, 42, 44, 3, "weekly", 5}}).Times(1);
+    odbc.On("wtr_action_type, wjr_name").Rows({{Null, 42, 44, 3, Null, 5}}).Times(1);
     odbc.On("wjr_job_key = 404").Fails("42S02", "no such table");
     Answers({Answer("2", "11", "load_a", "44"), Answer("2", "12", "load_b", "44"), Answer("1")});
     FillSlot();
     EXPECT_EQ(RunThread(), 1);
-    EXPECT_THAT(seen, ElementsAre("load_a 7/11 42/0 action 3", "load_b 7/12 42/0 action 3"));
+    EXPECT_THAT(seen, ElementsAre("nightly load_a 7/11 42/0 action 3", "nightly load_b 7/12 42/0 action 3"));
+    EXPECT_THAT(Calls(),
+                ElementsAre(HasSubstr("'NEW',0,42,0,0,0,'','nightly',0,"),
+                            HasSubstr("'REJOIN',0,42,7,11,1,'','nightly',7,"),
+                            HasSubstr("'REJOIN',0,42,7,12,1,'','nightly',7,")));
     EXPECT_THAT(StatementsWith("'reported'"),
                 ElementsAre(HasSubstr("'I','nightly','load_a', 42 ,'reported','','', 11 , 7 )"),
                             HasSubstr("'I','nightly','load_b', 42 ,'reported','','', 12 , 7 )")));
@@ -516,7 +525,7 @@ TEST_F(JobThreadTest, BlockTargetAwareAndVrnCodesReachTheirExecutorsAndAnswerWit
     Connect();
     // Action 5 on a fact table: nothing a target-aware task does to it.
     ScriptTask(false);
-    odbc.On("wtr_action_type, wjr_name").Rows({{7, 42, 44, 5, "nightly", 5}});
+    odbc.On("wtr_action_type, wjr_name").Rows({{70, 42, 44, 5, "weekly", 5}});
     Row withoutAction = Answer("91", "15", "vrn_b", "44");
     withoutAction.back() = "[QXH]KVT_VRN_ConnectKey[QXH]12[QXH]KVT_VRN_ObjKey[QXH]345[QXH]";
     Answers({Answer("16", "11", "block_a", "44"), Answer("18", "12", "fact_a", "44"),
