@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -249,7 +252,21 @@ bool IniFileReader::ReadIniFile(int kind)
     std::ifstream file;
     if (path) {
         pathsLookedFor_.push_back(*path);
-        file.open(*path);
+        // A file that is there but cannot be read is said with the system's
+        // reason; only a file that is not there goes unmentioned.
+        std::error_code ignored;
+        int reason = 0;
+        if (std::filesystem::is_directory(*path, ignored)) {
+            reason = EISDIR;
+        } else {
+            errno = 0;
+            file.open(*path);
+            reason = file.is_open() || errno == ENOENT ? 0 : errno;
+        }
+        if (reason != 0) {
+            ++unreadableFiles_;
+            rejectedLines_.push_back(Format("Ini file %s cannot be read: %s", path->c_str(), std::strerror(reason)));
+        }
     }
     if (!file.is_open()) {
         log_.ReportEventError("ini open failed " + path.value_or(std::string()),

@@ -30,13 +30,16 @@ public:
     bool Found() const { return !filePath_.empty(); }
     // The files looked for, in order.
     const std::vector<std::string>& PathsLookedFor() const { return pathsLookedFor_; }
+    // How many of them were there but could not be read (a folder, no
+    // permission); each is named with its reason among the rejected lines.
+    int UnreadableFiles() const { return unreadableFiles_; }
     // How many lines of the file set a setting.
     int LinesUnderstood() const { return linesUnderstood_; }
 
-    // What was wrong with the file, each naming its file and line: values
-    // longer than their fields, lines not understood (their values not
-    // shown), a password that could not be descrambled. The start-up
-    // reports them once the log file is open.
+    // What was wrong with the file, each naming its file and line: a file
+    // that could not be read, values longer than their fields, lines not
+    // understood (their values not shown), a password that could not be
+    // descrambled. The start-up reports them once the log file is open.
     const std::vector<std::string>& RejectedLines() const { return rejectedLines_; }
 
     // True when the file gave a "Password=" line.
@@ -61,6 +64,7 @@ private:
     std::vector<std::string> rejectedLines_;
     std::vector<std::string> pathsLookedFor_;
     int linesUnderstood_ = 0;
+    int unreadableFiles_ = 0;
     bool passwordGiven_ = false;
     std::string filePath_;
 };

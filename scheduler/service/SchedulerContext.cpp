@@ -16,8 +16,9 @@ std::vector<std::string> SettingsProblems(const IniFileReader& reader, Scheduler
         std::string paths;
         for (const std::string& path : reader.PathsLookedFor())
             paths += (paths.empty() ? "" : " and ") + path;
-        problems.push_back("No ini file found (looked for " + paths +
-                           "): the scheduler runs on its built-in settings (" + builtIn + ")");
+        problems.push_back(
+            std::string(reader.UnreadableFiles() > 0 ? "No ini file could be read" : "No ini file found") +
+            " (looked for " + paths + "): the scheduler runs on its built-in settings (" + builtIn + ")");
     } else if (reader.LinesUnderstood() == 0) {
         problems.push_back("Nothing in the ini file " + reader.FilePath() +
                            " sets a setting: the scheduler runs on its built-in settings (" + builtIn + ")");

@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "scheduler/process/IniFileReader.h"
 #include "scheduler/process/PasswordDescrambler.h"
@@ -99,6 +101,54 @@ TEST_F(IniFileReaderTest, MissingFileIsReportedAsInformationBesideTheProgramAndA
     folder.Write("etc/Quorix/Scheduler/QxlSched_svc.ini", "[Service]\nScheduler Name=FROM_ETC\n");
     EXPECT_TRUE(reader->ReadIniFile(2));
     EXPECT_EQ("FROM_ETC", settings.schedulerName);
+}
+
+// A file that is there but cannot be read is named with the system's reason
+// (a missing one is not), and the other place is looked at as for a
+// missing file.
+TEST_F(IniFileReaderTest, AFileThatCannotBeReadIsNamedWithItsReason)
+{
+    const std::string besideProgram = folder / "bin/QxlSched_svc.ini";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string reason;
+    };
+    std::vector<Case> cases = {
+        {"a folder", [&] { std::filesystem::create_directories(besideProgram); }, "Is a directory"},
+        {"a link to itself", [&] { std::filesystem::create_symlink(besideProgram, besideProgram); },
+         "Too many levels of symbolic links"},
+    };
+    // The superuser reads whatever the mode says.
+    if (geteuid() != 0)
+        cases.push_back(
+            {"no permission", [&] { folder.Write("bin/QxlSched_svc.ini", "[Service]\n", 0); }, "Permission denied"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder / "bin");
+        std::filesystem::create_directories(folder / "bin");
+        c.make();
+        settings = SchedulerSettings();
+        settings.serviceName = "svc";
+        reader = std::make_unique<IniFileReader>(settings, log, environment);
+        EXPECT_FALSE(reader->ReadIniFile(1));
+        EXPECT_FALSE(reader->Found());
+        EXPECT_EQ(reader->UnreadableFiles(), 1);
+        EXPECT_EQ(reader->RejectedLines(),
+                  std::vector<std::string> {"Ini file " + besideProgram + " cannot be read: " + c.reason});
+
+        folder.Write("etc/Quorix/Scheduler/QxlSched_svc.ini", "[Service]\nScheduler Name=FROM_ETC\n");
+        EXPECT_TRUE(reader->ReadIniFile(2));
+        EXPECT_EQ(settings.schedulerName, "FROM_ETC");
+        std::filesystem::remove(folder / "etc/Quorix/Scheduler/QxlSched_svc.ini");
+    }
+
+    // A missing file is no problem of its own.
+    std::filesystem::remove_all(folder / "bin");
+    reader = std::make_unique<IniFileReader>(settings, log, environment);
+    EXPECT_FALSE(reader->ReadIniFile(1));
+    EXPECT_EQ(reader->UnreadableFiles(), 0);
+    EXPECT_TRUE(reader->RejectedLines().empty());
 }
 
 TEST_F(IniFileReaderTest, UnknownProgramPathFailsWithTheSystemError)

@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -220,6 +221,29 @@ TEST_F(SchedulerServiceTest, SettingsProblemsAreSaidEverywhereAndTheStartGoesOn)
         EXPECT_EQ(logged.find("s3cret"), std::string::npos);
         EXPECT_GE(settings.refreshInterval, 1);
     }
+}
+
+// A file that is there but cannot be read is named with the system's
+// reason, not taken for a missing file or one that sets nothing.
+TEST_F(SchedulerServiceTest, AnIniFileThatCannotBeReadIsNamedWithItsReason)
+{
+    const std::string file = folder / "bin/QxlSched_svc.ini";
+    std::filesystem::create_directories(file);
+    settings.logFile = folder / "svc.log";
+    std::vector<std::string> terminal;
+    context.tellTerminal = [&terminal](const std::string& problem) { terminal.push_back(problem); };
+    ReadSettingsAndOpenLog(context, {});
+    log.CloseLogFile();
+    const std::vector<std::string> problems {
+        "Ini file " + file + " cannot be read: Is a directory",
+        "No ini file could be read (looked for " + file + " and " + (folder / "etc/Quorix/Scheduler/QxlSched_svc.ini") +
+            "): the scheduler runs on its built-in settings (data source \"qxl\", user \"oracle\", scheduler name "
+            "\"WIN001\", log file " +
+            settings.logFile + ")"};
+    EXPECT_EQ(terminal, problems);
+    const std::string logged = ReadWholeFile(settings.logFile);
+    for (const std::string& problem : problems)
+        EXPECT_NE(logged.find(problem), std::string::npos) << problem;
 }
 
 // A file found beside the program is the one, also when its password cannot
