@@ -122,6 +122,8 @@ bool CallWithResultRows(TargetOperations& operations, structQxlProcedure& proced
     const SQLRETURN rc = RunCall(operations, *statement, procedure, text);
 
     SQLINTEGER status = noStatus;
+    // What the database said of a failed call or fetch.
+    std::string failure;
     if (SQL_SUCCEEDED(rc)) {
         const std::string added = rc == SQL_SUCCESS_WITH_INFO ? ReadInformationalMessages(operations, entry) : "";
         task.resultMessage += added.empty()
@@ -145,7 +147,8 @@ bool CallWithResultRows(TargetOperations& operations, structQxlProcedure& proced
             if (fetched == SQL_NO_DATA)
                 break;
             if (!SQL_SUCCEEDED(fetched)) {
-                task.resultMessage += ReadNextMessage(operations, entry).message + "\r\n";
+                failure = ReadNextMessage(operations, entry).message + "\r\n";
+                task.resultMessage += failure;
                 break;
             }
             if (!netezzaRows && statusIndicator == SQL_NULL_DATA)
@@ -177,11 +180,16 @@ bool CallWithResultRows(TargetOperations& operations, structQxlProcedure& proced
         task.resultMessage += ReadDiagnosticRecords(operations, entry);
         if (task.resultMessage.empty())
             task.resultMessage = "Attempt to call procedure has failed!\n";
+        failure = task.resultMessage;
         status = noStatus;
     }
     if (procedure.dbType == DatabaseType::Greenplum && status == noStatus) {
         task.resultCode = callFailed;
+        // The database's reason follows: a lost connection and a refused row
+        // must not read alike.
         task.resultMessage = "Status binding error, no result returned";
+        if (!failure.empty())
+            task.resultMessage += "\r\n" + failure;
         if (!SQL_SUCCEEDED(rc))
             clock.sleep(failedGreenplumPause);
     }

@@ -132,6 +132,8 @@ bool TargetAwareTask::RunProcedure(bool blocksThroughRunner)
     }
     if (task_.resultCode >= 0)
         task_.resultCode = -2;
+    // The call's own message carries the database's reason.
+    LogResult();
     AuditFailure("Stored Procedure Call Failed.");
     flags_.actionSucceeded = false;
     return true;

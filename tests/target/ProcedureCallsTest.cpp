@@ -142,14 +142,29 @@ TEST_F(ProcedureCalls, GreenplumTakesStatusAndMessageOfTheLastRow)
     EXPECT_TRUE(Call(Procedure(7)));
     EXPECT_EQ(task.resultCode, -3);
     EXPECT_EQ(task.resultMessage, "Status binding error, no result returned");
+
+    // A fetch of the answer that fails keeps the database's reason after the
+    // fixed text.
+    odbc->On("{call dwh.stage.update_sales").Rows({{"x", "first", 4}}).Times(1);
+    // The parameter read's fetch passes; the answer's first fetch fails.
+    odbc->OnCall("SQLFetch").Fails("08S01", "connection lost").AfterCalls(1).Times(1);
+    EXPECT_TRUE(Call(Procedure(7)));
+    EXPECT_EQ(task.resultCode, -3);
+    EXPECT_EQ(task.resultMessage, "Status binding error, no result returned\r\nconnection lost\r\n");
     EXPECT_THAT(Clock().sleeps, IsEmpty());
 
-    // A failed call pauses a second before it reports.
+    // So does a failed call, which pauses a second before it reports: in the
+    // task's message and its error report alike.
     odbc->On("{call dwh.stage.update_sales").Fails("42883", "function does not exist");
     EXPECT_TRUE(Call(Procedure(7)));
     EXPECT_EQ(task.resultCode, -3);
-    EXPECT_EQ(task.resultMessage, "Status binding error, no result returned");
+    EXPECT_EQ(task.resultMessage,
+              "Status binding error, no result returned\r\nfunction does not exist\r\nfunction does not exist\r\n");
     EXPECT_THAT(Clock().sleeps, ElementsAre(std::chrono::milliseconds(1000)));
+    EXPECT_THAT(Reports().back(),
+                HasSubstr("|-3  Status binding error, no result returned\r\nfunction does not exist"
+                          "\r\n"));
+    EXPECT_THAT(Reports().back(), HasSubstr("|Procedure Failed|"));
 
     // ParAccel keeps the diagnostics of its failed call.
     EXPECT_TRUE(Call(Procedure(10)));

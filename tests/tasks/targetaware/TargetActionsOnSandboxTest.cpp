@@ -235,10 +235,16 @@ TEST_F(TargetActionsOnSandbox, AProcessFillsTheTableByItsUpdateProcedureAndRebui
     EXPECT_EQ(Catalogue("SELECT count(*) FROM public." + name), "3");
     EXPECT_THAT(AuditRows(), testing::ElementsAre("I 1  3 rows added to " + name, "S 3 rows added to " + name));
 
-    // Run again, the procedure breaks the unique index: the call fails and
-    // its own negative status stands.
-    RunSteps({{6, -3, "Status binding error, no result returned"}});
-    EXPECT_THAT(AuditRows(), testing::Contains("E Stored Procedure Call Failed."));
+    // Run again, the procedure breaks the unique index: the call fails, its
+    // own negative status stands, and the database's reason is kept.
+    Run(6);
+    EXPECT_EQ(task.exchange.status, -3);
+    EXPECT_THAT(task.exchange.message, StartsWith("Status binding error, no result returned\r\n"));
+    EXPECT_THAT(task.exchange.message, HasSubstr("duplicate key value violates unique constraint"));
+    EXPECT_THAT(AuditRows(),
+                testing::AllOf(testing::Contains(HasSubstr("duplicate key value violates unique")),
+                               testing::Contains("E Stored Procedure Call Failed.")));
+    EXPECT_TRUE(task.Logged("duplicate key value violates unique constraint"));
     EXPECT_EQ(Catalogue("SELECT count(*) FROM public." + name), "3");
 }
 
