@@ -26,8 +26,14 @@ void OdbcLoad::Finish()
     const LoadStatistics& s = statistics_;
     const bool directPathUsed = directPath_ && directPath_->Used();
     if (!withoutStatistics_) {
-        Log(LogLevel::Trace, "Task %d Load Complete. %lld bytes in, %lld bytes out", taskKey,
-            static_cast<long long>(s.bytesIn), static_cast<long long>(s.bytesOut));
+        // Bytes went out but no row stays: the load failed and its rows were
+        // undone (or never sent), so nothing of them is out.
+        const std::string bytes = s.rows == 0 && s.bytesOut > 0
+            ? Format("%lld bytes in, 0 bytes out: the load failed and was undone, 0 rows stay",
+                     static_cast<long long>(s.bytesIn))
+            : Format("%lld bytes in, %lld bytes out", static_cast<long long>(s.bytesIn),
+                     static_cast<long long>(s.bytesOut));
+        Log(LogLevel::Trace, "Task %d Load Complete. %s", taskKey, bytes.c_str());
         columns_.clear();
         Log(LogLevel::Trace, "Task %d Connect %lld, Select %lld, Read %lld, Process %lld, Write %lld", taskKey,
             static_cast<long long>(s.connectMs), static_cast<long long>(s.selectMs), static_cast<long long>(s.readMs),
@@ -42,10 +48,7 @@ void OdbcLoad::Finish()
                               Seconds(s.connectMs), Seconds(s.selectMs), Seconds(s.readMs), Seconds(s.processMs),
                               Seconds(s.writeMs)),
                        "Stats QxWrkAudit write error15.");
-            WriteAudit("I",
-                       Format("Load Statistics. %lld bytes in, %lld bytes out", static_cast<long long>(s.bytesIn),
-                              static_cast<long long>(s.bytesOut)),
-                       "Stats QxWrkAudit write error16.");
+            WriteAudit("I", "Load Statistics. " + bytes, "Stats QxWrkAudit write error16.");
         }
     }
     columns_.clear();

@@ -8,6 +8,7 @@
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
+#include "rdbms/SessionError.h"
 #include "repository/RepositoryText.h"
 #include "tasks/odbcload/OracleDirectPath.h"
 #include "tasks/odbcload/TargetRowWriter.h"
@@ -135,9 +136,14 @@ void OdbcLoad::EndTargetTransaction(bool complete)
     statistics_.rows -= undone;
     if (insertFailure_) {
         const auto& error = insertFailure_->error;
+        // A lost connection fails whichever row was being written: it is no
+        // row the target refused.
+        const std::string cause = Quorix::Rdbms::IsConnectionLostState(error.state)
+            ? "The connection to the target was lost: "
+            : insertFailure_->sourceRow > 0 ? Format("Source row %d: ", insertFailure_->sourceRow)
+                                            : "";
         Fail(Format("Failed on insert after %d rows. ", statistics_.rows) +
-             (error.nativeError == BadDateFormatError ? " Possibly due to bad date format. " : "") +
-             (insertFailure_->sourceRow > 0 ? Format("Source row %d: ", insertFailure_->sourceRow) : "") +
+             (error.nativeError == BadDateFormatError ? " Possibly due to bad date format. " : "") + cause +
              CutTo(error.message, InsertMessageLength));
     } else if (fetchFailure_) {
         Fail(Format("Fetch error on read of source data after %d rows. ", statistics_.rows) + *fetchFailure_);

@@ -359,13 +359,38 @@ TEST_F(OdbcLoadScripted, AFailingRowStopsTheLoadWithItsNumberAndUndoesTheRowsBef
     EXPECT_EQ(task->exchange.message,
               "Failed on insert after 0 rows.  Possibly due to bad date format. Source row 2: "
               "ORA-01861: literal does not match format string");
-    EXPECT_THAT(AuditRows(), testing::Contains("I Load Statistics. 33 bytes in, 33 bytes out"));
+    EXPECT_THAT(AuditRows(),
+                testing::Contains("I Load Statistics. 33 bytes in, 0 bytes out: the load failed and was undone, 0 "
+                                  "rows stay"));
     EXPECT_FALSE(task->Logged("with values ('2', '31.01.2024')").empty());
     EXPECT_FALSE(task->Logged("The 1 rows written before the failure were undone").empty());
     // Nothing is committed: the failed array and the row before the failing
     // one are undone.
     EXPECT_THAT(TransactionSteps(),
                 ElementsAre("autocommit off", "insert", "rollback", "insert", "rollback", "autocommit on"));
+}
+
+// A connection lost while rows go out fails whichever row was being written:
+// the message says so instead of naming a source row the target refused,
+// and, like the statistics, says that nothing stays.
+TEST_F(OdbcLoadScripted, ALostTargetConnectionIsNoRowTheTargetRefused)
+{
+    for (const char* state : {"08S01", "57P01"}) {
+        SCOPED_TRACE(state);
+        Use(2);
+        ScriptLoadTable({{24, "Y"}});
+        ScriptColumns({Column("s", "id", Null, Null, "id")});
+        odbc->On("FROM sales s").Columns({"id"}).Rows({{"1"}, {"2"}});
+        odbc->On("INSERT INTO dw.dbo.sales_load").Fails(state, "server closed the connection unexpectedly");
+        Run();
+        EXPECT_EQ(task->exchange.status, -2);
+        EXPECT_EQ(task->exchange.message,
+                  "Failed on insert after 0 rows. The connection to the target was lost: server closed the "
+                  "connection unexpectedly");
+        EXPECT_THAT(AuditRows(),
+                    testing::Contains("I Load Statistics. 2 bytes in, 0 bytes out: the load failed and was undone, 0 "
+                                      "rows stay"));
+    }
 }
 
 TEST_F(OdbcLoadScripted, AColumnWiderThan50000CharactersIsLoggedAndCutThere)
