@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/DatabaseTypes.h"
+
 using namespace Quorix::Odbc;
 
 namespace {
@@ -89,6 +91,18 @@ LoadValueType LoadValueTypeOf(SQLSMALLINT sqlType, SQLULEN columnSize, SQLSMALLI
     return type;
 }
 
+LoadValueType ForTarget(LoadValueType type, std::int32_t databaseType)
+{
+    SQLSMALLINT digits = MaxFractionDigits;
+    if (databaseType == DatabaseType::SqlServer || databaseType == DatabaseType::ParallelDataWarehouse)
+        digits = 7;
+    else if (databaseType == DatabaseType::Teradata)
+        digits = 6;
+    if (type.kind == ValueKind::Timestamp)
+        type.decimalDigits = std::min(type.decimalDigits, digits);
+    return type;
+}
+
 SQLSMALLINT FetchCType(ValueKind kind)
 {
     switch (kind) {
@@ -128,8 +142,8 @@ BoundSqlType TargetSqlType(const LoadValueType& type, std::size_t length)
     case ValueKind::Time: return {SQL_TYPE_TIME, 8, 0};
     case ValueKind::Timestamp:
         // "yyyy-mm-dd hh:mm:ss", and a point and the fraction's digits.
-        return {SQL_TYPE_TIMESTAMP,
-                static_cast<SQLULEN>(type.decimalDigits > 0 ? 20 + type.decimalDigits : 19), type.decimalDigits};
+        return {SQL_TYPE_TIMESTAMP, static_cast<SQLULEN>(type.decimalDigits > 0 ? 20 + type.decimalDigits : 19),
+                type.decimalDigits};
     case ValueKind::Binary: return {length > LongValue ? SQL_LONGVARBINARY : SQL_VARBINARY, atLeastOne, 0};
     }
     return {SQL_VARCHAR, atLeastOne, 0};

@@ -7,6 +7,7 @@
 // `datetime`).
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +45,14 @@ struct LoadValueType {
 using ValueTypes = std::vector<LoadValueType>;
 
 // The type a source column described with these travels as.
-LoadValueType LoadValueTypeOf(Quorix::Odbc::SQLSMALLINT sqlType, Quorix::Odbc::SQLULEN columnSize, Quorix::Odbc::SQLSMALLINT decimalDigits);
+LoadValueType LoadValueTypeOf(Quorix::Odbc::SQLSMALLINT sqlType, Quorix::Odbc::SQLULEN columnSize,
+                              Quorix::Odbc::SQLSMALLINT decimalDigits);
+
+// The type as a target of the database type declares it: timestamps with
+// no more fraction digits than its drivers take (SQL Server's seven,
+// Teradata's six), which would refuse the binding itself. A value with more
+// digits than that is refused by the driver, row by row, as ODBC converts.
+LoadValueType ForTarget(LoadValueType type, std::int32_t databaseType);
 
 // The kinds whose values are text, fetched and held as UTF-8.
 constexpr bool IsTextKind(ValueKind kind)

@@ -168,7 +168,7 @@ void OdbcLoad::LoadRows()
     table.columns = targetColumns_;
     table.valueCount = columns_.size();
     for (const SourceColumn& column : columns_)
-        table.types.push_back(column.type);
+        table.types.push_back(ForTarget(column.type, table.databaseType));
     writer_ = std::make_unique<TargetRowWriter>(task_.targetOperations, object.connectionKey, table);
     // Columns without a source value are NULL; by position, only where the
     // load columns made the select.

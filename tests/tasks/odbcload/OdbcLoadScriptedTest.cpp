@@ -375,7 +375,8 @@ TEST_F(OdbcLoadScripted, AFailingRowStopsTheLoadWithItsNumberAndUndoesTheRowsBef
 // fraction in nanoseconds, its digits declared as the source has them),
 // numbers as text of their type, precision and scale, floating-point
 // numbers as such, binary as bytes; NULL in every type. Parameter arrays
-// and single rows (after the target refused the array) alike.
+// and single rows (after the target refused the array) alike; only the
+// fraction digits a timestamp declares follow the target.
 TEST_F(OdbcLoadScripted, ValuesAreFetchedAndBoundInTheirOwnTypesOnEveryTarget)
 {
     const std::vector<DeclaredColumn> declared = {{SQL_TYPE_DATE, 10, 0},
@@ -406,10 +407,15 @@ TEST_F(OdbcLoadScripted, ValuesAreFetchedAndBoundInTheirOwnTypesOnEveryTarget)
                         "x"};
     // Number, direction, C type, SQL type, size and decimal digits; texts
     // reach the driver as UTF-16 (-8).
-    const std::vector<std::string> binds = {"1 1 91 91 10 0", "2 1 93 93 26 6", "3 1 93 93 27 7", "4 1 93 93 19 0",
-                                            "5 1 93 93 29 9", "6 1 92 92 8 0",  "7 1 -8 12 16 0", "8 1 -8 3 38 10",
-                                            "9 1 -8 4 10 0",  "10 1 8 8 15 0",  "11 1 7 7 7 0",   "12 1 -2 -3 3 0",
-                                            "13 1 -8 12 1 0"};
+    const std::vector<std::string> binds = {"1 1 91 91 10 0", "2 1 93 93 26 6", "4 1 93 93 19 0", "6 1 92 92 8 0",
+                                            "7 1 -8 12 16 0", "8 1 -8 3 38 10", "9 1 -8 4 10 0",  "10 1 8 8 15 0",
+                                            "11 1 7 7 7 0",   "12 1 -2 -3 3 0", "13 1 -8 12 1 0"};
+    // Timestamps of seven and nine fraction digits declare no more than
+    // SQL Server's (2) and Teradata's (4) drivers take.
+    const std::map<int, std::vector<std::string>> fractions = {{2, {"3 1 93 93 27 7", "5 1 93 93 27 7"}},
+                                                               {3, {"3 1 93 93 27 7", "5 1 93 93 29 9"}},
+                                                               {4, {"3 1 93 93 26 6", "5 1 93 93 26 6"}},
+                                                               {5, {"3 1 93 93 27 7", "5 1 93 93 29 9"}}};
     for (const int target : {2, 3, 4, 5}) {
         for (const bool arrays : {true, false}) {
             SCOPED_TRACE(testing::Message() << "target " << target << (arrays ? " arrays" : " rows"));
@@ -432,8 +438,9 @@ TEST_F(OdbcLoadScripted, ValuesAreFetchedAndBoundInTheirOwnTypesOnEveryTarget)
             for (const char* fetched : {"SQLBindCol 1 91", "SQLBindCol 2 93", "SQLBindCol 6 92", "SQLBindCol 7 -8",
                                         "SQLBindCol 8 -8", "SQLBindCol 10 8", "SQLBindCol 11 7", "SQLBindCol 12 -2"})
                 EXPECT_THAT(odbc->Trace(), testing::Contains(fetched));
-            for (const std::string& bind : binds)
-                EXPECT_THAT(odbc->Trace(), testing::Contains("SQLBindParameter " + bind));
+            for (const auto& list : {binds, fractions.at(target)})
+                for (const std::string& bind : list)
+                    EXPECT_THAT(odbc->Trace(), testing::Contains("SQLBindParameter " + bind));
         }
     }
 }
