@@ -81,4 +81,25 @@ void Append(std::string& out, char32_t scalar)
     }
 }
 
+bool IsValid(std::string_view text)
+{
+    for (std::size_t pos = 0; pos < text.size();) {
+        // Runs of ASCII, most of most texts, without decoding.
+        if (static_cast<unsigned char>(text[pos]) < 0x80)
+            ++pos;
+        else if (!Decode(text, pos))
+            return false;
+    }
+    return true;
+}
+
+std::string Repaired(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 2);
+    for (std::size_t pos = 0; pos < text.size();)
+        Append(out, Decode(text, pos).value_or(ReplacementCharacter));
+    return out;
+}
+
 }  // namespace Quorix::Utf8Codec

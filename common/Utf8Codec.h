@@ -27,4 +27,10 @@ void Append(std::string& out, char32_t scalar);
 
 inline constexpr char32_t ReplacementCharacter = 0xFFFD;
 
+// True when the whole text is well-formed UTF-8.
+bool IsValid(std::string_view text);
+
+// The text with U+FFFD in place of each malformed part (as Decode skips it).
+std::string Repaired(std::string_view text);
+
 }  // namespace Quorix::Utf8Codec

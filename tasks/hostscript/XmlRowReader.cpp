@@ -22,14 +22,6 @@ bool IsWhiteSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-bool IsUtf8(std::string_view text)
-{
-    for (std::size_t at = 0; at < text.size();)
-        if (!Quorix::Utf8Codec::Decode(text, at))
-            return false;
-    return true;
-}
-
 std::string CutAtBlank(const std::string& name)
 {
     return name.substr(0, name.find(' '));
@@ -244,7 +236,7 @@ std::optional<std::string> BuildXmlInsert(const std::string& table, const std::v
             if (close == std::string::npos || close - valueStart >= ValueLength)
                 return std::nullopt;
             const std::string text = rowText.substr(valueStart, close - valueStart);
-            if (notUtf8 != nullptr && !IsUtf8(text))
+            if (notUtf8 != nullptr && !Quorix::Utf8Codec::IsValid(text))
                 ++*notUtf8;
             if (column.dataType == "date" && repositoryType == DatabaseType::Oracle) {
                 const std::optional<std::string> digits = OracleDateDigits(text);

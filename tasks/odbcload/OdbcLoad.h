@@ -15,6 +15,7 @@
 #include "repository/structQxlLoadTable.h"
 #include "tasks/TaskContext.h"
 #include "tasks/odbcload/LoadColumnPass.h"
+#include "tasks/odbcload/LoadValueType.h"
 #include "tasks/odbcload/SourceConnection.h"
 
 class OracleDirectPath;
@@ -33,9 +34,10 @@ struct LoadStatistics {
     std::int64_t writeMs = 0;
 };
 
-// A column of the source's result, bound as text.
+// A column of the source's result, bound in the C type of its kind.
 struct SourceColumn {
     std::string name;
+    LoadValueType type;
     std::int64_t displaySize = 0;
     std::vector<char> buffer;
     std::int64_t indicator = 0;
@@ -125,6 +127,8 @@ private:
         std::int32_t sourceRow = 0;
     };
     std::optional<InsertFailure> insertFailure_;
+    // Text values whose malformed UTF-8 was loaded as U+FFFD.
+    std::int32_t notUtf8Values_ = 0;
     // The direct path's finish failed: the epilogue reports no statistics.
     bool withoutStatistics_ = false;
 };

@@ -44,11 +44,15 @@ bool OdbcLoad::CheckFetchedRow(std::int32_t rowNumber)
         if (column.indicator == SQL_NULL_DATA)
             continue;
         if (column.indicator >= 0 && column.indicator <= capacity) {
-            // A column announced as cut keeps its first characters.
-            if (column.announcedCut)
+            // A text column announced as cut keeps its first characters.
+            if (column.announcedCut && IsTextKind(column.type.kind))
                 column.indicator = static_cast<std::int64_t>(
                     CutToCharacters(std::string_view(column.buffer.data(), static_cast<std::size_t>(column.indicator)),
                                     column.displaySize));
+            continue;
+        }
+        if (column.announcedCut && !IsTextKind(column.type.kind)) {
+            column.indicator = capacity;
             continue;
         }
         if (column.announcedCut) {
@@ -76,7 +80,13 @@ OdbcLoad::DirectPathRow OdbcLoad::SendRowToDirectPath()
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         const SourceColumn& column = columns_[i];
         const bool null = column.indicator == SQL_NULL_DATA;
-        const std::string_view value(column.buffer.data(), null ? 0 : static_cast<std::size_t>(column.indicator));
+        std::string_view value(column.buffer.data(), null ? 0 : static_cast<std::size_t>(column.indicator));
+        // The direct path converts texts.
+        std::string text;
+        if (!null && !IsTextKind(column.type.kind)) {
+            text = ValueText(column.type.kind, value);
+            value = text;
+        }
         if (directPath_->SetValue(static_cast<std::int32_t>(i + 1), value, null, statistics_.rows, message) ==
             OracleDirectPath::Step::Failed) {
             Fail(message);
@@ -163,6 +173,8 @@ void OdbcLoad::LoadRows()
     table.insertHint = load_.loader.insertHint;
     table.columns = targetColumns_;
     table.valueCount = columns_.size();
+    for (const SourceColumn& column : columns_)
+        table.types.push_back(ForTarget(column.type, table.databaseType));
     writer_ = std::make_unique<TargetRowWriter>(task_.targetOperations, object.connectionKey, table);
     // Columns without a source value are NULL; by position, only where the
     // load columns made the select.
@@ -244,7 +256,11 @@ void OdbcLoad::LoadRows()
                     batch.AddNull();
                     continue;
                 }
-                batch.AddValue(std::string_view(column.buffer.data(), static_cast<std::size_t>(column.indicator)));
+                const std::string_view value(column.buffer.data(), static_cast<std::size_t>(column.indicator));
+                if (!IsTextKind(column.type.kind))
+                    batch.AddValue(value);
+                else if (batch.AddText(value))
+                    ++notUtf8Values_;
                 statistics_.bytesOut += column.indicator;
             }
             statistics_.processMs += Now() - processStart;
@@ -269,6 +285,12 @@ void OdbcLoad::LoadRows()
         complete = takeWritten();
     }
     EndTargetTransaction(complete);
+    // Values that reached the table changed say so.
+    if (notUtf8Values_ > 0 && task_.exchange.status == 1)
+        WriteAudit("W",
+                   Format("%d values of the source are not UTF-8 text: their invalid bytes were loaded as U+FFFD",
+                          notUtf8Values_),
+                   "QxWrkAudit write error.");
 
     if (directPath_->Active()) {
         std::string message;

@@ -1,6 +1,6 @@
 // The source read: the select completed with its where clause (or the load
 // table's own statement), executed on the source, and its result columns
-// described and bound as text.
+// described and bound, each in the C type of its kind (LoadValueType.h).
 
 #include "tasks/odbcload/OdbcLoad.h"
 
@@ -125,6 +125,7 @@ bool OdbcLoad::DescribeAndBind()
                                  &nullable);
         statement.ColumnDisplaySize(number, &displaySize);
         column.name.assign(name.data(), strnlen(name.data(), name.size()));
+        column.type = LoadValueTypeOf(sqlType, columnSize, digits);
         if (columnSize > 0 && displaySize == 0)
             displaySize = UnknownDisplaySize;
         if (displaySize >= MaxDisplaySize) {
@@ -149,6 +150,12 @@ bool OdbcLoad::DescribeAndBind()
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         SourceColumn& column = columns_[i];
         const std::int64_t characters = std::max(column.displaySize, SlotCharacters);
+        if (const std::size_t fixed = FixedValueSize(column.type.kind); fixed > 0) {
+            column.buffer.assign(fixed + 1, '\0');
+            statement.BindColumn(static_cast<SQLUSMALLINT>(i + 1), FetchCType(column.type.kind), column.buffer.data(),
+                                 static_cast<SQLLEN>(fixed), &column.indicator);
+            continue;
+        }
         try {
             column.buffer.assign(static_cast<std::size_t>(characters * BytesPerCharacter + 1), '\0');
         } catch (const std::bad_alloc&) {
@@ -159,7 +166,7 @@ bool OdbcLoad::DescribeAndBind()
             column.announcedCut = true;
             column.buffer.assign(static_cast<std::size_t>(SlotCharacters * BytesPerCharacter + 1), '\0');
         }
-        statement.BindColumn(static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, column.buffer.data(),
+        statement.BindColumn(static_cast<SQLUSMALLINT>(i + 1), FetchCType(column.type.kind), column.buffer.data(),
                              static_cast<SQLLEN>(column.buffer.size()), &column.indicator);
     }
     return true;

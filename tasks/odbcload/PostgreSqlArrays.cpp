@@ -53,13 +53,31 @@ std::string StoredName(const std::string& written)
 
 }  // namespace
 
-void PostgreSqlArrayText(const RowBatch& batch, std::size_t column, std::string& text)
+void PostgreSqlArrayText(const RowBatch& batch, std::size_t column, ValueKind kind, std::string& text)
 {
+    // Values held in C types are written in their text forms first.
+    std::string forms;
+    std::vector<std::size_t> ends;
+    if (!IsTextKind(kind)) {
+        ends.reserve(batch.Rows());
+        for (std::size_t row = 0; row < batch.Rows(); ++row) {
+            if (!batch.IsNull(row, column))
+                AppendValueText(kind, batch.Value(row, column), forms);
+            ends.push_back(forms.size());
+        }
+    }
+    const auto valueOf = [&](std::size_t row) {
+        if (ends.empty())
+            return batch.Value(row, column);
+        const std::size_t begin = row == 0 ? 0 : ends[row - 1];
+        return std::string_view(forms).substr(begin, ends[row] - begin);
+    };
     // At most two bytes a byte (every one escaped) and five a row around
     // the values (a comma and NULL).
-    std::size_t bytes = 0;
-    for (std::size_t row = 0; row < batch.Rows(); ++row)
-        bytes += batch.Value(row, column).size();
+    std::size_t bytes = forms.size();
+    if (ends.empty())
+        for (std::size_t row = 0; row < batch.Rows(); ++row)
+            bytes += batch.Value(row, column).size();
     text.resize(2 * bytes + 5 * batch.Rows() + 2);
     char* out = text.data();
     *out++ = '{';
@@ -73,7 +91,7 @@ void PostgreSqlArrayText(const RowBatch& batch, std::size_t column, std::string&
         *out++ = '"';
         // Runs without a quote or backslash are copied whole; no byte of a
         // longer UTF-8 character is either.
-        std::string_view value = batch.Value(row, column);
+        std::string_view value = valueOf(row);
         for (std::size_t special; (special = value.find_first_of("\"\\")) != std::string_view::npos;) {
             out = std::copy_n(value.data(), special, out);
             *out++ = '\\';

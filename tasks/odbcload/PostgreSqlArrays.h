@@ -11,14 +11,15 @@
 #include <vector>
 
 #include "rdbms/SessionHandles.h"
+#include "tasks/odbcload/LoadValueType.h"
 #include "tasks/odbcload/RowBatch.h"
 
-// The array text of the column's values: {"v1",NULL,"v2"}, each text value
-// quoted with its backslashes and double quotes escaped, made in one pass
-// into `text` (whose space is kept from batch to batch). It stays UTF-8:
-// the statement takes it as bytes, which no driver or locale converts, and
-// decodes it itself.
-void PostgreSqlArrayText(const RowBatch& batch, std::size_t column, std::string& text);
+// The array text of the column's values: {"v1",NULL,"v2"}, each value in
+// its text form (LoadValueType.h) quoted with its backslashes and double
+// quotes escaped, made in one pass into `text` (whose space is kept from
+// batch to batch). It stays UTF-8: the statement takes it as bytes, which no
+// driver or locale converts, and decodes it itself.
+void PostgreSqlArrayText(const RowBatch& batch, std::size_t column, ValueKind kind, std::string& text);
 
 struct PostgreSqlColumn {
     std::string name;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "common/Utf8Codec.h"
+
 RowBatch::RowBatch(std::size_t columns) : columns_(columns)
 {
 }
@@ -35,6 +37,16 @@ void RowBatch::AddValue(std::string_view value)
 void RowBatch::AddNull()
 {
     Append({}, true);
+}
+
+bool RowBatch::AddText(std::string_view value)
+{
+    if (Quorix::Utf8Codec::IsValid(value)) {
+        Append(value, false);
+        return false;
+    }
+    Append(Quorix::Utf8Codec::Repaired(value), false);
+    return true;
 }
 
 bool RowBatch::IsNull(std::size_t row, std::size_t column) const

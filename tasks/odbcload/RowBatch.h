@@ -1,6 +1,6 @@
 #pragma once
-// Rows of text values on their way to the target, kept column by column; a
-// value is NULL or a text (empty included).
+// Rows of values on their way to the target, kept column by column; a value
+// is NULL or its bytes (the empty text included).
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,10 @@ public:
     // Starts the next row; its values follow in column order.
     void BeginRow();
     void AddValue(std::string_view value);
+    // A text value, kept as UTF-8: each malformed part of it becomes U+FFFD,
+    // so that every way of writing stores the same characters. True when
+    // the value was changed so.
+    bool AddText(std::string_view value);
     void AddNull();
 
     std::size_t Columns() const { return columns_.size(); }

@@ -24,29 +24,33 @@ constexpr std::size_t BatchBytes = 4u << 20;
 // Values of one execution of a parameter array, at most.
 constexpr std::size_t ArrayBytes = 8u << 20;
 constexpr std::size_t ArrayRows = 1'000;
-// Longer values are sent as long text.
-constexpr std::size_t LongValue = 4000;
 constexpr SQLSMALLINT DbmsNameCapacity = 128;
 
-SQLSMALLINT SqlTypeFor(std::size_t length)
+const LoadValueType& TypeOf(const ValueTypes& types, std::size_t column)
 {
-    return length > LongValue ? SQL_LONGVARCHAR : SQL_VARCHAR;
+    static const LoadValueType text;
+    return column < types.size() ? types[column] : text;
 }
 
 // The values of one row, bound as parameters of one execution.
 class BoundRow {
 public:
-    BoundRow(SessionStatement& statement, const RowBatch& batch, std::size_t row)
+    BoundRow(SessionStatement& statement, const RowBatch& batch, const ValueTypes& types, std::size_t row)
         : values_(batch.Columns()), indicators_(batch.Columns())
     {
         for (std::size_t column = 0; column < batch.Columns(); ++column) {
+            const LoadValueType& type = TypeOf(types, column);
             const bool null = batch.IsNull(row, column);
             values_[column] = batch.Value(row, column);
             const std::size_t length = values_[column].size();
             indicators_[column] = null ? SQL_NULL_DATA : static_cast<SQLLEN>(length);
-            statement.BindParameter(static_cast<SQLUSMALLINT>(column + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
-                                    SqlTypeFor(length), std::max<SQLULEN>(length, 1), 0, values_[column].data(),
-                                    static_cast<SQLLEN>(length + 1), &indicators_[column]);
+            if (null && FixedValueSize(type.kind) > 0)
+                values_[column].assign(FixedValueSize(type.kind), '\0');
+            const BoundSqlType bound = TargetSqlType(type, length);
+            statement.BindParameter(static_cast<SQLUSMALLINT>(column + 1), SQL_PARAM_INPUT, FetchCType(type.kind),
+                                    bound.sqlType, bound.columnSize, bound.decimalDigits, values_[column].data(),
+                                    static_cast<SQLLEN>(IsTextKind(type.kind) ? length + 1 : length),
+                                    &indicators_[column]);
         }
     }
 
@@ -56,31 +60,33 @@ private:
 };
 
 // The statement with the row's values, for the log.
-std::string DescribeRow(const std::string& statement, const RowBatch& batch, std::size_t row)
+std::string DescribeRow(const std::string& statement, const RowBatch& batch, const ValueTypes& types, std::size_t row)
 {
     std::string values;
     for (std::size_t column = 0; column < batch.Columns(); ++column) {
         values += column ? ", " : "";
-        values += batch.IsNull(row, column) ? "NULL" : QuoteSqlLiteral(batch.Value(row, column));
+        values += batch.IsNull(row, column)
+            ? "NULL"
+            : QuoteSqlLiteral(ValueText(TypeOf(types, column).kind, batch.Value(row, column)));
     }
     return statement + " with values (" + values + ")";
 }
 
 // Executes rows [first, end) one by one; stops at the first that fails.
 void WriteSingleRows(const std::string& statementText, SessionStatement& statement, const RowBatch& batch,
-                     std::size_t first, std::size_t end, WrittenRows& written)
+                     const ValueTypes& types, std::size_t first, std::size_t end, WrittenRows& written)
 {
     for (std::size_t row = first; row < end; ++row) {
         SQLRETURN rc;
         {
-            BoundRow bound(statement, batch, row);
+            BoundRow bound(statement, batch, types, row);
             rc = statement.ExecuteDirect(statementText);
         }
         if (!SQL_SUCCEEDED(rc)) {
             written.failed = true;
             written.failedRow = static_cast<std::int32_t>(row);
             written.error = statement.Error();
-            written.failedStatement = DescribeRow(statementText, batch, row);
+            written.failedStatement = DescribeRow(statementText, batch, types, row);
             statement.ResetParameters();
             return;
         }
@@ -91,39 +97,62 @@ void WriteSingleRows(const std::string& statementText, SessionStatement& stateme
 }
 
 // Column-wise parameter arrays of rows [first, end): one buffer of equal
-// slots per column. The values go as UTF-16 (SQL_C_WCHAR), converted here:
-// the statement's own text edge converts one value per parameter, not
-// arrays, and a driver would read 8-bit text through the process locale.
+// slots per column. Text goes as UTF-16 (SQL_C_WCHAR), converted here: the
+// statement's own text edge converts one value per parameter, not arrays,
+// and a driver would read 8-bit text through the process locale. Other
+// values go in their C types, each slot as long as the kind's value or the
+// column's longest binary value.
 class BoundArrays {
 public:
-    BoundArrays(SessionStatement& statement, const RowBatch& batch, std::size_t first, std::size_t end)
+    BoundArrays(SessionStatement& statement, const RowBatch& batch, const ValueTypes& types, std::size_t first,
+                std::size_t end)
         : buffers_(batch.Columns()), indicators_(batch.Columns())
     {
         const std::size_t rows = end - first;
-        std::vector<std::u16string> values(rows);
+        std::vector<std::u16string> texts(rows);
         for (std::size_t column = 0; column < batch.Columns(); ++column) {
+            const LoadValueType& type = TypeOf(types, column);
+            const bool text = IsTextKind(type.kind);
             std::size_t longest = 0;
             for (std::size_t row = first; row < end; ++row) {
-                values[row - first] = Utf8ToUtf16(batch.Value(row, column));
-                longest = std::max(longest, values[row - first].size());
+                if (text) {
+                    texts[row - first] = Utf8ToUtf16(batch.Value(row, column));
+                    longest = std::max(longest, texts[row - first].size());
+                } else {
+                    longest = std::max(longest, batch.Value(row, column).size());
+                }
             }
-            const std::size_t slot = longest + 1;
-            buffers_[column].assign(rows * slot, 0);
+            const std::size_t fixed = FixedValueSize(type.kind);
+            const std::size_t slot = text ? (longest + 1) * sizeof(SQLWCHAR)
+                : fixed > 0               ? fixed
+                                          : std::max<std::size_t>(longest, 1);
+            buffers_[column].assign(rows * slot, std::byte {0});
             indicators_[column].resize(rows);
             for (std::size_t row = 0; row < rows; ++row) {
-                std::copy(values[row].begin(), values[row].end(), buffers_[column].begin() + row * slot);
-                indicators_[column][row] = batch.IsNull(first + row, column)
-                    ? SQL_NULL_DATA
-                    : static_cast<SQLLEN>(values[row].size() * sizeof(SQLWCHAR));
+                std::byte* at = buffers_[column].data() + row * slot;
+                std::size_t bytes = 0;
+                if (text) {
+                    bytes = texts[row].size() * sizeof(SQLWCHAR);
+                    std::memcpy(at, texts[row].data(), bytes);
+                } else {
+                    const std::string_view value = batch.Value(first + row, column);
+                    bytes = value.size();
+                    std::memcpy(at, value.data(), std::min(bytes, slot));
+                }
+                indicators_[column][row] =
+                    batch.IsNull(first + row, column) ? SQL_NULL_DATA : static_cast<SQLLEN>(bytes);
             }
-            statement.BindParameter(static_cast<SQLUSMALLINT>(column + 1), SQL_PARAM_INPUT, SQL_C_WCHAR,
-                                    SqlTypeFor(longest), std::max<SQLULEN>(longest, 1), 0, buffers_[column].data(),
-                                    static_cast<SQLLEN>(slot * sizeof(SQLWCHAR)), indicators_[column].data());
+            const BoundSqlType bound = TargetSqlType(type, longest);
+            statement.BindParameter(static_cast<SQLUSMALLINT>(column + 1), SQL_PARAM_INPUT,
+                                    text ? SQL_C_WCHAR : FetchCType(type.kind), bound.sqlType, bound.columnSize,
+                                    bound.decimalDigits, buffers_[column].data(), static_cast<SQLLEN>(slot),
+                                    indicators_[column].data());
         }
     }
 
 private:
-    std::vector<std::vector<SQLWCHAR>> buffers_;
+    // Allocated storage is aligned for every C type a slot holds.
+    std::vector<std::vector<std::byte>> buffers_;
     std::vector<std::vector<SQLLEN>> indicators_;
 };
 
@@ -140,11 +169,12 @@ enum class ArrayOutcome { Written, NotTaken, Failed };
 
 // Executes rows [first, end) as one parameter array.
 ArrayOutcome WriteArrayChunk(const std::string& statementText, SessionStatement& statement, const RowBatch& batch,
-                             std::size_t first, std::size_t end, Quorix::Rdbms::SessionError& error)
+                             const ValueTypes& types, std::size_t first, std::size_t end,
+                             Quorix::Rdbms::SessionError& error)
 {
     ArrayOutcome outcome = ArrayOutcome::NotTaken;
     {
-        BoundArrays bound(statement, batch, first, end);
+        BoundArrays bound(statement, batch, types, first, end);
         statement.SetAttribute(SQL_ATTR_PARAM_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_PARAM_BIND_BY_COLUMN));
         if (SQL_SUCCEEDED(statement.SetAttribute(SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(end - first)))) {
             outcome =
@@ -166,15 +196,16 @@ ArrayOutcome WriteArrayChunk(const std::string& statementText, SessionStatement&
 // by one, unless the transaction held earlier rows, which are lost now, and
 // the batch fails.
 void RetryRowByRow(const std::string& statementText, SessionConnection& connection, SessionStatement& statement,
-                   const RowBatch& batch, std::size_t first, std::size_t end, bool autocommit, std::int32_t rowsBefore,
-                   const Quorix::Rdbms::SessionError& formError, const char* form, WrittenRows& written)
+                   const RowBatch& batch, const ValueTypes& types, std::size_t first, std::size_t end, bool autocommit,
+                   std::int32_t rowsBefore, const Quorix::Rdbms::SessionError& formError, const char* form,
+                   WrittenRows& written)
 {
     bool earlierRowsLost = false;
     if (!autocommit) {
         earlierRowsLost = rowsBefore + written.rows > 0;
         connection.EndTransaction(false);
     }
-    WriteSingleRows(statementText, statement, batch, first, end, written);
+    WriteSingleRows(statementText, statement, batch, types, first, end, written);
     if (written.failed)
         return;
     if (earlierRowsLost) {
@@ -241,6 +272,7 @@ void TargetRowWriter::UseForm(Form form)
 void TargetRowWriter::ChoosePlan(SessionStatement& statement)
 {
     plan_.rowStatement = RowInsertStatement(table_);
+    plan_.types = table_.types;
     if (!forced_) {
         std::array<char, DbmsNameCapacity> dbms {};
         SQLSMALLINT length = 0;
@@ -375,7 +407,7 @@ WrittenRows TargetRowWriter::Write(const Plan& plan, SessionConnection& connecti
         arrays.resize(batch.Columns());
         std::vector<SQLLEN> lengths(batch.Columns());
         for (std::size_t column = 0; column < batch.Columns(); ++column) {
-            PostgreSqlArrayText(batch, column, arrays[column]);
+            PostgreSqlArrayText(batch, column, TypeOf(plan.types, column).kind, arrays[column]);
             lengths[column] = static_cast<SQLLEN>(arrays[column].size());
             statement.BindParameter(static_cast<SQLUSMALLINT>(column + 1), SQL_PARAM_INPUT, SQL_C_BINARY,
                                     SQL_LONGVARBINARY, arrays[column].size(), 0, arrays[column].data(), lengths[column],
@@ -388,8 +420,8 @@ WrittenRows TargetRowWriter::Write(const Plan& plan, SessionConnection& connecti
         if (executed)
             written.rows = static_cast<std::int32_t>(batch.Rows());
         else
-            RetryRowByRow(plan.rowStatement, connection, statement, batch, 0, batch.Rows(), plan.autocommit, rowsBefore,
-                          arrayError, "PostgreSQL arrays", written);
+            RetryRowByRow(plan.rowStatement, connection, statement, batch, plan.types, 0, batch.Rows(), plan.autocommit,
+                          rowsBefore, arrayError, "PostgreSQL arrays", written);
         break;
     }
     case Form::ParameterArrays: {
@@ -397,26 +429,28 @@ WrittenRows TargetRowWriter::Write(const Plan& plan, SessionConnection& connecti
         for (std::size_t first = 0; first < batch.Rows() && !written.failed; first += chunk) {
             const std::size_t end = std::min(batch.Rows(), first + chunk);
             if (written.arraysGivenUp) {
-                WriteSingleRows(plan.rowStatement, statement, batch, first, end, written);
+                WriteSingleRows(plan.rowStatement, statement, batch, plan.types, first, end, written);
                 continue;
             }
             Quorix::Rdbms::SessionError arrayError;
-            switch (WriteArrayChunk(plan.rowStatement, statement, batch, first, end, arrayError)) {
+            switch (WriteArrayChunk(plan.rowStatement, statement, batch, plan.types, first, end, arrayError)) {
             case ArrayOutcome::Written: written.rows += static_cast<std::int32_t>(end - first); break;
             case ArrayOutcome::NotTaken:
                 written.arraysGivenUp = true;
                 written.notices.push_back("The target's driver takes no parameter arrays; the rows go one by one");
-                WriteSingleRows(plan.rowStatement, statement, batch, first, end, written);
+                WriteSingleRows(plan.rowStatement, statement, batch, plan.types, first, end, written);
                 break;
             case ArrayOutcome::Failed:
-                RetryRowByRow(plan.rowStatement, connection, statement, batch, first, end, plan.autocommit, rowsBefore,
-                              arrayError, "Parameter arrays", written);
+                RetryRowByRow(plan.rowStatement, connection, statement, batch, plan.types, first, end, plan.autocommit,
+                              rowsBefore, arrayError, "Parameter arrays", written);
                 break;
             }
         }
         break;
     }
-    case Form::SingleRows: WriteSingleRows(plan.rowStatement, statement, batch, 0, batch.Rows(), written); break;
+    case Form::SingleRows:
+        WriteSingleRows(plan.rowStatement, statement, batch, plan.types, 0, batch.Rows(), written);
+        break;
     }
     written.writeMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();

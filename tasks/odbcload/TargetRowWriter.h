@@ -1,7 +1,7 @@
 #pragma once
 // Writes a load's rows into the target table on one connection of the
 // target operations' pool, held for the whole load. Values only ever travel
-// as bound parameters: as PostgreSQL arrays when the target is PostgreSQL,
+// as bound parameters, each in its own type (LoadValueType.h): as PostgreSQL arrays when the target is PostgreSQL,
 // else as ODBC parameter arrays where the driver takes them, else one row
 // per execution.
 //
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "rdbms/SessionHandles.h"
+#include "tasks/odbcload/LoadValueType.h"
 #include "tasks/odbcload/RowBatch.h"
 
 namespace Quorix::TargetAccess {
@@ -43,6 +44,8 @@ struct TargetTable {
     std::vector<std::string> columns;
     // Values per row.
     std::size_t valueCount = 0;
+    // How each value travels; a column beyond them is text.
+    ValueTypes types;
 };
 
 // The INSERT of one row: "INSERT INTO name [ WITH ( hint ) ] [(columns)]
@@ -116,6 +119,7 @@ private:
         Form form = Form::SingleRows;
         std::string rowStatement;
         std::string arrayStatement;
+        ValueTypes types;
         // Statements are committed one by one: the driver takes no
         // transaction.
         bool autocommit = false;

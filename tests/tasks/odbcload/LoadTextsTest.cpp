@@ -1,13 +1,17 @@
 // The texts an ODBC load sends and the facts it reads from them: the row
-// INSERT with its parameter markers, PostgreSQL arrays and their INSERT,
-// and the source driver's classification.
+// INSERT with its parameter markers, the text forms of values held in C
+// types, PostgreSQL arrays and their INSERT, and the source driver's
+// classification.
 
+#include "tasks/odbcload/LoadValueType.h"
 #include "tasks/odbcload/PostgreSqlArrays.h"
 #include "tasks/odbcload/RowBatch.h"
 #include "tasks/odbcload/SourceConnection.h"
 #include "tasks/odbcload/TargetRowWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -18,9 +22,9 @@ TEST(RowInsertStatement, CarriesTheHintOnSqlServerTheColumnListAndOneMarkerPerVa
         const char* statement;
     };
     const Case cases[] = {
-        {{"db.dbo.sales", 2, "TABLOCK", {}, 3}, "INSERT INTO db.dbo.sales  WITH ( TABLOCK )  VALUES (?,?,?)"},
-        {{"db.dbo.sales", 2, "", {"id", "name"}, 2}, "INSERT INTO db.dbo.sales \n(id, name)\nVALUES (?,?)"},
-        {{"SALES", 5, "TABLOCK", {"ID"}, 1}, "INSERT INTO SALES \n(ID)\nVALUES (?)"},
+        {{"db.dbo.sales", 2, "TABLOCK", {}, 3, {}}, "INSERT INTO db.dbo.sales  WITH ( TABLOCK )  VALUES (?,?,?)"},
+        {{"db.dbo.sales", 2, "", {"id", "name"}, 2, {}}, "INSERT INTO db.dbo.sales \n(id, name)\nVALUES (?,?)"},
+        {{"SALES", 5, "TABLOCK", {"ID"}, 1, {}}, "INSERT INTO SALES \n(ID)\nVALUES (?)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RowInsertStatement(c.table), c.statement);
@@ -57,12 +61,100 @@ TEST(RowBatch, KeepsNullApartFromEmptyTextAndTracksTheLongestValue)
     EXPECT_THROW(batch.BeginRow(), std::logic_error) << "a row left incomplete";
 }
 
+TEST(RowBatch, KeepsTextsAsUtf8WithEachMalformedPartAsOneReplacementCharacter)
+{
+    struct Case {
+        std::string value;
+        std::string kept;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"Gr\xC3\xBC\xC3\x9F", "Gr\xC3\xBC\xC3\x9F", false},
+        {"a\xFF"
+         "b",
+         "a\uFFFD"
+         "b",
+         true},
+        {"\xF0\x9F\x98", "\uFFFD", true},
+        {"\xC0\xAF", "\uFFFD\uFFFD", true},
+    };
+    RowBatch batch(1);
+    for (const Case& c : cases) {
+        batch.BeginRow();
+        EXPECT_EQ(batch.AddText(c.value), c.changed) << c.value;
+        EXPECT_EQ(batch.Value(batch.Rows() - 1, 0), c.kept);
+    }
+}
+
 TEST(PostgreSqlArrays, QuoteEveryTextEscapeQuotesAndBackslashesAndKeepNull)
 {
     const RowBatch batch = Values({{"plain"}, {nullptr}, {""}, {"say \"hi\" \\ {x}, y"}, {"NULL"}, {"Grüße \"€\" \\"}});
     std::string text = "left by the last batch, and longer than this one's array";
-    PostgreSqlArrayText(batch, 0, text);
+    PostgreSqlArrayText(batch, 0, ValueKind::Text, text);
     EXPECT_EQ(text, R"({"plain",NULL,"","say \"hi\" \\ {x}, y","NULL","Grüße \"€\" \\"})");
+}
+
+template <typename T> std::string Bytes(const T& value)
+{
+    return std::string(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Values held in C types read back as texts PostgreSQL takes exactly: the
+// fraction's significant digits down to nanoseconds, the shortest text of a
+// floating-point number that reads back the same, binary as bytea hex.
+TEST(LoadValueText, WritesEachKindInTheFormPostgreSqlReadsExactly)
+{
+    using namespace Quorix::Odbc;
+    struct Case {
+        ValueKind kind;
+        std::string bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {ValueKind::Date, Bytes(SQL_DATE_STRUCT {1, 1, 1}), "0001-01-01"},
+        {ValueKind::Date, Bytes(SQL_DATE_STRUCT {2024, 2, 29}), "2024-02-29"},
+        {ValueKind::Time, Bytes(SQL_TIME_STRUCT {23, 59, 58}), "23:59:58"},
+        {ValueKind::Timestamp, Bytes(SQL_TIMESTAMP_STRUCT {1066, 10, 14, 9, 0, 0, 0}), "1066-10-14 09:00:00"},
+        {ValueKind::Timestamp, Bytes(SQL_TIMESTAMP_STRUCT {2024, 2, 29, 23, 59, 59, 123'456'700}),
+         "2024-02-29 23:59:59.1234567"},
+        {ValueKind::Timestamp, Bytes(SQL_TIMESTAMP_STRUCT {9999, 12, 31, 23, 59, 59, 999'999'999}),
+         "9999-12-31 23:59:59.999999999"},
+        {ValueKind::Timestamp, Bytes(SQL_TIMESTAMP_STRUCT {2000, 1, 1, 0, 0, 0, 1}), "2000-01-01 00:00:00.000000001"},
+        {ValueKind::Double, Bytes(0.1), "0.1"},
+        {ValueKind::Double, Bytes(-1.7976931348623157e308), "-1.7976931348623157e+308"},
+        {ValueKind::Double, Bytes(4.9e-324), "5e-324"},
+        {ValueKind::Double, Bytes(-std::numeric_limits<double>::infinity()), "-Infinity"},
+        {ValueKind::Double, Bytes(std::numeric_limits<double>::quiet_NaN()), "NaN"},
+        {ValueKind::Real, Bytes(1.17549435e-38f), "1.1754944e-38"},
+        {ValueKind::Real, Bytes(std::numeric_limits<float>::infinity()), "Infinity"},
+        {ValueKind::Binary, std::string("\x00\xFF\x10", 3), "\\x00ff10"},
+        {ValueKind::Binary, "", "\\x"},
+        {ValueKind::Number, "-12.50", "-12.50"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ValueText(c.kind, c.bytes), c.text);
+}
+
+TEST(PostgreSqlArrays, WriteValuesOfCTypesInTheirTextFormsWithBackslashesEscaped)
+{
+    RowBatch batch(1);
+    for (const std::string& value : {std::string("\x01\\", 2), std::string()}) {
+        batch.BeginRow();
+        batch.AddValue(value);
+    }
+    batch.BeginRow();
+    batch.AddNull();
+    std::string text;
+    PostgreSqlArrayText(batch, 0, ValueKind::Binary, text);
+    EXPECT_EQ(text, R"({"\\x015c","\\x",NULL})");
+
+    RowBatch timestamps(1);
+    timestamps.BeginRow();
+    timestamps.AddValue(Bytes(Quorix::Odbc::SQL_TIMESTAMP_STRUCT {2024, 2, 29, 23, 59, 59, 500'000'000}));
+    timestamps.BeginRow();
+    timestamps.AddNull();
+    PostgreSqlArrayText(timestamps, 0, ValueKind::Timestamp, text);
+    EXPECT_EQ(text, R"({"2024-02-29 23:59:59.5",NULL})");
 }
 
 TEST(PostgreSqlArrays, InsertCastsEachArrayToItsColumnType)

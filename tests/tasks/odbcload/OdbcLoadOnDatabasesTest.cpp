@@ -266,6 +266,41 @@ TEST_F(OdbcLoadOnDatabases, EdgeValuesOfEveryKindArriveExactlyDirectlyAndThrough
     }
 }
 
+// Columns of every type with a C type of its own: dates, timestamps of 0 to
+// 6 fraction digits, times with and without fractions, numerics with scale,
+// floating-point numbers, binary, and NULL in each.
+const char* const TypedColumns =
+    "id integer, day date, t0 timestamp(0), t1 timestamp(1), t3 timestamp(3), t6 timestamp(6), zoned timestamptz, "
+    "clock time(0), clock6 time(6), amount numeric(20,7), plain numeric, ratio double precision, small real, "
+    "bytes bytea";
+const std::string TypedRows =
+    "(1, '2024-02-29', '2024-02-29 23:59:59', '2024-02-29 23:59:59.9', '2024-02-29 23:59:59.123', "
+    " '2024-02-29 23:59:59.123456', '2024-02-29 23:59:59.000001+02', '23:59:58', '23:59:58.000001', "
+    " -1234567890123.1234567, 123456789012345678901234567890.123456789012345, 0.1, 1.5, '\\x00ff10'), "
+    "(2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+    "(3, '0001-01-01', '0001-01-01 00:00:00', '1899-12-31 00:00:00.1', '1066-10-14 09:00:00.001', "
+    " '9999-12-31 23:59:59.999999', '1900-01-01 00:00:00+00', '00:00:00', '23:59:59.999999', 0.0000001, -0.5, "
+    " -1.7976931348623157e308, 1.17549435e-38, ''), "
+    "(4, '1899-12-31', '1970-01-01 00:00:00', '2000-01-01 00:00:00', '2000-01-01 00:00:00', "
+    " '2000-01-01 00:00:00.5', '2000-01-01 12:00:00-05', '12:00:00', '12:00:00', 9999999999999.9999999, 0, "
+    " 4.9e-324, -3.4028235e38, repeat('\\x7f', 1)::bytea || decode(repeat('ab', 3000), 'hex'))";
+
+TEST_F(OdbcLoadOnDatabases, TypedValuesArriveExactlyDirectlyAndThroughTheBridge)
+{
+    target_.Execute("CREATE TABLE " + SourceSchema + ".typed (" + TypedColumns + ")");
+    target_.Execute("INSERT INTO " + SourceSchema + ".typed VALUES " + TypedRows);
+    for (const char* architecture : {"64", "32"}) {
+        SCOPED_TRACE(architecture);
+        const std::string table = std::string("odbcload_typed_") + architecture + "_" + Suffix;
+        target_.Execute("CREATE TABLE public." + table + " (" + TypedColumns + ")");
+        const auto task =
+            Load(AddLoadTable(table, AddSource("qx_load_pg", architecture), "O", SourceSchema + ".typed", {}, "*"));
+        EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
+        EXPECT_EQ(Difference(SourceSchema + ".typed", "public." + table), "0")
+            << Unmatched(SourceSchema + ".typed", "public." + table);
+    }
+}
+
 TEST_F(OdbcLoadOnDatabases, EveryFormOfWritingKeepsValuesAndUndoesTheLoadAtTheFailingRow)
 {
     using Form = TargetRowWriter::Form;
@@ -297,7 +332,7 @@ TEST_F(OdbcLoadOnDatabases, EveryFormOfWritingKeepsValuesAndUndoesTheLoadAtTheFa
         tables.push_back(table);
         // The last row breaks a constraint of the target.
         target_.Execute("CREATE TABLE public." + table + " (" + EdgeColumns + ", CHECK (id < 5))");
-        const TargetTable into {"qx_sandbox_target.public." + table, 7, "", {}, 14};
+        const TargetTable into {"qx_sandbox_target.public." + table, 7, "", {}, 14, {}};
         std::string reason;
         {
             TargetRowWriter writer(task.targetOperations, 3, into);
@@ -327,6 +362,136 @@ TEST_F(OdbcLoadOnDatabases, EveryFormOfWritingKeepsValuesAndUndoesTheLoadAtTheFa
         EXPECT_THAT(written.error.message, HasSubstr("violates check constraint"));
         EXPECT_EQ(writer.RollBack(), 8) << "the rows before the refused one, both batches";
         EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "4") << "the first load's rows alone";
+    }
+}
+
+// Text values with bytes that are not UTF-8, in the first batch of a load
+// and in a later one: every way of writing stores U+FFFD for each malformed
+// part, keeps its form and says which values it changed.
+TEST_F(OdbcLoadOnDatabases, BytesThatAreNotUtf8ArriveAsReplacementCharactersOnEveryRoadInEveryBatch)
+{
+    using Form = TargetRowWriter::Form;
+    struct Case {
+        const char* value;
+        const char* stored;
+        bool changed;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "plain", false},
+        {"a\xFF"
+         "b",
+         "a\uFFFD"
+         "b",
+         true},
+        {"cut \xC3", "cut \uFFFD", true},
+        {"\xE2\x82 half of a euro", "\uFFFD half of a euro", true},
+        {"\xED\xA0\x80 a surrogate", "\uFFFD\uFFFD\uFFFD a surrogate", true},
+        {"\xC3\xA4 valid", "\u00E4 valid", false},
+    };
+    qxtest::TaskHarness task("QxSandbox", "qxadmin", 2);
+    for (const Form form : {Form::PostgreSqlArrays, Form::ParameterArrays, Form::SingleRows}) {
+        // The values in the first batch of the load, or in the second after
+        // a first one of plain texts.
+        for (const int badBatch : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "form " << static_cast<int>(form) << ", batch " << badBatch);
+            const std::string table = Format("odbcload_not_utf8_%d_%d_", static_cast<int>(form), badBatch) + Suffix;
+            tables.push_back(table);
+            target_.Execute("CREATE TABLE public." + table + " (batch integer, id integer, body text)");
+            const TargetTable into {"qx_sandbox_target.public." + table, 7, "", {}, 3, {}};
+            TargetRowWriter writer(task.targetOperations, 3, into);
+            writer.UseForm(form);
+            std::string reason;
+            ASSERT_TRUE(writer.Open(reason)) << reason;
+            for (int batch = 1; batch <= badBatch; ++batch) {
+                for (std::size_t id = 0; id < cases.size(); ++id) {
+                    RowBatch& rows = writer.Batch();
+                    rows.BeginRow();
+                    rows.AddValue(std::to_string(batch));
+                    rows.AddValue(std::to_string(id));
+                    const Case& value = batch == badBatch ? cases[id] : cases[0];
+                    EXPECT_EQ(rows.AddText(value.value), value.changed) << id;
+                }
+                writer.Start();
+                const WrittenRows written = writer.Wait();
+                EXPECT_FALSE(written.failed) << written.error.message;
+                EXPECT_FALSE(written.arraysGivenUp) << "batch " << batch;
+                EXPECT_EQ(written.rows, static_cast<std::int32_t>(cases.size()));
+            }
+            EXPECT_FALSE(writer.Commit());
+            for (std::size_t id = 0; id < cases.size(); ++id)
+                EXPECT_EQ(target_.Scalar(Format("SELECT count(*) FROM public.%s WHERE batch = %d AND id = %zu AND "
+                                                "body = '",
+                                                table.c_str(), badBatch, id) +
+                                         cases[id].stored + "'"),
+                          "1")
+                    << "value " << id;
+        }
+    }
+}
+
+template <typename T> std::string Bytes(const T& value)
+{
+    return std::string(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Values in their C types, bound with their SQL types: psqlODBC stores them
+// exactly on every way of writing.
+TEST_F(OdbcLoadOnDatabases, EveryFormOfWritingStoresValuesOfCTypesExactly)
+{
+    using Form = TargetRowWriter::Form;
+    const ValueTypes types = {LoadValueTypeOf(SQL_INTEGER, 10, 0),
+                              LoadValueTypeOf(SQL_TYPE_DATE, 10, 0),
+                              LoadValueTypeOf(SQL_TYPE_TIMESTAMP, 26, 6),
+                              LoadValueTypeOf(SQL_TYPE_TIME, 8, 0),
+                              LoadValueTypeOf(SQL_NUMERIC, 20, 7),
+                              LoadValueTypeOf(SQL_DOUBLE, 15, 0),
+                              LoadValueTypeOf(SQL_REAL, 7, 0),
+                              LoadValueTypeOf(SQL_VARBINARY, 10, 0)};
+    const std::vector<std::vector<std::string>> rows = {
+        {"1", Bytes(SQL_DATE_STRUCT {1899, 12, 31}), Bytes(SQL_TIMESTAMP_STRUCT {2024, 2, 29, 23, 59, 59, 123'456'000}),
+         Bytes(SQL_TIME_STRUCT {23, 59, 58}), "-1234567890123.1234567", Bytes(0.1), Bytes(1.5f),
+         std::string("\x00\xFF\x10", 3)},
+        {"2", Bytes(SQL_DATE_STRUCT {1, 1, 1}), Bytes(SQL_TIMESTAMP_STRUCT {1066, 10, 14, 9, 0, 0, 0}),
+         Bytes(SQL_TIME_STRUCT {0, 0, 0}), "0.0000001", Bytes(-1.7976931348623157e308), Bytes(1.17549435e-38f), ""},
+    };
+    const std::string expected =
+        "1|1899-12-31|2024-02-29 23:59:59.123456|23:59:58|-1234567890123.1234567|0.1|1.5|\\x00ff10/"
+        "2|0001-01-01|1066-10-14 09:00:00|00:00:00|0.0000001|-1.7976931348623157e+308|1.1754944e-38|\\x/"
+        "3|NULL|NULL|NULL|NULL|NULL|NULL|NULL";
+    qxtest::TaskHarness task("QxSandbox", "qxadmin", 2);
+    for (const Form form : {Form::PostgreSqlArrays, Form::ParameterArrays, Form::SingleRows}) {
+        SCOPED_TRACE(static_cast<int>(form));
+        const std::string table = Format("odbcload_ctypes_%d_", static_cast<int>(form)) + Suffix;
+        tables.push_back(table);
+        target_.Execute("CREATE TABLE public." + table +
+                        " (id integer, day date, at timestamp, clock time, amount numeric(20,7), ratio float8, "
+                        "small real, bytes bytea)");
+        const TargetTable into {"qx_sandbox_target.public." + table, 7, "", {}, types.size(), types};
+        TargetRowWriter writer(task.targetOperations, 3, into);
+        writer.UseForm(form);
+        std::string reason;
+        ASSERT_TRUE(writer.Open(reason)) << reason;
+        for (const auto& row : rows) {
+            writer.Batch().BeginRow();
+            for (const std::string& value : row)
+                writer.Batch().AddValue(value);
+        }
+        writer.Batch().BeginRow();
+        writer.Batch().AddValue("3");
+        for (std::size_t column = 1; column < types.size(); ++column)
+            writer.Batch().AddNull();
+        writer.Start();
+        const WrittenRows written = writer.Wait();
+        EXPECT_FALSE(written.failed) << written.error.message << " " << written.failedStatement;
+        EXPECT_FALSE(written.arraysGivenUp);
+        EXPECT_FALSE(writer.Commit());
+        EXPECT_EQ(target_.Scalar("SELECT string_agg(concat_ws('|', id, coalesce(day::text, 'NULL'), "
+                                 "coalesce(at::text, 'NULL'), coalesce(clock::text, 'NULL'), "
+                                 "coalesce(amount::text, 'NULL'), coalesce(ratio::text, 'NULL'), "
+                                 "coalesce(small::text, 'NULL'), coalesce(bytes::text, 'NULL')), '/' ORDER BY id) "
+                                 "FROM public." +
+                                 table),
+                  expected);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "tests/tasks/odbcload/LoadTableRows.h"
 
 using qxtest::Cell;
+using qxtest::DeclaredColumn;
 using qxtest::Execution;
 using qxtest::LoadTableRow;
 using qxtest::Null;
@@ -390,6 +391,82 @@ TEST_F(OdbcLoadScripted, ALostTargetConnectionIsNoRowTheTargetRefused)
         EXPECT_THAT(AuditRows(),
                     testing::Contains("I Load Statistics. 2 bytes in, 0 bytes out: the load failed and was undone, 0 "
                                       "rows stay"));
+    }
+}
+
+// Each value crosses in its own type, fetched in the C type its source
+// column describes and bound with the matching SQL type, whatever the
+// target's database: dates, times and timestamps as ODBC's structures (the
+// fraction in nanoseconds, its digits declared as the source has them),
+// numbers as text of their type, precision and scale, floating-point
+// numbers as such, binary as bytes; NULL in every type. Parameter arrays
+// and single rows (after the target refused the array) alike; only the
+// fraction digits a timestamp declares follow the target.
+TEST_F(OdbcLoadScripted, ValuesAreFetchedAndBoundInTheirOwnTypesOnEveryTarget)
+{
+    const std::vector<DeclaredColumn> declared = {{SQL_TYPE_DATE, 10, 0},
+                                                  {SQL_TYPE_TIMESTAMP, 26, 6},
+                                                  {SQL_TYPE_TIMESTAMP, 27, 7},
+                                                  {SQL_TYPE_TIMESTAMP, 19, 0},
+                                                  {SQL_TYPE_TIMESTAMP, 29, 9},
+                                                  {SQL_TYPE_TIME, 8, 0},
+                                                  {SQL_TYPE_TIME, 16, 7},
+                                                  {SQL_DECIMAL, 38, 10},
+                                                  {SQL_INTEGER, 10, 0},
+                                                  {SQL_DOUBLE, 15, 0},
+                                                  {SQL_REAL, 7, 0},
+                                                  {SQL_VARBINARY, 16, 0},
+                                                  {SQL_VARCHAR, 20, 0}};
+    const Row values = {"1899-12-31",
+                        "2024-02-29 23:59:59.123456",
+                        "2024-02-29 23:59:59.1234567",
+                        "0001-01-01 00:00:00",
+                        "9999-12-31 23:59:59.999999999",
+                        "23:59:58",
+                        "23:59:58.1234567",
+                        "-12345678901234567890.0123456789",
+                        "-2147483648",
+                        0.1,
+                        1.5,
+                        std::string("\x00\xFF\x10", 3),
+                        "x"};
+    // Number, direction, C type, SQL type, size and decimal digits; texts
+    // reach the driver as UTF-16 (-8).
+    const std::vector<std::string> binds = {"1 1 91 91 10 0", "2 1 93 93 26 6", "4 1 93 93 19 0", "6 1 92 92 8 0",
+                                            "7 1 -8 12 16 0", "8 1 -8 3 38 10", "9 1 -8 4 10 0",  "10 1 8 8 15 0",
+                                            "11 1 7 7 7 0",   "12 1 -2 -3 3 0", "13 1 -8 12 1 0"};
+    // Timestamps of seven and nine fraction digits declare no more than
+    // SQL Server's (2) and Teradata's (4) drivers take.
+    const std::map<int, std::vector<std::string>> fractions = {{2, {"3 1 93 93 27 7", "5 1 93 93 27 7"}},
+                                                               {3, {"3 1 93 93 27 7", "5 1 93 93 29 9"}},
+                                                               {4, {"3 1 93 93 26 6", "5 1 93 93 26 6"}},
+                                                               {5, {"3 1 93 93 27 7", "5 1 93 93 29 9"}}};
+    for (const int target : {2, 3, 4, 5}) {
+        for (const bool arrays : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "target " << target << (arrays ? " arrays" : " rows"));
+            Use(2);
+            task->object.targetDbType = target;
+            ScriptLoadTable({{24, "N"},
+                             {4,
+                              "day, at6, at7, at0, at9, clock, clock7, amount, id, ratio, small, "
+                              "bytes, note"}});
+            odbc->On("FROM sales s").Declared(declared).Rows({values, Row(values.size(), Null)});
+            if (!arrays)
+                odbc->On("INSERT INTO").Fails("HY000", "no arrays here").Times(1);
+            Run();
+            EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
+            const auto inserts = Inserts();
+            ASSERT_EQ(inserts.size(), arrays ? 2u : 4u);
+            EXPECT_EQ(inserts.end()[-2].parameters, values);
+            EXPECT_EQ(inserts.end()[-1].parameters, Row(values.size(), Null));
+            // The source's columns, by C type.
+            for (const char* fetched : {"SQLBindCol 1 91", "SQLBindCol 2 93", "SQLBindCol 6 92", "SQLBindCol 7 -8",
+                                        "SQLBindCol 8 -8", "SQLBindCol 10 8", "SQLBindCol 11 7", "SQLBindCol 12 -2"})
+                EXPECT_THAT(odbc->Trace(), testing::Contains(fetched));
+            for (const auto& list : {binds, fractions.at(target)})
+                for (const std::string& bind : list)
+                    EXPECT_THAT(odbc->Trace(), testing::Contains("SQLBindParameter " + bind));
+        }
     }
 }
 
