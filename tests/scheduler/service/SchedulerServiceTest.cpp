@@ -77,6 +77,13 @@ protected:
         serviceThread = std::thread([&] { exitCode = service.SchedulerServiceMain("svc"); });
     }
 
+    // Whether the last state reported begins with the text.
+    bool SettledAt(const std::string& state)
+    {
+        const std::vector<std::string> texts = reporter.Texts();
+        return !texts.empty() && texts.back().starts_with(state);
+    }
+
     void WaitForReports(size_t count)
     {
         for (int i = 0; i < 1000 && reporter.Count() < count; ++i)
@@ -287,15 +294,18 @@ TEST_F(SchedulerServiceTest, AWorkOrLogFolderOthersMayWriteToRefusesTheStart)
         runState.stopEvent.Reset();
         mainThreadRan = false;
         SchedulerService service(context, reporter, registrar);
-        if (c.refusal.empty()) {
-            StartService(service);
-            WaitForReports(3);
+        StartService(service);
+        // Stopped at once when refused; else running until told to stop.
+        for (int i = 0; i < 1000 && !SettledAt("Running") && !SettledAt("Stopped"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (SettledAt("Running"))
             handler(ServiceControl::Stop);
-            serviceThread.join();
+        serviceThread.join();
+        if (c.refusal.empty()) {
             EXPECT_EQ(0, exitCode);
             EXPECT_TRUE(mainThreadRan);
         } else {
-            EXPECT_EQ(EACCES, service.SchedulerServiceMain("svc"));
+            EXPECT_EQ(EACCES, exitCode);
             EXPECT_FALSE(mainThreadRan);
             EXPECT_EQ("Stopped (exit code 13)", reporter.Texts().back());
             std::vector<std::string> reported;
