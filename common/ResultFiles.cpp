@@ -1,7 +1,7 @@
 #include "common/ResultFiles.h"
 
 #include <charconv>
-#include <fstream>
+#include <cstdio>
 #include <optional>
 
 #include "common/Format.h"
@@ -71,9 +71,15 @@ bool ReadResultFile(const std::string& path, int32_t& code, std::string& message
         extras.assign(counted.begin() + std::min(firstExtra, counted.size()), counted.end());
     }
     if (rewrite && firstIsNumber) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        for (const std::string& line : extras)
-            out << line << '\n';
+        // A new file in place of the name, never written through a link
+        // someone put there: the name goes first, then "x" creates it
+        // exclusively.
+        std::remove(path.c_str());
+        if (std::FILE* out = std::fopen(path.c_str(), "wbx")) {
+            for (const std::string& line : extras)
+                std::fprintf(out, "%s\n", line.c_str());
+            std::fclose(out);
+        }
     }
     if (extraLines != nullptr)
         *extraLines = std::move(extras);

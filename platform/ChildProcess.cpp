@@ -2,6 +2,7 @@
 
 #include "platform/ChildSpawn.h"
 #include "platform/ManualResetEvent.h"
+#include "platform/OwnFile.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -41,24 +42,30 @@ std::vector<std::string> BuildEnvironment(const EnvironmentAdditions& additions)
     return block;
 }
 
-// Opens the files that take the child's output and error; one descriptor
+// Creates the file new for the child's output, owner only.
+int CreateOutputFile(const std::string& path)
+{
+    const CreatedFile created = CreateOwnFile(path, 0600);
+    if (created.descriptor < 0)
+        throw std::system_error(created.error, std::generic_category(),
+                                "Cannot open " + path + (created.error == EEXIST ? ": " + created.reason : ""));
+    return created.descriptor;
+}
+
+// Creates the files that take the child's output and error; one descriptor
 // serves both when the paths are equal. Closed by the caller once the child
 // holds them.
 std::pair<int, int> OpenOutputFiles(const OutputFiles& files)
 {
-    constexpr int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-    const int output = open(files.output.c_str(), flags, 0666);
-    if (output < 0)
-        throw std::system_error(errno, std::generic_category(), "Cannot open " + files.output);
+    const int output = CreateOutputFile(files.output);
     if (files.error == files.output)
         return {output, -1};
-    const int error = open(files.error.c_str(), flags, 0666);
-    if (error < 0) {
-        const int openError = errno;
+    try {
+        return {output, CreateOutputFile(files.error)};
+    } catch (...) {
         close(output);
-        throw std::system_error(openError, std::generic_category(), "Cannot open " + files.error);
+        throw;
     }
-    return {output, error};
 }
 
 }  // namespace

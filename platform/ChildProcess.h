@@ -23,8 +23,8 @@ class ManualResetEvent;
 using EnvironmentAdditions = std::vector<std::pair<std::string, std::string>>;
 
 // Files that take a child's standard output and error in place of the
-// capture pipe, created or emptied as the child starts; one file takes both
-// when the two paths are equal.
+// capture pipe, created new and owner only (CreateOwnFile) as the child
+// starts; one file takes both when the two paths are equal.
 struct OutputFiles {
     std::string output;
     std::string error;

@@ -49,6 +49,10 @@ SecretKeyFile ReadSecretKeyFile(const std::string& path)
         file.error = SystemError("Cannot examine key file", path, errno);
     } else if (!S_ISREG(status.st_mode)) {
         file.error = "Key file " + path + " is not a regular file";
+    } else if (status.st_uid != geteuid()) {
+        // Its owner could put keys of their own in it.
+        file.error = "Key file " + path + " belongs to another user (uid " + std::to_string(status.st_uid) +
+            "); it must belong to the scheduler's user";
     } else if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
         file.error =
             "Key file " + path + " is open to other users; it must be readable by its owner only (mode 0600 or 0400)";

@@ -2,7 +2,8 @@
 // A file of secret settings ("Name=value" lines) that only its owner may
 // read: the keys with which stored passwords are descrambled. A file that
 // its group or others may read, write or run is refused, so that a key
-// never leaks through a careless installation.
+// never leaks through a careless installation, and so is one that belongs
+// to another user than the process's, who could put keys of their own in it.
 
 #include <map>
 #include <string>

@@ -4,6 +4,7 @@
 #include "platform/ManualResetEvent.h"
 
 #include <cerrno>
+#include <system_error>
 
 namespace Quorix {
 namespace {
@@ -46,7 +47,11 @@ CommandInterpreterProcess::Create(const std::string& command, const platform::En
                 std::vector<std::string> {"/bin/sh", "-c", process->command_}, environment);
         }
     } catch (const std::system_error& error) {
-        throw CommandInterpreterProcessException("Unable to create the new process",
+        // An output file whose name another user holds is named, with its owner.
+        const bool nameTaken = error.code().value() == EEXIST;
+        throw CommandInterpreterProcessException(nameTaken ? "Unable to create the new process (" +
+                                                         std::string(error.what()) + ")"
+                                                           : "Unable to create the new process",
                                                  direct ? process->command_ : "/bin/sh -c " + process->command_,
                                                  static_cast<uint32_t>(error.code().value()));
     }

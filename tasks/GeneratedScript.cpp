@@ -8,7 +8,6 @@
 #include "tasks/ReferencedScript.h"
 #include "tasks/ScriptFileError.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -107,15 +106,6 @@ std::string FindPowerShell()
         start = end + 1;
     }
     throw std::runtime_error("PowerShell (pwsh) is not installed on this machine; the PowerShell script cannot run");
-}
-
-std::ofstream CreateScriptFile(const std::string& path)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        throw CreateFailure(path, std::strerror(errno));
-    }
-    return file;
 }
 
 void WritePrologue(std::ofstream& file, const ScriptFileRequest& request, bool isPowerShell,
@@ -272,7 +262,8 @@ std::unique_ptr<GeneratedScript> WriteScriptFile(const ScriptFileRequest& reques
     std::string powerShell = isPowerShell ? FindPowerShell() : std::string();
 
     script->scriptFile_ = workDirectory + request.BaseName + "a." + (isPowerShell ? "ps1" : "bat");
-    std::ofstream file = CreateScriptFile(script->scriptFile_);
+    // Owner only; the interpreter runs a sh script itself, so it is executable.
+    std::ofstream file = CreateScriptFile(script->scriptFile_, isPowerShell ? 0600 : 0700);
     if (!isPowerShell) {
         file << "#!/bin/sh\n";
     }
@@ -294,14 +285,11 @@ std::unique_ptr<GeneratedScript> WriteScriptFile(const ScriptFileRequest& reques
         ReplaceAll(runLine, "$SCRIPT_NAME$", ShellWord(script->languageScriptFile_));
         file << runLine << "\n";
         CheckScriptFile(file, script->scriptFile_, true);
-        file = CreateScriptFile(script->languageScriptFile_);
+        file = CreateScriptFile(script->languageScriptFile_, 0600);
         bodyPath = script->languageScriptFile_;
     }
     WriteLines(file, bodyPath, request, workDirectory);
     CheckScriptFile(file, bodyPath, true);
-    if (!isPowerShell) {
-        chmod(script->scriptFile_.c_str(), S_IRWXU);
-    }
 
     script->auditFile_ = workDirectory + request.BaseName + "a.aud";
     script->errorFile_ = workDirectory + request.BaseName + "a.err";

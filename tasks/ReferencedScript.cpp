@@ -6,8 +6,6 @@
 #include "repository/ObjectLookupReads.h"
 #include "tasks/ScriptFileError.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 
 namespace {
@@ -39,9 +37,7 @@ std::string WriteReferencedScript(const std::string& filePrefix, const std::stri
     path += filePrefix + "_" + name + (fileExtension.empty() ? std::string() : "." + fileExtension);
     if (name.find('/') != std::string::npos)
         throw CreateFailure(path, "the script name \"" + name + "\" holds a \"/\"");
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file)
-        throw CreateFailure(path, std::strerror(errno));
+    std::ofstream file = CreateScriptFile(path, 0600);
     std::string text = code;
     ReplaceAll(text, ScriptLineEndToken, "\n");
     file << text;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <sys/types.h>
 
 class ScriptFileError : public std::runtime_error {
 public:
@@ -15,6 +16,11 @@ public:
 // "An attempt to create the file <path> has failed: <reason>", the reason
 // cut to 255 characters.
 ScriptFileError CreateFailure(const std::string& path, const std::string& reason);
+
+// Creates the file new with exactly the given mode (platform::CreateOwnFile:
+// never through a link, another user's file at the name fails the create)
+// and opens it for writing; throws CreateFailure when either fails.
+std::ofstream CreateScriptFile(const std::string& path, mode_t mode);
 
 // Throws ScriptFileError "Writing the file <path> has failed: <reason>"
 // when the stream failed, after removing what was written, so that no

@@ -2,17 +2,18 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "common/Format.h"
 #include "common/SqlQuoting.h"
+#include "platform/OwnFile.h"
 
 namespace {
 
-std::string CreateFailureReason(int error)
+std::string CreateFailureReason(int error, const std::string& reason)
 {
     switch (error) {
+    case EEXIST: return " The file " + reason + ".";
     case EACCES: return " Permission denied.";
     case ENOENT: return " No such file or directory.";
     case ENOSPC: return " No space left on device.";
@@ -24,13 +25,14 @@ std::string CreateFailureReason(int error)
 
 std::FILE* CreateFileWithMessage(const std::string& path, std::string& message, mode_t permissions)
 {
-    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, permissions);
-    std::FILE* file = descriptor < 0 ? nullptr : fdopen(descriptor, "w");
+    const platform::CreatedFile created = platform::CreateOwnFile(path, permissions);
+    std::FILE* file = created.descriptor < 0 ? nullptr : fdopen(created.descriptor, "w");
     if (!file) {
-        const int error = errno;
-        if (descriptor >= 0)
-            close(descriptor);
-        message = "An attempt to create the windows file " + path + " has failed." + CreateFailureReason(error);
+        const int error = created.descriptor < 0 ? created.error : errno;
+        if (created.descriptor >= 0)
+            close(created.descriptor);
+        message = "An attempt to create the windows file " + path + " has failed." +
+            CreateFailureReason(error, created.reason);
     }
     return file;
 }

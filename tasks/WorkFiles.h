@@ -8,10 +8,11 @@
 #include <string>
 #include <sys/types.h>
 
-// Creates (or empties) the file for writing in text mode, with the given
-// permissions when it is new. On failure returns null and fills message
-// with the path and the reason.
-std::FILE* CreateFileWithMessage(const std::string& path, std::string& message, mode_t permissions = 0666);
+// Creates the file new for writing in text mode, with exactly the given
+// permissions (platform::CreateOwnFile: a leftover of the scheduler's own is
+// replaced, another user's file fails the create). On failure returns null
+// and fills message with the path and the reason.
+std::FILE* CreateFileWithMessage(const std::string& path, std::string& message, mode_t permissions = 0600);
 
 // Writes the text to a file made by CreateFileWithMessage; the first write
 // that fails leaves its error number in error (0 while all went well).

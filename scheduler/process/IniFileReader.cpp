@@ -339,11 +339,11 @@ void IniFileReader::CompleteDerivedSettings()
 
 bool IniFileReader::DescramblePassword(const std::string& path)
 {
-    if (settings_.version.empty())
+    const bool scrambled = !settings_.version.empty() && ParseNumber(settings_.version) >= FirstGridPasswordVersion;
+    plainPassword_ = passwordGiven_ && !scrambled && !settings_.password.empty();
+    if (!scrambled)
         return true;
     const int32_t version = ParseNumber(settings_.version);
-    if (version < FirstGridPasswordVersion)
-        return true;
     if (version >= FirstRc4PasswordVersion && !ReadRawIniPassword(path))
         return false;
 

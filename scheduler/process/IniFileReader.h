@@ -44,6 +44,8 @@ public:
 
     // True when the file gave a "Password=" line.
     bool PasswordGiven() const { return passwordGiven_; }
+    // True when that line holds a password as it stands, not scrambled.
+    bool PlainPasswordGiven() const { return plainPassword_; }
 
     // The file read last; empty when none could be opened.
     const std::string& FilePath() const { return filePath_; }
@@ -66,5 +68,6 @@ private:
     int linesUnderstood_ = 0;
     int unreadableFiles_ = 0;
     bool passwordGiven_ = false;
+    bool plainPassword_ = false;
     std::string filePath_;
 };

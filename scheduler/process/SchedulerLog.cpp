@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "common/Format.h"
+#include "platform/OwnFile.h"
 
 namespace {
 
@@ -135,21 +135,23 @@ void SchedulerLog::ReportWriteFailure(int error, const std::string& lineText)
 
 void SchedulerLog::OpenLogFile()
 {
+    platform::CreatedFile file;
     {
         std::lock_guard<std::mutex> guard(lock_);
         if (open_)
             return;
         open_ = true;
-        const char* path = settings_.logFile.c_str();
-        descriptor_ = open(path, O_RDWR | O_APPEND | O_CLOEXEC);
-        if (descriptor_ < 0)
-            descriptor_ = open(path, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0640);
+        // A link or another user's file in the log's place is refused, so
+        // that the log's lines never go where someone else points them.
+        file = platform::OpenOwnFileForAppend(settings_.logFile, 0640);
+        descriptor_ = file.descriptor;
         if (descriptor_ >= 0)
             return;
         open_ = false;
     }
+    errno = file.error;
     ReportEventError("logfile open failed", EventType::Error);
-    ReportEventError(settings_.logFile, EventType::Error);
+    ReportEventError(settings_.logFile + ": " + file.reason, EventType::Error);
 }
 
 void SchedulerLog::CloseLogFile()

@@ -13,12 +13,14 @@ struct SchedulerSettings {
     std::string ipService = "qxlbkg";
     std::string schedulerName = "WIN001";
     std::string serviceLogin = "System Account";
-    std::string workDirectory = "/tmp/";
+    // Private folders of the package (the service unit makes them); the
+    // start makes them, owner only, when they are missing.
+    std::string workDirectory = "/var/lib/Quorix/Work/";
     std::string serviceName = "QuorixScheduler";
     std::string localUser = "oracle";
     std::string localPassword;
     std::string displayName = "Quorix Scheduler";
-    std::string logFile = "/tmp/qxlbkg.log";
+    std::string logFile = "/var/log/Quorix/qxlbkg.log";
     int32_t logLevel = 9;
     int32_t logGenerations = 7;
     int32_t maxJobs = 3;

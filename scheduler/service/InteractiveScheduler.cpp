@@ -1,5 +1,21 @@
 #include "scheduler/service/InteractiveScheduler.h"
 
+#include <cstdlib>
+
+namespace {
+
+// The user's own folder for the files of an interactive scheduler.
+std::string UserStateFolder()
+{
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr && state[0] == '/')
+        return std::string(state) + "/Quorix/";
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr && home[0] != '\0' ? home : ".") + "/.local/state/Quorix/";
+}
+
+}  // namespace
+
 InteractiveScheduler::InteractiveScheduler(SchedulerContext& context) : context_(context), mainThread_(context.log)
 {
 }
@@ -12,8 +28,8 @@ void InteractiveScheduler::ApplyPresets(SchedulerSettings& s)
     s.serviceLogin = "System Account";
     s.serviceName = "debug";
     s.displayName = "quorix debug";
-    s.logFile = "/tmp/qxlsched_debug.log";
-    s.workDirectory = "/tmp/";
+    s.logFile = UserStateFolder() + "qxlsched_debug.log";
+    s.workDirectory = UserStateFolder() + "Work/";
     s.ipService = "no_service";
     s.hostName = "localhost";
     s.dataSource = "QxlWarehouse";
@@ -40,11 +56,13 @@ void InteractiveScheduler::StartInteractiveMode()
         ApplyPresets(settings);
     }
     log.WriteLog("Starting scheduler ", LogLevel::Connection);
-    bool passwordGiven = ReadSettingsAndOpenLog(
+    const StartSettings start = ReadSettingsAndOpenLog(
         context_, {{"Processing Ini File", LogLevel::Error}, {"Service logfile opened", LogLevel::Connection}});
+    if (start.refused)
+        return;
     // The preset password is the dialog's, else the ini file's "Debug Pass=";
     // a password of the file's own wins over it.
-    if (!passwordGiven)
+    if (!start.passwordGiven)
         settings.password = confirmedPassword.value_or(settings.debugPassword);
     StartMainThread(context_, mainThread_);
 }

@@ -1,9 +1,22 @@
 #include "scheduler/service/SchedulerContext.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "common/Format.h"
+#include "platform/OwnFile.h"
 #include "scheduler/process/IniFileReader.h"
 
 namespace {
+
+// The folder that holds the file.
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 // What the settings read leave to be said.
 std::vector<std::string> SettingsProblems(const IniFileReader& reader, SchedulerSettings& settings)
@@ -33,17 +46,77 @@ std::vector<std::string> SettingsProblems(const IniFileReader& reader, Scheduler
     return problems;
 }
 
+// A plain password in an ini file that others may read is theirs too: the
+// warning, or empty.
+std::string PasswordExposure(const IniFileReader& reader)
+{
+    if (!reader.PlainPasswordGiven())
+        return {};
+    std::error_code error;
+    const auto permissions = std::filesystem::status(reader.FilePath(), error).permissions();
+    using std::filesystem::perms;
+    if (error || (permissions & (perms::group_read | perms::others_read)) == perms::none)
+        return {};
+    return Format("The ini file %s holds a plain Password= and other users may read it (mode %04o): scramble the "
+                  "password or make the file readable by its owner only",
+                  reader.FilePath().c_str(), static_cast<unsigned>(permissions));
+}
+
+struct FolderRefusals {
+    std::vector<std::string> texts;
+    bool logFolder = false;
+};
+
+// The work folder and the log's folder: those of the built-in settings are
+// made private when missing; one where other users may replace the
+// scheduler's files is refused, and the scheduler does not start.
+FolderRefusals CheckFileFolders(const SchedulerSettings& settings, const SchedulerSettings& builtIn,
+                                std::vector<std::string>& problems)
+{
+    const struct {
+        const char* what;
+        std::string folder;
+        bool builtIn;
+        bool isLog;
+    } folders[] = {
+        {"work folder", settings.workDirectory, settings.workDirectory == builtIn.workDirectory, false},
+        {"log folder", FolderOf(settings.logFile), settings.logFile == builtIn.logFile, true},
+    };
+    FolderRefusals refusals;
+    for (const auto& f : folders) {
+        if (f.builtIn) {
+            const std::string failure = platform::CreatePrivateFolder(f.folder);
+            if (!failure.empty())
+                problems.push_back(failure);
+        }
+        const std::string reason = platform::UnsafeFolderReason(f.folder);
+        if (reason.empty())
+            continue;
+        refusals.texts.push_back(
+            Format("The %s %s is refused: %s; the scheduler does not start", f.what, f.folder.c_str(), reason.c_str()));
+        refusals.logFolder = refusals.logFolder || f.isLog;
+    }
+    return refusals;
+}
+
 }  // namespace
 
-bool ReadSettingsAndOpenLog(SchedulerContext& context, const std::vector<StartLine>& linesAfterBanner)
+StartSettings ReadSettingsAndOpenLog(SchedulerContext& context, const std::vector<StartLine>& linesAfterBanner)
 {
+    const SchedulerSettings builtIn = context.settings;
     IniFileReader reader(context.settings, context.log, context.iniEnvironment);
     // A file that was found is the one: a password it holds that cannot be
     // descrambled is its problem, not a reason to read another.
     if (!reader.ReadIniFile(1) && !reader.Found())
         reader.ReadIniFile(2);
-    const std::vector<std::string> problems = SettingsProblems(reader, context.settings);
-    context.log.OpenLogFile();
+    std::vector<std::string> problems = SettingsProblems(reader, context.settings);
+    if (std::string exposure = PasswordExposure(reader); !exposure.empty())
+        problems.push_back(std::move(exposure));
+    const FolderRefusals refusals = CheckFileFolders(context.settings, builtIn, problems);
+    problems.insert(problems.end(), refusals.texts.begin(), refusals.texts.end());
+    // Lines for an unsafe log folder go to the system log and the terminal only.
+    if (!refusals.logFolder)
+        context.log.OpenLogFile();
     context.log.WriteLog(context.banner, LogLevel::Fatal);
     for (const StartLine& line : linesAfterBanner)
         context.log.WriteLog(line.text, line.level);
@@ -57,7 +130,7 @@ bool ReadSettingsAndOpenLog(SchedulerContext& context, const std::vector<StartLi
     }
     if (context.settingsRead)
         context.settingsRead(reader.FilePath());
-    return reader.PasswordGiven();
+    return {.passwordGiven = reader.PasswordGiven(), .refused = !refusals.texts.empty()};
 }
 
 bool StartMainThread(SchedulerContext& context, MainThread& mainThread)

@@ -37,15 +37,24 @@ struct StartLine {
     int level;
 };
 
+// What the start makes of the settings.
+struct StartSettings {
+    bool passwordGiven = false;  // the ini file gave a password
+    bool refused = false;  // a folder is unsafe: the scheduler must not start
+};
+
 // Reads the ini file (beside the program first, then, when there is none,
 // in the common settings folder), opens the log file and writes the opening
 // lines: the banner at level 1, then the given lines. Whatever was wrong
 // with the settings (no file found, lines not understood, values refused,
-// a refresh interval below one second) is then said clearly, naming the
-// files and lines: in the log file, in the system log (service mode) and on
-// the terminal; the scheduler starts all the same, on the settings it has.
-// Returns whether the ini file gave a password.
-bool ReadSettingsAndOpenLog(SchedulerContext& context, const std::vector<StartLine>& linesAfterBanner);
+// a refresh interval below one second, a plain password others may read) is
+// then said clearly, naming the files and lines: in the log file, in the
+// system log (service mode) and on the terminal; the scheduler starts all
+// the same, on the settings it has. The work folder and the log's folder
+// of the built-in settings are made (owner only) when missing; a work or
+// log folder where other users may write without a sticky bit is named
+// the same way and refused (the log file is then not opened).
+StartSettings ReadSettingsAndOpenLog(SchedulerContext& context, const std::vector<StartLine>& linesAfterBanner);
 
 // Starts the main thread on the context's work; true, with the run state
 // running, when it started.

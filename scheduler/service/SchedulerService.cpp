@@ -20,9 +20,11 @@ int SchedulerService::SchedulerServiceMain(const std::string& serviceName)
     SchedulerLog& log = context_.log;
     settings.serviceName = serviceName;
     log.ReportEventInfo("Starting scheduler " + serviceName, StartingSchedulerEventId);
-    ReadSettingsAndOpenLog(context_,
-                           {{"Starting scheduler " + settings.serviceName, LogLevel::Error},
-                            {"Service logfile opened", LogLevel::Connection}});
+    const StartSettings start = ReadSettingsAndOpenLog(context_,
+                                                       {{"Starting scheduler " + settings.serviceName, LogLevel::Error},
+                                                        {"Service logfile opened", LogLevel::Connection}});
+    if (start.refused)
+        return ShutdownService(EACCES);
 
     if (!registrar_([this](ServiceControl control) { ServiceControlHandler(control); }))
         return ShutdownService(errno);

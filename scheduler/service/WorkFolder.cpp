@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/OwnFile.h"
 #include "scheduler/process/SchedulerSettings.h"
 
 namespace {
@@ -23,8 +24,7 @@ std::string FixWorkFolder(const std::string& stateFolder, const std::string& cur
     if (!stateFolder.empty()) {
         std::filesystem::path folder = std::filesystem::path(stateFolder) / MakerFolderName / "Work";
         std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        if (!error && std::filesystem::is_directory(folder, error))
+        if (platform::CreatePrivateFolder(folder.string()).empty() && std::filesystem::is_directory(folder, error))
             return folder.string();
     }
     std::string current = TrimBlanks(currentDirectory);

@@ -1,7 +1,7 @@
 #pragma once
 // The folder where the export task writes its log: "Quorix/Work" under the
-// machine's application-state folder, made when missing; when that cannot
-// be had, the current directory, else the program's folder.
+// machine's application-state folder, made (owner only) when missing; when
+// that cannot be had, the current directory, else the program's folder.
 
 #include <string>
 

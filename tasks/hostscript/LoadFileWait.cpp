@@ -4,6 +4,7 @@
 
 #include "tasks/hostscript/LoadFileWait.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -54,6 +55,23 @@ bool StaysOneName(const std::string& before, const std::string& after)
     return after != "." && after != "..";
 }
 
+// A path field may reach a sub-folder through a parameter, never a folder
+// outside the one its own text names before its first parameter.
+bool StaysInItsFolder(const std::string& before, const std::string& after)
+{
+    const std::string fixed = before.substr(0, before.find("$P"));
+    const std::string folder = fixed.substr(0, fixed.rfind('/') + 1);
+    if (!after.starts_with(folder))
+        return false;
+    for (std::size_t start = 0; start <= after.size();) {
+        const std::size_t end = std::min(after.find('/', start), after.size());
+        if (after.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 // False when a field's parameters could not be replaced; every field is
 // still tried.
 bool ReplaceFileParameters(ScriptTaskContext& context)
@@ -77,7 +95,8 @@ bool ReplaceFileParameters(ScriptTaskContext& context)
             continue;
         context.Log(LogLevel::Trace, Format("Task %d Before Parameter Replace:%s", taskKey, field.text.c_str()));
         std::string buffer = field.text;
-        if (context.replaceParameters(buffer, field.capacity) && (!field.isName || StaysOneName(field.text, buffer))) {
+        const auto stays = field.isName ? StaysOneName : StaysInItsFolder;
+        if (context.replaceParameters(buffer, field.capacity) && stays(field.text, buffer)) {
             field.text = buffer;
             context.Log(LogLevel::Trace, Format("Task %d After Parameter Replace:%s", taskKey, buffer.c_str()));
         } else {

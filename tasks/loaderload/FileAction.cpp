@@ -30,6 +30,14 @@ bool EndsWithSeparator(const std::string& path)
     return !path.empty() && (path.back() == '/' || path.back() == '\\');
 }
 
+// A file of the load itself: a link in its place, which anyone who may
+// write to the folder can plant, is not followed.
+bool IsPlainFile(const fs::path& path)
+{
+    std::error_code error;
+    return fs::symlink_status(path, error).type() == fs::file_type::regular;
+}
+
 // The load's files the action names, as they are now.
 std::vector<fs::path> SourceFiles(const FileAction& action, const LoadActionsRequest& request,
                                   std::vector<FileActionFailure>& failures)
@@ -39,11 +47,11 @@ std::vector<fs::path> SourceFiles(const FileAction& action, const LoadActionsReq
     std::error_code error;
     if (!action.allFiles) {
         const fs::path data = request.workDirectory + stem + "dat";
-        if (fs::is_regular_file(data, error))
+        if (IsPlainFile(data))
             files.push_back(data);
     } else {
         for (const fs::directory_entry& entry : fs::directory_iterator(request.workDirectory, error))
-            if (entry.is_regular_file(error) && entry.path().filename().string().starts_with(stem))
+            if (entry.path().filename().string().starts_with(stem) && IsPlainFile(entry.path()))
                 files.push_back(entry.path());
     }
     if (files.empty())

@@ -75,6 +75,17 @@ TEST_F(ResultFiles, RewriteKeepsOnlyExtraLinesOfNumericResults)
     const std::string text = Write("t.txt", "oops\nw1\n");
     ASSERT_TRUE(ReadResultFile(text, code, message, nullptr, true));
     EXPECT_EQ(Read(text), "oops\nw1\n");
+
+    // A link in the result file's place is read, but the rewrite replaces
+    // the link and leaves the file it names as it was.
+    const std::string victim = Write("victim.txt", "0\nfine\nkept\n");
+    const std::string link = (directory_ / "link.err").string();
+    std::filesystem::create_symlink(victim, link);
+    ASSERT_TRUE(ReadResultFile(link, code, message, nullptr, true));
+    EXPECT_EQ(message, "fine");
+    EXPECT_EQ(Read(victim), "0\nfine\nkept\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(Read(link), "kept\n");
 }
 
 TEST_F(ResultFiles, TaskErrorFileStatus)

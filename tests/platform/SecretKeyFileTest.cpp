@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -50,4 +51,16 @@ TEST_F(SecretKeyFileTest, RefusesAFileOthersMayReadAndAMissingOne)
     }
     platform::SecretKeyFile missing = platform::ReadSecretKeyFile(folder_ + "/none");
     EXPECT_NE(std::string::npos, missing.error.find("Cannot open key file " + folder_ + "/none"));
+}
+
+TEST_F(SecretKeyFileTest, RefusesAFileOfAnotherUser)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "handing a file to another user needs root";
+    Write("RC4 Key=planted\n", 0600);
+    ASSERT_EQ(0, chown(path_.c_str(), 65534, 65534));
+    platform::SecretKeyFile file = platform::ReadSecretKeyFile(path_);
+    EXPECT_EQ("Key file " + path_ + " belongs to another user (uid 65534); it must belong to the scheduler's user",
+              file.error);
+    EXPECT_TRUE(file.values.empty());
 }

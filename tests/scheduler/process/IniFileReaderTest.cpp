@@ -302,8 +302,8 @@ TEST_F(IniFileReaderTest, ValueLongerThanItsFieldIsRefusedNamingTheKey)
                      "\nWork Directory=/" + std::string(126, 'w') + "\n\n[Odbc]\nPassword=" + std::string(64, 'p') +
                      "\n"));
     EXPECT_EQ("WIN001", settings.schedulerName);
-    EXPECT_EQ("/tmp/qxlbkg.log", settings.logFile);
-    EXPECT_EQ("/tmp/", settings.workDirectory);
+    EXPECT_EQ("/var/log/Quorix/qxlbkg.log", settings.logFile);
+    EXPECT_EQ("/var/lib/Quorix/Work/", settings.workDirectory);
     EXPECT_EQ("", settings.password);
     EXPECT_FALSE(reader->PasswordGiven());
     EXPECT_EQ((std::vector<std::string> {

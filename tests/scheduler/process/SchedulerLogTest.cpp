@@ -5,6 +5,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <mutex>
 #include <regex>
 #include <thread>
@@ -127,10 +130,46 @@ TEST_F(SchedulerLogTest, LogThatCannotBeOpenedIsReportedTwiceAndTheSchedulerRuns
     ASSERT_EQ(2u, events.events.size());
     EXPECT_EQ(EventType::Error, events.events[0].type);
     EXPECT_EQ("logfile open failed", events.events[0].strings[1]);
-    EXPECT_EQ(settings.logFile, events.events[1].strings[1]);
+    EXPECT_EQ(settings.logFile + ": No such file or directory", events.events[1].strings[1]);
     EXPECT_EQ("svc error: 2", events.events[0].strings[0]);
     log.WriteLog("goes nowhere", 1);
     EXPECT_EQ(2u, events.events.size());
+}
+
+TEST_F(SchedulerLogTest, LogInPlaceOfALinkOrAnotherUsersFileIsRefused)
+{
+    const std::string victim = folder.Write("victim", "precious");
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> plant;
+        std::string reason;
+        int error;
+    } cases[] = {
+        {"a link", [&](const std::string& path) { std::filesystem::create_symlink(victim, path); },
+         "it is a symbolic link", ELOOP},
+        {"another user's file",
+         [](const std::string& path) {
+             std::ofstream(path) << "theirs";
+             ASSERT_EQ(0, chown(path.c_str(), 65534, 65534));
+         },
+         "it is there already and belongs to another user (uid 65534)", EPERM},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.error == EPERM && geteuid() != 0)
+            continue;  // handing a file to another user needs root
+        events.events.clear();
+        settings.logFile = folder / (std::string(c.name) + ".log");
+        c.plant(settings.logFile);
+        log.OpenLogFile();
+        log.WriteLog("a line with connection names", 1);
+        ASSERT_EQ(2u, events.events.size());
+        EXPECT_EQ("logfile open failed", events.events[0].strings[1]);
+        EXPECT_EQ("svc error: " + std::to_string(c.error), events.events[0].strings[0]);
+        EXPECT_EQ(settings.logFile + ": " + c.reason, events.events[1].strings[1]);
+    }
+    EXPECT_EQ("precious", ReadWholeFile(victim));
+    EXPECT_EQ("theirs", ReadWholeFile(folder / "another user's file.log"));
 }
 
 TEST_F(SchedulerLogTest, EventReportsGoToTheEventLogInServiceModeAndAreAlwaysLogged)

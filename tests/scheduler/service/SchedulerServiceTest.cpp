@@ -1,8 +1,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
+#include <sys/stat.h>
 #include <thread>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "scheduler/mainthread/MainThreadStart.h"
@@ -59,12 +61,27 @@ protected:
     {
         settings.refreshInterval = 1;
         settings.serviceName = "svc";
+        KeepFilesInTheTestFolder();
+    }
+
+    // In place of the built-in folders, which belong to the installed service.
+    void KeepFilesInTheTestFolder()
+    {
+        settings.workDirectory = folder / "work/";
+        settings.logFile = folder / "builtin.log";
     }
 
     // Runs the service main on its own thread, as the service manager would.
     void StartService(SchedulerService& service)
     {
         serviceThread = std::thread([&] { exitCode = service.SchedulerServiceMain("svc"); });
+    }
+
+    // Whether the last state reported begins with the text.
+    bool SettledAt(const std::string& state)
+    {
+        const std::vector<std::string> texts = reporter.Texts();
+        return !texts.empty() && texts.back().starts_with(state);
     }
 
     void WaitForReports(size_t count)
@@ -160,7 +177,8 @@ TEST_F(SchedulerServiceTest, StopEventFromTheSchedulerEndsTheServiceAndMissingIn
     EXPECT_EQ("No ini file found (looked for " + (folder / "bin/QxlSched_svc.ini") + " and " +
                   (folder / "etc/Quorix/Scheduler/QxlSched_svc.ini") +
                   "): the scheduler runs on its built-in settings (data source \"qxl\", user \"oracle\", scheduler "
-                  "name \"WIN001\", log file /tmp/qxlbkg.log)",
+                  "name \"WIN001\", log file " +
+                  (folder / "builtin.log") + ")",
               events.events[3].strings[1]);
 }
 
@@ -180,6 +198,11 @@ TEST_F(SchedulerServiceTest, SettingsProblemsAreSaidEverywhereAndTheStartGoesOn)
         {"refresh interval of zero",
          "[Service]\n" + logLine + "Refresh Interval=0\n",
          {"Refresh Interval=0 is below one second: the scheduler polls once a second"}},
+        {"a plain password that others may read",
+         "[Service]\n" + logLine + "\n[Odbc]\nPassword=s3cret\n",
+         {"The ini file " + file +
+          " holds a plain Password= and other users may read it (mode 0644): scramble the password or make the "
+          "file readable by its owner only"}},
         {"garbage",
          "hello world\n[Odbc]\nODBC=early\n\n[Service]\n" + logLine + "Pasword=s3cret\n; a comment\n\n",
          {"Ini file " + file +
@@ -198,12 +221,14 @@ TEST_F(SchedulerServiceTest, SettingsProblemsAreSaidEverywhereAndTheStartGoesOn)
               "ignored",
           "Nothing in the ini file " + file +
               " sets a setting: the scheduler runs on its built-in settings (data source \"qxl\", user \"oracle\", "
-              "scheduler name \"WIN001\", log file /tmp/qxlbkg.log)"}},
+              "scheduler name \"WIN001\", log file " +
+              (folder / "builtin.log") + ")"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         settings = SchedulerSettings();
         settings.serviceName = "svc";
+        KeepFilesInTheTestFolder();
         events.events.clear();
         folder.Write("bin/QxlSched_svc.ini", c.ini);
         std::vector<std::string> terminal;
@@ -258,6 +283,63 @@ TEST_F(SchedulerServiceTest, AFoundFileWithAnUnusablePasswordIsTheOnlyOneRead)
     ASSERT_EQ(events.events.size(), 1u);
     EXPECT_NE(events.events[0].strings[1].find("Unable to descramble the ini file password: "), std::string::npos);
     EXPECT_EQ(ReadWholeFile(folder / "svc.log").find("ini open failed"), std::string::npos);
+}
+
+// Where other users may replace the scheduler's files, it does not start;
+// a sticky folder such as /tmp is left to the exclusive creates.
+TEST_F(SchedulerServiceTest, AWorkOrLogFolderOthersMayWriteToRefusesTheStart)
+{
+    const std::string shared = folder / "shared";
+    const struct {
+        const char* name;
+        mode_t mode;
+        std::string workLine;
+        std::string logFile;
+        std::string refusal;
+    } cases[] = {
+        {"work folder", 0777, "Work Directory=" + shared + "/\n", folder / "svc.log",
+         "The work folder " + shared +
+             "/ is refused: other users may write to it (mode 0777) and it has no sticky "
+             "bit; the scheduler does not start"},
+        {"log folder", 0775, "", shared + "/svc.log",
+         "The log folder " + shared +
+             " is refused: other users may write to it (mode 0775) and it has no sticky "
+             "bit; the scheduler does not start"},
+        {"sticky folder", 01777, "Work Directory=" + shared + "/\n", shared + "/svc.log", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories(shared);
+        ASSERT_EQ(0, chmod(shared.c_str(), c.mode));
+        folder.Write("bin/QxlSched_svc.ini", "[Service]\nLogfile=" + c.logFile + "\n" + c.workLine);
+        events.events.clear();
+        reporter.reported.clear();
+        runState.stopEvent.Reset();
+        mainThreadRan = false;
+        SchedulerService service(context, reporter, registrar);
+        StartService(service);
+        // Stopped at once when refused; else running until told to stop.
+        for (int i = 0; i < 1000 && !SettledAt("Running") && !SettledAt("Stopped"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (SettledAt("Running"))
+            handler(ServiceControl::Stop);
+        serviceThread.join();
+        if (c.refusal.empty()) {
+            EXPECT_EQ(0, exitCode);
+            EXPECT_TRUE(mainThreadRan);
+        } else {
+            EXPECT_EQ(EACCES, exitCode);
+            EXPECT_FALSE(mainThreadRan);
+            EXPECT_EQ("Stopped (exit code 13)", reporter.Texts().back());
+            std::vector<std::string> reported;
+            for (const RecordedEvent& event : events.events)
+                reported.push_back(event.strings[1]);
+            EXPECT_THAT(reported, testing::Contains(c.refusal));
+        }
+        EXPECT_EQ(std::filesystem::exists(c.logFile), c.refusal.empty() || c.logFile.find(shared) != 0);
+        std::filesystem::remove_all(shared);
+        log.CloseLogFile();
+    }
 }
 
 TEST_F(SchedulerServiceTest, FailedStartEndsStoppedWithTheErrorAsExitCode)

@@ -62,6 +62,7 @@ TEST(WorkFolder, MadeUnderTheStateFolderElseTheCurrentElseTheProgramFolder)
     EXPECT_EQ(folder / "Quorix/Work", FixWorkFolder(folder.Path(), "/cwd", "/opt/q/QxlSched"));
     struct stat status;
     EXPECT_EQ(0, stat((folder / "Quorix/Work").c_str(), &status));
+    EXPECT_EQ(0700u, status.st_mode & 07777);
 
     std::string notAFolder = folder.Write("plain-file", "x");
     EXPECT_EQ("/cwd", FixWorkFolder(notAFolder, "  /cwd ", "/opt/q/QxlSched"));

@@ -2,10 +2,13 @@
 // the scripted repository with real scripts and result files: their
 // failure paths, and scripts or output that a full disk cut.
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -165,21 +168,87 @@ TEST_F(GeneratedHostScriptTest, LookupFailuresStopBeforeAnyScriptIsWritten)
     }
 }
 
+TEST_F(GeneratedHostScriptTest, NamesPlantedInTheWorkFolderAreNeverWrittenOrRun)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "planting files of another user needs root";
+    constexpr uid_t Nobody = 65534;
+    const std::string victim = folder.Path() + "/victim";
+    const std::string marker = folder.Path() + "/ran";
+    const struct {
+        const char* name;
+        std::string planted;
+        bool asLink;
+    } cases[] = {
+        {"a script another user made", "bat", false},
+        {"a link in place of the audit file", "aud", true},
+        {"a link in place of the error file", "err", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        odbc.Reset();
+        Arrange(folder.Path());
+        for (const char* suffix : {"bat", "aud", "err"})
+            std::filesystem::remove(File(suffix));
+        std::ofstream(victim) << "precious";
+        if (c.asLink)
+            std::filesystem::create_symlink(victim, File(c.planted));
+        else
+            std::ofstream(File(c.planted)) << "#!/bin/sh\ntouch '" << marker << "'\n";
+        ASSERT_EQ(lchown(File(c.planted).c_str(), Nobody, Nobody), 0);
+        Script({"echo 1", "echo Done"});
+        EXPECT_FALSE(ExecuteScriptTask(task.context, false));
+        EXPECT_EQ(task.exchange.status, -2);
+        EXPECT_THAT(task.exchange.message, HasSubstr(File(c.planted)));
+        EXPECT_THAT(task.exchange.message, HasSubstr("belongs to another user (uid 65534)"));
+        EXPECT_EQ(ReadWholeFile(victim), "precious");
+        EXPECT_FALSE(std::filesystem::exists(marker));
+    }
+}
+
+// A limit on the size of the files this process writes, for the time of a
+// test (the signal the kernel sends at the limit is ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit {bytes, old_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_ {};
+    sighandler_t oldHandler_ = SIG_DFL;
+};
+
 TEST_F(GeneratedHostScriptTest, ScriptThatCannotBeWrittenFailsWithTheFileAndTheReason)
 {
-    // On a full file system, or where none can be mounted, on a script file
-    // that leads to /dev/full: either way the system refuses the write.
+    // On a full file system, or where none can be mounted, under a file-size
+    // limit below the script's size: either way the system refuses the write.
     qxtest::SmallFileSystem disk(64);
+    std::optional<FileSizeLimit> limit;
+    std::string reason = "No space left on device";
     if (disk.Mounted()) {
         odbc.Reset();
         Arrange(disk.Path());
         std::ofstream(disk.Path() + "/filler") << std::string(128 * 1024, 'x');
     } else {
-        std::filesystem::create_symlink("/dev/full", File("bat"));
+        limit.emplace(4);
+        reason = "File too large";
     }
     Script({"echo 1", "echo Done"});
     EXPECT_FALSE(ExecuteScriptTask(task.context, false));
-    const std::string failure = "Writing the file " + File("bat") + " has failed: No space left on device";
+    limit.reset();
+    const std::string failure = "Writing the file " + File("bat") + " has failed: " + reason;
     EXPECT_EQ(task.exchange.status, -2);
     EXPECT_EQ(task.exchange.message, failure);
     EXPECT_THAT(LogRows(odbc, "QxWrkError"), ElementsAre("I " + failure));

@@ -226,6 +226,50 @@ TEST_F(LoadFileWaitTest, ParametersInNamesAndPathsAreReplacedOrTheTaskFails)
     }
 }
 
+TEST_F(LoadFileWaitTest, ParametersInPathsStayInTheFolderTheLoadTableNames)
+{
+    std::filesystem::create_directories(folder + "/in/2024");
+    Write("in/2024/sales.csv");
+    const struct {
+        std::string filePath;
+        std::string renamePath;
+        std::string value;
+        bool accepted;
+    } cases[] = {
+        {folder + "/in/$Pday$", "", "2024", true},
+        {"$Pdir$", "", folder + "/in/2024", true},
+        {folder + "/in/$Pday$", "", "../..", false},
+        {folder + "/in/$Pday$", "", "2024/../../../etc", false},
+        {folder + "/in/x$Pday$", "", "/../2024", false},
+        {folder + "/in/2024", folder + "/archive/$Pday$", "../../../tmp", false},
+        {folder + "/in/2024", folder + "/archive/$Pday$", "2024", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filePath + " " + c.renamePath + " <- " + c.value);
+        odbc.Reset();
+        task.exchange.status = 1;
+        task.exchange.message.clear();
+        odbc.On("from qx_load_tab where lt_obj_key = 31")
+            .Rows({{0, "E", "sales.csv", c.filePath,
+                    c.renamePath.empty() ? qxtest::Cell {Null} : qxtest::Cell {std::string("sales.csv")},
+                    c.renamePath.empty() ? qxtest::Cell {Null} : qxtest::Cell {c.renamePath}, Null, Null, Null, Null,
+                    Null, Null}});
+        task.replace = [&c](std::string& text, std::size_t) {
+            for (const char* token : {"$Pday$", "$Pdir$"})
+                if (const std::size_t at = text.find(token); at != std::string::npos)
+                    text.replace(at, 6, c.value);
+            return true;
+        };
+        EXPECT_EQ(PrepareLoadFiles(task.context), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(task.context.loadFile.dataFilePath, folder + "/in/2024/sales.csv");
+        } else {
+            EXPECT_EQ(task.exchange.status, -2);
+            EXPECT_EQ(task.exchange.message, "Failure handling Parameter Replace for file attribute. ");
+        }
+    }
+}
+
 TEST_F(LoadFileWaitTest, RepositoryAndSettingFailures)
 {
     odbc.On("from qx_load_tab").Fails("42S02", "no table");

@@ -106,6 +106,25 @@ TEST_F(FileActionTest, MoveAndCopyTakeExactlyTheLoadsFiles)
     EXPECT_TRUE(fs::exists(work / "qxl_7_11_4.dat"));
 }
 
+TEST_F(FileActionTest, LinksPlantedAmongTheLoadsFilesAreNotFollowed)
+{
+    TempFolder secrets;
+    secrets.Write("shadow", "secret");
+    fs::create_symlink(secrets / "shadow", work / "qxl_7_11_42.key");
+    EXPECT_THAT(Do("copy all files", target.Path()), IsEmpty());
+    EXPECT_TRUE(fs::exists(target / "qxl_7_11_42.dat"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(target / "qxl_7_11_42.key")));
+
+    // A link in place of the data file is no data file.
+    fs::remove(work / "qxl_7_11_42.dat");
+    fs::create_symlink(secrets / "shadow", work / "qxl_7_11_42.dat");
+    const std::vector<FileActionFailure> failures = Do("copy data file", target.Path(), "copied.dat");
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].text, "Could Not Find " + request.workDirectory + "qxl_7_11_42.dat");
+    EXPECT_FALSE(fs::exists(target / "copied.dat"));
+    EXPECT_EQ(ReadWholeFile(secrets / "shadow"), "secret");
+}
+
 TEST_F(FileActionTest, DeleteTakesTheDataFileOrAllFilesOfTheLoad)
 {
     EXPECT_THAT(Do("delete data file", ""), IsEmpty());

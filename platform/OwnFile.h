@@ -1,0 +1,40 @@
+#pragma once
+// Files the scheduler writes into folders that other users may share (the
+// work folder, the log folder). Each one is made new and exclusively, so that
+// a name planted there beforehand (a link, or a file another user keeps
+// open) never receives the scheduler's bytes.
+
+#include <string>
+#include <sys/types.h>
+
+namespace platform {
+
+struct CreatedFile {
+    int descriptor = -1;  // open for writing, close-on-exec; -1 on failure
+    int error = 0;  // errno value of the failure
+    std::string reason;  // readable reason of the failure
+};
+
+// Creates the file new with exactly the given mode (set on the descriptor,
+// not reduced by the umask). A file or link already at the path is removed
+// first when it belongs to this process's user (a leftover of an earlier
+// run); one of another user's makes the create fail with EEXIST and a
+// reason that names its owner. Never follows a link.
+CreatedFile CreateOwnFile(const std::string& path, mode_t mode);
+
+// Opens the file for appending, creating it with the mode when missing. A
+// link at the path, or a file of another user than this process's or root's
+// (root's own, such as /dev/null, are safe), is refused (error ELOOP or
+// EPERM, with a reason).
+CreatedFile OpenOwnFileForAppend(const std::string& path, mode_t mode);
+
+// Why a folder the scheduler writes into is unsafe for it: another user
+// may write there and the sticky bit does not keep them from replacing the
+// scheduler's files. Empty when the folder is safe (or missing).
+std::string UnsafeFolderReason(const std::string& folder);
+
+// Makes the folder with mode 0700 when it is missing (and its parents,
+// with the same mode). Empty on success, else the reason.
+std::string CreatePrivateFolder(const std::string& folder);
+
+}  // namespace platform
