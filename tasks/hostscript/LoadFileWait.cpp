@@ -77,7 +77,8 @@ bool ReplaceFileParameters(ScriptTaskContext& context)
             continue;
         context.Log(LogLevel::Trace, Format("Task %d Before Parameter Replace:%s", taskKey, field.text.c_str()));
         std::string buffer = field.text;
-        if (context.replaceParameters(buffer, field.capacity) && (!field.isName || StaysOneName(field.text, buffer))) {
+        if (context.replaceParameters(buffer, field.capacity, nullptr) &&
+            (!field.isName || StaysOneName(field.text, buffer))) {
             field.text = buffer;
             context.Log(LogLevel::Trace, Format("Task %d After Parameter Replace:%s", taskKey, buffer.c_str()));
         } else {
