@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/MetaConnectionSettings.h"
+#include "common/SubstitutedValue.h"
 #include "repository/DssColumnNames.h"
 #include "repository/ISpineDiagramDataAccess.h"
 #include "repository/RepositoryOdbc.h"
@@ -197,12 +198,19 @@ public:
     // --- Text substitution (CQxlMetaComSubstitution.cpp)
 
     // Extended-property tokens, then parameter tokens, then the metadata
-    // reference tokens of the object; what cannot be resolved stays.
-    void StringSubstitutions(structQxlObject object, std::string& text, bool skipContextTokens);
+    // reference tokens of the object; what cannot be resolved stays. With a
+    // context (a script's or a statement's), parameter values are written as
+    // it says and stay data; a value it refuses throws SubstitutedValueRefused.
+    void StringSubstitutions(structQxlObject object, std::string& text, bool skipContextTokens,
+                             SubstitutedValueContext* parameterValues = nullptr);
     std::string SubstituteExtendedProperties(const std::string& text, const std::string& objectName);
     std::string GetExtendedPropertyValue(const std::string& variableName, const std::string& objectName,
                                          int32_t& found);
-    std::string SubstituteParameters(const std::string& text);
+    std::string SubstituteParameters(const std::string& text, SubstitutedValueContext* parameterValues = nullptr);
+    // The two above for a statement run on a database: parameter values stand
+    // as literals of it, or are refused (SqlValueContext).
+    void StatementSubstitutions(const structQxlObject& object, std::string& statement);
+    std::string SubstituteStatementParameters(const std::string& statement);
     std::string GetParameterValue(const std::string& name, int32_t& found);
     // Parameters whose trimmed names match the LIKE pattern, any case.
     std::map<std::string, std::string> GetParametersLike(const std::string& pattern);

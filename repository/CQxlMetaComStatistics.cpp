@@ -83,7 +83,7 @@ bool CQxlMetaCom::GetStatisticsCommand(structQxlObject object, int action, std::
         if (isIndex)
             object.schema = owner.schema;
         candidate = SubstituteExtendedProperties(candidate, object.name);
-        candidate = SubstituteParameters(candidate);
+        candidate = SubstituteStatementParameters(candidate);
         CQxlMetaComMetadataAccess access(*this);
         Quorix::MetadataReferenceTokenReplacer(access).Replace(object, candidate, false);
         command = candidate;

@@ -3,6 +3,7 @@
 #include "common/DatabaseTypes.h"
 #include "common/MetaConnectionSettings.h"
 #include "common/SqlQuoting.h"
+#include "common/SqlValueContext.h"
 #include "repository/CQxlMetaComMetadataAccess.h"
 #include "repository/RepositoryStatement.h"
 #include "repository/TokenSubstitution.h"
@@ -49,10 +50,11 @@ std::string ReadSingleValue(CQxlMetaCom& meta, const std::string& sql, int32_t& 
 }
 }  // namespace
 
-void CQxlMetaCom::StringSubstitutions(structQxlObject object, std::string& text, bool skipContextTokens)
+void CQxlMetaCom::StringSubstitutions(structQxlObject object, std::string& text, bool skipContextTokens,
+                                      SubstitutedValueContext* parameterValues)
 {
     text = SubstituteExtendedProperties(text, object.name);
-    text = SubstituteParameters(text);
+    text = SubstituteParameters(text, parameterValues);
     CQxlMetaComMetadataAccess access(*this);
     Quorix::MetadataReferenceTokenReplacer(access).Replace(object, text, skipContextTokens);
 }
@@ -64,10 +66,23 @@ std::string CQxlMetaCom::SubstituteExtendedProperties(const std::string& text, c
     });
 }
 
-std::string CQxlMetaCom::SubstituteParameters(const std::string& text)
+std::string CQxlMetaCom::SubstituteParameters(const std::string& text, SubstitutedValueContext* parameterValues)
 {
-    return SubstituteTokens(text, "$P",
-                            [&](const std::string& name, int32_t& found) { return GetParameterValue(name, found); });
+    return SubstituteTokens(
+        text, "$P", [&](const std::string& name, int32_t& found) { return GetParameterValue(name, found); },
+        parameterValues);
+}
+
+void CQxlMetaCom::StatementSubstitutions(const structQxlObject& object, std::string& statement)
+{
+    SqlValueContext values;
+    StringSubstitutions(object, statement, false, &values);
+}
+
+std::string CQxlMetaCom::SubstituteStatementParameters(const std::string& statement)
+{
+    SqlValueContext values;
+    return SubstituteParameters(statement, &values);
 }
 
 std::string CQxlMetaCom::GetExtendedPropertyValue(const std::string& variableName, const std::string& objectName,

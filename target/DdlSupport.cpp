@@ -68,7 +68,7 @@ bool TargetOperations::RunTabularTool(const structQxlObject& object, const char*
 std::string TargetOperations::PrepareCustomStatement(const std::string& statement)
 {
     const std::string stripped = StripSqlComments(statement);
-    return metaCom != nullptr ? metaCom->SubstituteParameters(stripped) : stripped;
+    return metaCom != nullptr ? metaCom->SubstituteStatementParameters(stripped) : stripped;
 }
 
 bool TargetOperations::ReadCustomConnection(int32_t connectionKey, structQxlConnection& connection)

@@ -60,7 +60,7 @@ bool TargetOperations::DropIndex(structQxlObject object, int32_t indexKey, bool 
             return false;
         statement = DropIndexStatement(index, object);
         if (metaCom != nullptr)
-            statement = metaCom->SubstituteParameters(statement);
+            statement = metaCom->SubstituteStatementParameters(statement);
     }
     AppendOutput(statement);
     if (!execute)

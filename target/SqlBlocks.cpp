@@ -39,9 +39,9 @@ std::vector<BlockStatement> CutAndSubstitute(CQxlMetaCom* metaCom, const structQ
         std::string run = piece;
         if (metaCom != nullptr) {
             run = metaCom->SubstituteExtendedProperties(run, object.name);
-            run = metaCom->SubstituteParameters(run);
+            run = metaCom->SubstituteStatementParameters(run);
             if (fullSubstitution)
-                metaCom->StringSubstitutions(object, run, false);
+                metaCom->StatementSubstitutions(object, run);
         }
         statements.push_back({std::move(run), std::move(piece)});
     }

@@ -115,7 +115,7 @@ bool TargetOperations::RunCreateStatistics(structQxlObject& object, bool execute
         if (IsBlank(statement))
             continue;
         if (!(raw && !execute))
-            metaCom->StringSubstitutions(object, statement, false);
+            metaCom->StatementSubstitutions(object, statement);
         statement += object.terminator;
         AppendOutput(statement);
         if (!execute)

@@ -106,7 +106,7 @@ bool TargetOperations::CreateTable(structQxlObject& object, bool execute, bool s
     }
 
     if (!(scriptMode && !execute) && metaCom != nullptr)
-        metaCom->StringSubstitutions(object, ddl, false);
+        metaCom->StatementSubstitutions(object, ddl);
     if (!execute) {
         AppendOutput(ddl);
     } else {

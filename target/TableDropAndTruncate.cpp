@@ -88,7 +88,7 @@ bool TargetOperations::DropTable(structQxlObject& object, bool execute)
     }
     if (!statement.empty()) {
         statement = PrepareCustomStatement(statement);
-        metaCom->StringSubstitutions(object, statement, false);
+        metaCom->StatementSubstitutions(object, statement);
     } else {
         if (!IsUsableName(object.referenceName))
             return false;
@@ -143,7 +143,7 @@ bool TargetOperations::TruncateTable(structQxlObject& object, std::string option
         }
         if (!statement.empty()) {
             statement = PrepareCustomStatement(statement);
-            metaCom->StringSubstitutions(object, statement, false);
+            metaCom->StatementSubstitutions(object, statement);
         } else {
             if (!IsUsableName(object.referenceName) || !IsUsableName(object.fullName))
                 return false;

@@ -58,7 +58,7 @@ void SubstituteForAlias(CQxlMetaCom& metaCom, const structQxlObject& alias, std:
 {
     structQxlObject names = alias;
     metaCom.RebuildQualifiedNames(names);
-    metaCom.StringSubstitutions(names, statement, false);
+    metaCom.StatementSubstitutions(names, statement);
 }
 }  // namespace
 

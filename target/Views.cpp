@@ -118,7 +118,7 @@ bool TargetOperations::CreateView(structQxlObject& object, structQxlView& defini
     }
 
     if (!(!execute && scriptMode) && metaCom != nullptr)
-        metaCom->StringSubstitutions(object, ddl, false);
+        metaCom->StatementSubstitutions(object, ddl);
     if (!execute) {
         AppendOutput(ddl);
         return true;
@@ -168,7 +168,7 @@ bool TargetOperations::DropView(structQxlObject& object, bool execute)
     if (statement.empty())
         statement = DropViewStatement(object.targetDbType, object.terminator);
     if (metaCom != nullptr)
-        metaCom->StringSubstitutions(object, statement, false);
+        metaCom->StatementSubstitutions(object, statement);
     AppendOutput(statement);
     if (!execute)
         return true;

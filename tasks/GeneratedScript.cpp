@@ -3,6 +3,7 @@
 #include "DaoLib/Scripts/ScriptLanguageTable.h"
 #include "common/PathText.h"
 #include "common/ShellEscaping.h"
+#include "common/ShellValueContext.h"
 #include "common/TextConversion.h"
 #include "repository/CQxlMetaCom.h"
 #include "tasks/ReferencedScript.h"
@@ -191,11 +192,12 @@ void ReplaceSourceConfigTokens(std::string& line, const std::vector<SourceConfig
     }
 }
 
-void SubstituteRepositoryTokens(std::string& line, const ScriptFileRequest& request)
+void SubstituteRepositoryTokens(std::string& line, const ScriptFileRequest& request,
+                                SubstitutedValueContext& parameterValues)
 {
     CQxlMetaCom& meta = *request.MetaCom;
     if (request.Object != nullptr) {
-        meta.StringSubstitutions(*request.Object, line, false);
+        meta.StringSubstitutions(*request.Object, line, false, &parameterValues);
         return;
     }
     auto value = [&request](const char* name) {
@@ -205,11 +207,11 @@ void SubstituteRepositoryTokens(std::string& line, const ScriptFileRequest& requ
     const std::string propertyObject =
         !loadTable.empty() && value("QXL_EXP_NAME").empty() ? loadTable : value("QXL_TASK_NAME");
     line = meta.SubstituteExtendedProperties(line, propertyObject);
-    line = meta.SubstituteParameters(line);
+    line = meta.SubstituteParameters(line, &parameterValues);
 }
 
 std::string PrepareLine(const std::wstring& wideLine, const ScriptFileRequest& request,
-                        const std::string& workDirectory)
+                        const std::string& workDirectory, SubstitutedValueContext& parameterValues)
 {
     std::string line = ToUtf8(wideLine);
     if (!request.KeepLineEnds) {
@@ -222,16 +224,27 @@ std::string PrepareLine(const std::wstring& wideLine, const ScriptFileRequest& r
     if (request.ZConnection && request.SourceConfigFields != nullptr) {
         ReplaceSourceConfigTokens(line, *request.SourceConfigFields);
     }
-    SubstituteRepositoryTokens(line, request);
+    SubstituteRepositoryTokens(line, request, parameterValues);
     return line;
+}
+
+// Parameter values stay data in the script: sh scripts get them quoted for
+// where each token stands; PowerShell and the script languages of the
+// repository take only values that need no quoting there.
+std::unique_ptr<SubstitutedValueContext> ParameterValuesOf(const ScriptFileRequest& request)
+{
+    if (request.Type == MakePowerShellScriptType() || IsUserDefinedScriptType(request.Type))
+        return std::make_unique<PlainValuesOnly>();
+    return std::make_unique<ShellValueContext>();
 }
 
 void WriteLines(std::ofstream& file, const std::string& path, const ScriptFileRequest& request,
                 const std::string& workDirectory)
 {
     Quorix::Dao::RowSet<std::wstring> lines = request.Lines();
+    const std::unique_ptr<SubstitutedValueContext> parameterValues = ParameterValuesOf(request);
     while (!lines->IsEnd()) {
-        file << PrepareLine(lines->GetRow(), request, workDirectory);
+        file << PrepareLine(lines->GetRow(), request, workDirectory, *parameterValues);
         CheckScriptFile(file, path, false);
         lines->MoveNext();
     }

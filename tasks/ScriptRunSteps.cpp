@@ -7,6 +7,7 @@
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
+#include "common/SubstitutedValue.h"
 #include "common/TextConversion.h"
 #include "platform/FileSystemSpace.h"
 #include "tasks/ScriptFileError.h"
@@ -14,7 +15,8 @@
 
 void FailScriptLines(TaskContext& context, const std::exception& error)
 {
-    if (dynamic_cast<const ScriptFileError*>(&error) != nullptr) {
+    if (dynamic_cast<const ScriptFileError*>(&error) != nullptr ||
+        dynamic_cast<const SubstitutedValueRefused*>(&error) != nullptr) {
         context.Log(LogLevel::Error, error.what());
         FailTaskWithErrorRow(context, error.what());
     } else {

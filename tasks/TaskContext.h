@@ -87,8 +87,10 @@ struct TaskContext {
         openFileWaitingForLock;
     // Replaces the repository parameters ("$P" + name + "$") in a text
     // (CScheduler::ReplaceParameters); false, with the text unchanged, when
-    // the result would not fit in capacity characters.
-    std::function<bool(std::string& text, std::size_t capacity)> replaceParameters;
+    // the result would not fit in capacity characters. With a context, values
+    // are written as it says, and one it refuses throws
+    // SubstitutedValueRefused.
+    std::function<bool(std::string& text, std::size_t capacity, SubstitutedValueContext* values)> replaceParameters;
     // Renames a loaded data file (triggerFlag 0) or trigger file (1) to its
     // archive name and records that as an audit row of the task
     // (CScheduler::RenameLoadedFiles).

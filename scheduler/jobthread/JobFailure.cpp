@@ -77,8 +77,7 @@ void JobThread::FailAfterCallError()
         action = CutTo(action, WorkAreaCapacity::FailureAction);
         ReplaceFirst(action, "$JOB_SEQ$", Format("%d", sequence_));
         action = CutTo(action, WorkAreaCapacity::FailureAction);
-        // Parameter values become words of the command line, never more.
-        if (!scheduler_.ReplaceParameters(action, WorkAreaCapacity::FailureAction, ParameterValueForm::ShellWord))
+        if (!scheduler_.ReplaceParameterWords(action, WorkAreaCapacity::FailureAction))
             Log(LogLevel::Error, "Task %d Failure handling Parameter Replace for return action:%s", currentTaskKey_,
                 action.c_str());
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/Format.h"
-#include "common/ShellEscaping.h"
+#include "common/ShellValueContext.h"
 #include "common/SqlQuoting.h"
 #include "scheduler/mainthread/Scheduler.h"
 #include "scheduler/mainthread/SchedulerOdbc.h"
@@ -84,16 +84,22 @@ void CScheduler::LookupDssParameter(const std::string& name, std::string& value,
     session.Close();
 }
 
-bool CScheduler::ReplaceParameters(std::string& text, std::size_t capacity, ParameterValueForm form)
+bool CScheduler::ReplaceParameters(std::string& text, std::size_t capacity, SubstitutedValueContext* values)
 {
     std::string rest = text;
     std::string result;
+    // The text as it stands goes through the context before each value.
+    auto keep = [&](const std::string& part) {
+        if (values != nullptr)
+            values->Read(part);
+        result += part;
+    };
     for (std::size_t token = rest.find("$P"); token != std::string::npos; token = rest.find("$P")) {
-        result.append(rest, 0, token);
+        keep(rest.substr(0, token));
         rest.erase(0, token + 2);
         const std::size_t close = rest.find('$');
         if (close == std::string::npos) {
-            result += "$P";
+            keep("$P");
             break;
         }
         const std::string name = rest.substr(0, close);
@@ -102,8 +108,8 @@ bool CScheduler::ReplaceParameters(std::string& text, std::size_t capacity, Para
         LookupDssParameter(name, value, found);
         if (found) {
             rest.erase(0, close + 1);
-            if (form == ParameterValueForm::ShellWord)
-                value = EscapeForCommandShell(value, 0, 0, 0, false);
+            if (values != nullptr)
+                value = values->Write(value, name);
             if (value.size() + result.size() > MaxSubstitutedLength) {
                 Log("Parameter substitution size will cause overflow. ", LogLevel::Error);
                 return false;
@@ -111,15 +117,26 @@ bool CScheduler::ReplaceParameters(std::string& text, std::size_t capacity, Para
             result += value;
         } else {
             // The closing "$" stays in rest: it may open the next token.
-            result += "$P" + name;
+            keep("$P" + name);
             rest.erase(0, close);
         }
     }
-    result += rest;
+    keep(rest);
     if (result.size() > capacity) {
         Log("Parameter substitution would have resulted in overflow. ", LogLevel::Error);
         return false;
     }
     text = std::move(result);
     return true;
+}
+
+bool CScheduler::ReplaceParameterWords(std::string& command, std::size_t capacity)
+{
+    ShellValueContext words;
+    try {
+        return ReplaceParameters(command, capacity, &words);
+    } catch (const SubstitutedValueRefused& refusal) {
+        Log(refusal.what(), LogLevel::Error);
+        return false;
+    }
 }

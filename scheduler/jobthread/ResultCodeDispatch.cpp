@@ -104,8 +104,10 @@ TaskContext JobThread::MakeTaskContext()
                 return scheduler_.OpenFileWaitingForLock(file, path, mode, taskKey, slotIndex_, maxSeconds,
                                                          closeAfterOpening);
             },
-        .replaceParameters = [this](std::string& text,
-                                    std::size_t capacity) { return scheduler_.ReplaceParameters(text, capacity); },
+        .replaceParameters =
+            [this](std::string& text, std::size_t capacity, SubstitutedValueContext* values) {
+                return scheduler_.ReplaceParameters(text, capacity, values);
+            },
         .renameLoadedFiles =
             [this](std::int32_t auditTaskKey, std::int32_t auditJobKey, const std::string& sourceDirectory,
                    const std::string& sourceFileName, const std::string& targetDirectory,

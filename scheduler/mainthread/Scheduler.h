@@ -40,10 +40,7 @@ inline constexpr std::chrono::milliseconds JobThreadStopTimeout {10000};
 
 class CQxlMetaCom;
 class CScheduler;
-
-// How a parameter's value goes into a text: as it stands, or as one word of
-// a /bin/sh command line whatever characters it holds.
-enum class ParameterValueForm { AsIs, ShellWord };
+class SubstitutedValueContext;
 
 // Starts a thread on a filled, connected slot; the thread owns the slot's
 // connection from then on and frees the slot at its end. False when no
@@ -126,8 +123,14 @@ public:
     // Replaces every "$P" + name + "$" token of a known parameter by its
     // value; unknown names and an unclosed "$P" stay as they are. False, with
     // the text unchanged, when the result would have more than `capacity`
-    // characters or substituted values would bring it over 32,000.
-    bool ReplaceParameters(std::string& text, std::size_t capacity, ParameterValueForm form = ParameterValueForm::AsIs);
+    // characters or substituted values would bring it over 32,000. With a
+    // context (a command line's, a statement's), each value is written as it
+    // says; a value it refuses throws SubstitutedValueRefused, the text
+    // unchanged.
+    bool ReplaceParameters(std::string& text, std::size_t capacity, SubstitutedValueContext* values = nullptr);
+    // ReplaceParameters on a sh command line: each value is written as data
+    // where its token stands; a value that cannot be is logged and false.
+    bool ReplaceParameterWords(std::string& command, std::size_t capacity);
     // Reads a parameter's value (letter case of the name ignored) over a
     // repository connection of its own. found is false, and value empty,
     // when no row matches or the repository cannot be read.

@@ -79,7 +79,7 @@ void CScheduler::RunJobFailureAction(const std::string& jobName, std::int32_t se
             LogLevel::Error);
         return;
     }
-    if (!ReplaceParameters(command, MaxCommandLength, ParameterValueForm::ShellWord))
+    if (!ReplaceParameterWords(command, MaxCommandLength))
         Log(Format("Failure handling Parameter Replace for return action:%s", command.c_str()), LogLevel::Error);
     if (command.empty())
         return;

@@ -2,6 +2,7 @@
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
+#include "common/SqlValueContext.h"
 #include "repository/ObjectColumnList.h"
 #include "repository/RepositoryText.h"
 #include "target/sql/TargetNames.h"
@@ -97,7 +98,14 @@ void RunDbLinkLoad(TaskContext& context)
             return;
         }
     }
-    context.metaCom.StringSubstitutions(object, statement, false);
+    // Parameter values stay data of the statement, or the load stops here.
+    SqlValueContext values;
+    try {
+        context.metaCom.StringSubstitutions(object, statement, false, &values);
+    } catch (const SubstitutedValueRefused& refusal) {
+        Fail(context, refusal.what());
+        return;
+    }
     statement += object.terminator;
     context.Log(LogLevel::Trace, Format("Task %d Load Stmt: %s.", context.task.taskKey, statement.c_str()));
 

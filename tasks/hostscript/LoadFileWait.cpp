@@ -96,7 +96,7 @@ bool ReplaceFileParameters(ScriptTaskContext& context)
         context.Log(LogLevel::Trace, Format("Task %d Before Parameter Replace:%s", taskKey, field.text.c_str()));
         std::string buffer = field.text;
         const auto stays = field.isName ? StaysOneName : StaysInItsFolder;
-        if (context.replaceParameters(buffer, field.capacity) && stays(field.text, buffer)) {
+        if (context.replaceParameters(buffer, field.capacity, nullptr) && stays(field.text, buffer)) {
             field.text = buffer;
             context.Log(LogLevel::Trace, Format("Task %d After Parameter Replace:%s", taskKey, buffer.c_str()));
         } else {

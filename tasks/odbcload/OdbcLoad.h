@@ -70,6 +70,7 @@ private:
 
     // OdbcLoadSource.cpp
     bool CompleteSelect();
+    bool ReplaceStatementParameters(std::string& text, const char* what);
     bool ExecuteSelect();
     bool DescribeAndBind();
     void FailAndReleaseSource(const std::string& message);

@@ -11,6 +11,7 @@
 #include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "common/LogLevel.h"
+#include "common/SqlValueContext.h"
 #include "repository/RepositoryText.h"
 #include "target/sql/TargetNames.h"
 #include "tasks/JobWorkRecords.h"
@@ -136,7 +137,14 @@ bool OdbcLoad::ReadLoadTable()
         return false;
     }
     loadStatement_ = load_.loadStatement;
-    task_.metaCom.StringSubstitutions(task_.object, loadStatement_, false);
+    SqlValueContext values;
+    try {
+        task_.metaCom.StringSubstitutions(task_.object, loadStatement_, false, &values);
+    } catch (const SubstitutedValueRefused& refusal) {
+        Log(LogLevel::Error, "Task %d %s", task_.task.taskKey, refusal.what());
+        Fail(std::string("Failure handling Parameter Replace for load statement. ") + refusal.what());
+        return false;
+    }
     whereClause_ = load_.whereClause;
     return true;
 }

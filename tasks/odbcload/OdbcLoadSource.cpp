@@ -11,6 +11,7 @@
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
+#include "common/SqlValueContext.h"
 #include "repository/RepositoryText.h"
 
 using namespace Quorix::Odbc;
@@ -37,20 +38,33 @@ void OdbcLoad::FailAndReleaseSource(const std::string& message)
     Fail(message);
 }
 
-// A where clause and a load statement are SQL the designer wrote; the
-// repository parameters their "$P" tokens name are part of that SQL and go
-// in as they stand.
+// The repository parameters of a where clause and a load statement may hold
+// what anyone wrote into a trigger file: their values stay data of the
+// statement (a literal inside quotes, else a number or a plain name), and
+// a value that cannot is refused with the parameter's name.
+bool OdbcLoad::ReplaceStatementParameters(std::string& text, const char* what)
+{
+    SqlValueContext values;
+    std::string refusal;
+    try {
+        if (task_.replaceParameters(text, ParameterTextCapacity, &values))
+            return true;
+    } catch (const SubstitutedValueRefused& refused) {
+        refusal = refused.what();
+    }
+    Log(LogLevel::Error, "Task %d Failure handling Parameter Replace for %s:%s", task_.task.taskKey, what,
+        (refusal.empty() ? text : refusal).c_str());
+    FailAndReleaseSource(std::string("Failure handling Parameter Replace for ") + what + ". " + refusal);
+    return false;
+}
+
 bool OdbcLoad::CompleteSelect()
 {
     const std::int32_t taskKey = task_.task.taskKey;
     if (whereClause_.find("$P") != std::string::npos) {
         Log(LogLevel::Trace, "Task %d Where Clause Before Parameter Replace:%s", taskKey, whereClause_.c_str());
-        if (!task_.replaceParameters(whereClause_, ParameterTextCapacity)) {
-            Log(LogLevel::Error, "Task %d Failure handling Parameter Replace for where clause:%s", taskKey,
-                whereClause_.c_str());
-            FailAndReleaseSource("Failure handling Parameter Replace for where clause. ");
+        if (!ReplaceStatementParameters(whereClause_, "where clause"))
             return false;
-        }
     }
     if (!whereClause_.empty())
         Log(LogLevel::Trace, "Task %d Where Clause:%s", taskKey, whereClause_.c_str());
@@ -70,12 +84,8 @@ bool OdbcLoad::CompleteSelect()
     if (selectText_.find("$P") == std::string::npos)
         return true;
     Log(LogLevel::Trace, "Task %d Load Statement Before Parameter Replace:%s", taskKey, selectText_.c_str());
-    if (!task_.replaceParameters(selectText_, ParameterTextCapacity)) {
-        Log(LogLevel::Error, "Task %d Failure handling Parameter Replace for load statement:%s", taskKey,
-            selectText_.c_str());
-        FailAndReleaseSource("Failure handling Parameter Replace for load statement. ");
+    if (!ReplaceStatementParameters(selectText_, "load statement"))
         return false;
-    }
     Log(LogLevel::Trace, "Task %d Load Statement After Parameter Replace:%s", taskKey, selectText_.c_str());
     return true;
 }

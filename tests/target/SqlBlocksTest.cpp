@@ -207,7 +207,7 @@ TEST_F(SqlBlocks, ASessionLostInABlockIsReplacedForTheNextOne)
 TEST_F(SqlBlocks, ParameterValuesRunButNeverReachTheLog)
 {
     odbc->On("FROM dbo.dss_parameter WHERE UPPER(LTRIM(RTRIM(dss_parameter_name))) = UPPER(LTRIM(RTRIM('pwd')))")
-        .Rows({{"s3cr''et<EOS>"}});
+        .Rows({{"s3cr'et<EOS>"}});
     odbc->On("ALTER USER").Fails("42000", "bad password");
     EXPECT_FALSE(Run("SELECT 1<EOS>ALTER USER loader PASSWORD '$Ppwd$'<EOS>SELECT 2"));
     EXPECT_THAT(TargetStatements(), ElementsAre("SELECT 1", "ALTER USER loader PASSWORD 's3cr''et<EOS>'"));

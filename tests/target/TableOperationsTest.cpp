@@ -468,6 +468,31 @@ TEST_F(TableOperations, CustomDatabasesDropAndTruncateWithTheirConnectionsStatem
     EXPECT_THAT(View().With("ShowError"), ElementsAre("ShowError: Failed to retrieve Connection info."));
 }
 
+// A parameter's value may come from a trigger file: in a custom statement it
+// stays a literal, or the statement is refused before it runs.
+TEST_F(TableOperations, ParameterValuesInCustomStatementsStayLiteralsOrAreRefused)
+{
+    odbc->On("dss_parameter").Rows({{"x' OR '1'='1"}});
+    const std::string quoted = "DELETE FROM $OBJECT$ WHERE day = '$Pday$'";
+    structQxlObject table = Table(13, "TruncateSQL~=" + std::to_string(quoted.size()) + ";" + quoted);
+    table.exists = 1;
+    EXPECT_TRUE(Operations().TruncateTable(table, "", true)) << Operations().lastErrorText;
+    EXPECT_THAT(TargetStatements(), ElementsAre("DELETE FROM warehouse.dwh.fact_sales WHERE day = 'x'' OR ''1''=''1'"));
+
+    SetUp();
+    odbc->On("dss_parameter").Rows({{"0 OR 1=1"}});
+    const std::string bare = "DELETE FROM $OBJECT$ WHERE id < $Pday$";
+    table = Table(13, "TruncateSQL~=" + std::to_string(bare.size()) + ";" + bare);
+    table.exists = 1;
+    try {
+        Operations().TruncateTable(table, "", true);
+        ADD_FAILURE() << "taken";
+    } catch (const SubstitutedValueRefused& refusal) {
+        EXPECT_THAT(refusal.what(), testing::HasSubstr("parameter \"day\" cannot stand unquoted"));
+    }
+    EXPECT_THAT(TargetStatements(), IsEmpty());
+}
+
 TEST_F(TableOperations, TruncatingAndItsFailures)
 {
     structQxlObject table = Table(3);

@@ -363,4 +363,78 @@ TEST_F(GeneratedScriptTest, RefusesWhatCannotBeWrittenOrRun)
     EXPECT_THROW(WriteScriptFile(Request({})), std::runtime_error);
 }
 
+// A repository parameter may hold what anyone wrote into a trigger file: its
+// value reaches the script's commands as its own bytes wherever the token
+// stands, and nothing in it runs.
+TEST_F(GeneratedScriptTest, ParameterValuesReachTheCommandsAsDataWhereverTheirTokensStand)
+{
+    const std::string values[] = {
+        "x$(touch pwned_$(id -u))",
+        "`touch pwned`",
+        "a;touch pwned|cat&",
+        "it's '; touch pwned; '",
+        "\"; touch pwned; \"",
+        "back\\slash\\",
+        "line\nbreak\ntouch pwned",
+        "*",
+        "-n",
+        "PATH=/nowhere",
+        "",
+    };
+    std::vector<std::wstring> lines = {L"cd \"$(dirname \"$0\")\""};
+    std::string expected;
+    for (std::size_t index = 0; index < std::size(values); ++index) {
+        const std::string name = "V" + std::to_string(index);
+        odbc_->On("UPPER(LTRIM(RTRIM('" + name + "')))").Rows({{values[index]}});
+        const std::wstring token = L"$P" + std::wstring(name.begin(), name.end()) + L"$";
+        lines.insert(lines.end(),
+                     {L"printf '[%s]' " + token + L" \"" + token + L"\" '" + token + L"'", L"cat <<EOF",
+                      L"[" + token + L"]", L"EOF", L"# " + token});
+        expected += "[" + values[index] + "][" + values[index] + "][" + values[index] + "][" + values[index] + "]\n";
+    }
+    structQxlObject object;
+    object.name = "load_orders";
+    for (const bool withObject : {false, true}) {
+        SCOPED_TRACE(withObject ? "with the object's substitutions" : "without an object");
+        ScriptFileRequest request = Request(lines);
+        request.Object = withObject ? &object : nullptr;
+        auto script = WriteScriptFile(request);
+        EXPECT_EQ(RunCommand(script->GetCommandLine(), script->ChildEnvironment()).Status, 1);
+        EXPECT_EQ(ReadFile(script->GetAuditFileName()), expected);
+        EXPECT_EQ(ReadFile(script->GetErrorFileName()), "") << ReadFile(script->GetScriptFileName());
+        for (const auto& entry : std::filesystem::directory_iterator(workDirectory_))
+            EXPECT_EQ(entry.path().filename().string().find("pwned"), std::string::npos) << "a value was run";
+    }
+}
+
+TEST_F(GeneratedScriptTest, ParameterValuesThatCannotStandAsDataAreRefusedNamingTheParameter)
+{
+    odbc_->On("dss_parameter").Rows({{"a;touch pwned"}});
+    languages_.extensionAndCommand[4] = {L"py", L"python3 \"$SCRIPT_NAME$\""};
+    struct Case {
+        std::vector<std::wstring> lines;
+        ScriptType type;
+    };
+    const Case cases[] = {
+        {{L"echo `echo $PLoad_Date$`"}, ScriptType()},
+        {{L"cat <<$PLoad_Date$", L"x"}, ScriptType()},
+        {{L"print('$PLoad_Date$')"}, MakeScriptType("X", 4, false, "Python")},
+    };
+    for (const Case& c : cases) {
+        ScriptFileRequest request = Request(c.lines);
+        request.Type = c.type;
+        try {
+            WriteScriptFile(request);
+            ADD_FAILURE() << "taken";
+        } catch (const SubstitutedValueRefused& refusal) {
+            EXPECT_THAT(refusal.what(), testing::HasSubstr("parameter \"Load_Date\""));
+        }
+    }
+    odbc_->Reset();
+    odbc_->On("dss_parameter").Rows({{"2024-01-01"}});
+    ScriptFileRequest plain = Request({L"print('$PLoad_Date$')"});
+    plain.Type = MakeScriptType("X", 4, false, "Python");
+    EXPECT_EQ(ReadFile(WriteScriptFile(plain)->GetLanguageScriptFileName()), "print('2024-01-01')\n");
+}
+
 }  // namespace

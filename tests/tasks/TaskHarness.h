@@ -47,7 +47,8 @@ public:
                                       const std::string& text) { log.push_back(Format("%d ", level) + text); },
               .openFileWaitingForLock = [](std::FILE*&, const std::string&, const char*, std::int32_t, int,
                                            bool) { return false; },
-              .replaceParameters = [this](std::string& text, std::size_t capacity) { return replace(text, capacity); },
+              .replaceParameters = [this](std::string& text, std::size_t capacity,
+                                          SubstitutedValueContext* values) { return replace(text, capacity, values); },
               .renameLoadedFiles = [](std::int32_t, std::int32_t, const std::string&, const std::string&,
                                       const std::string&, const std::string&, int) {},
               .tickMs = [this] { return nowMs; },
@@ -105,7 +106,8 @@ public:
 
     std::vector<std::string> log;
     std::int64_t nowMs = 1'000'000;
-    std::function<bool(std::string&, std::size_t)> replace = [](std::string&, std::size_t) { return true; };
+    std::function<bool(std::string&, std::size_t, SubstitutedValueContext*)> replace =
+        [](std::string&, std::size_t, SubstitutedValueContext*) { return true; };
 
     TaskContext context;
 };

@@ -9,6 +9,7 @@
 
 #include "common/DsnArchitecture.h"
 #include "common/SqlQuoting.h"
+#include "common/SqlValueContext.h"
 #include "scheduler/mainthread/MainThreadClock.h"
 #include "scheduler/mainthread/Scheduler.h"
 #include "tests/sandbox/SandboxSession.h"
@@ -122,19 +123,42 @@ TEST_F(ParameterSandboxTest, SubstitutionStopsBeyondThirtyTwoThousandCharacters)
     EXPECT_TRUE(Logged("Parameter substitution size will cause overflow. "));
 }
 
-TEST_F(ParameterSandboxTest, ShellWordValueReachesTheCommandWhole)
+// A failure action is a sh command line: a value reaches its command as its
+// own bytes bare, in double and in single quotes, and nothing in it runs.
+TEST_F(ParameterSandboxTest, ActionValuesReachTheCommandWholeWhereverTheirTokensStand)
 {
-    const std::string value = "a b; echo \"$HOME\" 'x' `id`";
+    const std::string value = "a b; echo \"$HOME\" 'x' `id` $(touch pwned) \\ *";
     const std::string name = Add("arg", value);
-    std::string command = "printf '[%s]' $P" + name + "$";
-    ASSERT_TRUE(scheduler.ReplaceParameters(command, 4002, ParameterValueForm::ShellWord));
+    const std::string token = "$P" + name + "$";
+    std::string command = "cd '" + folder.Path() + "' && printf '[%s]' " + token + " \"" + token + "\" '" + token + "'";
+    ASSERT_TRUE(scheduler.ReplaceParameterWords(command, 4002));
 
     std::FILE* shell = popen(command.c_str(), "r");
     ASSERT_NE(shell, nullptr);
-    char output[256] = {};
+    char output[512] = {};
     const std::size_t length = std::fread(output, 1, sizeof output - 1, shell);
     pclose(shell);
-    EXPECT_EQ(std::string(output, length), "[" + value + "]");
+    EXPECT_EQ(std::string(output, length), "[" + value + "][" + value + "][" + value + "]");
+    EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
+
+    std::string backquoted = "echo `echo " + token + "`";
+    EXPECT_FALSE(scheduler.ReplaceParameterWords(backquoted, 4002));
+    EXPECT_EQ(backquoted, "echo `echo " + token + "`");
+    EXPECT_TRUE(Logged("The value of parameter \"" + name + "\" cannot be written"));
+}
+
+TEST_F(ParameterSandboxTest, StatementValuesBecomeLiteralsOrAreRefused)
+{
+    const std::string name = Add("day", "x' OR '1'='1");
+    std::string where = "WHERE day = '$P" + name + "$'";
+    SqlValueContext literal;
+    ASSERT_TRUE(scheduler.ReplaceParameters(where, 4002, &literal));
+    EXPECT_EQ(where, "WHERE day = 'x'' OR ''1''=''1'");
+
+    std::string bare = "WHERE id > $P" + name + "$";
+    SqlValueContext unquoted;
+    EXPECT_THROW(scheduler.ReplaceParameters(bare, 4002, &unquoted), SubstitutedValueRefused);
+    EXPECT_EQ(bare, "WHERE id > $P" + name + "$");
 }
 
 TEST_F(ParameterSandboxTest, UnreachableRepositoryLeavesTheText)

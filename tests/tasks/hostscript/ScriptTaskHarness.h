@@ -66,8 +66,8 @@ public:
                                }
                                return file != nullptr;
                            },
-                       .replaceParameters = [this](std::string& text,
-                                                   std::size_t capacity) { return replace(text, capacity); },
+                       .replaceParameters = [this](std::string& text, std::size_t capacity,
+                                                   SubstitutedValueContext*) { return replace(text, capacity); },
                        .renameLoadedFiles =
                            [this](std::int32_t, std::int32_t, const std::string& sourceDirectory,
                                   const std::string& sourceFileName, const std::string& targetDirectory,

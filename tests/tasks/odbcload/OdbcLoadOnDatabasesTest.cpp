@@ -24,6 +24,7 @@
 #include "common/Format.h"
 #include "common/SqlQuoting.h"
 #include "rdbms/SessionHandles.h"
+#include "repository/TokenSubstitution.h"
 #include "tasks/dblinkload/DbLinkLoadTask.h"
 #include "tasks/odbcload/TargetRowWriter.h"
 #include "tests/sandbox/SandboxSession.h"
@@ -678,6 +679,64 @@ TEST_F(OdbcLoadOnDatabases, ATargetColumnNameThatWouldChangeTheInsertIsRefused)
         EXPECT_THAT(task->exchange.message, HasSubstr("The column name \"" + column + "\" of the load table"));
     }
     EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "0");
+}
+
+// A repository parameter may hold what anyone wrote into a trigger file: in
+// a where clause its value stays a literal of the statement, or the load is
+// refused with the parameter's name, on the real database.
+TEST_F(OdbcLoadOnDatabases, ParameterValuesInTheWhereClauseStayLiteralsOrAreRefused)
+{
+    target_.Execute("CREATE TABLE " + SourceSchema + ".days (id integer, day varchar(40))");
+    target_.Execute("INSERT INTO " + SourceSchema + ".days VALUES (1, '2024-01-01'), (2, 'it''s'), (3, 'x\\')");
+    const int source = AddSource("qx_load_pg", "64");
+    struct Case {
+        std::string where;
+        std::string value;
+        std::string loaded;  // the ids that arrive; empty when the load is refused
+    };
+    const Case cases[] = {
+        {"WHERE day = '$Pday$'", "2024-01-01", "1"},
+        {"WHERE day = '$Pday$'", "it's", "2"},
+        {"WHERE day = '$Pday$'", "x\\", "3"},
+        {"WHERE day = '$Pday$'", "x' OR '1'='1", "none"},
+        {"WHERE day = '$Pday$' OR id = -1", "x\\' OR 1=1 --", "none"},
+        {"WHERE id > $Pday$", "1", "2,3"},
+        {"WHERE id > $Pday$", "0 OR 1=1", ""},
+        {"WHERE id > $Pday$", "0; DROP TABLE " + SourceSchema + ".days", ""},
+        {"WHERE day = $Pday$", "2024-01-01", ""},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where + " <- " + c.value);
+        const std::string table = Format("odbcload_where_%d_", ++index) + Suffix;
+        target_.Execute("CREATE TABLE public." + table + " (id integer)");
+        const int key = AddLoadTable(table, source, "O", SourceSchema + ".days s", {{"id", "id"}});
+        repository.Execute("UPDATE qx_load_tab SET lt_where_clause = " + QuoteSqlLiteral(c.where) +
+                           Format(" WHERE lt_obj_key = %d", key));
+        auto task = MakeTask(key);
+        task->replace = [&c](std::string& text, std::size_t, SubstitutedValueContext* values) {
+            text = SubstituteTokens(
+                text, "$P",
+                [&c](const std::string& name, int32_t& found) {
+                    found = name == "day";
+                    return c.value;
+                },
+                values);
+            return true;
+        };
+        RunOdbcLoad(task->context);
+        if (c.loaded.empty()) {
+            EXPECT_EQ(task->exchange.status, -2);
+            EXPECT_THAT(task->exchange.message,
+                        HasSubstr("Failure handling Parameter Replace for where clause. The value of parameter "
+                                  "\"day\" cannot stand unquoted in the statement"));
+        } else {
+            EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
+        }
+        EXPECT_EQ(target_.Scalar("SELECT coalesce(string_agg(id::text, ',' ORDER BY id), 'none') FROM public." + table),
+                  c.loaded.empty() ? "none" : c.loaded);
+    }
+    EXPECT_EQ(target_.Scalar("SELECT count(*) FROM " + SourceSchema + ".days"), "3");
 }
 
 }  // namespace

@@ -198,7 +198,7 @@ TEST_F(OdbcLoadScripted, WithoutTransformsTheStoredColumnsLoadWithoutAColumnList
 TEST_F(OdbcLoadScripted, LoadStatementOverridesTheSelectAfterItsParameters)
 {
     ScriptLoadTable({{24, "N"}, {8, "SELECT id FROM sales WHERE day = '$PDAY$'"}});
-    task->replace = [](std::string& text, std::size_t capacity) {
+    task->replace = [](std::string& text, std::size_t capacity, SubstitutedValueContext*) {
         EXPECT_EQ(capacity, 32768u);
         text = "SELECT id FROM sales WHERE day = '2024-01-31'";
         return true;
@@ -295,7 +295,7 @@ TEST_F(OdbcLoadScripted, FailsWithItsMessageAndReleasesTheSource)
          [](OdbcLoadScripted& t) {
              t.ScriptLoadTable({{24, "Y"}, {5, "WHERE d = '$PDAY$'"}});
              t.ScriptColumns({Column("s", "id", Null, Null, "id")});
-             t.task->replace = [](std::string&, std::size_t) { return false; };
+             t.task->replace = [](std::string&, std::size_t, SubstitutedValueContext*) { return false; };
          },
          "Failure handling Parameter Replace for where clause. "},
         {"read refused",

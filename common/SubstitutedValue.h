@@ -1,0 +1,43 @@
+#pragma once
+// Values of repository parameters substituted into a script or a statement
+// stay data: the text around a token decides how its value is written there
+// (quoted, escaped) so that it reaches the command or the database as the
+// same bytes, or the value is refused.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// A value that cannot be written where its token stands; the message names
+// the parameter.
+class SubstitutedValueRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The lexical state of one script or statement as it is substituted, read
+// from its start; one object for one text (a script's lines in order).
+class SubstitutedValueContext {
+public:
+    virtual ~SubstitutedValueContext() = default;
+    // Text of the script or statement itself, as it is written.
+    virtual void Read(std::string_view text) = 0;
+    // The value of the named parameter as it must be written where the text
+    // read so far ends; throws SubstitutedValueRefused when it cannot stand
+    // there as data.
+    virtual std::string Write(std::string_view value, std::string_view name) = 0;
+};
+
+// Letters, digits and _ . / : , + - @ % only (bytes of non-ASCII characters
+// too when allowed): no quoting or escaping of the common languages reads
+// anything in them.
+bool IsPlainValue(std::string_view value, bool allowNonAscii);
+
+// For a language whose quoting the scheduler does not know (PowerShell, the
+// repository's script languages): plain values stand as they are, any other
+// is refused.
+class PlainValuesOnly final : public SubstitutedValueContext {
+public:
+    void Read(std::string_view) override {}
+    std::string Write(std::string_view value, std::string_view name) override;
+};
