@@ -178,13 +178,14 @@ TEST(CrossTableGolden, ObjectsByShortName)
              kEveryDatabase,
              [](IShortNameJoin& t) { t.GetByShortName(L"s'n", std::nullopt, L"qx_load_tab", L"lt"); },
              {head}},
-            {"an excluded table, an empty one alike",
-             DatabaseType::SqlServer,
+            {"an excluded table keeps rows without table name; an empty one excludes nothing (Oracle reads '' as "
+             "NULL)",
+             kEveryDatabase,
              [](IShortNameJoin& t) {
                  t.GetByShortName(L"s'n", L"o'wn", L"qx_load_tab", L"lt");
                  t.GetByShortName(L"s'n", L"", L"qx_load_tab", L"lt");
              },
-             {head + L" AND UPPER(lt_table_name) <> UPPER('o''wn')", head + L" AND UPPER(lt_table_name) <> UPPER('')"}},
+             {head + L" AND (lt_table_name IS NULL OR UPPER(lt_table_name) <> UPPER('o''wn'))", head}},
             {"a table or prefix that is no plain name runs nothing",
              DatabaseType::SqlServer,
              [](IShortNameJoin& t) {
