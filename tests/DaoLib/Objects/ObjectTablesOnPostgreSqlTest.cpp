@@ -394,5 +394,30 @@ TEST_F(ObjectTablesOnPostgreSql, GenerationSpecsRoundTripWhole)
     EXPECT_EQ(specs->GetGenerationSpec(5, 1, spec), L"~ENDGEN~; kept") << "the main piece went with its extension";
 }
 
+// A view's text reads back as its part before the first end marker, on the
+// variant that empties an unmarked main piece and on the one that keeps it,
+// wherever the marker lies relative to the pieces' edges.
+TEST_F(ObjectTablesOnPostgreSql, ViewSpecsReadBackUpToTheirMarkerAcrossPieceEdges)
+{
+    pg.Execute("INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key) VALUES (2, 'V', 18)");
+    pg.Execute("INSERT INTO qx_view_tab (vt_obj_key) VALUES (2)");
+    const OperationType spec {u'1', 1};
+    std::wstring text;
+    for (int i = 0; text.size() < 12000; ++i)
+        text += L"col_" + std::to_wstring(i) + L" it's \u00e9,\n";
+    for (int32_t type : {DatabaseType::Teradata, DatabaseType::SqlServer}) {
+        std::shared_ptr<IObjGenSpecTable> specs = FactoryFor(type)->CreateObjGenSpecTable(nullptr);
+        for (std::size_t length :
+             {3981u, 3982u, 3983u, 3990u, 3991u, 3992u, 3999u, 4000u, 4001u, 7981u, 7982u, 7991u, 7992u, 11977u}) {
+            SCOPED_TRACE(std::to_string(type) + ": specification of " + std::to_string(length) + " characters");
+            const std::wstring specification = text.substr(0, length);
+            specs->SetGenerationSpec(18, 2, spec, specification + L"~ENDGEN~; tail");
+            EXPECT_EQ(specs->GetGenerationSpec(18, 2, spec), specification);
+            specs->SetGenerationSpec(18, 2, spec, specification);
+            EXPECT_EQ(specs->GetGenerationSpec(18, 2, spec), specification);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Quorix::Dao::Testing
