@@ -563,7 +563,7 @@ TEST(ObjectTablesGolden, ObjIndexColTable)
             {"ListPrimaryIndexColumns",
              DatabaseType::Oracle,
              list,
-             {select + L"AND NVL(LTRIM(RTRIM(dc_primary_index_ind)), 'N') <> 'N'" + order}},
+             {select + L"AND NVL(LTRIM(RTRIM(dc_primary_index_ind)), 'N') NOT IN ('N', '0')" + order}},
             {"caller's table",
              kEveryDatabase,
              [](IObjIndexColTable& t) {
