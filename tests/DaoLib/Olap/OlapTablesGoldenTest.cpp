@@ -295,6 +295,13 @@ TEST(OlapTablesGolden, DatabaseInsertsReadBackThisSessionsKey)
         });
 }
 
+// UPPER(column) = UPPER(literal), the literal an N'' one on SQL Server.
+std::wstring SameName(int32_t type, std::wstring_view column, std::wstring_view literal)
+{
+    return L"UPPER(" + std::wstring(column) + L") = UPPER(" + (type == DatabaseType::SqlServer ? L"N" : L"") +
+        std::wstring(literal) + L")";
+}
+
 // Names are compared as their columns hold them, case-blind: a cast or
 // CHAR() would cut a long name (DB2 refuses CHAR() of one) or, on SQL
 // Server, lose the characters outside the code page, as a plain literal
@@ -302,9 +309,8 @@ TEST(OlapTablesGolden, DatabaseInsertsReadBackThisSessionsKey)
 TEST(OlapTablesGolden, NamesAreComparedAsTheyAreWithUnicodeLiteralsOnSqlServer)
 {
     for (int32_t type : {DatabaseType::SqlServer, DatabaseType::Db2, DatabaseType::Teradata, DatabaseType::Oracle}) {
-        const std::wstring n = type == DatabaseType::SqlServer ? L"N" : L"";
-        const auto same = [&n](std::wstring_view column, std::wstring_view literal) {
-            return L"UPPER(" + std::wstring(column) + L") = UPPER(" + n + std::wstring(literal) + L")";
+        const auto same = [type](std::wstring_view column, std::wstring_view literal) {
+            return SameName(type, column, literal);
         };
         ExpectGoldenTexts<IOlapDbTable>(QX_CREATE(OlapDbTable),
                                         {{"GetByName",
@@ -353,9 +359,8 @@ TEST(OlapTablesGolden, PartsAreFoundThroughTheObjectOfTheirNameAndType)
     };
     const std::wstring cube = object(23);
     for (int32_t type : {DatabaseType::SqlServer, DatabaseType::Oracle}) {
-        const std::wstring n = type == DatabaseType::SqlServer ? L"N" : L"";
-        const auto same = [&n](std::wstring_view column, std::wstring_view literal) {
-            return L"UPPER(" + std::wstring(column) + L") = UPPER(" + n + std::wstring(literal) + L")";
+        const auto same = [type](std::wstring_view column, std::wstring_view literal) {
+            return SameName(type, column, literal);
         };
         ExpectGoldenTexts<IOlapMgpMeaTable>(
             QX_CREATE(OlapMgpMeaTable),
