@@ -115,13 +115,14 @@ std::wstring SqlDialect::TimestampOrNull(const std::optional<Rdbms::TIMESTAMP_ST
     return timestamp ? TimestampLiteral(*timestamp) : std::wstring(m_nullTimestamp);
 }
 
-std::wstring SqlDialect::ComparableLongText(std::wstring_view column) const
+std::wstring SqlDialect::UpperEqualsName(std::wstring_view column, std::wstring_view name) const
 {
-    switch (m_type) {
-    case DatabaseType::SqlServer: return std::wstring(L"CAST(").append(column).append(L" AS VARCHAR(4000))");
-    case DatabaseType::Db2: return std::wstring(L"CHAR(").append(column).append(L")");
-    default: return std::wstring(column);
-    }
+    return std::wstring(L"UPPER(")
+        .append(column)
+        .append(L") = UPPER(")
+        .append(m_type == DatabaseType::SqlServer ? L"N" : L"")
+        .append(Quoted(name))
+        .append(L")");
 }
 
 }  // namespace Quorix::Dao

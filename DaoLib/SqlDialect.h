@@ -56,9 +56,10 @@ public:
     // absent one is NullTimestamp.
     std::wstring TimestampLiteral(const Rdbms::TIMESTAMP_STRUCT& timestamp) const;
     std::wstring TimestampOrNull(const std::optional<Rdbms::TIMESTAMP_STRUCT>& timestamp) const;
-    // A long text column as UPPER can take it for a case-blind comparison:
-    // cast to VARCHAR(4000) on SQL Server, CHAR() on DB2, as it is elsewhere.
-    std::wstring ComparableLongText(std::wstring_view column) const;
+    // UPPER(column) = UPPER('name'): a case-blind comparison of a name column
+    // as it is, with the name an N'' literal on SQL Server, whose plain
+    // literals keep only the characters of the server's code page.
+    std::wstring UpperEqualsName(std::wstring_view column, std::wstring_view name) const;
 
 private:
     // The spellings come from common/SqlDialectSpelling.h; stepBack, what

@@ -27,8 +27,11 @@ RowSet<ShortNameJoinRow> ShortNameJoin::GetByShortName(const std::wstring& short
     sql << L"SELECT oo_obj_key, oo_type_key, " << prefix << L"_table_name, " << prefix << L"_short_name\nFROM "
         << Table(table) << L"\nINNER JOIN " << Table(L"qx_obj_object") << L" ON oo_obj_key = " << prefix
         << L"_obj_key\nWHERE " << UpperEquals(prefix + L"_short_name", shortName);
-    if (excludedTableName)
-        sql << L" AND UPPER(" << prefix << L"_table_name) <> UPPER(" << Quoted(*excludedTableName) << L")";
+    // An empty exclusion names no table, and Oracle would read it as NULL
+    // and drop every row; a row without table name is never the one left out.
+    if (excludedTableName && !excludedTableName->empty())
+        sql << L" AND (" << prefix << L"_table_name IS NULL OR UPPER(" << prefix << L"_table_name) <> UPPER("
+            << Quoted(*excludedTableName) << L"))";
     return SelectRows<ShortNameJoinRow>(sql);
 }
 

@@ -4,23 +4,11 @@
 
 #include "DaoLib/CrossTable/ObjectTypeKinds.h"
 #include "DaoLib/MetaTableNames.h"
-#include "common/DatabaseTypes.h"
+#include "DaoLib/SqlDialect.h"
 #include "common/TextConversion.h"
 
 namespace Quorix::Dao {
 namespace {
-
-// An OLAP measure or attribute name, compared case-blind: SQL Server and
-// DB2 keep these names in long-text columns that UPPER does not take as
-// they are.
-std::wstring UpperOlapName(std::wstring_view column, int32_t repositoryType)
-{
-    switch (repositoryType) {
-    case DatabaseType::SqlServer: return L"UPPER(CAST(" + std::wstring(column) + L" AS VARCHAR(4000)))";
-    case DatabaseType::Db2: return L"UPPER(CHAR(" + std::wstring(column) + L"))";
-    default: return L"UPPER(" + std::wstring(column) + L")";
-    }
-}
 
 std::wstring ColumnPrefixOf(int32_t objTypeKey)
 {
@@ -75,14 +63,16 @@ RowSet<GetSourceColumnRow> GetSourceColumnJoin::GetByTableAndColumnName(int32_t 
         sql << L"SELECT om_source_table, omm_source_column, '', -1, '', -1, NULL\nFROM " << Table(L"qx_olap_mgp\nJOIN ")
             << Table(L"qx_olap_mgp_mea\n  ON om_obj_key = omm_obj_key\nJOIN ")
             << Table(L"qx_obj_object\n  ON om_obj_key = oo_obj_key\nWHERE ") << UpperEquals(L"oo_name", tableName)
-            << L"\n  AND " << UpperOlapName(L"omm_name", Repository().GetType()) << L" = UPPER(" << Quoted(columnName)
-            << L")\nORDER BY omm_order";
+            << L"\n  AND "
+            << SqlDialect::ForRepositoryType(Repository().GetType()).UpperEqualsName(L"omm_name", columnName)
+            << L"\nORDER BY omm_order";
     } else if (objTypeKey == OlapDimensionType) {
         sql << L"SELECT odas_table, odas_column, '', -1, '', -1, NULL\nFROM " << Table(L"qx_olap_dim_att_src\nJOIN ")
             << Table(L"qx_olap_dim_att\n  ON odas_src_key = oda_name_column_key\nJOIN ")
             << Table(L"qx_obj_object\n  ON odas_obj_key = oo_obj_key\nWHERE ") << UpperEquals(L"oo_name", tableName)
-            << L"\n  AND " << UpperOlapName(L"oda_att_name", Repository().GetType()) << L" = UPPER("
-            << Quoted(columnName) << L")\nORDER BY odas_order";
+            << L"\n  AND "
+            << SqlDialect::ForRepositoryType(Repository().GetType()).UpperEqualsName(L"oda_att_name", columnName)
+            << L"\nORDER BY odas_order";
     } else {
         throw std::logic_error(ToUtf8(L"Cannot handle Source Table \"" + tableName + L"\" for Source Column \"" +
                                       columnName + L"\" because its type is " + UnhandledTypeKind(objTypeKey) + L". (" +

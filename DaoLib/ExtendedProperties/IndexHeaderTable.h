@@ -5,6 +5,7 @@
 // between the databases, in their time expressions.
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,8 +89,8 @@ public:
 
     // Each update and delete returns false when no row matched. No update
     // writes ih_obj_key.
-    // The full-row updates rewrite every column of the one index that the
-    // values' index key names, except the columns they select by.
+    // The full-row updates rewrite every column of the one index they
+    // select, except the columns they select it by.
     // The index of the values' object and index keys.
     virtual bool UpdateByObjectKey(const IndexHeaderValues& values) = 0;
     // The index of the values' index key, whatever its object.
@@ -97,7 +98,8 @@ public:
     // The settings of the index; its table, status, timestamps,
     // documentation and attributes stay.
     virtual bool UpdateProperties(int32_t indexKey, const IndexHeaderProperties& properties) = 0;
-    // The index of the values' index key if it has the values' name.
+    // The index of the values' name on the values' object; its index key is
+    // rewritten too.
     virtual bool UpdateByName(const IndexHeaderValues& values) = 0;
     // The index of the values' index key if it has the values' key type.
     virtual bool UpdateByKeyType(const IndexHeaderValues& values) = 0;
@@ -158,9 +160,9 @@ protected:
 
 private:
     RowSet<IndexHeaderTableRow> Select(const std::wstring& condition);
-    // Writes every column but ih_obj_key, ih_index_key and the one it
-    // selects by besides (none: empty).
-    bool UpdateRow(const IndexHeaderValues& values, std::wstring_view selectingColumn, const std::wstring& condition);
+    // Writes every column but the omitted ones.
+    bool UpdateRow(const IndexHeaderValues& values, std::initializer_list<std::wstring_view> omitted,
+                   const std::wstring& condition);
     bool SetProperties(int32_t indexKey, const ColumnLiterals& properties);
     bool Change(const std::wstring& assignments, const std::wstring& condition);
     bool DeleteWhere(const std::wstring& condition);

@@ -34,35 +34,35 @@ bool IndexHeaderTable::Change(const std::wstring& assignments, const std::wstrin
                                         << condition);
 }
 
-// Selecting the one row of the index key keeps one index's values from
-// overwriting other indexes.
-bool IndexHeaderTable::UpdateRow(const IndexHeaderValues& values, std::wstring_view selectingColumn,
+// Selecting one index (by its key, or by its object and name) keeps one
+// index's values from overwriting other indexes.
+bool IndexHeaderTable::UpdateRow(const IndexHeaderValues& values, std::initializer_list<std::wstring_view> omitted,
                                  const std::wstring& condition)
 {
-    const ColumnLiterals written = Omitting(values.Literals(SqlDialect::ForRepositoryType(Repository().GetType())),
-                                            {L"ih_obj_key", L"ih_index_key", selectingColumn});
-    return Change(AssignmentList(written), condition);
+    return Change(
+        AssignmentList(Omitting(values.Literals(SqlDialect::ForRepositoryType(Repository().GetType())), omitted)),
+        condition);
 }
 
 bool IndexHeaderTable::UpdateByObjectKey(const IndexHeaderValues& values)
 {
-    return UpdateRow(values, L"", BothKeysAre(values.ih_obj_key, values.ih_index_key));
+    return UpdateRow(values, {L"ih_obj_key", L"ih_index_key"}, BothKeysAre(values.ih_obj_key, values.ih_index_key));
 }
 
 bool IndexHeaderTable::UpdateByKey(const IndexHeaderValues& values)
 {
-    return UpdateRow(values, L"", IndexKeyIs(values.ih_index_key));
+    return UpdateRow(values, {L"ih_obj_key", L"ih_index_key"}, IndexKeyIs(values.ih_index_key));
 }
 
 bool IndexHeaderTable::UpdateByName(const IndexHeaderValues& values)
 {
-    return UpdateRow(values, L"ih_index_name",
-                     UpperEquals(L"ih_index_name", values.ih_index_name) + L" AND " + IndexKeyIs(values.ih_index_key));
+    return UpdateRow(values, {L"ih_obj_key", L"ih_index_name"},
+                     ObjectKeyIs(values.ih_obj_key) + L" AND " + UpperEquals(L"ih_index_name", values.ih_index_name));
 }
 
 bool IndexHeaderTable::UpdateByKeyType(const IndexHeaderValues& values)
 {
-    return UpdateRow(values, L"ih_key_type",
+    return UpdateRow(values, {L"ih_obj_key", L"ih_index_key", L"ih_key_type"},
                      UpperEquals(L"ih_key_type", values.ih_key_type) + L" AND " + IndexKeyIs(values.ih_index_key));
 }
 

@@ -1,31 +1,47 @@
 #include "DaoLib/Objects/GenerationSpecPieces.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace Quorix::Dao {
 
 GenerationSpecPieces SplitGenerationSpec(std::wstring_view text, bool view)
 {
-    // The reader cuts a view's main piece at its end marker, so one that
-    // lacks it would read as nothing.
-    const std::wstring_view endMarker =
-        view && text.find(kViewSpecEndMarker) == std::wstring_view::npos ? kViewSpecEndMarker : std::wstring_view();
-    if (text.size() + endMarker.size() <= kGenerationSpecPieceLength && !text.starts_with(kExtendedSpecMarker))
-        return {std::wstring(text).append(endMarker), L"", L""};
+    // A view's specification ends at its first end marker. The reader cuts
+    // the main piece there, so the marker, and what the caller put after it,
+    // stay in the main piece behind the specification's first part; a view's
+    // text without a marker gets one, else it would read as nothing.
+    std::wstring_view specification = text;
+    std::wstring rest;
+    if (view) {
+        const std::size_t end = text.find(kViewSpecEndMarker);
+        specification = text.substr(0, end);
+        rest = end == std::wstring_view::npos ? std::wstring(kViewSpecEndMarker) : std::wstring(text.substr(end));
+    }
+    if (specification.size() + rest.size() <= kGenerationSpecPieceLength &&
+        !specification.starts_with(kExtendedSpecMarker))
+        return {std::wstring(specification).append(rest), L"", L""};
 
-    const std::size_t head = kGenerationSpecPieceLength - kExtendedSpecMarker.size() - endMarker.size();
+    const std::size_t mainRoom = kGenerationSpecPieceLength - kExtendedSpecMarker.size();
+    if (rest.size() > mainRoom) {
+        throw std::length_error("The text from the view's end marker on has " + std::to_string(rest.size()) +
+                                " characters; a longer specification keeps at most " + std::to_string(mainRoom) +
+                                " there");
+    }
+    const std::size_t head = mainRoom - rest.size();
     const std::size_t longest = head + 2 * kGenerationSpecPieceLength;
-    if (text.size() > longest) {
+    if (specification.size() > longest) {
+        const std::size_t longestText = longest + (text.size() - specification.size());
         throw std::length_error("The generation specification of " + std::to_string(text.size()) +
-                                " characters is longer than the " + std::to_string(longest) +
+                                " characters is longer than the " + std::to_string(longestText) +
                                 " characters that can be stored");
     }
     GenerationSpecPieces pieces;
-    pieces.main = std::wstring(kExtendedSpecMarker).append(text.substr(0, head)).append(endMarker);
-    if (text.size() > head)
-        pieces.extension1 = text.substr(head, kGenerationSpecPieceLength);
-    if (text.size() > head + kGenerationSpecPieceLength)
-        pieces.extension2 = text.substr(head + kGenerationSpecPieceLength);
+    pieces.main = std::wstring(kExtendedSpecMarker).append(specification.substr(0, head)).append(rest);
+    if (specification.size() > head)
+        pieces.extension1 = specification.substr(head, kGenerationSpecPieceLength);
+    if (specification.size() > head + kGenerationSpecPieceLength)
+        pieces.extension2 = specification.substr(head + kGenerationSpecPieceLength);
     return pieces;
 }
 

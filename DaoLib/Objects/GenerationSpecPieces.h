@@ -24,8 +24,10 @@ struct GenerationSpecPieces {
 // The pieces that read back as the text. A text of at most 4000 characters
 // is the main piece alone, unless it begins with the extended marker itself;
 // it is then stored in the extended form like a longer one. A view's text
-// without an end marker gets one in its main piece. A text longer than the
-// three pieces hold throws std::length_error.
+// reads back as its part before the first end marker: the marker and what
+// follows it are kept at the end of the main piece, and a text without one
+// gets one there. A text longer than the three pieces hold throws
+// std::length_error.
 GenerationSpecPieces SplitGenerationSpec(std::wstring_view text, bool view);
 
 }  // namespace Quorix::Dao

@@ -32,9 +32,11 @@ std::wstring ObjIndexColTableTeradata::IndicatorIsSet(const std::wstring& indica
         L", 'N') <> '0'\nAND COALESCE(TRIM(BOTH FROM " + indicator + L"), 'N') <> ''";
 }
 
+// Oracle reads a blank indicator as NULL once trimmed, so one test covers
+// NULL, blank, 'N' and '0' alike, as the other databases' three do.
 std::wstring ObjIndexColTableOracle::IndicatorIsSet(const std::wstring& indicator) const
 {
-    return L"\nAND NVL(LTRIM(RTRIM(" + indicator + L")), 'N') <> 'N'";
+    return L"\nAND NVL(LTRIM(RTRIM(" + indicator + L")), 'N') NOT IN ('N', '0')";
 }
 
 }  // namespace Quorix::Dao

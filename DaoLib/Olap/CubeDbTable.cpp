@@ -12,7 +12,7 @@ RowSet<CubeDbTableRow> CubeDbTable::GetByName(const std::wstring& name)
 {
     return SelectRows<CubeDbTableRow>(Sql() << L"SELECT " << SelectColumnList<CubeDbTableRow>() << L" FROM "
                                             << Table(L"qx_cube_db") << L" WHERE "
-                                            << UpperEquals(L"CAST(cdb_db_name AS VARCHAR(4000))", name));
+                                            << Dialect().UpperEqualsName(L"cdb_db_name", name));
 }
 
 }  // namespace Quorix::Dao

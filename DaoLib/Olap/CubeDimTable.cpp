@@ -1,5 +1,7 @@
 #include "DaoLib/Olap/CubeDimTable.h"
 
+#include "DaoLib/SqlDialect.h"
+
 namespace Quorix::Dao {
 
 RowSet<CubeDimTableRow> CubeDimTable::GetByObjectKey(int32_t objectKey)
@@ -21,7 +23,8 @@ void CubeDimTable::UpdateSourceDimensionKey(const std::vector<int32_t>& sourceOb
     // No IN list can be written for no keys.
     if (sourceObjectKeys.empty())
         return;
-    const std::wstring sameName = UpperEquals(L"CAST(cd_dim_name AS VARCHAR(4000))", dimensionName);
+    const std::wstring sameName =
+        SqlDialect::ForRepositoryType(Repository().GetType()).UpperEqualsName(L"cd_dim_name", dimensionName);
     ExecuteStatement(Sql() << L"UPDATE " << Table(L"qx_cube_dim")
                            << L" SET cd_src_dim_key = (SELECT MIN(cd_dim_key) FROM " << Table(L"qx_cube_dim")
                            << L" WHERE cd_obj_key IN " << KeyList(sourceObjectKeys) << L" AND " << sameName

@@ -1,6 +1,7 @@
 #include "DaoLib/Olap/OlapCubeActTable.h"
 
 #include "DaoLib/Olap/ObjectByName.h"
+#include "DaoLib/SqlDialect.h"
 
 namespace Quorix::Dao {
 
@@ -10,8 +11,8 @@ RowSet<OlapCubeActTableRow> OlapCubeActTable::GetByObjectNameAndName(const std::
     SqlText sql = Sql();
     sql << L"SELECT " << SelectColumnList<OlapCubeActTableRow>() << L" FROM " << Table(L"qx_olap_cube_act")
         << L" WHERE oca_obj_key = ";
-    ObjectKeyByName(sql, objectName);
-    sql << L" AND " << UpperEquals(L"CAST(oca_name as varchar(4000))", name);
+    ObjectKeyByNameAndType(sql, objectName, OlapCubeType);
+    sql << L" AND " << SqlDialect::ForRepositoryType(Repository().GetType()).UpperEqualsName(L"oca_name", name);
     return SelectRows<OlapCubeActTableRow>(sql);
 }
 

@@ -1,6 +1,7 @@
 #include "DaoLib/Olap/OlapCubeDimTable.h"
 
 #include "DaoLib/Olap/ObjectByName.h"
+#include "DaoLib/SqlDialect.h"
 
 namespace Quorix::Dao {
 
@@ -18,10 +19,10 @@ RowSet<OlapCubeDimTableRow> OlapCubeDimTable::GetByObjectNameDimensionNameAndNam
     SqlText sql = Sql();
     sql << L"SELECT " << SelectColumnList<OlapCubeDimTableRow>() << L" FROM " << Table(L"qx_olap_cube_dim")
         << L" WHERE ocd_obj_key = ";
-    ObjectKeyByName(sql, objectName);
+    ObjectKeyByNameAndType(sql, objectName, OlapCubeType);
     sql << L" AND ocd_dim_key = (SELECT od_obj_key FROM " << Table(L"qx_olap_dim") << L" WHERE "
         << UpperEquals(L"od_dim_name", dimensionName) << L" AND "
-        << UpperEquals(L"CAST(ocd_name AS VARCHAR(4000))", name) << L")";
+        << SqlDialect::ForRepositoryType(Repository().GetType()).UpperEqualsName(L"ocd_name", name) << L")";
     return SelectRows<OlapCubeDimTableRow>(sql);
 }
 

@@ -18,7 +18,7 @@ RowSet<OlapDbTableRow> OlapDbTable::GetByName(const std::wstring& name)
 {
     return SelectRows<OlapDbTableRow>(Sql() << L"SELECT " << SelectColumnList<OlapDbTableRow>() << L" FROM "
                                             << Table(L"qx_olap_db") << L" WHERE "
-                                            << UpperEquals(Dialect().ComparableLongText(L"odb_db_name"), name));
+                                            << Dialect().UpperEqualsName(L"odb_db_name", name));
 }
 
 }  // namespace Quorix::Dao

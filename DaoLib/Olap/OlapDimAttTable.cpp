@@ -1,6 +1,7 @@
 #include "DaoLib/Olap/OlapDimAttTable.h"
 
 #include "DaoLib/Olap/ObjectByName.h"
+#include "DaoLib/SqlDialect.h"
 
 namespace Quorix::Dao {
 
@@ -18,8 +19,8 @@ RowSet<OlapDimAttTableRow> OlapDimAttTable::GetByObjectNameAndName(const std::ws
     SqlText sql = Sql();
     sql << L"SELECT " << SelectColumnList<OlapDimAttTableRow>() << L" FROM " << Table(L"qx_olap_dim_att")
         << L" WHERE oda_obj_key = ";
-    ObjectKeyByName(sql, objectName);
-    sql << L" AND " << UpperEquals(L"CAST(oda_att_name AS VARCHAR(4000))", name);
+    ObjectKeyByNameAndType(sql, objectName, OlapDimensionType);
+    sql << L" AND " << SqlDialect::ForRepositoryType(Repository().GetType()).UpperEqualsName(L"oda_att_name", name);
     return SelectRows<OlapDimAttTableRow>(sql);
 }
 
@@ -31,7 +32,8 @@ RowSet<OlapDimAttTableRow> OlapDimAttTable::GetByDimensionNameSourceTableAndName
         Sql() << L"SELECT " << SelectColumnList<OlapDimAttTableRow>() << L" FROM " << Table(L"qx_olap_dim_att")
               << L" WHERE " << UpperEquals(L"oda_att_name", name) << L" AND oda_obj_key = (SELECT od_obj_key FROM "
               << Table(L"qx_olap_dim") << L" WHERE " << UpperEquals(L"od_dim_name", dimensionName) << L" AND "
-              << UpperEquals(L"CAST(od_source_table as varchar(4000))", sourceTable) << L")");
+              << SqlDialect::ForRepositoryType(Repository().GetType()).UpperEqualsName(L"od_source_table", sourceTable)
+              << L")");
 }
 
 void OlapDimAttTable::UpdateColumnKey(std::wstring_view keyColumn, const std::wstring& columnName, int32_t attributeKey)

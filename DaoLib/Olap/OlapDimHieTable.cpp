@@ -1,5 +1,7 @@
 #include "DaoLib/Olap/OlapDimHieTable.h"
 
+#include "DaoLib/SqlDialect.h"
+
 namespace Quorix::Dao {
 
 RowSet<OlapDimHieTableRow> OlapDimHieTable::GetByDimensionNameSourceTableAndName(const std::wstring& dimensionName,
@@ -11,7 +13,8 @@ RowSet<OlapDimHieTableRow> OlapDimHieTable::GetByDimensionNameSourceTableAndName
               << L" WHERE " << UpperEquals(L"odh_hie_name", hierarchyName)
               << L" AND odh_obj_key = (SELECT od_obj_key FROM " << Table(L"qx_olap_dim") << L" WHERE "
               << UpperEquals(L"od_dim_name", dimensionName) << L" AND "
-              << UpperEquals(L"CAST(od_source_table as varchar(4000))", sourceTable) << L")");
+              << SqlDialect::ForRepositoryType(Repository().GetType()).UpperEqualsName(L"od_source_table", sourceTable)
+              << L")");
 }
 
 }  // namespace Quorix::Dao

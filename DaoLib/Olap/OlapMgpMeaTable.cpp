@@ -20,11 +20,11 @@ RowSet<OlapMgpMeaTableRow> OlapMgpMeaTable::GetByObjectNameMeasureGroupNameAndNa
     SqlText sql = Sql();
     sql << L"SELECT " << SelectColumnList<OlapMgpMeaTableRow>() << L" FROM " << Table(L"qx_olap_mgp_mea")
         << L" WHERE omm_obj_key = ";
-    ObjectKeyByName(sql, objectName);
+    ObjectKeyByNameAndType(sql, objectName, OlapCubeType);
     sql << L" AND omm_mgp_key = (SELECT om_mgp_key FROM " << Table(L"qx_olap_mgp") << L" WHERE "
-        << UpperEquals(dialect.ComparableLongText(L"om_name"), groupName) << L" AND om_obj_key = ";
-    ObjectKeyByName(sql, objectName);
-    sql << L") AND " << UpperEquals(dialect.ComparableLongText(L"omm_name"), name);
+        << dialect.UpperEqualsName(L"om_name", groupName) << L" AND om_obj_key = ";
+    ObjectKeyByNameAndType(sql, objectName, OlapCubeType);
+    sql << L") AND " << dialect.UpperEqualsName(L"omm_name", name);
     return SelectRows<OlapMgpMeaTableRow>(sql);
 }
 

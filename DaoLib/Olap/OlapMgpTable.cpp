@@ -1,6 +1,7 @@
 #include "DaoLib/Olap/OlapMgpTable.h"
 
 #include "DaoLib/Olap/ObjectByName.h"
+#include "DaoLib/SqlDialect.h"
 
 namespace Quorix::Dao {
 
@@ -9,8 +10,8 @@ RowSet<OlapMgpTableRow> OlapMgpTable::GetByObjectNameAndName(const std::wstring&
     SqlText sql = Sql();
     sql << L"SELECT " << SelectColumnList<OlapMgpTableRow>() << L" FROM " << Table(L"qx_olap_mgp")
         << L" WHERE om_obj_key = ";
-    ObjectKeyByName(sql, objectName);
-    sql << L" AND " << UpperEquals(L"CAST(om_name as varchar(4000))", name);
+    ObjectKeyByNameAndType(sql, objectName, OlapCubeType);
+    sql << L" AND " << SqlDialect::ForRepositoryType(Repository().GetType()).UpperEqualsName(L"om_name", name);
     return SelectRows<OlapMgpTableRow>(sql);
 }
 

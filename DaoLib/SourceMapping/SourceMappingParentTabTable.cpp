@@ -106,7 +106,9 @@ bool SourceMappingParentTabTable::ClearSourceMapping(int32_t objectTypeKey, int3
                   << EachSlot(L", ", unlessLink(L"val")) << L" FROM " << Table(L"qx_table_attributes")
                   << L" WHERE ta_obj_key = " << objectKey << L" AND ta_type = 'L') src ON (ta_obj_key = " << objectKey
                   << L" AND ta_type = 'L') WHEN MATCHED THEN UPDATE SET " << UpdateEverySlot());
-    transaction.Commit();
+    // A step that found nothing to change undoes the steps before it.
+    if (cleared)
+        transaction.Commit();
     return cleared;
 }
 
@@ -185,7 +187,9 @@ bool SourceMappingParentTabTable::ApplySourceMapping(int32_t objectTypeKey, int3
         attributeRow(L'A', L"qx_source_mapping_att", L"sma_source_mapping_key", kAutomaticAdditions) &&
         templateLink(L'1', L"sma_update_template_key") && templateLink(L'2', L"sma_custom_template_key") &&
         attributeRow(L'C', L"qx_source_mapping_xat", L"smx_source_mapping_key", kCustomGeneration);
-    transaction.Commit();
+    // A step that found nothing to change undoes the steps before it.
+    if (applied)
+        transaction.Commit();
     return applied;
 }
 

@@ -96,12 +96,12 @@ TEST(SqlDialect, CallerTimestampsTakeEachDatabasesLiteral)
     EXPECT_EQ(SqlDialect::Db2().TimestampLiteral({1066, 10, 14, 9, 0, 0, 0}), L"'1066-10-14 09:00:00.0000000'");
 }
 
-TEST(SqlDialect, LongTextsAreMadeComparablePerDatabase)
+TEST(SqlDialect, NamesAreComparedAsTheColumnHoldsThem)
 {
-    EXPECT_EQ(SqlDialect::SqlServer().ComparableLongText(L"om_name"), L"CAST(om_name AS VARCHAR(4000))");
-    EXPECT_EQ(SqlDialect::Db2().ComparableLongText(L"om_name"), L"CHAR(om_name)");
-    EXPECT_EQ(SqlDialect::Teradata().ComparableLongText(L"om_name"), L"om_name");
-    EXPECT_EQ(SqlDialect::Oracle().ComparableLongText(L"om_name"), L"om_name");
+    EXPECT_EQ(SqlDialect::SqlServer().UpperEqualsName(L"om_name", L"\u00c5r's"),
+              L"UPPER(om_name) = UPPER(N'\u00c5r''s')");
+    for (const SqlDialect* dialect : {&SqlDialect::Db2(), &SqlDialect::Teradata(), &SqlDialect::Oracle()})
+        EXPECT_EQ(dialect->UpperEqualsName(L"om_name", L"\u00c5r's"), L"UPPER(om_name) = UPPER('\u00c5r''s')");
 }
 
 TEST(SqlDialect, UnsupportedRepositoryTypesAreRefused)

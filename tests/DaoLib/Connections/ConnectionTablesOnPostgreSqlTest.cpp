@@ -210,10 +210,14 @@ TEST_F(ConnectionTablesOnPostgreSql, NamingWizardSetsNamesAndTypes)
     EXPECT_FALSE(types->DeleteByKey(-1));
 
     EXPECT_TRUE(sets->DeleteByKey(standard));
+    EXPECT_FALSE(sets->DeleteByKey(standard)) << "nothing left to delete";
+    EXPECT_EQ(Numbers(sets->List(), &MetaWizardSetTableRow::mws_wizard_set_key), std::vector<int32_t> {other})
+        << "only the set of the key went";
     EXPECT_EQ(pg.Query("SELECT count(*) FROM qx_meta_wizard_type"), (Rows {{"2"}})) << "the rules stay";
     EXPECT_TRUE(types->DeleteBySetKey(standard));
     EXPECT_FALSE(types->DeleteBySetKey(standard));
     EXPECT_TRUE(sets->DeleteByName(L"other"));
+    EXPECT_FALSE(sets->DeleteByName(L"other"));
     EXPECT_TRUE(sets->List()->IsEmpty());
 }
 

@@ -58,20 +58,22 @@ TEST(CrossTableGolden, LineageByName)
            L"odas_obj_key NOT IN (7)"}}});
 }
 
-std::wstring CubeSource(const std::wstring& measureName)
+// The measure or attribute name is compared as its column holds it; SQL
+// Server's literal is an N'' one (nationalLiteral "N").
+std::wstring CubeSource(const std::wstring& nationalLiteral)
 {
     return L"SELECT om_source_table, omm_source_column, '', -1, '', -1, NULL\nFROM meta.qx_olap_mgp\nJOIN "
            L"meta.qx_olap_mgp_mea\n  ON om_obj_key = omm_obj_key\nJOIN meta.qx_obj_object\n  ON om_obj_key = "
-           L"oo_obj_key\nWHERE UPPER(oo_name) = UPPER('cube')\n  AND " +
-        measureName + L" = UPPER('m''s')\nORDER BY omm_order";
+           L"oo_obj_key\nWHERE UPPER(oo_name) = UPPER('cube')\n  AND UPPER(omm_name) = UPPER(" +
+        nationalLiteral + L"'m''s')\nORDER BY omm_order";
 }
 
-std::wstring DimensionSource(const std::wstring& attributeName)
+std::wstring DimensionSource(const std::wstring& nationalLiteral)
 {
     return L"SELECT odas_table, odas_column, '', -1, '', -1, NULL\nFROM meta.qx_olap_dim_att_src\nJOIN "
            L"meta.qx_olap_dim_att\n  ON odas_src_key = oda_name_column_key\nJOIN meta.qx_obj_object\n  ON "
-           L"odas_obj_key = oo_obj_key\nWHERE UPPER(oo_name) = UPPER('dim')\n  AND " +
-        attributeName + L" = UPPER('a')\nORDER BY odas_order";
+           L"odas_obj_key = oo_obj_key\nWHERE UPPER(oo_name) = UPPER('dim')\n  AND UPPER(oda_att_name) = UPPER(" +
+        nationalLiteral + L"'a')\nORDER BY odas_order";
 }
 
 TEST(CrossTableGolden, SourceColumnByObjectType)
@@ -102,16 +104,13 @@ TEST(CrossTableGolden, SourceColumnByObjectType)
               L"meta.qx_source_mapping_tab\nJOIN meta.qx_source_mapping_col\n  ON smc_source_mapping_key = "
               L"smt_source_mapping_key\nWHERE UPPER(smt_table_name) = UPPER('map')\n  AND UPPER(smc_src_column) = "
               L"UPPER('c')\nORDER BY smt_table_name"}},
-            {"cube", DatabaseType::SqlServer, cube, {CubeSource(L"UPPER(CAST(omm_name AS VARCHAR(4000)))")}},
-            {"cube", DatabaseType::Db2, cube, {CubeSource(L"UPPER(CHAR(omm_name))")}},
-            {"cube", DatabaseType::Teradata, cube, {CubeSource(L"UPPER(omm_name)")}},
-            {"cube", DatabaseType::Oracle, cube, {CubeSource(L"UPPER(omm_name)")}},
-            {"dimension",
-             DatabaseType::SqlServer,
-             dimension,
-             {DimensionSource(L"UPPER(CAST(oda_att_name AS VARCHAR(4000)))")}},
-            {"dimension", DatabaseType::Db2, dimension, {DimensionSource(L"UPPER(CHAR(oda_att_name))")}},
-            {"dimension", DatabaseType::Oracle, dimension, {DimensionSource(L"UPPER(oda_att_name)")}},
+            {"cube", DatabaseType::SqlServer, cube, {CubeSource(L"N")}},
+            {"cube", DatabaseType::Db2, cube, {CubeSource(L"")}},
+            {"cube", DatabaseType::Teradata, cube, {CubeSource(L"")}},
+            {"cube", DatabaseType::Oracle, cube, {CubeSource(L"")}},
+            {"dimension", DatabaseType::SqlServer, dimension, {DimensionSource(L"N")}},
+            {"dimension", DatabaseType::Db2, dimension, {DimensionSource(L"")}},
+            {"dimension", DatabaseType::Oracle, dimension, {DimensionSource(L"")}},
         });
     ExpectGoldenTexts<IGetSourceTableJoin>(
         QX_CREATE(GetSourceTableJoin),
@@ -178,13 +177,14 @@ TEST(CrossTableGolden, ObjectsByShortName)
              kEveryDatabase,
              [](IShortNameJoin& t) { t.GetByShortName(L"s'n", std::nullopt, L"qx_load_tab", L"lt"); },
              {head}},
-            {"an excluded table, an empty one alike",
-             DatabaseType::SqlServer,
+            {"an excluded table keeps rows without table name; an empty one excludes nothing (Oracle reads '' as "
+             "NULL)",
+             kEveryDatabase,
              [](IShortNameJoin& t) {
                  t.GetByShortName(L"s'n", L"o'wn", L"qx_load_tab", L"lt");
                  t.GetByShortName(L"s'n", L"", L"qx_load_tab", L"lt");
              },
-             {head + L" AND UPPER(lt_table_name) <> UPPER('o''wn')", head + L" AND UPPER(lt_table_name) <> UPPER('')"}},
+             {head + L" AND (lt_table_name IS NULL OR UPPER(lt_table_name) <> UPPER('o''wn'))", head}},
             {"a table or prefix that is no plain name runs nothing",
              DatabaseType::SqlServer,
              [](IShortNameJoin& t) {

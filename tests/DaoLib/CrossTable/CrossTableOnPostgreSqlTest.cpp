@@ -174,15 +174,22 @@ TEST_F(CrossTableOnPostgreSql, ObjectsWithProjectsAndShortNames)
                    &P::op_project_key, &P::og_group_key),
               (Rows {{"alone", "8", "NULL", "NULL", "NULL"}}));
 
+    pg.Execute("INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key) VALUES (4, 'unnamed', 8)");
     pg.Execute("INSERT INTO qx_load_tab (lt_obj_key, lt_table_name, lt_short_name) VALUES (2, 'alone', 'S''N'), "
-               "(3, 'load_b', 's''n')");
+               "(3, 'load_b', 's''n'), (4, NULL, 's''n')");
     using S = ShortNameJoinRow;
     std::shared_ptr<IShortNameJoin> shortNames = factory->CreateShortNameJoin(nullptr);
+    const Rows all {{"2", "alone", "S'N"}, {"3", "load_b", "s'n"}, {"4", "NULL", "s'n"}};
     EXPECT_EQ(Sorted(shortNames->GetByShortName(L"s'n", std::nullopt, L"qx_load_tab", L"lt"), &S::oo_obj_key,
                      &S::table_name, &S::short_name),
-              (Rows {{"2", "alone", "S'N"}, {"3", "load_b", "s'n"}}));
+              all);
+    EXPECT_EQ(Sorted(shortNames->GetByShortName(L"s'n", L"", L"qx_load_tab", L"lt"), &S::oo_obj_key, &S::table_name,
+                     &S::short_name),
+              all)
+        << "an empty exclusion excludes nothing";
     EXPECT_EQ(Sorted(shortNames->GetByShortName(L"s'n", L"ALONE", L"qx_load_tab", L"lt"), &S::oo_obj_key),
-              (Rows {{"3"}}));
+              (Rows {{"3"}, {"4"}}))
+        << "a row without table name is not the excluded one";
 }
 
 TEST_F(CrossTableOnPostgreSql, JobsActingOnAnObject)

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DaoLib/ExtendedProperties/HieHeaderTable.h"
@@ -130,6 +133,54 @@ TEST(IndexesAndHierarchiesGolden, WholeIndexHeadersWriteAbsentTimestampsAsNull)
           DatabaseType::SqlServer,
           [&](IIndexHeaderVTable& t) { EXPECT_THROW(t.Insert(version), std::invalid_argument); },
           {}}});
+}
+
+// The full-row updates write each database's own time and NULL time, and
+// select one index: by its key (with its object), or by its name on its
+// object, when they rewrite the key.
+TEST(IndexesAndHierarchiesGolden, WholeIndexHeaderUpdatesInEachDatabasesTime)
+{
+    std::vector<std::wstring> columns;
+    for (std::size_t at = 0, next; at < kIndexHeaderColumns.size(); at = next + 2) {
+        next = std::min(kIndexHeaderColumns.find(L", ", at), kIndexHeaderColumns.size());
+        columns.push_back(kIndexHeaderColumns.substr(at, next - at));
+    }
+    for (int32_t type : {DatabaseType::SqlServer, DatabaseType::Db2, DatabaseType::Teradata, DatabaseType::Oracle}) {
+        const std::wstring null(SqlDialect::ForRepositoryType(type).NullTimestamp());
+        std::vector<std::wstring> values = {L"7", L"8", L"'ix'", L"''", L"''", L"'it''s'"};
+        values.insert(values.end(), 8, L"''");
+        values.insert(values.end(), {null, Stamp(type, *SalesIndex().ih_created), null, L"''", L"64"});
+        values.insert(values.end(), 4, L"0");
+        values.insert(values.end(), {L"''", L"0", L"0"});
+        values.insert(values.end(), 4, L"''");
+        values.push_back(L"0");
+        values.insert(values.end(), 5, L"''");
+        values.insert(values.end(), {L"'region = ''EU'''", L"0", L"0"});
+        ASSERT_EQ(values.size(), columns.size());
+        const auto update = [&](std::initializer_list<std::wstring_view> omitted, const std::wstring& condition) {
+            std::wstring set;
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                if (std::find(omitted.begin(), omitted.end(), columns[i]) == omitted.end())
+                    set += (set.empty() ? L"" : L", ") + columns[i] + L" = " + values[i];
+            }
+            return L"UPDATE meta.qx_index_header SET " + set + L" WHERE " + condition;
+        };
+        ExpectGoldenTexts<IIndexHeaderTable>(
+            QX_CREATE(IndexHeaderTable),
+            {{"full-row updates",
+              type,
+              [](IIndexHeaderTable& t) {
+                  t.UpdateByObjectKey(SalesIndex());
+                  t.UpdateByKey(SalesIndex());
+                  t.UpdateByName(SalesIndex());
+                  t.UpdateByKeyType(SalesIndex());
+              },
+              {update({L"ih_obj_key", L"ih_index_key"}, L"ih_obj_key = 7 AND ih_index_key = 8"),
+               update({L"ih_obj_key", L"ih_index_key"}, L"ih_index_key = 8"),
+               update({L"ih_obj_key", L"ih_index_name"}, L"ih_obj_key = 7 AND UPPER(ih_index_name) = UPPER('ix')"),
+               update({L"ih_obj_key", L"ih_index_key", L"ih_key_type"},
+                      L"UPPER(ih_key_type) = UPPER('') AND ih_index_key = 8")}}});
+    }
 }
 
 TEST(IndexesAndHierarchiesGolden, PropertyUpdatesWriteNumbersBareOrQuoted)

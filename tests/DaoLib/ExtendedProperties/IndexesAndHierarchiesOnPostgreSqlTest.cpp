@@ -97,19 +97,25 @@ TEST_F(IndexesAndHierarchiesOnPostgreSql, IndexHeaderUpdatesRewriteOneIndex)
     EXPECT_FALSE(headers->UpdateByObjectKey(values)) << "the object does not own the index";
     values.ih_index_name = L"ix_c";
     EXPECT_TRUE(headers->UpdateByKey(values)) << "any object key";
+    values.ih_obj_key = 8;
     values.ih_index_name = L"IX_C";
+    values.ih_index_key = 72;
     values.ih_key_type = L"A";
-    EXPECT_TRUE(headers->UpdateByName(values));
+    EXPECT_FALSE(headers->UpdateByName(values)) << "object 8 has no index of the name";
+    ASSERT_TRUE(headers->InsertTableIndex(8, 81, L"ix_c", L"Other"));
+    values.ih_obj_key = 7;
+    EXPECT_TRUE(headers->UpdateByName(values)) << "the name on the object selects; the index key is rewritten";
     values.ih_index_key = 71;
-    EXPECT_FALSE(headers->UpdateByName(values)) << "index 71 has another name";
     values.ih_index_name = L"pk_b";
     values.ih_key_type = L"p";
     EXPECT_TRUE(headers->UpdateByKeyType(values));
     EXPECT_EQ(names(),
-              (Rows {{"7", "70", "ix_c", "A", "it's"},
-                     {"7", "71", "pk_b", "P", "it's"},
-                     {"8", "80", "pk_other", "P", "Primary Index"}}))
-        << "each update keeps the object key and the column it selects by, and leaves the other indexes";
+              (Rows {{"7", "71", "pk_b", "P", "it's"},
+                     {"7", "72", "ix_c", "A", "it's"},
+                     {"8", "80", "pk_other", "P", "Primary Index"},
+                     {"8", "81", "ix_c", "", "Table Index"}}))
+        << "each update keeps the object key and the column it selects by, and leaves the other indexes, "
+           "another object's index of the same name among them";
     values.ih_index_key = 99;
     EXPECT_FALSE(headers->UpdateByKey(values));
 
@@ -121,19 +127,19 @@ TEST_F(IndexesAndHierarchiesOnPostgreSql, IndexHeaderUpdatesRewriteOneIndex)
     properties.ih_where = L"region = 'EU'";
     const std::string contents = "SELECT ih_index_name, length(ih_description), ih_initial_kb, ih_min_pct_used,"
                                  " ih_where, ih_table FROM qx_index_header WHERE ih_index_key = ";
-    EXPECT_TRUE(headers->UpdateProperties(70, properties));
+    EXPECT_TRUE(headers->UpdateProperties(72, properties));
     EXPECT_TRUE(headers->UpdatePropertiesQuoted(71, properties));
-    EXPECT_EQ(pg.Query(contents + "70"), (Rows {{"ix_d", "256", "64", "-1", "region = 'EU'", "Sales"}}));
-    EXPECT_EQ(pg.Query(contents + "71"), pg.Query(contents + "70")) << "numbers bare or quoted, the same row";
+    EXPECT_EQ(pg.Query(contents + "72"), (Rows {{"ix_d", "256", "64", "-1", "region = 'EU'", "Sales"}}));
+    EXPECT_EQ(pg.Query(contents + "71"), pg.Query(contents + "72")) << "numbers bare or quoted, the same row";
     EXPECT_FALSE(headers->UpdatePropertiesQuoted(99, properties));
 
-    EXPECT_FALSE(headers->UpdateFlags(8, 70, L"x", L"Y", L"Y", 2)) << "index 70 belongs to object 7";
-    EXPECT_FALSE(headers->UpdateFlagsAndOptions(8, 70, L"x", L"Y", L"Y", L"Y", L"o", 2));
-    EXPECT_TRUE(headers->UpdateFlags(7, 70, L"ix_e", L"Y", L"N", 2));
+    EXPECT_FALSE(headers->UpdateFlags(8, 72, L"x", L"Y", L"Y", 2)) << "index 72 belongs to object 7";
+    EXPECT_FALSE(headers->UpdateFlagsAndOptions(8, 72, L"x", L"Y", L"Y", L"Y", L"o", 2));
+    EXPECT_TRUE(headers->UpdateFlags(7, 72, L"ix_e", L"Y", L"N", 2));
     EXPECT_TRUE(headers->UpdateFlagsAndOptions(7, 71, L"pk_c", L"Y", L"Y", L"N", L"invisible='TRUE';", 3));
     EXPECT_EQ(pg.Query("SELECT ih_index_name, ih_unique, ih_active, ih_clustered_ind, ih_index_options,"
                        " ih_column_count FROM qx_index_header WHERE ih_obj_key = 7 ORDER BY ih_index_key"),
-              (Rows {{"ix_e", "Y", "N", "", "", "2"}, {"pk_c", "Y", "Y", "N", "invisible='TRUE';", "3"}}));
+              (Rows {{"pk_c", "Y", "Y", "N", "invisible='TRUE';", "3"}, {"ix_e", "Y", "N", "", "", "2"}}));
 }
 
 TEST_F(IndexesAndHierarchiesOnPostgreSql, IndexHeaderDeletesLeaveTheColumns)

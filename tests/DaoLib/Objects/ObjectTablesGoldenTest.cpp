@@ -122,6 +122,75 @@ TEST(ObjectTablesGolden, ObjObjectTable)
         });
 }
 
+// The whole-row updates by a selector set every column but the key and the
+// selector; lists, renames, target changes and deletes select by their one
+// column. The same text on every database.
+TEST(ObjectTablesGolden, ObjObjectTableChangesBySelector)
+{
+    const std::wstring update = L"UPDATE meta.qx_obj_object SET     ";
+    const std::wstring select = L"SELECT " + kObjectList + L"\nFROM meta.qx_obj_object\nWHERE ";
+    ExpectGoldenTexts<IObjObjectTable>(
+        QX_CREATE(ObjObjectTable),
+        {
+            {"whole-row updates by type, group, project and target",
+             kEveryDatabase,
+             [](IObjObjectTable& t) {
+                 t.UpdateByType(5, L"n'1", 1, 2, L"s", L"Y", 3);
+                 t.UpdateByGroup(1, L"n", 5, 2, L"s", L"Y", 3);
+                 t.UpdateByProject(2, L"n", 5, 1, L"s", L"Y", 3);
+                 t.UpdateByTarget(3, L"n", 5, 1, 2, L"s", L"N");
+             },
+             {update +
+                  L"oo_name = 'n''1',     oo_group_key = 1,     oo_project_key = 2,     oo_schema = 's',     "
+                  L"oo_active = 'Y',     oo_target_key = 3 WHERE oo_type_key = 5",
+              update +
+                  L"oo_name = 'n',     oo_type_key = 5,     oo_project_key = 2,     oo_schema = 's',     "
+                  L"oo_active = 'Y',     oo_target_key = 3 WHERE oo_group_key = 1",
+              update +
+                  L"oo_name = 'n',     oo_type_key = 5,     oo_group_key = 1,     oo_schema = 's',     "
+                  L"oo_active = 'Y',     oo_target_key = 3 WHERE oo_project_key = 2",
+              update +
+                  L"oo_name = 'n',     oo_type_key = 5,     oo_group_key = 1,     oo_project_key = 2,     "
+                  L"oo_schema = 's',     oo_active = 'N' WHERE oo_target_key = 3"}},
+            {"renames and target",
+             kEveryDatabase,
+             [](IObjObjectTable& t) {
+                 t.RenameByKey(7, L"a'b");
+                 t.RenameByName(L"o'ld", L"n'ew");
+                 t.SetTargetByKey(7, 0);
+             },
+             {L"UPDATE meta.qx_obj_object SET oo_name = 'a''b' WHERE oo_obj_key = 7",
+              L"UPDATE meta.qx_obj_object SET oo_name = 'n''ew' WHERE UPPER(oo_name) = UPPER('o''ld')",
+              L"UPDATE meta.qx_obj_object SET oo_target_key = 0 WHERE oo_obj_key = 7"}},
+            {"lists",
+             kEveryDatabase,
+             [](IObjObjectTable& t) {
+                 t.ListByType(5);
+                 t.ListByGroup(-1);
+                 t.ListByProject(2);
+                 t.ListByTarget(3);
+             },
+             {select + L"oo_type_key = 5", select + L"oo_group_key = -1", select + L"oo_project_key = 2",
+              select + L"oo_target_key = 3"}},
+            {"deletes",
+             kEveryDatabase,
+             [](IObjObjectTable& t) {
+                 t.DeleteByKey(7);
+                 t.DeleteByName(L"o'b");
+                 t.DeleteByType(5);
+                 t.DeleteByGroup(1);
+                 t.DeleteByProject(2);
+                 t.DeleteByTarget(-3);
+             },
+             {L"DELETE FROM meta.qx_obj_object WHERE oo_obj_key = 7",
+              L"DELETE FROM meta.qx_obj_object WHERE UPPER(oo_name) = UPPER('o''b')",
+              L"DELETE FROM meta.qx_obj_object WHERE oo_type_key = 5",
+              L"DELETE FROM meta.qx_obj_object WHERE oo_group_key = 1",
+              L"DELETE FROM meta.qx_obj_object WHERE oo_project_key = 2",
+              L"DELETE FROM meta.qx_obj_object WHERE oo_target_key = -3"}},
+        });
+}
+
 IObjTypeTable::OptionalColumns StageAtThree()
 {
     IObjTypeTable::OptionalColumns values;
@@ -563,7 +632,7 @@ TEST(ObjectTablesGolden, ObjIndexColTable)
             {"ListPrimaryIndexColumns",
              DatabaseType::Oracle,
              list,
-             {select + L"AND NVL(LTRIM(RTRIM(dc_primary_index_ind)), 'N') <> 'N'" + order}},
+             {select + L"AND NVL(LTRIM(RTRIM(dc_primary_index_ind)), 'N') NOT IN ('N', '0')" + order}},
             {"caller's table",
              kEveryDatabase,
              [](IObjIndexColTable& t) {

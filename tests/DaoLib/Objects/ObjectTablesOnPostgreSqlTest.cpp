@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -85,6 +87,73 @@ TEST_F(ObjectTablesOnPostgreSql, RegistryKeysLookUpsAndChanges)
     EXPECT_FALSE(objects->DeleteByKey(-1));
     EXPECT_TRUE(objects->DeleteByName(L"RENAMED'S"));
     EXPECT_FALSE(objects->DeleteByType(99));
+}
+
+// Each whole-row update, list and delete by a selector touches exactly the
+// objects of the selector's value, writes every column but the key and the
+// selector, and answers false when no object matched.
+TEST_F(ObjectTablesOnPostgreSql, RegistryChangesBySelectorTouchOnlyTheirObjects)
+{
+    std::shared_ptr<IObjObjectTable> objects = factory->CreateObjObjectTable(nullptr);
+    struct Selector {
+        std::size_t column;  // its place among type, group, project and target
+        std::function<bool(IObjObjectTable&, int32_t)> update;
+        std::function<RowSet<ObjObjectTableRow>(IObjObjectTable&, int32_t)> list;
+        std::function<bool(IObjObjectTable&, int32_t)> remove;
+    };
+    const Selector selectors[] = {
+        {0, [](IObjObjectTable& t, int32_t k) { return t.UpdateByType(k, L"New's", 9, 9, L"n", L"N", 9); },
+         [](IObjObjectTable& t, int32_t k) { return t.ListByType(k); },
+         [](IObjObjectTable& t, int32_t k) { return t.DeleteByType(k); }},
+        {1, [](IObjObjectTable& t, int32_t k) { return t.UpdateByGroup(k, L"New's", 9, 9, L"n", L"N", 9); },
+         [](IObjObjectTable& t, int32_t k) { return t.ListByGroup(k); },
+         [](IObjObjectTable& t, int32_t k) { return t.DeleteByGroup(k); }},
+        {2, [](IObjObjectTable& t, int32_t k) { return t.UpdateByProject(k, L"New's", 9, 9, L"n", L"N", 9); },
+         [](IObjObjectTable& t, int32_t k) { return t.ListByProject(k); },
+         [](IObjObjectTable& t, int32_t k) { return t.DeleteByProject(k); }},
+        {3, [](IObjObjectTable& t, int32_t k) { return t.UpdateByTarget(k, L"New's", 9, 9, 9, L"n", L"N"); },
+         [](IObjObjectTable& t, int32_t k) { return t.ListByTarget(k); },
+         [](IObjObjectTable& t, int32_t k) { return t.DeleteByTarget(k); }},
+    };
+    const std::string contents =
+        "SELECT oo_obj_key, oo_name, oo_type_key, oo_group_key, oo_project_key, oo_target_key, "
+        "oo_schema, oo_active FROM qx_obj_object ORDER BY 1";
+    const std::vector<std::string> untouched {"3", "c", "4", "4", "4", "4", "s", "Y"};
+    for (const Selector& s : selectors) {
+        SCOPED_TRACE("selector " + std::to_string(s.column));
+        pg.Execute("DELETE FROM qx_obj_object");
+        pg.Execute("INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key, oo_group_key, oo_project_key, "
+                   "oo_target_key, oo_schema, oo_active) VALUES (1, 'a', 3, 3, 3, 3, 's', 'Y'), "
+                   "(2, 'b', 3, 3, 3, 3, 's', 'Y'), (3, 'c', 4, 4, 4, 4, 's', 'Y')");
+        std::vector<int32_t> listed = Numbers(s.list(*objects, 3), &ObjObjectTableRow::oo_obj_key);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, (std::vector<int32_t> {1, 2}));
+        EXPECT_TRUE(s.list(*objects, 5)->IsEmpty());
+
+        EXPECT_FALSE(s.update(*objects, 5)) << "no object of the value";
+        EXPECT_TRUE(s.update(*objects, 3));
+        Rows changed;
+        for (const char* key : {"1", "2"}) {
+            std::vector<std::string> row {key, "New's", "9", "9", "9", "9", "n", "N"};
+            row[2 + s.column] = "3";
+            changed.push_back(row);
+        }
+        changed.push_back(untouched);
+        EXPECT_EQ(pg.Query(contents), changed) << "every column but the key and the selector";
+
+        EXPECT_FALSE(s.remove(*objects, 5));
+        EXPECT_TRUE(s.remove(*objects, 3));
+        EXPECT_EQ(pg.Query(contents), (Rows {untouched}));
+    }
+
+    EXPECT_TRUE(objects->RenameByKey(3, L"d'1"));
+    EXPECT_FALSE(objects->RenameByKey(4, L"x"));
+    pg.Execute("INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key) VALUES (5, 'D''1', 6), (6, 'e', 6)");
+    objects->RenameByName(L"D'1", L"f");
+    objects->SetTargetByKey(6, 7);
+    EXPECT_EQ(pg.Query("SELECT oo_obj_key, oo_name, oo_target_key FROM qx_obj_object ORDER BY 1"),
+              (Rows {{"3", "f", "4"}, {"5", "f", "NULL"}, {"6", "e", "7"}}))
+        << "a rename by name takes every object of the name, whatever its case and type";
 }
 
 TEST_F(ObjectTablesOnPostgreSql, TargetsOfConnections)
@@ -392,6 +461,31 @@ TEST_F(ObjectTablesOnPostgreSql, GenerationSpecsRoundTripWhole)
     PoisonWritesOf("qx_table_attributes", "poison");
     EXPECT_ANY_THROW(specs->SetGenerationSpec(5, 1, spec, std::wstring(8000, L'x') + L"poison"));
     EXPECT_EQ(specs->GetGenerationSpec(5, 1, spec), L"~ENDGEN~; kept") << "the main piece went with its extension";
+}
+
+// A view's text reads back as its part before the first end marker, on the
+// variant that empties an unmarked main piece and on the one that keeps it,
+// wherever the marker lies relative to the pieces' edges.
+TEST_F(ObjectTablesOnPostgreSql, ViewSpecsReadBackUpToTheirMarkerAcrossPieceEdges)
+{
+    pg.Execute("INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key) VALUES (2, 'V', 18)");
+    pg.Execute("INSERT INTO qx_view_tab (vt_obj_key) VALUES (2)");
+    const OperationType spec {u'1', 1};
+    std::wstring text;
+    for (int i = 0; text.size() < 12000; ++i)
+        text += L"col_" + std::to_wstring(i) + L" it's \u00e9,\n";
+    for (int32_t type : {DatabaseType::Teradata, DatabaseType::SqlServer}) {
+        std::shared_ptr<IObjGenSpecTable> specs = FactoryFor(type)->CreateObjGenSpecTable(nullptr);
+        for (std::size_t length :
+             {3981u, 3982u, 3983u, 3990u, 3991u, 3992u, 3999u, 4000u, 4001u, 7981u, 7982u, 7991u, 7992u, 11977u}) {
+            SCOPED_TRACE(std::to_string(type) + ": specification of " + std::to_string(length) + " characters");
+            const std::wstring specification = text.substr(0, length);
+            specs->SetGenerationSpec(18, 2, spec, specification + L"~ENDGEN~; tail");
+            EXPECT_EQ(specs->GetGenerationSpec(18, 2, spec), specification);
+            specs->SetGenerationSpec(18, 2, spec, specification);
+            EXPECT_EQ(specs->GetGenerationSpec(18, 2, spec), specification);
+        }
+    }
 }
 
 }  // namespace

@@ -239,6 +239,41 @@ TEST(GenerationSpecs, AViewsTextEndsAtItsMarkerInTheMainPiece)
     EXPECT_THROW(SplitGenerationSpec(std::wstring(11983, L'x'), true), std::length_error);
 }
 
+TEST(GenerationSpecs, ALongViewKeepsItsOwnMarkerAndTailInTheMainPiece)
+{
+    const std::wstring marker = L"~ENDGEN~;";
+    const std::wstring tail = L" tail";
+    struct Case {
+        std::size_t markerAt;  // the specification's length
+        std::wstring main;
+        std::size_t extension1;
+        std::size_t extension2;
+    };
+    // A text of up to 4000 characters stays whole in the main piece. Past
+    // that, the main piece holds 3991 characters after "EXTENDED~": the
+    // marker and the tail (14) leave 3977 for the specification.
+    const std::wstring extendedMain = L"EXTENDED~" + std::wstring(3977, L's') + marker + tail;
+    const Case cases[] = {
+        {3986, std::wstring(3986, L's') + marker + tail, 0, 0},
+        {3987, extendedMain, 10, 0},
+        {7977, extendedMain, 4000, 0},
+        {7978, extendedMain, 4000, 1},
+        {11977, extendedMain, 4000, 4000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("marker at " + std::to_string(c.markerAt));
+        const GenerationSpecPieces pieces = SplitGenerationSpec(std::wstring(c.markerAt, L's') + marker + tail, true);
+        EXPECT_EQ(pieces.main, c.main);
+        EXPECT_EQ(pieces.extension1, std::wstring(c.extension1, L's'));
+        EXPECT_EQ(pieces.extension2, std::wstring(c.extension2, L's'));
+    }
+    EXPECT_EQ(SplitGenerationSpec(L"EXTENDED~v" + marker, true),
+              (GenerationSpecPieces {L"EXTENDED~EXTENDED~v" + marker, L"", L""}));
+    EXPECT_THROW(SplitGenerationSpec(std::wstring(11978, L's') + marker + tail, true), std::length_error);
+    EXPECT_THROW(SplitGenerationSpec(L"s" + marker + std::wstring(3992, L't'), true), std::length_error)
+        << "what follows the marker must fit in the main piece";
+}
+
 TEST(GenerationSpecs, ObjectSpecWritesItsPiecesInOneTransaction)
 {
     Recorded<IObjGenSpecTable> specs(DatabaseType::SqlServer, CreateGenSpecs);

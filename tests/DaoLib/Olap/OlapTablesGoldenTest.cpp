@@ -295,77 +295,116 @@ TEST(OlapTablesGolden, DatabaseInsertsReadBackThisSessionsKey)
         });
 }
 
-TEST(OlapTablesGolden, LongNamesAreComparedInEachDatabasesForm)
+// UPPER(column) = UPPER(literal), the literal an N'' one on SQL Server.
+std::wstring SameName(int32_t type, std::wstring_view column, std::wstring_view literal)
 {
-    const std::wstring olapColumns =
-        L"odb_db_key, odb_db_name, odb_description, odb_created, odb_updated, odb_status, odb_attributes, "
-        L"odb_gen_spec, odb_doc_1, odb_doc_2, odb_doc_3, odb_doc_4, odb_doc_5, odb_doc_6, odb_doc_7, odb_doc_8";
-    const std::wstring olapSelect = L"SELECT " + olapColumns + L" FROM meta.qx_olap_db WHERE ";
-    auto olapByName = [](IOlapDbTable& t) { t.GetByName(L"Year's End"); };
-    ExpectGoldenTexts<IOlapDbTable>(
-        QX_CREATE(OlapDbTable),
-        {
-            {"GetByName",
-             DatabaseType::Db2,
-             olapByName,
-             {olapSelect + L"UPPER(CHAR(odb_db_name)) = UPPER('Year''s End')"}},
-            {"GetByName",
-             DatabaseType::Oracle,
-             olapByName,
-             {olapSelect + L"UPPER(odb_db_name) = UPPER('Year''s End')"}},
-            {"GetByName",
-             DatabaseType::Teradata,
-             olapByName,
-             {olapSelect + L"UPPER(odb_db_name) = UPPER('Year''s End')"}},
-            {"GetByName",
-             DatabaseType::SqlServer,
-             olapByName,
-             {olapSelect + L"UPPER(CAST(odb_db_name AS VARCHAR(4000))) = UPPER('Year''s End')"}},
-        });
-    ExpectGoldenTexts<ICubeDbTable>(
-        QX_CREATE(CubeDbTable),
-        {
-            {"GetByName",
-             kEveryDatabase,
-             [](ICubeDbTable& t) { t.GetByName(L"sales"); },
-             {L"SELECT cdb_db_key, cdb_db_name, cdb_description, cdb_created, cdb_updated, cdb_status, "
-              L"cdb_attributes, cdb_gen_spec, cdb_doc_1, cdb_doc_2, cdb_doc_3, cdb_doc_4, cdb_doc_5, cdb_doc_6, "
-              L"cdb_doc_7, cdb_doc_8 FROM meta.qx_cube_db WHERE UPPER(CAST(cdb_db_name AS VARCHAR(4000))) = "
-              L"UPPER('sales')"}},
-        });
+    return L"UPPER(" + std::wstring(column) + L") = UPPER(" + (type == DatabaseType::SqlServer ? L"N" : L"") +
+        std::wstring(literal) + L")";
+}
 
-    const std::wstring objectKey =
-        L"(SELECT oo_obj_key FROM meta.qx_obj_object WHERE UPPER(oo_name) = UPPER('Sales''s'))";
-    // The measure query with the group's and the measure's name compared as
-    // group and measure give.
-    auto measures = [&objectKey](std::wstring_view group, std::wstring_view measure) {
-        return L"SELECT " + SelectColumnList<OlapMgpMeaTableRow>() +
-            L" FROM meta.qx_olap_mgp_mea WHERE omm_obj_key = " + objectKey +
-            L" AND omm_mgp_key = (SELECT om_mgp_key FROM meta.qx_olap_mgp WHERE UPPER(" + std::wstring(group) +
-            L") = UPPER('Q''1') AND om_obj_key = " + objectKey + L") AND UPPER(" + std::wstring(measure) +
-            L") = UPPER('Amount')";
+// Names are compared as their columns hold them, case-blind: a cast or
+// CHAR() would cut a long name (DB2 refuses CHAR() of one) or, on SQL
+// Server, lose the characters outside the code page, as a plain literal
+// does; SQL Server's names are N'' literals.
+TEST(OlapTablesGolden, NamesAreComparedAsTheyAreWithUnicodeLiteralsOnSqlServer)
+{
+    for (int32_t type : {DatabaseType::SqlServer, DatabaseType::Db2, DatabaseType::Teradata, DatabaseType::Oracle}) {
+        const auto same = [type](std::wstring_view column, std::wstring_view literal) {
+            return SameName(type, column, literal);
+        };
+        ExpectGoldenTexts<IOlapDbTable>(QX_CREATE(OlapDbTable),
+                                        {{"GetByName",
+                                          type,
+                                          [](IOlapDbTable& t) { t.GetByName(L"Year's End"); },
+                                          {L"SELECT " + SelectColumnList<OlapDbTableRow>() +
+                                           L" FROM meta.qx_olap_db WHERE " + same(L"odb_db_name", L"'Year''s End'")}}});
+        ExpectGoldenTexts<ICubeDbTable>(QX_CREATE(CubeDbTable),
+                                        {{"GetByName",
+                                          type,
+                                          [](ICubeDbTable& t) { t.GetByName(L"sales"); },
+                                          {L"SELECT " + SelectColumnList<CubeDbTableRow>() +
+                                           L" FROM meta.qx_cube_db WHERE " + same(L"cdb_db_name", L"'sales'")}}});
+        ExpectGoldenTexts<ICubeDimTable>(
+            QX_CREATE(CubeDimTable),
+            {{"UpdateSourceDimensionKey",
+              type,
+              [](ICubeDimTable& t) {
+                  t.UpdateSourceDimensionKey({3, -4}, 9, L"Time's");
+              },
+              {L"UPDATE meta.qx_cube_dim SET cd_src_dim_key = (SELECT MIN(cd_dim_key) FROM meta.qx_cube_dim WHERE "
+               L"cd_obj_key IN (3,-4) AND " +
+               same(L"cd_dim_name", L"'Time''s'") + L") WHERE " + same(L"cd_dim_name", L"'Time''s'") +
+               L" AND cd_obj_key = 9"}}});
+        ExpectGoldenTexts<IOlapDimHieTable>(
+            QX_CREATE(OlapDimHieTable),
+            {{"GetByDimensionNameSourceTableAndName",
+              type,
+              [](IOlapDimHieTable& t) { t.GetByDimensionNameSourceTableAndName(L"Geo", L"dim_g'eo", L"h"); },
+              {L"SELECT " + SelectColumnList<OlapDimHieTableRow>() +
+               L" FROM meta.qx_olap_dim_hie WHERE UPPER(odh_hie_name) = UPPER('h') AND odh_obj_key = (SELECT "
+               L"od_obj_key FROM meta.qx_olap_dim WHERE UPPER(od_dim_name) = UPPER('Geo') AND " +
+               same(L"od_source_table", L"'dim_g''eo'") + L")"}}});
+    }
+}
+
+// An OLAP cube's or dimension's parts are found through the object of that
+// name and type: another object of the same name would make the key's
+// sub-select answer two rows.
+TEST(OlapTablesGolden, PartsAreFoundThroughTheObjectOfTheirNameAndType)
+{
+    const auto object = [](int32_t type) {
+        return L"(SELECT oo_obj_key FROM meta.qx_obj_object WHERE UPPER(oo_name) = UPPER('Sales''s') AND oo_type_key "
+               L"= " +
+            std::to_wstring(type) + L")";
     };
-    auto byName = [](IOlapMgpMeaTable& t) { t.GetByObjectNameMeasureGroupNameAndName(L"Sales's", L"Q'1", L"Amount"); };
-    ExpectGoldenTexts<IOlapMgpMeaTable>(
-        QX_CREATE(OlapMgpMeaTable),
-        {
-            {"GetByObjectNameMeasureGroupNameAndName",
-             DatabaseType::Db2,
-             byName,
-             {measures(L"CHAR(om_name)", L"CHAR(omm_name)")}},
-            {"GetByObjectNameMeasureGroupNameAndName",
-             DatabaseType::Oracle,
-             byName,
-             {measures(L"om_name", L"omm_name")}},
-            {"GetByObjectNameMeasureGroupNameAndName",
-             DatabaseType::Teradata,
-             byName,
-             {measures(L"om_name", L"omm_name")}},
-            {"GetByObjectNameMeasureGroupNameAndName",
-             DatabaseType::SqlServer,
-             byName,
-             {measures(L"CAST(om_name AS VARCHAR(4000))", L"CAST(omm_name AS VARCHAR(4000))")}},
-        });
+    const std::wstring cube = object(23);
+    for (int32_t type : {DatabaseType::SqlServer, DatabaseType::Oracle}) {
+        const auto same = [type](std::wstring_view column, std::wstring_view literal) {
+            return SameName(type, column, literal);
+        };
+        ExpectGoldenTexts<IOlapMgpMeaTable>(
+            QX_CREATE(OlapMgpMeaTable),
+            {{"GetByObjectNameMeasureGroupNameAndName",
+              type,
+              [](IOlapMgpMeaTable& t) { t.GetByObjectNameMeasureGroupNameAndName(L"Sales's", L"Q'1", L"Amount"); },
+              {L"SELECT " + SelectColumnList<OlapMgpMeaTableRow>() +
+               L" FROM meta.qx_olap_mgp_mea WHERE omm_obj_key = " + cube +
+               L" AND omm_mgp_key = (SELECT om_mgp_key FROM meta.qx_olap_mgp WHERE " + same(L"om_name", L"'Q''1'") +
+               L" AND om_obj_key = " + cube + L") AND " + same(L"omm_name", L"'Amount'")}}});
+        ExpectGoldenTexts<IOlapMgpTable>(
+            QX_CREATE(OlapMgpTable),
+            {{"GetByObjectNameAndName",
+              type,
+              [](IOlapMgpTable& t) { t.GetByObjectNameAndName(L"Sales's", L"Q'1"); },
+              {L"SELECT " + SelectColumnList<OlapMgpTableRow>() + L" FROM meta.qx_olap_mgp WHERE om_obj_key = " + cube +
+               L" AND " + same(L"om_name", L"'Q''1'")}}});
+        ExpectGoldenTexts<IOlapCubeActTable>(
+            QX_CREATE(OlapCubeActTable),
+            {{"GetByObjectNameAndName",
+              type,
+              [](IOlapCubeActTable& t) { t.GetByObjectNameAndName(L"Sales's", L"Drill"); },
+              {L"SELECT " + SelectColumnList<OlapCubeActTableRow>() +
+               L" FROM meta.qx_olap_cube_act WHERE oca_obj_key = " + cube + L" AND " +
+               same(L"oca_name", L"'Drill'")}}});
+        ExpectGoldenTexts<IOlapCubeDimTable>(
+            QX_CREATE(OlapCubeDimTable),
+            {{"GetByObjectNameDimensionNameAndName",
+              type,
+              [](IOlapCubeDimTable& t) { t.GetByObjectNameDimensionNameAndName(L"Sales's", L"Time", L"Order"); },
+              {L"SELECT " + SelectColumnList<OlapCubeDimTableRow>() +
+               L" FROM meta.qx_olap_cube_dim WHERE ocd_obj_key = " + cube +
+               L" AND ocd_dim_key = (SELECT od_obj_key FROM meta.qx_olap_dim WHERE UPPER(od_dim_name) = "
+               L"UPPER('Time') AND " +
+               same(L"ocd_name", L"'Order'") + L")"}}});
+        ExpectGoldenTexts<IOlapDimAttTable>(
+            QX_CREATE(OlapDimAttTable),
+            {{"GetByObjectNameAndName",
+              type,
+              [](IOlapDimAttTable& t) { t.GetByObjectNameAndName(L"Sales's", L"City"); },
+              {L"SELECT " + SelectColumnList<OlapDimAttTableRow>() +
+               L" FROM meta.qx_olap_dim_att WHERE oda_obj_key = " + object(24) + L" AND " +
+               same(L"oda_att_name", L"'City'")}}});
+    }
 }
 
 TEST(OlapTablesGolden, CubeHierarchiesTakeThePatternAndTheDimensionWhenGiven)
@@ -390,22 +429,13 @@ TEST(OlapTablesGolden, CubeHierarchiesTakeThePatternAndTheDimensionWhenGiven)
 
 TEST(OlapTablesGolden, CubeKeyUpdatesSendNothingWhenNothingIsGiven)
 {
-    ExpectGoldenTexts<ICubeDimTable>(
-        QX_CREATE(CubeDimTable),
-        {
-            {"UpdateSourceDimensionKey",
-             kEveryDatabase,
-             [](ICubeDimTable& t) {
-                 t.UpdateSourceDimensionKey({3, -4}, 9, L"Time's");
-             },
-             {L"UPDATE meta.qx_cube_dim SET cd_src_dim_key = (SELECT MIN(cd_dim_key) FROM meta.qx_cube_dim WHERE "
-              L"cd_obj_key IN (3,-4) AND UPPER(CAST(cd_dim_name AS VARCHAR(4000))) = UPPER('Time''s')) WHERE "
-              L"UPPER(CAST(cd_dim_name AS VARCHAR(4000))) = UPPER('Time''s') AND cd_obj_key = 9"}},
-            {"UpdateSourceDimensionKey of no cubes",
-             kEveryDatabase,
-             [](ICubeDimTable& t) { t.UpdateSourceDimensionKey({}, 9, L"Time"); },
-             {}},
-        });
+    ExpectGoldenTexts<ICubeDimTable>(QX_CREATE(CubeDimTable),
+                                     {
+                                         {"UpdateSourceDimensionKey of no cubes",
+                                          kEveryDatabase,
+                                          [](ICubeDimTable& t) { t.UpdateSourceDimensionKey({}, 9, L"Time"); },
+                                          {}},
+                                     });
     ExpectGoldenTexts<ICubeTabTable>(
         QX_CREATE(CubeTabTable),
         {

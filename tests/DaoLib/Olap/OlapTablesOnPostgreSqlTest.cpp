@@ -208,8 +208,9 @@ TEST_F(OlapTablesOnPostgreSql, CubeDimensionsLinkToTheLowestSameNamedDimensionOf
 TEST_F(OlapTablesOnPostgreSql, OlapCubeDimensionsAndActionsByNamesCaseBlind)
 {
     UseTables({"Olap/olap_cubes.sql"});
+    // Object 8, a fact, shares the cube's name.
     pg.Execute("INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key) VALUES (5, 'Sales''s', 23), (6, 'Stock', "
-               "23), (7, 'STOCK', 24)");
+               "23), (7, 'STOCK', 24), (8, 'SALES''S', 5)");
     pg.Execute("INSERT INTO qx_olap_dim VALUES (10, 'Time', 'dim_date'), (11, 'Geo', 'dim_geo')");
     pg.Execute("INSERT INTO qx_olap_cube_dim (ocd_obj_key, ocd_dim_key, ocd_cube_dim_key, ocd_name) VALUES (5, 10, 1, "
                "'Order''s Date'), (5, 11, 2, 'Order''s Date'), (5, 10, 3, 'Ship Date')");
@@ -227,14 +228,18 @@ TEST_F(OlapTablesOnPostgreSql, OlapCubeDimensionsAndActionsByNamesCaseBlind)
     RowSet<OlapCubeActTableRow> drill = actions->GetByObjectNameAndName(L"sales's", L"DRILL'S");
     EXPECT_EQ(Rdbms::ToWString(drill->GetRow().oca_invokation), L"Batch");
     EXPECT_TRUE(actions->GetByObjectNameAndName(L"Nobody", L"Drill's")->IsEmpty());
+    EXPECT_TRUE(actions->GetByObjectNameAndName(L"stock", L"Drill's")->IsEmpty())
+        << "the dimension of the cube's name is not the cube";
+    pg.Execute("INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key) VALUES (9, 'stock', 23)");
     EXPECT_THROW(actions->GetByObjectNameAndName(L"stock", L"Drill's"), Rdbms::ExceptionBase)
-        << "two objects of the name";
+        << "two cubes of the name";
 }
 
 TEST_F(OlapTablesOnPostgreSql, DimensionAttributesAndTheirColumnKeys)
 {
     UseTables();
-    pg.Execute("INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key) VALUES (5, 'Customer''s', 24)");
+    pg.Execute("INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key) VALUES (5, 'Customer''s', 24), "
+               "(6, 'CUSTOMER''S', 23)");
     pg.Execute("INSERT INTO qx_olap_dim VALUES (5, 'Customer''s', 'dim_customer')");
     pg.Execute("INSERT INTO qx_olap_dim_att (oda_att_key, oda_obj_key, oda_att_name) VALUES (1, 5, 'Name'), (2, 5, "
                "'City''s'), (3, 5, 'Code')");
@@ -269,7 +274,7 @@ TEST_F(OlapTablesOnPostgreSql, MeasureGroupsAndMeasuresWithinTheirObject)
 {
     UseTables();
     pg.Execute("INSERT INTO qx_obj_object (oo_obj_key, oo_name, oo_type_key) VALUES (5, 'Sales''s', 23), (6, 'Stock', "
-               "23)");
+               "23), (7, 'sales''s', 24)");
     pg.Execute("INSERT INTO qx_olap_mgp (om_mgp_key, om_obj_key, om_name) VALUES (50, 5, 'Q''1'), (60, 6, 'Levels')");
     pg.Execute("INSERT INTO qx_olap_mgp_mea (omm_obj_key, omm_mgp_key, omm_mea_key, omm_name) VALUES (5, 50, 1, "
                "'Amount'), (5, 50, 2, 'Count''s'), (6, 60, 3, 'Amount'), (5, 60, 4, 'Amount')");

@@ -217,7 +217,7 @@ TEST(SourceMappingJoinsGolden, ParentColumnsInEachDialect)
     }
 }
 
-TEST(SourceMappingJoinsGolden, ParentTableStepsStopAtTheFirstRowMissing)
+TEST(SourceMappingJoinsGolden, ParentTableStepsStopAndRollBackAtTheFirstRowMissing)
 {
     const auto clear = [](ISourceMappingParentTabTable& t) { EXPECT_FALSE(t.ClearSourceMapping(6, 7)); };
     const std::vector<std::wstring> calls =
@@ -230,7 +230,7 @@ TEST(SourceMappingJoinsGolden, ParentTableStepsStopAtTheFirstRowMissing)
                   L"NULL, dt_where = NULL WHERE dt_obj_key = 7;",
                   L"Execute UPDATE meta.qx_table_attributes SET ta_text_6 = NULL, ta_text_7 = NULL, ta_text_3 = "
                   L"NULL, ta_text_4 = NULL, ta_text_1 = NULL WHERE ta_obj_key = 7 AND ta_type = 'P';",
-                  L"CommitTransaction",
+                  L"RollbackTransaction",
               }));
 
     const auto apply = [](ISourceMappingParentTabTable& t) { EXPECT_FALSE(t.ApplySourceMapping(6, 7, 3)); };
@@ -241,7 +241,7 @@ TEST(SourceMappingJoinsGolden, ParentTableStepsStopAtTheFirstRowMissing)
                   L"Execute MERGE INTO meta.qx_dim_tab USING (SELECT * FROM meta.qx_source_mapping_tab WHERE "
                   L"smt_source_mapping_key = 3 AND smt_parent_obj_key = 7) src ON (dt_obj_key = 7) WHEN MATCHED THEN "
                   L"UPDATE SET dt_build_key = 0, dt_update_key = 0, dt_gen_spec = smt_gen_spec, dt_where = smt_where",
-                  L"CommitTransaction",
+                  L"RollbackTransaction",
               }))
         << "the mapping must be the object's";
 

@@ -264,6 +264,8 @@ TEST_F(ApplyAndClearOnADimension, NothingChangesWithoutTheObjectsMappingOrRows)
     EXPECT_EQ(pg.Query("SELECT count(*) FROM qx_table_attributes"), (Rows {{"1"}}));
 
     EXPECT_FALSE(table->ClearSourceMapping(6, 7)) << "the object has no 'P' row";
+    EXPECT_EQ(Table(), (Rows {{"5", "6", "own spec", "own where"}, {"NULL", "NULL", "NULL", "NULL"}}))
+        << "a clear that answers false keeps the table row";
     EXPECT_EQ(Links(), (Rows {{"4", "400", "load", "NULL", "NULL", "NULL", "NULL", "NULL"}}));
     EXPECT_FALSE(columns->ClearSourceMapping(6, 9)) << "an object without columns";
     EXPECT_THROW(table->ApplySourceMapping(11, 7, 30), std::logic_error);

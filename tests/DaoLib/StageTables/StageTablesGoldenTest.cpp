@@ -269,6 +269,17 @@ TEST(StageTablesGolden, TablespaceOfATableWithoutOneIsEmptyAndOfNoTableAbsent)
     EXPECT_FALSE(tablespaces->GetTablespace(7, L"t").has_value());
 }
 
+TEST(StageTablesGolden, SourceTablesOfAStageTableOnceEach)
+{
+    ExpectGoldenTexts<IStageColSourceTables>(
+        QX_CREATE(StageColSourceTables),
+        {{"GetByObjectKey",
+          kEveryDatabase,
+          [](IStageColSourceTables& t) { t.GetByObjectKey(-7); },
+          {L"SELECT DISTINCT sc_src_table, oo_type_key FROM meta.qx_stage_col JOIN meta.qx_obj_object ON "
+           L"UPPER(oo_name) = UPPER(sc_src_table) WHERE sc_obj_key = -7"}}});
+}
+
 TEST(StageTablesGolden, ClassBuiltForEachRepositoryType)
 {
     ExpectClassesBuilt({

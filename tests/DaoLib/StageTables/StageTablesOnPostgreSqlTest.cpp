@@ -199,12 +199,13 @@ TEST_F(StageTablesOnPostgreSql, LookUpsOverStageTablesAndObjects)
     EXPECT_TRUE(names->GetBySourceColumn(9, L"cust_id")->IsEmpty()) << "object 9 has no object row";
 
     std::shared_ptr<IStageColSourceTables> sources = factory->CreateStageColSourceTables(nullptr);
-    std::set<std::pair<std::wstring, int32_t>> known;
+    std::multiset<std::pair<std::wstring, int32_t>> known;
     for (const StageColSourceTableRow& row : sources->GetByObjectKey(7))
         known.insert({Rdbms::ToWString(row.sc_src_table), row.oo_type_key.GetValue()});
-    EXPECT_EQ(known,
-              (std::set<std::pair<std::wstring, int32_t>> {{L"src_customer", 1}, {L"src_customer", 26}, {L"O'Src", 1}}))
-        << "one row per source table and type, as the column writes the name";
+    EXPECT_EQ(
+        known,
+        (std::multiset<std::pair<std::wstring, int32_t>> {{L"src_customer", 1}, {L"src_customer", 26}, {L"O'Src", 1}}))
+        << "one row per source table and type, as the column writes the name, though several columns load from it";
     EXPECT_TRUE(sources->GetByObjectKey(9)->IsEmpty());
 
     std::shared_ptr<ITableSpaceTable> tablespaces = factory->CreateTableSpaceTable(nullptr);
