@@ -239,7 +239,11 @@ void Serve(Code<C::SQLSetConnectAttrW>, ServedRequest& call)
 void Serve(Code<C::SQLEndTran>, ServedRequest& call)
 {
     AnswerReturnCode<EndTranRequest>(call, [&](const EndTranRequest& r) {
-        return call.be.SQLEndTran(r.handleType, call.state.HandleByCode(r.handle, r.handleType), r.completionType);
+        void* handle = call.state.HandleByCode(r.handle, r.handleType);
+        // The transaction's end must not meet a fetch on one of its statements.
+        if (r.handleType == static_cast<std::int16_t>(K::Connection))
+            call.state.SettleStatementsOf(r.handle);
+        return call.be.SQLEndTran(r.handleType, handle, r.completionType);
     });
 }
 
@@ -338,8 +342,9 @@ void Serve(Code<C::SQLFreeStmt>, ServedRequest& call)
 {
     AnswerReturnCode<HandleInt16Request>(call, [&](const HandleInt16Request& r) {
         const auto option = static_cast<std::uint16_t>(r.first);
-        const bool endsCursor = option == OdbcConst::kClose || option == OdbcConst::kDrop;
-        void* stmt = endsCursor ? call.state.CursorHandle(r.handle) : call.state.Handle(r.handle, K::Statement);
+        const bool dropsRowsAhead =
+            option == OdbcConst::kClose || option == OdbcConst::kDrop || option == OdbcConst::kUnbind;
+        void* stmt = dropsRowsAhead ? call.state.CursorHandle(r.handle) : call.state.Handle(r.handle, K::Statement);
         const std::int16_t ret = call.be.SQLFreeStmt(stmt, option);
         if ((option == OdbcConst::kDrop && FreedOrGone(ret)) || ret == OdbcConst::kInvalidHandle) {
             call.state.ForgetStatement(r.handle);
@@ -471,7 +476,7 @@ void Serve(Code<code>, ServedRequest& call)
 void Serve(Code<C::SQLBindCol>, ServedRequest& call)
 {
     AnswerReturnCode<BindColRequest>(call, [&](const BindColRequest& r) {
-        void* stmt = call.state.Handle(r.handle, K::Statement);
+        void* stmt = call.state.CursorHandle(r.handle);
         const std::shared_ptr<ServerStatement> statement = call.state.Statement(r.handle);
         ServerBinding& binding = statement->columns[static_cast<std::uint16_t>(r.columnNumber)];
         binding.Allocate(r.targetType, r.binding.bufferLength);

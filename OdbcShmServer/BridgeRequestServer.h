@@ -24,8 +24,9 @@ struct ServerState {
     // ahead on it.
     void* Handle(std::int32_t id, ServerHandleKind kind);
     void* HandleByCode(std::int32_t id, std::int16_t kindCode);
-    // A statement's handle for a request that ends or replaces its cursor:
-    // the rows fetched ahead are dropped with it.
+    // A statement's handle for a request that ends or replaces its cursor,
+    // or changes the columns its rows are read into: the rows fetched ahead
+    // are dropped with it, as they cannot take the new shape.
     void* CursorHandle(std::int32_t id);
     // Waits for the batches being fetched ahead on a connection's statements.
     void SettleStatementsOf(std::int32_t connectionId);
