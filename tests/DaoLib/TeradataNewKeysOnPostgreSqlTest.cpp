@@ -54,7 +54,8 @@ TEST_F(TeradataNewKeysOnPostgreSql, InsertReadsBackTheKeyOfItsOwnRowBesidesAnOld
          "mws_wizard_set_key = "},
         {"naming-wizard name mapped again in other letter case",
          {"Connections/naming_wizards.sql"},
-         "INSERT INTO qx_meta_wizard_name (mwn_wizard_set_key, mwn_wizard_key, mwn_name_in) VALUES (1, 9000, 'cust_id')",
+         "INSERT INTO qx_meta_wizard_name (mwn_wizard_set_key, mwn_wizard_key, mwn_name_in) VALUES (1, 9000, "
+         "'cust_id')",
          [](MetadataDaoFactory& f) {
              return f.CreateMetaWizardNameTable(nullptr)->Insert(1, L"CUST_ID", 1, L"Y", L"NEW", L"", L"");
          },
@@ -70,8 +71,8 @@ TEST_F(TeradataNewKeysOnPostgreSql, InsertReadsBackTheKeyOfItsOwnRowBesidesAnOld
          {"Objects/objects.sql"},
          "INSERT INTO qx_fact_col (fc_obj_key, fc_col_key, fc_col_name, fc_display_name) VALUES (1, 9000, 'Id', 'old')",
          [](MetadataDaoFactory& f) {
-             return f.CreateObjColumnsTable(nullptr)->Insert(L"qx_fact_col", L"fc", 1, L"ID", L"NEW", L"int", L"",
-                                                             L"", 1);
+             return f.CreateObjColumnsTable(nullptr)->Insert(L"qx_fact_col", L"fc", 1, L"ID", L"NEW", L"int", L"", L"",
+                                                             1);
          },
          "SELECT fc_display_name FROM qx_fact_col WHERE fc_col_key = "},
         {"copied source mapping",
