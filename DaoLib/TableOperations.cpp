@@ -193,10 +193,7 @@ int32_t InsertFindingNewKey(Rdbms::IStatement& statement, const std::wstring& lo
     };
     Rdbms::Transaction transaction(statement);
     const std::vector<std::optional<int32_t>> before = sorted(SelectNumberColumn(statement, lockedKeysQuery));
-    if (TouchedNoRow(statement, statement.Execute(insert))) {
-        transaction.Commit();
-        return -1;
-    }
+    statement.Execute(insert);
     std::vector<std::optional<int32_t>> after;
     try {
         after = sorted(SelectNumberColumn(statement, keysQuery));

@@ -101,14 +101,15 @@ TEST(SourceMappingTablesGolden, CopyOfNoMappingReadsBackNoKey)
         SCOPED_TRACE(type);
         RecordingFactory factory(type);
         auto statement = std::static_pointer_cast<RecordingStatement>(factory.connection->CreateStatement());
-        // Teradata reads the keys there before the insert first.
-        const bool keysFirst = type == DatabaseType::Teradata;
+        // Teradata reads the keys there before and after the insert, and
+        // finds none new.
+        const bool keysAround = type == DatabaseType::Teradata;
         statement->executeResults = {StatementResult::NoData};
-        if (keysFirst)
+        if (keysAround)
             statement->executeResults.push_front(StatementResult::Success);
         statement->rows = {{42}};
         EXPECT_EQ(factory.CreateSourceMappingTabTable(statement)->CopyFromVersion(5, L"T", L"S", 9, 4), -1);
-        EXPECT_EQ(statement->executed.size(), keysFirst ? 2u : 1u);
+        EXPECT_EQ(statement->executed.size(), keysAround ? 3u : 1u);
     }
     RecordingFactory factory(DatabaseType::SqlServer);
     auto statement = std::make_shared<RecordingStatement>();
