@@ -262,8 +262,9 @@ TEST(CrossTableTables, TeradataVersionNumberIsTheOneNotDrawnBefore)
 {
     qxtest::ScriptedOdbcBackEnd& odbc = qxtest::UseScriptedOdbc();
     qxtest::DeclareSqlKind("dsn", DatabaseType::Teradata);
+    const FakeRepository teradata = FakeRepository::OfType(DatabaseType::Teradata);
     VersionSequenceTableTeradata versions(
-        RepositoryNames {L"", L";"},
+        &teradata,
         Rdbms::Environment::Create(10)->CreateConnection(L"dsn", L"user", L"password", 1)->CreateStatement());
     odbc.On("SELECT vs_sequence").Rows({{40}, {41}}).Times(1);
     odbc.On("SELECT vs_sequence").Rows({{40}, {3}, {41}}).Times(1);
