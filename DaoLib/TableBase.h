@@ -91,14 +91,6 @@ protected:
     {
         return Dao::InsertThenSelectKey(*m_statement, insert.Finish(), keyQuery.Finish());
     }
-    // Teradata: an INSERT that lets the database make the key, and the query
-    // that finds the new row again, under the table's write lock.
-    int32_t InsertUnderWriteLockThenSelectKey(std::wstring_view table, const SqlText& insert,
-                                              const SqlText& keyQuery) const
-    {
-        return Dao::InsertUnderWriteLock(*m_statement, WriteLocked(table, insert),
-                                         [&] { return SelectNumber(keyQuery).value_or(-1); });
-    }
     // Teradata: an INSERT whose key is the one keysQuery finds after it and
     // did not find before, with the table locked from that first read on.
     int32_t InsertFindingNewKey(std::wstring_view table, const SqlText& insert, const SqlText& keysQuery) const

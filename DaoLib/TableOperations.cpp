@@ -184,23 +184,6 @@ int32_t InsertThenSelectKey(Rdbms::IStatement& statement, const std::wstring& in
     return SelectNumber(statement, keyQuery).value_or(-1);
 }
 
-int32_t InsertUnderWriteLock(Rdbms::IStatement& statement, const std::wstring& lockedInsert,
-                             const std::function<int32_t()>& readKey)
-{
-    Rdbms::Transaction transaction(statement);
-    if (TouchedNoRow(statement, statement.Execute(lockedInsert)))
-        return -1;
-    int32_t key = -1;
-    try {
-        key = readKey();
-    } catch (...) {
-        transaction.Commit();
-        throw;
-    }
-    transaction.Commit();
-    return key;
-}
-
 int32_t InsertFindingNewKey(Rdbms::IStatement& statement, const std::wstring& lockedKeysQuery,
                             const std::wstring& insert, const std::wstring& keysQuery)
 {

@@ -126,26 +126,17 @@ int32_t InsertReturningKey(Rdbms::IStatement& statement, const std::wstring& ins
 // would then answer with the key of an earlier insert.
 int32_t InsertThenSelectKey(Rdbms::IStatement& statement, const std::wstring& insert, const std::wstring& keyQuery);
 
-// Teradata, which reads back no key of this session's own: the INSERT
-// (begun with the request modifier that locks its table for write, see
-// WriteLocked) and then readKey, in one transaction, so that no other
-// session's row can come between the two. The row stays when readKey
-// fails, as it would without the transaction. -1 when the INSERT added no
-// row.
-int32_t InsertUnderWriteLock(Rdbms::IStatement& statement, const std::wstring& lockedInsert,
-                             const std::function<int32_t()>& readKey);
-
-// Teradata, where rows alike in every value the caller knows can be many:
-// the key of the one row the INSERT adds is the key that keysQuery (the
-// keys of such rows) finds after it and did not find before. Both reads
-// and the INSERT run in one transaction whose first read, lockedKeysQuery
-// (keysQuery behind the write-lock modifier), locks the table for write, so
-// that no other session's row comes in between; nor does the order in which
-// Teradata hands out identity values, which is not the order of inserts,
-// play a part. -1 when the INSERT added no row the query finds; a NULL key
-// throws std::logic_error "Can't access null object". The row stays when
-// the read after it fails; two new keys undo it and throw
-// std::runtime_error.
+// Teradata, which reads back no key of this session's own: the key of the
+// one row the INSERT adds is the key that keysQuery (the keys of rows alike
+// in what it names, such as earlier rows of the same name) finds after it
+// and did not find before. Both reads and the INSERT run in one transaction
+// whose first read, lockedKeysQuery (keysQuery behind the write-lock
+// modifier), locks the table for write, so that no other session's row
+// comes in between; nor does the order in which Teradata hands out identity
+// values, which is not the order of inserts, play a part. -1 when the
+// INSERT (an INSERT ... SELECT) added no row or none the query finds; a NULL key throws std::logic_error
+// "Can't access null object". The row stays when the read after it fails;
+// two new keys undo it and throw std::runtime_error.
 int32_t InsertFindingNewKey(Rdbms::IStatement& statement, const std::wstring& lockedKeysQuery,
                             const std::wstring& insert, const std::wstring& keysQuery);
 

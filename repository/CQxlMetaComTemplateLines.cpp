@@ -56,7 +56,11 @@ public:
         const std::string rest = TrimLine(text.substr(start));
         if (!rest.empty())
             Join(Row(rest, false));
-        batch += settings->MetaStatementTerminator;
+        // The row of a line that ended in a line feed carries its statement
+        // end: a second would be an empty statement, which Teradata refuses
+        // in a request.
+        if (!(singleRowInserts && !batch.empty() && batch.ends_with(settings->MetaStatementTerminator + "\r\n")))
+            batch += settings->MetaStatementTerminator;
         return Send(true);
     }
 

@@ -36,9 +36,11 @@ bool BuiltInStatisticsCommand(const structQxlObject& object, const structQxlObje
             command += " WITH DISTRIBUTION AND DETAILED INDEXES ALL ";
         break;
     case DatabaseType::Teradata:
+        // Teradata names an index by its table: its own name alone is read
+        // as a table's.
         if (isIndex)
-            command = full ? Format("COLLECT STATISTICS ON %s ", table)
-                           : Format("COLLECT STATISTICS USING SAMPLE ON %s ", table);
+            command = full ? Format("COLLECT STATISTICS INDEX %s ON %s ", indexName, ownerName)
+                           : Format("COLLECT STATISTICS USING SAMPLE INDEX %s ON %s ", indexName, ownerName);
         else if (full)
             command = Format("COLLECT STATISTICS ON %s ", table);
         else {

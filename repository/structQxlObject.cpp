@@ -34,7 +34,12 @@ void structQxlObject::BuildQualifiedNames(structQxlTargetAttributes attributes)
             schemaName = fullName;
         }
     } else {
-        if (!database.empty()) {
+        // Names have two parts on DB2, whose database is the connection's
+        // and never in a name, and on Teradata, whose databases are its
+        // schemas: the database qualifies there, the schema only without one.
+        const bool databaseQualifies = !database.empty() && targetDbType != DatabaseType::Db2;
+        const bool schemaQualifies = !(targetDbType == DatabaseType::Teradata && databaseQualifies);
+        if (databaseQualifies) {
             fullName = TrimRight(q(database)) + ".";
             if (targetDbType != DatabaseType::Teradata && targetDbType != DatabaseType::Hive &&
                 targetDbType != DatabaseType::Tabular && schema.empty())
@@ -42,7 +47,8 @@ void structQxlObject::BuildQualifiedNames(structQxlTargetAttributes attributes)
         }
         if (!schema.empty()) {
             const auto qualifier = TrimRight(q(schema)) + ".";
-            fullName += qualifier;
+            if (schemaQualifies)
+                fullName += qualifier;
             schemaName += qualifier;
         }
     }

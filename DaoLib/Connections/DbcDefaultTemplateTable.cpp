@@ -121,8 +121,11 @@ void DbcDefaultTemplateTable::InsertIfConnectionExists(int32_t connectionKey, in
     WriteInsertHead(sql, key);
     sql << L"\nSELECT\n" << key.connectionKey << L", " << key.tableTypeKey << L", " << templateKey << L", ";
     WriteCodeValues(sql, key);
+    // Oracle and DB2 select only from a table: their one-row tables.
     if (Repository().GetType() == DatabaseType::Oracle)
         sql << L" FROM Dual";
+    else if (Repository().GetType() == DatabaseType::Db2)
+        sql << L" FROM SYSIBM.SYSDUMMY1";
     ExecuteStatement(sql << L"\nWHERE EXISTS (SELECT 1 FROM " << Table(L"qx_dbc_connect ") << L"WHERE dc_obj_key = "
                          << key.connectionKey << L")");
 }

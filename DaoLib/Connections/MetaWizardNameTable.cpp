@@ -135,11 +135,14 @@ int32_t MetaWizardNameTableOracle::Insert(int32_t setKey, const std::wstring& na
                                Sql() << SequenceCurrentValueQuery(kSequence));
 }
 
+// A set may map a name twice in other letter case: the key is the one not
+// there before.
 int32_t MetaWizardNameTableTeradata::Insert(int32_t setKey, const std::wstring& nameIn, int32_t order,
                                             const std::wstring& activeFlag, const std::wstring& nameOut,
                                             const std::wstring& displayNameOut, const std::wstring& attributes)
 {
-    return InsertThenSelectKey(
+    return InsertFindingNewKey(
+        L"qx_meta_wizard_name",
         InsertMapping(setKey, nameIn, order, activeFlag, nameOut, displayNameOut, attributes, L"NULL"),
         Sql() << L"SELECT mwn_wizard_key FROM " << Table(L"qx_meta_wizard_name ") << L"WHERE mwn_wizard_set_key = "
               << setKey << L" AND " << UpperEquals(L"mwn_name_in", nameIn));

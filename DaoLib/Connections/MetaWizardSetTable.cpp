@@ -80,9 +80,11 @@ int32_t MetaWizardSetTableOracle::Insert(const std::wstring& name, const std::ws
                                Sql() << SequenceCurrentValueQuery(kSequence));
 }
 
+// A set may be named again in other letter case: the key is the one not
+// there before.
 int32_t MetaWizardSetTableTeradata::Insert(const std::wstring& name, const std::wstring& description)
 {
-    return InsertThenSelectKey(InsertSet(name, description, L"NULL"),
+    return InsertFindingNewKey(L"qx_meta_wizard_set", InsertSet(name, description, L"NULL"),
                                Sql() << L"SELECT mws_wizard_set_key FROM " << Table(L"qx_meta_wizard_set ") << L"WHERE "
                                      << UpperEquals(L"mws_name", name) << L" AND "
                                      << UpperEquals(L"mws_description", description));

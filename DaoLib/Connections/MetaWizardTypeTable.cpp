@@ -91,7 +91,7 @@ int32_t MetaWizardTypeTableOracle::Insert(const MetaWizardTypeValues& values)
 
 int32_t MetaWizardTypeTableTeradata::Insert(const MetaWizardTypeValues& values)
 {
-    return InsertThenSelectKey(InsertRule(values, L"NULL"),
+    return InsertFindingNewKey(L"qx_meta_wizard_type", InsertRule(values, L"NULL"),
                                Sql() << L"SELECT mwt_wizard_key FROM " << Table(L"qx_meta_wizard_type ")
                                      << L"WHERE mwt_wizard_set_key = " << values.mwt_wizard_set_key << L" AND "
                                      << UpperEquals(L"mwt_data_type_in", values.mwt_data_type_in) << L" AND "

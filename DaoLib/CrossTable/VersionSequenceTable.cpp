@@ -17,12 +17,15 @@ int32_t VersionSequenceTableSqlServer::GetNextVersionNumber()
                                      << OutputInsertedKey(L"vs_sequence") << L"VALUES (GETDATE())");
 }
 
+// A session number comes again after a restart, and with it the numbers
+// drawn under it before: the number is the one not there before.
 int32_t VersionSequenceTableTeradata::GetNextVersionNumber()
 {
-    return InsertThenSelectKey(
+    return InsertFindingNewKey(
+        L"qx_version_sequence",
         Sql() << L"INSERT INTO " << Table(L"qx_version_sequence")
               << L" (vs_sequence, vs_date, vs_session) VALUES (NULL, CURRENT_TIMESTAMP, SESSION)",
-        Sql() << L"SELECT MAX(vs_sequence) FROM " << Table(L"qx_version_sequence") << L" WHERE vs_session = SESSION");
+        Sql() << L"SELECT vs_sequence FROM " << Table(L"qx_version_sequence") << L" WHERE vs_session = SESSION");
 }
 
 int32_t VersionSequenceTableOracle::GetNextVersionNumber()

@@ -87,23 +87,18 @@ int32_t ExtPropDefTableDb2::InsertWithOrderExpression(const std::wstring& variab
                                Sql() << Db2IdentityQuery);
 }
 
-// Teradata has no query of this session's identity: the newest definition
-// of the name is the one just inserted (none: -1).
+// Teradata has no query of this session's identity: the key is the one of
+// the definitions of the name that was not there before (none: -1).
 int32_t ExtPropDefTableTeradata::InsertWithOrderExpression(const std::wstring& variableName,
                                                            const std::wstring& displayName,
                                                            const std::wstring& description, bool mask,
                                                            const std::wstring& orderExpression)
 {
-    return InsertUnderWriteLock(
-        *Statement(),
-        WriteLocked(
-            L"qx_ext_prop_def",
-            InsertText(variableName, displayName, description, mask, orderExpression, L"epd_key, ", L"", L"NULL, ")),
-        [&] {
-            return SelectNullableNumber(Sql() << L"SELECT MAX(epd_key) FROM " << Table(L"qx_ext_prop_def WHERE ")
-                                              << UpperEquals(L"epd_variable_name", variableName))
-                .value_or(-1);
-        });
+    return InsertFindingNewKey(
+        L"qx_ext_prop_def",
+        InsertText(variableName, displayName, description, mask, orderExpression, L"epd_key, ", L"", L"NULL, "),
+        Sql() << L"SELECT epd_key FROM " << Table(L"qx_ext_prop_def WHERE ")
+              << UpperEquals(L"epd_variable_name", variableName));
 }
 
 int32_t ExtPropDefTableOracle::InsertWithOrderExpression(const std::wstring& variableName,

@@ -120,16 +120,16 @@ int32_t ObjColumnsTableOracle::InsertRow(const NewColumn& column)
         Sql() << SequenceCurrentValueQuery(sequence));
 }
 
-// Teradata has no query of the identity value it gave: the key is read back
-// by the new row's object and column name, the newest such column.
+// Teradata has no query of the identity value it gave: the key is the one
+// of the object's columns of that name that was not there before (an object
+// may hold two columns of one name).
 int32_t ObjColumnsTableTeradata::InsertRow(const NewColumn& column)
 {
     const std::wstring& cp = column.columnPrefix;
-    return InsertUnderWriteLockThenSelectKey(column.table, InsertText(column, Column(cp, L"col_key, "), L"", L"NULL, "),
-                                             Sql() << L"SELECT MAX(" << Column(cp, L"col_key") << L") FROM "
-                                                   << Table(column.table) << L" WHERE " << Column(cp, L"obj_key = ")
-                                                   << column.objectKey << L" AND "
-                                                   << UpperEquals(Column(cp, L"col_name"), column.columnName));
+    return InsertFindingNewKey(column.table, InsertText(column, Column(cp, L"col_key, "), L"", L"NULL, "),
+                               Sql() << L"SELECT " << Column(cp, L"col_key") << L" FROM " << Table(column.table)
+                                     << L" WHERE " << Column(cp, L"obj_key = ") << column.objectKey << L" AND "
+                                     << UpperEquals(Column(cp, L"col_name"), column.columnName));
 }
 
 }  // namespace Quorix::Dao

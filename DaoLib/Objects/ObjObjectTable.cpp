@@ -278,15 +278,15 @@ int32_t ObjObjectTableOracle::Insert(const std::wstring& name, int32_t typeKey, 
                                Sql() << SequenceCurrentValueQuery(L"qx_obj_object_seq"));
 }
 
-// Teradata has no query of the identity value it gave: the key is read back
-// by the new row's name and type, the newest such object.
+// Teradata has no query of the identity value it gave: the key is the one
+// of the objects of that name and type that was not there before.
 int32_t ObjObjectTableTeradata::Insert(const std::wstring& name, int32_t typeKey, int32_t groupKey, int32_t projectKey,
                                        const std::wstring& schema, const std::wstring& active, int32_t targetKey)
 {
-    return InsertUnderWriteLockThenSelectKey(
+    return InsertFindingNewKey(
         L"qx_obj_object",
         InsertText(L"oo_obj_key, ", L"", L"NULL, ", name, typeKey, groupKey, projectKey, schema, active, targetKey),
-        Sql() << L"SELECT MAX(oo_obj_key) FROM " << Table(L"qx_obj_object ") << L"WHERE " << NameIs(name)
+        Sql() << L"SELECT oo_obj_key FROM " << Table(L"qx_obj_object ") << L"WHERE " << NameIs(name)
               << L" AND oo_type_key = " << typeKey);
 }
 

@@ -37,13 +37,13 @@ int32_t InsertAnalysisDatabase(Rdbms::IStatement& statement, const Rdbms::IMetad
     case DatabaseType::Oracle:
         return InsertThenSelectKey(statement, insert(SequenceNextValue(table.sequence), L"").Finish(),
                                    (sql() << SequenceCurrentValueQuery(table.sequence)).Finish());
-    default: {  // Teradata
-        SqlText keyQuery = sql();
-        keyQuery << L"SELECT MAX(" << key << L") FROM " << Table(table.table) << L" WHERE "
-                 << UpperEquals(prefix + L"_db_name", name) << L" AND "
-                 << UpperEquals(prefix + L"_description", description);
-        return InsertUnderWriteLock(statement, WriteLocked(table.table, insert(L"NULL", L"")),
-                                    [&] { return SelectNullableNumber(statement, keyQuery.Finish()).value_or(-1); });
+    default: {  // Teradata: two databases may share name and description
+        SqlText keysQuery = sql();
+        keysQuery << L"SELECT " << key << L" FROM " << Table(table.table) << L" WHERE "
+                  << UpperEquals(prefix + L"_db_name", name) << L" AND "
+                  << UpperEquals(prefix + L"_description", description);
+        return InsertFindingNewKey(statement, WriteLocked(table.table, keysQuery), insert(L"NULL", L"").Finish(),
+                                   keysQuery.Finish());
     }
     }
 }

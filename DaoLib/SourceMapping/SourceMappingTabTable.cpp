@@ -117,15 +117,15 @@ int32_t SourceMappingTabTableDb2::InsertReadingKey(const NewMapping& mapping)
                                     << InsertText(mapping, L"", L"", L"").Text() << L")");
 }
 
-// Teradata has no query of this session's identity: the newest mapping of
-// that name under the parent is the one just inserted.
+// Teradata has no query of this session's identity: the key is the one of
+// the parent's mappings of that name that was not there before (a copied
+// mapping shares the name).
 int32_t SourceMappingTabTableTeradata::InsertReadingKey(const NewMapping& mapping)
 {
-    return InsertUnderWriteLockThenSelectKey(
+    return InsertFindingNewKey(
         L"qx_source_mapping_tab", InsertText(mapping, std::wstring(kKeyColumn) + L", ", L"", L"NULL, "),
-        Sql() << L"SELECT MAX(smt_source_mapping_key) FROM "
-              << Table(L"qx_source_mapping_tab WHERE smt_parent_obj_key = ") << mapping.parentObjectKey << L" AND "
-              << UpperEquals(L"smt_table_name", mapping.tableName));
+        Sql() << L"SELECT smt_source_mapping_key FROM " << Table(L"qx_source_mapping_tab WHERE smt_parent_obj_key = ")
+              << mapping.parentObjectKey << L" AND " << UpperEquals(L"smt_table_name", mapping.tableName));
 }
 
 int32_t SourceMappingTabTableOracle::InsertReadingKey(const NewMapping& mapping)

@@ -141,17 +141,14 @@ int32_t StageColTableDb2::Insert(const StageColValues& values)
     return InsertThenSelectKey(InsertText(values, L"", L"", L""), Sql() << Db2IdentityQuery);
 }
 
-// Teradata has no query of this session's identity: the newest column of
-// that name in the object is the one just inserted (none: -1).
+// Teradata has no query of this session's identity: the key is the one of
+// the object's columns of that name that was not there before (none: -1).
 int32_t StageColTableTeradata::Insert(const StageColValues& values)
 {
-    return InsertUnderWriteLock(
-        *Statement(), WriteLocked(L"qx_stage_col", InsertText(values, L"sc_col_key, ", L"", L"NULL, ")), [&] {
-            return SelectNullableNumber(Sql() << L"SELECT MAX(sc_col_key) FROM " << Table(L"qx_stage_col WHERE ")
-                                              << ObjectKeyIs(values.sc_obj_key) << L" AND "
-                                              << UpperEquals(L"sc_col_name", values.sc_col_name))
-                .value_or(-1);
-        });
+    return InsertFindingNewKey(L"qx_stage_col", InsertText(values, L"sc_col_key, ", L"", L"NULL, "),
+                               Sql() << L"SELECT sc_col_key FROM " << Table(L"qx_stage_col WHERE ")
+                                     << ObjectKeyIs(values.sc_obj_key) << L" AND "
+                                     << UpperEquals(L"sc_col_name", values.sc_col_name));
 }
 
 int32_t StageColTableOracle::Insert(const StageColValues& values)

@@ -93,7 +93,7 @@ int32_t DbcTargetTableOracle::Insert(int32_t connectKey, const std::wstring& nam
 
 int32_t DbcTargetTableTeradata::Insert(int32_t connectKey, const std::wstring& name, const OptionalColumns& settings)
 {
-    return InsertThenSelectKey(InsertTarget(connectKey, name, settings, L"NULL"),
+    return InsertFindingNewKey(L"qx_dbc_target", InsertTarget(connectKey, name, settings, L"NULL"),
                                Sql() << L"SELECT dt_target_key FROM " << Table(L"qx_dbc_connect ") << L"INNER JOIN "
                                      << Table(L"qx_dbc_target ") << L"ON dt_connect_key = dc_obj_key AND "
                                      << UpperEquals(L"dt_name", name) << L" WHERE dc_obj_key = " << connectKey);

@@ -79,8 +79,8 @@ int32_t UserAdmTableOracle::Insert(const std::wstring& name, const std::wstring&
 int32_t UserAdmTableTeradata::Insert(const std::wstring& name, const std::wstring& initials,
                                      const std::wstring& version)
 {
-    return InsertThenSelectKey(
-        InsertUser(name, initials, version, L"NULL", {}, SqlDialect::Teradata().CurrentTimestamp()),
+    return InsertFindingNewKey(
+        L"qx_user_adm", InsertUser(name, initials, version, L"NULL", {}, SqlDialect::Teradata().CurrentTimestamp()),
         Sql() << L"SELECT ua_user_key FROM " << Table(L"qx_user_adm ") << L"WHERE " << UpperEquals(L"ua_name", name)
               << L" AND " << UpperEquals(L"ua_initials", initials));
 }

@@ -112,12 +112,14 @@ int32_t WrkJobDependencyTableDb2::Insert(const std::wstring& parentJobName, cons
                                Sql() << Db2IdentityQuery);
 }
 
-// Teradata reads the key back by the two job names.
+// Teradata reads the key back as the one of the dependencies of the two jobs
+// that was not there before.
 int32_t WrkJobDependencyTableTeradata::Insert(const std::wstring& parentJobName, const std::wstring& childJobName,
                                               int32_t firstCheckLag, int32_t waitInterval,
                                               const std::wstring& requireParent)
 {
-    return InsertThenSelectKey(InsertText(kColumnsWithKey, L"", L"NULL, ", parentJobName, childJobName, firstCheckLag,
+    return InsertFindingNewKey(L"qx_wrk_job_dependency",
+                               InsertText(kColumnsWithKey, L"", L"NULL, ", parentJobName, childJobName, firstCheckLag,
                                           waitInterval, requireParent),
                                Sql() << L"SELECT wjd_sequence " << L"FROM " << Table(L"qx_wrk_job_dependency ")
                                      << L"WHERE " << UpperEquals(L"wjd_parent_job_name", parentJobName) << L" "

@@ -173,18 +173,18 @@ int32_t WrkTaskCtrlTableDb2::Insert(const WrkTaskCtrlValues& values)
         Sql() << Db2IdentityQuery);
 }
 
-// Teradata reads the new key back by the task's job, object and name: the
-// newest such task.
+// Teradata reads the new key back as the one of the job's tasks of that
+// object and name that was not there before.
 int32_t WrkTaskCtrlTableTeradata::Insert(const WrkTaskCtrlValues& values)
 {
-    return InsertUnderWriteLockThenSelectKey(
-        L"qx_wrk_task_ctrl",
-        InsertText(values, L"wtc_task_key, wtc_job_key, wtc_obj_key, ", L"",
-                   L"NULL, " + std::to_wstring(values.wtc_job_key) + L", " + std::to_wstring(values.wtc_obj_key) +
-                       L", "),
-        Sql() << L"SELECT MAX(wtc_task_key)\n"
-              << L"FROM " << Table(L"qx_wrk_task_ctrl\n") << L"WHERE wtc_job_key = " << values.wtc_job_key
-              << L" AND wtc_obj_key = " << values.wtc_obj_key << L" AND " << UpperEquals(L"wtc_name", values.wtc_name));
+    return InsertFindingNewKey(L"qx_wrk_task_ctrl",
+                               InsertText(values, L"wtc_task_key, wtc_job_key, wtc_obj_key, ", L"",
+                                          L"NULL, " + std::to_wstring(values.wtc_job_key) + L", " +
+                                              std::to_wstring(values.wtc_obj_key) + L", "),
+                               Sql() << L"SELECT wtc_task_key\n"
+                                     << L"FROM " << Table(L"qx_wrk_task_ctrl\n") << L"WHERE wtc_job_key = "
+                                     << values.wtc_job_key << L" AND wtc_obj_key = " << values.wtc_obj_key << L" AND "
+                                     << UpperEquals(L"wtc_name", values.wtc_name));
 }
 
 int32_t WrkTaskCtrlTableOracle::Insert(const WrkTaskCtrlValues& values)

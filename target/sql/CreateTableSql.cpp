@@ -175,8 +175,9 @@ std::string CreateTableTail(int32_t databaseType, const structQxlTableStorage& s
         tail += "STORAGE (";
         if (storage.initialKb + storage.nextKb != 0)
             tail += Format(" INITIAL %dK ", storage.initialKb) + Format(" NEXT %dK ", storage.nextKb);
-        if (storage.minExtents + storage.maxExtents != 0)
-            tail += Format(" MINEXTENTS %d ", storage.minExtents) + Format(" MAXEXTENTS %d ", storage.maxExtents);
+        const std::string extents = OracleExtents(storage.minExtents, storage.maxExtents);
+        if (!extents.empty())
+            tail += " " + extents;
         tail += Format(" PCTINCREASE %d ", storage.pctIncrease);
         if (!EqualsNoCase(storage.bufferPool, "(None)"))
             tail += " BUFFER_POOL " + storage.bufferPool + " ";
@@ -193,6 +194,16 @@ std::string CreateTableTail(int32_t databaseType, const structQxlTableStorage& s
     if (databaseType != DatabaseType::ParallelDataWarehouse && !Trim(storage.postFix).empty())
         tail += storage.postFix + " \n";
     return tail + endOfStatement;
+}
+
+std::string OracleExtents(int32_t minExtents, int32_t maxExtents)
+{
+    std::string extents;
+    if (minExtents > 0)
+        extents += Format("MINEXTENTS %d ", minExtents);
+    if (maxExtents > 0)
+        extents += Format("MAXEXTENTS %d ", maxExtents);
+    return extents;
 }
 
 }  // namespace Quorix::TargetAccess

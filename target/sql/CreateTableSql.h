@@ -33,4 +33,8 @@ std::string LayOutColumns(const std::vector<std::string>& columns, int32_t lineW
 std::string CreateTableTail(int32_t databaseType, const structQxlTableStorage& storage, const std::string& tablespace,
                             const std::string& indexSpace, const std::string& endOfStatement);
 
+// Oracle: the extent counts of a STORAGE clause, each when it is set (above
+// 0): Oracle refuses MAXEXTENTS 0 and a MINEXTENTS below 1.
+std::string OracleExtents(int32_t minExtents, int32_t maxExtents);
+
 }  // namespace Quorix::TargetAccess

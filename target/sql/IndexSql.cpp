@@ -4,6 +4,7 @@
 #include "common/Format.h"
 #include "repository/RepositoryText.h"
 #include "target/StatementOutput.h"
+#include "target/sql/CreateTableSql.h"
 
 #include <optional>
 
@@ -91,17 +92,41 @@ std::string SqlServerWith(const IndexDefinition& index, const IndexOptions& opti
     return with + ") ";
 }
 
+// Teradata: a column list in parentheses, as BY and ORDER BY of a hash
+// index take it; one the repository wrote with them stays as it is. ORDER
+// BY may name VALUES or HASH before its list.
+std::string TeradataColumnList(const std::string& columns, bool orderKeyword)
+{
+    std::string text = Trim(columns);
+    std::string keyword;
+    if (orderKeyword) {
+        for (const char* word : {"VALUES", "HASH"}) {
+            const size_t length = std::string_view(word).size();
+            if (text.size() > length && EqualsNoCase(std::string_view(text).substr(0, length), word) &&
+                (text[length] == ' ' || text[length] == '(')) {
+                keyword = text.substr(0, length) + " ";
+                text = Trim(text.substr(length));
+                break;
+            }
+        }
+    }
+    return keyword + (text.front() == '(' ? text : "(" + text + ")");
+}
+
 std::string OracleTail(const IndexDefinition& index, const IndexOptions& options)
 {
     std::string tail;
+    // Oracle refuses prefix compression on a bitmap index.
+    const bool bitmap = FirstLetter(index.indexType) == 'B';
     if (!index.options.empty()) {
         if (options.invisible)
             tail += "INVISIBLE ";
         if (options.computeStatistics)
             tail += "COMPUTE STATISTICS ";
-        if (options.compressedGiven && options.compressed > 0)
+        const bool compress = options.compressedGiven && !bitmap;
+        if (compress && options.compressed > 0)
             tail += Format("COMPRESS %d ", options.compressed);
-        else if (options.compressedGiven && options.compressed == 0)
+        else if (compress && options.compressed == 0)
             tail += "COMPRESS ";
     }
     // A percent increase above 1000 carries the free percentage in its
@@ -111,8 +136,7 @@ std::string OracleTail(const IndexDefinition& index, const IndexOptions& options
     tail += " STORAGE (";
     if (index.initialKb + index.nextKb != 0)
         tail += Format("INITIAL %dK ", index.initialKb) + Format("NEXT %dK ", index.nextKb);
-    if (index.minExtents + index.maxExtents != 0)
-        tail += Format("MINEXTENTS %d ", index.minExtents) + Format("MAXEXTENTS %d ", index.maxExtents);
+    tail += OracleExtents(index.minExtents, index.maxExtents);
     tail += Format("PCTINCREASE %d ", packed ? index.pctIncrease % 1000 : index.pctIncrease);
     if (IsLetter(index.bufferPool, 'K'))
         tail += "BUFFER_POOL KEEP ";
@@ -121,10 +145,11 @@ std::string OracleTail(const IndexDefinition& index, const IndexOptions& options
     else if (IsLetter(index.bufferPool, 'D'))
         tail += "BUFFER_POOL DEFAULT ";
     tail += ")";
-    if (index.IsPartitioned()) {
-        if (FirstLetter(index.partitionType) == 'L')
-            tail += "LOCAL ";
-        tail += "( ";
+    // The partitions listed are the table's, which only a local index
+    // follows; a global index would need bounds of its own, which the
+    // repository does not hold, so it stays a global index of one partition.
+    if (index.IsPartitioned() && FirstLetter(index.partitionType) == 'L') {
+        tail += "LOCAL ( ";
         for (size_t number = 0; number < index.partitions.size(); ++number)
             tail += (number == 0 ? "" : ", ") + Format("PARTITION %s ", index.partitions[number].c_str());
         tail += " ) ";
@@ -260,10 +285,10 @@ std::string CreateIndexStatement(const IndexDefinition& index, const IndexOption
     case DatabaseType::Teradata:
         statement += "ON " + input.referenceName + " ";
         if (FirstLetter(index.indexType) == 'H') {
-            if (!index.hashPartition.empty())
-                statement += "BY " + index.hashPartition + " ";
-            if (!index.hashOrderBy.empty())
-                statement += "ORDER BY " + index.hashOrderBy + " ";
+            if (!Trim(index.hashPartition).empty())
+                statement += "BY " + TeradataColumnList(index.hashPartition, false) + " ";
+            if (!Trim(index.hashOrderBy).empty())
+                statement += "ORDER BY " + TeradataColumnList(index.hashOrderBy, true) + " ";
         }
         break;
     case DatabaseType::Db2:

@@ -272,6 +272,10 @@ TEST(WorkTablesGolden, WrkTaskCtrlTable)
 {
     const std::wstring select = SelectFrom<WrkTaskCtrlTableRow>(L"qx_wrk_task_ctrl");
     const std::wstring update = L"UPDATE meta.qx_wrk_task_ctrl SET ";
+    // Teradata: the key of the job's tasks of that object and name that was
+    // not there before the insert.
+    const std::wstring alikeTasks = L"SELECT wtc_task_key\nFROM meta.qx_wrk_task_ctrl\nWHERE wtc_job_key = 22 AND "
+                                    L"wtc_obj_key = 33 AND UPPER(wtc_name) = UPPER('O''Hara')";
     std::vector<GoldenCase<IWrkTaskCtrlTable>> cases = {
         {"Insert",
          DatabaseType::SqlServer,
@@ -287,12 +291,11 @@ TEST(WorkTablesGolden, WrkTaskCtrlTable)
           L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1"}},
         {"Insert",
          DatabaseType::Teradata,
-         InsertTask,
-         {L"LOCKING TABLE meta.qx_wrk_task_ctrl FOR WRITE INSERT INTO meta.qx_wrk_task_ctrl (wtc_task_key, "
-          L"wtc_job_key, wtc_obj_key, " +
-              kTaskColumns + L"VALUES (NULL, 22, 33, " + TaskValues(DatabaseType::Teradata),
-          L"SELECT MAX(wtc_task_key)\nFROM meta.qx_wrk_task_ctrl\n"
-          L"WHERE wtc_job_key = 22 AND wtc_obj_key = 33 AND UPPER(wtc_name) = UPPER('O''Hara')"}},
+         [](IWrkTaskCtrlTable& t) { t.Insert(SampleTask()); },
+         {L"LOCKING TABLE meta.qx_wrk_task_ctrl FOR WRITE " + alikeTasks,
+          L"INSERT INTO meta.qx_wrk_task_ctrl (wtc_task_key, wtc_job_key, wtc_obj_key, " + kTaskColumns +
+              L"VALUES (NULL, 22, 33, " + TaskValues(DatabaseType::Teradata),
+          alikeTasks}},
         {"Insert",
          DatabaseType::Oracle,
          InsertTask,
@@ -379,6 +382,11 @@ TEST(WorkTablesGolden, WrkJobDependencyTable)
     const std::wstring select =
         L"SELECT wjd_sequence, wjd_parent_job_name, wjd_child_job_name, wjd_first_check_lag, wjd_wait_interval, "
         L"wjd_require_parent\nFROM meta.qx_wrk_job_dependency\n";
+    // Teradata: the key of the dependencies of the two jobs that was not
+    // there before the insert.
+    const std::wstring alikeDependencies = L"SELECT wjd_sequence FROM meta.qx_wrk_job_dependency WHERE "
+                                           L"UPPER(wjd_parent_job_name) = UPPER('O''Hara') AND "
+                                           L"UPPER(wjd_child_job_name) = UPPER('c')";
     ExpectGoldenTexts<IWrkJobDependencyTable>(
         QX_CREATE(WrkJobDependencyTable),
         {
@@ -394,11 +402,11 @@ TEST(WorkTablesGolden, WrkJobDependencyTable)
               L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1"}},
             {"Insert",
              DatabaseType::Teradata,
-             InsertDependency,
-             {L"INSERT INTO meta.qx_wrk_job_dependency (wjd_sequence, " + kDependencyColumns + L"VALUES (NULL, " +
+             [](IWrkJobDependencyTable& t) { t.Insert(L"O'Hara", L"c", -1, -2, L"Y'"); },
+             {L"LOCKING TABLE meta.qx_wrk_job_dependency FOR WRITE " + alikeDependencies,
+              L"INSERT INTO meta.qx_wrk_job_dependency (wjd_sequence, " + kDependencyColumns + L"VALUES (NULL, " +
                   kDependencyValues,
-              L"SELECT wjd_sequence FROM meta.qx_wrk_job_dependency WHERE UPPER(wjd_parent_job_name) = "
-              L"UPPER('O''Hara') AND UPPER(wjd_child_job_name) = UPPER('c')"}},
+              alikeDependencies}},
             {"Insert",
              DatabaseType::Oracle,
              InsertDependency,

@@ -61,3 +61,20 @@ TEST(AuditProcedureCall, CutNeverSplitsACharacterOrADoubledQuote)
     EXPECT_NE(call.find("'" + std::string(63, 'j') + "','"), std::string::npos) << call;
     EXPECT_NE(call.find("'" + std::string(63, 't') + "'''"), std::string::npos) << call;
 }
+
+// A message of 1,024 four-byte characters is cut to its column's 1,024
+// bytes, on a character boundary, so that its literal stays far below the
+// 4,000 bytes Oracle takes in one.
+TEST(AuditProcedureCall, MessageOfFourByteCharactersIsCutByBytes)
+{
+    ErrorRow row;
+    std::string emoji;
+    for (int i = 0; i < 1024; ++i)
+        emoji += "\xF0\x9F\x98\x80";
+    row.message = emoji;
+    row.databaseMessage = emoji;
+    const std::string call = ErrorProcedureCall(row);
+    const std::string cut = "'" + emoji.substr(0, 1024) + "'";
+    EXPECT_NE(call.find(cut + ",''," + cut), std::string::npos);
+    EXPECT_LT(call.size(), 4000u);
+}

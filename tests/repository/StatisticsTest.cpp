@@ -1,5 +1,9 @@
 #include "tests/repository/ScriptedReaderTest.h"
 
+#include <tuple>
+
+#include "repository/StatisticsCommand.h"
+
 namespace {
 class Statistics : public ScriptedReaderTest {
 protected:
@@ -92,4 +96,28 @@ TEST_F(Statistics, IndexesUseTheirOwningTable)
     EXPECT_FALSE(meta->GetStatisticsCommand(index, 13, command));
     EXPECT_EQ(OnlyStatementWith("ta_obj_key = 0"),
               "SELECT ta_text_11 FROM dbo.qx_table_attributes WHERE ta_obj_key = 0 AND ta_type = 'S' ;");
+}
+
+// An index's statistics name the index on its table: Teradata reads a bare
+// name as a table's.
+TEST_F(Statistics, BuiltInCommandsOfAnIndexNameItsTable)
+{
+    structQxlObject table = Table(4);
+    structQxlObject index = table;
+    index.objectType = 10;
+    index.name = "ix_sales";
+    index.referenceName = "ix_sales";
+    const std::tuple<int32_t, int32_t, std::string> cases[] = {
+        {4, 13, "COLLECT STATISTICS INDEX ix_sales ON sales.fact_x "},
+        {4, 14, "COLLECT STATISTICS USING SAMPLE INDEX ix_sales ON sales.fact_x "},
+        {2, 13, "UPDATE STATISTICS sales.fact_x ix_sales WITH FULLSCAN "},
+        {3, 13, "RUNSTATS ON TABLE sales.fact_x FOR INDEXES ix_sales"},
+    };
+    for (const auto& [dbType, action, expected] : cases) {
+        index.targetDbType = table.targetDbType = dbType;
+        std::string command;
+        std::string error;
+        EXPECT_TRUE(BuiltInStatisticsCommand(index, table, action, command, error)) << error;
+        EXPECT_EQ(command, expected) << dbType << "/" << action;
+    }
 }

@@ -29,7 +29,13 @@ TEST_F(TemplateLines, StatementsOfEachDialect)
          {"INSERT INTO dbo.qx_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES (42,1,'a\n');\r\n"
           "INSERT INTO dbo.qx_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES (42,2,'  b''c\r\n');\r\n"
           "INSERT INTO dbo.qx_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES (42,3,'END');"}},
-        {4, "x\n", {"INSERT INTO dbo.qx_zt_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES (42,1,'x\n');\r\n;"}},
+        // No empty statement after a last line that ends in a line feed.
+        {4, "x\n", {"INSERT INTO dbo.qx_zt_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES (42,1,'x\n');\r\n"}},
+        {4,
+         "x\ny",
+         {"INSERT INTO dbo.qx_zt_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES (42,1,'x\n');\r\n"
+          "INSERT INTO dbo.qx_zt_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES (42,2,'y');"}},
+        {2, "a\n", {"INSERT INTO dbo.qx_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES (42,1,'a\n');\r\n"}},
         {5, "only", {"INSERT INTO qx_tem_line (tl_obj_key, tl_line_no, tl_line) SELECT 42,1,'only' FROM DUAL"}},
         {5,
          "a\nb\n \n",

@@ -105,7 +105,7 @@ TEST(CreateTableText, EachDatabaseWritesItsOwnStatement)
         c.storage.bufferPool = "Keep";
         c.storage.postFix = "NOLOGGING";
         c.statement = plainHead + plainColumns +
-            ") \n PCTFREE 10 \nTABLESPACE users \nSTORAGE ( INITIAL 64K  NEXT 64K  MINEXTENTS 1  MAXEXTENTS 0  "
+            ") \n PCTFREE 10 \nTABLESPACE users \nSTORAGE ( INITIAL 64K  NEXT 64K  MINEXTENTS 1  "
             "PCTINCREASE 0  BUFFER_POOL Keep ) \nNOLOGGING \n<EOS>";
         cases.push_back(c);
     }

@@ -118,10 +118,25 @@ TEST(IndexSql, CreateStatementsByDatabase)
         index.initialKb = 64;
         index.nextKb = 64;
         index.bufferPool = "k";
+        // Oracle refuses prefix compression on a bitmap index.
         cases.push_back({"Oracle bitmap with its storage", index, Input(5, "id"),
                          "CREATE BITMAP INDEX dwh.ix_sales ON dwh.fact_sales (id) NOLOGGING PARALLEL 4 TABLESPACE "
-                         "users INVISIBLE COMPUTE STATISTICS COMPRESS 2 PCTFREE 5  STORAGE (INITIAL 64K NEXT 64K "
+                         "users INVISIBLE COMPUTE STATISTICS PCTFREE 5  STORAGE (INITIAL 64K NEXT 64K "
                          "PCTINCREASE 20 BUFFER_POOL KEEP )"});
+        index.indexType = "N";
+        index.minExtents = 1;
+        cases.push_back({"Oracle compressed index without a largest extent count", index, Input(5, "id"),
+                         "CREATE INDEX dwh.ix_sales ON dwh.fact_sales (id) NOLOGGING PARALLEL 4 TABLESPACE "
+                         "users INVISIBLE COMPUTE STATISTICS COMPRESS 2 PCTFREE 5  STORAGE (INITIAL 64K NEXT 64K "
+                         "MINEXTENTS 1 PCTINCREASE 20 BUFFER_POOL KEEP )"});
+        index.minExtents = 0;
+        index.maxExtents = 50;
+        cases.push_back({"Oracle largest extent count alone", index, Input(5, "id"),
+                         "CREATE INDEX dwh.ix_sales ON dwh.fact_sales (id) NOLOGGING PARALLEL 4 TABLESPACE "
+                         "users INVISIBLE COMPUTE STATISTICS COMPRESS 2 PCTFREE 5  STORAGE (INITIAL 64K NEXT 64K "
+                         "MAXEXTENTS 50 PCTINCREASE 20 BUFFER_POOL KEEP )"});
+        index.indexType = "B";
+        index.maxExtents = 0;
         index.pctIncrease = 1000;
         index.options = "compressed=x;";
         index.initialKb = 0;
@@ -130,7 +145,7 @@ TEST(IndexSql, CreateStatementsByDatabase)
         index.parallel = 1;
         cases.push_back({"Oracle percent increase 1000 stays whole", index, Input(5, "id"),
                          "CREATE BITMAP INDEX dwh.ix_sales ON dwh.fact_sales (id) NOLOGGING PARALLEL TABLESPACE users "
-                         "COMPRESS PCTFREE 10  STORAGE (PCTINCREASE 1000 )"});
+                         "PCTFREE 10  STORAGE (PCTINCREASE 1000 )"});
     }
     cases.push_back({"Oracle primary key", PrimaryKey(), Input(5, "id"),
                      "ALTER TABLE dwh.fact_sales ADD CONSTRAINT ix_sales PRIMARY KEY (id) USING INDEX PCTFREE 0  "
@@ -142,6 +157,11 @@ TEST(IndexSql, CreateStatementsByDatabase)
         cases.push_back({"Oracle partitioned primary key is a local unique index", index, Input(5, "id"),
                          "CREATE UNIQUE INDEX dwh.ix_sales ON dwh.fact_sales (id) NOLOGGING PCTFREE 0  STORAGE "
                          "(PCTINCREASE 0 )LOCAL ( PARTITION P1 , PARTITION P2  )"});
+        // The partitions are the table's: a global index takes none of them.
+        index.partitionType = "G";
+        cases.push_back({"Oracle partitioned table's global index has one partition", index, Input(5, "id"),
+                         "CREATE UNIQUE INDEX dwh.ix_sales ON dwh.fact_sales (id) NOLOGGING PCTFREE 0  STORAGE "
+                         "(PCTINCREASE 0 )"});
     }
     {
         IndexDefinition index = Index();
@@ -165,7 +185,16 @@ TEST(IndexSql, CreateStatementsByDatabase)
         index.hashPartition = "id";
         index.hashOrderBy = "region";
         cases.push_back({"Teradata hash index", index, Input(4, "id"),
-                         "CREATE HASH INDEX dwh.ix_sales (id) ON dwh.fact_sales BY id ORDER BY region"});
+                         "CREATE HASH INDEX dwh.ix_sales (id) ON dwh.fact_sales BY (id) ORDER BY (region)"});
+        index.hashPartition = " (id, region) ";
+        index.hashOrderBy = "values region";
+        cases.push_back({"Teradata hash index ordered by values", index, Input(4, "id"),
+                         "CREATE HASH INDEX dwh.ix_sales (id) ON dwh.fact_sales BY (id, region) ORDER BY values "
+                         "(region)"});
+        index.hashPartition.clear();
+        index.hashOrderBy = "HASH(id)";
+        cases.push_back({"Teradata hash index ordered by hash", index, Input(4, "id"),
+                         "CREATE HASH INDEX dwh.ix_sales (id) ON dwh.fact_sales ORDER BY HASH (id)"});
         cases.push_back({"Teradata index", Index(), Input(4, "id"), "CREATE INDEX ix_sales (id) ON dwh.fact_sales"});
     }
     {

@@ -148,10 +148,19 @@ TEST(ConnectionTablesGolden, DbcDefaultTemplateTable)
              kEveryDatabase,
              [](IDbcDefaultTemplateTable& t) { t.Insert(3, 5, L"", 17, L"c", L"routine"); },
              {head + L", ddt_routine_type)\nVALUES\n(3, 5, 17, UPPER('c'), UPPER('r'))"}},
-            {"InsertIfConnectionExists elsewhere",
+            {"InsertIfConnectionExists on SQL Server",
              DatabaseType::SqlServer,
              [](IDbcDefaultTemplateTable& t) { t.InsertIfConnectionExists(3, 5, L"s", 17, L"'", std::nullopt); },
              {head + L", ddt_table_subtype)\nSELECT\n3, 5, 17, UPPER(''''), UPPER('s')" + exists}},
+            {"InsertIfConnectionExists on Teradata",
+             DatabaseType::Teradata,
+             [](IDbcDefaultTemplateTable& t) { t.InsertIfConnectionExists(3, 5, L"s", 17, L"'", std::nullopt); },
+             {head + L", ddt_table_subtype)\nSELECT\n3, 5, 17, UPPER(''''), UPPER('s')" + exists}},
+            {"InsertIfConnectionExists on DB2",
+             DatabaseType::Db2,
+             [](IDbcDefaultTemplateTable& t) { t.InsertIfConnectionExists(3, 5, L"s", 17, L"'", std::nullopt); },
+             {head + L", ddt_table_subtype)\nSELECT\n3, 5, 17, UPPER(''''), UPPER('s') FROM SYSIBM.SYSDUMMY1" +
+              exists}},
             {"InsertIfConnectionExists on Oracle",
              DatabaseType::Oracle,
              [](IDbcDefaultTemplateTable& t) { t.InsertIfConnectionExists(3, 5, L"s", 17, L"'", std::nullopt); },
@@ -195,6 +204,10 @@ TEST(ConnectionTablesGolden, MetaWizardSetTableKeys)
 {
     const std::wstring columns = L"mws_name, mws_description) ";
     const std::wstring values = L"'O''Neil', 'd')";
+    // Teradata: the key of the sets of that name and description that was not
+    // there before the insert (a set may be named again in other letter case).
+    const std::wstring alikeSets = L"SELECT mws_wizard_set_key FROM meta.qx_meta_wizard_set WHERE UPPER(mws_name) = "
+                                   L"UPPER('O''Neil') AND UPPER(mws_description) = UPPER('d')";
     ExpectGoldenTexts<IMetaWizardSetTable>(
         QX_CREATE(MetaWizardSetTable),
         {
@@ -216,10 +229,10 @@ TEST(ConnectionTablesGolden, MetaWizardSetTableKeys)
               L"SELECT qx_meta_wizard_set_seq.currval FROM dual"}},
             {"Insert",
              DatabaseType::Teradata,
-             [](IMetaWizardSetTable& t) { EXPECT_EQ(t.Insert(L"O'Neil", L"d"), 42); },
-             {L"INSERT INTO meta.qx_meta_wizard_set (mws_wizard_set_key, " + columns + L"VALUES (NULL, " + values,
-              L"SELECT mws_wizard_set_key FROM meta.qx_meta_wizard_set WHERE UPPER(mws_name) = UPPER('O''Neil') AND "
-              L"UPPER(mws_description) = UPPER('d')"}},
+             [](IMetaWizardSetTable& t) { t.Insert(L"O'Neil", L"d"); },
+             {L"LOCKING TABLE meta.qx_meta_wizard_set FOR WRITE " + alikeSets,
+              L"INSERT INTO meta.qx_meta_wizard_set (mws_wizard_set_key, " + columns + L"VALUES (NULL, " + values,
+              alikeSets}},
             {"GetByName without and with an excluded key",
              kEveryDatabase,
              [](IMetaWizardSetTable& t) {
@@ -244,11 +257,16 @@ TEST(ConnectionTablesGolden, MetaWizardTypeTableKeys)
         L"mwt_transform_model, mwt_transform_code, mwt_attributes, mwt_nulls, mwt_numeric, "
         L"mwt_additive, mwt_collation_out, mwt_format_out) ";
     const std::wstring values = L"'int', -2, 'Y', 'NUMBER(10)', 'T', 'm', 'c''1', 'a', 'N', 'Y', 'N', '', 'f')";
-    const auto insert = [](IMetaWizardTypeTable& t) {
+    const auto insertRule = [](IMetaWizardTypeTable& t) {
         MetaWizardTypeValues rule {7,      L"int", -2,   L"Y", L"NUMBER(10)", L"T", L"m",
                                    L"c'1", L"a",   L"N", L"Y", L"N",          L"",  L"f"};
-        EXPECT_EQ(t.Insert(rule), 42);
+        return t.Insert(rule);
     };
+    const auto insert = [&insertRule](IMetaWizardTypeTable& t) { EXPECT_EQ(insertRule(t), 42); };
+    const std::wstring alikeRules =
+        L"SELECT mwt_wizard_key FROM meta.qx_meta_wizard_type WHERE mwt_wizard_set_key = 7 AND "
+        L"UPPER(mwt_data_type_in) = UPPER('int') AND UPPER(mwt_data_type_out) = UPPER('NUMBER(10)') AND "
+        L"mwt_order = -2";
     ExpectGoldenTexts<IMetaWizardTypeTable>(
         QX_CREATE(MetaWizardTypeTable),
         {
@@ -270,12 +288,11 @@ TEST(ConnectionTablesGolden, MetaWizardTypeTableKeys)
               L"SELECT qx_meta_wizard_type_seq.currval FROM dual"}},
             {"Insert",
              DatabaseType::Teradata,
-             insert,
-             {L"INSERT INTO meta.qx_meta_wizard_type (mwt_wizard_set_key, mwt_wizard_key, " + columns +
+             [&insertRule](IMetaWizardTypeTable& t) { insertRule(t); },
+             {L"LOCKING TABLE meta.qx_meta_wizard_type FOR WRITE " + alikeRules,
+              L"INSERT INTO meta.qx_meta_wizard_type (mwt_wizard_set_key, mwt_wizard_key, " + columns +
                   L"VALUES (7, NULL, " + values,
-              L"SELECT mwt_wizard_key FROM meta.qx_meta_wizard_type WHERE mwt_wizard_set_key = 7 AND "
-              L"UPPER(mwt_data_type_in) = UPPER('int') AND UPPER(mwt_data_type_out) = UPPER('NUMBER(10)') AND "
-              L"mwt_order = -2"}},
+              alikeRules}},
             {"GetBySetKey in rule order",
              kEveryDatabase,
              [](IMetaWizardTypeTable& t) { t.GetBySetKey(7); },
@@ -300,9 +317,12 @@ TEST(ConnectionTablesGolden, MetaWizardNameTableKeys)
     const std::wstring columns =
         L"mwn_name_in, mwn_order, mwn_active_flag, mwn_name_out, mwn_display_name_out, mwn_attributes) ";
     const std::wstring values = L"'cust_id', -1, '', 'CUSTOMER_ID', 'Customer', 'it''s')";
-    const auto insert = [](IMetaWizardNameTable& t) {
-        EXPECT_EQ(t.Insert(7, L"cust_id", -1, L"", L"CUSTOMER_ID", L"Customer", L"it's"), 42);
+    const auto insertName = [](IMetaWizardNameTable& t) {
+        return t.Insert(7, L"cust_id", -1, L"", L"CUSTOMER_ID", L"Customer", L"it's");
     };
+    const auto insert = [&insertName](IMetaWizardNameTable& t) { EXPECT_EQ(insertName(t), 42); };
+    const std::wstring alikeNames = L"SELECT mwn_wizard_key FROM meta.qx_meta_wizard_name WHERE mwn_wizard_set_key = 7 "
+                                    L"AND UPPER(mwn_name_in) = UPPER('cust_id')";
     ExpectGoldenTexts<IMetaWizardNameTable>(
         QX_CREATE(MetaWizardNameTable),
         {
@@ -324,11 +344,11 @@ TEST(ConnectionTablesGolden, MetaWizardNameTableKeys)
               L"SELECT qx_meta_wizard_name_seq.currval FROM dual"}},
             {"Insert",
              DatabaseType::Teradata,
-             insert,
-             {L"INSERT INTO meta.qx_meta_wizard_name (mwn_wizard_set_key, mwn_wizard_key, " + columns +
+             [&insertName](IMetaWizardNameTable& t) { insertName(t); },
+             {L"LOCKING TABLE meta.qx_meta_wizard_name FOR WRITE " + alikeNames,
+              L"INSERT INTO meta.qx_meta_wizard_name (mwn_wizard_set_key, mwn_wizard_key, " + columns +
                   L"VALUES (7, NULL, " + values,
-              L"SELECT mwn_wizard_key FROM meta.qx_meta_wizard_name WHERE mwn_wizard_set_key = 7 AND "
-              L"UPPER(mwn_name_in) = UPPER('cust_id')"}},
+              alikeNames}},
             {"name look-up and deletion",
              kEveryDatabase,
              [](IMetaWizardNameTable& t) {

@@ -126,9 +126,10 @@ TEST(CrossTableTables, ColumnsOfTypesWithoutPrefixAreBoundByPosition)
     EXPECT_EQ(Rdbms::ToWString(rows->GetRow().col_name), L"measure");
 }
 
+// Teradata's read back: TeradataVersionNumberIsTheOneNotDrawnBefore.
 TEST(CrossTableTables, VersionNumberReadBack)
 {
-    for (int32_t type : {DatabaseType::SqlServer, DatabaseType::Db2, DatabaseType::Teradata, DatabaseType::Oracle}) {
+    for (int32_t type : {DatabaseType::SqlServer, DatabaseType::Db2, DatabaseType::Oracle}) {
         SCOPED_TRACE(type);
         OnRecording<IVersionSequenceTable> versions(type, QX_CREATE(VersionSequenceTable));
         EXPECT_EQ(versions.table->GetNextVersionNumber(), -1) << "no row read back";
@@ -253,6 +254,22 @@ TEST_F(TeradataFunctionInsert, TwoNewKeysRollTheInsertBack)
     odbc.On("SELECT mdf_func_key").Rows({{12}, {9}, {13}}).Times(1);
     EXPECT_THROW(table->Insert(function), std::runtime_error);
     EXPECT_EQ(Ends(), std::vector<std::string> {"SQLEndTran 1"}) << "rolled back";
+}
+
+// A session number comes again after a restart, with the larger numbers
+// drawn under it before: the new number is the one not there before.
+TEST(CrossTableTables, TeradataVersionNumberIsTheOneNotDrawnBefore)
+{
+    qxtest::ScriptedOdbcBackEnd& odbc = qxtest::UseScriptedOdbc();
+    qxtest::DeclareSqlKind("dsn", DatabaseType::Teradata);
+    const FakeRepository teradata = FakeRepository::OfType(DatabaseType::Teradata);
+    VersionSequenceTableTeradata versions(
+        &teradata,
+        Rdbms::Environment::Create(10)->CreateConnection(L"dsn", L"user", L"password", 1)->CreateStatement());
+    odbc.On("SELECT vs_sequence").Rows({{40}, {41}}).Times(1);
+    odbc.On("SELECT vs_sequence").Rows({{40}, {3}, {41}}).Times(1);
+    EXPECT_EQ(versions.GetNextVersionNumber(), 3);
+    EXPECT_EQ(odbc.Statements().front().rfind("LOCKING TABLE qx_version_sequence FOR WRITE SELECT vs_sequence", 0), 0u);
 }
 
 }  // namespace

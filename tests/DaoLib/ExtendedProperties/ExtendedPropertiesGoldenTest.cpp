@@ -42,8 +42,11 @@ TEST(ExtendedPropertiesGolden, DefinitionInsertReadsBackThisSessionsKey)
 {
     const std::wstring plain = L"INSERT INTO meta.qx_ext_prop_def (" + kDefinitionColumns + L") VALUES (";
     const std::wstring withKey = L"INSERT INTO meta.qx_ext_prop_def (epd_key, " + kDefinitionColumns + L") VALUES (";
+    // Teradata: the key of the definitions of the name that was not there
+    // before the insert.
     const std::wstring byName =
-        L"SELECT MAX(epd_key) FROM meta.qx_ext_prop_def WHERE UPPER(epd_variable_name) = UPPER('O''wner')";
+        L"SELECT epd_key FROM meta.qx_ext_prop_def WHERE UPPER(epd_variable_name) = UPPER('O''wner')";
+    const std::wstring lockedByName = L"LOCKING TABLE meta.qx_ext_prop_def FOR WRITE " + byName;
     ExpectGoldenTexts<IExtPropDefTable>(
         QX_CREATE(ExtPropDefTable),
         {
@@ -62,11 +65,12 @@ TEST(ExtendedPropertiesGolden, DefinitionInsertReadsBackThisSessionsKey)
               plain + OwnerValues(kNextOrder) + L")", L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1"}},
             {"Insert",
              DatabaseType::Teradata,
-             InsertOwner,
-             {L"LOCKING TABLE meta.qx_ext_prop_def FOR WRITE " + withKey + L"NULL, " + OwnerValues(L"-5") + L")",
-              byName,
-              L"LOCKING TABLE meta.qx_ext_prop_def FOR WRITE " + withKey + L"NULL, " + OwnerValues(kNextOrder) + L")",
-              byName}},
+             [](IExtPropDefTable& t) {
+                 t.Insert(L"O'wner", L"Owner's", L"it's", true, -5);
+                 t.Insert(L"O'wner", L"Owner's", L"it's", true);
+             },
+             {lockedByName, withKey + L"NULL, " + OwnerValues(L"-5") + L")", byName, lockedByName,
+              withKey + L"NULL, " + OwnerValues(kNextOrder) + L")", byName}},
             {"Insert",
              DatabaseType::Oracle,
              InsertOwner,

@@ -34,6 +34,10 @@ TEST(ObjectTablesGolden, ObjObjectTable)
     const std::wstring values = L"'O''Brien', 5, 2, 3, 'dbo', 'Y', 0)";
     const std::wstring columns =
         L"oo_name, oo_type_key, oo_group_key, oo_project_key, oo_schema, oo_active, oo_target_key) ";
+    // Teradata: the key of the objects of that name and type that was not
+    // there before the insert.
+    const std::wstring alikeObjects =
+        L"SELECT oo_obj_key FROM meta.qx_obj_object WHERE UPPER(oo_name) = UPPER('O''Brien') AND oo_type_key = 5";
     ExpectGoldenTexts<IObjObjectTable>(
         QX_CREATE(ObjObjectTable),
         {
@@ -57,11 +61,9 @@ TEST(ObjectTablesGolden, ObjObjectTable)
               L"SELECT qx_obj_object_seq.currval FROM dual"}},
             {"Insert",
              DatabaseType::Teradata,
-             InsertObject,
-             {L"LOCKING TABLE meta.qx_obj_object FOR WRITE INSERT INTO meta.qx_obj_object (oo_obj_key, " + columns +
-                  L"VALUES (NULL, " + values,
-              L"SELECT MAX(oo_obj_key) FROM meta.qx_obj_object WHERE UPPER(oo_name) = UPPER('O''Brien') AND "
-              L"oo_type_key = 5"}},
+             [](IObjObjectTable& t) { t.Insert(L"O'Brien", 5, 2, 3, L"dbo", L"Y", 0); },
+             {L"LOCKING TABLE meta.qx_obj_object FOR WRITE " + alikeObjects,
+              L"INSERT INTO meta.qx_obj_object (oo_obj_key, " + columns + L"VALUES (NULL, " + values, alikeObjects}},
             {"key lists",
              kEveryDatabase,
              [](IObjObjectTable& t) {
@@ -346,6 +348,10 @@ TEST(ObjectTablesGolden, ObjColumnsTable)
     const std::wstring columns =
         L"fc_obj_key, fc_col_name, fc_display_name, fc_data_type, fc_src_table, fc_src_column, fc_order)\n";
     const std::wstring values = L"9, 'O''Col', 'Disp', 'int', 'src', 'c', 3)";
+    // Teradata: the key of the object's columns of that name that was not
+    // there before the insert.
+    const std::wstring alikeColumns =
+        L"SELECT fc_col_key FROM meta.qx_fact_col WHERE fc_obj_key = 9 AND UPPER(fc_col_name) = UPPER('O''Col')";
     ExpectGoldenTexts<IObjColumnsTable>(
         QX_CREATE(ObjColumnsTable),
         {
@@ -366,11 +372,11 @@ TEST(ObjectTablesGolden, ObjColumnsTable)
               L"SELECT qx_fact_col_seq.currval FROM dual"}},
             {"Insert",
              DatabaseType::Teradata,
-             InsertColumn,
-             {L"LOCKING TABLE meta.qx_fact_col FOR WRITE INSERT INTO meta.qx_fact_col\n(fc_col_key, " + columns +
-                  L"VALUES\n(NULL, " + values,
-              L"SELECT MAX(fc_col_key) FROM meta.qx_fact_col WHERE fc_obj_key = 9 AND UPPER(fc_col_name) = "
-              L"UPPER('O''Col')"}},
+             [](IObjColumnsTable& t) {
+                 t.Insert(L"qx_fact_col", L"fc", 9, L"O'Col", L"Disp", L"int", L"src", L"c", 3);
+             },
+             {L"LOCKING TABLE meta.qx_fact_col FOR WRITE " + alikeColumns,
+              L"INSERT INTO meta.qx_fact_col\n(fc_col_key, " + columns + L"VALUES\n(NULL, " + values, alikeColumns}},
             {"ListByObject",
              kEveryDatabase,
              [](IObjColumnsTable& t) {

@@ -229,6 +229,12 @@ TEST(OlapTablesGolden, DatabaseInsertsReadBackThisSessionsKey)
 {
     auto olap = [](IOlapDbTable& t) { EXPECT_EQ(t.Insert(L"Year's End", L"it's"), 42); };
     const std::wstring values = L"'Year''s End', 'it''s', ";
+    // Teradata: the key of the databases of that name and description that
+    // was not there before the insert.
+    const std::wstring odbKeys = L"SELECT odb_db_key FROM meta.qx_olap_db WHERE UPPER(odb_db_name) = UPPER('Year''s "
+                                 L"End') AND UPPER(odb_description) = UPPER('it''s')";
+    const std::wstring cdbKeys = L"SELECT cdb_db_key FROM meta.qx_cube_db WHERE UPPER(cdb_db_name) = UPPER('Year''s "
+                                 L"End') AND UPPER(cdb_description) = UPPER('it''s')";
     ExpectGoldenTexts<IOlapDbTable>(
         QX_CREATE(OlapDbTable),
         {
@@ -253,12 +259,12 @@ TEST(OlapTablesGolden, DatabaseInsertsReadBackThisSessionsKey)
               L"SELECT qx_olap_db_seq.currval FROM dual"}},
             {"Insert",
              DatabaseType::Teradata,
-             olap,
-             {L"LOCKING TABLE meta.qx_olap_db FOR WRITE INSERT INTO meta.qx_olap_db (odb_db_key, odb_db_name, "
+             [](IOlapDbTable& t) { t.Insert(L"Year's End", L"it's"); },
+             {L"LOCKING TABLE meta.qx_olap_db FOR WRITE " + odbKeys,
+              L"INSERT INTO meta.qx_olap_db (odb_db_key, odb_db_name, "
               L"odb_description, odb_created, odb_updated) VALUES (NULL, " +
                   values + L"CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)",
-              L"SELECT MAX(odb_db_key) FROM meta.qx_olap_db WHERE UPPER(odb_db_name) = UPPER('Year''s End') AND "
-              L"UPPER(odb_description) = UPPER('it''s')"}},
+              odbKeys}},
         });
 
     auto cube = [](ICubeDbTable& t) { EXPECT_EQ(t.Insert(L"Year's End", L"it's"), 42); };
@@ -286,12 +292,12 @@ TEST(OlapTablesGolden, DatabaseInsertsReadBackThisSessionsKey)
               L"SELECT qx_cube_db_seq.currval FROM dual"}},
             {"Insert",
              DatabaseType::Teradata,
-             cube,
-             {L"LOCKING TABLE meta.qx_cube_db FOR WRITE INSERT INTO meta.qx_cube_db (cdb_db_key, cdb_db_name, "
+             [](ICubeDbTable& t) { t.Insert(L"Year's End", L"it's"); },
+             {L"LOCKING TABLE meta.qx_cube_db FOR WRITE " + cdbKeys,
+              L"INSERT INTO meta.qx_cube_db (cdb_db_key, cdb_db_name, "
               L"cdb_description, cdb_created, cdb_updated) VALUES (NULL, " +
                   values + L"CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)",
-              L"SELECT MAX(cdb_db_key) FROM meta.qx_cube_db WHERE UPPER(cdb_db_name) = UPPER('Year''s End') AND "
-              L"UPPER(cdb_description) = UPPER('it''s')"}},
+              cdbKeys}},
         });
 }
 

@@ -47,13 +47,15 @@ TEST(SourceMappingTablesGolden, MappingInsertsReadBackThisSessionsKey)
     const std::wstring plain = L"INSERT INTO meta.qx_source_mapping_tab (" + kTabColumns + L") ";
     const std::wstring withKey =
         L"INSERT INTO meta.qx_source_mapping_tab (smt_source_mapping_key, " + kTabColumns + L") ";
-    const std::wstring lockedWithKey = L"LOCKING TABLE meta.qx_source_mapping_tab FOR WRITE " + withKey;
     const std::wstring output = L"OUTPUT INSERTED.smt_source_mapping_key INTO @QxNewKey ";
     // NEW TABLE: DB2 refuses FINAL TABLE on a table whose AFTER trigger
     // changes it.
     const std::wstring newTable = L"SELECT smt_source_mapping_key FROM NEW TABLE (";
-    const std::wstring byName = L"SELECT MAX(smt_source_mapping_key) FROM meta.qx_source_mapping_tab WHERE "
+    // Teradata: the key of the parent's mappings of that name that was not
+    // there before the insert (a copy shares the name).
+    const std::wstring byName = L"SELECT smt_source_mapping_key FROM meta.qx_source_mapping_tab WHERE "
                                 L"smt_parent_obj_key = 5 AND UPPER(smt_table_name) = UPPER('O''Brien')";
+    const std::wstring lockedByName = L"LOCKING TABLE meta.qx_source_mapping_tab FOR WRITE " + byName;
     const std::wstring currentValue = L"SELECT qx_source_mapping_tab_seq.currval FROM dual";
     ExpectGoldenTexts<ISourceMappingTabTable>(
         QX_CREATE(SourceMappingTabTable),
@@ -62,15 +64,18 @@ TEST(SourceMappingTablesGolden, MappingInsertsReadBackThisSessionsKey)
             {"Insert", DatabaseType::Db2, insert, {newTable + plain + values + L")"}},
             {"Insert",
              DatabaseType::Teradata,
-             insert,
-             {lockedWithKey + L"VALUES (NULL, " + kOBrienValues + L")", byName}},
+             [](ISourceMappingTabTable& t) { t.Insert(OBrienMapping()); },
+             {lockedByName, withKey + L"VALUES (NULL, " + kOBrienValues + L")", byName}},
             {"Insert",
              DatabaseType::Oracle,
              insert,
              {withKey + L"VALUES (qx_source_mapping_tab_seq.nextval, " + kOBrienValues + L")", currentValue}},
             {"Copy", DatabaseType::SqlServer, copy, {SqlServerKeyBatch(plain + output + selected)}},
             {"Copy", DatabaseType::Db2, copy, {newTable + plain + selected + L")"}},
-            {"Copy", DatabaseType::Teradata, copy, {lockedWithKey + L"SELECT NULL, " + selected.substr(7), byName}},
+            {"Copy",
+             DatabaseType::Teradata,
+             [](ISourceMappingTabTable& t) { t.Copy(5, L"O'Brien", L"OB", 9); },
+             {lockedByName, withKey + L"SELECT NULL, " + selected.substr(7), byName}},
             {"Copy",
              DatabaseType::Oracle,
              copy,
@@ -96,10 +101,15 @@ TEST(SourceMappingTablesGolden, CopyOfNoMappingReadsBackNoKey)
         SCOPED_TRACE(type);
         RecordingFactory factory(type);
         auto statement = std::static_pointer_cast<RecordingStatement>(factory.connection->CreateStatement());
+        // Teradata reads the keys there before and after the insert, and
+        // finds none new.
+        const bool keysAround = type == DatabaseType::Teradata;
         statement->executeResults = {StatementResult::NoData};
+        if (keysAround)
+            statement->executeResults.push_front(StatementResult::Success);
         statement->rows = {{42}};
         EXPECT_EQ(factory.CreateSourceMappingTabTable(statement)->CopyFromVersion(5, L"T", L"S", 9, 4), -1);
-        EXPECT_EQ(statement->executed.size(), 1u);
+        EXPECT_EQ(statement->executed.size(), keysAround ? 3u : 1u);
     }
     RecordingFactory factory(DatabaseType::SqlServer);
     auto statement = std::make_shared<RecordingStatement>();

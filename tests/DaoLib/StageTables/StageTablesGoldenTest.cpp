@@ -57,6 +57,10 @@ const std::wstring kOBrienValues = L"7, 'O''Brien', " + Empties(10) + L"3, " + E
 TEST(StageTablesGolden, StageColInsertReadsBackThisSessionsKey)
 {
     auto insert = [](IStageColTable& t) { EXPECT_EQ(t.Insert(OBrienColumn()), 42); };
+    // Teradata: the key of the object's columns of that name that was not
+    // there before the insert.
+    const std::wstring alikeColumns =
+        L"SELECT sc_col_key FROM meta.qx_stage_col WHERE sc_obj_key = 7 AND UPPER(sc_col_name) = UPPER('O''Brien')";
     ExpectGoldenTexts<IStageColTable>(
         QX_CREATE(StageColTable),
         {
@@ -72,11 +76,11 @@ TEST(StageTablesGolden, StageColInsertReadsBackThisSessionsKey)
               L"SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1"}},
             {"Insert",
              DatabaseType::Teradata,
-             insert,
-             {L"LOCKING TABLE meta.qx_stage_col FOR WRITE INSERT INTO meta.qx_stage_col (sc_col_key, " +
-                  kStageColColumns + L") VALUES (NULL, " + kOBrienValues + L")",
-              L"SELECT MAX(sc_col_key) FROM meta.qx_stage_col WHERE sc_obj_key = 7 AND UPPER(sc_col_name) = "
-              L"UPPER('O''Brien')"}},
+             [](IStageColTable& t) { t.Insert(OBrienColumn()); },
+             {L"LOCKING TABLE meta.qx_stage_col FOR WRITE " + alikeColumns,
+              L"INSERT INTO meta.qx_stage_col (sc_col_key, " + kStageColColumns + L") VALUES (NULL, " + kOBrienValues +
+                  L")",
+              alikeColumns}},
             {"Insert",
              DatabaseType::Oracle,
              insert,

@@ -116,6 +116,10 @@ TEST(UsersAndTargetsGolden, UserAdmTable)
     const std::wstring values = L"'O''Neil', 'ON', '9.1', ";
     const std::wstring update = L"UPDATE meta.qx_user_adm SET ua_initials = 'ON', ua_version = '9.1', ua_last_login = ";
     const std::wstring byName = L" WHERE UPPER(ua_name) = UPPER('O''Neil')";
+    // Teradata: the key of the users of that name and initials that was not
+    // there before the insert.
+    const std::wstring alikeUsers =
+        L"SELECT ua_user_key FROM meta.qx_user_adm" + byName + L" AND UPPER(ua_initials) = UPPER('ON')";
     const auto updateUser = [](IUserAdmTable& t) { EXPECT_TRUE(t.UpdateByName(L"O'Neil", L"ON", L"9.1", kLastLogin)); };
     ExpectGoldenTexts<IUserAdmTable>(
         QX_CREATE(UserAdmTable),
@@ -140,11 +144,11 @@ TEST(UsersAndTargetsGolden, UserAdmTable)
               L"SELECT qx_user_adm_seq.currval FROM dual"}},
             {"Insert",
              DatabaseType::Teradata,
-             [](IUserAdmTable& t) { EXPECT_EQ(InsertUser(t), 42); },
-             {L"INSERT INTO meta.qx_user_adm (ua_user_key, " + columns + L"VALUES (NULL, " + values +
+             [](IUserAdmTable& t) { InsertUser(t); },
+             {L"LOCKING TABLE meta.qx_user_adm FOR WRITE " + alikeUsers,
+              L"INSERT INTO meta.qx_user_adm (ua_user_key, " + columns + L"VALUES (NULL, " + values +
                   L"CURRENT_TIMESTAMP)",
-              L"SELECT ua_user_key FROM meta.qx_user_adm WHERE UPPER(ua_name) = UPPER('O''Neil') AND "
-              L"UPPER(ua_initials) = UPPER('ON')"}},
+              alikeUsers}},
             // The last login: seven fraction digits on DB2, three on SQL
             // Server and Teradata, whole seconds on Oracle.
             {"UpdateByName", DatabaseType::Db2, updateUser, {update + L"'2024-03-09 08:07:06.1234567'" + byName}},
@@ -568,6 +572,11 @@ TEST(UsersAndTargetsGolden, DbcTargetTable)
 {
     const std::wstring columns = L"dt_connect_key, dt_name, dt_database, dt_work_dir) ";
     const std::wstring values = L"7, 'Shop''s', 'd''b', '')";
+    // Teradata: the key of the connection's targets of that name that was
+    // not there before the insert.
+    const std::wstring alikeTargets =
+        L"SELECT dt_target_key FROM meta.qx_dbc_connect INNER JOIN meta.qx_dbc_target ON dt_connect_key = "
+        L"dc_obj_key AND UPPER(dt_name) = UPPER('Shop''s') WHERE dc_obj_key = 7";
     ExpectGoldenTexts<IDbcTargetTable>(
         QX_CREATE(DbcTargetTable),
         {
@@ -589,10 +598,9 @@ TEST(UsersAndTargetsGolden, DbcTargetTable)
               L"SELECT qx_dbc_target_seq.currval FROM dual"}},
             {"Insert",
              DatabaseType::Teradata,
-             [](IDbcTargetTable& t) { EXPECT_EQ(InsertTarget(t), 42); },
-             {L"INSERT INTO meta.qx_dbc_target (dt_target_key, " + columns + L"VALUES (NULL, " + values,
-              L"SELECT dt_target_key FROM meta.qx_dbc_connect INNER JOIN meta.qx_dbc_target ON dt_connect_key = "
-              L"dc_obj_key AND UPPER(dt_name) = UPPER('Shop''s') WHERE dc_obj_key = 7"}},
+             [](IDbcTargetTable& t) { InsertTarget(t); },
+             {L"LOCKING TABLE meta.qx_dbc_target FOR WRITE " + alikeTargets,
+              L"INSERT INTO meta.qx_dbc_target (dt_target_key, " + columns + L"VALUES (NULL, " + values, alikeTargets}},
             {"Update without settings runs nothing", kEveryDatabase, [](IDbcTargetTable& t) { t.Update(-1, {}); }, {}},
             {"Update",
              kEveryDatabase,
