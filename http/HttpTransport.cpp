@@ -8,6 +8,9 @@ web::http::client::http_client_config ClientConfiguration()
 {
     web::http::client::http_client_config configuration;
     configuration.set_timeout(std::chrono::seconds(900));
+    // A redirection comes back as the answer, never followed: a request
+    // carries its authorization, which must not travel to another host.
+    configuration.set_max_redirects(0);
     return configuration;
 }
 }  // namespace

@@ -22,7 +22,7 @@ public:
 using HttpClientFactory = std::function<std::unique_ptr<detail::HttpClient>(const web::uri& baseUri)>;
 
 // One cpprestsdk client for the base URI, with the library's defaults but a
-// time-out of 900 seconds.
+// time-out of 900 seconds and no redirection followed.
 class RealHttpClient : public detail::HttpClient {
 public:
     explicit RealHttpClient(const web::uri& baseUri);

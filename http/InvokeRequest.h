@@ -12,11 +12,17 @@
 
 #include <cpprest/json.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <future>
 #include <string>
 
 namespace Quorix::HttpClient {
+
+// The most of a reply's body that is read: far above any document the
+// services send. A longer body fails the exchange with a text that names
+// the limit, once that much has arrived.
+inline constexpr std::size_t MaxReplyBodyBytes = 8 * 1024 * 1024;
 
 struct ResponseData {
     int32_t statusCode = 0;

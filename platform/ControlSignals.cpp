@@ -19,6 +19,7 @@ sigset_t ControlSignalSet()
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGUSR1);
     sigaddset(&set, SIGUSR2);
+    sigaddset(&set, SIGHUP);
     return set;
 }
 
@@ -29,6 +30,7 @@ bool ToControlSignal(uint32_t number, ControlSignal& control)
     case SIGINT: control = ControlSignal::Interrupt; return true;
     case SIGUSR1: control = ControlSignal::Pause; return true;
     case SIGUSR2: control = ControlSignal::Continue; return true;
+    case SIGHUP: control = ControlSignal::Hangup; return true;
     default: return false;
     }
 }

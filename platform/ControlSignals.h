@@ -1,13 +1,14 @@
 #pragma once
 // The signals through which an operator or systemd controls the scheduler:
-// SIGTERM and SIGINT ask it to stop, SIGUSR1 to pause, SIGUSR2 to continue.
+// SIGTERM and SIGINT ask it to stop, SIGUSR1 to pause, SIGUSR2 to continue;
+// SIGHUP comes when the terminal closes or the log file is rotated.
 
 #include <functional>
 #include <thread>
 
 namespace platform {
 
-enum class ControlSignal { Terminate, Interrupt, Pause, Continue };
+enum class ControlSignal { Terminate, Interrupt, Pause, Continue, Hangup };
 
 // Blocks the control signals in the calling thread and in every thread it
 // starts afterwards; call it first thing in main, so that a signal that

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <ctime>
 #include <unistd.h>
+#include <utility>
 
 #include "common/Format.h"
 #include "platform/OwnFile.h"
@@ -163,6 +164,32 @@ void SchedulerLog::CloseLogFile()
         close(descriptor_);
     descriptor_ = -1;
     open_ = false;
+}
+
+void SchedulerLog::ReopenLogFile()
+{
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (!open_)
+            return;
+    }
+    // Opened as at the start, by a writer of its own, while the lines still
+    // go to the old file.
+    SchedulerLog reopened(settings_, runState_, eventLog_, commit_);
+    reopened.OpenLogFile();
+    {
+        std::unique_lock<std::mutex> guard(lock_);
+        // Closed meanwhile, or the new file could not be opened.
+        if (!open_ || reopened.descriptor_ < 0)
+            return;
+        // No commit may still use the old descriptor, nor a line on it wait
+        // for one.
+        while (committedUpTo_ < written_)
+            AwaitCommit(guard, written_);
+        close(descriptor_);
+        descriptor_ = std::exchange(reopened.descriptor_, -1);
+    }
+    WriteLog("Log file reopened", LogLevel::Error);
 }
 
 void SchedulerLog::ReportEventInfo(const std::string& text, int eventId)

@@ -41,6 +41,12 @@ public:
     // Opens or creates the file named by the log-file setting, once.
     void OpenLogFile();
     void CloseLogFile();
+    // After log rotation: the open log continues in the file the setting now
+    // names, opened as OpenLogFile opens it, and says so there. Lines go to
+    // the old file until the new one is open; when it cannot be opened (the
+    // failure goes to the event log) they keep going there. Nothing happens
+    // while the log is closed.
+    void ReopenLogFile();
 
     // An information entry in the event log, then the text at level 2.
     void ReportEventInfo(const std::string& text, int eventId);

@@ -76,8 +76,13 @@ void CChildView::AppendResultLine(const std::string& text)
 {
     if (resultsList_)
         return resultsList_(ResultLineText(text));
+    if (echoFailed_)
+        return;
     std::fprintf(results_, "%s\n", ResultLineText(text).c_str());
-    std::fflush(results_);
+    // The reader has gone (a closed pipe, a hung-up terminal): the lines
+    // go on to the log file alone.
+    if (std::fflush(results_) != 0)
+        echoFailed_ = true;
 }
 
 bool CChildView::OnStopScheduler()

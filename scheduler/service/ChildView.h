@@ -44,6 +44,7 @@ public:
 
     bool Interactive() const { return interactive_ != nullptr; }
 
+    // Stops showing lines once their reader has gone.
     void AppendResultLine(const std::string& text);
 
     // "&Stop Scheduler"; true when the application is to close.
@@ -58,6 +59,8 @@ private:
     CMainFrame& frame_;
     SchedulerContext& context_;
     std::FILE* results_;
+    // Set once writing to results_ failed; the log's lock orders its uses.
+    bool echoFailed_ = false;
     ResultLineSink resultsList_;
     SettingsDialog settingsDialog_;
     std::unique_ptr<InteractiveScheduler> interactive_;

@@ -35,7 +35,9 @@ ServiceControl ToServiceControl(platform::ControlSignal signal)
     case platform::ControlSignal::Pause: return ServiceControl::Pause;
     case platform::ControlSignal::Continue: return ServiceControl::Continue;
     case platform::ControlSignal::Terminate:
-    case platform::ControlSignal::Interrupt: break;
+    case platform::ControlSignal::Interrupt:
+    case platform::ControlSignal::Hangup:  // taken before: it reopens the log
+        break;
     }
     return ServiceControl::Stop;
 }
@@ -149,8 +151,13 @@ int CkvtApp::Run(const std::vector<std::string>& arguments)
 
     const std::string serviceName = arguments.empty() ? settings.serviceName : arguments[0];
     int exitCode =
-        view.StartRoutine(frame.commandLine, serviceName, reporter, [&watcher](ServiceControlHandler handler) {
-            return watcher.Start([handler](platform::ControlSignal signal) { handler(ToServiceControl(signal)); });
+        view.StartRoutine(frame.commandLine, serviceName, reporter, [&watcher, &log](ServiceControlHandler handler) {
+            return watcher.Start([handler, &log](platform::ControlSignal signal) {
+                // What log rotation sends once it has moved the file away.
+                if (signal == platform::ControlSignal::Hangup)
+                    return log.ReopenLogFile();
+                handler(ToServiceControl(signal));
+            });
         });
 
     if (view.Interactive()) {
@@ -160,6 +167,11 @@ int CkvtApp::Run(const std::vector<std::string>& arguments)
                 if (view.OnStopScheduler())
                     closeRequested.Set();
             } else if (signal == platform::ControlSignal::Terminate) {
+                view.OnStopScheduler();
+                closeRequested.Set();
+            } else if (signal == platform::ControlSignal::Hangup) {
+                // The terminal has closed: no one is left to stop it later.
+                log.WriteLog("Hangup: the terminal has closed", LogLevel::Error);
                 view.OnStopScheduler();
                 closeRequested.Set();
             }

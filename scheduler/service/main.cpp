@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "http/TemplateEngineClientSupport.h"
+#include "platform/BrokenPipes.h"
 #include "platform/ChildGuard.h"
 #include "platform/ControlSignals.h"
 #include "scheduler/service/KvtApp.h"
@@ -17,6 +18,9 @@ int main(int argc, char** argv)
     Quorix::TemplateEngine::InstallClientSupportMaker();
     Quorix::VRN::InstallServiceClientMaker();
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    // A reader of the output that closes early ("-debug | head") fails the
+    // echo, not the scheduler.
+    platform::IgnoreBrokenPipes();
     // Before any thread exists: the guard that ends the children should the
     // scheduler end without stopping them (kill -9, a crash).
     if (!platform::StartChildGuard())

@@ -1,5 +1,6 @@
 #include "http/BearerTokenAuthMechanism.h"
 #include "http/InvokeRequest.h"
+#include "tests/fixtures/EndlessHttpPeer.h"
 #include "tests/fixtures/FakeHttpService.h"
 
 #include <gmock/gmock.h>
@@ -208,4 +209,50 @@ TEST_F(HttpClientCore, AFutureDroppedUnreadStillSendsItsRequest)
     // The exchange must also come back before the test ends: one still on
     // its way when the process exits is reported as leaked memory.
     EXPECT_EQ(parsed.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+}
+
+// A redirection is the answer, not an address to send the request to: the
+// request and its authorization never reach the other host.
+TEST_F(HttpClientCore, RedirectionsAreNotFollowed)
+{
+    FakeHttpService elsewhere {[](const RecordedRequest&) { return CannedResponse {200, "text/plain", "taken", ""}; }};
+    for (const int status : {301, 302, 303, 307, 308}) {
+        answer = {status, "text/plain", "moved", "Moved", {{"Location", elsewhere.BaseUri().to_string() + "/svc"}}};
+        try {
+            Send(web::json::value::object(), L"POST").get();
+            ADD_FAILURE() << status << " was followed or taken for a result";
+        } catch (const RemoteException& error) {
+            EXPECT_EQ(error.status, status);
+        }
+    }
+    EXPECT_EQ(service.Requests().size(), 5u);
+    EXPECT_TRUE(elsewhere.Requests().empty());
+}
+
+// A reply's body is read up to the limit and no further, whether its length
+// is declared or it comes in chunks: the exchange ends there, with a text
+// that names the limit.
+TEST_F(HttpClientCore, ReplyBodiesAreReadUpToTheLimitAndNoFurther)
+{
+    // A body of many reads below the limit arrives whole.
+    answer = {200, "application/json", std::string(1024 * 1024, ' '), ""};
+    EXPECT_EQ(Send().get().text.size(), 1024u * 1024u);
+
+    for (const auto framing :
+         {qxtest::EndlessHttpPeer::Framing::ContentLength, qxtest::EndlessHttpPeer::Framing::Chunked}) {
+        qxtest::EndlessHttpPeer peer(framing);
+        try {
+            InvokeRequest<BodyText>(web::uri(peer.BaseUri()), bearer, factory, L"GET", web::uri("/x"),
+                                    web::json::value::null(), "get item")
+                .get();
+            ADD_FAILURE() << "an endless body was read to its end";
+        } catch (const LocalException& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "get item: the reply's body is larger than the limit of " + std::to_string(MaxReplyBodyBytes) +
+                          " bytes");
+        }
+        // What the connection took beyond the limit is no more than the
+        // sockets' buffers hold.
+        EXPECT_LT(peer.BodyBytesSent(), MaxReplyBodyBytes + 32 * 1024 * 1024);
+    }
 }

@@ -20,11 +20,11 @@ TEST(ControlSignalWatcher, HandsEachSignalToTheHandlerInOrder)
     ASSERT_TRUE(watcher.Start([&](ControlSignal signal) {
         std::lock_guard<std::mutex> guard(lock);
         seen.push_back(signal);
-        if (seen.size() == 4)
+        if (seen.size() == 5)
             allSeen.Set();
     }));
     // One at a time: the same signal pending twice would be delivered once.
-    for (int number : {SIGUSR1, SIGUSR2, SIGINT, SIGTERM}) {
+    for (int number : {SIGUSR1, SIGUSR2, SIGHUP, SIGINT, SIGTERM}) {
         size_t before;
         {
             std::lock_guard<std::mutex> guard(lock);
@@ -40,8 +40,8 @@ TEST(ControlSignalWatcher, HandsEachSignalToTheHandlerInOrder)
     }
     ASSERT_TRUE(allSeen.WaitFor(std::chrono::seconds(5)));
     watcher.Stop();
-    EXPECT_EQ((std::vector<ControlSignal> {ControlSignal::Pause, ControlSignal::Continue, ControlSignal::Interrupt,
-                                           ControlSignal::Terminate}),
+    EXPECT_EQ((std::vector<ControlSignal> {ControlSignal::Pause, ControlSignal::Continue, ControlSignal::Hangup,
+                                           ControlSignal::Interrupt, ControlSignal::Terminate}),
               seen);
 }
 

@@ -364,3 +364,36 @@ TEST_F(SchedulerLogTest, ClosingWaitsForTheCommitInFlight)
     closer.join();
     EXPECT_TRUE(descriptorValid);
 }
+
+// Log rotation moves the file away and asks for a reopen: the lines go on in
+// a new file under the setting's name, and nothing is lost on the way, also
+// when the new file cannot be opened.
+TEST_F(SchedulerLogTest, ReopeningContinuesInTheNamedFileOrKeepsTheOldOne)
+{
+    const std::string rotated = folder / "sched.log.1";
+    log.OpenLogFile();
+    log.WriteLog("before rotation", 1);
+    std::filesystem::rename(settings.logFile, rotated);
+    log.WriteLog("moved, not yet reopened", 1);
+    log.ReopenLogFile();
+    log.WriteLog("after reopening", 1);
+    EXPECT_TRUE(
+        std::regex_search(ReadWholeFile(rotated), std::regex(" before rotation\r\n.* moved, not yet reopened\r\n$")));
+    EXPECT_TRUE(std::regex_match(ReadWholeFile(settings.logFile),
+                                 std::regex("\\S+ \\S+ Log file reopened\r\n\\S+ \\S+ after reopening\r\n")))
+        << ReadWholeFile(settings.logFile);
+
+    // A file that cannot be opened is reported; the lines stay where they were.
+    settings.logFile = folder / "missing/folder/sched.log";
+    log.ReopenLogFile();
+    EXPECT_EQ(2u, events.events.size());
+    log.WriteLog("still logged", 1);
+    settings.logFile = folder / "sched.log";
+    EXPECT_NE(ReadWholeFile(settings.logFile).find(" still logged\r\n"), std::string::npos);
+
+    // A closed log stays closed.
+    log.CloseLogFile();
+    std::filesystem::remove(settings.logFile);
+    log.ReopenLogFile();
+    EXPECT_FALSE(std::filesystem::exists(settings.logFile));
+}

@@ -1,11 +1,12 @@
 // The scheduler program against a sandbox repository of its own, through
-// what ends a run early: a stop and a kill -9 while a task runs (each
-// followed by a restart that completes the job, no child left behind at any
-// point), a repository outage of 40 seconds during a task (the job ends
-// visibly failed, nothing it wrote lost, its message true), and scripts that
-// exit in every way, write text of any kind and a large output, all under
-// the C locale.
+// what ends a run early: a stop, a hangup of "-debug" and a kill -9 while a
+// task runs (each followed by a restart that completes the job, no child
+// left behind at any point), a repository outage of 40 seconds during a
+// task (the job ends visibly failed, nothing it wrote lost, its message
+// true), and scripts that exit in every way, write text of any kind and a
+// large output, all under the C locale.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -127,16 +128,22 @@ protected:
         for (std::string& variable : environment)
             envp.push_back(variable.data());
         envp.push_back(nullptr);
-        std::string name = "Lifecycle";
+        std::string name = debug_ ? "-debug" : "Lifecycle";
         char* argv[] = {program_.data(), name.data(), nullptr};
+        // What "-debug" shows goes nowhere; its log file has it.
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        if (debug_)
+            posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         sigset_t none;
         sigemptyset(&none);
         posix_spawnattr_setsigmask(&attributes, &none);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-        ASSERT_EQ(0, posix_spawn(&child_, program_.c_str(), nullptr, &attributes, argv, envp.data()));
+        ASSERT_EQ(0, posix_spawn(&child_, program_.c_str(), &files, &attributes, argv, envp.data()));
         posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&files);
     }
 
     // Sends the signal and waits for the scheduler's end; its exit status.
@@ -243,8 +250,8 @@ protected:
                       sequence + ")"),
                   "NEW|RESTART");
         EXPECT_NE(Sql("SELECT wa_message FROM qx_wrk_audit_log WHERE wa_sequence = " + sequence)
-                      .find(signal == SIGTERM ? "Run restarted: the scheduler stopped while it ran"
-                                              : "Run restarted: the scheduler ended while it ran"),
+                      .find(signal == SIGKILL ? "Run restarted: the scheduler ended while it ran"
+                                              : "Run restarted: the scheduler stopped while it ran"),
                   std::string::npos);
         EXPECT_NE(ReadWholeFile(folder_ / "actions.log").find(job + " ok"), std::string::npos);
     }
@@ -253,11 +260,27 @@ protected:
     std::string program_;
     std::string logFile_;
     pid_t child_ = 0;
+    // Started as "QxlSched -debug" (with the same settings), not as a service.
+    bool debug_ = false;
 };
 
 TEST_F(LifecycleSandboxTest, AStopEndsTheTasksChildrenAndTheJobCompletesAfterTheRestart)
 {
     InterruptAndRestart("LC_STOPPED", SIGTERM);
+    EXPECT_TRUE(Logged("Scheduler stopping: the thread ends without reporting task"));
+    EXPECT_EQ(Sql("SELECT count(*) FROM qx_sandbox_sched_status WHERE ss_action = 'STOP' AND ss_scheduler = '" +
+                  Scheduler + "'"),
+              "2");
+}
+
+// The terminal of "-debug" closing (SIGHUP) stops the scheduler as SIGTERM
+// does, not as a kill: the interrupted run is restarted as a stopped one.
+TEST_F(LifecycleSandboxTest, AHangupStopsTheDebugModeSchedulerAsSigtermDoes)
+{
+    std::filesystem::copy_file(folder_ / "bin/QxlSched_Lifecycle.ini", folder_ / "bin/QxlSched_debug.ini");
+    debug_ = true;
+    InterruptAndRestart("LC_HANGUP", SIGHUP);
+    EXPECT_TRUE(Logged("Hangup: the terminal has closed"));
     EXPECT_TRUE(Logged("Scheduler stopping: the thread ends without reporting task"));
     EXPECT_EQ(Sql("SELECT count(*) FROM qx_sandbox_sched_status WHERE ss_action = 'STOP' AND ss_scheduler = '" +
                   Scheduler + "'"),

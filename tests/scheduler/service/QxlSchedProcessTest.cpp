@@ -379,6 +379,61 @@ TEST_F(QxlSchedProcessTest, SettingsProblemsAreSaidOnTheTerminalAndInTheLogAndTh
     EXPECT_LE(attempts, 3u);
 }
 
+// Log rotation moves the file away and sends SIGHUP: the service reopens the
+// log under its name and goes on there.
+TEST_F(QxlSchedProcessTest, HangupReopensTheServicesLog)
+{
+    Spawn();
+    ASSERT_TRUE(WaitForLog("Service status: Running"));
+    const std::string rotated = logFile_ + ".1";
+    ASSERT_EQ(0, rename(logFile_.c_str(), rotated.c_str()));
+    ASSERT_EQ(0, kill(child_, SIGHUP));
+    ASSERT_TRUE(WaitForLog("Log file reopened"));
+    ASSERT_EQ(0, kill(child_, SIGTERM));
+    EXPECT_EQ(0, WaitForExit());
+    ExpectLinesInOrder({"Log file reopened", "Terminate called. Shutting down service", "Closing the log file"});
+    const std::string before = ReadWholeFile(rotated);
+    EXPECT_NE(before.find("Service status: Running"), std::string::npos);
+    EXPECT_EQ(before.find("Log file reopened"), std::string::npos);
+}
+
+// In "-debug" a hangup means the terminal has gone: the scheduler stops as
+// on SIGTERM and says why.
+TEST_F(QxlSchedProcessTest, HangupStopsTheDebugModeSchedulerInOrder)
+{
+    folder_.Write("bin/QxlSched_debug.ini",
+                  "[Service]\nLogfile=" + logFile_ + "\nRefresh Interval=1\n\n[Odbc]\nODBC=qxl_none\n");
+    const int shown = open((folder_ / "shown.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    SpawnWith({"-debug"}, std::string(), shown);
+    close(shown);
+    ASSERT_TRUE(WaitForLog("Attempting to connect to Database"));
+    ASSERT_EQ(0, kill(child_, SIGHUP));
+    EXPECT_EQ(0, WaitForExit());
+    ExpectLinesInOrder({"Hangup: the terminal has closed", "Terminate called. Shutting down debug mode scheduler",
+                        "Logging the shutdown in meta data and closing connection", "Closing the log file"});
+}
+
+// "QxlSched -debug | head -1": once the reader of the output has gone, the
+// scheduler goes on and its lines go to the log file.
+TEST_F(QxlSchedProcessTest, DebugModeGoesOnWhenTheReaderOfItsOutputHasGone)
+{
+    folder_.Write("bin/QxlSched_debug.ini",
+                  "[Service]\nLogfile=" + logFile_ + "\nRefresh Interval=1\n\n[Odbc]\nODBC=qxl_none\n");
+    int output[2];
+    ASSERT_EQ(0, pipe2(output, O_CLOEXEC));
+    SpawnWith({"-debug"}, std::string(), output[1]);
+    close(output[1]);
+    char first;
+    ASSERT_EQ(1, read(output[0], &first, 1));
+    close(output[0]);
+    // The main thread tries to connect again after a while; each try is a
+    // line that the echo fails to show.
+    ASSERT_TRUE(WaitForLog("Attempting to connect to Database", 2)) << ReadWholeFile(logFile_);
+    ASSERT_EQ(0, kill(child_, SIGTERM));
+    EXPECT_EQ(0, WaitForExit());
+    ExpectLinesInOrder({"Terminate called. Shutting down debug mode scheduler", "Closing the log file"});
+}
+
 // "-debug" shows every log line in the terminal as the log file has it:
 // paths intact, the drives a user knows, and no word of a key file that no
 // stored password needed.

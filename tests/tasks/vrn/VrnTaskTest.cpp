@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "http/InvokeRequest.h"
 #include "tasks/vrn/VrnServiceClientMaker.h"
 #include "tasks/vrn/VrnTask.h"
 #include "tests/fixtures/FakeVrnService.h"
@@ -80,6 +81,37 @@ TEST_F(VrnTaskTest, AJobThatFailsIsAConnectionFailureThatSkipsTheCommonEnd)
     EXPECT_EQ(task.exchange.message, "VRN connection failure: VRN operation failed.");
     EXPECT_EQ(task.exchange.flag, "REJOIN90");
     EXPECT_TRUE(task.context.stoppedEarly);
+}
+
+// A service that sends the signed request elsewhere, or answers more than
+// any reply can be, fails the task; the request goes nowhere else.
+TEST_F(VrnTaskTest, ARedirectionOrAnOversizedReplyFailsTheTask)
+{
+    qxtest::FakeHttpService elsewhere {[](const qxtest::RecordedRequest&) {
+        return qxtest::CannedResponse {200, "application/json", JobReply(41, "C"), ""};
+    }};
+    struct Case {
+        qxtest::CannedResponse answer;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{302, "", "", "Found", {{"Location", elsewhere.BaseUri().to_string() + "/qxvrn/rest/v1/task"}}},
+         "VRN connection failure: invoke job: Found"},
+        {{200, "application/json", "[" + std::string(Quorix::HttpClient::MaxReplyBodyBytes, ' ') + "]", ""},
+         "VRN connection failure: invoke job: the reply's body is larger than the limit of " +
+             std::to_string(Quorix::HttpClient::MaxReplyBodyBytes) + " bytes"},
+    };
+    for (const Case& c : cases)
+        service.Answer("POST /qxvrn/rest/v1/task", c.answer);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Run(91);
+        EXPECT_EQ(task.exchange.status, -2);
+        EXPECT_EQ(task.exchange.message, c.message);
+        EXPECT_TRUE(task.context.stoppedEarly);
+    }
+    EXPECT_EQ(service.Requests().size(), 2u);
+    EXPECT_TRUE(elsewhere.Requests().empty());
 }
 
 TEST_F(VrnTaskTest, MissingKeysAndSourceMappingsAreRefusedBeforeTheService)
