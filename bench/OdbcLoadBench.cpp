@@ -188,7 +188,7 @@ LoadRun RunLoadTask(const std::string& loadTable)
         .writePlainLog = [](int, const std::string&) {},
         .openFileWaitingForLock = [](std::FILE*&, const std::string&, const char*, std::int32_t, int,
                                      bool) { return false; },
-        .replaceParameters = [](std::string&, std::size_t) { return true; },
+        .replaceParameters = [](std::string&, std::size_t, SubstitutedValueContext*) { return true; },
         .renameLoadedFiles = [](std::int32_t, std::int32_t, const std::string&, const std::string&, const std::string&,
                                 const std::string&, int) {},
         .tickMs =

@@ -29,7 +29,9 @@ std::string_view WithoutLeadingTabs(std::string_view line, bool stripTabs)
 
 }  // namespace
 
-ShellValueContext::ShellValueContext() : frames_ {Frame(Kind::Bare)} {}
+ShellValueContext::ShellValueContext() : frames_ {Frame(Kind::Bare)}
+{
+}
 
 void ShellValueContext::Read(std::string_view text)
 {
@@ -60,8 +62,7 @@ void ShellValueContext::Step(char c)
         (frame.kind == Kind::HereDocument && !frame.quoted);
     if (expands && previous == '$' && (c == '(' || c == '{')) {
         atWordStart_ = false;
-        const bool inDoubleQuotes =
-            frame.kind != Kind::Bare && !(frame.kind == Kind::Braced && !frame.inDoubleQuotes);
+        const bool inDoubleQuotes = frame.kind != Kind::Bare && !(frame.kind == Kind::Braced && !frame.inDoubleQuotes);
         frames_.emplace_back(c == '(' ? Kind::Bare : Kind::Braced);
         frames_.back().parentheses = c == '(' ? 1 : 0;
         frames_.back().inDoubleQuotes = inDoubleQuotes;
@@ -242,8 +243,9 @@ void ShellValueContext::StartHereDocument()
 std::string ShellValueContext::Write(std::string_view value, std::string_view name)
 {
     if ((escaped_ || delimiterState_ != DelimiterState::None) && !IsPlainValue(value, true))
-        Refuse(name, delimiterState_ != DelimiterState::None ? "it stands in the word that ends a here-document"
-                                                            : "it stands right after a backslash");
+        Refuse(name,
+               delimiterState_ != DelimiterState::None ? "it stands in the word that ends a here-document"
+                                                       : "it stands right after a backslash");
     if (delimiterState_ != DelimiterState::None) {
         Read(value);
         return std::string(value);
@@ -297,7 +299,8 @@ std::string ShellValueContext::WriteIntoHereDocument(Frame& frame, std::string w
 {
     std::size_t lineStart = 0;
     for (std::size_t end = written.find('\n'); end != std::string::npos; end = written.find('\n', lineStart)) {
-        const std::string line = (lineStart == 0 ? frame.line : std::string()) + written.substr(lineStart, end - lineStart);
+        const std::string line =
+            (lineStart == 0 ? frame.line : std::string()) + written.substr(lineStart, end - lineStart);
         if (WithoutLeadingTabs(line, frame.stripTabs) == frame.delimiter)
             Refuse(name, "a line of the value would end the here-document");
         lineStart = end + 1;

@@ -18,12 +18,12 @@ public:
 private:
     enum class Kind { Bare, Single, Double, Backquoted, Braced, Comment, HereDocument };
     struct Frame {
-        explicit Frame(Kind frameKind = Kind::Bare) : kind(frameKind) {}
+        explicit Frame(Kind frameKind = Kind::Bare) : kind(frameKind) { }
         Kind kind;
         bool inDoubleQuotes = false;  // a ${...} inside double quotes or a here-document
-        int parentheses = 0;          // open parentheses of a $( ... ); 0 at the script's own level
-        bool arithmetic = false;      // $(( ... )): "<<" is a shift there
-        std::size_t length = 0;       // characters read in this frame
+        int parentheses = 0;  // open parentheses of a $( ... ); 0 at the script's own level
+        bool arithmetic = false;  // $(( ... )): "<<" is a shift there
+        std::size_t length = 0;  // characters read in this frame
         // Here-documents: the word that ends them, whether it was quoted (no
         // expansion in the body), "<<-" (leading tabs dropped), the current
         // line and the last parameter whose value stands on it.

@@ -38,6 +38,6 @@ bool IsPlainValue(std::string_view value, bool allowNonAscii);
 // is refused.
 class PlainValuesOnly final : public SubstitutedValueContext {
 public:
-    void Read(std::string_view) override {}
+    void Read(std::string_view) override { }
     std::string Write(std::string_view value, std::string_view name) override;
 };

@@ -138,8 +138,8 @@ protected:
     std::int16_t Bind(std::int16_t column, SQLSMALLINT cType, std::int32_t bufferLength)
     {
         return ReturnCode(BridgeRequestCode::SQLBindCol,
-                          Quorix::BindColRequest {statement_, column, cType,
-                                                  {static_cast<std::uint16_t>(column), bufferLength, cType}});
+                          Quorix::BindColRequest {
+                              statement_, column, cType, {static_cast<std::uint16_t>(column), bufferLength, cType}});
     }
     // Both columns as texts: the number and the wide text.
     void BindTexts()

@@ -1,6 +1,6 @@
+#include "common/SubstitutedValue.h"
 #include "common/ShellValueContext.h"
 #include "common/SqlValueContext.h"
-#include "common/SubstitutedValue.h"
 #include "tests/fixtures/ShellOutput.h"
 
 #include <gtest/gtest.h>

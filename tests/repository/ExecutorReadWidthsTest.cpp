@@ -39,7 +39,8 @@ void PrintTo(const WidthCase& widthCase, std::ostream* out)
 const RepositoryNaming SqlServer {2, ""};
 
 template <typename Row>
-std::vector<std::string> OnlyRow(const SessionRows<Row>& rows, std::function<std::vector<std::string>(const Row&)> texts)
+std::vector<std::string> OnlyRow(const SessionRows<Row>& rows,
+                                 std::function<std::vector<std::string>(const Row&)> texts)
 {
     EXPECT_FALSE(rows.failure.has_value());
     EXPECT_EQ(rows.rows.size(), 1u);
@@ -51,9 +52,9 @@ const std::vector<WidthCase> WidthCases {
      {Integer, 1, 256, 1024, 256, 1024, 256, 1024, 256, 1024, 10, 64},
      [](SessionRead& read) {
          return OnlyRow<LoadFileSettingsRow>(ReadLoadFileSettings(read, SqlServer, 5), [](const auto& row) {
-             return std::vector<std::string> {row.waitAction,      row.fileName,         row.filePath,
-                                              row.fileRenameName,  row.fileRenamePath,   row.triggerName,
-                                              row.triggerPath,     row.triggerRenameName, row.triggerRenamePath,
+             return std::vector<std::string> {row.waitAction,       row.fileName,          row.filePath,
+                                              row.fileRenameName,   row.fileRenamePath,    row.triggerName,
+                                              row.triggerPath,      row.triggerRenameName, row.triggerRenamePath,
                                               row.triggerDelimiter, row.triggerPrefix};
          });
      }},
@@ -68,9 +69,8 @@ const std::vector<WidthCase> WidthCases {
      {1024, 1024, 1, 4000, 64, 64, 1},
      [](SessionRead& read) {
          return OnlyRow<OdbcLoadColumnRow>(ReadOdbcLoadColumns(read, SqlServer, 5), [](const auto& row) {
-             return std::vector<std::string> {row.sourceTable, row.sourceColumn, row.transformType,
-                                              row.transformCode, row.columnName,   row.dataType,
-                                              row.numericFlag};
+             return std::vector<std::string> {row.sourceTable, row.sourceColumn, row.transformType, row.transformCode,
+                                              row.columnName,  row.dataType,     row.numericFlag};
          });
      }},
     {"ReadLoadActions",
@@ -86,8 +86,9 @@ const std::vector<WidthCase> WidthCases {
      {256, 1},
      [](SessionRead& read) {
          return OnlyRow<WorkDirectoryRow>(
-             ReadWorkDirectory(read, SqlServer, LoadTableWorkDirectory, true, 5),
-             [](const auto& row) { return std::vector<std::string> {row.directory, std::string(1, row.connectionType)}; });
+             ReadWorkDirectory(read, SqlServer, LoadTableWorkDirectory, true, 5), [](const auto& row) {
+                 return std::vector<std::string> {row.directory, std::string(1, row.connectionType)};
+             });
      }},
     {"ReadScriptHeader",
      {1, 1, 1, 256, Integer, Integer, Integer, Integer, 1, Integer, 64},
@@ -95,8 +96,8 @@ const std::vector<WidthCase> WidthCases {
          ScriptHeaderRequest request;
          request.objectKey = 5;
          return OnlyRow<ScriptHeaderRow>(ReadScriptHeader(read, SqlServer, request), [](const auto& row) {
-             return std::vector<std::string> {row.hostType, row.scriptType, row.loadType, row.workDirectory,
-                                              row.languageType.code, row.languageType.name};
+             return std::vector<std::string> {row.hostType,      row.scriptType,        row.loadType,
+                                              row.workDirectory, row.languageType.code, row.languageType.name};
          });
      },
      // The language's name counts for a type letter of X only.
