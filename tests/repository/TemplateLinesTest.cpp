@@ -47,14 +47,15 @@ TEST_F(TemplateLines, StatementsOfEachDialect)
           "dbo.qx_obj_object WHERE oo_obj_key = 42;"}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << DialectName(c.type) << ": " << c.text);
         odbc->Reset();
         UseRepository(c.type);
-        // Each further INSERT of a SQL Server batch confirms its row.
-        odbc->On("INSERT INTO dbo.qx_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES")
-            .Columns({"first"})
-            .RowCount(1)
-            .ThenRowCount(1)
-            .ThenRowCount(1);
+        // Each further INSERT of a SQL Server batch confirms its row, as
+        // many results as the batch has further statements.
+        auto& answer = odbc->On("(tl_obj_key, tl_line_no, tl_line) VALUES").Columns({"first"}).RowCount(1);
+        for (std::size_t at = c.statements.front().find("INSERT", 1); at != std::string::npos;
+             at = c.statements.front().find("INSERT", at + 1))
+            answer.ThenRowCount(1);
         ASSERT_TRUE(Save(c.text)) << meta->LastErrorText();
         EXPECT_EQ(Inserts(), c.statements) << DialectName(c.type);
     }
