@@ -5,14 +5,25 @@
 #include "common/SqlQuoting.h"
 #include "repository/RepositoryText.h"
 
+namespace {
+
+// A procedure in the metadata database; without one it is named alone, as a
+// bare leading dot is refused by DB2 and Teradata alike.
+std::string InMetadataDatabase(const std::string& metadataDatabase, const std::string& procedure)
+{
+    return metadataDatabase.empty() ? procedure : metadataDatabase + "." + procedure;
+}
+
+}  // namespace
+
 std::string JobWaitCall(std::int32_t repositoryType, const std::string& metadataDatabase,
                         const std::string& schedulerName)
 {
     const std::string arguments = "Qx_Job_Wait('WIN'," + QuoteSqlLiteral(schedulerName);
     switch (repositoryType) {
     case DatabaseType::SqlServer: return "{call " + arguments + ",?,?,?,?,?,?)}";
-    case DatabaseType::Teradata: return "call " + metadataDatabase + "." + arguments + ",?,?,?,?,?,?)";
-    case DatabaseType::Db2: return "{call " + metadataDatabase + "." + arguments + ",?,?,?,?,?,?)}";
+    case DatabaseType::Teradata: return "call " + InMetadataDatabase(metadataDatabase, arguments) + ",?,?,?,?,?,?)";
+    case DatabaseType::Db2: return "{call " + InMetadataDatabase(metadataDatabase, arguments) + ",?,?,?,?,?,?)}";
     default: return "{? = call " + arguments + ",?,?,?,?,?)}";
     }
 }
@@ -22,9 +33,9 @@ std::string SchedulerStatusCall(std::int32_t repositoryType, const std::string& 
 {
     std::string call;
     if (repositoryType == DatabaseType::Teradata)
-        call = "call " + metadataDatabase + ".Qx_Sched_Status(";
+        call = "call " + InMetadataDatabase(metadataDatabase, "Qx_Sched_Status(");
     else if (repositoryType == DatabaseType::Db2)
-        call = "{call " + metadataDatabase + ".Qx_Sched_Status(";
+        call = "{call " + InMetadataDatabase(metadataDatabase, "Qx_Sched_Status(");
     else
         call = "{? = call Qx_Sched_Status(";
     call += QuoteSqlLiteral(values.stop ? "STOP" : "STATUS") + ",'WIN'," + QuoteSqlLiteral(values.schedulerName) + "," +

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "tests/fixtures/ScriptedOdbcBackEnd.h"
+#include "tests/fixtures/SqlCapture.h"
 #include "tests/tasks/TaskHarness.h"
 #include "tests/tasks/hostscript/ScriptedRows.h"
 #include "tests/tasks/odbcload/LoadTableRows.h"
@@ -446,6 +447,11 @@ TEST_F(OdbcLoadScripted, ValuesAreFetchedAndBoundInTheirOwnTypesOnEveryTarget)
             SCOPED_TRACE(testing::Message() << "target " << target << (arrays ? " arrays" : " rows"));
             Use(2);
             task->object.targetDbType = target;
+            // The target's own data source, so that its session statements
+            // count as of the target's database.
+            task->object.connectionKey = 12;
+            odbc->On("dc_obj_key = 12").Rows({ConnectionRow(12, "TargetDsn")});
+            qxtest::DeclareSqlKind("TargetDsn", target);
             ScriptLoadTable({{24, "N"},
                              {4,
                               "day, at6, at7, at0, at9, clock, clock7, amount, id, ratio, small, "
