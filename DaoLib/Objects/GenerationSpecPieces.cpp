@@ -7,20 +7,19 @@ namespace Quorix::Dao {
 
 GenerationSpecPieces SplitGenerationSpec(std::wstring_view text, bool view)
 {
-    // A view's specification ends at its first end marker. The reader cuts
+    // A view's generation text ends at its first end marker. The reader cuts
     // the main piece there, so the marker, and what the caller put after it,
-    // stay in the main piece behind the specification's first part; a view's
-    // text without a marker gets one, else it would read as nothing.
-    std::wstring_view specification = text;
+    // stay in the main piece behind the text's first part; a view's text
+    // without a marker gets one, else it would read as nothing.
+    std::wstring_view generation = text;
     std::wstring rest;
     if (view) {
         const std::size_t end = text.find(kViewSpecEndMarker);
-        specification = text.substr(0, end);
+        generation = text.substr(0, end);
         rest = end == std::wstring_view::npos ? std::wstring(kViewSpecEndMarker) : std::wstring(text.substr(end));
     }
-    if (specification.size() + rest.size() <= kGenerationSpecPieceLength &&
-        !specification.starts_with(kExtendedSpecMarker))
-        return {std::wstring(specification).append(rest), L"", L""};
+    if (generation.size() + rest.size() <= kGenerationSpecPieceLength && !generation.starts_with(kExtendedSpecMarker))
+        return {std::wstring(generation).append(rest), L"", L""};
 
     const std::size_t mainRoom = kGenerationSpecPieceLength - kExtendedSpecMarker.size();
     if (rest.size() > mainRoom) {
@@ -30,18 +29,18 @@ GenerationSpecPieces SplitGenerationSpec(std::wstring_view text, bool view)
     }
     const std::size_t head = mainRoom - rest.size();
     const std::size_t longest = head + 2 * kGenerationSpecPieceLength;
-    if (specification.size() > longest) {
-        const std::size_t longestText = longest + (text.size() - specification.size());
+    if (generation.size() > longest) {
+        const std::size_t longestText = longest + (text.size() - generation.size());
         throw std::length_error("The generation specification of " + std::to_string(text.size()) +
                                 " characters is longer than the " + std::to_string(longestText) +
                                 " characters that can be stored");
     }
     GenerationSpecPieces pieces;
-    pieces.main = std::wstring(kExtendedSpecMarker).append(specification.substr(0, head)).append(rest);
-    if (specification.size() > head)
-        pieces.extension1 = specification.substr(head, kGenerationSpecPieceLength);
-    if (specification.size() > head + kGenerationSpecPieceLength)
-        pieces.extension2 = specification.substr(head + kGenerationSpecPieceLength);
+    pieces.main = std::wstring(kExtendedSpecMarker).append(generation.substr(0, head)).append(rest);
+    if (generation.size() > head)
+        pieces.extension1 = generation.substr(head, kGenerationSpecPieceLength);
+    if (generation.size() > head + kGenerationSpecPieceLength)
+        pieces.extension2 = generation.substr(head + kGenerationSpecPieceLength);
     return pieces;
 }
 
