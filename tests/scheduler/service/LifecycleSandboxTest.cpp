@@ -235,6 +235,10 @@ protected:
         Start();
         EXPECT_TRUE(WaitFor([&] { return JobStatus(job) == "C"; }, 60s)) << ReadWholeFile(logFile_);
         EXPECT_LT(std::chrono::steady_clock::now() - restarted, 60s);
+        // The success action runs once the repository has completed the job;
+        // a stop before it ends would end it too.
+        EXPECT_TRUE(WaitFor(
+            [&] { return ReadWholeFile(folder_ / "actions.log").find(job + " ok") != std::string::npos; }, 30s));
         EXPECT_EQ(End(SIGTERM), 0);
         EXPECT_EQ(Sequence(job), sequence);
         EXPECT_EQ(Sql("SELECT string_agg(wtr_run_status || ':' || wtr_return_msg, '|' ORDER BY wtr_order) FROM "
@@ -253,7 +257,6 @@ protected:
                       .find(signal == SIGKILL ? "Run restarted: the scheduler ended while it ran"
                                               : "Run restarted: the scheduler stopped while it ran"),
                   std::string::npos);
-        EXPECT_NE(ReadWholeFile(folder_ / "actions.log").find(job + " ok"), std::string::npos);
     }
 
     TempFolder folder_;
