@@ -1,6 +1,7 @@
 #include "common/ShellValueContext.h"
 
 #include "common/ShellEscaping.h"
+#include "common/TextReplace.h"
 
 #include <cctype>
 
@@ -8,16 +9,10 @@ namespace {
 
 constexpr std::string_view WordEnds = " \t\n;&|()<>";
 
-std::string ReplaceEach(std::string_view text, char what, std::string_view with)
+std::string Replaced(std::string text, std::string_view from, std::string_view to)
 {
-    std::string out;
-    for (const char c : text) {
-        if (c == what)
-            out += with;
-        else
-            out += c;
-    }
-    return out;
+    ReplaceAll(text, from, to);
+    return text;
 }
 
 std::string_view WithoutLeadingTabs(std::string_view line, bool stripTabs)
@@ -254,24 +249,24 @@ std::string ShellValueContext::Write(std::string_view value, std::string_view na
     const std::string text(value);
     std::string written;
     switch (frame.kind) {
-    case Kind::Single: written = ReplaceEach(text, '\'', "'\\''"); break;
+    case Kind::Single: written = Replaced(text, "'", "'\\''"); break;
     case Kind::Double: written = EscapeForCommandShell(text, 2, 0, 0, false); break;
     case Kind::Braced:
         // A "}" of the value must not end the ${...}.
-        written = frame.inDoubleQuotes ? ReplaceEach(EscapeForCommandShell(text, 2, 0, 0, false), '}', "\\}")
-                                       : ReplaceEach(EscapeForCommandShell(text, 0, 0, 0, false), '=', "\\=");
+        written = frame.inDoubleQuotes ? Replaced(EscapeForCommandShell(text, 2, 0, 0, false), "}", "\\}")
+                                       : Replaced(EscapeForCommandShell(text, 0, 0, 0, false), "=", "\\=");
         break;
     case Kind::Bare:
         // "=" escaped too, so that a value at the start of a command is never
         // read as a variable assignment.
-        written = escaped_ ? text : ReplaceEach(EscapeForCommandShell(text, 0, 0, 0, false), '=', "\\=");
+        written = escaped_ ? text : Replaced(EscapeForCommandShell(text, 0, 0, 0, false), "=", "\\=");
         break;
     case Kind::Backquoted:
         if (!IsPlainValue(value, true))
             Refuse(name, "inside backquotes only letters, digits and _ . / : , + - @ % can stand");
         written = text;
         break;
-    case Kind::Comment: written = ReplaceEach(text, '\n', "\n#"); break;
+    case Kind::Comment: written = Replaced(text, "\n", "\n#"); break;
     case Kind::HereDocument: {
         std::string body = text;
         if (!frame.quoted) {

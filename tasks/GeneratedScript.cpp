@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <regex>
 #include <stdexcept>
 
@@ -109,7 +108,7 @@ std::string FindPowerShell()
     throw std::runtime_error("PowerShell (pwsh) is not installed on this machine; the PowerShell script cannot run");
 }
 
-void WritePrologue(std::ofstream& file, const ScriptFileRequest& request, bool isPowerShell,
+void WritePrologue(std::ostream& file, const ScriptFileRequest& request, bool isPowerShell,
                    platform::EnvironmentAdditions& childEnvironment)
 {
     if (request.Variables == nullptr) {
@@ -238,7 +237,7 @@ std::unique_ptr<SubstitutedValueContext> ParameterValuesOf(const ScriptFileReque
     return std::make_unique<ShellValueContext>();
 }
 
-void WriteLines(std::ofstream& file, const std::string& path, const ScriptFileRequest& request,
+void WriteLines(ScriptFile& file, const std::string& path, const ScriptFileRequest& request,
                 const std::string& workDirectory)
 {
     Quorix::Dao::RowSet<std::wstring> lines = request.Lines();
@@ -276,12 +275,12 @@ std::unique_ptr<GeneratedScript> WriteScriptFile(const ScriptFileRequest& reques
 
     script->scriptFile_ = workDirectory + request.BaseName + "a." + (isPowerShell ? "ps1" : "bat");
     // Owner only; the interpreter runs a sh script itself, so it is executable.
-    std::ofstream file = CreateScriptFile(script->scriptFile_, isPowerShell ? 0600 : 0700);
+    auto file = std::make_unique<ScriptFile>(script->scriptFile_, isPowerShell ? 0600 : 0700);
     if (!isPowerShell) {
-        file << "#!/bin/sh\n";
+        *file << "#!/bin/sh\n";
     }
-    WritePrologue(file, request, isPowerShell, script->childEnvironment_);
-    CheckScriptFile(file, script->scriptFile_, false);
+    WritePrologue(*file, request, isPowerShell, script->childEnvironment_);
+    CheckScriptFile(*file, script->scriptFile_, false);
 
     std::string bodyPath = script->scriptFile_;
     if (IsUserDefinedScriptType(request.Type)) {
@@ -296,13 +295,13 @@ std::unique_ptr<GeneratedScript> WriteScriptFile(const ScriptFileRequest& reques
         // in double quotes itself.
         ReplaceAll(runLine, "\"$SCRIPT_NAME$\"", "$SCRIPT_NAME$");
         ReplaceAll(runLine, "$SCRIPT_NAME$", ShellWord(script->languageScriptFile_));
-        file << runLine << "\n";
-        CheckScriptFile(file, script->scriptFile_, true);
-        file = CreateScriptFile(script->languageScriptFile_, 0600);
+        *file << runLine << "\n";
+        CheckScriptFile(*file, script->scriptFile_, true);
+        file = std::make_unique<ScriptFile>(script->languageScriptFile_, 0600);
         bodyPath = script->languageScriptFile_;
     }
-    WriteLines(file, bodyPath, request, workDirectory);
-    CheckScriptFile(file, bodyPath, true);
+    WriteLines(*file, bodyPath, request, workDirectory);
+    CheckScriptFile(*file, bodyPath, true);
 
     script->auditFile_ = workDirectory + request.BaseName + "a.aud";
     script->errorFile_ = workDirectory + request.BaseName + "a.err";

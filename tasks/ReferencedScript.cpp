@@ -6,8 +6,6 @@
 #include "repository/ObjectLookupReads.h"
 #include "tasks/ScriptFileError.h"
 
-#include <fstream>
-
 namespace {
 
 void ReplaceAll(std::string& text, const std::string& token, const std::string& value)
@@ -37,7 +35,7 @@ std::string WriteReferencedScript(const std::string& filePrefix, const std::stri
     path += filePrefix + "_" + name + (fileExtension.empty() ? std::string() : "." + fileExtension);
     if (name.find('/') != std::string::npos)
         throw CreateFailure(path, "the script name \"" + name + "\" holds a \"/\"");
-    std::ofstream file = CreateScriptFile(path, 0600);
+    ScriptFile file(path, 0600);
     std::string text = code;
     ReplaceAll(text, ScriptLineEndToken, "\n");
     file << text;

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 #include "platform/OwnFile.h"
 
@@ -12,28 +11,38 @@ ScriptFileError CreateFailure(const std::string& path, const std::string& reason
     return ScriptFileError("An attempt to create the file " + path + " has failed: " + reason.substr(0, 255));
 }
 
-std::ofstream CreateScriptFile(const std::string& path, mode_t mode)
+namespace {
+
+int CreatedDescriptor(const std::string& path, mode_t mode)
 {
     const platform::CreatedFile created = platform::CreateOwnFile(path, mode);
     if (created.descriptor < 0)
         throw CreateFailure(path, created.reason);
-    close(created.descriptor);
-    // The name stays the scheduler's file: the work folder is private or
-    // sticky (checked at start), so no other user can replace it meanwhile.
-    std::ofstream file(path, std::ios::binary);
-    if (!file)
-        throw CreateFailure(path, std::strerror(errno));
-    return file;
+    return created.descriptor;
 }
 
-void CheckScriptFile(std::ofstream& file, const std::string& path, bool close)
+}  // namespace
+
+ScriptFile::ScriptFile(const std::string& path, mode_t mode)
+    : std::ostream(nullptr), buffer_(CreatedDescriptor(path, mode), std::ios::out | std::ios::binary)
+{
+    rdbuf(&buffer_);
+}
+
+void ScriptFile::Close()
+{
+    if (buffer_.close() == nullptr)
+        setstate(std::ios::failbit);
+}
+
+void CheckScriptFile(ScriptFile& file, const std::string& path, bool close)
 {
     if (close)
-        file.close();
+        file.Close();
     if (file)
         return;
     const int error = errno;
-    file.close();
+    file.Close();
     std::remove(path.c_str());
     throw ScriptFileError("Writing the file " + path +
                           " has failed: " + (error != 0 ? std::strerror(error) : "the system gave no reason"));

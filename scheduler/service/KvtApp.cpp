@@ -166,12 +166,11 @@ int CkvtApp::Run(const std::vector<std::string>& arguments)
             if (signal == platform::ControlSignal::Interrupt) {
                 if (view.OnStopScheduler())
                     closeRequested.Set();
-            } else if (signal == platform::ControlSignal::Terminate) {
-                view.OnStopScheduler();
-                closeRequested.Set();
-            } else if (signal == platform::ControlSignal::Hangup) {
-                // The terminal has closed: no one is left to stop it later.
-                log.WriteLog("Hangup: the terminal has closed", LogLevel::Error);
+            } else if (signal == platform::ControlSignal::Terminate || signal == platform::ControlSignal::Hangup) {
+                // A hangup: the terminal has closed, and no one is left to
+                // stop the scheduler later.
+                if (signal == platform::ControlSignal::Hangup)
+                    log.WriteLog("Hangup: the terminal has closed", LogLevel::Error);
                 view.OnStopScheduler();
                 closeRequested.Set();
             }

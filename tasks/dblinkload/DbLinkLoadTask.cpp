@@ -2,7 +2,6 @@
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
-#include "common/SqlValueContext.h"
 #include "repository/ObjectColumnList.h"
 #include "repository/RepositoryText.h"
 #include "target/sql/TargetNames.h"
@@ -99,9 +98,8 @@ void RunDbLinkLoad(TaskContext& context)
         }
     }
     // Parameter values stay data of the statement, or the load stops here.
-    SqlValueContext values;
     try {
-        context.metaCom.StringSubstitutions(object, statement, false, &values);
+        context.metaCom.StatementSubstitutions(object, statement);
     } catch (const SubstitutedValueRefused& refusal) {
         Fail(context, refusal.what());
         return;

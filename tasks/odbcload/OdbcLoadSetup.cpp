@@ -11,7 +11,6 @@
 #include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "common/LogLevel.h"
-#include "common/SqlValueContext.h"
 #include "repository/RepositoryText.h"
 #include "target/sql/TargetNames.h"
 #include "tasks/JobWorkRecords.h"
@@ -137,9 +136,8 @@ bool OdbcLoad::ReadLoadTable()
         return false;
     }
     loadStatement_ = load_.loadStatement;
-    SqlValueContext values;
     try {
-        task_.metaCom.StringSubstitutions(task_.object, loadStatement_, false, &values);
+        task_.metaCom.StatementSubstitutions(task_.object, loadStatement_);
     } catch (const SubstitutedValueRefused& refusal) {
         Log(LogLevel::Error, "Task %d %s", task_.task.taskKey, refusal.what());
         Fail(std::string("Failure handling Parameter Replace for load statement. ") + refusal.what());
