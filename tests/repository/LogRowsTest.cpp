@@ -11,6 +11,12 @@ struct CallCase {
     std::string task;
 };
 
+// The case's name, in test names and in failure reports.
+void PrintTo(const CallCase& c, std::ostream* out)
+{
+    *out << DialectName(c.databaseType);
+}
+
 class LogRowDialectTest : public ScriptedRepositoryTest, public testing::WithParamInterface<CallCase> { };
 
 TEST_P(LogRowDialectTest, ExactCallTexts)
@@ -41,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase {5, "QX.", "{?=call QX.QxWrkAudit(\t 'I','Daily','load_x', 812 ,'done','','', 31 , 7 )}",
                   "{?=call QX.QxWrkError(\t 'E','Daily','load_x', 812 ,'failed','208','bad', 31 , 7 ,'SQL')}",
                   "{?=call QX.QxWrkTask(\t 1 ,2 ,3 ,4 ,5 ,6 ,7 ,8 ,9 ,10 )}"}),
-    [](const testing::TestParamInfo<CallCase>& info) { return DialectName(info.param.databaseType); });
+    testing::PrintToStringParamName());
 
 using LogRowsTest = ScriptedRepositoryTest;
 

@@ -101,6 +101,12 @@ struct ObjectRowCase {
     std::string expected;
 };
 
+// The case's name, in test names and in failure reports.
+void PrintTo(const ObjectRowCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ObjectRowDialectTest : public ScriptedRepositoryTest, public testing::WithParamInterface<ObjectRowCase> { };
 
 TEST_P(ObjectRowDialectTest, ExactStatement)
@@ -147,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    ObjectRowSql("coalesce", ", dt_database", "QXMETA.", byName, ";")},
                     ObjectRowCase {"OracleByKeyResolved", 5, "QX.", false, true,
                                    ObjectRowSql("nvl", otherResolved, "QX.", byKey, "")}),
-    [](const testing::TestParamInfo<ObjectRowCase>& info) { return info.param.name; });
+    testing::PrintToStringParamName());
 
 using ObjectInfoTest = ScriptedRepositoryTest;
 

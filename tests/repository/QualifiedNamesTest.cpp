@@ -34,6 +34,12 @@ struct QualifiedNameCase {
     std::string referenceName;
 };
 
+// The case's name, in test names and in failure reports.
+void PrintTo(const QualifiedNameCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class BuildQualifiedNamesTest : public testing::TestWithParam<QualifiedNameCase> { };
 
 TEST_P(BuildQualifiedNamesTest, Builds)
@@ -72,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        "dbo.t", "dw.dbo.t"},
                     QualifiedNameCase {"QuoteInIdentifierDoubled", Object(2, 5, "", "we\"ird", "t"), true,
                                        "\"we\"\"ird\".t", "\"we\"\"ird\".t", "\"we\"\"ird\".t"}),
-    [](const testing::TestParamInfo<QualifiedNameCase>& info) { return info.param.name; });
+    testing::PrintToStringParamName());
 
 TEST(ParseTargetAttributes, ReadsClosedValuesAtTheirFirstOccurrence)
 {

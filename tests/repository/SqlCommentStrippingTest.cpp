@@ -8,6 +8,12 @@ struct StripCase {
     std::string expected;
 };
 
+// The case's name, in test names and in failure reports.
+void PrintTo(const StripCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class StripSqlCommentsTest : public testing::TestWithParam<StripCase> { };
 
 TEST_P(StripSqlCommentsTest, Strips)
@@ -34,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         StripCase {"DoubledQuoteInLiteral", "select 'it''s -- here' -- c", "select 'it''s -- here'"},
         StripCase {"QuotedIdentifier", "select \"a--b\" from t", "select \"a--b\" from t"},
         StripCase {"QuoteInsideCommentIgnored", "select 1 /* don't */ , 2 -- isn't\r\n", "select 1  , 2"}),
-    [](const testing::TestParamInfo<StripCase>& info) { return info.param.name; });
+    testing::PrintToStringParamName());
 
 TEST(StripSqlComments, LeavesTheCallersTextAlone)
 {

@@ -12,6 +12,12 @@ struct DialectCase {
     std::string jobNameSql;
 };
 
+// The case's name, in test names and in failure reports.
+void PrintTo(const DialectCase& c, std::ostream* out)
+{
+    *out << DialectName(c.databaseType);
+}
+
 class TaskInfoDialectTest : public ScriptedRepositoryTest, public testing::WithParamInterface<DialectCase> { };
 
 TEST_P(TaskInfoDialectTest, ExactStatements)
@@ -51,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "QX.qx_wrk_task_run JOIN QX.qx_wrk_job_run ON wtr_sequence = wjr_sequence WHERE wjr_sequence = "
                      "812 AND   wtr_task_key = 31 ",
                      "SELECT wjr_name FROM QX.qx_wrk_job_run WHERE wjr_job_key = 7"}),
-    [](const testing::TestParamInfo<DialectCase>& info) { return DialectName(info.param.databaseType); });
+    testing::PrintToStringParamName());
 
 TEST_F(TaskInfoTest, FillsTheTaskFromItsRow)
 {

@@ -88,6 +88,12 @@ struct AskCase {
     std::string expectedDatabase;
 };
 
+// The case's name, in test names and in failure reports.
+void PrintTo(const AskCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class AskedNames : public TargetConnectionDetails, public testing::WithParamInterface<AskCase> { };
 
 TEST_P(AskedNames, OnlyTheMissingOnesAreAskedOnAPoolConnectionThatIsGivenBack)
@@ -108,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(MissingNames, AskedNames,
                          testing::Values(AskCase {"Both", "", "", {"13", "16"}, "answered-server", "answered-db"},
                                          AskCase {"ServerOnly", "", "tgt_db", {"13"}, "answered-server", "tgt_db"},
                                          AskCase {"DatabaseOnly", "tgt_host", "", {"16"}, "tgt_host", "answered-db"}),
-                         [](const testing::TestParamInfo<AskCase>& info) { return std::string(info.param.name); });
+                         testing::PrintToStringParamName());
 
 TEST_F(TargetConnectionDetails, HiveIsNeverAsked)
 {

@@ -104,6 +104,12 @@ struct MetaCase {
     std::string askedDatabaseId;
 };
 
+// The case's name, in test names and in failure reports.
+void PrintTo(const MetaCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class MetaVariables : public testing::TestWithParam<MetaCase> { };
 
 TEST_P(MetaVariables, ChoosesLoginAndSchema)
@@ -141,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                   ""},
         MetaCase {"WalletCountsOnlyOnTeradata", 3, "", true, false, "configured", "configured-pw", "", "dwh_id"},
         MetaCase {"OtherTypesHaveNoDefaultSchema", 7, "", false, true, "admin", "admin-pw", "", "dwh_id"}),
-    [](const testing::TestParamInfo<MetaCase>& info) { return std::string(info.param.name); });
+    testing::PrintToStringParamName());
 
 // --- Target ---------------------------------------------------------------
 
@@ -202,6 +208,12 @@ struct TargetCase {
     std::string schema;
 };
 
+// The case's name, in test names and in failure reports.
+void PrintTo(const TargetCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class TargetVariables : public testing::TestWithParam<TargetCase> { };
 
 TEST_P(TargetVariables, TakeTheDatabaseIdentityAndTemporaryDatabaseByType)
@@ -246,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase {"PdwStageDefaultsToTheLoadDatabase", 11, true, "target_db", 1, "PDWUSESTAGE=TR", "", "", "tgt_id",
                     "tgt_id", "stage"},
         TargetCase {"PdwWithoutStageOption", 11, true, "target_db", 1, "", "", "stage_db", "tgt_id", "", "stage"}),
-    [](const testing::TestParamInfo<TargetCase>& info) { return std::string(info.param.name); });
+    testing::PrintToStringParamName());
 
 TEST(ScriptEnvironmentTarget, TeradataWalletReplacesTheLogin)
 {
