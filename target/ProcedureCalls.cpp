@@ -171,12 +171,9 @@ bool CallWithResultRows(TargetOperations& operations, structQxlProcedure& proced
         }
     } else {
         task.resultCode = callFailed;
-        for (int read = 0; read < maxMessagesRead; ++read) {
-            const Rdbms::SessionError error = ReadNextMessage(operations, entry);
-            if (error.readCode != SQL_SUCCESS)
-                break;
-            task.resultMessage += error.message + "\r\n";
-        }
+        // The statement's diagnostic records, read once: SQLError hands out
+        // the same records, so reading them through it as well would write
+        // each reason twice.
         task.resultMessage += ReadDiagnosticRecords(operations, entry);
         if (task.resultMessage.empty())
             task.resultMessage = "Attempt to call procedure has failed!\n";

@@ -153,23 +153,28 @@ TEST_F(ProcedureCalls, GreenplumTakesStatusAndMessageOfTheLastRow)
     EXPECT_EQ(task.resultMessage, "Status binding error, no result returned\r\nconnection lost\r\n");
     EXPECT_THAT(Clock().sleeps, IsEmpty());
 
-    // So does a failed call, which pauses a second before it reports: in the
-    // task's message and its error report alike.
-    odbc->On("{call dwh.stage.update_sales").Fails("42883", "function does not exist");
+    // So does a failed call, which pauses a second before it reports: each
+    // of the database's records once, the last first, in the task's message
+    // and its error report alike.
+    odbc->On("update_sales(42")
+        .Fails("42883", "function does not exist")
+        .Diagnostic("HY000", "Error while executing the query");
+    const std::string reason = "Error while executing the query\r\nfunction does not exist\r\n";
     EXPECT_TRUE(Call(Procedure(7)));
     EXPECT_EQ(task.resultCode, -3);
-    EXPECT_EQ(task.resultMessage,
-              "Status binding error, no result returned\r\nfunction does not exist\r\nfunction does not exist\r\n");
+    EXPECT_EQ(task.resultMessage, "Status binding error, no result returned\r\n" + reason);
     EXPECT_THAT(Clock().sleeps, ElementsAre(std::chrono::milliseconds(1000)));
-    EXPECT_THAT(Reports().back(),
-                HasSubstr("|-3  Status binding error, no result returned\r\nfunction does not exist"
-                          "\r\n"));
+    EXPECT_THAT(Reports().back(), HasSubstr("|-3  Status binding error, no result returned\r\n" + reason + "|"));
     EXPECT_THAT(Reports().back(), HasSubstr("|Procedure Failed|"));
 
-    // ParAccel keeps the diagnostics of its failed call.
-    EXPECT_TRUE(Call(Procedure(10)));
-    EXPECT_EQ(task.resultCode, -3);
-    EXPECT_EQ(task.resultMessage, "function does not exist\r\nfunction does not exist\r\n");
+    // ParAccel and Netezza keep the reason alone, and do not pause.
+    for (const int databaseType : {10, 6}) {
+        SCOPED_TRACE(databaseType);
+        EXPECT_TRUE(Call(Procedure(databaseType)));
+        EXPECT_EQ(task.resultCode, -3);
+        EXPECT_EQ(task.resultMessage, reason);
+    }
+    EXPECT_THAT(Clock().sleeps, ElementsAre(std::chrono::milliseconds(1000)));
 }
 
 TEST_F(ProcedureCalls, OutputParametersCarryMessageAndStatus)

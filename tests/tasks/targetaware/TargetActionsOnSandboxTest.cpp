@@ -236,14 +236,17 @@ TEST_F(TargetActionsOnSandbox, AProcessFillsTheTableByItsUpdateProcedureAndRebui
     EXPECT_THAT(AuditRows(), testing::ElementsAre("I 1  3 rows added to " + name, "S 3 rows added to " + name));
 
     // Run again, the procedure breaks the unique index: the call fails, its
-    // own negative status stands, and the database's reason is kept.
+    // own negative status stands, and the database's reason follows once.
     Run(6);
     EXPECT_EQ(task.exchange.status, -3);
-    EXPECT_THAT(task.exchange.message, StartsWith("Status binding error, no result returned\r\n"));
-    EXPECT_THAT(task.exchange.message, HasSubstr("duplicate key value violates unique constraint"));
-    EXPECT_THAT(AuditRows(),
-                testing::AllOf(testing::Contains(HasSubstr("duplicate key value violates unique")),
-                               testing::Contains("E Stored Procedure Call Failed.")));
+    const std::string opening =
+        "Status binding error, no result returned\r\nERROR: duplicate key value violates unique "
+        "constraint \"" +
+        name + "_id\"";
+    EXPECT_THAT(task.exchange.message, StartsWith(opening));
+    EXPECT_EQ(task.exchange.message.find("duplicate key", opening.size()), std::string::npos);
+    // The audit row carries the same message whole.
+    EXPECT_THAT(AuditRows(), testing::ElementsAre("E -3  " + task.exchange.message, "E Stored Procedure Call Failed."));
     EXPECT_TRUE(task.Logged("duplicate key value violates unique constraint"));
     EXPECT_EQ(Catalogue("SELECT count(*) FROM public." + name), "3");
 }
