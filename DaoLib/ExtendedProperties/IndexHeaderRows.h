@@ -11,6 +11,7 @@
 
 #include "DaoLib/RowDeclaration.h"
 #include "DaoLib/RowValues.h"
+#include "DaoLib/SqlText.h"
 
 namespace Quorix::Dao {
 
@@ -84,8 +85,8 @@ struct IndexHeaderVersionValues {
     QX_DAO_ROW_VALUES(QX_INDEX_HEADER_V_COLUMNS)
 };
 
-// The conditions on an index header's keys, alike in the live table and in the
-// versions.
+// The conditions on an index header's keys and key type, alike in the live
+// table and in the versions.
 namespace IndexHeaderKeys {
 inline std::wstring ObjectKeyIs(int32_t objectKey)
 {
@@ -95,6 +96,14 @@ inline std::wstring ObjectKeyIs(int32_t objectKey)
 inline std::wstring IndexKeyIs(int32_t indexKey)
 {
     return L"ih_index_key = " + std::to_wstring(indexKey);
+}
+
+// The indexes of a key type, compared case-blind. No key type selects the
+// indexes without one, empty or NULL alike on every database, for Oracle
+// keeps the empty text as NULL.
+inline std::wstring KeyTypeIs(const std::wstring& keyType, int32_t repositoryType)
+{
+    return keyType.empty() ? IsEmptyText(L"ih_key_type", repositoryType) : UpperEquals(L"ih_key_type", keyType);
 }
 }  // namespace IndexHeaderKeys
 

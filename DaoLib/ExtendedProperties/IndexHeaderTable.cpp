@@ -35,7 +35,7 @@ RowSet<IndexHeaderTableRow> IndexHeaderTable::GetByName(const std::wstring& inde
 
 RowSet<IndexHeaderTableRow> IndexHeaderTable::GetByKeyType(const std::wstring& keyType)
 {
-    return Select(L"WHERE " + UpperEquals(L"ih_key_type", keyType));
+    return Select(L"WHERE " + IndexHeaderKeys::KeyTypeIs(keyType, Repository().GetType()));
 }
 
 // Other parts of the system put a parameter's value in place of its token

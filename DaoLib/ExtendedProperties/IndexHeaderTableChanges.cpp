@@ -5,6 +5,7 @@
 namespace Quorix::Dao {
 
 using IndexHeaderKeys::IndexKeyIs;
+using IndexHeaderKeys::KeyTypeIs;
 using IndexHeaderKeys::ObjectKeyIs;
 
 namespace {
@@ -63,7 +64,8 @@ bool IndexHeaderTable::UpdateByName(const IndexHeaderValues& values)
 bool IndexHeaderTable::UpdateByKeyType(const IndexHeaderValues& values)
 {
     return UpdateRow(values, {L"ih_obj_key", L"ih_index_key", L"ih_key_type"},
-                     UpperEquals(L"ih_key_type", values.ih_key_type) + L" AND " + IndexKeyIs(values.ih_index_key));
+                     KeyTypeIs(values.ih_key_type, Repository().GetType()) + L" AND " +
+                         IndexKeyIs(values.ih_index_key));
 }
 
 bool IndexHeaderTable::SetProperties(int32_t indexKey, const ColumnLiterals& properties)
@@ -122,7 +124,7 @@ bool IndexHeaderTable::DeleteByName(const std::wstring& indexName)
 
 bool IndexHeaderTable::DeleteByKeyType(const std::wstring& keyType)
 {
-    return DeleteWhere(UpperEquals(L"ih_key_type", keyType));
+    return DeleteWhere(KeyTypeIs(keyType, Repository().GetType()));
 }
 
 bool IndexHeaderTable::Delete(int32_t objectKey, int32_t indexKey)

@@ -5,6 +5,7 @@
 namespace Quorix::Dao {
 
 using IndexHeaderKeys::IndexKeyIs;
+using IndexHeaderKeys::KeyTypeIs;
 using IndexHeaderKeys::ObjectKeyIs;
 
 ColumnLiterals IndexHeaderVTable::Literals(const IndexHeaderVersionValues& values) const
@@ -43,7 +44,7 @@ RowSet<IndexHeaderVTableRow> IndexHeaderVTable::GetByName(const std::wstring& in
 
 RowSet<IndexHeaderVTableRow> IndexHeaderVTable::GetByKeyType(const std::wstring& keyType)
 {
-    return Select(UpperEquals(L"ih_key_type", keyType));
+    return Select(KeyTypeIs(keyType, Repository().GetType()));
 }
 
 // Selecting the one row of the version and index keeps one version's values
@@ -76,7 +77,7 @@ bool IndexHeaderVTable::UpdateByName(const IndexHeaderVersionValues& values)
 
 bool IndexHeaderVTable::UpdateByKeyType(const IndexHeaderVersionValues& values)
 {
-    return Update(values, L"ih_key_type", UpperEquals(L"ih_key_type", values.ih_key_type));
+    return Update(values, L"ih_key_type", KeyTypeIs(values.ih_key_type, Repository().GetType()));
 }
 
 bool IndexHeaderVTable::Delete(const std::wstring& condition)
@@ -101,7 +102,7 @@ bool IndexHeaderVTable::DeleteByName(const std::wstring& indexName)
 
 bool IndexHeaderVTable::DeleteByKeyType(const std::wstring& keyType)
 {
-    return Delete(UpperEquals(L"ih_key_type", keyType));
+    return Delete(KeyTypeIs(keyType, Repository().GetType()));
 }
 
 }  // namespace Quorix::Dao

@@ -26,16 +26,18 @@ std::optional<UIConfigurationsTableRow> UIConfigurationsTable::GetByName(const s
 
 // The row is found by key through the case-blind name, so that a name two
 // configurations share up to case fails in the database (the subquery yields
-// two rows) instead of writing one document over both.
+// two rows) instead of writing one document over both. The document, up to
+// tens of thousands of characters, is bound, never written into the text.
 bool UIConfigurationsTable::UpdateJsonByName(const std::wstring& name, const std::wstring& type,
                                              const std::wstring& description, const std::wstring& document)
 {
-    return ExecuteReportingChange(Sql() << L"UPDATE " << Table(L"qx_ui_config\n") << L"   SET uc_description = "
-                                        << Quoted(description) << L",\n"
-                                        << L"       uc_config_json  = " << Quoted(document) << L",\n"
-                                        << L"       uc_type = " << Quoted(type) << L"\n"
-                                        << L" WHERE uc_key = (SELECT uc_key FROM " << Table(L"qx_ui_config ")
-                                        << L"WHERE " << UpperEquals(L"uc_name", name) << L")");
+    return ExecuteWithTextParameters(Sql() << L"UPDATE " << Table(L"qx_ui_config\n") << L"   SET uc_description = "
+                                           << Quoted(description) << L",\n"
+                                           << L"       uc_config_json  = ?,\n"
+                                           << L"       uc_type = " << Quoted(type) << L"\n"
+                                           << L" WHERE uc_key = (SELECT uc_key FROM " << Table(L"qx_ui_config ")
+                                           << L"WHERE " << UpperEquals(L"uc_name", name) << L")",
+                                     {document});
 }
 
 void UIConfigurationsTable::InsertConfiguration(std::wstring_view keyValue, const std::wstring& name,

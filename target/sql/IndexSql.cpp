@@ -94,7 +94,8 @@ std::string SqlServerWith(const IndexDefinition& index, const IndexOptions& opti
 
 // Teradata: a column list in parentheses, as BY and ORDER BY of a hash
 // index take it; one the repository wrote with them stays as it is. ORDER
-// BY may name VALUES or HASH before its list.
+// BY may name VALUES or HASH before its column, or alone, when the index's
+// first column orders it.
 std::string TeradataColumnList(const std::string& columns, bool orderKeyword)
 {
     std::string text = Trim(columns);
@@ -102,13 +103,16 @@ std::string TeradataColumnList(const std::string& columns, bool orderKeyword)
     if (orderKeyword) {
         for (const char* word : {"VALUES", "HASH"}) {
             const size_t length = std::string_view(word).size();
-            if (text.size() > length && EqualsNoCase(std::string_view(text).substr(0, length), word) &&
-                (text[length] == ' ' || text[length] == '(')) {
-                keyword = text.substr(0, length) + " ";
+            if (text.size() >= length && EqualsNoCase(std::string_view(text).substr(0, length), word) &&
+                (text.size() == length || text[length] == ' ' || text[length] == '(')) {
+                keyword = text.substr(0, length);
                 text = Trim(text.substr(length));
                 break;
             }
         }
+        if (text.empty())
+            return keyword;
+        keyword += keyword.empty() ? "" : " ";
     }
     return keyword + (text.front() == '(' ? text : "(" + text + ")");
 }

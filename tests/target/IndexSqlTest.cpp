@@ -182,19 +182,30 @@ TEST(IndexSql, CreateStatementsByDatabase)
     {
         IndexDefinition index = Index();
         index.indexType = "H";
+        // BY and ORDER BY name columns of the index's own list; ORDER BY
+        // takes VALUES or HASH with one column, or alone for the first.
+        const IndexStatementInput input = Input(4, "id,sold_on,hash_no");
+        const std::string head = "CREATE HASH INDEX dwh.ix_sales (id,sold_on,hash_no) ON dwh.fact_sales ";
         index.hashPartition = "id";
-        index.hashOrderBy = "region";
-        cases.push_back({"Teradata hash index", index, Input(4, "id"),
-                         "CREATE HASH INDEX dwh.ix_sales (id) ON dwh.fact_sales BY (id) ORDER BY (region)"});
-        index.hashPartition = " (id, region) ";
-        index.hashOrderBy = "values region";
-        cases.push_back({"Teradata hash index ordered by values", index, Input(4, "id"),
-                         "CREATE HASH INDEX dwh.ix_sales (id) ON dwh.fact_sales BY (id, region) ORDER BY values "
-                         "(region)"});
+        index.hashOrderBy = "sold_on";
+        cases.push_back({"Teradata hash index", index, input, head + "BY (id) ORDER BY (sold_on)"});
+        const std::pair<const char*, const char*> orders[] = {
+            {"values sold_on", "ORDER BY values (sold_on)"},
+            {"HASH(id)", "ORDER BY HASH (id)"},
+            {" VALUES ", "ORDER BY VALUES"},
+            {"hash", "ORDER BY hash"},
+            {"(sold_on)", "ORDER BY (sold_on)"},
+            {"hash_no", "ORDER BY (hash_no)"},
+        };
         index.hashPartition.clear();
-        index.hashOrderBy = "HASH(id)";
-        cases.push_back({"Teradata hash index ordered by hash", index, Input(4, "id"),
-                         "CREATE HASH INDEX dwh.ix_sales (id) ON dwh.fact_sales ORDER BY HASH (id)"});
+        for (const auto& [orderBy, clause] : orders) {
+            index.hashOrderBy = orderBy;
+            cases.push_back({"Teradata hash index ordered", index, input, head + clause});
+        }
+        index.hashPartition = " (id, sold_on) ";
+        index.hashOrderBy = "VALUES";
+        cases.push_back({"Teradata hash index by its columns ordered by values", index, input,
+                         head + "BY (id, sold_on) ORDER BY VALUES"});
         cases.push_back({"Teradata index", Index(), Input(4, "id"), "CREATE INDEX ix_sales (id) ON dwh.fact_sales"});
     }
     {

@@ -2,6 +2,7 @@
 // differ or a value's form can break the statement, and the class the
 // factory builds for each kind.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "DaoLib/ExtendedProperties/HieHeaderTable.h"
@@ -89,6 +91,15 @@ IndexHeaderValues SalesIndex()
     return values;
 }
 
+// The condition that selects the indexes without a key type, by repository
+// type.
+const std::pair<int32_t, std::wstring> kNoKeyType[] = {
+    {DatabaseType::SqlServer, L"COALESCE(ih_key_type, '') = ''"},
+    {DatabaseType::Db2, L"COALESCE(ih_key_type, '') = ''"},
+    {DatabaseType::Teradata, L"COALESCE(ih_key_type, '') = ''"},
+    {DatabaseType::Oracle, L"ih_key_type IS NULL"},
+};
+
 // The values of SalesIndex with the absent timestamps written as null and
 // the time of creation as the repository type writes it.
 std::wstring SalesIndexValues(const std::wstring& null, int32_t type)
@@ -145,7 +156,7 @@ TEST(IndexesAndHierarchiesGolden, WholeIndexHeaderUpdatesInEachDatabasesTime)
         next = std::min(kIndexHeaderColumns.find(L", ", at), kIndexHeaderColumns.size());
         columns.push_back(kIndexHeaderColumns.substr(at, next - at));
     }
-    for (int32_t type : {DatabaseType::SqlServer, DatabaseType::Db2, DatabaseType::Teradata, DatabaseType::Oracle}) {
+    for (const auto& [type, noKeyType] : kNoKeyType) {
         const std::wstring null(SqlDialect::ForRepositoryType(type).NullTimestamp());
         std::vector<std::wstring> values = {L"7", L"8", L"'ix'", L"''", L"''", L"'it''s'"};
         values.insert(values.end(), 8, L"''");
@@ -178,8 +189,37 @@ TEST(IndexesAndHierarchiesGolden, WholeIndexHeaderUpdatesInEachDatabasesTime)
               {update({L"ih_obj_key", L"ih_index_key"}, L"ih_obj_key = 7 AND ih_index_key = 8"),
                update({L"ih_obj_key", L"ih_index_key"}, L"ih_index_key = 8"),
                update({L"ih_obj_key", L"ih_index_name"}, L"ih_obj_key = 7 AND UPPER(ih_index_name) = UPPER('ix')"),
-               update({L"ih_obj_key", L"ih_index_key", L"ih_key_type"},
-                      L"UPPER(ih_key_type) = UPPER('') AND ih_index_key = 8")}}});
+               update({L"ih_obj_key", L"ih_index_key", L"ih_key_type"}, noKeyType + L" AND ih_index_key = 8")}}});
+    }
+}
+
+// Every selection by key type, in the live table and in the versions: a key
+// type compares case-blind, and no key type selects the indexes without one
+// on every database, NULL among them, which is how Oracle keeps the empty one.
+TEST(IndexesAndHierarchiesGolden, NoKeyTypeSelectsTheIndexesWithoutOneOnEveryDatabase)
+{
+    for (const auto& [type, noKeyType] : kNoKeyType) {
+        SCOPED_TRACE(type);
+        RecordingFactory factory(type);
+        auto statement = std::make_shared<RecordingStatement>();
+        std::shared_ptr<IIndexHeaderTable> headers = factory.CreateIndexHeaderTable(statement);
+        std::shared_ptr<IIndexHeaderVTable> versions = factory.CreateIndexHeaderVTable(statement);
+        headers->GetByKeyType(L"");
+        headers->DeleteByKeyType(L"");
+        headers->DeleteByKeyType(L"p");
+        versions->GetByKeyType(L"");
+        versions->UpdateByKeyType(IndexHeaderVersionValues {});
+        versions->DeleteByKeyType(L"");
+        const std::wstring end = type == DatabaseType::Oracle ? L"" : L";";
+        const std::wstring conditions[] = {noKeyType,
+                                           noKeyType,
+                                           L"UPPER(ih_key_type) = UPPER('p')",
+                                           noKeyType,
+                                           noKeyType + L" AND ih_index_key = 0 AND ih_version_no = 0",
+                                           noKeyType};
+        ASSERT_EQ(statement->executed.size(), std::size(conditions));
+        for (std::size_t i = 0; i < std::size(conditions); ++i)
+            EXPECT_THAT(statement->executed[i], testing::EndsWith(L"WHERE " + conditions[i] + end));
     }
 }
 

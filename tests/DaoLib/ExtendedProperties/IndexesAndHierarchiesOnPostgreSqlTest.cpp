@@ -163,6 +163,27 @@ TEST_F(IndexesAndHierarchiesOnPostgreSql, IndexHeaderDeletesLeaveTheColumns)
     EXPECT_EQ(pg.Query("SELECT ic_column FROM qx_index_col"), (Rows {{"Region"}}));
 }
 
+// A table index has no key type: an empty one, or NULL as Oracle keeps the
+// empty text; selecting by no key type finds both.
+TEST_F(IndexesAndHierarchiesOnPostgreSql, NoKeyTypeSelectsTheIndexesWithoutOneEmptyOrNull)
+{
+    std::shared_ptr<IIndexHeaderTable> headers = factory->CreateIndexHeaderTable(nullptr);
+    ASSERT_TRUE(headers->InsertTableIndex(7, 70, L"ix_empty", L"Sales"));
+    ASSERT_TRUE(headers->InsertPrimaryIndex(7, 71, L"pk_sales", L"Sales"));
+    ASSERT_TRUE(headers->InsertMinimal(7, 72, L"ix_null", L"Sales"));
+    EXPECT_EQ(DistinctNumbers(headers->GetByKeyType(L""), &IndexHeaderTableRow::ih_index_key),
+              (std::set<int32_t> {70, 72}));
+
+    IndexHeaderValues values;
+    values.ih_index_key = 72;
+    values.ih_index_name = L"ix_renamed";
+    EXPECT_TRUE(headers->UpdateByKeyType(values));
+    EXPECT_EQ(pg.Query("SELECT ih_index_name FROM qx_index_header WHERE ih_index_key = 72"), (Rows {{"ix_renamed"}}));
+
+    EXPECT_TRUE(headers->DeleteByKeyType(L""));
+    EXPECT_EQ(pg.Query("SELECT ih_index_key FROM qx_index_header"), (Rows {{"71"}}));
+}
+
 TEST_F(IndexesAndHierarchiesOnPostgreSql, IndexesUsingAParameterByNameOrToken)
 {
     pg.Execute("INSERT INTO qx_index_header (ih_obj_key, ih_index_key, ih_where, ih_index_options, ih_schema,"

@@ -252,6 +252,13 @@ TEST_F(ObjectTablesOnPostgreSql, TypesProjectsGroupsAndTheirMaps)
     projects->Insert(1, L"Sales", true);
     projects->Insert(2, L" Sales ", true);
     projects->Insert(3, L"Idle", false);
+    // By description in the cluster's byte order (the blank first), or by key.
+    EXPECT_EQ(Numbers(projects->ListAll(std::nullopt), &ObjProjectTableRow::op_project_key),
+              (std::vector<int32_t> {2, 3, 1}));
+    EXPECT_EQ(Numbers(projects->ListAll(Ascending), &ObjProjectTableRow::op_project_key),
+              (std::vector<int32_t> {1, 2, 3}));
+    EXPECT_EQ(Numbers(projects->ListAll(Descending), &ObjProjectTableRow::op_project_key),
+              (std::vector<int32_t> {3, 2, 1}));
     pg.Execute("INSERT INTO qx_pro_gro_map (pgm_group_key, pgm_project_key) VALUES (5, NULL)");
     EXPECT_EQ(Numbers(projects->GetOrphanByDescription(L"SALES"), &ObjProjectTableRow::op_project_key).size(), 2u)
         << "a map row without a project hides no orphan";

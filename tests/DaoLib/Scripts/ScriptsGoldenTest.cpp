@@ -154,12 +154,13 @@ TEST(ScriptsGolden, UIConfigurationsTable)
              {L"INSERT INTO meta.qx_ui_config\n(uc_key,uc_name, uc_type, uc_description)\nVALUES (\n"
               L"meta.qx_ui_config_seq.nextval,\n" +
               kConfigurationValues}},
-            // Found case-blind through its key; the stored name is not written.
+            // Found case-blind through its key; the stored name is not written,
+            // and the document is bound, never in the text.
             {"UpdateJsonByName",
              kEveryDatabase,
              [](IUIConfigurationsTable& t) { t.UpdateJsonByName(L"o'conn", L"t", L"d'", L"{\"a\": \"it's\"}"); },
              {L"UPDATE meta.qx_ui_config\n   SET uc_description = 'd''',\n"
-              L"       uc_config_json  = '{\"a\": \"it''s\"}',\n       uc_type = 't'\n"
+              L"       uc_config_json  = ?,\n       uc_type = 't'\n"
               L" WHERE uc_key = (SELECT uc_key FROM meta.qx_ui_config WHERE UPPER(uc_name) = UPPER('o''conn'))"}},
             {"Update",
              kEveryDatabase,

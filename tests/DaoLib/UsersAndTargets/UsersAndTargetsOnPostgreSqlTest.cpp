@@ -293,11 +293,16 @@ TEST_F(UsersAndTargetsOnPostgreSql, Targets)
               (std::multiset<int32_t> {shop, other}));
     EXPECT_EQ(Texts(targets->GetByKey(elsewhere), &DbcTargetTableRow::dt_name), std::vector<std::wstring> {L"Shop's"})
         << "another connection's target keeps its name";
+    const int32_t namesake = targets->Insert(8, L"Renamed", {});
     targets->DeleteByConnectKeyAndName(7, L"RENAMED");
     EXPECT_EQ(NumberSet(targets->ListByConnectKey(7), &DbcTargetTableRow::dt_target_key),
               std::multiset<int32_t> {other});
+    EXPECT_EQ(NumberSet(targets->ListByConnectKey(8), &DbcTargetTableRow::dt_target_key),
+              (std::multiset<int32_t> {elsewhere, namesake}))
+        << "another connection's target of the name stays";
     targets->DeleteByConnectKey(7);
-    EXPECT_EQ(pg.Query("SELECT dt_connect_key, dt_name FROM qx_dbc_target"), (Rows {{"8", "Shop's"}}));
+    EXPECT_EQ(pg.Query("SELECT dt_connect_key, dt_name FROM qx_dbc_target ORDER BY dt_name"),
+              (Rows {{"8", "Renamed"}, {"8", "Shop's"}}));
 }
 
 ApplicationObjectTableRow ApplicationObject(int32_t key, std::optional<std::wstring> object, std::wstring action)
