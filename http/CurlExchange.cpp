@@ -121,6 +121,9 @@ HeaderList HeaderLinesOf(const CurlRequest& request)
     bool typed = false;
     for (const std::string& line : request.headers) {
         const std::string name = Trimmed(std::string_view(line).substr(0, line.find(':')));
+        // A value (a token a service handed out) must not add lines of its own.
+        if (line.find_first_of("\r\n") != std::string::npos)
+            throw web::http::http_exception("the request's header " + name + " holds a line break");
         if (strcasecmp(name.c_str(), "Content-Length") == 0)
             continue;
         typed = typed || strcasecmp(name.c_str(), "Content-Type") == 0;

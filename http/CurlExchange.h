@@ -21,7 +21,8 @@ struct CurlRequest {
     // Absolute, http or https, sent as written.
     std::string url;
     // "Name: value" lines; a Content-Length among them is left out, the
-    // body's own length is sent.
+    // body's own length is sent. A line break in a line fails the exchange
+    // before it connects.
     std::vector<std::string> headers;
     // Nothing: the request has no body and no Content-Length.
     std::optional<std::string> body;

@@ -291,6 +291,22 @@ TEST_F(HttpClientCore, ReplyBodiesAreReadUpToTheLimitAndNoFurther)
     }
 }
 
+// A header value cannot add lines to the request: a token with a line break
+// fails the exchange, and nothing reaches the service.
+TEST_F(HttpClientCore, AHeaderValueWithALineBreakIsNeverSent)
+{
+    const BearerTokenAuthMechanism injecting(L"t0ken\r\nX-Injected: yes");
+    try {
+        InvokeRequest<BodyText>(service.BaseUri(), injecting, factory, L"GET", web::uri("/x"), web::json::value::null(),
+                                "get item")
+            .get();
+        ADD_FAILURE() << "the request was sent";
+    } catch (const LocalException& error) {
+        EXPECT_EQ(std::string(error.what()), "get item: the request's header Authorization holds a line break");
+    }
+    EXPECT_TRUE(service.Requests().empty());
+}
+
 // An HTTPS peer must show a certificate that the system trusts for its
 // address: the request and its authorization go to no other.
 TEST_F(HttpClientCore, AnHttpsPeerWithAnUntrustedCertificateGetsNoRequest)
