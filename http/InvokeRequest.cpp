@@ -1,10 +1,8 @@
 #include "http/InvokeRequest.h"
 
 #include "common/TextConversion.h"
-#include "http/BoundedReplyBuffer.h"
+#include "http/ExchangeStop.h"
 #include "http/Utf8Text.h"
-
-#include <cpprest/containerstream.h>
 
 #include <memory>
 
@@ -16,7 +14,6 @@ pplx::task<ResponseData> InvokeRequestTask(const web::uri& baseUri, const AuthMe
                                            const std::wstring& method)
 {
     std::shared_ptr<detail::HttpClient> transport;
-    auto received = std::make_shared<BoundedReplyBuffer>(MaxReplyBodyBytes);
     pplx::task<web::http::http_response> sent;
     try {
         transport = factory(baseUri);
@@ -28,29 +25,22 @@ pplx::task<ResponseData> InvokeRequestTask(const web::uri& baseUri, const AuthMe
         auth.Apply(request, baseUri, body);
         if (!body.is_null())
             request.set_body(body);
-        request.set_response_stream(concurrency::streams::streambuf<uint8_t>(received).create_ostream());
-        sent = transport->Request(request, pplx::cancellation_token::none());
+        sent = transport->Request(request, ExchangeStopToken());
     } catch (const std::exception& error) {
         throw LocalException(operation, error.what(), "");
     }
     // The transport stays with the exchange until its answer has arrived.
-    return sent.then([transport, received](web::http::http_response response) {
+    return sent.then([transport](web::http::http_response response) {
         ResponseData data;
         data.statusCode = response.status_code();
         data.reasonPhrase = WideFromUtf8(response.reason_phrase());
         data.contentType = WideFromUtf8(response.headers().content_type());
-        // Once the whole body is in, the library's own extraction reads it,
-        // so that its charset and content-type rules apply unchanged.
-        return response.content_ready()
-            .then([received](web::http::http_response complete) {
-                complete._get_impl()->set_instream(
-                    concurrency::streams::bytestream::open_istream(received->TakeBytes()));
-                return complete.extract_string();
-            })
-            .then([data](std::string text) mutable {
-                data.body = WideFromUtf8(text);
-                return data;
-            });
+        // The library's own extraction reads the body, so that its charset
+        // and content-type rules apply.
+        return response.extract_string().then([data](std::string text) mutable {
+            data.body = WideFromUtf8(text);
+            return data;
+        });
     });
 }
 

@@ -12,17 +12,11 @@
 
 #include <cpprest/json.h>
 
-#include <cstddef>
 #include <cstdint>
 #include <future>
 #include <string>
 
 namespace Quorix::HttpClient {
-
-// The most of a reply's body that is read: far above any document the
-// services send. A longer body fails the exchange with a text that names
-// the limit, once that much has arrived.
-inline constexpr std::size_t MaxReplyBodyBytes = 8 * 1024 * 1024;
 
 struct ResponseData {
     int32_t statusCode = 0;
@@ -36,10 +30,11 @@ struct ResponseData {
 //   static T Parse(const std::string& operation, const ResponseData& response);
 template <class T> struct ResponseParser;
 
-// Sends one request. Failures while the request is built and handed over
-// throw LocalException(operation, cause) at once; the task completes with
-// any answer, whatever its status, and fails with the library's
-// http_exception when the exchange fails.
+// Sends one request, which a stop of the scheduler cancels (ExchangeStop.h).
+// Failures while the request is built and handed over throw
+// LocalException(operation, cause) at once; the task completes with any
+// answer, whatever its status, and fails with the library's http_exception
+// when the exchange fails, passes a limit of the transport or is cancelled.
 pplx::task<ResponseData> InvokeRequestTask(const web::uri& baseUri, const AuthMechanism& auth,
                                            const HttpClientFactory& factory, const web::uri& uri,
                                            const web::json::value& body, const std::string& operation,

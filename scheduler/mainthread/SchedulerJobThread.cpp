@@ -4,6 +4,7 @@
 #include "platform/ChildSpawn.h"
 
 #include "common/Format.h"
+#include "http/ExchangeStop.h"
 #include "scheduler/mainthread/MainThread.h"
 #include "scheduler/mainthread/Scheduler.h"
 
@@ -29,6 +30,8 @@ bool CScheduler::StopJobThreads(std::chrono::milliseconds childGrace, std::chron
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     runState_.jobsStopping.Set();
     Log("Stopping the job threads and their child processes", LogLevel::Error);
+    // An HTTP exchange waits for its peer, not for the stop event.
+    Quorix::HttpClient::StopAllExchanges();
     platform::StopAllChildren(childGrace);
     for (;;) {
         const int busy = slots_.BusyCount();

@@ -1,16 +1,23 @@
 #include "http/BearerTokenAuthMechanism.h"
+#include "http/ExchangeStop.h"
 #include "http/InvokeRequest.h"
 #include "tests/fixtures/EndlessHttpPeer.h"
 #include "tests/fixtures/FakeHttpService.h"
+#include "tests/fixtures/SelfSignedTlsPeer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <future>
 #include <optional>
 
 using namespace Quorix::HttpClient;
+using namespace std::chrono_literals;
 using qxtest::CannedResponse;
+using qxtest::EndlessHttpPeer;
 using qxtest::FakeHttpService;
 using qxtest::RecordedRequest;
 using testing::EndsWith;
@@ -44,6 +51,19 @@ namespace {
 
 const BearerTokenAuthMechanism bearer(L"t0ken");
 
+// The most memory the process has held so far, in bytes.
+std::size_t PeakResidentBytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+}
+
+std::chrono::milliseconds Since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+}
+
 class HttpClientCore : public testing::Test {
 protected:
     FakeHttpService service {[this](const RecordedRequest&) { return answer; }};
@@ -55,6 +75,19 @@ protected:
     {
         return InvokeRequest<BodyText>(service.BaseUri(), bearer, factory, method, web::uri("/svc/item?x=1"), body,
                                        "get item");
+    }
+
+    // The text the exchange with the peer fails with.
+    std::string FailureWith(const std::string& peerUri)
+    {
+        try {
+            InvokeRequest<BodyText>(web::uri(peerUri), bearer, factory, L"GET", web::uri("/x"),
+                                    web::json::value::null(), "get item")
+                .get();
+        } catch (const LocalException& error) {
+            return error.what();
+        }
+        return "no failure";
     }
 };
 
@@ -239,7 +272,8 @@ TEST_F(HttpClientCore, ReplyBodiesAreReadUpToTheLimitAndNoFurther)
     EXPECT_EQ(Send().get().text.size(), 1024u * 1024u);
 
     for (const auto framing :
-         {qxtest::EndlessHttpPeer::Framing::ContentLength, qxtest::EndlessHttpPeer::Framing::Chunked}) {
+         {qxtest::EndlessHttpPeer::Framing::ContentLength, qxtest::EndlessHttpPeer::Framing::Chunked,
+          qxtest::EndlessHttpPeer::Framing::OneHugeChunk}) {
         qxtest::EndlessHttpPeer peer(framing);
         try {
             InvokeRequest<BodyText>(web::uri(peer.BaseUri()), bearer, factory, L"GET", web::uri("/x"),
@@ -253,6 +287,90 @@ TEST_F(HttpClientCore, ReplyBodiesAreReadUpToTheLimitAndNoFurther)
         }
         // What the connection took beyond the limit is no more than the
         // sockets' buffers hold.
-        EXPECT_LT(peer.BodyBytesSent(), MaxReplyBodyBytes + 32 * 1024 * 1024);
+        EXPECT_LT(peer.BytesSent(), MaxReplyBodyBytes + 32 * 1024 * 1024);
     }
+}
+
+// A header value cannot add lines to the request: a token with a line break
+// fails the exchange, and nothing reaches the service.
+TEST_F(HttpClientCore, AHeaderValueWithALineBreakIsNeverSent)
+{
+    const BearerTokenAuthMechanism injecting(L"t0ken\r\nX-Injected: yes");
+    try {
+        InvokeRequest<BodyText>(service.BaseUri(), injecting, factory, L"GET", web::uri("/x"), web::json::value::null(),
+                                "get item")
+            .get();
+        ADD_FAILURE() << "the request was sent";
+    } catch (const LocalException& error) {
+        EXPECT_EQ(std::string(error.what()), "get item: the request's header Authorization holds a line break");
+    }
+    EXPECT_TRUE(service.Requests().empty());
+}
+
+// An HTTPS peer must show a certificate that the system trusts for its
+// address: the request and its authorization go to no other.
+TEST_F(HttpClientCore, AnHttpsPeerWithAnUntrustedCertificateGetsNoRequest)
+{
+    qxtest::SelfSignedTlsPeer peer;
+    EXPECT_NE(FailureWith(peer.BaseUri()), "no failure");
+    EXPECT_FALSE(peer.RequestArrived());
+}
+
+// The status line and the headers are read up to their limit and no
+// further, however the peer spreads them over lines: the exchange ends there,
+// with a text that names the limit, and the scheduler's memory stays small.
+TEST_F(HttpClientCore, ReplyHeadersAreReadUpToTheLimitAndNoFurther)
+{
+    // Headers just below the limit arrive whole.
+    answer = {200, "text/plain", "fine", "", {{"X-Large", std::string(MaxReplyHeaderBytes - 1024, 'h')}}};
+    EXPECT_EQ(Send().get().text, L"fine");
+
+    for (const auto framing : {EndlessHttpPeer::Framing::HeaderLines, EndlessHttpPeer::Framing::OneHeaderLine}) {
+        const std::size_t peakBefore = PeakResidentBytes();
+        EndlessHttpPeer peer(framing);
+        EXPECT_EQ(FailureWith(peer.BaseUri()),
+                  "get item: the reply's headers are larger than the limit of " + std::to_string(MaxReplyHeaderBytes) +
+                      " bytes");
+        // The flood is 256 MiB; the connection took no more than the
+        // sockets' buffers hold, and the process grew by less than that.
+        EXPECT_LT(peer.BytesSent(), MaxReplyHeaderBytes + 32 * 1024 * 1024);
+        EXPECT_LT(PeakResidentBytes() - peakBefore, 64u * 1024 * 1024);
+    }
+}
+
+// The whole exchange has a deadline, which a byte now and then does not
+// put off.
+TEST_F(HttpClientCore, AnExchangeEndsAtItsDeadlineHoweverSlowlyThePeerDrips)
+{
+    factory = [](const web::uri& baseUri) { return std::make_unique<RealHttpClient>(baseUri, ExchangeLimits {500ms}); };
+    EndlessHttpPeer peer(EndlessHttpPeer::Framing::Dripped);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(FailureWith(peer.BaseUri()), "get item: the exchange took longer than the limit of 0.5 seconds");
+    const std::chrono::milliseconds took = Since(start);
+    EXPECT_GE(took, 500ms);
+    EXPECT_LT(took, EndlessHttpPeer::DripTime / 4);
+    // The peer was still dripping: each of its chunks came well within the
+    // deadline of the one before.
+    EXPECT_GT(peer.BytesSent(), 5u);
+}
+
+// A stop of the scheduler ends the exchanges under way at once, and every
+// later one before it connects.
+TEST_F(HttpClientCore, AStopEndsTheExchangesUnderWayAndRefusesLaterOnes)
+{
+    EndlessHttpPeer peer(EndlessHttpPeer::Framing::Dripped);
+    auto underWay = std::async(std::launch::async, [&] { return FailureWith(peer.BaseUri()); });
+    ASSERT_TRUE(peer.WaitForRequest(10s));
+    const auto start = std::chrono::steady_clock::now();
+    StopAllExchanges();
+    EXPECT_EQ(underWay.get(), "get item: the exchange was cancelled");
+    EXPECT_LT(Since(start), 2s);
+
+    try {
+        Send().get();
+        ADD_FAILURE() << "an exchange after the stop was sent";
+    } catch (const LocalException& error) {
+        EXPECT_EQ(std::string(error.what()), "get item: the exchange was cancelled");
+    }
+    EXPECT_TRUE(service.Requests().empty());
 }

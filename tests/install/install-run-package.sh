@@ -101,6 +101,6 @@ for script in preinst postinst prerm postrm; do
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for package in libodbc2 libc6 libstdc++6 libcpprest2.10 libsystemd0; do
+for package in libodbc2 libc6 libstdc++6 libcpprest2.10 libcurl4 libsystemd0; do
   [[ $depends == *"$package"* ]] || fail "Depends lacks $package: $depends"
 done

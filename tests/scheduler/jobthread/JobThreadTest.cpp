@@ -3,14 +3,17 @@
 // each result code, the idle wait, job end, the ending codes and the failure
 // processing after a failed call or an unexpected answer.
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <stdexcept>
 
 #include "repository/SchedulingProcedureCalls.h"
 #include "scheduler/jobthread/JobThread.h"
 #include "tasks/vrn/VrnServiceClientMaker.h"
+#include "tests/fixtures/EndlessHttpPeer.h"
 #include "tests/fixtures/FakeVrnService.h"
 #include "tests/scheduler/ScriptedSchedulerTest.h"
 #include "tests/tasks/childprogram/ToolProgramStandIn.h"
@@ -783,6 +786,35 @@ TEST_F(JobThreadTest, AStopEndsTheThreadWithoutReportingWhatItInterrupted)
         ExpectSlotAndConnectionsFreed();
     }
     EXPECT_THAT(vrn.RequestLines(), ElementsAre("POST /vrn/rest/v1/task"));
+    Quorix::VRN::SetServiceClientMaker(nullptr);
+}
+
+// The stop reaches a VRN exchange under way too: however slowly the service
+// answers, the thread ends at once and the stop does not leave it behind.
+TEST_F(JobThreadTest, AStopCancelsTheVrnExchangeUnderWay)
+{
+    executors.Set(90, *BuiltInTaskExecutors().Find(90));
+    Quorix::VRN::InstallServiceClientMaker();
+    qxtest::EndlessHttpPeer peer(qxtest::EndlessHttpPeer::Framing::Dripped);
+    Connect();
+    ScriptTask();
+    ScriptVrnConnection("CP_VRN_Host[QXH]127.0.0.1[QXH]CP_VRN_Port[QXH]" + std::to_string(peer.Port()) + "[QXH]");
+    Answers({VrnAnswer(), Answer("1")});
+    FillSlot();
+    std::chrono::steady_clock::time_point stopStarted;
+    auto stop = std::async(std::launch::async, [&] {
+        if (!peer.WaitForRequest(std::chrono::seconds(10)))
+            return false;
+        stopStarted = std::chrono::steady_clock::now();
+        return scheduler.StopJobThreads(std::chrono::milliseconds(0), std::chrono::seconds(5));
+    });
+    EXPECT_EQ(RunThread(), 1);
+    EXPECT_TRUE(stop.get());
+    EXPECT_LT(std::chrono::steady_clock::now() - stopStarted, std::chrono::seconds(2));
+    EXPECT_TRUE(Logged("42/0 VRN connection failure"));
+    EXPECT_TRUE(Logged("42/0 Scheduler stopping: the thread ends without reporting task 14"));
+    EXPECT_EQ(Calls().size(), 1u);
+    ExpectSlotAndConnectionsFreed();
     Quorix::VRN::SetServiceClientMaker(nullptr);
 }
 

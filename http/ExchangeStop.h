@@ -1,0 +1,14 @@
+#pragma once
+// How a stop of the scheduler reaches the HTTP exchanges: every exchange is
+// sent with one process-wide cancellation token, which the stop cancels.
+// Like the stop of the children, it is for good: the exchanges under way end
+// at once, and every later one fails before it connects.
+
+#include <pplx/pplxtasks.h>
+
+namespace Quorix::HttpClient {
+
+pplx::cancellation_token ExchangeStopToken();
+void StopAllExchanges();
+
+}  // namespace Quorix::HttpClient
