@@ -9,6 +9,7 @@
 #include "common/Format.h"
 #include "common/MetaConnectionSettings.h"
 #include "common/OracleSessionName.h"
+#include "rdbms/SessionStandardStrings.h"
 #include "repository/CQxlMetaCom.h"
 #include "target/sql/SessionSql.h"
 
@@ -202,6 +203,7 @@ bool TargetOperations::Connect(int entry, int connectionKey)
 
     target.databaseType = settings.databaseType;
     target.currentDatabase.clear();
+    target.standardStrings.reset();
     target.connection.SetConnectOption(SQL_LOGIN_TIMEOUT, 0);
     lastReturnCode = SQL_INVALID_HANDLE;  // a new session needs a new statement
     return true;
@@ -279,7 +281,35 @@ bool TargetOperations::CloseConnection(int entry)
     target.lastUse = 0;
     target.databaseType = DatabaseType::Other;
     target.currentDatabase.clear();
+    target.standardStrings.reset();
     return held;
+}
+
+StatementDatabase TargetOperations::StatementDatabaseOf(int connectionKey, int32_t databaseType)
+{
+    return {ResolveMetaDatabaseType(databaseType),
+            [this, connectionKey] { return SessionStandardStrings(connectionKey); }};
+}
+
+// A session of the key answers on a statement of its own, so that a busy
+// entry's cursor stays open; without one, a session is taken as the
+// statement itself will take it.
+StandardStrings TargetOperations::SessionStandardStrings(int connectionKey)
+{
+    for (TargetPoolEntry& target : pool)
+        if (target.connectionKey == connectionKey && target.connected && target.connection.Allocated()) {
+            if (!target.standardStrings)
+                target.standardStrings = Rdbms::AskStandardStrings(target.connection);
+            return *target.standardStrings;
+        }
+    int entry = -1;
+    Rdbms::SessionStatement* statement = nullptr;
+    if (!GetConnection(connectionKey, entry, statement))
+        return StandardStrings::NotReported;
+    TargetPoolEntry& target = pool[entry];
+    target.standardStrings = Rdbms::AskStandardStrings(target.connection);
+    ReleaseConnection(entry);
+    return *target.standardStrings;
 }
 
 void TargetOperations::ReadDiagnostics(int entry)
