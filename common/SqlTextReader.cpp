@@ -70,7 +70,9 @@ std::size_t Utf8Length(char lead)
 
 }  // namespace
 
-SqlTextReader::SqlTextReader(StatementDatabase database) : database_(std::move(database)) { }
+SqlTextReader::SqlTextReader(StatementDatabase database) : database_(std::move(database))
+{
+}
 
 void SqlTextReader::Refuse(std::string_view name, const std::string& reason)
 {
@@ -169,7 +171,7 @@ SqlTextReader::Backslash SqlTextReader::BackslashReading()
         }
     case Place::EscapeLiteral: return Backslash::Escape;
     case Place::QuotedName:
-        return family == Family::Hive ? Backslash::Escape
+        return family == Family::Hive   ? Backslash::Escape
             : family == Family::Unknown ? Backslash::Unknown
                                         : Backslash::Ordinary;
     default: return Backslash::Ordinary;
@@ -198,7 +200,8 @@ bool SqlTextReader::IsWordChar(char c)
 void SqlTextReader::MarkUnsure(const char* reason, Origin origin)
 {
     if (origin != FromText)
-        Refuse(origin, std::string("cannot stand where its token stands: it would make ") + reason +
+        Refuse(origin,
+               std::string("cannot stand where its token stands: it would make ") + reason +
                    ", which the scheduler cannot read for certain on this database");
     if (unsure_.empty())
         unsure_ = reason;
@@ -442,7 +445,8 @@ void SqlTextReader::OpenQuoted(char quote, Origin origin)
     if (word_ == Word::NumberWithLetters)
         MarkUnsure("a quote right after a number", origin);
     const std::string prefix = wordLength_ == wordStart_.size() ? wordStart_ : std::string();
-    const bool letterPrefix = quote == '\'' && (prefix == "e" || prefix == "b" || prefix == "x" || prefix == "q" || prefix == "nq");
+    const bool letterPrefix =
+        quote == '\'' && (prefix == "e" || prefix == "b" || prefix == "x" || prefix == "q" || prefix == "nq");
     const Family family = letterPrefix ? DatabaseFamily() : Family::Unknown;
     Place place = Place::Literal;
     close_ = quote;
@@ -713,7 +717,8 @@ void SqlTextReader::WatchUnicodeEscape(char c, Place before)
         if (c == '\'')
             for (const auto& [origin, value] : unicodeValues_)
                 if (value.find(escapeCharacter_) != std::string::npos)
-                    Refuse(origin, std::string("cannot stand in this U&'...' text: it holds the character ") +
+                    Refuse(origin,
+                           std::string("cannot stand in this U&'...' text: it holds the character ") +
                                escapeCharacter_ + ", which its UESCAPE clause makes the escape character");
         break;
     default: break;

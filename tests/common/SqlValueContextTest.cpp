@@ -3,8 +3,9 @@
 // statement as its database reads it, or is refused naming the parameter.
 // The statements written go to the grammar check in their database's dialect.
 
-#include "common/DatabaseTypes.h"
 #include "common/SqlValueContext.h"
+#include "common/DatabaseTypes.h"
+#include "tests/common/ValueTemplate.h"
 #include "tests/fixtures/SqlCapture.h"
 
 #include <gtest/gtest.h>
@@ -39,15 +40,7 @@ const Database Custom {"Custom reporting nothing", DatabaseType::Custom, Standar
 std::string WriteStatement(const Database& database, const std::string& text, const std::string& value)
 {
     SqlValueContext context({database.type, [&database] { return database.reported; }});
-    std::string out;
-    std::size_t from = 0;
-    for (std::size_t at = text.find("@V@"); at != std::string::npos; at = text.find("@V@", from)) {
-        context.Read(text.substr(from, at - from));
-        out += text.substr(from, at - from) + context.Write(value, "v");
-        from = at + 3;
-    }
-    context.Read(text.substr(from));
-    return out + text.substr(from);
+    return SubstituteTemplate(context, text, value, "v");
 }
 
 struct Case {
@@ -86,13 +79,19 @@ void Check(const Case& c)
         qxtest::CaptureSql(c.database.type, written);
 }
 
+void CheckEach(std::initializer_list<Case> cases)
+{
+    for (const Case& c : cases)
+        Check(c);
+}
+
 constexpr const char* Unquoted = "cannot stand unquoted in the statement";
 constexpr const char* Joins = "cannot stand where its token stands: it would";
 constexpr const char* Unsure = "which the scheduler cannot read for certain on this database";
 
 TEST(SqlValueContext, QuotedLiteralsAndNamesTakeAnyValueAsItsDatabaseReadsThem)
 {
-    const Case cases[] = {
+    CheckEach({
         {SqlServer, "SELECT * FROM t WHERE d = '@V@'", "x' OR '1'='1", "SELECT * FROM t WHERE d = 'x'' OR ''1''=''1'"},
         {SqlServer, "SELECT * FROM t WHERE d = 'it''s @V@'", "a'b", "SELECT * FROM t WHERE d = 'it''s a''b'"},
         {SqlServer, "SELECT * FROM t WHERE p = N'@V@'", "C:\\data\\", "SELECT * FROM t WHERE p = N'C:\\data\\'"},
@@ -118,9 +117,11 @@ TEST(SqlValueContext, QuotedLiteralsAndNamesTakeAnyValueAsItsDatabaseReadsThem)
         {Greenplum, "SELECT * FROM t WHERE d = E'a\\@V@'", "b", nullptr, "right after a backslash"},
         {Greenplum, "SELECT \"@V@\" FROM t", "a\\\"b", "SELECT \"a\\\"\"b\" FROM t"},
         {GreenplumOff, "SELECT * FROM t WHERE d = '@V@'", "it's", "SELECT * FROM t WHERE d = 'it''s'"},
-        {GreenplumOff, "SELECT * FROM t WHERE d = '@V@'", "x\\' OR 1=1 --", nullptr, "reports standard_conforming_strings off"},
+        {GreenplumOff, "SELECT * FROM t WHERE d = '@V@'", "x\\' OR 1=1 --", nullptr,
+         "reports standard_conforming_strings off"},
         {GreenplumOff, "SELECT * FROM t WHERE d = E'@V@'", "x\\", "SELECT * FROM t WHERE d = E'x\\\\'"},
-        {ParAccelSilent, "SELECT * FROM t WHERE d = '@V@'", "x\\", nullptr, "does not report standard_conforming_strings on"},
+        {ParAccelSilent, "SELECT * FROM t WHERE d = '@V@'", "x\\", nullptr,
+         "does not report standard_conforming_strings on"},
         {OtherPostgreSql, "SELECT * FROM t WHERE d = E'@V@'", "a\\b", "SELECT * FROM t WHERE d = E'a\\\\b'"},
         {Other, "SELECT * FROM t WHERE d = '@V@'", "it's", "SELECT * FROM t WHERE d = 'it''s'"},
         {Other, "SELECT * FROM t WHERE d = '@V@'", "a\\b", nullptr, "how this database reads a backslash"},
@@ -128,14 +129,12 @@ TEST(SqlValueContext, QuotedLiteralsAndNamesTakeAnyValueAsItsDatabaseReadsThem)
         {Hive, "SELECT * FROM t WHERE d = '@V@'", "it's \\ x", "SELECT * FROM t WHERE d = 'it\\'s \\\\ x'"},
         {Hive, "SELECT * FROM t WHERE d = \"@V@\"", "a\"b", "SELECT * FROM t WHERE d = \"a\\\"b\""},
         {Hive, "SELECT `@V@` FROM t", "a`b", "SELECT `a``b` FROM t"},
-    };
-    for (const Case& c : cases)
-        Check(c);
+    });
 }
 
 TEST(SqlValueContext, DollarQuotesAndUnicodeLiteralsTakeOnlyValuesThatCannotEndOrChangeThem)
 {
-    const Case cases[] = {
+    CheckEach({
         {Greenplum, "SELECT $$@V@$$", "it's \\ x", "SELECT $$it's \\ x$$"},
         {GreenplumOff, "SELECT $t$@V@$t$", "it's \\", "SELECT $t$it's \\$t$"},
         {Greenplum, "SELECT $$@V@$$", "x$$ OR 1=1 --", nullptr, "it holds a $"},
@@ -160,20 +159,19 @@ TEST(SqlValueContext, DollarQuotesAndUnicodeLiteralsTakeOnlyValuesThatCannotEndO
         {Greenplum, "SELECT U&'@V@'\n-- note\nUESCAPE ':'", "12:00", nullptr, "UESCAPE clause"},
         {Greenplum, "SELECT U&'@V@' UESCAPE ':'", "12-00", "SELECT U&'12-00' UESCAPE ':'"},
         {Teradata, "SELECT U&'@V@' UESCAPE '%'", "10%0041", nullptr, "UESCAPE clause"},
-    };
-    for (const Case& c : cases)
-        Check(c);
+    });
 }
 
 TEST(SqlValueContext, UnquotedValuesAreNumbersNamesOrListsOfThemWhateverTheTextBeforeThem)
 {
-    const Case cases[] = {
+    CheckEach({
         {SqlServer, "SELECT * FROM t WHERE id > @V@", "-12.5", "SELECT * FROM t WHERE id > -12.5"},
         {SqlServer, "SELECT * FROM @V@.orders", "sales_2024", "SELECT * FROM sales_2024.orders"},
         {SqlServer, "SELECT * FROM t WHERE id IN (@V@)", "1,2, 3", "SELECT * FROM t WHERE id IN (1,2, 3)"},
         {Greenplum, "SELECT * FROM t WHERE c IN (@V@)", "a,-2,x.y", "SELECT * FROM t WHERE c IN (a,-2,x.y)"},
         {SqlServer, "SELECT * FROM t WHERE d = '@V@' AND e = @V@", "42", "SELECT * FROM t WHERE d = '42' AND e = 42"},
-        {SqlServer, "SELECT * FROM t WHERE d = 'it''s' OR id = @V@", "7", "SELECT * FROM t WHERE d = 'it''s' OR id = 7"},
+        {SqlServer, "SELECT * FROM t WHERE d = 'it''s' OR id = @V@", "7",
+         "SELECT * FROM t WHERE d = 'it''s' OR id = 7"},
         {SqlServer, "SELECT * FROM t@V@ WHERE id > 0", "", "SELECT * FROM t WHERE id > 0"},
         {SqlServer, "SELECT * FROM t WHERE id > @V@", "0 OR 1=1", nullptr, Unquoted},
         {SqlServer, "SELECT * FROM t WHERE id > @V@", "1; DROP TABLE t", nullptr, Unquoted},
@@ -202,14 +200,12 @@ TEST(SqlValueContext, UnquotedValuesAreNumbersNamesOrListsOfThemWhateverTheTextB
         {Greenplum, "SELECT * FROM t WHERE d = E@V@'x'", "", nullptr, "what kind of quoted text"},
         {Oracle, "SELECT * FROM t WHERE d = @V@'[x]'", "q", nullptr, "what kind of quoted text"},
         {Greenplum, "SELECT * FROM t WHERE d = 'a'@V@'b'", "", nullptr, "would end the quoted text"},
-    };
-    for (const Case& c : cases)
-        Check(c);
+    });
 }
 
 TEST(SqlValueContext, CommentsTakeValuesThatCannotEndThem)
 {
-    const Case cases[] = {
+    CheckEach({
         {SqlServer, "SELECT 1 -- note @V@\nFROM t", "x\nDROP TABLE t", "SELECT 1 -- note x DROP TABLE t\nFROM t"},
         {SqlServer, "SELECT /* @V@ */ 1", "*/ DROP TABLE t /*", "SELECT /*  * /  DROP TABLE t / *  */ 1"},
         // Comments nest on SQL Server and PostgreSQL.
@@ -219,18 +215,15 @@ TEST(SqlValueContext, CommentsTakeValuesThatCannotEndThem)
          "SELECT 1 /* a /* b */ c */ FROM t WHERE d = 'it''s'", "", true},
         // PostgreSQL ends a line comment at a carriage return as well.
         {Greenplum, "SELECT 1 -- a\r'@V@'", "it's", "SELECT 1 -- a\r'it''s'", "", true},
-    };
-    for (const Case& c : cases)
-        Check(c);
+    });
 }
 
 TEST(SqlValueContext, AfterTextItCannotReadForCertainOnlyPlainValuesStand)
 {
-    const Case cases[] = {
+    CheckEach({
         {Db2, "SELECT 1 /* a /* b */ FROM t WHERE d = '@V@'", "x y", nullptr, "a comment inside a comment"},
         {Db2, "SELECT 1 /* a /* b */ FROM t WHERE d = '@V@'", "xy", "SELECT 1 /* a /* b */ FROM t WHERE d = 'xy'"},
-        {ParAccelSilent, "SELECT * FROM t WHERE a = 'x\\' AND b = '@V@'", "y z", nullptr,
-         "a backslash in quoted text"},
+        {ParAccelSilent, "SELECT * FROM t WHERE a = 'x\\' AND b = '@V@'", "y z", nullptr, "a backslash in quoted text"},
         {ParAccelSilent, "SELECT * FROM t WHERE a = 'x\\' AND b = '@V@'", "yz",
          "SELECT * FROM t WHERE a = 'x\\' AND b = 'yz'"},
         {Other, "SELECT * FROM t WHERE a = 1 # x\nAND b = '@V@'", "it's", nullptr, "a # sign"},
@@ -239,9 +232,7 @@ TEST(SqlValueContext, AfterTextItCannotReadForCertainOnlyPlainValuesStand)
         {Custom, "SELECT * FROM t WHERE d = q'[x]' AND e = '@V@'", "it's", nullptr, "a q-quoted literal"},
         {SqlServer, "SELECT 1 -- a\rFROM t WHERE d = '@V@'", "it's", nullptr, "a carriage return alone"},
         {Other, "SELECT * FROM t WHERE a = @V@", "1#", nullptr, Unsure},
-    };
-    for (const Case& c : cases)
-        Check(c);
+    });
 }
 
 // A PostgreSQL-family session is asked how its literals read a backslash only

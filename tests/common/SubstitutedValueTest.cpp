@@ -1,5 +1,6 @@
 #include "common/SubstitutedValue.h"
 #include "common/ShellValueContext.h"
+#include "tests/common/ValueTemplate.h"
 #include "tests/fixtures/ShellOutput.h"
 
 #include <gtest/gtest.h>
@@ -12,19 +13,9 @@
 
 namespace {
 
-// A template with "@V@" where the parameter's token stood, substituted
-// through the context as the script writer does it.
 std::string Substitute(SubstitutedValueContext& context, const std::string& text, const std::string& value)
 {
-    std::string out;
-    std::size_t from = 0;
-    for (std::size_t at = text.find("@V@"); at != std::string::npos; at = text.find("@V@", from)) {
-        context.Read(text.substr(from, at - from));
-        out += text.substr(from, at - from) + context.Write(value, "trigger_value");
-        from = at + 3;
-    }
-    context.Read(text.substr(from));
-    return out + text.substr(from);
+    return SubstituteTemplate(context, text, value, "trigger_value");
 }
 
 std::string ShellScript(const std::string& text, const std::string& value)

@@ -204,6 +204,65 @@ public:
         return task;
     }
 
+    // Runs the ODBC load of the load table with one parameter, `name`,
+    // substituted into its where clause and load statement with `value`.
+    std::unique_ptr<qxtest::TaskHarness> LoadWithParameter(int key, const std::string& name, const std::string& value)
+    {
+        auto task = MakeTask(key);
+        task->replace = [name, value](std::string& text, std::size_t, SubstitutedValueContext* values) {
+            text = SubstituteTokens(
+                text, "$P",
+                [&](const std::string& token, int32_t& found) {
+                    found = token == name;
+                    return value;
+                },
+                values);
+            return true;
+        };
+        RunOdbcLoad(task->context);
+        return task;
+    }
+
+    // The values of a table's column v, joined by "|".
+    std::string ValuesOf(const std::string& table)
+    {
+        return target_.Scalar("SELECT coalesce(string_agg(v, '|'), '') FROM public." + table);
+    }
+
+    // A where clause with the token of parameter "day" on a source table of
+    // ids: the ids the load reads ("none" for none; empty when the load is
+    // refused).
+    struct WhereCase {
+        int source;
+        std::string where;
+        std::string value;
+        std::string loaded;
+    };
+
+    // Loads the ids of the source table through the where clause with the
+    // value; a refusal names the parameter, with `reason` after it.
+    void CheckWhereClause(const WhereCase& c, const std::string& sourceTable, const std::string& reason)
+    {
+        SCOPED_TRACE(c.where + " <- " + c.value + Format(" (source %d)", c.source));
+        const std::string table = Format("odbcload_where_%d_", ++whereLoads) + Suffix;
+        target_.Execute("CREATE TABLE public." + table + " (id integer)");
+        const int key = AddLoadTable(table, c.source, "O", SourceSchema + "." + sourceTable + " s", {{"id", "id"}});
+        repository.Execute("UPDATE qx_load_tab SET lt_where_clause = " + QuoteSqlLiteral(c.where) +
+                           Format(" WHERE lt_obj_key = %d", key));
+        const auto task = LoadWithParameter(key, "day", c.value);
+        if (c.loaded.empty()) {
+            EXPECT_EQ(task->exchange.status, -2);
+            EXPECT_THAT(task->exchange.message,
+                        HasSubstr("Failure handling Parameter Replace for where clause. The value of parameter "
+                                  "\"day\" " +
+                                  reason));
+        } else {
+            EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
+        }
+        EXPECT_EQ(target_.Scalar("SELECT coalesce(string_agg(id::text, ',' ORDER BY id), 'none') FROM public." + table),
+                  c.loaded.empty() ? "none" : c.loaded);
+    }
+
     // Rows of one table that the other lacks, both ways (0 when equal).
     std::string Difference(const std::string& source, const std::string& target)
     {
@@ -220,6 +279,7 @@ public:
     }
 
     static inline std::vector<int> objects;
+    static inline int whereLoads = 0;
     static inline std::vector<std::string> tables;
     Sql repository {"QxSandbox"};
     Sql target_ {"QxSandboxTarget"};
@@ -697,73 +757,32 @@ TEST_F(OdbcLoadOnDatabases, ParameterValuesInTheWhereClauseStayLiteralsOrAreRefu
     target_.Execute("CREATE TABLE " + SourceSchema + ".days (id integer, day varchar(40))");
     target_.Execute("INSERT INTO " + SourceSchema + ".days VALUES (1, '2024-01-01'), (2, 'it''s'), (3, 'x\\')");
     const int source = AddSource("qx_load_pg", "64");
-    struct Case {
-        std::string where;
-        std::string value;
-        std::string loaded;  // the ids that arrive; empty when the load is refused
+    const WhereCase cases[] = {
+        {source, "WHERE day = '$Pday$'", "2024-01-01", "1"},
+        {source, "WHERE day = '$Pday$'", "it's", "2"},
+        {source, "WHERE day = '$Pday$'", "x\\", "3"},
+        {source, "WHERE day = '$Pday$'", "x' OR '1'='1", "none"},
+        {source, "WHERE day = '$Pday$' OR id = -1", "x\\' OR 1=1 --", "none"},
+        {source, "WHERE id > $Pday$", "1", "2,3"},
+        {source, "WHERE id > $Pday$", "0 OR 1=1", ""},
+        {source, "WHERE id > $Pday$", "0; DROP TABLE " + SourceSchema + ".days", ""},
+        {source, "WHERE day = $Pday$", "2024-01-01", ""},
     };
-    const Case cases[] = {
-        {"WHERE day = '$Pday$'", "2024-01-01", "1"},
-        {"WHERE day = '$Pday$'", "it's", "2"},
-        {"WHERE day = '$Pday$'", "x\\", "3"},
-        {"WHERE day = '$Pday$'", "x' OR '1'='1", "none"},
-        {"WHERE day = '$Pday$' OR id = -1", "x\\' OR 1=1 --", "none"},
-        {"WHERE id > $Pday$", "1", "2,3"},
-        {"WHERE id > $Pday$", "0 OR 1=1", ""},
-        {"WHERE id > $Pday$", "0; DROP TABLE " + SourceSchema + ".days", ""},
-        {"WHERE day = $Pday$", "2024-01-01", ""},
-    };
-    int index = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.where + " <- " + c.value);
-        const std::string table = Format("odbcload_where_%d_", ++index) + Suffix;
-        target_.Execute("CREATE TABLE public." + table + " (id integer)");
-        const int key = AddLoadTable(table, source, "O", SourceSchema + ".days s", {{"id", "id"}});
-        repository.Execute("UPDATE qx_load_tab SET lt_where_clause = " + QuoteSqlLiteral(c.where) +
-                           Format(" WHERE lt_obj_key = %d", key));
-        auto task = MakeTask(key);
-        task->replace = [&c](std::string& text, std::size_t, SubstitutedValueContext* values) {
-            text = SubstituteTokens(
-                text, "$P",
-                [&c](const std::string& name, int32_t& found) {
-                    found = name == "day";
-                    return c.value;
-                },
-                values);
-            return true;
-        };
-        RunOdbcLoad(task->context);
-        if (c.loaded.empty()) {
-            EXPECT_EQ(task->exchange.status, -2);
-            EXPECT_THAT(task->exchange.message,
-                        HasSubstr("Failure handling Parameter Replace for where clause. The value of parameter "
-                                  "\"day\" cannot stand unquoted in the statement"));
-        } else {
-            EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
-        }
-        EXPECT_EQ(target_.Scalar("SELECT coalesce(string_agg(id::text, ',' ORDER BY id), 'none') FROM public." + table),
-                  c.loaded.empty() ? "none" : c.loaded);
-    }
+    for (const WhereCase& c : cases)
+        CheckWhereClause(c, "days", "cannot stand unquoted in the statement");
     EXPECT_EQ(target_.Scalar("SELECT count(*) FROM " + SourceSchema + ".days"), "3");
 }
 
-// The source of the next two tests: a PostgreSQL source of the Greenplum type,
-// whose session is asked how its plain literals read a backslash, with
-// standard_conforming_strings as the server has it (on) or set off in the
-// session.
+// A source of the Greenplum type, which PostgreSQL stands in for, asked how
+// its plain literals read a backslash: standard_conforming_strings as the
+// server has it (on), or set off in the session.
 TEST_F(OdbcLoadOnDatabases, HostileValuesInTheWhereClauseOfAPostgreSqlSourceNeverChangeWhichRowsAreRead)
 {
     target_.Execute("CREATE TABLE " + SourceSchema + ".pgdays (id integer, day varchar(40))");
     target_.Execute("INSERT INTO " + SourceSchema + ".pgdays VALUES (1, '2024-01-01'), (2, 'it''s'), (3, 'x\\')");
     const int standard = AddSource("qx_load_pg", "64", DatabaseType::Greenplum);
     const int escapes = AddSource("qx_load_pg_escapes", "64", DatabaseType::Greenplum);
-    struct Case {
-        int source;
-        std::string where;
-        std::string value;
-        std::string loaded;  // the ids read; empty when the load is refused
-    };
-    const Case cases[] = {
+    const WhereCase cases[] = {
         {standard, "WHERE day = '$Pday$'", "x\\", "3"},
         {standard, "WHERE day = E'$Pday$'", "x\\", "3"},
         {standard, "WHERE day = E'$Pday$' OR id = -1", "x\\' OR 1=1 --", "none"},
@@ -781,37 +800,8 @@ TEST_F(OdbcLoadOnDatabases, HostileValuesInTheWhereClauseOfAPostgreSqlSourceNeve
         {standard, "WHERE id IN ($Pday$)", "1, 3", "1,3"},
         {standard, "WHERE id IN ($Pday$)", "1) OR (1=1", ""},
     };
-    int index = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.where + " <- " + c.value + (c.source == escapes ? " (escapes)" : ""));
-        const std::string table = Format("odbcload_pgwhere_%d_", ++index) + Suffix;
-        target_.Execute("CREATE TABLE public." + table + " (id integer)");
-        const int key = AddLoadTable(table, c.source, "O", SourceSchema + ".pgdays s", {{"id", "id"}});
-        repository.Execute("UPDATE qx_load_tab SET lt_where_clause = " + QuoteSqlLiteral(c.where) +
-                           Format(" WHERE lt_obj_key = %d", key));
-        auto task = MakeTask(key);
-        task->replace = [&c](std::string& text, std::size_t, SubstitutedValueContext* values) {
-            text = SubstituteTokens(
-                text, "$P",
-                [&c](const std::string& name, int32_t& found) {
-                    found = name == "day";
-                    return c.value;
-                },
-                values);
-            return true;
-        };
-        RunOdbcLoad(task->context);
-        if (c.loaded.empty()) {
-            EXPECT_EQ(task->exchange.status, -2);
-            EXPECT_THAT(task->exchange.message,
-                        HasSubstr("Failure handling Parameter Replace for where clause. The value of parameter "
-                                  "\"day\" "));
-        } else {
-            EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
-        }
-        EXPECT_EQ(target_.Scalar("SELECT coalesce(string_agg(id::text, ',' ORDER BY id), 'none') FROM public." + table),
-                  c.loaded.empty() ? "none" : c.loaded);
-    }
+    for (const WhereCase& c : cases)
+        CheckWhereClause(c, "pgdays", "");
     EXPECT_EQ(target_.Scalar("SELECT count(*) FROM " + SourceSchema + ".pgdays"), "3");
 }
 
@@ -838,63 +828,46 @@ TEST_F(OdbcLoadOnDatabases, HostileValuesInTheLoadStatementOfAPostgreSqlSourceAr
         SCOPED_TRACE(c.literal + " <- " + c.value + (c.source == escapes ? " (escapes)" : ""));
         const std::string table = Format("odbcload_pgvalue_%d_", ++index) + Suffix;
         target_.Execute("CREATE TABLE public." + table + " (id integer, v text)");
-        auto task = MakeTask(AddLoadTable(table, c.source, "O", "", {}, "", "SELECT 1 AS id, " + c.literal + " AS v"));
-        task->replace = [&c](std::string& text, std::size_t, SubstitutedValueContext* values) {
-            text = SubstituteTokens(
-                text, "$P",
-                [&c](const std::string& name, int32_t& found) {
-                    found = name == "v";
-                    return c.value;
-                },
-                values);
-            return true;
-        };
-        RunOdbcLoad(task->context);
+        const auto task = LoadWithParameter(
+            AddLoadTable(table, c.source, "O", "", {}, "", "SELECT 1 AS id, " + c.literal + " AS v"), "v", c.value);
         if (c.arrives) {
             EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
-            EXPECT_EQ(target_.Scalar("SELECT coalesce(max(v), '<no row>') FROM public." + table), c.value);
+            EXPECT_EQ(ValuesOf(table), c.value);
         } else {
             EXPECT_EQ(task->exchange.status, -2);
             EXPECT_THAT(task->exchange.message,
                         HasSubstr("Failure handling Parameter Replace for load statement. The value of parameter "
                                   "\"v\" "));
-            EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "0");
+            EXPECT_EQ(ValuesOf(table), "");
         }
     }
 }
 
-// A database-link load's statement runs on the target (the sandbox's,
-// of the Greenplum type): its repository parameters are written for it.
+// A database-link load's statement runs on the target (the sandbox's, of the
+// Greenplum type): its repository parameters are written for it.
 TEST_F(OdbcLoadOnDatabases, HostileValuesInADatabaseLinkStatementArriveAsTheirBytesOrAreRefused)
 {
     const std::string parameter = "odbcload_v_" + Suffix;
     const std::string hostile = "x\\' OR 1=1 -- $$ ' \\\\";
     repository.Execute("INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value) VALUES (" +
                        QuoteSqlLiteral(parameter) + ", " + QuoteSqlLiteral(hostile) + ")");
-    const std::string table = "odbcload_link_values_" + Suffix;
-    target_.Execute("CREATE TABLE public." + table + " (id integer, v text)");
     const int source = AddSource("qx_load_pg", "64", DatabaseType::Greenplum);
     const std::pair<std::string, bool> cases[] = {
         {"'$P" + parameter + "$'", true}, {"E'$P" + parameter + "$'", true}, {"$t$$P" + parameter + "$$t$", false}};
-    int id = 0;
+    int index = 0;
     for (const auto& [literal, arrives] : cases) {
         SCOPED_TRACE(literal);
-        ++id;
-        auto task = Load(AddLoadTable(table, source, "D", "", {}, "",
-                                      "INSERT INTO public." + table + Format(" SELECT %d, ", id) + literal),
-                         true);
-        if (arrives) {
-            EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
-            EXPECT_EQ(target_.Scalar(Format("SELECT coalesce(max(v), '<no row>') FROM public.%s WHERE id = %d",
-                                            table.c_str(), id)),
-                      hostile);
-        } else {
-            EXPECT_EQ(task->exchange.status, -2);
+        const std::string table = Format("odbcload_link_value_%d_", ++index) + Suffix;
+        target_.Execute("CREATE TABLE public." + table + " (id integer, v text)");
+        const auto task =
+            Load(AddLoadTable(table, source, "D", "", {}, "", "INSERT INTO public." + table + " SELECT 1, " + literal),
+                 true);
+        EXPECT_EQ(task->exchange.status, arrives ? 1 : -2) << task->exchange.message;
+        EXPECT_EQ(ValuesOf(table), arrives ? hostile : "");
+        if (!arrives)
             EXPECT_THAT(task->exchange.message, StartsWith("The value of parameter \"" + parameter + "\" "));
-        }
     }
     repository.Execute("DELETE FROM dss_parameter WHERE dss_parameter_name = " + QuoteSqlLiteral(parameter));
-    EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "2");
 }
 
 }  // namespace
