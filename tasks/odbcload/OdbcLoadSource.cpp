@@ -38,10 +38,6 @@ void OdbcLoad::FailAndReleaseSource(const std::string& message)
     Fail(message);
 }
 
-// The repository parameters of a where clause and a load statement may hold
-// what anyone wrote into a trigger file: their values stay data of the
-// statement as the source's database reads it (SqlValueContext), and a value
-// that cannot is refused with the parameter's name.
 StatementDatabase OdbcLoad::SourceDatabase()
 {
     return {sourceRecord_.dbType, [this] { return source_.ReportedStandardStrings(); }};
@@ -63,6 +59,10 @@ bool OdbcLoad::SubstituteLoadStatement()
     }
 }
 
+// The repository parameters of a where clause and a load statement may hold
+// what anyone wrote into a trigger file: their values stay data of the
+// statement as the source's database reads it (SqlValueContext), and a value
+// that cannot is refused with the parameter's name.
 bool OdbcLoad::ReplaceStatementParameters(std::string& text, const char* what)
 {
     SqlValueContext values(SourceDatabase());
