@@ -291,15 +291,19 @@ StatementDatabase TargetOperations::StatementDatabaseOf(int connectionKey, int32
             [this, connectionKey] { return SessionStandardStrings(connectionKey); }};
 }
 
-// A session of the key answers on a statement of its own, so that a busy
-// entry's cursor stays open; without one, a session is taken as the
-// statement itself will take it.
+// A session of the key that answered before answers again; else an idle one
+// answers on a statement of its own (a busy session is left to its user, a
+// load's writer perhaps); without one, a session is taken as the statement
+// itself will take it.
 StandardStrings TargetOperations::SessionStandardStrings(int connectionKey)
 {
     for (TargetPoolEntry& target : pool)
-        if (target.connectionKey == connectionKey && target.connected && target.connection.Allocated()) {
-            if (!target.standardStrings)
-                target.standardStrings = Rdbms::AskStandardStrings(target.connection);
+        if (target.connectionKey == connectionKey && target.standardStrings)
+            return *target.standardStrings;
+    for (TargetPoolEntry& target : pool)
+        if (target.connectionKey == connectionKey && !target.busy && target.connected &&
+            target.connection.Allocated()) {
+            target.standardStrings = Rdbms::AskStandardStrings(target.connection);
             return *target.standardStrings;
         }
     int entry = -1;
