@@ -1,18 +1,29 @@
 #include "common/SqlValueContext.h"
 
-#include "common/SqlQuoting.h"
-
 #include <cctype>
 
 namespace {
 
-bool IsPlainSqlWord(std::string_view value)
+using Place = SqlTextReader::Place;
+using Backslash = SqlTextReader::Backslash;
+
+constexpr const char* OnlyPlainAfterIt = ", which the scheduler cannot read for certain on this database; only a "
+                                         "number, a plain name or a list of them can stand after it";
+constexpr const char* OnlyPlain = "only letters, digits and _ . / : , + - @ % can stand there";
+
+[[noreturn]] void Refuse(std::string_view name, const std::string& reason)
 {
-    if (!value.empty() && (value.front() == '-' || value.front() == '+'))
-        value.remove_prefix(1);
-    if (value.empty())
+    SqlTextReader::Refuse(name, reason);
+}
+
+// A number or a plain name: letters, digits, _ . # after an optional sign.
+bool IsPlainSqlWord(std::string_view word)
+{
+    if (!word.empty() && (word.front() == '-' || word.front() == '+'))
+        word.remove_prefix(1);
+    if (word.empty())
         return false;
-    for (const char c : value) {
+    for (const char c : word) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x80 || (!std::isalnum(byte) && c != '_' && c != '.' && c != '#'))
             return false;
@@ -20,97 +31,164 @@ bool IsPlainSqlWord(std::string_view value)
     return true;
 }
 
+// Nothing, a plain word, or plain words separated by commas, each comma
+// perhaps followed by blanks: what may stand unquoted ("id IN ($Pids$)").
+bool IsBareValue(std::string_view value)
+{
+    if (value.empty())
+        return true;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = value.find(',', start);
+        if (!IsPlainSqlWord(value.substr(start, comma == std::string_view::npos ? comma : comma - start)))
+            return false;
+        if (comma == std::string_view::npos)
+            return true;
+        start = comma + 1;
+        while (start < value.size() && value[start] == ' ')
+            ++start;
+    }
+}
+
+// Each of the characters written twice.
+std::string Doubled(std::string_view value, std::string_view characters)
+{
+    std::string written;
+    for (const char c : value) {
+        if (characters.find(c) != std::string_view::npos)
+            written += c;
+        written += c;
+    }
+    return written;
+}
+
+// A backslash before each backslash and quote (Hive's strings).
+std::string BackslashEscaped(std::string_view value, char quote)
+{
+    std::string written;
+    for (const char c : value) {
+        if (c == '\\' || c == quote)
+            written += '\\';
+        written += c;
+    }
+    return written;
+}
+
+// Line ends become blanks, so that the value stays in its line comment.
+std::string OnOneLine(std::string_view value)
+{
+    std::string written(value);
+    for (char& c : written)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return written;
+}
+
+// A blank around each '*' and '/', so that the value neither ends the block
+// comment it stands in nor opens one inside it.
+std::string InBlockComment(std::string_view value)
+{
+    std::string written;
+    if (!value.empty() && (value.front() == '*' || value.front() == '/'))
+        written += ' ';
+    for (const char c : value) {
+        written += c;
+        if (c == '*' || c == '/')
+            written += ' ';
+    }
+    return written;
+}
+
 }  // namespace
+
+SqlValueContext::SqlValueContext(StatementDatabase database) : reader_(std::move(database))
+{
+}
 
 void SqlValueContext::Read(std::string_view text)
 {
-    for (const char c : text)
-        Step(c);
-}
-
-void SqlValueContext::Step(char c)
-{
-    const char previous = previous_;
-    previous_ = c;
-    switch (state_) {
-    case State::LiteralQuote:
-    case State::IdentifierQuote:
-        // A doubled quote stays inside; anything else follows the closed text.
-        if (c == (state_ == State::LiteralQuote ? '\'' : '"')) {
-            state_ = state_ == State::LiteralQuote ? State::Literal : State::Identifier;
-            return;
-        }
-        state_ = State::Code;
-        previous_ = '\0';
-        Step(c);
-        return;
-    case State::Literal:
-        if (c == '\'')
-            state_ = State::LiteralQuote;
-        return;
-    case State::Identifier:
-        if (c == '"')
-            state_ = State::IdentifierQuote;
-        return;
-    case State::LineComment:
-        if (c == '\n')
-            state_ = State::Code;
-        return;
-    case State::BlockComment:
-        if (c == '/' && previous == '*') {
-            state_ = State::Code;
-            previous_ = '\0';
-        }
-        return;
-    case State::Code:
-        if (c == '\'') {
-            state_ = State::Literal;
-        } else if (c == '"') {
-            state_ = State::Identifier;
-        } else if (c == '-' && previous == '-') {
-            state_ = State::LineComment;
-        } else if (c == '*' && previous == '/') {
-            state_ = State::BlockComment;
-            previous_ = '\0';
-        }
-        return;
-    }
+    reader_.ReadText(text);
 }
 
 std::string SqlValueContext::Write(std::string_view value, std::string_view name)
 {
-    std::string written;
-    switch (state_) {
-    case State::Literal: written = EscapeSqlQuotes(value); break;
-    case State::Identifier:
-        for (const char c : value)
-            written += c == '"' ? std::string("\"\"") : std::string(1, c);
-        break;
-    case State::LineComment:
-        for (const char c : value)
-            written += c == '\n' || c == '\r' ? ' ' : c;
-        break;
-    case State::BlockComment:
-        for (const char c : value) {
-            written += c;
-            if (c == '*')
-                written += ' ';  // never "*/"
-        }
-        break;
-    case State::Code:
-    case State::LiteralQuote:
-    case State::IdentifierQuote:
-        // A closed literal or identifier is followed by code.
-        if (!value.empty() && (!IsPlainSqlWord(value) || (value.front() == '-' && previous_ == '-')))
-            throw SubstitutedValueRefused("The value of parameter \"" + std::string(name) +
-                                          "\" cannot stand unquoted in the statement: only a number or a plain name "
-                                          "can; write its token inside quotes ('$P" +
-                                          std::string(name) + "$') to use it as a text");
-        state_ = State::Code;
-        written = value;
-        break;
-    }
-    if (!value.empty())
-        previous_ = state_ == State::Code ? written.back() : '\0';
+    const std::string written = Written(value, name);
+    reader_.ReadValue(written, name);
     return written;
+}
+
+std::string SqlValueContext::Written(std::string_view value, std::string_view name)
+{
+    const std::string plain(value);
+    if (!reader_.Unsure().empty()) {
+        if (!IsBareValue(value))
+            Refuse(name,
+                   "cannot stand where its token stands: the statement before it holds " + reader_.Unsure() +
+                       OnlyPlainAfterIt);
+        return plain;
+    }
+    if (reader_.AfterEscapingBackslash())
+        Refuse(name,
+               "cannot stand right after a backslash in quoted text that reads backslash escapes: the backslash "
+               "would escape the value's first character");
+    const bool backslash = value.find('\\') != std::string_view::npos;
+    switch (const Place place = reader_.Where()) {
+    case Place::Code:
+        if (!IsBareValue(value))
+            Refuse(name,
+                   "cannot stand unquoted in the statement: only a number, a plain name or a list of them separated "
+                   "by commas can; write its token inside quotes ('$P" +
+                       std::string(name) + "$') to use it as a text");
+        return plain;
+    case Place::Literal:
+    case Place::QuotedName: {
+        const char quote = place == Place::Literal ? '\'' : '"';
+        if (reader_.HiveStrings())
+            return BackslashEscaped(value, quote);
+        if (backslash) {
+            switch (reader_.BackslashReading()) {
+            case Backslash::Ordinary: break;
+            case Backslash::Escape:
+                Refuse(name,
+                       "cannot stand in this literal: it holds a backslash, which a plain literal of this "
+                       "PostgreSQL-family connection reads as an escape (its session reports "
+                       "standard_conforming_strings off); write the literal as E'...' to pass the value");
+            case Backslash::Unknown:
+                Refuse(name,
+                       reader_.DatabaseFamily() == SqlTextReader::Family::PostgreSql
+                           ? "cannot stand in this literal: it holds a backslash, which a plain literal of this "
+                             "PostgreSQL-family connection may read as an escape (its session does not report "
+                             "standard_conforming_strings on); write the literal as E'...' to pass the value"
+                           : "cannot stand in this quoted text: it holds a backslash, and how this database reads a "
+                             "backslash there is not known");
+            }
+        }
+        return Doubled(value, std::string_view(&quote, 1));
+    }
+    case Place::EscapeLiteral: return Doubled(value, "'\\");
+    case Place::BitLiteral:
+        if (!IsPlainValue(value, false))
+            Refuse(name, std::string("cannot stand in a B'...' or X'...' literal: ") + OnlyPlain);
+        return plain;
+    case Place::UnicodeLiteral:
+    case Place::UnicodeName:
+        if (!IsPlainValue(value, false))
+            Refuse(name, std::string("cannot stand in a U&'...' text: ") + OnlyPlain);
+        return plain;
+    case Place::BracketName: return Doubled(value, "]");
+    case Place::BacktickName: return Doubled(value, "`");
+    case Place::DollarQuote:
+        if (value.find('$') != std::string_view::npos)
+            Refuse(name, "cannot stand in a dollar-quoted string: it holds a $, which could end it");
+        return plain;
+    case Place::QLiteral:
+        if (const std::string& delimiter = reader_.QLiteralDelimiter();
+            !delimiter.empty() && value.find(delimiter) != std::string_view::npos)
+            Refuse(name,
+                   "cannot stand in this q-quoted literal: it holds the literal's closing delimiter " + delimiter);
+        return plain;
+    case Place::LineComment: return OnOneLine(value);
+    case Place::BlockComment: return InBlockComment(value);
+    }
+    return plain;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/MetaConnectionSettings.h"
+#include "common/StatementDatabase.h"
 #include "common/SubstitutedValue.h"
 #include "repository/DssColumnNames.h"
 #include "repository/ISpineDiagramDataAccess.h"
@@ -207,10 +208,11 @@ public:
     std::string GetExtendedPropertyValue(const std::string& variableName, const std::string& objectName,
                                          int32_t& found);
     std::string SubstituteParameters(const std::string& text, SubstitutedValueContext* parameterValues = nullptr);
-    // The two above for a statement run on a database: parameter values stand
-    // as literals of it, or are refused (SqlValueContext).
-    void StatementSubstitutions(const structQxlObject& object, std::string& statement);
-    std::string SubstituteStatementParameters(const std::string& statement);
+    // The two above for a statement run on the database: parameter values
+    // stand as literals of it, or are refused (SqlValueContext).
+    void StatementSubstitutions(const structQxlObject& object, std::string& statement,
+                                const StatementDatabase& database);
+    std::string SubstituteStatementParameters(const std::string& statement, const StatementDatabase& database);
     std::string GetParameterValue(const std::string& name, int32_t& found);
     // Parameters whose trimmed names match the LIKE pattern, any case.
     std::map<std::string, std::string> GetParametersLike(const std::string& pattern);
@@ -219,7 +221,9 @@ public:
 
     // The object's own stored command for the action, else the default row's,
     // expanded; else the built-in command of the target's database type.
-    bool GetStatisticsCommand(structQxlObject object, int action, std::string& command);
+    // Its parameter values are written for the database it runs on.
+    bool GetStatisticsCommand(structQxlObject object, int action, std::string& command,
+                              const StatementDatabase& database);
 
     // --- Procedures (CQxlMetaComProcedures.cpp)
 

@@ -62,7 +62,8 @@ bool ReadStoredCommand(CQxlMetaCom& meta, const std::string& column, int32_t obj
 }
 }  // namespace
 
-bool CQxlMetaCom::GetStatisticsCommand(structQxlObject object, int action, std::string& command)
+bool CQxlMetaCom::GetStatisticsCommand(structQxlObject object, int action, std::string& command,
+                                       const StatementDatabase& database)
 {
     command.clear();
     const bool isIndex = object.objectType == indexObjectType;
@@ -83,7 +84,7 @@ bool CQxlMetaCom::GetStatisticsCommand(structQxlObject object, int action, std::
         if (isIndex)
             object.schema = owner.schema;
         candidate = SubstituteExtendedProperties(candidate, object.name);
-        candidate = SubstituteStatementParameters(candidate);
+        candidate = SubstituteStatementParameters(candidate, database);
         CQxlMetaComMetadataAccess access(*this);
         Quorix::MetadataReferenceTokenReplacer(access).Replace(object, candidate, false);
         command = candidate;

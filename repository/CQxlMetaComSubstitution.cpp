@@ -73,15 +73,16 @@ std::string CQxlMetaCom::SubstituteParameters(const std::string& text, Substitut
         parameterValues);
 }
 
-void CQxlMetaCom::StatementSubstitutions(const structQxlObject& object, std::string& statement)
+void CQxlMetaCom::StatementSubstitutions(const structQxlObject& object, std::string& statement,
+                                         const StatementDatabase& database)
 {
-    SqlValueContext values;
+    SqlValueContext values(database);
     StringSubstitutions(object, statement, false, &values);
 }
 
-std::string CQxlMetaCom::SubstituteStatementParameters(const std::string& statement)
+std::string CQxlMetaCom::SubstituteStatementParameters(const std::string& statement, const StatementDatabase& database)
 {
-    SqlValueContext values;
+    SqlValueContext values(database);
     return SubstituteParameters(statement, &values);
 }
 

@@ -65,10 +65,11 @@ bool TargetOperations::RunTabularTool(const structQxlObject& object, const char*
     return succeeded;
 }
 
-std::string TargetOperations::PrepareCustomStatement(const std::string& statement)
+std::string TargetOperations::PrepareCustomStatement(const std::string& statement, const structQxlObject& object)
 {
     const std::string stripped = StripSqlComments(statement);
-    return metaCom != nullptr ? metaCom->SubstituteStatementParameters(stripped) : stripped;
+    return metaCom != nullptr ? metaCom->SubstituteStatementParameters(stripped, StatementDatabaseOf(object))
+                              : stripped;
 }
 
 bool TargetOperations::ReadCustomConnection(int32_t connectionKey, structQxlConnection& connection)

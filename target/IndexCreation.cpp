@@ -120,7 +120,7 @@ bool TargetOperations::CreateIndex(structQxlObject object, int32_t indexKey, boo
         statement = CreateIndexStatement(index, options, input);
         if (statement.empty())
             return Refuse(Format("Index %s has no columns, so it cannot be created.", index.name.c_str()));
-        statement = metaCom->SubstituteStatementParameters(statement + object.terminator);
+        statement = metaCom->SubstituteStatementParameters(statement + object.terminator, StatementDatabaseOf(object));
         followUps = CreateIndexFollowUps(index, input);
     }
 

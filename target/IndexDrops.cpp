@@ -60,7 +60,7 @@ bool TargetOperations::DropIndex(structQxlObject object, int32_t indexKey, bool 
             return false;
         statement = DropIndexStatement(index, object);
         if (metaCom != nullptr)
-            statement = metaCom->SubstituteStatementParameters(statement);
+            statement = metaCom->SubstituteStatementParameters(statement, StatementDatabaseOf(object));
     }
     AppendOutput(statement);
     if (!execute)

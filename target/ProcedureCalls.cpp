@@ -93,6 +93,33 @@ void ReportCompletedCall(IView& view, const structQxlTask& task)
                        type == messageError ? "Procedure Failed" : "Procedure Completed", task.jobThreadNumber);
 }
 
+// Fails the task with the reason before anything runs.
+bool RefuseCall(TargetOperations& operations, structQxlTask& task, const std::string& reason)
+{
+    operations.lastErrorText = reason;
+    task.resultCode = callFailed;
+    task.resultMessage = reason;
+    operations.view->ReportMessage(messageError, task.taskKey, task.taskName, "Update", reason, "Update Failed",
+                                   task.jobThreadNumber);
+    return false;
+}
+
+// The parameters' values stand in plain literals of a result-row call: a
+// value holding a backslash only where the session reads it as an ordinary
+// character. Empty when every value can stand.
+std::string RefusedParameterValue(TargetOperations& operations, const structQxlProcedure& procedure)
+{
+    for (const auto& [name, value] : procedure.parameters)
+        if (value.find('\\') != std::string::npos &&
+            operations.StatementDatabaseOf(procedure.connectionKey, procedure.dbType).standardStrings() !=
+                StandardStrings::On)
+            return Format("Procedure %s Failed.\nThe value of parameter \"%s\" cannot stand in its call: it holds a "
+                          "backslash, which a plain literal of this connection may read as an escape (its session "
+                          "does not report standard_conforming_strings on).\n",
+                          procedure.name.c_str(), name.c_str());
+    return {};
+}
+
 // Runs the call between the view's progress notes.
 SQLRETURN RunCall(TargetOperations& operations, Rdbms::SessionStatement& statement, const structQxlProcedure& procedure,
                   const std::string& text)
@@ -112,6 +139,8 @@ bool CallWithResultRows(TargetOperations& operations, structQxlProcedure& proced
         noObject.objectKey = 0;
         operations.metaCom->GetProcedureParameters(procedure, noObject);
     }
+    if (const std::string refused = RefusedParameterValue(operations, procedure); !refused.empty())
+        return RefuseCall(operations, task, refused);
     task.resultMessage.clear();
     const std::string text = ResultRowCallText(procedure, task);
 
@@ -286,14 +315,9 @@ bool CallWithOutputParameters(TargetOperations& operations, const structQxlProce
 bool TargetOperations::CallProcedure(structQxlProcedure& procedure, structQxlTask& task)
 {
     const std::string name = CalledName(procedure);
-    if (!IsSafeObjectName(name)) {
-        lastErrorText = Format("Procedure %s Failed.\nIts name cannot stand in a call statement.\n", name.c_str());
-        task.resultCode = callFailed;
-        task.resultMessage = lastErrorText;
-        view->ReportMessage(messageError, task.taskKey, task.taskName, "Update", lastErrorText, "Update Failed",
-                            task.jobThreadNumber);
-        return false;
-    }
+    if (!IsSafeObjectName(name))
+        return RefuseCall(*this, task,
+                          Format("Procedure %s Failed.\nIts name cannot stand in a call statement.\n", name.c_str()));
     if (AnswersWithResultRows(procedure.dbType))
         return CallWithResultRows(*this, procedure, task, clock_);
     return CallWithOutputParameters(*this, procedure, task);

@@ -31,7 +31,8 @@ struct BlockStatement {
 // substituted on its own: a substituted value can neither split a statement
 // nor join two.
 std::vector<BlockStatement> CutAndSubstitute(CQxlMetaCom* metaCom, const structQxlObject& object,
-                                             const std::string& sql, bool fullSubstitution)
+                                             const std::string& sql, bool fullSubstitution,
+                                             const StatementDatabase& database)
 {
     std::vector<BlockStatement> statements;
     const std::string separator = metaCom != nullptr ? metaCom->GetEndOfStatementToken() : std::string();
@@ -39,9 +40,9 @@ std::vector<BlockStatement> CutAndSubstitute(CQxlMetaCom* metaCom, const structQ
         std::string run = piece;
         if (metaCom != nullptr) {
             run = metaCom->SubstituteExtendedProperties(run, object.name);
-            run = metaCom->SubstituteStatementParameters(run);
+            run = metaCom->SubstituteStatementParameters(run, database);
             if (fullSubstitution)
-                metaCom->StatementSubstitutions(object, run);
+                metaCom->StatementSubstitutions(object, run, database);
         }
         statements.push_back({std::move(run), std::move(piece)});
     }
@@ -109,7 +110,8 @@ bool TargetOperations::ExecuteSql(structQxlObject object, std::string sql, struc
 std::vector<std::string> TargetOperations::SplitSqlBlock(structQxlObject object, std::string sql, bool fullSubstitution)
 {
     std::vector<std::string> statements;
-    for (BlockStatement& statement : CutAndSubstitute(metaCom, object, sql, fullSubstitution))
+    for (BlockStatement& statement :
+         CutAndSubstitute(metaCom, object, sql, fullSubstitution, StatementDatabaseOf(object)))
         statements.push_back(std::move(statement.run));
     return statements;
 }
@@ -117,7 +119,8 @@ std::vector<std::string> TargetOperations::SplitSqlBlock(structQxlObject object,
 bool TargetOperations::ExecuteSqlStatements(int connectionKey, structQxlObject object, std::string sql,
                                             structQxlTask& task, bool quiet)
 {
-    const std::vector<BlockStatement> statements = CutAndSubstitute(metaCom, object, sql, true);
+    const std::vector<BlockStatement> statements =
+        CutAndSubstitute(metaCom, object, sql, true, StatementDatabaseOf(connectionKey, object.targetDbType));
     bool anyStatement = false;
     for (const BlockStatement& statement : statements)
         anyStatement = anyStatement || !IsBlank(statement.run);

@@ -50,7 +50,7 @@ bool TargetOperations::RunStatistics(structQxlObject& object, int action, bool e
     }
 
     std::string statement;
-    if (metaCom == nullptr || !metaCom->GetStatisticsCommand(object, action, statement)) {
+    if (metaCom == nullptr || !metaCom->GetStatisticsCommand(object, action, statement, StatementDatabaseOf(object))) {
         TakeMetaError();
         message = lastErrorText;
         return false;
@@ -115,7 +115,7 @@ bool TargetOperations::RunCreateStatistics(structQxlObject& object, bool execute
         if (IsBlank(statement))
             continue;
         if (!(raw && !execute))
-            metaCom->StatementSubstitutions(object, statement);
+            metaCom->StatementSubstitutions(object, statement, StatementDatabaseOf(object));
         statement += object.terminator;
         AppendOutput(statement);
         if (!execute)

@@ -106,7 +106,7 @@ bool TargetOperations::CreateTable(structQxlObject& object, bool execute, bool s
     }
 
     if (!(scriptMode && !execute) && metaCom != nullptr)
-        metaCom->StatementSubstitutions(object, ddl);
+        metaCom->StatementSubstitutions(object, ddl, StatementDatabaseOf(object));
     if (!execute) {
         AppendOutput(ddl);
     } else {

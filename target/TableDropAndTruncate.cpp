@@ -87,8 +87,8 @@ bool TargetOperations::DropTable(structQxlObject& object, bool execute)
         statement = connection.attributes.dropTableSql;
     }
     if (!statement.empty()) {
-        statement = PrepareCustomStatement(statement);
-        metaCom->StatementSubstitutions(object, statement);
+        statement = PrepareCustomStatement(statement, object);
+        metaCom->StatementSubstitutions(object, statement, StatementDatabaseOf(object));
     } else {
         if (!IsUsableName(object.referenceName))
             return false;
@@ -142,8 +142,8 @@ bool TargetOperations::TruncateTable(structQxlObject& object, std::string option
             statement = connection.attributes.truncateSql;
         }
         if (!statement.empty()) {
-            statement = PrepareCustomStatement(statement);
-            metaCom->StatementSubstitutions(object, statement);
+            statement = PrepareCustomStatement(statement, object);
+            metaCom->StatementSubstitutions(object, statement, StatementDatabaseOf(object));
         } else {
             if (!IsUsableName(object.referenceName) || !IsUsableName(object.fullName))
                 return false;

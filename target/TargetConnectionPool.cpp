@@ -9,6 +9,7 @@
 #include "common/Format.h"
 #include "common/MetaConnectionSettings.h"
 #include "common/OracleSessionName.h"
+#include "rdbms/SessionStandardStrings.h"
 #include "repository/CQxlMetaCom.h"
 #include "target/sql/SessionSql.h"
 
@@ -202,6 +203,7 @@ bool TargetOperations::Connect(int entry, int connectionKey)
 
     target.databaseType = settings.databaseType;
     target.currentDatabase.clear();
+    target.standardStrings.reset();
     target.connection.SetConnectOption(SQL_LOGIN_TIMEOUT, 0);
     lastReturnCode = SQL_INVALID_HANDLE;  // a new session needs a new statement
     return true;
@@ -279,7 +281,39 @@ bool TargetOperations::CloseConnection(int entry)
     target.lastUse = 0;
     target.databaseType = DatabaseType::Other;
     target.currentDatabase.clear();
+    target.standardStrings.reset();
     return held;
+}
+
+StatementDatabase TargetOperations::StatementDatabaseOf(int connectionKey, int32_t databaseType)
+{
+    return {ResolveMetaDatabaseType(databaseType),
+            [this, connectionKey] { return SessionStandardStrings(connectionKey); }};
+}
+
+// A session of the key that answered before answers again; else an idle one
+// answers on a statement of its own (a busy session is left to its user, a
+// load's writer perhaps); without one, a session is taken as the statement
+// itself will take it.
+StandardStrings TargetOperations::SessionStandardStrings(int connectionKey)
+{
+    for (TargetPoolEntry& target : pool)
+        if (target.connectionKey == connectionKey && target.standardStrings)
+            return *target.standardStrings;
+    for (TargetPoolEntry& target : pool)
+        if (target.connectionKey == connectionKey && !target.busy && target.connected &&
+            target.connection.Allocated()) {
+            target.standardStrings = Rdbms::AskStandardStrings(target.connection);
+            return *target.standardStrings;
+        }
+    int entry = -1;
+    Rdbms::SessionStatement* statement = nullptr;
+    if (!GetConnection(connectionKey, entry, statement))
+        return StandardStrings::NotReported;
+    TargetPoolEntry& target = pool[entry];
+    target.standardStrings = Rdbms::AskStandardStrings(target.connection);
+    ReleaseConnection(entry);
+    return *target.standardStrings;
 }
 
 void TargetOperations::ReadDiagnostics(int entry)

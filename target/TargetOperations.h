@@ -25,9 +25,11 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/StatementDatabase.h"
 #include "common/TemplateType.h"
 #include "rdbms/SessionHandles.h"
 #include "repository/DatabaseTypeDescriptor.h"
@@ -94,6 +96,8 @@ struct TargetPoolEntry {
     uint32_t lastUse = 0;
     // Parallel data warehouse only: the session's database after connect.
     std::string currentDatabase;
+    // The session's answer to its standard_conforming_strings, once asked.
+    std::optional<StandardStrings> standardStrings;
 };
 
 class TargetOperations : public ITargetOperations {
@@ -148,6 +152,15 @@ public:
     bool CloseConnection(int entry);
     // Puts a parallel data warehouse session back into the database.
     bool UseDatabase(int entry, const std::string& database);
+    // The database a statement on the connection key runs on, for its
+    // parameter values (SqlValueContext): the type, and a session of the key
+    // asked about backslashes in literals only when the statement or a value
+    // depends on it, once per session.
+    StatementDatabase StatementDatabaseOf(int connectionKey, int32_t databaseType);
+    StatementDatabase StatementDatabaseOf(const structQxlObject& object)
+    {
+        return StatementDatabaseOf(object.connectionKey, object.targetDbType);
+    }
     // The common check after an ODBC call on an entry: true when the call
     // failed, the failure reported through the view and as an "E" row.
     bool ReportOdbcError(int entry, odbc::SQLRETURN returnCode, std::string statement, std::string message,
@@ -321,6 +334,7 @@ private:
     bool IsEntry(int entry) const { return entry >= 0 && entry < poolSize; }
     int FindEntry(int connectionKey);
     bool Connect(int entry, int connectionKey);
+    StandardStrings SessionStandardStrings(int connectionKey);
     void PrepareStatement(int entry);
     // Steps 5 to 9 of the common check, on the diagnostics already read.
     void ReportFailure(int entry, const std::string& statement, const std::string& message, bool appendDiagnostics,
@@ -355,7 +369,7 @@ private:
     bool RunTabularTool(const structQxlObject& object, const char* argument, bool reportSuccess, int32_t& resultCode);
     // The statement as read from a custom database type's connection
     // attribute: comments removed and parameters substituted.
-    std::string PrepareCustomStatement(const std::string& statement);
+    std::string PrepareCustomStatement(const std::string& statement, const structQxlObject& object);
     // Reads the connection of the key for its custom statements; false with
     // "Failed to retrieve Connection info." shown.
     bool ReadCustomConnection(int32_t connectionKey, structQxlConnection& connection);

@@ -54,11 +54,12 @@ structQxlObject AliasObject(CQxlMetaCom& metaCom, const structQxlObject& view, V
 
 // Substitutes the statement's tokens for the alias, so that "$OBJECT$"
 // names the alias.
-void SubstituteForAlias(CQxlMetaCom& metaCom, const structQxlObject& alias, std::string& statement)
+void SubstituteForAlias(CQxlMetaCom& metaCom, const structQxlObject& alias, std::string& statement,
+                        const StatementDatabase& database)
 {
     structQxlObject names = alias;
     metaCom.RebuildQualifiedNames(names);
-    metaCom.StatementSubstitutions(names, statement);
+    metaCom.StatementSubstitutions(names, statement, database);
 }
 }  // namespace
 
@@ -114,7 +115,7 @@ bool TargetOperations::CreateViewAliases(structQxlObject& object, bool execute, 
             ddl = ViewAliasDdl(ViewVerb(viewType, existing, true), connectionType, alias, object, *columns);
         }
         if (!(!execute && scriptMode))
-            SubstituteForAlias(*metaCom, aliasObject, ddl);
+            SubstituteForAlias(*metaCom, aliasObject, ddl, StatementDatabaseOf(aliasObject));
         if (!use.empty())
             AppendOutput(use);
         AppendOutput(ddl);
@@ -181,9 +182,9 @@ bool TargetOperations::DropViewAliases(structQxlObject& object, bool execute)
         // An alias that is not there is skipped when executing.
         if (aliasObject.exists != 1 && execute)
             continue;
-        std::string statement = !customDrop.empty() ? PrepareCustomStatement(customDrop)
+        std::string statement = !customDrop.empty() ? PrepareCustomStatement(customDrop, aliasObject)
                                                     : DropViewStatement(object.targetDbType, object.terminator);
-        SubstituteForAlias(*metaCom, aliasObject, statement);
+        SubstituteForAlias(*metaCom, aliasObject, statement, StatementDatabaseOf(aliasObject));
         AppendOutput(statement);
         if (!execute)
             continue;

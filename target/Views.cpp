@@ -118,7 +118,7 @@ bool TargetOperations::CreateView(structQxlObject& object, structQxlView& defini
     }
 
     if (!(!execute && scriptMode) && metaCom != nullptr)
-        metaCom->StatementSubstitutions(object, ddl);
+        metaCom->StatementSubstitutions(object, ddl, StatementDatabaseOf(object));
     if (!execute) {
         AppendOutput(ddl);
         return true;
@@ -163,12 +163,12 @@ bool TargetOperations::DropView(structQxlObject& object, bool execute)
         if (!ReadCustomConnection(object.connectionKey, connection))
             return false;
         if (!connection.attributes.dropViewSql.empty())
-            statement = PrepareCustomStatement(connection.attributes.dropViewSql);
+            statement = PrepareCustomStatement(connection.attributes.dropViewSql, object);
     }
     if (statement.empty())
         statement = DropViewStatement(object.targetDbType, object.terminator);
     if (metaCom != nullptr)
-        metaCom->StatementSubstitutions(object, statement);
+        metaCom->StatementSubstitutions(object, statement, StatementDatabaseOf(object));
     AppendOutput(statement);
     if (!execute)
         return true;

@@ -99,7 +99,8 @@ void RunDbLinkLoad(TaskContext& context)
     }
     // Parameter values stay data of the statement, or the load stops here.
     try {
-        context.metaCom.StatementSubstitutions(object, statement);
+        context.metaCom.StatementSubstitutions(
+            object, statement, context.targetOperations.StatementDatabaseOf(object.connectionKey, databaseType));
     } catch (const SubstitutedValueRefused& refusal) {
         Fail(context, refusal.what());
         return;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/StatementDatabase.h"
 #include "repository/structQxlConnection.h"
 #include "repository/structQxlLoadTable.h"
 #include "tasks/TaskContext.h"
@@ -70,7 +71,11 @@ private:
 
     // OdbcLoadSource.cpp
     bool CompleteSelect();
+    bool SubstituteLoadStatement();
     bool ReplaceStatementParameters(std::string& text, const char* what);
+    // The source's database, for the parameter values of the statements
+    // that run there.
+    StatementDatabase SourceDatabase();
     bool ExecuteSelect();
     bool DescribeAndBind();
     void FailAndReleaseSource(const std::string& message);

@@ -136,13 +136,6 @@ bool OdbcLoad::ReadLoadTable()
         return false;
     }
     loadStatement_ = load_.loadStatement;
-    try {
-        task_.metaCom.StatementSubstitutions(task_.object, loadStatement_);
-    } catch (const SubstitutedValueRefused& refusal) {
-        Log(LogLevel::Error, "Task %d %s", task_.task.taskKey, refusal.what());
-        Fail(std::string("Failure handling Parameter Replace for load statement. ") + refusal.what());
-        return false;
-    }
     whereClause_ = load_.whereClause;
     return true;
 }

@@ -38,13 +38,34 @@ void OdbcLoad::FailAndReleaseSource(const std::string& message)
     Fail(message);
 }
 
+StatementDatabase OdbcLoad::SourceDatabase()
+{
+    return {sourceRecord_.dbType, [this] { return source_.ReportedStandardStrings(); }};
+}
+
+// The load statement's own tokens (extended properties, parameters and
+// metadata references), written once the source's session is open.
+bool OdbcLoad::SubstituteLoadStatement()
+{
+    if (loadStatement_.empty())
+        return true;
+    try {
+        task_.metaCom.StatementSubstitutions(task_.object, loadStatement_, SourceDatabase());
+        return true;
+    } catch (const SubstitutedValueRefused& refusal) {
+        Log(LogLevel::Error, "Task %d %s", task_.task.taskKey, refusal.what());
+        FailAndReleaseSource(std::string("Failure handling Parameter Replace for load statement. ") + refusal.what());
+        return false;
+    }
+}
+
 // The repository parameters of a where clause and a load statement may hold
 // what anyone wrote into a trigger file: their values stay data of the
-// statement (a literal inside quotes, else a number or a plain name), and
-// a value that cannot is refused with the parameter's name.
+// statement as the source's database reads it (SqlValueContext), and a value
+// that cannot is refused with the parameter's name.
 bool OdbcLoad::ReplaceStatementParameters(std::string& text, const char* what)
 {
-    SqlValueContext values;
+    SqlValueContext values(SourceDatabase());
     std::string refusal;
     try {
         if (task_.replaceParameters(text, ParameterTextCapacity, &values))
@@ -78,6 +99,8 @@ bool OdbcLoad::CompleteSelect()
     sourceOpenedTick_ = Now();
     statistics_.connectMs = sourceOpenedTick_ - task_.taskStartTick;
 
+    if (!SubstituteLoadStatement())
+        return false;
     if (loadStatement_.empty())
         return true;
     selectText_ = loadStatement_;

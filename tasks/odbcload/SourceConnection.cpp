@@ -5,6 +5,7 @@
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
+#include "rdbms/SessionStandardStrings.h"
 #include "repository/RepositoryText.h"
 
 using namespace Quorix::Odbc;
@@ -88,6 +89,15 @@ void SourceConnection::ReadDriverFacts()
     facts_ = ClassifySourceDriver(version, driverText);
 }
 
+StandardStrings SourceConnection::ReportedStandardStrings()
+{
+    if (released_)
+        return StandardStrings::NotReported;
+    if (!standardStrings_)
+        standardStrings_ = Quorix::Rdbms::AskStandardStrings(connection_);
+    return *standardStrings_;
+}
+
 SessionError SourceConnection::ReadError() const
 {
     return ReadSessionError(&environment_, &connection_, &statement_);
@@ -98,6 +108,7 @@ void SourceConnection::Release()
     if (released_)
         return;
     released_ = true;
+    standardStrings_.reset();
     const bool odbc3 = facts_.odbc3;
 
     if (statement_.Allocated()) {

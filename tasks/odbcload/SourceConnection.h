@@ -4,8 +4,10 @@
 // release with the log lines that trace it.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "common/StatementDatabase.h"
 #include "rdbms/SessionHandles.h"
 #include "tasks/TaskContext.h"
 
@@ -39,6 +41,9 @@ public:
     Quorix::Odbc::SQLRETURN AllocateStatement() { return statement_.Allocate(connection_); }
 
     const SourceDriverFacts& Facts() const { return facts_; }
+    // The session's answer to its standard_conforming_strings, asked once;
+    // NotReported while not connected.
+    StandardStrings ReportedStandardStrings();
     Quorix::Rdbms::SessionConnection& Connection() { return connection_; }
     Quorix::Rdbms::SessionStatement& Statement() { return statement_; }
     Quorix::Rdbms::SessionError ReadError() const;
@@ -55,5 +60,6 @@ private:
     Quorix::Rdbms::SessionConnection connection_;
     Quorix::Rdbms::SessionStatement statement_;
     SourceDriverFacts facts_;
+    std::optional<StandardStrings> standardStrings_;
     bool released_ = true;
 };

@@ -1,6 +1,6 @@
 #include "common/SubstitutedValue.h"
 #include "common/ShellValueContext.h"
-#include "common/SqlValueContext.h"
+#include "tests/common/ValueTemplate.h"
 #include "tests/fixtures/ShellOutput.h"
 
 #include <gtest/gtest.h>
@@ -13,19 +13,9 @@
 
 namespace {
 
-// A template with "@V@" where the parameter's token stood, substituted
-// through the context as the script writer does it.
 std::string Substitute(SubstitutedValueContext& context, const std::string& text, const std::string& value)
 {
-    std::string out;
-    std::size_t from = 0;
-    for (std::size_t at = text.find("@V@"); at != std::string::npos; at = text.find("@V@", from)) {
-        context.Read(text.substr(from, at - from));
-        out += text.substr(from, at - from) + context.Write(value, "trigger_value");
-        from = at + 3;
-    }
-    context.Read(text.substr(from));
-    return out + text.substr(from);
+    return SubstituteTemplate(context, text, value, "trigger_value");
 }
 
 std::string ShellScript(const std::string& text, const std::string& value)
@@ -202,51 +192,6 @@ TEST(ShellValueContext, RefusesWhatCannotStandWhereItsTokenIs)
         }
     }
     EXPECT_EQ(ShellScript("echo `echo @V@`\n", "2024-01-01"), "echo `echo 2024-01-01`\n");
-}
-
-TEST(SqlValueContext, ValuesBecomeLiteralsInsideQuotesAndPlainWordsOutside)
-{
-    struct Case {
-        const char* statement;
-        const char* value;
-        const char* written;  // nullptr: refused
-    };
-    const Case cases[] = {
-        {"WHERE d = '@V@'", "2024-01-01", "WHERE d = '2024-01-01'"},
-        {"WHERE d = '@V@'", "x' OR '1'='1", "WHERE d = 'x'' OR ''1''=''1'"},
-        {"WHERE d = 'it''s @V@'", "a'b", "WHERE d = 'it''s a''b'"},
-        {"WHERE p = '@V@'", "C:\\data\\in", "WHERE p = 'C:\\data\\in'"},
-        {"WHERE d = '@V@' AND e = @V@", "42", "WHERE d = '42' AND e = 42"},
-        {"WHERE a = 'x' || @V@", "7", "WHERE a = 'x' || 7"},
-        {"WHERE id > @V@", "-12.5", "WHERE id > -12.5"},
-        {"FROM @V@.orders", "sales_2024", "FROM sales_2024.orders"},
-        {"WHERE id > @V@", "", "WHERE id > "},
-        {"SELECT \"@V@\" FROM t", "a\"b", "SELECT \"a\"\"b\" FROM t"},
-        {"SELECT 1 -- note @V@\nFROM t", "x\nDROP TABLE t", "SELECT 1 -- note x DROP TABLE t\nFROM t"},
-        {"SELECT /* @V@ */ 1", "*/ DROP TABLE t /*", "SELECT /* * / DROP TABLE t /*  */ 1"},
-        {"WHERE id > @V@", "0 OR 1=1", nullptr},
-        {"WHERE id > @V@", "1; DROP TABLE t", nullptr},
-        {"WHERE id > @V@", "1--", nullptr},
-        {"WHERE id > 5 -@V@", "-1", nullptr},
-        {"WHERE d = '@V@'@V@", "a'", nullptr},
-        {"WHERE d = '@V@'", "2024-01-01", "WHERE d = '2024-01-01'"},
-        {"WHERE d = @V@", "2024-01-01", nullptr},
-        {"WHERE [c] = @V@", "x'y", nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.statement) + " <- " + c.value);
-        SqlValueContext context;
-        if (c.written == nullptr) {
-            try {
-                Substitute(context, c.statement, c.value);
-                ADD_FAILURE() << "taken";
-            } catch (const SubstitutedValueRefused& refusal) {
-                EXPECT_NE(std::string(refusal.what()).find("parameter \"trigger_value\""), std::string::npos);
-            }
-        } else {
-            EXPECT_EQ(Substitute(context, c.statement, c.value), c.written);
-        }
-    }
 }
 
 TEST(PlainValuesOnly, TakesPlainValuesAndRefusesTheRest)

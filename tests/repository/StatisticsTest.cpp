@@ -1,5 +1,7 @@
 #include "tests/repository/ScriptedReaderTest.h"
 
+#include "common/DatabaseTypes.h"
+
 #include <tuple>
 
 #include "repository/StatisticsCommand.h"
@@ -48,7 +50,8 @@ TEST_F(Statistics, BuiltInCommandsOfEachDatabaseType)
     };
     for (const auto& c : cases) {
         std::string command = "stale";
-        EXPECT_TRUE(meta->GetStatisticsCommand(Table(c.dbType), c.action, command)) << meta->LastErrorText();
+        EXPECT_TRUE(meta->GetStatisticsCommand(Table(c.dbType), c.action, command, {c.dbType, {}}))
+            << meta->LastErrorText();
         EXPECT_EQ(command, c.command) << c.dbType << "/" << c.action;
     }
     EXPECT_EQ(StatementsWith("WHERE ta_obj_key = 7 AND ta_type = 'S' ").front(),
@@ -64,7 +67,7 @@ TEST_F(Statistics, SamplingRefusedWhereTheDatabaseHasNone)
     };
     for (const auto& [dbType, message] : cases) {
         std::string command;
-        EXPECT_FALSE(meta->GetStatisticsCommand(Table(dbType), 12, command));
+        EXPECT_FALSE(meta->GetStatisticsCommand(Table(dbType), 12, command, {dbType, {}}));
         EXPECT_EQ(meta->LastErrorText(), message);
     }
 }
@@ -76,13 +79,13 @@ TEST_F(Statistics, StoredCommandsWinAndAreExpanded)
         .Rows({{"  STATS ON $TABLE$ 'x' $PDAYS$  "}});
     odbc->On("UPPER(LTRIM(RTRIM('DAYS')))").Columns({"v"}).Rows({{"30"}});
     std::string command;
-    ASSERT_TRUE(meta->GetStatisticsCommand(Table(3), 13, command));
+    ASSERT_TRUE(meta->GetStatisticsCommand(Table(3), 13, command, {DatabaseType::Db2, {}}));
     EXPECT_EQ(command, "CALL SYSPROC.ADMIN_CMD('STATS ON fact_o''x ''x'' 30')");
     EXPECT_TRUE(StatementsWith("ta_obj_key = 0").empty());
 
     odbc->Reset();
     odbc->On("ta_obj_key = 0 AND ta_type = 'S'").Columns({"t"}).Rows({{"DEFAULT $SCHEMA$"}});
-    ASSERT_TRUE(meta->GetStatisticsCommand(Table(2), 13, command));
+    ASSERT_TRUE(meta->GetStatisticsCommand(Table(2), 13, command, {DatabaseType::SqlServer, {}}));
     EXPECT_EQ(command, "DEFAULT sa'les");
 }
 
@@ -93,7 +96,7 @@ TEST_F(Statistics, IndexesUseTheirOwningTable)
     index.name = "ix_sales";
     odbc->On("ta_obj_key = 0 AND ta_type = 'S'").Columns({"t"}).Rows({{qxtest::Null}});
     std::string command;
-    EXPECT_FALSE(meta->GetStatisticsCommand(index, 13, command));
+    EXPECT_FALSE(meta->GetStatisticsCommand(index, 13, command, {DatabaseType::SqlServer, {}}));
     EXPECT_EQ(OnlyStatementWith("ta_obj_key = 0"),
               "SELECT ta_text_11 FROM dbo.qx_table_attributes WHERE ta_obj_key = 0 AND ta_type = 'S' ;");
 }

@@ -1,6 +1,7 @@
 // Substitution, statistics, procedure, load-table, script, view, export and
 // template-line readers against the sandbox repository (PostgreSQL taken
 // for SQL Server) through the real driver manager and psqlODBC.
+#include "common/DatabaseTypes.h"
 #include "common/MetaConnectionSettings.h"
 #include "repository/CQxlMetaCom.h"
 #include "repository/CQxlTemplateCom.h"
@@ -76,9 +77,9 @@ TEST_F(TextReadersOnSandbox, StoredAndBuiltInStatisticsCommands)
     table.name = "fact_stats";
     table.referenceName = "dbo.fact_stats";
     std::string command;
-    ASSERT_TRUE(meta->GetStatisticsCommand(table, 13, command)) << meta->LastErrorText();
+    ASSERT_TRUE(meta->GetStatisticsCommand(table, 13, command, {DatabaseType::SqlServer, {}})) << meta->LastErrorText();
     EXPECT_EQ(command, "UPDATE STATISTICS fact_stats");
-    ASSERT_TRUE(meta->GetStatisticsCommand(table, 12, command)) << meta->LastErrorText();
+    ASSERT_TRUE(meta->GetStatisticsCommand(table, 12, command, {DatabaseType::SqlServer, {}})) << meta->LastErrorText();
     EXPECT_EQ(command, "UPDATE STATISTICS dbo.fact_stats WITH SAMPLE 3 PERCENT ");
 }
 

@@ -272,4 +272,24 @@ TEST_F(ProcedureCalls, NoConnectionOrAnUnusableNameRunsNothing)
     EXPECT_THAT(StatementsWith("drop_all"), IsEmpty());
 }
 
+// A parameter's value stands in a plain literal of a result-row call: one
+// holding a backslash is called with only where the session reports
+// standard_conforming_strings on.
+TEST_F(ProcedureCalls, AValueWithABackslashIsCalledWithOnlyWhereTheSessionReadsItAsItIs)
+{
+    const structQxlProcedure procedure = Procedure(7, {{"dir", "C:\\in\\' OR 1=1 --"}});
+    odbc->On("SELECT current_setting('standard_conforming_strings')").Rows({{"on"}}).Times(1);
+    odbc->On("{call dwh.stage.update_sales").Rows({{"x", "done", 1}});
+    EXPECT_TRUE(Call(procedure));
+    EXPECT_THAT(StatementsWith("{call dwh.stage.update_sales"),
+                ElementsAre(HasSubstr("ARRAY[['dir','C:\\in\\'' OR 1=1 --']]")));
+
+    SetUp();
+    odbc->On("SELECT current_setting('standard_conforming_strings')").Rows({{"off"}});
+    EXPECT_FALSE(Call(procedure));
+    EXPECT_EQ(task.resultCode, -3);
+    EXPECT_THAT(task.resultMessage, HasSubstr("The value of parameter \"dir\" cannot stand in its call"));
+    EXPECT_THAT(StatementsWith("{call"), IsEmpty());
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 #include "target/SqlBlockText.h"
 #include "tests/target/ScriptedTarget.h"
 
+#include <algorithm>
+
 using namespace Quorix::Odbc;
 using Quorix::TargetAccess::SplitAtSeparator;
 using testing::ElementsAre;
@@ -216,6 +218,30 @@ TEST_F(SqlBlocks, ParameterValuesRunButNeverReachTheLog)
     EXPECT_THAT(Reports()[2], HasSubstr("|ALTER USER loader PASSWORD '$Ppwd$'|"));
     EXPECT_EQ(Operations().lastStatement, "ALTER USER loader PASSWORD '$Ppwd$'");
     EXPECT_EQ(Operations().outputText, "SELECT 2{QX_EOS}");
+}
+
+// A backslash in a value asks the target's session, once, how its plain
+// literals read one: standard_conforming_strings on keeps the value as it is;
+// a session that reports it off refuses the value before anything runs.
+TEST_F(SqlBlocks, ABackslashInAValueFollowsWhatTheSessionReportsOnce)
+{
+    object.targetDbType = 7;
+    odbc->On("UPPER(LTRIM(RTRIM('dir')))").Rows({{"C:\\in\\"}});
+    odbc->On("SELECT current_setting('standard_conforming_strings')").Rows({{"on"}});
+    EXPECT_TRUE(Run("INSERT INTO t VALUES ('$Pdir$')<EOS>INSERT INTO u VALUES ('$Pdir$')"));
+    const std::vector<std::string> statements = TargetStatements();
+    EXPECT_EQ(std::count(statements.begin(), statements.end(), "SELECT current_setting('standard_conforming_strings')"),
+              1);
+    EXPECT_THAT(statements,
+                testing::IsSupersetOf({"INSERT INTO t VALUES ('C:\\in\\')", "INSERT INTO u VALUES ('C:\\in\\')"}));
+    EXPECT_THAT(TraceWith("SQLConnectW"), ElementsAre("SQLConnectW tgt_dsn tgt_user"));
+
+    SetUp();
+    object.targetDbType = 7;
+    odbc->On("UPPER(LTRIM(RTRIM('dir')))").Rows({{"C:\\in\\"}});
+    odbc->On("SELECT current_setting('standard_conforming_strings')").Rows({{"off"}});
+    EXPECT_THROW(Run("INSERT INTO t VALUES ('$Pdir$')"), SubstitutedValueRefused);
+    EXPECT_THAT(TargetStatements(), ElementsAre("SELECT current_setting('standard_conforming_strings')"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/DatabaseTypes.h"
 #include "common/DsnArchitecture.h"
 #include "common/SqlQuoting.h"
 #include "common/SqlValueContext.h"
@@ -151,12 +152,12 @@ TEST_F(ParameterSandboxTest, StatementValuesBecomeLiteralsOrAreRefused)
 {
     const std::string name = Add("day", "x' OR '1'='1");
     std::string where = "WHERE day = '$P" + name + "$'";
-    SqlValueContext literal;
+    SqlValueContext literal({DatabaseType::SqlServer, {}});
     ASSERT_TRUE(scheduler.ReplaceParameters(where, 4002, &literal));
     EXPECT_EQ(where, "WHERE day = 'x'' OR ''1''=''1'");
 
     std::string bare = "WHERE id > $P" + name + "$";
-    SqlValueContext unquoted;
+    SqlValueContext unquoted({DatabaseType::SqlServer, {}});
     EXPECT_THROW(scheduler.ReplaceParameters(bare, 4002, &unquoted), SubstitutedValueRefused);
     EXPECT_EQ(bare, "WHERE id > $P" + name + "$");
 }

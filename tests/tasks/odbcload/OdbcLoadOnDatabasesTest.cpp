@@ -21,6 +21,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "common/SqlQuoting.h"
 #include "rdbms/SessionHandles.h"
@@ -88,13 +89,17 @@ class OdbcLoadOnDatabases : public testing::Test {
 public:
     static void SetUpTestSuite()
     {
-        // The sandbox's data sources and two of the tests' own: PostgreSQL
-        // with a fetch that streams, and a SQLite file.
+        // The sandbox's data sources and three of the tests' own: PostgreSQL
+        // with a fetch that streams, the same with sessions whose plain
+        // literals read backslash escapes, and a SQLite file.
         std::filesystem::create_directories(Folder);
         std::ifstream sandbox(std::string(QX_SANDBOX_DIR) + "/odbc.ini");
         std::stringstream ini;
         ini << sandbox.rdbuf() << "\n[qx_load_pg]\nDriver=PostgreSQL Unicode\nServername=" << SocketFolder()
             << "\nPort=5432\nDatabase=qx_sandbox_target\nUsername=qxadmin\nUseDeclareFetch=1\nFetch=100\n"
+            << "\n[qx_load_pg_escapes]\nDriver=PostgreSQL Unicode\nServername=" << SocketFolder()
+            << "\nPort=5432\nDatabase=qx_sandbox_target\nUsername=qxadmin\n"
+            << "ConnSettings=SET standard_conforming_strings = off\n"
             << "\n[qx_load_sqlite]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\nDatabase="
             << (Folder / "source.db").string() << "\n";
         std::ofstream(Folder / "odbc.ini") << ini.str();
@@ -127,16 +132,19 @@ public:
     }
 
     // A source connection of the repository: its data source and
-    // architecture ("32" through the bridge server, "64" direct).
-    int AddSource(const std::string& dataSource, const std::string& architecture)
+    // architecture ("32" through the bridge server, "64" direct), and its
+    // database type (0: the repository's).
+    int AddSource(const std::string& dataSource, const std::string& architecture, int databaseType = 0)
     {
         const int key = std::stoi(repository.Scalar(
             "INSERT INTO qx_obj_object (oo_name, oo_type_key) VALUES ('odbcload source', 11) RETURNING oo_obj_key"));
         objects.push_back(key);
         repository.Execute(Format("INSERT INTO qx_dbc_connect (dc_obj_key, dc_name, dc_type, dc_odbc_source, "
-                                  "dc_extract_userid, dc_attributes) VALUES (%d, 'odbcload source %d', 'O', ",
+                                  "dc_extract_userid, dc_attributes, dc_db_type_ind) VALUES (%d, 'odbcload source %d', "
+                                  "'O', ",
                                   key, key) +
-                           QuoteSqlLiteral(dataSource) + ", 'qxadmin', 'OdbcDsnArch~=2;" + architecture + "')");
+                           QuoteSqlLiteral(dataSource) + ", 'qxadmin', 'OdbcDsnArch~=2;" + architecture + "', " +
+                           std::to_string(databaseType) + ")");
         return key;
     }
 
@@ -196,6 +204,65 @@ public:
         return task;
     }
 
+    // Runs the ODBC load of the load table with one parameter, `name`,
+    // substituted into its where clause and load statement with `value`.
+    std::unique_ptr<qxtest::TaskHarness> LoadWithParameter(int key, const std::string& name, const std::string& value)
+    {
+        auto task = MakeTask(key);
+        task->replace = [name, value](std::string& text, std::size_t, SubstitutedValueContext* values) {
+            text = SubstituteTokens(
+                text, "$P",
+                [&](const std::string& token, int32_t& found) {
+                    found = token == name;
+                    return value;
+                },
+                values);
+            return true;
+        };
+        RunOdbcLoad(task->context);
+        return task;
+    }
+
+    // The values of a table's column v, joined by "|".
+    std::string ValuesOf(const std::string& table)
+    {
+        return target_.Scalar("SELECT coalesce(string_agg(v, '|'), '') FROM public." + table);
+    }
+
+    // A where clause with the token of parameter "day" on a source table of
+    // ids: the ids the load reads ("none" for none; empty when the load is
+    // refused).
+    struct WhereCase {
+        int source;
+        std::string where;
+        std::string value;
+        std::string loaded;
+    };
+
+    // Loads the ids of the source table through the where clause with the
+    // value; a refusal names the parameter, with `reason` after it.
+    void CheckWhereClause(const WhereCase& c, const std::string& sourceTable, const std::string& reason)
+    {
+        SCOPED_TRACE(c.where + " <- " + c.value + Format(" (source %d)", c.source));
+        const std::string table = Format("odbcload_where_%d_", ++whereLoads) + Suffix;
+        target_.Execute("CREATE TABLE public." + table + " (id integer)");
+        const int key = AddLoadTable(table, c.source, "O", SourceSchema + "." + sourceTable + " s", {{"id", "id"}});
+        repository.Execute("UPDATE qx_load_tab SET lt_where_clause = " + QuoteSqlLiteral(c.where) +
+                           Format(" WHERE lt_obj_key = %d", key));
+        const auto task = LoadWithParameter(key, "day", c.value);
+        if (c.loaded.empty()) {
+            EXPECT_EQ(task->exchange.status, -2);
+            EXPECT_THAT(task->exchange.message,
+                        HasSubstr("Failure handling Parameter Replace for where clause. The value of parameter "
+                                  "\"day\" " +
+                                  reason));
+        } else {
+            EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
+        }
+        EXPECT_EQ(target_.Scalar("SELECT coalesce(string_agg(id::text, ',' ORDER BY id), 'none') FROM public." + table),
+                  c.loaded.empty() ? "none" : c.loaded);
+    }
+
     // Rows of one table that the other lacks, both ways (0 when equal).
     std::string Difference(const std::string& source, const std::string& target)
     {
@@ -212,6 +279,7 @@ public:
     }
 
     static inline std::vector<int> objects;
+    static inline int whereLoads = 0;
     static inline std::vector<std::string> tables;
     Sql repository {"QxSandbox"};
     Sql target_ {"QxSandboxTarget"};
@@ -689,54 +757,117 @@ TEST_F(OdbcLoadOnDatabases, ParameterValuesInTheWhereClauseStayLiteralsOrAreRefu
     target_.Execute("CREATE TABLE " + SourceSchema + ".days (id integer, day varchar(40))");
     target_.Execute("INSERT INTO " + SourceSchema + ".days VALUES (1, '2024-01-01'), (2, 'it''s'), (3, 'x\\')");
     const int source = AddSource("qx_load_pg", "64");
+    const WhereCase cases[] = {
+        {source, "WHERE day = '$Pday$'", "2024-01-01", "1"},
+        {source, "WHERE day = '$Pday$'", "it's", "2"},
+        {source, "WHERE day = '$Pday$'", "x\\", "3"},
+        {source, "WHERE day = '$Pday$'", "x' OR '1'='1", "none"},
+        {source, "WHERE day = '$Pday$' OR id = -1", "x\\' OR 1=1 --", "none"},
+        {source, "WHERE id > $Pday$", "1", "2,3"},
+        {source, "WHERE id > $Pday$", "0 OR 1=1", ""},
+        {source, "WHERE id > $Pday$", "0; DROP TABLE " + SourceSchema + ".days", ""},
+        {source, "WHERE day = $Pday$", "2024-01-01", ""},
+    };
+    for (const WhereCase& c : cases)
+        CheckWhereClause(c, "days", "cannot stand unquoted in the statement");
+    EXPECT_EQ(target_.Scalar("SELECT count(*) FROM " + SourceSchema + ".days"), "3");
+}
+
+// A source of the Greenplum type, which PostgreSQL stands in for, asked how
+// its plain literals read a backslash: standard_conforming_strings as the
+// server has it (on), or set off in the session.
+TEST_F(OdbcLoadOnDatabases, HostileValuesInTheWhereClauseOfAPostgreSqlSourceNeverChangeWhichRowsAreRead)
+{
+    target_.Execute("CREATE TABLE " + SourceSchema + ".pgdays (id integer, day varchar(40))");
+    target_.Execute("INSERT INTO " + SourceSchema + ".pgdays VALUES (1, '2024-01-01'), (2, 'it''s'), (3, 'x\\')");
+    const int standard = AddSource("qx_load_pg", "64", DatabaseType::Greenplum);
+    const int escapes = AddSource("qx_load_pg_escapes", "64", DatabaseType::Greenplum);
+    const WhereCase cases[] = {
+        {standard, "WHERE day = '$Pday$'", "x\\", "3"},
+        {standard, "WHERE day = E'$Pday$'", "x\\", "3"},
+        {standard, "WHERE day = E'$Pday$' OR id = -1", "x\\' OR 1=1 --", "none"},
+        {escapes, "WHERE day = '$Pday$'", "it's", "2"},
+        {escapes, "WHERE day = '$Pday$'", "x\\' OR 1=1 --", ""},
+        {escapes, "WHERE day = E'$Pday$'", "x\\", "3"},
+        {escapes, "WHERE day = 'a\\'b' OR id > $Pday$", "0 OR 1=1", ""},
+        {escapes, "WHERE day = 'a\\'b' OR id > $Pday$", "2", "3"},
+        {standard, "WHERE day = $$$Pday$$$", "it's", "2"},
+        {standard, "WHERE day = $q$$Pday$$q$", "x\\", "3"},
+        {standard, "WHERE day = $$$Pday$$$", "x$$ OR 1=1 --", ""},
+        {standard, "WHERE day <> $$it's$$ AND id > $Pday$ --'", "0 OR 1=1", ""},
+        {standard, "WHERE day = 'it''s' OR id = $Pday$", "3", "2,3"},
+        {standard, "WHERE day = 'it''s' OR id = $Pday$", "0 OR 1=1", ""},
+        {standard, "WHERE id IN ($Pday$)", "1, 3", "1,3"},
+        {standard, "WHERE id IN ($Pday$)", "1) OR (1=1", ""},
+    };
+    for (const WhereCase& c : cases)
+        CheckWhereClause(c, "pgdays", "");
+    EXPECT_EQ(target_.Scalar("SELECT count(*) FROM " + SourceSchema + ".pgdays"), "3");
+}
+
+TEST_F(OdbcLoadOnDatabases, HostileValuesInTheLoadStatementOfAPostgreSqlSourceArriveAsTheirBytesOrAreRefused)
+{
+    const int standard = AddSource("qx_load_pg", "64", DatabaseType::Greenplum);
+    const int escapes = AddSource("qx_load_pg_escapes", "64", DatabaseType::Greenplum);
+    const std::string hostile = "x\\' OR 1=1 -- $$ ' \" \\\\";
     struct Case {
-        std::string where;
+        int source;
+        std::string literal;
         std::string value;
-        std::string loaded;  // the ids that arrive; empty when the load is refused
+        bool arrives;
     };
     const Case cases[] = {
-        {"WHERE day = '$Pday$'", "2024-01-01", "1"},
-        {"WHERE day = '$Pday$'", "it's", "2"},
-        {"WHERE day = '$Pday$'", "x\\", "3"},
-        {"WHERE day = '$Pday$'", "x' OR '1'='1", "none"},
-        {"WHERE day = '$Pday$' OR id = -1", "x\\' OR 1=1 --", "none"},
-        {"WHERE id > $Pday$", "1", "2,3"},
-        {"WHERE id > $Pday$", "0 OR 1=1", ""},
-        {"WHERE id > $Pday$", "0; DROP TABLE " + SourceSchema + ".days", ""},
-        {"WHERE day = $Pday$", "2024-01-01", ""},
+        {standard, "'$Pv$'", hostile, true},      {standard, "E'$Pv$'", hostile, true},
+        {escapes, "E'$Pv$'", hostile, true},      {escapes, "'$Pv$'", "it's", true},
+        {escapes, "'$Pv$'", hostile, false},      {standard, "$t$$Pv$$t$", "it's \\ \"", true},
+        {standard, "$t$$Pv$$t$", hostile, false}, {standard, "U&'$Pv$'", "d-a_t.a:1", true},
+        {standard, "U&'$Pv$'", hostile, false},
     };
     int index = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.where + " <- " + c.value);
-        const std::string table = Format("odbcload_where_%d_", ++index) + Suffix;
-        target_.Execute("CREATE TABLE public." + table + " (id integer)");
-        const int key = AddLoadTable(table, source, "O", SourceSchema + ".days s", {{"id", "id"}});
-        repository.Execute("UPDATE qx_load_tab SET lt_where_clause = " + QuoteSqlLiteral(c.where) +
-                           Format(" WHERE lt_obj_key = %d", key));
-        auto task = MakeTask(key);
-        task->replace = [&c](std::string& text, std::size_t, SubstitutedValueContext* values) {
-            text = SubstituteTokens(
-                text, "$P",
-                [&c](const std::string& name, int32_t& found) {
-                    found = name == "day";
-                    return c.value;
-                },
-                values);
-            return true;
-        };
-        RunOdbcLoad(task->context);
-        if (c.loaded.empty()) {
+        SCOPED_TRACE(c.literal + " <- " + c.value + (c.source == escapes ? " (escapes)" : ""));
+        const std::string table = Format("odbcload_pgvalue_%d_", ++index) + Suffix;
+        target_.Execute("CREATE TABLE public." + table + " (id integer, v text)");
+        const auto task = LoadWithParameter(
+            AddLoadTable(table, c.source, "O", "", {}, "", "SELECT 1 AS id, " + c.literal + " AS v"), "v", c.value);
+        if (c.arrives) {
+            EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
+            EXPECT_EQ(ValuesOf(table), c.value);
+        } else {
             EXPECT_EQ(task->exchange.status, -2);
             EXPECT_THAT(task->exchange.message,
-                        HasSubstr("Failure handling Parameter Replace for where clause. The value of parameter "
-                                  "\"day\" cannot stand unquoted in the statement"));
-        } else {
-            EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
+                        HasSubstr("Failure handling Parameter Replace for load statement. The value of parameter "
+                                  "\"v\" "));
+            EXPECT_EQ(ValuesOf(table), "");
         }
-        EXPECT_EQ(target_.Scalar("SELECT coalesce(string_agg(id::text, ',' ORDER BY id), 'none') FROM public." + table),
-                  c.loaded.empty() ? "none" : c.loaded);
     }
-    EXPECT_EQ(target_.Scalar("SELECT count(*) FROM " + SourceSchema + ".days"), "3");
+}
+
+// A database-link load's statement runs on the target (the sandbox's, of the
+// Greenplum type): its repository parameters are written for it.
+TEST_F(OdbcLoadOnDatabases, HostileValuesInADatabaseLinkStatementArriveAsTheirBytesOrAreRefused)
+{
+    const std::string parameter = "odbcload_v_" + Suffix;
+    const std::string hostile = "x\\' OR 1=1 -- $$ ' \\\\";
+    repository.Execute("INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value) VALUES (" +
+                       QuoteSqlLiteral(parameter) + ", " + QuoteSqlLiteral(hostile) + ")");
+    const int source = AddSource("qx_load_pg", "64", DatabaseType::Greenplum);
+    const std::pair<std::string, bool> cases[] = {
+        {"'$P" + parameter + "$'", true}, {"E'$P" + parameter + "$'", true}, {"$t$$P" + parameter + "$$t$", false}};
+    int index = 0;
+    for (const auto& [literal, arrives] : cases) {
+        SCOPED_TRACE(literal);
+        const std::string table = Format("odbcload_link_value_%d_", ++index) + Suffix;
+        target_.Execute("CREATE TABLE public." + table + " (id integer, v text)");
+        const auto task =
+            Load(AddLoadTable(table, source, "D", "", {}, "", "INSERT INTO public." + table + " SELECT 1, " + literal),
+                 true);
+        EXPECT_EQ(task->exchange.status, arrives ? 1 : -2) << task->exchange.message;
+        EXPECT_EQ(ValuesOf(table), arrives ? hostile : "");
+        if (!arrives)
+            EXPECT_THAT(task->exchange.message, StartsWith("The value of parameter \"" + parameter + "\" "));
+    }
+    repository.Execute("DELETE FROM dss_parameter WHERE dss_parameter_name = " + QuoteSqlLiteral(parameter));
 }
 
 }  // namespace

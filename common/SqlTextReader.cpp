@@ -1,0 +1,727 @@
+#include "common/SqlTextReader.h"
+
+#include "common/DatabaseTypes.h"
+#include "common/SubstitutedValue.h"
+
+#include <cctype>
+
+namespace {
+
+constexpr const char* StartsOrEndsComment =
+    "cannot stand where its token stands: it would start or end a comment of the statement";
+constexpr const char* EndsQuotedText =
+    "cannot stand where its token stands: it would end the quoted text it stands in, or join two";
+constexpr const char* ChangesQuotedText =
+    "cannot stand where its token stands: it would decide what kind of quoted text follows it";
+constexpr const char* StartsOrEndsDollarQuote =
+    "cannot stand where its token stands: it would start or end a dollar-quoted string";
+constexpr const char* DroppedBackslash = "cannot stand where its token stands: SQL Server drops a backslash and the "
+                                         "line end after it from quoted text";
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+bool IsLetter(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return std::isalpha(byte) != 0 || c == '_' || byte >= 0x80;
+}
+
+bool IsDigit(char c)
+{
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+char Lower(char c)
+{
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+// The closing delimiter of a q-quoted literal opened with `open`.
+char ClosingDelimiter(char open)
+{
+    switch (open) {
+    case '[': return ']';
+    case '{': return '}';
+    case '<': return '>';
+    case '(': return ')';
+    default: return open;
+    }
+}
+
+// The reference tokens replaced after the parameters (by names), which no
+// reading of the statement takes for dollar quotes.
+bool IsReferenceToken(std::string_view tag)
+{
+    for (const std::string_view token : {"TABLE", "INDEX", "DATABASE", "FILEGROUP", "TABLESPACE", "INDEXSPACE",
+                                         "SCHEMA", "OBJECT", "OWNER", "MAXDISPLAYDATA"})
+        if (tag == token)
+            return true;
+    return false;
+}
+
+std::size_t Utf8Length(char lead)
+{
+    const auto byte = static_cast<unsigned char>(lead);
+    return byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+}
+
+}  // namespace
+
+SqlTextReader::SqlTextReader(StatementDatabase database) : database_(std::move(database))
+{
+}
+
+void SqlTextReader::Refuse(std::string_view name, const std::string& reason)
+{
+    throw SubstitutedValueRefused("The value of parameter \"" + std::string(name) + "\" " + reason);
+}
+
+void SqlTextReader::Refuse(Origin origin, const std::string& reason) const
+{
+    Refuse(names_[static_cast<std::size_t>(origin)], reason);
+}
+
+namespace {
+int Either(int first, int second)
+{
+    return first >= 0 ? first : second;
+}
+}  // namespace
+
+void SqlTextReader::ReadText(std::string_view text)
+{
+    for (const char c : text)
+        Step(c, FromText);
+}
+
+void SqlTextReader::ReadValue(std::string_view written, std::string_view name)
+{
+    names_.emplace_back(name);
+    const auto origin = static_cast<Origin>(names_.size() - 1);
+    if (place_ == Place::UnicodeLiteral || place_ == Place::UnicodeName)
+        unicodeValues_.emplace_back(origin, std::string(written));
+    if (written.empty())
+        MarkEmptyValue(origin);
+    for (const char c : written)
+        Step(c, origin);
+}
+
+SqlTextReader::Place SqlTextReader::Where() const
+{
+    return pendingClose_ ? Place::Code : place_;
+}
+
+std::optional<SqlTextReader::Family> SqlTextReader::FamilyOfType() const
+{
+    switch (database_.databaseType) {
+    case DatabaseType::SqlServer:
+    case DatabaseType::ParallelDataWarehouse: return Family::TransactSql;
+    case DatabaseType::Oracle: return Family::Oracle;
+    case DatabaseType::Db2: return Family::Db2;
+    case DatabaseType::Teradata: return Family::Teradata;
+    case DatabaseType::Hive: return Family::Hive;
+    case DatabaseType::Greenplum:
+    case DatabaseType::ParAccel: return Family::PostgreSql;
+    default: return std::nullopt;
+    }
+}
+
+SqlTextReader::Family SqlTextReader::DatabaseFamily()
+{
+    // Only PostgreSQL and its kin know standard_conforming_strings.
+    if (!family_) {
+        family_ = FamilyOfType();
+        if (!family_)
+            family_ = SessionStrings() == StandardStrings::NotReported ? Family::Unknown : Family::PostgreSql;
+    }
+    return *family_;
+}
+
+bool SqlTextReader::HiveStrings() const
+{
+    return database_.databaseType == DatabaseType::Hive;
+}
+
+StandardStrings SqlTextReader::SessionStrings()
+{
+    if (!strings_)
+        strings_ = database_.standardStrings ? database_.standardStrings() : StandardStrings::NotReported;
+    return *strings_;
+}
+
+SqlTextReader::Backslash SqlTextReader::BackslashReading()
+{
+    const Family family = DatabaseFamily();
+    switch (Where()) {
+    case Place::Literal:
+        switch (family) {
+        case Family::PostgreSql:
+            switch (SessionStrings()) {
+            case StandardStrings::On: return Backslash::Ordinary;
+            case StandardStrings::Off: return Backslash::Escape;
+            case StandardStrings::NotReported: return Backslash::Unknown;
+            }
+            return Backslash::Unknown;
+        case Family::Hive: return Backslash::Escape;
+        case Family::Unknown: return Backslash::Unknown;
+        default: return Backslash::Ordinary;
+        }
+    case Place::EscapeLiteral: return Backslash::Escape;
+    case Place::QuotedName:
+        return family == Family::Hive   ? Backslash::Escape
+            : family == Family::Unknown ? Backslash::Unknown
+                                        : Backslash::Ordinary;
+    default: return Backslash::Ordinary;
+    }
+}
+
+bool SqlTextReader::NestsComments()
+{
+    const Family family = DatabaseFamily();
+    return family == Family::TransactSql || family == Family::PostgreSql;
+}
+
+bool SqlTextReader::IsWordChar(char c)
+{
+    if (IsLetter(c) || IsDigit(c))
+        return true;
+    if (c == '$')
+        return word_ == Word::Identifier;
+    if (c == '#') {
+        const Family family = DatabaseFamily();
+        return family != Family::PostgreSql && family != Family::Hive && family != Family::Unknown;
+    }
+    return false;
+}
+
+void SqlTextReader::MarkUnsure(const char* reason, Origin origin)
+{
+    if (origin != FromText)
+        Refuse(origin,
+               std::string("cannot stand where its token stands: it would make ") + reason +
+                   ", which the scheduler cannot read for certain on this database");
+    if (unsure_.empty())
+        unsure_ = reason;
+}
+
+// An empty value joins the characters on either side of its token: what
+// they start or end together is the value's doing.
+void SqlTextReader::MarkEmptyValue(Origin origin)
+{
+    prevOrigin_ = origin;
+    if (wordLength_ > 0)
+        wordOrigin_ = origin;
+    if (pendingClose_)
+        closeSplit_ = origin;
+    if (tagMatch_)
+        tagOrigin_ = origin;
+    if (qMatch_ > 0)
+        qOrigin_ = origin;
+    if (dollarOpening_)
+        dollarSeen_.back().second = origin;
+    if (backslashStage_ > 0)
+        backslashOrigin_ = origin;
+}
+
+void SqlTextReader::Step(char c, Origin origin)
+{
+    const Place before = place_;
+    switch (place_) {
+    case Place::Code: StepCode(c, origin); break;
+    case Place::DollarQuote: StepDollarQuote(c, origin); break;
+    case Place::QLiteral: StepQLiteral(c, origin); break;
+    case Place::LineComment: StepLineComment(c, origin); break;
+    case Place::BlockComment: StepBlockComment(c, origin); break;
+    default: StepQuoted(c, origin); break;
+    }
+    if (escapeClauseStage_ >= 0)
+        WatchUnicodeEscape(c, before);
+}
+
+void SqlTextReader::EnterCode()
+{
+    place_ = Place::Code;
+    prev_ = '\0';
+    prevOrigin_ = FromText;
+    ResetWord();
+    pendingClose_ = false;
+    escapeNext_ = false;
+    backslashStage_ = 0;
+    qOpening_ = false;
+    qClose_.clear();
+    qMatch_ = 0;
+    tagMatch_.reset();
+}
+
+void SqlTextReader::ResetWord()
+{
+    word_ = Word::None;
+    wordStart_.clear();
+    wordLength_ = 0;
+    wordOrigin_ = FromText;
+}
+
+void SqlTextReader::StepCode(char c, Origin origin)
+{
+    if (dollarOpening_ && StepDollarOpening(c, origin))
+        return;
+    if (continuation_ && StepContinuation(c, origin))
+        return;
+    const char prev = prev_;
+    const Origin prevOrigin = prevOrigin_;
+    prev_ = c;
+    prevOrigin_ = origin;
+    if ((c == '-' && prev == '-') || (c == '*' && prev == '/')) {
+        if (Either(prevOrigin, origin) != FromText)
+            Refuse(Either(prevOrigin, origin), StartsOrEndsComment);
+        ResetWord();
+        prev_ = '\0';
+        if (c == '-') {
+            place_ = Place::LineComment;
+            afterDashes_ = true;
+            carriageReturn_ = false;
+        } else {
+            continuation_.reset();
+            place_ = Place::BlockComment;
+            depth_ = 1;
+        }
+        return;
+    }
+    // The database's family is asked only where the reading depends on it.
+    switch (c) {
+    case '\'':
+    case '"': OpenQuoted(c, origin); return;
+    case '[':
+    case '`': {
+        const Family family = DatabaseFamily();
+        if (family == (c == '[' ? Family::TransactSql : Family::Hive)) {
+            OpenQuoted(c, origin);
+            return;
+        }
+        if (family == Family::Unknown)
+            MarkUnsure(c == '[' ? "a [ bracket" : "a backtick", origin);
+        break;
+    }
+    case '#':
+        if (DatabaseFamily() == Family::Unknown)
+            MarkUnsure("a # sign", origin);
+        break;
+    case '$': {
+        if (word_ == Word::Identifier)
+            break;  // part of the name
+        // Read on as PostgreSQL would: a reference token such as $OBJECT$
+        // needs no answer of the session.
+        if (const auto known = FamilyOfType(); known && *known != Family::PostgreSql)
+            break;
+        if (word_ == Word::NumberWithLetters)
+            MarkUnsure("a $ right after a number", origin);
+        dollarOpening_ = true;
+        dollarSeen_.assign(1, {c, Either(origin, Either(wordOrigin_, prevOrigin))});
+        ResetWord();
+        return;
+    }
+    default: break;
+    }
+    StepWord(c, origin);
+}
+
+// After a standalone '$': "$tag$" opens a dollar quote; anything else is read
+// again as code (a parameter sign such as "$1", or a stray '$').
+bool SqlTextReader::StepDollarOpening(char c, Origin origin)
+{
+    if (c == '$') {
+        Origin involved = origin;
+        std::string tag;
+        for (const auto& [seen, seenOrigin] : dollarSeen_) {
+            involved = Either(involved, seenOrigin);
+            if (seen != '$')
+                tag += seen;
+        }
+        if (involved != FromText)
+            Refuse(involved, StartsOrEndsDollarQuote);
+        dollarOpening_ = false;
+        dollarSeen_.clear();
+        if (IsReferenceToken(tag)) {
+            // Replaced by a name after the parameters.
+            word_ = Word::Identifier;
+            wordStart_ = "$";
+            wordLength_ = tag.size() + 2;
+            wordOrigin_ = FromText;
+            return true;
+        }
+        if (DatabaseFamily() != Family::PostgreSql) {
+            MarkUnsure("a $ sign", FromText);
+            return true;
+        }
+        place_ = Place::DollarQuote;
+        tag_ = std::move(tag);
+        tagMatch_.reset();
+        return true;
+    }
+    if (dollarSeen_.size() == 1 ? IsLetter(c) : IsLetter(c) || IsDigit(c)) {
+        dollarSeen_.emplace_back(c, origin);
+        return true;
+    }
+    dollarOpening_ = false;
+    const auto seen = std::move(dollarSeen_);
+    dollarSeen_.clear();
+    if (DatabaseFamily() != Family::PostgreSql)
+        MarkUnsure("a $ sign", seen.front().second);
+    prev_ = '$';
+    prevOrigin_ = seen.front().second;
+    for (std::size_t index = 1; index < seen.size(); ++index)
+        StepCode(seen[index].first, seen[index].second);
+    return false;
+}
+
+// After E'...', U&'...' or B'...' on PostgreSQL: blanks holding a line end
+// (and line comments after it), then a quote, continue the same literal.
+bool SqlTextReader::StepContinuation(char c, Origin origin)
+{
+    if (c == '\'' && continuationLineEnd_) {
+        place_ = *continuation_;
+        continuation_.reset();
+        close_ = '\'';
+        pendingClose_ = false;
+        escapeNext_ = false;
+        escapeClauseStage_ = -1;
+        ResetWord();
+        return true;
+    }
+    if (IsBlank(c)) {
+        continuationLineEnd_ = continuationLineEnd_ || c == '\n' || c == '\r';
+        prev_ = c;
+        prevOrigin_ = origin;
+        ResetWord();
+        return true;
+    }
+    if (c == '-' && continuationLineEnd_)
+        return false;  // perhaps a comment, which may stand before the quote
+    if (origin != FromText)
+        Refuse(origin, ChangesQuotedText);
+    continuation_.reset();
+    return false;
+}
+
+void SqlTextReader::StepWord(char c, Origin origin)
+{
+    if (wordStart_ == "u&")
+        ResetWord();
+    if (IsWordChar(c)) {
+        if (wordLength_ == 0) {
+            word_ = IsDigit(c) ? Word::Number : Word::Identifier;
+            wordOrigin_ = origin;
+        } else {
+            if (word_ == Word::Number && IsLetter(c))
+                word_ = Word::NumberWithLetters;
+            wordOrigin_ = Either(wordOrigin_, origin);
+        }
+        if (wordStart_.size() < 2)
+            wordStart_ += Lower(c);
+        ++wordLength_;
+    } else if (c == '.' && word_ == Word::Number) {
+        ++wordLength_;
+        wordOrigin_ = Either(wordOrigin_, origin);
+    } else if (c == '&' && wordLength_ == 1 && wordStart_ == "u") {
+        wordStart_ = "u&";
+        ++wordLength_;
+        wordOrigin_ = Either(wordOrigin_, origin);
+    } else {
+        ResetWord();
+    }
+}
+
+// A quote, double quote, bracket or backtick in code; the word right before
+// it may make it a literal of another kind.
+void SqlTextReader::OpenQuoted(char quote, Origin origin)
+{
+    if (origin != FromText)
+        Refuse(origin, EndsQuotedText);
+    if (wordLength_ > 0 && wordOrigin_ != FromText)
+        Refuse(wordOrigin_, ChangesQuotedText);
+    if (word_ == Word::NumberWithLetters)
+        MarkUnsure("a quote right after a number", origin);
+    const std::string prefix = wordLength_ == wordStart_.size() ? wordStart_ : std::string();
+    const bool letterPrefix =
+        quote == '\'' && (prefix == "e" || prefix == "b" || prefix == "x" || prefix == "q" || prefix == "nq");
+    const Family family = letterPrefix ? DatabaseFamily() : Family::Unknown;
+    Place place = Place::Literal;
+    close_ = quote;
+    if (quote == '[') {
+        place = Place::BracketName;
+        close_ = ']';
+    } else if (quote == '`') {
+        place = Place::BacktickName;
+    } else if (prefix == "u&") {
+        place = quote == '"' ? Place::UnicodeName : Place::UnicodeLiteral;
+        unicodeValues_.clear();
+    } else if (quote == '"') {
+        place = Place::QuotedName;
+    } else if (family == Family::PostgreSql && prefix == "e") {
+        place = Place::EscapeLiteral;
+    } else if (family == Family::PostgreSql && (prefix == "b" || prefix == "x")) {
+        place = Place::BitLiteral;
+    } else if (prefix == "q" || prefix == "nq") {
+        if (family == Family::Oracle) {
+            ResetWord();
+            place_ = Place::QLiteral;
+            qOpening_ = true;
+            qClose_.clear();
+            qMatch_ = 0;
+            return;
+        }
+        if (family == Family::Unknown)
+            MarkUnsure("a q-quoted literal", origin);
+    }
+    ResetWord();
+    continuation_.reset();
+    place_ = place;
+    pendingClose_ = false;
+    escapeNext_ = false;
+    backslashStage_ = 0;
+}
+
+void SqlTextReader::StepQuoted(char c, Origin origin)
+{
+    if (pendingClose_) {
+        pendingClose_ = false;
+        const Origin split = closeSplit_;
+        closeSplit_ = FromText;
+        // A doubled closing character stands for itself (not in a bit string).
+        if (c == close_ && place_ != Place::BitLiteral) {
+            if (closeOrigin_ != origin || split != FromText)
+                Refuse(Either(split, Either(closeOrigin_, origin)), EndsQuotedText);
+            return;
+        }
+        if (closeOrigin_ != FromText)
+            Refuse(closeOrigin_, EndsQuotedText);
+        const Place closed = place_;
+        EnterCode();
+        if ((closed == Place::EscapeLiteral || closed == Place::UnicodeLiteral || closed == Place::BitLiteral) &&
+            DatabaseFamily() == Family::PostgreSql) {
+            continuation_ = closed;
+            continuationLineEnd_ = false;
+        }
+        if ((closed == Place::UnicodeLiteral || closed == Place::UnicodeName) && !unicodeValues_.empty()) {
+            escapeClauseStage_ = 0;
+            escapeClauseMatched_ = 0;
+            escapeClauseHeld_ = false;
+        }
+        StepCode(c, origin);
+        return;
+    }
+    if (escapeNext_) {
+        escapeNext_ = false;
+        return;
+    }
+    if (backslashStage_ > 0) {
+        const Origin involved = Either(backslashOrigin_, origin);
+        if (c == '\n' && involved != FromText)
+            Refuse(involved, DroppedBackslash);
+        if (c == '\r' && backslashStage_ == 1) {
+            backslashStage_ = 2;
+            backslashOrigin_ = involved;
+            return;
+        }
+        backslashStage_ = 0;
+        if (c == '\n')
+            return;
+    }
+    if (c == '\\') {
+        switch (BackslashReading()) {
+        case Backslash::Escape: escapeNext_ = true; break;
+        case Backslash::Unknown: MarkUnsure("a backslash in quoted text", origin); break;
+        case Backslash::Ordinary:
+            if (DatabaseFamily() == Family::TransactSql && (place_ == Place::Literal || place_ == Place::QuotedName)) {
+                backslashStage_ = 1;
+                backslashOrigin_ = origin;
+            }
+            break;
+        }
+        return;
+    }
+    if (c == close_) {
+        pendingClose_ = true;
+        closeOrigin_ = origin;
+        closeSplit_ = FromText;
+    }
+}
+
+void SqlTextReader::StepDollarQuote(char c, Origin origin)
+{
+    if (tagMatch_) {
+        if (*tagMatch_ < tag_.size() && c == tag_[*tagMatch_]) {
+            ++*tagMatch_;
+            tagOrigin_ = Either(tagOrigin_, origin);
+            return;
+        }
+        if (*tagMatch_ == tag_.size() && c == '$') {
+            if (Either(tagOrigin_, origin) != FromText)
+                Refuse(Either(tagOrigin_, origin), StartsOrEndsDollarQuote);
+            EnterCode();
+            return;
+        }
+        tagMatch_.reset();
+    }
+    if (c == '$') {
+        tagMatch_ = 0;
+        tagOrigin_ = origin;
+    }
+}
+
+void SqlTextReader::StepQLiteral(char c, Origin origin)
+{
+    if (qOpening_) {
+        if (origin != FromText)
+            Refuse(origin, EndsQuotedText);
+        if (qClose_.empty()) {
+            if (IsBlank(c)) {
+                // Oracle takes no blank as the delimiter.
+                MarkUnsure("a q-quoted literal without a delimiter", origin);
+                qOpening_ = false;
+                place_ = Place::Literal;
+                close_ = '\'';
+                return;
+            }
+            qDelimiterLength_ = Utf8Length(c);
+            qClose_ += qDelimiterLength_ == 1 ? ClosingDelimiter(c) : c;
+        } else {
+            qClose_ += c;
+        }
+        qOpening_ = qClose_.size() < qDelimiterLength_;
+        qMatch_ = 0;
+        return;
+    }
+    if (qMatch_ == qClose_.size()) {
+        if (c == '\'') {
+            if (Either(qOrigin_, origin) != FromText)
+                Refuse(Either(qOrigin_, origin), EndsQuotedText);
+            EnterCode();
+            return;
+        }
+        qMatch_ = 0;
+    }
+    if (c == qClose_[qMatch_]) {
+        qOrigin_ = qMatch_ == 0 ? origin : Either(qOrigin_, origin);
+        ++qMatch_;
+    } else {
+        qMatch_ = c == qClose_[0] ? 1 : 0;
+        qOrigin_ = origin;
+    }
+}
+
+void SqlTextReader::StepLineComment(char c, Origin origin)
+{
+    if (afterDashes_) {
+        afterDashes_ = false;
+        // Some databases read "--" as a comment only before a blank.
+        if (!IsBlank(c) && DatabaseFamily() == Family::Unknown)
+            MarkUnsure("a -- with no blank after it", origin);
+    }
+    if (carriageReturn_) {
+        carriageReturn_ = false;
+        place_ = Place::Code;
+        prev_ = '\0';
+        prevOrigin_ = FromText;
+        ResetWord();
+        if (c == '\n')
+            return;
+        // PostgreSQL ends the comment at a carriage return alone.
+        if (DatabaseFamily() != Family::PostgreSql)
+            MarkUnsure("a carriage return alone in a comment", origin);
+        StepCode(c, origin);
+        return;
+    }
+    if (c == '\n') {
+        place_ = Place::Code;
+        prev_ = '\0';
+        prevOrigin_ = FromText;
+        ResetWord();
+    } else if (c == '\r') {
+        carriageReturn_ = true;
+    }
+}
+
+void SqlTextReader::StepBlockComment(char c, Origin origin)
+{
+    const char prev = prev_;
+    const Origin prevOrigin = prevOrigin_;
+    prev_ = c;
+    prevOrigin_ = origin;
+    const bool ends = prev == '*' && c == '/';
+    const bool starts = prev == '/' && c == '*';
+    if (!ends && !starts)
+        return;
+    prev_ = '\0';
+    const Origin involved = Either(prevOrigin, origin);
+    if (starts && !NestsComments()) {
+        MarkUnsure("a comment inside a comment", involved);
+        return;
+    }
+    if (involved != FromText)
+        Refuse(involved, StartsOrEndsComment);
+    depth_ += starts ? 1 : -1;
+    if (depth_ == 0)
+        EnterCode();
+}
+
+// After a U&'...' or U&"..." that holds values: "UESCAPE 'c'" makes c the
+// text's escape character, which no value in it may hold. Comments may stand
+// between the parts.
+void SqlTextReader::WatchUnicodeEscape(char c, Place before)
+{
+    const auto comment = [](Place place) { return place == Place::LineComment || place == Place::BlockComment; };
+    if (comment(before) || comment(place_)) {
+        escapeClauseHeld_ = false;
+        return;
+    }
+    if (escapeClauseHeld_) {
+        escapeClauseStage_ = -1;  // the '-' or '/' held back started no comment
+        return;
+    }
+    static constexpr std::string_view Keyword = "uescape";
+    switch (escapeClauseStage_) {
+    case 0:
+    case 2:
+        if (IsBlank(c))
+            return;
+        if (c == '-' || c == '/') {
+            escapeClauseHeld_ = true;
+            return;
+        }
+        if (escapeClauseStage_ == 0 && Lower(c) == 'u') {
+            escapeClauseStage_ = 1;
+            escapeClauseMatched_ = 1;
+            return;
+        }
+        if (escapeClauseStage_ == 2 && c == '\'') {
+            escapeClauseStage_ = 3;
+            return;
+        }
+        break;
+    case 1:
+        if (Lower(c) == Keyword[escapeClauseMatched_]) {
+            if (++escapeClauseMatched_ == Keyword.size())
+                escapeClauseStage_ = 2;
+            return;
+        }
+        break;
+    case 3:
+        escapeCharacter_ = c;
+        escapeClauseStage_ = 4;
+        return;
+    case 4:
+        if (c == '\'')
+            for (const auto& [origin, value] : unicodeValues_)
+                if (value.find(escapeCharacter_) != std::string::npos)
+                    Refuse(origin,
+                           std::string("cannot stand in this U&'...' text: it holds the character ") +
+                               escapeCharacter_ + ", which its UESCAPE clause makes the escape character");
+        break;
+    default: break;
+    }
+    escapeClauseStage_ = -1;
+}

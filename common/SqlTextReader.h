@@ -1,0 +1,151 @@
+#pragma once
+// Reads a statement character by character as its database's lexer does,
+// far enough to know where a parameter value lands: in code, in which kind of
+// quoted text, or in a comment. Each character is read either as the
+// statement's own text or as a value's, named by its parameter. A value's
+// characters never take part in starting or ending a quoted text or a
+// comment, nor in deciding what kind of text follows: where they would, the
+// value is refused (SubstitutedValueRefused), also when only the text read
+// after the value shows it. Where the database's reading of the text is not
+// known for certain, the reader notes why (Unsure); values after that point
+// must be plain.
+
+#include "common/StatementDatabase.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class SqlTextReader {
+public:
+    // The lexers the reader knows; Unknown reads what they share and marks
+    // the rest as unsure.
+    enum class Family { TransactSql, Oracle, Db2, Teradata, Hive, PostgreSql, Unknown };
+    enum class Place {
+        Code,
+        Literal,  // '...'
+        EscapeLiteral,  // E'...' (PostgreSQL)
+        BitLiteral,  // B'...', X'...' (PostgreSQL)
+        UnicodeLiteral,  // U&'...'
+        QuotedName,  // "..." (Hive: a literal with backslash escapes)
+        UnicodeName,  // U&"..."
+        BracketName,  // [...] (SQL Server)
+        BacktickName,  // `...` (Hive)
+        DollarQuote,  // $tag$...$tag$ (PostgreSQL)
+        QLiteral,  // q'<d>...<d>' (Oracle)
+        LineComment,
+        BlockComment,
+    };
+    enum class Backslash { Ordinary, Escape, Unknown };
+
+    explicit SqlTextReader(StatementDatabase database);
+
+    void ReadText(std::string_view text);
+    // The value as written into the statement, for the named parameter.
+    void ReadValue(std::string_view written, std::string_view name);
+
+    // Where the text read so far ends: a closed quoted text is followed by
+    // code.
+    Place Where() const;
+    Family DatabaseFamily();
+    // Hive reads backslash escapes in its quoted strings, '...' and "...".
+    bool HiveStrings() const;
+    // How the plain literal (or the quoted name) the text ends in reads a
+    // backslash.
+    Backslash BackslashReading();
+    // The text ends right after a backslash that escapes what follows.
+    bool AfterEscapingBackslash() const { return escapeNext_ && !pendingClose_; }
+    // The closing delimiter of the q-quoted literal the text ends in (empty
+    // while its opening delimiter is still to come).
+    const std::string& QLiteralDelimiter() const { return qClose_; }
+    // Why values from here on must be plain; empty while the reading is sure.
+    const std::string& Unsure() const { return unsure_; }
+
+    // "The value of parameter "<name>" " and the reason.
+    [[noreturn]] static void Refuse(std::string_view name, const std::string& reason);
+
+private:
+    using Origin = int;  // index into names_; FromText for the statement's own text
+    static constexpr Origin FromText = -1;
+    enum class Word { None, Identifier, Number, NumberWithLetters };
+
+    void Step(char c, Origin origin);
+    void StepCode(char c, Origin origin);
+    bool StepContinuation(char c, Origin origin);
+    bool StepDollarOpening(char c, Origin origin);
+    void StepWord(char c, Origin origin);
+    void OpenQuoted(char quote, Origin origin);
+    void StepQuoted(char c, Origin origin);
+    void StepDollarQuote(char c, Origin origin);
+    void StepQLiteral(char c, Origin origin);
+    void StepLineComment(char c, Origin origin);
+    void StepBlockComment(char c, Origin origin);
+    void WatchUnicodeEscape(char c, Place before);
+    void EnterCode();
+    void ResetWord();
+    void MarkEmptyValue(Origin origin);
+    void MarkUnsure(const char* reason, Origin origin);
+    [[noreturn]] void Refuse(Origin origin, const std::string& reason) const;
+    StandardStrings SessionStrings();
+    // The family the connection's type alone tells; none for the types
+    // whose session says whether they read as PostgreSQL.
+    std::optional<Family> FamilyOfType() const;
+    bool IsWordChar(char c);
+    bool NestsComments();
+
+    StatementDatabase database_;
+    std::optional<Family> family_;
+    std::optional<StandardStrings> strings_;
+    std::vector<std::string> names_;
+    std::string unsure_;
+
+    Place place_ = Place::Code;
+    // Code: the previous character and the word it ends.
+    char prev_ = '\0';
+    Origin prevOrigin_ = FromText;
+    Word word_ = Word::None;
+    std::string wordStart_;  // its first characters, lower case
+    std::size_t wordLength_ = 0;
+    Origin wordOrigin_ = FromText;
+    // A standalone '$' and what followed it: perhaps a dollar-quote opener.
+    bool dollarOpening_ = false;
+    std::vector<std::pair<char, Origin>> dollarSeen_;
+    // After E'...', U&'...' or B'...' (PostgreSQL): whitespace with a line
+    // end, then a quote, continues that literal.
+    std::optional<Place> continuation_;
+    bool continuationLineEnd_ = false;
+    // Quoted texts.
+    char close_ = '\'';
+    bool pendingClose_ = false;
+    Origin closeOrigin_ = FromText;
+    Origin closeSplit_ = FromText;  // an empty value right after the quote
+    bool escapeNext_ = false;
+    // SQL Server drops a backslash and the line end after it from a string:
+    // 1 after the backslash, 2 after it and a carriage return.
+    int backslashStage_ = 0;
+    Origin backslashOrigin_ = FromText;
+    // Dollar quotes: the tag, and how much of "$tag$" was just seen.
+    std::string tag_;
+    std::optional<std::size_t> tagMatch_;
+    Origin tagOrigin_ = FromText;
+    // q-quoted literals: the closing delimiter and how much of it was seen.
+    bool qOpening_ = false;
+    std::string qClose_;
+    std::size_t qDelimiterLength_ = 0;
+    std::size_t qMatch_ = 0;
+    Origin qOrigin_ = FromText;
+    // Comments.
+    int depth_ = 0;
+    bool afterDashes_ = false;
+    bool carriageReturn_ = false;
+    // Values written into the current U&'...' or U&"..."; a UESCAPE clause
+    // after it must not name a character they hold.
+    std::vector<std::pair<Origin, std::string>> unicodeValues_;
+    int escapeClauseStage_ = -1;  // -1: not watching
+    std::size_t escapeClauseMatched_ = 0;
+    char escapeCharacter_ = '\0';
+    bool escapeClauseHeld_ = false;
+};

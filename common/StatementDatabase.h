@@ -1,0 +1,20 @@
+#pragma once
+// The database a statement runs on, as far as the writer of its parameter
+// values needs to know it: the type of the connection, and what the
+// connection's session says of how a plain literal reads a backslash.
+
+#include <cstdint>
+#include <functional>
+
+// A session's standard_conforming_strings: PostgreSQL and the databases
+// derived from it answer on or off; others answer nothing.
+enum class StandardStrings { On, Off, NotReported };
+
+struct StatementDatabase {
+    // DatabaseType code of the connection the statement runs on.
+    std::int32_t databaseType = 0;
+    // Asks the connection's session; the connection keeps the answer, so it
+    // is asked once per session. Called only when the statement or a value
+    // depends on it; empty: the session reports nothing.
+    std::function<StandardStrings()> standardStrings;
+};
