@@ -77,7 +77,7 @@ void SqlValueContext::Step(char c)
     }
 }
 
-std::string SqlValueContext::Write(std::string_view value, std::string_view name)
+std::string SqlValueContext::Write(std::string_view value, std::string_view name, std::string_view)
 {
     std::string written;
     switch (state_) {

@@ -9,7 +9,7 @@
 class SqlValueContext final : public SubstitutedValueContext {
 public:
     void Read(std::string_view text) override;
-    std::string Write(std::string_view value, std::string_view name) override;
+    std::string Write(std::string_view value, std::string_view name, std::string_view following) override;
 
 private:
     enum class State { Code, Literal, LiteralQuote, Identifier, IdentifierQuote, LineComment, BlockComment };
