@@ -129,8 +129,9 @@ std::string PowerShellValueContext::Write(std::string_view value, std::string_vi
     if (IsPlainValue(value, false)) {
         written = value;
     } else if (unsure_) {
-        RefuseScriptValue(name, "the script uses a backtick, a here-string or another form before it that the writer "
-                                "does not follow, so only " +
+        RefuseScriptValue(name,
+                          "the script uses a backtick, a here-string or another form before it that the writer "
+                          "does not follow, so only " +
                               std::string(PlainCharacters) + " can stand there");
     } else if (state_ != State::Single) {
         RefuseScriptValue(name, "outside a single-quoted string only " + std::string(PlainCharacters) + " can stand");

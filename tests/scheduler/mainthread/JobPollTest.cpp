@@ -181,6 +181,14 @@ TEST_F(JobPollTest, FailedSuspensionIsLoggedAndTheJobStillReportedSuspended)
 
 class FailureActionTest : public JobPollTest {
 protected:
+    // What the log gained from the given size on.
+    std::string LoggedSince(std::uintmax_t size) const
+    {
+        std::ifstream log(settings.logFile, std::ios::binary);
+        log.seekg(static_cast<std::streamoff>(size));
+        return std::string(std::istreambuf_iterator<char>(log), {});
+    }
+
     // Lets the poll answer -98 for the job and its failure command.
     void FailJob(const std::string& jobName, const qxtest::Cell& command)
     {
@@ -237,14 +245,16 @@ TEST_F(FailureActionTest, ValuesReachTheCommandAsTheirOwnBytesOrAreRefused)
     odbc.On("UPPER('E')").Rows({{""}});
     const std::string canary = folder / "pwned";
     // Runs the place's text as the failure action of the named job, with
-    // valueToken where the value's token stands.
+    // valueToken where the value's token stands; answers what it logged.
     auto run = [&](const qxtest::ShellPlace& place, const std::string& jobName, const std::string& valueToken) {
         const std::string text = qxtest::ReplacedAll(qxtest::ReplacedAll(place.text, "@V@", valueToken), "@E@", "$PE$");
         odbc.On("wjr_publish_fail")
             .Rows({{12, "cd " + folder.Path() + " && exec >" + output + " 2>&1\n" + text}})
             .Times(1);
         std::filesystem::remove(output);
+        const std::uintmax_t logSize = std::filesystem::file_size(settings.logFile);
         scheduler.RunJobFailureAction(jobName, 7);
+        return LoggedSince(logSize);
     };
     int parameters = 0;
     for (const qxtest::ShellPlace& place : qxtest::ShellPlaces) {
@@ -258,18 +268,21 @@ TEST_F(FailureActionTest, ValuesReachTheCommandAsTheirOwnBytesOrAreRefused)
             SCOPED_TRACE(value);
             const std::string name = "V" + std::to_string(++parameters);
             odbc.On("UPPER('" + name + "')").Rows({{value}});
-            run(place, "nightly", "$P" + name + "$");
-            if (place.takes == qxtest::PlaceTakes::Any)
+            const std::string logged = run(place, "nightly", "$P" + name + "$");
+            if (place.takes == qxtest::PlaceTakes::Any) {
                 EXPECT_EQ(ReadWholeFile(output), qxtest::ExpectedOutput(place, value));
-            else
-                EXPECT_THAT(ReadWholeFile(settings.logFile),
-                            HasSubstr("The value of parameter \"" + name + "\" cannot be written"));
+            } else {
+                EXPECT_THAT(logged, HasSubstr("The value of parameter \"" + name + "\" cannot be written"));
+            }
             EXPECT_FALSE(std::filesystem::exists(canary));
             if (!once)
                 continue;
-            run(place, value, "$JOB_NAME$");
-            if (place.takes == qxtest::PlaceTakes::Any)
+            const std::string loggedForName = run(place, value, "$JOB_NAME$");
+            if (place.takes == qxtest::PlaceTakes::Any) {
                 EXPECT_EQ(ReadWholeFile(output), qxtest::ExpectedOutput(place, value)) << "job name";
+            } else {
+                EXPECT_THAT(loggedForName, HasSubstr("The value of parameter \"JOB_NAME\" cannot be written"));
+            }
             EXPECT_FALSE(std::filesystem::exists(canary));
         }
     }
