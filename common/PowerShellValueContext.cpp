@@ -64,27 +64,23 @@ void PowerShellValueContext::Step(char32_t c)
         if (IsSingleQuote(c))
             state_ = State::SingleQuoteSeen;
         return;
-    case State::SingleQuoteSeen:
-        // Two quotes in a row stand for one; one alone ends the string.
-        if (IsSingleQuote(c)) {
-            state_ = State::Single;
-            return;
-        }
-        state_ = State::Code;
-        break;
     case State::Double:
         if (c == U'`' || (previous == U'$' && (c == U'(' || c == U'{')))
             unsure_ = true;
         else if (IsDoubleQuote(c))
             state_ = State::DoubleQuoteSeen;
         return;
-    case State::DoubleQuoteSeen:
-        if (IsDoubleQuote(c)) {
-            state_ = State::Double;
+    case State::SingleQuoteSeen:
+    case State::DoubleQuoteSeen: {
+        // Two quotes in a row stand for one; one alone ends the string.
+        const bool single = state_ == State::SingleQuoteSeen;
+        if (single ? IsSingleQuote(c) : IsDoubleQuote(c)) {
+            state_ = single ? State::Single : State::Double;
             return;
         }
         state_ = State::Code;
         break;
+    }
     case State::LineComment:
         if (c == U'\n' || c == U'\r')
             state_ = State::Code;
