@@ -8,8 +8,10 @@
 namespace {
 
 constexpr std::string_view WordEnds = " \t\n;&|()<>";
-// Reserved words after which another command starts.
-constexpr std::string_view CommandPrefixes[] = {"!", "{", "do", "elif", "else", "if", "then", "time", "until", "while"};
+// Reserved words after which another command starts; after "for" too, so
+// that bash's "for ((" is read as arithmetic.
+constexpr std::string_view CommandPrefixes[] = {"!",  "{",    "do",   "elif",  "else", "for",
+                                                "if", "then", "time", "until", "while"};
 
 bool EndsWord(char c)
 {
@@ -96,6 +98,11 @@ void ShellValueContext::Step(char c)
     }
     const bool expands = frame.kind == Kind::Bare || frame.kind == Kind::Double || frame.kind == Kind::Braced ||
         (frame.kind == Kind::HereDocument && !frame.quoted);
+    // bash reads $'...' as one string with backslash escapes, sh as "$" and
+    // a single-quoted string: from here on the two may see other places.
+    twoReadings_ = twoReadings_ ||
+        (previous == '$' && c == '\'' &&
+         (frame.kind == Kind::Bare || (frame.kind == Kind::Braced && !frame.inDoubleQuotes)));
     if (expands && previous == '$' && (c == '(' || c == '{' || c == '[')) {
         atWordStart_ = false;
         Frame opened(c == '{' ? Kind::Braced : Kind::Bare);
@@ -105,7 +112,6 @@ void ShellValueContext::Step(char c)
         } else {
             // "$[" is bash's old spelling of arithmetic.
             opened.opener = c;
-            opened.closer = c == '(' ? ')' : ']';
             opened.depth = 1;
             opened.substitution = true;
             opened.arithmetic = c == '[';
@@ -218,7 +224,6 @@ void ShellValueContext::StepSeparator(Frame& frame, char c, char previous)
             // A subshell; "((" opens arithmetic.
             Frame subshell(Kind::Bare);
             subshell.opener = '(';
-            subshell.closer = ')';
             subshell.depth = 1;
             OpenFrame(std::move(subshell));
             return;
@@ -294,21 +299,29 @@ void ShellValueContext::StepBraced(Frame& frame, char c, char previous)
 {
     if (frame.bracePart == BracePart::Name) {
         // A subscript (bash reads it as arithmetic), the name, then the
-        // operator; "#", "!" and the special parameters' signs may come
-        // first.
+        // operator.
         if (c == '[') {
             frame.arithmetic = true;
             ++frame.depth;
-        } else if (c == ']' && frame.depth > 0) {
-            --frame.depth;
-        } else if (frame.depth > 0) {
-        } else if (c == '}') {
+            return;
+        }
+        if (frame.depth > 0) {
+            if (c == ']')
+                --frame.depth;
+            return;
+        }
+        if (c == '}') {
             CloseFrame();
-        } else if (frame.length > 1 && c == ':') {
+            return;
+        }
+        // The first character may be "#", "!" or a special parameter's sign.
+        if (frame.length == 1)
+            return;
+        if (c == ':') {
             frame.bracePart = BracePart::Colon;
-        } else if (frame.length > 1 && std::string_view("-=?+@").find(c) != std::string_view::npos) {
+        } else if (std::string_view("-=?+@").find(c) != std::string_view::npos) {
             frame.bracePart = BracePart::Word;
-        } else if (frame.length > 1 && std::string_view("#%/^,").find(c) != std::string_view::npos) {
+        } else if (std::string_view("#%/^,").find(c) != std::string_view::npos) {
             frame.bracePart = BracePart::Word;
             frame.pattern = true;
         }
@@ -538,10 +551,12 @@ std::string ShellValueContext::Written(std::string_view value, std::string_view 
     if (Within(Kind::Backquoted))
         RefuseScriptValue(
             name, "inside backquotes only letters, digits and _ . / : , + - @ % can stand (write $(...) instead)");
+    if (twoReadings_)
+        RefuseScriptValue(name, "the script uses $'...' before it, which sh and bash read differently");
     if (Within(Kind::HereDocument) || hereDocuments_.InBody())
         RefuseScriptValue(name, "it stands in a here-document, whose text another program reads");
     if (frame.kind == Kind::Braced && frame.bracePart != BracePart::Word)
-        RefuseScriptValue(name, "it stands in the name of a ${...} expansion");
+        RefuseScriptValue(name, "it stands in the name or the operator of a ${...} expansion");
     const std::string reference = Reference(value);
     switch (frame.kind) {
     case Kind::Single: return "'\"" + reference + "\"'";

@@ -39,10 +39,10 @@ private:
         explicit Frame(Kind frameKind = Kind::Bare) : kind(frameKind) { }
         Kind kind;
         std::size_t length = 0;  // characters read in this frame
-        // Bare frames above the script's own: "$(", "(" or "$[" ... up to
-        // the closer that brings depth back to 0.
+        // Bare frames above the script's own, opened by "$(", "(" or "$[", up
+        // to the ")" or "]" that brings depth back to 0; in a braced frame,
+        // the depth of a subscript.
         char opener = '\0';
-        char closer = '\0';
         int depth = 0;
         bool substitution = false;  // a "$(" or "$[", ended inside a word
         bool arithmetic = false;  // $((...)), ((...)), $[...], a subscript or a substring offset
@@ -93,6 +93,7 @@ private:
     std::vector<Frame> frames_;
     std::vector<Frame> pendingHereDocuments_;
     HereDocumentScan hereDocuments_;
+    bool twoReadings_ = false;
     bool escaped_ = false;
     bool atWordStart_ = true;
     char previous_ = '\0';  // the last character read, '\0' when it was escaped

@@ -163,7 +163,9 @@ TEST(ShellValueContext, RefusalsNameTheParameterAndWhy)
         {"cat <<-EOF\nx\n\t@V@\nEOF\n", "EOF", "a line of the value would end the here-document"},
         {"echo $((@V@ + 1))\n", "x", "inside arithmetic only a whole number can stand"},
         {"echo $(( $(echo @V@) ))\n", "a b", "its text could reach the arithmetic around it"},
-        {"echo \"${@V@}\"\n", "a b", "it stands in the name of a ${...} expansion"},
+        {"echo \"${@V@}\"\n", "a b", "it stands in the name or the operator of a ${...} expansion"},
+        {"echo \"${HOME:@V@}\"\n", "-x;y", "it stands in the name or the operator of a ${...} expansion"},
+        {"echo $'\\''\necho \"@V@\"\n", "a b", "the script uses $'...' before it, which sh and bash read differently"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
