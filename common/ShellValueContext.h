@@ -1,29 +1,63 @@
 #pragma once
-// Values substituted into a POSIX sh script: the value is written for the
-// place its token stands in (a bare word, inside double or single quotes, a
-// here-document, a comment), so that the command gets the value's own bytes
-// and nothing in it is expanded or run.
+// Values substituted into a POSIX sh script. A plain value (letters, digits,
+// non-ASCII bytes and _ . / : , + - @ %) is written as it stands. Any other
+// value travels in the environment of the child that runs the script, and
+// its token becomes a reference to it written for the place the token
+// stands in ("${NAME}" quoted for a bare word, a word, a comment, inside
+// double or single quotes): the result of an expansion is never read as code
+// again, so where the place is misjudged the worst is a wrong text. Places
+// where the text of even a reference is read again by another reader
+// (here-documents, arithmetic) or that the writer cannot model take plain
+// values only (arithmetic: whole numbers), any other is refused.
 
+#include "common/HereDocumentScan.h"
 #include "common/SubstitutedValue.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class ShellValueContext final : public SubstitutedValueContext {
 public:
     ShellValueContext();
     void Read(std::string_view text) override;
-    std::string Write(std::string_view value, std::string_view name) override;
+    std::string Write(std::string_view value, std::string_view name, std::string_view following) override;
+    // The variables the written references name, with their values: the
+    // child that runs the text gets them in its environment. Their names
+    // carry a random part that the text cannot know in advance.
+    const std::vector<std::pair<std::string, std::string>>& Environment() const { return environment_; }
 
 private:
     enum class Kind { Bare, Single, Double, Backquoted, Braced, Comment, HereDocument };
+    // Where a case command is: its subject, the word "in", a pattern, the
+    // commands of a pattern.
+    enum class CaseStep { Subject, In, Pattern, Body };
+    // Of a ${...}: the parameter's name, right after a ":", the word or
+    // pattern after the operator.
+    enum class BracePart { Name, Colon, Word };
     struct Frame {
         explicit Frame(Kind frameKind = Kind::Bare) : kind(frameKind) { }
         Kind kind;
-        bool inDoubleQuotes = false;  // a ${...} inside double quotes or a here-document
-        int parentheses = 0;  // open parentheses of a $( ... ); 0 at the script's own level
-        bool arithmetic = false;  // $(( ... )): "<<" is a shift there
         std::size_t length = 0;  // characters read in this frame
+        // Bare frames above the script's own, opened by "$(", "(" or "$[", up
+        // to the ")" or "]" that brings depth back to 0; in a braced frame,
+        // the depth of a subscript.
+        char opener = '\0';
+        int depth = 0;
+        bool substitution = false;  // a "$(" or "$[", ended inside a word
+        bool arithmetic = false;  // $((...)), ((...)), $[...], a subscript or a substring offset
+        // Bare frames: the word being read, whether it is plain text (a
+        // reserved word can only be that), whether a command starts here,
+        // the case commands open in the frame.
+        bool inWord = false;
+        std::string word;
+        bool plainWord = true;
+        bool commandStart = true;
+        std::vector<CaseStep> cases;
+        // Braced frames.
+        bool inDoubleQuotes = false;
+        BracePart bracePart = BracePart::Name;
+        bool pattern = false;  // after # % / ^ , the word is a pattern
         // Here-documents: the word that ends them, whether it was quoted (no
         // expansion in the body), "<<-" (leading tabs dropped), the current
         // line and the last parameter whose value stands on it.
@@ -34,24 +68,42 @@ private:
         std::string lineValueName;
     };
     enum class DelimiterState { None, Start, Word };
+    enum class Arithmetic { None, Direct, Nested };
 
     void Step(char c);
-    void StepUnquoted(Frame& frame, char c);
-    void StepInDoubleQuotes(Frame& frame, char c);
-    void StepHereDocument(Frame& frame, char c);
+    void StepBare(Frame& frame, char c, char previous);
+    void StepSeparator(Frame& frame, char c, char previous);
+    void EndWord(Frame& frame);
+    void StepBraced(Frame& frame, char c, char previous);
+    void StepInDoubleQuotes(Frame& frame, char c, char previous);
+    void StepHereDocument(Frame& frame, char c, char previous);
     void StepDelimiter(char c);
+    void OpenFrame(Frame frame);
+    void CloseFrame();
+    void CloseParenthesis(const Frame& frame);
+    void StartEscape(char previous);
     void EndLine();
     void StartHereDocument();
-    std::string WriteIntoHereDocument(Frame& frame, std::string written, std::string_view name);
-    [[noreturn]] static void Refuse(std::string_view name, const std::string& reason);
+    bool AfterDollar() const;
+    Arithmetic ArithmeticAround() const;
+    bool Within(Kind kind) const;
+    std::string Written(std::string_view value, std::string_view name, std::string_view following);
+    std::string Reference(std::string_view value);
 
     std::vector<Frame> frames_;
     std::vector<Frame> pendingHereDocuments_;
+    HereDocumentScan hereDocuments_;
+    bool twoReadings_ = false;
     bool escaped_ = false;
     bool atWordStart_ = true;
     char previous_ = '\0';  // the last character read, '\0' when it was escaped
+    // What a backslash-newline, which the shell drops, leaves as it was.
+    bool wordStartBeforeEscape_ = true;
+    char previousBeforeEscape_ = '\0';
     DelimiterState delimiterState_ = DelimiterState::None;
     Frame delimiter_;
     char delimiterQuote_ = '\0';
     bool delimiterEscaped_ = false;
+    std::string namePrefix_;
+    std::vector<std::pair<std::string, std::string>> environment_;
 };

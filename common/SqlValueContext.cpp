@@ -110,7 +110,7 @@ void SqlValueContext::Read(std::string_view text)
     reader_.ReadText(text);
 }
 
-std::string SqlValueContext::Write(std::string_view value, std::string_view name)
+std::string SqlValueContext::Write(std::string_view value, std::string_view name, std::string_view)
 {
     const std::string written = Written(value, name);
     reader_.ReadValue(written, name);

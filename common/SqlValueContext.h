@@ -21,7 +21,7 @@ public:
     // Throws SubstitutedValueRefused too when the text after a value shows
     // that the value would end or start a quoted text or comment with it.
     void Read(std::string_view text) override;
-    std::string Write(std::string_view value, std::string_view name) override;
+    std::string Write(std::string_view value, std::string_view name, std::string_view following) override;
 
 private:
     std::string Written(std::string_view value, std::string_view name);

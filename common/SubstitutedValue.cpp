@@ -13,11 +13,18 @@ bool IsPlainValue(std::string_view value, bool allowNonAscii)
     return true;
 }
 
-std::string PlainValuesOnly::Write(std::string_view value, std::string_view name)
+std::string PlainValuesOnly::Write(std::string_view value, std::string_view name, std::string_view)
 {
     if (!IsPlainValue(value, false))
         throw SubstitutedValueRefused("The value of parameter \"" + std::string(name) +
                                       "\" cannot be written into this script: only letters, digits and _ . / : , + "
                                       "- @ % can stand in a script of this language");
     return std::string(value);
+}
+
+void RefuseScriptValue(std::string_view name, std::string_view reason)
+{
+    throw SubstitutedValueRefused(
+        "The value of parameter \"" + std::string(name) +
+        "\" cannot be written into the script where its token stands: " + std::string(reason));
 }

@@ -23,9 +23,10 @@ public:
     // Text of the script or statement itself, as it is written.
     virtual void Read(std::string_view text) = 0;
     // The value of the named parameter as it must be written where the text
-    // read so far ends; throws SubstitutedValueRefused when it cannot stand
-    // there as data.
-    virtual std::string Write(std::string_view value, std::string_view name) = 0;
+    // read so far ends; following is the text after its token (to the end of
+    // the text, later tokens not yet replaced). Throws SubstitutedValueRefused
+    // when the value cannot stand there as data.
+    virtual std::string Write(std::string_view value, std::string_view name, std::string_view following) = 0;
 };
 
 // Letters, digits and _ . / : , + - @ % only (bytes of non-ASCII characters
@@ -39,5 +40,10 @@ bool IsPlainValue(std::string_view value, bool allowNonAscii);
 class PlainValuesOnly final : public SubstitutedValueContext {
 public:
     void Read(std::string_view) override { }
-    std::string Write(std::string_view value, std::string_view name) override;
+    std::string Write(std::string_view value, std::string_view name, std::string_view following) override;
 };
+
+// Throws the refusal of a value that cannot stand where its token is in a
+// script: "The value of parameter "<name>" cannot be written into the script
+// where its token stands: " and the reason.
+[[noreturn]] void RefuseScriptValue(std::string_view name, std::string_view reason);

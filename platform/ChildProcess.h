@@ -7,6 +7,8 @@
 // files its owner names. When the owner lets go of the child, whatever
 // still runs in its process group is killed and the child is reaped.
 
+#include "platform/ChildEnvironment.h"
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -19,8 +21,6 @@
 namespace platform {
 
 class ManualResetEvent;
-
-using EnvironmentAdditions = std::vector<std::pair<std::string, std::string>>;
 
 // Files that take a child's standard output and error in place of the
 // capture pipe, created new and owner only (CreateOwnFile) as the child

@@ -9,15 +9,16 @@
 
 namespace platform {
 
-std::optional<int> RunProgram(const std::vector<std::string>& argv)
+std::optional<int> RunProgram(const std::vector<std::string>& argv, const EnvironmentAdditions& additions)
 {
     if (argv.empty()) {
         errno = EINVAL;
         return std::nullopt;
     }
+    const std::vector<std::string> environment = BuildEnvironment(additions);
     pid_t child = 0;
     try {
-        child = StartChild({.argv = argv, .searchPath = true});
+        child = StartChild({.argv = argv, .searchPath = true, .environment = &environment});
     } catch (const std::system_error& error) {
         errno = error.code().value();
         return std::nullopt;

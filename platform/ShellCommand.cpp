@@ -4,9 +4,9 @@
 
 namespace platform {
 
-std::optional<int> RunShellCommand(const std::string& commandLine)
+std::optional<int> RunShellCommand(const std::string& commandLine, const EnvironmentAdditions& additions)
 {
-    return RunProgram({"/bin/sh", "-c", commandLine});
+    return RunProgram({"/bin/sh", "-c", commandLine}, additions);
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 // Runs a command line through the system's command interpreter (/bin/sh -c)
 // and waits for it to end.
 
+#include "platform/ChildEnvironment.h"
+
 #include <optional>
 #include <string>
 
@@ -9,6 +11,7 @@ namespace platform {
 
 // The command's exit status (128 + the signal number when a signal ended
 // it); nothing, with errno set, when the interpreter could not be started.
-std::optional<int> RunShellCommand(const std::string& commandLine);
+// The command's environment is the scheduler's with the additions.
+std::optional<int> RunShellCommand(const std::string& commandLine, const EnvironmentAdditions& additions = {});
 
 }  // namespace platform

@@ -31,8 +31,8 @@ std::string SubstituteTokens(const std::string& text, const std::string& tokenSt
         int32_t found = 0;
         const std::string value = name.empty() ? std::string() : lookup(name, found);
         if (found) {
-            output += context != nullptr ? context->Write(value, name) : value;
             rest.erase(0, end + 1);
+            output += context != nullptr ? context->Write(value, name, rest) : value;
         } else {
             keep(tokenStart + name);
             rest.erase(0, end);

@@ -2,6 +2,7 @@
 
 #include "DaoLib/Scripts/ScriptLanguageTable.h"
 #include "common/PathText.h"
+#include "common/PowerShellValueContext.h"
 #include "common/ShellEscaping.h"
 #include "common/ShellValueContext.h"
 #include "common/TextConversion.h"
@@ -30,32 +31,6 @@ std::string ShellWord(const std::string& value)
 std::string InsideDoubleQuotes(const std::string& value)
 {
     return EscapeForCommandShell(value, 2, 0, 0, false);
-}
-
-// The value for use inside a PowerShell single-quoted string: PowerShell
-// also ends such a string at the typographic single quotes, so each of
-// them is doubled like the plain one.
-std::string InsidePowerShellSingleQuotes(const std::string& value)
-{
-    std::string out;
-    for (size_t at = 0; at < value.size(); ++at) {
-        const char c = value[at];
-        if (c == '\'') {
-            out += "''";
-            continue;
-        }
-        // U+2018 to U+201B: E2 80 98 .. E2 80 9B in UTF-8.
-        if (static_cast<unsigned char>(c) == 0xE2 && at + 2 < value.size() &&
-            static_cast<unsigned char>(value[at + 1]) == 0x80 && static_cast<unsigned char>(value[at + 2]) >= 0x98 &&
-            static_cast<unsigned char>(value[at + 2]) <= 0x9B) {
-            const std::string quote = value.substr(at, 3);
-            out += quote + quote;
-            at += 2;
-            continue;
-        }
-        out += c;
-    }
-    return out;
 }
 
 std::string Trim(const std::string& text)
@@ -227,23 +202,29 @@ std::string PrepareLine(const std::wstring& wideLine, const ScriptFileRequest& r
     return line;
 }
 
-// Parameter values stay data in the script: sh scripts get them quoted for
-// where each token stands; PowerShell and the script languages of the
-// repository take only values that need no quoting there.
-std::unique_ptr<SubstitutedValueContext> ParameterValuesOf(const ScriptFileRequest& request)
-{
-    if (request.Type == MakePowerShellScriptType() || IsUserDefinedScriptType(request.Type))
-        return std::make_unique<PlainValuesOnly>();
-    return std::make_unique<ShellValueContext>();
-}
+// Parameter values stay data in the script: sh scripts get them written for
+// where each token stands (those that are not plain through the child's
+// environment), PowerShell scripts inside single-quoted strings or plain,
+// the script languages of the repository plain only.
+struct ParameterValueWriters {
+    ShellValueContext sh;
+    PowerShellValueContext powerShell;
+    PlainValuesOnly plain;
+
+    SubstitutedValueContext& For(const ScriptType& type)
+    {
+        if (type == MakePowerShellScriptType())
+            return powerShell;
+        return IsUserDefinedScriptType(type) ? static_cast<SubstitutedValueContext&>(plain) : sh;
+    }
+};
 
 void WriteLines(ScriptFile& file, const std::string& path, const ScriptFileRequest& request,
-                const std::string& workDirectory)
+                const std::string& workDirectory, SubstitutedValueContext& parameterValues)
 {
     Quorix::Dao::RowSet<std::wstring> lines = request.Lines();
-    const std::unique_ptr<SubstitutedValueContext> parameterValues = ParameterValuesOf(request);
     while (!lines->IsEnd()) {
-        file << PrepareLine(lines->GetRow(), request, workDirectory, *parameterValues);
+        file << PrepareLine(lines->GetRow(), request, workDirectory, parameterValues);
         CheckScriptFile(file, path, false);
         lines->MoveNext();
     }
@@ -300,8 +281,11 @@ std::unique_ptr<GeneratedScript> WriteScriptFile(const ScriptFileRequest& reques
         file = std::make_unique<ScriptFile>(script->languageScriptFile_, 0600);
         bodyPath = script->languageScriptFile_;
     }
-    WriteLines(*file, bodyPath, request, workDirectory);
+    ParameterValueWriters parameterValues;
+    WriteLines(*file, bodyPath, request, workDirectory, parameterValues.For(request.Type));
     CheckScriptFile(*file, bodyPath, true);
+    for (const auto& variable : parameterValues.sh.Environment())
+        script->childEnvironment_.push_back(variable);
 
     script->auditFile_ = workDirectory + request.BaseName + "a.aud";
     script->errorFile_ = workDirectory + request.BaseName + "a.err";

@@ -6,6 +6,8 @@
 // Secret variables never enter a file nor the scheduler's own environment:
 // they travel in ChildEnvironment(), which the caller hands to RunCommand
 // together with the command line, so only this script's child sees them.
+// So do the values of repository parameters that a sh script takes through
+// references to variables (ShellValueContext).
 
 #include "platform/ChildProcess.h"
 #include "repository/ScriptType.h"

@@ -9,7 +9,6 @@
 
 #include "common/DsnArchitecture.h"
 #include "common/Format.h"
-#include "common/ShellEscaping.h"
 #include "repository/JobRunSql.h"
 #include "repository/JobThreadRowSql.h"
 #include "repository/RepositoryText.h"
@@ -39,13 +38,6 @@ const char* const CallFailureCaution = "CAUTION: ZIV can not ascertain where thi
                                        "This task was running at the time of the failure. "
                                        "However, the error may have occurred in a task showing as completed.";
 
-void ReplaceFirst(std::string& text, const std::string& token, const std::string& value)
-{
-    std::size_t at = text.find(token);
-    if (at != std::string::npos)
-        text.replace(at, token.size(), value);
-}
-
 }  // namespace
 
 void JobThread::FailAfterCallError()
@@ -71,13 +63,9 @@ void JobThread::FailAfterCallError()
         ReadJobKeyAndFailureAction();
 
         std::string& action = work_->failureAction;
-        ReplaceFirst(action, "$JOB_NAME$", EscapeForCommandShell(work_->exchange.jobName, 0, 0, 0, false));
-        action = CutTo(action, WorkAreaCapacity::FailureAction);
-        ReplaceFirst(action, "$JOB_KEY$", Format("%d", taskJobKey_));
-        action = CutTo(action, WorkAreaCapacity::FailureAction);
-        ReplaceFirst(action, "$JOB_SEQ$", Format("%d", sequence_));
-        action = CutTo(action, WorkAreaCapacity::FailureAction);
-        if (!scheduler_.ReplaceParameterWords(action, WorkAreaCapacity::FailureAction))
+        platform::EnvironmentAdditions actionEnvironment;
+        if (!scheduler_.PrepareFailureAction(action, work_->exchange.jobName, taskJobKey_, sequence_,
+                                             WorkAreaCapacity::FailureAction, actionEnvironment))
             Log(LogLevel::Error, "Task %d Failure handling Parameter Replace for return action:%s", currentTaskKey_,
                 action.c_str());
 
@@ -105,7 +93,7 @@ void JobThread::FailAfterCallError()
         }
         ReleaseConnection();
         if (!work_->failureAction.empty())
-            RunResultAction(work_->failureAction, false);
+            RunResultAction(work_->failureAction, false, actionEnvironment);
     }
     Log(LogLevel::ThreadStartEnd, "Windows thread terminating");
     FinishThread();

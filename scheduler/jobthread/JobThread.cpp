@@ -28,7 +28,9 @@ JobThreadServices DefaultJobThreadServices()
     static SystemJobThreadClock clock;
     JobThreadServices services;
     services.clock = &clock;
-    services.runCommand = [](const std::string& commandLine) { return platform::RunShellCommand(commandLine); };
+    services.runCommand = [](const std::string& commandLine, const platform::EnvironmentAdditions& environment) {
+        return platform::RunShellCommand(commandLine, environment);
+    };
     services.executors = &BuiltInTaskExecutors();
     return services;
 }

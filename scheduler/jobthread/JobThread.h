@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ChildEnvironment.h"
 #include "rdbms/SessionHandles.h"
 #include "repository/CQxlMetaCom.h"
 #include "repository/JobThreadRowSql.h"
@@ -35,9 +36,11 @@ class TargetOperations;
 // What a job thread uses of the world besides the repository.
 struct JobThreadServices {
     JobThreadClock* clock = nullptr;
-    // Runs a command line through the command interpreter and waits; nothing
-    // when the interpreter could not be started.
-    std::function<std::optional<int>(const std::string& commandLine)> runCommand;
+    // Runs a command line through the command interpreter, with the
+    // additions in its environment, and waits; nothing when the interpreter
+    // could not be started.
+    std::function<std::optional<int>(const std::string& commandLine, const platform::EnvironmentAdditions& environment)>
+        runCommand;
     const TaskExecutorTable* executors = nullptr;
 };
 
@@ -154,7 +157,8 @@ private:
     void EndJob();
     void WaitIdle();
     void EndOnCode();
-    void RunResultAction(const std::string& action, bool success);
+    void RunResultAction(const std::string& action, bool success,
+                         const platform::EnvironmentAdditions& environment = {});
 
     // JobFailure.cpp
     void FailAfterCallError();

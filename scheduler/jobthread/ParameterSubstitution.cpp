@@ -20,6 +20,13 @@ constexpr SQLLEN ValueBufferSize = 4001;
 // What substituted values may bring a text to while it is being built.
 constexpr std::size_t MaxSubstitutedLength = 32000;
 
+void ReplaceFirst(std::string& text, std::string_view token, const std::string& value)
+{
+    const std::size_t at = text.find(token);
+    if (at != std::string::npos)
+        text.replace(at, token.size(), value);
+}
+
 }  // namespace
 
 void CScheduler::LookupDssParameter(const std::string& name, std::string& value, bool& found)
@@ -86,6 +93,13 @@ void CScheduler::LookupDssParameter(const std::string& name, std::string& value,
 
 bool CScheduler::ReplaceParameters(std::string& text, std::size_t capacity, SubstitutedValueContext* values)
 {
+    return ReplaceTokens(text, capacity, values, nullptr);
+}
+
+bool CScheduler::ReplaceTokens(std::string& text, std::size_t capacity, SubstitutedValueContext* values,
+                               const std::string* jobName)
+{
+    constexpr std::string_view JobNameToken = "$JOB_NAME$";
     std::string rest = text;
     std::string result;
     // The text as it stands goes through the context before each value.
@@ -94,7 +108,29 @@ bool CScheduler::ReplaceParameters(std::string& text, std::size_t capacity, Subs
             values->Read(part);
         result += part;
     };
-    for (std::size_t token = rest.find("$P"); token != std::string::npos; token = rest.find("$P")) {
+    // A value in place of the token just taken off rest.
+    auto append = [&](const std::string& value, const std::string& name) {
+        const std::string written = values != nullptr ? values->Write(value, name, rest) : value;
+        if (written.size() + result.size() > MaxSubstitutedLength) {
+            Log("Parameter substitution size will cause overflow. ", LogLevel::Error);
+            return false;
+        }
+        result += written;
+        return true;
+    };
+    for (;;) {
+        const std::size_t token = rest.find("$P");
+        const std::size_t jobNameAt = jobName != nullptr ? rest.find(JobNameToken) : std::string::npos;
+        if (jobNameAt < token) {
+            keep(rest.substr(0, jobNameAt));
+            rest.erase(0, jobNameAt + JobNameToken.size());
+            if (!append(*jobName, "JOB_NAME"))
+                return false;
+            jobName = nullptr;
+            continue;
+        }
+        if (token == std::string::npos)
+            break;
         keep(rest.substr(0, token));
         rest.erase(0, token + 2);
         const std::size_t close = rest.find('$');
@@ -108,13 +144,8 @@ bool CScheduler::ReplaceParameters(std::string& text, std::size_t capacity, Subs
         LookupDssParameter(name, value, found);
         if (found) {
             rest.erase(0, close + 1);
-            if (values != nullptr)
-                value = values->Write(value, name);
-            if (value.size() + result.size() > MaxSubstitutedLength) {
-                Log("Parameter substitution size will cause overflow. ", LogLevel::Error);
+            if (!append(value, name))
                 return false;
-            }
-            result += value;
         } else {
             // The closing "$" stays in rest: it may open the next token.
             keep("$P" + name);
@@ -130,13 +161,20 @@ bool CScheduler::ReplaceParameters(std::string& text, std::size_t capacity, Subs
     return true;
 }
 
-bool CScheduler::ReplaceParameterWords(std::string& command, std::size_t capacity)
+bool CScheduler::PrepareFailureAction(std::string& action, const std::string& jobName, std::int32_t jobKey,
+                                      std::int32_t sequence, std::size_t capacity,
+                                      platform::EnvironmentAdditions& environment)
 {
-    ShellValueContext words;
+    ReplaceFirst(action, "$JOB_KEY$", Format("%d", jobKey));
+    ReplaceFirst(action, "$JOB_SEQ$", Format("%d", sequence));
+    ShellValueContext values;
     try {
-        return ReplaceParameters(command, capacity, &words);
+        if (!ReplaceTokens(action, capacity, &values, &jobName))
+            return false;
     } catch (const SubstitutedValueRefused& refusal) {
         Log(refusal.what(), LogLevel::Error);
         return false;
     }
+    environment = values.Environment();
+    return true;
 }

@@ -194,12 +194,13 @@ void JobThread::EndJob()
         RunResultAction(action, false);
 }
 
-void JobThread::RunResultAction(const std::string& action, bool success)
+void JobThread::RunResultAction(const std::string& action, bool success,
+                                const platform::EnvironmentAdditions& environment)
 {
     Log(LogLevel::Trace,
         success ? "Qx_Job_Exec result action for success is %s" : "Qx_Job_Exec result action for FAILURE is %s",
         action.c_str());
-    if (!services_.runCommand(action))
+    if (!services_.runCommand(action, environment))
         Log(LogLevel::ThreadSetup, success ? "Success action failed %s" : "FAILURE action failed %s", action.c_str());
 }
 

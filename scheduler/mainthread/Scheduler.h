@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/ChildEnvironment.h"
 #include "scheduler/mainthread/JobSlots.h"
 #include "scheduler/mainthread/MainThreadClock.h"
 #include "scheduler/mainthread/RepositorySystem.h"
@@ -128,9 +129,16 @@ public:
     // says; a value it refuses throws SubstitutedValueRefused, the text
     // unchanged.
     bool ReplaceParameters(std::string& text, std::size_t capacity, SubstitutedValueContext* values = nullptr);
-    // ReplaceParameters on a sh command line: each value is written as data
-    // where its token stands; a value that cannot be is logged and false.
-    bool ReplaceParameterWords(std::string& command, std::size_t capacity);
+    // Makes a job's failure action ready for the command interpreter: the
+    // first "$JOB_KEY$" and "$JOB_SEQ$" become the job key and the sequence,
+    // then in one pass in text order the first "$JOB_NAME$" and the parameter
+    // tokens are written as data where they stand (ShellValueContext); the
+    // values that travel in the command's environment are put in
+    // environment. False, logged, with those tokens left as they were, when a
+    // value cannot stand where its token is or the result would have more
+    // than capacity characters.
+    bool PrepareFailureAction(std::string& action, const std::string& jobName, std::int32_t jobKey,
+                              std::int32_t sequence, std::size_t capacity, platform::EnvironmentAdditions& environment);
     // Reads a parameter's value (letter case of the name ignored) over a
     // repository connection of its own. found is false, and value empty,
     // when no row matches or the repository cannot be read.
@@ -184,6 +192,9 @@ private:
     void RunTeradataJobUpdate(const std::string& update, const char* allocationFailure, const char* updateFailure,
                               const JobSlot& slot);
     void WriteTeradataAuditRow(CQxlMetaCom& metaCom, const JobSlot& slot, const std::string& text);
+    // ReplaceParameters; with a job name, its first "$JOB_NAME$" token too.
+    bool ReplaceTokens(std::string& text, std::size_t capacity, SubstitutedValueContext* values,
+                       const std::string* jobName);
 
     SchedulerSettings& settings_;
     RunState& runState_;

@@ -2,7 +2,6 @@
 #include <cstring>
 
 #include "common/Format.h"
-#include "common/ShellEscaping.h"
 #include "platform/ShellCommand.h"
 #include "repository/JobRunSql.h"
 #include "scheduler/mainthread/Scheduler.h"
@@ -14,20 +13,6 @@ namespace {
 
 constexpr SQLLEN CommandBufferSize = 257;
 constexpr std::size_t MaxCommandLength = 4002;
-
-void ReplaceFirst(std::string& text, const std::string& token, const std::string& value)
-{
-    std::size_t at = text.find(token);
-    if (at != std::string::npos)
-        text.replace(at, token.size(), value);
-}
-
-// The job's values as the command interpreter must see them: each stays
-// one word whatever the repository holds (repository parameters too).
-std::string ShellWord(const std::string& value)
-{
-    return EscapeForCommandShell(value, 0, 0, 0, false);
-}
 
 }  // namespace
 
@@ -71,19 +56,12 @@ void CScheduler::RunJobFailureAction(const std::string& jobName, std::int32_t se
         }
     }
 
-    ReplaceFirst(command, "$JOB_NAME$", ShellWord(jobName));
-    ReplaceFirst(command, "$JOB_KEY$", Format("%d", jobKey));
-    ReplaceFirst(command, "$JOB_SEQ$", Format("%d", sequence));
-    if (command.size() > MaxCommandLength) {
-        Log(Format("Result action for FAILURE is too long (%zu characters); it is not run", command.size()),
-            LogLevel::Error);
-        return;
-    }
-    if (!ReplaceParameterWords(command, MaxCommandLength))
+    platform::EnvironmentAdditions environment;
+    if (!PrepareFailureAction(command, jobName, jobKey, sequence, MaxCommandLength, environment))
         Log(Format("Failure handling Parameter Replace for return action:%s", command.c_str()), LogLevel::Error);
     if (command.empty())
         return;
     Log(Format("Result action for FAILURE is %s", command.c_str()), LogLevel::Trace);
-    if (!platform::RunShellCommand(command))
+    if (!platform::RunShellCommand(command, environment))
         Log(Format("FAILURE action failed %s", command.c_str()), LogLevel::ThreadSetup);
 }

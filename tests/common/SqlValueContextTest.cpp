@@ -246,9 +246,9 @@ TEST(SqlValueContext, TheSessionIsAskedOnlyWhenABackslashDependsOnIt)
                                      return StandardStrings::On;
                                  }});
         context.Read(text);
-        const std::string first = context.Write(value, "v");
+        const std::string first = context.Write(value, "v", "'");
         context.Read("' AND e = '");
-        return first + context.Write(value, "v");
+        return first + context.Write(value, "v", "'");
     };
     EXPECT_EQ(write(DatabaseType::Greenplum, "SELECT * FROM t WHERE d = '", "it's"), "it''sit''s");
     EXPECT_EQ(write(DatabaseType::Other, "SELECT * FROM t WHERE d = '", "it's"), "it''sit''s");

@@ -1,17 +1,28 @@
 #include "common/SubstitutedValue.h"
+#include "common/HereDocumentScan.h"
+#include "common/PowerShellValueContext.h"
 #include "common/ShellValueContext.h"
 #include "tests/common/ValueTemplate.h"
 #include "tests/fixtures/ShellOutput.h"
+#include "tests/fixtures/ShellValuePlaces.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <stdlib.h>
 
 namespace {
+
+using qxtest::HostileShellValues;
+using qxtest::PlaceTakes;
+using qxtest::ShellPlace;
+using qxtest::ShellPlaces;
+using ::testing::HasSubstr;
+using Variables = std::vector<std::pair<std::string, std::string>>;
 
 std::string Substitute(SubstitutedValueContext& context, const std::string& text, const std::string& value)
 {
@@ -24,8 +35,19 @@ std::string ShellScript(const std::string& text, const std::string& value)
     return Substitute(context, text, value);
 }
 
-// Runs a script with /bin/sh in an empty folder of its own and answers its
-// output; a file left in the folder means a value was run.
+// The refusal's message, or "taken".
+std::string Refusal(SubstitutedValueContext& context, const std::string& text, const std::string& value)
+{
+    try {
+        Substitute(context, text, value);
+        return "taken";
+    } catch (const SubstitutedValueRefused& refusal) {
+        return refusal.what();
+    }
+}
+
+// Runs scripts in an empty folder of their own and answers their output; a
+// file left in the folder means a value was run.
 class ShellRun {
 public:
     ShellRun()
@@ -35,10 +57,17 @@ public:
     }
     ~ShellRun() { std::filesystem::remove_all(folder_); }
 
-    std::string Output(const std::string& script)
+    // The script run by the shell with the variables in its environment.
+    std::string Output(const std::string& shell, const std::string& script, const Variables& environment)
     {
         std::ofstream(folder_ + "/script.sh", std::ios::binary) << script;
-        return qxtest::ShellOutput("cd '" + folder_ + "' && /bin/sh ./script.sh 2>&1; rm -f script.sh");
+        for (const auto& [name, value] : environment)
+            setenv(name.c_str(), value.c_str(), 1);
+        const std::string output =
+            qxtest::ShellOutput("cd '" + folder_ + "' && " + shell + " ./script.sh 2>&1; rm -f script.sh");
+        for (const auto& [name, value] : environment)
+            unsetenv(name.c_str());
+        return output;
     }
     bool LeftNothing() const { return std::filesystem::is_empty(folder_); }
 
@@ -46,159 +75,208 @@ private:
     std::string folder_;
 };
 
-const std::string HostileValues[] = {
-    "x$(touch pwned_$(id -u))",
-    "`touch pwned`",
-    "a;touch pwned",
-    "a|touch pwned",
-    "a&touch pwned",
-    "a&&touch pwned",
-    "it's '; touch pwned; '",
-    "say \"hi\" \"; touch pwned; \"",
-    "back\\slash\\",
-    "line\nbreak\ntouch pwned",
-    "*",
-    "-n",
-    "--help",
-    "${HOME}$0",
-    "~root",
-    "PATH=/nowhere",
-    "#not a comment",
-    "tab\tand  spaces",
-    "!x {a,b} [ab]?",
-    "",
-    "EOF",
-};
-
-// Where a token may stand, each printing the value between brackets (or
-// "[done]" where the value has no effect), so that every byte shows.
-struct Place {
-    const char* name;
-    const char* script;
-    bool hereDocument;
-};
-const Place Places[] = {
-    {"bare word", "printf '[%s]' @V@\n", false},
-    {"inside a word", "printf '[%s]' pre@V@post\n", false},
-    {"double quotes", "printf '[%s]' \"pre @V@ post\"\n", false},
-    {"single quotes", "printf '[%s]' 'pre @V@ post'\n", false},
-    {"single quotes over lines", "printf '[%s]' 'first\n@V@\nlast'\n", false},
-    {"assignment", "X=@V@\nprintf '[%s]' \"$X\"\n", false},
-    {"command substitution", "printf '[%s]' \"$(printf '%s' \"@V@\")\"\n", false},
-    {"bare in command substitution", "X=$(printf '%s|' @V@)\nprintf '[%s]' \"${X%|}\"\n", false},
-    {"parameter default", "printf '[%s]' \"${QX_UNSET:-@V@}\"\n", false},
-    {"comment", "# value: @V@\nprintf '[%s]' done\n", false},
-    {"here-document", "cat <<EOF\n[@V@]\nEOF\n", true},
-    {"quoted here-document", "cat <<'EOF'\n[@V@]\nEOF\n", true},
-    {"here-document without tabs", "cat <<-EOF\n\t[@V@]\n\tEOF\n", true},
-    {"after a here-document", "cat <<EOF >/dev/null\n$HOME\nEOF\nprintf '[%s]' \"@V@\"\n", false},
-    {"comment after a here-document", "cat <<EOF >/dev/null\n@V@\nEOF\n# @V@\nprintf '[%s]' done\n", true},
-};
-
-std::string Expected(const Place& place, const std::string& value)
-{
-    const std::string name = place.name;
-    if (name == "inside a word")
-        return "[pre" + value + "post]";
-    if (name == "double quotes" || name == "single quotes")
-        return "[pre " + value + " post]";
-    if (name == "single quotes over lines")
-        return "[first\n" + value + "\nlast]";
-    if (name.find("comment") != std::string::npos)
-        return "[done]";
-    if (place.hereDocument)
-        return "[" + value + "]\n";
-    return "[" + value + "]";
-}
-
-// The script with the value written in as it stands.
-std::string Raw(std::string text, const std::string& value)
-{
-    for (std::size_t at = text.find("@V@"); at != std::string::npos; at = text.find("@V@", at + value.size()))
-        text.replace(at, 3, value);
-    return text;
-}
-
-// Whether the value as it stands would add a line that ends a here-document.
-bool EndsAHereDocument(const Place& place, const std::string& value)
-{
-    auto endLines = [](const std::string& text) {
-        std::istringstream lines(text);
-        int count = 0;
-        for (std::string line; std::getline(lines, line);)
-            count += line == "EOF" || line == "\tEOF";
-        return count;
-    };
-    return place.hereDocument && endLines(Raw(place.script, value)) > endLines(place.script);
-}
-
 }  // namespace
 
-// One run of sh per place: the scripts of all values, each followed by a
-// line that tells where its output ends.
-TEST(ShellValueContext, EveryValueReachesTheCommandAsItsOwnBytesWhereverItsTokenStands)
+// One run of each shell per place: the texts of all values, each followed by
+// a line that tells where its output ends.
+TEST(ShellValueContext, ValuesThatAreNotPlainReachTheCommandAsTheirOwnBytesOrAreRefused)
 {
-    ShellRun sh;
-    for (const Place& place : Places) {
+    ShellRun run;
+    for (const ShellPlace& place : ShellPlaces) {
         SCOPED_TRACE(place.name);
         std::string script;
         std::string expected;
-        for (const std::string& value : HostileValues) {
-            if (EndsAHereDocument(place, value)) {
-                EXPECT_THROW(ShellScript(place.script, value), SubstitutedValueRefused) << value;
+        Variables environment;
+        for (const std::string& value : HostileShellValues) {
+            ShellValueContext context;
+            const std::string refusal = Refusal(context, place.text, value);
+            if (place.takes != PlaceTakes::Any) {
+                EXPECT_THAT(refusal, HasSubstr("The value of parameter \"trigger_value\" cannot be written")) << value;
                 continue;
             }
-            script += ShellScript(place.script, value) + "echo '<end>'\n";
-            expected += Expected(place, value) + "<end>\n";
+            EXPECT_EQ(refusal, "taken") << value;
+            ShellValueContext writer;
+            script += Substitute(writer, place.text, value) + "echo '<end>'\n";
+            expected += qxtest::ExpectedOutput(place, value) + "<end>\n";
+            environment.insert(environment.end(), writer.Environment().begin(), writer.Environment().end());
         }
-        EXPECT_EQ(sh.Output(script), expected) << script;
-        EXPECT_TRUE(sh.LeftNothing()) << "a value was run as a command:\n" << script;
+        if (script.empty())
+            continue;
+        for (const char* shell : {"/bin/sh", "bash"}) {
+            SCOPED_TRACE(shell);
+            EXPECT_EQ(run.Output(shell, script, environment), expected) << script;
+            EXPECT_TRUE(run.LeftNothing()) << "a value was run as a command:\n" << script;
+        }
     }
 }
 
 TEST(ShellValueContext, PlainValuesAreWrittenAsTheyStand)
 {
-    for (const Place& place : Places) {
-        for (const std::string value : {"2024-01-01", "/data/in/orders_42.csv", "Load_Date", "eu-west:1"}) {
+    for (const ShellPlace& place : ShellPlaces) {
+        if (std::string_view(place.text).find("@E@") != std::string_view::npos)
+            continue;
+        for (const std::string& value : qxtest::PlainShellValues) {
             SCOPED_TRACE(std::string(place.name) + ": " + value);
-            EXPECT_EQ(ShellScript(place.script, value), Raw(place.script, value));
+            ShellValueContext context;
+            if (place.takes == PlaceTakes::NumbersOnly && value != "42") {
+                EXPECT_THAT(Refusal(context, place.text, value), HasSubstr("only a whole number"));
+                continue;
+            }
+            EXPECT_EQ(Substitute(context, place.text, value), qxtest::ReplacedAll(place.text, "@V@", value));
+            EXPECT_TRUE(context.Environment().empty());
         }
     }
 }
 
-TEST(ShellValueContext, RefusesWhatCannotStandWhereItsTokenIs)
+TEST(ShellValueContext, RefusalsNameTheParameterAndWhy)
 {
     struct Case {
-        const char* script;
+        const char* text;
         const char* value;
         const char* reason;
     };
     const Case cases[] = {
-        {"echo `echo @V@`\n", "a;b", "inside backquotes"},
-        {"echo \"`echo @V@`\"\n", "$(id)", "inside backquotes"},
-        {"echo \\@V@\n", "$(id)", "right after a backslash"},
-        {"cat <<@V@\nx\n", "a b", "ends a here-document"},
-        {"cat <<EOF\n@V@\nEOF\n", "EOF", "would end the here-document"},
-        {"cat <<-EOF\nx\n@V@\nEOF\n", "\tEOF", "would end the here-document"},
+        {"echo `echo @V@`\n", "a;b",
+         "inside backquotes only letters, digits and _ . / : , + - @ % can stand (write $(...) instead)"},
+        {"echo \"`echo @V@`\"\n", "$(id)",
+         "inside backquotes only letters, digits and _ . / : , + - @ % can stand (write $(...) instead)"},
+        {"echo \\@V@\n", "$(id)", "it stands right after a backslash"},
+        {"echo \"$@V@\"\n", "(id)", "it stands right after a \"$\""},
+        {"cat <<@V@\nx\n", "a b", "it stands in the word that ends a here-document"},
+        {"cat <<'EOF'\n@V@\nEOF\n", "a b", "it stands in a here-document, whose text another program reads"},
+        {"cat <<EOF\n@V@\nEOF\n", "EOF", "a line of the value would end the here-document"},
+        {"cat <<-EOF\nx\n\t@V@\nEOF\n", "EOF", "a line of the value would end the here-document"},
+        {"echo $((@V@ + 1))\n", "x", "inside arithmetic only a whole number can stand"},
+        {"echo $(( $(echo @V@) ))\n", "a b", "its text could reach the arithmetic around it"},
+        {"echo \"${@V@}\"\n", "a b", "it stands in the name or the operator of a ${...} expansion"},
+        {"echo \"${HOME:@V@}\"\n", "-x;y", "it stands in the name or the operator of a ${...} expansion"},
+        {"echo $'\\''\necho \"@V@\"\n", "a b", "the script uses $'...' before it, which sh and bash read differently"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.script);
-        try {
-            ShellScript(c.script, c.value);
-            ADD_FAILURE() << "taken";
-        } catch (const SubstitutedValueRefused& refusal) {
-            EXPECT_NE(std::string(refusal.what()).find("parameter \"trigger_value\""), std::string::npos);
-            EXPECT_NE(std::string(refusal.what()).find(c.reason), std::string::npos) << refusal.what();
-        }
+        SCOPED_TRACE(c.text);
+        ShellValueContext context;
+        EXPECT_EQ(Refusal(context, c.text, c.value),
+                  std::string("The value of parameter \"trigger_value\" cannot be written into the script where its "
+                              "token stands: ") +
+                      c.reason);
     }
     EXPECT_EQ(ShellScript("echo `echo @V@`\n", "2024-01-01"), "echo `echo 2024-01-01`\n");
+    EXPECT_EQ(ShellScript("echo $((@V@ + 1))\n", "-12"), "echo $((-12 + 1))\n");
+}
+
+// An empty value that is a whole bare word gives no argument; elsewhere in a
+// bare word it keeps the word's shape.
+TEST(ShellValueContext, EmptyValueIsNoWordWhereItIsAWholeWord)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"cmd @E@ file\n", "cmd  file\n"},   {"cmd @E@\n", "cmd \n"},
+        {"cmd @E@;x\n", "cmd ;x\n"},         {"cmd @E@", "cmd "},
+        {"X=@E@ cmd\n", "X='' cmd\n"},       {"cmd a@E@b\n", "cmd a''b\n"},
+        {"cmd @E@#x\n", "cmd ''#x\n"},       {"cmd \"@E@\" '@E@' # @E@\n", "cmd \"\" '' # \n"},
+        {"cmd ${x:-@E@}\n", "cmd ${x:-}\n"}, {"cmd \\@E@x\n", "cmd \\x\n"},
+        {"cmd $@E@x\n", "cmd $x\n"},
+    };
+    for (const auto& [text, written] : cases)
+        EXPECT_EQ(ShellScript(text, "unused"), written) << text;
+    ShellRun run;
+    EXPECT_EQ(run.Output("/bin/sh", ShellScript("set -- @E@ a @E@\nprintf '%s|' $# \"$@\"\n", ""), {}), "1|a|");
+}
+
+TEST(ShellValueContext, ValuesTravelInVariablesWhoseNamesTheTextCannotKnow)
+{
+    ShellValueContext first;
+    const std::string written = Substitute(first, "echo @V@ \"@V@\" '@V@'\n", "a b");
+    ASSERT_EQ(first.Environment().size(), 1u) << "one variable for one value";
+    const auto& [name, value] = first.Environment().front();
+    EXPECT_EQ(value, "a b");
+    EXPECT_THAT(name, ::testing::MatchesRegex("QXL_PV_[0-9a-f]{16}_1"));
+    EXPECT_EQ(written, "echo \"${" + name + "}\" \"${" + name + "}\" ''\"${" + name + "}\"''\n");
+    ShellValueContext second;
+    Substitute(second, "echo @V@\n", "a b");
+    EXPECT_NE(second.Environment().front().first, name);
+}
+
+// The second reading errs towards a here-document: where it is not sure, the
+// lines after "<<" count as one.
+TEST(HereDocumentScan, SeesEveryHereDocumentBodyAndSomeMore)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"cat <<EOF\n", true},
+        {"cat <<EOF\nbody\nEOF\n", false},
+        {"cat <<-'E F'\n\tE F\n", false},
+        {"cat <<EOF\n\tEOF\n", true},
+        {"cat <<A <<B\nA\n", true},
+        {"cat <<A <<B\nA\nB\n", false},
+        {"x=\"$(cat <<EOF\n", true},
+        {"echo \"it's\" <<EOF\n", true},
+        {"echo '<<EOF'\n", false},
+        {"echo x # <<EOF\n", false},
+        {"echo a#b <<EOF\n", true},
+        {"echo $((1<<2))\n", false},
+        {"(( 1<<2 ))\n", true},
+        {"cat <<<x\n", false},
+        {"cat <<$x\nbody\n$x\n", true},
+    };
+    for (const auto& [text, inBody] : cases) {
+        HereDocumentScan scan;
+        for (const char c : std::string_view(text))
+            scan.Step(c);
+        EXPECT_EQ(scan.InBody(), inBody) << text;
+    }
+}
+
+TEST(PowerShellValueContext, TakesOtherValuesInsideSingleQuotesWhereItFollowsTheScript)
+{
+    struct Case {
+        const char* text;
+        const char* value;
+        const char* written;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"Write-Output '@V@'", "it's \xE2\x80\x98x\xE2\x80\x99; rm",
+         "Write-Output 'it''s \xE2\x80\x98\xE2\x80\x98x\xE2\x80\x99\xE2\x80\x99; rm'"},
+        {"Write-Output 'a''b @V@'", "$x $(y)", "Write-Output 'a''b $x $(y)'"},
+        {"Write-Output \xE2\x80\x98@V@\xE2\x80\x99", "a'b",
+         "Write-Output \xE2\x80\x98"
+         "a''b\xE2\x80\x99"},
+        {"Write-Output \"it's\" '@V@'", "a b", "Write-Output \"it's\" 'a b'"},
+        {"Write-Output \xE2\x80\x9Cit's\xE2\x80\x9D '@V@'", "a b", "Write-Output \xE2\x80\x9Cit's\xE2\x80\x9D 'a b'"},
+        {"# it's\nWrite-Output '@V@'", "a b", "# it's\nWrite-Output 'a b'"},
+        {"<# it's #>\nWrite-Output '@V@'", "a b", "<# it's #>\nWrite-Output 'a b'"},
+        {"Write-Output '@V@'", "\xC3\xA9t\xC3\xA9", "Write-Output '\xC3\xA9t\xC3\xA9'"},
+        {"Write-Output @V@ \"@V@\" `\n'@V@'", "2024-01-01", "Write-Output 2024-01-01 \"2024-01-01\" `\n'2024-01-01'"},
+        {"Write-Output @V@", "a b", nullptr},
+        {"Write-Output @V@", "\xC3\xA9", nullptr},
+        {"Write-Output \"@V@\"", "a b", nullptr},
+        {"Write-Output 'x' # '@V@'", "a b", nullptr},
+        {"Write-Output 'a'@V@", "a b", nullptr},
+        {"Write-Output 'a'''@V@'", "a b", nullptr},
+        {"Write-Output '@V@'", "a\nb", nullptr},
+        {"Write-Output '@V@'", "a\rb", nullptr},
+        {"Write-Output '@V@'", "a\xff", nullptr},
+        {"Write-Output \"`\"'\"\nWrite-Output '@V@'", "a b", nullptr},
+        {"$x = @'\nit's\n'@\nWrite-Output '@V@'", "a b", nullptr},
+        {"Write-Output ${a'b} '@V@'", "a b", nullptr},
+        {"Write-Output \"$('x')\" '@V@'", "a b", nullptr},
+        {"Write-Output a#b '@V@'", "a b", nullptr},
+        {"cmd --% '@V@'", "a b", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        PowerShellValueContext context;
+        if (c.written == nullptr)
+            EXPECT_THAT(Refusal(context, c.text, c.value),
+                        HasSubstr("The value of parameter \"trigger_value\" cannot be written into the script"));
+        else
+            EXPECT_EQ(Substitute(context, c.text, c.value), c.written);
+    }
 }
 
 TEST(PlainValuesOnly, TakesPlainValuesAndRefusesTheRest)
 {
     PlainValuesOnly context;
-    EXPECT_EQ(context.Write("2024-01-01", "d"), "2024-01-01");
-    EXPECT_EQ(context.Write("/data/in/x_1.csv", "d"), "/data/in/x_1.csv");
+    EXPECT_EQ(context.Write("2024-01-01", "d", ""), "2024-01-01");
+    EXPECT_EQ(context.Write("/data/in/x_1.csv", "d", ""), "/data/in/x_1.csv");
     for (const std::string value : {"a b", "it's", "$(x)", "a;b", "\xE2\x80\x99", "`x`", "a\nb"})
-        EXPECT_THROW(context.Write(value, "d"), SubstitutedValueRefused) << value;
+        EXPECT_THROW(context.Write(value, "d", ""), SubstitutedValueRefused) << value;
 }

@@ -310,7 +310,8 @@ TEST_F(GeneratedScriptTest, PowerShellScriptsNeedPwshAndQuoteValuesForIt)
 {
     variables_.Add({"QXL_NAME", "it's \xE2\x80\x99; Remove-Item x; \xE2\x80\x98", false});
     variables_.Add({"QXL_PWD", "secret", true});
-    ScriptFileRequest request = Request({L"Write-Output $env:QXL_NAME"});
+    odbc_->On("dss_parameter").Rows({{"it's; rm x"}});
+    ScriptFileRequest request = Request({L"Write-Output $env:QXL_NAME", L"Write-Output '$PNote$'"});
     request.Type = MakePowerShellScriptType();
     std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
     setenv("PATH", workDirectory_.c_str(), 1);
@@ -324,9 +325,14 @@ TEST_F(GeneratedScriptTest, PowerShellScriptsNeedPwshAndQuoteValuesForIt)
     EXPECT_EQ(script->GetScriptFileName(), workDirectory_ + "/qxl12j3t4h1a.ps1");
     EXPECT_EQ(ReadFile(script->GetScriptFileName()),
               "${env:QXL_NAME} = 'it''s \xE2\x80\x99\xE2\x80\x99; Remove-Item x; \xE2\x80\x98\xE2\x80\x98'\n"
-              "${env:QXL_PWD} = ${env:QXL_PWD_12_3}\nWrite-Output $env:QXL_NAME\n");
+              "${env:QXL_PWD} = ${env:QXL_PWD_12_3}\nWrite-Output $env:QXL_NAME\nWrite-Output 'it''s; rm x'\n");
     EXPECT_THAT(script->GetCommandLine(), testing::HasSubstr("\" -ExecutionPolicy Bypass -File \""));
     EXPECT_EQ(RunCommand(script->GetCommandLine(), script->ChildEnvironment()).Status, 1);
+    ScriptFileRequest doubleQuoted = Request({L"Write-Output \"$PNote$\""});
+    doubleQuoted.Type = MakePowerShellScriptType();
+    setenv("PATH", workDirectory_.c_str(), 1);
+    EXPECT_THROW(WriteScriptFile(doubleQuoted), SubstitutedValueRefused);
+    setenv("PATH", path.c_str(), 1);
 
     ScriptFileRequest notPowerShell = Request({});
     notPowerShell.Type = MakeScriptType("P", 3, false, "");
@@ -388,9 +394,10 @@ TEST_F(GeneratedScriptTest, ParameterValuesReachTheCommandsAsDataWhereverTheirTo
         odbc_->On("UPPER(LTRIM(RTRIM('" + name + "')))").Rows({{values[index]}});
         const std::wstring token = L"$P" + std::wstring(name.begin(), name.end()) + L"$";
         lines.insert(lines.end(),
-                     {L"printf '[%s]' " + token + L" \"" + token + L"\" '" + token + L"'", L"cat <<EOF",
-                      L"[" + token + L"]", L"EOF", L"# " + token});
-        expected += "[" + values[index] + "][" + values[index] + "][" + values[index] + "][" + values[index] + "]\n";
+                     {L"printf '[%s]' " + token + L" \"" + token + L"\" '" + token + L"'", L"# " + token, L"echo"});
+        // An empty value standing as a bare word is no argument.
+        expected += (values[index].empty() ? "" : "[" + values[index] + "]") + "[" + values[index] + "][" +
+            values[index] + "]\n";
     }
     structQxlObject object;
     object.name = "load_orders";

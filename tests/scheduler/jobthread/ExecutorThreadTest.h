@@ -31,7 +31,9 @@ protected:
     ExecutorThreadTest()
     {
         services.clock = &clock;
-        services.runCommand = [](const std::string&) { return std::optional<int>(0); };
+        services.runCommand = [](const std::string&, const platform::EnvironmentAdditions&) {
+            return std::optional<int>(0);
+        };
         services.executors = &BuiltInTaskExecutors();
         settings.workDirectory = folder.Path() + "/";
     }

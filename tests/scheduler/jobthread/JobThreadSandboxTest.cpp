@@ -48,7 +48,8 @@ protected:
         settings.dsnArchitecture = DsnArchitecture64;
         log.OpenLogFile();
         services.clock = &clock;
-        services.runCommand = [this](const std::string& command) -> std::optional<int> {
+        services.runCommand = [this](const std::string& command,
+                                     const platform::EnvironmentAdditions&) -> std::optional<int> {
             commands.push_back(command);
             return 0;
         };

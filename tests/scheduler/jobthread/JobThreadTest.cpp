@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/ShellCommand.h"
 #include "repository/SchedulingProcedureCalls.h"
 #include "scheduler/jobthread/JobThread.h"
 #include "tasks/vrn/VrnServiceClientMaker.h"
@@ -67,7 +68,8 @@ protected:
     JobThreadTest()
     {
         services.clock = &jobClock;
-        services.runCommand = [this](const std::string& command) -> std::optional<int> {
+        services.runCommand = [this](const std::string& command,
+                                     const platform::EnvironmentAdditions&) -> std::optional<int> {
             commands.push_back(command);
             return commandStarts ? std::optional<int>(0) : std::nullopt;
         };
@@ -1093,16 +1095,30 @@ TEST_F(CallFailureTest, NeverFailsAnotherThreadsTaskAndCleansUpSubJobs)
     EXPECT_TRUE(Logged("42/0 Cleaning up any sub jobs. Obj Type=-1, Obj Key=0"));
 }
 
-TEST_F(CallFailureTest, FailureActionGetsParameterValuesAsSingleWords)
+// The action runs through the command interpreter with the values that are
+// not plain in its environment: the job name and each parameter's value
+// reach the command whole wherever their tokens stand, and nothing in them
+// runs.
+TEST_F(CallFailureTest, FailureActionGetsItsValuesAsDataWhereverTheirTokensStand)
 {
     Connect();
     FailNextCall(0);
-    odbc.On("wjr_publish_fail").Rows({{7, "notify $Pteam$ $Pmissing$"}});
-    odbc.On("UPPER('team')").Rows({{"ops; rm -rf /"}});
+    const std::string output = folder / "action.out";
+    odbc.On("wjr_publish_fail")
+        .Rows(
+            {{7, "cd " + folder.Path() + " && printf '[%s]' $Pteam$ \"$JOB_NAME$\" '$Pteam$' $JOB_SEQ$ > " + output}});
+    odbc.On("UPPER('team')").Rows({{"ops; touch pwned"}});
     odbc.On("Select count(*)").Rows({{0}});
+    services.runCommand = [this](const std::string& command, const platform::EnvironmentAdditions& environment) {
+        commands.push_back(command);
+        return platform::RunShellCommand(command, environment);
+    };
     FillSlot();
+    scheduler.Slots()[slot].jobName = "nightly load";
     EXPECT_EQ(RunThread(), 1);
-    EXPECT_EQ(commands, std::vector<std::string> {"notify ops\\;\\ rm\\ -rf\\ / $Pmissing$"});
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(ReadWholeFile(output), "[ops; touch pwned][nightly load][ops; touch pwned][42]") << commands[0];
+    EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
 }
 
 TEST_F(CallFailureTest, SubJobOfItsRunningTaskIsFailedLevelByLevel)

@@ -11,6 +11,7 @@
 #include "common/DsnArchitecture.h"
 #include "common/SqlQuoting.h"
 #include "common/SqlValueContext.h"
+#include "platform/ShellCommand.h"
 #include "scheduler/mainthread/MainThreadClock.h"
 #include "scheduler/mainthread/Scheduler.h"
 #include "tests/sandbox/SandboxSession.h"
@@ -125,25 +126,25 @@ TEST_F(ParameterSandboxTest, SubstitutionStopsBeyondThirtyTwoThousandCharacters)
 }
 
 // A failure action is a sh command line: a value reaches its command as its
-// own bytes bare, in double and in single quotes, and nothing in it runs.
+// own bytes bare, in double and in single quotes, through the command's
+// environment where it is not plain, and nothing in it runs.
 TEST_F(ParameterSandboxTest, ActionValuesReachTheCommandWholeWhereverTheirTokensStand)
 {
     const std::string value = "a b; echo \"$HOME\" 'x' `id` $(touch pwned) \\ *";
     const std::string name = Add("arg", value);
     const std::string token = "$P" + name + "$";
-    std::string command = "cd '" + folder.Path() + "' && printf '[%s]' " + token + " \"" + token + "\" '" + token + "'";
-    ASSERT_TRUE(scheduler.ReplaceParameterWords(command, 4002));
-
-    std::FILE* shell = popen(command.c_str(), "r");
-    ASSERT_NE(shell, nullptr);
-    char output[512] = {};
-    const std::size_t length = std::fread(output, 1, sizeof output - 1, shell);
-    pclose(shell);
-    EXPECT_EQ(std::string(output, length), "[" + value + "][" + value + "][" + value + "]");
+    std::string command =
+        "cd '" + folder.Path() + "' && printf '[%s]' " + token + " \"" + token + "\" '" + token + "' > out";
+    platform::EnvironmentAdditions environment;
+    ASSERT_TRUE(scheduler.PrepareFailureAction(command, "nightly", 7, 42, 4002, environment));
+    ASSERT_EQ(environment.size(), 1u);
+    EXPECT_EQ(environment.front().second, value);
+    EXPECT_EQ(platform::RunShellCommand(command, environment), 0);
+    EXPECT_EQ(ReadWholeFile(folder / "out"), "[" + value + "][" + value + "][" + value + "]");
     EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
 
     std::string backquoted = "echo `echo " + token + "`";
-    EXPECT_FALSE(scheduler.ReplaceParameterWords(backquoted, 4002));
+    EXPECT_FALSE(scheduler.PrepareFailureAction(backquoted, "nightly", 7, 42, 4002, environment));
     EXPECT_EQ(backquoted, "echo `echo " + token + "`");
     EXPECT_TRUE(Logged("The value of parameter \"" + name + "\" cannot be written"));
 }

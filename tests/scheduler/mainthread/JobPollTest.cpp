@@ -2,8 +2,11 @@
 // each status does, the status report, the suspension of a job and the
 // failure action of a failed job.
 
+#include <filesystem>
 #include <fstream>
 
+#include "common/Utf8Codec.h"
+#include "tests/fixtures/ShellValuePlaces.h"
 #include "tests/scheduler/ScriptedSchedulerTest.h"
 
 namespace {
@@ -178,6 +181,14 @@ TEST_F(JobPollTest, FailedSuspensionIsLoggedAndTheJobStillReportedSuspended)
 
 class FailureActionTest : public JobPollTest {
 protected:
+    // What the log gained from the given size on.
+    std::string LoggedSince(std::uintmax_t size) const
+    {
+        std::ifstream log(settings.logFile, std::ios::binary);
+        log.seekg(static_cast<std::streamoff>(size));
+        return std::string(std::istreambuf_iterator<char>(log), {});
+    }
+
     // Lets the poll answer -98 for the job and its failure command.
     void FailJob(const std::string& jobName, const qxtest::Cell& command)
     {
@@ -222,6 +233,59 @@ TEST_F(FailureActionTest, ParameterValuesStayOneWordOfTheCommand)
     scheduler.GetWaitingList();
     EXPECT_EQ(ReadWholeFile(output), value + "|");
     EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
+}
+
+// Every place of a sh text, as in host scripts, through the real command
+// interpreter: a value that is not plain reaches the action's command as its
+// own bytes or is refused and logged (the action then runs with its tokens),
+// and nothing in it runs. The job name is written the same way.
+TEST_F(FailureActionTest, ValuesReachTheCommandAsTheirOwnBytesOrAreRefused)
+{
+    Connect();
+    odbc.On("UPPER('E')").Rows({{""}});
+    const std::string canary = folder / "pwned";
+    // Runs the place's text as the failure action of the named job, with
+    // valueToken where the value's token stands; answers what it logged.
+    auto run = [&](const qxtest::ShellPlace& place, const std::string& jobName, const std::string& valueToken) {
+        const std::string text = qxtest::ReplacedAll(qxtest::ReplacedAll(place.text, "@V@", valueToken), "@E@", "$PE$");
+        odbc.On("wjr_publish_fail")
+            .Rows({{12, "cd " + folder.Path() + " && exec >" + output + " 2>&1\n" + text}})
+            .Times(1);
+        std::filesystem::remove(output);
+        const std::uintmax_t logSize = std::filesystem::file_size(settings.logFile);
+        scheduler.RunJobFailureAction(jobName, 7);
+        return LoggedSince(logSize);
+    };
+    int parameters = 0;
+    for (const qxtest::ShellPlace& place : qxtest::ShellPlaces) {
+        SCOPED_TRACE(place.name);
+        const bool once = qxtest::ReplacedAll(place.text, "@V@", "").size() + 3 == std::string(place.text).size() &&
+            std::string_view(place.text).find("@E@") == std::string_view::npos;
+        for (const std::string& value : qxtest::HostileShellValues) {
+            // What reaches the scheduler through ODBC is text.
+            if (!Quorix::Utf8Codec::IsValid(value))
+                continue;
+            SCOPED_TRACE(value);
+            const std::string name = "V" + std::to_string(++parameters);
+            odbc.On("UPPER('" + name + "')").Rows({{value}});
+            const std::string logged = run(place, "nightly", "$P" + name + "$");
+            if (place.takes == qxtest::PlaceTakes::Any) {
+                EXPECT_EQ(ReadWholeFile(output), qxtest::ExpectedOutput(place, value));
+            } else {
+                EXPECT_THAT(logged, HasSubstr("The value of parameter \"" + name + "\" cannot be written"));
+            }
+            EXPECT_FALSE(std::filesystem::exists(canary));
+            if (!once)
+                continue;
+            const std::string loggedForName = run(place, value, "$JOB_NAME$");
+            if (place.takes == qxtest::PlaceTakes::Any) {
+                EXPECT_EQ(ReadWholeFile(output), qxtest::ExpectedOutput(place, value)) << "job name";
+            } else {
+                EXPECT_THAT(loggedForName, HasSubstr("The value of parameter \"JOB_NAME\" cannot be written"));
+            }
+            EXPECT_FALSE(std::filesystem::exists(canary));
+        }
+    }
 }
 
 TEST_F(FailureActionTest, OverlongParameterValueLeavesTheCommandAsItWas)
