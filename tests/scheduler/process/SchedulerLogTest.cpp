@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "scheduler/process/SchedulerLog.h"
+#include "tests/fixtures/PlantedFifo.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
 
 namespace {
@@ -153,6 +154,9 @@ TEST_F(SchedulerLogTest, LogInPlaceOfALinkOrAnotherUsersFileIsRefused)
              ASSERT_EQ(0, chown(path.c_str(), 65534, 65534));
          },
          "it is there already and belongs to another user (uid 65534)", EPERM},
+        // Nobody reads it: an open that waited for a reader would hold the
+        // scheduler's start for good.
+        {"a FIFO", qxtest::PlantFifo, "it is a FIFO", ENXIO},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,7 +165,7 @@ TEST_F(SchedulerLogTest, LogInPlaceOfALinkOrAnotherUsersFileIsRefused)
         events.events.clear();
         settings.logFile = folder / (std::string(c.name) + ".log");
         c.plant(settings.logFile);
-        log.OpenLogFile();
+        qxtest::ReturnsWithin(settings.logFile, [this] { log.OpenLogFile(); });
         log.WriteLog("a line with connection names", 1);
         ASSERT_EQ(2u, events.events.size());
         EXPECT_EQ("logfile open failed", events.events[0].strings[1]);
@@ -383,13 +387,27 @@ TEST_F(SchedulerLogTest, ReopeningContinuesInTheNamedFileOrKeepsTheOldOne)
                                  std::regex("\\S+ \\S+ Log file reopened\r\n\\S+ \\S+ after reopening\r\n")))
         << ReadWholeFile(settings.logFile);
 
-    // A file that cannot be opened is reported; the lines stay where they were.
-    settings.logFile = folder / "missing/folder/sched.log";
-    log.ReopenLogFile();
-    EXPECT_EQ(2u, events.events.size());
-    log.WriteLog("still logged", 1);
-    settings.logFile = folder / "sched.log";
-    EXPECT_NE(ReadWholeFile(settings.logFile).find(" still logged\r\n"), std::string::npos);
+    // A file that cannot be opened is reported; the lines stay where they
+    // were. A FIFO planted at the name after the rotation is refused without
+    // waiting for a reader: the reopen runs where the stop signal is taken.
+    const std::string logged = settings.logFile;
+    qxtest::PlantFifo(folder / "planted.log");
+    const struct {
+        std::string path;
+        std::string reason;
+    } failures[] = {{folder / "missing/folder/sched.log", "No such file or directory"},
+                    {folder / "planted.log", "it is a FIFO"}};
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.reason);
+        events.events.clear();
+        settings.logFile = failure.path;
+        qxtest::ReturnsWithin(failure.path, [this] { log.ReopenLogFile(); });
+        ASSERT_EQ(2u, events.events.size());
+        EXPECT_EQ(failure.path + ": " + failure.reason, events.events[1].strings[1]);
+        log.WriteLog("still logged: " + failure.reason, 1);
+        EXPECT_NE(ReadWholeFile(logged).find(" still logged: " + failure.reason + "\r\n"), std::string::npos);
+    }
+    settings.logFile = logged;
 
     // A closed log stays closed.
     log.CloseLogFile();
