@@ -369,6 +369,56 @@ TEST_F(SchedulerLogTest, ClosingWaitsForTheCommitInFlight)
     EXPECT_TRUE(descriptorValid);
 }
 
+// Log rotation while another thread's line is being committed: the old
+// file's descriptor stays open until that commit has ended, and no line goes
+// to the new file before it.
+TEST_F(SchedulerLogTest, ReopeningWaitsForTheCommitInFlight)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false, released = false, descriptorValid = false;
+    commit = [&](int descriptor) {
+        std::unique_lock<std::mutex> guard(mutex);
+        if (held)
+            return fdatasync(descriptor);
+        held = true;
+        changed.notify_all();
+        changed.wait(guard, [&] { return released; });
+        descriptorValid = fdatasync(descriptor) == 0;
+        return 0;
+    };
+    log.OpenLogFile();
+    std::thread writer([this] { log.WriteLog("line in flight", 1); });
+    {
+        std::unique_lock<std::mutex> guard(mutex);
+        changed.wait(guard, [&] { return held; });
+    }
+    const std::string rotated = folder / "sched.log.1";
+    std::filesystem::rename(settings.logFile, rotated);
+    std::thread reopener([this] { log.ReopenLogFile(); });
+    // The reopen makes the new file, then waits for the commit. One that did
+    // not wait would at once close the old descriptor and say in the new
+    // file that it was reopened.
+    auto waitFor = [](auto condition, std::chrono::milliseconds limit) {
+        for (auto end = std::chrono::steady_clock::now() + limit;
+             !condition() && std::chrono::steady_clock::now() < end;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    waitFor([&] { return std::filesystem::exists(settings.logFile); }, std::chrono::seconds(10));
+    waitFor([&] { return !ReadWholeFile(settings.logFile).empty(); }, std::chrono::milliseconds(500));
+    EXPECT_EQ("", ReadWholeFile(settings.logFile)) << "a line went to the new file during the commit";
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    writer.join();
+    reopener.join();
+    EXPECT_TRUE(descriptorValid) << "the old descriptor was closed under the commit";
+    EXPECT_NE(ReadWholeFile(rotated).find(" line in flight\r\n"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(settings.logFile).find(" Log file reopened\r\n"), std::string::npos);
+}
+
 // Log rotation moves the file away and asks for a reopen: the lines go on in
 // a new file under the setting's name, and nothing is lost on the way, also
 // when the new file cannot be opened.
