@@ -338,35 +338,61 @@ TEST_F(GroupCommitTest, AFailedCommitIsReportedForEveryLineItCovered)
     EXPECT_EQ((std::vector<std::string> {Line(1), Line(2), Line(3)}), reported);
 }
 
+namespace {
+
+// Holds the log's first commit until released (later ones run at once), and
+// notes whether that commit's descriptor was still open when it ran.
+class HeldCommit {
+public:
+    explicit HeldCommit(std::function<int(int)>& commit)
+    {
+        commit = [this](int descriptor) {
+            std::unique_lock<std::mutex> guard(mutex_);
+            if (held_)
+                return fdatasync(descriptor);
+            held_ = true;
+            changed_.notify_all();
+            changed_.wait(guard, [this] { return released_; });
+            descriptorValid_ = fdatasync(descriptor) == 0;
+            return 0;
+        };
+    }
+
+    void WaitUntilHeld()
+    {
+        std::unique_lock<std::mutex> guard(mutex_);
+        changed_.wait(guard, [this] { return held_; });
+    }
+
+    void Release()
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+    bool DescriptorValid() const { return descriptorValid_; }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false, released_ = false, descriptorValid_ = false;
+};
+
+}  // namespace
+
 TEST_F(SchedulerLogTest, ClosingWaitsForTheCommitInFlight)
 {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool committing = false, released = false, descriptorValid = false;
-    commit = [&](int descriptor) {
-        std::unique_lock<std::mutex> guard(mutex);
-        committing = true;
-        changed.notify_all();
-        changed.wait(guard, [&] { return released; });
-        descriptorValid = fdatasync(descriptor) == 0;
-        return 0;
-    };
+    HeldCommit held(commit);
     log.OpenLogFile();
     std::thread writer([this] { log.WriteLog("last line", 1); });
-    {
-        std::unique_lock<std::mutex> guard(mutex);
-        changed.wait(guard, [&] { return committing; });
-    }
+    held.WaitUntilHeld();
     std::thread closer([this] { log.CloseLogFile(); });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    {
-        std::lock_guard<std::mutex> guard(mutex);
-        released = true;
-        changed.notify_all();
-    }
+    held.Release();
     writer.join();
     closer.join();
-    EXPECT_TRUE(descriptorValid);
+    EXPECT_TRUE(held.DescriptorValid());
 }
 
 // Log rotation while another thread's line is being committed: the old
@@ -374,25 +400,10 @@ TEST_F(SchedulerLogTest, ClosingWaitsForTheCommitInFlight)
 // to the new file before it.
 TEST_F(SchedulerLogTest, ReopeningWaitsForTheCommitInFlight)
 {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool held = false, released = false, descriptorValid = false;
-    commit = [&](int descriptor) {
-        std::unique_lock<std::mutex> guard(mutex);
-        if (held)
-            return fdatasync(descriptor);
-        held = true;
-        changed.notify_all();
-        changed.wait(guard, [&] { return released; });
-        descriptorValid = fdatasync(descriptor) == 0;
-        return 0;
-    };
+    HeldCommit held(commit);
     log.OpenLogFile();
     std::thread writer([this] { log.WriteLog("line in flight", 1); });
-    {
-        std::unique_lock<std::mutex> guard(mutex);
-        changed.wait(guard, [&] { return held; });
-    }
+    held.WaitUntilHeld();
     const std::string rotated = folder / "sched.log.1";
     std::filesystem::rename(settings.logFile, rotated);
     std::thread reopener([this] { log.ReopenLogFile(); });
@@ -407,14 +418,10 @@ TEST_F(SchedulerLogTest, ReopeningWaitsForTheCommitInFlight)
     waitFor([&] { return std::filesystem::exists(settings.logFile); }, std::chrono::seconds(10));
     waitFor([&] { return !ReadWholeFile(settings.logFile).empty(); }, std::chrono::milliseconds(500));
     EXPECT_EQ("", ReadWholeFile(settings.logFile)) << "a line went to the new file during the commit";
-    {
-        std::lock_guard<std::mutex> guard(mutex);
-        released = true;
-        changed.notify_all();
-    }
+    held.Release();
     writer.join();
     reopener.join();
-    EXPECT_TRUE(descriptorValid) << "the old descriptor was closed under the commit";
+    EXPECT_TRUE(held.DescriptorValid()) << "the old descriptor was closed under the commit";
     EXPECT_NE(ReadWholeFile(rotated).find(" line in flight\r\n"), std::string::npos);
     EXPECT_NE(ReadWholeFile(settings.logFile).find(" Log file reopened\r\n"), std::string::npos);
 }
