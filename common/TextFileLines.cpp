@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/OwnFile.h"
+
 namespace {
 
 constexpr const char* ReplacementCharacter = "\xEF\xBF\xBD";
@@ -35,8 +37,11 @@ std::size_t ChunkLength(const std::string& line)
 bool ForEachFileLine(const std::string& path, const std::function<void(std::string& line)>& onLine,
                      std::size_t maxLength)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    return file && ForEachFileLine(file.get(), onLine, maxLength);
+    // A FIFO planted in the file's place is refused rather than waited on.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(platform::OpenExistingFile(path, "rb"), std::fclose);
+    if (!file)
+        return false;
+    return ForEachFileLine(file.get(), onLine, maxLength);
 }
 
 bool ForEachFileLine(std::FILE* file, const std::function<void(std::string& line)>& onLine, std::size_t maxLength)

@@ -12,7 +12,8 @@
 // Hands every line to onLine in turn; a line longer than maxLength bytes
 // comes as several, each of at most maxLength bytes and none splitting a
 // character. False when the file cannot be opened or read to its end
-// (errno tells why); the lines read before a failed read have been handed
+// (errno tells why; ENXIO or EISDIR for anything but a regular file, which
+// is never waited on); the lines read before a failed read have been handed
 // on.
 bool ForEachFileLine(const std::string& path, const std::function<void(std::string& line)>& onLine,
                      std::size_t maxLength = std::numeric_limits<std::size_t>::max());

@@ -85,8 +85,9 @@ private:
 
 // Starts argv[0] (a path, not searched) as a process that runs on by itself:
 // in a session of its own, standard streams on /dev/null, none of the
-// scheduler's descriptors, and never waited for (it is not the scheduler's
-// child, so it leaves no zombie). The environment as for ChildProcess.
+// scheduler's descriptors, and never waited for (StartDetachedChild: it
+// leaves no zombie and runs on after a stop). The environment as for
+// ChildProcess.
 // 0 when the program is running, else the errno of the failed start.
 int StartDetachedProcess(const std::vector<std::string>& argv, const EnvironmentAdditions& additions);
 

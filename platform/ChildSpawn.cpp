@@ -12,31 +12,28 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <set>
+#include <shared_mutex>
 #include <system_error>
 #include <thread>
 
 #include "platform/ChildGuard.h"
 #include "platform/ChildGuardRecord.h"
+#include "platform/ChildList.h"
 
 extern char** environ;
 
 namespace platform {
-namespace {
-
-// The groups of the children that run, and whether the scheduler stops.
-struct ChildList {
-    std::mutex lock;
-    std::set<pid_t> groups;
-    bool stopped = false;
-};
 
 ChildList& Children()
 {
     static ChildList* list = new ChildList();  // outlives every thread
     return *list;
 }
+
+namespace {
 
 std::vector<char*> Pointers(std::vector<std::string>& texts)
 {
@@ -184,6 +181,8 @@ pid_t Clone(ChildLaunch& launch, void* stackTop)
     sigset_t all, previous;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &previous);
+    ChildList& children = Children();
+    std::shared_lock<std::shared_mutex> starting(children.starting);
     // Like vfork: the child shares the memory (no copy of the scheduler's
     // pages) and this thread waits until its exec. Other threads start
     // their children meanwhile.
@@ -192,7 +191,6 @@ pid_t Clone(ChildLaunch& launch, void* stackTop)
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (child < 0)
         return -error;
-    ChildList& children = Children();
     std::lock_guard<std::mutex> guard(children.lock);
     children.groups.insert(child);
     // A stop that came while the child started has not asked it yet.
@@ -285,24 +283,49 @@ void EndChildGroup(pid_t group)
 void StopAllChildren(std::chrono::milliseconds grace)
 {
     ChildList& children = Children();
+    std::set<pid_t> asked;
     {
         std::lock_guard<std::mutex> guard(children.lock);
         children.stopped = true;
+        asked = children.groups;
         for (pid_t group : children.groups)
             kill(-group, SIGTERM);
     }
-    const auto deadline = std::chrono::steady_clock::now() + grace;
+    // The groups get the grace from now. A process left behind gets it from
+    // when it is found: one a child leaves as it ends (a daemon in a session
+    // of its own, which its group's signals missed) is found only once every
+    // process of the groups has ended. Past three graces whatever is still
+    // found is killed at once, and the stop returns.
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto deadline = start + grace;
+    const auto last = start + 3 * grace;
+    std::map<pid_t, Clock::time_point> found;
+    bool ownersHold = true;
     for (;;) {
-        {
+        const auto now = Clock::now();
+        if (ownersHold) {
             std::lock_guard<std::mutex> guard(children.lock);
-            if (children.groups.empty())
-                return;
-            if (std::chrono::steady_clock::now() >= deadline) {
+            ownersHold = !children.groups.empty();
+            if (ownersHold && now >= deadline) {
                 for (pid_t group : children.groups)
                     kill(-group, SIGKILL);
-                return;
+                asked.insert(children.groups.begin(), children.groups.end());
+                ownersHold = false;
             }
         }
+        const bool groupsRun = AnyRunsIn(asked);
+        bool leftBehind = false;
+        VisitLeftBehind([&](pid_t process) {
+            leftBehind = true;
+            const auto [entry, isNew] = found.try_emplace(process, now);
+            if (now - entry->second >= grace || now >= last)
+                kill(process, SIGKILL);
+            else if (isNew)
+                kill(process, SIGTERM);
+        });
+        if ((!ownersHold && !groupsRun && !leftBehind) || now >= last)
+            return;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
@@ -329,12 +352,17 @@ int StartDetachedChild(std::vector<std::string> arguments, std::vector<std::stri
     struct sigaction defaultAction { };
     defaultAction.sa_handler = SIG_DFL;
 
-    // The program's failed exec reports its errno through this pipe; a
-    // successful one closes it.
+    // The middle process reports the program's pid through this pipe, a
+    // failed fork or exec its errno negated; a successful exec closes it.
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
         return errno;
     }
+    // Where processes left behind are adopted, the program becomes the
+    // scheduler's child once the middle process has ended: it is recorded
+    // before any look through the children may take it for one left behind.
+    ChildList& children = Children();
+    std::shared_lock<std::shared_mutex> starting(children.starting);
     const pid_t middle = fork();
     if (middle == 0) {
         setsid();
@@ -354,12 +382,13 @@ int StartDetachedChild(std::vector<std::string> arguments, std::vector<std::stri
             execve(argumentPointers[0], argumentPointers.data(), environmentPointers.data());
         } else if (program > 0) {
             // The middle process ends at once, so the program is adopted
-            // by the system and reaped there.
+            // by the system (or the scheduler) and reaped there.
+            [[maybe_unused]] const ssize_t written = write(report[1], &program, sizeof program);
             _exit(0);
         }
         // The exec (in the program) or the fork (in the middle) failed.
-        const int error = errno;
-        [[maybe_unused]] const ssize_t written = write(report[1], &error, sizeof error);
+        const int failure = -errno;
+        [[maybe_unused]] const ssize_t written = write(report[1], &failure, sizeof failure);
         _exit(127);
     }
     close(report[1]);
@@ -370,13 +399,24 @@ int StartDetachedChild(std::vector<std::string> arguments, std::vector<std::stri
     }
     int status = 0;
     while (waitpid(middle, &status, 0) < 0 && errno == EINTR) { }
+    pid_t program = 0;
     int error = 0;
-    ssize_t count;
-    do {
-        count = read(report[0], &error, sizeof error);
-    } while (count < 0 && errno == EINTR);
+    for (int value = 0;;) {
+        const ssize_t count = read(report[0], &value, sizeof value);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count != static_cast<ssize_t>(sizeof value))
+            break;
+        if (value > 0)
+            program = value;
+        else
+            error = -value;
+    }
     close(report[0]);
-    return count == static_cast<ssize_t>(sizeof error) ? error : 0;
+    std::lock_guard<std::mutex> guard(children.lock);
+    if (error == 0 && program > 0 && children.adopting)
+        children.detached.insert(program);
+    return error;
 }
 
 }  // namespace platform

@@ -5,7 +5,8 @@
 // should the thread that started it end first, and registers its group
 // with the child guard (ChildGuard.h) before its program runs, so that a
 // crash of the scheduler ends it too. A stop of the scheduler ends every
-// child through StopAllChildren.
+// child through StopAllChildren, and with them what they left running
+// (LeftBehindProcesses.h).
 
 #include <sys/types.h>
 
@@ -52,8 +53,11 @@ pid_t StartChild(const ChildStart& start);
 void EndChildGroup(pid_t group);
 
 // Asks every child's group to end (SIGTERM), waits at most grace for the
-// owners to let their children go, then kills what is left. From then on no
-// child starts.
+// owners to let their children go, then kills what is left. Where processes
+// left behind are adopted, each one found meanwhile or afterwards is asked
+// to end (SIGTERM) and killed a grace after it was found, and the call
+// returns once all of them are reaped (after three graces at the latest).
+// From then on no child starts.
 void StopAllChildren(std::chrono::milliseconds grace);
 
 // True once StopAllChildren has run: a child that ends now was stopped.
@@ -62,7 +66,8 @@ bool ChildrenStopped();
 // Starts argv[0] (a path, not searched) as a process that runs on by itself,
 // outside the children above: in a session of its own, standard streams on
 // /dev/null, none of the scheduler's descriptors, never waited for (it is
-// adopted by the system, so it leaves no zombie). environment holds
+// adopted by the system, or by the scheduler where that adopts processes
+// left behind, which then reaps it but never ends it at a stop). environment holds
 // "NAME=value" entries. 0 when the program runs, else the errno of the
 // failed start.
 int StartDetachedChild(std::vector<std::string> arguments, std::vector<std::string> environment);

@@ -26,6 +26,61 @@ std::string ForeignOwner(const struct stat& status)
     return "it is there already and belongs to another user (uid " + std::to_string(status.st_uid) + ")";
 }
 
+// What the path is when it is no regular file, as a reason.
+std::string KindReason(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return "it is a FIFO";
+    if (S_ISSOCK(mode))
+        return "it is a socket";
+    if (S_ISDIR(mode))
+        return "it is a directory";
+    if (S_ISCHR(mode))
+        return "it is a character device";
+    if (S_ISBLK(mode))
+        return "it is a block device";
+    return "it is not a regular file";
+}
+
+CreatedFile NotRegular(mode_t mode)
+{
+    return Failed(S_ISDIR(mode) ? EISDIR : ENXIO, KindReason(mode));
+}
+
+// A failed open; one refused for what the path is (a FIFO without its other
+// end, a socket, a directory) names it.
+CreatedFile FailedOpen(const std::string& path, int error, bool followLinks)
+{
+    if (error == ELOOP && !followLinks)
+        return Failed(ELOOP, "it is a symbolic link");
+    struct stat status { };
+    if ((error == ENXIO || error == EISDIR) &&
+        (followLinks ? stat(path.c_str(), &status) : lstat(path.c_str(), &status)) == 0 && !S_ISREG(status.st_mode))
+        return NotRegular(status.st_mode);
+    return FailedWithErrno(error);
+}
+
+// The opened descriptor, blocking again as any other, once fstat shows a
+// file that may be used; otherwise it is closed and refused. The log's file
+// must be the scheduler's own (or root's) and may be a device.
+CreatedFile Accepted(int descriptor, bool ownForAppend)
+{
+    struct stat status { };
+    CreatedFile refused;
+    if (fstat(descriptor, &status) != 0)
+        refused = FailedWithErrno(errno);
+    else if (ownForAppend && status.st_uid != geteuid() && status.st_uid != 0)
+        refused = Failed(EPERM, ForeignOwner(status));
+    else if (!S_ISREG(status.st_mode) && !(ownForAppend && S_ISCHR(status.st_mode)))
+        refused = NotRegular(status.st_mode);
+    else if (fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0)
+        refused = FailedWithErrno(errno);
+    else
+        return CreatedFile {.descriptor = descriptor, .error = 0, .reason = {}};
+    close(descriptor);
+    return refused;
+}
+
 // Sets the exact mode on the new descriptor; closes it when that fails.
 CreatedFile WithMode(int descriptor, mode_t mode)
 {
@@ -68,10 +123,11 @@ CreatedFile CreateOwnFile(const std::string& path, mode_t mode)
 
 CreatedFile OpenOwnFileForAppend(const std::string& path, mode_t mode)
 {
-    constexpr int Flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC;
+    // Without waiting: a FIFO would hold the open until it had a reader.
+    constexpr int Flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int descriptor = open(path.c_str(), Flags);
     if (descriptor < 0 && errno == ENOENT) {
-        descriptor = open(path.c_str(), Flags | O_CREAT | O_EXCL, mode);
+        descriptor = open(path.c_str(), (Flags & ~O_NONBLOCK) | O_CREAT | O_EXCL, mode);
         if (descriptor >= 0)
             return WithMode(descriptor, mode);
         // Made by another at this moment: open what is there now.
@@ -79,17 +135,25 @@ CreatedFile OpenOwnFileForAppend(const std::string& path, mode_t mode)
             descriptor = open(path.c_str(), Flags);
     }
     if (descriptor < 0)
-        return errno == ELOOP ? Failed(ELOOP, "it is a symbolic link") : FailedWithErrno(errno);
-    struct stat status { };
-    CreatedFile refused;
-    if (fstat(descriptor, &status) != 0)
-        refused = FailedWithErrno(errno);
-    else if (status.st_uid != geteuid() && status.st_uid != 0)
-        refused = Failed(EPERM, ForeignOwner(status));
-    else
-        return CreatedFile {.descriptor = descriptor, .error = 0, .reason = {}};
-    close(descriptor);
-    return refused;
+        return FailedOpen(path, errno, false);
+    return Accepted(descriptor, true);
+}
+
+std::FILE* OpenExistingFile(const std::string& path, const char* mode, std::string* reason)
+{
+    const int access = std::strchr(mode, '+') != nullptr ? O_RDWR : O_RDONLY;
+    const int descriptor = open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const CreatedFile opened = descriptor < 0 ? FailedOpen(path, errno, true) : Accepted(descriptor, false);
+    std::FILE* file = opened.descriptor < 0 ? nullptr : fdopen(opened.descriptor, mode);
+    if (file != nullptr)
+        return file;
+    const int error = opened.descriptor < 0 ? opened.error : errno;
+    if (opened.descriptor >= 0)
+        close(opened.descriptor);
+    if (reason != nullptr)
+        *reason = opened.descriptor < 0 ? opened.reason : std::strerror(error);
+    errno = error;
+    return nullptr;
 }
 
 std::string UnsafeFolderReason(const std::string& folder)

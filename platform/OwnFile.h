@@ -1,9 +1,12 @@
 #pragma once
-// Files the scheduler writes into folders that other users may share (the
-// work folder, the log folder). Each one is made new and exclusively, so that
-// a name planted there beforehand (a link, or a file another user keeps
-// open) never receives the scheduler's bytes.
+// Files the scheduler writes into or reads from folders that other users
+// may share (the work folder, the log folder, watched folders). Each one it
+// writes is made new and exclusively, so that a name planted there
+// beforehand (a link, or a file another user keeps open) never receives the
+// scheduler's bytes. No open here waits: a FIFO planted at a name would
+// otherwise hold the open until someone opened its other end.
 
+#include <cstdio>
 #include <string>
 #include <sys/types.h>
 
@@ -25,8 +28,17 @@ CreatedFile CreateOwnFile(const std::string& path, mode_t mode);
 // Opens the file for appending, creating it with the mode when missing. A
 // link at the path, or a file of another user than this process's or root's
 // (root's own, such as /dev/null, are safe), is refused (error ELOOP or
-// EPERM, with a reason).
+// EPERM, with a reason). So is anything but a regular file or a character
+// device (which only root can make, such as /dev/null): a FIFO, a socket, a
+// directory or a block device (error ENXIO or EISDIR, the reason naming it).
 CreatedFile OpenOwnFileForAppend(const std::string& path, mode_t mode);
+
+// Opens an existing file as fopen does with the mode, which must not create
+// the file ("r", "rb", "r+" ...), following links as fopen does. Anything
+// but a regular file is refused: a FIFO, a socket, a device or a directory
+// (errno ENXIO or EISDIR). Null on failure, with errno set and, when reason
+// is given, the reason there ("it is a FIFO", or the system's text).
+std::FILE* OpenExistingFile(const std::string& path, const char* mode, std::string* reason = nullptr);
 
 // Why a folder the scheduler writes into is unsafe for it: another user
 // may write there and the sticky bit does not keep them from replacing the

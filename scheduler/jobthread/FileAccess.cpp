@@ -10,6 +10,7 @@
 #include "common/Format.h"
 #include "common/PathText.h"
 #include "platform/FileMove.h"
+#include "platform/OwnFile.h"
 #include "repository/CQxlMetaCom.h"
 #include "scheduler/mainthread/Scheduler.h"
 
@@ -69,7 +70,8 @@ bool CScheduler::OpenFileWaitingForLock(std::FILE*& file, const std::string& pat
         return true;
     const JobSlot& slot = slots_[slotIndex];
     for (int attempt = 0;; ++attempt) {
-        file = std::fopen(path.c_str(), mode);
+        std::string reason;
+        file = platform::OpenExistingFile(path, mode, &reason);
         if (file) {
             if (closeAfterOpening) {
                 std::fclose(file);
@@ -80,6 +82,15 @@ bool CScheduler::OpenFileWaitingForLock(std::FILE*& file, const std::string& pat
         const int error = errno;
         if (error == ENOENT)
             return false;
+        // A FIFO, a socket or a device in the file's place, which another
+        // user may have put there: no wait makes it a file.
+        if (error == ENXIO) {
+            Log(Format("%d/%d Task %d File %s cannot be opened: %s", slot.sequence, slot.jobThreadNumber, taskKey,
+                       path.c_str(), reason.c_str()),
+                LogLevel::Error);
+            errno = error;
+            return false;
+        }
         if (attempt == 0)
             Log(Format("%d/%d Task %d File %s locked by another process (virus scanner etc.). Trying to access "
                        "again in 1 second.",

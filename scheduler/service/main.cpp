@@ -7,6 +7,7 @@
 #include "platform/BrokenPipes.h"
 #include "platform/ChildGuard.h"
 #include "platform/ControlSignals.h"
+#include "platform/LeftBehindProcesses.h"
 #include "scheduler/service/KvtApp.h"
 #include "scheduler/service/windows/WindowsRoad.h"
 #include "tasks/vrn/VrnServiceClientMaker.h"
@@ -25,6 +26,11 @@ int main(int argc, char** argv)
     // scheduler end without stopping them (kill -9, a crash).
     if (!platform::StartChildGuard())
         std::perror("QxlSched: cannot start the guard of child processes");
+    // Before any thread exists: what the children leave running (a daemon
+    // in a session of its own) becomes the scheduler's, reaped as it ends and
+    // ended at a stop.
+    if (!platform::AdoptLeftBehindProcesses())
+        std::perror("QxlSched: cannot adopt the processes its children leave running");
     // With a display "-debug" opens the windows, and the control signals
     // keep their default: they end the program as closing its window does.
     if (Windows::WindowsWanted(arguments))

@@ -11,6 +11,7 @@
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
+#include "platform/OwnFile.h"
 #include "repository/LoadTableReads.h"
 #include "repository/RepositoryText.h"
 #include "tasks/TaskSteps.h"
@@ -118,15 +119,41 @@ bool StopForMissingFile(ScriptTaskContext& context, const std::string& text)
     return false;
 }
 
+// A FIFO, a socket or a device in a watched file's place (anyone who may
+// write to the folder can put one there) is never opened for good: reading a
+// FIFO would wait until someone wrote to it.
+bool NoFileKind(int error)
+{
+    return error == ENXIO || error == EISDIR;
+}
+
+// Opens a file of the load for reading. What is no file fails the task,
+// naming what it is (refused set); any other failure leaves errno.
+std::FILE* OpenWatchedFile(ScriptTaskContext& context, const char* what, const std::string& path, bool& refused)
+{
+    std::string reason;
+    std::FILE* file = platform::OpenExistingFile(path, "r", &reason);
+    refused = file == nullptr && NoFileKind(errno);
+    if (refused) {
+        const std::string text = Format("%s %s could not be opened: %s", what, path.c_str(), reason.c_str());
+        context.writePlainLog(LogLevel::ThreadSetup, text);
+        FailTask(context, text);
+    }
+    return file;
+}
+
 void WaitForFile(ScriptTaskContext& context, std::int64_t startMs)
 {
     const LoadFileSettings& s = context.loadFile;
     const std::int64_t deadline = startMs + static_cast<std::int64_t>(s.fileWait) * 1000;
     while (context.tickMs() < deadline && !context.stopping()) {
-        if (std::FILE* file = std::fopen(s.waitTarget.c_str(), "r")) {
+        // Something that is no file is there too: the checks that follow
+        // name it.
+        std::FILE* file = platform::OpenExistingFile(s.waitTarget, "r");
+        if (file)
             std::fclose(file);
+        if (file || NoFileKind(errno))
             break;
-        }
         context.sleep(WaitStep);
     }
     context.Log(LogLevel::Trace, Format("Task %d File wait check complete ", context.task.taskKey));
@@ -180,7 +207,7 @@ bool ProcessTriggerFile(ScriptTaskContext& context)
     ClearTriggerParameters(context);
     std::int32_t counter = -1;
     bool tooMuchData = false;
-    if (std::FILE* file = std::fopen(s.triggerFilePath.c_str(), "r")) {
+    if (std::FILE* file = platform::OpenExistingFile(s.triggerFilePath, "r")) {
         const TriggerFileValues read = ReadTriggerFileValues(file, s.triggerDelimiter);
         std::fclose(file);
         for (const std::string& value : read.values) {
@@ -254,7 +281,10 @@ bool PrepareLoadFiles(ScriptTaskContext& context)
             context.Log(LogLevel::Trace, Format("Task %d Clearing Trigger Parameters ", taskKey));
             ClearTriggerParameters(context);
         }
-        std::FILE* trigger = std::fopen(s.triggerFilePath.c_str(), "r");
+        bool refused = false;
+        std::FILE* trigger = OpenWatchedFile(context, "Trigger File", s.triggerFilePath, refused);
+        if (refused)
+            return false;
         if (!trigger)
             return StopForMissingFile(
                 context, Format("Trigger File %s was not found (error:%d) ", s.triggerFilePath.c_str(), errno));
@@ -267,6 +297,12 @@ bool PrepareLoadFiles(ScriptTaskContext& context)
                                   Format("Load File %s was not found (error:%d) ", s.dataFilePath.c_str(), errno));
     s.dataFileNameFound = *found;
     s.dataFilePath = JoinDirectoryAndName(s.filePath, *found);
+    // The load reads the file: one that is no file would hold it.
+    bool refused = false;
+    if (std::FILE* data = OpenWatchedFile(context, "Load File", s.dataFilePath, refused))
+        std::fclose(data);
+    if (refused)
+        return false;
 
     if (!s.triggerFilePath.empty() && !s.triggerPrefix.empty())
         return ProcessTriggerFile(context);

@@ -7,6 +7,7 @@
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
+#include "platform/OwnFile.h"
 #include "repository/LoadTableReads.h"
 #include "repository/RepositoryText.h"
 #include "tasks/TaskSteps.h"
@@ -114,7 +115,7 @@ bool RunXmlFileLoad(ScriptTaskContext& context)
 
     const LoadFileSettings& files = context.loadFile;
     const std::string path = JoinDirectoryAndName(files.filePath, files.fileName);
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "r"), std::fclose);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(platform::OpenExistingFile(path, "r"), std::fclose);
     if (!file) {
         const std::string text = Format("Xml File %s could not be opened", path.c_str());
         context.writePlainLog(LogLevel::ThreadSetup, text);

@@ -1,5 +1,6 @@
 #include "common/ResultFiles.h"
 #include "common/TextFileLines.h"
+#include "tests/fixtures/PlantedFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,21 @@ TEST_F(ResultFiles, ReadFileLinesAppendsUntrimmed)
     std::vector<std::string> lines = {"kept"};
     ASSERT_TRUE(ReadFileLines(Write("l.txt", " a \r\n\nb"), lines));
     EXPECT_EQ(lines, (std::vector<std::string> {"kept", " a ", "", "b"}));
+}
+
+// A child's result file in a shared work folder: a FIFO planted at its name
+// (the child never made the file) is refused, not read until someone writes.
+TEST_F(ResultFiles, AFifoInPlaceOfTheFileIsRefusedWithoutWaiting)
+{
+    const std::string fifo = (directory_ / "qxl_x4.err").string();
+    qxtest::PlantFifo(fifo);
+    qxtest::ReturnsWithin(fifo, [&] {
+        int32_t status = 1;
+        std::string message;
+        EXPECT_FALSE(ReadTaskErrFile(directory_.string(), "x", 4, status, message, nullptr, false));
+        EXPECT_EQ(errno, ENXIO);
+        EXPECT_EQ(status, 1);
+    });
 }
 
 TEST_F(ResultFiles, LinesStreamInChunksThatSplitNoCharacterAndHoldNoNul)

@@ -1,23 +1,31 @@
 // Children never outlive the scheduler: each leads a process group of its
 // own, dies with the thread that started it, is ended by a stop, and is
-// ended by the guard when the scheduler is killed outright.
+// ended by the guard when the scheduler is killed outright. What they leave
+// running (a daemon in a session of its own, which no child's group holds)
+// becomes the scheduler's: reaped as it ends and ended by a stop, while the
+// children's own exit statuses stay their owners'.
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/ChildGuard.h"
+#include "platform/ChildProcess.h"
 #include "platform/ChildSpawn.h"
+#include "platform/LeftBehindProcesses.h"
 #include "tests/fixtures/ProcessState.h"
 
 namespace {
@@ -41,6 +49,18 @@ pid_t WaitForPid(const std::string& file)
 std::string TempFile(const std::string& name)
 {
     return (std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()))).string();
+}
+
+// The owner of a child, as ChildProcess is: it reaps the child, which the
+// signal ended, and lets it go.
+std::thread Owner(pid_t child, int endedBy)
+{
+    return std::thread([child, endedBy] {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == endedBy);
+        platform::EndChildGroup(child);
+    });
 }
 
 TEST(StartChild, LeadsItsOwnGroupAndReportsAProgramThatCannotStart)
@@ -144,19 +164,8 @@ TEST(StopAllChildren, EndsEveryGroupAskingFirstAndThenStartsNoMore)
         {.argv = {"/bin/sh", "-c", "trap '' TERM; sleep 30 >/dev/null 2>&1 & echo $! >" + pidFile + "; wait"}});
     const pid_t deafSleeper = WaitForPid(pidFile);
     ASSERT_GT(deafSleeper, 0);
-    // Each owner reaps its child and lets it go, as ChildProcess does.
-    std::thread politeOwner([polite] {
-        int status = 0;
-        waitpid(polite, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-        platform::EndChildGroup(polite);
-    });
-    std::thread deafOwner([deaf] {
-        int status = 0;
-        waitpid(deaf, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-        platform::EndChildGroup(deaf);
-    });
+    std::thread politeOwner = Owner(polite, SIGTERM);
+    std::thread deafOwner = Owner(deaf, SIGKILL);
     const auto started = std::chrono::steady_clock::now();
     platform::StopAllChildren(300ms);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
@@ -194,6 +203,129 @@ TEST(ChildGuard, EndsTheChildrenOfAProcessKilledOutright)
     waitpid(scheduler, nullptr, 0);
     EXPECT_TRUE(EndsWithin(grandchild, 5s));
     std::filesystem::remove(pidFile);
+}
+
+class LeftBehindProcessesTest : public testing::Test {
+protected:
+    LeftBehindProcessesTest()
+    {
+        char pattern[] = "/tmp/qx-left-XXXXXX";
+        folder_ = mkdtemp(pattern);
+    }
+    // A failed test leaves nothing running: the detached program is told to
+    // end, and the daemon that would never end is killed.
+    ~LeftBehindProcessesTest() override
+    {
+        std::ofstream(File("go")).flush();
+        for (pid_t pid : Pids("daemons")) {
+            std::ifstream command("/proc/" + std::to_string(pid) + "/cmdline");
+            std::string text((std::istreambuf_iterator<char>(command)), std::istreambuf_iterator<char>());
+            if (text ==
+                std::string("sleep\0"
+                            "100001\0",
+                            13))
+                kill(pid, SIGKILL);
+        }
+        std::filesystem::remove_all(folder_);
+    }
+
+    std::string File(const std::string& name) const { return folder_ + "/" + name; }
+
+    // The pids written into the file, one a line, once it holds count.
+    std::vector<pid_t> Pids(const std::string& name, std::size_t count = 0) const
+    {
+        std::vector<pid_t> pids;
+        for (auto end = std::chrono::steady_clock::now() + 10s;; std::this_thread::sleep_for(5ms)) {
+            pids.clear();
+            std::ifstream in(File(name));
+            for (pid_t pid = 0; in >> pid;)
+                pids.push_back(pid);
+            if (pids.size() >= count || std::chrono::steady_clock::now() >= end)
+                return pids;
+        }
+    }
+
+    // True once no process has the pid: ended and reaped.
+    static bool Gone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
+
+    static bool GoneWithin(pid_t pid, std::chrono::milliseconds limit)
+    {
+        for (auto end = std::chrono::steady_clock::now() + limit; !Gone(pid); std::this_thread::sleep_for(5ms))
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+        return true;
+    }
+
+    static bool NothingToReap() { return waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD; }
+
+    std::string folder_;
+};
+
+// Daemons that end while the scheduler runs are reaped as they end, and
+// never take a child's exit status from its owner, however their ends and
+// the children's ends cross.
+TEST_F(LeftBehindProcessesTest, TheyAreReapedAsTheyEndAndTheChildrensStatusesStayTheirOwners)
+{
+    ASSERT_TRUE(platform::AdoptLeftBehindProcesses());
+    constexpr int Children = 20;
+    for (int n = 0; n < Children; ++n) {
+        const std::string script = "setsid sleep 0.0" + std::to_string(n % 5) + " & echo $! >> " + File("daemons") +
+            "; exit " + std::to_string(n % 7);
+        const pid_t child = platform::StartChild({.argv = {"/bin/sh", "-c", script}});
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0)) << std::strerror(errno);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == n % 7);
+        platform::EndChildGroup(child);
+    }
+    const std::vector<pid_t> daemons = Pids("daemons", Children);
+    EXPECT_EQ(static_cast<std::size_t>(Children), daemons.size());
+    for (pid_t daemon : daemons)
+        EXPECT_TRUE(GoneWithin(daemon, 5s)) << daemon << " was not reaped";
+    EXPECT_TRUE(NothingToReap());
+}
+
+// A script that ignores SIGTERM starts a daemon with setsid, which ignores
+// it too and has left the script's process group and session.
+TEST_F(LeftBehindProcessesTest, AStopEndsADaemonThatLeftTheScriptsSessionAndReapsIt)
+{
+    ASSERT_TRUE(platform::AdoptLeftBehindProcesses());
+    const pid_t script =
+        platform::StartChild({.argv = {"/bin/sh", "-c",
+                                       "trap '' TERM; setsid sh -c \"trap '' TERM; exec sleep 100001\" & echo $! > " +
+                                           File("daemons") + "; wait"}});
+    const std::vector<pid_t> daemon = Pids("daemons", 1);
+    ASSERT_EQ(1u, daemon.size());
+    std::thread owner = Owner(script, SIGKILL);
+    const auto started = std::chrono::steady_clock::now();
+    platform::StopAllChildren(300ms);
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_TRUE(Gone(daemon[0])) << "the daemon outlived the stop";
+    owner.join();
+    EXPECT_TRUE(NothingToReap());
+    // The script's grace, then the daemon's from when it was left behind.
+    EXPECT_GE(took, 600ms);
+    EXPECT_LT(took, 900ms + 2s);
+}
+
+// A program started to run on by itself (the Teradata job manager) becomes
+// this process's child too: a stop leaves it running, and it is reaped when
+// it ends.
+TEST_F(LeftBehindProcessesTest, ADetachedProgramRunsOnThroughAStopAndIsReapedWhenItEnds)
+{
+    ASSERT_TRUE(platform::AdoptLeftBehindProcesses());
+    const std::string go = File("go");
+    ASSERT_EQ(
+        0,
+        platform::StartDetachedProcess(
+            {"/bin/sh", "-c", "echo $$ > " + File("daemons") + "; while [ ! -e " + go + " ]; do sleep 0.01; done"},
+            {}));
+    const std::vector<pid_t> program = Pids("daemons", 1);
+    ASSERT_EQ(1u, program.size());
+    platform::StopAllChildren(100ms);
+    EXPECT_TRUE(qxtest::IsRunning(program[0]));
+    std::ofstream(go).flush();
+    EXPECT_TRUE(GoneWithin(program[0], 5s)) << "not reaped";
+    EXPECT_TRUE(NothingToReap());
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "platform/OwnFile.h"
+#include "tests/fixtures/PlantedFifo.h"
 
 namespace {
 
@@ -145,6 +148,74 @@ TEST_F(OwnFileTest, AppendsOnlyToARegularFileOfItsOwn)
         EXPECT_EQ("it is there already and belongs to another user (uid 65534)", created.reason);
         EXPECT_EQ("theirs", Read(foreign));
     }
+}
+
+// Another user may plant a FIFO, a socket or a folder at a name in a shared
+// folder. No open waits on it (a FIFO would hold the open until someone
+// opened its other end), and none takes it for a file.
+TEST_F(OwnFileTest, NoOpenWaitsOnAFifoOrTakesWhatIsNoFile)
+{
+    const std::string fifo = folder_ + "/planted";
+    qxtest::PlantFifo(fifo);
+    const std::string socketPath = folder_ + "/socket";
+    const int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(0, bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address));
+    const std::string directory = folder_ + "/folder";
+    ASSERT_EQ(0, mkdir(directory.c_str(), 0700));
+    struct Case {
+        std::string path;
+        int error;
+        std::string reason;
+    };
+    for (const Case& c : {Case {fifo, ENXIO, "it is a FIFO"}, Case {socketPath, ENXIO, "it is a socket"},
+                          Case {directory, EISDIR, "it is a directory"}}) {
+        SCOPED_TRACE(c.reason);
+        qxtest::ReturnsWithin(fifo, [&c] {
+            const platform::CreatedFile appended = platform::OpenOwnFileForAppend(c.path, 0640);
+            EXPECT_EQ(-1, appended.descriptor);
+            EXPECT_EQ(c.error, appended.error);
+            EXPECT_EQ(c.reason, appended.reason);
+            for (const char* mode : {"r", "r+"}) {
+                std::string reason;
+                EXPECT_EQ(nullptr, platform::OpenExistingFile(c.path, mode, &reason)) << mode;
+                EXPECT_EQ(c.error, errno) << mode;
+                EXPECT_EQ(c.reason, reason) << mode;
+            }
+        });
+    }
+    close(listening);
+
+    // With its other end open the FIFO would not hold an open: it is
+    // refused all the same.
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_EQ("it is a FIFO", platform::OpenOwnFileForAppend(fifo, 0640).reason);
+    const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    std::string reason;
+    EXPECT_EQ(nullptr, platform::OpenExistingFile(fifo, "r", &reason));
+    EXPECT_EQ("it is a FIFO", reason);
+    close(writer);
+    close(reader);
+
+    // A file is read and written as ever, the descriptor blocking again; a
+    // device that only root can make, such as /dev/null, still takes a log.
+    const std::string file = Write("result.aud", "1\nfine\n");
+    std::FILE* opened = platform::OpenExistingFile(file, "r+");
+    ASSERT_NE(nullptr, opened);
+    EXPECT_EQ(0, fcntl(fileno(opened), F_GETFL) & O_NONBLOCK);
+    EXPECT_NE(0, fcntl(fileno(opened), F_GETFD) & FD_CLOEXEC);
+    char text[8] = {};
+    EXPECT_EQ(7u, std::fread(text, 1, 7, opened));
+    EXPECT_STREQ("1\nfine\n", text);
+    std::fclose(opened);
+    const platform::CreatedFile null = platform::OpenOwnFileForAppend("/dev/null", 0640);
+    ASSERT_GE(null.descriptor, 0) << null.reason;
+    EXPECT_EQ(0, fcntl(null.descriptor, F_GETFL) & O_NONBLOCK);
+    close(null.descriptor);
+    EXPECT_EQ(nullptr, platform::OpenExistingFile("/dev/null", "r", &reason));
+    EXPECT_EQ("it is a character device", reason);
 }
 
 TEST_F(OwnFileTest, AFolderOthersMayWriteIsUnsafeUnlessSticky)

@@ -12,6 +12,7 @@
 #include "common/MetaConnectionSettings.h"
 #include "repository/CQxlMetaCom.h"
 #include "scheduler/jobthread/FileAccess.h"
+#include "tests/fixtures/PlantedFifo.h"
 #include "tests/scheduler/ScriptedSchedulerTest.h"
 
 namespace {
@@ -111,6 +112,23 @@ TEST_F(FileAccessTest, GivesUpAfterTheMaximumWait)
                             "812/1 Task 42 Batch file " + path +
                                 " still locked by another process (virus scanner etc.). Giving up after maximum "
                                 "wait time of 3 seconds."));
+}
+
+// A FIFO where a child's result file is expected (another user may plant one
+// in a shared work folder) is refused at once and named: no open waits for
+// a writer, and no lock wait begins.
+TEST_F(FileAccessTest, AFifoIsRefusedAtOnceNamingIt)
+{
+    const std::string path = folder / "planted.aud";
+    qxtest::PlantFifo(path);
+    std::FILE* file = nullptr;
+    qxtest::ReturnsWithin(path, [&] {
+        EXPECT_FALSE(scheduler.OpenFileWaitingForLock(file, path, "rt", TaskKey, Slot, 600, false));
+        EXPECT_EQ(errno, ENXIO);
+    });
+    EXPECT_EQ(file, nullptr);
+    EXPECT_TRUE(clock.sleeps.empty());
+    EXPECT_THAT(LinesWith(path), ElementsAre("812/1 Task 42 File " + path + " cannot be opened: it is a FIFO"));
 }
 
 TEST_F(FileAccessTest, CreateFileEmptiesAnExistingFile)

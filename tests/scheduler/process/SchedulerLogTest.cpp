@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "scheduler/process/SchedulerLog.h"
+#include "tests/fixtures/PlantedFifo.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
 
 namespace {
@@ -153,6 +154,9 @@ TEST_F(SchedulerLogTest, LogInPlaceOfALinkOrAnotherUsersFileIsRefused)
              ASSERT_EQ(0, chown(path.c_str(), 65534, 65534));
          },
          "it is there already and belongs to another user (uid 65534)", EPERM},
+        // Nobody reads it: an open that waited for a reader would hold the
+        // scheduler's start for good.
+        {"a FIFO", qxtest::PlantFifo, "it is a FIFO", ENXIO},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,7 +165,7 @@ TEST_F(SchedulerLogTest, LogInPlaceOfALinkOrAnotherUsersFileIsRefused)
         events.events.clear();
         settings.logFile = folder / (std::string(c.name) + ".log");
         c.plant(settings.logFile);
-        log.OpenLogFile();
+        qxtest::ReturnsWithin(settings.logFile, [this] { log.OpenLogFile(); });
         log.WriteLog("a line with connection names", 1);
         ASSERT_EQ(2u, events.events.size());
         EXPECT_EQ("logfile open failed", events.events[0].strings[1]);
@@ -334,35 +338,92 @@ TEST_F(GroupCommitTest, AFailedCommitIsReportedForEveryLineItCovered)
     EXPECT_EQ((std::vector<std::string> {Line(1), Line(2), Line(3)}), reported);
 }
 
+namespace {
+
+// Holds the log's first commit until released (later ones run at once), and
+// notes whether that commit's descriptor was still open when it ran.
+class HeldCommit {
+public:
+    explicit HeldCommit(std::function<int(int)>& commit)
+    {
+        commit = [this](int descriptor) {
+            std::unique_lock<std::mutex> guard(mutex_);
+            if (held_)
+                return fdatasync(descriptor);
+            held_ = true;
+            changed_.notify_all();
+            changed_.wait(guard, [this] { return released_; });
+            descriptorValid_ = fdatasync(descriptor) == 0;
+            return 0;
+        };
+    }
+
+    void WaitUntilHeld()
+    {
+        std::unique_lock<std::mutex> guard(mutex_);
+        changed_.wait(guard, [this] { return held_; });
+    }
+
+    void Release()
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+    bool DescriptorValid() const { return descriptorValid_; }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false, released_ = false, descriptorValid_ = false;
+};
+
+}  // namespace
+
 TEST_F(SchedulerLogTest, ClosingWaitsForTheCommitInFlight)
 {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool committing = false, released = false, descriptorValid = false;
-    commit = [&](int descriptor) {
-        std::unique_lock<std::mutex> guard(mutex);
-        committing = true;
-        changed.notify_all();
-        changed.wait(guard, [&] { return released; });
-        descriptorValid = fdatasync(descriptor) == 0;
-        return 0;
-    };
+    HeldCommit held(commit);
     log.OpenLogFile();
     std::thread writer([this] { log.WriteLog("last line", 1); });
-    {
-        std::unique_lock<std::mutex> guard(mutex);
-        changed.wait(guard, [&] { return committing; });
-    }
+    held.WaitUntilHeld();
     std::thread closer([this] { log.CloseLogFile(); });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    {
-        std::lock_guard<std::mutex> guard(mutex);
-        released = true;
-        changed.notify_all();
-    }
+    held.Release();
     writer.join();
     closer.join();
-    EXPECT_TRUE(descriptorValid);
+    EXPECT_TRUE(held.DescriptorValid());
+}
+
+// Log rotation while another thread's line is being committed: the old
+// file's descriptor stays open until that commit has ended, and no line goes
+// to the new file before it.
+TEST_F(SchedulerLogTest, ReopeningWaitsForTheCommitInFlight)
+{
+    HeldCommit held(commit);
+    log.OpenLogFile();
+    std::thread writer([this] { log.WriteLog("line in flight", 1); });
+    held.WaitUntilHeld();
+    const std::string rotated = folder / "sched.log.1";
+    std::filesystem::rename(settings.logFile, rotated);
+    std::thread reopener([this] { log.ReopenLogFile(); });
+    // The reopen makes the new file, then waits for the commit. One that did
+    // not wait would at once close the old descriptor and say in the new
+    // file that it was reopened.
+    auto waitFor = [](auto condition, std::chrono::milliseconds limit) {
+        for (auto end = std::chrono::steady_clock::now() + limit;
+             !condition() && std::chrono::steady_clock::now() < end;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    waitFor([&] { return std::filesystem::exists(settings.logFile); }, std::chrono::seconds(10));
+    waitFor([&] { return !ReadWholeFile(settings.logFile).empty(); }, std::chrono::milliseconds(500));
+    EXPECT_EQ("", ReadWholeFile(settings.logFile)) << "a line went to the new file during the commit";
+    held.Release();
+    writer.join();
+    reopener.join();
+    EXPECT_TRUE(held.DescriptorValid()) << "the old descriptor was closed under the commit";
+    EXPECT_NE(ReadWholeFile(rotated).find(" line in flight\r\n"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(settings.logFile).find(" Log file reopened\r\n"), std::string::npos);
 }
 
 // Log rotation moves the file away and asks for a reopen: the lines go on in
@@ -383,13 +444,27 @@ TEST_F(SchedulerLogTest, ReopeningContinuesInTheNamedFileOrKeepsTheOldOne)
                                  std::regex("\\S+ \\S+ Log file reopened\r\n\\S+ \\S+ after reopening\r\n")))
         << ReadWholeFile(settings.logFile);
 
-    // A file that cannot be opened is reported; the lines stay where they were.
-    settings.logFile = folder / "missing/folder/sched.log";
-    log.ReopenLogFile();
-    EXPECT_EQ(2u, events.events.size());
-    log.WriteLog("still logged", 1);
-    settings.logFile = folder / "sched.log";
-    EXPECT_NE(ReadWholeFile(settings.logFile).find(" still logged\r\n"), std::string::npos);
+    // A file that cannot be opened is reported; the lines stay where they
+    // were. A FIFO planted at the name after the rotation is refused without
+    // waiting for a reader: the reopen runs where the stop signal is taken.
+    const std::string logged = settings.logFile;
+    qxtest::PlantFifo(folder / "planted.log");
+    const struct {
+        std::string path;
+        std::string reason;
+    } failures[] = {{folder / "missing/folder/sched.log", "No such file or directory"},
+                    {folder / "planted.log", "it is a FIFO"}};
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.reason);
+        events.events.clear();
+        settings.logFile = failure.path;
+        qxtest::ReturnsWithin(failure.path, [this] { log.ReopenLogFile(); });
+        ASSERT_EQ(2u, events.events.size());
+        EXPECT_EQ(failure.path + ": " + failure.reason, events.events[1].strings[1]);
+        log.WriteLog("still logged: " + failure.reason, 1);
+        EXPECT_NE(ReadWholeFile(logged).find(" still logged: " + failure.reason + "\r\n"), std::string::npos);
+    }
+    settings.logFile = logged;
 
     // A closed log stays closed.
     log.CloseLogFile();

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -202,14 +203,17 @@ protected:
         return pid;
     }
 
-    // A task that records its own process id and its child's, waits long
-    // the first time it runs and not at all when run again.
+    // A task that records its own process id, its child's and that of a
+    // daemon it starts in a session of its own (deaf to SIGTERM, which no
+    // signal to the task's process group reaches), waits long the first
+    // time it runs and not at all when run again.
     std::vector<std::string> InterruptedTaskScript()
     {
         const std::string again = folder_ / "ran-before";
         return {"echo $$ > " + (folder_ / "script.pid"),
-                "if [ ! -f " + again + " ]; then touch " + again + "; sleep 300 & echo $! > " +
-                    (folder_ / "child.pid") + "; wait; fi",
+                "if [ ! -f " + again + " ]; then touch " + again +
+                    "; setsid sh -c \"trap '' TERM; exec sleep 100001\" & echo $! > " + (folder_ / "daemon.pid") +
+                    "; sleep 300 & echo $! > " + (folder_ / "child.pid") + "; wait; fi",
                 "echo 1", "echo 'interrupted task done'"};
     }
 
@@ -221,10 +225,23 @@ protected:
         Start();
         const pid_t script = PidIn("script.pid");
         const pid_t child = PidIn("child.pid");
+        const pid_t daemon = PidIn("daemon.pid");
         ASSERT_GT(child, 0) << ReadWholeFile(logFile_);
+        ASSERT_GT(daemon, 0);
         const auto interrupted = std::chrono::steady_clock::now();
         End(signal);
-        // No child outlives the scheduler.
+        // No child outlives the scheduler. A stop ends the daemon too, and
+        // reaps it before the scheduler ends: its pid names no process. A
+        // kill leaves it to the guard, which knows only the task's group
+        // (under systemd the service's control group ends it).
+        const bool outlived = kill(daemon, 0) == 0;
+        const int error = errno;
+        if (outlived)
+            kill(daemon, SIGKILL);
+        if (signal != SIGKILL) {
+            EXPECT_FALSE(outlived) << "the daemon outlived the stop";
+            EXPECT_EQ(ESRCH, error);
+        }
         EXPECT_TRUE(WaitFor([&] { return !IsRunning(script) && !IsRunning(child); }, 5s));
         EXPECT_LT(std::chrono::steady_clock::now() - interrupted, 35s);
         EXPECT_EQ(JobStatus(job), "R");

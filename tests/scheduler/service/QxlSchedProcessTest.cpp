@@ -20,6 +20,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/fixtures/PlantedFifo.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
 
 extern char** environ;
@@ -395,6 +396,40 @@ TEST_F(QxlSchedProcessTest, HangupReopensTheServicesLog)
     const std::string before = ReadWholeFile(rotated);
     EXPECT_NE(before.find("Service status: Running"), std::string::npos);
     EXPECT_EQ(before.find("Log file reopened"), std::string::npos);
+}
+
+// Another user may plant a FIFO at the log's name in a shared log folder,
+// before the start or after a rotation. Nobody reads it: the scheduler
+// refuses it at once and runs on (after a rotation its lines stay in the
+// old file); neither the start nor the hangup waits for a reader, and the
+// stop that follows ends the service.
+TEST_F(QxlSchedProcessTest, AFifoAtTheLogsNameHoldsNeitherTheStartNorTheHangupNorTheStop)
+{
+    qxtest::PlantFifo(logFile_);
+    NotifySocket notify(folder_ / "notify");
+    ASSERT_TRUE(notify.Bound());
+    Spawn(folder_ / "notify");
+    std::string state;
+    while (state != "READY=1\nSTATUS=Running" && state != "<nothing>")
+        state = notify.Next();
+    EXPECT_EQ("READY=1\nSTATUS=Running", state);
+    ASSERT_EQ(0, kill(child_, SIGTERM));
+    ASSERT_EQ(0, WaitForExit());
+
+    ASSERT_EQ(0, unlink(logFile_.c_str()));
+    Spawn();
+    ASSERT_TRUE(WaitForLog("Service status: Running"));
+    const std::string rotated = logFile_ + ".1";
+    ASSERT_EQ(0, rename(logFile_.c_str(), rotated.c_str()));
+    qxtest::PlantFifo(logFile_);
+    ASSERT_EQ(0, kill(child_, SIGHUP));
+    ASSERT_EQ(0, kill(child_, SIGTERM));
+    EXPECT_EQ(0, WaitForExit());
+    // The refusal went to the system log; the lines went on in the old file.
+    const std::string lines = ReadWholeFile(rotated);
+    EXPECT_EQ(lines.find("Log file reopened"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("Terminate called. Shutting down service\r\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("Closing the log file\r\n"), std::string::npos) << lines;
 }
 
 // In "-debug" a hangup means the terminal has gone: the scheduler stops as

@@ -9,6 +9,7 @@
 
 #include "tasks/hostscript/FileMatch.h"
 #include "tasks/hostscript/LoadFileWait.h"
+#include "tests/fixtures/PlantedFifo.h"
 #include "tests/tasks/hostscript/ScriptTaskHarness.h"
 #include "tests/tasks/hostscript/ScriptedRows.h"
 
@@ -103,6 +104,37 @@ TEST_F(LoadFileWaitTest, TriggerFileIsWaitedForAndTheDataFileStillRequired)
     EXPECT_FALSE(PrepareLoadFiles(task.context));
     EXPECT_EQ(task.exchange.status, -1);
     EXPECT_EQ(task.exchange.message, "Trigger File " + folder + "/sales.trg was not found (error:2) ");
+}
+
+// Anyone who may write to the watched folder may put a FIFO where the trigger
+// or the data file is expected. Nothing waits for someone to write to it: the
+// task fails at once, naming what is there.
+TEST_F(LoadFileWaitTest, AFifoInPlaceOfTheTriggerOrTheDataFileFailsTheTaskNamingIt)
+{
+    const struct {
+        const char* fifo;
+        const char* triggerName;
+    } cases[] = {{"sales.trg", "sales.trg"}, {"sales.csv", ""}, {"sales.csv", "sales.trg"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fifo) + " with trigger " + c.triggerName);
+        odbc.Reset();
+        task.sleeps.clear();
+        task.exchange.status = 1;
+        std::filesystem::remove(folder + "/sales.trg");
+        std::filesystem::remove(folder + "/sales.csv");
+        for (const char* name : {"sales.trg", "sales.csv"})
+            if (name == std::string(c.fifo))
+                qxtest::PlantFifo(folder + "/" + name);
+            else
+                Write(name, "A|B|\n");
+        LoadTable(300, "S", "sales.csv", c.triggerName, "|", "P");
+        qxtest::ReturnsWithin(folder + "/" + c.fifo, [this] { EXPECT_FALSE(PrepareLoadFiles(task.context)); });
+        EXPECT_TRUE(task.sleeps.empty());
+        EXPECT_EQ(task.exchange.status, -2);
+        const std::string kind = c.fifo == std::string("sales.trg") ? "Trigger File " : "Load File ";
+        EXPECT_EQ(task.exchange.message, kind + folder + "/" + c.fifo + " could not be opened: it is a FIFO");
+        EXPECT_TRUE(StatementsWith(odbc, "QxParameterWrite").empty());
+    }
 }
 
 TEST_F(LoadFileWaitTest, WildcardNameWaitsTheWholeTimeThenTakesTheFirstMatch)

@@ -10,6 +10,7 @@
 #include "common/Format.h"
 #include "tasks/hostscript/XmlFileLoad.h"
 #include "tasks/hostscript/XmlRowReader.h"
+#include "tests/fixtures/PlantedFifo.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
 #include "tests/tasks/hostscript/ScriptTaskHarness.h"
 #include "tests/tasks/hostscript/ScriptedRows.h"
@@ -277,6 +278,12 @@ TEST_F(XmlFileLoadTest, LoadsThatCannotStart)
          "Could not find load table in qx_load_col. Failed "},
         {"no data file", [](auto&, auto& t) { t.context.loadFile.fileName = "other.xml"; },
          "Xml File " + folder / "other.xml" + " could not be opened"},
+        {"a FIFO for a data file, which nobody writes",
+         [this](auto&, auto& t) {
+             qxtest::PlantFifo(folder / "planted.xml");
+             t.context.loadFile.fileName = "planted.xml";
+         },
+         "Xml File " + folder / "planted.xml" + " could not be opened"},
         {"empty data file", [this](auto&, auto&) { folder.Write("sales.xml", ""); },
          "Unable to find the root element. Failed "},
         {"no row element", [this](auto&, auto&) { folder.Write("sales.xml", "<s>text</s>"); },
@@ -295,7 +302,7 @@ TEST_F(XmlFileLoadTest, LoadsThatCannotStart)
         task.current.taskName = "sales";
         task.context.loadFile.fileName = "sales.xml";
         c.arrange(odbc, task);
-        EXPECT_FALSE(RunXmlFileLoad(task.context));
+        qxtest::ReturnsWithin(folder / "planted.xml", [this] { EXPECT_FALSE(RunXmlFileLoad(task.context)); });
         EXPECT_EQ(task.exchange.status, -2);
         EXPECT_EQ(task.exchange.message, c.message);
         EXPECT_TRUE(StatementsWith(odbc, "Insert into").empty());
