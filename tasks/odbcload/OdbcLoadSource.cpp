@@ -1,6 +1,7 @@
 // The source read: the select completed with its where clause (or the load
 // table's own statement), executed on the source, and its result columns
-// described and bound, each in the C type of its kind (LoadValueType.h).
+// described and bound as the driver's text, binary as bytes
+// (ValueBinding.h).
 
 #include "tasks/odbcload/OdbcLoad.h"
 
@@ -13,6 +14,7 @@
 #include "common/LogLevel.h"
 #include "common/SqlValueContext.h"
 #include "repository/RepositoryText.h"
+#include "tasks/odbcload/PostgreSqlSource.h"
 
 using namespace Quorix::Odbc;
 
@@ -90,9 +92,45 @@ bool OdbcLoad::CompleteSelect()
     return true;
 }
 
+void OdbcLoad::ReadDatesAsServerText()
+{
+    Quorix::Rdbms::SessionStatement& statement = source_.Statement();
+    SQLSMALLINT count = 0;
+    if (!SQL_SUCCEEDED(statement.ExecuteDirect(PostgreSqlProbeStatement(selectText_))) ||
+        !SQL_SUCCEEDED(statement.NumResultCols(&count))) {
+        serverTextRefused_ = source_.ReadError().message;
+        statement.CloseCursor();
+        Log(LogLevel::Trace, "Task %d The statement cannot be read through one that casts its dates to text: %s",
+            task_.task.taskKey, serverTextRefused_->c_str());
+        return;
+    }
+    std::vector<bool> asText(static_cast<std::size_t>(std::max<SQLSMALLINT>(count, 0)));
+    std::vector<std::string> names(asText.size());
+    for (std::size_t i = 0; i < asText.size(); ++i) {
+        std::array<char, ColumnNameCapacity> name {};
+        SQLSMALLINT nameLength = 0;
+        SQLSMALLINT sqlType = 0;
+        SQLULEN columnSize = 0;
+        SQLSMALLINT digits = 0;
+        SQLSMALLINT nullable = 0;
+        statement.DescribeColumn(static_cast<SQLUSMALLINT>(i + 1), name.data(), ColumnNameCapacity, &nameLength,
+                                 &sqlType, &columnSize, &digits, &nullable);
+        asText[i] = PostgreSqlDriverRewrites(sqlType);
+        names[i].assign(name.data(), strnlen(name.data(), name.size()));
+    }
+    statement.CloseCursor();
+    if (std::find(asText.begin(), asText.end(), true) == asText.end())
+        return;
+    selectText_ = PostgreSqlTextStatement(selectText_, asText);
+    sourceNames_ = std::move(names);
+    Log(LogLevel::Trace, "Task %d Dates and times are read as the source's own text", task_.task.taskKey);
+}
+
 bool OdbcLoad::ExecuteSelect()
 {
     const std::int32_t taskKey = task_.task.taskKey;
+    if (source_.Facts().postgreSql)
+        ReadDatesAsServerText();
     Log(LogLevel::Trace, "Task %d Executing ODBC read of %s", taskKey,
         CutTo(selectText_, LoggedStatementLength).c_str());
     if (!SQL_SUCCEEDED(source_.Statement().ExecuteDirect(selectText_))) {
@@ -134,8 +172,19 @@ bool OdbcLoad::DescribeAndBind()
         statement.DescribeColumn(number, name.data(), ColumnNameCapacity, &nameLength, &sqlType, &columnSize, &digits,
                                  &nullable);
         statement.ColumnDisplaySize(number, &displaySize);
-        column.name.assign(name.data(), strnlen(name.data(), name.size()));
-        column.type = LoadValueTypeOf(sqlType, columnSize, digits);
+        column.name = static_cast<std::size_t>(i) < sourceNames_.size()
+            ? sourceNames_[static_cast<std::size_t>(i)]
+            : std::string(name.data(), strnlen(name.data(), name.size()));
+        column.form = SourceValueForm(sqlType);
+        // The driver would answer such a column in its own rewritten text.
+        if (serverTextRefused_ && PostgreSqlDriverRewrites(sqlType)) {
+            const std::string message =
+                Format("Column '%s' of the source cannot be read as the source's own text: ", column.name.c_str()) +
+                *serverTextRefused_;
+            Log(LogLevel::Connection, "%s", message.c_str());
+            FailAndReleaseSource(CutTo(message, ReadMessageLength));
+            return false;
+        }
         if (columnSize > 0 && displaySize == 0)
             displaySize = UnknownDisplaySize;
         if (displaySize >= MaxDisplaySize) {
@@ -160,12 +209,6 @@ bool OdbcLoad::DescribeAndBind()
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         SourceColumn& column = columns_[i];
         const std::int64_t characters = std::max(column.displaySize, SlotCharacters);
-        if (const std::size_t fixed = FixedValueSize(column.type.kind); fixed > 0) {
-            column.buffer.assign(fixed + 1, '\0');
-            statement.BindColumn(static_cast<SQLUSMALLINT>(i + 1), FetchCType(column.type.kind), column.buffer.data(),
-                                 static_cast<SQLLEN>(fixed), &column.indicator);
-            continue;
-        }
         try {
             column.buffer.assign(static_cast<std::size_t>(characters * BytesPerCharacter + 1), '\0');
         } catch (const std::bad_alloc&) {
@@ -176,8 +219,14 @@ bool OdbcLoad::DescribeAndBind()
             column.announcedCut = true;
             column.buffer.assign(static_cast<std::size_t>(SlotCharacters * BytesPerCharacter + 1), '\0');
         }
-        statement.BindColumn(static_cast<SQLUSMALLINT>(i + 1), FetchCType(column.type.kind), column.buffer.data(),
-                             static_cast<SQLLEN>(column.buffer.size()), &column.indicator);
+        const auto number = static_cast<SQLUSMALLINT>(i + 1);
+        const auto length = static_cast<SQLLEN>(column.buffer.size());
+        if (column.form == ValueForm::Bytes)
+            statement.BindColumn(number, SQL_C_BINARY, column.buffer.data(), length, &column.indicator);
+        else if (source_.Facts().utf8Text)
+            statement.BindColumnUnconverted(number, column.buffer.data(), length, &column.indicator);
+        else
+            statement.BindColumn(number, SQL_C_CHAR, column.buffer.data(), length, &column.indicator);
     }
     return true;
 }
