@@ -80,8 +80,7 @@ std::optional<DateTime> Parse(std::string_view text)
         value.hasDate = true;
         value.month = *month;
         value.day = *day;
-        if (value.month < 1 || value.month > 12 || value.day < 1 ||
-            value.day > DaysInMonth(value.year, value.month))
+        if (value.month < 1 || value.month > 12 || value.day < 1 || value.day > DaysInMonth(value.year, value.month))
             return std::nullopt;
     }
     const auto hour = Digits(text, at, 2);

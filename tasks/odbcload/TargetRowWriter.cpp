@@ -58,34 +58,22 @@ private:
     std::vector<SQLLEN> indicators_;
 };
 
-// The value as the log and the failure message show it.
-std::string ShownValue(const ColumnBinding& binding, std::string_view value, bool postgreSql)
-{
-    if (!binding.SendsBytes())
-        return binding.Value(value);
-    std::string text;
-    AppendBinaryText(value, postgreSql, text);
-    return text;
-}
-
 // The statement with the row's values, for the log.
 std::string DescribeRow(const std::string& statement, const RowBatch& batch, const ColumnBindings& bindings,
-                        bool postgreSql, std::size_t row)
+                        std::size_t row)
 {
     std::string values;
     for (std::size_t column = 0; column < batch.Columns(); ++column) {
         values += column ? ", " : "";
-        values += batch.IsNull(row, column)
-            ? "NULL"
-            : QuoteSqlLiteral(ShownValue(bindings[column], batch.Value(row, column), postgreSql));
+        values +=
+            batch.IsNull(row, column) ? "NULL" : QuoteSqlLiteral(bindings[column].Shown(batch.Value(row, column)));
     }
     return statement + " with values (" + values + ")";
 }
 
 // Executes rows [first, end) one by one; stops at the first that fails.
 void WriteSingleRows(const std::string& statementText, SessionStatement& statement, const RowBatch& batch,
-                     const ColumnBindings& bindings, bool postgreSql, std::size_t first, std::size_t end,
-                     WrittenRows& written)
+                     const ColumnBindings& bindings, std::size_t first, std::size_t end, WrittenRows& written)
 {
     for (std::size_t row = first; row < end; ++row) {
         SQLRETURN rc;
@@ -97,7 +85,7 @@ void WriteSingleRows(const std::string& statementText, SessionStatement& stateme
             written.failed = true;
             written.failedRow = static_cast<std::int32_t>(row);
             written.error = statement.Error();
-            written.failedStatement = DescribeRow(statementText, batch, bindings, postgreSql, row);
+            written.failedStatement = DescribeRow(statementText, batch, bindings, row);
             statement.ResetParameters();
             return;
         }
@@ -241,16 +229,16 @@ ArrayOutcome WriteArrayChunk(const std::string& statementText, SessionStatement&
 // by one, unless the transaction held earlier rows, which are lost now, and
 // the batch fails.
 void RetryRowByRow(const std::string& statementText, SessionConnection& connection, SessionStatement& statement,
-                   const RowBatch& batch, const ColumnBindings& bindings, bool postgreSql, std::size_t first,
-                   std::size_t end, bool autocommit, std::int32_t rowsBefore,
-                   const Quorix::Rdbms::SessionError& formError, const char* form, WrittenRows& written)
+                   const RowBatch& batch, const ColumnBindings& bindings, std::size_t first, std::size_t end,
+                   bool autocommit, std::int32_t rowsBefore, const Quorix::Rdbms::SessionError& formError,
+                   const char* form, WrittenRows& written)
 {
     bool earlierRowsLost = false;
     if (!autocommit) {
         earlierRowsLost = rowsBefore + written.rows > 0;
         connection.EndTransaction(false);
     }
-    WriteSingleRows(statementText, statement, batch, bindings, postgreSql, first, end, written);
+    WriteSingleRows(statementText, statement, batch, bindings, first, end, written);
     if (written.failed)
         return;
     if (earlierRowsLost) {
@@ -279,8 +267,8 @@ bool RefusedBeforeWriting(const ColumnBindings& bindings, const std::vector<std:
             written.failedColumnName = names[column];
             written.failedValue = bindings[column].Value(batch.Value(row, column));
             written.error.state = "22007";
-            written.error.message = "Not a date or time of the form yyyy-mm-dd hh:mm:ss.fff: the target would read "
-                                    "it by rules of its own, as another value or none";
+            written.error.message = "Not a date or time of the form yyyy-mm-dd hh:mm:ss.fff, which the column holds as "
+                                    "it is";
             return true;
         }
     }
@@ -342,20 +330,20 @@ void TargetRowWriter::ChoosePlan(SessionStatement& statement)
     plan_.rowStatement = RowInsertStatement(table_);
     std::array<char, DbmsNameCapacity> dbms {};
     SQLSMALLINT length = 0;
-    plan_.postgreSql =
+    const bool postgreSql =
         SQL_SUCCEEDED(operations_.pool[entry_].connection.GetInfo(SQL_DBMS_NAME, dbms.data(), dbms.size(), &length)) &&
         std::strcmp(dbms.data(), "PostgreSQL") == 0;
     if (!forced_)
-        plan_.form = plan_.postgreSql ? Form::PostgreSqlArrays : Form::ParameterArrays;
+        plan_.form = postgreSql ? Form::PostgreSqlArrays : Form::ParameterArrays;
     // A PostgreSQL target's columns as its catalogue has them: the array
     // statement casts to their types, and the bindings tell timestamps with
     // a time zone from those without.
     std::optional<std::vector<PostgreSqlColumn>> catalogued;
-    if (plan_.postgreSql) {
+    if (postgreSql) {
         const auto columns = ReadPostgreSqlColumns(statement, table_.fullName);
         catalogued = columns ? PostgreSqlValueColumns(*columns, table_.columns, table_.valueCount) : std::nullopt;
     }
-    DescribeColumns(statement, catalogued);
+    DescribeColumns(statement, {table_.databaseType, postgreSql}, catalogued);
     if (plan_.form == Form::PostgreSqlArrays) {
         const auto insert = catalogued ? PostgreSqlArrayInsert(table_.fullName, *catalogued) : std::nullopt;
         if (insert) {
@@ -374,7 +362,7 @@ void TargetRowWriter::ChoosePlan(SessionStatement& statement)
         planNotices_.push_back(Format("Rows go into %s one by one", table_.fullName.c_str()));
 }
 
-void TargetRowWriter::DescribeColumns(SessionStatement& statement,
+void TargetRowWriter::DescribeColumns(SessionStatement& statement, const TargetRules& rules,
                                       const std::optional<std::vector<PostgreSqlColumn>>& catalogued)
 {
     Quorix::Rdbms::SessionError failure;
@@ -385,7 +373,6 @@ void TargetRowWriter::DescribeColumns(SessionStatement& statement,
                                       table_.fullName.c_str(), failure.state.c_str(), failure.message.c_str()));
         columns.emplace(table_.valueCount);
     }
-    const TargetRules rules {table_.databaseType, plan_.postgreSql};
     plan_.bindings.clear();
     plan_.columnNames.clear();
     for (std::size_t i = 0; i < table_.valueCount; ++i) {
@@ -518,8 +505,8 @@ WrittenRows TargetRowWriter::Write(const Plan& plan, SessionConnection& connecti
         if (executed)
             written.rows = static_cast<std::int32_t>(batch.Rows());
         else
-            RetryRowByRow(plan.rowStatement, connection, statement, batch, plan.bindings, plan.postgreSql, 0,
-                          batch.Rows(), plan.autocommit, rowsBefore, arrayError, "PostgreSQL arrays", written);
+            RetryRowByRow(plan.rowStatement, connection, statement, batch, plan.bindings, 0, batch.Rows(),
+                          plan.autocommit, rowsBefore, arrayError, "PostgreSQL arrays", written);
         break;
     }
     case Form::ParameterArrays: {
@@ -527,8 +514,7 @@ WrittenRows TargetRowWriter::Write(const Plan& plan, SessionConnection& connecti
         for (std::size_t first = 0; first < batch.Rows() && !written.failed; first += chunk) {
             const std::size_t end = std::min(batch.Rows(), first + chunk);
             if (written.arraysGivenUp) {
-                WriteSingleRows(plan.rowStatement, statement, batch, plan.bindings, plan.postgreSql, first, end,
-                                written);
+                WriteSingleRows(plan.rowStatement, statement, batch, plan.bindings, first, end, written);
                 continue;
             }
             Quorix::Rdbms::SessionError arrayError;
@@ -537,19 +523,18 @@ WrittenRows TargetRowWriter::Write(const Plan& plan, SessionConnection& connecti
             case ArrayOutcome::NotTaken:
                 written.arraysGivenUp = true;
                 written.notices.push_back("The target's driver takes no parameter arrays; the rows go one by one");
-                WriteSingleRows(plan.rowStatement, statement, batch, plan.bindings, plan.postgreSql, first, end,
-                                written);
+                WriteSingleRows(plan.rowStatement, statement, batch, plan.bindings, first, end, written);
                 break;
             case ArrayOutcome::Failed:
-                RetryRowByRow(plan.rowStatement, connection, statement, batch, plan.bindings, plan.postgreSql, first,
-                              end, plan.autocommit, rowsBefore, arrayError, "Parameter arrays", written);
+                RetryRowByRow(plan.rowStatement, connection, statement, batch, plan.bindings, first, end,
+                              plan.autocommit, rowsBefore, arrayError, "Parameter arrays", written);
                 break;
             }
         }
         break;
     }
     case Form::SingleRows:
-        WriteSingleRows(plan.rowStatement, statement, batch, plan.bindings, plan.postgreSql, 0, batch.Rows(), written);
+        WriteSingleRows(plan.rowStatement, statement, batch, plan.bindings, 0, batch.Rows(), written);
         break;
     }
     // Which value of the refused row the target refuses; not where the
@@ -562,7 +547,7 @@ WrittenRows TargetRowWriter::Write(const Plan& plan, SessionConnection& connecti
         if (written.failedColumn >= 0) {
             const auto column = static_cast<std::size_t>(written.failedColumn);
             written.failedColumnName = plan.columnNames[column];
-            written.failedValue = ShownValue(plan.bindings[column], batch.Value(row, column), plan.postgreSql);
+            written.failedValue = plan.bindings[column].Shown(batch.Value(row, column));
         }
     }
     written.writeMs =

@@ -132,8 +132,6 @@ private:
         // the names of the columns it describes.
         ColumnBindings bindings;
         std::vector<std::string> columnNames;
-        // The target's driver is PostgreSQL's.
-        bool postgreSql = false;
         // Statements are committed one by one: the driver takes no
         // transaction.
         bool autocommit = false;
@@ -142,7 +140,7 @@ private:
     // The target's columns, once per load, and how each value is bound; a
     // PostgreSQL target's columns as its catalogue has them, where it could
     // be read.
-    void DescribeColumns(Quorix::Rdbms::SessionStatement& statement,
+    void DescribeColumns(Quorix::Rdbms::SessionStatement& statement, const TargetRules& rules,
                          const std::optional<std::vector<PostgreSqlColumn>>& catalogued);
     static WrittenRows Write(const Plan& plan, Quorix::Rdbms::SessionConnection& connection,
                              Quorix::Rdbms::SessionStatement& statement, const RowBatch& batch, std::int32_t rowsBefore,

@@ -173,6 +173,15 @@ std::string ColumnBinding::Value(std::string_view value) const
     return text;
 }
 
+std::string ColumnBinding::Shown(std::string_view value) const
+{
+    if (!sendsBytes_)
+        return Value(value);
+    std::string text;
+    AppendBinaryText(value, postgreSqlText_, text);
+    return text;
+}
+
 BoundType ColumnBinding::Type(std::size_t length, int fractionDigits) const
 {
     const auto atLeastOne = std::max<SQLULEN>(length, 1);
@@ -182,16 +191,15 @@ BoundType ColumnBinding::Type(std::size_t length, int fractionDigits) const
         return {SQL_C_CHAR, sqlType_ != 0 ? sqlType_ : longValue ? SQL_LONGVARCHAR : SQL_VARCHAR, atLeastOne, 0};
     case Family::Binary:
         return {sendsBytes_ ? SQL_C_BINARY : SQL_C_CHAR,
-                sqlType_ != 0 ? sqlType_
+                sqlType_ != 0   ? sqlType_
                     : longValue ? SQL_LONGVARBINARY
                                 : SQL_VARBINARY,
                 atLeastOne, 0};
     case Family::Exact:
         return {SQL_C_CHAR, sqlType_, columnSize_,
-                fractionFromValues_
-                    ? static_cast<SQLSMALLINT>(std::clamp<SQLULEN>(static_cast<SQLULEN>(std::max(fractionDigits, 0)), 0,
-                                                                   columnSize_))
-                    : decimalDigits_};
+                fractionFromValues_ ? static_cast<SQLSMALLINT>(std::clamp<SQLULEN>(
+                                          static_cast<SQLULEN>(std::max(fractionDigits, 0)), 0, columnSize_))
+                                    : decimalDigits_};
     case Family::Declared:
     case Family::Time: return {SQL_C_CHAR, sqlType_, columnSize_, decimalDigits_};
     }

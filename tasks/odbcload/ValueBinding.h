@@ -71,6 +71,9 @@ public:
     // text as it is.
     void AppendValue(std::string_view value, std::string& out) const;
     std::string Value(std::string_view value) const;
+    // The value as the log and a failure show it: as sent, bytes as the
+    // target database's text of them.
+    std::string Shown(std::string_view value) const;
     // The type declared for values of which the longest is `length` bytes
     // and the finest has `fractionDigits` digits after its decimal point
     // (which only a number column described without a precision uses).
