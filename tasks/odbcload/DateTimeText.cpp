@@ -22,28 +22,111 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Reads exactly `count` digits at `at`.
-std::optional<int> Digits(std::string_view text, std::size_t& at, std::size_t count)
-{
-    if (at + count > text.size())
-        return std::nullopt;
-    int value = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!IsDigit(text[at + i]))
-            return std::nullopt;
-        value = value * 10 + (text[at + i] - '0');
-    }
-    at += count;
-    return value;
-}
+// Reads a text from its start; each step moves past what it reads and
+// answers whether it read it.
+class Scanner {
+public:
+    explicit Scanner(std::string_view text) : text_(text) { }
 
-bool Expect(std::string_view text, std::size_t& at, char c)
-{
-    if (at >= text.size() || text[at] != c)
+    bool AtEnd() const { return at_ == text_.size(); }
+
+    bool Char(char c)
+    {
+        if (at_ >= text_.size() || text_[at_] != c)
+            return false;
+        ++at_;
+        return true;
+    }
+
+    // `count` digits exactly, or (count 0) four digits or more.
+    bool Number(std::size_t count, std::int64_t& value)
+    {
+        const std::size_t start = at_;
+        value = 0;
+        while (at_ < text_.size() && IsDigit(text_[at_]) && (count == 0 || at_ - start < count) && at_ - start < 18)
+            value = value * 10 + (text_[at_++] - '0');
+        const std::size_t read = at_ - start;
+        if (count == 0 ? read >= 4 && (at_ == text_.size() || !IsDigit(text_[at_])) : read == count)
+            return true;
+        at_ = start;
         return false;
-    ++at;
-    return true;
-}
+    }
+
+    bool Number(std::size_t count, int& value)
+    {
+        std::int64_t read = 0;
+        const bool found = Number(count, read);
+        value = static_cast<int>(read);
+        return found;
+    }
+
+    // "yyyy-mm-dd", the year of four digits or more.
+    bool Date(DateTime& value)
+    {
+        return Undone([&] {
+            return Number(0, value.year) && Char('-') && Number(2, value.month) && Char('-') && Number(2, value.day);
+        });
+    }
+
+    // "hh:mm:ss" and a fraction, if any.
+    bool Time(DateTime& value)
+    {
+        return Undone([&] {
+            if (!Number(2, value.hour) || !Char(':') || !Number(2, value.minute) || !Char(':') ||
+                !Number(2, value.second))
+                return false;
+            const std::size_t point = at_;
+            if (!Char('.'))
+                return true;
+            while (at_ < text_.size() && IsDigit(text_[at_]))
+                ++at_;
+            value.fraction = text_.substr(point + 1, at_ - point - 1);
+            return !value.fraction.empty();
+        });
+    }
+
+    // A blank and a time.
+    bool SpacedTime(DateTime& value)
+    {
+        return Undone([&] { return Char(' ') && Time(value); });
+    }
+
+    // A zone's offset: "+hh", "-hh:mm", "+hh:mm:ss".
+    bool Offset()
+    {
+        return Undone([&] {
+            int part = 0;
+            if (!(Char('+') || Char('-')) || !Number(2, part))
+                return false;
+            for (int more = 0; more < 2; ++more)
+                if (!Undone([&] { return Char(':') && Number(2, part); }))
+                    break;
+            return true;
+        });
+    }
+
+    bool Word(std::string_view word)
+    {
+        if (text_.substr(at_, word.size()) != word)
+            return false;
+        at_ += word.size();
+        return true;
+    }
+
+private:
+    // What `read` reads, or nothing, the position as it was.
+    template <typename Read> bool Undone(Read read)
+    {
+        const std::size_t start = at_;
+        if (read())
+            return true;
+        at_ = start;
+        return false;
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
 
 bool IsLeapYear(std::int64_t year)
 {
@@ -56,51 +139,21 @@ int DaysInMonth(std::int64_t year, int month)
     return month == 2 && IsLeapYear(year) ? 29 : Days[month - 1];
 }
 
+// A timestamp or a time of the canonical form with a fraction, its fields in
+// range.
 std::optional<DateTime> Parse(std::string_view text)
 {
     DateTime value;
-    std::size_t at = 0;
-    const std::size_t dash = text.find('-');
-    if (dash != std::string_view::npos) {
-        // Four year digits at least; more only for years beyond 9999.
-        if (dash < 4 || dash > 18)
-            return std::nullopt;
-        for (; at < dash; ++at) {
-            if (!IsDigit(text[at]))
-                return std::nullopt;
-            value.year = value.year * 10 + (text[at] - '0');
-        }
-        ++at;
-        const auto month = Digits(text, at, 2);
-        if (!month || !Expect(text, at, '-'))
-            return std::nullopt;
-        const auto day = Digits(text, at, 2);
-        if (!day || !Expect(text, at, ' '))
-            return std::nullopt;
-        value.hasDate = true;
-        value.month = *month;
-        value.day = *day;
-        if (value.month < 1 || value.month > 12 || value.day < 1 || value.day > DaysInMonth(value.year, value.month))
-            return std::nullopt;
-    }
-    const auto hour = Digits(text, at, 2);
-    if (!hour || !Expect(text, at, ':'))
+    Scanner scanner(text);
+    value.hasDate = scanner.Date(value);
+    if (!(value.hasDate ? scanner.SpacedTime(value) : scanner.Time(value)) || !scanner.AtEnd() ||
+        value.fraction.empty())
         return std::nullopt;
-    const auto minute = Digits(text, at, 2);
-    if (!minute || !Expect(text, at, ':'))
+    if (value.hasDate &&
+        (value.month < 1 || value.month > 12 || value.day < 1 || value.day > DaysInMonth(value.year, value.month)))
         return std::nullopt;
-    const auto second = Digits(text, at, 2);
-    if (!second || !Expect(text, at, '.'))
+    if (value.hour > 23 || value.minute > 59 || value.second > 59)
         return std::nullopt;
-    value.hour = *hour;
-    value.minute = *minute;
-    value.second = *second;
-    value.fraction = text.substr(at);
-    if (value.hour > 23 || value.minute > 59 || value.second > 59 || value.fraction.empty())
-        return std::nullopt;
-    for (char c : value.fraction)
-        if (!IsDigit(c))
-            return std::nullopt;
     return value;
 }
 
@@ -158,86 +211,24 @@ std::string FitTimeFraction(std::string_view text, int digits, FractionFit fit)
     return fitted;
 }
 
-namespace {
-
-// Reads what `part` reads at `at` and moves past it; false, and `at`
-// unchanged, when it does not read.
-template <typename Part> bool Optional(std::size_t& at, Part part)
-{
-    std::size_t next = at;
-    if (!part(next))
-        return false;
-    at = next;
-    return true;
-}
-
-bool ReadDigits(std::string_view text, std::size_t& at, std::size_t count)
-{
-    return Digits(text, at, count).has_value();
-}
-
-bool ReadFraction(std::string_view text, std::size_t& at)
-{
-    if (!Expect(text, at, '.') || at >= text.size() || !IsDigit(text[at]))
-        return false;
-    while (at < text.size() && IsDigit(text[at]))
-        ++at;
-    return true;
-}
-
-bool ReadDate(std::string_view text, std::size_t& at)
-{
-    const std::size_t start = at;
-    while (at < text.size() && IsDigit(text[at]))
-        ++at;
-    return at - start >= 4 && Expect(text, at, '-') && ReadDigits(text, at, 2) && Expect(text, at, '-') &&
-        ReadDigits(text, at, 2);
-}
-
-bool ReadTime(std::string_view text, std::size_t& at)
-{
-    if (!ReadDigits(text, at, 2) || !Expect(text, at, ':') || !ReadDigits(text, at, 2) || !Expect(text, at, ':') ||
-        !ReadDigits(text, at, 2))
-        return false;
-    Optional(at, [&](std::size_t& next) { return ReadFraction(text, next); });
-    return true;
-}
-
-bool ReadOffset(std::string_view text, std::size_t& at)
-{
-    if (at >= text.size() || (text[at] != '+' && text[at] != '-'))
-        return false;
-    ++at;
-    if (!ReadDigits(text, at, 2))
-        return false;
-    for (int part = 0; part < 2; ++part)
-        if (!Optional(at, [&](std::size_t& next) { return Expect(text, next, ':') && ReadDigits(text, next, 2); }))
-            break;
-    return true;
-}
-
-bool IsMidnight(std::string_view time)
-{
-    return time.find_first_not_of("0:.") == std::string_view::npos;
-}
-
-}  // namespace
-
 bool IsExactDateTime(std::string_view text, DateTimeForm form)
 {
     if (form != DateTimeForm::Time && (text == "infinity" || text == "-infinity"))
         return true;
-    std::size_t at = 0;
+    DateTime value;
+    Scanner scanner(text);
     if (form == DateTimeForm::Time)
-        return ReadTime(text, at) && at == text.size();
-    if (!ReadDate(text, at))
+        return scanner.Time(value) && scanner.AtEnd();
+    if (!scanner.Date(value))
         return false;
-    const std::size_t timeStart = at + 1;
-    const bool timed = Optional(at, [&](std::size_t& next) { return Expect(text, next, ' ') && ReadTime(text, next); });
-    if (timed && form == DateTimeForm::Date && !IsMidnight(text.substr(timeStart, at - timeStart)))
+    scanner.SpacedTime(value);
+    // A date takes a time only when it is midnight.
+    if (form == DateTimeForm::Date &&
+        (value.hour != 0 || value.minute != 0 || value.second != 0 ||
+         value.fraction.find_first_not_of('0') != std::string_view::npos))
         return false;
-    if (timed && form == DateTimeForm::ZonedTimestamp)
-        Optional(at, [&](std::size_t& next) { return ReadOffset(text, next); });
-    Optional(at, [&](std::size_t& next) { return text.substr(next) == " BC" && (next += 3, true); });
-    return at == text.size();
+    if (form == DateTimeForm::ZonedTimestamp)
+        scanner.Offset();
+    scanner.Word(" BC");
+    return scanner.AtEnd();
 }

@@ -6,14 +6,13 @@
 #include "tasks/odbcload/OdbcLoad.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <new>
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
 #include "common/SqlValueContext.h"
 #include "repository/RepositoryText.h"
+#include "tasks/odbcload/DescribedColumns.h"
 #include "tasks/odbcload/PostgreSqlSource.h"
 
 using namespace Quorix::Odbc;
@@ -107,16 +106,11 @@ void OdbcLoad::ReadDatesAsServerText()
     std::vector<bool> asText(static_cast<std::size_t>(std::max<SQLSMALLINT>(count, 0)));
     std::vector<std::string> names(asText.size());
     for (std::size_t i = 0; i < asText.size(); ++i) {
-        std::array<char, ColumnNameCapacity> name {};
-        SQLSMALLINT nameLength = 0;
-        SQLSMALLINT sqlType = 0;
-        SQLULEN columnSize = 0;
-        SQLSMALLINT digits = 0;
-        SQLSMALLINT nullable = 0;
-        statement.DescribeColumn(static_cast<SQLUSMALLINT>(i + 1), name.data(), ColumnNameCapacity, &nameLength,
-                                 &sqlType, &columnSize, &digits, &nullable);
-        asText[i] = PostgreSqlDriverRewrites(sqlType);
-        names[i].assign(name.data(), strnlen(name.data(), name.size()));
+        const DescribedColumn column =
+            DescribeResultColumn(statement, static_cast<SQLUSMALLINT>(i + 1), ColumnNameCapacity)
+                .value_or(DescribedColumn {});
+        asText[i] = PostgreSqlDriverRewrites(column.sqlType);
+        names[i] = column.name;
     }
     statement.CloseCursor();
     if (std::find(asText.begin(), asText.end(), true) == asText.end())
@@ -161,23 +155,16 @@ bool OdbcLoad::DescribeAndBind()
     std::int64_t neededRowSize = 0;
     for (SQLSMALLINT i = 0; i < count; ++i) {
         SourceColumn& column = columns_[static_cast<std::size_t>(i)];
-        std::array<char, ColumnNameCapacity> name {};
-        SQLSMALLINT nameLength = 0;
-        SQLSMALLINT sqlType = 0;
-        SQLULEN columnSize = 0;
-        SQLSMALLINT digits = 0;
-        SQLSMALLINT nullable = 0;
         SQLLEN displaySize = 0;
         const SQLUSMALLINT number = static_cast<SQLUSMALLINT>(i + 1);
-        statement.DescribeColumn(number, name.data(), ColumnNameCapacity, &nameLength, &sqlType, &columnSize, &digits,
-                                 &nullable);
+        const DescribedColumn described =
+            DescribeResultColumn(statement, number, ColumnNameCapacity).value_or(DescribedColumn {});
         statement.ColumnDisplaySize(number, &displaySize);
-        column.name = static_cast<std::size_t>(i) < sourceNames_.size()
-            ? sourceNames_[static_cast<std::size_t>(i)]
-            : std::string(name.data(), strnlen(name.data(), name.size()));
-        column.form = SourceValueForm(sqlType);
+        column.name = static_cast<std::size_t>(i) < sourceNames_.size() ? sourceNames_[static_cast<std::size_t>(i)]
+                                                                        : described.name;
+        column.form = SourceValueForm(described.sqlType);
         // The driver would answer such a column in its own rewritten text.
-        if (serverTextRefused_ && PostgreSqlDriverRewrites(sqlType)) {
+        if (serverTextRefused_ && PostgreSqlDriverRewrites(described.sqlType)) {
             const std::string message =
                 Format("Column '%s' of the source cannot be read as the source's own text: ", column.name.c_str()) +
                 *serverTextRefused_;
@@ -185,7 +172,7 @@ bool OdbcLoad::DescribeAndBind()
             FailAndReleaseSource(CutTo(message, ReadMessageLength));
             return false;
         }
-        if (columnSize > 0 && displaySize == 0)
+        if (described.columnSize > 0 && displaySize == 0)
             displaySize = UnknownDisplaySize;
         if (displaySize >= MaxDisplaySize) {
             Log(LogLevel::Connection, "Column '%s' of length %lld has been truncated at %lld", column.name.c_str(),

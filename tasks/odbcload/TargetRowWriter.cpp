@@ -13,8 +13,8 @@
 #include "common/Utf16Conversion.h"
 #include "rdbms/SessionError.h"
 #include "target/TargetOperations.h"
+#include "tasks/odbcload/DescribedColumns.h"
 #include "tasks/odbcload/PostgreSqlArrays.h"
-#include "tasks/odbcload/TargetColumns.h"
 
 using namespace Quorix::Odbc;
 using Quorix::Rdbms::SessionConnection;
@@ -376,7 +376,7 @@ void TargetRowWriter::DescribeColumns(SessionStatement& statement, const TargetR
     plan_.bindings.clear();
     plan_.columnNames.clear();
     for (std::size_t i = 0; i < table_.valueCount; ++i) {
-        TargetColumn& column = (*columns)[i];
+        DescribedColumn& column = (*columns)[i];
         column.zoned = catalogued && (*catalogued)[i].type == "timestamp with time zone";
         plan_.bindings.emplace_back(column, rules, i < table_.forms.size() ? table_.forms[i] : ValueForm::Text);
         plan_.columnNames.push_back(!column.name.empty()            ? column.name

@@ -67,7 +67,7 @@ ValueForm SourceValueForm(SQLSMALLINT sqlType)
     return binary ? ValueForm::Bytes : ValueForm::Text;
 }
 
-ColumnBinding::ColumnBinding(const TargetColumn& column, const TargetRules& rules, ValueForm form)
+ColumnBinding::ColumnBinding(const DescribedColumn& column, const TargetRules& rules, ValueForm form)
     : form_(form), postgreSqlText_(rules.postgreSqlDriver), sqlType_(Odbc3Type(column.sqlType)),
       columnSize_(column.columnSize), decimalDigits_(column.decimalDigits)
 {

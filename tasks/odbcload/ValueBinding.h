@@ -26,9 +26,10 @@ enum class ValueForm { Text, Bytes };
 // How the values of a source column of the SQL type are held.
 ValueForm SourceValueForm(Quorix::Odbc::SQLSMALLINT sqlType);
 
-// A column of the target table as its driver describes it; a column that
-// was not described (SQL type 0) takes its values as text.
-struct TargetColumn {
+// A column of a result as its driver describes it (a target table's, whose
+// values it takes); a target column that was not described (SQL type 0)
+// takes its values as text.
+struct DescribedColumn {
     std::string name;
     Quorix::Odbc::SQLSMALLINT sqlType = 0;
     Quorix::Odbc::SQLULEN columnSize = 0;
@@ -60,7 +61,7 @@ struct BoundType {
 // The values of one source column bound for one target column.
 class ColumnBinding {
 public:
-    ColumnBinding(const TargetColumn& column, const TargetRules& rules, ValueForm form);
+    ColumnBinding(const DescribedColumn& column, const TargetRules& rules, ValueForm form);
 
     ValueForm HeldAs() const { return form_; }
     // Bytes go as bytes (SQL_C_BINARY); everything else as text (SQL_C_CHAR).
