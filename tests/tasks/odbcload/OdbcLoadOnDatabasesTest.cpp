@@ -670,7 +670,10 @@ TEST_F(OdbcLoadOnDatabases, SourceValuesArriveExactlyOrTheLoadFailsNamingThem)
                     EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "0");
                 } else {
                     EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
-                    EXPECT_EQ(target_.Scalar("SELECT v::text FROM public." + table), expected == "=" ? own : expected)
+                    EXPECT_EQ(
+                        target_.Scalar("SELECT CASE count(*) WHEN 0 THEN 'no row' ELSE max(v::text) END FROM public." +
+                                       table),
+                        expected == "=" ? own : expected)
                         << (typed ? "typed" : "text");
                 }
             }
