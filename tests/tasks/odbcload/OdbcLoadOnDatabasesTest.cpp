@@ -681,6 +681,34 @@ TEST_F(OdbcLoadOnDatabases, SourceValuesArriveExactlyOrTheLoadFailsNamingThem)
     }
 }
 
+// A PostgreSQL source's statement that cannot be read through one casting
+// its dates to text (here: a semicolon before a closing comment) loads what
+// has no date, and fails where a date would come in its driver's rewritten
+// text.
+TEST_F(OdbcLoadOnDatabases, APostgreSqlStatementThatCannotBeWrappedFailsWhereItReadsDates)
+{
+    target_.Execute("CREATE TABLE " + SourceSchema + ".unwrapped (id integer, day date)");
+    target_.Execute("INSERT INTO " + SourceSchema + ".unwrapped VALUES (1, 'infinity')");
+    const int source = AddSource("qx_load_pg", "64");
+    for (const bool withDate : {false, true}) {
+        SCOPED_TRACE(withDate);
+        const std::string table = std::string("odbcload_unwrapped_") + (withDate ? "date_" : "id_") + Suffix;
+        target_.Execute("CREATE TABLE public." + table + " (id integer" + (withDate ? ", day text)" : ")"));
+        const auto task = Load(AddLoadTable(table, source, "O", "", {}, "",
+                                            std::string("SELECT id") + (withDate ? ", day" : "") + " FROM " +
+                                                SourceSchema + ".unwrapped; -- the whole table"));
+        if (withDate) {
+            EXPECT_EQ(task->exchange.status, -2);
+            EXPECT_THAT(task->exchange.message,
+                        StartsWith("Column 'day' of the source cannot be read as the source's own text: ERROR: "
+                                   "syntax error"));
+        } else {
+            EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
+        }
+        EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), withDate ? "0" : "1");
+    }
+}
+
 TEST_F(OdbcLoadOnDatabases, SqliteSourcesLoadTheirTextsAndRefuseAValueTheirDriverUndersized)
 {
     {
