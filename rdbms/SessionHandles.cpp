@@ -196,6 +196,13 @@ SQLRETURN SessionStatement::BindColumn(SQLUSMALLINT column, SQLSMALLINT cType, S
     return SQLBindCol(handle_, column, cType, buffer, bufferLength, indicator);
 }
 
+SQLRETURN SessionStatement::BindColumnUnconverted(SQLUSMALLINT column, SQLPOINTER buffer, SQLLEN bufferLength,
+                                                  SQLLEN* indicator)
+{
+    textBindings_.ForgetColumn(column);
+    return SQLBindCol(handle_, column, SQL_C_CHAR, buffer, bufferLength, indicator);
+}
+
 SQLRETURN SessionStatement::BindParameter(SQLUSMALLINT number, SQLSMALLINT inputOutputType, SQLSMALLINT cType,
                                           SQLSMALLINT sqlType, SQLULEN columnSize, SQLSMALLINT decimalDigits,
                                           SQLPOINTER buffer, SQLLEN bufferLength, SQLLEN* indicator)

@@ -119,6 +119,12 @@ public:
     Odbc::SQLRETURN ExecuteDirect(const std::string& sql);
     Odbc::SQLRETURN BindColumn(Odbc::SQLUSMALLINT column, Odbc::SQLSMALLINT cType, Odbc::SQLPOINTER buffer,
                                Odbc::SQLLEN bufferLength, Odbc::SQLLEN* indicator);  // SQLBindCol
+    // SQLBindCol with SQL_C_CHAR, the driver's 8-bit text handed over as it
+    // comes, not converted: for a driver whose 8-bit text is its database's
+    // own UTF-8 and whose conversion to UTF-16 drops or changes what is not
+    // UTF-8 (SQLite's). The caller judges the bytes.
+    Odbc::SQLRETURN BindColumnUnconverted(Odbc::SQLUSMALLINT column, Odbc::SQLPOINTER buffer, Odbc::SQLLEN bufferLength,
+                                          Odbc::SQLLEN* indicator);
     Odbc::SQLRETURN BindParameter(Odbc::SQLUSMALLINT number, Odbc::SQLSMALLINT inputOutputType, Odbc::SQLSMALLINT cType,
                                   Odbc::SQLSMALLINT sqlType, Odbc::SQLULEN columnSize, Odbc::SQLSMALLINT decimalDigits,
                                   Odbc::SQLPOINTER buffer, Odbc::SQLLEN bufferLength,

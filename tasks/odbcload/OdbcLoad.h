@@ -16,8 +16,8 @@
 #include "repository/structQxlLoadTable.h"
 #include "tasks/TaskContext.h"
 #include "tasks/odbcload/LoadColumnPass.h"
-#include "tasks/odbcload/LoadValueType.h"
 #include "tasks/odbcload/SourceConnection.h"
+#include "tasks/odbcload/ValueBinding.h"
 
 class OracleDirectPath;
 class TargetRowWriter;
@@ -35,10 +35,11 @@ struct LoadStatistics {
     std::int64_t writeMs = 0;
 };
 
-// A column of the source's result, bound in the C type of its kind.
+// A column of the source's result, bound as the driver's text, or as bytes
+// for binary.
 struct SourceColumn {
     std::string name;
-    LoadValueType type;
+    ValueForm form = ValueForm::Text;
     std::int64_t displaySize = 0;
     std::vector<char> buffer;
     std::int64_t indicator = 0;
@@ -77,6 +78,7 @@ private:
     // that run there.
     StatementDatabase SourceDatabase();
     bool ExecuteSelect();
+    void ReadDatesAsServerText();
     bool DescribeAndBind();
     void FailAndReleaseSource(const std::string& message);
 
@@ -111,6 +113,12 @@ private:
 
     std::string selectText_;
     std::string selectList_;
+    // A PostgreSQL source's statement could not be read through one that
+    // casts its dates and times to text (why not, for the message).
+    std::optional<std::string> serverTextRefused_;
+    // The source's column names where its statement is read through
+    // another.
+    std::vector<std::string> sourceNames_;
     std::vector<std::string> targetColumns_;
     std::vector<LoadColumnFlags> columnFlags_;
     std::int32_t transformations_ = 0;
@@ -131,6 +139,10 @@ private:
     struct InsertFailure {
         Quorix::Rdbms::SessionError error;
         std::int32_t sourceRow = 0;
+        // The target column and the value it refuses; empty when no single
+        // value was to blame.
+        std::string column;
+        std::string value;
     };
     std::optional<InsertFailure> insertFailure_;
     // Text values whose malformed UTF-8 was loaded as U+FFFD.

@@ -45,13 +45,13 @@ bool OdbcLoad::CheckFetchedRow(std::int32_t rowNumber)
             continue;
         if (column.indicator >= 0 && column.indicator <= capacity) {
             // A text column announced as cut keeps its first characters.
-            if (column.announcedCut && IsTextKind(column.type.kind))
+            if (column.announcedCut && column.form == ValueForm::Text)
                 column.indicator = static_cast<std::int64_t>(
                     CutToCharacters(std::string_view(column.buffer.data(), static_cast<std::size_t>(column.indicator)),
                                     column.displaySize));
             continue;
         }
-        if (column.announcedCut && !IsTextKind(column.type.kind)) {
+        if (column.announcedCut && column.form == ValueForm::Bytes) {
             column.indicator = capacity;
             continue;
         }
@@ -80,15 +80,9 @@ OdbcLoad::DirectPathRow OdbcLoad::SendRowToDirectPath()
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         const SourceColumn& column = columns_[i];
         const bool null = column.indicator == SQL_NULL_DATA;
-        std::string_view value(column.buffer.data(), null ? 0 : static_cast<std::size_t>(column.indicator));
-        // The direct path converts texts.
-        std::string text;
-        if (!null && !IsTextKind(column.type.kind)) {
-            text = ValueText(column.type.kind, value);
-            value = text;
-        }
-        if (directPath_->SetValue(static_cast<std::int32_t>(i + 1), value, null, statistics_.rows, message) ==
-            OracleDirectPath::Step::Failed) {
+        const std::string_view value(column.buffer.data(), null ? 0 : static_cast<std::size_t>(column.indicator));
+        if (directPath_->SetValue(static_cast<std::int32_t>(i + 1), value, column.form, null, statistics_.rows,
+                                  message) == OracleDirectPath::Step::Failed) {
             Fail(message);
             return DirectPathRow::Stop;
         }
@@ -120,7 +114,8 @@ bool OdbcLoad::TakeWriterResult(const WrittenRows& written)
     const auto& error = written.error;
     Log(LogLevel::Connection, "Attempt to insert load data failed. %s. %s", error.state.c_str(), error.message.c_str());
     Log(LogLevel::Trace, "%s", written.failedStatement.c_str());
-    insertFailure_ = InsertFailure {error, written.failedRow < 0 ? 0 : writingFirstRow_ + written.failedRow};
+    insertFailure_ = InsertFailure {error, written.failedRow < 0 ? 0 : writingFirstRow_ + written.failedRow,
+                                    written.failedColumnName, written.failedValue};
     return false;
 }
 
@@ -150,8 +145,9 @@ void OdbcLoad::EndTargetTransaction(bool complete)
         // row the target refused.
         const std::string cause = Quorix::Rdbms::IsConnectionLostState(error.state)
             ? "The connection to the target was lost: "
-            : insertFailure_->sourceRow > 0 ? Format("Source row %d: ", insertFailure_->sourceRow)
-                                            : "";
+            : insertFailure_->sourceRow > 0
+            ? RefusedValueCause(insertFailure_->sourceRow, insertFailure_->column, insertFailure_->value)
+            : "";
         Fail(Format("Failed on insert after %d rows. ", statistics_.rows) +
              (error.nativeError == BadDateFormatError ? " Possibly due to bad date format. " : "") + cause +
              CutTo(error.message, InsertMessageLength));
@@ -174,7 +170,7 @@ void OdbcLoad::LoadRows()
     table.columns = targetColumns_;
     table.valueCount = columns_.size();
     for (const SourceColumn& column : columns_)
-        table.types.push_back(ForTarget(column.type, table.databaseType));
+        table.forms.push_back(column.form);
     writer_ = std::make_unique<TargetRowWriter>(task_.targetOperations, object.connectionKey, table);
     // Columns without a source value are NULL; by position, only where the
     // load columns made the select.
@@ -257,7 +253,7 @@ void OdbcLoad::LoadRows()
                     continue;
                 }
                 const std::string_view value(column.buffer.data(), static_cast<std::size_t>(column.indicator));
-                if (!IsTextKind(column.type.kind))
+                if (column.form == ValueForm::Bytes)
                     batch.AddValue(value);
                 else if (batch.AddText(value))
                     ++notUtf8Values_;

@@ -1,18 +1,19 @@
 // The source read: the select completed with its where clause (or the load
 // table's own statement), executed on the source, and its result columns
-// described and bound, each in the C type of its kind (LoadValueType.h).
+// described and bound as the driver's text, binary as bytes
+// (ValueBinding.h).
 
 #include "tasks/odbcload/OdbcLoad.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <new>
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
 #include "common/SqlValueContext.h"
 #include "repository/RepositoryText.h"
+#include "tasks/odbcload/DescribedColumns.h"
+#include "tasks/odbcload/PostgreSqlSource.h"
 
 using namespace Quorix::Odbc;
 
@@ -113,9 +114,40 @@ bool OdbcLoad::CompleteSelect()
     return true;
 }
 
+void OdbcLoad::ReadDatesAsServerText()
+{
+    Quorix::Rdbms::SessionStatement& statement = source_.Statement();
+    SQLSMALLINT count = 0;
+    if (!SQL_SUCCEEDED(statement.ExecuteDirect(PostgreSqlProbeStatement(selectText_))) ||
+        !SQL_SUCCEEDED(statement.NumResultCols(&count))) {
+        serverTextRefused_ = source_.ReadError().message;
+        statement.CloseCursor();
+        Log(LogLevel::Trace, "Task %d The statement cannot be read through one that casts its dates to text: %s",
+            task_.task.taskKey, serverTextRefused_->c_str());
+        return;
+    }
+    std::vector<bool> asText(static_cast<std::size_t>(std::max<SQLSMALLINT>(count, 0)));
+    std::vector<std::string> names(asText.size());
+    for (std::size_t i = 0; i < asText.size(); ++i) {
+        const DescribedColumn column =
+            DescribeResultColumn(statement, static_cast<SQLUSMALLINT>(i + 1), ColumnNameCapacity)
+                .value_or(DescribedColumn {});
+        asText[i] = PostgreSqlDriverRewrites(column.sqlType);
+        names[i] = column.name;
+    }
+    statement.CloseCursor();
+    if (std::find(asText.begin(), asText.end(), true) == asText.end())
+        return;
+    selectText_ = PostgreSqlTextStatement(selectText_, asText);
+    sourceNames_ = std::move(names);
+    Log(LogLevel::Trace, "Task %d Dates and times are read as the source's own text", task_.task.taskKey);
+}
+
 bool OdbcLoad::ExecuteSelect()
 {
     const std::int32_t taskKey = task_.task.taskKey;
+    if (source_.Facts().postgreSql)
+        ReadDatesAsServerText();
     Log(LogLevel::Trace, "Task %d Executing ODBC read of %s", taskKey,
         CutTo(selectText_, LoggedStatementLength).c_str());
     if (!SQL_SUCCEEDED(source_.Statement().ExecuteDirect(selectText_))) {
@@ -146,20 +178,24 @@ bool OdbcLoad::DescribeAndBind()
     std::int64_t neededRowSize = 0;
     for (SQLSMALLINT i = 0; i < count; ++i) {
         SourceColumn& column = columns_[static_cast<std::size_t>(i)];
-        std::array<char, ColumnNameCapacity> name {};
-        SQLSMALLINT nameLength = 0;
-        SQLSMALLINT sqlType = 0;
-        SQLULEN columnSize = 0;
-        SQLSMALLINT digits = 0;
-        SQLSMALLINT nullable = 0;
         SQLLEN displaySize = 0;
         const SQLUSMALLINT number = static_cast<SQLUSMALLINT>(i + 1);
-        statement.DescribeColumn(number, name.data(), ColumnNameCapacity, &nameLength, &sqlType, &columnSize, &digits,
-                                 &nullable);
+        const DescribedColumn described =
+            DescribeResultColumn(statement, number, ColumnNameCapacity).value_or(DescribedColumn {});
         statement.ColumnDisplaySize(number, &displaySize);
-        column.name.assign(name.data(), strnlen(name.data(), name.size()));
-        column.type = LoadValueTypeOf(sqlType, columnSize, digits);
-        if (columnSize > 0 && displaySize == 0)
+        column.name = static_cast<std::size_t>(i) < sourceNames_.size() ? sourceNames_[static_cast<std::size_t>(i)]
+                                                                        : described.name;
+        column.form = SourceValueForm(described.sqlType);
+        // The driver would answer such a column in its own rewritten text.
+        if (serverTextRefused_ && PostgreSqlDriverRewrites(described.sqlType)) {
+            const std::string message =
+                Format("Column '%s' of the source cannot be read as the source's own text: ", column.name.c_str()) +
+                *serverTextRefused_;
+            Log(LogLevel::Connection, "%s", message.c_str());
+            FailAndReleaseSource(CutTo(message, ReadMessageLength));
+            return false;
+        }
+        if (described.columnSize > 0 && displaySize == 0)
             displaySize = UnknownDisplaySize;
         if (displaySize >= MaxDisplaySize) {
             Log(LogLevel::Connection, "Column '%s' of length %lld has been truncated at %lld", column.name.c_str(),
@@ -183,12 +219,6 @@ bool OdbcLoad::DescribeAndBind()
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         SourceColumn& column = columns_[i];
         const std::int64_t characters = std::max(column.displaySize, SlotCharacters);
-        if (const std::size_t fixed = FixedValueSize(column.type.kind); fixed > 0) {
-            column.buffer.assign(fixed + 1, '\0');
-            statement.BindColumn(static_cast<SQLUSMALLINT>(i + 1), FetchCType(column.type.kind), column.buffer.data(),
-                                 static_cast<SQLLEN>(fixed), &column.indicator);
-            continue;
-        }
         try {
             column.buffer.assign(static_cast<std::size_t>(characters * BytesPerCharacter + 1), '\0');
         } catch (const std::bad_alloc&) {
@@ -199,8 +229,14 @@ bool OdbcLoad::DescribeAndBind()
             column.announcedCut = true;
             column.buffer.assign(static_cast<std::size_t>(SlotCharacters * BytesPerCharacter + 1), '\0');
         }
-        statement.BindColumn(static_cast<SQLUSMALLINT>(i + 1), FetchCType(column.type.kind), column.buffer.data(),
-                             static_cast<SQLLEN>(column.buffer.size()), &column.indicator);
+        const auto number = static_cast<SQLUSMALLINT>(i + 1);
+        const auto length = static_cast<SQLLEN>(column.buffer.size());
+        if (column.form == ValueForm::Bytes)
+            statement.BindColumn(number, SQL_C_BINARY, column.buffer.data(), length, &column.indicator);
+        else if (source_.Facts().utf8Text)
+            statement.BindColumnUnconverted(number, column.buffer.data(), length, &column.indicator);
+        else
+            statement.BindColumn(number, SQL_C_CHAR, column.buffer.data(), length, &column.indicator);
     }
     return true;
 }

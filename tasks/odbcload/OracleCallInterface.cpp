@@ -34,7 +34,7 @@ const Functions* LoadFunctions(const std::string& library, std::string& error)
         return nullptr;
     auto functions = std::make_unique<Functions>();
     error.clear();
-    Bind(*module, "OCIEnvCreate", functions->EnvCreate, error);
+    Bind(*module, "OCIEnvNlsCreate", functions->EnvNlsCreate, error);
     Bind(*module, "OCIHandleAlloc", functions->HandleAlloc, error);
     Bind(*module, "OCIHandleFree", functions->HandleFree, error);
     Bind(*module, "OCIServerAttach", functions->ServerAttach, error);

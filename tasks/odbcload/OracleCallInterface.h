@@ -20,6 +20,8 @@ inline bool Succeeded(Status status)
 
 // Environment mode.
 inline constexpr std::uint32_t Threaded = 1;
+// Character set of the client's texts: UTF-8.
+inline constexpr std::uint16_t Utf8CharacterSet = 873;
 // Handle types.
 inline constexpr std::uint32_t EnvironmentHandle = 1;
 inline constexpr std::uint32_t ErrorHandle = 2;
@@ -57,10 +59,11 @@ inline constexpr std::uint8_t EntryNull = 1;
 
 // The functions, as the library exports them.
 struct Functions {
-    Status (*EnvCreate)(void** environment, std::uint32_t mode, void* context,
-                        void* (*allocate)(void* context, std::size_t size),
-                        void* (*reallocate)(void* context, void* memory, std::size_t size),
-                        void (*release)(void* context, void* memory), std::size_t extraMemory, void** userMemory);
+    Status (*EnvNlsCreate)(void** environment, std::uint32_t mode, void* context,
+                           void* (*allocate)(void* context, std::size_t size),
+                           void* (*reallocate)(void* context, void* memory, std::size_t size),
+                           void (*release)(void* context, void* memory), std::size_t extraMemory, void** userMemory,
+                           std::uint16_t characterSet, std::uint16_t nationalCharacterSet);
     Status (*HandleAlloc)(const void* parent, void** handle, std::uint32_t type, std::size_t extraMemory,
                           void** userMemory);
     Status (*HandleFree)(void* handle, std::uint32_t type);

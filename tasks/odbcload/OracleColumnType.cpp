@@ -11,6 +11,11 @@ constexpr std::size_t TypeCapacity = 66;
 constexpr std::size_t LengthCapacity = 63;
 constexpr std::uint32_t NumericSize = 42;
 constexpr std::uint32_t DateSize = 75;
+// A character takes up to four bytes of UTF-8.
+constexpr int BytesPerCharacter = 4;
+constexpr int DefaultTimestampDigits = 6;
+const char* const DateFormat = "YYYY-MM-DD HH24:MI:SS";
+const char* const TimestampFormat = "YYYY-MM-DD HH24:MI:SS.FF";
 
 // The number the text holds, when it prints back as the same text.
 bool ReadNumber(const std::string& text, int& number)
@@ -27,6 +32,11 @@ OracleColumnType DescribeOracleColumnType(const std::string& dataType)
     const std::string type = CutTo(ToUpperAscii(dataType), TypeCapacity);
     const bool numeric = type.starts_with("NUMBE") || type == "INTEGER" || type == "DOUBLE PRECISION";
     column.date = type == "DATE" || type.starts_with("TIMESTAMP");
+    if (column.date) {
+        const bool timestamp = type.starts_with("TIMESTAMP");
+        column.dateFormat = timestamp ? TimestampFormat : DateFormat;
+        column.fractionDigits = timestamp ? DefaultTimestampDigits : 0;
+    }
     if (numeric)
         column.dataSize = NumericSize;
     else if (column.date)
@@ -66,7 +76,9 @@ OracleColumnType DescribeOracleColumnType(const std::string& dataType)
             return column;
         }
         if (!numeric && !column.date)
-            column.dataSize = static_cast<std::uint32_t>(precision + 1);
+            column.dataSize = static_cast<std::uint32_t>(precision * BytesPerCharacter + 1);
+        if (column.date && column.dateFormat == TimestampFormat)
+            column.fractionDigits = precision;
     } else {
         const std::string scaleText = length.substr(comma + 1);
         int scale = 0;

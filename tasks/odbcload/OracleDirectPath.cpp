@@ -12,7 +12,7 @@
 #include "common/SqlQuoting.h"
 #include "repository/RepositoryText.h"
 #include "tasks/CommandResult.h"
-#include "tasks/odbcload/OracleColumnType.h"
+#include "tasks/odbcload/DateTimeText.h"
 
 using namespace Quorix::Odbc;
 
@@ -148,8 +148,10 @@ void OracleDirectPath::Open(const std::string& objectName)
             reason_ = "The Oracle client library " + settings.oracleClientLibrary + " cannot be used: " + loadError;
             return false;
         }
-        if (!Oci::Succeeded(
-                oci_->EnvCreate(&environment_, Oci::Threaded, nullptr, nullptr, nullptr, nullptr, 0, nullptr))) {
+        // UTF-8 whatever NLS_LANG says: its character set would garble or
+        // replace what it cannot hold.
+        if (!Oci::Succeeded(oci_->EnvNlsCreate(&environment_, Oci::Threaded, nullptr, nullptr, nullptr, nullptr, 0,
+                                               nullptr, Oci::Utf8CharacterSet, Oci::Utf8CharacterSet))) {
             reason_ = ErrorText(environment_, Oci::EnvironmentHandle);
             return false;
         }
@@ -255,6 +257,13 @@ void OracleDirectPath::DescribeColumn(std::int32_t position, const std::string& 
         giveUp(type.refusal);
         return;
     }
+    const auto index = static_cast<std::size_t>(position - 1);
+    if (types_.size() <= index) {
+        types_.resize(index + 1);
+        names_.resize(index + 1);
+    }
+    types_[index] = type;
+    names_[index] = columnName;
     if (type.date)
         rowSize_ += DateRowSize;
     const std::uint16_t external = Oci::CharacterData;
@@ -265,8 +274,8 @@ void OracleDirectPath::DescribeColumn(std::int32_t position, const std::string& 
     if (set && type.scale > 0)
         set = SetAttribute(parameter, Oci::ParameterDescriptor, &type.scale, 0, Oci::ScaleAttribute);
     if (set && type.date)
-        set =
-            SetAttribute(parameter, Oci::ParameterDescriptor, DateFormat, Length(DateFormat), Oci::DateFormatAttribute);
+        set = SetAttribute(parameter, Oci::ParameterDescriptor, type.dateFormat,
+                           static_cast<std::uint32_t>(std::strlen(type.dateFormat)), Oci::DateFormatAttribute);
     if (!set) {
         giveUp(ErrorText());
         return;
@@ -324,20 +333,40 @@ OracleDirectPath::Step OracleDirectPath::BeginRow(std::int32_t rowsLoaded, std::
     return Step::Failed;
 }
 
-OracleDirectPath::Step OracleDirectPath::SetValue(std::int32_t position, std::string_view value, bool null,
-                                                  std::int32_t rowsLoaded, std::string& message)
+std::string OracleDirectPath::Culprit(std::int32_t rowsLoaded, int index) const
 {
-    std::string copy(value);
-    const bool empty = null || value.empty();
-    if (Oci::Succeeded(oci_->DirPathColArrayEntrySet(columnArray_, error_, 0, static_cast<std::uint16_t>(position - 1),
+    const auto at = static_cast<std::size_t>(index);
+    const bool known = index >= 0 && at < names_.size() && at < values_.size();
+    return RefusedValueCause(rowsLoaded + 1, known ? names_[at] : "", known ? values_[at] : "");
+}
+
+OracleDirectPath::Step OracleDirectPath::SetValue(std::int32_t position, std::string_view value, ValueForm form,
+                                                  bool null, std::int32_t rowsLoaded, std::string& message)
+{
+    const auto index = static_cast<std::size_t>(position - 1);
+    if (values_.size() <= index)
+        values_.resize(index + 1);
+    std::string& text = values_[index];
+    text.clear();
+    if (!null && form == ValueForm::Bytes)
+        AppendBinaryText(value, false, text);
+    else if (!null && index < types_.size() && types_[index].date)
+        text = FitTimeFraction(value, types_[index].fractionDigits, FractionFit::Round);
+    else if (!null)
+        text = value;
+    const bool empty = null || text.empty();
+    std::string copy = text;
+    if (Oci::Succeeded(oci_->DirPathColArrayEntrySet(columnArray_, error_, 0, static_cast<std::uint16_t>(index),
                                                      reinterpret_cast<unsigned char*>(copy.data()), Length(copy),
                                                      empty ? Oci::EntryNull : Oci::EntryComplete)))
         return Step::Done;
     std::int32_t code = 0;
-    const std::string text = ErrorText(error_, Oci::ErrorHandle, &code);
+    const std::string reason = ErrorText(error_, Oci::ErrorHandle, &code);
     Log(LogLevel::Connection,
-        Format("Attempt to convert direct path load data failed. %s. %s", std::to_string(code).c_str(), text.c_str()));
-    message = Format("Failed on convert Load Stream after %d rows. ", rowsLoaded);
+        Format("Attempt to convert direct path load data failed. %s. %s", std::to_string(code).c_str(),
+               reason.c_str()));
+    message = Format("Failed on convert Load Stream after %d rows. ", rowsLoaded) +
+        Culprit(rowsLoaded, static_cast<int>(index)) + reason;
     return Step::Failed;
 }
 
@@ -357,11 +386,17 @@ OracleDirectPath::Step OracleDirectPath::LoadRow(std::int32_t rowsLoaded, std::s
                            : "Direct Path failed QxWrkAudit write error12.");
     if (rowsLoaded > 0) {
         Log(LogLevel::Trace, converted ? reason : "Direct path failed on convert");
+        // A conversion names the column it stopped at.
+        std::uint16_t column = 0;
+        const bool named = !converted &&
+            Oci::Succeeded(oci_->AttrGet(columnArray_, Oci::ColumnArrayHandle, &column, nullptr,
+                                         Oci::ColumnCountAttribute, error_));
         GiveUp(reason);
         message = Format(converted ? "Failed on Load Stream after %d rows. "
                                    : "Failed on convert Load Stream after %d "
                                      "rows. ",
-                         rowsLoaded);
+                         rowsLoaded) +
+            Culprit(rowsLoaded, named ? column : -1) + reason;
         return Step::Failed;
     }
     WriteWarning(CutTo("Direct load disabled (6). " + datesNote_, AuditLength),

@@ -5,14 +5,19 @@
 // finished at the end. It runs beside the row-by-row road: a failure while
 // it is set up, while the columns are described or on the first row gives
 // it up and the rows go row by row; once a row is in the stream, a failure
-// ends the load.
+// ends the load, naming the source row and, where one value is to blame,
+// its column and the value. Texts go as UTF-8, whatever the client's
+// language settings say.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tasks/TaskContext.h"
 #include "tasks/odbcload/OracleCallInterface.h"
+#include "tasks/odbcload/OracleColumnType.h"
+#include "tasks/odbcload/ValueBinding.h"
 
 class OracleDirectPath {
 public:
@@ -42,7 +47,10 @@ public:
     // The outcome of a row step. Failed: the load ends with the message.
     enum class Step { Done, GaveUp, Failed };
     Step BeginRow(std::int32_t rowsLoaded, std::string& message);
-    Step SetValue(std::int32_t position, std::string_view value, bool null, std::int32_t rowsLoaded,
+    // The source's value for the column at position (from 1): its text, a
+    // fraction of a second finer than the column holds rounded to its
+    // digits, or bytes, as their hex digits.
+    Step SetValue(std::int32_t position, std::string_view value, ValueForm form, bool null, std::int32_t rowsLoaded,
                   std::string& message);
     // GaveUp: the row (and every later one) goes row by row.
     Step LoadRow(std::int32_t rowsLoaded, std::string& message);
@@ -55,6 +63,9 @@ private:
     std::string ErrorText() const { return ErrorText(error_, Oci::ErrorHandle); }
     bool ReadDictionary(const std::string& objectName);
     bool SetAttribute(void* handle, std::uint32_t type, const void* value, std::uint32_t size, std::uint32_t attribute);
+    // "Source row R, column C, value 'V': " for the column at index (from
+    // 0), or "Source row R: " without one.
+    std::string Culprit(std::int32_t rowsLoaded, int index) const;
     // Writes the audit row; when it cannot be written, logs the text and the
     // line.
     void WriteWarning(const std::string& text, const char* failureLine);
@@ -67,6 +78,10 @@ private:
     std::string datesNote_;
     std::int32_t columnCount_ = 0;
     std::int32_t rowSize_ = 0;
+    // The load columns by position from 1, and the row's values as streamed.
+    std::vector<OracleColumnType> types_;
+    std::vector<std::string> names_;
+    std::vector<std::string> values_;
 
     const Oci::Functions* oci_ = nullptr;
     void* environment_ = nullptr;

@@ -53,16 +53,16 @@ std::string StoredName(const std::string& written)
 
 }  // namespace
 
-void PostgreSqlArrayText(const RowBatch& batch, std::size_t column, ValueKind kind, std::string& text)
+void PostgreSqlArrayText(const RowBatch& batch, std::size_t column, ValueForm form, std::string& text)
 {
-    // Values held in C types are written in their text forms first.
+    // Bytes are written in their text form first.
     std::string forms;
     std::vector<std::size_t> ends;
-    if (!IsTextKind(kind)) {
+    if (form == ValueForm::Bytes) {
         ends.reserve(batch.Rows());
         for (std::size_t row = 0; row < batch.Rows(); ++row) {
             if (!batch.IsNull(row, column))
-                AppendValueText(kind, batch.Value(row, column), forms);
+                AppendBinaryText(batch.Value(row, column), true, forms);
             ends.push_back(forms.size());
         }
     }
@@ -141,47 +141,49 @@ std::optional<std::vector<PostgreSqlColumn>> ReadPostgreSqlColumns(Quorix::Rdbms
     return columns;
 }
 
-std::optional<std::string> PostgreSqlArrayInsert(const std::string& tableName,
-                                                 const std::vector<PostgreSqlColumn>& tableColumns,
-                                                 const std::vector<std::string>& targetColumns, std::size_t valueCount)
+std::optional<std::vector<PostgreSqlColumn>> PostgreSqlValueColumns(const std::vector<PostgreSqlColumn>& tableColumns,
+                                                                    const std::vector<std::string>& targetColumns,
+                                                                    std::size_t valueCount)
 {
-    std::vector<std::string> written;
-    std::vector<std::string> types;
+    std::vector<PostgreSqlColumn> columns;
     if (targetColumns.empty()) {
         if (valueCount > tableColumns.size())
             return std::nullopt;
-        for (std::size_t i = 0; i < valueCount; ++i) {
-            written.push_back(QuotedIdentifier(tableColumns[i].name));
-            types.push_back(tableColumns[i].type);
-        }
-    } else {
-        if (targetColumns.size() != valueCount)
-            return std::nullopt;
-        for (const std::string& target : targetColumns) {
-            const std::string stored = StoredName(target);
-            const PostgreSqlColumn* found = nullptr;
-            for (const PostgreSqlColumn& column : tableColumns)
-                if (column.name == stored)
-                    found = &column;
-            if (found == nullptr)
-                return std::nullopt;
-            written.push_back(target);
-            types.push_back(found->type);
-        }
+        for (std::size_t i = 0; i < valueCount; ++i)
+            columns.push_back({QuotedIdentifier(tableColumns[i].name), tableColumns[i].type});
+        return columns;
     }
-    if (written.empty())
+    if (targetColumns.size() != valueCount)
         return std::nullopt;
+    for (const std::string& target : targetColumns) {
+        const std::string stored = StoredName(target);
+        const PostgreSqlColumn* found = nullptr;
+        for (const PostgreSqlColumn& column : tableColumns)
+            if (column.name == stored)
+                found = &column;
+        if (found == nullptr)
+            return std::nullopt;
+        columns.push_back({target, found->type});
+    }
+    return columns;
+}
 
+std::optional<std::string> PostgreSqlArrayInsert(const std::string& tableName,
+                                                 const std::vector<PostgreSqlColumn>& valueColumns)
+{
+    if (valueColumns.empty())
+        return std::nullopt;
     std::string columns;
     std::string arrays;
-    for (std::size_t i = 0; i < written.size(); ++i) {
-        if (types[i].ends_with("]"))
+    for (std::size_t i = 0; i < valueColumns.size(); ++i) {
+        const PostgreSqlColumn& column = valueColumns[i];
+        if (column.type.ends_with("]"))
             return std::nullopt;
-        columns += (i ? ", " : "") + written[i];
+        columns += (i ? ", " : "") + column.name;
         // Each array in a subquery of its own: the planner would otherwise
         // decode and parse it once more to estimate the rows of unnest.
-        arrays +=
-            std::string(i ? ", " : "") + "(SELECT CAST(convert_from(CAST(? AS bytea), 'UTF8') AS " + types[i] + "[]))";
+        arrays += std::string(i ? ", " : "") + "(SELECT CAST(convert_from(CAST(? AS bytea), 'UTF8') AS " + column.type +
+            "[]))";
     }
     return "INSERT INTO " + tableName + " (" + columns + ") SELECT * FROM unnest(" + arrays + ")";
 }

@@ -11,15 +11,16 @@
 #include <vector>
 
 #include "rdbms/SessionHandles.h"
-#include "tasks/odbcload/LoadValueType.h"
 #include "tasks/odbcload/RowBatch.h"
+#include "tasks/odbcload/ValueBinding.h"
 
-// The array text of the column's values: {"v1",NULL,"v2"}, each value in
-// its text form (LoadValueType.h) quoted with its backslashes and double
+// The array text of the column's values: {"v1",NULL,"v2"}, each value (bytes
+// as bytea's "\x" and hex digits) quoted with its backslashes and double
 // quotes escaped, made in one pass into `text` (whose space is kept from
 // batch to batch). It stays UTF-8: the statement takes it as bytes, which no
-// driver or locale converts, and decodes it itself.
-void PostgreSqlArrayText(const RowBatch& batch, std::size_t column, ValueKind kind, std::string& text);
+// driver or locale converts, and decodes it itself; the server reads each
+// value into its column's type by its own rules.
+void PostgreSqlArrayText(const RowBatch& batch, std::size_t column, ValueForm form, std::string& text);
 
 struct PostgreSqlColumn {
     std::string name;
@@ -36,12 +37,17 @@ struct PostgreSqlColumn {
 std::optional<std::vector<PostgreSqlColumn>> ReadPostgreSqlColumns(Quorix::Rdbms::SessionStatement& statement,
                                                                    const std::string& tableName);
 
+// The table's columns that take the values: the named target columns (load
+// column names, folded as PostgreSQL folds unquoted names) or, without
+// names, the table's first `valueCount` columns, each with its name as the
+// INSERT writes it and its type. Nothing when a column is unknown.
+std::optional<std::vector<PostgreSqlColumn>> PostgreSqlValueColumns(const std::vector<PostgreSqlColumn>& tableColumns,
+                                                                    const std::vector<std::string>& targetColumns,
+                                                                    std::size_t valueCount);
+
 // "INSERT INTO table (columns) SELECT * FROM unnest((SELECT
 // CAST(convert_from(CAST(? AS bytea), 'UTF8') AS type[])), ...)", each
-// parameter the UTF-8 bytes of an array text, for the named target columns (load column names, folded as PostgreSQL
-// folds unquoted names) or, without names, the table's first `valueCount`
-// columns. Nothing when a column is unknown or of a type an array cannot
-// carry (an array type itself).
+// parameter the UTF-8 bytes of an array text. Nothing when a column is of a
+// type an array cannot carry (an array type itself).
 std::optional<std::string> PostgreSqlArrayInsert(const std::string& tableName,
-                                                 const std::vector<PostgreSqlColumn>& tableColumns,
-                                                 const std::vector<std::string>& targetColumns, std::size_t valueCount);
+                                                 const std::vector<PostgreSqlColumn>& valueColumns);

@@ -23,7 +23,8 @@ bool Contains(const std::string& text, const char* part)
 
 }  // namespace
 
-SourceDriverFacts ClassifySourceDriver(const std::string& odbcVersion, const std::string& driverText)
+SourceDriverFacts ClassifySourceDriver(const std::string& odbcVersion, const std::string& driverText,
+                                       const std::string& dbmsName)
 {
     SourceDriverFacts facts;
     facts.odbc3 = Contains(odbcVersion, "03.");
@@ -31,6 +32,8 @@ SourceDriverFacts ClassifySourceDriver(const std::string& odbcVersion, const std
     for (const char* name : {"Oracle", "Sql Server", "SQL SERVER", "Db2", "DB2", "rogress", "PROGRESS"})
         database = database || Contains(driverText, name);
     facts.textDriver = !database && (Contains(driverText, "TEXT") || Contains(driverText, "Text"));
+    facts.postgreSql = dbmsName == "PostgreSQL";
+    facts.utf8Text = dbmsName == "SQLite";
     return facts;
 }
 
@@ -86,7 +89,7 @@ void SourceConnection::ReadDriverFacts()
         driverText += info(type);
     const std::string version = info(SQL_DRIVER_ODBC_VER);
     task_.Log(LogLevel::Trace, Format("ODBC Driver. %s. %-100s", version.c_str(), driverText.c_str()));
-    facts_ = ClassifySourceDriver(version, driverText);
+    facts_ = ClassifySourceDriver(version, driverText, info(SQL_DBMS_NAME));
 }
 
 StandardStrings SourceConnection::ReportedStandardStrings()

@@ -19,11 +19,21 @@ struct SourceDriverFacts {
     // A driver of text files (its texts name none of the database systems
     // below and contain "TEXT" or "Text"): table prefixes are dropped.
     bool textDriver = false;
+    // A PostgreSQL database: its driver rewrites dates and times
+    // (PostgreSqlSource.h).
+    bool postgreSql = false;
+    // A SQLite database: its driver's 8-bit text is the database's own
+    // UTF-8, and its conversion to UTF-16 drops bytes that are not UTF-8 and
+    // reads others as Latin-1. Texts are fetched as those bytes, and what is
+    // not UTF-8 in them becomes U+FFFD as on every other road.
+    bool utf8Text = false;
 };
 
-// From the driver's ODBC version and its driver name, driver version,
-// database name, DBMS name and DBMS version joined without separators.
-SourceDriverFacts ClassifySourceDriver(const std::string& odbcVersion, const std::string& driverText);
+// From the driver's ODBC version, its driver name, driver version, database
+// name, DBMS name and DBMS version joined without separators, and the DBMS
+// name alone.
+SourceDriverFacts ClassifySourceDriver(const std::string& odbcVersion, const std::string& driverText,
+                                       const std::string& dbmsName);
 
 class SourceConnection {
 public:

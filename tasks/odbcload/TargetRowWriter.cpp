@@ -4,13 +4,16 @@
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "common/SqlQuoting.h"
 #include "common/Utf16Conversion.h"
+#include "rdbms/SessionError.h"
 #include "target/TargetOperations.h"
+#include "tasks/odbcload/DescribedColumns.h"
 #include "tasks/odbcload/PostgreSqlArrays.h"
 
 using namespace Quorix::Odbc;
@@ -26,30 +29,26 @@ constexpr std::size_t ArrayBytes = 8u << 20;
 constexpr std::size_t ArrayRows = 1'000;
 constexpr SQLSMALLINT DbmsNameCapacity = 128;
 
-const LoadValueType& TypeOf(const ValueTypes& types, std::size_t column)
-{
-    static const LoadValueType text;
-    return column < types.size() ? types[column] : text;
-}
-
-// The values of one row, bound as parameters of one execution.
+// The values of one row, bound as parameters of one execution; with `only`,
+// that column's value alone, the others NULL.
 class BoundRow {
 public:
-    BoundRow(SessionStatement& statement, const RowBatch& batch, const ValueTypes& types, std::size_t row)
+    BoundRow(SessionStatement& statement, const RowBatch& batch, const ColumnBindings& bindings, std::size_t row,
+             std::optional<std::size_t> only = std::nullopt)
         : values_(batch.Columns()), indicators_(batch.Columns())
     {
         for (std::size_t column = 0; column < batch.Columns(); ++column) {
-            const LoadValueType& type = TypeOf(types, column);
-            const bool null = batch.IsNull(row, column);
-            values_[column] = batch.Value(row, column);
-            const std::size_t length = values_[column].size();
-            indicators_[column] = null ? SQL_NULL_DATA : static_cast<SQLLEN>(length);
-            if (null && FixedValueSize(type.kind) > 0)
-                values_[column].assign(FixedValueSize(type.kind), '\0');
-            const BoundSqlType bound = TargetSqlType(type, length);
-            statement.BindParameter(static_cast<SQLUSMALLINT>(column + 1), SQL_PARAM_INPUT, FetchCType(type.kind),
-                                    bound.sqlType, bound.columnSize, bound.decimalDigits, values_[column].data(),
-                                    static_cast<SQLLEN>(IsTextKind(type.kind) ? length + 1 : length),
+            const ColumnBinding& binding = bindings[column];
+            const bool null = batch.IsNull(row, column) || (only && *only != column);
+            if (!null)
+                values_[column] = binding.Value(batch.Value(row, column));
+            const std::string& value = values_[column];
+            indicators_[column] = null ? SQL_NULL_DATA : static_cast<SQLLEN>(value.size());
+            const BoundType bound =
+                binding.Type(value.size(), binding.TakesFractionDigits() ? NumberFractionDigits(value) : 0);
+            statement.BindParameter(static_cast<SQLUSMALLINT>(column + 1), SQL_PARAM_INPUT, bound.cType, bound.sqlType,
+                                    bound.columnSize, bound.decimalDigits, values_[column].data(),
+                                    static_cast<SQLLEN>(bound.cType == SQL_C_CHAR ? value.size() + 1 : value.size()),
                                     &indicators_[column]);
         }
     }
@@ -60,33 +59,33 @@ private:
 };
 
 // The statement with the row's values, for the log.
-std::string DescribeRow(const std::string& statement, const RowBatch& batch, const ValueTypes& types, std::size_t row)
+std::string DescribeRow(const std::string& statement, const RowBatch& batch, const ColumnBindings& bindings,
+                        std::size_t row)
 {
     std::string values;
     for (std::size_t column = 0; column < batch.Columns(); ++column) {
         values += column ? ", " : "";
-        values += batch.IsNull(row, column)
-            ? "NULL"
-            : QuoteSqlLiteral(ValueText(TypeOf(types, column).kind, batch.Value(row, column)));
+        values +=
+            batch.IsNull(row, column) ? "NULL" : QuoteSqlLiteral(bindings[column].Shown(batch.Value(row, column)));
     }
     return statement + " with values (" + values + ")";
 }
 
 // Executes rows [first, end) one by one; stops at the first that fails.
 void WriteSingleRows(const std::string& statementText, SessionStatement& statement, const RowBatch& batch,
-                     const ValueTypes& types, std::size_t first, std::size_t end, WrittenRows& written)
+                     const ColumnBindings& bindings, std::size_t first, std::size_t end, WrittenRows& written)
 {
     for (std::size_t row = first; row < end; ++row) {
         SQLRETURN rc;
         {
-            BoundRow bound(statement, batch, types, row);
+            BoundRow bound(statement, batch, bindings, row);
             rc = statement.ExecuteDirect(statementText);
         }
         if (!SQL_SUCCEEDED(rc)) {
             written.failed = true;
             written.failedRow = static_cast<std::int32_t>(row);
             written.error = statement.Error();
-            written.failedStatement = DescribeRow(statementText, batch, types, row);
+            written.failedStatement = DescribeRow(statementText, batch, bindings, row);
             statement.ResetParameters();
             return;
         }
@@ -96,62 +95,96 @@ void WriteSingleRows(const std::string& statementText, SessionStatement& stateme
     statement.ResetParameters();
 }
 
+// The first line of a message: the reason, without details that show the
+// row (PostgreSQL's "DETAIL: Failing row contains ...").
+std::string_view Reason(std::string_view message)
+{
+    return message.substr(0, message.find('\n'));
+}
+
+// The column of the refused row whose value alone the target refuses with
+// the same state and reason, tried one at a time with the others NULL,
+// each try undone; -1 when none is (a constraint of the whole row). The
+// load's transaction is undone first: the load fails all the same.
+std::int32_t RefusedColumn(const std::string& statementText, SessionConnection& connection, SessionStatement& statement,
+                           const RowBatch& batch, const ColumnBindings& bindings, std::size_t row,
+                           const Quorix::Rdbms::SessionError& refusal)
+{
+    std::int32_t refused = -1;
+    for (std::size_t column = 0; column < batch.Columns() && refused < 0; ++column) {
+        if (batch.IsNull(row, column))
+            continue;
+        connection.EndTransaction(false);
+        SQLRETURN rc;
+        {
+            BoundRow bound(statement, batch, bindings, row, column);
+            rc = statement.ExecuteDirect(statementText);
+        }
+        if (!SQL_SUCCEEDED(rc)) {
+            const Quorix::Rdbms::SessionError error = statement.Error();
+            if (error.state == refusal.state && Reason(error.message) == Reason(refusal.message))
+                refused = static_cast<std::int32_t>(column);
+        }
+        statement.CloseCursor();
+        statement.ResetParameters();
+    }
+    connection.EndTransaction(false);
+    return refused;
+}
+
 // Column-wise parameter arrays of rows [first, end): one buffer of equal
 // slots per column. Text goes as UTF-16 (SQL_C_WCHAR), converted here: the
 // statement's own text edge converts one value per parameter, not arrays,
-// and a driver would read 8-bit text through the process locale. Other
-// values go in their C types, each slot as long as the kind's value or the
-// column's longest binary value.
+// and a driver would read 8-bit text through the process locale. Bytes go
+// as they are, each slot as long as the column's longest value.
 class BoundArrays {
 public:
-    BoundArrays(SessionStatement& statement, const RowBatch& batch, const ValueTypes& types, std::size_t first,
+    BoundArrays(SessionStatement& statement, const RowBatch& batch, const ColumnBindings& bindings, std::size_t first,
                 std::size_t end)
         : buffers_(batch.Columns()), indicators_(batch.Columns())
     {
         const std::size_t rows = end - first;
         std::vector<std::u16string> texts(rows);
+        std::vector<std::string> values(rows);
         for (std::size_t column = 0; column < batch.Columns(); ++column) {
-            const LoadValueType& type = TypeOf(types, column);
-            const bool text = IsTextKind(type.kind);
+            const ColumnBinding& binding = bindings[column];
+            const bool text = !binding.SendsBytes();
             std::size_t longest = 0;
-            for (std::size_t row = first; row < end; ++row) {
+            int fractionDigits = 0;
+            for (std::size_t row = 0; row < rows; ++row) {
+                values[row].clear();
+                texts[row].clear();
+                if (batch.IsNull(first + row, column))
+                    continue;
+                binding.AppendValue(batch.Value(first + row, column), values[row]);
+                if (binding.TakesFractionDigits())
+                    fractionDigits = std::max(fractionDigits, NumberFractionDigits(values[row]));
                 if (text) {
-                    texts[row - first] = Utf8ToUtf16(batch.Value(row, column));
-                    longest = std::max(longest, texts[row - first].size());
+                    texts[row] = Utf8ToUtf16(values[row]);
+                    longest = std::max(longest, texts[row].size());
                 } else {
-                    longest = std::max(longest, batch.Value(row, column).size());
+                    longest = std::max(longest, values[row].size());
                 }
             }
-            const std::size_t fixed = FixedValueSize(type.kind);
-            const std::size_t slot = text ? (longest + 1) * sizeof(SQLWCHAR)
-                : fixed > 0               ? fixed
-                                          : std::max<std::size_t>(longest, 1);
+            const std::size_t slot = text ? (longest + 1) * sizeof(SQLWCHAR) : std::max<std::size_t>(longest, 1);
             buffers_[column].assign(rows * slot, std::byte {0});
             indicators_[column].resize(rows);
             for (std::size_t row = 0; row < rows; ++row) {
                 std::byte* at = buffers_[column].data() + row * slot;
-                std::size_t bytes = 0;
-                if (text) {
-                    bytes = texts[row].size() * sizeof(SQLWCHAR);
-                    std::memcpy(at, texts[row].data(), bytes);
-                } else {
-                    const std::string_view value = batch.Value(first + row, column);
-                    bytes = value.size();
-                    std::memcpy(at, value.data(), std::min(bytes, slot));
-                }
+                const std::size_t bytes = text ? texts[row].size() * sizeof(SQLWCHAR) : values[row].size();
+                std::memcpy(at, text ? static_cast<const void*>(texts[row].data()) : values[row].data(), bytes);
                 indicators_[column][row] =
                     batch.IsNull(first + row, column) ? SQL_NULL_DATA : static_cast<SQLLEN>(bytes);
             }
-            const BoundSqlType bound = TargetSqlType(type, longest);
+            const BoundType bound = binding.Type(longest, fractionDigits);
             statement.BindParameter(static_cast<SQLUSMALLINT>(column + 1), SQL_PARAM_INPUT,
-                                    text ? SQL_C_WCHAR : FetchCType(type.kind), bound.sqlType, bound.columnSize,
+                                    text ? SQL_C_WCHAR : bound.cType, bound.sqlType, bound.columnSize,
                                     bound.decimalDigits, buffers_[column].data(), static_cast<SQLLEN>(slot),
                                     indicators_[column].data());
         }
     }
 
 private:
-    // Allocated storage is aligned for every C type a slot holds.
     std::vector<std::vector<std::byte>> buffers_;
     std::vector<std::vector<SQLLEN>> indicators_;
 };
@@ -169,12 +202,12 @@ enum class ArrayOutcome { Written, NotTaken, Failed };
 
 // Executes rows [first, end) as one parameter array.
 ArrayOutcome WriteArrayChunk(const std::string& statementText, SessionStatement& statement, const RowBatch& batch,
-                             const ValueTypes& types, std::size_t first, std::size_t end,
+                             const ColumnBindings& bindings, std::size_t first, std::size_t end,
                              Quorix::Rdbms::SessionError& error)
 {
     ArrayOutcome outcome = ArrayOutcome::NotTaken;
     {
-        BoundArrays bound(statement, batch, types, first, end);
+        BoundArrays bound(statement, batch, bindings, first, end);
         statement.SetAttribute(SQL_ATTR_PARAM_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_PARAM_BIND_BY_COLUMN));
         if (SQL_SUCCEEDED(statement.SetAttribute(SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(end - first)))) {
             outcome =
@@ -196,16 +229,16 @@ ArrayOutcome WriteArrayChunk(const std::string& statementText, SessionStatement&
 // by one, unless the transaction held earlier rows, which are lost now, and
 // the batch fails.
 void RetryRowByRow(const std::string& statementText, SessionConnection& connection, SessionStatement& statement,
-                   const RowBatch& batch, const ValueTypes& types, std::size_t first, std::size_t end, bool autocommit,
-                   std::int32_t rowsBefore, const Quorix::Rdbms::SessionError& formError, const char* form,
-                   WrittenRows& written)
+                   const RowBatch& batch, const ColumnBindings& bindings, std::size_t first, std::size_t end,
+                   bool autocommit, std::int32_t rowsBefore, const Quorix::Rdbms::SessionError& formError,
+                   const char* form, WrittenRows& written)
 {
     bool earlierRowsLost = false;
     if (!autocommit) {
         earlierRowsLost = rowsBefore + written.rows > 0;
         connection.EndTransaction(false);
     }
-    WriteSingleRows(statementText, statement, batch, types, first, end, written);
+    WriteSingleRows(statementText, statement, batch, bindings, first, end, written);
     if (written.failed)
         return;
     if (earlierRowsLost) {
@@ -217,6 +250,29 @@ void RetryRowByRow(const std::string& statementText, SessionConnection& connecti
     written.arraysGivenUp = true;
     written.notices.push_back(std::string(form) + " refused (" + formError.state + " " + formError.message +
                               "); the rows go one by one");
+}
+
+// A value that its column would not hold as it is fails the batch before
+// any of its rows is written, named as a value the target refuses.
+bool RefusedBeforeWriting(const ColumnBindings& bindings, const std::vector<std::string>& names, const RowBatch& batch,
+                          WrittenRows& written)
+{
+    for (std::size_t row = 0; row < batch.Rows(); ++row) {
+        for (std::size_t column = 0; column < batch.Columns(); ++column) {
+            if (batch.IsNull(row, column) || bindings[column].Holds(batch.Value(row, column)))
+                continue;
+            written.failed = true;
+            written.failedRow = static_cast<std::int32_t>(row);
+            written.failedColumn = static_cast<std::int32_t>(column);
+            written.failedColumnName = names[column];
+            written.failedValue = bindings[column].Value(batch.Value(row, column));
+            written.error.state = "22007";
+            written.error.message = "Not a date or time of the form yyyy-mm-dd hh:mm:ss.fff, which the column holds as "
+                                    "it is";
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -272,20 +328,24 @@ void TargetRowWriter::UseForm(Form form)
 void TargetRowWriter::ChoosePlan(SessionStatement& statement)
 {
     plan_.rowStatement = RowInsertStatement(table_);
-    plan_.types = table_.types;
-    if (!forced_) {
-        std::array<char, DbmsNameCapacity> dbms {};
-        SQLSMALLINT length = 0;
-        const bool named = SQL_SUCCEEDED(
-            operations_.pool[entry_].connection.GetInfo(SQL_DBMS_NAME, dbms.data(), dbms.size(), &length));
-        plan_.form =
-            named && std::strcmp(dbms.data(), "PostgreSQL") == 0 ? Form::PostgreSqlArrays : Form::ParameterArrays;
-    }
-    if (plan_.form == Form::PostgreSqlArrays) {
+    std::array<char, DbmsNameCapacity> dbms {};
+    SQLSMALLINT length = 0;
+    const bool postgreSql =
+        SQL_SUCCEEDED(operations_.pool[entry_].connection.GetInfo(SQL_DBMS_NAME, dbms.data(), dbms.size(), &length)) &&
+        std::strcmp(dbms.data(), "PostgreSQL") == 0;
+    if (!forced_)
+        plan_.form = postgreSql ? Form::PostgreSqlArrays : Form::ParameterArrays;
+    // A PostgreSQL target's columns as its catalogue has them: the array
+    // statement casts to their types, and the bindings tell timestamps with
+    // a time zone from those without.
+    std::optional<std::vector<PostgreSqlColumn>> catalogued;
+    if (postgreSql) {
         const auto columns = ReadPostgreSqlColumns(statement, table_.fullName);
-        const auto insert = columns
-            ? PostgreSqlArrayInsert(table_.fullName, *columns, table_.columns, table_.valueCount)
-            : std::nullopt;
+        catalogued = columns ? PostgreSqlValueColumns(*columns, table_.columns, table_.valueCount) : std::nullopt;
+    }
+    DescribeColumns(statement, {table_.databaseType, postgreSql}, catalogued);
+    if (plan_.form == Form::PostgreSqlArrays) {
+        const auto insert = catalogued ? PostgreSqlArrayInsert(table_.fullName, *catalogued) : std::nullopt;
         if (insert) {
             plan_.arrayStatement = *insert;
             planNotices_.push_back(Format("Rows go into %s as PostgreSQL arrays, up to %zu rows a statement",
@@ -300,6 +360,29 @@ void TargetRowWriter::ChoosePlan(SessionStatement& statement)
             Format("Rows go into %s as parameter arrays where the driver takes them", table_.fullName.c_str()));
     else if (plan_.form == Form::SingleRows)
         planNotices_.push_back(Format("Rows go into %s one by one", table_.fullName.c_str()));
+}
+
+void TargetRowWriter::DescribeColumns(SessionStatement& statement, const TargetRules& rules,
+                                      const std::optional<std::vector<PostgreSqlColumn>>& catalogued)
+{
+    Quorix::Rdbms::SessionError failure;
+    auto columns = DescribeTargetColumns(statement, TargetColumnsQuery(table_.fullName, table_.columns),
+                                         table_.valueCount, failure);
+    if (!columns) {
+        planNotices_.push_back(Format("The columns of %s cannot be described (%s %s); the values go as text",
+                                      table_.fullName.c_str(), failure.state.c_str(), failure.message.c_str()));
+        columns.emplace(table_.valueCount);
+    }
+    plan_.bindings.clear();
+    plan_.columnNames.clear();
+    for (std::size_t i = 0; i < table_.valueCount; ++i) {
+        DescribedColumn& column = (*columns)[i];
+        column.zoned = catalogued && (*catalogued)[i].type == "timestamp with time zone";
+        plan_.bindings.emplace_back(column, rules, i < table_.forms.size() ? table_.forms[i] : ValueForm::Text);
+        plan_.columnNames.push_back(!column.name.empty()            ? column.name
+                                        : i < table_.columns.size() ? table_.columns[i]
+                                                                    : Format("%zu", i + 1));
+    }
 }
 
 bool TargetRowWriter::Open(std::string& reason)
@@ -402,12 +485,14 @@ WrittenRows TargetRowWriter::Write(const Plan& plan, SessionConnection& connecti
 {
     const auto started = std::chrono::steady_clock::now();
     WrittenRows written;
+    if (RefusedBeforeWriting(plan.bindings, plan.columnNames, batch, written))
+        return written;
     switch (plan.form) {
     case Form::PostgreSqlArrays: {
         arrays.resize(batch.Columns());
         std::vector<SQLLEN> lengths(batch.Columns());
         for (std::size_t column = 0; column < batch.Columns(); ++column) {
-            PostgreSqlArrayText(batch, column, TypeOf(plan.types, column).kind, arrays[column]);
+            PostgreSqlArrayText(batch, column, plan.bindings[column].HeldAs(), arrays[column]);
             lengths[column] = static_cast<SQLLEN>(arrays[column].size());
             statement.BindParameter(static_cast<SQLUSMALLINT>(column + 1), SQL_PARAM_INPUT, SQL_C_BINARY,
                                     SQL_LONGVARBINARY, arrays[column].size(), 0, arrays[column].data(), lengths[column],
@@ -420,8 +505,8 @@ WrittenRows TargetRowWriter::Write(const Plan& plan, SessionConnection& connecti
         if (executed)
             written.rows = static_cast<std::int32_t>(batch.Rows());
         else
-            RetryRowByRow(plan.rowStatement, connection, statement, batch, plan.types, 0, batch.Rows(), plan.autocommit,
-                          rowsBefore, arrayError, "PostgreSQL arrays", written);
+            RetryRowByRow(plan.rowStatement, connection, statement, batch, plan.bindings, 0, batch.Rows(),
+                          plan.autocommit, rowsBefore, arrayError, "PostgreSQL arrays", written);
         break;
     }
     case Form::ParameterArrays: {
@@ -429,28 +514,41 @@ WrittenRows TargetRowWriter::Write(const Plan& plan, SessionConnection& connecti
         for (std::size_t first = 0; first < batch.Rows() && !written.failed; first += chunk) {
             const std::size_t end = std::min(batch.Rows(), first + chunk);
             if (written.arraysGivenUp) {
-                WriteSingleRows(plan.rowStatement, statement, batch, plan.types, first, end, written);
+                WriteSingleRows(plan.rowStatement, statement, batch, plan.bindings, first, end, written);
                 continue;
             }
             Quorix::Rdbms::SessionError arrayError;
-            switch (WriteArrayChunk(plan.rowStatement, statement, batch, plan.types, first, end, arrayError)) {
+            switch (WriteArrayChunk(plan.rowStatement, statement, batch, plan.bindings, first, end, arrayError)) {
             case ArrayOutcome::Written: written.rows += static_cast<std::int32_t>(end - first); break;
             case ArrayOutcome::NotTaken:
                 written.arraysGivenUp = true;
                 written.notices.push_back("The target's driver takes no parameter arrays; the rows go one by one");
-                WriteSingleRows(plan.rowStatement, statement, batch, plan.types, first, end, written);
+                WriteSingleRows(plan.rowStatement, statement, batch, plan.bindings, first, end, written);
                 break;
             case ArrayOutcome::Failed:
-                RetryRowByRow(plan.rowStatement, connection, statement, batch, plan.types, first, end, plan.autocommit,
-                              rowsBefore, arrayError, "Parameter arrays", written);
+                RetryRowByRow(plan.rowStatement, connection, statement, batch, plan.bindings, first, end,
+                              plan.autocommit, rowsBefore, arrayError, "Parameter arrays", written);
                 break;
             }
         }
         break;
     }
     case Form::SingleRows:
-        WriteSingleRows(plan.rowStatement, statement, batch, plan.types, 0, batch.Rows(), written);
+        WriteSingleRows(plan.rowStatement, statement, batch, plan.bindings, 0, batch.Rows(), written);
         break;
+    }
+    // Which value of the refused row the target refuses; not where the
+    // connection is gone, nor where each try would commit a row.
+    if (written.failed && written.failedRow >= 0 && !plan.autocommit &&
+        !Quorix::Rdbms::IsConnectionLostState(written.error.state)) {
+        const auto row = static_cast<std::size_t>(written.failedRow);
+        written.failedColumn =
+            RefusedColumn(plan.rowStatement, connection, statement, batch, plan.bindings, row, written.error);
+        if (written.failedColumn >= 0) {
+            const auto column = static_cast<std::size_t>(written.failedColumn);
+            written.failedColumnName = plan.columnNames[column];
+            written.failedValue = plan.bindings[column].Shown(batch.Value(row, column));
+        }
     }
     written.writeMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();

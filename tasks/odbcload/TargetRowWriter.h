@@ -1,9 +1,10 @@
 #pragma once
 // Writes a load's rows into the target table on one connection of the
 // target operations' pool, held for the whole load. Values only ever travel
-// as bound parameters, each in its own type (LoadValueType.h): as PostgreSQL arrays when the target is PostgreSQL,
-// else as ODBC parameter arrays where the driver takes them, else one row
-// per execution.
+// as bound parameters, each bound for its target column as the target
+// describes it (ValueBinding.h): as PostgreSQL arrays when the target is
+// PostgreSQL, else as ODBC parameter arrays where the driver takes them, else
+// one row per execution.
 //
 // All rows of a load go into one transaction on the target, committed when
 // the load completes and undone when it fails; when the scheduler dies the
@@ -14,7 +15,8 @@
 // Rows are gathered into a batch; a full batch is written on a thread of its
 // own while the load fetches the next one. When a batch fails, the rows of
 // the transaction are undone and the batch's rows are tried one by one to
-// name the row that fails.
+// name the row that fails, and that row's values one at a time to name the
+// value the target refuses.
 //
 // The pool is only touched on the caller's thread.
 
@@ -26,8 +28,9 @@
 #include <vector>
 
 #include "rdbms/SessionHandles.h"
-#include "tasks/odbcload/LoadValueType.h"
+#include "tasks/odbcload/PostgreSqlArrays.h"
 #include "tasks/odbcload/RowBatch.h"
+#include "tasks/odbcload/ValueBinding.h"
 
 namespace Quorix::TargetAccess {
 class TargetOperations;
@@ -44,8 +47,8 @@ struct TargetTable {
     std::vector<std::string> columns;
     // Values per row.
     std::size_t valueCount = 0;
-    // How each value travels; a column beyond them is text.
-    ValueTypes types;
+    // How each value is held; a column beyond them holds text.
+    std::vector<ValueForm> forms;
 };
 
 // The INSERT of one row: "INSERT INTO name [ WITH ( hint ) ] [(columns)]
@@ -58,9 +61,15 @@ struct WrittenRows {
     // when the batch failed, the rows before the failure.
     std::int32_t rows = 0;
     // The batch failed: the load stops. failedRow is the index in the batch
-    // of the row the target refused, -1 when no single row was to blame.
+    // of the row the target refused, -1 when no single row was to blame;
+    // failedColumn the target column whose value alone the target refuses
+    // in the same way (its name and the value as sent, as text), -1 when no
+    // single value was to blame.
     bool failed = false;
     std::int32_t failedRow = -1;
+    std::int32_t failedColumn = -1;
+    std::string failedColumnName;
+    std::string failedValue;
     Quorix::Rdbms::SessionError error;
     // The failing row's statement and values, for the log.
     std::string failedStatement;
@@ -119,12 +128,20 @@ private:
         Form form = Form::SingleRows;
         std::string rowStatement;
         std::string arrayStatement;
-        ValueTypes types;
+        // One for each value of a row, from the target's description, and
+        // the names of the columns it describes.
+        ColumnBindings bindings;
+        std::vector<std::string> columnNames;
         // Statements are committed one by one: the driver takes no
         // transaction.
         bool autocommit = false;
     };
     void ChoosePlan(Quorix::Rdbms::SessionStatement& statement);
+    // The target's columns, once per load, and how each value is bound; a
+    // PostgreSQL target's columns as its catalogue has them, where it could
+    // be read.
+    void DescribeColumns(Quorix::Rdbms::SessionStatement& statement, const TargetRules& rules,
+                         const std::optional<std::vector<PostgreSqlColumn>>& catalogued);
     static WrittenRows Write(const Plan& plan, Quorix::Rdbms::SessionConnection& connection,
                              Quorix::Rdbms::SessionStatement& statement, const RowBatch& batch, std::int32_t rowsBefore,
                              std::vector<std::string>& arrays);

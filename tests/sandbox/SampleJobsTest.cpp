@@ -183,7 +183,7 @@ TEST(SampleJobsTest, LoadJobMakesItsTableLoadsItsSqliteSourceThroughOdbcAndCount
     EXPECT_EQ(Sql("SELECT string_agg(wa_message, E'\\n' ORDER BY wa_row_number) FROM qx_wrk_audit_log "
                   "WHERE wa_task = 'sandbox_load_sales' AND wa_message LIKE 'Load Statistics%' AND wa_sequence = " +
                   sequence),
-              "Load Statistics. 239607 bytes in, 239607 bytes out");
+              "Load Statistics. 240122 bytes in, 240122 bytes out");
     // The rows as the source holds them: quotes, text beyond ASCII, NULL
     // notes, and the derived column computed by the source.
     EXPECT_EQ(TargetSql("SELECT count(*) || '|' || count(note) || '|' || sum(amount_cents) FROM sandbox_load_sales"),
@@ -414,7 +414,7 @@ TEST(SampleJobsTest, BothRunsPrintEachTaskAsItEndsAndTheOutcomeOfEachJobAndShowN
               "row 2 South 80.00 O'Brien's order",
               "SANDBOX_LOAD (sequence ",
               "5000 rows loaded via ODBC into sandbox_load_sales",
-              "audit I  Load Statistics. 239607 bytes in",
+              "audit I  Load Statistics. 240122 bytes in",
               "row 14 East 17.50 1750 2024-01-01 00:14:00 O'Brien's order",
               "SANDBOX_TARGET (sequence ",
               "task 5 sandbox_target_sales custom block, target-aware task (18): completed",

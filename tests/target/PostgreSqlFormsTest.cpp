@@ -589,7 +589,7 @@ TEST_P(PostgreSqlForms, APooledSessionProbesFindsItsSchemaAndTakesLoadedRows)
     for (const Form form : {Form::PostgreSqlArrays, Form::ParameterArrays, Form::SingleRows}) {
         SCOPED_TRACE(static_cast<int>(form));
         pg.Execute("TRUNCATE " + into);
-        TargetRowWriter writer(operations, 0, {into, target.type, "", {"id", "region"}, 2});
+        TargetRowWriter writer(operations, 0, {into, target.type, "", {"id", "region"}, 2, {}});
         writer.UseForm(form);
         std::string reason;
         ASSERT_TRUE(writer.Open(reason)) << reason;

@@ -153,7 +153,8 @@ TEST_F(DirectPath, StreamsEveryRowAndFinishes)
     EXPECT_THAT(odbc->Statements(), Contains("alter session set nls_date_format='YYYY-MM-DD HH24:MI:SS'"));
     EXPECT_EQ(Record(),
               (std::vector<std::string> {
-                  "environment mode=1",
+                  // UTF-8, whatever NLS_LANG says.
+                  "environment mode=1 charset=873 ncharset=873",
                   "attach ORCL",
                   "user QXUSER",
                   "password (7 characters)",
@@ -161,7 +162,8 @@ TEST_F(DirectPath, StreamsEveryRowAndFinishes)
                   "context table=SALES_LOAD schema=QXUSER date format=YYYY-MM-DD HH24:MI:SS columns=3",
                   "column 1 1=42 2=1 4=ID 5=10",
                   "column 2 1=75 2=1 4=DAY 75=YYYY-MM-DD HH24:MI:SS",
-                  "column 3 1=31 2=1 4=NOTE 5=30",
+                  // Up to four bytes of UTF-8 a character.
+                  "column 3 1=121 2=1 4=NOTE 5=30",
                   // (52 + 18 for the date column + 2 x 3 columns) x 1,000, at most 64,000.
                   "buffer size 64000",
                   "prepare",
@@ -275,11 +277,15 @@ TEST_F(DirectPath, AFailureAfterTheFirstRowEndsTheLoad)
         bool finished;
     };
     const Case cases[] = {
-        {"second-row", "Failed on Load Stream after 1 rows. ", false},
+        {"second-row", "Failed on Load Stream after 1 rows. Source row 2: ORA-20999: stand-in refused second-row",
+         false},
         {"reset", "Failure in direct load processing after 0 rows.", false},
         // A column entry that cannot be set leaves the path active: what is
         // in the stream is finished.
-        {"entry", "Failed on convert Load Stream after 0 rows. ", true},
+        {"entry",
+         "Failed on convert Load Stream after 0 rows. Source row 1, column ID, value '1': ORA-20999: stand-in "
+         "refused entry",
+         true},
         {"finish", "Failed on Path Finish after 2 rows. ", true},
     };
     for (const Case& c : cases) {
@@ -304,6 +310,39 @@ TEST_F(DirectPath, AFailureAfterTheFirstRowEndsTheLoad)
     Run();
     EXPECT_TRUE(task->Logged("Load Complete").empty());
     EXPECT_FALSE(task->Logged("ODBC Load Disconnected...").empty());
+}
+
+// Values go as the source's text in UTF-8: a fraction finer than a DATE or
+// TIMESTAMP column holds rounded to its digits, as Oracle rounds, with the
+// TIMESTAMP's format reading fractions; bytes as their hex digits. A value
+// the client cannot convert after the first row ends the load naming its
+// row, column and value.
+TEST_F(DirectPath, ValuesGoAsUtf8TextFittedToTheirColumnsAndARefusedOneIsNamed)
+{
+    odbc->On("qx_load_col where lc_obj_key = 31 order by")
+        .Rows({{"s", "id", Null, Null, "ID", "NUMBER(10)", "Y"},
+               {"s", "at", Null, Null, "AT", "TIMESTAMP(3)", "N"},
+               {"s", "day", Null, Null, "DAY", "DATE", "N"},
+               {"s", "note", Null, Null, "NOTE", "VARCHAR2(30)", "N"},
+               {"s", "raw", Null, Null, "RAW", "RAW(3)", "N"}});
+    odbc->On("from user_tab_columns where").Rows({{5, 100}});
+    odbc->On(" \nFROM sales s")
+        .Columns({"id", "at", "day", "note", "raw"})
+        .Declared({{SQL_VARCHAR, 10}, {SQL_VARCHAR, 30}, {SQL_VARCHAR, 30}, {SQL_VARCHAR, 30}, {SQL_VARBINARY, 3}})
+        .Rows({{"1", "2024-02-29 23:59:59.9996", "2024-01-31 12:00:00.5", "Grüße €", std::string("\x00\xFF\x10", 3)},
+               {"2", "2024-03-01 00:00:00.1", "2024-03-01", "refuse me", Null}});
+    Refuse("value:refuse me");
+    Run();
+    EXPECT_EQ(task->exchange.status, -2);
+    EXPECT_EQ(task->exchange.message,
+              "Failed on convert Load Stream after 1 rows. Source row 2, column NOTE, value "
+              "'refuse me': ORA-20999: stand-in refused refuse me");
+    EXPECT_EQ(Inserts(), 0u);
+    EXPECT_THAT(Record(), Contains("column 2 1=75 2=1 4=AT 5=3 75=YYYY-MM-DD HH24:MI:SS.FF"));
+    EXPECT_THAT(Record(), Contains("column 3 1=75 2=1 4=DAY 75=YYYY-MM-DD HH24:MI:SS"));
+    EXPECT_THAT(Record(),
+                Contains("row 1|2024-03-01 00:00:00.000|2024-01-31 12:00:01|Grüße €|00FF10 (rows=1 offset=0)"));
+    EXPECT_THAT(Record(), Contains("refused row 2 column 3"));
 }
 
 TEST_F(DirectPath, StaysOffWhereTheLoadsTargetIsNotTheRepositorysDatabase)

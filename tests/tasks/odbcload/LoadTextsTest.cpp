@@ -1,17 +1,17 @@
 // The texts an ODBC load sends and the facts it reads from them: the row
-// INSERT with its parameter markers, the text forms of values held in C
-// types, PostgreSQL arrays and their INSERT, and the source driver's
-// classification.
+// INSERT with its parameter markers, time fractions fitted to a column's
+// digits, bytes as text, PostgreSQL arrays and their INSERT, the statement
+// that reads a PostgreSQL source's dates as its own text, and the source
+// driver's classification.
 
-#include "tasks/odbcload/LoadValueType.h"
+#include "tasks/odbcload/DateTimeText.h"
 #include "tasks/odbcload/PostgreSqlArrays.h"
+#include "tasks/odbcload/PostgreSqlSource.h"
 #include "tasks/odbcload/RowBatch.h"
 #include "tasks/odbcload/SourceConnection.h"
 #include "tasks/odbcload/TargetRowWriter.h"
 
 #include <gtest/gtest.h>
-
-#include <limits>
 
 namespace {
 
@@ -90,52 +90,61 @@ TEST(PostgreSqlArrays, QuoteEveryTextEscapeQuotesAndBackslashesAndKeepNull)
 {
     const RowBatch batch = Values({{"plain"}, {nullptr}, {""}, {"say \"hi\" \\ {x}, y"}, {"NULL"}, {"Grüße \"€\" \\"}});
     std::string text = "left by the last batch, and longer than this one's array";
-    PostgreSqlArrayText(batch, 0, ValueKind::Text, text);
+    PostgreSqlArrayText(batch, 0, ValueForm::Text, text);
     EXPECT_EQ(text, R"({"plain",NULL,"","say \"hi\" \\ {x}, y","NULL","Grüße \"€\" \\"})");
 }
 
-template <typename T> std::string Bytes(const T& value)
+// A fraction finer than the column holds, as the column's database assigns
+// it: rounded half up with the carry through the calendar, or truncated;
+// what is not a canonical date-time, or holds no more digits, stays.
+TEST(TimeFraction, FitsToTheColumnsDigitsCarryingThroughTheCalendar)
 {
-    return std::string(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-// Values held in C types read back as texts PostgreSQL takes exactly: the
-// fraction's significant digits down to nanoseconds, the shortest text of a
-// floating-point number that reads back the same, binary as bytea hex.
-TEST(LoadValueText, WritesEachKindInTheFormPostgreSqlReadsExactly)
-{
-    using namespace Quorix::Odbc;
     struct Case {
-        ValueKind kind;
-        std::string bytes;
         const char* text;
+        int digits;
+        FractionFit fit;
+        const char* fitted;
     };
+    const auto Round = FractionFit::Round;
+    const auto Truncate = FractionFit::Truncate;
     const Case cases[] = {
-        {ValueKind::Date, Bytes(SQL_DATE_STRUCT {1, 1, 1}), "0001-01-01"},
-        {ValueKind::Date, Bytes(SQL_DATE_STRUCT {2024, 2, 29}), "2024-02-29"},
-        {ValueKind::Time, Bytes(SQL_TIME_STRUCT {23, 59, 58}), "23:59:58"},
-        {ValueKind::Timestamp, Bytes(SQL_TIMESTAMP_STRUCT {1066, 10, 14, 9, 0, 0, 0}), "1066-10-14 09:00:00"},
-        {ValueKind::Timestamp, Bytes(SQL_TIMESTAMP_STRUCT {2024, 2, 29, 23, 59, 59, 123'456'700}),
-         "2024-02-29 23:59:59.1234567"},
-        {ValueKind::Timestamp, Bytes(SQL_TIMESTAMP_STRUCT {9999, 12, 31, 23, 59, 59, 999'999'999}),
-         "9999-12-31 23:59:59.999999999"},
-        {ValueKind::Timestamp, Bytes(SQL_TIMESTAMP_STRUCT {2000, 1, 1, 0, 0, 0, 1}), "2000-01-01 00:00:00.000000001"},
-        {ValueKind::Double, Bytes(0.1), "0.1"},
-        {ValueKind::Double, Bytes(-1.7976931348623157e308), "-1.7976931348623157e+308"},
-        {ValueKind::Double, Bytes(4.9e-324), "5e-324"},
-        {ValueKind::Double, Bytes(-std::numeric_limits<double>::infinity()), "-Infinity"},
-        {ValueKind::Double, Bytes(std::numeric_limits<double>::quiet_NaN()), "NaN"},
-        {ValueKind::Real, Bytes(1.17549435e-38f), "1.1754944e-38"},
-        {ValueKind::Real, Bytes(std::numeric_limits<float>::infinity()), "Infinity"},
-        {ValueKind::Binary, std::string("\x00\xFF\x10", 3), "\\x00ff10"},
-        {ValueKind::Binary, "", "\\x"},
-        {ValueKind::Number, "-12.50", "-12.50"},
+        {"2024-02-29 23:59:59.1234567", 6, Round, "2024-02-29 23:59:59.123457"},
+        {"2024-02-29 23:59:59.1234564", 6, Round, "2024-02-29 23:59:59.123456"},
+        {"2024-02-29 23:59:59.9999995", 6, Round, "2024-03-01 00:00:00.000000"},
+        {"2023-02-28 23:59:59.9999995", 6, Round, "2023-03-01 00:00:00.000000"},
+        {"2024-12-31 23:59:59.5", 0, Round, "2025-01-01 00:00:00"},
+        {"1900-02-28 23:59:59.95", 1, Round, "1900-03-01 00:00:00.0"},
+        {"2000-02-28 23:59:59.95", 1, Round, "2000-02-29 00:00:00.0"},
+        {"9999-12-31 23:59:59.9999999", 6, Round, "10000-01-01 00:00:00.000000"},
+        {"0044-03-15 12:00:00.123456789", 3, Round, "0044-03-15 12:00:00.123"},
+        {"2024-01-31 23:59:59.9999999", 6, Truncate, "2024-01-31 23:59:59.999999"},
+        {"2024-01-31 23:59:59.9", 0, Truncate, "2024-01-31 23:59:59"},
+        {"23:59:59.9999999", 6, Round, "24:00:00.000000"},
+        {"12:00:00.45", 1, Round, "12:00:00.5"},
+        {"2024-01-31 23:59:59.123", 3, Round, "2024-01-31 23:59:59.123"},
+        {"2024-01-31 23:59:59.12", 6, Round, "2024-01-31 23:59:59.12"},
+        {"2024-01-31 23:59:59", 0, Round, "2024-01-31 23:59:59"},
+        {"2024-02-30 23:59:59.9", 0, Round, "2024-02-30 23:59:59.9"},
+        {"2024-01-02 03:04:05.5+02:00", 0, Round, "2024-01-02 03:04:05.5+02:00"},
+        {"0044-03-15 12:00:00.5 BC", 0, Round, "0044-03-15 12:00:00.5 BC"},
+        {"infinity", 0, Round, "infinity"},
+        {"1704164645.5", 0, Round, "1704164645.5"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ValueText(c.kind, c.bytes), c.text);
+        EXPECT_EQ(FitTimeFraction(c.text, c.digits, c.fit), c.fitted) << c.text << " to " << c.digits;
 }
 
-TEST(PostgreSqlArrays, WriteValuesOfCTypesInTheirTextFormsWithBackslashesEscaped)
+TEST(BinaryText, PostgreSqlsFormAndOdbcs)
+{
+    std::string text;
+    AppendBinaryText(std::string("\x00\xFF\x10", 3), true, text);
+    EXPECT_EQ(text, "\\x00ff10");
+    text.clear();
+    AppendBinaryText(std::string("\x00\xFF\x10", 3), false, text);
+    EXPECT_EQ(text, "00FF10");
+}
+
+TEST(PostgreSqlArrays, WriteBytesAsByteaTextWithBackslashesEscaped)
 {
     RowBatch batch(1);
     for (const std::string& value : {std::string("\x01\\", 2), std::string()}) {
@@ -145,59 +154,113 @@ TEST(PostgreSqlArrays, WriteValuesOfCTypesInTheirTextFormsWithBackslashesEscaped
     batch.BeginRow();
     batch.AddNull();
     std::string text;
-    PostgreSqlArrayText(batch, 0, ValueKind::Binary, text);
+    PostgreSqlArrayText(batch, 0, ValueForm::Bytes, text);
     EXPECT_EQ(text, R"({"\\x015c","\\x",NULL})");
-
-    RowBatch timestamps(1);
-    timestamps.BeginRow();
-    timestamps.AddValue(Bytes(Quorix::Odbc::SQL_TIMESTAMP_STRUCT {2024, 2, 29, 23, 59, 59, 500'000'000}));
-    timestamps.BeginRow();
-    timestamps.AddNull();
-    PostgreSqlArrayText(timestamps, 0, ValueKind::Timestamp, text);
-    EXPECT_EQ(text, R"({"2024-02-29 23:59:59.5",NULL})");
 }
 
-TEST(PostgreSqlArrays, InsertCastsEachArrayToItsColumnType)
+TEST(PostgreSqlArrays, InsertCastsEachArrayToTheTypeOfTheColumnThatTakesIt)
 {
     const std::vector<PostgreSqlColumn> table {
         {"id", "integer"}, {"Amount", "numeric"}, {"note", "character varying"}, {"tags", "text[]"}};
-    EXPECT_EQ(PostgreSqlArrayInsert("db.public.t", table, {}, 2),
+    const auto insert = [&](const std::vector<std::string>& targets, std::size_t count) {
+        const auto columns = PostgreSqlValueColumns(table, targets, count);
+        return columns ? PostgreSqlArrayInsert("db.public.t", *columns) : std::nullopt;
+    };
+    EXPECT_EQ(insert({}, 2),
               R"(INSERT INTO db.public.t ("id", "Amount") SELECT * FROM unnest()"
               "(SELECT CAST(convert_from(CAST(? AS bytea), 'UTF8') AS integer[])), "
               "(SELECT CAST(convert_from(CAST(? AS bytea), 'UTF8') AS numeric[])))");
     // Unquoted names fold to lower case; quoted ones keep theirs.
-    EXPECT_EQ(PostgreSqlArrayInsert("t", table, {"NOTE", "\"Amount\""}, 2),
-              R"(INSERT INTO t (NOTE, "Amount") SELECT * FROM unnest()"
+    EXPECT_EQ(insert({"NOTE", "\"Amount\""}, 2),
+              R"(INSERT INTO db.public.t (NOTE, "Amount") SELECT * FROM unnest()"
               "(SELECT CAST(convert_from(CAST(? AS bytea), 'UTF8') AS character varying[])), "
               "(SELECT CAST(convert_from(CAST(? AS bytea), 'UTF8') AS numeric[])))");
-    EXPECT_FALSE(PostgreSqlArrayInsert("t", table, {"Amount"}, 1)) << "folds to amount, which the table lacks";
-    EXPECT_FALSE(PostgreSqlArrayInsert("t", table, {"tags"}, 1)) << "an array column";
-    EXPECT_FALSE(PostgreSqlArrayInsert("t", table, {}, 5)) << "more values than columns";
-    EXPECT_FALSE(PostgreSqlArrayInsert("t", table, {"id"}, 2)) << "values and columns differ";
+    EXPECT_FALSE(PostgreSqlValueColumns(table, {"Amount"}, 1)) << "folds to amount, which the table lacks";
+    EXPECT_FALSE(insert({"tags"}, 1)) << "an array column";
+    EXPECT_FALSE(PostgreSqlValueColumns(table, {}, 5)) << "more values than columns";
+    EXPECT_FALSE(PostgreSqlValueColumns(table, {"id"}, 2)) << "values and columns differ";
 }
 
-TEST(SourceDriver, Odbc3AndTextDriversAreRecognised)
+// The forms a PostgreSQL column takes as they are; any other the server
+// would read by rules of its own.
+TEST(DateTimeText, TheFormsAColumnTakesAsTheyAre)
+{
+    struct Case {
+        const char* text;
+        DateTimeForm form;
+        bool exact;
+    };
+    using F = DateTimeForm;
+    const Case cases[] = {
+        {"2024-02-29", F::Date, true},
+        {"0044-03-15 BC", F::Date, true},
+        {"294276-01-01", F::Date, true},
+        {"infinity", F::Date, true},
+        {"-infinity", F::Timestamp, true},
+        {"2024-01-02 00:00:00", F::Date, true},
+        {"2024-01-02 03:04:05", F::Date, false},
+        {"2024-01-02 03:04:05.123456789", F::Timestamp, true},
+        {"2024-01-02", F::Timestamp, true},
+        {"0044-03-15 12:00:00.5 BC", F::Timestamp, true},
+        {"2024-01-02 03:04:05+02:00", F::Timestamp, false},
+        {"2024-01-02 03:04:05+02:00", F::ZonedTimestamp, true},
+        {"0044-03-15 12:00:00+00:01:15 BC", F::ZonedTimestamp, true},
+        {"2024-01-02T03:04:05", F::Timestamp, false},
+        {"03:04:05", F::Timestamp, false},
+        {"today", F::Date, false},
+        {"1704164645", F::Timestamp, false},
+        {"2460311.5", F::Date, false},
+        {"", F::Date, false},
+        {"24:00:00", F::Time, true},
+        {"00:00:00.5", F::Time, true},
+        {"12:34", F::Time, false},
+        {"infinity", F::Time, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsExactDateTime(c.text, c.form), c.exact) << c.text << " as " << static_cast<int>(c.form);
+}
+
+// The statement a PostgreSQL source is read through: its columns described
+// without a row, then its dates and times cast to text on the server.
+TEST(PostgreSqlSource, ReadsTheStatementThroughOneThatCastsItsDatesToText)
+{
+    EXPECT_EQ(PostgreSqlProbeStatement("SELECT id, day FROM s WHERE x = 1 ;\n"),
+              "SELECT * FROM (\nSELECT id, day FROM s WHERE x = 1\n) AS q LIMIT 0");
+    EXPECT_EQ(PostgreSqlTextStatement("SELECT id, day, at FROM s -- comment", {false, true, true}),
+              "SELECT q.c1, CAST(q.c2 AS text), CAST(q.c3 AS text) FROM (\nSELECT id, day, at FROM s -- comment\n) "
+              "AS q (c1, c2, c3)");
+}
+
+TEST(SourceDriver, Odbc3TextPostgreSqlAndSqliteDriversAreRecognised)
 {
     struct Case {
         const char* version;
         const char* driver;
+        const char* dbms;
         bool odbc3;
         bool text;
+        bool postgreSql;
+        bool sqlite;
     };
     const Case cases[] = {
-        {"03.51", "psqlodbcw.so13.02.0000postgresPostgreSQL15.6", true, false},
-        {"02.50", "Microsoft Text Driver (*.txt; *.csv)4.00", false, true},
-        {"03.00", "TEXT FILES", true, true},
-        {"03.00", "Oracle in OraClient Text", true, false},
-        {"03.00", "DB2 TEXT", true, false},
-        {"03.00", "Progress text", true, false},
-        {"03.00", "text only in lower case", true, false},
+        {"03.51", "psqlodbcw.so13.02.0000postgresPostgreSQL15.6", "PostgreSQL", true, false, true, false},
+        {"03.00", "libsqlite3odbc.so0.9998/tmp/s.dbSQLite3.40.1", "SQLite", true, false, false, true},
+        {"03.80", "msodbcsql18.so18.03PostgreSQLMirrorMicrosoft SQL Server16.00", "Microsoft SQL Server", true, false,
+         false, false},
+        {"02.50", "Microsoft Text Driver (*.txt; *.csv)4.00", "TEXT", false, true, false, false},
+        {"03.00", "TEXT FILES", "", true, true, false, false},
+        {"03.00", "Oracle in OraClient Text", "Oracle", true, false, false, false},
+        {"03.00", "DB2 TEXT", "DB2/LINUXX8664", true, false, false, false},
+        {"03.00", "Progress text", "", true, false, false, false},
+        {"03.00", "text only in lower case", "", true, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.driver);
-        const SourceDriverFacts facts = ClassifySourceDriver(c.version, c.driver);
+        const SourceDriverFacts facts = ClassifySourceDriver(c.version, c.driver, c.dbms);
         EXPECT_EQ(facts.odbc3, c.odbc3);
         EXPECT_EQ(facts.textDriver, c.text);
+        EXPECT_EQ(facts.postgreSql, c.postgreSql);
+        EXPECT_EQ(facts.utf8Text, c.sqlite);
     }
 }
 

@@ -498,44 +498,32 @@ TEST_F(OdbcLoadOnDatabases, BytesThatAreNotUtf8ArriveAsReplacementCharactersOnEv
     }
 }
 
-template <typename T> std::string Bytes(const T& value)
-{
-    return std::string(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-// Values in their C types, bound with their SQL types: psqlODBC stores them
-// exactly on every way of writing.
-TEST_F(OdbcLoadOnDatabases, EveryFormOfWritingStoresValuesOfCTypesExactly)
+// Texts for typed columns and bytes, on every way of writing: the target's
+// driver gets each as the server reads it (dates and times as text, bytes as
+// bytes), so that what PostgreSQL holds beyond ODBC's structures arrives too.
+TEST_F(OdbcLoadOnDatabases, EveryFormOfWritingStoresTextsOfTypedColumnsAndBytesExactly)
 {
     using Form = TargetRowWriter::Form;
-    const ValueTypes types = {LoadValueTypeOf(SQL_INTEGER, 10, 0),
-                              LoadValueTypeOf(SQL_TYPE_DATE, 10, 0),
-                              LoadValueTypeOf(SQL_TYPE_TIMESTAMP, 26, 6),
-                              LoadValueTypeOf(SQL_TYPE_TIME, 8, 0),
-                              LoadValueTypeOf(SQL_NUMERIC, 20, 7),
-                              LoadValueTypeOf(SQL_DOUBLE, 15, 0),
-                              LoadValueTypeOf(SQL_REAL, 7, 0),
-                              LoadValueTypeOf(SQL_VARBINARY, 10, 0)};
+    const std::vector<ValueForm> forms = {ValueForm::Text, ValueForm::Text, ValueForm::Text,  ValueForm::Text,
+                                          ValueForm::Text, ValueForm::Text, ValueForm::Bytes, ValueForm::Bytes};
     const std::vector<std::vector<std::string>> rows = {
-        {"1", Bytes(SQL_DATE_STRUCT {1899, 12, 31}), Bytes(SQL_TIMESTAMP_STRUCT {2024, 2, 29, 23, 59, 59, 123'456'000}),
-         Bytes(SQL_TIME_STRUCT {23, 59, 58}), "-1234567890123.1234567", Bytes(0.1), Bytes(1.5f),
-         std::string("\x00\xFF\x10", 3)},
-        {"2", Bytes(SQL_DATE_STRUCT {1, 1, 1}), Bytes(SQL_TIMESTAMP_STRUCT {1066, 10, 14, 9, 0, 0, 0}),
-         Bytes(SQL_TIME_STRUCT {0, 0, 0}), "0.0000001", Bytes(-1.7976931348623157e308), Bytes(1.17549435e-38f), ""},
+        {"1", "0044-03-15 BC", "294276-12-31 23:59:59.999999", "24:00:00", "123456789012345678901234567890.1234567890",
+         "-Infinity", std::string("\x00\xFF\x10", 3), std::string("\x00\xFF", 2)},
+        {"2", "infinity", "-infinity", "00:00:00.5", "0.0000001", "4.9e-324", "", ""},
     };
-    const std::string expected =
-        "1|1899-12-31|2024-02-29 23:59:59.123456|23:59:58|-1234567890123.1234567|0.1|1.5|\\x00ff10/"
-        "2|0001-01-01|1066-10-14 09:00:00|00:00:00|0.0000001|-1.7976931348623157e+308|1.1754944e-38|\\x/"
-        "3|NULL|NULL|NULL|NULL|NULL|NULL|NULL";
+    const std::string expected = "1|0044-03-15 BC|294276-12-31 23:59:59.999999|24:00:00|"
+                                 "123456789012345678901234567890.1234567890|-Infinity|\\x00ff10|\\x00ff/"
+                                 "2|infinity|-infinity|00:00:00.5|0.0000001|5e-324|\\x|\\x/"
+                                 "3|NULL|NULL|NULL|NULL|NULL|NULL|NULL";
     qxtest::TaskHarness task("QxSandbox", "qxadmin", 2);
     for (const Form form : {Form::PostgreSqlArrays, Form::ParameterArrays, Form::SingleRows}) {
         SCOPED_TRACE(static_cast<int>(form));
-        const std::string table = Format("odbcload_ctypes_%d_", static_cast<int>(form)) + Suffix;
+        const std::string table = Format("odbcload_typed_texts_%d_", static_cast<int>(form)) + Suffix;
         tables.push_back(table);
         target_.Execute("CREATE TABLE public." + table +
-                        " (id integer, day date, at timestamp, clock time, amount numeric(20,7), ratio float8, "
-                        "small real, bytes bytea)");
-        const TargetTable into {"qx_sandbox_target.public." + table, 7, "", {}, types.size(), types};
+                        " (id integer, day date, at timestamp, clock time, amount numeric, ratio float8, "
+                        "bytes bytea, hex text)");
+        const TargetTable into {"qx_sandbox_target.public." + table, 7, "", {}, forms.size(), forms};
         TargetRowWriter writer(task.targetOperations, 3, into);
         writer.UseForm(form);
         std::string reason;
@@ -547,7 +535,7 @@ TEST_F(OdbcLoadOnDatabases, EveryFormOfWritingStoresValuesOfCTypesExactly)
         }
         writer.Batch().BeginRow();
         writer.Batch().AddValue("3");
-        for (std::size_t column = 1; column < types.size(); ++column)
+        for (std::size_t column = 1; column < forms.size(); ++column)
             writer.Batch().AddNull();
         writer.Start();
         const WrittenRows written = writer.Wait();
@@ -557,7 +545,7 @@ TEST_F(OdbcLoadOnDatabases, EveryFormOfWritingStoresValuesOfCTypesExactly)
         EXPECT_EQ(target_.Scalar("SELECT string_agg(concat_ws('|', id, coalesce(day::text, 'NULL'), "
                                  "coalesce(at::text, 'NULL'), coalesce(clock::text, 'NULL'), "
                                  "coalesce(amount::text, 'NULL'), coalesce(ratio::text, 'NULL'), "
-                                 "coalesce(small::text, 'NULL'), coalesce(bytes::text, 'NULL')), '/' ORDER BY id) "
+                                 "coalesce(bytes::text, 'NULL'), coalesce(hex, 'NULL')), '/' ORDER BY id) "
                                  "FROM public." +
                                  table),
                   expected);
@@ -620,8 +608,9 @@ TEST_F(OdbcLoadOnDatabases, AFailingRowStopsTheLoadWithItsNumberAndLeavesNoRowBe
     const int key = AddLoadTable(table, AddSource("qx_load_pg", "64"), "O", SourceSchema + ".many", {}, "id, name");
     const auto task = Load(key);
     EXPECT_EQ(task->exchange.status, -2);
+    // The check holds on the id alone: that value is named.
     EXPECT_THAT(task->exchange.message,
-                StartsWith("Failed on insert after 0 rows. Source row 15001: ERROR: new "
+                StartsWith("Failed on insert after 0 rows. Source row 15001, column id, value '15001': ERROR: new "
                            "row for relation \"" +
                            table + "\" violates check constraint"));
     EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "0");
@@ -652,6 +641,140 @@ TEST_F(OdbcLoadOnDatabases, TextsOfManyBatchesArriveExactlyInEveryLocale)
             << Unmatched(SourceSchema + ".texts", "public." + table);
     }
     std::setlocale(LC_ALL, "C");
+}
+
+// One table of values for each kind of source: each value is loaded through
+// the load executor into a text column and into a typed column of the
+// target. A completed load holds what the source holds, compared by each
+// database's own text of the value (the source's read by the source, the
+// target's by PostgreSQL), or, where listed, the same value in the target's
+// text (a fraction rounded to the column's digits as PostgreSQL assigns
+// it); a value the column cannot hold fails the load naming its row, column
+// and value.
+TEST_F(OdbcLoadOnDatabases, SourceValuesArriveExactlyOrTheLoadFailsNamingThem)
+{
+    struct Case {
+        std::string sourceType;
+        std::string value;  // the source's literal
+        std::string targetType;
+        // The typed column's text: "=" the source's own text, "refused" a
+        // failed load, anything else that text. The text column always
+        // holds the source's own text, unless `asText` says another.
+        std::string typed = "=";
+        std::string asText = "=";
+    };
+    const std::string refused = "refused";
+    const std::vector<Case> postgreSql = {
+        {"date", "'infinity'", "date"},
+        {"date", "'-infinity'", "date"},
+        {"date", "'0044-03-15 BC'", "date"},
+        {"date", "'12345-06-07'", "date"},
+        {"timestamp", "'infinity'", "timestamp"},
+        {"timestamp", "'294276-12-31 23:59:59.999999'", "timestamp"},
+        {"timestamp(0)", "'2024-02-29 23:59:59'", "timestamp(3)"},
+        {"timestamp", "'0044-03-15 12:00:00.5 BC'", "timestamp"},
+        {"timestamp", "'2024-02-29 23:59:59.9999'", "timestamp(3)", "2024-03-01 00:00:00"},
+        {"varchar(40)", "'2024-02-29 23:59:59.123456789'", "timestamp", "2024-02-29 23:59:59.123457"},
+        {"timestamptz", "'2024-01-02 03:04:05.5+02'", "timestamptz"},
+        {"timestamptz", "'2024-01-02 03:04:05.5+02'", "timestamp", refused},
+        {"time", "'24:00:00'", "time"},
+        {"money", "'92233720368547758.07'", "money"},
+        {"money", "'-92233720368547758.08'", "numeric", refused},
+        {"double precision", "'1.7976931348623157e308'", "double precision"},
+        {"double precision", "'4.9e-324'", "double precision"},
+        {"double precision", "'-Infinity'", "double precision"},
+        {"real", "'3.4028235e38'", "real"},
+        {"numeric", "1234567890123456789012345678901234567890.0123456789", "numeric"},
+        {"numeric", "1234567890123456789012345678901234567890", "numeric(38)", refused},
+        {"bytea", "'\\x00ff10'", "bytea"},
+        {"text", "NULL", "integer"},
+        {"text", "''", "integer", refused},
+    };
+    const std::vector<Case> sqlite = {
+        {"NUMERIC(10,2)", "'abc'", "numeric(10,2)", refused},
+        {"NUMERIC(10,2)", "''", "numeric(10,2)", refused},
+        {"NUMERIC(10,2)", "12.5", "numeric(10,2)", "12.50"},
+        {"TIMESTAMP", "1704164645", "timestamp", refused},
+        {"DATE", "2460311.5", "date", refused},
+        {"TIMESTAMP", "'03:04:05'", "timestamp", refused},
+        {"TIMESTAMP", "'2024-01-02 03:04:05+02:00'", "timestamp", refused},
+        {"TIMESTAMP", "'2024-01-02 03:04:05+02:00'", "timestamptz", "2024-01-02 01:04:05+00"},
+        {"DATE", "'today'", "date", refused},
+        {"TIME", "'24:00:00'", "time"},
+        {"TIME", "'00:00:00.5'", "time"},
+        {"REAL", "1e308", "double precision", "1e+308"},
+        {"BLOB", "X'00FF10'", "bytea", "\\x00ff10", "\\x00ff10"},
+        // Bytes that are not UTF-8: each malformed part is U+FFFD.
+        {"VARCHAR(10)", "CAST(X'41FF42C37A' AS TEXT)", "varchar(10)", "A\uFFFDB\uFFFDz", "A\uFFFDB\uFFFDz"},
+        {"VARCHAR(10)", "NULL", "integer"},
+    };
+    Sql sqliteSource("qx_load_sqlite");
+    const std::vector<std::pair<std::string, const std::vector<Case>*>> sources = {{"qx_load_pg", &postgreSql},
+                                                                                   {"qx_load_sqlite", &sqlite}};
+    for (const auto& [dataSource, cases] : sources) {
+        const bool fromSqlite = dataSource == "qx_load_sqlite";
+        Sql& source = fromSqlite ? sqliteSource : target_;
+        const int sourceKey = AddSource(dataSource, "64");
+        for (std::size_t i = 0; i < cases->size(); ++i) {
+            const Case& c = (*cases)[i];
+            SCOPED_TRACE(dataSource + ": " + c.value + " " + c.sourceType + " into " + c.targetType);
+            const std::string name = Format("odbcload_value_%s_%zu_", fromSqlite ? "sqlite" : "pg", i) + Suffix;
+            const std::string from = fromSqlite ? name : SourceSchema + "." + name;
+            source.Execute("CREATE TABLE " + from + " (id integer, v " + c.sourceType + ")");
+            source.Execute("INSERT INTO " + from + " VALUES (1, " + c.value + ")");
+            const std::string own =
+                source.Scalar(fromSqlite ? "SELECT CAST(v AS TEXT) FROM " + from : "SELECT v::text FROM " + from);
+            for (const bool typed : {false, true}) {
+                const std::string table = name + (typed ? "_typed" : "_text");
+                target_.Execute("CREATE TABLE public." + table + " (id integer, v " +
+                                (typed ? c.targetType : std::string("text")) + ")");
+                const auto task = Load(AddLoadTable(table, sourceKey, "O", from, {}, "id, v"));
+                const std::string expected = typed ? c.typed : c.asText;
+                if (expected == refused) {
+                    EXPECT_EQ(task->exchange.status, -2);
+                    EXPECT_THAT(task->exchange.message,
+                                StartsWith("Failed on insert after 0 rows. Source row 1, column v, value " +
+                                           QuoteSqlLiteral(own) + ": "));
+                    EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "0");
+                } else {
+                    EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
+                    EXPECT_EQ(
+                        target_.Scalar("SELECT CASE count(*) WHEN 0 THEN 'no row' ELSE max(v::text) END FROM public." +
+                                       table),
+                        expected == "=" ? own : expected)
+                        << (typed ? "typed" : "text");
+                }
+            }
+        }
+    }
+}
+
+// A PostgreSQL source's statement that cannot be read through one casting
+// its dates to text (here: a semicolon before a closing comment) loads what
+// has no date, and fails where a date would come in its driver's rewritten
+// text.
+TEST_F(OdbcLoadOnDatabases, APostgreSqlStatementThatCannotBeWrappedFailsWhereItReadsDates)
+{
+    target_.Execute("CREATE TABLE " + SourceSchema + ".unwrapped (id integer, day date)");
+    target_.Execute("INSERT INTO " + SourceSchema + ".unwrapped VALUES (1, 'infinity')");
+    const int source = AddSource("qx_load_pg", "64");
+    for (const bool withDate : {false, true}) {
+        SCOPED_TRACE(withDate);
+        const std::string table = std::string("odbcload_unwrapped_") + (withDate ? "date_" : "id_") + Suffix;
+        target_.Execute("CREATE TABLE public." + table + " (id integer" + (withDate ? ", day text)" : ")"));
+        const auto task = Load(AddLoadTable(table, source, "O", "", {}, "",
+                                            std::string("SELECT id") + (withDate ? ", day" : "") + " FROM " +
+                                                SourceSchema + ".unwrapped; -- the whole table"));
+        if (withDate) {
+            EXPECT_EQ(task->exchange.status, -2);
+            EXPECT_THAT(task->exchange.message,
+                        StartsWith("Column 'day' of the source cannot be read as the source's own text: ERROR: "
+                                   "syntax error"));
+        } else {
+            EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
+        }
+        EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), withDate ? "0" : "1");
+    }
 }
 
 TEST_F(OdbcLoadOnDatabases, SqliteSourcesLoadTheirTextsAndRefuseAValueTheirDriverUndersized)

@@ -351,25 +351,34 @@ TEST_F(OdbcLoadScripted, AFailingRowStopsTheLoadWithItsNumberAndUndoesTheRowsBef
         .Columns({"id", "day"})
         .Rows({{"1", "2024-01-01"}, {"2", "31.01.2024"}, {"3", "2024-01-03"}});
     // The array of the batch fails; its rows go again one by one: the first
-    // goes in, the second fails.
+    // goes in, the second fails. Then that row's values go one at a time:
+    // the id alone goes in, the day alone fails as the row did.
     const std::string insert = "INSERT INTO dw.dbo.sales_load";
+    odbc->On(insert).Fails("22008", "ORA-01861: literal does not match format string", 1861).Times(1);
+    odbc->On(insert).Returns(SQL_SUCCESS).Times(1);
     odbc->On(insert).Fails("22008", "ORA-01861: literal does not match format string", 1861).Times(1);
     odbc->On(insert).Returns(SQL_SUCCESS).Times(1);
     odbc->On(insert).Fails("22008", "ORA-01861: literal does not match format string", 1861).Times(1);
     Run();
     EXPECT_EQ(task->exchange.status, -2);
     EXPECT_EQ(task->exchange.message,
-              "Failed on insert after 0 rows.  Possibly due to bad date format. Source row 2: "
-              "ORA-01861: literal does not match format string");
+              "Failed on insert after 0 rows.  Possibly due to bad date format. Source row 2, column day, value "
+              "'31.01.2024': ORA-01861: literal does not match format string");
+    const auto inserts = Inserts();
+    // The array's three sets, the two rows, the two values.
+    ASSERT_EQ(inserts.size(), 7u);
+    EXPECT_EQ(inserts[5].parameters, (Row {"2", Null}));
+    EXPECT_EQ(inserts[6].parameters, (Row {Null, "31.01.2024"}));
     EXPECT_THAT(AuditRows(),
                 testing::Contains("I Load Statistics. 33 bytes in, 0 bytes out: the load failed and was undone, 0 "
                                   "rows stay"));
     EXPECT_FALSE(task->Logged("with values ('2', '31.01.2024')").empty());
     EXPECT_FALSE(task->Logged("The 1 rows written before the failure were undone").empty());
-    // Nothing is committed: the failed array and the row before the failing
-    // one are undone.
+    // Nothing is committed: the failed array, the row before the failing
+    // one and each value tried alone are undone.
     EXPECT_THAT(TransactionSteps(),
-                ElementsAre("autocommit off", "insert", "rollback", "insert", "rollback", "autocommit on"));
+                ElementsAre("autocommit off", "insert", "rollback", "insert", "rollback", "insert", "rollback",
+                            "insert", "rollback", "rollback", "autocommit on"));
 }
 
 // A connection lost while rows go out fails whichever row was being written:
@@ -395,84 +404,167 @@ TEST_F(OdbcLoadScripted, ALostTargetConnectionIsNoRowTheTargetRefused)
     }
 }
 
-// Each value crosses in its own type, fetched in the C type its source
-// column describes and bound with the matching SQL type, whatever the
-// target's database: dates, times and timestamps as ODBC's structures (the
-// fraction in nanoseconds, its digits declared as the source has them),
-// numbers as text of their type, precision and scale, floating-point
-// numbers as such, binary as bytes; NULL in every type. Parameter arrays
-// and single rows (after the target refused the array) alike; only the
-// fraction digits a timestamp declares follow the target.
-TEST_F(OdbcLoadScripted, ValuesAreFetchedAndBoundInTheirOwnTypesOnEveryTarget)
+// Each value is fetched as the source driver's text, bytes as bytes, and
+// bound with the SQL type, size and decimal digits its target column has as
+// the target's driver describes it ("SELECT ... WHERE 1 = 0"): a time
+// fraction finer than the column holds fitted to its digits as the database
+// does (rounded, on DB2 truncated), a number described without a precision
+// declared with the database's most digits and the value's scale, bytes for
+// a column that is not binary as that database's text of them, a type of
+// the driver's own as text (SQL Server's time and zoned timestamp are
+// dates), and on a PostgreSQL target, whose driver parses dates and times
+// itself, dates and times as text for the server to read.
+TEST_F(OdbcLoadScripted, ValuesAreBoundForTheirTargetColumnsAsEachDatabaseDescribesThem)
 {
-    const std::vector<DeclaredColumn> declared = {{SQL_TYPE_DATE, 10, 0},
-                                                  {SQL_TYPE_TIMESTAMP, 26, 6},
-                                                  {SQL_TYPE_TIMESTAMP, 27, 7},
-                                                  {SQL_TYPE_TIMESTAMP, 19, 0},
-                                                  {SQL_TYPE_TIMESTAMP, 29, 9},
-                                                  {SQL_TYPE_TIME, 8, 0},
-                                                  {SQL_TYPE_TIME, 16, 7},
-                                                  {SQL_DECIMAL, 38, 10},
-                                                  {SQL_INTEGER, 10, 0},
-                                                  {SQL_DOUBLE, 15, 0},
-                                                  {SQL_REAL, 7, 0},
-                                                  {SQL_VARBINARY, 16, 0},
-                                                  {SQL_VARCHAR, 20, 0}};
-    const Row values = {"1899-12-31",
-                        "2024-02-29 23:59:59.123456",
-                        "2024-02-29 23:59:59.1234567",
-                        "0001-01-01 00:00:00",
-                        "9999-12-31 23:59:59.999999999",
-                        "23:59:58",
-                        "23:59:58.1234567",
-                        "-12345678901234567890.0123456789",
+    const std::string bytes("\x00\xFF\x10", 3);
+    const Row values = {"2024-02-29",
+                        "2024-02-29 23:59:59.99999995",
+                        "2024-02-29 23:59:59.9995",
+                        "23:59:58.5",
+                        "-123456789012345678901.0123456789",
+                        "12345678901234567890123456789.123456789",
                         "-2147483648",
-                        0.1,
-                        1.5,
-                        std::string("\x00\xFF\x10", 3),
-                        "x"};
-    // Number, direction, C type, SQL type, size and decimal digits; texts
-    // reach the driver as UTF-16 (-8).
-    const std::vector<std::string> binds = {"1 1 91 91 10 0", "2 1 93 93 26 6", "4 1 93 93 19 0", "6 1 92 92 8 0",
-                                            "7 1 -8 12 16 0", "8 1 -8 3 38 10", "9 1 -8 4 10 0",  "10 1 8 8 15 0",
-                                            "11 1 7 7 7 0",   "12 1 -2 -3 3 0", "13 1 -8 12 1 0"};
-    // Timestamps of seven and nine fraction digits declare no more than
-    // SQL Server's (2) and Teradata's (4) drivers take.
-    const std::map<int, std::vector<std::string>> fractions = {{2, {"3 1 93 93 27 7", "5 1 93 93 27 7"}},
-                                                               {3, {"3 1 93 93 27 7", "5 1 93 93 29 9"}},
-                                                               {4, {"3 1 93 93 26 6", "5 1 93 93 26 6"}},
-                                                               {5, {"3 1 93 93 27 7", "5 1 93 93 29 9"}}};
-    for (const int target : {2, 3, 4, 5}) {
-        for (const bool arrays : {true, false}) {
-            SCOPED_TRACE(testing::Message() << "target " << target << (arrays ? " arrays" : " rows"));
-            Use(2);
-            task->object.targetDbType = target;
-            // The target's own data source, so that its session statements
-            // count as of the target's database.
-            task->object.connectionKey = 12;
-            odbc->On("dc_obj_key = 12").Rows({ConnectionRow(12, "TargetDsn")});
-            qxtest::DeclareSqlKind("TargetDsn", target);
-            ScriptLoadTable({{24, "N"},
-                             {4,
-                              "day, at6, at7, at0, at9, clock, clock7, amount, id, ratio, small, "
-                              "bytes, note"}});
-            odbc->On("FROM sales s").Declared(declared).Rows({values, Row(values.size(), Null)});
-            if (!arrays)
-                odbc->On("INSERT INTO").Fails("HY000", "no arrays here").Times(1);
-            Run();
-            EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
-            const auto inserts = Inserts();
-            ASSERT_EQ(inserts.size(), arrays ? 2u : 4u);
-            EXPECT_EQ(inserts.end()[-2].parameters, values);
-            EXPECT_EQ(inserts.end()[-1].parameters, Row(values.size(), Null));
-            // The source's columns, by C type.
-            for (const char* fetched : {"SQLBindCol 1 91", "SQLBindCol 2 93", "SQLBindCol 6 92", "SQLBindCol 7 -8",
-                                        "SQLBindCol 8 -8", "SQLBindCol 10 8", "SQLBindCol 11 7", "SQLBindCol 12 -2"})
-                EXPECT_THAT(odbc->Trace(), testing::Contains(fetched));
-            for (const auto& list : {binds, fractions.at(target)})
-                for (const std::string& bind : list)
-                    EXPECT_THAT(odbc->Trace(), testing::Contains("SQLBindParameter " + bind));
-        }
+                        "1.7976931348623157e+308",
+                        "Grüße",
+                        bytes,
+                        bytes};
+    std::vector<DeclaredColumn> source(values.size(), {SQL_VARCHAR, 60, 0});
+    source[9] = source[10] = {SQL_VARBINARY, 16, 0};
+    struct Case {
+        int target;
+        const char* dbms;
+        std::vector<DeclaredColumn> described;
+        // Number, direction, C type (-8: texts reach the driver as UTF-16),
+        // SQL type, size and decimal digits of each parameter.
+        std::vector<std::string> binds;
+        Row sent;
+    };
+    const Case cases[] = {
+        {2,
+         "Microsoft SQL Server",
+         // date, datetime2(7), datetime, time(7), decimal(38,10), sql_variant, int, float, nvarchar(20),
+         // varbinary(16), varchar(max)
+         {{SQL_TYPE_DATE, 10, 0},
+          {SQL_TYPE_TIMESTAMP, 27, 7},
+          {SQL_TYPE_TIMESTAMP, 23, 3},
+          {-154, 16, 7},
+          {SQL_DECIMAL, 38, 10},
+          {-150, 8000, 0},
+          {SQL_INTEGER, 10, 0},
+          {SQL_FLOAT, 53, 0},
+          {SQL_WVARCHAR, 20, 0},
+          {SQL_VARBINARY, 16, 0},
+          {SQL_VARCHAR, 0, 0}},
+         {"1 1 -8 91 10 0", "2 1 -8 93 27 7", "3 1 -8 93 23 3", "4 1 -8 -154 16 7", "5 1 -8 3 38 10", "6 1 -8 12 39 0",
+          "7 1 -8 4 10 0", "8 1 -8 6 53 0", "9 1 -8 -9 5 0", "10 1 -2 -3 3 0", "11 1 -8 12 6 0"},
+         {"2024-02-29", "2024-03-01 00:00:00.0000000", "2024-03-01 00:00:00.000", "23:59:58.5", values[4], values[5],
+          values[6], values[7], values[8], bytes, "00FF10"}},
+        {5,
+         "Oracle",
+         // DATE, TIMESTAMP(9), DATE, CHAR(10), NUMBER(38,10), NUMBER, NUMBER(10), BINARY_DOUBLE,
+         // NVARCHAR2(20), RAW(16), VARCHAR2(4000)
+         {{SQL_TYPE_TIMESTAMP, 19, 0},
+          {SQL_TYPE_TIMESTAMP, 29, 9},
+          {SQL_TYPE_TIMESTAMP, 19, 0},
+          {SQL_CHAR, 10, 0},
+          {SQL_DECIMAL, 38, 10},
+          {SQL_DECIMAL, 0, 0},
+          {SQL_DECIMAL, 10, 0},
+          {SQL_DOUBLE, 15, 0},
+          {SQL_WVARCHAR, 20, 0},
+          {SQL_VARBINARY, 16, 0},
+          {SQL_VARCHAR, 4000, 0}},
+         {"1 1 -8 93 19 0", "2 1 -8 93 29 9", "3 1 -8 93 19 0", "4 1 -8 1 10 0", "5 1 -8 3 38 10", "6 1 -8 3 38 9",
+          "7 1 -8 3 10 0", "8 1 -8 8 15 0", "9 1 -8 -9 5 0", "10 1 -2 -3 3 0", "11 1 -8 12 6 0"},
+         {"2024-02-29", values[1], "2024-03-01 00:00:00", "23:59:58.5", values[4], values[5], values[6], values[7],
+          values[8], bytes, "00FF10"}},
+        {3,
+         "DB2/LINUXX8664",
+         // DATE, TIMESTAMP(12), TIMESTAMP(3), TIME, DECIMAL(31,10), DECFLOAT(34), INTEGER, DOUBLE, VARCHAR(20),
+         // VARBINARY(16), VARCHAR(100)
+         {{SQL_TYPE_DATE, 10, 0},
+          {SQL_TYPE_TIMESTAMP, 32, 12},
+          {SQL_TYPE_TIMESTAMP, 23, 3},
+          {SQL_TYPE_TIME, 8, 0},
+          {SQL_DECIMAL, 31, 10},
+          {-360, 34, 0},
+          {SQL_INTEGER, 10, 0},
+          {SQL_DOUBLE, 15, 0},
+          {SQL_VARCHAR, 20, 0},
+          {SQL_VARBINARY, 16, 0},
+          {SQL_VARCHAR, 100, 0}},
+         {"1 1 -8 91 10 0", "2 1 -8 93 32 12", "3 1 -8 93 23 3", "4 1 -8 92 8 0", "5 1 -8 3 31 10", "6 1 -8 12 39 0",
+          "7 1 -8 4 10 0", "8 1 -8 8 15 0", "9 1 -8 12 5 0", "10 1 -2 -3 3 0", "11 1 -8 12 6 0"},
+         {"2024-02-29", values[1], "2024-02-29 23:59:59.999", "23:59:58", values[4], values[5], values[6], values[7],
+          values[8], bytes, "00FF10"}},
+        {4,
+         "Teradata",
+         // DATE, TIMESTAMP(6), TIMESTAMP(0), TIME(0), DECIMAL(38,10), NUMBER, INTEGER, FLOAT,
+         // VARCHAR(20) CHARACTER SET UNICODE, VARBYTE(16), VARCHAR(100)
+         {{SQL_TYPE_DATE, 10, 0},
+          {SQL_TYPE_TIMESTAMP, 26, 6},
+          {SQL_TYPE_TIMESTAMP, 19, 0},
+          {SQL_TYPE_TIME, 8, 0},
+          {SQL_DECIMAL, 38, 10},
+          {SQL_NUMERIC, 0, 0},
+          {SQL_INTEGER, 10, 0},
+          {SQL_FLOAT, 15, 0},
+          {SQL_WVARCHAR, 20, 0},
+          {SQL_VARBINARY, 16, 0},
+          {SQL_VARCHAR, 100, 0}},
+         {"1 1 -8 91 10 0", "2 1 -8 93 26 6", "3 1 -8 93 19 0", "4 1 -8 92 8 0", "5 1 -8 3 38 10", "6 1 -8 2 38 9",
+          "7 1 -8 4 10 0", "8 1 -8 6 15 0", "9 1 -8 -9 5 0", "10 1 -2 -3 3 0", "11 1 -8 12 6 0"},
+         {"2024-02-29", "2024-03-01 00:00:00.000000", "2024-03-01 00:00:00", "23:59:59", values[4], values[5],
+          values[6], values[7], values[8], bytes, "00FF10"}},
+        {7,
+         "PostgreSQL",
+         // date, timestamp, timestamp(3), time, numeric(38,10), numeric (as psqlODBC reports it), integer,
+         // double precision, varchar(20), bytea, text
+         {{SQL_TYPE_DATE, 10, 0},
+          {SQL_TYPE_TIMESTAMP, 26, 6},
+          {SQL_TYPE_TIMESTAMP, 23, 3},
+          {SQL_TYPE_TIME, 8, 6},
+          {SQL_NUMERIC, 38, 10},
+          {SQL_NUMERIC, 28, 6},
+          {SQL_INTEGER, 10, 0},
+          {SQL_FLOAT, 17, 0},
+          {SQL_VARCHAR, 20, 0},
+          {SQL_LONGVARBINARY, 0, 0},
+          {SQL_LONGVARCHAR, 8190, 0}},
+         {"1 1 -8 12 10 0", "2 1 -8 12 28 0", "3 1 -8 12 24 0", "4 1 -8 12 10 0", "5 1 -8 2 38 10", "6 1 -8 2 28 6",
+          "7 1 -8 4 10 0", "8 1 -8 6 17 0", "9 1 -8 12 5 0", "10 1 -2 -4 3 0", "11 1 -8 -1 8 0"},
+         {values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7], values[8], bytes,
+          "\\x00ff10"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dbms);
+        Use(2);
+        odbc->SetInfo(SQL_DBMS_NAME, c.dbms);
+        task->object.targetDbType = c.target;
+        // The target's own data source, so that its statements count as of
+        // the target's database.
+        task->object.connectionKey = 12;
+        odbc->On("dc_obj_key = 12").Rows({ConnectionRow(12, "TargetDsn")});
+        qxtest::DeclareSqlKind("TargetDsn", c.target);
+        ScriptLoadTable({{24, "N"}, {4, "day, at, at3, clock, amount, loose, id, ratio, note, bytes, hex"}});
+        odbc->On("FROM sales s").Declared(source).Rows({values, Row(values.size(), Null)});
+        odbc->On("FROM dw.dbo.sales_load WHERE 1 = 0")
+            .Columns({"day", "at", "at3", "clock", "amount", "loose", "id", "ratio", "note", "bytes", "hex"})
+            .Declared(c.described)
+            .Rows({});
+        Run();
+        EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
+        EXPECT_THAT(qxtest::StatementsWith(*odbc, "WHERE 1 = 0"),
+                    ElementsAre("SELECT * FROM dw.dbo.sales_load WHERE 1 = 0"));
+        // The source's columns: text, bytes for binary.
+        for (const char* fetched : {"SQLBindCol 1 -8", "SQLBindCol 9 -8", "SQLBindCol 10 -2", "SQLBindCol 11 -2"})
+            EXPECT_THAT(odbc->Trace(), testing::Contains(fetched));
+        const auto inserts = Inserts();
+        ASSERT_EQ(inserts.size(), 2u);
+        EXPECT_EQ(inserts[0].parameters, c.sent);
+        EXPECT_EQ(inserts[1].parameters, Row(values.size(), Null));
+        for (const std::string& bind : c.binds)
+            EXPECT_THAT(odbc->Trace(), testing::Contains("SQLBindParameter " + bind));
     }
 }
 

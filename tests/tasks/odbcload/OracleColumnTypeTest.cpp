@@ -1,4 +1,6 @@
-// How the direct path describes a load column's Oracle type.
+// How the direct path describes a load column's Oracle type: the bytes of
+// UTF-8 its values take, its precision and scale, and for dates the format
+// and the fraction digits.
 
 #include "tasks/odbcload/OracleColumnType.h"
 
@@ -15,20 +17,24 @@ TEST(OracleColumnType, DescribesOrRefusesEachTypeText)
         int scale;
         bool date;
         const char* refusal;
+        int fractionDigits = 0;
+        const char* dateFormat = "";
     };
     const Case cases[] = {
         {"NUMBER(10,2)", 42, 10, 2, false, ""},
         {"number", 42, 22, 0, false, ""},
         {"INTEGER", 42, 22, 0, false, ""},
         {"DOUBLE PRECISION", 42, 126, 0, false, ""},
-        {"VARCHAR2(30)", 31, 30, 0, false, ""},
-        {"CHAR(1)", 2, 1, 0, false, ""},
-        {"DATE", 75, 0, 0, true, ""},
-        {"TIMESTAMP(6)", 75, 6, 0, true, ""},
+        {"VARCHAR2(30)", 121, 30, 0, false, ""},
+        {"CHAR(1)", 5, 1, 0, false, ""},
+        {"DATE", 75, 0, 0, true, "", 0, "YYYY-MM-DD HH24:MI:SS"},
+        {"TIMESTAMP(6)", 75, 6, 0, true, "", 6, "YYYY-MM-DD HH24:MI:SS.FF"},
+        {"TIMESTAMP(9)", 75, 9, 0, true, "", 9, "YYYY-MM-DD HH24:MI:SS.FF"},
+        {"TIMESTAMP(0)", 75, 0, 0, true, "", 0, "YYYY-MM-DD HH24:MI:SS.FF"},
         // Neither kind with a scale: the size follows the scale text.
         {"RAW(16,3)", 2, 16, 3, false, ""},
         // Precision is held in eight bits.
-        {"VARCHAR2(4000)", 4001, 4000 % 256, 0, false, ""},
+        {"VARCHAR2(4000)", 16001, 4000 % 256, 0, false, ""},
         {"CHAR", 0, 0, 0, false, "Unsupported data type CHAR. Reverting to ODBC based load"},
         {"TIMESTAMP", 75, 0, 0, true, "Unsupported data type TIMESTAMP. Reverting to ODBC based load"},
         {"VARCHAR2(1O)", 0, 0, 0, false, "Invalid data precision 1O. Reverting to ODBC based load"},
@@ -52,6 +58,8 @@ TEST(OracleColumnType, DescribesOrRefusesEachTypeText)
         EXPECT_EQ(column.precision, c.precision);
         EXPECT_EQ(column.scale, c.scale);
         EXPECT_EQ(column.date, c.date);
+        EXPECT_EQ(column.fractionDigits, c.fractionDigits);
+        EXPECT_STREQ(column.dateFormat, c.dateFormat);
     }
 }
 

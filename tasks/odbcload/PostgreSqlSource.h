@@ -1,0 +1,24 @@
+#pragma once
+// A PostgreSQL source read as the server's own text. Its driver rewrites
+// dates, times and timestamps in the text it hands out: it parses them into
+// a structure of its own, which holds no infinity, no year beyond 9999 and,
+// for dates, no era, and answers "0000-00-00", 9999-12-31 23:59:59 or the
+// same date after Christ with success. So the load's statement is read
+// through one that casts those columns to text on the server.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "OdbcClientLib/QxOdbcSqlTypes.h"
+
+// "SELECT * FROM (statement) AS q LIMIT 0": the statement's columns,
+// described without a row read.
+std::string PostgreSqlProbeStatement(std::string_view statement);
+
+// The columns of these SQL types are rewritten by the driver.
+bool PostgreSqlDriverRewrites(Quorix::Odbc::SQLSMALLINT sqlType);
+
+// The statement with the columns marked cast to text on the server:
+// "SELECT q.c1, CAST(q.c2 AS text) FROM (statement) AS q (c1, c2)".
+std::string PostgreSqlTextStatement(std::string_view statement, const std::vector<bool>& asText);
