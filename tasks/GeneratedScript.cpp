@@ -6,6 +6,7 @@
 #include "common/ShellEscaping.h"
 #include "common/ShellValueContext.h"
 #include "common/TextConversion.h"
+#include "common/TextReplace.h"
 #include "repository/CQxlMetaCom.h"
 #include "tasks/ReferencedScript.h"
 #include "tasks/ScriptFileError.h"
@@ -54,13 +55,6 @@ bool IsShellName(const std::string& name)
         }
     }
     return true;
-}
-
-void ReplaceAll(std::string& text, const std::string& token, const std::string& value)
-{
-    for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size())) {
-        text.replace(at, token.size(), value);
-    }
 }
 
 std::string FindPowerShell()

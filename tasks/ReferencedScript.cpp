@@ -2,19 +2,10 @@
 
 #include "common/PathText.h"
 #include "common/StaticTables.h"
+#include "common/TextReplace.h"
 #include "repository/CQxlMetaCom.h"
 #include "repository/ObjectLookupReads.h"
 #include "tasks/ScriptFileError.h"
-
-namespace {
-
-void ReplaceAll(std::string& text, const std::string& token, const std::string& value)
-{
-    for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size()))
-        text.replace(at, token.size(), value);
-}
-
-}  // namespace
 
 bool GetHostScriptCode(const std::string& name, CQxlMetaCom& meta, std::string& code, std::string& fileExtension)
 {
