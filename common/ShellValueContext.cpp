@@ -31,6 +31,103 @@ bool IsWholeNumber(std::string_view value)
     return !value.empty() && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool IsNameCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Letters, digits and _: what bash takes as (part of) a variable's name.
+bool IsPlainName(std::string_view value)
+{
+    return !value.empty() && std::all_of(value.begin(), value.end(), IsNameCharacter);
+}
+
+// The length of the variable name a word starts with, 0 for none.
+std::size_t NameLength(std::string_view word)
+{
+    if (word.empty() || (word.front() >= '0' && word.front() <= '9'))
+        return 0;
+    const auto end = std::find_if_not(word.begin(), word.end(), IsNameCharacter);
+    return static_cast<std::size_t>(end - word.begin());
+}
+
+// Where the "]" closing the subscript that starts at "[" is, npos while it
+// is open.
+std::size_t SubscriptEnd(std::string_view word, std::size_t open)
+{
+    int depth = 0;
+    for (std::size_t at = open; at < word.size(); ++at) {
+        if (word[at] == '[')
+            ++depth;
+        else if (word[at] == ']' && --depth == 0)
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+// Whether the word read so far ends inside the subscript of "name[".
+bool InSubscript(std::string_view word)
+{
+    const std::size_t name = NameLength(word);
+    return name > 0 && name < word.size() && word[name] == '[' && SubscriptEnd(word, name) == std::string_view::npos;
+}
+
+// The name an assignment word ("name=", "name+=", "name[...]=") assigns to,
+// empty for any other word.
+std::string_view AssignedName(std::string_view word)
+{
+    const std::size_t name = NameLength(word);
+    std::size_t at = name;
+    if (name > 0 && at < word.size() && word[at] == '[') {
+        at = SubscriptEnd(word, at);
+        if (at == std::string_view::npos)
+            return {};
+        ++at;
+    }
+    const std::string_view rest = word.substr(at);
+    return name > 0 && (rest.starts_with('=') || rest.starts_with("+=")) ? word.substr(0, name) : std::string_view();
+}
+
+// A declared name, with or without a value.
+std::string_view DeclaredName(std::string_view word)
+{
+    return NameLength(word) == word.size() ? word : AssignedName(word);
+}
+
+bool IsDeclaration(std::string_view command)
+{
+    return command == "declare" || command == "typeset" || command == "local" || command == "export" ||
+        command == "readonly";
+}
+
+// The operators of [[ ... ]] whose operands bash reads as arithmetic.
+bool IsArithmeticComparison(std::string_view word)
+{
+    return word == "-eq" || word == "-ne" || word == "-lt" || word == "-le" || word == "-gt" || word == "-ge";
+}
+
+// The word after the one text starts in (inside the quote ' or ", or
+// none).
+std::string_view NextWord(std::string_view text, char quote)
+{
+    std::size_t at = 0;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '\\' && quote != '\'')
+            ++at;
+        else if (quote != '\0')
+            quote = c == quote ? '\0' : quote;
+        else if (c == '\'' || c == '"')
+            quote = c;
+        else if (EndsWord(c))
+            break;
+    }
+    const std::size_t start = text.find_first_not_of(" \t", std::min(at, text.size()));
+    if (start == std::string_view::npos)
+        return {};
+    return text.substr(start, text.find_first_of(WordEnds, start) - start);
+}
+
 std::string_view WithoutLeadingTabs(std::string_view line, bool stripTabs)
 {
     while (stripTabs && !line.empty() && line.front() == '\t')
@@ -197,21 +294,27 @@ void ShellValueContext::StepSeparator(Frame& frame, char c, char previous)
             CloseParenthesis(frame);
         return;
     }
+    // Inside [[ ... ]], && || ( ) < > are its own operators.
+    if (frame.command.name == "[[" && c != '\n' && c != ';')
+        return;
     CaseStep* step = frame.cases.empty() ? nullptr : &frame.cases.back();
     switch (c) {
     case '\n':
         if (step == nullptr || *step == CaseStep::Body)
-            frame.commandStart = true;
+            StartCommand(frame);
         EndLine();
         return;
     case ';':
     case '&':
+        // ">&2" names a descriptor.
+        if (c == '&' && (previous == '>' || previous == '<'))
+            return;
         // ";;" (and bash's ";&") end a pattern's commands.
         if (step != nullptr && *step == CaseStep::Body && previous == ';')
             *step = CaseStep::Pattern;
-        frame.commandStart = true;
+        StartCommand(frame);
         return;
-    case '|': frame.commandStart = true; return;
+    case '|': StartCommand(frame); return;
     case '(':
         if (frame.opener == '(' && frame.length == 1) {
             frame.arithmetic = true;
@@ -234,21 +337,23 @@ void ShellValueContext::StepSeparator(Frame& frame, char c, char previous)
     case ')':
         if (step != nullptr && *step == CaseStep::Pattern) {
             *step = CaseStep::Body;
-            frame.commandStart = true;
+            StartCommand(frame);
             return;
         }
         if (frame.opener == '(' && --frame.depth == 0) {
             CloseParenthesis(frame);
             return;
         }
-        frame.commandStart = true;
+        StartCommand(frame);
         return;
     case '<':
+        frame.command.redirectionNext = previous != '<';
         if (previous == '<') {
             delimiterState_ = DelimiterState::Start;
             delimiter_ = Frame(Kind::HereDocument);
         }
         return;
+    case '>': frame.command.redirectionNext = true; return;
     default: return;
     }
 }
@@ -292,7 +397,57 @@ void ShellValueContext::EndWord(Frame& frame)
         frame.commandStart = false;
         return;
     }
+    ReadCommandWord(frame, plain, word);
     frame.commandStart = plain && frame.commandStart && IsCommandPrefix(word);
+}
+
+void ShellValueContext::StartCommand(Frame& frame)
+{
+    frame.commandStart = true;
+    frame.command = Command();
+}
+
+// A word of a simple command (word holds its unquoted characters): what
+// the command is, and what its options say about the words after them.
+void ShellValueContext::ReadCommandWord(Frame& frame, bool plain, const std::string& word)
+{
+    Command& command = frame.command;
+    if (command.redirectionNext) {
+        command.redirectionNext = false;
+        return;
+    }
+    if (!command.named) {
+        // Reserved words before a command, and assignments, leave it unnamed.
+        if ((frame.commandStart && plain && IsCommandPrefix(word)) || !AssignedName(word).empty())
+            return;
+        command.named = true;
+        command.name = plain ? word : std::string();
+        return;
+    }
+    if ((command.name == "command" || command.name == "builtin") && command.arguments == 0 && plain &&
+        !word.starts_with('-')) {
+        command.name = word;
+        return;
+    }
+    if (command.name == "[[" && plain && word == "]]") {
+        command.name.clear();
+        return;
+    }
+    ++command.arguments;
+    const bool option = plain && !command.optionsEnded && word.size() > 1 && word.front() == '-';
+    const bool wasData = command.dataNext;
+    command.dataNext =
+        option && command.name == "read" && std::string_view("dinNptu").find(word.back()) != std::string_view::npos;
+    command.optionsEnded = command.optionsEnded || (option ? word == "--" : !wasData);
+    command.lastWord = plain ? word : std::string();
+    if (command.name != "declare" && command.name != "typeset" && command.name != "local")
+        return;
+    if (option) {
+        command.integer = command.integer || word.find('i') != std::string::npos;
+        command.nameReference = command.nameReference || word.find('n') != std::string::npos;
+    } else if (command.integer && !DeclaredName(word).empty()) {
+        integerNames_.emplace(DeclaredName(word));
+    }
 }
 
 void ShellValueContext::StepBraced(Frame& frame, char c, char previous)
@@ -315,8 +470,10 @@ void ShellValueContext::StepBraced(Frame& frame, char c, char previous)
             return;
         }
         // The first character may be "#", "!" or a special parameter's sign.
-        if (frame.length == 1)
+        if (frame.length == 1) {
+            frame.indirect = c == '!';
             return;
+        }
         if (c == ':') {
             frame.bracePart = BracePart::Colon;
         } else if (std::string_view("-=?+@").find(c) != std::string_view::npos) {
@@ -334,7 +491,12 @@ void ShellValueContext::StepBraced(Frame& frame, char c, char previous)
             frame.arithmetic = true;
     }
     if (frame.inDoubleQuotes) {
-        StepInDoubleQuotes(frame, c, previous);
+        // In a pattern both shells read single quotes as quotes, also inside
+        // double quotes.
+        if (c == '\'' && frame.pattern)
+            OpenFrame(Frame(Kind::Single));
+        else
+            StepInDoubleQuotes(frame, c, previous);
         return;
     }
     switch (c) {
@@ -398,6 +560,7 @@ void ShellValueContext::StepDelimiter(char c)
             // "<<<": bash's here-string, read on its line.
             delimiterState_ = DelimiterState::None;
             previous_ = '\0';
+            frames_.back().command.redirectionNext = true;
             return;
         }
         if (c == '-' && !delimiter_.stripTabs && delimiter_.length == 0) {
@@ -493,17 +656,87 @@ bool ShellValueContext::AfterDollar() const
     return expands && !escaped_ && previous_ == '$';
 }
 
-ShellValueContext::Arithmetic ShellValueContext::ArithmeticAround() const
+ShellValueContext::ReaderPlace ShellValueContext::ReaderAround(std::string_view following) const
 {
     // Through a command substitution the value is only as near as the
     // command's output.
     bool nested = false;
+    // The quotes between the value and the frame of its word: the word
+    // after it can be told through one of them.
+    int quotes = 0;
+    char quote = '\0';
     for (auto frame = frames_.rbegin(); frame != frames_.rend(); ++frame) {
         if (frame->arithmetic)
-            return nested ? Arithmetic::Nested : Arithmetic::Direct;
+            return {Reader::Arithmetic, nested};
+        if (frame->kind == Kind::Braced && frame->indirect && frame->bracePart == BracePart::Name)
+            return {Reader::Name, nested};
+        if (frame->kind == Kind::Bare) {
+            const bool readable = !nested && quotes <= 1;
+            const Reader reader = WordReader(*frame, readable ? NextWord(following, quote) : "", readable);
+            if (reader != Reader::None)
+                return {reader, nested};
+        }
+        if (frame->kind == Kind::Single || frame->kind == Kind::Double || frame->kind == Kind::Braced) {
+            ++quotes;
+            quote = frame->kind == Kind::Single ? '\'' : frame->kind == Kind::Double ? '"' : '\0';
+        }
         nested = nested || frame->kind == Kind::Backquoted || (frame->kind == Kind::Bare && frame->opener != '\0');
     }
-    return Arithmetic::None;
+    return {};
+}
+
+// Which of bash's readers takes the word a bare frame is reading again (its
+// unquoted characters so far in frame.word); nextWord is the word after it
+// when readable.
+ShellValueContext::Reader ShellValueContext::WordReader(const Frame& frame, std::string_view nextWord,
+                                                        bool readable) const
+{
+    const std::string_view word = frame.inWord ? std::string_view(frame.word) : std::string_view();
+    const Command& command = frame.command;
+    if (command.redirectionNext)
+        return Reader::None;
+    const std::string_view name = command.name;
+    if (InSubscript(word) && (!command.named || IsDeclaration(name)))
+        return Reader::Arithmetic;
+    const std::string_view assigned = AssignedName(word);
+    const bool integer = integerNames_.contains(assigned);
+    if (!command.named)
+        return integer ? Reader::Arithmetic : Reader::None;
+    if (name == "let")
+        return Reader::Arithmetic;
+    if (IsDeclaration(name)) {
+        if (assigned.empty())
+            return Reader::Name;
+        if (integer || command.integer)
+            return Reader::Arithmetic;
+        return command.nameReference ? Reader::Name : Reader::None;
+    }
+    if (name == "read") {
+        if (command.dataNext)
+            return Reader::None;
+        // Of read's options, those of "dinNptu" take text.
+        const std::size_t letter = word.find_first_of("adinNptu", 1);
+        const bool option = !command.optionsEnded && word.starts_with('-');
+        return option && letter != std::string_view::npos && word[letter] != 'a' ? Reader::None : Reader::Name;
+    }
+    if (name == "printf") {
+        const bool variable =
+            (command.arguments == 0 && word.starts_with("-v")) || (command.arguments == 1 && command.lastWord == "-v");
+        return variable ? Reader::Name : Reader::None;
+    }
+    if (name == "unset")
+        return Reader::Name;
+    if (name != "test" && name != "[" && name != "[[")
+        return Reader::None;
+    if (command.lastWord == "-v")
+        return Reader::Name;
+    if (name != "[[")
+        return Reader::None;
+    // Where the writer cannot tell the word after the value, it takes it for
+    // an operator that reads arithmetic.
+    return IsArithmeticComparison(command.lastWord) || !readable || IsArithmeticComparison(nextWord)
+        ? Reader::Arithmetic
+        : Reader::None;
 }
 
 bool ShellValueContext::Within(Kind kind) const
@@ -528,26 +761,32 @@ std::string ShellValueContext::Written(std::string_view value, std::string_view 
             RefuseScriptValue(name, "it stands in the word that ends a here-document");
         return std::string(value);
     }
-    const Arithmetic arithmetic = ArithmeticAround();
-    if (arithmetic == Arithmetic::Direct && !IsWholeNumber(value))
+    // Whatever stands there would name the variable expanded, one that may
+    // hold a secret.
+    if (AfterDollar())
+        RefuseScriptValue(name, "it stands right after a \"$\"");
+    const ReaderPlace place = ReaderAround(following);
+    if (!place.nested && place.reader == Reader::Arithmetic && !IsWholeNumber(value))
         RefuseScriptValue(name, "inside arithmetic only a whole number can stand");
+    if (!place.nested && place.reader == Reader::Name && !IsPlainName(value))
+        RefuseScriptValue(name, "bash reads a variable's name there, where only letters, digits and _ can stand");
     const Frame& frame = frames_.back();
     if (plain) {
         if (!value.empty())
             return std::string(value);
         // An empty value that is a whole bare word is no word at all; in any
         // other place of a bare word it keeps the word's shape.
-        if (frame.kind != Kind::Bare || escaped_ || AfterDollar())
+        if (frame.kind != Kind::Bare || escaped_)
             return {};
         const bool wholeWord = atWordStart_ && (following.empty() || EndsWord(following.front()));
         return wholeWord ? std::string() : "''";
     }
-    if (arithmetic == Arithmetic::Nested)
-        RefuseScriptValue(name, "its text could reach the arithmetic around it");
+    if (place.nested)
+        RefuseScriptValue(name,
+                          place.reader == Reader::Arithmetic ? "its text could reach the arithmetic around it"
+                                                             : "its text could reach the variable name around it");
     if (escaped_)
         RefuseScriptValue(name, "it stands right after a backslash");
-    if (AfterDollar())
-        RefuseScriptValue(name, "it stands right after a \"$\"");
     if (Within(Kind::Backquoted))
         RefuseScriptValue(
             name, "inside backquotes only letters, digits and _ . / : , + - @ % can stand (write $(...) instead)");

@@ -13,6 +13,7 @@
 #include "common/HereDocumentScan.h"
 #include "common/SubstitutedValue.h"
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,23 @@ private:
     // Of a ${...}: the parameter's name, right after a ":", the word or
     // pattern after the operator.
     enum class BracePart { Name, Colon, Word };
+    // Of bash's builtins that read a word again: as arithmetic, or as a
+    // variable's name (whose subscript is arithmetic again).
+    enum class Reader { None, Arithmetic, Name };
+    // The simple command a bare frame is in, as far as it was read: its
+    // name (empty while only assignments stood, or when it is not plain
+    // text) and what its arguments so far say about the next.
+    struct Command {
+        bool named = false;
+        std::string name;
+        int arguments = 0;
+        std::string lastWord;  // the last argument, when it is plain text
+        bool optionsEnded = false;
+        bool integer = false;  // declare -i
+        bool nameReference = false;  // declare -n
+        bool dataNext = false;  // read's option whose argument is text
+        bool redirectionNext = false;  // the next word names a file
+    };
     struct Frame {
         explicit Frame(Kind frameKind = Kind::Bare) : kind(frameKind) { }
         Kind kind;
@@ -54,10 +72,12 @@ private:
         bool plainWord = true;
         bool commandStart = true;
         std::vector<CaseStep> cases;
+        Command command;
         // Braced frames.
         bool inDoubleQuotes = false;
         BracePart bracePart = BracePart::Name;
         bool pattern = false;  // after # % / ^ , the word is a pattern
+        bool indirect = false;  // "${!": the name's value names a variable
         // Here-documents: the word that ends them, whether it was quoted (no
         // expansion in the body), "<<-" (leading tabs dropped), the current
         // line and the last parameter whose value stands on it.
@@ -68,12 +88,18 @@ private:
         std::string lineValueName;
     };
     enum class DelimiterState { None, Start, Word };
-    enum class Arithmetic { None, Direct, Nested };
+    struct ReaderPlace {
+        Reader reader = Reader::None;
+        bool nested = false;  // through a command substitution
+    };
 
     void Step(char c);
     void StepBare(Frame& frame, char c, char previous);
     void StepSeparator(Frame& frame, char c, char previous);
     void EndWord(Frame& frame);
+    void StartCommand(Frame& frame);
+    void ReadCommandWord(Frame& frame, bool plain, const std::string& word);
+    Reader WordReader(const Frame& frame, std::string_view following, bool followingReadable) const;
     void StepBraced(Frame& frame, char c, char previous);
     void StepInDoubleQuotes(Frame& frame, char c, char previous);
     void StepHereDocument(Frame& frame, char c, char previous);
@@ -85,7 +111,7 @@ private:
     void EndLine();
     void StartHereDocument();
     bool AfterDollar() const;
-    Arithmetic ArithmeticAround() const;
+    ReaderPlace ReaderAround(std::string_view following) const;
     bool Within(Kind kind) const;
     std::string Written(std::string_view value, std::string_view name, std::string_view following);
     std::string Reference(std::string_view value);
@@ -106,4 +132,7 @@ private:
     bool delimiterEscaped_ = false;
     std::string namePrefix_;
     std::vector<std::pair<std::string, std::string>> environment_;
+    // Variables declared -i: bash reads what is assigned to them as
+    // arithmetic.
+    std::set<std::string, std::less<>> integerNames_;
 };

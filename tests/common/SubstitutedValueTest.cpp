@@ -122,6 +122,11 @@ TEST(ShellValueContext, PlainValuesAreWrittenAsTheyStand)
                 EXPECT_THAT(Refusal(context, place.text, value), HasSubstr("only a whole number"));
                 continue;
             }
+            if (place.takes == PlaceTakes::NoValue ||
+                (place.takes == PlaceTakes::NamesOnly && value != "42" && value != "Load_Date")) {
+                EXPECT_THAT(Refusal(context, place.text, value), HasSubstr("cannot be written"));
+                continue;
+            }
             EXPECT_EQ(Substitute(context, place.text, value), qxtest::ReplacedAll(place.text, "@V@", value));
             EXPECT_TRUE(context.Environment().empty());
         }
@@ -142,6 +147,11 @@ TEST(ShellValueContext, RefusalsNameTheParameterAndWhy)
          "inside backquotes only letters, digits and _ . / : , + - @ % can stand (write $(...) instead)"},
         {"echo \\@V@\n", "$(id)", "it stands right after a backslash"},
         {"echo \"$@V@\"\n", "(id)", "it stands right after a \"$\""},
+        {"echo \"$@V@\"\n", "QXL_PWD", "it stands right after a \"$\""},
+        {"cmd $@V@x\n", "", "it stands right after a \"$\""},
+        {"read -r @V@\n", "a-b", "bash reads a variable's name there, where only letters, digits and _ can stand"},
+        {"read -r $(echo @V@)\n", "a b", "its text could reach the variable name around it"},
+        {"[[ \"${x:-\"@V@\"}\" == 1 ]]\n", "a", "inside arithmetic only a whole number can stand"},
         {"cat <<@V@\nx\n", "a b", "it stands in the word that ends a here-document"},
         {"cat <<'EOF'\n@V@\nEOF\n", "a b", "it stands in a here-document, whose text another program reads"},
         {"cat <<EOF\n@V@\nEOF\n", "EOF", "a line of the value would end the here-document"},
@@ -174,12 +184,37 @@ TEST(ShellValueContext, EmptyValueIsNoWordWhereItIsAWholeWord)
         {"X=@E@ cmd\n", "X='' cmd\n"},       {"cmd a@E@b\n", "cmd a''b\n"},
         {"cmd @E@#x\n", "cmd ''#x\n"},       {"cmd \"@E@\" '@E@' # @E@\n", "cmd \"\" '' # \n"},
         {"cmd ${x:-@E@}\n", "cmd ${x:-}\n"}, {"cmd \\@E@x\n", "cmd \\x\n"},
-        {"cmd $@E@x\n", "cmd $x\n"},
     };
     for (const auto& [text, written] : cases)
         EXPECT_EQ(ShellScript(text, "unused"), written) << text;
     ShellRun run;
     EXPECT_EQ(run.Output("/bin/sh", ShellScript("set -- @E@ a @E@\nprintf '%s|' $# \"$@\"\n", ""), {}), "1|a|");
+}
+
+// Next to bash's evaluating readers, the words they do not read again take
+// any value as before.
+TEST(ShellValueContext, WordsBashReadersLeaveAsDataTakeAnyValue)
+{
+    const std::string value = "a[$(touch pwned)] 'x' *";
+    const std::pair<const char*, const char*> cases[] = {
+        {"if [[ @V@ == \"@V@\" && 1 -eq 1 ]]; then printf '[%s]' equal; fi\n", "[equal]"},
+        {"if [[ -n @V@ ]] && [ @V@ != -v ]; then printf '[%s]' set; fi\n", "[set]"},
+        {"printf -v out '%s' @V@\nprintf '[%s]' \"$out\"\n", "[@V@]"},
+        {"read -r -p @V@ line <<< @V@ 2>/dev/null\nprintf '[%s]' \"$line\"\n", "[@V@]"},
+        {"read -r line < /dev/null 2>&1; printf '[%s]' @V@\n", "[@V@]"},
+        {"declare -i n=1\ndeclare m=@V@\nm=@V@\nprintf '[%s]' \"$m\"\n", "[@V@]"},
+        {"slots[1]=@V@\nprintf '[%s]' \"${slots[1]}\"\n", "[@V@]"},
+        {"f() { local v=\"@V@\"; printf '[%s]' \"$v\"; }\nf\n", "[@V@]"},
+    };
+    ShellRun run;
+    for (const auto& [text, output] : cases) {
+        SCOPED_TRACE(text);
+        ShellValueContext writer;
+        const std::string script = Substitute(writer, text, value);
+        EXPECT_EQ(run.Output("bash", script, writer.Environment()), qxtest::ReplacedAll(output, "@V@", value))
+            << script;
+        EXPECT_TRUE(run.LeftNothing()) << "a value was run as a command:\n" << script;
+    }
 }
 
 TEST(ShellValueContext, ValuesTravelInVariablesWhoseNamesTheTextCannotKnow)
