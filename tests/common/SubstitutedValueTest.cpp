@@ -271,6 +271,8 @@ TEST(PowerShellValueContext, TakesOtherValuesInsideSingleQuotesWhereItFollowsThe
         {"Write-Output '@V@'", "it's \xE2\x80\x98x\xE2\x80\x99; rm",
          "Write-Output 'it''s \xE2\x80\x98\xE2\x80\x98x\xE2\x80\x99\xE2\x80\x99; rm'"},
         {"Write-Output 'a''b @V@'", "$x $(y)", "Write-Output 'a''b $x $(y)'"},
+        {"Write-Output '@V@'", "\xE2\x80\x9A'; Remove-Item x; '\xE2\x80\x9B",
+         "Write-Output '\xE2\x80\x9A\xE2\x80\x9A''; Remove-Item x; ''\xE2\x80\x9B\xE2\x80\x9B'"},
         {"Write-Output \xE2\x80\x98@V@\xE2\x80\x99", "a'b",
          "Write-Output \xE2\x80\x98"
          "a''b\xE2\x80\x99"},
@@ -291,9 +293,11 @@ TEST(PowerShellValueContext, TakesOtherValuesInsideSingleQuotesWhereItFollowsThe
         {"Write-Output '@V@'", "a\xff", nullptr},
         {"Write-Output \"`\"'\"\nWrite-Output '@V@'", "a b", nullptr},
         {"$x = @'\nit's\n'@\nWrite-Output '@V@'", "a b", nullptr},
+        {"$x = @'\nit's\n'@\nWrite-Output @V@", "'; Remove-Item x; '", nullptr},
         {"Write-Output ${a'b} '@V@'", "a b", nullptr},
         {"Write-Output \"$('x')\" '@V@'", "a b", nullptr},
         {"Write-Output a#b '@V@'", "a b", nullptr},
+        {"Write-Output a#'b\n'@V@'", "'; Remove-Item x; '", nullptr},
         {"cmd --% '@V@'", "a b", nullptr},
     };
     for (const Case& c : cases) {
