@@ -808,6 +808,14 @@ std::string ShellValueContext::Written(std::string_view value, std::string_view 
     }
 }
 
+std::string ShellValueContext::EnvironmentChecks() const
+{
+    std::string lines;
+    for (const auto& variable : environment_)
+        lines += ": \"${" + variable.first + "?set by the scheduler when it runs this script}\"\n";
+    return lines;
+}
+
 // "${NAME}" of the variable that carries the value (one per distinct value).
 std::string ShellValueContext::Reference(std::string_view value)
 {

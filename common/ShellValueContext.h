@@ -27,6 +27,9 @@ public:
     // child that runs the text gets them in its environment. Their names
     // carry a random part that the text cannot know in advance.
     const std::vector<std::pair<std::string, std::string>>& Environment() const { return environment_; }
+    // Lines for the top of the text that stop it at once, naming the
+    // variable, where it runs without them (as a script run again by hand).
+    std::string EnvironmentChecks() const;
 
 private:
     enum class Kind { Bare, Single, Double, Backquoted, Braced, Comment, HereDocument };

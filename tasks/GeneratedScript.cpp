@@ -213,15 +213,16 @@ struct ParameterValueWriters {
     }
 };
 
-void WriteLines(ScriptFile& file, const std::string& path, const ScriptFileRequest& request,
-                const std::string& workDirectory, SubstitutedValueContext& parameterValues)
+std::string ScriptLines(const ScriptFileRequest& request, const std::string& workDirectory,
+                        SubstitutedValueContext& parameterValues)
 {
+    std::string text;
     Quorix::Dao::RowSet<std::wstring> lines = request.Lines();
     while (!lines->IsEnd()) {
-        file << PrepareLine(lines->GetRow(), request, workDirectory, parameterValues);
-        CheckScriptFile(file, path, false);
+        text += PrepareLine(lines->GetRow(), request, workDirectory, parameterValues);
         lines->MoveNext();
     }
+    return text;
 }
 
 }  // namespace
@@ -276,7 +277,10 @@ std::unique_ptr<GeneratedScript> WriteScriptFile(const ScriptFileRequest& reques
         bodyPath = script->languageScriptFile_;
     }
     ParameterValueWriters parameterValues;
-    WriteLines(*file, bodyPath, request, workDirectory, parameterValues.For(request.Type));
+    const std::string lines = ScriptLines(request, workDirectory, parameterValues.For(request.Type));
+    // Run again by hand, as a failed task's script kept here is, a sh script
+    // stops before its first line where a value's variable is not set.
+    *file << parameterValues.sh.EnvironmentChecks() << lines;
     CheckScriptFile(*file, bodyPath, true);
     for (const auto& variable : parameterValues.sh.Environment())
         script->childEnvironment_.push_back(variable);

@@ -176,5 +176,8 @@ bool CScheduler::PrepareFailureAction(std::string& action, const std::string& jo
         return false;
     }
     environment = values.Environment();
+    // Copied from the log and run by hand, it stops where a value's variable
+    // is not set.
+    action = values.EnvironmentChecks() + action;
     return true;
 }

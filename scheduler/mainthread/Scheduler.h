@@ -134,9 +134,11 @@ public:
     // then in one pass in text order the first "$JOB_NAME$" and the parameter
     // tokens are written as data where they stand (ShellValueContext); the
     // values that travel in the command's environment are put in
-    // environment. False, logged, with those tokens left as they were, when a
-    // value cannot stand where its token is or the result would have more
-    // than capacity characters.
+    // environment, and the action starts with a check that each of their
+    // variables is set (ShellValueContext::EnvironmentChecks). False,
+    // logged, with those tokens left as they were, when a value cannot stand
+    // where its token is or the result would have more than capacity
+    // characters.
     bool PrepareFailureAction(std::string& action, const std::string& jobName, std::int32_t jobKey,
                               std::int32_t sequence, std::size_t capacity, platform::EnvironmentAdditions& environment);
     // Reads a parameter's value (letter case of the name ignored) over a

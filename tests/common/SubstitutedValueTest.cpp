@@ -217,6 +217,30 @@ TEST(ShellValueContext, WordsBashReadersLeaveAsDataTakeAnyValue)
     }
 }
 
+// A text run again by hand, without the variables that carry its values,
+// stops before its first command, naming the variable; one set, even to an
+// empty value, lets it run.
+TEST(ShellValueContext, ChecksStopATextRunWithoutTheVariablesOfItsValues)
+{
+    ShellValueContext writer;
+    const std::string body = Substitute(writer, "printf '[%s]' @V@\n", "a b");
+    ShellValueContext plain;
+    Substitute(plain, "printf '[%s]' @V@\n", "a");
+    EXPECT_EQ(plain.EnvironmentChecks(), "") << "a plain value needs no check";
+    const std::string script = "#!/bin/sh\n" + writer.EnvironmentChecks() + "printf started\n" + body;
+    const std::string variable = writer.Environment().front().first;
+    ShellRun run;
+    for (const char* shell : {"/bin/sh", "bash"}) {
+        SCOPED_TRACE(shell);
+        const std::string output = run.Output(shell, script + "echo after\n", {});
+        EXPECT_THAT(output, HasSubstr(variable + ": set by the scheduler when it runs this script"));
+        EXPECT_THAT(output, ::testing::Not(HasSubstr("started")));
+        EXPECT_THAT(output, ::testing::Not(HasSubstr("after")));
+        EXPECT_EQ(run.Output(shell, script, writer.Environment()), "started[a b]");
+        EXPECT_EQ(run.Output(shell, script, {{variable, ""}}), "started[]");
+    }
+}
+
 TEST(ShellValueContext, ValuesTravelInVariablesWhoseNamesTheTextCannotKnow)
 {
     ShellValueContext first;

@@ -85,12 +85,14 @@ protected:
         return request;
     }
 
-    // The lines of the script after its "#!/bin/sh" line and prologue.
+    // The lines of the script after its "#!/bin/sh" line, prologue and
+    // checks of its values' variables.
     std::string Body(const GeneratedScript& script) const
     {
         std::string text = ReadFile(script.GetScriptFileName());
         size_t start = 0;
-        while (text.compare(start, 2, "#!") == 0 || text.compare(start, 7, "export ") == 0)
+        while (text.compare(start, 2, "#!") == 0 || text.compare(start, 7, "export ") == 0 ||
+               text.compare(start, 4, ": \"$") == 0)
             start = text.find('\n', start) + 1;
         return text.substr(start);
     }
@@ -412,6 +414,28 @@ TEST_F(GeneratedScriptTest, ParameterValuesReachTheCommandsAsDataWhereverTheirTo
         for (const auto& entry : std::filesystem::directory_iterator(workDirectory_))
             EXPECT_EQ(entry.path().filename().string().find("pwned"), std::string::npos) << "a value was run";
     }
+}
+
+// A task's script kept in the work folder and run again by hand, without
+// the variables that carry its values, stops before its first line, naming
+// the variable.
+TEST_F(GeneratedScriptTest, KeptScriptRunByHandStopsWhereAVariableOfAValueIsMissing)
+{
+    variables_.Add({"QXL_TASK_NAME", "load", false});
+    odbc_->On("dss_parameter").Rows({{"a b; c"}});
+    auto script = WriteScriptFile(Request({L"echo first", L"printf '[%s]' $PLoad_Date$"}));
+    ASSERT_EQ(script->ChildEnvironment().size(), 1u);
+    const std::string variable = script->ChildEnvironment().front().first;
+    EXPECT_THAT(ReadFile(script->GetScriptFileName()),
+                testing::StartsWith("#!/bin/sh\nexport QXL_TASK_NAME='load'\n: \"${" + variable +
+                                    "?set by the scheduler when it runs this script}\"\necho first\n"));
+
+    RunCommand(script->GetCommandLine());
+    EXPECT_EQ(ReadFile(script->GetAuditFileName()), "");
+    EXPECT_THAT(ReadFile(script->GetErrorFileName()),
+                testing::HasSubstr(variable + ": set by the scheduler when it runs this script"));
+    RunCommand(script->GetCommandLine(), script->ChildEnvironment());
+    EXPECT_EQ(ReadFile(script->GetAuditFileName()), "first\n[a b; c]");
 }
 
 TEST_F(GeneratedScriptTest, ParameterValuesThatCannotStandAsDataAreRefusedNamingTheParameter)

@@ -142,6 +142,13 @@ TEST_F(ParameterSandboxTest, ActionValuesReachTheCommandWholeWhereverTheirTokens
     EXPECT_EQ(platform::RunShellCommand(command, environment), 0);
     EXPECT_EQ(ReadWholeFile(folder / "out"), "[" + value + "][" + value + "][" + value + "]");
     EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
+    // Copied from the log and run by hand, it stops before its command.
+    EXPECT_EQ(
+        command.rfind(": \"${" + environment.front().first + "?set by the scheduler when it runs this script}\"\n", 0),
+        0u);
+    std::filesystem::remove(folder / "out");
+    EXPECT_NE(platform::RunShellCommand(command, {}).value_or(0), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "out"));
 
     std::string backquoted = "echo `echo " + token + "`";
     EXPECT_FALSE(scheduler.PrepareFailureAction(backquoted, "nightly", 7, 42, 4002, environment));
