@@ -186,11 +186,15 @@ void ShellValueContext::Step(char c)
         if (frame.kind == Kind::HereDocument)
             frame.line += c;
         if (frame.kind == Kind::Bare) {
-            if (!frame.inWord)
+            if (!frame.inWord) {
                 frame.word.clear();
+                frame.literalWord = true;
+            }
             frame.inWord = true;
             frame.plainWord = false;
         }
+        if (Frame* word = WordFrame())
+            word->word += c;
         return;
     }
     const bool expands = frame.kind == Kind::Bare || frame.kind == Kind::Double || frame.kind == Kind::Braced ||
@@ -228,6 +232,8 @@ void ShellValueContext::Step(char c)
     case Kind::Single:
         if (c == '\'')
             CloseFrame();
+        else if (Frame* word = WordFrame())
+            word->word += c;
         return;
     case Kind::Backquoted:
         if (c == '\\')
@@ -270,11 +276,13 @@ void ShellValueContext::StepBare(Frame& frame, char c, char previous)
         frame.inWord = true;
         frame.word.clear();
         frame.plainWord = true;
+        frame.literalWord = true;
     }
     if (c == '\'' || c == '"' || c == '`' || c == '$')
         frame.plainWord = false;
     else
         frame.word += c;
+    frame.literalWord = frame.literalWord && c != '`' && c != '$';
     switch (c) {
     case '\'': OpenFrame(Frame(Kind::Single)); return;
     case '"': OpenFrame(Frame(Kind::Double)); return;
@@ -321,6 +329,12 @@ void ShellValueContext::StepSeparator(Frame& frame, char c, char previous)
             ++frame.depth;
             return;
         }
+        if (previous == '=' && !AssignedName(frame.word).empty()) {
+            // An array's values: "name=(a [2]=b)".
+            frame.command.compound = true;
+            frame.command.compoundInteger = frame.command.integer || integerNames_.contains(AssignedName(frame.word));
+            return;
+        }
         if (step != nullptr && *step == CaseStep::Pattern)
             return;
         if (frame.commandStart) {
@@ -335,6 +349,10 @@ void ShellValueContext::StepSeparator(Frame& frame, char c, char previous)
             ++frame.depth;
         return;
     case ')':
+        if (frame.command.compound) {
+            frame.command.compound = false;
+            return;
+        }
         if (step != nullptr && *step == CaseStep::Pattern) {
             *step = CaseStep::Body;
             StartCommand(frame);
@@ -397,8 +415,20 @@ void ShellValueContext::EndWord(Frame& frame)
         frame.commandStart = false;
         return;
     }
-    ReadCommandWord(frame, plain, word);
+    ReadCommandWord(frame);
     frame.commandStart = plain && frame.commandStart && IsCommandPrefix(word);
+}
+
+// The bare frame whose word the character read now belongs to, as it
+// stands in it or in quotes right inside it.
+ShellValueContext::Frame* ShellValueContext::WordFrame()
+{
+    Frame& top = frames_.back();
+    if (top.kind == Kind::Bare)
+        return &top;
+    const bool quoted = top.kind == Kind::Single || top.kind == Kind::Double;
+    Frame* word = frames_.size() > 1 ? &frames_[frames_.size() - 2] : nullptr;
+    return quoted && word->kind == Kind::Bare ? word : nullptr;
 }
 
 void ShellValueContext::StartCommand(Frame& frame)
@@ -407,18 +437,20 @@ void ShellValueContext::StartCommand(Frame& frame)
     frame.command = Command();
 }
 
-// A word of a simple command (word holds its unquoted characters): what
-// the command is, and what its options say about the words after them.
-void ShellValueContext::ReadCommandWord(Frame& frame, bool plain, const std::string& word)
+// A word of a simple command: what the command is, and what its options
+// say about the words after them. Only a word without expansions is known.
+void ShellValueContext::ReadCommandWord(Frame& frame)
 {
     Command& command = frame.command;
-    if (command.redirectionNext) {
+    const bool plain = frame.literalWord;
+    const std::string& word = frame.word;
+    if (command.redirectionNext || command.compound) {
         command.redirectionNext = false;
         return;
     }
     if (!command.named) {
         // Reserved words before a command, and assignments, leave it unnamed.
-        if ((frame.commandStart && plain && IsCommandPrefix(word)) || !AssignedName(word).empty())
+        if ((frame.commandStart && frame.plainWord && IsCommandPrefix(word)) || !AssignedName(word).empty())
             return;
         command.named = true;
         command.name = plain ? word : std::string();
@@ -511,6 +543,11 @@ void ShellValueContext::StepBraced(Frame& frame, char c, char previous)
 
 void ShellValueContext::StepInDoubleQuotes(Frame& frame, char c, char previous)
 {
+    Frame* word = frame.kind == Kind::Double ? WordFrame() : nullptr;
+    if (word != nullptr && c != '"' && c != '\\')
+        word->literalWord = word->literalWord && c != '`' && c != '$';
+    if (word != nullptr && c != '"' && c != '\\' && c != '`' && c != '$')
+        word->word += c;
     switch (c) {
     case '\\': StartEscape(previous); return;
     case '`': OpenFrame(Frame(Kind::Backquoted)); return;
@@ -695,6 +732,10 @@ ShellValueContext::Reader ShellValueContext::WordReader(const Frame& frame, std:
     const Command& command = frame.command;
     if (command.redirectionNext)
         return Reader::None;
+    if (command.compound) {
+        const bool subscript = word.starts_with('[') && SubscriptEnd(word, 0) == std::string_view::npos;
+        return subscript || command.compoundInteger ? Reader::Arithmetic : Reader::None;
+    }
     const std::string_view name = command.name;
     if (InSubscript(word) && (!command.named || IsDeclaration(name)))
         return Reader::Arithmetic;

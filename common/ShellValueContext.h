@@ -55,6 +55,9 @@ private:
         bool nameReference = false;  // declare -n
         bool dataNext = false;  // read's option whose argument is text
         bool redirectionNext = false;  // the next word names a file
+        // Inside "name=(...)": whether its values are arithmetic.
+        bool compound = false;
+        bool compoundInteger = false;
     };
     struct Frame {
         explicit Frame(Kind frameKind = Kind::Bare) : kind(frameKind) { }
@@ -67,12 +70,14 @@ private:
         int depth = 0;
         bool substitution = false;  // a "$(" or "$[", ended inside a word
         bool arithmetic = false;  // $((...)), ((...)), $[...], a subscript or a substring offset
-        // Bare frames: the word being read, whether it is plain text (a
-        // reserved word can only be that), whether a command starts here,
-        // the case commands open in the frame.
+        // Bare frames: the word being read (its characters without the
+        // quotes), whether it is plain text (a reserved word can only be
+        // that), whether it holds no expansion, whether a command starts
+        // here, the case commands open in the frame.
         bool inWord = false;
         std::string word;
         bool plainWord = true;
+        bool literalWord = true;
         bool commandStart = true;
         std::vector<CaseStep> cases;
         Command command;
@@ -101,7 +106,8 @@ private:
     void StepSeparator(Frame& frame, char c, char previous);
     void EndWord(Frame& frame);
     void StartCommand(Frame& frame);
-    void ReadCommandWord(Frame& frame, bool plain, const std::string& word);
+    void ReadCommandWord(Frame& frame);
+    Frame* WordFrame();
     Reader WordReader(const Frame& frame, std::string_view following, bool followingReadable) const;
     void StepBraced(Frame& frame, char c, char previous);
     void StepInDoubleQuotes(Frame& frame, char c, char previous);

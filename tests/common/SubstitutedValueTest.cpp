@@ -204,6 +204,8 @@ TEST(ShellValueContext, WordsBashReadersLeaveAsDataTakeAnyValue)
         {"read -r line < /dev/null 2>&1; printf '[%s]' @V@\n", "[@V@]"},
         {"declare -i n=1\ndeclare m=@V@\nm=@V@\nprintf '[%s]' \"$m\"\n", "[@V@]"},
         {"slots[1]=@V@\nprintf '[%s]' \"${slots[1]}\"\n", "[@V@]"},
+        {"slots=(@V@ [3]=@V@)\nprintf '[%s]' \"${slots[0]}${slots[3]}\"\n", "[@V@@V@]"},
+        {"\"printf\" '%s' \"-v\" @V@ | sed 's/^/[/; s/$/]/'\n", "[-v@V@]"},
         {"f() { local v=\"@V@\"; printf '[%s]' \"$v\"; }\nf\n", "[@V@]"},
     };
     ShellRun run;
