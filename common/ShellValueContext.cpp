@@ -806,12 +806,17 @@ std::string ShellValueContext::Written(std::string_view value, std::string_view 
     // hold a secret.
     if (AfterDollar())
         RefuseScriptValue(name, "it stands right after a \"$\"");
+    const Frame& frame = frames_.back();
+    // The same in the name of a ${...}, and its operator may turn the
+    // value into one; after "${!" a name is taken (as a reader's below).
+    if (frame.kind == Kind::Braced && !frame.arithmetic && frame.bracePart != BracePart::Word &&
+        !(frame.indirect && frame.bracePart == BracePart::Name))
+        RefuseScriptValue(name, "it stands in the name or the operator of a ${...} expansion");
     const ReaderPlace place = ReaderAround(following);
     if (!place.nested && place.reader == Reader::Arithmetic && !IsWholeNumber(value))
         RefuseScriptValue(name, "inside arithmetic only a whole number can stand");
     if (!place.nested && place.reader == Reader::Name && !IsPlainName(value))
         RefuseScriptValue(name, "bash reads a variable's name there, where only letters, digits and _ can stand");
-    const Frame& frame = frames_.back();
     if (plain) {
         if (!value.empty())
             return std::string(value);
@@ -835,8 +840,6 @@ std::string ShellValueContext::Written(std::string_view value, std::string_view 
         RefuseScriptValue(name, "the script uses $'...' before it, which sh and bash read differently");
     if (Within(Kind::HereDocument) || hereDocuments_.InBody())
         RefuseScriptValue(name, "it stands in a here-document, whose text another program reads");
-    if (frame.kind == Kind::Braced && frame.bracePart != BracePart::Word)
-        RefuseScriptValue(name, "it stands in the name or the operator of a ${...} expansion");
     const std::string reference = Reference(value);
     switch (frame.kind) {
     case Kind::Single: return "'\"" + reference + "\"'";

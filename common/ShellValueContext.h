@@ -7,8 +7,11 @@
 // double or single quotes): the result of an expansion is never read as code
 // again, so where the place is misjudged the worst is a wrong text. Places
 // where the text of even a reference is read again by another reader
-// (here-documents, arithmetic) or that the writer cannot model take plain
-// values only (arithmetic: whole numbers), any other is refused.
+// (here-documents, arithmetic, bash's builtins that take a variable's name)
+// or that the writer cannot model take plain values only (arithmetic: whole
+// numbers; a name: letters, digits and _), any other is refused. Right
+// after a "$" and in the name of a ${...}, where a value would name the
+// variable expanded, none is taken.
 
 #include "common/HereDocumentScan.h"
 #include "common/SubstitutedValue.h"
