@@ -8,6 +8,7 @@
 #include "common/DatabaseTypes.h"
 #include "common/TextReplace.h"
 #include "repository/CQxlMetaCom.h"
+#include "repository/SqlCommentStripping.h"
 #include "repository/ViewAliasReads.h"
 #include "target/StatementOutput.h"
 #include "target/sql/ViewSql.h"
@@ -182,7 +183,7 @@ bool TargetOperations::DropViewAliases(structQxlObject& object, bool execute)
         // An alias that is not there is skipped when executing.
         if (aliasObject.exists != 1 && execute)
             continue;
-        std::string statement = !customDrop.empty() ? PrepareCustomStatement(customDrop, aliasObject)
+        std::string statement = !customDrop.empty() ? StripSqlComments(customDrop)
                                                     : DropViewStatement(object.targetDbType, object.terminator);
         SubstituteForAlias(*metaCom, aliasObject, statement, StatementDatabaseOf(aliasObject));
         AppendOutput(statement);
