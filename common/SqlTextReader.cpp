@@ -4,6 +4,7 @@
 #include "common/SubstitutedValue.h"
 
 #include <cctype>
+#include <tuple>
 
 namespace {
 
@@ -49,17 +50,6 @@ char ClosingDelimiter(char open)
     case '(': return ')';
     default: return open;
     }
-}
-
-// The reference tokens replaced after the parameters (by names), which no
-// reading of the statement takes for dollar quotes.
-bool IsReferenceToken(std::string_view tag)
-{
-    for (const std::string_view token : {"TABLE", "INDEX", "DATABASE", "FILEGROUP", "TABLESPACE", "INDEXSPACE",
-                                         "SCHEMA", "OBJECT", "OWNER", "MAXDISPLAYDATA"})
-        if (tag == token)
-            return true;
-    return false;
 }
 
 std::size_t Utf8Length(char lead)
@@ -159,6 +149,9 @@ SqlTextReader::Backslash SqlTextReader::BackslashReading()
     case Place::Literal:
         switch (family) {
         case Family::PostgreSql:
+            // An earlier statement of the text may have changed the setting.
+            if (statementEnded_)
+                return Backslash::Unknown;
             switch (SessionStrings()) {
             case StandardStrings::On: return Backslash::Ordinary;
             case StandardStrings::Off: return Backslash::Escape;
@@ -277,6 +270,8 @@ void SqlTextReader::StepCode(char c, Origin origin)
     if ((c == '-' && prev == '-') || (c == '*' && prev == '/')) {
         if (Either(prevOrigin, origin) != FromText)
             Refuse(Either(prevOrigin, origin), StartsOrEndsComment);
+        // The comment stands for a blank: its first character was no sign.
+        std::tie(lastWord_, lastSign_, afterBetweenAnd_) = beforeSign_;
         ResetWord();
         prev_ = '\0';
         if (c == '-') {
@@ -290,6 +285,7 @@ void SqlTextReader::StepCode(char c, Origin origin)
         }
         return;
     }
+    NoteCode(c);
     // The database's family is asked only where the reading depends on it.
     switch (c) {
     case '\'':
@@ -312,8 +308,8 @@ void SqlTextReader::StepCode(char c, Origin origin)
     case '$': {
         if (word_ == Word::Identifier)
             break;  // part of the name
-        // Read on as PostgreSQL would: a reference token such as $OBJECT$
-        // needs no answer of the session.
+        // Read on as PostgreSQL would, asking the session only when the
+        // dollar sign turns out to matter.
         if (const auto known = FamilyOfType(); known && *known != Family::PostgreSql)
             break;
         if (word_ == Word::NumberWithLetters)
@@ -326,6 +322,60 @@ void SqlTextReader::StepCode(char c, Origin origin)
     default: break;
     }
     StepWord(c, origin);
+}
+
+// Keeps what the code before a value ends in: the last word or sign, the
+// open parentheses (whether each opens an IN list) and a BETWEEN waiting
+// for its AND.
+void SqlTextReader::NoteCode(char c)
+{
+    if (IsLetter(c) || IsDigit(c)) {
+        if (codeWord_.size() < 8)
+            codeWord_ += Lower(c);
+        return;
+    }
+    FinishCodeWord();
+    if (IsBlank(c))
+        return;
+    if (c == '(')
+        inList_.push_back(lastWord_ == "in");
+    else if (c == ')' && !inList_.empty())
+        inList_.pop_back();
+    if (c == ';') {
+        statementEnded_ = true;
+        inList_.clear();
+        betweenOpen_ = false;
+    }
+    beforeSign_ = {lastWord_, lastSign_, afterBetweenAnd_};
+    lastWord_.clear();
+    lastSign_ = c;
+    afterBetweenAnd_ = false;
+}
+
+void SqlTextReader::FinishCodeWord()
+{
+    if (codeWord_.empty())
+        return;
+    afterBetweenAnd_ = codeWord_ == "and" && betweenOpen_;
+    if (afterBetweenAnd_)
+        betweenOpen_ = false;
+    else if (codeWord_ == "between")
+        betweenOpen_ = true;
+    lastWord_ = std::move(codeWord_);
+    codeWord_.clear();
+    lastSign_ = '\0';
+}
+
+bool SqlTextReader::StandsAsValue() const
+{
+    if (Where() != Place::Code)
+        return false;
+    if (lastWord_.empty() && lastSign_ != '\0' &&
+        std::string_view("=<>!+-*/%^|&~").find(lastSign_) != std::string_view::npos)
+        return true;
+    if (lastWord_ == "between" || afterBetweenAnd_)
+        return true;
+    return (lastSign_ == '(' || lastSign_ == ',') && !inList_.empty() && inList_.back();
 }
 
 // After a standalone '$': "$tag$" opens a dollar quote; anything else is read
@@ -344,14 +394,6 @@ bool SqlTextReader::StepDollarOpening(char c, Origin origin)
             Refuse(involved, StartsOrEndsDollarQuote);
         dollarOpening_ = false;
         dollarSeen_.clear();
-        if (IsReferenceToken(tag)) {
-            // Replaced by a name after the parameters.
-            word_ = Word::Identifier;
-            wordStart_ = "$";
-            wordLength_ = tag.size() + 2;
-            wordOrigin_ = FromText;
-            return true;
-        }
         if (DatabaseFamily() != Family::PostgreSql) {
             MarkUnsure("a $ sign", FromText);
             return true;

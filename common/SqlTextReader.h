@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,12 @@ public:
     // The closing delimiter of the q-quoted literal the text ends in (empty
     // while its opening delimiter is still to come).
     const std::string& QLiteralDelimiter() const { return qClose_; }
+    // The text ends in code where a value stands: right after a comparison
+    // or arithmetic operator, in an IN (...) list, after BETWEEN or its AND.
+    bool StandsAsValue() const;
+    // A statement of the text ended (a semicolon in code) before where it
+    // ends now.
+    bool AfterEarlierStatement() const { return statementEnded_; }
     // Why values from here on must be plain; empty while the reading is sure.
     const std::string& Unsure() const { return unsure_; }
 
@@ -74,6 +81,8 @@ private:
 
     void Step(char c, Origin origin);
     void StepCode(char c, Origin origin);
+    void NoteCode(char c);
+    void FinishCodeWord();
     bool StepContinuation(char c, Origin origin);
     bool StepDollarOpening(char c, Origin origin);
     void StepWord(char c, Origin origin);
@@ -117,6 +126,17 @@ private:
     // end, then a quote, continues that literal.
     std::optional<Place> continuation_;
     bool continuationLineEnd_ = false;
+    // Code: the word being read, the last word or sign before it, whether
+    // each open parenthesis opens an IN list, and a BETWEEN and its AND.
+    std::string codeWord_;
+    std::string lastWord_;
+    char lastSign_ = '\0';
+    std::vector<bool> inList_;
+    bool betweenOpen_ = false;
+    bool afterBetweenAnd_ = false;
+    // The three before the latest sign, for a sign that began a comment.
+    std::tuple<std::string, char, bool> beforeSign_;
+    bool statementEnded_ = false;
     // Quoted texts.
     char close_ = '\'';
     bool pendingClose_ = false;

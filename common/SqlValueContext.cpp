@@ -31,16 +31,32 @@ bool IsPlainSqlWord(std::string_view word)
     return true;
 }
 
-// Nothing, a plain word, or plain words separated by commas, each comma
-// perhaps followed by blanks: what may stand unquoted ("id IN ($Pids$)").
-bool IsBareValue(std::string_view value)
+// A number: an optional sign, then digits with perhaps a decimal point.
+bool IsSqlNumber(std::string_view word)
 {
-    if (value.empty())
-        return true;
+    if (!word.empty() && (word.front() == '-' || word.front() == '+'))
+        word.remove_prefix(1);
+    bool digits = false;
+    bool point = false;
+    for (const char c : word) {
+        if (c == '.' && !point)
+            point = true;
+        else if (std::isdigit(static_cast<unsigned char>(c)) != 0)
+            digits = true;
+        else
+            return false;
+    }
+    return digits;
+}
+
+// Items separated by commas, each comma perhaps followed by blanks, each
+// item as `item` says.
+bool IsCommaList(std::string_view value, bool (*item)(std::string_view))
+{
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = value.find(',', start);
-        if (!IsPlainSqlWord(value.substr(start, comma == std::string_view::npos ? comma : comma - start)))
+        if (!item(value.substr(start, comma == std::string_view::npos ? comma : comma - start)))
             return false;
         if (comma == std::string_view::npos)
             return true;
@@ -48,6 +64,20 @@ bool IsBareValue(std::string_view value)
         while (start < value.size() && value[start] == ' ')
             ++start;
     }
+}
+
+// Nothing, or plain words separated by commas: what may stand unquoted
+// ("FROM $Ptable$").
+bool IsBareValue(std::string_view value)
+{
+    return value.empty() || IsCommaList(value, IsPlainSqlWord);
+}
+
+// Numbers separated by commas: what may stand where a value does
+// ("id = $Pmax$", "id IN ($Pids$)").
+bool IsNumberList(std::string_view value)
+{
+    return IsCommaList(value, IsSqlNumber);
 }
 
 // Each of the characters written twice.
@@ -120,6 +150,12 @@ std::string SqlValueContext::Write(std::string_view value, std::string_view name
 std::string SqlValueContext::Written(std::string_view value, std::string_view name)
 {
     const std::string plain(value);
+    // A name where a value stands would be read as a column: "batch = batch".
+    if (!value.empty() && reader_.StandsAsValue() && !IsNumberList(value))
+        Refuse(name,
+               "cannot stand unquoted in the statement where a value stands: only a number or a list of numbers "
+               "separated by commas can; write its token inside quotes ('$P" +
+                   std::string(name) + "$') to use it as a text");
     if (!reader_.Unsure().empty()) {
         if (!IsBareValue(value))
             Refuse(name,
@@ -154,6 +190,12 @@ std::string SqlValueContext::Written(std::string_view value, std::string_view na
                        "PostgreSQL-family connection reads as an escape (its session reports "
                        "standard_conforming_strings off); write the literal as E'...' to pass the value");
             case Backslash::Unknown:
+                if (reader_.DatabaseFamily() == SqlTextReader::Family::PostgreSql && reader_.AfterEarlierStatement())
+                    Refuse(name,
+                           "cannot stand in this literal: it holds a backslash, which a plain literal of this "
+                           "PostgreSQL-family connection may read as an escape (a statement before it in the same "
+                           "text may change standard_conforming_strings); write the literal as E'...' to pass the "
+                           "value");
                 Refuse(name,
                        reader_.DatabaseFamily() == SqlTextReader::Family::PostgreSql
                            ? "cannot stand in this literal: it holds a backslash, which a plain literal of this "

@@ -4,9 +4,11 @@
 // literal or name the value's quotes are doubled (and its backslashes where
 // the literal reads them as escapes), a dollar-quoted string or a q-quoted
 // literal takes a value that cannot end it, a comment takes any value made
-// harmless; where the token stands unquoted only a number, a plain name
-// (letters, digits, _ . # with an optional leading sign) or a list of them
-// separated by commas is taken. Anything else is refused, naming the
+// harmless; where the token stands unquoted as a value (after a comparison
+// or arithmetic operator, in an IN list, a BETWEEN) only a number or a list
+// of numbers separated by commas is taken, elsewhere unquoted also a plain
+// name (letters, digits, _ . # with an optional leading sign) or a list of
+// them. Anything else is refused, naming the
 // parameter: a backslash where the database's reading of it is not known, a
 // value that would end or start a quoted text or comment, and any value that
 // is not plain after text the database's reading of which is not certain.

@@ -13,8 +13,9 @@ enum class StandardStrings { On, Off, NotReported };
 struct StatementDatabase {
     // DatabaseType code of the connection the statement runs on.
     std::int32_t databaseType = 0;
-    // Asks the connection's session; the connection keeps the answer, so it
-    // is asked once per session. Called only when the statement or a value
-    // depends on it; empty: the session reports nothing.
+    // Asks the session the statement runs on, as it stands now (a statement
+    // run on it may change the setting). Called at most once per statement
+    // and only when the statement or a value depends on it; empty: the
+    // session reports nothing.
     std::function<StandardStrings()> standardStrings;
 };

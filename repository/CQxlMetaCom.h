@@ -9,6 +9,7 @@
 #include "repository/TableIndexList.h"
 #include "repository/TargetOperationsAccess.h"
 #include "repository/TemplateClientSupport.h"
+#include "repository/TokenSubstitution.h"
 #include "repository/VrnService.h"
 #include "repository/structQxlConnection.h"
 #include "repository/structQxlExport.h"
@@ -198,18 +199,25 @@ public:
 
     // --- Text substitution (CQxlMetaComSubstitution.cpp)
 
-    // Extended-property tokens, then parameter tokens, then the metadata
-    // reference tokens of the object; what cannot be resolved stays. With a
-    // context (a script's or a statement's), parameter values are written as
-    // it says and stay data; a value it refuses throws SubstitutedValueRefused.
+    // Extended-property tokens, parameter tokens and the metadata reference
+    // tokens of the object, replaced in one pass over the text as written
+    // (FindTextTokens); what cannot be resolved stays. With a context (a
+    // script's or a statement's), parameter values are written as it says and
+    // stay data; a value it refuses throws SubstitutedValueRefused.
     void StringSubstitutions(structQxlObject object, std::string& text, bool skipContextTokens,
                              SubstitutedValueContext* parameterValues = nullptr);
+    // The tokens of the text found in one pass: extended properties of the
+    // object named propertyObject, parameters and, with an object, its
+    // metadata reference tokens. A replacement is never scanned again.
+    std::vector<TextPart> FindTextTokens(const std::string& text, const std::string& propertyObject,
+                                         const structQxlObject* references);
     std::string SubstituteExtendedProperties(const std::string& text, const std::string& objectName);
     std::string GetExtendedPropertyValue(const std::string& variableName, const std::string& objectName,
                                          int32_t& found);
     std::string SubstituteParameters(const std::string& text, SubstitutedValueContext* parameterValues = nullptr);
-    // The two above for a statement run on the database: parameter values
-    // stand as literals of it, or are refused (SqlValueContext).
+    // StringSubstitutions, and the parameters alone, for a statement run on
+    // the database: parameter values stand as literals of it, or are refused
+    // (SqlValueContext).
     void StatementSubstitutions(const structQxlObject& object, std::string& statement,
                                 const StatementDatabase& database);
     std::string SubstituteStatementParameters(const std::string& statement, const StatementDatabase& database);

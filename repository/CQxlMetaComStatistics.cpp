@@ -4,7 +4,6 @@
 #include "common/Format.h"
 #include "common/MetaConnectionSettings.h"
 #include "common/SqlQuoting.h"
-#include "repository/CQxlMetaComMetadataAccess.h"
 #include "repository/RepositoryStatement.h"
 #include "repository/StatisticsCommand.h"
 
@@ -83,10 +82,7 @@ bool CQxlMetaCom::GetStatisticsCommand(structQxlObject object, int action, std::
     if (!candidate.empty()) {
         if (isIndex)
             object.schema = owner.schema;
-        candidate = SubstituteExtendedProperties(candidate, object.name);
-        candidate = SubstituteStatementParameters(candidate, database);
-        CQxlMetaComMetadataAccess access(*this);
-        Quorix::MetadataReferenceTokenReplacer(access).Replace(object, candidate, false);
+        StatementSubstitutions(object, candidate, database);
         command = candidate;
     } else if (!BuiltInStatisticsCommand(object, owner, action, command, lastErrorText)) {
         return false;

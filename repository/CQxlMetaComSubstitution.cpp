@@ -50,13 +50,32 @@ std::string ReadSingleValue(CQxlMetaCom& meta, const std::string& sql, int32_t& 
 }
 }  // namespace
 
-void CQxlMetaCom::StringSubstitutions(structQxlObject object, std::string& text, bool skipContextTokens,
+void CQxlMetaCom::StringSubstitutions(structQxlObject object, std::string& text, bool,
                                       SubstitutedValueContext* parameterValues)
 {
-    text = SubstituteExtendedProperties(text, object.name);
-    text = SubstituteParameters(text, parameterValues);
+    text = WriteParts(FindTextTokens(text, object.name, &object), parameterValues);
+}
+
+std::vector<TextPart> CQxlMetaCom::FindTextTokens(const std::string& text, const std::string& propertyObject,
+                                                  const structQxlObject* references)
+{
+    std::vector<TokenFinder> finders {
+        DelimitedToken(
+            "$QXL_EXP_",
+            [&](const std::string& name, int32_t& found) {
+                return GetExtendedPropertyValue(name, propertyObject, found);
+            },
+            false),
+        DelimitedToken(
+            "$P", [&](const std::string& name, int32_t& found) { return GetParameterValue(name, found); }, true),
+    };
+    if (references == nullptr)
+        return FindTokens(text, finders);
     CQxlMetaComMetadataAccess access(*this);
-    Quorix::MetadataReferenceTokenReplacer(access).Replace(object, text, skipContextTokens);
+    Quorix::MetadataReferenceTokenReplacer replacer(access);
+    for (TokenFinder& finder : replacer.Finders(*references))
+        finders.push_back(std::move(finder));
+    return FindTokens(text, finders);
 }
 
 std::string CQxlMetaCom::SubstituteExtendedProperties(const std::string& text, const std::string& objectName)

@@ -3,10 +3,12 @@
 #include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "common/MetaConnectionSettings.h"
-#include "common/TextReplace.h"
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace Quorix {
 namespace {
@@ -16,72 +18,82 @@ constexpr int32_t viewObjectType = 18;
 
 using Resolver = std::function<std::optional<std::string>(const structQxlObject& found)>;
 
-// Scans for prefix + name + suffix; each distinct reference is looked up once
-// and, when the resolver gives a replacement, replaced everywhere.
-void ScanReferences(MetadataReferenceTokenReplacer::MetadataAccess& access, std::string& text,
-                    const std::string& prefix, const std::string& suffix, const Resolver& resolve)
+// A fixed token and what replaces it, found when the text starts with it.
+TokenFinder FixedToken(std::string token, std::function<std::string()> replacement)
 {
-    size_t position = 0;
-    while (true) {
-        const size_t start = text.find(prefix, position);
-        if (start == std::string::npos)
-            return;
-        const size_t nameStart = start + prefix.size();
-        const size_t end = text.find(suffix, nameStart);
-        if (end == std::string::npos)
-            return;
-        structQxlObject object;
-        object.objectKey = 0;
-        object.name = text.substr(nameStart, end - nameStart);
-        const std::string reference = prefix + object.name + suffix;
-        if (access.GetObject(object, true, false, true)) {
-            if (const auto replacement = resolve(object))
-                ReplaceAll(text, reference, *replacement);
-        }
-        position = start + 1;
-    }
+    return [token = std::move(token),
+            replacement = std::move(replacement)](std::string_view at) -> std::optional<FoundToken> {
+        if (!at.starts_with(token))
+            return std::nullopt;
+        return FoundToken {token.size(), replacement(), std::nullopt};
+    };
 }
-}  // namespace
 
-void MetadataReferenceTokenReplacer::ReplaceObjectReferences(MetadataAccess& access, std::string& text,
-                                                             const std::string& prefix, const std::string& suffix,
-                                                             std::string structQxlObject::*field)
+// prefix + name + suffix, the name being the text up to the first suffix
+// after the prefix; replaced when the object of that name is found and the
+// resolver gives a replacement. Each distinct name is looked up once.
+TokenFinder ObjectReference(MetadataReferenceTokenReplacer::MetadataAccess& access, std::string prefix,
+                            std::string suffix, Resolver resolve)
 {
-    ScanReferences(access, text, prefix, suffix, [field](const structQxlObject& found) -> std::optional<std::string> {
+    auto known = std::make_shared<std::map<std::string, std::optional<std::string>>>();
+    return [&access, prefix = std::move(prefix), suffix = std::move(suffix), resolve = std::move(resolve),
+            known](std::string_view at) -> std::optional<FoundToken> {
+        if (!at.starts_with(prefix))
+            return std::nullopt;
+        const std::size_t end = at.find(suffix, prefix.size());
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        const std::string name(at.substr(prefix.size(), end - prefix.size()));
+        auto entry = known->find(name);
+        if (entry == known->end()) {
+            structQxlObject object;
+            object.objectKey = 0;
+            object.name = name;
+            std::optional<std::string> replacement;
+            if (access.GetObject(object, true, false, true))
+                replacement = resolve(object);
+            entry = known->emplace(name, std::move(replacement)).first;
+        }
+        if (!entry->second)
+            return std::nullopt;
+        return FoundToken {end + suffix.size(), *entry->second, std::nullopt};
+    };
+}
+
+Resolver Field(std::string structQxlObject::*field)
+{
+    return [field](const structQxlObject& found) -> std::optional<std::string> {
         if ((found.*field).empty())
             return std::nullopt;
         return found.*field;
-    });
+    };
 }
 
-void MetadataReferenceTokenReplacer::ReplaceProcedureReferences(MetadataAccess& access, std::string& text,
-                                                                const std::string& prefix, const std::string& suffix)
+// database.schema.name, whenever the object is found.
+std::optional<std::string> ProcedureName(const structQxlObject& found)
 {
-    ScanReferences(access, text, prefix, suffix, [](const structQxlObject& found) -> std::optional<std::string> {
-        return found.database + "." + found.schema + "." + found.name;
-    });
+    return found.database + "." + found.schema + "." + found.name;
 }
 
-void MetadataReferenceTokenReplacer::ReplaceSchemaReferences(MetadataAccess& access, std::string& text,
-                                                             const std::string& prefix, const std::string& suffix)
+// The object's schema, "dbo" when it has none.
+std::optional<std::string> SchemaOrDbo(const structQxlObject& found)
 {
-    ScanReferences(access, text, prefix, suffix, [](const structQxlObject& found) -> std::optional<std::string> {
-        return found.schema.empty() ? std::string("dbo") : found.schema;
-    });
+    return found.schema.empty() ? std::string("dbo") : found.schema;
 }
 
-void MetadataReferenceTokenReplacer::ReplaceDatabaseReferences(MetadataAccess& access, std::string& text,
-                                                               const std::string& prefix, const std::string& suffix)
+// The object's database, else the database of its connection.
+Resolver DatabaseOf(MetadataReferenceTokenReplacer::MetadataAccess& access)
 {
-    ScanReferences(access, text, prefix, suffix, [&access](const structQxlObject& found) -> std::optional<std::string> {
+    return [&access](const structQxlObject& found) -> std::optional<std::string> {
         if (!found.database.empty())
             return found.database;
         std::string database;
         if (!access.GetConnectionDatabase(found.connectionKey, database) || database.empty())
             return std::nullopt;
         return database;
-    });
+    };
 }
+}  // namespace
 
 std::string MetadataReferenceTokenReplacer::RepositoryDatabaseReference()
 {
@@ -102,57 +114,63 @@ std::string MetadataReferenceTokenReplacer::RepositoryDatabaseReference()
     return reference.empty() ? std::string("dbo") : reference;
 }
 
-void MetadataReferenceTokenReplacer::Replace(const structQxlObject& object, std::string& text, bool)
+std::vector<TokenFinder> MetadataReferenceTokenReplacer::Finders(const structQxlObject& object)
 {
+    std::vector<std::pair<std::string, std::string>> fixed;
     const std::string& tableName = object.parentName.empty() ? object.name : object.parentName;
-    ReplaceAll(text, "$TABLE$", tableName);
-    ReplaceAll(text, "$INDEX$", tableName);
-    ReplaceAll(text, "$DATABASE$", object.database);
+    fixed.emplace_back("$TABLE$", tableName);
+    fixed.emplace_back("$INDEX$", tableName);
+    fixed.emplace_back("$DATABASE$", object.database);
     const std::string schema = access.GetSchema(object);
 
     switch (object.targetDbType) {
-    case DatabaseType::SqlServer: ReplaceAll(text, "$FILEGROUP$", object.tablespace); break;
+    case DatabaseType::SqlServer: fixed.emplace_back("$FILEGROUP$", object.tablespace); break;
     case DatabaseType::Db2: {
-        ReplaceAll(text, "$TABLESPACE$", object.tablespace);
+        fixed.emplace_back("$TABLESPACE$", object.tablespace);
         structQxlTableStorage storage;
         storage.dbType = object.targetDbType;
         storage.objectKey = object.parentKey > 0 ? object.parentKey : object.objectKey;
         storage.objectType = object.parentType > 0 ? object.parentType : object.objectType;
         if (access.GetTableStorageProperties(storage, true))
-            ReplaceAll(text, "$INDEXSPACE$", storage.indexSpace);
+            fixed.emplace_back("$INDEXSPACE$", storage.indexSpace);
         break;
     }
     case DatabaseType::Teradata: break;
-    default: ReplaceAll(text, "$TABLESPACE$", object.tablespace); break;
+    default: fixed.emplace_back("$TABLESPACE$", object.tablespace); break;
     }
 
-    ReplaceAll(text, "$SCHEMA$", schema);
+    fixed.emplace_back("$SCHEMA$", schema);
     const bool viewByItsSchemaName =
         (object.objectType == dimensionViewObjectType || object.objectType == viewObjectType) &&
         object.targetDbType != DatabaseType::Teradata &&
         !(object.objectType == viewObjectType && object.targetDbType == DatabaseType::Custom);
-    ReplaceAll(text, "$OBJECT$", viewByItsSchemaName ? object.schemaName : object.fullName);
-    ReplaceAll(text, "$OWNER$", object.owner);
-    if (text.find("[METABASE]") != std::string::npos)
-        ReplaceAll(text, "[METABASE]", RepositoryDatabaseReference());
+    fixed.emplace_back("$OBJECT$", viewByItsSchemaName ? object.schemaName : object.fullName);
+    fixed.emplace_back("$OWNER$", object.owner);
+    fixed.emplace_back("$MAXDISPLAYDATA$", Format("%ld", static_cast<long>(access.GetMaxDisplayData())));
+
+    std::vector<TokenFinder> finders;
+    for (auto& [token, replacement] : fixed)
+        finders.push_back(FixedToken(std::move(token), [value = std::move(replacement)] { return value; }));
+    finders.push_back(FixedToken("[METABASE]", [this] { return RepositoryDatabaseReference(); }));
 
     const bool sqlServerProcedure =
         object.objectType == procedureObjectType && object.targetDbType == DatabaseType::SqlServer;
-    ReplaceObjectReferences(access, text, "[TABLEOWNER].[", "]", &structQxlObject::fullName);
-    ReplaceObjectReferences(access, text, "[FUNCTIONOWNER].[", "]", &structQxlObject::fullName);
-    if (sqlServerProcedure)
-        ReplaceProcedureReferences(access, text, "[PROCEDUREOWNER].[", "]");
-    else
-        ReplaceObjectReferences(access, text, "[PROCEDUREOWNER].[", "]", &structQxlObject::referenceName);
+    finders.push_back(ObjectReference(access, "[TABLEOWNER].[", "]", Field(&structQxlObject::fullName)));
+    finders.push_back(ObjectReference(access, "[FUNCTIONOWNER].[", "]", Field(&structQxlObject::fullName)));
+    finders.push_back(
+        ObjectReference(access, "[PROCEDUREOWNER].[", "]",
+                        sqlServerProcedure ? Resolver(ProcedureName) : Field(&structQxlObject::referenceName)));
     if (object.targetDbType == DatabaseType::Teradata)
-        ReplaceObjectReferences(access, text, "[", "]", &structQxlObject::fullName);
-    ReplaceObjectReferences(access, text, "[SEQUENCE.", "]", &structQxlObject::qualifiedSequenceName);
-    if (sqlServerProcedure)
-        ReplaceSchemaReferences(access, text, "[SCHEMA.", "]");
-    else
-        ReplaceObjectReferences(access, text, "[SCHEMA.", "]", &structQxlObject::schema);
-    ReplaceDatabaseReferences(access, text, "[DATABASE.", "]");
+        finders.push_back(ObjectReference(access, "[", "]", Field(&structQxlObject::fullName)));
+    finders.push_back(ObjectReference(access, "[SEQUENCE.", "]", Field(&structQxlObject::qualifiedSequenceName)));
+    finders.push_back(ObjectReference(access, "[SCHEMA.", "]",
+                                      sqlServerProcedure ? Resolver(SchemaOrDbo) : Field(&structQxlObject::schema)));
+    finders.push_back(ObjectReference(access, "[DATABASE.", "]", DatabaseOf(access)));
+    return finders;
+}
 
-    ReplaceAll(text, "$MAXDISPLAYDATA$", Format("%ld", static_cast<long>(access.GetMaxDisplayData())));
+void MetadataReferenceTokenReplacer::Replace(const structQxlObject& object, std::string& text, bool)
+{
+    text = WriteParts(FindTokens(text, Finders(object)), nullptr);
 }
 }  // namespace Quorix

@@ -1,16 +1,20 @@
 #pragma once
 
+#include "repository/TokenSubstitution.h"
 #include "repository/structQxlObject.h"
 #include "repository/structQxlTableStorage.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Quorix {
 // Turns the metadata reference tokens of a DDL, SQL or script text
 // ("$TABLE$", "$SCHEMA$", "[TABLEOWNER].[name]" ...) into names of the
 // current object and of other repository objects, qualified for the target.
-// What cannot be resolved stays in the text as written.
+// What cannot be resolved stays in the text as written. The tokens are
+// found in the same single pass as the parameters (TokenSubstitution.h), so
+// a name they become is never read as a token again.
 class MetadataReferenceTokenReplacer {
 public:
     // How the replacer reaches the repository.
@@ -33,19 +37,12 @@ public:
     // passes false.
     void Replace(const structQxlObject& object, std::string& text, bool skipContextTokens);
 
-    // Every prefix + name + suffix whose object is found and whose field is
-    // not empty becomes that field of the named object.
-    static void ReplaceObjectReferences(MetadataAccess& access, std::string& text, const std::string& prefix,
-                                        const std::string& suffix, std::string structQxlObject::*field);
-    // database.schema.name of the named object, whenever it is found.
-    static void ReplaceProcedureReferences(MetadataAccess& access, std::string& text, const std::string& prefix,
-                                           const std::string& suffix);
-    // The named object's schema, "dbo" when it has none.
-    static void ReplaceSchemaReferences(MetadataAccess& access, std::string& text, const std::string& prefix,
-                                        const std::string& suffix);
-    // The named object's database, else the database of its connection.
-    static void ReplaceDatabaseReferences(MetadataAccess& access, std::string& text, const std::string& prefix,
-                                          const std::string& suffix);
+    // The finders of the reference tokens of a text of the object, in the
+    // order they are tried at each position: the fixed tokens ("$TABLE$" ...,
+    // "[METABASE]"), then the bracket forms prefix + object name + suffix,
+    // each distinct one looked up once. They use this replacer and its access
+    // while both live.
+    std::vector<TokenFinder> Finders(const structQxlObject& object);
 
 private:
     std::string RepositoryDatabaseReference();

@@ -2,42 +2,83 @@
 
 #include "common/SubstitutedValue.h"
 
+TokenFinder DelimitedToken(std::string tokenStart, TokenValueLookup lookup, bool asParameter)
+{
+    return [start = std::move(tokenStart), lookup = std::move(lookup),
+            asParameter](std::string_view at) -> std::optional<FoundToken> {
+        if (!at.starts_with(start))
+            return std::nullopt;
+        const std::size_t end = at.find('$', start.size());
+        if (end == std::string_view::npos || end == start.size())
+            return std::nullopt;
+        const std::string name(at.substr(start.size(), end - start.size()));
+        int32_t found = 0;
+        std::string value = lookup(name, found);
+        if (!found)
+            return std::nullopt;
+        return FoundToken {end + 1, std::move(value), asParameter ? std::optional(name) : std::nullopt};
+    };
+}
+
+std::vector<TextPart> FindTokens(std::string_view text, const std::vector<TokenFinder>& finders)
+{
+    std::vector<TextPart> parts;
+    std::size_t plainStart = 0;
+    const auto keepPlain = [&](std::size_t end) {
+        if (end > plainStart) {
+            const std::string plain(text.substr(plainStart, end - plainStart));
+            parts.push_back({plain, plain, std::nullopt});
+        }
+    };
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::optional<FoundToken> token;
+        for (const TokenFinder& find : finders)
+            if ((token = find(text.substr(at))))
+                break;
+        if (!token) {
+            ++at;
+            continue;
+        }
+        keepPlain(at);
+        parts.push_back(
+            {std::move(token->replacement), std::string(text.substr(at, token->length)), std::move(token->parameter)});
+        at += token->length;
+        plainStart = at;
+    }
+    keepPlain(text.size());
+    return parts;
+}
+
+std::string WriteParts(const std::vector<TextPart>& parts, SubstitutedValueContext* context)
+{
+    std::string written;
+    std::string following = context != nullptr ? OriginalText(parts) : std::string();
+    std::size_t followingStart = 0;
+    for (const TextPart& part : parts) {
+        followingStart += part.original.size();
+        if (context == nullptr) {
+            written += part.text;
+        } else if (part.parameter) {
+            written += context->Write(part.text, *part.parameter, std::string_view(following).substr(followingStart));
+        } else {
+            context->Read(part.text);
+            written += part.text;
+        }
+    }
+    return written;
+}
+
+std::string OriginalText(const std::vector<TextPart>& parts)
+{
+    std::string original;
+    for (const TextPart& part : parts)
+        original += part.original;
+    return original;
+}
+
 std::string SubstituteTokens(const std::string& text, const std::string& tokenStart, const TokenValueLookup& lookup,
                              SubstitutedValueContext* context)
 {
-    if (text.find(tokenStart) == std::string::npos) {
-        if (context != nullptr)
-            context->Read(text);
-        return text;
-    }
-    std::string output;
-    std::string rest = text;
-    // The text as it stands goes through the context before each value.
-    auto keep = [&](const std::string& part) {
-        if (context != nullptr)
-            context->Read(part);
-        output += part;
-    };
-    size_t start;
-    while ((start = rest.find(tokenStart)) != std::string::npos) {
-        keep(rest.substr(0, start));
-        rest.erase(0, start + tokenStart.size());
-        const size_t end = rest.find('$');
-        if (end == std::string::npos) {
-            keep(tokenStart);
-            break;
-        }
-        const std::string name = rest.substr(0, end);
-        int32_t found = 0;
-        const std::string value = name.empty() ? std::string() : lookup(name, found);
-        if (found) {
-            rest.erase(0, end + 1);
-            output += context != nullptr ? context->Write(value, name, rest) : value;
-        } else {
-            keep(tokenStart + name);
-            rest.erase(0, end);
-        }
-    }
-    keep(rest);
-    return output;
+    return WriteParts(FindTokens(text, {DelimitedToken(tokenStart, lookup, true)}), context);
 }

@@ -8,7 +8,6 @@
 
 #include "common/Format.h"
 #include "repository/CQxlMetaCom.h"
-#include "repository/SqlCommentStripping.h"
 #include "target/sql/TargetNames.h"
 
 namespace Quorix::TargetAccess {
@@ -63,13 +62,6 @@ bool TargetOperations::RunTabularTool(const structQxlObject& object, const char*
     if (!succeeded || reportSuccess)
         ReportTabularToolResult(runState, tool);
     return succeeded;
-}
-
-std::string TargetOperations::PrepareCustomStatement(const std::string& statement, const structQxlObject& object)
-{
-    const std::string stripped = StripSqlComments(statement);
-    return metaCom != nullptr ? metaCom->SubstituteStatementParameters(stripped, StatementDatabaseOf(object))
-                              : stripped;
 }
 
 bool TargetOperations::ReadCustomConnection(int32_t connectionKey, structQxlConnection& connection)

@@ -1,31 +1,73 @@
 #include "target/SqlBlockText.h"
 
+#include "common/SqlTextReader.h"
 #include "common/StaticTables.h"
 #include "repository/RepositoryText.h"
 
-namespace Quorix::TargetAccess {
+#include <memory>
 
-std::vector<std::string> SplitAtSeparator(std::string text, const std::string& separator)
+namespace Quorix::TargetAccess {
+namespace {
+
+// Trailing blanks of the statement's own text at its end go; a statement
+// left with nothing is no statement.
+void KeepTrimmed(std::vector<TextPart>& statement, std::vector<std::vector<TextPart>>& statements)
+{
+    while (!statement.empty() && !statement.back().parameter && statement.back().text == statement.back().original) {
+        TextPart& last = statement.back();
+        last.text = last.original = TrimRight(last.text);
+        if (!last.text.empty())
+            break;
+        statement.pop_back();
+    }
+    if (!statement.empty())
+        statements.push_back(std::move(statement));
+}
+
+}  // namespace
+
+std::vector<std::vector<TextPart>> CutAtSeparator(const std::vector<TextPart>& block, const std::string& separator,
+                                                  const StatementDatabase& database)
 {
     const std::string cut = separator.empty() ? std::string(EndOfStatementDefault) : separator;
-    text += "\n";
-    std::vector<std::string> statements;
-    bool inQuotes = false;
-    size_t start = 0;
-    for (size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == '\'')
-            inQuotes = !inQuotes;
-        else if (text[at] == '\n')
-            inQuotes = false;
-        if (!inQuotes && text.compare(at, cut.size(), cut) == 0) {
-            statements.push_back(text.substr(start, at - start));
-            start = at + cut.size();
-            at = start - 1;
+    // The session is asked at most once for the whole block.
+    auto strings = std::make_shared<std::optional<StandardStrings>>();
+    const StatementDatabase asked {database.databaseType, [strings, ask = database.standardStrings] {
+                                       if (!*strings)
+                                           *strings = ask ? ask() : StandardStrings::NotReported;
+                                       return **strings;
+                                   }};
+    auto reader = std::make_unique<SqlTextReader>(asked);
+    std::vector<std::vector<TextPart>> statements;
+    std::vector<TextPart> statement;
+    for (const TextPart& part : block) {
+        if (part.parameter || part.text != part.original) {
+            reader->ReadText(part.parameter ? std::string_view("0") : std::string_view(part.text));
+            statement.push_back(part);
+            continue;
         }
+        const std::string& text = part.text;
+        std::size_t start = 0;
+        std::size_t read = 0;
+        for (std::size_t at = text.find(cut); at != std::string::npos; at = text.find(cut, at + 1)) {
+            if (at < read)
+                continue;
+            reader->ReadText(std::string_view(text).substr(read, at - read));
+            read = at;
+            if (reader->Where() != SqlTextReader::Place::Code)
+                continue;
+            if (at > start)
+                statement.push_back({text.substr(start, at - start), text.substr(start, at - start), std::nullopt});
+            statements.push_back(std::move(statement));
+            statement.clear();
+            start = read = at + cut.size();
+            reader = std::make_unique<SqlTextReader>(asked);
+        }
+        reader->ReadText(std::string_view(text).substr(read));
+        if (start < text.size())
+            statement.push_back({text.substr(start), text.substr(start), std::nullopt});
     }
-    std::string rest = TrimRight(std::string_view(text).substr(start));
-    if (!rest.empty())
-        statements.push_back(std::move(rest));
+    KeepTrimmed(statement, statements);
     return statements;
 }
 

@@ -1,15 +1,23 @@
 #pragma once
 // Cutting a block of SQL text into statements at a separator.
 
+#include "common/StatementDatabase.h"
+#include "repository/TokenSubstitution.h"
+
 #include <string>
 #include <vector>
 
 namespace Quorix::TargetAccess {
 
-// The statements of a block: the text before each separator that stands
-// outside a single-quoted literal (as it is, possibly empty), then the rest
-// trimmed on the right unless it is empty. A quoted literal never spans a
-// line: a line feed ends it. An empty separator counts as "<EOS>".
-std::vector<std::string> SplitAtSeparator(std::string text, const std::string& separator);
+// The statements of a block, as its parts (FindTokens) before any value is
+// written, so that a value can neither cut a statement nor join two. The
+// block is cut at each separator that stands in code as the statement's
+// database reads it, not in quoted text or a comment; a parameter's value
+// is read as a number there. Each statement is the text before its
+// separator (as it is, possibly empty), the last one the rest without
+// trailing blanks unless that is empty. An empty separator counts as
+// "<EOS>".
+std::vector<std::vector<TextPart>> CutAtSeparator(const std::vector<TextPart>& block, const std::string& separator,
+                                                  const StatementDatabase& database);
 
 }  // namespace Quorix::TargetAccess

@@ -4,6 +4,7 @@
 #include "target/TargetOperations.h"
 
 #include "common/Format.h"
+#include "common/SqlValueContext.h"
 #include "repository/CQxlMetaCom.h"
 #include "repository/RepositoryText.h"
 #include "target/SqlBlockText.h"
@@ -19,34 +20,41 @@ constexpr SQLLEN rowValueCapacity = 4001;
 constexpr int32_t statementFailed = -3;
 constexpr int32_t blockEmpty = -2;
 
-// One statement of a block: the text that runs (every token substituted)
-// and the text that is logged, as the block holds it, so that substituted
+// One statement of a block: its text and tokens as found in the block, and
+// the text that is logged, as the block holds it, so that substituted
 // parameter values, which may be secrets, reach no log.
 struct BlockStatement {
-    std::string run;
+    std::vector<TextPart> parts;
     std::string shown;
+    bool blank = true;
 };
 
-// The block cut at the repository's separator first, then each statement
-// substituted on its own: a substituted value can neither split a statement
-// nor join two.
-std::vector<BlockStatement> CutAndSubstitute(CQxlMetaCom* metaCom, const structQxlObject& object,
-                                             const std::string& sql, bool fullSubstitution,
-                                             const StatementDatabase& database)
+// The block's tokens found in one pass, then the block cut at the
+// repository's separator before any value is written: a value can neither
+// split a statement nor join two.
+std::vector<BlockStatement> CutBlock(CQxlMetaCom* metaCom, const structQxlObject& object, const std::string& sql,
+                                     bool fullSubstitution, const StatementDatabase& database)
 {
-    std::vector<BlockStatement> statements;
+    const std::vector<TextPart> block = metaCom != nullptr
+        ? metaCom->FindTextTokens(sql, object.name, fullSubstitution ? &object : nullptr)
+        : std::vector<TextPart> {{sql, sql, std::nullopt}};
     const std::string separator = metaCom != nullptr ? metaCom->GetEndOfStatementToken() : std::string();
-    for (std::string& piece : SplitAtSeparator(sql, separator)) {
-        std::string run = piece;
-        if (metaCom != nullptr) {
-            run = metaCom->SubstituteExtendedProperties(run, object.name);
-            run = metaCom->SubstituteStatementParameters(run, database);
-            if (fullSubstitution)
-                metaCom->StatementSubstitutions(object, run, database);
-        }
-        statements.push_back({std::move(run), std::move(piece)});
+    std::vector<BlockStatement> statements;
+    for (std::vector<TextPart>& parts : CutAtSeparator(block, separator, database)) {
+        const bool blank = IsBlank(WriteParts(parts, nullptr));
+        std::string shown = OriginalText(parts);
+        statements.push_back({std::move(parts), std::move(shown), blank});
     }
     return statements;
+}
+
+// The statement with its values written as its database reads them; asked
+// right before the statement runs, the session answers as it stands after
+// the statements before it.
+std::string Written(const BlockStatement& statement, const StatementDatabase& database)
+{
+    SqlValueContext values(database);
+    return WriteParts(statement.parts, &values);
 }
 
 // What a statement that ran adds to the task's result message: its
@@ -109,21 +117,21 @@ bool TargetOperations::ExecuteSql(structQxlObject object, std::string sql, struc
 
 std::vector<std::string> TargetOperations::SplitSqlBlock(structQxlObject object, std::string sql, bool fullSubstitution)
 {
+    const StatementDatabase database = StatementDatabaseOf(object);
     std::vector<std::string> statements;
-    for (BlockStatement& statement :
-         CutAndSubstitute(metaCom, object, sql, fullSubstitution, StatementDatabaseOf(object)))
-        statements.push_back(std::move(statement.run));
+    for (const BlockStatement& statement : CutBlock(metaCom, object, sql, fullSubstitution, database))
+        statements.push_back(Written(statement, database));
     return statements;
 }
 
 bool TargetOperations::ExecuteSqlStatements(int connectionKey, structQxlObject object, std::string sql,
                                             structQxlTask& task, bool quiet)
 {
-    const std::vector<BlockStatement> statements =
-        CutAndSubstitute(metaCom, object, sql, true, StatementDatabaseOf(connectionKey, object.targetDbType));
+    const StatementDatabase database = StatementDatabaseOf(connectionKey, object.targetDbType);
+    const std::vector<BlockStatement> statements = CutBlock(metaCom, object, sql, true, database);
     bool anyStatement = false;
     for (const BlockStatement& statement : statements)
-        anyStatement = anyStatement || !IsBlank(statement.run);
+        anyStatement = anyStatement || !statement.blank;
     if (!anyStatement) {
         task.resultMessage = "SQL Block not found or empty. No action";
         task.resultCode = blockEmpty;
@@ -145,9 +153,9 @@ bool TargetOperations::ExecuteSqlStatements(int connectionKey, structQxlObject o
     int number = 0;
     for (size_t index = 0; index < statements.size(); ++index) {
         task.resultCode = 1;
-        if (IsBlank(statements[index].run))
+        if (statements[index].blank)
             continue;
-        const std::string statement = Trim(statements[index].run);
+        const std::string statement = Trim(Written(statements[index], database));
         const std::string shown = Trim(statements[index].shown);
         ++number;
         task.resultMessage.clear();

@@ -7,6 +7,7 @@
 #include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "common/ObjectTypes.h"
+#include "common/SqlValueContext.h"
 #include "common/StatusCodes.h"
 #include "common/TextReplace.h"
 #include "repository/CQxlMetaCom.h"
@@ -109,14 +110,18 @@ bool TargetOperations::RunCreateStatistics(structQxlObject& object, bool execute
         return false;
     }
 
-    // Statements end at ";" outside quoted text; blank ones are not run.
+    // Statements end at ";" in code, cut before the tokens are replaced
+    // (raw text without executing keeps them); blank ones are not run. Each
+    // statement's values are written right before it runs.
+    const StatementDatabase database = StatementDatabaseOf(object);
     bool result = true;
-    for (std::string statement : SplitAtSeparator(text, ";")) {
-        if (IsBlank(statement))
+    for (const std::vector<TextPart>& parts :
+         CutAtSeparator(metaCom->FindTextTokens(text, object.name, &object), ";", database)) {
+        if (IsBlank(WriteParts(parts, nullptr)))
             continue;
-        if (!(raw && !execute))
-            metaCom->StatementSubstitutions(object, statement, StatementDatabaseOf(object));
-        statement += object.terminator;
+        SqlValueContext values(database);
+        std::string statement =
+            (raw && !execute ? OriginalText(parts) : WriteParts(parts, &values)) + object.terminator;
         AppendOutput(statement);
         if (!execute)
             continue;

@@ -105,12 +105,13 @@ bool TargetOperations::CreateTable(structQxlObject& object, bool execute, bool s
         source = DdlSource::Built;
     }
 
-    if (!(scriptMode && !execute) && metaCom != nullptr)
-        metaCom->StatementSubstitutions(object, ddl, StatementDatabaseOf(object));
     if (!execute) {
+        if (!scriptMode && metaCom != nullptr)
+            metaCom->StatementSubstitutions(object, ddl, StatementDatabaseOf(object));
         AppendOutput(ddl);
     } else {
-        // The block leaves in the output text what it ran (the last
+        // Run as a block: cut into its statements first, then each one's
+        // tokens replaced. It leaves in the output text what it ran (the last
         // statement, or those not run after a failure).
         structQxlTask context = view->GetJobContext();
         view->ShowStatement(ddl);

@@ -8,6 +8,7 @@
 #include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "repository/CQxlMetaCom.h"
+#include "repository/SqlCommentStripping.h"
 #include "target/sql/TableSql.h"
 #include "target/sql/TargetNames.h"
 
@@ -87,7 +88,7 @@ bool TargetOperations::DropTable(structQxlObject& object, bool execute)
         statement = connection.attributes.dropTableSql;
     }
     if (!statement.empty()) {
-        statement = PrepareCustomStatement(statement, object);
+        statement = StripSqlComments(statement);
         metaCom->StatementSubstitutions(object, statement, StatementDatabaseOf(object));
     } else {
         if (!IsUsableName(object.referenceName))
@@ -142,7 +143,7 @@ bool TargetOperations::TruncateTable(structQxlObject& object, std::string option
             statement = connection.attributes.truncateSql;
         }
         if (!statement.empty()) {
-            statement = PrepareCustomStatement(statement, object);
+            statement = StripSqlComments(statement);
             metaCom->StatementSubstitutions(object, statement, StatementDatabaseOf(object));
         } else {
             if (!IsUsableName(object.referenceName) || !IsUsableName(object.fullName))

@@ -203,7 +203,6 @@ bool TargetOperations::Connect(int entry, int connectionKey)
 
     target.databaseType = settings.databaseType;
     target.currentDatabase.clear();
-    target.standardStrings.reset();
     target.connection.SetConnectOption(SQL_LOGIN_TIMEOUT, 0);
     lastReturnCode = SQL_INVALID_HANDLE;  // a new session needs a new statement
     return true;
@@ -281,7 +280,6 @@ bool TargetOperations::CloseConnection(int entry)
     target.lastUse = 0;
     target.databaseType = DatabaseType::Other;
     target.currentDatabase.clear();
-    target.standardStrings.reset();
     return held;
 }
 
@@ -291,29 +289,20 @@ StatementDatabase TargetOperations::StatementDatabaseOf(int connectionKey, int32
             [this, connectionKey] { return SessionStandardStrings(connectionKey); }};
 }
 
-// A session of the key that answered before answers again; else an idle one
-// answers on a statement of its own (a busy session is left to its user, a
-// load's writer perhaps); without one, a session is taken as the statement
-// itself will take it.
+// Asked anew for each statement that depends on it, on the session the
+// statement will be handed: a statement run since (a block's own SET, or a
+// function it calls) may have changed the setting, and the sessions of a
+// key need not agree. The pool hands the first idle session of the key out
+// again, and just used it is not probed.
 StandardStrings TargetOperations::SessionStandardStrings(int connectionKey)
 {
-    for (TargetPoolEntry& target : pool)
-        if (target.connectionKey == connectionKey && target.standardStrings)
-            return *target.standardStrings;
-    for (TargetPoolEntry& target : pool)
-        if (target.connectionKey == connectionKey && !target.busy && target.connected &&
-            target.connection.Allocated()) {
-            target.standardStrings = Rdbms::AskStandardStrings(target.connection);
-            return *target.standardStrings;
-        }
     int entry = -1;
     Rdbms::SessionStatement* statement = nullptr;
     if (!GetConnection(connectionKey, entry, statement))
         return StandardStrings::NotReported;
-    TargetPoolEntry& target = pool[entry];
-    target.standardStrings = Rdbms::AskStandardStrings(target.connection);
+    const StandardStrings answer = Rdbms::AskStandardStrings(pool[entry].connection);
     ReleaseConnection(entry);
-    return *target.standardStrings;
+    return answer;
 }
 
 void TargetOperations::ReadDiagnostics(int entry)

@@ -96,8 +96,6 @@ struct TargetPoolEntry {
     uint32_t lastUse = 0;
     // Parallel data warehouse only: the session's database after connect.
     std::string currentDatabase;
-    // The session's answer to its standard_conforming_strings, once asked.
-    std::optional<StandardStrings> standardStrings;
 };
 
 class TargetOperations : public ITargetOperations {
@@ -367,9 +365,6 @@ private:
     // reportSuccess; a target record that cannot be read is "Failed to get
     // target info".
     bool RunTabularTool(const structQxlObject& object, const char* argument, bool reportSuccess, int32_t& resultCode);
-    // The statement as read from a custom database type's connection
-    // attribute: comments removed and parameters substituted.
-    std::string PrepareCustomStatement(const std::string& statement, const structQxlObject& object);
     // Reads the connection of the key for its custom statements; false with
     // "Failed to retrieve Connection info." shown.
     bool ReadCustomConnection(int32_t connectionKey, structQxlConnection& connection);

@@ -8,6 +8,7 @@
 #include "common/DatabaseTypes.h"
 #include "common/TextReplace.h"
 #include "repository/CQxlMetaCom.h"
+#include "repository/SqlCommentStripping.h"
 #include "repository/ViewAliasReads.h"
 #include "target/StatementOutput.h"
 #include "target/sql/ViewSql.h"
@@ -114,11 +115,31 @@ bool TargetOperations::CreateViewAliases(structQxlObject& object, bool execute, 
             const bool existing = aliasObject.exists == 1 && !(!execute && scriptMode);
             ddl = ViewAliasDdl(ViewVerb(viewType, existing, true), connectionType, alias, object, *columns);
         }
-        if (!(!execute && scriptMode))
-            SubstituteForAlias(*metaCom, aliasObject, ddl, StatementDatabaseOf(aliasObject));
+        // Cut into its statements before the tokens are replaced, so that a
+        // value can neither cut a statement nor join two, and its line ends
+        // are written as the database takes them before values go in.
+        std::vector<std::string> statements;
+        for (size_t start = 0; start <= ddl.size();) {
+            const size_t marker = ddl.find(statementMarker, start);
+            const size_t end = marker == std::string::npos ? ddl.size() : marker;
+            statements.push_back(ddl.substr(start, end - start));
+            start = marker == std::string::npos ? ddl.size() + 1 : marker + statementMarker.size();
+        }
+        std::string output;
+        for (std::string& statement : statements) {
+            if (execute && (connectionType == DatabaseType::SqlServer || connectionType == DatabaseType::Teradata)) {
+                ReplaceAll(statement, "\r", "");
+                ReplaceAll(statement, "\n", "\r\n");
+            }
+            if (!(!execute && scriptMode))
+                SubstituteForAlias(*metaCom, aliasObject, statement, StatementDatabaseOf(aliasObject));
+            if (&statement != &statements.front())
+                output += statementMarker;
+            output += statement;
+        }
         if (!use.empty())
             AppendOutput(use);
-        AppendOutput(ddl);
+        AppendOutput(output);
         if (!execute)
             continue;
 
@@ -132,16 +153,7 @@ bool TargetOperations::CreateViewAliases(structQxlObject& object, bool execute, 
             pieces.push_back(use);
         else if (viewType == DatabaseType::ParallelDataWarehouse)
             UseDatabase(entry, alias.database);
-        if (connectionType == DatabaseType::SqlServer || connectionType == DatabaseType::Teradata) {
-            ReplaceAll(ddl, "\r", "");
-            ReplaceAll(ddl, "\n", "\r\n");
-        }
-        for (size_t start = 0; start <= ddl.size();) {
-            const size_t marker = ddl.find(statementMarker, start);
-            const size_t end = marker == std::string::npos ? ddl.size() : marker;
-            pieces.push_back(ddl.substr(start, end - start));
-            start = marker == std::string::npos ? ddl.size() + 1 : marker + statementMarker.size();
-        }
+        pieces.insert(pieces.end(), statements.begin(), statements.end());
         for (const std::string& piece : pieces) {
             // A template that ends its last statement with the separator
             // leaves nothing to run after it.
@@ -182,7 +194,7 @@ bool TargetOperations::DropViewAliases(structQxlObject& object, bool execute)
         // An alias that is not there is skipped when executing.
         if (aliasObject.exists != 1 && execute)
             continue;
-        std::string statement = !customDrop.empty() ? PrepareCustomStatement(customDrop, aliasObject)
+        std::string statement = !customDrop.empty() ? StripSqlComments(customDrop)
                                                     : DropViewStatement(object.targetDbType, object.terminator);
         SubstituteForAlias(*metaCom, aliasObject, statement, StatementDatabaseOf(aliasObject));
         AppendOutput(statement);

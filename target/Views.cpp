@@ -7,6 +7,7 @@
 #include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "repository/CQxlMetaCom.h"
+#include "repository/SqlCommentStripping.h"
 #include "target/sql/TargetNames.h"
 #include "target/sql/ViewSql.h"
 
@@ -117,13 +118,14 @@ bool TargetOperations::CreateView(structQxlObject& object, structQxlView& defini
         ddl = *built;
     }
 
-    if (!(!execute && scriptMode) && metaCom != nullptr)
-        metaCom->StatementSubstitutions(object, ddl, StatementDatabaseOf(object));
     if (!execute) {
+        if (!scriptMode && metaCom != nullptr)
+            metaCom->StatementSubstitutions(object, ddl, StatementDatabaseOf(object));
         AppendOutput(ddl);
         return true;
     }
-    // The block leaves in the output text what it ran.
+    // Run as a block: cut into its statements first, then each one's tokens
+    // replaced. It leaves in the output text what it ran.
     structQxlTask context = view->GetJobContext();
     view->ShowStatement(ddl);
     if (!ExecuteSql(object, ddl, context, false))
@@ -163,7 +165,7 @@ bool TargetOperations::DropView(structQxlObject& object, bool execute)
         if (!ReadCustomConnection(object.connectionKey, connection))
             return false;
         if (!connection.attributes.dropViewSql.empty())
-            statement = PrepareCustomStatement(connection.attributes.dropViewSql, object);
+            statement = StripSqlComments(connection.attributes.dropViewSql);
     }
     if (statement.empty())
         statement = DropViewStatement(object.targetDbType, object.terminator);

@@ -174,8 +174,7 @@ void SubstituteRepositoryTokens(std::string& line, const ScriptFileRequest& requ
     const std::string loadTable = value("QXL_LOAD_TABLE");
     const std::string propertyObject =
         !loadTable.empty() && value("QXL_EXP_NAME").empty() ? loadTable : value("QXL_TASK_NAME");
-    line = meta.SubstituteExtendedProperties(line, propertyObject);
-    line = meta.SubstituteParameters(line, &parameterValues);
+    line = WriteParts(meta.FindTextTokens(line, propertyObject, nullptr), &parameterValues);
 }
 
 std::string PrepareLine(const std::wstring& wideLine, const ScriptFileRequest& request,

@@ -104,13 +104,8 @@ bool OdbcLoad::CompleteSelect()
         return false;
     if (loadStatement_.empty())
         return true;
+    // Its tokens were replaced once; a "$P" a value brought stays its text.
     selectText_ = loadStatement_;
-    if (selectText_.find("$P") == std::string::npos)
-        return true;
-    Log(LogLevel::Trace, "Task %d Load Statement Before Parameter Replace:%s", taskKey, selectText_.c_str());
-    if (!ReplaceStatementParameters(selectText_, "load statement"))
-        return false;
-    Log(LogLevel::Trace, "Task %d Load Statement After Parameter Replace:%s", taskKey, selectText_.c_str());
     return true;
 }
 

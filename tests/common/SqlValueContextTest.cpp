@@ -73,9 +73,7 @@ void Check(const Case& c)
         return;
     }
     EXPECT_EQ(written, c.written);
-    // A reference token ($OBJECT$ ...) is replaced by a name after the
-    // parameters; until then the text is not what the database reads.
-    if (written.find("$OBJECT$") == std::string::npos && !c.outsideTheGrammar)
+    if (!c.outsideTheGrammar)
         qxtest::CaptureSql(c.database.type, written);
 }
 
@@ -146,9 +144,9 @@ TEST(SqlValueContext, DollarQuotesAndUnicodeLiteralsTakeOnlyValuesThatCannotEndO
         {Greenplum, "SELECT $@V@$ x $v$", "v", nullptr, "start or end a dollar-quoted string"},
         {Greenplum, "SELECT a$b$ FROM t WHERE d = '@V@'", "it's", "SELECT a$b$ FROM t WHERE d = 'it''s'"},
         // A reference token is no dollar quote: a name stands there in the end.
-        {Greenplum, "DELETE FROM $OBJECT$ WHERE d = '@V@'", "x' OR '1'='1",
-         "DELETE FROM $OBJECT$ WHERE d = 'x'' OR ''1''=''1'"},
-        {Custom, "DELETE FROM $OBJECT$ WHERE d = '@V@'", "it's", "DELETE FROM $OBJECT$ WHERE d = 'it''s'"},
+        {Greenplum, "SELECT $INDEXSPACE$ || '@V@' || $INDEXSPACE$", "$INDEXSPACE$; DELETE FROM t; --", nullptr,
+         "it holds a $"},
+        {Custom, "DELETE FROM $OBJECT$ WHERE d = '@V@'", "it's", nullptr, Unsure},
         {Other, "SELECT $$@V@$$", "it's", nullptr, "a $ sign"},
         {OtherPostgreSql, "SELECT $$@V@$$", "it's", "SELECT $$it's$$"},
         {Greenplum, "SELECT B'@V@'", "0101", "SELECT B'0101'"},
@@ -168,7 +166,8 @@ TEST(SqlValueContext, UnquotedValuesAreNumbersNamesOrListsOfThemWhateverTheTextB
         {SqlServer, "SELECT * FROM t WHERE id > @V@", "-12.5", "SELECT * FROM t WHERE id > -12.5"},
         {SqlServer, "SELECT * FROM @V@.orders", "sales_2024", "SELECT * FROM sales_2024.orders"},
         {SqlServer, "SELECT * FROM t WHERE id IN (@V@)", "1,2, 3", "SELECT * FROM t WHERE id IN (1,2, 3)"},
-        {Greenplum, "SELECT * FROM t WHERE c IN (@V@)", "a,-2,x.y", "SELECT * FROM t WHERE c IN (a,-2,x.y)"},
+        {Greenplum, "SELECT * FROM t WHERE c IN (@V@)", "-2,+3.5, 4", "SELECT * FROM t WHERE c IN (-2,+3.5, 4)"},
+        {Greenplum, "SELECT @V@ FROM t", "a,-2,x.y", "SELECT a,-2,x.y FROM t"},
         {SqlServer, "SELECT * FROM t WHERE d = '@V@' AND e = @V@", "42", "SELECT * FROM t WHERE d = '42' AND e = 42"},
         {SqlServer, "SELECT * FROM t WHERE d = 'it''s' OR id = @V@", "7",
          "SELECT * FROM t WHERE d = 'it''s' OR id = 7"},
@@ -196,10 +195,62 @@ TEST(SqlValueContext, UnquotedValuesAreNumbersNamesOrListsOfThemWhateverTheTextB
         // of another kind.
         {SqlServer, "SELECT * FROM t WHERE id > 5 -@V@", "-1", nullptr, "start or end a comment"},
         {SqlServer, "SELECT * FROM t WHERE id > 5 -@V@-1", "", nullptr, "start or end a comment"},
-        {Greenplum, "SELECT * FROM t WHERE d = @V@'x'", "E", nullptr, "what kind of quoted text"},
+        {Greenplum, "SELECT @V@'x'", "E", nullptr, "what kind of quoted text"},
         {Greenplum, "SELECT * FROM t WHERE d = E@V@'x'", "", nullptr, "what kind of quoted text"},
-        {Oracle, "SELECT * FROM t WHERE d = @V@'[x]'", "q", nullptr, "what kind of quoted text"},
+        {Oracle, "SELECT @V@'[x]' FROM dual", "q", nullptr, "what kind of quoted text"},
         {Greenplum, "SELECT * FROM t WHERE d = 'a'@V@'b'", "", nullptr, "would end the quoted text"},
+    });
+}
+
+// Where a bare token stands as a value, a name would be read as a column
+// ("batch = batch" holds for every row): only numbers stand there. As a
+// table or column name elsewhere, plain names stand as before.
+TEST(SqlValueContext, BareTokensWhereAValueStandsTakeNumbersOnly)
+{
+    constexpr const char* AsValue = "cannot stand unquoted in the statement where a value stands";
+    CheckEach({
+        {Greenplum, "DELETE FROM t WHERE batch = @V@", "batch", nullptr, AsValue},
+        {Greenplum, "DELETE FROM t WHERE batch = @V@", "-batch", nullptr, AsValue},
+        {Greenplum, "DELETE FROM t WHERE batch = @V@", "current_user", nullptr, AsValue},
+        {Greenplum, "DELETE FROM t WHERE batch = @V@", "t.batch", nullptr, AsValue},
+        {Greenplum, "DELETE FROM t WHERE batch = @V@", "3", "DELETE FROM t WHERE batch = 3"},
+        {Greenplum, "DELETE FROM t WHERE batch=@V@", "-0.5", "DELETE FROM t WHERE batch=-0.5"},
+        {SqlServer, "UPDATE t SET a = @V@ WHERE id = 1", "b", nullptr, AsValue},
+        {SqlServer, "SELECT * FROM t WHERE id + @V@ > 0", "id", nullptr, AsValue},
+        {SqlServer, "SELECT * FROM t WHERE id >= @V@", "1e5", nullptr, AsValue},
+        {Oracle, "SELECT * FROM t WHERE id BETWEEN 1 AND @V@", "id", nullptr, AsValue},
+        {Db2, "SELECT * FROM t WHERE id BETWEEN @V@ AND 9", "id", nullptr, AsValue},
+        {Teradata, "SELECT * FROM t WHERE id NOT IN (1, @V@)", "id", nullptr, AsValue},
+        {Teradata, "SELECT * FROM t WHERE id IN (@V@)", "1, 2,3", "SELECT * FROM t WHERE id IN (1, 2,3)"},
+        {Hive, "SELECT * FROM t WHERE a <> @V@", "a", nullptr, AsValue},
+        {Hive, "SELECT * FROM t WHERE a || @V@ = 'x'", "a", nullptr, AsValue},
+        {SqlServer, "SELECT a FROM t WHERE b = /* x */ @V@", "c", nullptr, AsValue},
+        // Names elsewhere, also after a comment.
+        {Greenplum, "SELECT -- the column\n@V@ FROM t", "a", "SELECT -- the column\na FROM t"},
+        {SqlServer, "SELECT a FROM t ORDER BY @V@", "a", "SELECT a FROM t ORDER BY a"},
+        {Oracle, "SELECT * FROM @V@ WHERE a IN (SELECT b FROM u)", "sales.orders",
+         "SELECT * FROM sales.orders WHERE a IN (SELECT b FROM u)"},
+        {Greenplum, "SELECT * FROM t WHERE a IN (SELECT @V@ FROM u)", "b",
+         "SELECT * FROM t WHERE a IN (SELECT b FROM u)"},
+        {Teradata, "SELECT a FROM t WHERE a BETWEEN 1 AND 2 AND @V@ = 1", "b",
+         "SELECT a FROM t WHERE a BETWEEN 1 AND 2 AND b = 1"},
+    });
+}
+
+// A statement before the value in the same text may change how the session
+// reads a backslash: on the PostgreSQL family its answer no longer holds.
+TEST(SqlValueContext, AfterAnEarlierStatementABackslashIsRefusedInAPlainLiteral)
+{
+    constexpr const char* Earlier = "a statement before it in the same text may change standard_conforming_strings";
+    CheckEach({
+        {Greenplum, "SET standard_conforming_strings = off; SELECT '@V@'", "a\\' OR 1=1 --", nullptr, Earlier},
+        {OtherPostgreSql, "SELECT f(); SELECT * FROM t WHERE d = '@V@'", "a\\b", nullptr, Earlier},
+        {Greenplum, "SELECT 1; SELECT '@V@'", "it's", "SELECT 1; SELECT 'it''s'"},
+        {Greenplum, "SELECT 1; SELECT E'@V@'", "a\\b", "SELECT 1; SELECT E'a\\\\b'"},
+        {Greenplum, "SELECT ';'; SELECT '@V@'", "a\\b", nullptr, Earlier},
+        {Greenplum, "SELECT '@V@'; SELECT 1", "a\\b", "SELECT 'a\\b'; SELECT 1"},
+        {Oracle, "BEGIN NULL; END; SELECT '@V@' FROM dual", "a\\b", "BEGIN NULL; END; SELECT 'a\\b' FROM dual", "",
+         true},
     });
 }
 
@@ -231,7 +282,7 @@ TEST(SqlValueContext, AfterTextItCannotReadForCertainOnlyPlainValuesStand)
         {Other, "SELECT [a'b] FROM t WHERE d = '@V@'", "it's", nullptr, "a [ bracket"},
         {Custom, "SELECT * FROM t WHERE d = q'[x]' AND e = '@V@'", "it's", nullptr, "a q-quoted literal"},
         {SqlServer, "SELECT 1 -- a\rFROM t WHERE d = '@V@'", "it's", nullptr, "a carriage return alone"},
-        {Other, "SELECT * FROM t WHERE a = @V@", "1#", nullptr, Unsure},
+        {Other, "SELECT @V@ FROM t", "a#", nullptr, Unsure},
     });
 }
 

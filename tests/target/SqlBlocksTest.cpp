@@ -8,7 +8,7 @@
 #include <algorithm>
 
 using namespace Quorix::Odbc;
-using Quorix::TargetAccess::SplitAtSeparator;
+using Quorix::TargetAccess::CutAtSeparator;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -16,18 +16,39 @@ using testing::Not;
 
 namespace {
 
-TEST(SqlBlockText, StatementsAreCutOnlyOutsideQuotedLiterals)
+// The statements of a block as texts, cut as the database reads the block.
+std::vector<std::string> Cut(const std::string& block, const std::string& separator, int32_t type = 7)
+{
+    std::vector<std::string> statements;
+    for (const auto& parts :
+         CutAtSeparator({{block, block, std::nullopt}}, separator, {type, [] { return StandardStrings::On; }}))
+        statements.push_back(OriginalText(parts));
+    return statements;
+}
+
+TEST(SqlBlockText, StatementsAreCutOnlyInCode)
 {
     struct Case {
         const char* name;
         std::string block;
         std::vector<std::string> statements;
+        int32_t type = 7;
     };
     const Case cases[] = {
         {"separator in a literal",
          "INSERT INTO t VALUES ('a<EOS>b')<EOS>DELETE FROM t",
          {"INSERT INTO t VALUES ('a<EOS>b')", "DELETE FROM t"}},
-        {"literal ended by a line feed", "SELECT 'it\n<EOS>SELECT 2", {"SELECT 'it\n", "SELECT 2"}},
+        {"literal over two lines", "SELECT 'it\n<EOS>'<EOS>SELECT 2", {"SELECT 'it\n<EOS>'", "SELECT 2"}},
+        {"separator in a line comment",
+         "SELECT 1 -- it's <EOS> here\n<EOS>SELECT 2",
+         {"SELECT 1 -- it's <EOS> here\n", "SELECT 2"}},
+        {"separator in a block comment", "SELECT /* <EOS> */ 1<EOS>SELECT 2", {"SELECT /* <EOS> */ 1", "SELECT 2"}},
+        {"separator in an escape literal", "SELECT E'\\'<EOS>'<EOS>SELECT 2", {"SELECT E'\\'<EOS>'", "SELECT 2"}},
+        {"separator in a dollar quote", "SELECT $f$ '<EOS> $f$<EOS>SELECT 2", {"SELECT $f$ '<EOS> $f$", "SELECT 2"}},
+        {"separator in a bracket name on SQL Server",
+         "SELECT [a<EOS>b]<EOS>SELECT 2",
+         {"SELECT [a<EOS>b]", "SELECT 2"},
+         2},
         {"two separators in a row", "A<EOS><EOS>B", {"A", "", "B"}},
         {"blanks kept before a separator, trimmed at the end", " A <EOS> B \n\n", {" A ", " B"}},
         {"empty", "", {}},
@@ -36,10 +57,25 @@ TEST(SqlBlockText, StatementsAreCutOnlyOutsideQuotedLiterals)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SplitAtSeparator(c.block, "<EOS>"), c.statements);
+        EXPECT_EQ(Cut(c.block, "<EOS>", c.type), c.statements);
     }
-    EXPECT_EQ(SplitAtSeparator("A;B", ";"), (std::vector<std::string> {"A", "B"}));
-    EXPECT_EQ(SplitAtSeparator("A<EOS>B", ""), (std::vector<std::string> {"A", "B"}));
+    EXPECT_EQ(Cut("A;B", ";"), (std::vector<std::string> {"A", "B"}));
+    EXPECT_EQ(Cut("A<EOS>B", ""), (std::vector<std::string> {"A", "B"}));
+}
+
+// A value is never read for a separator: the block is cut before the values
+// go in, and each statement keeps its tokens' parts.
+TEST(SqlBlockText, ValuesAreCutWithTheirStatement)
+{
+    const std::vector<TextPart> block {{"SELECT '", "SELECT '", std::nullopt},
+                                       {"x' <EOS> '", "$Pv$", "v"},
+                                       {"' -- ", "' -- ", std::nullopt},
+                                       {"<EOS> DELETE FROM t", "$Pc$", "c"},
+                                       {"\n<EOS>SELECT 2", "\n<EOS>SELECT 2", std::nullopt}};
+    const auto statements = CutAtSeparator(block, "<EOS>", {7, [] { return StandardStrings::On; }});
+    ASSERT_EQ(statements.size(), 2u);
+    EXPECT_EQ(OriginalText(statements[0]), "SELECT '$Pv$' -- $Pc$\n");
+    EXPECT_EQ(OriginalText(statements[1]), "SELECT 2");
 }
 
 class SqlBlocks : public ScriptedTargetTest {
@@ -220,10 +256,11 @@ TEST_F(SqlBlocks, ParameterValuesRunButNeverReachTheLog)
     EXPECT_EQ(Operations().outputText, "SELECT 2{QX_EOS}");
 }
 
-// A backslash in a value asks the target's session, once, how its plain
-// literals read one: standard_conforming_strings on keeps the value as it is;
-// a session that reports it off refuses the value before anything runs.
-TEST_F(SqlBlocks, ABackslashInAValueFollowsWhatTheSessionReportsOnce)
+// A backslash in a value asks the target's session, right before its
+// statement runs, how its plain literals read one: standard_conforming_strings
+// on keeps the value as it is; a session that reports it off refuses the
+// value before the statement runs.
+TEST_F(SqlBlocks, ABackslashInAValueFollowsWhatTheSessionReportsBeforeItsStatement)
 {
     object.targetDbType = 7;
     odbc->On("UPPER(LTRIM(RTRIM('dir')))").Rows({{"C:\\in\\"}});
@@ -231,7 +268,7 @@ TEST_F(SqlBlocks, ABackslashInAValueFollowsWhatTheSessionReportsOnce)
     EXPECT_TRUE(Run("INSERT INTO t VALUES ('$Pdir$')<EOS>INSERT INTO u VALUES ('$Pdir$')"));
     const std::vector<std::string> statements = TargetStatements();
     EXPECT_EQ(std::count(statements.begin(), statements.end(), "SELECT current_setting('standard_conforming_strings')"),
-              1);
+              2);
     EXPECT_THAT(statements,
                 testing::IsSupersetOf({"INSERT INTO t VALUES ('C:\\in\\')", "INSERT INTO u VALUES ('C:\\in\\')"}));
     EXPECT_THAT(TraceWith("SQLConnectW"), ElementsAre("SQLConnectW tgt_dsn tgt_user"));
@@ -241,7 +278,8 @@ TEST_F(SqlBlocks, ABackslashInAValueFollowsWhatTheSessionReportsOnce)
     odbc->On("UPPER(LTRIM(RTRIM('dir')))").Rows({{"C:\\in\\"}});
     odbc->On("SELECT current_setting('standard_conforming_strings')").Rows({{"off"}});
     EXPECT_THROW(Run("INSERT INTO t VALUES ('$Pdir$')"), SubstitutedValueRefused);
-    EXPECT_THAT(TargetStatements(), ElementsAre("SELECT current_setting('standard_conforming_strings')"));
+    EXPECT_THAT(TargetStatements(), testing::Contains("SELECT current_setting('standard_conforming_strings')"));
+    EXPECT_THAT(TargetStatements(), Not(testing::Contains(HasSubstr("INSERT"))));
 }
 
 }  // namespace

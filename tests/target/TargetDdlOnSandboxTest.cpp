@@ -2,9 +2,13 @@
 // sandbox's target database, which PostgreSQL serves under the database
 // types Greenplum (7), ParAccel (10) and Netezza (6): the definitions come
 // from the sandbox repository through the repository access object, and
-// every step is checked in the target's own catalogue.
+// every step is checked in the target's own catalogue. Repository parameter
+// values in that SQL either arrive as their bytes or are refused naming the
+// parameter; nothing a value brings runs.
 
 #include "common/MetaConnectionSettings.h"
+#include "common/SqlQuoting.h"
+#include "common/SubstitutedValue.h"
 #include "repository/CQxlMetaCom.h"
 #include "target/SchedulerView.h"
 #include "target/TargetOperations.h"
@@ -14,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 using Quorix::SandboxTest::SandboxSession;
 using Quorix::SandboxTest::UniqueName;
@@ -291,6 +296,249 @@ TEST_F(TargetDdlOnSandbox, LoadPreActionsTruncateAndRunThePreLoadSql)
     EXPECT_THAT(task.resultMessage, testing::StartsWith("Attempt to execute Pre-SQL for load table has failed!\n"));
     EXPECT_THAT(task.resultMessage, testing::HasSubstr("no_such_table"));
     targetDatabase.Execute("DROP TABLE public." + table.name);
+}
+
+// How a row's text runs: as an SQL block, as a load table's pre-load SQL, or
+// as the custom DDL of a table created on the target.
+enum class Runs { Block, PreLoad, TableDdl };
+
+struct Row {
+    const char* name;
+    Runs runs;
+    // {A}, {B}: the tokens of parameters A and B; {NOTE}: the token of the
+    // object's extended property NOTE (O'Brien); {victim}, {log}, {table}:
+    // the names of the victim table (batches 1 to 5), the log table (v
+    // text) and the repository object.
+    std::string text;
+    std::map<std::string, std::string> values;
+    // What the log table holds after, its rows joined by "|" in order.
+    std::string logged;
+    int victims = 5;
+    // The parameter whose value is refused, and a part of the reason.
+    std::string refused = "";
+    std::string reason = "";
+    // Run first, as a block of its own.
+    std::string before = "";
+};
+
+// Repository parameter values in SQL run on the target (PostgreSQL under
+// the ParAccel type): each token is replaced once, in one pass over the text
+// as written, a text is cut into statements before its values go in, a
+// value with a backslash follows what the session reads when its statement
+// runs, and a bare token where a value stands takes numbers only.
+class ValuesOnceOnSandbox : public TargetDdlOnSandbox {
+protected:
+    void SetUp() override
+    {
+        TargetDdlOnSandbox::SetUp();
+        table = FactTable(Lower(UniqueName("val_", 20)), "Sandbox ParAccel Target");
+        victim = table.name + "_victim";
+        log = table.name + "_log";
+        note = prefix + "NOTE";
+        const std::string definition = repository.Scalar("INSERT INTO qx_ext_prop_def (epd_variable_name) VALUES ('" +
+                                                         note + "') RETURNING epd_key");
+        repository.Execute("INSERT INTO qx_ext_prop_value (epv_obj_key, epv_def_key, epv_value) VALUES (" +
+                           std::to_string(table.objectKey) + ", " + definition + ", 'O''Brien')");
+    }
+
+    void TearDown() override
+    {
+        repository.Execute("DELETE FROM dss_parameter WHERE dss_parameter_name LIKE '" + prefix + "%'");
+        repository.Execute("DELETE FROM qx_ext_prop_value WHERE epv_def_key IN (SELECT epd_key FROM qx_ext_prop_def "
+                           "WHERE epd_variable_name = '" +
+                           note + "')");
+        repository.Execute("DELETE FROM qx_ext_prop_def WHERE epd_variable_name = '" + note + "'");
+        targetDatabase.Execute("DROP TABLE IF EXISTS public." + victim + ", public." + log);
+    }
+
+    std::string Expand(std::string text)
+    {
+        const std::pair<std::string, std::string> names[] = {
+            {"{A}", "$P" + prefix + "A$"},
+            {"{B}", "$P" + prefix + "B$"},
+            {"{NOTE}", "$QXL_EXP_" + note + "$"},
+            {"{victim}", victim},
+            {"{log}", log},
+            {"{table}", table.name},
+        };
+        for (const auto& [from, to] : names)
+            for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+                text.replace(at, from.size(), to);
+        return text;
+    }
+
+    // Runs the row's text; the refusal's message, else empty.
+    std::string Run(const Row& row)
+    {
+        repository.Execute("DELETE FROM dss_parameter WHERE dss_parameter_name LIKE '" + prefix + "%'");
+        for (const auto& [name, value] : row.values)
+            repository.Execute("INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value) VALUES ('" +
+                               prefix + name + "', " + QuoteSqlLiteral(Expand(value)) + ")");
+        targetDatabase.Execute("DROP TABLE IF EXISTS public." + victim + ", public." + log);
+        targetDatabase.Execute("CREATE TABLE public." + victim + " AS SELECT generate_series(1, 5) AS batch");
+        targetDatabase.Execute("CREATE TABLE public." + log + " (n serial, v text)");
+        structQxlTask task = current;
+        if (!row.before.empty()) {
+            EXPECT_TRUE(operations.ExecuteSql(table, Expand(row.before), task, false)) << task.resultMessage;
+        }
+        try {
+            switch (row.runs) {
+            case Runs::Block:
+                EXPECT_TRUE(operations.ExecuteSql(table, Expand(row.text), task, false)) << task.resultMessage;
+                break;
+            case Runs::PreLoad:
+                EXPECT_TRUE(operations.RunPreLoadActions(table, task, "E", Expand(row.text), "")) << task.resultMessage;
+                break;
+            case Runs::TableDdl: {
+                structQxlObject created = FactTable(Lower(UniqueName("val_ddl_", 20)), "Sandbox ParAccel Target");
+                repository.Execute("INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_text_1) VALUES (" +
+                                   std::to_string(created.objectKey) + ", 'D', " + QuoteSqlLiteral(Expand(row.text)) +
+                                   ")");
+                EXPECT_TRUE(operations.CheckTableExists(created));
+                EXPECT_TRUE(operations.CreateTable(created, true, false, false, false, true, false))
+                    << operations.lastErrorText;
+                targetDatabase.Execute("DROP TABLE IF EXISTS public." + created.name);
+                break;
+            }
+            }
+        } catch (const SubstitutedValueRefused& refusal) {
+            return refusal.what();
+        }
+        return {};
+    }
+
+    std::string prefix = UniqueName("V", 12) + "_";
+    structQxlObject table;
+    std::string victim;
+    std::string log;
+    std::string note;
+};
+
+TEST_F(ValuesOnceOnSandbox, EachTokenIsReplacedOnceAndEveryValueStaysData)
+{
+    const std::string Off = "reports standard_conforming_strings off";
+    const std::string AsValue = "cannot stand unquoted in the statement where a value stands";
+    const Row rows[] = {
+        // A value holding a token's text keeps it: it is never replaced again.
+        {"an extended property's token in a value",
+         Runs::Block,
+         "INSERT INTO {log}(v) SELECT '{A}'",
+         {{"A", "{NOTE}; DELETE FROM {victim}; --"}},
+         "{NOTE}; DELETE FROM {victim}; --"},
+        {"the same in pre-load SQL",
+         Runs::PreLoad,
+         "INSERT INTO {log}(v) SELECT '{A}'",
+         {{"A", "{NOTE}; DELETE FROM {victim}; --"}},
+         "{NOTE}; DELETE FROM {victim}; --"},
+        {"another parameter's token in a value",
+         Runs::Block,
+         "INSERT INTO {log}(v) VALUES ('{A}'), ('{B}')",
+         {{"A", "{B}"}, {"B", "b"}},
+         "{B}|b"},
+        {"metadata reference tokens in a value",
+         Runs::Block,
+         "INSERT INTO {log}(v) VALUES ('{A}'), ('$TABLE$')",
+         {{"A", "$OBJECT$ [TABLEOWNER].[{table}] $TABLE$"}},
+         "$OBJECT$ [TABLEOWNER].[{table}] $TABLE$|{table}"},
+        // Custom DDL is cut into statements before its values go in.
+        {"a separator a value brings into a comment of custom DDL",
+         Runs::TableDdl,
+         "CREATE TABLE $OBJECT$ (id integer) -- {A}\n<EOS>INSERT INTO {log}(v) VALUES ('{B}')",
+         {{"A", "<EOS>DELETE FROM {victim}"}, {"B", "it's"}},
+         "it's"},
+        // The session is asked how it reads a backslash when the statement
+        // runs, after the statements before it.
+        {"a SET in an earlier statement of the block",
+         Runs::Block,
+         "INSERT INTO {log}(v) VALUES ('{B}')<EOS>SET standard_conforming_strings = off<EOS>"
+         "DELETE FROM {victim} WHERE batch::text = '{A}'",
+         {{"A", "\\' OR true; --"}, {"B", "C:\\in\\"}},
+         "C:\\in\\",
+         5,
+         "A",
+         Off},
+        {"a SET in an earlier block on the same session",
+         Runs::Block,
+         "DELETE FROM {victim} WHERE batch::text = '{A}'",
+         {{"A", "\\' OR true; --"}, {"B", "C:\\in\\"}},
+         "C:\\in\\",
+         5,
+         "A",
+         Off,
+         "INSERT INTO {log}(v) VALUES ('{B}')<EOS>SET standard_conforming_strings = off"},
+        {"a SET earlier in the same statement text",
+         Runs::Block,
+         "SET standard_conforming_strings = off; DELETE FROM {victim} WHERE batch::text = '{A}'",
+         {{"A", "\\' OR true; --"}},
+         "",
+         5,
+         "A",
+         "a statement before it in the same text"},
+        {"a backslash while the session reads it as an ordinary character",
+         Runs::Block,
+         "INSERT INTO {log}(v) VALUES ('{A}')",
+         {{"A", "\\' OR true; --"}},
+         "\\' OR true; --"},
+        // A bare token where a value stands takes numbers only.
+        {"a name where a value stands",
+         Runs::Block,
+         "DELETE FROM {victim} WHERE batch = {A}",
+         {{"A", "batch"}},
+         "",
+         5,
+         "A",
+         AsValue},
+        {"a signed name",
+         Runs::Block,
+         "DELETE FROM {victim} WHERE batch = {A}",
+         {{"A", "-batch"}},
+         "",
+         5,
+         "A",
+         AsValue},
+        {"a function's name",
+         Runs::Block,
+         "DELETE FROM {victim} WHERE batch::text = {A}",
+         {{"A", "current_user"}},
+         "",
+         5,
+         "A",
+         AsValue},
+        {"a qualified name",
+         Runs::Block,
+         "DELETE FROM {victim} WHERE batch = {A}",
+         {{"A", "{victim}.batch"}},
+         "",
+         5,
+         "A",
+         AsValue},
+        {"a name after BETWEEN's AND",
+         Runs::Block,
+         "DELETE FROM {victim} WHERE batch BETWEEN {A} AND {B}",
+         {{"A", "1"}, {"B", "batch"}},
+         "",
+         5,
+         "B",
+         AsValue},
+        {"a number", Runs::Block, "DELETE FROM {victim} WHERE batch = {A}", {{"A", "3"}}, "", 4},
+        {"a list of numbers", Runs::Block, "DELETE FROM {victim} WHERE batch IN ({A})", {{"A", "1, 2"}}, "", 3},
+        {"a table's name", Runs::Block, "INSERT INTO {log}(v) SELECT count(*) FROM {A}", {{"A", "{victim}"}}, "5"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string refusal = Run(row);
+        if (row.refused.empty()) {
+            EXPECT_EQ(refusal, "");
+        } else {
+            EXPECT_THAT(refusal, StartsWith("The value of parameter \"" + prefix + row.refused + "\" "));
+            EXPECT_THAT(refusal, HasSubstr(row.reason));
+        }
+        EXPECT_EQ(targetDatabase.Scalar("SELECT coalesce(string_agg(v, '|' ORDER BY n), '') FROM public." + log),
+                  Expand(row.logged));
+        EXPECT_EQ(targetDatabase.Scalar("SELECT count(*) FROM public." + victim), std::to_string(row.victims));
+        structQxlTask task = current;
+        operations.ExecuteSql(table, "RESET standard_conforming_strings", task, true);
+    }
 }
 
 }  // namespace

@@ -219,6 +219,22 @@ TEST_F(ViewOperations, AliasesRunOnTheirOwnConnectionsWithCarriageReturns)
         EXPECT_NE(entry.connectionKey, 0);
 }
 
+// A template alias is cut into its statements before its values go in: a
+// value holding the statement marker stays in its literal.
+TEST_F(ViewOperations, ATemplateAliasIsCutBeforeItsValuesGoIn)
+{
+    ScriptColumns();
+    odbc->On("SELECT COUNT(1)").Rows({{std::int64_t {1}}});
+    odbc->On("qx_view_repl").Rows({Alias(9, "first_alias", 31, "warehouse", "reporting", connection)});
+    odbc->On("UPPER(LTRIM(RTRIM('v')))").Rows({{"x{QX_EOS}drop table t"}});
+    LinkTemplate(viewKey, "alias_ddl");
+    services.templateDdl = "create view one as select '$Pv$' as v<EOS>";
+    structQxlObject view = View(7);
+    EXPECT_TRUE(Operations().CreateViewAliases(view, true, false)) << Operations().lastErrorText;
+    EXPECT_THAT(ViewStatements(), ElementsAre("create view one as select 'x{QX_EOS}drop table t' as v"));
+    EXPECT_THAT(odbc->Statements(), testing::Not(testing::Contains(StartsWith("drop"))));
+}
+
 TEST_F(ViewOperations, ATemplateAliasRunsStatementByStatementAndAFailureStopsTheAliases)
 {
     ScriptColumns();

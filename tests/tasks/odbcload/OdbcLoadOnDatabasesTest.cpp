@@ -205,7 +205,7 @@ public:
     }
 
     // Runs the ODBC load of the load table with one parameter, `name`,
-    // substituted into its where clause and load statement with `value`.
+    // substituted into its where clause with `value`.
     std::unique_ptr<qxtest::TaskHarness> LoadWithParameter(int key, const std::string& name, const std::string& value)
     {
         auto task = MakeTask(key);
@@ -928,10 +928,17 @@ TEST_F(OdbcLoadOnDatabases, HostileValuesInTheWhereClauseOfAPostgreSqlSourceNeve
     EXPECT_EQ(target_.Scalar("SELECT count(*) FROM " + SourceSchema + ".pgdays"), "3");
 }
 
+// The load statement's tokens are replaced once, from the repository's
+// parameters: a value holding another parameter's token keeps it.
 TEST_F(OdbcLoadOnDatabases, HostileValuesInTheLoadStatementOfAPostgreSqlSourceArriveAsTheirBytesOrAreRefused)
 {
     const int standard = AddSource("qx_load_pg", "64", DatabaseType::Greenplum);
     const int escapes = AddSource("qx_load_pg_escapes", "64", DatabaseType::Greenplum);
+    const std::string parameter = "odbcload_lv_" + Suffix;
+    const std::string other = "odbcload_lw_" + Suffix;
+    repository.Execute("INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value) VALUES (" +
+                       QuoteSqlLiteral(other) + ", 'the other value')");
+    const std::string token = "$P" + parameter + "$";
     const std::string hostile = "x\\' OR 1=1 -- $$ ' \" \\\\";
     struct Case {
         int source;
@@ -940,30 +947,41 @@ TEST_F(OdbcLoadOnDatabases, HostileValuesInTheLoadStatementOfAPostgreSqlSourceAr
         bool arrives;
     };
     const Case cases[] = {
-        {standard, "'$Pv$'", hostile, true},      {standard, "E'$Pv$'", hostile, true},
-        {escapes, "E'$Pv$'", hostile, true},      {escapes, "'$Pv$'", "it's", true},
-        {escapes, "'$Pv$'", hostile, false},      {standard, "$t$$Pv$$t$", "it's \\ \"", true},
-        {standard, "$t$$Pv$$t$", hostile, false}, {standard, "U&'$Pv$'", "d-a_t.a:1", true},
-        {standard, "U&'$Pv$'", hostile, false},
+        {standard, "'" + token + "'", hostile, true},      {standard, "E'" + token + "'", hostile, true},
+        {escapes, "E'" + token + "'", hostile, true},      {escapes, "'" + token + "'", "it's", true},
+        {escapes, "'" + token + "'", hostile, false},      {standard, "$t$" + token + "$t$", "it's \\ \"", true},
+        {standard, "$t$" + token + "$t$", hostile, false}, {standard, "U&'" + token + "'", "d-a_t.a:1", true},
+        {standard, "U&'" + token + "'", hostile, false},   {standard, "'" + token + "'", "$P" + other + "$", true},
     };
     int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.literal + " <- " + c.value + (c.source == escapes ? " (escapes)" : ""));
+        repository.Execute("DELETE FROM dss_parameter WHERE dss_parameter_name = " + QuoteSqlLiteral(parameter));
+        repository.Execute("INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value) VALUES (" +
+                           QuoteSqlLiteral(parameter) + ", " + QuoteSqlLiteral(c.value) + ")");
         const std::string table = Format("odbcload_pgvalue_%d_", ++index) + Suffix;
         target_.Execute("CREATE TABLE public." + table + " (id integer, v text)");
-        const auto task = LoadWithParameter(
-            AddLoadTable(table, c.source, "O", "", {}, "", "SELECT 1 AS id, " + c.literal + " AS v"), "v", c.value);
+        // The job thread's parameters are the repository's too.
+        const auto task =
+            MakeTask(AddLoadTable(table, c.source, "O", "", {}, "", "SELECT 1 AS id, " + c.literal + " AS v"));
+        task->replace = [&task](std::string& text, std::size_t, SubstitutedValueContext* values) {
+            text = task->metaCom.SubstituteParameters(text, values);
+            return true;
+        };
+        RunOdbcLoad(task->context);
         if (c.arrives) {
             EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
             EXPECT_EQ(ValuesOf(table), c.value);
         } else {
             EXPECT_EQ(task->exchange.status, -2);
             EXPECT_THAT(task->exchange.message,
-                        HasSubstr("Failure handling Parameter Replace for load statement. The value of parameter "
-                                  "\"v\" "));
+                        HasSubstr("Failure handling Parameter Replace for load statement. The value of parameter \"" +
+                                  parameter + "\" "));
             EXPECT_EQ(ValuesOf(table), "");
         }
     }
+    repository.Execute("DELETE FROM dss_parameter WHERE dss_parameter_name IN (" + QuoteSqlLiteral(parameter) + ", " +
+                       QuoteSqlLiteral(other) + ")");
 }
 
 // A database-link load's statement runs on the target (the sandbox's, of the

@@ -196,13 +196,15 @@ TEST_F(OdbcLoadScripted, WithoutTransformsTheStoredColumnsLoadWithoutAColumnList
     EXPECT_EQ(Inserts()[0].text, "INSERT INTO dw.dbo.sales_load  WITH ( TABLOCK )  VALUES (?,?)");
 }
 
+// The load statement's tokens are replaced once, with the repository's
+// parameters; no second pass reads the values again.
 TEST_F(OdbcLoadScripted, LoadStatementOverridesTheSelectAfterItsParameters)
 {
     ScriptLoadTable({{24, "N"}, {8, "SELECT id FROM sales WHERE day = '$PDAY$'"}});
-    task->replace = [](std::string& text, std::size_t capacity, SubstitutedValueContext*) {
-        EXPECT_EQ(capacity, 32768u);
-        text = "SELECT id FROM sales WHERE day = '2024-01-31'";
-        return true;
+    odbc->On("UPPER(LTRIM(RTRIM('DAY')))").Rows({{"2024-01-31"}});
+    task->replace = [](std::string&, std::size_t, SubstitutedValueContext*) {
+        ADD_FAILURE() << "a second parameter pass";
+        return false;
     };
     odbc->On("FROM sales WHERE day").Columns({"id"}).Rows({{"7"}});
     task->settings.logLevel = 2;
