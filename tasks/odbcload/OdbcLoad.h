@@ -35,17 +35,17 @@ struct LoadStatistics {
     std::int64_t writeMs = 0;
 };
 
-// A column of the source's result, bound as the driver's text, or as bytes
-// for binary.
+// A column of the source's result, read as the driver's text, or as bytes
+// for binary: bound, or read whole in pieces after each fetch.
 struct SourceColumn {
     std::string name;
     ValueForm form = ValueForm::Text;
     std::int64_t displaySize = 0;
     std::vector<char> buffer;
     std::int64_t indicator = 0;
-    // Values longer than the buffer were announced as cut when the column
-    // was bound; for any other column a longer value fails the load.
-    bool announcedCut = false;
+    // Read in pieces, its buffer grown to each value; a bound column's value
+    // longer than its buffer fails the load.
+    bool inPieces = false;
 };
 
 class OdbcLoad {
@@ -84,7 +84,8 @@ private:
 
     // OdbcLoadRows.cpp
     void LoadRows();
-    bool CheckFetchedRow(std::int32_t rowNumber);
+    // The values read in pieces, and each bound value checked whole.
+    bool ReadFetchedRow(std::int32_t rowNumber);
     enum class DirectPathRow { Loaded, RowByRow, Stop };
     DirectPathRow SendRowToDirectPath();
     bool TakeWriterResult(const WrittenRows& written);

@@ -34,6 +34,7 @@ SourceDriverFacts ClassifySourceDriver(const std::string& odbcVersion, const std
     facts.textDriver = !database && (Contains(driverText, "TEXT") || Contains(driverText, "Text"));
     facts.postgreSql = dbmsName == "PostgreSQL";
     facts.utf8Text = dbmsName == "SQLite";
+    facts.sizesUnbounded = facts.utf8Text;
     return facts;
 }
 

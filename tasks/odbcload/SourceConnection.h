@@ -27,6 +27,9 @@ struct SourceDriverFacts {
     // reads others as Latin-1. Texts are fetched as those bytes, and what is
     // not UTF-8 in them becomes U+FFFD as on every other road.
     bool utf8Text = false;
+    // A SQLite database: the sizes its columns declare hold no value to
+    // them, so every column is read whole in pieces.
+    bool sizesUnbounded = false;
 };
 
 // From the driver's ODBC version, its driver name, driver version, database
