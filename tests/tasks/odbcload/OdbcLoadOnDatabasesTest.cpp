@@ -688,6 +688,7 @@ TEST_F(OdbcLoadOnDatabases, SourceValuesArriveExactlyOrTheLoadFailsNamingThem)
         {"numeric", "1234567890123456789012345678901234567890.0123456789", "numeric"},
         {"numeric", "1234567890123456789012345678901234567890", "numeric(38)", refused},
         {"bytea", "'\\x00ff10'", "bytea"},
+        {"uuid", "'A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11'", "uuid"},
         {"text", "NULL", "integer"},
         {"text", "''", "integer", refused},
     };
