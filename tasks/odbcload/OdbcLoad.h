@@ -78,7 +78,11 @@ private:
     // that run there.
     StatementDatabase SourceDatabase();
     bool ExecuteSelect();
-    void ReadDatesAsServerText();
+    // The source's statement read through one of its database's own that
+    // hands out what its driver would change as the source's own text
+    // (PostgreSqlSource.h, SqliteSource.h).
+    void ReadAsSourceText();
+    bool DriverChangesColumn(Quorix::Odbc::SQLSMALLINT sqlType) const;
     bool DescribeAndBind();
     void FailAndReleaseSource(const std::string& message);
 
@@ -114,12 +118,13 @@ private:
 
     std::string selectText_;
     std::string selectList_;
-    // A PostgreSQL source's statement could not be read through one that
-    // casts its dates and times to text (why not, for the message).
+    // A PostgreSQL or SQLite source's statement could not be read through
+    // one that reads its own text (why not, for the message).
     std::optional<std::string> serverTextRefused_;
-    // The source's column names where its statement is read through
-    // another.
+    // The source's column names and forms where its statement is read
+    // through another.
     std::vector<std::string> sourceNames_;
+    std::vector<ValueForm> sourceForms_;
     std::vector<std::string> targetColumns_;
     std::vector<LoadColumnFlags> columnFlags_;
     std::int32_t transformations_ = 0;

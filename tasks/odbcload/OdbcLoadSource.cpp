@@ -13,6 +13,7 @@
 #include "repository/RepositoryText.h"
 #include "tasks/odbcload/DescribedColumns.h"
 #include "tasks/odbcload/PostgreSqlSource.h"
+#include "tasks/odbcload/SqliteSource.h"
 
 using namespace Quorix::Odbc;
 
@@ -119,41 +120,54 @@ bool OdbcLoad::CompleteSelect()
     return true;
 }
 
-void OdbcLoad::ReadDatesAsServerText()
+bool OdbcLoad::DriverChangesColumn(SQLSMALLINT sqlType) const
+{
+    if (source_.Facts().postgreSql)
+        return PostgreSqlDriverRewrites(sqlType);
+    return source_.Facts().sqlite && SourceValueForm(sqlType) == ValueForm::Text;
+}
+
+void OdbcLoad::ReadAsSourceText()
 {
     Quorix::Rdbms::SessionStatement& statement = source_.Statement();
+    const bool postgreSql = source_.Facts().postgreSql;
     const std::string body(StatementBody(selectText_, SourceDatabase()));
     SQLSMALLINT count = 0;
-    if (!SQL_SUCCEEDED(statement.ExecuteDirect(PostgreSqlProbeStatement(body))) ||
+    if (!SQL_SUCCEEDED(
+            statement.ExecuteDirect(postgreSql ? PostgreSqlProbeStatement(body) : SqliteProbeStatement(body))) ||
         !SQL_SUCCEEDED(statement.NumResultCols(&count))) {
         serverTextRefused_ = source_.ReadError().message;
         statement.CloseCursor();
-        Log(LogLevel::Trace, "Task %d The statement cannot be read through one that casts its dates to text: %s",
+        Log(LogLevel::Trace, "Task %d The statement cannot be read through one that reads the source's own text: %s",
             task_.task.taskKey, serverTextRefused_->c_str());
         return;
     }
     std::vector<bool> asText(static_cast<std::size_t>(std::max<SQLSMALLINT>(count, 0)));
     std::vector<std::string> names(asText.size());
+    std::vector<ValueForm> forms(asText.size());
     for (std::size_t i = 0; i < asText.size(); ++i) {
         const DescribedColumn column =
             DescribeResultColumn(statement, static_cast<SQLUSMALLINT>(i + 1), ColumnNameCapacity)
                 .value_or(DescribedColumn {});
-        asText[i] = PostgreSqlDriverRewrites(column.sqlType);
+        asText[i] = DriverChangesColumn(column.sqlType);
         names[i] = column.name;
+        forms[i] = SourceValueForm(column.sqlType);
     }
     statement.CloseCursor();
     if (std::find(asText.begin(), asText.end(), true) == asText.end())
         return;
-    selectText_ = PostgreSqlTextStatement(body, asText);
+    selectText_ = postgreSql ? PostgreSqlTextStatement(body, asText) : SqliteRoundTripStatement(body, asText);
     sourceNames_ = std::move(names);
-    Log(LogLevel::Trace, "Task %d Dates and times are read as the source's own text", task_.task.taskKey);
+    sourceForms_ = std::move(forms);
+    Log(LogLevel::Trace, "Task %d Values its driver would change are read as the source's own text",
+        task_.task.taskKey);
 }
 
 bool OdbcLoad::ExecuteSelect()
 {
     const std::int32_t taskKey = task_.task.taskKey;
-    if (source_.Facts().postgreSql)
-        ReadDatesAsServerText();
+    if (source_.Facts().postgreSql || source_.Facts().sqlite)
+        ReadAsSourceText();
     Log(LogLevel::Trace, "Task %d Executing ODBC read of %s", taskKey,
         CutTo(selectText_, LoggedStatementLength).c_str());
     if (!SQL_SUCCEEDED(source_.Statement().ExecuteDirect(selectText_))) {
@@ -198,9 +212,12 @@ bool OdbcLoad::DescribeAndBind()
         statement.ColumnDisplaySize(number, &displaySize);
         column.name = static_cast<std::size_t>(i) < sourceNames_.size() ? sourceNames_[static_cast<std::size_t>(i)]
                                                                         : described.name;
-        column.form = SourceValueForm(described.sqlType);
-        // The driver would answer such a column in its own rewritten text.
-        if (serverTextRefused_ && PostgreSqlDriverRewrites(described.sqlType)) {
+        // The statement read through another describes the source's own
+        // columns no longer.
+        column.form = static_cast<std::size_t>(i) < sourceForms_.size() ? sourceForms_[static_cast<std::size_t>(i)]
+                                                                        : SourceValueForm(described.sqlType);
+        // The driver would answer such a column in its own changed text.
+        if (serverTextRefused_ && DriverChangesColumn(described.sqlType)) {
             const std::string message =
                 Format("Column '%s' of the source cannot be read as the source's own text: ", column.name.c_str()) +
                 *serverTextRefused_;
@@ -211,8 +228,7 @@ bool OdbcLoad::DescribeAndBind()
         if (described.columnSize > 0 && displaySize == 0)
             displaySize = UnknownDisplaySize;
         inPieces = inPieces ||
-            (!maxRowSize &&
-             (source_.Facts().sizesUnbounded || IsLongType(described.sqlType) || displaySize > SlotCharacters));
+            (!maxRowSize && (source_.Facts().sqlite || IsLongType(described.sqlType) || displaySize > SlotCharacters));
         column.inPieces = inPieces;
         // A bound column's buffer; a longer value fails the load.
         column.displaySize = std::min<std::int64_t>(displaySize, MaxDisplaySize);

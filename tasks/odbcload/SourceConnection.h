@@ -28,8 +28,9 @@ struct SourceDriverFacts {
     // not UTF-8 in them becomes U+FFFD as on every other road.
     bool utf8Text = false;
     // A SQLite database: the sizes its columns declare hold no value to
-    // them, so every column is read whole in pieces.
-    bool sizesUnbounded = false;
+    // them, so every column is read whole in pieces, and its driver's text
+    // of a REAL keeps 15 digits (SqliteSource.h).
+    bool sqlite = false;
 };
 
 // From the driver's ODBC version, its driver name, driver version, database

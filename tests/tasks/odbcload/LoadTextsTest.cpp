@@ -9,6 +9,7 @@
 #include "tasks/odbcload/PostgreSqlSource.h"
 #include "tasks/odbcload/RowBatch.h"
 #include "tasks/odbcload/SourceConnection.h"
+#include "tasks/odbcload/SqliteSource.h"
 #include "tasks/odbcload/TargetRowWriter.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +235,21 @@ TEST(PostgreSqlSource, ReadsTheStatementThroughOneThatCastsItsDatesToText)
               "comment\n) AS q (c1, c2, c3)");
 }
 
+// The statement a SQLite source is read through: its REAL values in text
+// columns written in the fewest digits that give back the same double.
+TEST(SqliteSource, ReadsTheStatementThroughOneThatWritesRealsInRoundTripDigits)
+{
+    EXPECT_EQ(SqliteProbeStatement("SELECT id, v FROM s"),
+              "WITH q AS (\nSELECT id, v FROM s\n) SELECT * FROM q LIMIT 0");
+    EXPECT_EQ(SqliteRoundTripStatement("SELECT id, v, b FROM s", {true, true, false}),
+              "WITH q (c1, c2, c3) AS (\nSELECT id, v, b FROM s\n) SELECT CASE typeof(c1) WHEN 'real' THEN CASE "
+              "WHEN CAST(printf('%!.15g', c1) AS REAL) = c1 THEN printf('%!.15g', c1) WHEN CAST(printf('%!.16g', c1) "
+              "AS REAL) = c1 THEN printf('%!.16g', c1) ELSE printf('%!.17g', c1) END ELSE c1 END, CASE typeof(c2) "
+              "WHEN 'real' THEN CASE WHEN CAST(printf('%!.15g', c2) AS REAL) = c2 THEN printf('%!.15g', c2) WHEN "
+              "CAST(printf('%!.16g', c2) AS REAL) = c2 THEN printf('%!.16g', c2) ELSE printf('%!.17g', c2) END ELSE "
+              "c2 END, c3 FROM q");
+}
+
 // A closing semicolon and what follows it only as comments and blanks are
 // dropped before the statement becomes a subquery; nothing inside a quoted
 // text, and nothing where the statement ends unclosed.
@@ -290,7 +306,7 @@ TEST(SourceDriver, Odbc3TextPostgreSqlAndSqliteDriversAreRecognised)
         EXPECT_EQ(facts.textDriver, c.text);
         EXPECT_EQ(facts.postgreSql, c.postgreSql);
         EXPECT_EQ(facts.utf8Text, c.sqlite);
-        EXPECT_EQ(facts.sizesUnbounded, c.sqlite);
+        EXPECT_EQ(facts.sqlite, c.sqlite);
     }
 }
 

@@ -705,6 +705,12 @@ TEST_F(OdbcLoadOnDatabases, SourceValuesArriveExactlyOrTheLoadFailsNamingThem)
         {"TIME", "'24:00:00'", "time"},
         {"TIME", "'00:00:00.5'", "time"},
         {"REAL", "1e308", "double precision", "1e+308"},
+        // REALs to the last bit, in a text that gives back the same double.
+        {"REAL", "0.1 + 0.2", "double precision", "0.30000000000000004", "0.30000000000000004"},
+        {"REAL", "1.0 / 3", "double precision", "0.3333333333333333", "0.3333333333333333"},
+        {"REAL", "123456789.123456789", "double precision", "123456789.12345679", "123456789.12345679"},
+        {"REAL", "9007199254740992.0", "double precision", "9.007199254740992e+15", "9007199254740992.0"},
+        {"INTEGER", "9223372036854775808", "double precision", "9.223372036854776e+18", "9.223372036854776e+18"},
         {"BLOB", "X'00FF10'", "bytea", "\\x00ff10", "\\x00ff10"},
         // Bytes that are not UTF-8: each malformed part is U+FFFD.
         {"VARCHAR(10)", "CAST(X'41FF42C37A' AS TEXT)", "varchar(10)", "A\uFFFDB\uFFFDz", "A\uFFFDB\uFFFDz"},
