@@ -11,8 +11,8 @@
 // It prints rows/s of all three and the ratios, the load task's own split
 // of its time (connect, select, fetch, batch filling, and the writer's time,
 // which runs beside the fetch), and the peak resident size of a process
-// running the load task on 100,000 and on 1,000,000 rows, and on one row
-// holding a text of 10 MB (whether it arrived whole).
+// running the load task on 100,000 and on 1,000,000 rows, on one of them,
+// and on one row holding a text of 10 MB (whether it arrived whole).
 //
 //   odbc_load_bench [rows]      (default 1000000)
 
@@ -108,7 +108,7 @@ void Prepare(int rows)
                 rows));
     const std::string table = "(id integer, big bigint, amount numeric(12,2), ratio double precision, "
                               "name varchar(100), note varchar(40), at timestamp, day date)";
-    for (const char* name : {"bench_load", "bench_load_small", "bench_copy", "bench_literal"})
+    for (const char* name : {"bench_load", "bench_load_small", "bench_load_one", "bench_copy", "bench_literal"})
         Psql("qx_sandbox_target", std::string("CREATE TABLE ") + name + " " + table);
     Psql(SourceDatabase,
          Format("CREATE TABLE bench_long AS SELECT 1 AS id, string_agg(md5(i::text), '') AS body "
@@ -126,6 +126,7 @@ void Prepare(int rows)
     };
     for (const LoadTable& load : {LoadTable {"bench_load", "bench_rows", Columns, ""},
                                   {"bench_load_small", "bench_rows", Columns, Format("WHERE id <= %d", SmallLoadRows)},
+                                  {"bench_load_one", "bench_rows", Columns, "WHERE id = 1"},
                                   {"bench_load_long", "bench_long", "id, body", ""}})
         Psql("QxSandbox_SQLS",
              "WITH load_table AS (INSERT INTO qx_obj_object (oo_name, oo_type_key, oo_target_key) SELECT '" +
@@ -329,7 +330,9 @@ int main(int argc, char** argv)
         const double copySeconds = CopyPipe();
         const LoadRun small = RunLoadTaskInChild(argv[0], "bench_load_small");
         const LoadRun load = RunLoadTaskInChild(argv[0], "bench_load");
-        // One value of 10 MB: its peak memory, or why it did not load.
+        // One value of 10 MB: its peak memory beside that of one short row,
+        // or why it did not load.
+        const LoadRun one = RunLoadTaskInChild(argv[0], "bench_load_one");
         std::string longValue;
         try {
             const LoadRun run = RunLoadTaskInChild(argv[0], "bench_load_long");
@@ -363,6 +366,7 @@ int main(int argc, char** argv)
         std::printf("Peak resident size of the process running the load task:\n");
         std::printf("  %9d rows  %8ld kB\n", small.rows, small.peakKilobytes);
         std::printf("  %9d rows  %8ld kB\n", load.rows, load.peakKilobytes);
+        std::printf("  %9d row   %8ld kB\n", one.rows, one.peakKilobytes);
         std::printf("  one text of %d bytes  %s\n", LongValueBytes, longValue.c_str());
         TrimmedShellOutput(SandboxScripts + "/stop " + SandboxDir + " >/dev/null 2>&1 || true");
         return 0;
