@@ -14,18 +14,22 @@ std::string RoundTripText(const std::string& column)
     return text + " ELSE printf('%!.17g', " + column + ") END";
 }
 
+// The common table expression's name: no table's that a statement would
+// read, since SQLite takes a statement naming it as recursive.
+constexpr const char* Name = "qx_load_source";
+
 // The statement as a common table expression, on lines of its own, so that
 // a comment on its last line ends there.
 std::string WithStatement(const std::string& names, std::string_view statement)
 {
-    return "WITH q" + names + " AS (\n" + std::string(statement) + "\n) ";
+    return std::string("WITH ") + Name + names + " AS (\n" + std::string(statement) + "\n) ";
 }
 
 }  // namespace
 
 std::string SqliteProbeStatement(std::string_view statement)
 {
-    return WithStatement("", statement) + "SELECT * FROM q LIMIT 0";
+    return WithStatement("", statement) + "SELECT * FROM " + Name + " LIMIT 0";
 }
 
 std::string SqliteRoundTripStatement(std::string_view statement, const std::vector<bool>& asText)
@@ -39,5 +43,5 @@ std::string SqliteRoundTripStatement(std::string_view statement, const std::vect
                        : name);
         names += (i ? ", " : "") + name;
     }
-    return WithStatement(" (" + names + ")", statement) + "SELECT " + list + " FROM q";
+    return WithStatement(" (" + names + ")", statement) + "SELECT " + list + " FROM " + Name;
 }

@@ -10,11 +10,12 @@
 #include <string_view>
 #include <vector>
 
-// "WITH q AS (statement) SELECT * FROM q LIMIT 0": the statement's columns,
-// described without a row read.
+// "WITH qx_load_source AS (statement) SELECT * FROM qx_load_source LIMIT 0":
+// the statement's columns, described without a row read.
 std::string SqliteProbeStatement(std::string_view statement);
 
 // The statement with the REAL values of the columns marked written in
 // digits that give back the same double:
-// "WITH q (c1, c2) AS (statement) SELECT c1, CASE typeof(c2) ... END FROM q".
+// "WITH qx_load_source (c1, c2) AS (statement) SELECT c1, CASE typeof(c2)
+// ... END FROM qx_load_source".
 std::string SqliteRoundTripStatement(std::string_view statement, const std::vector<bool>& asText);

@@ -240,14 +240,15 @@ TEST(PostgreSqlSource, ReadsTheStatementThroughOneThatCastsItsDatesToText)
 TEST(SqliteSource, ReadsTheStatementThroughOneThatWritesRealsInRoundTripDigits)
 {
     EXPECT_EQ(SqliteProbeStatement("SELECT id, v FROM s"),
-              "WITH q AS (\nSELECT id, v FROM s\n) SELECT * FROM q LIMIT 0");
-    EXPECT_EQ(SqliteRoundTripStatement("SELECT id, v, b FROM s", {true, true, false}),
-              "WITH q (c1, c2, c3) AS (\nSELECT id, v, b FROM s\n) SELECT CASE typeof(c1) WHEN 'real' THEN CASE "
-              "WHEN CAST(printf('%!.15g', c1) AS REAL) = c1 THEN printf('%!.15g', c1) WHEN CAST(printf('%!.16g', c1) "
-              "AS REAL) = c1 THEN printf('%!.16g', c1) ELSE printf('%!.17g', c1) END ELSE c1 END, CASE typeof(c2) "
-              "WHEN 'real' THEN CASE WHEN CAST(printf('%!.15g', c2) AS REAL) = c2 THEN printf('%!.15g', c2) WHEN "
-              "CAST(printf('%!.16g', c2) AS REAL) = c2 THEN printf('%!.16g', c2) ELSE printf('%!.17g', c2) END ELSE "
-              "c2 END, c3 FROM q");
+              "WITH qx_load_source AS (\nSELECT id, v FROM s\n) SELECT * FROM qx_load_source LIMIT 0");
+    EXPECT_EQ(
+        SqliteRoundTripStatement("SELECT id, v, b FROM s", {true, true, false}),
+        "WITH qx_load_source (c1, c2, c3) AS (\nSELECT id, v, b FROM s\n) SELECT CASE typeof(c1) WHEN 'real' THEN CASE "
+        "WHEN CAST(printf('%!.15g', c1) AS REAL) = c1 THEN printf('%!.15g', c1) WHEN CAST(printf('%!.16g', c1) "
+        "AS REAL) = c1 THEN printf('%!.16g', c1) ELSE printf('%!.17g', c1) END ELSE c1 END, CASE typeof(c2) "
+        "WHEN 'real' THEN CASE WHEN CAST(printf('%!.15g', c2) AS REAL) = c2 THEN printf('%!.15g', c2) WHEN "
+        "CAST(printf('%!.16g', c2) AS REAL) = c2 THEN printf('%!.16g', c2) ELSE printf('%!.17g', c2) END ELSE "
+        "c2 END, c3 FROM qx_load_source");
 }
 
 // A closing semicolon and what follows it only as comments and blanks are
