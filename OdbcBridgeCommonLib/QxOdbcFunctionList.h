@@ -104,6 +104,11 @@
     X(SQLAllocStmt,         own,  fwd, yes, code(13), SQLRETURN, (SQLHDBC connection, SQLHSTMT* statement),            \
       (connection, statement))                                                                                         \
     X(SQLFetch,             stmt, fwd, yes, code(39), SQLRETURN, (SQLHSTMT statement), (statement))                    \
+    /* The bridge fetches rows ahead of its caller and carries no value after the fetch: it answers SQL_ERROR. */      \
+    X(SQLGetData,           stmt, fwd, yes, no,       SQLRETURN,                                                       \
+      (SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, SQLPOINTER buffer, SQLLEN bufferLength,             \
+       SQLLEN* indicator),                                                                                             \
+      (statement, column, cType, buffer, bufferLength, indicator))                                                     \
     X(SQLRowCount,          stmt, fwd, yes, code(15), SQLRETURN, (SQLHSTMT statement, SQLLEN* count), (statement, count)) \
     X(SQLMoreResults,       stmt, fwd, yes, code(16), SQLRETURN, (SQLHSTMT statement), (statement))                    \
     X(SQLCancel,            no,   fwd, yes, code(19), SQLRETURN, (SQLHSTMT statement), (statement))                    \

@@ -683,6 +683,11 @@ SQLRETURN QxOdbcShmBackEnd::SQLNumParams(SQLHSTMT, SQLSMALLINT*)
     return SQL_ERROR;
 }
 
+SQLRETURN QxOdbcShmBackEnd::SQLGetData(SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*)
+{
+    return SQL_ERROR;
+}
+
 // ---- the A/W twins: one template each, by character type ----
 
 template <typename Char>

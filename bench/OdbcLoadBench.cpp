@@ -11,7 +11,8 @@
 // It prints rows/s of all three and the ratios, the load task's own split
 // of its time (connect, select, fetch, batch filling, and the writer's time,
 // which runs beside the fetch), and the peak resident size of a process
-// running the load task on 100,000 and on 1,000,000 rows.
+// running the load task on 100,000 and on 1,000,000 rows, on one of them,
+// and on one row holding a text of 10 MB (whether it arrived whole).
 //
 //   odbc_load_bench [rows]      (default 1000000)
 
@@ -50,6 +51,7 @@ const std::string SandboxScripts = QX_SANDBOX_SCRIPTS;
 const std::string SourceDatabase = "qx_bench_source";
 constexpr int LiteralRows = 100'000;
 constexpr int SmallLoadRows = 100'000;
+constexpr int LongValueBytes = 10 << 20;
 const char* const Columns = "id, big, amount, ratio, name, note, at, day";
 
 std::string Psql(const std::string& database, const std::string& statement)
@@ -106,22 +108,33 @@ void Prepare(int rows)
                 rows));
     const std::string table = "(id integer, big bigint, amount numeric(12,2), ratio double precision, "
                               "name varchar(100), note varchar(40), at timestamp, day date)";
-    for (const char* name : {"bench_load", "bench_load_small", "bench_copy", "bench_literal"})
+    for (const char* name : {"bench_load", "bench_load_small", "bench_load_one", "bench_copy", "bench_literal"})
         Psql("qx_sandbox_target", std::string("CREATE TABLE ") + name + " " + table);
+    Psql(SourceDatabase,
+         Format("CREATE TABLE bench_long AS SELECT 1 AS id, string_agg(md5(i::text), '') AS body "
+                "FROM generate_series(1, %d) i",
+                LongValueBytes / 32));
+    Psql("qx_sandbox_target", "CREATE TABLE bench_load_long (id integer, body text)");
 
     Psql("QxSandbox_SQLS",
          "WITH source AS (INSERT INTO qx_obj_object (oo_name, oo_type_key) VALUES ('Bench Source', 11) "
          "RETURNING oo_obj_key) INSERT INTO qx_dbc_connect (dc_obj_key, dc_name, dc_type, dc_odbc_source, "
          "dc_extract_userid, dc_attributes) SELECT oo_obj_key, 'Bench Source', 'O', 'QxBenchSource', 'qxadmin', "
          "'OdbcDsnArch~=2;64' FROM source");
-    for (const auto& [name, where] : {std::pair<std::string, std::string> {"bench_load", ""},
-                                      {"bench_load_small", Format("WHERE id <= %d", SmallLoadRows)}})
+    struct LoadTable {
+        std::string name, from, columns, where;
+    };
+    for (const LoadTable& load : {LoadTable {"bench_load", "bench_rows", Columns, ""},
+                                  {"bench_load_small", "bench_rows", Columns, Format("WHERE id <= %d", SmallLoadRows)},
+                                  {"bench_load_one", "bench_rows", Columns, "WHERE id = 1"},
+                                  {"bench_load_long", "bench_long", "id, body", ""}})
         Psql("QxSandbox_SQLS",
-             "WITH load_table AS (INSERT INTO qx_obj_object (oo_name, oo_type_key, oo_target_key) SELECT '" + name +
+             "WITH load_table AS (INSERT INTO qx_obj_object (oo_name, oo_type_key, oo_target_key) SELECT '" +
+                 load.name +
                  "', 8, dt_target_key FROM qx_dbc_target WHERE dt_name = 'Sandbox Target' RETURNING oo_obj_key) "
                  "INSERT INTO qx_load_tab (lt_obj_key, lt_table_name, lt_type, lt_connect_key, lt_from_table, "
                  "lt_source_columns, lt_where_clause, lt_transform_ind) SELECT oo_obj_key, '" +
-                 name + "', 'O', dc_obj_key, 'bench_rows', '" + Columns + "', '" + where +
+                 load.name + "', 'O', dc_obj_key, '" + load.from + "', '" + load.columns + "', '" + load.where +
                  "', 'N' FROM load_table, qx_dbc_connect WHERE dc_name = 'Bench Source'");
 }
 
@@ -299,9 +312,15 @@ int main(int argc, char** argv)
     try {
         if (argc == 3 && std::strcmp(argv[1], "--load") == 0) {
             UseSandboxDataSources();
-            const LoadRun run = RunLoadTask(argv[2]);
-            std::printf("%d %.3f %ld\n", run.rows, run.seconds, run.peakKilobytes);
-            return 0;
+            // The reason of a failure goes to the parent with the figures.
+            try {
+                const LoadRun run = RunLoadTask(argv[2]);
+                std::printf("%d %.3f %ld\n", run.rows, run.seconds, run.peakKilobytes);
+                return 0;
+            } catch (const std::exception& error) {
+                std::printf("%s\n", error.what());
+                return 1;
+            }
         }
         const int rows = argc > 1 ? std::atoi(argv[1]) : 1'000'000;
         std::printf("Preparing a sandbox with %d source rows in %s ...\n", rows, SandboxDir.c_str());
@@ -311,6 +330,19 @@ int main(int argc, char** argv)
         const double copySeconds = CopyPipe();
         const LoadRun small = RunLoadTaskInChild(argv[0], "bench_load_small");
         const LoadRun load = RunLoadTaskInChild(argv[0], "bench_load");
+        // One value of 10 MB: its peak memory beside that of one short row,
+        // or why it did not load.
+        const LoadRun one = RunLoadTaskInChild(argv[0], "bench_load_one");
+        std::string longValue;
+        try {
+            const LoadRun run = RunLoadTaskInChild(argv[0], "bench_load_long");
+            const std::string sourceMd5 = Psql(SourceDatabase, "SELECT md5(body) FROM bench_long");
+            const std::string targetMd5 = Psql("qx_sandbox_target", "SELECT md5(body) FROM bench_load_long");
+            longValue = Format("%8ld kB, %.2f s, %s", run.peakKilobytes, run.seconds,
+                               sourceMd5 == targetMd5 ? "arrived whole" : "arrived changed");
+        } catch (const std::exception& error) {
+            longValue = error.what();
+        }
         const int literalRows = std::min(rows, LiteralRows);
         const double literalSeconds = LiteralInserts(literalRows);
         // The loaded rows against those COPY moved: rows of either that the
@@ -334,6 +366,8 @@ int main(int argc, char** argv)
         std::printf("Peak resident size of the process running the load task:\n");
         std::printf("  %9d rows  %8ld kB\n", small.rows, small.peakKilobytes);
         std::printf("  %9d rows  %8ld kB\n", load.rows, load.peakKilobytes);
+        std::printf("  %9d row   %8ld kB\n", one.rows, one.peakKilobytes);
+        std::printf("  one text of %d bytes  %s\n", LongValueBytes, longValue.c_str());
         TrimmedShellOutput(SandboxScripts + "/stop " + SandboxDir + " >/dev/null 2>&1 || true");
         return 0;
     } catch (const std::exception& error) {

@@ -16,6 +16,50 @@ namespace Quorix::Rdbms {
 
 using namespace Odbc;
 
+namespace {
+
+constexpr std::size_t FirstPieceBytes = 64 * 1024;
+
+// SQLGetData in pieces into `units` (grown to the value, never shrunk) as
+// the C type; `filled` gets the value's length in units, or SQL_NULL_DATA.
+template <typename Unit>
+SQLRETURN GetDataInPieces(SQLHSTMT handle, SQLUSMALLINT column, SQLSMALLINT cType, std::vector<Unit>& units,
+                          SQLLEN& filled)
+{
+    // Texts end with a NUL in each piece; bytes do not.
+    const std::size_t terminator = cType == SQL_C_BINARY ? 0 : 1;
+    units.resize(std::max(units.size(), FirstPieceBytes / sizeof(Unit)));
+    std::size_t at = 0;
+    for (bool first = true;; first = false) {
+        SQLLEN indicator = 0;
+        const SQLRETURN rc = SQLGetData(handle, column, cType, units.data() + at,
+                                        static_cast<SQLLEN>((units.size() - at) * sizeof(Unit)), &indicator);
+        // The previous piece was the value's last.
+        if (rc == SQL_NO_DATA && !first)
+            break;
+        if (!SQL_SUCCEEDED(rc))
+            return rc;
+        if (indicator == SQL_NULL_DATA) {
+            filled = SQL_NULL_DATA;
+            return rc;
+        }
+        const std::size_t room = units.size() - at - terminator;
+        const std::size_t rest =
+            indicator == SQL_NO_TOTAL ? SIZE_MAX : static_cast<std::size_t>(indicator) / sizeof(Unit);
+        if (rest <= room) {
+            at += rest;
+            break;
+        }
+        at += room;
+        // The rest as the driver tells it, or as much again where it cannot.
+        units.resize(at + (rest == SIZE_MAX ? units.size() : rest - room) + terminator);
+    }
+    filled = static_cast<SQLLEN>(at);
+    return SQL_SUCCESS;
+}
+
+}  // namespace
+
 SessionEnvironment& SessionEnvironment::operator=(SessionEnvironment&& other) noexcept
 {
     if (this != &other) {
@@ -220,6 +264,23 @@ SQLRETURN SessionStatement::Fetch()
     const SQLRETURN rc = SQLFetch(handle_);
     if (SQL_SUCCEEDED(rc))
         textBindings_.AfterFetch();
+    return rc;
+}
+
+SQLRETURN SessionStatement::GetData(SQLUSMALLINT column, DataForm form, std::vector<char>& value, SQLLEN& length)
+{
+    if (form != DataForm::Text)
+        return GetDataInPieces(handle_, column, form == DataForm::Bytes ? SQL_C_BINARY : SQL_C_CHAR, value, length);
+    SQLLEN units = 0;
+    const SQLRETURN rc = GetDataInPieces(handle_, column, SQL_C_WCHAR, wideValue_, units);
+    if (!SQL_SUCCEEDED(rc) || units == SQL_NULL_DATA) {
+        length = units;
+        return rc;
+    }
+    const std::string text = Utf16ToUtf8(std::u16string_view(wideValue_.data(), static_cast<std::size_t>(units)));
+    value.resize(std::max(value.size(), text.size()));
+    std::copy(text.begin(), text.end(), value.begin());
+    length = static_cast<SQLLEN>(text.size());
     return rc;
 }
 

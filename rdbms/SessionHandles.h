@@ -104,6 +104,11 @@ private:
                                          Odbc::SQLSMALLINT);
 };
 
+// How GetData reads a value: text as UTF-8 (the driver's UTF-16,
+// converted), the driver's 8-bit text as it comes (as BindColumnUnconverted
+// takes it), or bytes.
+enum class DataForm { Text, DriverText, Bytes };
+
 class SessionStatement : public OwnedHandle<Odbc::SQLHSTMT> {
 public:
     SessionStatement() = default;
@@ -130,6 +135,11 @@ public:
                                   Odbc::SQLPOINTER buffer, Odbc::SQLLEN bufferLength,
                                   Odbc::SQLLEN* indicator);  // SQLBindParameter
     Odbc::SQLRETURN Fetch();  // SQLFetch
+    // The whole value of an unbound column of the fetched row: SQLGetData in
+    // pieces until the value ends, the space growing to the value. Into
+    // `value` (its space kept for the next row) with its length in bytes,
+    // or SQL_NULL_DATA. Answers the first failed call's code.
+    Odbc::SQLRETURN GetData(Odbc::SQLUSMALLINT column, DataForm form, std::vector<char>& value, Odbc::SQLLEN& length);
     Odbc::SQLRETURN MoreResults();  // SQLMoreResults
     Odbc::SQLRETURN NumResultCols(Odbc::SQLSMALLINT* count);  // SQLNumResultCols
     // SQLTablesW with all four names null: every table the catalogue lists.
@@ -174,6 +184,8 @@ private:
                                          Odbc::SQLSMALLINT);
     std::string lastText_;
     SessionTextBindings textBindings_;
+    // The UTF-16 pieces of the text GetData reads.
+    std::vector<Odbc::SQLWCHAR> wideValue_;
 };
 
 // The rdbms objects over a session's handles, for code of this layer that

@@ -35,17 +35,17 @@ struct LoadStatistics {
     std::int64_t writeMs = 0;
 };
 
-// A column of the source's result, bound as the driver's text, or as bytes
-// for binary.
+// A column of the source's result, read as the driver's text, or as bytes
+// for binary: bound, or read whole in pieces after each fetch.
 struct SourceColumn {
     std::string name;
     ValueForm form = ValueForm::Text;
     std::int64_t displaySize = 0;
     std::vector<char> buffer;
     std::int64_t indicator = 0;
-    // Values longer than the buffer were announced as cut when the column
-    // was bound; for any other column a longer value fails the load.
-    bool announcedCut = false;
+    // Read in pieces, its buffer grown to each value; a bound column's value
+    // longer than its buffer fails the load.
+    bool inPieces = false;
 };
 
 class OdbcLoad {
@@ -78,13 +78,18 @@ private:
     // that run there.
     StatementDatabase SourceDatabase();
     bool ExecuteSelect();
-    void ReadDatesAsServerText();
+    // The source's statement read through one of its database's own that
+    // hands out what its driver would change as the source's own text
+    // (PostgreSqlSource.h, SqliteSource.h).
+    void ReadAsSourceText();
+    bool DriverChangesColumn(Quorix::Odbc::SQLSMALLINT sqlType) const;
     bool DescribeAndBind();
     void FailAndReleaseSource(const std::string& message);
 
     // OdbcLoadRows.cpp
     void LoadRows();
-    bool CheckFetchedRow(std::int32_t rowNumber);
+    // The values read in pieces, and each bound value checked whole.
+    bool ReadFetchedRow(std::int32_t rowNumber);
     enum class DirectPathRow { Loaded, RowByRow, Stop };
     DirectPathRow SendRowToDirectPath();
     bool TakeWriterResult(const WrittenRows& written);
@@ -113,12 +118,13 @@ private:
 
     std::string selectText_;
     std::string selectList_;
-    // A PostgreSQL source's statement could not be read through one that
-    // casts its dates and times to text (why not, for the message).
+    // A PostgreSQL or SQLite source's statement could not be read through
+    // one that reads its own text (why not, for the message).
     std::optional<std::string> serverTextRefused_;
-    // The source's column names where its statement is read through
-    // another.
+    // The source's column names and forms where its statement is read
+    // through another.
     std::vector<std::string> sourceNames_;
+    std::vector<ValueForm> sourceForms_;
     std::vector<std::string> targetColumns_;
     std::vector<LoadColumnFlags> columnFlags_;
     std::int32_t transformations_ = 0;

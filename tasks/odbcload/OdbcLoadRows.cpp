@@ -21,45 +21,33 @@ constexpr std::size_t FetchMessageLength = 150;
 constexpr std::size_t InsertMessageLength = 120;
 constexpr std::int32_t BadDateFormatError = 1861;
 
-// Bytes of the text's first `characters` UTF-8 characters, never ending
-// inside a character.
-std::size_t CutToCharacters(std::string_view text, std::int64_t characters)
-{
-    std::int64_t counted = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
-            continue;
-        if (counted++ == characters)
-            return at;
-    }
-    return text.size();
-}
-
 }  // namespace
 
-bool OdbcLoad::CheckFetchedRow(std::int32_t rowNumber)
+bool OdbcLoad::ReadFetchedRow(std::int32_t rowNumber)
 {
-    for (SourceColumn& column : columns_) {
+    Quorix::Rdbms::SessionStatement& statement = source_.Statement();
+    const Quorix::Rdbms::DataForm textForm =
+        source_.Facts().utf8Text ? Quorix::Rdbms::DataForm::DriverText : Quorix::Rdbms::DataForm::Text;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        SourceColumn& column = columns_[i];
+        if (column.inPieces) {
+            SQLLEN length = 0;
+            const SQLRETURN rc = statement.GetData(
+                static_cast<SQLUSMALLINT>(i + 1),
+                column.form == ValueForm::Bytes ? Quorix::Rdbms::DataForm::Bytes : textForm, column.buffer, length);
+            column.indicator = length;
+            if (SQL_SUCCEEDED(rc))
+                continue;
+            const auto error = source_.ReadError();
+            Log(LogLevel::Connection, "Fetch error on read source table. error %s. %s", error.state.c_str(),
+                error.message.c_str());
+            fetchFailure_ = Format("Column '%s' of row %d: ", column.name.c_str(), rowNumber) +
+                CutTo(error.message, FetchMessageLength);
+            return false;
+        }
         const auto capacity = static_cast<std::int64_t>(column.buffer.size()) - 1;
-        if (column.indicator == SQL_NULL_DATA)
+        if (column.indicator == SQL_NULL_DATA || (column.indicator >= 0 && column.indicator <= capacity))
             continue;
-        if (column.indicator >= 0 && column.indicator <= capacity) {
-            // A text column announced as cut keeps its first characters.
-            if (column.announcedCut && column.form == ValueForm::Text)
-                column.indicator = static_cast<std::int64_t>(
-                    CutToCharacters(std::string_view(column.buffer.data(), static_cast<std::size_t>(column.indicator)),
-                                    column.displaySize));
-            continue;
-        }
-        if (column.announcedCut && column.form == ValueForm::Bytes) {
-            column.indicator = capacity;
-            continue;
-        }
-        if (column.announcedCut) {
-            column.indicator = static_cast<std::int64_t>(CutToCharacters(
-                std::string_view(column.buffer.data(), static_cast<std::size_t>(capacity)), column.displaySize));
-            continue;
-        }
         // A value cut by its buffer would arrive changed.
         const std::string message = Format("Column '%s' of row %d holds more than %lld bytes", column.name.c_str(),
                                            rowNumber, static_cast<long long>(capacity));
@@ -220,7 +208,7 @@ void OdbcLoad::LoadRows()
             fetchFailure_ = CutTo(error.message, FetchMessageLength);
             break;
         }
-        if (!CheckFetchedRow(rowNumber))
+        if (!ReadFetchedRow(rowNumber))
             break;
 
         for (const SourceColumn& column : columns_)

@@ -1,12 +1,11 @@
 // The source read: the select completed with its where clause (or the load
 // table's own statement), executed on the source, and its result columns
 // described and bound as the driver's text, binary as bytes
-// (ValueBinding.h).
+// (ValueBinding.h), or marked to be read whole in pieces.
 
 #include "tasks/odbcload/OdbcLoad.h"
 
 #include <algorithm>
-#include <new>
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
@@ -14,6 +13,7 @@
 #include "repository/RepositoryText.h"
 #include "tasks/odbcload/DescribedColumns.h"
 #include "tasks/odbcload/PostgreSqlSource.h"
+#include "tasks/odbcload/SqliteSource.h"
 
 using namespace Quorix::Odbc;
 
@@ -30,6 +30,12 @@ constexpr std::int64_t SlotCharacters = 4000;
 constexpr std::int64_t UnknownDisplaySize = 256;
 // A character of UTF-8 text takes up to four bytes.
 constexpr std::int64_t BytesPerCharacter = 4;
+
+// Types of documents and images, whose values have no useful bound.
+bool IsLongType(SQLSMALLINT sqlType)
+{
+    return sqlType == SQL_LONGVARCHAR || sqlType == SQL_WLONGVARCHAR || sqlType == SQL_LONGVARBINARY;
+}
 
 }  // namespace
 
@@ -109,40 +115,54 @@ bool OdbcLoad::CompleteSelect()
     return true;
 }
 
-void OdbcLoad::ReadDatesAsServerText()
+bool OdbcLoad::DriverChangesColumn(SQLSMALLINT sqlType) const
+{
+    if (source_.Facts().postgreSql)
+        return PostgreSqlDriverRewrites(sqlType);
+    return source_.Facts().sqlite && SourceValueForm(sqlType) == ValueForm::Text;
+}
+
+void OdbcLoad::ReadAsSourceText()
 {
     Quorix::Rdbms::SessionStatement& statement = source_.Statement();
+    const bool postgreSql = source_.Facts().postgreSql;
+    const std::string body(StatementBody(selectText_, SourceDatabase()));
     SQLSMALLINT count = 0;
-    if (!SQL_SUCCEEDED(statement.ExecuteDirect(PostgreSqlProbeStatement(selectText_))) ||
+    if (!SQL_SUCCEEDED(
+            statement.ExecuteDirect(postgreSql ? PostgreSqlProbeStatement(body) : SqliteProbeStatement(body))) ||
         !SQL_SUCCEEDED(statement.NumResultCols(&count))) {
         serverTextRefused_ = source_.ReadError().message;
         statement.CloseCursor();
-        Log(LogLevel::Trace, "Task %d The statement cannot be read through one that casts its dates to text: %s",
+        Log(LogLevel::Trace, "Task %d The statement cannot be read through one that reads the source's own text: %s",
             task_.task.taskKey, serverTextRefused_->c_str());
         return;
     }
     std::vector<bool> asText(static_cast<std::size_t>(std::max<SQLSMALLINT>(count, 0)));
     std::vector<std::string> names(asText.size());
+    std::vector<ValueForm> forms(asText.size());
     for (std::size_t i = 0; i < asText.size(); ++i) {
         const DescribedColumn column =
             DescribeResultColumn(statement, static_cast<SQLUSMALLINT>(i + 1), ColumnNameCapacity)
                 .value_or(DescribedColumn {});
-        asText[i] = PostgreSqlDriverRewrites(column.sqlType);
+        asText[i] = DriverChangesColumn(column.sqlType);
         names[i] = column.name;
+        forms[i] = SourceValueForm(column.sqlType);
     }
     statement.CloseCursor();
     if (std::find(asText.begin(), asText.end(), true) == asText.end())
         return;
-    selectText_ = PostgreSqlTextStatement(selectText_, asText);
+    selectText_ = postgreSql ? PostgreSqlTextStatement(body, asText) : SqliteRoundTripStatement(body, asText);
     sourceNames_ = std::move(names);
-    Log(LogLevel::Trace, "Task %d Dates and times are read as the source's own text", task_.task.taskKey);
+    sourceForms_ = std::move(forms);
+    Log(LogLevel::Trace, "Task %d Values its driver would change are read as the source's own text",
+        task_.task.taskKey);
 }
 
 bool OdbcLoad::ExecuteSelect()
 {
     const std::int32_t taskKey = task_.task.taskKey;
-    if (source_.Facts().postgreSql)
-        ReadDatesAsServerText();
+    if (source_.Facts().postgreSql || source_.Facts().sqlite)
+        ReadAsSourceText();
     Log(LogLevel::Trace, "Task %d Executing ODBC read of %s", taskKey,
         CutTo(selectText_, LoggedStatementLength).c_str());
     if (!SQL_SUCCEEDED(source_.Statement().ExecuteDirect(selectText_))) {
@@ -170,6 +190,13 @@ bool OdbcLoad::DescribeAndBind()
     }
 
     columns_.resize(static_cast<std::size_t>(count));
+    // A connection that limits the row it carries (the bridge, which fetches
+    // rows ahead) carries no value after the fetch: every column is bound.
+    // Elsewhere long and wide columns, and every column after the first of
+    // them (which is where drivers take unbound columns), are read whole in
+    // pieces.
+    const std::optional<std::uint64_t> maxRowSize = source_.Connection().MaxRowSize(static_cast<SQLUSMALLINT>(count));
+    bool inPieces = false;
     std::int64_t neededRowSize = 0;
     for (SQLSMALLINT i = 0; i < count; ++i) {
         SourceColumn& column = columns_[static_cast<std::size_t>(i)];
@@ -180,9 +207,12 @@ bool OdbcLoad::DescribeAndBind()
         statement.ColumnDisplaySize(number, &displaySize);
         column.name = static_cast<std::size_t>(i) < sourceNames_.size() ? sourceNames_[static_cast<std::size_t>(i)]
                                                                         : described.name;
-        column.form = SourceValueForm(described.sqlType);
-        // The driver would answer such a column in its own rewritten text.
-        if (serverTextRefused_ && PostgreSqlDriverRewrites(described.sqlType)) {
+        // The statement read through another describes the source's own
+        // columns no longer.
+        column.form = static_cast<std::size_t>(i) < sourceForms_.size() ? sourceForms_[static_cast<std::size_t>(i)]
+                                                                        : SourceValueForm(described.sqlType);
+        // The driver would answer such a column in its own changed text.
+        if (serverTextRefused_ && DriverChangesColumn(described.sqlType)) {
             const std::string message =
                 Format("Column '%s' of the source cannot be read as the source's own text: ", column.name.c_str()) +
                 *serverTextRefused_;
@@ -192,17 +222,14 @@ bool OdbcLoad::DescribeAndBind()
         }
         if (described.columnSize > 0 && displaySize == 0)
             displaySize = UnknownDisplaySize;
-        if (displaySize >= MaxDisplaySize) {
-            Log(LogLevel::Connection, "Column '%s' of length %lld has been truncated at %lld", column.name.c_str(),
-                static_cast<long long>(displaySize), static_cast<long long>(MaxDisplaySize));
-            displaySize = MaxDisplaySize;
-            column.announcedCut = true;
-        }
-        column.displaySize = displaySize;
-        neededRowSize += std::max<std::int64_t>(displaySize, SlotCharacters) + 1;
+        inPieces = inPieces ||
+            (!maxRowSize && (source_.Facts().sqlite || IsLongType(described.sqlType) || displaySize > SlotCharacters));
+        column.inPieces = inPieces;
+        // A bound column's buffer; a longer value fails the load.
+        column.displaySize = std::min<std::int64_t>(displaySize, MaxDisplaySize);
+        neededRowSize += std::max<std::int64_t>(column.displaySize, SlotCharacters) + 1;
     }
 
-    const std::optional<std::uint64_t> maxRowSize = source_.Connection().MaxRowSize(static_cast<SQLUSMALLINT>(count));
     if (maxRowSize && static_cast<std::uint64_t>(neededRowSize) > *maxRowSize) {
         const std::string message = Format("Total row size %lld bytes is greater than the maximum of %lld. FAILED",
                                            static_cast<long long>(neededRowSize), static_cast<long long>(*maxRowSize));
@@ -213,17 +240,13 @@ bool OdbcLoad::DescribeAndBind()
 
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         SourceColumn& column = columns_[i];
-        const std::int64_t characters = std::max(column.displaySize, SlotCharacters);
-        try {
-            column.buffer.assign(static_cast<std::size_t>(characters * BytesPerCharacter + 1), '\0');
-        } catch (const std::bad_alloc&) {
-            Log(LogLevel::Connection,
-                "Insufficient virtual memory. Column contained %lld characters. Truncating at 4000",
-                static_cast<long long>(column.displaySize));
-            column.displaySize = SlotCharacters;
-            column.announcedCut = true;
-            column.buffer.assign(static_cast<std::size_t>(SlotCharacters * BytesPerCharacter + 1), '\0');
+        if (column.inPieces) {
+            Log(LogLevel::Trace, "Task %d Column '%s' is read whole, in pieces", task_.task.taskKey,
+                column.name.c_str());
+            continue;
         }
+        const std::int64_t characters = std::max(column.displaySize, SlotCharacters);
+        column.buffer.assign(static_cast<std::size_t>(characters * BytesPerCharacter + 1), '\0');
         const auto number = static_cast<SQLUSMALLINT>(i + 1);
         const auto length = static_cast<SQLLEN>(column.buffer.size());
         if (column.form == ValueForm::Bytes)

@@ -1,8 +1,17 @@
 #include "tasks/odbcload/PostgreSqlSource.h"
 
+#include <utility>
+
+#include "common/SqlTextReader.h"
+
 using namespace Quorix::Odbc;
 
 namespace {
+
+bool IsComment(SqlTextReader::Place place)
+{
+    return place == SqlTextReader::Place::LineComment || place == SqlTextReader::Place::BlockComment;
+}
 
 // The statement as a subquery: without the blanks and semicolons that end
 // it, and on lines of its own, so that a comment on its last line ends
@@ -14,6 +23,33 @@ std::string Subquery(std::string_view statement)
 }
 
 }  // namespace
+
+std::string_view StatementBody(std::string_view statement, StatementDatabase database)
+{
+    using Place = SqlTextReader::Place;
+    SqlTextReader reader(std::move(database));
+    // The end of the last character that is neither a blank, a semicolon
+    // nor part of a comment, and the end before that one.
+    std::size_t end = 0;
+    std::size_t previousEnd = 0;
+    Place before = Place::Code;
+    for (std::size_t at = 0; at < statement.size(); ++at) {
+        const char c = statement[at];
+        reader.ReadText(statement.substr(at, 1));
+        const Place after = reader.Where();
+        if (IsComment(after) && before == Place::Code) {
+            // The comment began with the character before this one.
+            end = previousEnd;
+        } else if (after == Place::Code && !IsComment(before) && c != ';' && c != ' ' && c != '\t' && c != '\r' &&
+                   c != '\n') {
+            previousEnd = end;
+            end = at + 1;
+        }
+        before = after;
+    }
+    const bool closed = before == Place::Code || before == Place::LineComment;
+    return closed && reader.Unsure().empty() ? statement.substr(0, end) : statement;
+}
 
 std::string PostgreSqlProbeStatement(std::string_view statement)
 {
@@ -28,7 +64,8 @@ bool PostgreSqlDriverRewrites(SQLSMALLINT sqlType)
     case SQL_TIMESTAMP:
     case SQL_TYPE_DATE:
     case SQL_TYPE_TIME:
-    case SQL_TYPE_TIMESTAMP: return true;
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_GUID: return true;
     default: return false;
     }
 }
@@ -39,7 +76,7 @@ std::string PostgreSqlTextStatement(std::string_view statement, const std::vecto
     std::string names;
     for (std::size_t i = 0; i < asText.size(); ++i) {
         const std::string name = "c" + std::to_string(i + 1);
-        list += (i ? ", " : "") + (asText[i] ? "CAST(q." + name + " AS text)" : "q." + name);
+        list += (i ? ", " : "") + (asText[i] ? "CAST(q." + name + " AS varchar)" : "q." + name);
         names += (i ? ", " : "") + name;
     }
     return "SELECT " + list + " FROM " + Subquery(statement) + " (" + names + ")";

@@ -3,14 +3,22 @@
 // dates, times and timestamps in the text it hands out: it parses them into
 // a structure of its own, which holds no infinity, no year beyond 9999 and,
 // for dates, no era, and answers "0000-00-00", 9999-12-31 23:59:59 or the
-// same date after Christ with success. So the load's statement is read
-// through one that casts those columns to text on the server.
+// same date after Christ with success; a uuid it hands out upper-cased. So
+// the load's statement is read through one that casts those columns to text
+// on the server.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "OdbcClientLib/QxOdbcSqlTypes.h"
+#include "common/StatementDatabase.h"
+
+// The statement without a closing semicolon and the comments and blanks
+// after it, as its database reads it, so that it can be a subquery; the
+// whole statement where the reading is unsure or ends inside a quoted text
+// or a comment that is not closed.
+std::string_view StatementBody(std::string_view statement, StatementDatabase database);
 
 // "SELECT * FROM (statement) AS q LIMIT 0": the statement's columns,
 // described without a row read.
@@ -20,5 +28,5 @@ std::string PostgreSqlProbeStatement(std::string_view statement);
 bool PostgreSqlDriverRewrites(Quorix::Odbc::SQLSMALLINT sqlType);
 
 // The statement with the columns marked cast to text on the server:
-// "SELECT q.c1, CAST(q.c2 AS text) FROM (statement) AS q (c1, c2)".
+// "SELECT q.c1, CAST(q.c2 AS varchar) FROM (statement) AS q (c1, c2)".
 std::string PostgreSqlTextStatement(std::string_view statement, const std::vector<bool>& asText);

@@ -33,7 +33,8 @@ SourceDriverFacts ClassifySourceDriver(const std::string& odbcVersion, const std
         database = database || Contains(driverText, name);
     facts.textDriver = !database && (Contains(driverText, "TEXT") || Contains(driverText, "Text"));
     facts.postgreSql = dbmsName == "PostgreSQL";
-    facts.utf8Text = dbmsName == "SQLite";
+    facts.sqlite = dbmsName == "SQLite";
+    facts.utf8Text = facts.sqlite;
     return facts;
 }
 

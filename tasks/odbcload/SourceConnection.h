@@ -27,6 +27,10 @@ struct SourceDriverFacts {
     // reads others as Latin-1. Texts are fetched as those bytes, and what is
     // not UTF-8 in them becomes U+FFFD as on every other road.
     bool utf8Text = false;
+    // A SQLite database: the sizes its columns declare hold no value to
+    // them, so every column is read whole in pieces, and its driver's text
+    // of a REAL keeps 15 digits (SqliteSource.h).
+    bool sqlite = false;
 };
 
 // From the driver's ODBC version, its driver name, driver version, database

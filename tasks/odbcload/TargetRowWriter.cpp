@@ -12,6 +12,7 @@
 #include "common/SqlQuoting.h"
 #include "common/Utf16Conversion.h"
 #include "rdbms/SessionError.h"
+#include "repository/RepositoryText.h"
 #include "target/TargetOperations.h"
 #include "tasks/odbcload/DescribedColumns.h"
 #include "tasks/odbcload/PostgreSqlArrays.h"
@@ -28,6 +29,7 @@ constexpr std::size_t BatchBytes = 4u << 20;
 constexpr std::size_t ArrayBytes = 8u << 20;
 constexpr std::size_t ArrayRows = 1'000;
 constexpr SQLSMALLINT DbmsNameCapacity = 128;
+constexpr std::size_t LoggedValueLength = 4000;
 
 // The values of one row, bound as parameters of one execution; with `only`,
 // that column's value alone, the others NULL.
@@ -65,8 +67,16 @@ std::string DescribeRow(const std::string& statement, const RowBatch& batch, con
     std::string values;
     for (std::size_t column = 0; column < batch.Columns(); ++column) {
         values += column ? ", " : "";
-        values +=
-            batch.IsNull(row, column) ? "NULL" : QuoteSqlLiteral(bindings[column].Shown(batch.Value(row, column)));
+        if (batch.IsNull(row, column)) {
+            values += "NULL";
+            continue;
+        }
+        // A long value by its start and its length: the log is no place for
+        // a document.
+        const std::string shown = bindings[column].Shown(batch.Value(row, column));
+        values += QuoteSqlLiteral(CutTo(shown, LoggedValueLength));
+        if (shown.size() > LoggedValueLength)
+            values += Format(" of %zu bytes", shown.size());
     }
     return statement + " with values (" + values + ")";
 }

@@ -221,8 +221,15 @@ std::string RefusedValueCause(std::int32_t sourceRow, const std::string& column,
 {
     if (column.empty())
         return Format("Source row %d: ", sourceRow);
-    return Format("Source row %d, column %s, value ", sourceRow, column.c_str()) +
-        QuoteSqlLiteral(CutTo(value, ShownValueLength)) + ": ";
+    std::string cause = Format("Source row %d, column %s, value ", sourceRow, column.c_str()) +
+        QuoteSqlLiteral(CutTo(value, ShownValueLength));
+    // A longer value is named by its start and its length.
+    if (value.size() > ShownValueLength)
+        cause +=
+            Format(" of %zu characters", static_cast<std::size_t>(std::count_if(value.begin(), value.end(), [](char c) {
+                       return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+                   })));
+    return cause + ": ";
 }
 
 void AppendBinaryText(std::string_view bytes, bool postgreSqlForm, std::string& out)

@@ -106,8 +106,9 @@ using ColumnBindings = std::vector<ColumnBinding>;
 // Digits after the decimal point of a number's text (before an exponent).
 int NumberFractionDigits(std::string_view text);
 
-// What a failure names: "Source row R, column C, value 'V': " (the value
-// cut to its first 60 characters), or "Source row R: " without a column.
+// What a failure names: "Source row R, column C, value 'V': ", a longer
+// value by its first 60 bytes and its length ("value 'V' of N characters:
+// "), or "Source row R: " without a column.
 std::string RefusedValueCause(std::int32_t sourceRow, const std::string& column, std::string_view value);
 
 // Bytes as text: PostgreSQL's form ("\x" and lower-case hex digits) or

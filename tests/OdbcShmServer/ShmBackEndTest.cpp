@@ -339,6 +339,7 @@ TEST_F(ShmBackEndTest, UnsupportedArgumentsFailBeforeAnythingIsSent)
     const std::size_t sent = script_->Requests().size();
     SQLSMALLINT count = 0;
     EXPECT_EQ(backEnd_.SQLNumParams(statement, &count), SQL_ERROR);
+    EXPECT_EQ(backEnd_.SQLGetData(statement, 1, SQL_C_BINARY, nullptr, 0, &indicator), SQL_ERROR);
     EXPECT_EQ(backEnd_.SQLDriversW(nullptr, 1, nullptr, 0, nullptr, nullptr, 0, nullptr), SQL_NO_DATA);
     EXPECT_EQ(script_->Requests().size(), sent);
     EXPECT_EQ(backEnd_.GetMaxRowSize(10), 16777216u - 114u);

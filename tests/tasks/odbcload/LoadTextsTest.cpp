@@ -9,9 +9,13 @@
 #include "tasks/odbcload/PostgreSqlSource.h"
 #include "tasks/odbcload/RowBatch.h"
 #include "tasks/odbcload/SourceConnection.h"
+#include "tasks/odbcload/SqliteSource.h"
 #include "tasks/odbcload/TargetRowWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -227,8 +231,50 @@ TEST(PostgreSqlSource, ReadsTheStatementThroughOneThatCastsItsDatesToText)
     EXPECT_EQ(PostgreSqlProbeStatement("SELECT id, day FROM s WHERE x = 1 ;\n"),
               "SELECT * FROM (\nSELECT id, day FROM s WHERE x = 1\n) AS q LIMIT 0");
     EXPECT_EQ(PostgreSqlTextStatement("SELECT id, day, at FROM s -- comment", {false, true, true}),
-              "SELECT q.c1, CAST(q.c2 AS text), CAST(q.c3 AS text) FROM (\nSELECT id, day, at FROM s -- comment\n) "
-              "AS q (c1, c2, c3)");
+              "SELECT q.c1, CAST(q.c2 AS varchar), CAST(q.c3 AS varchar) FROM (\nSELECT id, day, at FROM s -- "
+              "comment\n) AS q (c1, c2, c3)");
+}
+
+// The statement a SQLite source is read through: its REAL values in text
+// columns written in the fewest digits that give back the same double.
+TEST(SqliteSource, ReadsTheStatementThroughOneThatWritesRealsInRoundTripDigits)
+{
+    EXPECT_EQ(SqliteProbeStatement("SELECT id, v FROM s"),
+              "WITH qx_load_source AS (\nSELECT id, v FROM s\n) SELECT * FROM qx_load_source LIMIT 0");
+    EXPECT_EQ(
+        SqliteRoundTripStatement("SELECT id, v, b FROM s", {true, true, false}),
+        "WITH qx_load_source (c1, c2, c3) AS (\nSELECT id, v, b FROM s\n) SELECT CASE typeof(c1) WHEN 'real' THEN CASE "
+        "WHEN CAST(printf('%!.15g', c1) AS REAL) = c1 THEN printf('%!.15g', c1) WHEN CAST(printf('%!.16g', c1) "
+        "AS REAL) = c1 THEN printf('%!.16g', c1) ELSE printf('%!.17g', c1) END ELSE c1 END, CASE typeof(c2) "
+        "WHEN 'real' THEN CASE WHEN CAST(printf('%!.15g', c2) AS REAL) = c2 THEN printf('%!.15g', c2) WHEN "
+        "CAST(printf('%!.16g', c2) AS REAL) = c2 THEN printf('%!.16g', c2) ELSE printf('%!.17g', c2) END ELSE "
+        "c2 END, c3 FROM qx_load_source");
+}
+
+// A closing semicolon and what follows it only as comments and blanks are
+// dropped before the statement becomes a subquery; nothing inside a quoted
+// text, and nothing where the statement ends unclosed.
+TEST(PostgreSqlSource, DropsAClosingSemicolonWithTheCommentsAfterIt)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"SELECT 1; -- done", "SELECT 1"},
+        {"SELECT 1 ; /* done */", "SELECT 1"},
+        {"SELECT 1;\n-- a\n/* b /* nested; */ c */ ;\n\n", "SELECT 1"},
+        {"SELECT 1 --", "SELECT 1"},
+        {"SELECT 1-1, 4/2;", "SELECT 1-1, 4/2"},
+        {"SELECT '; --' AS x; -- done", "SELECT '; --' AS x"},
+        {"SELECT 'it''s' -- done", "SELECT 'it''s'"},
+        {"SELECT $t$ ; -- $t$;", "SELECT $t$ ; -- $t$"},
+        {"SELECT \"a;--\" FROM s;", "SELECT \"a;--\" FROM s"},
+        {"SELECT 1; SELECT 2; -- two", "SELECT 1; SELECT 2"},
+        {"SELECT 1; /* not closed", "SELECT 1; /* not closed"},
+        {"SELECT 'not closed; -- x", "SELECT 'not closed; -- x"},
+    };
+    for (const auto& [statement, body] : cases)
+        EXPECT_EQ(StatementBody(statement, {0, [] { return StandardStrings::On; }}), body) << statement;
+    // Where the session does not say how backslashes read, nothing is cut.
+    EXPECT_EQ(StatementBody("SELECT 'a\\'; -- x", {0, [] { return StandardStrings::NotReported; }}),
+              "SELECT 'a\\'; -- x");
 }
 
 TEST(SourceDriver, Odbc3TextPostgreSqlAndSqliteDriversAreRecognised)
@@ -261,6 +307,7 @@ TEST(SourceDriver, Odbc3TextPostgreSqlAndSqliteDriversAreRecognised)
         EXPECT_EQ(facts.textDriver, c.text);
         EXPECT_EQ(facts.postgreSql, c.postgreSql);
         EXPECT_EQ(facts.utf8Text, c.sqlite);
+        EXPECT_EQ(facts.sqlite, c.sqlite);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -687,6 +688,7 @@ TEST_F(OdbcLoadOnDatabases, SourceValuesArriveExactlyOrTheLoadFailsNamingThem)
         {"numeric", "1234567890123456789012345678901234567890.0123456789", "numeric"},
         {"numeric", "1234567890123456789012345678901234567890", "numeric(38)", refused},
         {"bytea", "'\\x00ff10'", "bytea"},
+        {"uuid", "'A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11'", "uuid"},
         {"text", "NULL", "integer"},
         {"text", "''", "integer", refused},
     };
@@ -703,6 +705,12 @@ TEST_F(OdbcLoadOnDatabases, SourceValuesArriveExactlyOrTheLoadFailsNamingThem)
         {"TIME", "'24:00:00'", "time"},
         {"TIME", "'00:00:00.5'", "time"},
         {"REAL", "1e308", "double precision", "1e+308"},
+        // REALs to the last bit, in a text that gives back the same double.
+        {"REAL", "0.1 + 0.2", "double precision", "0.30000000000000004", "0.30000000000000004"},
+        {"REAL", "1.0 / 3", "double precision", "0.3333333333333333", "0.3333333333333333"},
+        {"REAL", "123456789.123456789", "double precision", "123456789.12345679", "123456789.12345679"},
+        {"REAL", "9007199254740992.0", "double precision", "9.007199254740992e+15", "9007199254740992.0"},
+        {"INTEGER", "9223372036854775808", "double precision", "9.223372036854776e+18", "9.223372036854776e+18"},
         {"BLOB", "X'00FF10'", "bytea", "\\x00ff10", "\\x00ff10"},
         // Bytes that are not UTF-8: each malformed part is U+FFFD.
         {"VARCHAR(10)", "CAST(X'41FF42C37A' AS TEXT)", "varchar(10)", "A\uFFFDB\uFFFDz", "A\uFFFDB\uFFFDz"},
@@ -749,35 +757,116 @@ TEST_F(OdbcLoadOnDatabases, SourceValuesArriveExactlyOrTheLoadFailsNamingThem)
     }
 }
 
-// A PostgreSQL source's statement that cannot be read through one casting
-// its dates to text (here: a semicolon before a closing comment) loads what
-// has no date, and fails where a date would come in its driver's rewritten
-// text.
-TEST_F(OdbcLoadOnDatabases, APostgreSqlStatementThatCannotBeWrappedFailsWhereItReadsDates)
+// Long texts and bytes, from PostgreSQL and SQLite sources, into text and
+// typed targets: each arrives whole (its md5 the same as the value made on
+// the target's server), or the load fails naming its row, column and length
+// where the target column is shorter. Each value is the second row, after a
+// short one.
+TEST_F(OdbcLoadOnDatabases, LongValuesArriveWholeOrTheLoadFailsNamingTheirRowColumnAndLength)
+{
+    struct Case {
+        std::string dataSource;
+        std::string sourceType;
+        std::string sourceValue;  // in the source's SQL
+        std::string value;  // the same value in PostgreSQL's
+        std::string targetType;
+        // Characters of a value the target refuses; 0 where it arrives whole.
+        int refusedLength = 0;
+    };
+    const std::string pg = "qx_load_pg";
+    const std::string sqlite = "qx_load_sqlite";
+    const std::string tenMegabytes = "repeat('x', 10485760)";
+    const std::vector<Case> cases = {
+        {pg, "text", "repeat('x', 49999)", "repeat('x', 49999)", "text"},
+        {pg, "text", "repeat('x', 50001)", "repeat('x', 50001)", "varchar(50001)"},
+        {pg, "text", "repeat('x', 50001)", "repeat('x', 50001)", "varchar(50000)", 50001},
+        {pg, "text", "repeat('x', 60000)", "repeat('x', 60000)", "text"},
+        {pg, "varchar(60000)", "repeat('x', 55000)", "repeat('x', 55000)", "text"},
+        {pg, "varchar(60000)", "repeat('x', 55000)", "repeat('x', 55000)", "varchar(60000)"},
+        {pg, "text", "repeat(chr(233), 40000)", "repeat(chr(233), 40000)", "varchar(40000)"},
+        {pg, "text", "repeat(chr(233), 40000)", "repeat(chr(233), 40000)", "varchar(39999)", 40000},
+        {pg, "text", tenMegabytes, tenMegabytes, "text"},
+        {pg, "bytea", "decode(repeat('00ff41', 349526), 'hex')", "decode(repeat('00ff41', 349526), 'hex')", "bytea"},
+        {sqlite, "TEXT", "replace(hex(zeroblob(30000)), '0', 'x')", "repeat('x', 60000)", "text"},
+        {sqlite, "TEXT", "replace(hex(zeroblob(25000)), '0', 'x')", "repeat('x', 50000)", "varchar(49999)", 50000},
+        {sqlite, "TEXT", "replace(hex(zeroblob(40000)), '00', char(233))", "repeat(chr(233), 40000)", "text"},
+        {sqlite, "TEXT", "replace(hex(zeroblob(5242880)), '0', 'x')", tenMegabytes, "text"},
+        {sqlite, "BLOB", "zeroblob(1048576)", "decode(repeat('00', 1048576), 'hex')", "bytea"},
+    };
+    Sql sqliteSource(sqlite);
+    const std::map<std::string, int> sources = {{pg, AddSource(pg, "64")}, {sqlite, AddSource(sqlite, "64")}};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.dataSource + ": " + c.sourceValue + " " + c.sourceType + " into " + c.targetType);
+        const std::string name = Format("odbcload_long_%zu_", i) + Suffix;
+        const bool fromSqlite = c.dataSource == sqlite;
+        const std::string from = fromSqlite ? name : SourceSchema + "." + name;
+        Sql& source = fromSqlite ? sqliteSource : target_;
+        source.Execute("CREATE TABLE " + from + " (id integer, v " + c.sourceType + ")");
+        source.Execute("INSERT INTO " + from + " VALUES (1, " + (c.sourceType == "bytea" ? "'\\x00'" : "'a'") +
+                       "), (2, " + c.sourceValue + ")");
+        target_.Execute("CREATE TABLE public." + name + " (id integer, v " + c.targetType + ")");
+        const auto task = Load(AddLoadTable(name, sources.at(c.dataSource), "O", from, {}, "id, v"));
+        if (c.refusedLength == 0) {
+            EXPECT_EQ(task->exchange.message, "2 rows loaded via ODBC into " + name);
+            EXPECT_EQ(target_.Scalar("SELECT md5(v) FROM public." + name + " WHERE id = 2"),
+                      target_.Scalar("SELECT md5(" + c.value + ")"));
+        } else {
+            EXPECT_EQ(task->exchange.status, -2);
+            EXPECT_THAT(task->exchange.message,
+                        StartsWith("Failed on insert after 0 rows. Source row 2, column v, value '" +
+                                   target_.Scalar("SELECT left(" + c.value + ", 30)")));
+            EXPECT_THAT(task->exchange.message,
+                        HasSubstr(Format("' of %d characters: ERROR: value too long", c.refusedLength)));
+            EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + name), "0");
+        }
+    }
+}
+
+// A PostgreSQL source's statement is read through one casting its dates to
+// text: a closing semicolon with comments after it loads as it did before;
+// a statement that cannot be wrapped (two of them) loads what has no date,
+// and fails where a date would come in its driver's rewritten text.
+TEST_F(OdbcLoadOnDatabases, APostgreSqlStatementIsWrappedWithItsClosingCommentsOrFailsWhereItReadsDates)
 {
     target_.Execute("CREATE TABLE " + SourceSchema + ".unwrapped (id integer, day date)");
     target_.Execute("INSERT INTO " + SourceSchema + ".unwrapped VALUES (1, 'infinity')");
     const int source = AddSource("qx_load_pg", "64");
-    for (const bool withDate : {false, true}) {
-        SCOPED_TRACE(withDate);
-        const std::string table = std::string("odbcload_unwrapped_") + (withDate ? "date_" : "id_") + Suffix;
+    struct Case {
+        std::string columns;
+        std::string ending;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"id, day", "; -- the whole table", true},
+        {"id, day", " ; /* done */\n", true},
+        {"id", "; SELECT 2", true},
+        {"id, day", "; SELECT 2", false},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns + c.ending);
+        const std::string table = Format("odbcload_unwrapped_%d_", ++number) + Suffix;
+        const bool withDate = c.columns.find("day") != std::string::npos;
         target_.Execute("CREATE TABLE public." + table + " (id integer" + (withDate ? ", day text)" : ")"));
         const auto task = Load(AddLoadTable(table, source, "O", "", {}, "",
-                                            std::string("SELECT id") + (withDate ? ", day" : "") + " FROM " +
-                                                SourceSchema + ".unwrapped; -- the whole table"));
-        if (withDate) {
+                                            "SELECT " + c.columns + " FROM " + SourceSchema + ".unwrapped" + c.ending));
+        if (c.loads) {
+            EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
+            EXPECT_EQ(target_.Scalar(std::string("SELECT ") + (withDate ? "concat_ws('|', id, day)" : "id") +
+                                     " FROM public." + table),
+                      withDate ? "1|infinity" : "1");
+        } else {
             EXPECT_EQ(task->exchange.status, -2);
             EXPECT_THAT(task->exchange.message,
                         StartsWith("Column 'day' of the source cannot be read as the source's own text: ERROR: "
                                    "syntax error"));
-        } else {
-            EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
+            EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "0");
         }
-        EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), withDate ? "0" : "1");
     }
 }
 
-TEST_F(OdbcLoadOnDatabases, SqliteSourcesLoadTheirTextsAndRefuseAValueTheirDriverUndersized)
+TEST_F(OdbcLoadOnDatabases, SqliteSourcesLoadTheirTextsWholeWhateverSizeTheirColumnsDeclare)
 {
     {
         Sql sqlite("qx_load_sqlite");
@@ -800,8 +889,8 @@ TEST_F(OdbcLoadOnDatabases, SqliteSourcesLoadTheirTextsAndRefuseAValueTheirDrive
                   "1|North|12.50|1850-03-01|O'Brien/2|Süd|0.00|2024-02-29|NULL/3||-7.25|2000-01-01|");
     }
 
-    // The driver gives the declared 10 characters as the column's size and
-    // then hands out more than its buffer holds.
+    // The driver gives the declared 10 characters as the column's size; the
+    // values it holds arrive whole all the same.
     {
         Sql sqlite("qx_load_sqlite");
         sqlite.Execute("CREATE TABLE wide (id INTEGER, note VARCHAR(10))");
@@ -811,10 +900,9 @@ TEST_F(OdbcLoadOnDatabases, SqliteSourcesLoadTheirTextsAndRefuseAValueTheirDrive
     const std::string table = "odbcload_wide_" + Suffix;
     target_.Execute("CREATE TABLE public." + table + " (id integer, note text)");
     const auto task = Load(AddLoadTable(table, AddSource("qx_load_sqlite", "64"), "O", "wide", {}, "id, note"));
-    EXPECT_EQ(task->exchange.status, -2);
-    EXPECT_EQ(task->exchange.message,
-              "Fetch error on read of source data after 0 rows. Column 'note' of row 3 holds more than 16000 bytes");
-    EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "0") << "a load that fails leaves no rows";
+    EXPECT_EQ(task->exchange.message, "3 rows loaded via ODBC into " + table);
+    EXPECT_EQ(target_.Scalar("SELECT string_agg(md5(note), ',' ORDER BY id) FROM public." + table),
+              target_.Scalar("SELECT concat_ws(',', md5('short'), md5('short too'), md5(repeat('x', 20000)))"));
 }
 
 TEST_F(OdbcLoadOnDatabases, DatabaseLinkLoadsLetTheTargetReadItsSource)

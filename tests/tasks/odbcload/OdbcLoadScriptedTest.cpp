@@ -570,22 +570,39 @@ TEST_F(OdbcLoadScripted, ValuesAreBoundForTheirTargetColumnsAsEachDatabaseDescri
     }
 }
 
-TEST_F(OdbcLoadScripted, AColumnWiderThan50000CharactersIsLoggedAndCutThere)
+// A wide column is read whole in pieces, and every column after it; over a
+// connection that limits its rows (the bridge) it is bound, and a value
+// longer than its buffer fails the load.
+TEST_F(OdbcLoadScripted, AWideColumnIsReadWholeInPiecesOrFailsWhereItIsBound)
 {
-    ScriptLoadTable({{24, "N"}, {4, "note"}});
-    // 60,000 characters of two bytes each.
+    // 120,000 characters of two bytes each.
     std::string wide;
-    for (int i = 0; i < 60'000; ++i)
+    for (int i = 0; i < 120'000; ++i)
         wide += "\xC3\xA9";
-    odbc->On("FROM sales s").Columns({"note"}).Rows({{"short"}, {wide}});
-    task->settings.logLevel = 2;
-    Run();
-    EXPECT_EQ(task->exchange.message, "2 rows loaded via ODBC into sales_load");
-    EXPECT_FALSE(task->Logged("Column 'note' of length 120000 has been truncated at 50000").empty());
-    const auto inserts = Inserts();
-    ASSERT_EQ(inserts.size(), 2u);
-    EXPECT_EQ(inserts[0].parameters, (Row {"short"}));
-    EXPECT_EQ(inserts[1].parameters, (Row {wide.substr(0, 100'000)}));
+    for (const bool bridge : {false, true}) {
+        SCOPED_TRACE(bridge);
+        Use(2);
+        if (bridge)
+            odbc->SetMaxRowSize(1 << 20);
+        ScriptLoadTable({{24, "N"}, {4, "id, note, tail"}});
+        odbc->On("FROM sales s").Columns({"id", "note", "tail"}).Rows({{"1", "short", "a"}, {"2", wide, Null}});
+        Run();
+        const auto inserts = Inserts();
+        if (bridge) {
+            EXPECT_EQ(task->exchange.message,
+                      "Fetch error on read of source data after 0 rows. Column 'note' of row 2 holds more than 200000 "
+                      "bytes");
+            EXPECT_TRUE(inserts.empty());
+            continue;
+        }
+        EXPECT_EQ(task->exchange.message, "2 rows loaded via ODBC into sales_load");
+        for (const char* read : {"SQLGetData 2 -8", "SQLGetData 3 -8"})
+            EXPECT_THAT(odbc->Trace(), testing::Contains(read));
+        EXPECT_THAT(odbc->Trace(), testing::Contains("SQLBindCol 1 -8"));
+        ASSERT_EQ(inserts.size(), 2u);
+        EXPECT_EQ(inserts[0].parameters, (Row {"1", "short", "a"}));
+        EXPECT_EQ(inserts[1].parameters, (Row {"2", wide, Null}));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// A SQLite source read with its REAL values whole. Its driver hands out a
+// REAL in a text of 15 significant digits (0.30000000000000004 as 0.3, 2^53
+// as 9.00719925474099e+15), and parses that same text where a double is
+// asked for. So the load's statement is read through one that writes each
+// REAL value of a text column in as many digits as give back the same
+// double (15, 16 or 17); every other value passes unchanged.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// "WITH qx_load_source AS (statement) SELECT * FROM qx_load_source LIMIT 0":
+// the statement's columns, described without a row read.
+std::string SqliteProbeStatement(std::string_view statement);
+
+// The statement with the REAL values of the columns marked written in
+// digits that give back the same double:
+// "WITH qx_load_source (c1, c2) AS (statement) SELECT c1, CASE typeof(c2)
+// ... END FROM qx_load_source".
+std::string SqliteRoundTripStatement(std::string_view statement, const std::vector<bool>& asText);
