@@ -16,6 +16,7 @@
 #include "OdbcClientLib/QxOdbc.h"
 #include "tests/OdbcShmServer/ChildProcesses.h"
 #include "tests/OdbcShmServer/SqliteDataSource.h"
+#include "tests/fixtures/ProcessState.h"
 
 using namespace Quorix::Odbc;
 using Quorix::BridgeTest::kSqliteDsn;
@@ -237,7 +238,6 @@ TEST_F(BridgeSession, ListsDataSourcesAndBoundsRowSizesByTheChannel)
 
 namespace {
 
-using namespace std::chrono_literals;
 using Quorix::BridgeTest::BridgeServersOf;
 
 TEST_F(BridgeSession, KilledServerFailsTheCallsAndIsRestartedForTheNextConnection)
@@ -248,7 +248,7 @@ TEST_F(BridgeSession, KilledServerFailsTheCallsAndIsRestartedForTheNextConnectio
     const std::vector<pid_t> before = BridgeServersOf(getpid());
     ASSERT_EQ(before.size(), 1u);
     ASSERT_EQ(kill(before[0], SIGKILL), 0);
-    ASSERT_TRUE(Quorix::BridgeTest::EndsWithin(before[0], 2s));
+    ASSERT_TRUE(qxtest::EndsWithin(before[0]));
 
     // The thread's channel finds its server gone; then the request for a new
     // channel finds it gone and starts a new server. Both calls fail with a
@@ -302,10 +302,9 @@ TEST_F(BridgeSession, ThreadsShareOneServerAndTheirPartnerThreadsEndWithThem)
     EXPECT_EQ(succeeded, 4);
     EXPECT_EQ(BridgeServersOf(getpid()).size(), 1u);
 
-    const auto deadline = std::chrono::steady_clock::now() + 3s;
-    while (Quorix::BridgeTest::ThreadCount(server) > baseline && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(Quorix::BridgeTest::ThreadCount(server), baseline);
+    EXPECT_TRUE(qxtest::WaitFor("the server's partner threads to end",
+                                [&] { return Quorix::BridgeTest::ThreadCount(server) == baseline; }))
+        << Quorix::BridgeTest::ThreadCount(server) << " threads, " << baseline << " before";
 }
 
 TEST(BridgeServerLifetime, ServerEndsWhenItsClientIsKilled)
@@ -329,7 +328,7 @@ TEST(BridgeServerLifetime, ServerEndsWhenItsClientIsKilled)
 
     kill(client, SIGKILL);
     waitpid(client, nullptr, 0);
-    EXPECT_TRUE(Quorix::BridgeTest::EndsWithin(servers[0], 3s));
+    EXPECT_TRUE(qxtest::EndsWithin(servers[0]));
 }
 
 }  // namespace

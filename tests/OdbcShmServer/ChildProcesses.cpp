@@ -6,7 +6,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 namespace Quorix::BridgeTest {
 
@@ -57,21 +56,6 @@ int ThreadCount(pid_t process)
          !error && it != std::filesystem::directory_iterator(); ++it)
         ++count;
     return count;
-}
-
-bool EndsWithin(pid_t process, std::chrono::milliseconds time)
-{
-    const auto deadline = std::chrono::steady_clock::now() + time;
-    for (;;) {
-        std::string command;
-        char state = 0;
-        pid_t parent = 0;
-        if (!ReadStat(process, command, state, parent) || state == 'Z' || state == 'X')
-            return true;
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
 }
 
 }  // namespace Quorix::BridgeTest

@@ -2,7 +2,6 @@
 
 #include <sys/types.h>
 
-#include <chrono>
 #include <vector>
 
 namespace Quorix::BridgeTest {
@@ -12,8 +11,5 @@ std::vector<pid_t> BridgeServersOf(pid_t parent);
 
 // Number of threads of a process (0 when it is gone).
 int ThreadCount(pid_t process);
-
-// True when the process is gone (or a zombie) within the time.
-bool EndsWithin(pid_t process, std::chrono::milliseconds time);
 
 }  // namespace Quorix::BridgeTest

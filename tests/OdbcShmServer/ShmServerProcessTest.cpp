@@ -10,7 +10,7 @@
 
 #include "OdbcBridgeCommonLib/ChannelMemory.h"
 #include "OdbcClientLib/ShmServerProcess.h"
-#include "tests/OdbcShmServer/ChildProcesses.h"
+#include "tests/fixtures/ProcessState.h"
 
 using namespace Quorix;
 using namespace std::chrono_literals;
@@ -39,11 +39,11 @@ TEST(ShmServerProcess, DestroyingTheProcessEndsARunningServer)
     const auto handles = server->GetWaitHandles();
     ASSERT_EQ(handles.size(), 1u);
     EXPECT_EQ(server->GetWaitHandles()[0], handles[0]) << "the same handle every time";
-    EXPECT_FALSE(BridgeTest::EndsWithin(pid, 200ms)) << "a server with a channel keeps running";
+    EXPECT_FALSE(qxtest::EndsWithin(pid, 200ms)) << "a server with a channel keeps running";
     EXPECT_FALSE(handles[0]->HasEnded());
 
     server.reset();
-    EXPECT_TRUE(BridgeTest::EndsWithin(pid, 2s));
+    EXPECT_TRUE(qxtest::EndsWithin(pid));
     EXPECT_TRUE(handles[0]->HasEnded()) << "a channel that still watches it sees the end";
 }
 
@@ -55,7 +55,7 @@ TEST(ShmServerProcess, ServerRefusesAChannelItCannotTrust)
     const std::string path = "/dev/shm" + name;
     ASSERT_EQ(chmod(path.c_str(), 0644), 0);
     Process server(0, std::u16string(name.begin(), name.end()));
-    EXPECT_TRUE(server.GetWaitHandles()[0]->HasEnded() || BridgeTest::EndsWithin(server.Pid(), 2s));
+    EXPECT_TRUE(server.GetWaitHandles()[0]->HasEnded() || qxtest::EndsWithin(server.Pid()));
     EXPECT_THROW(ChannelMemory::Open(name, kManagementChannelSize), ChannelError);
 }
 

@@ -238,7 +238,7 @@ TEST_F(HttpClientCore, AFutureDroppedUnreadStillSendsItsRequest)
     std::future<void> parsed = parsedSignalSent.get_future();
     InvokeRequest<ParsedSignal>(service.BaseUri(), bearer, factory, L"GET", web::uri("/svc/item"),
                                 web::json::value::null(), "get item");
-    EXPECT_TRUE(service.WaitForRequests(1, std::chrono::seconds(10)));
+    EXPECT_TRUE(service.WaitForRequests(1));
     // The exchange must also come back before the test ends: one still on
     // its way when the process exits is reported as leaked memory.
     EXPECT_EQ(parsed.wait_for(std::chrono::seconds(10)), std::future_status::ready);
@@ -360,11 +360,11 @@ TEST_F(HttpClientCore, AStopEndsTheExchangesUnderWayAndRefusesLaterOnes)
 {
     EndlessHttpPeer peer(EndlessHttpPeer::Framing::Dripped);
     auto underWay = std::async(std::launch::async, [&] { return FailureWith(peer.BaseUri()); });
-    ASSERT_TRUE(peer.WaitForRequest(10s));
+    ASSERT_TRUE(peer.WaitForRequest());
     const auto start = std::chrono::steady_clock::now();
     StopAllExchanges();
     EXPECT_EQ(underWay.get(), "get item: the exchange was cancelled");
-    EXPECT_LT(Since(start), 2s);
+    EXPECT_LT(Since(start), EndlessHttpPeer::DripTime / 4);
 
     try {
         Send().get();

@@ -39,7 +39,7 @@ public:
     {
         std::unique_lock lock(mutex_);
         pid_t number = 0;
-        changed_.wait_for(lock, 10s, [&] {
+        changed_.wait_for(lock, qxtest::Patience(), [&] {
             const auto at = text_.find(label + " ");
             const auto end = at == std::string::npos ? at : text_.find('\n', at);
             if (end != std::string::npos)
@@ -55,13 +55,20 @@ private:
     std::string text_;
 };
 
+// A closed child has 2 s to exit; the ready line may take as long as a
+// test waits, since a sanitizer build starts slowly on a busy machine.
+ServiceStartLimits Limits()
+{
+    return {2000ms, qxtest::Patience()};
+}
+
 class ServiceProcess : public testing::Test {
 protected:
-    ServiceProcessHandle Start(const std::wstring& mode, ServiceStartLimits limits = {2000ms, 10000ms})
+    ServiceProcessHandle Start(const std::wstring& mode, ServiceStartLimits limits = Limits())
     {
         return StartServiceProcess({ServiceOperatorProgram()}, {{L"ZIV_META_DSN", mode}}, limits, output.Callback());
     }
-    std::string StartFailure(const std::wstring& mode, ServiceStartLimits limits = {2000ms, 10000ms})
+    std::string StartFailure(const std::wstring& mode, ServiceStartLimits limits = Limits())
     {
         try {
             Start(mode, limits);
@@ -111,7 +118,7 @@ TEST_F(ServiceProcess, AChildThatIgnoresTheEndOfItsInputIsKilledAfterTheExitTime
     pid_t pid = 0;
     const auto started = std::chrono::steady_clock::now();
     {
-        const ServiceProcessHandle handle = Start(L"ignore-stdin", {300ms, 10000ms});
+        const ServiceProcessHandle handle = Start(L"ignore-stdin", {300ms, qxtest::Patience()});
         pid = output.Number("pid");
         ASSERT_GT(pid, 0);
         EXPECT_FALSE(handle.ChildHasEnded());
@@ -134,7 +141,7 @@ TEST_F(ServiceProcess, ClosingAChildStopsWhatItStarted)
 TEST_F(ServiceProcess, ACallbackThatThrowsDoesNotStopTheChild)
 {
     const ServiceProcessHandle handle =
-        StartServiceProcess({ServiceOperatorProgram()}, {{L"ZIV_META_DSN", L"echo"}}, {2000ms, 10000ms},
+        StartServiceProcess({ServiceOperatorProgram()}, {{L"ZIV_META_DSN", L"echo"}}, Limits(),
                             [](const char*, std::size_t) { throw std::runtime_error("cannot write"); });
     EXPECT_THAT(handle.message, StartsWith(L"http://127.0.0.1:"));
 }

@@ -1,5 +1,6 @@
 #include "common/MetaConnectionSettings.h"
 #include "http/TemplateEngineClientSupport.h"
+#include "tests/fixtures/ProcessState.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -134,7 +135,7 @@ TEST(TemplateEngineClient, StartsTheOperatorOnceAndAgainAfterItEnded)
 
     // The engine ends after this answer; the next request starts a new one.
     Rendered(client, "exit");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(qxtest::EndsWithin(std::stoi(Renderer(first))));
     EXPECT_NE(Renderer(Rendered(client)), Renderer(first));
 
     // A new connection stops the old operator; its output stays collected.

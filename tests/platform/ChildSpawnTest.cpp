@@ -33,17 +33,12 @@ namespace {
 using namespace std::chrono_literals;
 using qxtest::EndsWithin;
 using qxtest::IsRunning;
-// The number a child wrote into the file, once it is there.
+// The number a child wrote into the file, once it is there; 0 when none came.
 pid_t WaitForPid(const std::string& file)
 {
-    for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
-        std::ifstream in(file);
-        pid_t pid = 0;
-        if (in >> pid && pid > 0)
-            return pid;
-        std::this_thread::sleep_for(10ms);
-    }
-    return 0;
+    pid_t pid = 0;
+    EXPECT_TRUE(qxtest::WaitFor("a process id in " + file, [&] { return std::ifstream(file) >> pid && pid > 0; }));
+    return pid;
 }
 
 std::string TempFile(const std::string& name)
@@ -134,8 +129,8 @@ TEST(StartChild, GivesTheProgramNoneOfTheSchedulersOtherDescriptors)
 TEST(StartChild, DiesWithTheThreadThatStartedIt)
 {
     pid_t child = 0;
-    std::thread([&child] { child = platform::StartChild({.argv = {"/bin/sleep", "30"}}); }).join();
-    EXPECT_TRUE(EndsWithin(child, 5s));
+    std::thread([&child] { child = platform::StartChild({.argv = {"/bin/sleep", "600"}}); }).join();
+    EXPECT_TRUE(EndsWithin(child));
     waitpid(child, nullptr, 0);
     platform::EndChildGroup(child);
 }
@@ -144,13 +139,13 @@ TEST(StartChild, LetGoEndsWhatTheChildLeftRunningInItsGroup)
 {
     const std::string pidFile = TempFile("qx_leftover");
     const pid_t child =
-        platform::StartChild({.argv = {"/bin/sh", "-c", "sleep 30 >/dev/null 2>&1 & echo $! >" + pidFile}});
+        platform::StartChild({.argv = {"/bin/sh", "-c", "sleep 600 >/dev/null 2>&1 & echo $! >" + pidFile}});
     waitpid(child, nullptr, 0);
     const pid_t leftover = WaitForPid(pidFile);
     ASSERT_GT(leftover, 0);
     EXPECT_TRUE(IsRunning(leftover));
     platform::EndChildGroup(child);
-    EXPECT_TRUE(EndsWithin(leftover, 5s));
+    EXPECT_TRUE(EndsWithin(leftover));
     std::filesystem::remove(pidFile);
 }
 
@@ -159,19 +154,19 @@ TEST(StopAllChildren, EndsEveryGroupAskingFirstAndThenStartsNoMore)
 {
     // One child ends when asked; one ignores the request and is killed.
     const std::string pidFile = TempFile("qx_deaf");
-    const pid_t polite = platform::StartChild({.argv = {"/bin/sleep", "30"}});
+    const pid_t polite = platform::StartChild({.argv = {"/bin/sleep", "600"}});
     const pid_t deaf = platform::StartChild(
-        {.argv = {"/bin/sh", "-c", "trap '' TERM; sleep 30 >/dev/null 2>&1 & echo $! >" + pidFile + "; wait"}});
+        {.argv = {"/bin/sh", "-c", "trap '' TERM; sleep 600 >/dev/null 2>&1 & echo $! >" + pidFile + "; wait"}});
     const pid_t deafSleeper = WaitForPid(pidFile);
     ASSERT_GT(deafSleeper, 0);
     std::thread politeOwner = Owner(polite, SIGTERM);
     std::thread deafOwner = Owner(deaf, SIGKILL);
     const auto started = std::chrono::steady_clock::now();
     platform::StopAllChildren(300ms);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, qxtest::Patience());
     politeOwner.join();
     deafOwner.join();
-    EXPECT_TRUE(EndsWithin(deafSleeper, 5s));
+    EXPECT_TRUE(EndsWithin(deafSleeper));
     EXPECT_TRUE(platform::ChildrenStopped());
     try {
         platform::StartChild({.argv = {"/bin/true"}});
@@ -193,7 +188,7 @@ TEST(ChildGuard, EndsTheChildrenOfAProcessKilledOutright)
         // grandchild running, then it waits to be killed.
         if (!platform::StartChildGuard(500ms))
             _exit(1);
-        platform::StartChild({.argv = {"/bin/sh", "-c", "sleep 30 >/dev/null 2>&1 & echo $! >" + pidFile + "; wait"}});
+        platform::StartChild({.argv = {"/bin/sh", "-c", "sleep 600 >/dev/null 2>&1 & echo $! >" + pidFile + "; wait"}});
         for (;;)
             pause();
     }
@@ -201,7 +196,7 @@ TEST(ChildGuard, EndsTheChildrenOfAProcessKilledOutright)
     ASSERT_GT(grandchild, 0);
     kill(scheduler, SIGKILL);
     waitpid(scheduler, nullptr, 0);
-    EXPECT_TRUE(EndsWithin(grandchild, 5s));
+    EXPECT_TRUE(EndsWithin(grandchild));
     std::filesystem::remove(pidFile);
 }
 
@@ -235,25 +230,22 @@ protected:
     std::vector<pid_t> Pids(const std::string& name, std::size_t count = 0) const
     {
         std::vector<pid_t> pids;
-        for (auto end = std::chrono::steady_clock::now() + 10s;; std::this_thread::sleep_for(5ms)) {
+        EXPECT_TRUE(qxtest::WaitFor(std::to_string(count) + " process ids in " + name, [&] {
             pids.clear();
             std::ifstream in(File(name));
             for (pid_t pid = 0; in >> pid;)
                 pids.push_back(pid);
-            if (pids.size() >= count || std::chrono::steady_clock::now() >= end)
-                return pids;
-        }
+            return pids.size() >= count;
+        }));
+        return pids;
     }
 
     // True once no process has the pid: ended and reaped.
     static bool Gone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 
-    static bool GoneWithin(pid_t pid, std::chrono::milliseconds limit)
+    static ::testing::AssertionResult Reaped(pid_t pid)
     {
-        for (auto end = std::chrono::steady_clock::now() + limit; !Gone(pid); std::this_thread::sleep_for(5ms))
-            if (std::chrono::steady_clock::now() >= end)
-                return false;
-        return true;
+        return qxtest::WaitFor("process " + std::to_string(pid) + " to be reaped", [pid] { return Gone(pid); });
     }
 
     static bool NothingToReap() { return waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD; }
@@ -280,7 +272,7 @@ TEST_F(LeftBehindProcessesTest, TheyAreReapedAsTheyEndAndTheChildrensStatusesSta
     const std::vector<pid_t> daemons = Pids("daemons", Children);
     EXPECT_EQ(static_cast<std::size_t>(Children), daemons.size());
     for (pid_t daemon : daemons)
-        EXPECT_TRUE(GoneWithin(daemon, 5s)) << daemon << " was not reaped";
+        EXPECT_TRUE(Reaped(daemon));
     EXPECT_TRUE(NothingToReap());
 }
 
@@ -304,7 +296,7 @@ TEST_F(LeftBehindProcessesTest, AStopEndsADaemonThatLeftTheScriptsSessionAndReap
     EXPECT_TRUE(NothingToReap());
     // The script's grace, then the daemon's from when it was left behind.
     EXPECT_GE(took, 600ms);
-    EXPECT_LT(took, 900ms + 2s);
+    EXPECT_LT(took, qxtest::Patience());
 }
 
 // A program started to run on by itself (the Teradata job manager) becomes
@@ -324,7 +316,7 @@ TEST_F(LeftBehindProcessesTest, ADetachedProgramRunsOnThroughAStopAndIsReapedWhe
     platform::StopAllChildren(100ms);
     EXPECT_TRUE(qxtest::IsRunning(program[0]));
     std::ofstream(go).flush();
-    EXPECT_TRUE(GoneWithin(program[0], 5s)) << "not reaped";
+    EXPECT_TRUE(Reaped(program[0]));
     EXPECT_TRUE(NothingToReap());
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/ControlSignals.h"
 #include "platform/ManualResetEvent.h"
+#include "tests/fixtures/WaitFor.h"
 
 using platform::ControlSignal;
 
@@ -31,14 +32,12 @@ TEST(ControlSignalWatcher, HandsEachSignalToTheHandlerInOrder)
             before = seen.size();
         }
         ASSERT_EQ(0, kill(getpid(), number));
-        for (int i = 0; i < 500; ++i) {
+        ASSERT_TRUE(qxtest::WaitFor("signal " + std::to_string(number) + " to be seen", [&] {
             std::lock_guard<std::mutex> guard(lock);
-            if (seen.size() > before)
-                break;
-            usleep(2000);
-        }
+            return seen.size() > before;
+        }));
     }
-    ASSERT_TRUE(allSeen.WaitFor(std::chrono::seconds(5)));
+    ASSERT_TRUE(allSeen.WaitFor(qxtest::Patience()));
     watcher.Stop();
     EXPECT_EQ((std::vector<ControlSignal> {ControlSignal::Pause, ControlSignal::Continue, ControlSignal::Hangup,
                                            ControlSignal::Interrupt, ControlSignal::Terminate}),
@@ -55,5 +54,5 @@ TEST(ControlSignalWatcher, SignalSentBeforeTheWatcherStartsWaitsForIt)
         if (signal == ControlSignal::Terminate)
             stopped.Set();
     }));
-    EXPECT_TRUE(stopped.WaitFor(std::chrono::seconds(5)));
+    EXPECT_TRUE(stopped.WaitFor(qxtest::Patience()));
 }

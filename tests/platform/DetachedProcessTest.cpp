@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ChildProcess.h"
+#include "tests/fixtures/WaitFor.h"
 
 namespace {
 
@@ -34,8 +35,7 @@ protected:
     // The file's content once it has appeared whole (renamed into place).
     std::string WaitForFile(const std::string& path) const
     {
-        for (int attempt = 0; attempt < 500 && !std::filesystem::exists(path); ++attempt)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(qxtest::WaitFor(path, [&] { return std::filesystem::exists(path); }));
         std::ifstream file(path);
         std::stringstream content;
         content << file.rdbuf();

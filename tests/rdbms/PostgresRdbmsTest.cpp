@@ -24,6 +24,7 @@
 #include "rdbms/Transaction.h"
 #include "rdbms/TransformRowSet.h"
 #include "tests/fixtures/OdbcFixture.h"
+#include "tests/fixtures/WaitFor.h"
 
 using namespace Quorix::Rdbms;
 using namespace Quorix::Dao;
@@ -244,9 +245,7 @@ TEST_F(Postgres, PoolLendsWorkingPairsAndDisconnectsThemWithItsEnvironment)
     // The server sees the pooled session end once the environment is gone.
     const std::wstring alive =
         L"SELECT count(*)::int AS n FROM pg_stat_activity WHERE pid = " + std::to_wstring(backend);
-    for (int attempt = 0; attempt < 100 && Number(observer, alive) != 0; ++attempt)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(Number(observer, alive), 0);
+    EXPECT_TRUE(qxtest::WaitFor("the pooled session's end", [&] { return Number(observer, alive) == 0; }));
 }
 
 TEST_F(Postgres, TransactionKeepsAllOrNothingAndJoinsAnOpenOne)

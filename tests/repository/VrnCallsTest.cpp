@@ -1,3 +1,4 @@
+#include "tests/fixtures/WaitFor.h"
 #include "tests/repository/ScriptedReaderTest.h"
 
 #include <deque>
@@ -199,15 +200,20 @@ TEST_F(VrnCalls, TaskRunsPollUntilTheJobLeavesPendingAndRunning)
 TEST_F(VrnCalls, AJobThatNeverEndsFailsAtTheDeadline)
 {
     vrn.jobReplies = {Job(41, "R")};
-    meta->SetVrnPollInterval(std::chrono::milliseconds(5));
-    meta->SetVrnJobDeadline(std::chrono::milliseconds(60));
+    const std::chrono::milliseconds interval(5), deadline(300);
+    meta->SetVrnPollInterval(interval);
+    meta->SetVrnJobDeadline(deadline);
     std::string status, letter, message;
     const auto started = std::chrono::steady_clock::now();
     EXPECT_FALSE(meta->RunVrnTask(5, 7, 91, 3, 11, status, letter, message));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    const auto took = std::chrono::steady_clock::now() - started;
+    // It gives up only when another poll would pass the deadline, and then
+    // at once.
+    EXPECT_GE(took, deadline - interval);
+    EXPECT_LT(took, qxtest::Patience());
     EXPECT_EQ(message, "VRN job 41 did not finish within 0 seconds.");
     EXPECT_EQ(status + letter, "EE");
-    EXPECT_GT(vrn.calls.size(), 2u);
+    EXPECT_GE(vrn.calls.size(), 2u) << "invoked and polled";
 }
 
 TEST_F(VrnCalls, ActionsTurnTheJobsMessagesIntoLines)

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/fixtures/WaitFor.h"
 #include "tests/sandbox/SandboxSession.h"
 
 namespace Quorix::SandboxTest {
@@ -290,17 +291,15 @@ TEST_F(SchedulingProcedures, ConcurrentThreadsNeverShareATask)
             if (thread == 0)
                 received[0].push_back(firstTask);
             call.status = 1;
-            for (int turn = 0; turn < 200; ++turn) {
+            EXPECT_TRUE(qxtest::WaitFor("the end of the job on thread " + std::to_string(thread), [&] {
                 const std::vector<std::string> answer = ExecOn(own, call);
-                if (answer[Result] == "1") {
-                    actionKinds[thread] = answer[ObjectKey];
-                    return;
-                }
                 if (answer[Result] == "2")
                     received[thread].push_back(answer[TaskName]);
-                else
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
+                if (answer[Result] != "1")
+                    return false;
+                actionKinds[thread] = answer[ObjectKey];
+                return true;
+            }));
         });
     for (std::thread& thread : threads)
         thread.join();

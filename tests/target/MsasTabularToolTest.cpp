@@ -145,7 +145,7 @@ TEST_F(TabularTool, AnOverrunningProgramIsStoppedWithWhatItStarted)
     // Long enough for the stand-in to start and write its audit log on a
     // loaded machine; it then waits forever.
     EXPECT_EQ(tool.Run("--create-or-recreate-table", 2000), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, qxtest::Patience());
     EXPECT_EQ(tool.resultCode, 1);
     ASSERT_EQ(tool.auditLines.size(), 1u);
     const pid_t grandchild = std::stoi(tool.auditLines[0].substr(std::string("grandchild ").size()));

@@ -180,13 +180,13 @@ TEST(RunCommand, ReportsAScriptThatIsMissingOrWhoseFilesCannotBeOpened)
 
 TEST(WaitForCommandResult, KillsTheWholeProcessGroupWhenTheLimitPasses)
 {
-    auto process = Quorix::CommandInterpreterProcess::Create("sleep 30 & echo $!; wait");
+    auto process = Quorix::CommandInterpreterProcess::Create("sleep 600 & echo $!; wait");
     pid_t shell = process->GetProcessHandle();
     auto started = std::chrono::steady_clock::now();
     CommandResult result = WaitForCommandResult(process, 300);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, qxtest::Patience());
     EXPECT_EQ(result.Status, -3);
-    EXPECT_EQ(result.Message, L"The command \"sleep 30 & echo $!; wait\" has not exited");
+    EXPECT_EQ(result.Message, L"The command \"sleep 600 & echo $!; wait\" has not exited");
     pid_t sleeper = std::stoi(result.Output);
     EXPECT_FALSE(IsRunning(shell));
     EXPECT_TRUE(EndsWithin(sleeper));
@@ -208,7 +208,7 @@ TEST(CommandInterpreterProcess, KillsItsChildWhenTheOwnerLetsGo)
 TEST(WaitForCommandResult, KillsTheGroupOfAScriptStartedWithoutAShell)
 {
     ScriptFolder folder;
-    const std::string script = folder.Script("sleeper.bat", "#!/bin/sh\nsleep 30 &\necho $!\nwait\n");
+    const std::string script = folder.Script("sleeper.bat", "#!/bin/sh\nsleep 600 &\necho $!\nwait\n");
     auto process = Quorix::CommandInterpreterProcess::Create(folder.CommandLine(script));
     const pid_t pid = process->GetProcessHandle();
     CommandResult result = WaitForCommandResult(process, 300);

@@ -805,7 +805,7 @@ TEST_F(JobThreadTest, AStopCancelsTheVrnExchangeUnderWay)
     FillSlot();
     std::chrono::steady_clock::time_point stopStarted;
     auto stop = std::async(std::launch::async, [&] {
-        if (!peer.WaitForRequest(std::chrono::seconds(10)))
+        if (!peer.WaitForRequest())
             return false;
         stopStarted = std::chrono::steady_clock::now();
         return scheduler.StopJobThreads(std::chrono::milliseconds(0), std::chrono::seconds(5));

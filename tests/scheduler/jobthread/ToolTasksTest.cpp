@@ -83,7 +83,7 @@ TEST_F(ToolTasksTest, ToolPastItsTimeLimitFailsItsTask)
     });
     services.executors = &executors;
     standIn.Output("1\nfinished\n");
-    standIn.Sleep(30);
+    standIn.Sleep(600);
 
     TaskOn("5", 23);
     odbc.On("SELECT oo_type_key FROM qx_obj_object WHERE oo_obj_key = 44").Rows({{23}});

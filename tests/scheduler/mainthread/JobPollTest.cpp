@@ -2,8 +2,13 @@
 // each status does, the status report, the suspension of a job and the
 // failure action of a failed job.
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "common/Utf8Codec.h"
 #include "tests/fixtures/ShellValuePlaces.h"
@@ -181,14 +186,6 @@ TEST_F(JobPollTest, FailedSuspensionIsLoggedAndTheJobStillReportedSuspended)
 
 class FailureActionTest : public JobPollTest {
 protected:
-    // What the log gained from the given size on.
-    std::string LoggedSince(std::uintmax_t size) const
-    {
-        std::ifstream log(settings.logFile, std::ios::binary);
-        log.seekg(static_cast<std::streamoff>(size));
-        return std::string(std::istreambuf_iterator<char>(log), {});
-    }
-
     // Lets the poll answer -98 for the job and its failure command.
     void FailJob(const std::string& jobName, const qxtest::Cell& command)
     {
@@ -235,6 +232,41 @@ TEST_F(FailureActionTest, ParameterValuesStayOneWordOfTheCommand)
     EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
 }
 
+// A scheduler of its own over the same scripted repository, with a log of
+// its own, so that threads can run failure actions side by side and each
+// run's lines are known.
+class ActionRunner {
+public:
+    ActionRunner(const SchedulerSettings& shared, const std::string& logFile)
+        : settings_(shared), log_(settings_, runState_, events_),
+          scheduler_(settings_, runState_, log_, clock_, std::chrono::milliseconds(50))
+    {
+        settings_.logFile = logFile;
+        log_.OpenLogFile();
+        connected_ = scheduler_.ConnectODBC();
+    }
+    bool Connected() const { return connected_; }
+
+    // Runs the failure action of the job; what it logged meanwhile.
+    std::string Run(const std::string& jobName)
+    {
+        const std::uintmax_t logSize = std::filesystem::file_size(settings_.logFile);
+        scheduler_.RunJobFailureAction(jobName, 7);
+        std::ifstream log(settings_.logFile, std::ios::binary);
+        log.seekg(static_cast<std::streamoff>(logSize));
+        return std::string(std::istreambuf_iterator<char>(log), {});
+    }
+
+private:
+    SchedulerSettings settings_;
+    RunState runState_;
+    RecordingEventLog events_;
+    SchedulerLog log_;
+    FakeClock clock_;
+    CScheduler scheduler_;
+    bool connected_ = false;
+};
+
 // Every place of a sh text, as in host scripts, through the real command
 // interpreter: a value that is not plain reaches the action's command as its
 // own bytes or is refused and logged (the action then runs with its tokens),
@@ -243,48 +275,77 @@ TEST_F(FailureActionTest, ValuesReachTheCommandAsTheirOwnBytesOrAreRefused)
 {
     Connect();
     odbc.On("UPPER('E')").Rows({{""}});
-    const std::string canary = folder / "pwned";
-    // Runs the place's text as the failure action of the named job, with
-    // valueToken where the value's token stands; answers what it logged.
-    auto run = [&](const qxtest::ShellPlace& place, const std::string& jobName, const std::string& valueToken) {
-        const std::string text = qxtest::ReplacedAll(qxtest::ReplacedAll(place.text, "@V@", valueToken), "@E@", "$PE$");
-        odbc.On("wjr_publish_fail")
-            .Rows({{12, "cd " + folder.Path() + " && exec >" + output + " 2>&1\n" + text}})
+    // One run of a place's text as the failure action of a job, in a folder
+    // of its own (where a value that ran would leave its file), with the
+    // token of the parameter (or of the job name) where the value stands.
+    struct Run {
+        const qxtest::ShellPlace& place;
+        std::string value;
+        std::string jobName;
+        std::string parameter;
+        std::string folder;
+        std::string logged;
+    };
+    std::vector<Run> runs;
+    auto add = [&](const qxtest::ShellPlace& place, const std::string& value, const std::string& jobName,
+                   const std::string& parameter) {
+        const std::string runFolder = folder / ("run" + std::to_string(runs.size()));
+        std::filesystem::create_directory(runFolder);
+        const std::string token = parameter == "JOB_NAME" ? "$JOB_NAME$" : "$P" + parameter + "$";
+        const std::string text = qxtest::ReplacedAll(qxtest::ReplacedAll(place.text, "@V@", token), "@E@", "$PE$");
+        // The job's row, found by its name as the lookup quotes it; a name
+        // comes back with each place, so each row answers once.
+        odbc.On("upper('" + qxtest::ReplacedAll(jobName, "'", "''") + "')")
+            .Rows({{12, "cd " + runFolder + " && exec >out 2>&1\n" + text}})
             .Times(1);
-        std::filesystem::remove(output);
-        const std::uintmax_t logSize = std::filesystem::file_size(settings.logFile);
-        scheduler.RunJobFailureAction(jobName, 7);
-        return LoggedSince(logSize);
+        runs.push_back({place, value, jobName, parameter, runFolder, ""});
+    };
+    // The runs of a place at a time, shared out among threads: a job name
+    // comes back with the next place.
+    std::vector<std::unique_ptr<ActionRunner>> runners;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+    for (unsigned n = 0; n < threads; ++n) {
+        runners.push_back(std::make_unique<ActionRunner>(settings, folder / ("runner" + std::to_string(n) + ".log")));
+        ASSERT_TRUE(runners.back()->Connected());
+    }
+    auto runFrom = [&](std::size_t first) {
+        std::atomic<std::size_t> next {first};
+        std::vector<std::thread> workers;
+        for (const auto& runner : runners)
+            workers.emplace_back([&, &runner = *runner] {
+                for (std::size_t at; (at = next++) < runs.size();)
+                    runs[at].logged = runner.Run(runs[at].jobName);
+            });
+        for (std::thread& worker : workers)
+            worker.join();
     };
     int parameters = 0;
     for (const qxtest::ShellPlace& place : qxtest::ShellPlaces) {
-        SCOPED_TRACE(place.name);
+        const std::size_t first = runs.size();
         const bool once = qxtest::ReplacedAll(place.text, "@V@", "").size() + 3 == std::string(place.text).size() &&
             std::string_view(place.text).find("@E@") == std::string_view::npos;
         for (const std::string& value : qxtest::HostileShellValues) {
             // What reaches the scheduler through ODBC is text.
             if (!Quorix::Utf8Codec::IsValid(value))
                 continue;
-            SCOPED_TRACE(value);
             const std::string name = "V" + std::to_string(++parameters);
             odbc.On("UPPER('" + name + "')").Rows({{value}});
-            const std::string logged = run(place, "nightly", "$P" + name + "$");
-            if (place.takes == qxtest::PlaceTakes::Any) {
-                EXPECT_EQ(ReadWholeFile(output), qxtest::ExpectedOutput(place, value));
-            } else {
-                EXPECT_THAT(logged, HasSubstr("The value of parameter \"" + name + "\" cannot be written"));
-            }
-            EXPECT_FALSE(std::filesystem::exists(canary));
-            if (!once)
-                continue;
-            const std::string loggedForName = run(place, value, "$JOB_NAME$");
-            if (place.takes == qxtest::PlaceTakes::Any) {
-                EXPECT_EQ(ReadWholeFile(output), qxtest::ExpectedOutput(place, value)) << "job name";
-            } else {
-                EXPECT_THAT(loggedForName, HasSubstr("The value of parameter \"JOB_NAME\" cannot be written"));
-            }
-            EXPECT_FALSE(std::filesystem::exists(canary));
+            add(place, value, "nightly" + std::to_string(parameters), name);
+            if (once)
+                add(place, value, value, "JOB_NAME");
         }
+        runFrom(first);
+    }
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.place.name);
+        SCOPED_TRACE(run.value);
+        SCOPED_TRACE(run.parameter);
+        if (run.place.takes == qxtest::PlaceTakes::Any) {
+            EXPECT_EQ(ReadWholeFile(run.folder + "/out"), qxtest::ExpectedOutput(run.place, run.value));
+        } else {
+            EXPECT_THAT(run.logged, HasSubstr("The value of parameter \"" + run.parameter + "\" cannot be written"));
+        }
+        EXPECT_FALSE(std::filesystem::exists(run.folder + "/pwned"));
     }
 }
 

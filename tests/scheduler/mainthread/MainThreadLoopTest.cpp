@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "tests/fixtures/WaitFor.h"
 #include "tests/scheduler/ScriptedSchedulerTest.h"
 
 namespace {
@@ -208,9 +209,8 @@ TEST_F(MainThreadLoopTest, RealJobThreadsCloseTheirConnectionsAndFreeTheirSlots)
     scheduler.SetJobThreadStarter(StartJobThread);
     JobIsDue("3");
     RunPasses(1);
-    for (int tries = 0; tries < 500 && scheduler.Slots().BusyCount() > 0; ++tries)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(scheduler.Slots().BusyCount(), 0);
+    EXPECT_TRUE(
+        qxtest::WaitFor("the job threads' slots to be free", [&] { return scheduler.Slots().BusyCount() == 0; }));
     EXPECT_EQ(odbc.OpenHandles(SQL_HANDLE_DBC), 0u);
     // The run state is not running: the threads give their slots back at once.
     EXPECT_TRUE(StatementsWith("Qx_Job_Exec_411").empty());

@@ -128,7 +128,7 @@ TEST_F(TeradataJobManagerTest, ManagerStartsDetachedWithTheJobAndTheRepositoryIn
     Connect();
     const int slot = FillSlot(1, "NEW");
     EXPECT_EQ(scheduler.TeradataJobManagerThread(slot), 1);
-    ASSERT_TRUE(standIn.WaitForRun("QxlSchedTera.exe", std::chrono::seconds(10)));
+    ASSERT_TRUE(standIn.WaitForRun("QxlSchedTera.exe"));
     EXPECT_EQ(standIn.Arguments("QxlSchedTera.exe"),
               (std::vector<std::string> {ToolProgramStandIn::Directory() + "QxlSchedTera.exe",
                                          "-OD",

@@ -284,9 +284,7 @@ protected:
             const std::string content = ReadWholeFile(settings.logFile);
             return std::count(content.begin(), content.end(), '\n');
         };
-        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-             linesInFile() < Threads && std::chrono::steady_clock::now() < end;)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(qxtest::WaitFor("a line of each thread in the file", [&] { return linesInFile() >= Threads; }));
         // Time for a call that does not wait to return.
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         {
@@ -410,13 +408,11 @@ TEST_F(SchedulerLogTest, ReopeningWaitsForTheCommitInFlight)
     // The reopen makes the new file, then waits for the commit. One that did
     // not wait would at once close the old descriptor and say in the new
     // file that it was reopened.
-    auto waitFor = [](auto condition, std::chrono::milliseconds limit) {
-        for (auto end = std::chrono::steady_clock::now() + limit;
-             !condition() && std::chrono::steady_clock::now() < end;)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
-    waitFor([&] { return std::filesystem::exists(settings.logFile); }, std::chrono::seconds(10));
-    waitFor([&] { return !ReadWholeFile(settings.logFile).empty(); }, std::chrono::milliseconds(500));
+    EXPECT_TRUE(qxtest::WaitFor("the new log file", [&] { return std::filesystem::exists(settings.logFile); }));
+    // A while for a wrong line to show.
+    qxtest::WaitFor(
+        "a line in the new file", [&] { return !ReadWholeFile(settings.logFile).empty(); },
+        std::chrono::milliseconds(500));
     EXPECT_EQ("", ReadWholeFile(settings.logFile)) << "a line went to the new file during the commit";
     held.Release();
     writer.join();

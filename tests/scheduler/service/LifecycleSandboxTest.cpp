@@ -31,6 +31,7 @@ extern char** environ;
 namespace {
 
 using qxtest::IsRunning;
+using qxtest::WaitFor;
 
 using namespace std::chrono_literals;
 using qxtest::ShellOutput;
@@ -67,16 +68,6 @@ std::string Literal(std::string text)
         shell += c;
     }
     return "'" + shell + "'";
-}
-
-template <typename Condition> bool WaitFor(Condition condition, std::chrono::seconds limit)
-{
-    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return condition();
 }
 
 class LifecycleSandboxTest : public ::testing::Test {
@@ -151,17 +142,15 @@ protected:
     int End(int signal)
     {
         kill(child_, signal);
-        int status = 0;
-        bool ended = WaitFor([&] { return waitpid(child_, &status, WNOHANG) == child_; }, 30s);
+        const int status = qxtest::ExitStatusOf(child_);
         child_ = 0;
-        if (!ended)
-            return -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return status;
     }
 
-    bool Logged(const std::string& text, std::chrono::seconds limit = 60s)
+    ::testing::AssertionResult Logged(const std::string& text)
     {
-        return WaitFor([&] { return ReadWholeFile(logFile_).find(text) != std::string::npos; }, limit);
+        return WaitFor("\"" + text + "\" in the log",
+                       [&] { return ReadWholeFile(logFile_).find(text) != std::string::npos; });
     }
 
     // A job of host scripts for this test's scheduler; each script is its
@@ -199,7 +188,8 @@ protected:
     pid_t PidIn(const std::string& file)
     {
         pid_t pid = 0;
-        WaitFor([&] { return (std::ifstream(folder_ / file) >> pid) && pid > 0; }, 60s);
+        EXPECT_TRUE(
+            WaitFor("a process id in " + file, [&] { return (std::ifstream(folder_ / file) >> pid) && pid > 0; }));
         return pid;
     }
 
@@ -242,7 +232,8 @@ protected:
             EXPECT_FALSE(outlived) << "the daemon outlived the stop";
             EXPECT_EQ(ESRCH, error);
         }
-        EXPECT_TRUE(WaitFor([&] { return !IsRunning(script) && !IsRunning(child); }, 5s));
+        EXPECT_TRUE(
+            WaitFor("the task's script and child to end", [&] { return !IsRunning(script) && !IsRunning(child); }));
         EXPECT_LT(std::chrono::steady_clock::now() - interrupted, 35s);
         EXPECT_EQ(JobStatus(job), "R");
         const std::string sequence = Sequence(job);
@@ -250,12 +241,13 @@ protected:
 
         const auto restarted = std::chrono::steady_clock::now();
         Start();
-        EXPECT_TRUE(WaitFor([&] { return JobStatus(job) == "C"; }, 60s)) << ReadWholeFile(logFile_);
+        EXPECT_TRUE(WaitFor(job + " to complete", [&] { return JobStatus(job) == "C"; })) << ReadWholeFile(logFile_);
         EXPECT_LT(std::chrono::steady_clock::now() - restarted, 60s);
         // The success action runs once the repository has completed the job;
         // a stop before it ends would end it too.
-        EXPECT_TRUE(WaitFor(
-            [&] { return ReadWholeFile(folder_ / "actions.log").find(job + " ok") != std::string::npos; }, 30s));
+        EXPECT_TRUE(WaitFor(job + "'s success action", [&] {
+            return ReadWholeFile(folder_ / "actions.log").find(job + " ok") != std::string::npos;
+        }));
         EXPECT_EQ(End(SIGTERM), 0);
         EXPECT_EQ(Sequence(job), sequence);
         EXPECT_EQ(Sql("SELECT string_agg(wtr_run_status || ':' || wtr_return_msg, '|' ORDER BY wtr_order) FROM "
@@ -320,7 +312,8 @@ TEST_F(LifecycleSandboxTest, ARepositoryOutageFailsTheJobVisiblyWithEveryRowAndA
              "echo 'outage task done'", "echo 'written while the repository was away'"}});
     // Waits of five minutes pass in five seconds.
     Start(60);
-    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(folder_ / "started"); }, 60s)) << ReadWholeFile(logFile_);
+    ASSERT_TRUE(WaitFor("the task's start", [&] { return std::filesystem::exists(folder_ / "started"); }))
+        << ReadWholeFile(logFile_);
     const std::string sequence = Sequence("LC_OUTAGE");
     ShellOutput(SandboxScripts + "/stop " + SandboxDir() + " >/dev/null");
     const auto outage = std::chrono::steady_clock::now();
@@ -333,13 +326,14 @@ TEST_F(LifecycleSandboxTest, ARepositoryOutageFailsTheJobVisiblyWithEveryRowAndA
 
     // A new job runs as soon as the main thread is connected again.
     AddJob("LC_AFTER", {{"echo 1", "echo 'after the outage'"}});
-    EXPECT_TRUE(WaitFor([&] { return JobStatus("LC_AFTER") == "C"; }, 30s)) << ReadWholeFile(logFile_);
+    EXPECT_TRUE(WaitFor("LC_AFTER to complete", [&] { return JobStatus("LC_AFTER") == "C"; }))
+        << ReadWholeFile(logFile_);
     EXPECT_LT(std::chrono::steady_clock::now() - back, 30s);
 
     // The interrupted job ends failed, with its failure action.
-    EXPECT_TRUE(WaitFor(
-        [&] { return ReadWholeFile(folder_ / "actions.log").find("LC_OUTAGE failed") != std::string::npos; }, 60s))
-        << ReadWholeFile(logFile_);
+    EXPECT_TRUE(WaitFor("LC_OUTAGE's failure action", [&] {
+        return ReadWholeFile(folder_ / "actions.log").find("LC_OUTAGE failed") != std::string::npos;
+    })) << ReadWholeFile(logFile_);
     EXPECT_EQ(End(SIGTERM), 0);
     EXPECT_EQ(Sql("SELECT wjr_status FROM qx_wrk_job_run WHERE wjr_sequence = " + sequence), "G");
     // Every row the job wrote or tried to write is there: its task's audit
@@ -379,7 +373,7 @@ TEST_F(LifecycleSandboxTest, ScriptsOfEveryExitFormAndTextOfAnyKindLoseNothingIn
     // Output of 18 MB, all of it blank lines: nothing to write, much to read.
     AddJob("LC_LARGE", {{"echo 1", "echo large", "yes '     ' | head -n 3000000"}});
     for (const std::string& job : {name, std::string("LC_EXIT3"), std::string("LC_KILLED9"), std::string("LC_LARGE")})
-        EXPECT_TRUE(WaitFor([&] { return JobStatus(job) == "C" || JobStatus(job) == "F"; }, 60s)) << job;
+        EXPECT_TRUE(WaitFor(job + " to end", [&] { return JobStatus(job) == "C" || JobStatus(job) == "F"; }));
     const long peakKb = highWater();
     EXPECT_EQ(End(SIGTERM), 0);
 

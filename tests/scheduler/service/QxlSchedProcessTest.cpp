@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
 #include <spawn.h>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/fixtures/PlantedFifo.h"
+#include "tests/fixtures/ProcessState.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
 
 extern char** environ;
@@ -117,43 +119,48 @@ protected:
     }
 
     // Waits until the file holds the text.
-    static bool WaitForText(const std::string& file, const std::string& text)
+    static ::testing::AssertionResult WaitForText(const std::string& file, const std::string& text)
     {
-        for (auto end = std::chrono::steady_clock::now() + 15s; std::chrono::steady_clock::now() < end;) {
-            if (ReadWholeFile(file).find(text) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
+        return qxtest::WaitFor("\"" + text + "\" in " + file,
+                               [&] { return ReadWholeFile(file).find(text) != std::string::npos; });
     }
 
     // Waits until the log holds the text at least the given number of times.
-    bool WaitForLog(const std::string& text, int times = 1)
+    ::testing::AssertionResult WaitForLog(const std::string& text, int times = 1)
     {
-        for (auto end = std::chrono::steady_clock::now() + 15s; std::chrono::steady_clock::now() < end;) {
-            std::string content = ReadWholeFile(logFile_);
+        return qxtest::WaitFor(std::to_string(times) + " x \"" + text + "\" in the log", [&] {
+            const std::string content = ReadWholeFile(logFile_);
             int found = 0;
             for (size_t at = content.find(text); at != std::string::npos; at = content.find(text, at + 1))
                 ++found;
-            if (found >= times)
-                return true;
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
+            return found >= times;
+        });
     }
 
     // The child's exit status, or -1 when it did not end in time.
     int WaitForExit()
     {
-        for (auto end = std::chrono::steady_clock::now() + 15s; std::chrono::steady_clock::now() < end;) {
-            int status = 0;
-            if (waitpid(child_, &status, WNOHANG) == child_) {
-                child_ = 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        const int status = qxtest::ExitStatusOf(child_);
+        if (status != -1)
+            child_ = 0;
+        return status;
+    }
+
+    // Reads the terminal until what it showed satisfies the condition.
+    static std::string ShownUntil(int terminal, const std::function<bool(const std::string&)>& enough)
+    {
+        std::string shown;
+        qxtest::WaitFor("the terminal's text", [&] {
+            pollfd ready {terminal, POLLIN, 0};
+            if (poll(&ready, 1, 100) == 1) {
+                char buffer[512];
+                const ssize_t got = read(terminal, buffer, sizeof buffer);
+                if (got > 0)
+                    shown.append(buffer, static_cast<size_t>(got));
             }
-            std::this_thread::sleep_for(10ms);
-        }
-        return -1;
+            return enough(shown);
+        });
+        return shown;
     }
 
     void ExpectLinesInOrder(const std::vector<std::string>& lines)
@@ -188,10 +195,12 @@ public:
     ~NotifySocket() { close(descriptor_); }
     bool Bound() const { return bound_; }
 
-    // The next notification, waiting up to 15 seconds.
+    // The next notification, waiting as long as a test waits.
     std::string Next()
     {
-        timeval timeout {15, 0};
+        const auto patience = std::chrono::duration_cast<std::chrono::microseconds>(qxtest::Patience());
+        timeval timeout {static_cast<time_t>(patience.count() / 1000000),
+                         static_cast<suseconds_t>(patience.count() % 1000000)};
         setsockopt(descriptor_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
         char buffer[512];
         ssize_t got = recv(descriptor_, buffer, sizeof buffer, 0);
@@ -301,20 +310,11 @@ TEST_F(QxlSchedProcessTest, WithoutANameInATerminalItSaysWhichServiceRunsAndWher
     SpawnWith({}, std::string(), -1, side);
     close(side);
 
-    std::string shown;
     const std::string expected = "QxlSched: no service name given: running the scheduler service QuorixScheduler "
                                  "with the settings of " +
         ini + "; it logs to " + defaultLog + ".";
-    for (auto end = std::chrono::steady_clock::now() + 15s;
-         shown.find(expected) == std::string::npos && std::chrono::steady_clock::now() < end;) {
-        pollfd ready {terminal, POLLIN, 0};
-        if (poll(&ready, 1, 100) == 1) {
-            char buffer[512];
-            const ssize_t got = read(terminal, buffer, sizeof buffer);
-            if (got > 0)
-                shown.append(buffer, static_cast<size_t>(got));
-        }
-    }
+    const std::string shown =
+        ShownUntil(terminal, [&](const std::string& text) { return text.find(expected) != std::string::npos; });
     EXPECT_NE(shown.find(expected), std::string::npos) << shown;
     ASSERT_TRUE(WaitForText(defaultLog, "Service status: Running"));
     ASSERT_EQ(0, kill(child_, SIGTERM));
@@ -345,23 +345,14 @@ TEST_F(QxlSchedProcessTest, SettingsProblemsAreSaidOnTheTerminalAndInTheLogAndTh
         "Ini file " + ini +
             ", line 5 \"Pasword= (value not shown)\" holds no key of the [Service] section and is ignored",
         "Refresh Interval=0 is below one second: the scheduler polls once a second"};
-    std::string shown;
-    auto allShown = [&] {
+    auto allShown = [&](const std::string& shown) {
         for (const std::string& problem : problems)
             if (shown.find("QxlSched: " + problem) == std::string::npos)
                 return false;
         return true;
     };
-    for (auto end = std::chrono::steady_clock::now() + 15s; !allShown() && std::chrono::steady_clock::now() < end;) {
-        pollfd ready {terminal, POLLIN, 0};
-        if (poll(&ready, 1, 100) == 1) {
-            char buffer[512];
-            const ssize_t got = read(terminal, buffer, sizeof buffer);
-            if (got > 0)
-                shown.append(buffer, static_cast<size_t>(got));
-        }
-    }
-    EXPECT_TRUE(allShown()) << shown;
+    const std::string shown = ShownUntil(terminal, allShown);
+    EXPECT_TRUE(allShown(shown)) << shown;
     ASSERT_TRUE(WaitForText(logFile_, "Attempting to connect to Database"));
     std::this_thread::sleep_for(3s);
     ASSERT_EQ(0, kill(child_, SIGTERM));

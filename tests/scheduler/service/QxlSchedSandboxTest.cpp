@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/fixtures/ProcessState.h"
 #include "tests/fixtures/ShellOutput.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
 
@@ -100,27 +101,19 @@ protected:
         posix_spawnattr_destroy(&attributes);
     }
 
-    bool WaitForLog(const std::string& text)
+    ::testing::AssertionResult WaitForLog(const std::string& text)
     {
-        for (auto end = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < end;) {
-            if (ReadWholeFile(logFile_).find(text) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
+        return qxtest::WaitFor("\"" + text + "\" in the log",
+                               [&] { return ReadWholeFile(logFile_).find(text) != std::string::npos; });
     }
 
+    // The scheduler's exit status, or -1 when it did not end in time.
     int WaitForExit()
     {
-        for (auto end = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < end;) {
-            int status = 0;
-            if (waitpid(child_, &status, WNOHANG) == child_) {
-                child_ = 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return -1;
+        const int status = qxtest::ExitStatusOf(child_);
+        if (status != -1)
+            child_ = 0;
+        return status;
     }
 
     TempFolder folder_;

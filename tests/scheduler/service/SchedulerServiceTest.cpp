@@ -9,6 +9,7 @@
 
 #include "scheduler/mainthread/MainThreadStart.h"
 #include "scheduler/service/SchedulerService.h"
+#include "tests/fixtures/WaitFor.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
 
 namespace {
@@ -86,9 +87,8 @@ protected:
 
     void WaitForReports(size_t count)
     {
-        for (int i = 0; i < 1000 && reporter.Count() < count; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_GE(reporter.Count(), count);
+        ASSERT_TRUE(
+            qxtest::WaitFor(std::to_string(count) + " state reports", [&] { return reporter.Count() >= count; }));
     }
 
     TempFolder folder;
@@ -319,8 +319,8 @@ TEST_F(SchedulerServiceTest, AWorkOrLogFolderOthersMayWriteToRefusesTheStart)
         SchedulerService service(context, reporter, registrar);
         StartService(service);
         // Stopped at once when refused; else running until told to stop.
-        for (int i = 0; i < 1000 && !SettledAt("Running") && !SettledAt("Stopped"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_TRUE(
+            qxtest::WaitFor("the service to settle", [&] { return SettledAt("Running") || SettledAt("Stopped"); }));
         if (SettledAt("Running"))
             handler(ServiceControl::Stop);
         serviceThread.join();

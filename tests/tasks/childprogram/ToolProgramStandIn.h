@@ -7,14 +7,13 @@
 
 #include <sys/types.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/fixtures/WaitFor.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
 
 namespace qxtest {
@@ -52,17 +51,11 @@ public:
         const std::string text = ReadWholeFile(folder_ / ("run-" + program + ".grandchild"));
         return text.empty() ? 0 : static_cast<pid_t>(std::stol(text));
     }
-    // Waits at most the limit for a run that was not waited for to be
-    // recorded; false when it was not.
-    bool WaitForRun(const std::string& program, std::chrono::milliseconds limit) const
+    // Waits for a run that was not waited for to be recorded.
+    ::testing::AssertionResult WaitForRun(const std::string& program) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!std::filesystem::exists(folder_ / ("run-" + program + ".env"))) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
+        const std::string record = folder_ / ("run-" + program + ".env");
+        return qxtest::WaitFor("the run of " + program, [&] { return std::filesystem::exists(record); });
     }
 
 private:

@@ -196,12 +196,12 @@ TEST_F(CubeTaskTest, FailuresBeforeTheToolRuns)
 TEST_F(CubeTaskTest, ToolPastItsTimeLimitIsStoppedWithWhatItStarted)
 {
     standIn.Output("1\nprocessed\nnote\n");
-    standIn.Sleep(30);
+    standIn.Sleep(600);
     const auto started = std::chrono::steady_clock::now();
     // The limit leaves the stand-in time to start its grandchild even on a
     // busy machine.
     Run(5, std::chrono::milliseconds(2000));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, qxtest::Patience());
     EXPECT_EQ(task.exchange.status, -2);
     EXPECT_EQ(task.exchange.message, ProcessFailed);
     EXPECT_THAT(LogRows(odbc, "QxWrkAudit"), IsEmpty());

@@ -198,10 +198,10 @@ TEST_F(SsisTaskTest, LogOutcomes)
 TEST_F(SsisTaskTest, LoaderPastItsTimeLimitIsStoppedAndItsLogStays)
 {
     standIn.Output("1\nloaded\n");
-    standIn.Sleep(30);
+    standIn.Sleep(600);
     const auto started = std::chrono::steady_clock::now();
     RunIntegrationServicesTask(task.context, std::chrono::milliseconds(300));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, qxtest::Patience());
     EXPECT_EQ(task.exchange.status, -2);
     EXPECT_EQ(task.exchange.message, LoaderFailed);
     EXPECT_TRUE(std::filesystem::exists(LogFile()));

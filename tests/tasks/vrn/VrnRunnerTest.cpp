@@ -1,5 +1,6 @@
 #include "tasks/vrn/VrnServiceClientMaker.h"
 #include "tests/fixtures/FakeVrnService.h"
+#include "tests/fixtures/WaitFor.h"
 #include "tests/repository/ScriptedReaderTest.h"
 
 using qxtest::CannedResponse;
@@ -19,10 +20,11 @@ protected:
             .Rows({{"CP_VRN_Host[QXH]127.0.0.1[QXH]CP_VRN_Port[QXH]" + std::to_string(service.Port()) +
                     "[QXH]CP_VRN_Context[QXH]qxvrn[QXH]"}});
         odbc->On("ta_type = 'Z'").Columns({"secret_id", "secret"}).Rows({{9, "k3y"}});
-        meta->SetVrnPollInterval(std::chrono::milliseconds(10));
+        meta->SetVrnPollInterval(PollInterval);
     }
     void TearDown() override { Quorix::VRN::SetServiceClientMaker(nullptr); }
 
+    static constexpr std::chrono::milliseconds PollInterval {10};
     static CannedResponse Json(const std::string& body) { return {200, "application/json", body, ""}; }
 
     qxtest::FakeVrnService service {"k3y", 9};
@@ -47,14 +49,20 @@ TEST_F(VrnRunner, AJobThatNeverEndsHitsTheDeadline)
 {
     service.Answer("POST /qxvrn/rest/v1/task", Json(JobReply(41, "R")));
     service.Answer("GET /qxvrn/rest/v1/task/41", Json(JobReply(41, "R")));
-    // Long enough for several polls even when requests are slow (a
-    // sanitizer build on a busy machine).
-    meta->SetVrnJobDeadline(std::chrono::milliseconds(900));
+    // Long enough for a poll even when requests are slow (a sanitizer
+    // build on a busy machine).
+    const std::chrono::milliseconds deadline(2000);
+    meta->SetVrnJobDeadline(deadline);
     std::vector<std::string> lines;
     std::string error;
+    const auto started = std::chrono::steady_clock::now();
     EXPECT_FALSE(meta->RunVrnAction(5, 7, error, lines, 1));
-    EXPECT_EQ(error, "VRN job 41 did not finish within 0 seconds.");
-    EXPECT_GE(service.Requests().size(), 3u) << "the job is polled until the deadline";
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(error, "VRN job 41 did not finish within 2 seconds.");
+    // Polled until another poll would pass the deadline, and no longer.
+    EXPECT_GE(took, deadline - PollInterval);
+    EXPECT_LT(took, qxtest::Patience());
+    EXPECT_GE(service.Requests().size(), 2u) << "invoked and polled";
 }
 
 TEST_F(VrnRunner, ServiceErrorsAndRepliesReachTheCaller)
