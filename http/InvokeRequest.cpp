@@ -1,5 +1,6 @@
 #include "http/InvokeRequest.h"
 
+#include "common/Format.h"
 #include "common/TextConversion.h"
 #include "http/ExchangeStop.h"
 #include "http/Utf8Text.h"
@@ -55,6 +56,15 @@ RemoteErrorInfo ParseRemoteError(const web::json::value& document)
 
 RemoteErrorInfo MakeRemoteException(const ResponseData& response)
 {
+    // A redirection is refused whatever its body says: the request, its
+    // authorization with it, goes to no other address.
+    if (response.statusCode >= 300 && response.statusCode <= 399) {
+        const std::string reason = ToUtf8(response.reasonPhrase);
+        return {response.statusCode,
+                Format("the service answered %d%s%s: a redirection, which is not followed", response.statusCode,
+                       reason.empty() ? "" : " ", reason.c_str()),
+                ToUtf8(response.body)};
+    }
     if (response.contentType == L"application/json") {
         try {
             return ParseRemoteError(web::json::value::parse(ToUtf8(response.body)));

@@ -4,6 +4,10 @@
 #include "common/TextConversion.h"
 #include "http/Utf8Text.h"
 
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
 namespace Quorix::VRN {
 namespace {
 
@@ -14,6 +18,54 @@ std::string AddressFailure(const char* part, const std::string& text, const std:
 {
     return Format("the VRN %s \"%s\" makes no valid address (%s)", part, ToUtf8(HttpClient::WideFromUtf8(text)).c_str(),
                   error.what());
+}
+
+// The host setting split into its host and its port, when it carries one.
+struct HostAndPort {
+    std::string host;
+    std::optional<int32_t> port;
+};
+
+bool IsHostNameCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+        c == '_';
+}
+
+bool IsIpv6Character(char c)
+{
+    return (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || (c >= '0' && c <= '9') || c == ':' || c == '.';
+}
+
+// A host name, an IPv4 address or a bracketed IPv6 address, then an
+// optional ":port" (1 to 65535). Anything else could send the request to
+// another host, port or path than the setting seems to say: it throws
+// std::invalid_argument.
+HostAndPort ReadHostSetting(const std::string& text)
+{
+    const std::invalid_argument refusal("CP_VRN_Host takes a host name or address, with an optional :port");
+    size_t end = 0;
+    if (!text.empty() && text.front() == '[') {
+        end = text.find(']');
+        if (end == std::string::npos || end == 1 || !std::all_of(text.begin() + 1, text.begin() + end, IsIpv6Character))
+            throw refusal;
+        ++end;
+    } else {
+        end = std::find_if_not(text.begin(), text.end(), IsHostNameCharacter) - text.begin();
+        if (end == 0 || text.front() == '-' || text.front() == '.')
+            throw refusal;
+    }
+    HostAndPort read {text.substr(0, end), std::nullopt};
+    if (end == text.size())
+        return read;
+    const std::string port = text.substr(end + 1);
+    if (text[end] != ':' || port.empty() || port.size() > 5 ||
+        !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        throw refusal;
+    read.port = std::stoi(port);
+    if (*read.port < 1 || *read.port > 65535)
+        throw refusal;
+    return read;
 }
 
 }  // namespace
@@ -31,11 +83,13 @@ web::uri ServiceClient::BuildBaseUri(const std::string& operation) const
 {
     try {
         FromUtf8(address.host);
+        const HostAndPort setting = ReadHostSetting(address.host);
         web::uri_builder builder;
         builder.set_scheme("http");
-        builder.set_host(address.host, false);
-        if (address.port > 0)
-            builder.set_port(address.port);
+        builder.set_host(setting.host, false);
+        const int32_t port = setting.port.value_or(address.port);
+        if (port > 0)
+            builder.set_port(port);
         return builder.to_uri();
     } catch (const std::exception& error) {
         throw HttpClient::LocalException(operation, AddressFailure("host", address.host, error), "");

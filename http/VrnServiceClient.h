@@ -36,9 +36,11 @@ public:
 private:
     using Query = std::vector<std::pair<std::string, std::string>>;
 
-    // http://host[:port]. A host or context that is not UTF-8 or makes no
-    // valid URI throws LocalException naming it, before anything is sent,
-    // so the callers' handling of the client's failures covers it.
+    // http://host[:port]; a port in the host setting takes the place of the
+    // port. A host that is no host name or address with an optional port,
+    // or a host or context that is not UTF-8 or makes no valid URI, throws
+    // LocalException naming it, before anything is sent, so the callers'
+    // handling of the client's failures covers it.
     web::uri BuildBaseUri(const std::string& operation) const;
     // /{context}/rest/v1/ followed by the segments, then the query pairs.
     web::uri BuildResourceUri(const std::string& operation, const std::vector<std::string>& segments,

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "DaoLib/CodeCondition.h"
 #include "DaoLib/RowDeclaration.h"
 #include "DaoLib/RowValues.h"
 #include "DaoLib/SqlText.h"
@@ -98,12 +99,11 @@ inline std::wstring IndexKeyIs(int32_t indexKey)
     return L"ih_index_key = " + std::to_wstring(indexKey);
 }
 
-// The indexes of a key type, compared case-blind. No key type selects the
-// indexes without one, empty or NULL alike on every database, for Oracle
-// keeps the empty text as NULL.
+// The indexes of a key type, compared case-blind; no key type selects the
+// indexes without one.
 inline std::wstring KeyTypeIs(const std::wstring& keyType, int32_t repositoryType)
 {
-    return keyType.empty() ? IsEmptyText(L"ih_key_type", repositoryType) : UpperEquals(L"ih_key_type", keyType);
+    return UpperEqualsOrNone(L"ih_key_type", keyType, repositoryType);
 }
 }  // namespace IndexHeaderKeys
 

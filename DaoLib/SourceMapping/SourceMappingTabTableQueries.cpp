@@ -99,15 +99,19 @@ RowSet<SourceMappingTabTableOrphanXatRow> SourceMappingTabTable::ListOrphanCusto
 }
 
 // One block a name, its position first; the blocks joined by UNION ALL keep
-// a row for every mapping a name matches.
+// a row for every mapping a name matches. The first block's position is cast
+// to INTEGER: it types the column, and Teradata would type a bare 0 as
+// BYTEINT, which overflows from the 128th name on.
 RowSet<SourceMappingTabTableUsedNameRow> SourceMappingTabTable::FindUsedNames(std::wstring_view column,
                                                                               const std::vector<std::wstring>& names)
 {
     if (names.empty())
         return OpenEmptyRowSet<SourceMappingTabTableUsedNameRow>();
     SqlText sql = Sql();
-    for (size_t i = 0; i < names.size(); ++i) {
-        sql << (i == 0 ? L"SELECT " : L"UNION ALL SELECT ") << static_cast<int32_t>(i) << L" array_index FROM "
+    sql << L"SELECT CAST(0 AS INTEGER) array_index FROM " << Table(L"qx_source_mapping_tab WHERE ")
+        << UpperEquals(column, names[0]) << L"\n";
+    for (size_t i = 1; i < names.size(); ++i) {
+        sql << L"UNION ALL SELECT " << static_cast<int32_t>(i) << L" array_index FROM "
             << Table(L"qx_source_mapping_tab WHERE ") << UpperEquals(column, names[i]) << L"\n";
     }
     return SelectRows<SourceMappingTabTableUsedNameRow>(sql);

@@ -1,5 +1,6 @@
 #include "DaoLib/StageTables/StageColTable.h"
 
+#include "DaoLib/CodeCondition.h"
 #include "DaoLib/NewKeySql.h"
 #include "DaoLib/SqlDialect.h"
 #include "rdbms/EmptyRowSet.h"
@@ -63,12 +64,12 @@ RowSet<StageColTableRow> StageColTable::GetByDisplayName(const std::wstring& dis
 
 RowSet<StageColTableRow> StageColTable::GetByKeyType(const std::wstring& keyType)
 {
-    return Select(UpperEquals(L"sc_key_type", keyType));
+    return Select(UpperEqualsOrNone(L"sc_key_type", keyType, Repository().GetType()));
 }
 
 RowSet<StageColTableRow> StageColTable::GetByBusinessKeyInd(const std::wstring& indicator)
 {
-    return Select(UpperEquals(L"sc_business_key_ind", indicator));
+    return Select(UpperEqualsOrNone(L"sc_business_key_ind", indicator, Repository().GetType()));
 }
 
 RowSet<StageColTableRow> StageColTable::GetByObjectKeyAndName(int32_t objectKey, const std::wstring& name)
@@ -123,12 +124,12 @@ bool StageColTable::DeleteByDisplayName(const std::wstring& displayName)
 
 bool StageColTable::DeleteByKeyType(const std::wstring& keyType)
 {
-    return Delete(UpperEquals(L"sc_key_type", keyType));
+    return Delete(UpperEqualsOrNone(L"sc_key_type", keyType, Repository().GetType()));
 }
 
 bool StageColTable::DeleteByBusinessKeyInd(const std::wstring& indicator)
 {
-    return Delete(UpperEquals(L"sc_business_key_ind", indicator));
+    return Delete(UpperEqualsOrNone(L"sc_business_key_ind", indicator, Repository().GetType()));
 }
 
 int32_t StageColTableSqlServer::Insert(const StageColValues& values)

@@ -136,9 +136,18 @@ TEST_F(HttpClientCore, OnlyTwoHundredsReachTheParserAndErrorAnswersBecomeRemoteE
         {{200, "application/json", "[1]", ""}, L"[1]", 0, "", ""},
         {{204, "", "", ""}, L"", 0, "", ""},
         {{299, "text/plain", "fine", ""}, L"fine", 0, "", ""},
-        // A redirection or any other status outside 2xx is never a result.
-        {{399, "text/plain", "moved", "Elsewhere"}, std::nullopt, 399, "Elsewhere", "moved"},
-        {{301, "application/json", errorDocument, ""}, std::nullopt, 404, "M", "D"},
+        // A redirection or any other status outside 2xx is never a result; a
+        // redirection says so, whatever its body holds.
+        {{399, "text/plain", "moved", "Elsewhere"},
+         std::nullopt,
+         399,
+         "the service answered 399 Elsewhere: a redirection, which is not followed",
+         "moved"},
+        {{301, "application/json", errorDocument, ""},
+         std::nullopt,
+         301,
+         "the service answered 301 Moved Permanently: a redirection, which is not followed",
+         errorDocument},
         {{400, "application/json", errorDocument, "Bad Request"}, std::nullopt, 404, "M", "D"},
         {{400, "application/json; charset=utf-8", errorDocument, "Bad Request"},
          std::nullopt,

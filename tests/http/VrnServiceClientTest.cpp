@@ -184,3 +184,50 @@ TEST(VrnReplies, JobRepliesNeedTheirMembersAndMayLackMessages)
         }
     }
 }
+
+// The host setting is a host with an optional port and nothing more: a
+// fragment, a path, a query or user information in it would send the
+// signed request elsewhere than the setting seems to say.
+TEST_F(VrnServiceClient, TheHostSettingIsAHostWithAnOptionalPortOrNothingIsSent)
+{
+    const std::string port = std::to_string(service.Port());
+    const std::vector<std::string> refused = {"127.0.0.1:" + port + "#",
+                                              "127.0.0.1/evil?x=",
+                                              "user@127.0.0.1",
+                                              "127.0.0.1:" + port + "/x",
+                                              "127.0.0.1:",
+                                              "127.0.0.1:0",
+                                              "127.0.0.1:65536",
+                                              "127.0.0.1:123456",
+                                              "127.0.0.1:+80",
+                                              "[::1",
+                                              "[]",
+                                              "[::1]x",
+                                              "[127.0.0.1/x]",
+                                              " 127.0.0.1",
+                                              "-node",
+                                              ".node",
+                                              ""};
+    for (const std::string& host : refused) {
+        SCOPED_TRACE(host);
+        VRN::ServiceClient client({host, service.Port(), "vrn"});
+        client.SetSharedSecret(HttpClient::SharedSecret("s3cret", 4));
+        try {
+            client.InvokeJob(1, 2, 3, 4).get();
+            ADD_FAILURE() << "sent";
+        } catch (const LocalException& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "invoke job: the VRN host \"" + host +
+                          "\" makes no valid address (CP_VRN_Host takes a host name or address, with an optional "
+                          ":port)");
+        }
+    }
+    EXPECT_THAT(service.Requests(), IsEmpty());
+
+    // A port in the host takes the place of the port setting.
+    service.Answer("GET /vrn/rest/v1/object/1/ddl/DROP", {200, "application/json", "[]", ""});
+    VRN::ServiceClient client({"127.0.0.1:" + port, 1, "vrn"});
+    client.SetSharedSecret(HttpClient::SharedSecret("s3cret", 4));
+    EXPECT_THAT(client.GetDropDdl(1).get().statements, IsEmpty());
+    EXPECT_EQ(service.Requests().size(), 1u);
+}

@@ -240,9 +240,12 @@ TEST_F(ConnectionTablesOnPostgreSql, DatabaseTypeAttributesByKeyCaseBlind)
     attributes->Insert(L"Quote'd", 1, 5, L"it's");
     attributes->Insert(L"quote'D", 2, 5, L"");
     attributes->Insert(L"Other", 1, 5, L"x");
+    // The same key and part of another database type: no change of type 5
+    // may reach it.
+    attributes->Insert(L"QUOTE'D", 2, 2, L"type 2");
 
     EXPECT_EQ(NumberSet(attributes->GetByKey(L"QUOTE'D"), &DatabaseTypeAttributesTableRow::dta_part_number),
-              (std::multiset<int32_t> {1, 2}));
+              (std::multiset<int32_t> {1, 2, 2}));
     EXPECT_EQ(
         Texts(attributes->GetByKeyPartNumberAndDbType(L"quote'd", 1, 5), &DatabaseTypeAttributesTableRow::dta_value),
         std::vector<std::wstring> {L"it's"});
@@ -253,6 +256,11 @@ TEST_F(ConnectionTablesOnPostgreSql, DatabaseTypeAttributesByKeyCaseBlind)
         std::vector<std::wstring> {std::wstring(4000, L'v')});
     EXPECT_TRUE(attributes->DeleteByKeyPartNumberAndDbType(L"QUOTE'D", 1, 5));
     EXPECT_FALSE(attributes->DeleteByKeyPartNumberAndDbType(L"QUOTE'D", 1, 5));
+    EXPECT_TRUE(attributes->DeleteByKeyPartNumberAndDbType(L"QUOTE'D", 2, 5));
+    EXPECT_EQ(pg.Query("SELECT dta_key, dta_part_number, dta_db_type, dta_value FROM qx_database_type_attributes "
+                       "WHERE dta_key <> 'Other'"),
+              (Rows {{"QUOTE'D", "2", "2", "type 2"}}))
+        << "the row of the other database type is neither updated nor deleted";
     EXPECT_TRUE(attributes->DeleteByKey(L"quote'd"));
     EXPECT_FALSE(attributes->DeleteByKey(L"quote'd"));
     EXPECT_EQ(pg.Query("SELECT dta_key FROM qx_database_type_attributes"), (Rows {{"Other"}}));

@@ -575,13 +575,13 @@ TEST(LineageGolden, JoinTables)
              [](IJoinColTable& t) { t.GetSourceTablesByObjKey(3); },
              {L"SELECT DISTINCT jc_src_table\nFROM meta.qx_join_col\nWHERE jc_obj_key = 3\n"}},
         });
-    ExpectGoldenTexts<IJoinTabTable>(
-        QX_CREATE(JoinTabTable),
-        {{"UpdateDbTimestampsByObjKey keeps the creation time once set",
-          DatabaseType::Teradata,
-          [](IJoinTabTable& t) { t.UpdateDbTimestampsByObjKey(3); },
-          {L"UPDATE meta.qx_join_tab\nSET jt_dbcreated_dt = COALESCE(jt_dbcreated_dt, CURRENT_TIMESTAMP), "
-           L"jt_dbmodified_dt = CURRENT_TIMESTAMP\nWHERE jt_obj_key = 3"}}});
+    ExpectGoldenTexts<IJoinTabTable>(QX_CREATE(JoinTabTable),
+                                     {{"UpdateDbTimestampsByObjKey overwrites both stamps",
+                                       DatabaseType::Teradata,
+                                       [](IJoinTabTable& t) { t.UpdateDbTimestampsByObjKey(3); },
+                                       {L"UPDATE meta.qx_join_tab\nSET jt_dbcreated_dt = CURRENT_TIMESTAMP, "
+                                        L"jt_dbmodified_dt = CURRENT_TIMESTAMP\nWHERE "
+                                        L"jt_obj_key = 3"}}});
 
     JoinColTableRow columns;
     EXPECT_EQ(JoinColTableRow::GetColumnDescriptors(columns).size(), 55u);

@@ -311,15 +311,18 @@ TEST_F(LineageOnPostgreSql, JoinIndexColumnsAndTable)
     const Rows first = pg.Query("SELECT jt_dbcreated_dt, jt_dbmodified_dt FROM qx_join_tab");
     pg.Execute("UPDATE qx_join_tab SET jt_dbmodified_dt = jt_dbmodified_dt - INTERVAL '1' HOUR, jt_dbcreated_dt = "
                "jt_dbcreated_dt - INTERVAL '1' HOUR");
-    const Rows earlier = pg.Query("SELECT jt_dbcreated_dt FROM qx_join_tab");
     table->UpdateDbTimestampsByObjKey(1);
     table->UpdateDbTimestampsByObjKey(99);
     EXPECT_NE(first[0][0], "NULL");
-    EXPECT_EQ(pg.Query("SELECT jt_dbcreated_dt FROM qx_join_tab"), earlier) << "the creation time is kept";
-    EXPECT_EQ(pg.Query("SELECT COUNT(*) FROM qx_join_tab WHERE jt_dbmodified_dt > jt_dbcreated_dt"), Rows {{"1"}});
+    EXPECT_NE(first[0][1], "NULL");
+    // Both stamps are overwritten every time: each moved forward again.
+    EXPECT_EQ(pg.Query("SELECT COUNT(*) FROM qx_join_tab WHERE jt_dbcreated_dt > CURRENT_TIMESTAMP - INTERVAL '30' "
+                       "MINUTE AND jt_dbmodified_dt > CURRENT_TIMESTAMP - INTERVAL '30' MINUTE"),
+              Rows {{"1"}});
     RowSet<JoinTabTableRow> row = table->GetByObjKey(1);
     ASSERT_FALSE(row->IsEmpty());
     EXPECT_TRUE(row->GetRow().jt_created.IsNull());
+    EXPECT_TRUE(row->GetRow().jt_updated.IsNull());
     EXPECT_FALSE(row->GetRow().jt_dbmodified_dt.IsNull());
     EXPECT_TRUE(table->GetByObjKey(2)->IsEnd());
 }

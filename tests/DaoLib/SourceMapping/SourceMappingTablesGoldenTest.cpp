@@ -133,12 +133,13 @@ TEST(SourceMappingTablesGolden, MappingListsOfKeysAndNames)
              kEveryDatabase,
              [](ISourceMappingTabTable& t) { EXPECT_TRUE(t.ListByParents({})->IsEmpty()); },
              {}},
-            {"FindUsedTableNames",
-             DatabaseType::Oracle,
+            {"FindUsedTableNames types the position as INTEGER, not as Teradata's BYTEINT",
+             kEveryDatabase,
              [](ISourceMappingTabTable& t) {
                  t.FindUsedTableNames({L"A", L"b'c"});
              },
-             {L"SELECT 0 array_index FROM meta.qx_source_mapping_tab WHERE UPPER(smt_table_name) = UPPER('A')\n"
+             {L"SELECT CAST(0 AS INTEGER) array_index FROM meta.qx_source_mapping_tab WHERE UPPER(smt_table_name) = "
+              L"UPPER('A')\n"
               L"UNION ALL SELECT 1 array_index FROM meta.qx_source_mapping_tab WHERE UPPER(smt_table_name) = "
               L"UPPER('b''c')\n"}},
             {"FindUsedShortNames without names sends nothing",

@@ -2,10 +2,12 @@
 // or a value's form can break the statement, and the class the factory
 // builds for each kind.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DaoLib/StageTables/StageColNames.h"
@@ -125,6 +127,41 @@ TEST(StageTablesGolden, StageColListsOfKeysAndKeyTypes)
              [](IStageColTable& t) { t.GetByObjectKeyAndName(5, L"O'Brien"); },
              {select + L" FROM meta.qx_stage_col WHERE sc_obj_key = 5 AND UPPER(sc_col_name) = UPPER('O''Brien')"}},
         });
+}
+
+// No key type or indicator selects the columns without one on every
+// database, NULL among them, which is how Oracle keeps the empty text.
+TEST(StageTablesGolden, NoKeyTypeOrIndicatorSelectsTheColumnsWithoutOneOnEveryDatabase)
+{
+    const std::pair<int32_t, std::wstring> noValue[] = {
+        {DatabaseType::SqlServer, L"COALESCE({}, '') = ''"},
+        {DatabaseType::Db2, L"COALESCE({}, '') = ''"},
+        {DatabaseType::Teradata, L"COALESCE({}, '') = ''"},
+        {DatabaseType::Oracle, L"{} IS NULL"},
+    };
+    for (const auto& [type, form] : noValue) {
+        SCOPED_TRACE(type);
+        const std::wstring pattern = form;
+        const auto without = [&pattern](const std::wstring& column) {
+            std::wstring condition = pattern;
+            return condition.replace(condition.find(L"{}"), 2, column);
+        };
+        RecordingFactory factory(type);
+        auto statement = std::make_shared<RecordingStatement>();
+        std::shared_ptr<IStageColTable> columns = factory.CreateStageColTable(statement);
+        columns->GetByKeyType(L"");
+        columns->DeleteByKeyType(L"");
+        columns->GetByBusinessKeyInd(L"");
+        columns->DeleteByBusinessKeyInd(L"");
+        columns->DeleteByKeyType(L"b");
+        const std::wstring end = type == DatabaseType::Oracle ? L"" : L";";
+        const std::wstring conditions[] = {without(L"sc_key_type"), without(L"sc_key_type"),
+                                           without(L"sc_business_key_ind"), without(L"sc_business_key_ind"),
+                                           L"UPPER(sc_key_type) = UPPER('b')"};
+        ASSERT_EQ(statement->executed.size(), std::size(conditions));
+        for (std::size_t i = 0; i < std::size(conditions); ++i)
+            EXPECT_THAT(statement->executed[i], testing::EndsWith(L"WHERE " + conditions[i] + end));
+    }
 }
 
 // The stage table's columns in row order up to st_pct_increase, and from

@@ -75,6 +75,11 @@ TEST_F(StageTablesOnPostgreSql, StageColumnKeysLookUpsAndDeletes)
     EXPECT_EQ(Numbers(columns->GetByName(L"o'brien"), &StageColTableRow::sc_col_key).size(), 3u);
     EXPECT_EQ(Numbers(columns->GetByBusinessKeyInd(L"Y"), &StageColTableRow::sc_col_key), std::vector<int32_t> {first});
     EXPECT_EQ(Numbers(columns->GetByKeyType(L"B"), &StageColTableRow::sc_col_key), std::vector<int32_t> {second});
+    pg.Execute("UPDATE qx_stage_col SET sc_business_key_ind = NULL WHERE sc_obj_key = 8");
+    EXPECT_EQ(Numbers(columns->GetByBusinessKeyInd(L""), &StageColTableRow::sc_col_key),
+              (std::vector<int32_t> {second, third}))
+        << "no indicator selects the columns without one, empty or NULL";
+    EXPECT_FALSE(columns->DeleteByKeyType(L"")) << "every column has a key type";
     EXPECT_EQ(Numbers(columns->GetByObjectKeyAndKeyTypes(7, {L'A', L'\''}), &StageColTableRow::sc_col_key),
               std::vector<int32_t> {first})
         << "key types compare exactly, and the quote of object 8 stays a value";

@@ -96,7 +96,7 @@ TEST_F(VrnTaskTest, ARedirectionOrAnOversizedReplyFailsTheTask)
     };
     const Case cases[] = {
         {{302, "", "", "Found", {{"Location", elsewhere.BaseUri().to_string() + "/qxvrn/rest/v1/task"}}},
-         "VRN connection failure: invoke job: Found"},
+         "VRN connection failure: invoke job: the service answered 302 Found: a redirection, which is not followed"},
         {{200, "application/json", "[" + std::string(Quorix::HttpClient::MaxReplyBodyBytes, ' ') + "]", ""},
          "VRN connection failure: invoke job: the reply's body is larger than the limit of " +
              std::to_string(Quorix::HttpClient::MaxReplyBodyBytes) + " bytes"},
