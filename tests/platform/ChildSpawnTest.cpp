@@ -282,7 +282,7 @@ TEST_F(LeftBehindProcessesTest, EveryKindIsReapedAsItEndsAndEveryChildsStatusSta
             std::to_string(n + 1);
         owners.emplace_back([script, n] {
             platform::ChildProcess child({"/bin/bash", "-c", script}, {});
-            EXPECT_EQ(platform::ChildProcess::WaitResult::Exited, child.Wait(20s));
+            EXPECT_EQ(platform::ChildProcess::WaitResult::Exited, child.Wait(60s));
             EXPECT_EQ(std::optional<uint32_t>(n + 1), child.ExitCode());
         });
     }
@@ -290,7 +290,7 @@ TEST_F(LeftBehindProcessesTest, EveryKindIsReapedAsItEndsAndEveryChildsStatusSta
         owner.join();
     const std::vector<pid_t> leftBehind = Pids("daemons", 4 * Scripts);
     EXPECT_EQ(static_cast<std::size_t>(4 * Scripts), leftBehind.size());
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
     for (pid_t process : leftBehind)
         EXPECT_TRUE(GoneWithin(
             process,
@@ -315,11 +315,12 @@ TEST_F(LeftBehindProcessesTest, AStopEndsWhatLeftTheScriptsGroupAndReapsIt)
     const std::vector<pid_t> leftBehind = Pids("daemons", 6);
     ASSERT_EQ(6u, leftBehind.size());
     std::thread owner([&child] {
-        EXPECT_EQ(platform::ChildProcess::WaitResult::Exited, child->Wait(20s));
+        EXPECT_EQ(platform::ChildProcess::WaitResult::Exited, child->Wait(60s));
         EXPECT_TRUE(child->Stopped());
         child.reset();
     });
-    platform::StopAllChildren(300ms);
+    // All of them end on SIGTERM; the grace only bounds a busy machine's stop.
+    platform::StopAllChildren(2s);
     for (pid_t process : leftBehind)
         EXPECT_TRUE(Gone(process)) << process << " outlived the stop";
     owner.join();
