@@ -6,12 +6,13 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <stdexcept>
+
+#include "platform/ChildSpawn.h"
 
 extern char** environ;
 
@@ -53,7 +54,7 @@ std::string Ascii(const std::u16string& text)
 void KillAndReap(pid_t pid)
 {
     kill(pid, SIGKILL);
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) { }
+    platform::ReapChild(pid, nullptr, true);
 }
 
 }  // namespace
@@ -103,7 +104,15 @@ Process::Process(std::int32_t architecture, const std::u16string& managementChan
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
     char* argv[] = {const_cast<char*>("QxOdbcShmServer"), const_cast<char*>(channel.c_str()), nullptr};
-    const int spawnError = posix_spawn(&pid_, path.c_str(), &actions, &attributes, argv, environ);
+    // Recorded as the scheduler's own child, which this object reaps.
+    int spawnError = 0;
+    pid_ = platform::StartRecordedChild(
+        [&] {
+            pid_t pid = -1;
+            spawnError = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv, environ);
+            return spawnError == 0 ? pid : -1;
+        },
+        true);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     close(lifetime[0]);

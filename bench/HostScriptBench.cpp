@@ -13,7 +13,10 @@
 // started in that window, so that the later threads' wait for the job run
 // (ten seconds; a first task that sleeps keeps the work back until they are
 // there) stays out. Printed per round, then as medians with each
-// scheduler's ratio to the bare loop of its own round.
+// scheduler's ratio to the bare loop of its own round. Beside each
+// scheduler's time goes its own CPU time per task (its threads', not the
+// scripts'; from its start to its job's end, over the job's tasks), where a
+// cost that grows with something other than its work shows.
 //
 // At the end, a breakdown of what the scheduler does per task, counted
 // under strace in two runs of 100 and 200 tasks (the difference over 100
@@ -37,6 +40,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -139,9 +143,32 @@ struct RunFigures {
     int windowTasks = 0;
     int threads = 0;
     int completedTasks = 0;
+    // The CPU time of the scheduler process itself (its threads, not its
+    // children) from its start to its job's end; 0 for the bare loop.
+    double schedulerCpuSeconds = 0;
 
     double PerTaskMs() const { return windowTasks > 0 ? seconds * 1000.0 / windowTasks : 0; }
+    double CpuPerTaskMs() const { return completedTasks > 0 ? schedulerCpuSeconds * 1000.0 / completedTasks : 0; }
 };
+
+// The CPU time a process has used itself, in seconds: utime and stime of
+// /proc/<pid>/stat (its children's are counted apart).
+double OwnCpuSeconds(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos)
+        throw std::runtime_error("cannot read the CPU time of process " + std::to_string(pid));
+    // The fields after the name start with the third; utime is the 14th.
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    std::string skipped;
+    for (int field = 3; field < 14; ++field)
+        fields >> skipped;
+    double userTicks = 0, systemTicks = 0;
+    fields >> userTicks >> systemTicks;
+    return (userTicks + systemTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 RunFigures LatestRun(const std::string& job, int afterSequence)
 {
@@ -425,6 +452,9 @@ RunFigures RunScheduler(const Job& job, int logLevel, const std::string& traceFi
         if (waitpid(scheduler, &status, WNOHANG) == scheduler)
             throw std::runtime_error("the scheduler ended before its job; see " + SandboxDir + "/scheduler.log");
     }
+    // Under strace the pid is strace's.
+    if (traceFile.empty())
+        figures.schedulerCpuSeconds = OwnCpuSeconds(scheduler);
     Sql("SELECT qx_sandbox_request('" + SchedulerName + "', 9)");
     for (auto end = Clock::now() + std::chrono::seconds(30); waitpid(scheduler, nullptr, WNOHANG) != scheduler;
          std::this_thread::sleep_for(std::chrono::milliseconds(100)))
@@ -536,12 +566,21 @@ double Median(std::vector<double> values)
 // Per-task times of one round, by what ran.
 using RoundFigures = std::map<std::string, double>;
 
+// The key of a run's scheduler CPU time per task among a round's figures.
+std::string Cpu(const std::string& run)
+{
+    return run + " cpu";
+}
+
 void PrintRound(int round, const RoundFigures& figures, const std::vector<std::string>& columns)
 {
     std::printf("round %d:", round);
-    for (const std::string& column : columns)
+    for (const std::string& column : columns) {
         std::printf("  %s %.2f", column.c_str(), figures.at(column));
-    std::printf(" ms per task\n");
+        if (figures.contains(Cpu(column)))
+            std::printf(" (cpu %.2f)", figures.at(Cpu(column)));
+    }
+    std::printf(" ms per task (cpu: the scheduler's own)\n");
 }
 
 }  // namespace
@@ -626,8 +665,12 @@ int main(int argc, char** argv)
         std::vector<RoundFigures> all;
         for (int round = 1; round <= rounds; ++round) {
             RoundFigures figures;
-            for (const auto& [name, run] : runs)
-                figures[name] = run().PerTaskMs();
+            for (const auto& [name, run] : runs) {
+                const RunFigures ran = run();
+                figures[name] = ran.PerTaskMs();
+                if (ran.schedulerCpuSeconds > 0)
+                    figures[Cpu(name)] = ran.CpuPerTaskMs();
+            }
             PrintRound(round, figures, columns);
             all.push_back(figures);
         }
@@ -660,6 +703,10 @@ int main(int argc, char** argv)
             if (severalThreads)
                 std::printf(" %10.2f (%4.2fx)", median(key + ", " + n), medianRatio(key + ", " + n, "bare " + n));
             std::printf("\n");
+            std::printf("%-48s %18.2f", "  its own CPU, ms per task", median(Cpu(key + ", 1")));
+            if (severalThreads)
+                std::printf(" %18.2f", median(Cpu(key + ", " + n)));
+            std::printf("\n");
         }
         std::printf("target: 1.5x or below at log level 2\n");
         // The spread of each ratio over the rounds, every ratio taken within
@@ -684,9 +731,11 @@ int main(int argc, char** argv)
             "%-48s %10.2f (%4.2fx)\n",
             ("bare loop with the scheduler's " + std::to_string(taskStatements.size()) + " other statements").c_str(),
             median("bare with the statements"), medianRatio("bare with the statements", "bare 1"));
-        std::printf("scheduler, level 2, 1 thread: %.2f ms per task at %d tasks, %.2f ms at %d tasks (%+.0f %%)\n\n",
+        std::printf("scheduler, level 2, 1 thread: %.2f ms per task at %d tasks, %.2f ms at %d tasks (%+.0f %%)\n",
                     median("100 tasks"), ScaleSmall, median("2000 tasks"), ScaleLarge,
                     (median("2000 tasks") / median("100 tasks") - 1) * 100);
+        std::printf("  its own CPU: %.2f ms per task at %d tasks, %.2f ms at %d tasks\n\n", median(Cpu("100 tasks")),
+                    ScaleSmall, median(Cpu("2000 tasks")), ScaleLarge);
         std::printf("%s", breakdown.c_str());
         TrimmedShellOutput(SandboxScripts + "/stop " + SandboxDir + " >/dev/null");
         return 0;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/ChildGuardRecord.h"
+#include "platform/ChildSpawn.h"
 
 namespace platform {
 namespace {
@@ -95,7 +96,15 @@ bool StartChildGuard(std::chrono::milliseconds grace)
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
         return false;
-    const pid_t guard = fork();
+    // No owner waits for the guard: it runs until the scheduler ends.
+    const pid_t guard = StartRecordedChild(
+        [&ends, grace] {
+            const pid_t forked = fork();
+            if (forked == 0)
+                Guard(ends[0], grace);
+            return forked;
+        },
+        false);
     if (guard < 0) {
         const int error = errno;
         close(ends[0]);
@@ -103,8 +112,6 @@ bool StartChildGuard(std::chrono::milliseconds grace)
         errno = error;
         return false;
     }
-    if (guard == 0)
-        Guard(ends[0], grace);
     close(ends[0]);
     guardDescriptor = ends[1];
     return true;

@@ -1,7 +1,7 @@
 #pragma once
-// The scheduler's record of its children, which the starts of children
-// (ChildSpawn.cpp) and the reaper of what they leave behind
-// (LeftBehindProcesses.cpp) share; for platform's own use.
+// The scheduler's record of the children it started itself, which the
+// starts of children (ChildSpawn.cpp) and the reaper of what they leave
+// behind (LeftBehindProcesses.cpp) share; for platform's own use.
 
 #include <sys/types.h>
 
@@ -14,32 +14,32 @@ namespace platform {
 
 struct ChildList {
     std::mutex lock;
-    // The groups of the children that run (a child's pid is its group's).
+    // The groups of StartChild's children that run (a child's pid is its
+    // group's): ended by a stop.
     std::set<pid_t> groups;
-    // Programs started to run on by themselves: reaped when they end, never
-    // ended by a stop. Recorded only while processes left behind are
-    // adopted, for only then do they become the scheduler's children.
-    std::set<pid_t> detached;
+    // Children an owner waits for by pid: recorded with their start, struck
+    // off once their owner has reaped them (or let them go), and never
+    // reaped by anyone else meanwhile.
+    std::set<pid_t> awaited;
+    // Children no owner waits for (programs started to run on by
+    // themselves, the guard): reaped when they end, never ended by a stop.
+    std::set<pid_t> unattended;
     bool stopped = false;
     bool adopting = false;
-    // Held shared by a start from its fork until its child is recorded, and
-    // exclusively while the children are looked through: no child is taken
-    // for one left behind before it is recorded.
-    std::shared_mutex starting;
+    // Held shared by a start from its spawn until its child is recorded and
+    // by an owner's reap until its child is struck off; exclusively while
+    // the children are looked through, so that the children the system
+    // lists and the record agree.
+    std::shared_mutex recording;
 };
 
 ChildList& Children();
 
-// Looks through this process's children for those its children left behind
+// Looks through this process's children for those it did not start itself
 // (LeftBehindProcesses.h), reaps the ones that have ended and hands each
-// one still running to visit. No start and no other look-through runs
-// meanwhile, so a pid handed on is still this process's unreaped child.
-// Does nothing unless they are adopted.
+// one still running to visit. No start, no owner's reap and no other
+// look-through runs meanwhile, so a pid handed on is still this process's
+// unreaped child. Does nothing unless they are adopted.
 void VisitLeftBehind(const std::function<void(pid_t)>& visit);
-
-// True while a process of one of the groups still runs (has not ended: one
-// that has ended only waits to be reaped). Once none does, whatever the
-// groups' processes left behind has become this process's child.
-bool AnyRunsIn(const std::set<pid_t>& groups);
 
 }  // namespace platform

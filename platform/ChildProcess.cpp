@@ -145,10 +145,10 @@ bool ChildProcess::Reap(bool block)
         return true;
     }
     int status = 0;
-    pid_t result;
-    do {
-        result = waitpid(pid_, &status, block ? 0 : WNOHANG);
-    } while (result < 0 && errno == EINTR);
+    const pid_t result = ReapChild(pid_, &status, block);
+    if (result < 0) {
+        reapError_ = errno;
+    }
     if (result != pid_) {
         return false;
     }
@@ -185,6 +185,9 @@ ChildProcess::WaitResult ChildProcess::Wait(std::optional<std::chrono::milliseco
         if (Reap(false)) {
             DrainAvailable();
             return WaitResult::Exited;
+        }
+        if (reapError_ != 0) {
+            return fail(reapError_);
         }
         if (other != nullptr && other->IsSet()) {
             return WaitResult::OtherSignalled;

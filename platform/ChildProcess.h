@@ -79,6 +79,9 @@ private:
     int pidDescriptor_ = -1;
     int outputPipe_ = -1;
     std::optional<uint32_t> exitCode_;
+    // Why the child could not be reaped (its status lost): the wait fails
+    // rather than wait on an end it can never take.
+    int reapError_ = 0;
     bool stopped_ = false;
     std::string output_;
 };

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
@@ -168,6 +169,14 @@ private:
     void* base_ = nullptr;
 };
 
+// True while a process of one of the groups exists; a zombie counts until
+// it is reaped. Once none does, whatever the groups' processes left behind
+// has become this process's child.
+bool AnyExists(const std::set<pid_t>& groups)
+{
+    return std::ranges::any_of(groups, [](pid_t group) { return kill(-group, 0) == 0 || errno == EPERM; });
+}
+
 // How often a start is tried while its program is busy being written.
 constexpr int ExecAttempts = 30;
 
@@ -182,7 +191,7 @@ pid_t Clone(ChildLaunch& launch, void* stackTop)
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &previous);
     ChildList& children = Children();
-    std::shared_lock<std::shared_mutex> starting(children.starting);
+    std::shared_lock<std::shared_mutex> recording(children.recording);
     // Like vfork: the child shares the memory (no copy of the scheduler's
     // pages) and this thread waits until its exec. Other threads start
     // their children meanwhile.
@@ -193,6 +202,7 @@ pid_t Clone(ChildLaunch& launch, void* stackTop)
         return -error;
     std::lock_guard<std::mutex> guard(children.lock);
     children.groups.insert(child);
+    children.awaited.insert(child);
     // A stop that came while the child started has not asked it yet.
     if (children.stopped)
         kill(-child, SIGTERM);
@@ -252,16 +262,48 @@ pid_t StartChild(const ChildStart& start)
         child = Clone(launch, stackTop);
         if (child < 0 || launch.execError != ETXTBSY || attempt == ExecAttempts)
             break;
-        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) { }
+        ReapChild(child, nullptr, true);
         EndChildGroup(child);
         std::this_thread::sleep_for(std::chrono::milliseconds(attempt));
     }
     if (child < 0)
         throw std::system_error(-child, std::generic_category(), "Cannot start " + start.argv[0]);
     if (launch.execError != 0) {
-        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) { }
+        ReapChild(child, nullptr, true);
         EndChildGroup(child);
         throw std::system_error(launch.execError, std::generic_category(), "Cannot start " + start.argv[0]);
+    }
+    return child;
+}
+
+pid_t ReapChild(pid_t child, int* status, bool wait)
+{
+    // The end is waited for without reaping, so that the reap itself, with
+    // the child struck off, is one step no look through the children sees
+    // half done.
+    siginfo_t ended {};
+    while (wait && waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT) != 0)
+        if (errno != EINTR)
+            return -1;
+    ChildList& children = Children();
+    std::shared_lock<std::shared_mutex> recording(children.recording);
+    pid_t reaped;
+    while ((reaped = waitpid(child, status, WNOHANG)) < 0 && errno == EINTR) { }
+    if (reaped == child) {
+        std::lock_guard<std::mutex> guard(children.lock);
+        children.awaited.erase(child);
+    }
+    return reaped;
+}
+
+pid_t StartRecordedChild(const std::function<pid_t()>& spawn, bool ownerWaits)
+{
+    ChildList& children = Children();
+    std::shared_lock<std::shared_mutex> recording(children.recording);
+    const pid_t child = spawn();
+    if (child > 0) {
+        std::lock_guard<std::mutex> guard(children.lock);
+        (ownerWaits ? children.awaited : children.unattended).insert(child);
     }
     return child;
 }
@@ -273,6 +315,7 @@ void EndChildGroup(pid_t group)
     ChildList& children = Children();
     {
         std::lock_guard<std::mutex> guard(children.lock);
+        children.awaited.erase(group);
         if (children.groups.erase(group) == 0)
             return;
         kill(-group, SIGKILL);
@@ -295,7 +338,9 @@ void StopAllChildren(std::chrono::milliseconds grace)
     // when it is found: one a child leaves as it ends (a daemon in a session
     // of its own, which its group's signals missed) is found only once every
     // process of the groups has ended. Past three graces whatever is still
-    // found is killed at once, and the stop returns.
+    // found is killed at once, and the stop returns once it is reaped, a
+    // fourth grace at the latest (a process the kill cannot end at once,
+    // stuck in the kernel, is not waited for longer).
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const auto deadline = start + grace;
@@ -314,7 +359,7 @@ void StopAllChildren(std::chrono::milliseconds grace)
                 ownersHold = false;
             }
         }
-        const bool groupsRun = AnyRunsIn(asked);
+        const bool groupsRun = AnyExists(asked);
         bool leftBehind = false;
         VisitLeftBehind([&](pid_t process) {
             leftBehind = true;
@@ -324,7 +369,7 @@ void StopAllChildren(std::chrono::milliseconds grace)
             else if (isNew)
                 kill(process, SIGTERM);
         });
-        if ((!ownersHold && !groupsRun && !leftBehind) || now >= last)
+        if ((!ownersHold && !groupsRun && !leftBehind) || now >= last + grace)
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -359,10 +404,10 @@ int StartDetachedChild(std::vector<std::string> arguments, std::vector<std::stri
         return errno;
     }
     // Where processes left behind are adopted, the program becomes the
-    // scheduler's child once the middle process has ended: it is recorded
-    // before any look through the children may take it for one left behind.
+    // scheduler's child once the middle process has ended: no look through
+    // the children runs until it is recorded, nor sees the middle process.
     ChildList& children = Children();
-    std::shared_lock<std::shared_mutex> starting(children.starting);
+    std::shared_lock<std::shared_mutex> recording(children.recording);
     const pid_t middle = fork();
     if (middle == 0) {
         setsid();
@@ -415,7 +460,7 @@ int StartDetachedChild(std::vector<std::string> arguments, std::vector<std::stri
     close(report[0]);
     std::lock_guard<std::mutex> guard(children.lock);
     if (error == 0 && program > 0 && children.adopting)
-        children.detached.insert(program);
+        children.unattended.insert(program);
     return error;
 }
 

@@ -6,11 +6,14 @@
 // with the child guard (ChildGuard.h) before its program runs, so that a
 // crash of the scheduler ends it too. A stop of the scheduler ends every
 // child through StopAllChildren, and with them what they left running
-// (LeftBehindProcesses.h).
+// (LeftBehindProcesses.h). Every child the scheduler starts, by any of the
+// starts here, is recorded as its own in the same step as its start, so
+// that the reaper of what children leave behind never takes its status.
 
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,16 +50,33 @@ struct ChildStart {
 // children have been stopped.
 pid_t StartChild(const ChildStart& start);
 
+// Reaps a child started here, as waitpid does for the pid (waiting for its
+// end unless wait is false), and strikes it off the record: its pid once
+// reaped, with status (when given) as waitpid fills it; 0 while it runs;
+// -1 with errno set on failure.
+pid_t ReapChild(pid_t child, int* status, bool wait);
+
 // Called by the owner once it has reaped the child (or given up on it):
 // whatever the child left running in its group is killed, and the group is
-// struck off.
+// struck off. A child given up on is reaped when it ends, as one left
+// behind.
 void EndChildGroup(pid_t group);
+
+// Starts a child that StartChild cannot (a program that takes more than its
+// standard streams, a process forked before any thread exists): spawn
+// starts it and returns its pid, or -1 with errno set. The child is
+// recorded before the reaper of what children leave behind may see it: as
+// one its owner waits for (and reaps with ReapChild), or, without an owner,
+// as one that runs on by itself, reaped when it ends and never ended by a
+// stop.
+pid_t StartRecordedChild(const std::function<pid_t()>& spawn, bool ownerWaits);
 
 // Asks every child's group to end (SIGTERM), waits at most grace for the
 // owners to let their children go, then kills what is left. Where processes
 // left behind are adopted, each one found meanwhile or afterwards is asked
 // to end (SIGTERM) and killed a grace after it was found, and the call
-// returns once all of them are reaped (after three graces at the latest).
+// returns once all of them are reaped (what is still found after three
+// graces is killed, and waited for one grace more at the most).
 // From then on no child starts.
 void StopAllChildren(std::chrono::milliseconds grace);
 

@@ -11,10 +11,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <optional>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -24,67 +22,51 @@
 namespace platform {
 namespace {
 
-// A process as /proc/<pid>/stat shows it.
-struct ProcessStat {
-    pid_t pid = 0;
-    char state = 0;
-    pid_t parent = 0;
-    pid_t group = 0;
-    pid_t session = 0;
-};
-
-// "pid (name) S ppid pgrp session ...", where the name may hold any
-// character, a ")" among them; nothing once the process has gone.
-std::optional<ProcessStat> ReadStat(pid_t pid)
+// Appends the pids a /proc/self/task/<tid>/children file lists; false when
+// it cannot be read.
+bool ReadChildren(const std::string& path, std::vector<pid_t>& children)
 {
-    char path[32];
-    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
-    const int descriptor = open(path, O_RDONLY | O_CLOEXEC);
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
-        return std::nullopt;
-    char text[1024];
-    const ssize_t length = read(descriptor, text, sizeof text - 1);
-    close(descriptor);
-    if (length <= 0)
-        return std::nullopt;
-    text[length] = '\0';
-    const char* nameEnd = std::strrchr(text, ')');
-    ProcessStat stat {.pid = pid};
-    if (nameEnd == nullptr ||
-        std::sscanf(nameEnd + 1, " %c %d %d %d", &stat.state, &stat.parent, &stat.group, &stat.session) != 4)
-        return std::nullopt;
-    return stat;
-}
-
-// The processes of the system that the filter keeps.
-template <typename Filter> std::vector<ProcessStat> Processes(Filter keep)
-{
-    std::vector<ProcessStat> kept;
-    DIR* folder = opendir("/proc");
-    if (folder == nullptr)
-        return kept;
-    while (const dirent* entry = readdir(folder)) {
-        char* end = nullptr;
-        const long pid = std::strtol(entry->d_name, &end, 10);
-        if (pid <= 0 || *end != '\0')
-            continue;
-        if (const std::optional<ProcessStat> stat = ReadStat(static_cast<pid_t>(pid)); stat && keep(*stat))
-            kept.push_back(*stat);
-    }
-    closedir(folder);
-    return kept;
-}
-
-// A child the scheduler did not start itself: every child it starts leads a
-// group of its own in the scheduler's session (the children of StartChild,
-// the guard, the bridge server), or stays in the scheduler's own group (what
-// a library forks). What a child leaves behind is in a session of its own,
-// or in a group that another process leads.
-bool IsLeftBehind(const ProcessStat& process, const ChildList& children, pid_t ownGroup, pid_t ownSession)
-{
-    if (children.groups.contains(process.pid) || process.group == ownGroup)
         return false;
-    return process.session != ownSession || process.group != process.pid;
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = read(descriptor, buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(descriptor);
+    for (const char* cursor = text.c_str(); *cursor != '\0';) {
+        char* end = nullptr;
+        const long pid = std::strtol(cursor, &end, 10);
+        if (end == cursor)
+            break;
+        if (pid > 0)
+            children.push_back(static_cast<pid_t>(pid));
+        cursor = end;
+    }
+    return true;
+}
+
+// This process's children, as each of its threads holds them (a child is
+// its starting thread's; one left behind is adopted by any thread): the
+// cost grows with the scheduler's threads and children, never with the
+// other processes of the machine.
+std::vector<pid_t> OwnChildren()
+{
+    std::vector<pid_t> children;
+    DIR* tasks = opendir("/proc/self/task");
+    if (tasks == nullptr)
+        return children;
+    while (const dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] != '.')
+            ReadChildren(std::string("/proc/self/task/") + entry->d_name + "/children", children);
+    }
+    closedir(tasks);
+    return children;
 }
 
 void SetAdopting(bool adopting)
@@ -96,7 +78,7 @@ void SetAdopting(bool adopting)
 
 // Each SIGCHLD may be the end of a process left behind. Those that come
 // while the children are looked through wait and are taken together, so
-// that the processes of the system are read at most ten times a second.
+// that the children are looked through at most ten times a second.
 void ReapAsTheyEnd(int signals)
 {
     for (;;) {
@@ -122,35 +104,27 @@ void VisitLeftBehind(const std::function<void(pid_t)>& visit)
         if (!children.adopting)
             return;
     }
-    // Looked for without holding up the starts of children; each one found
-    // is looked at again where no start runs.
-    const pid_t self = getpid();
-    const std::vector<ProcessStat> found = Processes([self](const ProcessStat& stat) { return stat.parent == self; });
-    std::unique_lock<std::shared_mutex> noStart(children.starting);
+    std::unique_lock<std::shared_mutex> noStartNorReap(children.recording);
     std::lock_guard<std::mutex> guard(children.lock);
-    const pid_t ownGroup = getpgrp();
-    const pid_t ownSession = getsid(0);
-    for (const ProcessStat& seen : found) {
-        const std::optional<ProcessStat> process = ReadStat(seen.pid);
-        if (!process || process->parent != self)
-            continue;
-        const bool detached = children.detached.contains(process->pid);
-        if (!detached && !IsLeftBehind(*process, children, ownGroup, ownSession))
-            continue;
-        if (process->state != 'Z') {
-            if (!detached)
-                visit(process->pid);
-        } else if (waitpid(process->pid, nullptr, WNOHANG) == process->pid) {
-            children.detached.erase(process->pid);
+    // A process that ended after the children were read left its own
+    // children to this process then: they are read again.
+    std::vector<pid_t> running;
+    for (bool reaped = true; reaped;) {
+        reaped = false;
+        running.clear();
+        for (const pid_t child : OwnChildren()) {
+            if (children.awaited.contains(child))
+                continue;
+            if (waitpid(child, nullptr, WNOHANG) == child) {
+                children.unattended.erase(child);
+                reaped = true;
+            } else if (!children.unattended.contains(child)) {
+                running.push_back(child);
+            }
         }
     }
-}
-
-bool AnyRunsIn(const std::set<pid_t>& groups)
-{
-    return !groups.empty() && !Processes([&groups](const ProcessStat& stat) {
-                                   return stat.state != 'Z' && groups.contains(stat.group);
-                               }).empty();
+    for (const pid_t child : running)
+        visit(child);
 }
 
 bool AdoptLeftBehindProcesses()
@@ -158,6 +132,11 @@ bool AdoptLeftBehindProcesses()
     sigset_t childEnds;
     sigemptyset(&childEnds);
     sigaddset(&childEnds, SIGCHLD);
+    // The children are read from /proc/self/task/<tid>/children, which not
+    // every kernel offers: without it nothing is adopted.
+    std::vector<pid_t> none;
+    if (!ReadChildren("/proc/self/task/" + std::to_string(gettid()) + "/children", none))
+        return false;
     // Blocked here, so in every thread started later (the reaper's too): a
     // SIGCHLD waits for the reaper instead of being dropped.
     pthread_sigmask(SIG_BLOCK, &childEnds, nullptr);

@@ -191,8 +191,7 @@ void PipedChildProcess::Reap()
         return;
     // The child is still unreaped, so its group id cannot have been reused.
     kill(-pid_, SIGKILL);
-    int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) { }
+    ReapChild(pid_, nullptr, true);
     reaped_ = true;
     EndChildGroup(pid_);
 }

@@ -24,8 +24,7 @@ std::optional<int> RunProgram(const std::vector<std::string>& argv, const Enviro
         return std::nullopt;
     }
     int status = 0;
-    pid_t reaped;
-    while ((reaped = waitpid(child, &status, 0)) < 0 && errno == EINTR) { }
+    const pid_t reaped = ReapChild(child, &status, true);
     const int waitError = errno;
     EndChildGroup(child);
     if (reaped < 0) {

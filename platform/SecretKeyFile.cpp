@@ -2,9 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/OwnFile.h"
 
 namespace platform {
 namespace {
@@ -39,16 +40,18 @@ void ParseLines(const std::string& content, SecretKeyFile& file)
 SecretKeyFile ReadSecretKeyFile(const std::string& path)
 {
     SecretKeyFile file;
-    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        file.error = SystemError("Cannot open key file", path, errno);
+    // Opened as every file the scheduler reads: a FIFO planted at the name
+    // is refused, not waited on.
+    std::string reason;
+    std::FILE* stream = OpenExistingFile(path, "r", &reason);
+    if (stream == nullptr) {
+        file.error = "Cannot open key file " + path + ": " + reason;
         return file;
     }
+    const int descriptor = fileno(stream);
     struct stat status;
     if (fstat(descriptor, &status) != 0) {
         file.error = SystemError("Cannot examine key file", path, errno);
-    } else if (!S_ISREG(status.st_mode)) {
-        file.error = "Key file " + path + " is not a regular file";
     } else if (status.st_uid != geteuid()) {
         // Its owner could put keys of their own in it.
         file.error = "Key file " + path + " belongs to another user (uid " + std::to_string(status.st_uid) +
@@ -72,7 +75,7 @@ SecretKeyFile ReadSecretKeyFile(const std::string& path)
         if (file.error.empty())
             ParseLines(content, file);
     }
-    close(descriptor);
+    std::fclose(stream);
     return file;
 }
 

@@ -82,9 +82,9 @@ bool CScheduler::OpenFileWaitingForLock(std::FILE*& file, const std::string& pat
         const int error = errno;
         if (error == ENOENT)
             return false;
-        // A FIFO, a socket or a device in the file's place, which another
-        // user may have put there: no wait makes it a file.
-        if (error == ENXIO) {
+        // A FIFO, a socket, a device or a folder in the file's place, which
+        // another user may have put there: no wait makes it a file.
+        if (error == ENXIO || error == EISDIR) {
             Log(Format("%d/%d Task %d File %s cannot be opened: %s", slot.sequence, slot.jobThreadNumber, taskKey,
                        path.c_str(), reason.c_str()),
                 LogLevel::Error);
@@ -104,7 +104,12 @@ bool CScheduler::OpenFileWaitingForLock(std::FILE*& file, const std::string& pat
             errno = error;
             return false;
         }
-        clock_.Sleep(std::chrono::seconds(1));
+        // A stop does not wait for the file.
+        clock_.WaitForWake(Run().jobsStopping, std::chrono::seconds(1));
+        if (Run().jobsStopping.IsSet()) {
+            errno = error;
+            return false;
+        }
     }
 }
 

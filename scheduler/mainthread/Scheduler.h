@@ -151,8 +151,9 @@ public:
     // Opens a file that another process may still hold, trying once a
     // second (on the scheduler's clock) for up to maxSeconds (a negative maximum opens nothing and
     // returns true). False at once when the file does not exist or is a
-    // FIFO, a socket or a device (logged, errno ENXIO; never waited on), or
-    // after the last attempt; errno is then that of the last attempt. With
+    // FIFO, a socket, a device or a folder (logged, errno ENXIO or EISDIR;
+    // never waited on), after the last attempt, or as soon as the job
+    // threads are stopping; errno is then that of the last attempt. With
     // closeAfterOpening the file is closed again at once and file is null.
     bool OpenFileWaitingForLock(std::FILE*& file, const std::string& path, const char* mode, std::int32_t taskKey,
                                 int slotIndex, int maxSeconds, bool closeAfterOpening);

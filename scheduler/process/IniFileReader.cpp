@@ -6,12 +6,12 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "common/DsnArchitecture.h"
 #include "common/Format.h"
+#include "platform/OwnFile.h"
 #include "platform/SecretKeyFile.h"
 #include "scheduler/process/PasswordDescrambler.h"
 
@@ -249,33 +249,33 @@ bool IniFileReader::ReadIniFile(int kind)
         return false;
     }
     std::optional<std::string> path = IniFilePath(kind, settings_.serviceName, environment_);
-    std::ifstream file;
+    std::optional<std::istringstream> file;
     if (path) {
         pathsLookedFor_.push_back(*path);
-        // A file that is there but cannot be read is said with the system's
-        // reason; only a file that is not there goes unmentioned.
-        std::error_code ignored;
-        int reason = 0;
-        if (std::filesystem::is_directory(*path, ignored)) {
-            reason = EISDIR;
-        } else {
-            errno = 0;
-            file.open(*path);
-            reason = file.is_open() || errno == ENOENT ? 0 : errno;
-        }
-        if (reason != 0) {
+        // A file that is there but cannot be read is said with its reason
+        // (a FIFO planted at the name is refused, not waited on); only a
+        // file that is not there goes unmentioned.
+        std::string reason;
+        if (std::FILE* opened = platform::OpenExistingFile(*path, "r", &reason)) {
+            std::string content;
+            char buffer[4096];
+            for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, opened)) > 0;)
+                content.append(buffer, got);
+            std::fclose(opened);
+            file.emplace(content);
+        } else if (errno != ENOENT) {
             ++unreadableFiles_;
-            rejectedLines_.push_back(Format("Ini file %s cannot be read: %s", path->c_str(), std::strerror(reason)));
+            rejectedLines_.push_back(Format("Ini file %s cannot be read: %s", path->c_str(), reason.c_str()));
         }
     }
-    if (!file.is_open()) {
+    if (!file) {
         log_.ReportEventError("ini open failed " + path.value_or(std::string()),
                               kind == 1 ? EventType::Information : EventType::Error);
         return false;
     }
     filePath_ = *path;
     bool serviceSectionSeen = false;
-    Lines lines {file};
+    Lines lines {*file};
     std::string line;
     while (lines.Next(line)) {
         if (line.find(ServiceSectionHeader) != std::string::npos) {
@@ -290,7 +290,6 @@ bool IniFileReader::ReadIniFile(int kind)
             NotUnderstood(lines.number, line, "stands outside the [Service] and [Odbc] sections and is ignored");
         }
     }
-    file.close();
     CompleteDerivedSettings();
     return DescramblePassword(*path);
 }
@@ -371,18 +370,20 @@ bool IniFileReader::DescramblePassword(const std::string& path)
 
 bool IniFileReader::ReadRawIniPassword(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open()) {
+    std::FILE* file = platform::OpenExistingFile(path, "rb");
+    if (file == nullptr) {
         log_.ReportEventError("ini open failed " + path, EventType::Error);
         return false;
     }
     std::string bytes(RawPasswordReadLimit, '\0');
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (file.bad()) {
-        log_.WriteLog(Format("Ini file read error %d", errno), LogLevel::Error);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    const bool failed = std::ferror(file) != 0;
+    const int error = errno;
+    std::fclose(file);
+    if (failed) {
+        log_.WriteLog(Format("Ini file read error %d", error), LogLevel::Error);
         return true;
     }
-    bytes.resize(static_cast<size_t>(file.gcount()));
     if (bytes.empty() || bytes.size() >= RawPasswordReadLimit)
         return true;
     size_t key = bytes.find("Password=");

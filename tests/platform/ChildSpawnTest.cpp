@@ -1,9 +1,9 @@
 // Children never outlive the scheduler: each leads a process group of its
 // own, dies with the thread that started it, is ended by a stop, and is
 // ended by the guard when the scheduler is killed outright. What they leave
-// running (a daemon in a session of its own, which no child's group holds)
-// becomes the scheduler's: reaped as it ends and ended by a stop, while the
-// children's own exit statuses stay their owners'.
+// running (in a group or a session of its own, or in the group of a script
+// that has ended) becomes the scheduler's: reaped as it ends and ended by a
+// stop, while the children's own exit statuses stay their owners'.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -15,6 +15,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -52,7 +54,7 @@ std::thread Owner(pid_t child, int endedBy)
 {
     return std::thread([child, endedBy] {
         int status = 0;
-        waitpid(child, &status, 0);
+        platform::ReapChild(child, &status, true);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == endedBy);
         platform::EndChildGroup(child);
     });
@@ -253,27 +255,101 @@ protected:
     std::string folder_;
 };
 
-// Daemons that end while the scheduler runs are reaped as they end, and
-// never take a child's exit status from its owner, however their ends and
-// the children's ends cross.
-TEST_F(LeftBehindProcessesTest, TheyAreReapedAsTheyEndAndTheChildrensStatusesStayTheirOwners)
+// What scripts leave behind in every way (a background timeout and a job of
+// "set -m", each leading a group of its own; a daemon in a session of its
+// own; a child left in the script's group, killed when the script's owner
+// lets it go) is reaped as it ends, while the scripts' own ends cross theirs.
+// Each script's owner waits as the scheduler's do, on the pidfd and then
+// without blocking, so a reaper that took a child's status would fail it.
+TEST_F(LeftBehindProcessesTest, EveryKindIsReapedAsItEndsAndEveryChildsStatusStaysItsOwners)
 {
     ASSERT_TRUE(platform::AdoptLeftBehindProcesses());
-    constexpr int Children = 20;
-    for (int n = 0; n < Children; ++n) {
-        const std::string script = "setsid sleep 0.0" + std::to_string(n % 5) + " & echo $! >> " + File("daemons") +
-            "; exit " + std::to_string(n % 7);
-        const pid_t child = platform::StartChild({.argv = {"/bin/sh", "-c", script}});
-        int status = 0;
-        ASSERT_EQ(child, waitpid(child, &status, 0)) << std::strerror(errno);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == n % 7);
-        platform::EndChildGroup(child);
+    constexpr int Scripts = 40;
+    const std::string pids = " >/dev/null 2>&1 & echo $! >> " + File("daemons") + "; ";
+    std::vector<std::thread> owners;
+    for (int n = 0; n < Scripts; ++n) {
+        const std::string pause = "0.0" + std::to_string(n % 10);
+        const std::string script = "timeout 5 sleep " + pause + pids + "set -m; sleep " + pause + pids +
+            "set +m; setsid sleep " + pause + pids + "sleep 5" + pids + "sleep " + pause + "; exit " +
+            std::to_string(n + 1);
+        owners.emplace_back([script, n] {
+            platform::ChildProcess child({"/bin/bash", "-c", script}, {});
+            EXPECT_EQ(platform::ChildProcess::WaitResult::Exited, child.Wait(60s));
+            EXPECT_EQ(std::optional<uint32_t>(n + 1), child.ExitCode());
+        });
     }
-    const std::vector<pid_t> daemons = Pids("daemons", Children);
-    EXPECT_EQ(static_cast<std::size_t>(Children), daemons.size());
-    for (pid_t daemon : daemons)
-        EXPECT_TRUE(Reaped(daemon));
+    for (std::thread& owner : owners)
+        owner.join();
+    const std::vector<pid_t> leftBehind = Pids("daemons", 4 * Scripts);
+    EXPECT_EQ(static_cast<std::size_t>(4 * Scripts), leftBehind.size());
+    for (pid_t process : leftBehind)
+        EXPECT_TRUE(Reaped(process));
     EXPECT_TRUE(NothingToReap());
+}
+
+// A stop ends what a script leaves in groups of its own (a timeout running
+// in the foreground, with its command, a background timeout and a job of
+// "set -m") as it ends a daemon and the script's own children, and reaps
+// them all before it returns.
+TEST_F(LeftBehindProcessesTest, AStopEndsWhatLeftTheScriptsGroupAndReapsIt)
+{
+    ASSERT_TRUE(platform::AdoptLeftBehindProcesses());
+    const std::string pids = " >/dev/null 2>&1 & echo $! >> " + File("daemons") + "; ";
+    const std::string script = "timeout 600 sleep 100001" + pids + "set -m; sleep 100001" + pids +
+        "set +m; setsid sleep 100001" + pids + "sleep 100001" + pids + "timeout 600 sh -c 'echo $PPID $$ >> " +
+        File("daemons") + "; exec sleep 100001'; echo ended";
+    auto child = std::make_unique<platform::ChildProcess>(std::vector<std::string> {"/bin/bash", "-c", script},
+                                                          platform::EnvironmentAdditions {});
+    const std::vector<pid_t> leftBehind = Pids("daemons", 6);
+    ASSERT_EQ(6u, leftBehind.size());
+    std::thread owner([&child] {
+        EXPECT_EQ(platform::ChildProcess::WaitResult::Exited, child->Wait(60s));
+        EXPECT_TRUE(child->Stopped());
+        child.reset();
+    });
+    // All of them end on SIGTERM; the grace only bounds a busy machine's stop.
+    platform::StopAllChildren(2s);
+    for (pid_t process : leftBehind)
+        EXPECT_TRUE(Gone(process)) << process << " outlived the stop";
+    owner.join();
+    EXPECT_TRUE(NothingToReap());
+}
+
+// Looking for what was left behind reads the scheduler's own children, not
+// the processes of the machine: its reads of files for the same ends of
+// children do not grow with a hundred more processes on the machine.
+TEST_F(LeftBehindProcessesTest, LookingForThemCostsNothingPerProcessOfTheMachine)
+{
+    ASSERT_TRUE(platform::AdoptLeftBehindProcesses());
+    const auto readCalls = [] {
+        std::ifstream io("/proc/self/io");
+        std::string name;
+        for (long long count = 0; io >> name >> count;)
+            if (name == "syscr:")
+                return count;
+        return -1LL;
+    };
+    // The reads of ten children's ends, each looked through by the reaper.
+    const auto readsForEnds = [&readCalls] {
+        const long long before = readCalls();
+        for (int n = 0; n < 10; ++n) {
+            platform::ChildProcess child({"/bin/true"}, {});
+            EXPECT_EQ(platform::ChildProcess::WaitResult::Exited, child.Wait(10s));
+            std::this_thread::sleep_for(120ms);
+        }
+        return readCalls() - before;
+    };
+    const long long alone = readsForEnds();
+    ASSERT_GT(alone, 0) << "no count of reads";
+    constexpr int Unrelated = 100;
+    platform::ChildProcess crowd({"/bin/sh", "-c",
+                                  "i=0; while [ $i -lt " + std::to_string(Unrelated) +
+                                      " ]; do sleep 100001 & i=$((i+1)); done; echo $$ > " + File("ready") + "; wait"},
+                                 {});
+    ASSERT_EQ(1u, Pids("ready", 1).size());
+    const long long crowded = readsForEnds();
+    EXPECT_LT(crowded, alone + Unrelated / 2)
+        << alone << " reads alone, " << crowded << " among " << Unrelated << " more processes";
 }
 
 // A script that ignores SIGTERM starts a daemon with setsid, which ignores
@@ -281,10 +357,9 @@ TEST_F(LeftBehindProcessesTest, TheyAreReapedAsTheyEndAndTheChildrensStatusesSta
 TEST_F(LeftBehindProcessesTest, AStopEndsADaemonThatLeftTheScriptsSessionAndReapsIt)
 {
     ASSERT_TRUE(platform::AdoptLeftBehindProcesses());
-    const pid_t script =
-        platform::StartChild({.argv = {"/bin/sh", "-c",
-                                       "trap '' TERM; setsid sh -c \"trap '' TERM; exec sleep 100001\" & echo $! > " +
-                                           File("daemons") + "; wait"}});
+    const pid_t script = platform::StartChild({.argv = {"/bin/sh", "-c",
+                                                        "trap '' TERM; setsid sh -c \"trap '' TERM; echo \\$\\$ > " +
+                                                            File("daemons") + "; exec sleep 100001\" & wait"}});
     const std::vector<pid_t> daemon = Pids("daemons", 1);
     ASSERT_EQ(1u, daemon.size());
     std::thread owner = Owner(script, SIGKILL);

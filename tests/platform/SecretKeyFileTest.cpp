@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/SecretKeyFile.h"
+#include "tests/fixtures/PlantedFifo.h"
 
 namespace {
 
@@ -51,6 +52,19 @@ TEST_F(SecretKeyFileTest, RefusesAFileOthersMayReadAndAMissingOne)
     }
     platform::SecretKeyFile missing = platform::ReadSecretKeyFile(folder_ + "/none");
     EXPECT_NE(std::string::npos, missing.error.find("Cannot open key file " + folder_ + "/none"));
+}
+
+// A FIFO planted at the key file's name holds no start: it is refused at
+// once, named, as a folder there is.
+TEST_F(SecretKeyFileTest, RefusesAFifoOrAFolderAtOnceNamingIt)
+{
+    qxtest::PlantFifo(path_);
+    qxtest::ReturnsWithin(path_, [&] {
+        EXPECT_EQ("Cannot open key file " + path_ + ": it is a FIFO", platform::ReadSecretKeyFile(path_).error);
+    });
+    std::filesystem::remove(path_);
+    std::filesystem::create_directory(path_);
+    EXPECT_EQ("Cannot open key file " + path_ + ": it is a directory", platform::ReadSecretKeyFile(path_).error);
 }
 
 TEST_F(SecretKeyFileTest, RefusesAFileOfAnotherUser)

@@ -41,12 +41,19 @@ protected:
         return found;
     }
 
-    // A path that cannot be opened for update although it exists: a
-    // directory (refused even to root, unlike a file without permissions).
+    // A path that cannot be opened although it is there and may yet become
+    // a file: a link to itself (refused even to root, unlike a file without
+    // permissions).
     std::string HeldPath() const
     {
-        std::filesystem::create_directory(held);
+        std::filesystem::create_symlink(held, held);
         return held;
+    }
+
+    std::string TakenByAFolder() const
+    {
+        std::filesystem::create_directory(folder / "taken.txt");
+        return folder / "taken.txt";
     }
 
     std::string held = folder / "held.dat";
@@ -57,7 +64,7 @@ TEST_F(FileAccessTest, MissingFileFailsAtOnceWithoutLogLine)
     std::FILE* file = nullptr;
     EXPECT_FALSE(scheduler.OpenFileWaitingForLock(file, folder / "none.dat", "rt", TaskKey, Slot, 600, false));
     EXPECT_EQ(file, nullptr);
-    EXPECT_TRUE(clock.sleeps.empty());
+    EXPECT_TRUE(clock.waits.empty());
     EXPECT_TRUE(LinesWith("locked").empty());
 
     // A negative maximum does not even try.
@@ -68,8 +75,8 @@ TEST_F(FileAccessTest, MissingFileFailsAtOnceWithoutLogLine)
 TEST_F(FileAccessTest, OpensTheFileOnceItIsReleased)
 {
     const std::string path = HeldPath();
-    clock.afterSleep = [&](int sleeps) {
-        if (sleeps == 3) {
+    clock.afterWait = [&](int waits) {
+        if (waits == 3) {
             std::filesystem::remove(path);
             folder.Write("held.dat", "data");
         }
@@ -82,7 +89,7 @@ TEST_F(FileAccessTest, OpensTheFileOnceItIsReleased)
     EXPECT_STREQ(text, "data");
     std::fclose(file);
 
-    EXPECT_EQ(clock.sleeps, (std::vector<std::int64_t> {1000, 1000, 1000}));
+    EXPECT_EQ(clock.waits, (std::vector<std::int64_t> {1000, 1000, 1000}));
     EXPECT_THAT(LinesWith("locked"),
                 ElementsAre("812/1 Task 42 File " + path +
                             " locked by another process (virus scanner etc.). Trying to "
@@ -103,10 +110,10 @@ TEST_F(FileAccessTest, GivesUpAfterTheMaximumWait)
     const std::string path = HeldPath();
     std::FILE* file = nullptr;
     EXPECT_FALSE(scheduler.OpenFileWaitingForLock(file, path, "r+", TaskKey, Slot, 3, false));
-    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(errno, ELOOP);
     EXPECT_EQ(file, nullptr);
     // Attempts 0 to 3, a second apart.
-    EXPECT_EQ(clock.sleeps.size(), 3u);
+    EXPECT_EQ(clock.waits.size(), 3u);
     EXPECT_THAT(LinesWith("locked"),
                 ElementsAre(HasSubstr("Trying to access again in 1 second."),
                             "812/1 Task 42 Batch file " + path +
@@ -114,21 +121,44 @@ TEST_F(FileAccessTest, GivesUpAfterTheMaximumWait)
                                 "wait time of 3 seconds."));
 }
 
-// A FIFO where a child's result file is expected (another user may plant one
-// in a shared work folder) is refused at once and named: no open waits for
-// a writer, and no lock wait begins.
-TEST_F(FileAccessTest, AFifoIsRefusedAtOnceNamingIt)
+// The wait ends as soon as the job threads are stopping.
+TEST_F(FileAccessTest, AStopEndsTheWait)
 {
-    const std::string path = folder / "planted.aud";
-    qxtest::PlantFifo(path);
+    const std::string path = HeldPath();
+    clock.afterWait = [&](int) { runState.jobsStopping.Set(); };
     std::FILE* file = nullptr;
-    qxtest::ReturnsWithin(path, [&] {
-        EXPECT_FALSE(scheduler.OpenFileWaitingForLock(file, path, "rt", TaskKey, Slot, 600, false));
-        EXPECT_EQ(errno, ENXIO);
-    });
-    EXPECT_EQ(file, nullptr);
-    EXPECT_TRUE(clock.sleeps.empty());
-    EXPECT_THAT(LinesWith(path), ElementsAre("812/1 Task 42 File " + path + " cannot be opened: it is a FIFO"));
+    EXPECT_FALSE(scheduler.OpenFileWaitingForLock(file, path, "r+", TaskKey, Slot, 600, false));
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_EQ(clock.waits.size(), 1u);
+}
+
+// A FIFO or a folder where a child's result file is expected (another user
+// may plant one in a shared work folder) is refused at once and named: no
+// open waits for a writer, and no lock wait begins.
+TEST_F(FileAccessTest, AFifoOrAFolderIsRefusedAtOnceNamingIt)
+{
+    struct Case {
+        const char* name;
+        void (*plant)(const std::string&);
+        int error;
+        const char* reason;
+    };
+    for (const Case& c :
+         {Case {"planted.aud", qxtest::PlantFifo, ENXIO, "it is a FIFO"},
+          Case {"qxl_7_42_812.log", [](const std::string& path) { std::filesystem::create_directory(path); }, EISDIR,
+                "it is a directory"}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder / c.name;
+        c.plant(path);
+        std::FILE* file = nullptr;
+        qxtest::ReturnsWithin(path, [&] {
+            EXPECT_FALSE(scheduler.OpenFileWaitingForLock(file, path, "rt", TaskKey, Slot, 600, false));
+            EXPECT_EQ(errno, c.error);
+        });
+        EXPECT_EQ(file, nullptr);
+        EXPECT_TRUE(clock.waits.empty());
+        EXPECT_THAT(LinesWith(path), ElementsAre("812/1 Task 42 File " + path + " cannot be opened: " + c.reason));
+    }
 }
 
 TEST_F(FileAccessTest, CreateFileEmptiesAnExistingFile)
@@ -151,7 +181,7 @@ TEST_F(FileAccessTest, CreateFileFailureNamesTheReason)
     };
     std::vector<Case> cases = {
         {folder / "missing/work.txt", " No such file or directory."},
-        {HeldPath(), Format(" Error number %d", EISDIR)},
+        {TakenByAFolder(), Format(" Error number %d", EISDIR)},
     };
     if (geteuid() != 0) {
         std::filesystem::create_directory(folder / "readonly");

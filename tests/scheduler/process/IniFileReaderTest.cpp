@@ -9,6 +9,7 @@
 #include "scheduler/process/IniFileReader.h"
 #include "scheduler/process/PasswordDescrambler.h"
 #include "scheduler/process/Rc4.h"
+#include "tests/fixtures/PlantedFifo.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
 
 namespace {
@@ -103,9 +104,9 @@ TEST_F(IniFileReaderTest, MissingFileIsReportedAsInformationBesideTheProgramAndA
     EXPECT_EQ("FROM_ETC", settings.schedulerName);
 }
 
-// A file that is there but cannot be read is named with the system's reason
-// (a missing one is not), and the other place is looked at as for a
-// missing file.
+// A file that is there but cannot be read is named with its reason (a
+// missing one is not), and the other place is looked at as for a missing
+// file. A FIFO planted there is refused, not waited on.
 TEST_F(IniFileReaderTest, AFileThatCannotBeReadIsNamedWithItsReason)
 {
     const std::string besideProgram = folder / "bin/QxlSched_svc.ini";
@@ -115,7 +116,8 @@ TEST_F(IniFileReaderTest, AFileThatCannotBeReadIsNamedWithItsReason)
         std::string reason;
     };
     std::vector<Case> cases = {
-        {"a folder", [&] { std::filesystem::create_directories(besideProgram); }, "Is a directory"},
+        {"a folder", [&] { std::filesystem::create_directories(besideProgram); }, "it is a directory"},
+        {"a FIFO", [&] { qxtest::PlantFifo(besideProgram); }, "it is a FIFO"},
         {"a link to itself", [&] { std::filesystem::create_symlink(besideProgram, besideProgram); },
          "Too many levels of symbolic links"},
     };
@@ -131,7 +133,7 @@ TEST_F(IniFileReaderTest, AFileThatCannotBeReadIsNamedWithItsReason)
         settings = SchedulerSettings();
         settings.serviceName = "svc";
         reader = std::make_unique<IniFileReader>(settings, log, environment);
-        EXPECT_FALSE(reader->ReadIniFile(1));
+        qxtest::ReturnsWithin(besideProgram, [&] { EXPECT_FALSE(reader->ReadIniFile(1)); });
         EXPECT_FALSE(reader->Found());
         EXPECT_EQ(reader->UnreadableFiles(), 1);
         EXPECT_EQ(reader->RejectedLines(),

@@ -193,17 +193,19 @@ protected:
         return pid;
     }
 
-    // A task that records its own process id, its child's and that of a
+    // A task that records its own process id, its child's, that of a
     // daemon it starts in a session of its own (deaf to SIGTERM, which no
-    // signal to the task's process group reaches), waits long the first
-    // time it runs and not at all when run again.
+    // signal to the task's process group reaches) and that of a timeout
+    // (which puts itself in a group of its own), waits long the first time
+    // it runs and not at all when run again.
     std::vector<std::string> InterruptedTaskScript()
     {
         const std::string again = folder_ / "ran-before";
         return {"echo $$ > " + (folder_ / "script.pid"),
                 "if [ ! -f " + again + " ]; then touch " + again +
                     "; setsid sh -c \"trap '' TERM; exec sleep 100001\" & echo $! > " + (folder_ / "daemon.pid") +
-                    "; sleep 300 & echo $! > " + (folder_ / "child.pid") + "; wait; fi",
+                    "; timeout 600 sleep 100002 & echo $! > " + (folder_ / "timeout.pid") + "; sleep 300 & echo $! > " +
+                    (folder_ / "child.pid") + "; wait; fi",
                 "echo 1", "echo 'interrupted task done'"};
     }
 
@@ -216,21 +218,27 @@ protected:
         const pid_t script = PidIn("script.pid");
         const pid_t child = PidIn("child.pid");
         const pid_t daemon = PidIn("daemon.pid");
+        const pid_t timeout = PidIn("timeout.pid");
         ASSERT_GT(child, 0) << ReadWholeFile(logFile_);
         ASSERT_GT(daemon, 0);
+        ASSERT_GT(timeout, 0);
         const auto interrupted = std::chrono::steady_clock::now();
         End(signal);
-        // No child outlives the scheduler. A stop ends the daemon too, and
-        // reaps it before the scheduler ends: its pid names no process. A
-        // kill leaves it to the guard, which knows only the task's group
-        // (under systemd the service's control group ends it).
-        const bool outlived = kill(daemon, 0) == 0;
-        const int error = errno;
-        if (outlived)
-            kill(daemon, SIGKILL);
-        if (signal != SIGKILL) {
-            EXPECT_FALSE(outlived) << "the daemon outlived the stop";
-            EXPECT_EQ(ESRCH, error);
+        // No child outlives the scheduler. A stop ends the daemon and the
+        // timeout too, and reaps them before the scheduler ends: their pids
+        // name no process. A kill leaves them to the guard, which knows only
+        // the task's group (under systemd the service's control group ends
+        // them).
+        for (const pid_t leftBehind : {daemon, timeout}) {
+            const bool outlived = kill(leftBehind, 0) == 0;
+            const int error = errno;
+            // Each leads a group of its own, with what it started.
+            if (outlived)
+                kill(-leftBehind, SIGKILL);
+            if (signal != SIGKILL) {
+                EXPECT_FALSE(outlived) << leftBehind << " outlived the stop";
+                EXPECT_EQ(ESRCH, error);
+            }
         }
         EXPECT_TRUE(
             WaitFor("the task's script and child to end", [&] { return !IsRunning(script) && !IsRunning(child); }));

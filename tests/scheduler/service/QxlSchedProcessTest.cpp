@@ -520,6 +520,39 @@ TEST_F(QxlSchedProcessTest, AnIniPasswordThatCannotBeDescrambledIsSaidAndNoOther
     EXPECT_NE(ReadWholeFile(logFile_).find("Unable to descramble the ini file password: "), std::string::npos);
 }
 
+// A FIFO planted at the ini file's or the key file's name holds no start:
+// each is refused at once, named, and the scheduler starts on what it has.
+TEST_F(QxlSchedProcessTest, AFifoAtTheIniFileOrTheKeyFileIsRefusedAtOnceNamingIt)
+{
+    const std::string keyFile = folder_ / "keys";
+    const std::string ini = folder_ / "bin/QxlSched_debug.ini";
+    // Without an ini file "-debug" keeps its log in the state folder.
+    setenv("XDG_STATE_HOME", (folder_ / "state").c_str(), 1);
+    struct Case {
+        const char* name;
+        std::string fifo;
+        std::string shown;
+    };
+    for (const Case& c : {Case {"the ini file", ini, "Ini file " + ini + " cannot be read: it is a FIFO"},
+                          Case {"the key file", keyFile, "Cannot open key file " + keyFile + ": it is a FIFO"}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(ini);
+        folder_.Write("bin/QxlSched_debug.ini",
+                      "[Service]\nLogfile=" + logFile_ + "\nRefresh Interval=1\nVersion=5000000\nKey File=" + keyFile +
+                          "\n\n[Odbc]\nODBC=qxl_none\nPassword=x\n");
+        std::filesystem::remove(c.fifo);
+        qxtest::PlantFifo(c.fifo);
+        const std::string shownFile = folder_ / "shown.out";
+        const int shown = open(shownFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        SpawnWith({"-debug"}, std::string(), shown);
+        close(shown);
+        EXPECT_TRUE(WaitForText(shownFile, c.shown)) << ReadWholeFile(shownFile);
+        ASSERT_EQ(0, kill(child_, SIGTERM));
+        EXPECT_EQ(0, WaitForExit());
+        std::filesystem::remove(c.fifo);
+    }
+}
+
 TEST(QxlSchedUnitFile, PassesSystemdVerification)
 {
     if (access("/usr/bin/systemd-analyze", X_OK) != 0 && access("/bin/systemd-analyze", X_OK) != 0)

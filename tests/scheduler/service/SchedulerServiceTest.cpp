@@ -260,7 +260,7 @@ TEST_F(SchedulerServiceTest, AnIniFileThatCannotBeReadIsNamedWithItsReason)
     ReadSettingsAndOpenLog(context, {});
     log.CloseLogFile();
     const std::vector<std::string> problems {
-        "Ini file " + file + " cannot be read: Is a directory",
+        "Ini file " + file + " cannot be read: it is a directory",
         "No ini file could be read (looked for " + file + " and " + (folder / "etc/Quorix/Scheduler/QxlSched_svc.ini") +
             "): the scheduler runs on its built-in settings (data source \"qxl\", user \"oracle\", scheduler name "
             "\"WIN001\", log file " +
