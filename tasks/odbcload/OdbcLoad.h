@@ -73,7 +73,7 @@ private:
     // OdbcLoadSource.cpp
     bool CompleteSelect();
     bool SubstituteLoadStatement();
-    bool ReplaceStatementParameters(std::string& text, const char* what);
+    bool ReplaceWhereClauseParameters();
     // The source's database, for the parameter values of the statements
     // that run there.
     StatementDatabase SourceDatabase();

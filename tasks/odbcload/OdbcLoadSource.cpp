@@ -66,12 +66,14 @@ bool OdbcLoad::SubstituteLoadStatement()
     }
 }
 
-// The repository parameters of a where clause and a load statement may hold
-// what anyone wrote into a trigger file: their values stay data of the
-// statement as the source's database reads it (SqlValueContext), and a value
-// that cannot is refused with the parameter's name.
-bool OdbcLoad::ReplaceStatementParameters(std::string& text, const char* what)
+// The repository parameters of the where clause may hold what anyone wrote
+// into a trigger file: their values stay data of the statement as the
+// source's database reads it (SqlValueContext), and a value that cannot is
+// refused with the parameter's name. (The load statement gets its values in
+// the one pass of its substitution.)
+bool OdbcLoad::ReplaceWhereClauseParameters()
 {
+    std::string& text = whereClause_;
     SqlValueContext values(SourceDatabase());
     std::string refusal;
     try {
@@ -80,9 +82,9 @@ bool OdbcLoad::ReplaceStatementParameters(std::string& text, const char* what)
     } catch (const SubstitutedValueRefused& refused) {
         refusal = refused.what();
     }
-    Log(LogLevel::Error, "Task %d Failure handling Parameter Replace for %s:%s", task_.task.taskKey, what,
+    Log(LogLevel::Error, "Task %d Failure handling Parameter Replace for where clause:%s", task_.task.taskKey,
         (refusal.empty() ? text : refusal).c_str());
-    FailAndReleaseSource(std::string("Failure handling Parameter Replace for ") + what + ". " + refusal);
+    FailAndReleaseSource("Failure handling Parameter Replace for where clause. " + refusal);
     return false;
 }
 
@@ -91,7 +93,7 @@ bool OdbcLoad::CompleteSelect()
     const std::int32_t taskKey = task_.task.taskKey;
     if (whereClause_.find("$P") != std::string::npos) {
         Log(LogLevel::Trace, "Task %d Where Clause Before Parameter Replace:%s", taskKey, whereClause_.c_str());
-        if (!ReplaceStatementParameters(whereClause_, "where clause"))
+        if (!ReplaceWhereClauseParameters())
             return false;
     }
     if (!whereClause_.empty())
