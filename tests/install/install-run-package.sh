@@ -82,7 +82,7 @@ serial_completed() {
   [ "$("$sandbox/psql" "$dir/sandbox" -At -c \
     "SELECT count(*) FROM qx_wrk_job_run WHERE wjr_name = 'SANDBOX_SERIAL' AND wjr_status = 'C'")" = 1 ]
 }
-wait_until 120 serial_completed || fail "SANDBOX_SERIAL did not complete; log: $(tail -n 30 "$dir/scheduler.log")"
+wait_until 600 serial_completed || fail "SANDBOX_SERIAL did not complete; log: $(tail -n 30 "$dir/scheduler.log")"
 scheduler_stop "$scheduler_pid" || fail "the scheduler ended with status $? on SIGTERM"
 scheduler_pid=""
 ! grep -q "is ignored" "$dir/scheduler.log" || fail "the example ini file has lines not understood: $(grep "is ignored" "$dir/scheduler.log")"

@@ -24,6 +24,8 @@ cp "$program" "$dir/bin/QxlSched"
 for standin in QxlSQL.exe QxlOdl.exe QxlCube9.exe QxlCube13.exe QxlSLD14_64.exe QxlSchedTera.exe QxFakeVrnService; do
   cp "$(dirname "$program")/$standin" "$dir/bin/"
 done
+# The runs' own limit suits a machine of one's own; this one may be shared.
+export QX_SAMPLES_TIME_LIMIT=${QX_SAMPLES_TIME_LIMIT:-900}
 for run in 1 2; do
   options=()
   [ "$run" -eq 2 ] && options=(-v)

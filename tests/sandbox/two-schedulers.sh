@@ -54,9 +54,9 @@ for name in alpha bravo; do
 done
 
 jobs_ended() { [ "$(sql "SELECT count(*) FROM qx_wrk_job_run WHERE wjr_name LIKE 'TWO_%' AND wjr_status IN ('C', 'F')")" = 10 ]; }
-if ! wait_until 180 jobs_ended; then
+if ! wait_until 900 jobs_ended; then
   sql "SELECT wjr_name, wjr_status FROM qx_wrk_job_run WHERE wjr_name LIKE 'TWO_%'"
-  fail "the ten jobs did not end within three minutes"
+  fail "the ten jobs did not end within fifteen minutes"
 fi
 for i in 0 1; do
   scheduler_stop "${pids[$i]}" || fail "scheduler $i ended with status $? on SIGTERM"

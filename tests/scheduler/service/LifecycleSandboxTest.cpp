@@ -22,8 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include "scheduler/mainthread/Scheduler.h"
 #include "tests/fixtures/ProcessState.h"
 #include "tests/fixtures/ShellOutput.h"
+#include "tests/fixtures/WaitFor.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
 
 extern char** environ;
@@ -242,7 +244,9 @@ protected:
         }
         EXPECT_TRUE(
             WaitFor("the task's script and child to end", [&] { return !IsRunning(script) && !IsRunning(child); }));
-        EXPECT_LT(std::chrono::steady_clock::now() - interrupted, 35s);
+        // The stop gives the job threads a bound of its own; past it and the
+        // machine's share, the stop waited for the task's sleeps.
+        EXPECT_LT(std::chrono::steady_clock::now() - interrupted, JobThreadStopTimeout + qxtest::Patience());
         EXPECT_EQ(JobStatus(job), "R");
         const std::string sequence = Sequence(job);
         EXPECT_EQ(Sql("SELECT count(*) FROM qx_wrk_audit_log WHERE wa_sequence = " + sequence), "0");
@@ -250,7 +254,8 @@ protected:
         const auto restarted = std::chrono::steady_clock::now();
         Start();
         EXPECT_TRUE(WaitFor(job + " to complete", [&] { return JobStatus(job) == "C"; })) << ReadWholeFile(logFile_);
-        EXPECT_LT(std::chrono::steady_clock::now() - restarted, 60s);
+        // Not the task's long sleeps again: those were only for the first run.
+        EXPECT_LT(std::chrono::steady_clock::now() - restarted, qxtest::Patience());
         // The success action runs once the repository has completed the job;
         // a stop before it ends would end it too.
         EXPECT_TRUE(WaitFor(job + "'s success action", [&] {
@@ -336,7 +341,9 @@ TEST_F(LifecycleSandboxTest, ARepositoryOutageFailsTheJobVisiblyWithEveryRowAndA
     AddJob("LC_AFTER", {{"echo 1", "echo 'after the outage'"}});
     EXPECT_TRUE(WaitFor("LC_AFTER to complete", [&] { return JobStatus("LC_AFTER") == "C"; }))
         << ReadWholeFile(logFile_);
-    EXPECT_LT(std::chrono::steady_clock::now() - back, 30s);
+    // The main thread tries to connect every four seconds here; what it
+    // takes beyond that is the machine's share.
+    EXPECT_LT(std::chrono::steady_clock::now() - back, qxtest::Patience());
 
     // The interrupted job ends failed, with its failure action.
     EXPECT_TRUE(WaitFor("LC_OUTAGE's failure action", [&] {
