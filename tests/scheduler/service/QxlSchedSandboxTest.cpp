@@ -145,17 +145,20 @@ TEST_F(QxlSchedSandboxTest, ConnectsReportsPollsStartsJobsSuspendsAndStops)
               "1\n");
 
     // A job whose first thread cannot connect is put back to waiting.
-    // It becomes due a few seconds later, once new connections are refused.
-    // It comes first in the poll and no other job is due then: a suspended
-    // job is due again at once, and one that came first would be the only
-    // job the poll ever answers.
+    // The scheduler is held still while the job becomes due and new
+    // connections are refused, so that it polls only once both hold, however
+    // long the two take on a busy machine. The job comes first in the poll
+    // and no other job is due then: a suspended job is due again at once,
+    // and one that came first would be the only job the poll ever answers.
+    ASSERT_EQ(kill(child_, SIGSTOP), 0);
     RepositorySql("SELECT qx_sandbox_add_script('mt_suspend_1', ARRAY['echo 1', 'echo done']); "
                   "SELECT qx_sandbox_add_job('MT_SUSPEND', 'SANDBOX', 1, false, '', '', ARRAY['mt_suspend_1']); "
                   "UPDATE qx_wrk_job_ctrl SET wjc_start_after = localtimestamp + interval '1 day' "
                   "WHERE wjc_status = 'W' AND wjc_name <> 'MT_SUSPEND'; "
-                  "UPDATE qx_wrk_job_ctrl SET wjc_start_after = localtimestamp + interval '3 seconds', "
+                  "UPDATE qx_wrk_job_ctrl SET wjc_start_after = localtimestamp, "
                   "wjc_priority = -1 WHERE wjc_name = 'MT_SUSPEND'");
     Sql("postgres", "ALTER DATABASE \\\"QxSandbox_SQLS\\\" ALLOW_CONNECTIONS false");
+    ASSERT_EQ(kill(child_, SIGCONT), 0);
     ASSERT_TRUE(WaitForLog("Job MT_SUSPEND Suspended")) << ReadWholeFile(logFile_);
     EXPECT_TRUE(WaitForLog("Could not establish ODBC connection for Sequence"));
 
