@@ -81,7 +81,12 @@ private:
     // The source's statement read through one of its database's own that
     // hands out what its driver would change as the source's own text
     // (PostgreSqlSource.h, SqliteSource.h).
-    void ReadAsSourceText();
+    // False when the load failed.
+    bool ReadAsSourceText();
+    // Which of the statement's columns of the SQL types are booleans;
+    // nothing when the server cannot tell.
+    std::optional<std::vector<bool>> PostgreSqlBooleans(const std::string& body,
+                                                        const std::vector<Quorix::Odbc::SQLSMALLINT>& sqlTypes);
     bool DriverChangesColumn(Quorix::Odbc::SQLSMALLINT sqlType) const;
     bool DescribeAndBind();
     void FailAndReleaseSource(const std::string& message);

@@ -352,6 +352,8 @@ OracleDirectPath::Step OracleDirectPath::SetValue(std::int32_t position, std::st
         AppendBinaryText(value, false, text);
     else if (!null && index < types_.size() && types_[index].date)
         text = FitTimeFraction(value, types_[index].fractionDigits, FractionFit::Round);
+    else if (!null && form == ValueForm::Boolean && index < types_.size() && types_[index].numeric)
+        text = BooleanDigit(value);
     else if (!null)
         text = value;
     const bool empty = null || text.empty();

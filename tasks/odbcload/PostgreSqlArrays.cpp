@@ -53,16 +53,19 @@ std::string StoredName(const std::string& written)
 
 }  // namespace
 
-void PostgreSqlArrayText(const RowBatch& batch, std::size_t column, ValueForm form, std::string& text)
+void PostgreSqlArrayText(const RowBatch& batch, std::size_t column, const ColumnBinding& binding, std::string& text)
 {
-    // Bytes are written in their text form first.
+    // Bytes and booleans are written in their text for the column first.
     std::string forms;
     std::vector<std::size_t> ends;
-    if (form == ValueForm::Bytes) {
+    if (binding.HeldAs() != ValueForm::Text) {
         ends.reserve(batch.Rows());
         for (std::size_t row = 0; row < batch.Rows(); ++row) {
-            if (!batch.IsNull(row, column))
-                AppendBinaryText(batch.Value(row, column), true, forms);
+            const std::string_view value = batch.IsNull(row, column) ? std::string_view() : batch.Value(row, column);
+            if (binding.HeldAs() == ValueForm::Bytes)
+                AppendBinaryText(value, true, forms);
+            else
+                binding.AppendValue(value, forms);
             ends.push_back(forms.size());
         }
     }

@@ -502,7 +502,7 @@ WrittenRows TargetRowWriter::Write(const Plan& plan, SessionConnection& connecti
         arrays.resize(batch.Columns());
         std::vector<SQLLEN> lengths(batch.Columns());
         for (std::size_t column = 0; column < batch.Columns(); ++column) {
-            PostgreSqlArrayText(batch, column, plan.bindings[column].HeldAs(), arrays[column]);
+            PostgreSqlArrayText(batch, column, plan.bindings[column], arrays[column]);
             lengths[column] = static_cast<SQLLEN>(arrays[column].size());
             statement.BindParameter(static_cast<SQLUSMALLINT>(column + 1), SQL_PARAM_INPUT, SQL_C_BINARY,
                                     SQL_LONGVARBINARY, arrays[column].size(), 0, arrays[column].data(), lengths[column],

@@ -155,6 +155,8 @@ void ColumnBinding::AppendValue(std::string_view value, std::string& out) const
 {
     if (form_ == ValueForm::Bytes && !sendsBytes_)
         AppendBinaryText(value, postgreSqlText_, out);
+    else if (form_ == ValueForm::Boolean && family_ != Family::Text)
+        out += BooleanDigit(value);
     else if (family_ == Family::Time)
         out += FitTimeFraction(value, fractionDigits_, truncateFractions_ ? FractionFit::Truncate : FractionFit::Round);
     else
@@ -230,6 +232,11 @@ std::string RefusedValueCause(std::int32_t sourceRow, const std::string& column,
                        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
                    })));
     return cause + ": ";
+}
+
+std::string_view BooleanDigit(std::string_view text)
+{
+    return text == "t" ? "1" : text == "f" ? "0" : text;
 }
 
 void AppendBinaryText(std::string_view bytes, bool postgreSqlForm, std::string& out)

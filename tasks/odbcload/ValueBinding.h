@@ -19,9 +19,10 @@
 #include "OdbcClientLib/QxOdbcSqlTypes.h"
 #include "tasks/odbcload/DateTimeText.h"
 
-// How a value is held on its way: the source driver's text (UTF-8) or the
-// bytes of a binary column.
-enum class ValueForm { Text, Bytes };
+// How a value is held on its way: the source driver's text (UTF-8), the
+// bytes of a binary column, or a PostgreSQL boolean as its own text (t or
+// f), which a text column takes as it is and any other as 1 or 0.
+enum class ValueForm { Text, Bytes, Boolean };
 
 // How the values of a source column of the SQL type are held.
 ValueForm SourceValueForm(Quorix::Odbc::SQLSMALLINT sqlType);
@@ -67,7 +68,8 @@ public:
     // Bytes go as bytes (SQL_C_BINARY); everything else as text (SQL_C_CHAR).
     bool SendsBytes() const { return sendsBytes_; }
     // The value as it is sent: bytes for a binary column as they are, and
-    // for any other column as the target database's text of them; a time
+    // for any other column as the target database's text of them; a
+    // boolean for a column of another type than text as 1 or 0; a time
     // fraction finer than the column holds fitted to its digits; any other
     // text as it is.
     void AppendValue(std::string_view value, std::string& out) const;
@@ -110,6 +112,10 @@ int NumberFractionDigits(std::string_view text);
 // value by its first 60 bytes and its length ("value 'V' of N characters:
 // "), or "Source row R: " without a column.
 std::string RefusedValueCause(std::int32_t sourceRow, const std::string& column, std::string_view value);
+
+// A boolean's text (t or f) as the digit that columns of numbers and bits
+// take (1 or 0); any other text as it is.
+std::string_view BooleanDigit(std::string_view text);
 
 // Bytes as text: PostgreSQL's form ("\x" and lower-case hex digits) or
 // ODBC's (upper-case hex digits), which SQL Server, Oracle, DB2 and

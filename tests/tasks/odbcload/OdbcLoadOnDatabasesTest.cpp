@@ -689,6 +689,11 @@ TEST_F(OdbcLoadOnDatabases, SourceValuesArriveExactlyOrTheLoadFailsNamingThem)
         {"numeric", "1234567890123456789012345678901234567890", "numeric(38)", refused},
         {"bytea", "'\\x00ff10'", "bytea"},
         {"uuid", "'A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11'", "uuid"},
+        // A boolean's own text is t or f (its cast to text says true).
+        {"boolean", "true", "boolean", "=", "t"},
+        {"boolean", "false", "integer", "0", "f"},
+        {SourceSchema + ".sure", "true", "smallint", "1", "t"},
+        {"boolean[]", "ARRAY[true, false]", "boolean[]", "=", "{t,f}"},
         {"text", "NULL", "integer"},
         {"text", "''", "integer", refused},
     };
@@ -716,6 +721,9 @@ TEST_F(OdbcLoadOnDatabases, SourceValuesArriveExactlyOrTheLoadFailsNamingThem)
         {"VARCHAR(10)", "CAST(X'41FF42C37A' AS TEXT)", "varchar(10)", "A\uFFFDB\uFFFDz", "A\uFFFDB\uFFFDz"},
         {"VARCHAR(10)", "NULL", "integer"},
     };
+    // A domain of a domain of boolean.
+    target_.Execute("CREATE DOMAIN " + SourceSchema + ".truth AS boolean");
+    target_.Execute("CREATE DOMAIN " + SourceSchema + ".sure AS " + SourceSchema + ".truth");
     Sql sqliteSource("qx_load_sqlite");
     const std::vector<std::pair<std::string, const std::vector<Case>*>> sources = {{"qx_load_pg", &postgreSql},
                                                                                    {"qx_load_sqlite", &sqlite}};
