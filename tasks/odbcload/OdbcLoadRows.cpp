@@ -8,9 +8,11 @@
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
+#include "common/Utf8Codec.h"
 #include "rdbms/SessionError.h"
 #include "repository/RepositoryText.h"
 #include "tasks/odbcload/OracleDirectPath.h"
+#include "tasks/odbcload/SqliteSource.h"
 #include "tasks/odbcload/TargetRowWriter.h"
 
 using namespace Quorix::Odbc;
@@ -28,8 +30,8 @@ bool OdbcLoad::ReadFetchedRow(std::int32_t rowNumber)
     Quorix::Rdbms::SessionStatement& statement = source_.Statement();
     const Quorix::Rdbms::DataForm textForm =
         source_.Facts().utf8Text ? Quorix::Rdbms::DataForm::DriverText : Quorix::Rdbms::DataForm::Text;
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-        SourceColumn& column = columns_[i];
+    for (std::size_t i = 0; i < columns_.size() + storedBytes_.size(); ++i) {
+        SourceColumn& column = ResultColumn(i);
         if (column.inPieces) {
             SQLLEN length = 0;
             const SQLRETURN rc = statement.GetData(
@@ -52,6 +54,29 @@ bool OdbcLoad::ReadFetchedRow(std::int32_t rowNumber)
         const std::string message = Format("Column '%s' of row %d holds more than %lld bytes", column.name.c_str(),
                                            rowNumber, static_cast<long long>(capacity));
         Log(LogLevel::Connection, "Fetch error on read source table. error %s. %s", "01004", message.c_str());
+        fetchFailure_ = message;
+        return false;
+    }
+    return TakeStoredBytes(rowNumber);
+}
+
+bool OdbcLoad::TakeStoredBytes(std::int32_t rowNumber)
+{
+    for (std::size_t i = 0; i < storedBytes_.size(); ++i) {
+        const SourceColumn& stored = storedBytes_[i];
+        if (stored.indicator == SQL_NULL_DATA)
+            continue;
+        SourceColumn& column = columns_[storedBytesOf_[i]];
+        const std::string_view digits(stored.buffer.data(), static_cast<std::size_t>(stored.indicator));
+        const std::size_t length = SqliteStoredBytes(digits, column.buffer);
+        const std::string_view bytes(column.buffer.data(), length);
+        column.indicator = static_cast<std::int64_t>(length);
+        if (Quorix::Utf8Codec::IsValid(bytes))
+            continue;
+        // Bytes that are no text would arrive changed.
+        const std::string message = Format("Column '%s' of row %d holds %zu bytes that are not UTF-8 text",
+                                           column.name.c_str(), rowNumber, length);
+        Log(LogLevel::Connection, "Fetch error on read source table. %s", message.c_str());
         fetchFailure_ = message;
         return false;
     }

@@ -202,6 +202,10 @@ bool OdbcLoad::ReadAsSourceText()
     if (!marked(asText) && !marked(booleans))
         return true;
     selectText_ = postgreSql ? PostgreSqlTextStatement(body, asText, booleans) : SqliteRoundTripStatement(body, asText);
+    if (!postgreSql)
+        for (std::size_t i = 0; i < asText.size(); ++i)
+            if (asText[i])
+                storedBytesOf_.push_back(i);
     sourceNames_ = std::move(names);
     sourceForms_ = std::move(forms);
     Log(LogLevel::Trace, "Task %d Values its driver would change are read as the source's own text",
@@ -228,6 +232,11 @@ bool OdbcLoad::ExecuteSelect()
     return true;
 }
 
+SourceColumn& OdbcLoad::ResultColumn(std::size_t index)
+{
+    return index < columns_.size() ? columns_[index] : storedBytes_[index - columns_.size()];
+}
+
 bool OdbcLoad::DescribeAndBind()
 {
     Quorix::Rdbms::SessionStatement& statement = source_.Statement();
@@ -240,7 +249,11 @@ bool OdbcLoad::DescribeAndBind()
         return false;
     }
 
-    columns_.resize(static_cast<std::size_t>(count));
+    // The values' columns, then those of the stored bytes of some of them.
+    const std::size_t results = static_cast<std::size_t>(count);
+    const std::size_t values = std::max(results, storedBytesOf_.size()) - storedBytesOf_.size();
+    columns_.resize(values);
+    storedBytes_.resize(results - values);
     // A connection that limits the row it carries (the bridge, which fetches
     // rows ahead) carries no value after the fetch: every column is bound.
     // Elsewhere long and wide columns, and every column after the first of
@@ -249,19 +262,18 @@ bool OdbcLoad::DescribeAndBind()
     const std::optional<std::uint64_t> maxRowSize = source_.Connection().MaxRowSize(static_cast<SQLUSMALLINT>(count));
     bool inPieces = false;
     std::int64_t neededRowSize = 0;
-    for (SQLSMALLINT i = 0; i < count; ++i) {
-        SourceColumn& column = columns_[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < results; ++i) {
+        SourceColumn& column = ResultColumn(i);
         SQLLEN displaySize = 0;
         const SQLUSMALLINT number = static_cast<SQLUSMALLINT>(i + 1);
         const DescribedColumn described =
             DescribeResultColumn(statement, number, ColumnNameCapacity).value_or(DescribedColumn {});
         statement.ColumnDisplaySize(number, &displaySize);
-        column.name = static_cast<std::size_t>(i) < sourceNames_.size() ? sourceNames_[static_cast<std::size_t>(i)]
-                                                                        : described.name;
+        column.name = i < values ? (i < sourceNames_.size() ? sourceNames_[i] : described.name)
+                                 : columns_[storedBytesOf_[i - values]].name;
         // The statement read through another describes the source's own
         // columns no longer.
-        column.form = static_cast<std::size_t>(i) < sourceForms_.size() ? sourceForms_[static_cast<std::size_t>(i)]
-                                                                        : SourceValueForm(described.sqlType);
+        column.form = i < sourceForms_.size() ? sourceForms_[i] : SourceValueForm(described.sqlType);
         // The driver would answer such a column in its own changed text.
         if (serverTextRefused_ && DriverChangesColumn(described.sqlType)) {
             const std::string message =
@@ -289,8 +301,8 @@ bool OdbcLoad::DescribeAndBind()
         return false;
     }
 
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-        SourceColumn& column = columns_[i];
+    for (std::size_t i = 0; i < results; ++i) {
+        SourceColumn& column = ResultColumn(i);
         if (column.inPieces) {
             Log(LogLevel::Trace, "Task %d Column '%s' is read whole, in pieces", task_.task.taskKey,
                 column.name.c_str());

@@ -163,9 +163,16 @@ void ColumnBinding::AppendValue(std::string_view value, std::string& out) const
         out.append(value);
 }
 
-bool ColumnBinding::Holds(std::string_view value) const
+std::optional<ValueRefusal> ColumnBinding::Refusal(std::string_view value) const
 {
-    return !exactForm_ || form_ == ValueForm::Bytes || IsExactDateTime(value, *exactForm_);
+    if (form_ == ValueForm::Bytes)
+        return std::nullopt;
+    if (exactForm_ && !IsExactDateTime(value, *exactForm_))
+        return ValueRefusal {"22007",
+                             "Not a date or time of the form yyyy-mm-dd hh:mm:ss.fff, which the column holds as it is"};
+    if (postgreSqlText_ && value.find('\0') != std::string_view::npos)
+        return ValueRefusal {"22021", "A text holding a NUL, which PostgreSQL holds in no column"};
+    return std::nullopt;
 }
 
 std::string ColumnBinding::Value(std::string_view value) const
@@ -223,8 +230,11 @@ std::string RefusedValueCause(std::int32_t sourceRow, const std::string& column,
 {
     if (column.empty())
         return Format("Source row %d: ", sourceRow);
-    std::string cause = Format("Source row %d, column %s, value ", sourceRow, column.c_str()) +
-        QuoteSqlLiteral(CutTo(value, ShownValueLength));
+    // A NUL would end the message where it is read as a C string.
+    std::string shown = CutTo(value, ShownValueLength);
+    for (std::size_t at = 0; (at = shown.find('\0', at)) != std::string::npos; at += 2)
+        shown.replace(at, 1, "\\0");
+    std::string cause = Format("Source row %d, column %s, value ", sourceRow, column.c_str()) + QuoteSqlLiteral(shown);
     // A longer value is named by its start and its length.
     if (value.size() > ShownValueLength)
         cause +=

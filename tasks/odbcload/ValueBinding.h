@@ -59,6 +59,12 @@ struct BoundType {
     Quorix::Odbc::SQLSMALLINT decimalDigits;
 };
 
+// Why a value is refused before it is sent: its SQLSTATE and reason.
+struct ValueRefusal {
+    const char* state;
+    const char* reason;
+};
+
 // The values of one source column bound for one target column.
 class ColumnBinding {
 public:
@@ -83,10 +89,12 @@ public:
     BoundType Type(std::size_t length, int fractionDigits) const;
     // The declaration depends on the values' fraction digits.
     bool TakesFractionDigits() const { return fractionFromValues_; }
-    // The column holds the text as it is. False only for a date or time in
+    // Why the column would not hold the value as it is: a date or time in
     // another form than the column's where the server reads the text by its
-    // own rules (DateTimeText.h).
-    bool Holds(std::string_view value) const;
+    // own rules (DateTimeText.h), or on PostgreSQL a text holding a NUL,
+    // which it holds in no column and its driver would cut there. Nothing
+    // where it holds the value.
+    std::optional<ValueRefusal> Refusal(std::string_view value) const;
 
 private:
     enum class Family { Text, Binary, Exact, Declared, Time };
@@ -110,7 +118,7 @@ int NumberFractionDigits(std::string_view text);
 
 // What a failure names: "Source row R, column C, value 'V': ", a longer
 // value by its first 60 bytes and its length ("value 'V' of N characters:
-// "), or "Source row R: " without a column.
+// "), a NUL in it as \0, or "Source row R: " without a column.
 std::string RefusedValueCause(std::int32_t sourceRow, const std::string& column, std::string_view value);
 
 // A boolean's text (t or f) as the digit that columns of numbers and bits

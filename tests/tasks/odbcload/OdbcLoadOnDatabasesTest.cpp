@@ -913,6 +913,54 @@ TEST_F(OdbcLoadOnDatabases, SqliteSourcesLoadTheirTextsWholeWhateverSizeTheirCol
               target_.Scalar("SELECT concat_ws(',', md5('short'), md5('short too'), md5(repeat('x', 20000)))"));
 }
 
+// What SQLite stores as a blob in a column of another type, or as a text
+// holding a NUL, is read as its stored bytes (its driver would cut the text
+// at the NUL and hand out a blob as a literal): bytes that are text arrive
+// as that text; others fail the load naming the row and column; a NUL fails
+// where the target cannot hold it.
+TEST_F(OdbcLoadOnDatabases, SqliteBlobsAndTextsWithANulArriveAsTheirStoredBytesOrFailNamingThem)
+{
+    struct Case {
+        std::string sourceType;
+        std::string value;  // SQLite's literal
+        std::string targetType;
+        std::string arrived;  // the target's text of the value; empty where the load fails
+        std::string failure;  // the start of the load's message
+    };
+    const std::vector<Case> cases = {
+        {"TEXT", "X'C3A4'", "text", "\u00e4", ""},
+        {"INTEGER", "X'3132'", "integer", "12", ""},
+        {"TEXT", "X'00FF41'", "bytea", "",
+         "Fetch error on read of source data after 0 rows. Column 'v' of row 2 holds 3 bytes that are not UTF-8 "
+         "text"},
+        {"TEXT", "'a' || char(0) || 'b'", "text", "",
+         "Failed on insert after 0 rows. Source row 2, column v, value 'a\\0b': A text holding a NUL, which "
+         "PostgreSQL holds in no column"},
+    };
+    Sql sqlite("qx_load_sqlite");
+    // Read in pieces, and bound through the bridge.
+    const std::map<std::string, int> sources = {{"64", AddSource("qx_load_sqlite", "64")},
+                                                {"32", AddSource("qx_load_sqlite", "32")}};
+    for (std::size_t i = 0; i < 2 * cases.size(); ++i) {
+        const Case& c = cases[i % cases.size()];
+        const std::string architecture = i < cases.size() ? "64" : "32";
+        SCOPED_TRACE(c.value + " " + c.sourceType + " into " + c.targetType + " " + architecture);
+        const std::string name = Format("odbcload_stored_%zu_", i) + Suffix;
+        sqlite.Execute("CREATE TABLE " + name + " (id INTEGER, v " + c.sourceType + ")");
+        sqlite.Execute("INSERT INTO " + name + " VALUES (1, NULL), (2, " + c.value + ")");
+        target_.Execute("CREATE TABLE public." + name + " (id integer, v " + c.targetType + ")");
+        const auto task = Load(AddLoadTable(name, sources.at(architecture), "O", name, {}, "id, v"));
+        if (c.failure.empty()) {
+            EXPECT_EQ(task->exchange.message, "2 rows loaded via ODBC into " + name);
+            EXPECT_EQ(target_.Scalar("SELECT v::text FROM public." + name + " WHERE id = 2"), c.arrived);
+        } else {
+            EXPECT_EQ(task->exchange.status, -2);
+            EXPECT_THAT(task->exchange.message, StartsWith(c.failure));
+            EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + name), "0");
+        }
+    }
+}
+
 TEST_F(OdbcLoadOnDatabases, DatabaseLinkLoadsLetTheTargetReadItsSource)
 {
     target_.Execute("CREATE TABLE " + SourceSchema +
