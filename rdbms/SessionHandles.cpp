@@ -19,13 +19,15 @@ using namespace Odbc;
 namespace {
 
 constexpr std::size_t FirstPieceBytes = 64 * 1024;
+// The most UTF-16 space kept from one value for the next.
+constexpr std::size_t KeptWideBytes = 1 << 20;
 
 // SQLGetData in pieces into `units` (grown to the value, never shrunk) as
 // the C type; `filled` gets the value's length in units, or SQL_NULL_DATA.
-template <typename Unit>
-SQLRETURN GetDataInPieces(SQLHSTMT handle, SQLUSMALLINT column, SQLSMALLINT cType, std::vector<Unit>& units,
-                          SQLLEN& filled)
+template <typename Units>
+SQLRETURN GetDataInPieces(SQLHSTMT handle, SQLUSMALLINT column, SQLSMALLINT cType, Units& units, SQLLEN& filled)
 {
+    using Unit = typename Units::value_type;
     // Texts end with a NUL in each piece; bytes do not.
     const std::size_t terminator = cType == SQL_C_BINARY ? 0 : 1;
     units.resize(std::max(units.size(), FirstPieceBytes / sizeof(Unit)));
@@ -267,7 +269,7 @@ SQLRETURN SessionStatement::Fetch()
     return rc;
 }
 
-SQLRETURN SessionStatement::GetData(SQLUSMALLINT column, DataForm form, std::vector<char>& value, SQLLEN& length)
+SQLRETURN SessionStatement::GetData(SQLUSMALLINT column, DataForm form, std::string& value, SQLLEN& length)
 {
     if (form != DataForm::Text)
         return GetDataInPieces(handle_, column, form == DataForm::Bytes ? SQL_C_BINARY : SQL_C_CHAR, value, length);
@@ -277,10 +279,12 @@ SQLRETURN SessionStatement::GetData(SQLUSMALLINT column, DataForm form, std::vec
         length = units;
         return rc;
     }
-    const std::string text = Utf16ToUtf8(std::u16string_view(wideValue_.data(), static_cast<std::size_t>(units)));
-    value.resize(std::max(value.size(), text.size()));
-    std::copy(text.begin(), text.end(), value.begin());
-    length = static_cast<SQLLEN>(text.size());
+    value.clear();
+    AppendUtf16AsUtf8(std::u16string_view(wideValue_.data(), static_cast<std::size_t>(units)), value);
+    length = static_cast<SQLLEN>(value.size());
+    // A long value's UTF-16, twice its size, is not kept beside it.
+    if (wideValue_.size() * sizeof(SQLWCHAR) > KeptWideBytes)
+        std::vector<SQLWCHAR>().swap(wideValue_);
     return rc;
 }
 

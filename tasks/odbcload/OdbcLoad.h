@@ -41,7 +41,7 @@ struct SourceColumn {
     std::string name;
     ValueForm form = ValueForm::Text;
     std::int64_t displaySize = 0;
-    std::vector<char> buffer;
+    std::string buffer;
     std::int64_t indicator = 0;
     // Read in pieces, its buffer grown to each value; a bound column's value
     // longer than its buffer fails the load.

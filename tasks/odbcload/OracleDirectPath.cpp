@@ -357,9 +357,10 @@ OracleDirectPath::Step OracleDirectPath::SetValue(std::int32_t position, std::st
     else if (!null)
         text = value;
     const bool empty = null || text.empty();
-    std::string copy = text;
+    // The client reads the value when the row goes into the stream: it is
+    // kept in values_ until the next row.
     if (Oci::Succeeded(oci_->DirPathColArrayEntrySet(columnArray_, error_, 0, static_cast<std::uint16_t>(index),
-                                                     reinterpret_cast<unsigned char*>(copy.data()), Length(copy),
+                                                     reinterpret_cast<unsigned char*>(text.data()), Length(text),
                                                      empty ? Oci::EntryNull : Oci::EntryComplete)))
         return Step::Done;
     std::int32_t code = 0;

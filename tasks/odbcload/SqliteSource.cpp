@@ -52,7 +52,7 @@ std::string SqliteRoundTripStatement(std::string_view statement, const std::vect
     return WithStatement(" (" + names + ")", statement) + "SELECT " + list + storedBytes + " FROM " + Name;
 }
 
-std::size_t SqliteStoredBytes(std::string_view hexDigits, std::vector<char>& bytes)
+std::size_t SqliteStoredBytes(std::string_view hexDigits, std::string& bytes)
 {
     const auto nibble = [](char digit) {
         return static_cast<unsigned>(digit <= '9' ? digit - '0' : (digit | 0x20) - 'a' + 10) & 0x0F;

@@ -27,4 +27,4 @@ std::string SqliteRoundTripStatement(std::string_view statement, const std::vect
 
 // The bytes of SQLite's hex digits into `bytes` (grown, never shrunk);
 // their count.
-std::size_t SqliteStoredBytes(std::string_view hexDigits, std::vector<char>& bytes);
+std::size_t SqliteStoredBytes(std::string_view hexDigits, std::string& bytes);

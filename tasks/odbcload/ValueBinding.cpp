@@ -249,14 +249,22 @@ std::string_view BooleanDigit(std::string_view text)
     return text == "t" ? "1" : text == "f" ? "0" : text;
 }
 
-void AppendBinaryText(std::string_view bytes, bool postgreSqlForm, std::string& out)
+char* WriteHexDigits(std::string_view bytes, bool lowerCase, char* out)
 {
-    const char* digits = postgreSqlForm ? "0123456789abcdef" : "0123456789ABCDEF";
-    if (postgreSqlForm)
-        out += "\\x";
+    const char* digits = lowerCase ? "0123456789abcdef" : "0123456789ABCDEF";
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        out += digits[byte >> 4];
-        out += digits[byte & 0x0F];
+        *out++ = digits[byte >> 4];
+        *out++ = digits[byte & 0x0F];
     }
+    return out;
+}
+
+void AppendBinaryText(std::string_view bytes, bool postgreSqlForm, std::string& out)
+{
+    if (postgreSqlForm)
+        out += "\\x";
+    const std::size_t at = out.size();
+    out.resize(at + 2 * bytes.size());
+    WriteHexDigits(bytes, postgreSqlForm, out.data() + at);
 }

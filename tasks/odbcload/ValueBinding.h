@@ -129,3 +129,7 @@ std::string_view BooleanDigit(std::string_view text);
 // ODBC's (upper-case hex digits), which SQL Server, Oracle, DB2 and
 // Teradata read back as the same bytes.
 void AppendBinaryText(std::string_view bytes, bool postgreSqlForm, std::string& out);
+
+// Two hex digits a byte at `out`, lower or upper case; the end of what was
+// written.
+char* WriteHexDigits(std::string_view bytes, bool lowerCase, char* out);

@@ -287,7 +287,7 @@ TEST(SqliteSource, ReadsTheStatementThroughOneThatWritesRealsInRoundTripDigitsAn
         "CAST(printf('%!.16g', c2) AS REAL) = c2 THEN printf('%!.16g', c2) ELSE printf('%!.17g', c2) END ELSE "
         "c2 END, c3, CASE WHEN typeof(c1) = 'blob' OR instr(c1, char(0)) > 0 THEN hex(c1) END, CASE WHEN "
         "typeof(c2) = 'blob' OR instr(c2, char(0)) > 0 THEN hex(c2) END FROM qx_load_source");
-    std::vector<char> bytes(8, 'x');
+    std::string bytes(8, 'x');
     ASSERT_EQ(SqliteStoredBytes("00FF41a0", bytes), 4u);
     EXPECT_EQ(std::string(bytes.data(), 4), std::string("\x00\xFF\x41\xA0", 4));
 }
