@@ -22,6 +22,9 @@ namespace {
 constexpr std::size_t FetchMessageLength = 150;
 constexpr std::size_t InsertMessageLength = 120;
 constexpr std::int32_t BadDateFormatError = 1861;
+// The most space a column read in pieces keeps from one value for the
+// next.
+constexpr std::size_t KeptValueBytes = 1 << 20;
 
 }  // namespace
 
@@ -281,6 +284,10 @@ void OdbcLoad::LoadRows()
                 startBatch();
             }
         }
+        // A long value's space is not kept beside its copy on the way.
+        for (SourceColumn& column : columns_)
+            if (column.inPieces && column.buffer.size() > KeptValueBytes)
+                std::string().swap(column.buffer);
         previousRowEnd = Now();
         rc = statement.Fetch();
     }
