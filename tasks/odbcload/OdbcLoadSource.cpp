@@ -251,7 +251,14 @@ bool OdbcLoad::DescribeAndBind()
 
     // The values' columns, then those of the stored bytes of some of them.
     const std::size_t results = static_cast<std::size_t>(count);
-    const std::size_t values = std::max(results, storedBytesOf_.size()) - storedBytesOf_.size();
+    const std::size_t values = results - std::min(results, storedBytesOf_.size());
+    if (!storedBytesOf_.empty() && values != sourceNames_.size()) {
+        const std::string message = Format("The source's statement was read with %zu columns, not %zu", results,
+                                           sourceNames_.size() + storedBytesOf_.size());
+        Log(LogLevel::Connection, "%s", message.c_str());
+        FailAndReleaseSource(message);
+        return false;
+    }
     columns_.resize(values);
     storedBytes_.resize(results - values);
     // A connection that limits the row it carries (the bridge, which fetches
