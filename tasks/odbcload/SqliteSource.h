@@ -1,13 +1,14 @@
 #pragma once
-// A SQLite source read with its REAL values whole. Its driver hands out a
-// REAL in a text of 15 significant digits (0.30000000000000004 as 0.3, 2^53
-// as 9.00719925474099e+15), and parses that same text where a double is
-// asked for. So the load's statement is read through one that writes each
-// REAL value of a text column in as many digits as give back the same
-// double (15, 16 or 17); every other value passes unchanged. Its driver
+// A SQLite source read with its REAL values and stored bytes whole. Its
+// driver hands out a REAL in a text of 15 significant digits
+// (0.30000000000000004 as 0.3, 2^53 as 9.00719925474099e+15), and parses
+// that same text where a double is asked for. So the load's statement is
+// read through one that writes each REAL value of a text column in as many
+// digits as give back the same double (15, 16 or 17); every other value
+// passes unchanged. Its driver
 // also cuts a text at a NUL and hands out a blob as a literal (X'00FF41'):
-// so each text column is followed by one holding, in hex digits, the
-// stored bytes of such values, and NULL for every other value.
+// so after all columns comes, for each text column, one holding the stored
+// bytes of such values in hex digits, and NULL for every other value.
 
 #include <string>
 #include <string_view>
