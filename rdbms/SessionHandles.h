@@ -184,7 +184,7 @@ private:
                                          Odbc::SQLSMALLINT);
     std::string lastText_;
     SessionTextBindings textBindings_;
-    // The UTF-16 pieces of the text GetData reads.
+    // The UTF-16 pieces of the text GetData reads, converted one by one.
     std::vector<Odbc::SQLWCHAR> wideValue_;
 };
 

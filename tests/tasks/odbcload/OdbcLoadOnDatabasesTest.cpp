@@ -794,6 +794,9 @@ TEST_F(OdbcLoadOnDatabases, LongValuesArriveWholeOrTheLoadFailsNamingTheirRowCol
         {pg, "text", "repeat(chr(233), 40000)", "repeat(chr(233), 40000)", "varchar(40000)"},
         {pg, "text", "repeat(chr(233), 40000)", "repeat(chr(233), 40000)", "varchar(39999)", 40000},
         {pg, "text", tenMegabytes, tenMegabytes, "text"},
+        // Characters of two UTF-16 units, one of them cut between two of the
+        // pieces the text is read in.
+        {pg, "text", "repeat(chr(128512), 300000)", "repeat(chr(128512), 300000)", "text"},
         {pg, "bytea", "decode(repeat('00ff41', 349526), 'hex')", "decode(repeat('00ff41', 349526), 'hex')", "bytea"},
         {sqlite, "TEXT", "replace(hex(zeroblob(30000)), '0', 'x')", "repeat('x', 60000)", "text"},
         {sqlite, "TEXT", "replace(hex(zeroblob(25000)), '0', 'x')", "repeat('x', 50000)", "varchar(49999)", 50000},
