@@ -12,7 +12,8 @@
 // of its time (connect, select, fetch, batch filling, and the writer's time,
 // which runs beside the fetch), and the peak resident size of a process
 // running the load task on 100,000 and on 1,000,000 rows, on one of them,
-// and on one row holding a text of 10 MB (whether it arrived whole).
+// on one row holding a text of 10 MB and on one holding 1 MB of bytea
+// (whether each arrived whole).
 //
 //   odbc_load_bench [rows]      (default 1000000)
 
@@ -52,6 +53,7 @@ const std::string SourceDatabase = "qx_bench_source";
 constexpr int LiteralRows = 100'000;
 constexpr int SmallLoadRows = 100'000;
 constexpr int LongValueBytes = 10 << 20;
+constexpr int LongBinaryBytes = 1 << 20;
 const char* const Columns = "id, big, amount, ratio, name, note, at, day";
 
 std::string Psql(const std::string& database, const std::string& statement)
@@ -115,6 +117,11 @@ void Prepare(int rows)
                 "FROM generate_series(1, %d) i",
                 LongValueBytes / 32));
     Psql("qx_sandbox_target", "CREATE TABLE bench_load_long (id integer, body text)");
+    Psql(SourceDatabase,
+         Format("CREATE TABLE bench_bytes AS SELECT 1 AS id, decode(repeat('00ff41', %d), 'hex') "
+                "|| decode(repeat('7f', %d), 'hex') AS body",
+                LongBinaryBytes / 3, LongBinaryBytes % 3));
+    Psql("qx_sandbox_target", "CREATE TABLE bench_load_bytes (id integer, body bytea)");
 
     Psql("QxSandbox_SQLS",
          "WITH source AS (INSERT INTO qx_obj_object (oo_name, oo_type_key) VALUES ('Bench Source', 11) "
@@ -127,7 +134,8 @@ void Prepare(int rows)
     for (const LoadTable& load : {LoadTable {"bench_load", "bench_rows", Columns, ""},
                                   {"bench_load_small", "bench_rows", Columns, Format("WHERE id <= %d", SmallLoadRows)},
                                   {"bench_load_one", "bench_rows", Columns, "WHERE id = 1"},
-                                  {"bench_load_long", "bench_long", "id, body", ""}})
+                                  {"bench_load_long", "bench_long", "id, body", ""},
+                                  {"bench_load_bytes", "bench_bytes", "id, body", ""}})
         Psql("QxSandbox_SQLS",
              "WITH load_table AS (INSERT INTO qx_obj_object (oo_name, oo_type_key, oo_target_key) SELECT '" +
                  load.name +
@@ -247,6 +255,21 @@ LoadRun RunLoadTaskInChild(const char* program, const std::string& loadTable)
     return run;
 }
 
+// A load of one long value: its peak memory, its time and whether it
+// arrived whole, or why it did not load.
+std::string LongValueRun(const char* program, const std::string& loadTable, const std::string& sourceTable)
+{
+    try {
+        const LoadRun run = RunLoadTaskInChild(program, loadTable);
+        const std::string sourceMd5 = Psql(SourceDatabase, "SELECT md5(body) FROM " + sourceTable);
+        const std::string targetMd5 = Psql("qx_sandbox_target", "SELECT md5(body) FROM " + loadTable);
+        return Format("%8ld kB, %.2f s, %s", run.peakKilobytes, run.seconds,
+                      sourceMd5 == targetMd5 ? "arrived whole" : "arrived changed");
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
 double CopyPipe()
 {
     const std::string psql = SandboxScripts + "/psql " + SandboxDir + " -At";
@@ -333,16 +356,8 @@ int main(int argc, char** argv)
         // One value of 10 MB: its peak memory beside that of one short row,
         // or why it did not load.
         const LoadRun one = RunLoadTaskInChild(argv[0], "bench_load_one");
-        std::string longValue;
-        try {
-            const LoadRun run = RunLoadTaskInChild(argv[0], "bench_load_long");
-            const std::string sourceMd5 = Psql(SourceDatabase, "SELECT md5(body) FROM bench_long");
-            const std::string targetMd5 = Psql("qx_sandbox_target", "SELECT md5(body) FROM bench_load_long");
-            longValue = Format("%8ld kB, %.2f s, %s", run.peakKilobytes, run.seconds,
-                               sourceMd5 == targetMd5 ? "arrived whole" : "arrived changed");
-        } catch (const std::exception& error) {
-            longValue = error.what();
-        }
+        const std::string longValue = LongValueRun(argv[0], "bench_load_long", "bench_long");
+        const std::string longBinary = LongValueRun(argv[0], "bench_load_bytes", "bench_bytes");
         const int literalRows = std::min(rows, LiteralRows);
         const double literalSeconds = LiteralInserts(literalRows);
         // The loaded rows against those COPY moved: rows of either that the
@@ -368,6 +383,7 @@ int main(int argc, char** argv)
         std::printf("  %9d rows  %8ld kB\n", load.rows, load.peakKilobytes);
         std::printf("  %9d row   %8ld kB\n", one.rows, one.peakKilobytes);
         std::printf("  one text of %d bytes  %s\n", LongValueBytes, longValue.c_str());
+        std::printf("  one bytea of %d bytes  %s\n", LongBinaryBytes, longBinary.c_str());
         TrimmedShellOutput(SandboxScripts + "/stop " + SandboxDir + " >/dev/null 2>&1 || true");
         return 0;
     } catch (const std::exception& error) {

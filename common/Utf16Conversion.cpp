@@ -94,7 +94,13 @@ std::u16string Utf8ToUtf16(std::string_view text)
 std::string Utf16ToUtf8(std::u16string_view text)
 {
     std::string out;
-    out.reserve(text.size());
+    AppendUtf16AsUtf8(text, out);
+    return out;
+}
+
+void AppendUtf16AsUtf8(std::u16string_view text, std::string& out)
+{
+    out.reserve(out.size() + text.size());
     for (std::size_t pos = 0; pos < text.size();) {
         std::size_t end = pos;
         while (end < text.size() && text[end] < 0x80)
@@ -115,7 +121,6 @@ std::string Utf16ToUtf8(std::u16string_view text)
                            [&out](char32_t scalar) { Quorix::Utf8Codec::Append(out, scalar); });
         pos = end;
     }
-    return out;
 }
 
 std::u16string Utf16FromBytes(const void* data, std::size_t byteCount)

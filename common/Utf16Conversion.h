@@ -13,6 +13,8 @@ std::wstring Utf16ToWide(std::u16string_view text);
 
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+// The same appended to `out`, whose space is kept.
+void AppendUtf16AsUtf8(std::u16string_view text, std::string& out);
 
 // UTF-16 text from a raw buffer of byteCount bytes in the machine's byte
 // order; an odd last byte becomes U+FFFD.

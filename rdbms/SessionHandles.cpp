@@ -19,43 +19,81 @@ using namespace Odbc;
 namespace {
 
 constexpr std::size_t FirstPieceBytes = 64 * 1024;
+// The UTF-16 units of text read at a time: a long text is converted piece by
+// piece, so that no UTF-16 copy of it, twice its size, is held.
+constexpr std::size_t WidePieceUnits = 512 * 1024;
+
+// What one SQLGetData call gave.
+struct Piece {
+    SQLRETURN rc = SQL_SUCCESS;
+    bool null = false;
+    // The value ended with this piece.
+    bool last = false;
+    // The units it gave, and those still to come as the driver tells them
+    // (SIZE_MAX where it cannot).
+    std::size_t units = 0;
+    std::size_t rest = 0;
+};
+
+// One SQLGetData call into `capacity` units at `data` as the C type. After
+// the first, SQL_NO_DATA is an empty last piece.
+template <typename Unit>
+Piece ReadPiece(SQLHSTMT handle, SQLUSMALLINT column, SQLSMALLINT cType, Unit* data, std::size_t capacity, bool first)
+{
+    // Texts end with a NUL in each piece; bytes do not.
+    const std::size_t terminator = cType == SQL_C_BINARY ? 0 : 1;
+    Piece piece;
+    SQLLEN indicator = 0;
+    piece.rc = SQLGetData(handle, column, cType, data, static_cast<SQLLEN>(capacity * sizeof(Unit)), &indicator);
+    if (piece.rc == SQL_NO_DATA && !first) {
+        piece.rc = SQL_SUCCESS;
+        piece.last = true;
+        return piece;
+    }
+    if (!SQL_SUCCEEDED(piece.rc))
+        return piece;
+    if (indicator == SQL_NULL_DATA) {
+        piece.null = true;
+        return piece;
+    }
+    const std::size_t room = capacity - terminator;
+    const std::size_t total = indicator == SQL_NO_TOTAL ? SIZE_MAX : static_cast<std::size_t>(indicator) / sizeof(Unit);
+    piece.units = std::min(total, room);
+    piece.last = total <= room;
+    piece.rest = total == SIZE_MAX ? SIZE_MAX : total - piece.units;
+    return piece;
+}
 
 // SQLGetData in pieces into `units` (grown to the value, never shrunk) as
 // the C type; `filled` gets the value's length in units, or SQL_NULL_DATA.
-template <typename Unit>
-SQLRETURN GetDataInPieces(SQLHSTMT handle, SQLUSMALLINT column, SQLSMALLINT cType, std::vector<Unit>& units,
-                          SQLLEN& filled)
+template <typename Units>
+SQLRETURN GetDataInPieces(SQLHSTMT handle, SQLUSMALLINT column, SQLSMALLINT cType, Units& units, SQLLEN& filled)
 {
-    // Texts end with a NUL in each piece; bytes do not.
+    using Unit = typename Units::value_type;
     const std::size_t terminator = cType == SQL_C_BINARY ? 0 : 1;
     units.resize(std::max(units.size(), FirstPieceBytes / sizeof(Unit)));
     std::size_t at = 0;
     for (bool first = true;; first = false) {
-        SQLLEN indicator = 0;
-        const SQLRETURN rc = SQLGetData(handle, column, cType, units.data() + at,
-                                        static_cast<SQLLEN>((units.size() - at) * sizeof(Unit)), &indicator);
-        // The previous piece was the value's last.
-        if (rc == SQL_NO_DATA && !first)
-            break;
-        if (!SQL_SUCCEEDED(rc))
-            return rc;
-        if (indicator == SQL_NULL_DATA) {
+        const Piece piece = ReadPiece(handle, column, cType, units.data() + at, units.size() - at, first);
+        if (!SQL_SUCCEEDED(piece.rc))
+            return piece.rc;
+        if (piece.null) {
             filled = SQL_NULL_DATA;
-            return rc;
+            return piece.rc;
         }
-        const std::size_t room = units.size() - at - terminator;
-        const std::size_t rest =
-            indicator == SQL_NO_TOTAL ? SIZE_MAX : static_cast<std::size_t>(indicator) / sizeof(Unit);
-        if (rest <= room) {
-            at += rest;
+        at += piece.units;
+        if (piece.last)
             break;
-        }
-        at += room;
         // The rest as the driver tells it, or as much again where it cannot.
-        units.resize(at + (rest == SIZE_MAX ? units.size() : rest - room) + terminator);
+        units.resize(at + (piece.rest == SIZE_MAX ? units.size() : piece.rest) + terminator);
     }
     filled = static_cast<SQLLEN>(at);
     return SQL_SUCCESS;
+}
+
+bool IsHighSurrogate(SQLWCHAR unit)
+{
+    return unit >= 0xD800 && unit < 0xDC00;
 }
 
 }  // namespace
@@ -267,21 +305,35 @@ SQLRETURN SessionStatement::Fetch()
     return rc;
 }
 
-SQLRETURN SessionStatement::GetData(SQLUSMALLINT column, DataForm form, std::vector<char>& value, SQLLEN& length)
+SQLRETURN SessionStatement::GetData(SQLUSMALLINT column, DataForm form, std::string& value, SQLLEN& length)
 {
     if (form != DataForm::Text)
         return GetDataInPieces(handle_, column, form == DataForm::Bytes ? SQL_C_BINARY : SQL_C_CHAR, value, length);
-    SQLLEN units = 0;
-    const SQLRETURN rc = GetDataInPieces(handle_, column, SQL_C_WCHAR, wideValue_, units);
-    if (!SQL_SUCCEEDED(rc) || units == SQL_NULL_DATA) {
-        length = units;
-        return rc;
+    value.clear();
+    wideValue_.resize(WidePieceUnits);
+    // A high surrogate that ends a piece waits for its pair in the next.
+    std::size_t carried = 0;
+    for (bool first = true;; first = false) {
+        const Piece piece =
+            ReadPiece(handle_, column, SQL_C_WCHAR, wideValue_.data() + carried, wideValue_.size() - carried, first);
+        if (!SQL_SUCCEEDED(piece.rc))
+            return piece.rc;
+        if (piece.null) {
+            length = SQL_NULL_DATA;
+            return piece.rc;
+        }
+        if (first && piece.rest != SIZE_MAX)
+            value.reserve(piece.units + piece.rest);
+        const std::size_t units = carried + piece.units;
+        carried = !piece.last && units > 0 && IsHighSurrogate(wideValue_[units - 1]) ? 1 : 0;
+        AppendUtf16AsUtf8(std::u16string_view(wideValue_.data(), units - carried), value);
+        if (carried > 0)
+            wideValue_[0] = wideValue_[units - 1];
+        if (piece.last)
+            break;
     }
-    const std::string text = Utf16ToUtf8(std::u16string_view(wideValue_.data(), static_cast<std::size_t>(units)));
-    value.resize(std::max(value.size(), text.size()));
-    std::copy(text.begin(), text.end(), value.begin());
-    length = static_cast<SQLLEN>(text.size());
-    return rc;
+    length = static_cast<SQLLEN>(value.size());
+    return SQL_SUCCESS;
 }
 
 SQLRETURN SessionStatement::MoreResults()

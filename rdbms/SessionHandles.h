@@ -139,7 +139,7 @@ public:
     // pieces until the value ends, the space growing to the value. Into
     // `value` (its space kept for the next row) with its length in bytes,
     // or SQL_NULL_DATA. Answers the first failed call's code.
-    Odbc::SQLRETURN GetData(Odbc::SQLUSMALLINT column, DataForm form, std::vector<char>& value, Odbc::SQLLEN& length);
+    Odbc::SQLRETURN GetData(Odbc::SQLUSMALLINT column, DataForm form, std::string& value, Odbc::SQLLEN& length);
     Odbc::SQLRETURN MoreResults();  // SQLMoreResults
     Odbc::SQLRETURN NumResultCols(Odbc::SQLSMALLINT* count);  // SQLNumResultCols
     // SQLTablesW with all four names null: every table the catalogue lists.
@@ -184,7 +184,7 @@ private:
                                          Odbc::SQLSMALLINT);
     std::string lastText_;
     SessionTextBindings textBindings_;
-    // The UTF-16 pieces of the text GetData reads.
+    // The UTF-16 pieces of the text GetData reads, converted one by one.
     std::vector<Odbc::SQLWCHAR> wideValue_;
 };
 

@@ -41,7 +41,7 @@ struct SourceColumn {
     std::string name;
     ValueForm form = ValueForm::Text;
     std::int64_t displaySize = 0;
-    std::vector<char> buffer;
+    std::string buffer;
     std::int64_t indicator = 0;
     // Read in pieces, its buffer grown to each value; a bound column's value
     // longer than its buffer fails the load.
@@ -81,8 +81,16 @@ private:
     // The source's statement read through one of its database's own that
     // hands out what its driver would change as the source's own text
     // (PostgreSqlSource.h, SqliteSource.h).
-    void ReadAsSourceText();
+    // False when the load failed.
+    bool ReadAsSourceText();
+    // Which of the statement's columns of the SQL types are booleans;
+    // nothing when the server cannot tell.
+    std::optional<std::vector<bool>> PostgreSqlBooleans(const std::string& body,
+                                                        const std::vector<Quorix::Odbc::SQLSMALLINT>& sqlTypes);
     bool DriverChangesColumn(Quorix::Odbc::SQLSMALLINT sqlType) const;
+    // The result's column at index (from 0): a value's, or one of stored
+    // bytes after them.
+    SourceColumn& ResultColumn(std::size_t index);
     bool DescribeAndBind();
     void FailAndReleaseSource(const std::string& message);
 
@@ -90,6 +98,9 @@ private:
     void LoadRows();
     // The values read in pieces, and each bound value checked whole.
     bool ReadFetchedRow(std::int32_t rowNumber);
+    // The values read as stored bytes in place of the driver's text; false
+    // where they are no text.
+    bool TakeStoredBytes(std::int32_t rowNumber);
     enum class DirectPathRow { Loaded, RowByRow, Stop };
     DirectPathRow SendRowToDirectPath();
     bool TakeWriterResult(const WrittenRows& written);
@@ -131,6 +142,12 @@ private:
     std::int32_t plainColumns_ = 0;
     std::int32_t rejectedColumns_ = 0;
     std::vector<SourceColumn> columns_;
+    // A SQLite source's bytes, as hex digits, of the values of its text
+    // columns that are blobs or hold a NUL, which its driver cuts at the NUL
+    // or writes as a literal; NULL for every other value. They follow the
+    // values in the result; storedBytesOf_ holds the value's column of each.
+    std::vector<SourceColumn> storedBytes_;
+    std::vector<std::size_t> storedBytesOf_;
 
     LoadStatistics statistics_;
     std::int64_t sourceOpenedTick_ = 0;

@@ -8,9 +8,11 @@
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
+#include "common/Utf8Codec.h"
 #include "rdbms/SessionError.h"
 #include "repository/RepositoryText.h"
 #include "tasks/odbcload/OracleDirectPath.h"
+#include "tasks/odbcload/SqliteSource.h"
 #include "tasks/odbcload/TargetRowWriter.h"
 
 using namespace Quorix::Odbc;
@@ -20,6 +22,9 @@ namespace {
 constexpr std::size_t FetchMessageLength = 150;
 constexpr std::size_t InsertMessageLength = 120;
 constexpr std::int32_t BadDateFormatError = 1861;
+// The most space a column read in pieces keeps from one value for the
+// next.
+constexpr std::size_t KeptValueBytes = 1 << 20;
 
 }  // namespace
 
@@ -28,8 +33,8 @@ bool OdbcLoad::ReadFetchedRow(std::int32_t rowNumber)
     Quorix::Rdbms::SessionStatement& statement = source_.Statement();
     const Quorix::Rdbms::DataForm textForm =
         source_.Facts().utf8Text ? Quorix::Rdbms::DataForm::DriverText : Quorix::Rdbms::DataForm::Text;
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-        SourceColumn& column = columns_[i];
+    for (std::size_t i = 0; i < columns_.size() + storedBytes_.size(); ++i) {
+        SourceColumn& column = ResultColumn(i);
         if (column.inPieces) {
             SQLLEN length = 0;
             const SQLRETURN rc = statement.GetData(
@@ -52,6 +57,29 @@ bool OdbcLoad::ReadFetchedRow(std::int32_t rowNumber)
         const std::string message = Format("Column '%s' of row %d holds more than %lld bytes", column.name.c_str(),
                                            rowNumber, static_cast<long long>(capacity));
         Log(LogLevel::Connection, "Fetch error on read source table. error %s. %s", "01004", message.c_str());
+        fetchFailure_ = message;
+        return false;
+    }
+    return TakeStoredBytes(rowNumber);
+}
+
+bool OdbcLoad::TakeStoredBytes(std::int32_t rowNumber)
+{
+    for (std::size_t i = 0; i < storedBytes_.size(); ++i) {
+        const SourceColumn& stored = storedBytes_[i];
+        if (stored.indicator == SQL_NULL_DATA)
+            continue;
+        SourceColumn& column = columns_[storedBytesOf_[i]];
+        const std::string_view digits(stored.buffer.data(), static_cast<std::size_t>(stored.indicator));
+        const std::size_t length = SqliteStoredBytes(digits, column.buffer);
+        const std::string_view bytes(column.buffer.data(), length);
+        column.indicator = static_cast<std::int64_t>(length);
+        if (Quorix::Utf8Codec::IsValid(bytes))
+            continue;
+        // Bytes that are no text would arrive changed.
+        const std::string message = Format("Column '%s' of row %d holds %zu bytes that are not UTF-8 text",
+                                           column.name.c_str(), rowNumber, length);
+        Log(LogLevel::Connection, "Fetch error on read source table. %s", message.c_str());
         fetchFailure_ = message;
         return false;
     }
@@ -256,6 +284,10 @@ void OdbcLoad::LoadRows()
                 startBatch();
             }
         }
+        // A long value's space is not kept beside its copy on the way.
+        for (SourceColumn& column : columns_)
+            if (column.inPieces && column.buffer.size() > KeptValueBytes)
+                std::string().swap(column.buffer);
         previousRowEnd = Now();
         rc = statement.Fetch();
     }

@@ -124,7 +124,34 @@ bool OdbcLoad::DriverChangesColumn(SQLSMALLINT sqlType) const
     return source_.Facts().sqlite && SourceValueForm(sqlType) == ValueForm::Text;
 }
 
-void OdbcLoad::ReadAsSourceText()
+std::optional<std::vector<bool>> OdbcLoad::PostgreSqlBooleans(const std::string& body,
+                                                              const std::vector<SQLSMALLINT>& sqlTypes)
+{
+    std::vector<bool> candidates(sqlTypes.size());
+    std::transform(sqlTypes.begin(), sqlTypes.end(), candidates.begin(), PostgreSqlMayBeBoolean);
+    if (std::find(candidates.begin(), candidates.end(), true) == candidates.end())
+        return candidates;
+    Quorix::Rdbms::SessionStatement& statement = source_.Statement();
+    // One character a column, bound: the bridge carries no value after the
+    // fetch.
+    std::vector<char> flags(candidates.size() + 1, '\0');
+    SQLLEN length = 0;
+    const bool read = SQL_SUCCEEDED(statement.ExecuteDirect(PostgreSqlBooleanProbe(body, candidates))) &&
+        SQL_SUCCEEDED(statement.BindColumn(1, SQL_C_CHAR, flags.data(), static_cast<SQLLEN>(flags.size()), &length)) &&
+        SQL_SUCCEEDED(statement.Fetch());
+    if (!read)
+        serverTextRefused_ = source_.ReadError().message;
+    statement.CloseCursor();
+    statement.Unbind();
+    if (!read)
+        return std::nullopt;
+    std::vector<bool> booleans(candidates.size());
+    for (std::size_t i = 0, flag = 0; i < candidates.size(); ++i)
+        booleans[i] = candidates[i] && flags[flag++] == '1';
+    return booleans;
+}
+
+bool OdbcLoad::ReadAsSourceText()
 {
     Quorix::Rdbms::SessionStatement& statement = source_.Statement();
     const bool postgreSql = source_.Facts().postgreSql;
@@ -137,11 +164,12 @@ void OdbcLoad::ReadAsSourceText()
         statement.CloseCursor();
         Log(LogLevel::Trace, "Task %d The statement cannot be read through one that reads the source's own text: %s",
             task_.task.taskKey, serverTextRefused_->c_str());
-        return;
+        return true;
     }
     std::vector<bool> asText(static_cast<std::size_t>(std::max<SQLSMALLINT>(count, 0)));
     std::vector<std::string> names(asText.size());
     std::vector<ValueForm> forms(asText.size());
+    std::vector<SQLSMALLINT> sqlTypes(asText.size());
     for (std::size_t i = 0; i < asText.size(); ++i) {
         const DescribedColumn column =
             DescribeResultColumn(statement, static_cast<SQLUSMALLINT>(i + 1), ColumnNameCapacity)
@@ -149,22 +177,47 @@ void OdbcLoad::ReadAsSourceText()
         asText[i] = DriverChangesColumn(column.sqlType);
         names[i] = column.name;
         forms[i] = SourceValueForm(column.sqlType);
+        sqlTypes[i] = column.sqlType;
     }
     statement.CloseCursor();
-    if (std::find(asText.begin(), asText.end(), true) == asText.end())
-        return;
-    selectText_ = postgreSql ? PostgreSqlTextStatement(body, asText) : SqliteRoundTripStatement(body, asText);
+    // A boolean is described as text: the server tells which columns are.
+    std::vector<bool> booleans(asText.size());
+    if (postgreSql) {
+        const auto found = PostgreSqlBooleans(body, sqlTypes);
+        if (!found) {
+            const std::string message =
+                "The source's booleans cannot be told from its texts: " + CutTo(*serverTextRefused_, ReadMessageLength);
+            Log(LogLevel::Connection, "%s", message.c_str());
+            FailAndReleaseSource(message);
+            return false;
+        }
+        booleans = *found;
+        for (std::size_t i = 0; i < booleans.size(); ++i)
+            if (booleans[i])
+                forms[i] = ValueForm::Boolean;
+    }
+    const auto marked = [](const std::vector<bool>& columns) {
+        return std::find(columns.begin(), columns.end(), true) != columns.end();
+    };
+    if (!marked(asText) && !marked(booleans))
+        return true;
+    selectText_ = postgreSql ? PostgreSqlTextStatement(body, asText, booleans) : SqliteRoundTripStatement(body, asText);
+    if (!postgreSql)
+        for (std::size_t i = 0; i < asText.size(); ++i)
+            if (asText[i])
+                storedBytesOf_.push_back(i);
     sourceNames_ = std::move(names);
     sourceForms_ = std::move(forms);
     Log(LogLevel::Trace, "Task %d Values its driver would change are read as the source's own text",
         task_.task.taskKey);
+    return true;
 }
 
 bool OdbcLoad::ExecuteSelect()
 {
     const std::int32_t taskKey = task_.task.taskKey;
-    if (source_.Facts().postgreSql || source_.Facts().sqlite)
-        ReadAsSourceText();
+    if ((source_.Facts().postgreSql || source_.Facts().sqlite) && !ReadAsSourceText())
+        return false;
     Log(LogLevel::Trace, "Task %d Executing ODBC read of %s", taskKey,
         CutTo(selectText_, LoggedStatementLength).c_str());
     if (!SQL_SUCCEEDED(source_.Statement().ExecuteDirect(selectText_))) {
@@ -179,6 +232,11 @@ bool OdbcLoad::ExecuteSelect()
     return true;
 }
 
+SourceColumn& OdbcLoad::ResultColumn(std::size_t index)
+{
+    return index < columns_.size() ? columns_[index] : storedBytes_[index - columns_.size()];
+}
+
 bool OdbcLoad::DescribeAndBind()
 {
     Quorix::Rdbms::SessionStatement& statement = source_.Statement();
@@ -191,7 +249,18 @@ bool OdbcLoad::DescribeAndBind()
         return false;
     }
 
-    columns_.resize(static_cast<std::size_t>(count));
+    // The values' columns, then those of the stored bytes of some of them.
+    const std::size_t results = static_cast<std::size_t>(count);
+    const std::size_t values = results - std::min(results, storedBytesOf_.size());
+    if (!storedBytesOf_.empty() && values != sourceNames_.size()) {
+        const std::string message = Format("The source's statement was read with %zu columns, not %zu", results,
+                                           sourceNames_.size() + storedBytesOf_.size());
+        Log(LogLevel::Connection, "%s", message.c_str());
+        FailAndReleaseSource(message);
+        return false;
+    }
+    columns_.resize(values);
+    storedBytes_.resize(results - values);
     // A connection that limits the row it carries (the bridge, which fetches
     // rows ahead) carries no value after the fetch: every column is bound.
     // Elsewhere long and wide columns, and every column after the first of
@@ -200,19 +269,18 @@ bool OdbcLoad::DescribeAndBind()
     const std::optional<std::uint64_t> maxRowSize = source_.Connection().MaxRowSize(static_cast<SQLUSMALLINT>(count));
     bool inPieces = false;
     std::int64_t neededRowSize = 0;
-    for (SQLSMALLINT i = 0; i < count; ++i) {
-        SourceColumn& column = columns_[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < results; ++i) {
+        SourceColumn& column = ResultColumn(i);
         SQLLEN displaySize = 0;
         const SQLUSMALLINT number = static_cast<SQLUSMALLINT>(i + 1);
         const DescribedColumn described =
             DescribeResultColumn(statement, number, ColumnNameCapacity).value_or(DescribedColumn {});
         statement.ColumnDisplaySize(number, &displaySize);
-        column.name = static_cast<std::size_t>(i) < sourceNames_.size() ? sourceNames_[static_cast<std::size_t>(i)]
-                                                                        : described.name;
+        column.name = i < values ? (i < sourceNames_.size() ? sourceNames_[i] : described.name)
+                                 : columns_[storedBytesOf_[i - values]].name;
         // The statement read through another describes the source's own
         // columns no longer.
-        column.form = static_cast<std::size_t>(i) < sourceForms_.size() ? sourceForms_[static_cast<std::size_t>(i)]
-                                                                        : SourceValueForm(described.sqlType);
+        column.form = i < sourceForms_.size() ? sourceForms_[i] : SourceValueForm(described.sqlType);
         // The driver would answer such a column in its own changed text.
         if (serverTextRefused_ && DriverChangesColumn(described.sqlType)) {
             const std::string message =
@@ -240,8 +308,8 @@ bool OdbcLoad::DescribeAndBind()
         return false;
     }
 
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-        SourceColumn& column = columns_[i];
+    for (std::size_t i = 0; i < results; ++i) {
+        SourceColumn& column = ResultColumn(i);
         if (column.inPieces) {
             Log(LogLevel::Trace, "Task %d Column '%s' is read whole, in pieces", task_.task.taskKey,
                 column.name.c_str());

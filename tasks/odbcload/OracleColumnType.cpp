@@ -31,6 +31,7 @@ OracleColumnType DescribeOracleColumnType(const std::string& dataType)
     OracleColumnType column;
     const std::string type = CutTo(ToUpperAscii(dataType), TypeCapacity);
     const bool numeric = type.starts_with("NUMBE") || type == "INTEGER" || type == "DOUBLE PRECISION";
+    column.numeric = numeric;
     column.date = type == "DATE" || type.starts_with("TIMESTAMP");
     if (column.date) {
         const bool timestamp = type.starts_with("TIMESTAMP");

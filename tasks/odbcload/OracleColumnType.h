@@ -11,6 +11,8 @@ struct OracleColumnType {
     // Why the type cannot be described; empty when it can.
     std::string refusal;
     std::uint32_t dataSize = 0;
+    // NUMBER, INTEGER or DOUBLE PRECISION: a boolean goes as 1 or 0.
+    bool numeric = false;
     // Held in eight bits, as the client takes them; set only when above 0.
     std::uint8_t precision = 0;
     std::int8_t scale = 0;

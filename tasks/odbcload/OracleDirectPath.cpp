@@ -352,12 +352,15 @@ OracleDirectPath::Step OracleDirectPath::SetValue(std::int32_t position, std::st
         AppendBinaryText(value, false, text);
     else if (!null && index < types_.size() && types_[index].date)
         text = FitTimeFraction(value, types_[index].fractionDigits, FractionFit::Round);
+    else if (!null && form == ValueForm::Boolean && index < types_.size() && types_[index].numeric)
+        text = BooleanDigit(value);
     else if (!null)
         text = value;
     const bool empty = null || text.empty();
-    std::string copy = text;
+    // The client reads the value when the row goes into the stream: it is
+    // kept in values_ until the next row.
     if (Oci::Succeeded(oci_->DirPathColArrayEntrySet(columnArray_, error_, 0, static_cast<std::uint16_t>(index),
-                                                     reinterpret_cast<unsigned char*>(copy.data()), Length(copy),
+                                                     reinterpret_cast<unsigned char*>(text.data()), Length(text),
                                                      empty ? Oci::EntryNull : Oci::EntryComplete)))
         return Step::Done;
     std::int32_t code = 0;

@@ -49,7 +49,8 @@ public:
     Step BeginRow(std::int32_t rowsLoaded, std::string& message);
     // The source's value for the column at position (from 1): its text, a
     // fraction of a second finer than the column holds rounded to its
-    // digits, or bytes, as their hex digits.
+    // digits, a boolean for a number column as 1 or 0, or bytes, as their
+    // hex digits.
     Step SetValue(std::int32_t position, std::string_view value, ValueForm form, bool null, std::int32_t rowsLoaded,
                   std::string& message);
     // GaveUp: the row (and every later one) goes row by row.

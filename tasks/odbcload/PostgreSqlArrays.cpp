@@ -53,16 +53,17 @@ std::string StoredName(const std::string& written)
 
 }  // namespace
 
-void PostgreSqlArrayText(const RowBatch& batch, std::size_t column, ValueForm form, std::string& text)
+void PostgreSqlArrayText(const RowBatch& batch, std::size_t column, const ColumnBinding& binding, std::string& text)
 {
-    // Bytes are written in their text form first.
+    const bool bytes = binding.HeldAs() == ValueForm::Bytes;
+    // Booleans are written in their text for the column first.
     std::string forms;
     std::vector<std::size_t> ends;
-    if (form == ValueForm::Bytes) {
+    if (binding.HeldAs() == ValueForm::Boolean) {
         ends.reserve(batch.Rows());
         for (std::size_t row = 0; row < batch.Rows(); ++row) {
             if (!batch.IsNull(row, column))
-                AppendBinaryText(batch.Value(row, column), true, forms);
+                binding.AppendValue(batch.Value(row, column), forms);
             ends.push_back(forms.size());
         }
     }
@@ -72,13 +73,24 @@ void PostgreSqlArrayText(const RowBatch& batch, std::size_t column, ValueForm fo
         const std::size_t begin = row == 0 ? 0 : ends[row - 1];
         return std::string_view(forms).substr(begin, ends[row] - begin);
     };
-    // At most two bytes a byte (every one escaped) and five a row around
-    // the values (a comma and NULL).
-    std::size_t bytes = forms.size();
-    if (ends.empty())
-        for (std::size_t row = 0; row < batch.Rows(); ++row)
-            bytes += batch.Value(row, column).size();
-    text.resize(2 * bytes + 5 * batch.Rows() + 2);
+    // The array's exact length, so that a long value takes no more room
+    // than it needs: braces, a comma between values, NULL, and each value
+    // in quotes with its quotes and backslashes escaped; bytes as "\\x"
+    // and two hex digits a byte.
+    std::size_t length = 2 + (batch.Rows() > 0 ? batch.Rows() - 1 : 0);
+    for (std::size_t row = 0; row < batch.Rows(); ++row) {
+        if (batch.IsNull(row, column)) {
+            length += 4;
+            continue;
+        }
+        const std::string_view value = valueOf(row);
+        length += 2 +
+            (bytes ? 3 + 2 * value.size()
+                   : value.size() + static_cast<std::size_t>(std::count_if(value.begin(), value.end(), [](char c) {
+                         return c == '"' || c == '\\';
+                     })));
+    }
+    text.resize(length);
     char* out = text.data();
     *out++ = '{';
     for (std::size_t row = 0; row < batch.Rows(); ++row) {
@@ -89,9 +101,13 @@ void PostgreSqlArrayText(const RowBatch& batch, std::size_t column, ValueForm fo
             continue;
         }
         *out++ = '"';
+        std::string_view value = valueOf(row);
+        if (bytes) {
+            out = WriteHexDigits(value, true, std::copy_n("\\\\x", 3, out));
+            value = {};
+        }
         // Runs without a quote or backslash are copied whole; no byte of a
         // longer UTF-8 character is either.
-        std::string_view value = valueOf(row);
         for (std::size_t special; (special = value.find_first_of("\"\\")) != std::string_view::npos;) {
             out = std::copy_n(value.data(), special, out);
             *out++ = '\\';
@@ -102,7 +118,6 @@ void PostgreSqlArrayText(const RowBatch& batch, std::size_t column, ValueForm fo
         *out++ = '"';
     }
     *out++ = '}';
-    text.resize(static_cast<std::size_t>(out - text.data()));
 }
 
 std::optional<std::vector<PostgreSqlColumn>> ReadPostgreSqlColumns(Quorix::Rdbms::SessionStatement& statement,

@@ -15,12 +15,12 @@
 #include "tasks/odbcload/ValueBinding.h"
 
 // The array text of the column's values: {"v1",NULL,"v2"}, each value (bytes
-// as bytea's "\x" and hex digits) quoted with its backslashes and double
+// as bytea's "\x" and hex digits, a boolean as its binding sends it) quoted with its backslashes and double
 // quotes escaped, made in one pass into `text` (whose space is kept from
 // batch to batch). It stays UTF-8: the statement takes it as bytes, which no
 // driver or locale converts, and decodes it itself; the server reads each
 // value into its column's type by its own rules.
-void PostgreSqlArrayText(const RowBatch& batch, std::size_t column, ValueForm form, std::string& text);
+void PostgreSqlArrayText(const RowBatch& batch, std::size_t column, const ColumnBinding& binding, std::string& text);
 
 struct PostgreSqlColumn {
     std::string name;

@@ -70,13 +70,47 @@ bool PostgreSqlDriverRewrites(SQLSMALLINT sqlType)
     }
 }
 
-std::string PostgreSqlTextStatement(std::string_view statement, const std::vector<bool>& asText)
+bool PostgreSqlMayBeBoolean(SQLSMALLINT sqlType)
+{
+    return sqlType == SQL_BIT || sqlType == SQL_VARCHAR || sqlType == SQL_WVARCHAR;
+}
+
+std::string PostgreSqlBooleanProbe(std::string_view statement, const std::vector<bool>& candidates)
+{
+    std::string flags;
+    std::string names;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const std::string name = "c" + std::to_string(i + 1);
+        names += (i ? ", " : "") + name;
+        if (!candidates[i])
+            continue;
+        // The type, the domain it is of, and so on down to its base type.
+        flags += (flags.empty() ? "" : ", ") +
+            std::string("CASE WHEN EXISTS (WITH RECURSIVE t (oid, base) AS (SELECT oid, typbasetype FROM "
+                        "pg_catalog.pg_type WHERE oid = pg_catalog.pg_typeof(q.") +
+            name +
+            ") UNION ALL SELECT p.oid, p.typbasetype FROM pg_catalog.pg_type p JOIN t ON p.oid = t.base) SELECT 1 "
+            "FROM t WHERE t.oid = 'pg_catalog.bool'::pg_catalog.regtype) THEN 1 ELSE 0 END";
+    }
+    // One row whatever the statement reads: its columns NULL, of their
+    // types.
+    return "SELECT concat(" + flags + ") FROM (SELECT 1) AS one LEFT JOIN (SELECT * FROM " + Subquery(statement) +
+        " LIMIT 0) AS q (" + names + ") ON true";
+}
+
+std::string PostgreSqlTextStatement(std::string_view statement, const std::vector<bool>& asText,
+                                    const std::vector<bool>& booleans)
 {
     std::string list;
     std::string names;
     for (std::size_t i = 0; i < asText.size(); ++i) {
         const std::string name = "c" + std::to_string(i + 1);
-        list += (i ? ", " : "") + (asText[i] ? "CAST(q." + name + " AS varchar)" : "q." + name);
+        const std::string column = "q." + name;
+        list += (i ? ", " : "") +
+            (asText[i] ? "CAST(" + column + " AS varchar)"
+                 : i < booleans.size() && booleans[i]
+                 ? "CASE WHEN " + column + " THEN 't' WHEN NOT " + column + " THEN 'f' END"
+                 : column);
         names += (i ? ", " : "") + name;
     }
     return "SELECT " + list + " FROM " + Subquery(statement) + " (" + names + ")";

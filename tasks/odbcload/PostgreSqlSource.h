@@ -3,9 +3,10 @@
 // dates, times and timestamps in the text it hands out: it parses them into
 // a structure of its own, which holds no infinity, no year beyond 9999 and,
 // for dates, no era, and answers "0000-00-00", 9999-12-31 23:59:59 or the
-// same date after Christ with success; a uuid it hands out upper-cased. So
-// the load's statement is read through one that casts those columns to text
-// on the server.
+// same date after Christ with success; a uuid it hands out upper-cased, and
+// a boolean as 1 or 0, described as text. So the load's statement is read
+// through one that casts those columns to text on the server, booleans to
+// their own t and f.
 
 #include <string>
 #include <string_view>
@@ -27,6 +28,19 @@ std::string PostgreSqlProbeStatement(std::string_view statement);
 // The columns of these SQL types are rewritten by the driver.
 bool PostgreSqlDriverRewrites(Quorix::Odbc::SQLSMALLINT sqlType);
 
-// The statement with the columns marked cast to text on the server:
-// "SELECT q.c1, CAST(q.c2 AS varchar) FROM (statement) AS q (c1, c2)".
-std::string PostgreSqlTextStatement(std::string_view statement, const std::vector<bool>& asText);
+// The SQL types the driver describes a boolean as (text, or a bit).
+bool PostgreSqlMayBeBoolean(Quorix::Odbc::SQLSMALLINT sqlType);
+
+// A statement whose one row holds, for each of the statement's columns
+// marked a candidate, in their order, 1 where its type is boolean (or a
+// domain of it) and 0 where not: "SELECT concat(CASE ... END, ...) FROM
+// (SELECT 1) AS one LEFT JOIN (SELECT * FROM (statement) AS q LIMIT 0) AS q
+// (c1, c2) ON true".
+std::string PostgreSqlBooleanProbe(std::string_view statement, const std::vector<bool>& candidates);
+
+// The statement with the columns marked cast to text on the server, and the
+// booleans marked as their own text:
+// "SELECT q.c1, CAST(q.c2 AS varchar), CASE WHEN q.c3 THEN 't' WHEN NOT q.c3
+// THEN 'f' END FROM (statement) AS q (c1, c2, c3)".
+std::string PostgreSqlTextStatement(std::string_view statement, const std::vector<bool>& asText,
+                                    const std::vector<bool>& booleans);

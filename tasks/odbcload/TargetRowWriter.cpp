@@ -269,16 +269,17 @@ bool RefusedBeforeWriting(const ColumnBindings& bindings, const std::vector<std:
 {
     for (std::size_t row = 0; row < batch.Rows(); ++row) {
         for (std::size_t column = 0; column < batch.Columns(); ++column) {
-            if (batch.IsNull(row, column) || bindings[column].Holds(batch.Value(row, column)))
+            const auto refusal =
+                batch.IsNull(row, column) ? std::nullopt : bindings[column].Refusal(batch.Value(row, column));
+            if (!refusal)
                 continue;
             written.failed = true;
             written.failedRow = static_cast<std::int32_t>(row);
             written.failedColumn = static_cast<std::int32_t>(column);
             written.failedColumnName = names[column];
             written.failedValue = bindings[column].Value(batch.Value(row, column));
-            written.error.state = "22007";
-            written.error.message = "Not a date or time of the form yyyy-mm-dd hh:mm:ss.fff, which the column holds as "
-                                    "it is";
+            written.error.state = refusal->state;
+            written.error.message = refusal->reason;
             return true;
         }
     }
@@ -502,7 +503,7 @@ WrittenRows TargetRowWriter::Write(const Plan& plan, SessionConnection& connecti
         arrays.resize(batch.Columns());
         std::vector<SQLLEN> lengths(batch.Columns());
         for (std::size_t column = 0; column < batch.Columns(); ++column) {
-            PostgreSqlArrayText(batch, column, plan.bindings[column].HeldAs(), arrays[column]);
+            PostgreSqlArrayText(batch, column, plan.bindings[column], arrays[column]);
             lengths[column] = static_cast<SQLLEN>(arrays[column].size());
             statement.BindParameter(static_cast<SQLUSMALLINT>(column + 1), SQL_PARAM_INPUT, SQL_C_BINARY,
                                     SQL_LONGVARBINARY, arrays[column].size(), 0, arrays[column].data(), lengths[column],

@@ -155,15 +155,24 @@ void ColumnBinding::AppendValue(std::string_view value, std::string& out) const
 {
     if (form_ == ValueForm::Bytes && !sendsBytes_)
         AppendBinaryText(value, postgreSqlText_, out);
+    else if (form_ == ValueForm::Boolean && family_ != Family::Text)
+        out += BooleanDigit(value);
     else if (family_ == Family::Time)
         out += FitTimeFraction(value, fractionDigits_, truncateFractions_ ? FractionFit::Truncate : FractionFit::Round);
     else
         out.append(value);
 }
 
-bool ColumnBinding::Holds(std::string_view value) const
+std::optional<ValueRefusal> ColumnBinding::Refusal(std::string_view value) const
 {
-    return !exactForm_ || form_ == ValueForm::Bytes || IsExactDateTime(value, *exactForm_);
+    if (form_ == ValueForm::Bytes)
+        return std::nullopt;
+    if (exactForm_ && !IsExactDateTime(value, *exactForm_))
+        return ValueRefusal {"22007",
+                             "Not a date or time of the form yyyy-mm-dd hh:mm:ss.fff, which the column holds as it is"};
+    if (postgreSqlText_ && value.find('\0') != std::string_view::npos)
+        return ValueRefusal {"22021", "A text holding a NUL, which PostgreSQL holds in no column"};
+    return std::nullopt;
 }
 
 std::string ColumnBinding::Value(std::string_view value) const
@@ -221,8 +230,11 @@ std::string RefusedValueCause(std::int32_t sourceRow, const std::string& column,
 {
     if (column.empty())
         return Format("Source row %d: ", sourceRow);
-    std::string cause = Format("Source row %d, column %s, value ", sourceRow, column.c_str()) +
-        QuoteSqlLiteral(CutTo(value, ShownValueLength));
+    // A NUL would end the message where it is read as a C string.
+    std::string shown = CutTo(value, ShownValueLength);
+    for (std::size_t at = 0; (at = shown.find('\0', at)) != std::string::npos; at += 2)
+        shown.replace(at, 1, "\\0");
+    std::string cause = Format("Source row %d, column %s, value ", sourceRow, column.c_str()) + QuoteSqlLiteral(shown);
     // A longer value is named by its start and its length.
     if (value.size() > ShownValueLength)
         cause +=
@@ -232,14 +244,27 @@ std::string RefusedValueCause(std::int32_t sourceRow, const std::string& column,
     return cause + ": ";
 }
 
-void AppendBinaryText(std::string_view bytes, bool postgreSqlForm, std::string& out)
+std::string_view BooleanDigit(std::string_view text)
 {
-    const char* digits = postgreSqlForm ? "0123456789abcdef" : "0123456789ABCDEF";
-    if (postgreSqlForm)
-        out += "\\x";
+    return text == "t" ? "1" : text == "f" ? "0" : text;
+}
+
+char* WriteHexDigits(std::string_view bytes, bool lowerCase, char* out)
+{
+    const char* digits = lowerCase ? "0123456789abcdef" : "0123456789ABCDEF";
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        out += digits[byte >> 4];
-        out += digits[byte & 0x0F];
+        *out++ = digits[byte >> 4];
+        *out++ = digits[byte & 0x0F];
     }
+    return out;
+}
+
+void AppendBinaryText(std::string_view bytes, bool postgreSqlForm, std::string& out)
+{
+    if (postgreSqlForm)
+        out += "\\x";
+    const std::size_t at = out.size();
+    out.resize(at + 2 * bytes.size());
+    WriteHexDigits(bytes, postgreSqlForm, out.data() + at);
 }

@@ -19,9 +19,10 @@
 #include "OdbcClientLib/QxOdbcSqlTypes.h"
 #include "tasks/odbcload/DateTimeText.h"
 
-// How a value is held on its way: the source driver's text (UTF-8) or the
-// bytes of a binary column.
-enum class ValueForm { Text, Bytes };
+// How a value is held on its way: the source driver's text (UTF-8), the
+// bytes of a binary column, or a PostgreSQL boolean as its own text (t or
+// f), which a text column takes as it is and any other as 1 or 0.
+enum class ValueForm { Text, Bytes, Boolean };
 
 // How the values of a source column of the SQL type are held.
 ValueForm SourceValueForm(Quorix::Odbc::SQLSMALLINT sqlType);
@@ -58,6 +59,12 @@ struct BoundType {
     Quorix::Odbc::SQLSMALLINT decimalDigits;
 };
 
+// Why a value is refused before it is sent: its SQLSTATE and reason.
+struct ValueRefusal {
+    const char* state;
+    const char* reason;
+};
+
 // The values of one source column bound for one target column.
 class ColumnBinding {
 public:
@@ -67,7 +74,8 @@ public:
     // Bytes go as bytes (SQL_C_BINARY); everything else as text (SQL_C_CHAR).
     bool SendsBytes() const { return sendsBytes_; }
     // The value as it is sent: bytes for a binary column as they are, and
-    // for any other column as the target database's text of them; a time
+    // for any other column as the target database's text of them; a
+    // boolean for a column of another type than text as 1 or 0; a time
     // fraction finer than the column holds fitted to its digits; any other
     // text as it is.
     void AppendValue(std::string_view value, std::string& out) const;
@@ -81,10 +89,12 @@ public:
     BoundType Type(std::size_t length, int fractionDigits) const;
     // The declaration depends on the values' fraction digits.
     bool TakesFractionDigits() const { return fractionFromValues_; }
-    // The column holds the text as it is. False only for a date or time in
+    // Why the column would not hold the value as it is: a date or time in
     // another form than the column's where the server reads the text by its
-    // own rules (DateTimeText.h).
-    bool Holds(std::string_view value) const;
+    // own rules (DateTimeText.h), or on PostgreSQL a text holding a NUL,
+    // which it holds in no column and its driver would cut there. Nothing
+    // where it holds the value.
+    std::optional<ValueRefusal> Refusal(std::string_view value) const;
 
 private:
     enum class Family { Text, Binary, Exact, Declared, Time };
@@ -108,10 +118,18 @@ int NumberFractionDigits(std::string_view text);
 
 // What a failure names: "Source row R, column C, value 'V': ", a longer
 // value by its first 60 bytes and its length ("value 'V' of N characters:
-// "), or "Source row R: " without a column.
+// "), a NUL in it as \0, or "Source row R: " without a column.
 std::string RefusedValueCause(std::int32_t sourceRow, const std::string& column, std::string_view value);
+
+// A boolean's text (t or f) as the digit that columns of numbers and bits
+// take (1 or 0); any other text as it is.
+std::string_view BooleanDigit(std::string_view text);
 
 // Bytes as text: PostgreSQL's form ("\x" and lower-case hex digits) or
 // ODBC's (upper-case hex digits), which SQL Server, Oracle, DB2 and
 // Teradata read back as the same bytes.
 void AppendBinaryText(std::string_view bytes, bool postgreSqlForm, std::string& out);
+
+// Two hex digits a byte at `out`, lower or upper case; the end of what was
+// written.
+char* WriteHexDigits(std::string_view bytes, bool lowerCase, char* out);

@@ -4,6 +4,7 @@
 // that reads a PostgreSQL source's dates as its own text, and the source
 // driver's classification.
 
+#include "common/DatabaseTypes.h"
 #include "tasks/odbcload/DateTimeText.h"
 #include "tasks/odbcload/PostgreSqlArrays.h"
 #include "tasks/odbcload/PostgreSqlSource.h"
@@ -32,6 +33,15 @@ TEST(RowInsertStatement, CarriesTheHintOnSqlServerTheColumnListAndOneMarkerPerVa
     };
     for (const Case& c : cases)
         EXPECT_EQ(RowInsertStatement(c.table), c.statement);
+}
+
+// The binding of values held so, for a PostgreSQL target's column of the
+// SQL type (0: not described).
+ColumnBinding Binding(ValueForm form, Quorix::Odbc::SQLSMALLINT sqlType = 0)
+{
+    DescribedColumn column;
+    column.sqlType = sqlType;
+    return ColumnBinding(column, TargetRules {DatabaseType::Greenplum, true}, form);
 }
 
 RowBatch Values(std::initializer_list<std::initializer_list<const char*>> rows)
@@ -94,8 +104,26 @@ TEST(PostgreSqlArrays, QuoteEveryTextEscapeQuotesAndBackslashesAndKeepNull)
 {
     const RowBatch batch = Values({{"plain"}, {nullptr}, {""}, {"say \"hi\" \\ {x}, y"}, {"NULL"}, {"Grüße \"€\" \\"}});
     std::string text = "left by the last batch, and longer than this one's array";
-    PostgreSqlArrayText(batch, 0, ValueForm::Text, text);
+    PostgreSqlArrayText(batch, 0, Binding(ValueForm::Text), text);
     EXPECT_EQ(text, R"({"plain",NULL,"","say \"hi\" \\ {x}, y","NULL","Grüße \"€\" \\"})");
+}
+
+// A boolean's own text goes into a column of text (as PostgreSQL's driver
+// describes a boolean column too), its digit into any other.
+TEST(PostgreSqlArrays, WriteBooleansAsTheirTextForATextColumnAndAsDigitsForOthers)
+{
+    const RowBatch batch = Values({{"t"}, {nullptr}, {"f"}});
+    const std::pair<Quorix::Odbc::SQLSMALLINT, const char*> cases[] = {
+        {Quorix::Odbc::SQL_VARCHAR, R"({"t",NULL,"f"})"},
+        {Quorix::Odbc::SQL_INTEGER, R"({"1",NULL,"0"})"},
+        {Quorix::Odbc::SQL_BIT, R"({"1",NULL,"0"})"},
+        {Quorix::Odbc::SQL_NUMERIC, R"({"1",NULL,"0"})"},
+    };
+    for (const auto& [sqlType, array] : cases) {
+        std::string text;
+        PostgreSqlArrayText(batch, 0, Binding(ValueForm::Boolean, sqlType), text);
+        EXPECT_EQ(text, array) << sqlType;
+    }
 }
 
 // A fraction finer than the column holds, as the column's database assigns
@@ -158,7 +186,7 @@ TEST(PostgreSqlArrays, WriteBytesAsByteaTextWithBackslashesEscaped)
     batch.BeginRow();
     batch.AddNull();
     std::string text;
-    PostgreSqlArrayText(batch, 0, ValueForm::Bytes, text);
+    PostgreSqlArrayText(batch, 0, Binding(ValueForm::Bytes), text);
     EXPECT_EQ(text, R"({"\\x015c","\\x",NULL})");
 }
 
@@ -225,19 +253,28 @@ TEST(DateTimeText, TheFormsAColumnTakesAsTheyAre)
 }
 
 // The statement a PostgreSQL source is read through: its columns described
-// without a row, then its dates and times cast to text on the server.
-TEST(PostgreSqlSource, ReadsTheStatementThroughOneThatCastsItsDatesToText)
+// without a row, its booleans told from its texts, then its dates and times
+// cast to text on the server and its booleans written as t and f.
+TEST(PostgreSqlSource, ReadsTheStatementThroughOneThatCastsItsDatesToTextAndWritesItsBooleans)
 {
     EXPECT_EQ(PostgreSqlProbeStatement("SELECT id, day FROM s WHERE x = 1 ;\n"),
               "SELECT * FROM (\nSELECT id, day FROM s WHERE x = 1\n) AS q LIMIT 0");
-    EXPECT_EQ(PostgreSqlTextStatement("SELECT id, day, at FROM s -- comment", {false, true, true}),
-              "SELECT q.c1, CAST(q.c2 AS varchar), CAST(q.c3 AS varchar) FROM (\nSELECT id, day, at FROM s -- "
-              "comment\n) AS q (c1, c2, c3)");
+    EXPECT_EQ(PostgreSqlBooleanProbe("SELECT id, flag FROM s", {false, true}),
+              "SELECT concat(CASE WHEN EXISTS (WITH RECURSIVE t (oid, base) AS (SELECT oid, typbasetype FROM "
+              "pg_catalog.pg_type WHERE oid = pg_catalog.pg_typeof(q.c2) UNION ALL SELECT p.oid, p.typbasetype FROM "
+              "pg_catalog.pg_type p JOIN t ON p.oid = t.base) SELECT 1 FROM t WHERE t.oid = "
+              "'pg_catalog.bool'::pg_catalog.regtype) THEN 1 ELSE 0 END) FROM (SELECT 1) AS one LEFT JOIN (SELECT * "
+              "FROM (\nSELECT id, flag FROM s\n) AS q LIMIT 0) AS q (c1, c2) ON true");
+    EXPECT_EQ(PostgreSqlTextStatement("SELECT id, day, at, flag FROM s -- comment", {false, true, true, false},
+                                      {false, false, false, true}),
+              "SELECT q.c1, CAST(q.c2 AS varchar), CAST(q.c3 AS varchar), CASE WHEN q.c4 THEN 't' WHEN NOT q.c4 THEN "
+              "'f' END FROM (\nSELECT id, day, at, flag FROM s -- comment\n) AS q (c1, c2, c3, c4)");
 }
 
 // The statement a SQLite source is read through: its REAL values in text
-// columns written in the fewest digits that give back the same double.
-TEST(SqliteSource, ReadsTheStatementThroughOneThatWritesRealsInRoundTripDigits)
+// columns written in the fewest digits that give back the same double, and
+// the stored bytes of its blobs and texts holding a NUL after all columns.
+TEST(SqliteSource, ReadsTheStatementThroughOneThatWritesRealsInRoundTripDigitsAndGivesStoredBytes)
 {
     EXPECT_EQ(SqliteProbeStatement("SELECT id, v FROM s"),
               "WITH qx_load_source AS (\nSELECT id, v FROM s\n) SELECT * FROM qx_load_source LIMIT 0");
@@ -248,7 +285,11 @@ TEST(SqliteSource, ReadsTheStatementThroughOneThatWritesRealsInRoundTripDigits)
         "AS REAL) = c1 THEN printf('%!.16g', c1) ELSE printf('%!.17g', c1) END ELSE c1 END, CASE typeof(c2) "
         "WHEN 'real' THEN CASE WHEN CAST(printf('%!.15g', c2) AS REAL) = c2 THEN printf('%!.15g', c2) WHEN "
         "CAST(printf('%!.16g', c2) AS REAL) = c2 THEN printf('%!.16g', c2) ELSE printf('%!.17g', c2) END ELSE "
-        "c2 END, c3 FROM qx_load_source");
+        "c2 END, c3, CASE WHEN typeof(c1) = 'blob' OR instr(c1, char(0)) > 0 THEN hex(c1) END, CASE WHEN "
+        "typeof(c2) = 'blob' OR instr(c2, char(0)) > 0 THEN hex(c2) END FROM qx_load_source");
+    std::string bytes(8, 'x');
+    ASSERT_EQ(SqliteStoredBytes("00FF41a0", bytes), 4u);
+    EXPECT_EQ(std::string(bytes.data(), 4), std::string("\x00\xFF\x41\xA0", 4));
 }
 
 // A closing semicolon and what follows it only as comments and blanks are

@@ -689,6 +689,11 @@ TEST_F(OdbcLoadOnDatabases, SourceValuesArriveExactlyOrTheLoadFailsNamingThem)
         {"numeric", "1234567890123456789012345678901234567890", "numeric(38)", refused},
         {"bytea", "'\\x00ff10'", "bytea"},
         {"uuid", "'A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11'", "uuid"},
+        // A boolean's own text is t or f (its cast to text says true).
+        {"boolean", "true", "boolean", "=", "t"},
+        {"boolean", "false", "integer", "0", "f"},
+        {SourceSchema + ".sure", "true", "smallint", "1", "t"},
+        {"boolean[]", "ARRAY[true, false]", "boolean[]", "=", "{t,f}"},
         {"text", "NULL", "integer"},
         {"text", "''", "integer", refused},
     };
@@ -716,6 +721,9 @@ TEST_F(OdbcLoadOnDatabases, SourceValuesArriveExactlyOrTheLoadFailsNamingThem)
         {"VARCHAR(10)", "CAST(X'41FF42C37A' AS TEXT)", "varchar(10)", "A\uFFFDB\uFFFDz", "A\uFFFDB\uFFFDz"},
         {"VARCHAR(10)", "NULL", "integer"},
     };
+    // A domain of a domain of boolean.
+    target_.Execute("CREATE DOMAIN " + SourceSchema + ".truth AS boolean");
+    target_.Execute("CREATE DOMAIN " + SourceSchema + ".sure AS " + SourceSchema + ".truth");
     Sql sqliteSource("qx_load_sqlite");
     const std::vector<std::pair<std::string, const std::vector<Case>*>> sources = {{"qx_load_pg", &postgreSql},
                                                                                    {"qx_load_sqlite", &sqlite}};
@@ -786,6 +794,9 @@ TEST_F(OdbcLoadOnDatabases, LongValuesArriveWholeOrTheLoadFailsNamingTheirRowCol
         {pg, "text", "repeat(chr(233), 40000)", "repeat(chr(233), 40000)", "varchar(40000)"},
         {pg, "text", "repeat(chr(233), 40000)", "repeat(chr(233), 40000)", "varchar(39999)", 40000},
         {pg, "text", tenMegabytes, tenMegabytes, "text"},
+        // Characters of two UTF-16 units, one of them cut between two of the
+        // pieces the text is read in.
+        {pg, "text", "repeat(chr(128512), 300000)", "repeat(chr(128512), 300000)", "text"},
         {pg, "bytea", "decode(repeat('00ff41', 349526), 'hex')", "decode(repeat('00ff41', 349526), 'hex')", "bytea"},
         {sqlite, "TEXT", "replace(hex(zeroblob(30000)), '0', 'x')", "repeat('x', 60000)", "text"},
         {sqlite, "TEXT", "replace(hex(zeroblob(25000)), '0', 'x')", "repeat('x', 50000)", "varchar(49999)", 50000},
@@ -903,6 +914,54 @@ TEST_F(OdbcLoadOnDatabases, SqliteSourcesLoadTheirTextsWholeWhateverSizeTheirCol
     EXPECT_EQ(task->exchange.message, "3 rows loaded via ODBC into " + table);
     EXPECT_EQ(target_.Scalar("SELECT string_agg(md5(note), ',' ORDER BY id) FROM public." + table),
               target_.Scalar("SELECT concat_ws(',', md5('short'), md5('short too'), md5(repeat('x', 20000)))"));
+}
+
+// What SQLite stores as a blob in a column of another type, or as a text
+// holding a NUL, is read as its stored bytes (its driver would cut the text
+// at the NUL and hand out a blob as a literal): bytes that are text arrive
+// as that text; others fail the load naming the row and column; a NUL fails
+// where the target cannot hold it.
+TEST_F(OdbcLoadOnDatabases, SqliteBlobsAndTextsWithANulArriveAsTheirStoredBytesOrFailNamingThem)
+{
+    struct Case {
+        std::string sourceType;
+        std::string value;  // SQLite's literal
+        std::string targetType;
+        std::string arrived;  // the target's text of the value; empty where the load fails
+        std::string failure;  // the start of the load's message
+    };
+    const std::vector<Case> cases = {
+        {"TEXT", "X'C3A4'", "text", "\u00e4", ""},
+        {"INTEGER", "X'3132'", "integer", "12", ""},
+        {"TEXT", "X'00FF41'", "bytea", "",
+         "Fetch error on read of source data after 0 rows. Column 'v' of row 2 holds 3 bytes that are not UTF-8 "
+         "text"},
+        {"TEXT", "'a' || char(0) || 'b'", "text", "",
+         "Failed on insert after 0 rows. Source row 2, column v, value 'a\\0b': A text holding a NUL, which "
+         "PostgreSQL holds in no column"},
+    };
+    Sql sqlite("qx_load_sqlite");
+    // Read in pieces, and bound through the bridge.
+    const std::map<std::string, int> sources = {{"64", AddSource("qx_load_sqlite", "64")},
+                                                {"32", AddSource("qx_load_sqlite", "32")}};
+    for (std::size_t i = 0; i < 2 * cases.size(); ++i) {
+        const Case& c = cases[i % cases.size()];
+        const std::string architecture = i < cases.size() ? "64" : "32";
+        SCOPED_TRACE(c.value + " " + c.sourceType + " into " + c.targetType + " " + architecture);
+        const std::string name = Format("odbcload_stored_%zu_", i) + Suffix;
+        sqlite.Execute("CREATE TABLE " + name + " (id INTEGER, v " + c.sourceType + ")");
+        sqlite.Execute("INSERT INTO " + name + " VALUES (1, NULL), (2, " + c.value + ")");
+        target_.Execute("CREATE TABLE public." + name + " (id integer, v " + c.targetType + ")");
+        const auto task = Load(AddLoadTable(name, sources.at(architecture), "O", name, {}, "id, v"));
+        if (c.failure.empty()) {
+            EXPECT_EQ(task->exchange.message, "2 rows loaded via ODBC into " + name);
+            EXPECT_EQ(target_.Scalar("SELECT v::text FROM public." + name + " WHERE id = 2"), c.arrived);
+        } else {
+            EXPECT_EQ(task->exchange.status, -2);
+            EXPECT_THAT(task->exchange.message, StartsWith(c.failure));
+            EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + name), "0");
+        }
+    }
 }
 
 TEST_F(OdbcLoadOnDatabases, DatabaseLinkLoadsLetTheTargetReadItsSource)
