@@ -1226,6 +1226,77 @@ TEST_F(JobThreadTest, LaterThreadWaitsForTheJobRun)
     EXPECT_THAT(Calls(), ElementsAre(HasSubstr("',1,42,7,0,0,'','nightly',7,")));
 }
 
+// An outage while a later thread waits for the job run: the lost connection
+// is given up, no look-up runs on it, a new one is made once the repository
+// takes connections again, and the thread says so once, not at every try.
+class RunLookupOutageTest : public JobThreadTest {
+protected:
+    // The first look-up loses the connection; then the repository refuses
+    // that many connections and, once back, has the job run. Without a
+    // number it stays away: every look-up and connection fails.
+    void LoseTheConnection(std::optional<int> refusedConnects)
+    {
+        Connect();
+        FillSlot(1);
+        qxtest::Answer& lookup = odbc.On("AND wjr_status = 'R'").Fails("08S01", "Communication link failure");
+        // The thread's access object connects at set-up, before the outage.
+        qxtest::Answer& refusal = odbc.OnCall("SQLConnectW").AfterCalls(1).Fails("08001", "server gone");
+        if (refusedConnects) {
+            lookup.Times(1);
+            odbc.On("AND wjr_status = 'R'").Rows({{7}});
+            refusal.Times(*refusedConnects);
+        }
+        Answers({Answer("1")});
+    }
+
+    // The thread's look-ups and connection attempts, in order, from its
+    // first look-up on.
+    std::vector<std::string> LookupsAndConnects() const
+    {
+        std::vector<std::string> events;
+        for (const std::string& call : odbc.Trace()) {
+            if (call.find("AND wjr_status = 'R'") != std::string::npos)
+                events.push_back("look-up");
+            else if (call.starts_with("SQLConnectW") && !events.empty())
+                events.push_back("connect");
+        }
+        return events;
+    }
+
+    void ExpectSaidOnce()
+    {
+        EXPECT_EQ(LinesWith("42/1 Job run lookup error 08S01. Communication link failure"), 1);
+        EXPECT_EQ(LinesWith("Job run lookup error"), 1) << "nothing is fetched from a query that failed";
+        EXPECT_EQ(LinesWith("42/1 The repository connection is lost; reconnecting before the next look-up."), 1);
+        EXPECT_EQ(LinesWith("42/1 ODBC Connection Error. 08001. server gone"), 1);
+        ExpectSlotAndConnectionsFreed();
+    }
+};
+
+TEST_F(RunLookupOutageTest, TheThreadReconnectsWhenTheRepositoryIsBackAndRunsTheJob)
+{
+    LoseTheConnection(3);
+    EXPECT_EQ(RunThread(), 1);
+    EXPECT_THAT(LookupsAndConnects(), ElementsAre("look-up", "connect", "connect", "connect", "connect", "look-up"));
+    EXPECT_EQ(jobClock.sleeps, std::vector<std::int64_t>(5, 10000)) << "one look-up, three refusals, one look-up";
+    EXPECT_EQ(LinesWith("42/1 Reconnected to the repository."), 1);
+    EXPECT_THAT(Calls(), ElementsAre(HasSubstr("',1,42,7,0,0,'','nightly',7,")));
+    ExpectSaidOnce();
+}
+
+TEST_F(RunLookupOutageTest, ARepositoryThatStaysAwayEndsTheThreadsWaitQuietly)
+{
+    LoseTheConnection(std::nullopt);
+    EXPECT_EQ(RunThread(), 1);
+    std::vector<std::string> tries(12, "connect");
+    tries[0] = "look-up";
+    EXPECT_EQ(LookupsAndConnects(), tries) << "one look-up, then a connection attempt at each try";
+    EXPECT_EQ(jobClock.sleeps, std::vector<std::int64_t>(12, 10000));
+    EXPECT_EQ(LinesWith("Reconnected"), 0);
+    EXPECT_TRUE(Calls().empty());
+    ExpectSaidOnce();
+}
+
 TEST_F(JobThreadTest, ThreadStartedWhileStoppingGivesItsSlotBack)
 {
     Connect();
