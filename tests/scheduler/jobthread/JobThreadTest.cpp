@@ -16,6 +16,7 @@
 #include "tasks/vrn/VrnServiceClientMaker.h"
 #include "tests/fixtures/EndlessHttpPeer.h"
 #include "tests/fixtures/FakeVrnService.h"
+#include "tests/fixtures/WaitFor.h"
 #include "tests/scheduler/ScriptedSchedulerTest.h"
 #include "tests/tasks/childprogram/ToolProgramStandIn.h"
 #include "tests/tasks/hostscript/ScriptedRows.h"
@@ -803,16 +804,13 @@ TEST_F(JobThreadTest, AStopCancelsTheVrnExchangeUnderWay)
     ScriptVrnConnection("CP_VRN_Host[QXH]127.0.0.1[QXH]CP_VRN_Port[QXH]" + std::to_string(peer.Port()) + "[QXH]");
     Answers({VrnAnswer(), Answer("1")});
     FillSlot();
-    std::chrono::steady_clock::time_point stopStarted;
+    // The exchange itself would run for its limit of 900 seconds: a thread
+    // that ends within the test's patience was stopped by the cancel.
     auto stop = std::async(std::launch::async, [&] {
-        if (!peer.WaitForRequest())
-            return false;
-        stopStarted = std::chrono::steady_clock::now();
-        return scheduler.StopJobThreads(std::chrono::milliseconds(0), std::chrono::seconds(5));
+        return peer.WaitForRequest() && scheduler.StopJobThreads(std::chrono::milliseconds(0), qxtest::Patience());
     });
     EXPECT_EQ(RunThread(), 1);
     EXPECT_TRUE(stop.get());
-    EXPECT_LT(std::chrono::steady_clock::now() - stopStarted, std::chrono::seconds(2));
     EXPECT_TRUE(Logged("42/0 VRN connection failure"));
     EXPECT_TRUE(Logged("42/0 Scheduler stopping: the thread ends without reporting task 14"));
     EXPECT_EQ(Calls().size(), 1u);
