@@ -293,8 +293,8 @@ void JobThread::AbortJob()
 {
     Log(LogLevel::Trace, "Calling QxJobAbort to kill job");
     const bool oracle = scheduler_.RepositoryType() == DatabaseType::Oracle;
-    const std::string call =
-        JobAbortCall(oracle, Db2Qualifier(), work_->exchange.jobName, sequence_, work_->failureText);
+    const std::string call = JobAbortCall(scheduler_.RepositoryType(), Db2Qualifier(), work_->exchange.jobName,
+                                          sequence_, work_->failureText);
     ResetStatement();
     SQLINTEGER returned = 0;
     SQLLEN indicator = 0;
