@@ -120,8 +120,7 @@ std::wstring SqlDialect::UpperEqualsName(std::wstring_view column, std::wstring_
     return std::wstring(L"UPPER(")
         .append(column)
         .append(L") = UPPER(")
-        .append(m_type == DatabaseType::SqlServer ? L"N" : L"")
-        .append(Quoted(name))
+        .append(QuoteUnicodeText(name, m_type))
         .append(L")");
 }
 

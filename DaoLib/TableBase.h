@@ -132,6 +132,9 @@ protected:
     // A new statement text on this repository's names.
     SqlText Sql() const { return SqlText(m_repository->GetTablePrefix(), m_repository->GetStatementTerminator()); }
     const Rdbms::IMetadataRepository& Repository() const { return *m_repository; }
+    // A text the table stores, as a literal that keeps every character of it
+    // on this repository (QuoteUnicodeText).
+    std::wstring StoredText(std::wstring_view text) const { return QuoteUnicodeText(text, m_repository->GetType()); }
 
 private:
     const Rdbms::IMetadataRepository* m_repository;

@@ -51,6 +51,7 @@
 #include <vector>
 
 #include "OdbcClientLib/QxOdbc.h"
+#include "common/DatabaseTypes.h"
 #include "repository/SchedulingProcedureCalls.h"
 #include "tests/fixtures/ShellOutput.h"
 
@@ -324,7 +325,7 @@ void RunBareThread(Statement& statement, TaskExchangeState exchange, const std::
 {
     bool first = true;
     for (;;) {
-        const auto outputs = statement.Call(JobExecCall("", exchange), ExchangeOutputs);
+        const auto outputs = statement.Call(JobExecCall(DatabaseType::SqlServer, "", exchange), ExchangeOutputs);
         if (first)
             afterFirstCall();
         first = false;

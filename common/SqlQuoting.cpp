@@ -1,5 +1,7 @@
 #include "common/SqlQuoting.h"
 
+#include "common/DatabaseTypes.h"
+
 namespace {
 
 template <typename Char> std::basic_string<Char> Escape(std::basic_string_view<Char> text)
@@ -22,6 +24,11 @@ template <typename Char> std::basic_string<Char> Quote(std::basic_string_view<Ch
     return out;
 }
 
+template <typename Char> std::basic_string<Char> QuoteUnicode(std::basic_string_view<Char> text, std::int32_t type)
+{
+    return type == DatabaseType::SqlServer ? Char('N') + Quote(text) : Quote(text);
+}
+
 }  // namespace
 
 std::wstring EscapeSqlQuotes(std::wstring_view text)
@@ -39,4 +46,12 @@ std::wstring QuoteSqlLiteral(std::wstring_view text)
 std::string QuoteSqlLiteral(std::string_view text)
 {
     return Quote(text);
+}
+std::wstring QuoteUnicodeText(std::wstring_view text, std::int32_t databaseType)
+{
+    return QuoteUnicode(text, databaseType);
+}
+std::string QuoteUnicodeText(std::string_view text, std::int32_t databaseType)
+{
+    return QuoteUnicode(text, databaseType);
 }

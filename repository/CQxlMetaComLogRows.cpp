@@ -110,7 +110,8 @@ bool CQxlMetaCom::WriteAuditRow(std::string status, std::string jobName, std::st
                         .databaseMessage = std::move(databaseMessage),
                         .taskKey = taskKey,
                         .jobKey = jobKey};
-    return WriteProcedureCall(AuditProcedureCall(row), "Attempt to insert audit log has failed!\n");
+    return WriteProcedureCall(AuditProcedureCall(row, GetMetaSettings()->MetaDatabaseType),
+                              "Attempt to insert audit log has failed!\n");
 }
 
 bool CQxlMetaCom::WriteErrorRow(std::string status, std::string jobName, std::string taskName, int32_t sequence,
@@ -127,7 +128,8 @@ bool CQxlMetaCom::WriteErrorRow(std::string status, std::string jobName, std::st
                          .taskKey = taskKey,
                          .jobKey = jobKey},
                         std::move(messageType)};
-    return WriteProcedureCall(ErrorProcedureCall(row), "Attempt to insert error log has failed!\n");
+    return WriteProcedureCall(ErrorProcedureCall(row, GetMetaSettings()->MetaDatabaseType),
+                              "Attempt to insert error log has failed!\n");
 }
 
 bool CQxlMetaCom::WriteTaskRow(int32_t value1, int32_t value2, int32_t value3, int32_t value4, int32_t value5,
@@ -153,9 +155,11 @@ bool CQxlMetaCom::WriteLogRowFromText(std::string& line)
         // The row is the one the line names, job, task and keys included.
         const auto& row = parsed.row;
         if (parsed.kind == LogLine::Kind::Audit)
-            written = WriteProcedureCall(AuditProcedureCall(row), "Attempt to insert audit log has failed!\n");
+            written = WriteProcedureCall(AuditProcedureCall(row, GetMetaSettings()->MetaDatabaseType),
+                                         "Attempt to insert audit log has failed!\n");
         else
-            written = WriteProcedureCall(ErrorProcedureCall(row), "Attempt to insert error log has failed!\n");
+            written = WriteProcedureCall(ErrorProcedureCall(row, GetMetaSettings()->MetaDatabaseType),
+                                         "Attempt to insert error log has failed!\n");
         break;
     }
     }

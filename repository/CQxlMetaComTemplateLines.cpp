@@ -70,16 +70,16 @@ private:
     std::string Row(const std::string& line, bool endsWithLineFeed)
     {
         ++lineNumber;
-        const std::string quoted = EscapeSqlQuotes(line);
+        const std::string quoted = QuoteUnicodeText(line, settings->MetaDatabaseType);
         if (singleRowInserts) {
-            std::string row = Format("%s%d,%d,'", head.c_str(), objectKey, lineNumber) + quoted + "'" + ")";
+            std::string row = Format("%s%d,%d,", head.c_str(), objectKey, lineNumber) + quoted + ")";
             if (endsWithLineFeed)
                 row += settings->MetaStatementTerminator + "\r\n";
             return row;
         }
-        std::string row = lineNumber == 1 ? Format("%s SELECT %d,%d,'", head.c_str(), objectKey, lineNumber)
-                                          : Format(" SELECT %d,%d,'", objectKey, lineNumber);
-        row += quoted + "'";
+        std::string row = lineNumber == 1 ? Format("%s SELECT %d,%d,", head.c_str(), objectKey, lineNumber)
+                                          : Format(" SELECT %d,%d,", objectKey, lineNumber);
+        row += quoted;
         if (settings->MetaDatabaseType == DatabaseType::Oracle)
             row += " FROM DUAL";
         else

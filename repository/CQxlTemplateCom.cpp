@@ -252,19 +252,23 @@ bool CQxlTemplateCom::SaveHeader(RepositoryStatement& statement)
     const std::string& p = settings->MetaSchema;
     const std::string& t = settings->MetaStatementTerminator;
     const std::string key = Format("%d", header.key);
-    const std::string name = EscapeSqlQuotes(header.name);
-    if (!statement.ExecuteAllowingNoRows("UPDATE " + p + "qx_obj_object SET oo_name = '" + name +
-                                             "' WHERE oo_obj_key = " + key + t,
+    // The texts stored keep every character, on SQL Server too.
+    const auto text = [&settings](const std::string& value) {
+        return QuoteUnicodeText(value, settings->MetaDatabaseType);
+    };
+    const std::string name = text(header.name);
+    if (!statement.ExecuteAllowingNoRows("UPDATE " + p + "qx_obj_object SET oo_name = " + name +
+                                             " WHERE oo_obj_key = " + key + t,
                                          "Attempt to update template main record has failed!\n"))
         return false;
 
     const char typeCode = header.procedureType != 0 ? header.procedureType : header.databaseType.Code();
-    std::string sql = "UPDATE " + p + "qx_tem_header SET th_purpose = '" + EscapeSqlQuotes(header.purpose) +
-        "', th_author = '" + EscapeSqlQuotes(header.author) + "', th_name = '" + name +
-        "', th_updated = " + ReplaceSqlDialectTokens("%QXNOW%", settings->MetaDatabaseType) + ", th_type = '" +
+    std::string sql = "UPDATE " + p + "qx_tem_header SET th_purpose = " + text(header.purpose) +
+        ", th_author = " + text(header.author) + ", th_name = " + name +
+        ", th_updated = " + ReplaceSqlDialectTokens("%QXNOW%", settings->MetaDatabaseType) + ", th_type = '" +
         std::string(1, typeCode) + "'";
     sql += header.userKey != 0 ? Format(", th_user_key = %d", header.userKey) : ", th_user_key = NULL";
-    sql += header.status.empty() ? ", th_status = NULL" : ", th_status = '" + EscapeSqlQuotes(header.status) + "'";
+    sql += header.status.empty() ? ", th_status = NULL" : ", th_status = " + text(header.status);
     const auto& languageKey = header.databaseType.CustomKey();
     sql += languageKey ? Format(", th_script_language_key = %ld", static_cast<long>(*languageKey))
                        : ", th_script_language_key = NULL";

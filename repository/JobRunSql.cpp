@@ -51,7 +51,7 @@ std::string FailRunningTaskSql(std::int32_t repositoryType, const std::string& q
                                const std::string& terminator)
 {
     return "Update " + qualifier + "qx_wrk_task_run set wtr_run_status = 'F', " + TaskCompletionTime(repositoryType) +
-        ", wtr_return_msg = " + QuoteSqlLiteral(failureText) +
+        ", wtr_return_msg = " + QuoteUnicodeText(failureText, repositoryType) +
         Format(" where wtr_job_key = %d and wtr_sequence = %d and wtr_task_key = %d ", jobKey, sequence, taskKey) +
         " and wtr_run_status = 'R'" + terminator;
 }

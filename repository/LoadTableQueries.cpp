@@ -42,8 +42,8 @@ std::string BuildParameterWriteCall(const std::string& tablePrefix, std::int32_t
                                     const std::string& name, const std::string& value, const std::string& comment)
 {
     return std::string("{") + (repositoryType == DatabaseType::Oracle ? "?=" : "") + "Call " + tablePrefix +
-        "QxParameterWrite(" + QuoteSqlLiteral(name) + "," + QuoteSqlLiteral(value) + "," + QuoteSqlLiteral(comment) +
-        ")}";
+        "QxParameterWrite(" + QuoteUnicodeText(name, repositoryType) + "," + QuoteUnicodeText(value, repositoryType) +
+        "," + QuoteUnicodeText(comment, repositoryType) + ")}";
 }
 
 std::string XmlLoadColumnsQuery(const std::string& tablePrefix, std::int32_t repositoryType, std::int32_t loadKey)

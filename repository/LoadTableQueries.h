@@ -20,8 +20,8 @@ std::string BuildTriggerParameterClear(const std::string& tablePrefix, std::int3
                                        const std::string& triggerPrefix);
 
 // The call of QxParameterWrite that stores one parameter; every text a
-// literal of its own. On Oracle the call returns a value, bound by the
-// caller as the first parameter.
+// literal of its own, an N'' one on SQL Server. On Oracle the call returns
+// a value, bound by the caller as the first parameter.
 std::string BuildParameterWriteCall(const std::string& tablePrefix, std::int32_t repositoryType,
                                     const std::string& name, const std::string& value, const std::string& comment);
 

@@ -17,23 +17,27 @@ constexpr size_t codeLength = 10;
 
 // Cut first, quote after: a cut can never split a doubled quote. A NUL,
 // which would end the statement's text inside the literal, is written as
-// U+FFFD: the row is written whatever the text holds.
-std::string Literal(const std::string& text, size_t maxLength)
+// U+FFFD: the row is written whatever the text holds. Every character is
+// kept, on SQL Server too (QuoteUnicodeText).
+std::string Literal(const std::string& text, size_t maxLength, int32_t repositoryType)
 {
     std::string value = CutTo(text, maxLength);
     for (size_t at = value.find('\0'); at != std::string::npos; at = value.find('\0', at))
         value.replace(at, 1, "\xEF\xBF\xBD");
-    return "'" + EscapeSqlQuotes(CutTo(value, maxLength)) + "'";
+    return QuoteUnicodeText(CutTo(value, maxLength), repositoryType);
 }
 
 // The nine arguments the audit and error procedures share, up to and
 // including the job key.
-std::string AuditArguments(const AuditRow& row)
+std::string AuditArguments(const AuditRow& row, int32_t repositoryType)
 {
-    return "\t " + Literal(row.status, statusLength) + "," + Literal(row.jobName, nameLength) + "," +
-        Literal(row.taskName, nameLength) + ", " + std::to_string(row.sequence) + " ," +
-        Literal(row.message, messageLength) + "," + Literal(row.databaseCode, codeLength) + "," +
-        Literal(row.databaseMessage, messageLength) + ", " + std::to_string(row.taskKey) + " , " +
+    const auto literal = [repositoryType](const std::string& text, size_t maxLength) {
+        return Literal(text, maxLength, repositoryType);
+    };
+    return "\t " + literal(row.status, statusLength) + "," + literal(row.jobName, nameLength) + "," +
+        literal(row.taskName, nameLength) + ", " + std::to_string(row.sequence) + " ," +
+        literal(row.message, messageLength) + "," + literal(row.databaseCode, codeLength) + "," +
+        literal(row.databaseMessage, messageLength) + ", " + std::to_string(row.taskKey) + " , " +
         std::to_string(row.jobKey) + " ";
 }
 
@@ -87,14 +91,15 @@ void ReadAuditFields(FieldReader& fields, AuditRow& row)
 }
 }  // namespace
 
-std::string AuditProcedureCall(const AuditRow& row)
+std::string AuditProcedureCall(const AuditRow& row, int32_t repositoryType)
 {
-    return "QxWrkAudit(" + AuditArguments(row) + ")";
+    return "QxWrkAudit(" + AuditArguments(row, repositoryType) + ")";
 }
 
-std::string ErrorProcedureCall(const ErrorRow& row)
+std::string ErrorProcedureCall(const ErrorRow& row, int32_t repositoryType)
 {
-    return "QxWrkError(" + AuditArguments(row) + "," + Literal(row.messageType, codeLength) + ")";
+    return "QxWrkError(" + AuditArguments(row, repositoryType) + "," +
+        Literal(row.messageType, codeLength, repositoryType) + ")";
 }
 
 std::string TaskProcedureCall(const TaskRow& row)

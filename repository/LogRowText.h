@@ -27,9 +27,9 @@ using TaskRow = std::array<int32_t, 10>;
 
 // The procedure part of each call ("QxWrkAudit(...)" ...). Texts are cut
 // to their column lengths, then their single quotes doubled: callers pass
-// plain text.
-std::string AuditProcedureCall(const AuditRow& row);
-std::string ErrorProcedureCall(const ErrorRow& row);
+// plain text. On a SQL Server repository the texts are N'' literals.
+std::string AuditProcedureCall(const AuditRow& row, int32_t repositoryType);
+std::string ErrorProcedureCall(const ErrorRow& row, int32_t repositoryType);
 std::string TaskProcedureCall(const TaskRow& row);
 
 // The whole call statement for a repository of the given database type with

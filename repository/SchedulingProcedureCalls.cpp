@@ -50,25 +50,26 @@ std::string SchedulerStatusCall(std::int32_t repositoryType, const std::string& 
     return call;
 }
 
-std::string SentExchangeMessage(const std::string& message)
+std::string SentExchangeMessage(const std::string& message, std::int32_t repositoryType)
 {
-    return EscapeSqlQuotes(CutTo(message, SentExchangeMessageLength));
+    return QuoteUnicodeText(CutTo(message, SentExchangeMessageLength), repositoryType);
 }
 
-std::string JobExecCall(const std::string& qualifier, const TaskExchangeState& exchange)
+std::string JobExecCall(std::int32_t repositoryType, const std::string& qualifier, const TaskExchangeState& exchange)
 {
     return "{call " + qualifier + "Qx_Job_Exec_411('" + EscapeSqlQuotes(exchange.jobName) + "','" +
         EscapeSqlQuotes(exchange.taskName) + "','" + EscapeSqlQuotes(exchange.flag) +
-        Format("',%d,%d,%d,%d,%d,'%s',", exchange.jobThread, exchange.sequence, exchange.jobKey, exchange.taskKey,
-               exchange.status, SentExchangeMessage(exchange.message).c_str()) +
+        Format("',%d,%d,%d,%d,%d,%s,", exchange.jobThread, exchange.sequence, exchange.jobKey, exchange.taskKey,
+               exchange.status, SentExchangeMessage(exchange.message, repositoryType).c_str()) +
         Format("'%s',%d,'%s','%s',", EscapeSqlQuotes(exchange.jobName).c_str(), exchange.jobKey,
                EscapeSqlQuotes(exchange.echo1).c_str(), EscapeSqlQuotes(exchange.echo2).c_str()) +
         "?,?,?,?,?,?,?,?,?,?)}";
 }
 
-std::string JobAbortCall(bool oracle, const std::string& qualifier, const std::string& jobName, std::int32_t sequence,
-                         const std::string& failureText)
+std::string JobAbortCall(std::int32_t repositoryType, const std::string& qualifier, const std::string& jobName,
+                         std::int32_t sequence, const std::string& failureText)
 {
-    return std::string("{") + (oracle ? "?=" : "") + "Call " + qualifier + "Qx_Job_Abort('" + EscapeSqlQuotes(jobName) +
-        "'," + Format("%d,'%s')}", sequence, EscapeSqlQuotes(failureText).c_str());
+    return std::string("{") + (repositoryType == DatabaseType::Oracle ? "?=" : "") + "Call " + qualifier +
+        "Qx_Job_Abort(" + QuoteSqlLiteral(jobName) + "," + std::to_string(sequence) + "," +
+        QuoteUnicodeText(failureText, repositoryType) + ")}";
 }

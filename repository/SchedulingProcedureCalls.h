@@ -51,14 +51,17 @@ struct TaskExchangeState {
 inline constexpr std::size_t SentExchangeMessageLength = 255;
 
 // The exchange message as it goes into a call: cut to 255 bytes (never
-// inside a UTF-8 sequence), then its quotes doubled, so that a cut never
-// splits a doubled quote and a message sent twice is quoted once.
-std::string SentExchangeMessage(const std::string& message);
+// inside a UTF-8 sequence), then quoted, so that a cut never splits a
+// doubled quote and a message sent twice is quoted once. The repository
+// stores it: on SQL Server it is an N'' literal, which keeps every
+// character.
+std::string SentExchangeMessage(const std::string& message, std::int32_t repositoryType);
 
 // The call, with the exchange's values as quoted literals and ten output
 // markers; the qualifier stands before the procedure name (DB2 only).
-std::string JobExecCall(const std::string& qualifier, const TaskExchangeState& exchange);
+std::string JobExecCall(std::int32_t repositoryType, const std::string& qualifier, const TaskExchangeState& exchange);
 
-// Aborts the job run; on Oracle with a return value.
-std::string JobAbortCall(bool oracle, const std::string& qualifier, const std::string& jobName, std::int32_t sequence,
-                         const std::string& failureText);
+// Aborts the job run; on Oracle with a return value. The repository stores
+// the failure text: an N'' literal on SQL Server.
+std::string JobAbortCall(std::int32_t repositoryType, const std::string& qualifier, const std::string& jobName,
+                         std::int32_t sequence, const std::string& failureText);

@@ -42,7 +42,7 @@ RowSet<ExtPropValueTableRow> ExtPropValueTable::GetByObjectKeyAndVariableName(in
 void ExtPropValueTable::Insert(int32_t objectKey, int32_t definitionKey, const std::wstring& value)
 {
     ExecuteStatement(Sql() << L"INSERT INTO " << Table(L"qx_ext_prop_value (epv_obj_key, epv_def_key, epv_value) ")
-                           << L"VALUES (" << objectKey << L", " << definitionKey << L", " << Quoted(value) << L")");
+                           << L"VALUES (" << objectKey << L", " << definitionKey << L", " << StoredText(value) << L")");
 }
 
 void ExtPropValueTable::CopyFromObject(int32_t sourceObjectKey, int32_t targetObjectKey)
@@ -55,14 +55,14 @@ void ExtPropValueTable::CopyFromObject(int32_t sourceObjectKey, int32_t targetOb
 void ExtPropValueTable::UpdateByVariableName(int32_t objectKey, const std::wstring& variableName,
                                              const std::wstring& value)
 {
-    ExecuteStatement(Sql() << L"UPDATE " << Table(L"qx_ext_prop_value SET epv_value = ") << Quoted(value) << L" WHERE "
-                           << ValueOf(objectKey, DefinitionByName(variableName)));
+    ExecuteStatement(Sql() << L"UPDATE " << Table(L"qx_ext_prop_value SET epv_value = ") << StoredText(value)
+                           << L" WHERE " << ValueOf(objectKey, DefinitionByName(variableName)));
 }
 
 void ExtPropValueTable::Update(int32_t objectKey, int32_t definitionKey, const std::wstring& value)
 {
-    ExecuteStatement(Sql() << L"UPDATE " << Table(L"qx_ext_prop_value SET epv_value = ") << Quoted(value) << L" WHERE "
-                           << ValueOf(objectKey, std::to_wstring(definitionKey)));
+    ExecuteStatement(Sql() << L"UPDATE " << Table(L"qx_ext_prop_value SET epv_value = ") << StoredText(value)
+                           << L" WHERE " << ValueOf(objectKey, std::to_wstring(definitionKey)));
 }
 
 void ExtPropValueTable::DeleteByObjectKeyAndVariableName(int32_t objectKey, const std::wstring& variableName)

@@ -11,11 +11,11 @@ void DssParameterTable::Insert(const std::wstring& name, const std::optional<std
         sql << L", dss_parameter_value";
     if (comments)
         sql << L", dss_parameter_comments";
-    sql << L")\nVALUES\n(" << Quoted(name);
+    sql << L")\nVALUES\n(" << StoredText(name);
     if (value)
-        sql << L", " << Quoted(*value);
+        sql << L", " << StoredText(*value);
     if (comments)
-        sql << L", " << Quoted(*comments);
+        sql << L", " << StoredText(*comments);
     ExecuteStatement(sql << L")");
 }
 
@@ -42,18 +42,18 @@ void DssParameterTable::Update(const std::wstring& name, const std::optional<std
     SqlText sql = Sql();
     sql << L"UPDATE " << Table(L"dss_parameter ") << L"SET\n";
     if (value)
-        sql << L"dss_parameter_value = " << Quoted(*value);
+        sql << L"dss_parameter_value = " << StoredText(*value);
     if (value && comments)
         sql << L", ";
     if (comments)
-        sql << L"dss_parameter_comments = " << Quoted(*comments);
+        sql << L"dss_parameter_comments = " << StoredText(*comments);
     ExecuteStatement(sql << L"\nWHERE " << UpperEquals(L"dss_parameter_name", name));
 }
 
 void DssParameterTable::Rename(const std::wstring& currentName, const std::wstring& newName)
 {
     ExecuteStatement(Sql() << L"UPDATE " << Table(L"dss_parameter ") << L"SET     dss_parameter_name = "
-                           << Quoted(newName) << L" WHERE " << UpperEquals(L"dss_parameter_name", currentName));
+                           << StoredText(newName) << L" WHERE " << UpperEquals(L"dss_parameter_name", currentName));
 }
 
 void DssParameterTable::Delete(const std::wstring& name)

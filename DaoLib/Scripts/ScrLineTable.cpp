@@ -5,7 +5,7 @@ namespace Quorix::Dao {
 void ScrLineTable::Insert(int32_t objectKey, int32_t lineNumber, const std::wstring& line)
 {
     ExecuteStatement(Sql() << L"INSERT INTO " << Table(L"qx_scr_line ") << L"(sl_obj_key, sl_line_no, sl_line) VALUES ("
-                           << objectKey << L", " << lineNumber << L", " << Quoted(line) << L")");
+                           << objectKey << L", " << lineNumber << L", " << StoredText(line) << L")");
 }
 
 void ScrLineTable::CopyToVersion(int32_t versionNumber, int32_t objectKey)

@@ -5,7 +5,7 @@ namespace Quorix::Dao {
 void TemLineTable::Insert(int32_t objectKey, int32_t lineNumber, const std::wstring& line)
 {
     ExecuteStatement(Sql() << L"INSERT INTO " << Table(L"qx_tem_line ") << L"(tl_obj_key, tl_line_no, tl_line) VALUES ("
-                           << objectKey << L", " << lineNumber << L", " << Quoted(line) << L")");
+                           << objectKey << L", " << lineNumber << L", " << StoredText(line) << L")");
 }
 
 void TemLineTable::CopyToVersion(int32_t versionNumber, int32_t objectKey)
@@ -25,8 +25,8 @@ RowSet<TemLineTableRow> TemLineTable::GetByObjectKey(int32_t objectKey)
 
 bool TemLineTable::UpdateLine(int32_t objectKey, int32_t lineNumber, const std::wstring& line)
 {
-    return ExecuteReportingChange(Sql() << L"UPDATE " << Table(L"qx_tem_line\n") << L"SET tl_line = " << Quoted(line)
-                                        << L"\n"
+    return ExecuteReportingChange(Sql() << L"UPDATE " << Table(L"qx_tem_line\n") << L"SET tl_line = "
+                                        << StoredText(line) << L"\n"
                                         << L"WHERE tl_obj_key = " << objectKey << L" AND tl_line_no = " << lineNumber);
 }
 

@@ -1,12 +1,18 @@
-// The sandbox's ODBC driver: psqlODBC with two differences, each a text
-// the scheduler sends that PostgreSQL cannot take as it stands:
+// The sandbox's ODBC driver: psqlODBC with three differences, each a text
+// the scheduler sends that PostgreSQL cannot take, or would read otherwise,
+// as it stands:
 // - it asks a SQL Server repository for its session id with "@@SPID";
 //   here every "@@SPID" of a statement text becomes pg_backend_pid();
 // - it calls a Teradata repository's procedures with a bare
 //   "call DB.procedure(...)", which PostgreSQL runs only for procedures and
 //   psqlODBC answers without output parameters; here such a text is put in
 //   the ODBC escape "{call ...}", which psqlODBC runs as the function of
-//   that name, filling the output parameters from its OUT parameters.
+//   that name, filling the output parameters from its OUT parameters;
+// - it writes the texts it stores in a SQL Server repository as N'...'
+//   literals, which PostgreSQL reads as character(n) and so drops their
+//   trailing blanks on the way to a varchar or text column; here the N of
+//   such a literal is dropped, and the text arrives as it does on SQL
+//   Server.
 // Every other function is psqlODBC's own: the driver manager finds it
 // among this library's dependencies.
 //
@@ -60,6 +66,58 @@ template <typename Char> std::basic_string<Char> WithSessionId(const std::basic_
     return out;
 }
 
+// Where the piece of text that opens at i and is taken as it stands ends:
+// a literal or a quoted name (a doubled quote inside stands for itself) or a
+// comment. i itself when none opens there; the text's end when it is not
+// closed.
+template <typename Char> std::size_t VerbatimEnd(const std::basic_string<Char>& text, std::size_t i)
+{
+    const Char c = text[i];
+    const Char next = i + 1 < text.size() ? text[i + 1] : Char(0);
+    if (c == '\'' || c == '"') {
+        for (std::size_t k = i + 1; k < text.size(); ++k) {
+            if (text[k] != c)
+                continue;
+            if (k + 1 < text.size() && text[k + 1] == c)
+                ++k;
+            else
+                return k + 1;
+        }
+        return text.size();
+    }
+    if (c == '-' && next == '-') {
+        const std::size_t lineEnd = text.find(Char('\n'), i);
+        return lineEnd == std::basic_string<Char>::npos ? text.size() : lineEnd + 1;
+    }
+    if (c == '/' && next == '*') {
+        for (std::size_t k = i + 2; k + 1 < text.size(); ++k)
+            if (text[k] == '*' && text[k + 1] == '/')
+                return k + 2;
+        return text.size();
+    }
+    return i;
+}
+
+// The text with the N of every N'...' literal dropped; literals, quoted
+// names and comments are left as they are.
+template <typename Char> std::basic_string<Char> WithPlainLiterals(const std::basic_string<Char>& in)
+{
+    std::basic_string<Char> out;
+    for (std::size_t i = 0; i < in.size();) {
+        if (const std::size_t end = VerbatimEnd(in, i); end > i) {
+            out.append(in, i, end - i);
+            i = end;
+            continue;
+        }
+        const bool national = (in[i] == 'N' || in[i] == 'n') && i + 1 < in.size() && in[i + 1] == '\'' &&
+            (i == 0 || !IsNameCharacter(in[i - 1]));
+        if (!national)
+            out += in[i];
+        ++i;
+    }
+    return out;
+}
+
 // A bare "call ..." text in the ODBC escape; any other text unchanged.
 template <typename Char> std::basic_string<Char> WithCallEscape(const std::basic_string<Char>& in)
 {
@@ -79,7 +137,7 @@ template <typename Char> std::basic_string<Char> Rewritten(const Char* text, SQL
             in += *c;
     else
         in.assign(text, text + length);
-    return WithCallEscape(WithSessionId(in));
+    return WithCallEscape(WithPlainLiterals(WithSessionId(in)));
 }
 
 template <typename Function> Function Real(const char* name)

@@ -159,31 +159,36 @@ bool JobThread::ReconnectForFailure(bool retry)
             if (WaitUnlessStopping(std::chrono::minutes(minutes)))
                 return false;
         }
-        if (ConnectOnce())
+        if (ConnectOnce(true))
             return true;
     }
 }
 
-bool JobThread::ConnectOnce()
+bool JobThread::ConnectOnce(bool logged)
 {
+    const auto note = [&](int level, const std::string& text) {
+        if (logged)
+            Log(level, "%s", text.c_str());
+    };
     if (!OdbcSucceeded(session_.environment.Allocate())) {
-        Log(LogLevel::Error, "ODBC Environment Allocation Error.");
+        note(LogLevel::Error, "ODBC Environment Allocation Error.");
         return false;
     }
     if (!OdbcSucceeded(session_.connection.Allocate(session_.environment))) {
         session_.Close();
-        Log(LogLevel::Error, "ODBC Connection Allocation Error.");
+        note(LogLevel::Error, "ODBC Connection Allocation Error.");
         return false;
     }
     const SchedulerSettings& settings = scheduler_.Settings();
-    Log(LogLevel::ThreadSetup, "Connecting to %s (%s-bit) as user %s", settings.dataSource.c_str(),
-        settings.dsnArchitecture == DsnArchitecture64 ? "64" : "32",
-        settings.user.empty() ? "(empty)" : settings.user.c_str());
+    note(LogLevel::ThreadSetup,
+         Format("Connecting to %s (%s-bit) as user %s", settings.dataSource.c_str(),
+                settings.dsnArchitecture == DsnArchitecture64 ? "64" : "32",
+                settings.user.empty() ? "(empty)" : settings.user.c_str()));
     if (OdbcSucceeded(session_.connection.Connect(settings.dataSource, settings.user, settings.password,
                                                   settings.dsnArchitecture)))
         return true;
     OdbcError error = session_.connection.Error();
-    Log(LogLevel::Error, "ODBC Connection Error. %s. %s", error.state.c_str(), error.message.c_str());
+    note(LogLevel::Error, Format("ODBC Connection Error. %s. %s", error.state.c_str(), error.message.c_str()));
     session_.Close();
     return false;
 }
@@ -288,8 +293,8 @@ void JobThread::AbortJob()
 {
     Log(LogLevel::Trace, "Calling QxJobAbort to kill job");
     const bool oracle = scheduler_.RepositoryType() == DatabaseType::Oracle;
-    const std::string call =
-        JobAbortCall(oracle, Db2Qualifier(), work_->exchange.jobName, sequence_, work_->failureText);
+    const std::string call = JobAbortCall(scheduler_.RepositoryType(), Db2Qualifier(), work_->exchange.jobName,
+                                          sequence_, work_->failureText);
     ResetStatement();
     SQLINTEGER returned = 0;
     SQLLEN indicator = 0;

@@ -147,17 +147,41 @@ void JobThread::WaitForJobRun()
         RunningJobRunKeySql(teradata, Db2() || teradata ? scheduler_.Settings().metadataQualifier : std::string(),
                             work_->exchange.jobName, sequence_, Terminator());
 
+    // A lost connection stays lost: the thread connects afresh before its
+    // next look-up, as the main thread does, and says so once, not at every
+    // try of an outage.
+    bool connectionLost = false;
+    bool reconnectFailureLogged = false;
     for (int attempt = 0; !running_ && attempt < tries; ++attempt) {
         Log(LogLevel::Trace, "Waiting for job to enter a run state.");
         if (WaitUnlessStopping(JobRunTryInterval))
             break;
-        ReadIntegerRows(query, "Job run lookup", [this](std::optional<std::int32_t> key) {
+        if (connectionLost) {
+            if (!Reconnect(!reconnectFailureLogged)) {
+                reconnectFailureLogged = true;
+                continue;
+            }
+            connectionLost = reconnectFailureLogged = false;
+            Log(LogLevel::Connection, "Reconnected to the repository.");
+        }
+        const auto failure = ReadIntegerRows(query, "Job run lookup", [this](std::optional<std::int32_t> key) {
             work_->exchange.jobKey = key.value_or(0);
             if (key)
                 running_ = true;
         });
+        if (failure && Quorix::Rdbms::IsConnectionLostState(failure->state)) {
+            Log(LogLevel::Connection, "The repository connection is lost; reconnecting before the next look-up.");
+            ReleaseConnection();
+            connectionLost = true;
+        }
     }
     ResetStatement();
+}
+
+bool JobThread::Reconnect(bool logged)
+{
+    ReleaseConnection();
+    return ConnectOnce(logged) && AllocateStatement();
 }
 
 void JobThread::EndThread()
@@ -214,31 +238,34 @@ void JobThread::ExecuteChange(const std::string& text, const char* failureLog)
     ResetStatement();
 }
 
-void JobThread::ReadIntegerRows(const std::string& query, const char* lookup,
-                                const std::function<void(std::optional<std::int32_t>)>& onRow)
+std::optional<JobThread::StatementError>
+JobThread::ReadIntegerRows(const std::string& query, const char* lookup,
+                           const std::function<void(std::optional<std::int32_t>)>& onRow)
 {
     ResetStatement();
     SQLINTEGER value = 0;
     SQLLEN indicator = 0;
     statement_.BindColumn(1, SQL_C_SLONG, &value, sizeof value, &indicator);
-    RunLookup(query, lookup,
-              [&] { onRow(indicator == SQL_NULL_DATA ? std::nullopt : std::optional<std::int32_t>(value)); });
+    return RunLookup(query, lookup,
+                     [&] { onRow(indicator == SQL_NULL_DATA ? std::nullopt : std::optional<std::int32_t>(value)); });
 }
 
-void JobThread::RunLookup(const std::string& query, const char* lookup, const std::function<void()>& onRow)
+std::optional<JobThread::StatementError> JobThread::RunLookup(const std::string& query, const char* lookup,
+                                                              const std::function<void()>& onRow)
 {
     if (!OdbcSucceeded(ExecuteText(query))) {
         StatementError error = ReadStatementError();
         Log(LogLevel::Connection, "%s error %s. %s", lookup, error.state.c_str(), error.message.c_str());
+        return error;
     }
     for (;;) {
         SQLRETURN rc = statement_.Fetch();
         if (rc == SQL_NO_DATA)
-            break;
+            return std::nullopt;
         if (!OdbcSucceeded(rc)) {
             StatementError error = ReadStatementError();
             Log(LogLevel::Error, "%s error %s. %s", lookup, error.state.c_str(), error.message.c_str());
-            break;
+            return error;
         }
         onRow();
     }

@@ -98,6 +98,9 @@ private:
     void SetUp();
     void TakeSlot();
     void WaitForJobRun();
+    // A new connection and statement in place of a lost one; the attempt
+    // and its failure are logged only when logged says so.
+    bool Reconnect(bool logged);
     void EndThread();
     void FinishThread();
     void ReleaseConnection();
@@ -110,12 +113,13 @@ private:
     void ExecuteChange(const std::string& text, const char* failureLog);
     // Runs a query of one integer column on the thread's statement and hands
     // each fetched value (nothing for NULL) to onRow; failures are logged as
-    // "<lookup> error <state>. <message>".
-    void ReadIntegerRows(const std::string& query, const char* lookup,
-                         const std::function<void(std::optional<std::int32_t>)>& onRow);
+    // "<lookup> error <state>. <message>" and returned.
+    std::optional<StatementError> ReadIntegerRows(const std::string& query, const char* lookup,
+                                                  const std::function<void(std::optional<std::int32_t>)>& onRow);
     // The same for a query whose columns the caller has bound; onRow runs
-    // after each fetched row.
-    void RunLookup(const std::string& query, const char* lookup, const std::function<void()>& onRow);
+    // after each fetched row. A query that failed fetches nothing.
+    std::optional<StatementError> RunLookup(const std::string& query, const char* lookup,
+                                            const std::function<void()>& onRow);
     StatementError ReadStatementError() const;
     // True once the scheduler stops: the thread ends at its next safe point.
     bool Stopping() const;
@@ -165,7 +169,9 @@ private:
     std::string CallFailureText(const StatementError& callError, const RunningTask& runningTask) const;
     void FailAfterUnexpectedResult();
     bool ReconnectForFailure(bool retry);
-    bool ConnectOnce();
+    // One connection attempt; with logged, the attempt and its failure are
+    // logged.
+    bool ConnectOnce(bool logged);
     void ReadJobKeyAndFailureAction();
     RunningTask FindRunningTask(std::int32_t jobKey, bool ownThreadOnly, const char* lookupError);
     void FailTask(std::int32_t jobKey, std::int32_t taskKey, const char* failureLog);

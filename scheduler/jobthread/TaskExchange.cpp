@@ -107,7 +107,7 @@ bool JobThread::CallJobExec()
     TaskExchangeState& exchange = work_->exchange;
     exchange.echo1 = work_->outputs.echo1;
     exchange.echo2 = work_->outputs.echo2;
-    const std::string call = JobExecCall(Db2Qualifier(), exchange);
+    const std::string call = JobExecCall(scheduler_.RepositoryType(), Db2Qualifier(), exchange);
     Log(LogLevel::Trace, "%s", call.c_str());
     Log(LogLevel::Trace, "Executing Qx_Job_Exec %s", exchange.jobName.c_str());
     SQLRETURN rc = ExecuteText(call);

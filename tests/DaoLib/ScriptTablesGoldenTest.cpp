@@ -16,11 +16,16 @@ TEST(ScriptTablesGolden, ScrLineTable)
         [](MetadataDaoFactory& f, const MetadataDaoFactory::StatementPtr& s) { return f.CreateScrLineTable(s); },
         {
             {"Insert",
-             kEveryDatabase,
+             DatabaseType::Db2,
              [](IScrLineTable& t) { t.Insert(42, -3, L"echo 'it''s'"); },
              {L"INSERT INTO meta.qx_scr_line (sl_obj_key, sl_line_no, sl_line) VALUES (42, -3, 'echo ''it''''s''')"}},
+            // SQL Server keeps every character of an N'' literal only.
+            {"Insert",
+             DatabaseType::SqlServer,
+             [](IScrLineTable& t) { t.Insert(42, -3, L"echo '\u591C'"); },
+             {L"INSERT INTO meta.qx_scr_line (sl_obj_key, sl_line_no, sl_line) VALUES (42, -3, N'echo ''\u591C''')"}},
             {"Insert empty line",
-             kEveryDatabase,
+             DatabaseType::Oracle,
              [](IScrLineTable& t) { t.Insert(42, 1, L""); },
              {L"INSERT INTO meta.qx_scr_line (sl_obj_key, sl_line_no, sl_line) VALUES (42, 1, '')"}},
             {"CopyToVersion",

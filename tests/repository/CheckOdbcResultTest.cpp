@@ -53,8 +53,8 @@ TEST_F(CheckOdbcResultTest, FailureWritesAnErrorRowForTheCurrentTaskAndKeepsItsO
 
     EXPECT_TRUE(meta.CheckOdbcResult(failed.slot, failed.rc, "SELECT broken", "Attempt to read x has failed!\n", true));
     EXPECT_THAT(StatementsWith("QxWrkError"),
-                ElementsAre("{call dbo.QxWrkError(\t 'E','Daily','load_x', 812 ,'Attempt to read x has failed!\n',"
-                            "'208','Invalid object name ''x''', 31 , 7 ,'')}"));
+                ElementsAre("{call dbo.QxWrkError(\t N'E',N'Daily',N'load_x', 812 ,N'Attempt to read x has failed!\n',"
+                            "N'208',N'Invalid object name ''x''', 31 , 7 ,N'')}"));
     // Writing the row does not wipe the failure the caller will log.
     EXPECT_EQ(meta.LastErrorText(), "Attempt to read x has failed!\n Invalid object name 'x'");
     EXPECT_EQ(meta.LastFailure().lastSql, "SELECT broken");

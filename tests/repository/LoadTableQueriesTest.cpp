@@ -28,6 +28,11 @@ TEST(LoadFileTexts, QueriesAndCallsOfEachRepository)
     EXPECT_EQ(BuildParameterWriteCall("", 5, "P_0", "a'b", "f loaded at x"),
               "{?=Call QxParameterWrite('P_0','a''b','f loaded at x')}");
     EXPECT_EQ(BuildParameterWriteCall("META.", 3, "P_1", "v", "c"), "{Call META.QxParameterWrite('P_1','v','c')}");
+    // SQL Server keeps every character of an N'' literal only.
+    EXPECT_EQ(BuildParameterWriteCall("", 2, "P_2", "\xE5\xA4\x9C", "it's"),
+              "{Call QxParameterWrite(N'P_2',N'\xE5\xA4\x9C',N'it''s')}");
+    EXPECT_EQ(BuildParameterWriteCall("", 4, "P_3", "\xE5\xA4\x9C", "c"),
+              "{Call QxParameterWrite('P_3','\xE5\xA4\x9C','c')}");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "repository/LogRowText.h"
 
+#include "common/DatabaseTypes.h"
+
 #include <gtest/gtest.h>
 
 TEST(ParseLogLine, AuditLineFields)
@@ -57,7 +59,7 @@ TEST(AuditProcedureCall, CutNeverSplitsACharacterOrADoubledQuote)
     row.status = "I";
     row.jobName = std::string(63, 'j') + "\xC3\xA9";  // "é" would straddle the 64-byte column
     row.taskName = std::string(63, 't') + "'";
-    const auto call = AuditProcedureCall(row);
+    const auto call = AuditProcedureCall(row, DatabaseType::Oracle);
     EXPECT_NE(call.find("'" + std::string(63, 'j') + "','"), std::string::npos) << call;
     EXPECT_NE(call.find("'" + std::string(63, 't') + "'''"), std::string::npos) << call;
 }
@@ -73,8 +75,34 @@ TEST(AuditProcedureCall, MessageOfFourByteCharactersIsCutByBytes)
         emoji += "\xF0\x9F\x98\x80";
     row.message = emoji;
     row.databaseMessage = emoji;
-    const std::string call = ErrorProcedureCall(row);
+    const std::string call = ErrorProcedureCall(row, DatabaseType::Oracle);
     const std::string cut = "'" + emoji.substr(0, 1024) + "'";
     EXPECT_NE(call.find(cut + ",''," + cut), std::string::npos);
     EXPECT_LT(call.size(), 4000u);
+}
+
+// SQL Server converts a plain literal to the server's code page on its way
+// to the column, so a message in another script would arrive as "?": there
+// every text argument is an N'' literal; the other databases keep plain ones.
+TEST(AuditProcedureCall, TextsKeepEveryCharacterOnEveryRepository)
+{
+    ErrorRow row;
+    row.status = "E";
+    row.jobName = "\xE5\xA4\x9C\xE9\x96\x93";  // "夜間"
+    row.taskName = "t'1";
+    row.sequence = 3;
+    row.message = "\xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0";  // "Ошибка"
+    row.taskKey = 5;
+    row.jobKey = 6;
+    row.messageType = "M";
+    const std::string arguments =
+        "'E','\xE5\xA4\x9C\xE9\x96\x93','t''1', 3 ,'\xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0','','', 5 , 6 ";
+    const std::string national = "N'E',N'\xE5\xA4\x9C\xE9\x96\x93',N't''1', 3 "
+                                 ",N'\xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0',N'',N'', 5 , 6 ";
+    EXPECT_EQ(AuditProcedureCall(row, DatabaseType::SqlServer), "QxWrkAudit(\t " + national + ")");
+    EXPECT_EQ(ErrorProcedureCall(row, DatabaseType::SqlServer), "QxWrkError(\t " + national + ",N'M')");
+    for (const int32_t type : {DatabaseType::Oracle, DatabaseType::Db2, DatabaseType::Teradata}) {
+        EXPECT_EQ(AuditProcedureCall(row, type), "QxWrkAudit(\t " + arguments + ")") << type;
+        EXPECT_EQ(ErrorProcedureCall(row, type), "QxWrkError(\t " + arguments + ",'M')") << type;
+    }
 }

@@ -35,8 +35,8 @@ TEST_P(LogRowDialectTest, ExactCallTexts)
 INSTANTIATE_TEST_SUITE_P(
     Dialects, LogRowDialectTest,
     testing::Values(
-        CallCase {2, "dbo.", "{call dbo.QxWrkAudit(\t 'I','Daily','load_x', 812 ,'done','','', 31 , 7 )}",
-                  "{call dbo.QxWrkError(\t 'E','Daily','load_x', 812 ,'failed','208','bad', 31 , 7 ,'SQL')}",
+        CallCase {2, "dbo.", "{call dbo.QxWrkAudit(\t N'I',N'Daily',N'load_x', 812 ,N'done',N'',N'', 31 , 7 )}",
+                  "{call dbo.QxWrkError(\t N'E',N'Daily',N'load_x', 812 ,N'failed',N'208',N'bad', 31 , 7 ,N'SQL')}",
                   "{call dbo.QxWrkTask(\t 1 ,2 ,3 ,4 ,5 ,6 ,7 ,8 ,9 ,10 )}"},
         CallCase {3, "QXMETA.", "{call QXMETA.QxWrkAudit(\t 'I','Daily','load_x', 812 ,'done','','', 31 , 7 )}",
                   "{call QXMETA.QxWrkError(\t 'E','Daily','load_x', 812 ,'failed','208','bad', 31 , 7 ,'SQL')}",
@@ -57,8 +57,8 @@ TEST_F(LogRowsTest, TextsAreCutToTheirColumnsThenQuotedOnce)
     const std::string longMessage = std::string(1023, 'm') + "'tail";
     ASSERT_TRUE(meta.WriteAuditRow("INFO", std::string(80, 'j'), "it's", 1, longMessage, "01234567890123", "", 2, 3));
     EXPECT_THAT(odbc->Statements(),
-                ElementsAre("{call dbo.QxWrkAudit(\t 'I','" + std::string(64, 'j') + "','it''s', 1 ,'" +
-                            std::string(1023, 'm') + "''','0123456789','', 2 , 3 )}"));
+                ElementsAre("{call dbo.QxWrkAudit(\t N'I',N'" + std::string(64, 'j') + "',N'it''s', 1 ,N'" +
+                            std::string(1023, 'm') + "''',N'0123456789',N'', 2 , 3 )}"));
 }
 
 TEST_F(LogRowsTest, ErrorRowDatabaseMessageIsQuotedOnce)
@@ -66,7 +66,7 @@ TEST_F(LogRowsTest, ErrorRowDatabaseMessageIsQuotedOnce)
     CQxlMetaCom meta;
     ASSERT_TRUE(meta.WriteErrorRow("E", "j", "t", 1, "m", "", "can't " + std::string(2000, 'x'), 2, 3, "LONG TYPE 1"));
     const auto statement = odbc->Statements().at(0);
-    EXPECT_NE(statement.find("'can''t " + std::string(1018, 'x') + "', 2 , 3 ,'LONG TYPE '"), std::string::npos)
+    EXPECT_NE(statement.find("N'can''t " + std::string(1018, 'x') + "', 2 , 3 ,N'LONG TYPE '"), std::string::npos)
         << statement;
 }
 
@@ -90,7 +90,8 @@ TEST_F(LogRowsTest, MarkedTargetMessageBecomesTheRowItNames)
     EXPECT_EQ(line, "");
     EXPECT_THAT(
         odbc->Statements(),
-        ElementsAre("{call dbo.QxWrkAudit(\t 'I','Other','other_task', 1 ,'Rows loaded: ''all''','','', 99 , 98 )}"));
+        ElementsAre(
+            "{call dbo.QxWrkAudit(\t N'I',N'Other',N'other_task', 1 ,N'Rows loaded: ''all''',N'',N'', 99 , 98 )}"));
 }
 
 TEST_F(LogRowsTest, MarkedErrorAndTaskMessages)
@@ -102,7 +103,7 @@ TEST_F(LogRowsTest, MarkedErrorAndTaskMessages)
     std::string task = "QxWrkTask:,1,2";
     ASSERT_TRUE(meta.WriteLogRowFromText(task));
     EXPECT_THAT(odbc->Statements(),
-                ElementsAre("{call dbo.QxWrkError(\t 'W','x','y', 0 ,'Check rows','','it''s', 0 , 0 ,'DQ')}",
+                ElementsAre("{call dbo.QxWrkError(\t N'W',N'x',N'y', 0 ,N'Check rows',N'',N'it''s', 0 , 0 ,N'DQ')}",
                             "{call dbo.QxWrkTask(\t 1 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,2 )}"));
 }
 
@@ -151,7 +152,7 @@ TEST_F(LogRowsTest, RowsOfALostConnectionAreKeptAndWrittenInOrderOnceItAnswers)
          std::vector<std::pair<size_t, std::string>> {{0, "'before'"},
                                                       {1, "'first'"},
                                                       {2, "'first'"},
-                                                      {3, "QxWrkError(\t 'I','j','t', 1 ,'second'"},
+                                                      {3, "QxWrkError(\t N'I',N'j',N't', 1 ,N'second'"},
                                                       {4, "'third'"}})
         EXPECT_NE(rows[row].find(text), std::string::npos) << rows[row];
 }

@@ -59,6 +59,26 @@ TEST_F(SandboxRepositoryTest, AuditErrorAndTaskRowsLandThroughTheProcedures)
         "10");
 }
 
+// The rows' texts are N'' literals, as SQL Server keeps every character of
+// them; each arrives as it was written, trailing blanks and all.
+TEST_F(SandboxRepositoryTest, RowTextsArriveExactlyAsWritten)
+{
+    CQxlMetaCom meta;
+    const std::string message = "\xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0 it's  ";  // "Ошибка it's  "
+    ASSERT_TRUE(meta.WriteAuditRow("INFO", jobName, "load_x ", sequence, message, "", " ", 31, 7))
+        << meta.LastErrorText();
+    ASSERT_TRUE(meta.WriteErrorRow("E", jobName, "load_x", sequence, "", "208 ", message, 31, 7, "SQL  "))
+        << meta.LastErrorText();
+    EXPECT_EQ(session->Scalar("SELECT '[' || wa_task || '|' || wa_message || '|' || wa_db_msg_desc || ']' FROM "
+                              "qx_wrk_audit_log WHERE wa_job = '" +
+                              jobName + "'"),
+              "[load_x |" + message + "| ]");
+    EXPECT_EQ(session->Scalar("SELECT '[' || wd_db_msg_code || '|' || wd_db_msg_desc || '|' || wd_msg_type_code || "
+                              "']' FROM qx_wrk_error_log WHERE wd_job = '" +
+                              jobName + "'"),
+              "[208 |" + message + "|SQL  ]");
+}
+
 TEST_F(SandboxRepositoryTest, FailedStatementsReportForTheCurrentTaskAndTargetMessagesAsTheyName)
 {
     CQxlMetaCom meta;

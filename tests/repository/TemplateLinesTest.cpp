@@ -1,5 +1,7 @@
+#include "repository/CQxlTemplateCom.h"
 #include "tests/repository/ScriptedReaderTest.h"
 
+using qxtest::Null;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -26,16 +28,16 @@ TEST_F(TemplateLines, StatementsOfEachDialect)
     const Case cases[] = {
         {2,
          "a\n  b'c\r\n   END  ",
-         {"INSERT INTO dbo.qx_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES (42,1,'a\n');\r\n"
-          "INSERT INTO dbo.qx_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES (42,2,'  b''c\r\n');\r\n"
-          "INSERT INTO dbo.qx_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES (42,3,'END');"}},
+         {"INSERT INTO dbo.qx_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES (42,1,N'a\n');\r\n"
+          "INSERT INTO dbo.qx_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES (42,2,N'  b''c\r\n');\r\n"
+          "INSERT INTO dbo.qx_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES (42,3,N'END');"}},
         // No empty statement after a last line that ends in a line feed.
         {4, "x\n", {"INSERT INTO dbo.qx_zt_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES (42,1,'x\n');\r\n"}},
         {4,
          "x\ny",
          {"INSERT INTO dbo.qx_zt_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES (42,1,'x\n');\r\n"
           "INSERT INTO dbo.qx_zt_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES (42,2,'y');"}},
-        {2, "a\n", {"INSERT INTO dbo.qx_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES (42,1,'a\n');\r\n"}},
+        {2, "a\n", {"INSERT INTO dbo.qx_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES (42,1,N'a\n');\r\n"}},
         {5, "only", {"INSERT INTO qx_tem_line (tl_obj_key, tl_line_no, tl_line) SELECT 42,1,'only' FROM DUAL"}},
         {5,
          "a\nb\n \n",
@@ -106,4 +108,29 @@ TEST_F(TemplateLines, RowsNotConfirmedFailTheSave)
     EXPECT_FALSE(Save("a\nb\n"));
     EXPECT_EQ(meta->LastErrorText(),
               "Attempt to insert template line has failed, not all rows saved. Please retry to save.\n");
+}
+
+// The header's texts are stored: N'' literals on SQL Server, which keep
+// every character, plain ones elsewhere.
+TEST_F(TemplateLines, HeaderTextsKeepEveryCharacterOnSqlServer)
+{
+    const std::string name = "\xE5\xA4\x9C's";  // "夜's"
+    for (const int32_t type : {2, 5}) {
+        SCOPED_TRACE(DialectName(type));
+        odbc->Reset();
+        UseRepository(type);
+        odbc->On("qx_tem_header LEFT JOIN")
+            .Rows({{"tem", "2", "me", "old", "2024-01-01", Null, Null, "draft", Null, "W", 2, Null}});
+        auto opened = Quorix::CQxlTemplateCom::Open(*meta, 820);
+        ASSERT_TRUE(opened) << meta->LastErrorText();
+        ASSERT_TRUE(opened->SetName(name));
+        ASSERT_TRUE(opened->SetPurpose("\xD0\x9E\xD1\x88"));  // "Ош"
+        ASSERT_TRUE(opened->Save()) << meta->LastErrorText();
+        const std::string n = type == 2 ? "N" : "";
+        EXPECT_THAT(OnlyStatementWith("SET oo_name"), HasSubstr("oo_name = " + n + "'\xE5\xA4\x9C''s' WHERE"));
+        EXPECT_THAT(OnlyStatementWith("qx_tem_header SET"),
+                    HasSubstr("th_purpose = " + n + "'\xD0\x9E\xD1\x88', th_author = " + n + "'me', th_name = " + n +
+                              "'\xE5\xA4\x9C''s', th_updated = "));
+        EXPECT_THAT(OnlyStatementWith("qx_tem_header SET"), HasSubstr(", th_status = " + n + "'draft'"));
+    }
 }

@@ -618,5 +618,19 @@ TEST_F(SchedulingProcedures, SessionIdQueryAnswersTheSessionsProcessId)
     EXPECT_NE(session.ExecuteExpectingFailure("Select @@SPIDX"), "");
 }
 
+// The sandbox's driver takes an N'...' literal for a plain one, so that a
+// text stored from it keeps its trailing blanks as on SQL Server
+// (PostgreSQL alone reads it as character(n)); an N' inside a literal, a
+// quoted name or a comment, or at the end of a name, is left alone.
+TEST_F(SchedulingProcedures, NationalLiteralsKeepTheirTrailingBlanks)
+{
+    EXPECT_EQ(session.Scalar("SELECT '[' || CAST(N'a b  ' AS varchar(10)) || ']'"), "[a b  ]");
+    EXPECT_EQ(session.Scalar("SELECT n'it''s N''x'' '"), "it's N'x' ");
+    EXPECT_EQ(session.Scalar("SELECT length(N'')"), "0");
+    EXPECT_EQ(session.Scalar("SELECT 'N' || 'x'"), "Nx");
+    EXPECT_EQ(session.Scalar("SELECT \"N'\" FROM (SELECT 1 AS \"N'\") AS t -- N'x' it's\n"), "1");
+    EXPECT_EQ(session.Scalar("SELECT /* it's N'x' */ N'y '"), "y ");
+}
+
 }  // namespace
 }  // namespace Quorix::SandboxTest

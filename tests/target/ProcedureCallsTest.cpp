@@ -254,7 +254,7 @@ TEST_F(ProcedureCalls, SqlServerMessagesOfASuccessfulCallAreAdded)
               "512)\r\n" +
                   std::string(600, 'm') + "\r\nfirst\r\n");
     EXPECT_THAT(StatementsWith("QxWrkAudit"),
-                ElementsAre("{call dbo.QxWrkAudit(\t 'I','j','t', 1 ,'rows in','','', 2 , 3 )}"));
+                ElementsAre("{call dbo.QxWrkAudit(\t N'I',N'j',N't', 1 ,N'rows in',N'',N'', 2 , 3 )}"));
 }
 
 TEST_F(ProcedureCalls, NoConnectionOrAnUnusableNameRunsNothing)

@@ -190,7 +190,7 @@ TEST_F(SqlBlocks, InformationalMessagesAndLogLinesOfAStatement)
               "loaded\r\nMessage length (520) too large (Maximum is 512)\r\n" +
                   std::string(511, 'n') + "\r\n0 rows affected\r\n");
     EXPECT_THAT(StatementsWith("QxWrkAudit"),
-                ElementsAre("{call dbo.QxWrkAudit(\t 'I','j','t', 1 ,'from the target','','', 2 , 3 )}"));
+                ElementsAre("{call dbo.QxWrkAudit(\t N'I',N'j',N't', 1 ,N'from the target',N'',N'', 2 , 3 )}"));
 }
 
 TEST_F(SqlBlocks, EmptyAndBlankStatements)

@@ -111,14 +111,14 @@ TEST_F(SchedulerViewRows, ReportMessageWritesOneAuditRowOfTheCurrentTask)
     for (int type : {2, 4, 3, 5})
         view.ReportMessage(type, 99, "object", "Update", "it's done", "Procedure Completed", 2);
     const auto row = [](const char* status) {
-        return "{call dbo.QxWrkAudit(\t '" + std::string(status) +
-            "','nightly','load_sales', 42 ,'it''s done','','', 11 , 7 )}";
+        return "{call dbo.QxWrkAudit(\t N'" + std::string(status) +
+            "',N'nightly',N'load_sales', 42 ,N'it''s done',N'',N'', 11 , 7 )}";
     };
     EXPECT_THAT(Rows("QxWrkAudit"), ElementsAre(row("I"), row("W"), row("E"), row("E")));
     EXPECT_EQ(view.GetJobContext().taskName, "load_sales");
     EXPECT_TRUE(view.ErrorLog("E", "j", "t", 1, "m", "208", "bad", 3, 4, ""));
     EXPECT_THAT(Rows("QxWrkError"),
-                ElementsAre("{call dbo.QxWrkError(\t 'E','j','t', 1 ,'m','208','bad', 3 , 4 ,'')}"));
+                ElementsAre("{call dbo.QxWrkError(\t N'E',N'j',N't', 1 ,N'm',N'208',N'bad', 3 , 4 ,N'')}"));
 }
 
 TEST_F(SchedulerViewRows, DrainedPiecesAreCutThenQuotedOnceAndBlankOnesSkipped)
@@ -132,7 +132,7 @@ TEST_F(SchedulerViewRows, DrainedPiecesAreCutThenQuotedOnceAndBlankOnesSkipped)
     Quorix::TargetAccess::WriteOutputRows(operations, *linked->metaCom, linked->view.jobContext);
 
     const auto row = [](const std::string& quoted) {
-        return "{call dbo.QxWrkError(\t 'I','nightly','load_sales', 42 ,'" + quoted + "','','', 11 , 7 ,'')}";
+        return "{call dbo.QxWrkError(\t N'I',N'nightly',N'load_sales', 42 ,N'" + quoted + "',N'',N'', 11 , 7 ,N'')}";
     };
     EXPECT_THAT(Rows("QxWrkError"),
                 ElementsAre(row("DROP TABLE o''brien;"), row("''" + std::string(255, 'x')), row("no marker")));

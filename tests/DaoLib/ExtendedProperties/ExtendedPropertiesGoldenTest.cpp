@@ -158,13 +158,26 @@ TEST(ExtendedPropertiesGolden, ValuesByKeysAndByName)
              [](IExtPropValueTable& t) { t.DeleteByDefKeys({}); },
              {}},
             {"by variable name",
-             kEveryDatabase,
+             DatabaseType::Oracle,
              [](IExtPropValueTable& t) {
                  t.GetByObjectKeyAndVariableName(5, L"O'wner");
                  t.UpdateByVariableName(5, L"O'wner", L"it's");
              },
              {select + L"epv_obj_key = 5 AND epv_def_key = " + byName,
               L"UPDATE meta.qx_ext_prop_value SET epv_value = 'it''s' WHERE epv_obj_key = 5 AND epv_def_key = " +
+                  byName}},
+            // SQL Server keeps every character of an N'' literal only: the
+            // values written are, the names compared are not.
+            {"values written",
+             DatabaseType::SqlServer,
+             [](IExtPropValueTable& t) {
+                 t.Insert(5, 3, L"\u591C");
+                 t.Update(5, 3, L"it's");
+                 t.UpdateByVariableName(5, L"O'wner", L"\u591C");
+             },
+             {L"INSERT INTO meta.qx_ext_prop_value (epv_obj_key, epv_def_key, epv_value) VALUES (5, 3, N'\u591C')",
+              L"UPDATE meta.qx_ext_prop_value SET epv_value = N'it''s' WHERE epv_obj_key = 5 AND epv_def_key = 3",
+              L"UPDATE meta.qx_ext_prop_value SET epv_value = N'\u591C' WHERE epv_obj_key = 5 AND epv_def_key = " +
                   byName}},
             {"CopyFromObject",
              kEveryDatabase,

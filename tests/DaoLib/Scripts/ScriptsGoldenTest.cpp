@@ -7,6 +7,7 @@
 #include "DaoLib/Scripts/DssParameterTable.h"
 #include "DaoLib/Scripts/ScriptLanguageUsageJoin.h"
 #include "DaoLib/Scripts/TemHeaderTable.h"
+#include "DaoLib/Scripts/TemLineTable.h"
 #include "DaoLib/Scripts/UIConfigurationsTable.h"
 #include "DaoLib/Scripts/ZivCliAuditLogTable.h"
 #include "tests/DaoLib/TableGolden.h"
@@ -177,30 +178,36 @@ TEST(ScriptsGolden, DssParameterTable)
         QX_CREATE(DssParameterTable),
         {
             {"Insert name only",
-             kEveryDatabase,
+             DatabaseType::Db2,
              [](IDssParameterTable& t) { t.Insert(L"it's", std::nullopt, std::nullopt); },
              {L"INSERT INTO meta.dss_parameter\n(dss_parameter_name)\nVALUES\n('it''s')"}},
+            // SQL Server keeps every character of an N'' literal only: every
+            // text written is one there, the names compared are not.
+            {"Insert name only",
+             DatabaseType::SqlServer,
+             [](IDssParameterTable& t) { t.Insert(L"it's", std::nullopt, std::nullopt); },
+             {L"INSERT INTO meta.dss_parameter\n(dss_parameter_name)\nVALUES\n(N'it''s')"}},
             {"Insert with value",
              DatabaseType::SqlServer,
              [](IDssParameterTable& t) { t.Insert(L"n", L"", std::nullopt); },
-             {L"INSERT INTO meta.dss_parameter\n(dss_parameter_name, dss_parameter_value)\nVALUES\n('n', '')"}},
+             {L"INSERT INTO meta.dss_parameter\n(dss_parameter_name, dss_parameter_value)\nVALUES\n(N'n', N'')"}},
             {"Insert with comment",
              DatabaseType::SqlServer,
              [](IDssParameterTable& t) { t.Insert(L"n", std::nullopt, L"c'"); },
-             {L"INSERT INTO meta.dss_parameter\n(dss_parameter_name, dss_parameter_comments)\nVALUES\n('n', 'c''')"}},
+             {L"INSERT INTO meta.dss_parameter\n(dss_parameter_name, dss_parameter_comments)\nVALUES\n(N'n', N'c''')"}},
             {"Insert with both",
              DatabaseType::SqlServer,
              [](IDssParameterTable& t) { t.Insert(L"n", L"v", L"c"); },
              {L"INSERT INTO meta.dss_parameter\n(dss_parameter_name, dss_parameter_value, dss_parameter_comments)\n"
-              L"VALUES\n('n', 'v', 'c')"}},
+              L"VALUES\n(N'n', N'v', N'c')"}},
             {"Update value",
              DatabaseType::SqlServer,
              [](IDssParameterTable& t) { t.Update(L"it's", L"v", std::nullopt); },
-             {L"UPDATE meta.dss_parameter SET\ndss_parameter_value = 'v'" + where}},
+             {L"UPDATE meta.dss_parameter SET\ndss_parameter_value = N'v'" + where}},
             {"Update comment",
              DatabaseType::SqlServer,
              [](IDssParameterTable& t) { t.Update(L"it's", std::nullopt, L"c"); },
-             {L"UPDATE meta.dss_parameter SET\ndss_parameter_comments = 'c'" + where}},
+             {L"UPDATE meta.dss_parameter SET\ndss_parameter_comments = N'c'" + where}},
             {"Update both",
              DatabaseType::Oracle,
              [](IDssParameterTable& t) { t.Update(L"it's", L"v", L"c"); },
@@ -212,8 +219,25 @@ TEST(ScriptsGolden, DssParameterTable)
             {"Rename",
              DatabaseType::SqlServer,
              [](IDssParameterTable& t) { t.Rename(L"it's", L"new'"); },
-             {L"UPDATE meta.dss_parameter SET     dss_parameter_name = 'new''' WHERE "
+             {L"UPDATE meta.dss_parameter SET     dss_parameter_name = N'new''' WHERE "
               L"UPPER(dss_parameter_name) = UPPER('it''s')"}},
+        });
+}
+
+TEST(ScriptsGolden, TemplateLinesKeepEveryCharacterOnSqlServer)
+{
+    const auto insert = [](ITemLineTable& t) { t.Insert(4, 1, L"-- \u591C's"); };
+    const auto update = [](ITemLineTable& t) { t.UpdateLine(4, 1, L"-- \u591C's"); };
+    const std::wstring head = L"INSERT INTO meta.qx_tem_line (tl_obj_key, tl_line_no, tl_line) VALUES (4, 1, ";
+    const std::wstring set = L"UPDATE meta.qx_tem_line\nSET tl_line = ";
+    const std::wstring where = L"\nWHERE tl_obj_key = 4 AND tl_line_no = 1";
+    ExpectGoldenTexts<ITemLineTable>(
+        QX_CREATE(TemLineTable),
+        {
+            {"Insert", DatabaseType::SqlServer, insert, {head + L"N'-- \u591C''s')"}},
+            {"Insert", DatabaseType::Teradata, insert, {head + L"'-- \u591C''s')"}},
+            {"UpdateLine", DatabaseType::SqlServer, update, {set + L"N'-- \u591C''s'" + where}},
+            {"UpdateLine", DatabaseType::Oracle, update, {set + L"'-- \u591C''s'" + where}},
         });
 }
 

@@ -57,7 +57,7 @@ TEST_F(ExportTaskTest, ScriptRunsWithTheExportsVariablesAndItsFilesBecomeTheOutc
     ScriptLines({"echo 1", "echo \"Exported $QXL_EXP_TABLE from $QXL_SRC_DSN\"", "echo \"it's a note\"",
                  "echo 'went wrong' >&2"});
     RunThread();
-    EXPECT_THAT(Report(), HasSubstr("'REJOIN',0,42,7,11,1,'Exported sales from SourceDsn',"));
+    EXPECT_THAT(Report(), HasSubstr("'REJOIN',0,42,7,11,1,N'Exported sales from SourceDsn',"));
     EXPECT_THAT(AuditRows(), ElementsAre("I it's a note"));
     EXPECT_THAT(ErrorRows(), ElementsAre("I went wrong"));
 }
@@ -68,7 +68,7 @@ TEST_F(ExportTaskTest, StatusTheScriptMayNotReportIsInvalidAndItsOutputGoesToThe
     ScriptExport();
     ScriptLines({"echo 5", "echo 'half done'", "echo detail"});
     RunThread();
-    EXPECT_THAT(Report(), HasSubstr(",11,-3,'Invalid return code 5. half done',"));
+    EXPECT_THAT(Report(), HasSubstr(",11,-3,N'Invalid return code 5. half done',"));
     EXPECT_THAT(ErrorRows(), ElementsAre("I 5", "I half done", "I detail"));
 }
 
@@ -78,7 +78,7 @@ TEST_F(ExportTaskTest, ScriptWithoutAStatusFailsTheTask)
     ScriptExport();
     ScriptLines({"true"});
     RunThread();
-    EXPECT_THAT(Report(), HasSubstr(",11,-2,'Script ran but no return status',"));
+    EXPECT_THAT(Report(), HasSubstr(",11,-2,N'Script ran but no return status',"));
 }
 
 TEST_F(ExportTaskTest, OutputCutByAFullDiskFailsTheExport)
@@ -96,7 +96,7 @@ TEST_F(ExportTaskTest, OutputCutByAFullDiskFailsTheExport)
     RunThread();
     const std::string failure =
         "The script output file " + disk.Path() + "/qxl42j7t11h0a.aud may be incomplete: No space left on device";
-    EXPECT_THAT(Report(), HasSubstr(",11,-2,'" + failure + "',"));
+    EXPECT_THAT(Report(), HasSubstr(",11,-2,N'" + failure + "',"));
     EXPECT_THAT(ErrorRows(), testing::Contains("I " + failure));
 }
 
@@ -112,29 +112,29 @@ TEST_F(ExportTaskTest, LookupFailuresStopBeforeAnyScriptIsWritten)
          [this] {
              odbc.On("FROM qx_export_col WHERE").Rows({{"sales"}, {"returns"}});
          },
-         ",11,-2,'Multiple source tables defined for export.',"},
+         ",11,-2,N'Multiple source tables defined for export.',"},
         {"no source table", [this] { odbc.On("FROM qx_export_col WHERE").Rows({}); },
-         ",11,-2,'No source tables defined for export.',"},
+         ",11,-2,N'No source tables defined for export.',"},
         {"Unix connection",
          [this] {
              odbc.On("from qx_wrk_task_scr_hdr left join")
                  .Rows({{"U", "H", "", folder.Path(), 5, 44, 3, "W", Null, Null}});
          },
-         ",11,-2,'Windows scheduler does not support Unix scripts for selected target',"},
+         ",11,-2,N'Windows scheduler does not support Unix scripts for selected target',"},
         {"unknown host",
          [this] {
              odbc.On("from qx_wrk_task_scr_hdr left join")
                  .Rows({{"Q", "H", "", folder.Path(), 5, 44, 3, "W", Null, Null}});
          },
-         ",11,-2,'Invalid host type Q',"},
+         ",11,-2,N'Invalid host type Q',"},
         {"no connection",
          [this] {
              odbc.On("from qx_wrk_task_scr_hdr left join")
                  .Rows({{"W", "H", "", folder.Path(), 5, 44, 0, "W", Null, Null}});
          },
-         ",11,-2,'No connection set',"},
+         ",11,-2,N'No connection set',"},
         {"header unreadable", [this] { odbc.On("from qx_wrk_task_scr_hdr left join").Fails("42S02", "gone"); },
-         ",11,-2,'Could not find script in qx_wrk_task_scr_hdr Failed ',"},
+         ",11,-2,N'Could not find script in qx_wrk_task_scr_hdr Failed ',"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

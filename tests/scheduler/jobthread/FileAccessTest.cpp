@@ -222,7 +222,7 @@ protected:
 
     static std::string Audit(const std::string& letter, const std::string& text)
     {
-        return "{call dbo.QxWrkAudit(\t '" + letter + "','Daily','load_x', 812 ,'" + text + "','','', 31 , 7 )}";
+        return "{call dbo.QxWrkAudit(\t N'" + letter + "',N'Daily',N'load_x', 812 ,N'" + text + "',N'',N'', 31 , 7 )}";
     }
 
     static std::string Today()

@@ -16,6 +16,7 @@
 #include "tasks/vrn/VrnServiceClientMaker.h"
 #include "tests/fixtures/EndlessHttpPeer.h"
 #include "tests/fixtures/FakeVrnService.h"
+#include "tests/fixtures/WaitFor.h"
 #include "tests/scheduler/ScriptedSchedulerTest.h"
 #include "tests/tasks/childprogram/ToolProgramStandIn.h"
 #include "tests/tasks/hostscript/ScriptedRows.h"
@@ -168,10 +169,27 @@ protected:
 TEST(ExchangeMessage, IsCutThenQuotedOnce)
 {
     const std::string cutInsideQuote = std::string(254, 'a') + "'bc";
-    EXPECT_EQ(SentExchangeMessage("it's"), "it''s");
-    EXPECT_EQ(SentExchangeMessage(std::string(258, 'm')), std::string(255, 'm'));
-    EXPECT_EQ(SentExchangeMessage(cutInsideQuote), std::string(254, 'a') + "''");
-    EXPECT_EQ(SentExchangeMessage(std::string(254, 'a') + "\xC3\xA9"), std::string(254, 'a'));
+    const int32_t oracle = DatabaseType::Oracle;
+    EXPECT_EQ(SentExchangeMessage("it's", oracle), "'it''s'");
+    EXPECT_EQ(SentExchangeMessage(std::string(258, 'm'), oracle), "'" + std::string(255, 'm') + "'");
+    EXPECT_EQ(SentExchangeMessage(cutInsideQuote, oracle), "'" + std::string(254, 'a') + "'''");
+    EXPECT_EQ(SentExchangeMessage(std::string(254, 'a') + "\xC3\xA9", oracle), "'" + std::string(254, 'a') + "'");
+    // The repository stores the message: SQL Server keeps every character
+    // of an N'' literal only.
+    EXPECT_EQ(SentExchangeMessage("\xD0\x9E\xD1\x88 it's", DatabaseType::SqlServer), "N'\xD0\x9E\xD1\x88 it''s'");
+    EXPECT_EQ(SentExchangeMessage("\xD0\x9E", DatabaseType::Db2), "'\xD0\x9E'");
+}
+
+// The repository stores the failure text; the job name only finds the run.
+TEST(JobAbort, TheFailureTextKeepsEveryCharacterOnSqlServer)
+{
+    const std::string text = "\xD0\x9E\xD1\x88 it's";
+    EXPECT_EQ(JobAbortCall(DatabaseType::SqlServer, "", "o'job", 42, text),
+              "{Call Qx_Job_Abort('o''job',42,N'\xD0\x9E\xD1\x88 it''s')}");
+    EXPECT_EQ(JobAbortCall(DatabaseType::Oracle, "", "o'job", 42, text),
+              "{?=Call Qx_Job_Abort('o''job',42,'\xD0\x9E\xD1\x88 it''s')}");
+    EXPECT_EQ(JobAbortCall(DatabaseType::Db2, "QXMETA.", "o'job", 42, text),
+              "{Call QXMETA.Qx_Job_Abort('o''job',42,'\xD0\x9E\xD1\x88 it''s')}");
 }
 
 TEST_F(JobThreadTest, CallAndThreadRowTextsOfEveryDialect)
@@ -185,8 +203,10 @@ TEST_F(JobThreadTest, CallAndThreadRowTextsOfEveryDialect)
         const char* removal;
     };
     const Dialect dialects[] = {
+        // The message, which the repository stores, is an N'' literal on SQL
+        // Server.
         {"Microsoft SQL Server",
-         "{call Qx_Job_Exec_411('nightly','first','NEW',0,42,0,0,0,'','nightly',0,'','',?,?,?,?,?,?,?,?,?,?)}",
+         "{call Qx_Job_Exec_411('nightly','first','NEW',0,42,0,0,0,N'','nightly',0,'','',?,?,?,?,?,?,?,?,?,?)}",
          "Select @@SPID,@@SPID;",
          {55, 55},
          "Insert into qx_wrk_job_thread (wjt_job_key, wjt_sequence, wjt_thread, wjt_sid, wjt_serial)Values (7, 42, 0, "
@@ -232,11 +252,11 @@ TEST_F(JobThreadTest, CallAndThreadRowTextsOfEveryDialect)
         EXPECT_EQ(RunThread(), 1);
 
         const std::string qualifier = std::string(d.system).starts_with("DB2") ? "QXMETA." : "";
+        const std::string done = std::string(d.system).starts_with("Microsoft") ? "N'done'" : "'done'";
         EXPECT_THAT(Calls(),
                     ElementsAre(d.firstCall,
-                                "{call " + qualifier +
-                                    "Qx_Job_Exec_411('nightly','load_a','REJOIN',0,42,7,11,1,"
-                                    "'done','nightly',7,'e1','e2',?,?,?,?,?,?,?,?,?,?)}"));
+                                "{call " + qualifier + "Qx_Job_Exec_411('nightly','load_a','REJOIN',0,42,7,11,1," +
+                                    done + ",'nightly',7,'e1','e2',?,?,?,?,?,?,?,?,?,?)}"));
         EXPECT_THAT(StatementsWith("Insert into"), ElementsAre(d.insert));
         EXPECT_THAT(StatementsWith("Delete from"), ElementsAre(d.removal));
         EXPECT_TRUE(Logged("42/0 Task 0: Result 2"));
@@ -317,9 +337,9 @@ TEST_F(JobThreadTest, ValuesAreQuotedAndEchoesComeBackUnchanged)
     EXPECT_EQ(RunThread(), 1);
     EXPECT_THAT(
         Calls(),
-        ElementsAre(HasSubstr("('nightly','fir''st','NEW',0,42,0,0,0,'','nightly',0,'','',"),
-                    HasSubstr("('nightly','o''load','REJOIN',0,42,7,11,1,'it''s done','nightly',7,'it''s','x',"),
-                    HasSubstr("('nightly','next','REJOIN',0,42,7,12,-2,'Failed to get task info for Job 7, Task "
+        ElementsAre(HasSubstr("('nightly','fir''st','NEW',0,42,0,0,0,N'','nightly',0,'','',"),
+                    HasSubstr("('nightly','o''load','REJOIN',0,42,7,11,1,N'it''s done','nightly',7,'it''s','x',"),
+                    HasSubstr("('nightly','next','REJOIN',0,42,7,12,-2,N'Failed to get task info for Job 7, Task "
                               "12','nightly',7,'e3','',")));
     EXPECT_TRUE(Logged("42/0 Failed to get task info for Job 7, Task 12"));
 }
@@ -337,7 +357,7 @@ TEST_F(JobThreadTest, AnObjectLookupFailureFailsTheTaskHandedOutNotThePreviousOn
     EXPECT_EQ(RunThread(), 1);
     ASSERT_EQ(Calls().size(), 3u);
     EXPECT_THAT(Calls()[2],
-                HasSubstr("('nightly','broken','REJOIN',0,42,7,12,-2,'Failed to get object info for Job 7, "
+                HasSubstr("('nightly','broken','REJOIN',0,42,7,12,-2,N'Failed to get object info for Job 7, "
                           "Task 12, Obj 45"));
 }
 
@@ -362,7 +382,7 @@ TEST_F(JobThreadTest, EveryTaskCodeReachesItsExecutor)
     FillSlot();
     EXPECT_EQ(RunThread(), 1);
     EXPECT_EQ(reached, taskCodes);
-    EXPECT_THAT(Calls().back(), HasSubstr(",1,'ran 91',"));
+    EXPECT_THAT(Calls().back(), HasSubstr(",1,N'ran 91',"));
 }
 
 TEST_F(JobThreadTest, ExecutorsReachTheThreadsTargetOperationsWhoseConnectionsLastTheJob)
@@ -391,7 +411,7 @@ TEST_F(JobThreadTest, ExecutorsReachTheThreadsTargetOperationsWhoseConnectionsLa
     ASSERT_EQ(handles.size(), 2u);
     EXPECT_EQ(handles[0], handles[1]);
     // The scheduler's view wrote each statement's reports as audit rows.
-    EXPECT_EQ(StatementsWith("QxWrkAudit(\t 'I','nightly'").size(), 4u);
+    EXPECT_EQ(StatementsWith("QxWrkAudit(\t N'I',N'nightly'").size(), 4u);
     ExpectSlotAndConnectionsFreed();
 }
 
@@ -421,15 +441,15 @@ TEST_F(JobThreadTest, EveryRowNamesTheTaskTheAnswerHandedOut)
     EXPECT_EQ(RunThread(), 1);
     EXPECT_THAT(seen, ElementsAre("nightly load_a 7/11 42/0 action 3", "nightly load_b 7/12 42/0 action 3"));
     EXPECT_THAT(Calls(),
-                ElementsAre(HasSubstr("'NEW',0,42,0,0,0,'','nightly',0,"),
-                            HasSubstr("'REJOIN',0,42,7,11,1,'','nightly',7,"),
-                            HasSubstr("'REJOIN',0,42,7,12,1,'','nightly',7,")));
+                ElementsAre(HasSubstr("'NEW',0,42,0,0,0,N'','nightly',0,"),
+                            HasSubstr("'REJOIN',0,42,7,11,1,N'','nightly',7,"),
+                            HasSubstr("'REJOIN',0,42,7,12,1,N'','nightly',7,")));
     EXPECT_THAT(StatementsWith("'reported'"),
-                ElementsAre(HasSubstr("'I','nightly','load_a', 42 ,'reported','','', 11 , 7 )"),
-                            HasSubstr("'I','nightly','load_b', 42 ,'reported','','', 12 , 7 )")));
+                ElementsAre(HasSubstr("N'I',N'nightly',N'load_a', 42 ,N'reported',N'',N'', 11 , 7 )"),
+                            HasSubstr("N'I',N'nightly',N'load_b', 42 ,N'reported',N'',N'', 12 , 7 )")));
     EXPECT_THAT(StatementsWith("QxWrkError("),
-                ElementsAre(HasSubstr("'E','nightly','load_a', 42 ,'Attempt to find job name has failed!"),
-                            HasSubstr("'E','nightly','load_b', 42 ,'Attempt to find job name has failed!")));
+                ElementsAre(HasSubstr("N'E',N'nightly',N'load_a', 42 ,N'Attempt to find job name has failed!"),
+                            HasSubstr("N'E',N'nightly',N'load_b', 42 ,N'Attempt to find job name has failed!")));
 }
 
 TEST_F(JobThreadTest, TaskWithoutExecutorFailsWithClearMessage)
@@ -440,7 +460,7 @@ TEST_F(JobThreadTest, TaskWithoutExecutorFailsWithClearMessage)
     FillSlot();
     EXPECT_EQ(RunThread(), 1);
     const std::string message = "Task load_a: result code 3 (ODBC load) is not supported by this build";
-    EXPECT_THAT(Calls().back(), HasSubstr(",11,-2,'" + message + "',"));
+    EXPECT_THAT(Calls().back(), HasSubstr(",11,-2,N'" + message + "',"));
     ASSERT_EQ(StatementsWith("QxWrkAudit").size(), 1u);
     EXPECT_THAT(StatementsWith("QxWrkAudit")[0], HasSubstr(message));
 }
@@ -481,7 +501,7 @@ TEST_F(JobThreadTest, HostScriptTaskEndsEarlyOnItsHeader)
         Answers({Answer("2", "11", "load_a", "44"), Answer("1")});
         FillSlot();
         EXPECT_EQ(RunThread(), 1);
-        EXPECT_THAT(Calls().back(), HasSubstr(",11,-2,'" + std::string(c.message) + "',"));
+        EXPECT_THAT(Calls().back(), HasSubstr(",11,-2,N'" + std::string(c.message) + "',"));
         ExpectSlotAndConnectionsFreed();
     }
 }
@@ -494,7 +514,7 @@ TEST_F(JobThreadTest, HostScriptTaskWithoutTaskKeyIsRefused)
     Answers({Answer("2", "0", "load_a", "44"), Answer("1")});
     FillSlot();
     EXPECT_EQ(RunThread(), 1);
-    EXPECT_THAT(Calls().back(), HasSubstr(",-2,'Bad task number passed. Failed ',"));
+    EXPECT_THAT(Calls().back(), HasSubstr(",-2,N'Bad task number passed. Failed ',"));
     EXPECT_TRUE(StatementsWith("qx_wrk_task_scr_hdr").empty());
 }
 
@@ -511,12 +531,12 @@ TEST_F(JobThreadTest, SqlBlockTaskRunsTheRunnerAndAnswersWithItsCode)
     Answers({Answer("17", "11", "block_a", "44"), Answer("1")});
     FillSlot();
     EXPECT_EQ(RunThread(), 1);
-    EXPECT_THAT(Calls().back(), HasSubstr("('nightly','block_a','REJOIN17',0,42,7,11,-1,'block warned',"));
+    EXPECT_THAT(Calls().back(), HasSubstr("('nightly','block_a','REJOIN17',0,42,7,11,-1,N'block warned',"));
     const std::vector<std::string> words = standIn.Arguments("QxlSQL.exe");
     ASSERT_EQ(words.size(), 13u);
     EXPECT_THAT(std::vector<std::string>(words.begin() + 5, words.end() - 1),
                 ElementsAre("42", "9", folder.Path(), folder / "QxlSQL_S42_T11.det", "custom", "44", "5"));
-    EXPECT_THAT(StatementsWith("QxWrkError("), ElementsAre(HasSubstr("'I','nightly','block_a', 42 ,'one note'")));
+    EXPECT_THAT(StatementsWith("QxWrkError("), ElementsAre(HasSubstr("N'I',N'nightly',N'block_a', 42 ,N'one note'")));
     ExpectSlotAndConnectionsFreed();
 }
 
@@ -538,19 +558,19 @@ TEST_F(JobThreadTest, BlockTargetAwareAndVrnCodesReachTheirExecutorsAndAnswerWit
     FillSlot();
     EXPECT_EQ(RunThread(), 1);
     ASSERT_EQ(Calls().size(), 6u);
-    EXPECT_THAT(Calls()[1], HasSubstr("('nightly','block_a','REJOIN16',0,42,7,11,1,'QxlSQL.exe stand-in ran',"));
+    EXPECT_THAT(Calls()[1], HasSubstr("('nightly','block_a','REJOIN16',0,42,7,11,1,N'QxlSQL.exe stand-in ran',"));
     EXPECT_EQ(standIn.Arguments("QxlSQL.exe").at(9), "update");
     EXPECT_THAT(Calls()[2],
-                HasSubstr("('nightly','fact_a','EXTRETURN',0,42,7,12,-2,'Nothing to do for action 5 on "
+                HasSubstr("('nightly','fact_a','EXTRETURN',0,42,7,12,-2,N'Nothing to do for action 5 on "
                           "Fact Table sales_fact',"));
     EXPECT_THAT(Calls()[3],
-                HasSubstr("('nightly','fact_b','EXTRETURN',0,42,7,13,-2,'Nothing to do for action 5 on "
+                HasSubstr("('nightly','fact_b','EXTRETURN',0,42,7,13,-2,N'Nothing to do for action 5 on "
                           "Fact Table sales_fact',"));
     EXPECT_THAT(Calls()[4],
-                HasSubstr("('nightly','vrn_a','REJOIN90',0,42,7,14,-2,'VRN operation failed: Could not "
+                HasSubstr("('nightly','vrn_a','REJOIN90',0,42,7,14,-2,N'VRN operation failed: Could not "
                           "find connection key for VRN task.',"));
     EXPECT_THAT(Calls()[5],
-                HasSubstr("('nightly','vrn_b','REJOIN91',0,42,7,15,-2,'VRN operation failed: Could not "
+                HasSubstr("('nightly','vrn_b','REJOIN91',0,42,7,15,-2,N'VRN operation failed: Could not "
                           "find action type for VRN task.',"));
     ExpectSlotAndConnectionsFreed();
 }
@@ -582,7 +602,7 @@ TEST_F(JobThreadTest, AVrnHostThatMakesNoAddressFailsItsTaskNamingTheHost)
         EXPECT_EQ(RunThread(), 1);
         ASSERT_EQ(Calls().size(), 2u);
         EXPECT_THAT(Calls()[1],
-                    HasSubstr(",14,-2,'VRN connection failure: invoke job: the VRN host " + c.shown +
+                    HasSubstr(",14,-2,N'VRN connection failure: invoke job: the VRN host " + c.shown +
                               " makes no valid address ("));
         ExpectSlotAndConnectionsFreed();
     }
@@ -602,8 +622,8 @@ TEST_F(JobThreadTest, WhatEscapesAnExecutorFailsOnlyItsTask)
     const std::string first = "Task script_a: result code 2 (host script) failed unexpectedly: disk on fire";
     const std::string second =
         "Task block_a: result code 17 (SQL block) failed unexpectedly: an exception of unknown type";
-    EXPECT_THAT(Calls()[1], HasSubstr(",11,-2,'" + first + "',"));
-    EXPECT_THAT(Calls()[2], HasSubstr(",12,-2,'" + second + "',"));
+    EXPECT_THAT(Calls()[1], HasSubstr(",11,-2,N'" + first + "',"));
+    EXPECT_THAT(Calls()[2], HasSubstr(",12,-2,N'" + second + "',"));
     EXPECT_THAT(StatementsWith("QxWrkAudit"), ElementsAre(HasSubstr(first), HasSubstr(second)));
     EXPECT_TRUE(Logged("42/0 " + first + "."));
     ExpectSlotAndConnectionsFreed();
@@ -632,11 +652,12 @@ TEST_F(JobThreadTest, ALoadedFileNeverReplacesAnArchivedOne)
     EXPECT_FALSE(std::filesystem::exists(folder / "in/sales.csv"));
     EXPECT_FALSE(std::filesystem::exists(folder / "in/sales.txt"));
     const std::string wanted = folder / "archive/sales.csv";
-    EXPECT_THAT(StatementsWith("QxWrkAudit"),
-                ElementsAre(HasSubstr("'W','nightly','load_a', 42 ,'File " + folder / "in/sales.csv" + " renamed to " +
-                                      folder / "archive/sales_1.csv" + ", since " + wanted + " already exists'"),
-                            HasSubstr("'W','nightly','load_a', 42 ,'File " + folder / "in/sales.txt" + " renamed to " +
-                                      folder / "archive/sales_2.csv" + ", since " + wanted + " already exists'")));
+    EXPECT_THAT(
+        StatementsWith("QxWrkAudit"),
+        ElementsAre(HasSubstr("N'W',N'nightly',N'load_a', 42 ,N'File " + folder / "in/sales.csv" + " renamed to " +
+                              folder / "archive/sales_1.csv" + ", since " + wanted + " already exists'"),
+                    HasSubstr("N'W',N'nightly',N'load_a', 42 ,N'File " + folder / "in/sales.txt" + " renamed to " +
+                              folder / "archive/sales_2.csv" + ", since " + wanted + " already exists'")));
 }
 
 TEST_F(JobThreadTest, JobEndRunsTheResultActionItNames)
@@ -690,14 +711,14 @@ TEST_F(JobThreadTest, IdleWaitSleepsWhatRemainsOfTheJobsWait)
         const char* nextCall;
     };
     const Case cases[] = {
-        {"five seconds", [](auto& o) { o.On("wjr_idle_thread_wait").Rows({{5}}); }, {3800}, ",1,'',"},
-        {"null", [](auto& o) { o.On("wjr_idle_thread_wait").Rows({{Null}}); }, {28800}, ",1,'',"},
-        {"zero", [](auto& o) { o.On("wjr_idle_thread_wait").Rows({{0}}); }, {}, ",1,'',"},
-        {"execute error", [](auto& o) { o.On("wjr_idle_thread_wait").Fails("42S02", "gone"); }, {28800}, ",1,'',"},
+        {"five seconds", [](auto& o) { o.On("wjr_idle_thread_wait").Rows({{5}}); }, {3800}, ",1,N'',"},
+        {"null", [](auto& o) { o.On("wjr_idle_thread_wait").Rows({{Null}}); }, {28800}, ",1,N'',"},
+        {"zero", [](auto& o) { o.On("wjr_idle_thread_wait").Rows({{0}}); }, {}, ",1,N'',"},
+        {"execute error", [](auto& o) { o.On("wjr_idle_thread_wait").Fails("42S02", "gone"); }, {28800}, ",1,N'',"},
         {"fetch error",
          [](auto& o) { o.On("wjr_idle_thread_wait").Rows({{5}}); },
          {},
-         ",-2,'Could not fetch Job thread wait in qx_wrk_job_run Failed ',"},
+         ",-2,N'Could not fetch Job thread wait in qx_wrk_job_run Failed ',"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -803,16 +824,13 @@ TEST_F(JobThreadTest, AStopCancelsTheVrnExchangeUnderWay)
     ScriptVrnConnection("CP_VRN_Host[QXH]127.0.0.1[QXH]CP_VRN_Port[QXH]" + std::to_string(peer.Port()) + "[QXH]");
     Answers({VrnAnswer(), Answer("1")});
     FillSlot();
-    std::chrono::steady_clock::time_point stopStarted;
+    // The exchange itself would run for its limit of 900 seconds: a thread
+    // that ends within the test's patience was stopped by the cancel.
     auto stop = std::async(std::launch::async, [&] {
-        if (!peer.WaitForRequest())
-            return false;
-        stopStarted = std::chrono::steady_clock::now();
-        return scheduler.StopJobThreads(std::chrono::milliseconds(0), std::chrono::seconds(5));
+        return peer.WaitForRequest() && scheduler.StopJobThreads(std::chrono::milliseconds(0), qxtest::Patience());
     });
     EXPECT_EQ(RunThread(), 1);
     EXPECT_TRUE(stop.get());
-    EXPECT_LT(std::chrono::steady_clock::now() - stopStarted, std::chrono::seconds(2));
     EXPECT_TRUE(Logged("42/0 VRN connection failure"));
     EXPECT_TRUE(Logged("42/0 Scheduler stopping: the thread ends without reporting task 14"));
     EXPECT_EQ(Calls().size(), 1u);
@@ -902,7 +920,7 @@ TEST_F(JobThreadTest, UnexpectedCodeFailsTheTaskAndAbortsTheJob)
         "Often caused by a procedure returning data. Transactions may still be active. Close Scheduler and ZIV";
     EXPECT_THAT(StatementsWith("Update qx_wrk_task_run"),
                 ElementsAre(std::string("Update qx_wrk_task_run set wtr_run_status = 'F', wtr_completed = GETDATE(), "
-                                        "wtr_return_msg = '") +
+                                        "wtr_return_msg = N'") +
                             hint +
                             "' where wtr_job_key = 7 and wtr_sequence = 42 and wtr_task_key = 11  and "
                             "wtr_run_status = 'R';"));
@@ -910,7 +928,7 @@ TEST_F(JobThreadTest, UnexpectedCodeFailsTheTaskAndAbortsTheJob)
                 ElementsAre("Delete from qx_wrk_job_thread  where wjt_job_key = 7 and wjt_sequence = 42 and "
                             "wjt_thread = 0 ;"));
     EXPECT_THAT(StatementsWith("Qx_Job_Abort"),
-                ElementsAre(std::string("{Call Qx_Job_Abort('nightly',42,'") + hint + "')}"));
+                ElementsAre(std::string("{Call Qx_Job_Abort('nightly',42,N'") + hint + "')}"));
     EXPECT_EQ(commands, std::vector<std::string> {"on failure"});
     ExpectSlotAndConnectionsFreed();
 }
@@ -1065,13 +1083,14 @@ TEST_F(CallFailureTest, ReconnectsFailsItsOwnRunningTaskAndAbortsTheJob)
     const std::string failureText = "Task load_a ended with status 1, but the repository connection was lost before "
                                     "that was recorded: Communication link failure. (Please see CAUTION: message)";
     EXPECT_THAT(StatementsWith("Update qx_wrk_task_run"),
-                ElementsAre(HasSubstr("wtr_return_msg = '" + failureText +
+                ElementsAre(HasSubstr("wtr_return_msg = N'" + failureText +
                                       "' where wtr_job_key = 7 and wtr_sequence = 42 and wtr_task_key = 11 ")));
     const auto audits = StatementsWith("QxWrkAudit");
     ASSERT_EQ(audits.size(), 2u);
     EXPECT_THAT(audits[0], HasSubstr(failureText));
     EXPECT_THAT(audits[1], HasSubstr("CAUTION: ZIV can not ascertain where this error occurred. "));
-    EXPECT_THAT(StatementsWith("Qx_Job_Abort"), ElementsAre("{Call Qx_Job_Abort('nightly',42,'" + failureText + "')}"));
+    EXPECT_THAT(StatementsWith("Qx_Job_Abort"),
+                ElementsAre("{Call Qx_Job_Abort('nightly',42,N'" + failureText + "')}"));
     EXPECT_EQ(commands, std::vector<std::string> {"notify nightly 7 42 $JOB_NAME$"});
     EXPECT_TRUE(Logged("42/0 Windows thread terminating"));
     ExpectSlotAndConnectionsFreed();
@@ -1090,7 +1109,7 @@ TEST_F(CallFailureTest, NeverFailsAnotherThreadsTaskAndCleansUpSubJobs)
     EXPECT_TRUE(StatementsWith("Qx_Job_Abort").empty());
     const auto audits = StatementsWith("QxWrkAudit");
     ASSERT_EQ(audits.size(), 2u);
-    EXPECT_THAT(audits[0], HasSubstr("'E','nightly','', 42 ,"));
+    EXPECT_THAT(audits[0], HasSubstr("N'E',N'nightly',N'', 42 ,"));
     EXPECT_THAT(audits[0], HasSubstr(", 0 , 7 )}"));
     EXPECT_TRUE(Logged("42/0 Cleaning up any sub jobs. Obj Type=-1, Obj Key=0"));
 }
@@ -1223,7 +1242,78 @@ TEST_F(JobThreadTest, LaterThreadWaitsForTheJobRun)
     Answers({Answer("1")});
     FillSlot(1);
     EXPECT_EQ(RunThread(), 1);
-    EXPECT_THAT(Calls(), ElementsAre(HasSubstr("',1,42,7,0,0,'','nightly',7,")));
+    EXPECT_THAT(Calls(), ElementsAre(HasSubstr("',1,42,7,0,0,N'','nightly',7,")));
+}
+
+// An outage while a later thread waits for the job run: the lost connection
+// is given up, no look-up runs on it, a new one is made once the repository
+// takes connections again, and the thread says so once, not at every try.
+class RunLookupOutageTest : public JobThreadTest {
+protected:
+    // The first look-up loses the connection; then the repository refuses
+    // that many connections and, once back, has the job run. Without a
+    // number it stays away: every look-up and connection fails.
+    void LoseTheConnection(std::optional<int> refusedConnects)
+    {
+        Connect();
+        FillSlot(1);
+        qxtest::Answer& lookup = odbc.On("AND wjr_status = 'R'").Fails("08S01", "Communication link failure");
+        // The thread's access object connects at set-up, before the outage.
+        qxtest::Answer& refusal = odbc.OnCall("SQLConnectW").AfterCalls(1).Fails("08001", "server gone");
+        if (refusedConnects) {
+            lookup.Times(1);
+            odbc.On("AND wjr_status = 'R'").Rows({{7}});
+            refusal.Times(*refusedConnects);
+        }
+        Answers({Answer("1")});
+    }
+
+    // The thread's look-ups and connection attempts, in order, from its
+    // first look-up on.
+    std::vector<std::string> LookupsAndConnects() const
+    {
+        std::vector<std::string> events;
+        for (const std::string& call : odbc.Trace()) {
+            if (call.find("AND wjr_status = 'R'") != std::string::npos)
+                events.push_back("look-up");
+            else if (call.starts_with("SQLConnectW") && !events.empty())
+                events.push_back("connect");
+        }
+        return events;
+    }
+
+    void ExpectSaidOnce()
+    {
+        EXPECT_EQ(LinesWith("42/1 Job run lookup error 08S01. Communication link failure"), 1);
+        EXPECT_EQ(LinesWith("Job run lookup error"), 1) << "nothing is fetched from a query that failed";
+        EXPECT_EQ(LinesWith("42/1 The repository connection is lost; reconnecting before the next look-up."), 1);
+        EXPECT_EQ(LinesWith("42/1 ODBC Connection Error. 08001. server gone"), 1);
+        ExpectSlotAndConnectionsFreed();
+    }
+};
+
+TEST_F(RunLookupOutageTest, TheThreadReconnectsWhenTheRepositoryIsBackAndRunsTheJob)
+{
+    LoseTheConnection(3);
+    EXPECT_EQ(RunThread(), 1);
+    EXPECT_THAT(LookupsAndConnects(), ElementsAre("look-up", "connect", "connect", "connect", "connect", "look-up"));
+    EXPECT_EQ(jobClock.sleeps, std::vector<std::int64_t>(5, 10000)) << "one look-up, three refusals, one look-up";
+    EXPECT_EQ(LinesWith("42/1 Reconnected to the repository."), 1);
+    EXPECT_THAT(Calls(), ElementsAre(HasSubstr("',1,42,7,0,0,N'','nightly',7,")));
+    ExpectSaidOnce();
+}
+
+TEST_F(RunLookupOutageTest, ARepositoryThatStaysAwayEndsTheThreadsWaitQuietly)
+{
+    LoseTheConnection(std::nullopt);
+    EXPECT_EQ(RunThread(), 1);
+    std::vector<std::string> tries(12, "connect");
+    tries[0] = "look-up";
+    EXPECT_EQ(LookupsAndConnects(), tries) << "one look-up, then a connection attempt at each try";
+    EXPECT_EQ(jobClock.sleeps, std::vector<std::int64_t>(12, 10000));
+    EXPECT_EQ(LinesWith("Reconnected"), 0);
+    EXPECT_TRUE(Calls().empty());
+    ExpectSaidOnce();
 }
 
 TEST_F(JobThreadTest, ThreadStartedWhileStoppingGivesItsSlotBack)

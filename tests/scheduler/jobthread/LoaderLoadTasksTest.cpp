@@ -91,7 +91,7 @@ TEST_F(LoaderLoadTasksTest, NativeLoadRunsTheLoaderAndItsResultBecomesTheTaskOut
         EXPECT_THAT(word, Not(HasSubstr("secret")));
 
     EXPECT_TRUE(fs::exists(connectionFolder / "qxl_7_11_42.log"));
-    EXPECT_THAT(Report(), HasSubstr("'REJOIN',0,42,7,11,-1,'Loaded 5 rows, it''s partial',"));
+    EXPECT_THAT(Report(), HasSubstr("'REJOIN',0,42,7,11,-1,N'Loaded 5 rows, it''s partial',"));
     EXPECT_THAT(AuditRows(), ElementsAre("I first 'note'", "I second note"));
     EXPECT_TRUE(Logged("42/0 QxlOdl return status: -1"));
     EXPECT_TRUE(LoggedWith("42/0 QxlOdl call. Err:0 "));
@@ -113,20 +113,20 @@ TEST_F(LoaderLoadTasksTest, ResultFilesWithoutAnOutcomeFailTheTask)
     };
     const Case cases[] = {
         {"only a status line", [this] { standIn.Output("1\n"); },
-         ",11,1,'Execution of application QxlOdl.exe failed! Please check the scheduler log-file.',"},
+         ",11,1,N'Execution of application QxlOdl.exe failed! Please check the scheduler log-file.',"},
         {"nothing but echo off", [this] { standIn.Output("echo off\n\n"); },
-         ",11,-2,'Execution of application QxlOdl.exe failed! Please check the scheduler log-file.',"},
+         ",11,-2,N'Execution of application QxlOdl.exe failed! Please check the scheduler log-file.',"},
         {"no result file", [this] { standIn.RemoveOutput(); },
-         ",11,-2,'Failure to open Audit file. Err:2 No such file or directory"},
+         ",11,-2,N'Failure to open Audit file. Err:2 No such file or directory"},
         {"loader missing", [this] { settings.programDirectory = folder / "nowhere/"; },
-         ",11,-2,'Unexpected system error when executing program QxlOdl.exe',"},
+         ",11,-2,N'Unexpected system error when executing program QxlOdl.exe',"},
         {"work directory unreadable",
          [this] { odbc.On("qx_load_tab LEFT OUTER JOIN qx_dbc_connect").Fails("42S02", "no such table"); },
-         ",11,-2,'Could not find load table in qx_load_tab. Failed ',"},
+         ",11,-2,N'Could not find load table in qx_load_tab. Failed ',"},
         {"work directory not fetched",
          // The work directory's is the ninth fetch of the pass.
          [this] { odbc.OnCall("SQLFetch").Fails("HY000", "link lost").AfterCalls(8).Times(1); },
-         ",11,-2,'Could not fetch load table from qx_load_tab. Failed ',"},
+         ",11,-2,N'Could not fetch load table from qx_load_tab. Failed ',"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,7 +167,7 @@ TEST_F(LoaderLoadTasksTest, ResultFileLiesInTheConnectionsWorkDirectoryOrTheSche
         odbc.On("qx_load_tab LEFT OUTER JOIN").Rows(c.rows);
         RunThread();
         EXPECT_TRUE(fs::exists(c.expected));
-        EXPECT_THAT(Report(), HasSubstr(",11,1,'QxlOdl.exe stand-in ran',"));
+        EXPECT_THAT(Report(), HasSubstr(",11,1,N'QxlOdl.exe stand-in ran',"));
     }
 }
 
@@ -244,7 +244,7 @@ TEST_F(LoaderLoadTasksTest, LoadActionsMoveCopyAndDeleteTheLoadsFilesInOrder)
                             "I File Action: del \"" + work + "qxl_7_11_42.*\" completed"));
     EXPECT_THAT(ErrorRows(), ElementsAre("I Target ../escaped.dat leaves its folder " + archive.string()));
     EXPECT_THAT(Report(),
-                HasSubstr(",11,-1,'Unexpected return when issuing the file action. Please review the detail log.',"));
+                HasSubstr(",11,-1,N'Unexpected return when issuing the file action. Please review the detail log.',"));
     EXPECT_TRUE(Logged("42/0 Performing load action: send by mail."));
 }
 
@@ -255,7 +255,7 @@ TEST_F(LoaderLoadTasksTest, FailedLoadRunsNoLoadActions)
     odbc.On("qx_load_tab LEFT OUTER JOIN").Rows({{connectionFolder.string() + "/", "O"}});
     standIn.Output("-2\nLoad failed\n");
     RunThread();
-    EXPECT_THAT(Report(), HasSubstr(",11,-2,'Load failed',"));
+    EXPECT_THAT(Report(), HasSubstr(",11,-2,N'Load failed',"));
     EXPECT_THAT(StatementsWith("qx_load_act"), IsEmpty());
 }
 
@@ -273,7 +273,7 @@ TEST_F(LoaderLoadTasksTest, RetroLoadChecksTheIdentityOfTheTableNamedLikeTheTask
                 ElementsAre("0", "44", "o'retro", "Process", "42", "9", "7", "11", "", "QXENV~ZIV_META_DSN_ARCH~"));
     EXPECT_TRUE(fs::exists(connectionFolder / "qxl_7_11_42.log"));
     EXPECT_THAT(StatementsWith("DBCC"), ElementsAre("DBCC CHECKIDENT ('o''retro');"));
-    EXPECT_THAT(Report(), HasSubstr(",11,-1,'Retro loaded',"));
+    EXPECT_THAT(Report(), HasSubstr(",11,-1,N'Retro loaded',"));
     EXPECT_THAT(AuditRows(), ElementsAre("I note"));
     EXPECT_TRUE(LoggedWith("42/0 QxlOdl call. Err:0"));
     EXPECT_THAT(clock.sleeps, Not(Contains(500)));
@@ -310,7 +310,7 @@ TEST_F(LoaderLoadTasksTest, RetroLoadsOnOtherRepositories)
     TaskOn("13");
     odbc.On("qx_retro_tab LEFT OUTER JOIN").Fails("42S02", "no such table");
     RunThread();
-    EXPECT_THAT(Report(), HasSubstr(",11,-2,'Could not find retro table in qx_retro_tab. Failed ',"));
+    EXPECT_THAT(Report(), HasSubstr(",11,-2,N'Could not find retro table in qx_retro_tab. Failed ',"));
     EXPECT_THAT(StatementsWith("DBCC"), IsEmpty());
 }
 

@@ -55,8 +55,9 @@ TEST_F(ToolTasksTest, CubeCodesRunTheirToolAndReportItsLog)
         standIn.Output("-1\nCube processed with warnings\nit's a note\n");
         RunThread();
         EXPECT_EQ(standIn.Arguments("QxlCube13.exe").at(1), words[code - 4]);
-        EXPECT_THAT(Report(), HasSubstr("('nightly','sales','REJOIN',0,42,7,11,-1,'Cube processed with warnings',"));
-        EXPECT_THAT(StatementsWith("QxWrkAudit("), ElementsAre(HasSubstr("'I','nightly','sales', 42 ,'it''s a note'")));
+        EXPECT_THAT(Report(), HasSubstr("('nightly','sales','REJOIN',0,42,7,11,-1,N'Cube processed with warnings',"));
+        EXPECT_THAT(StatementsWith("QxWrkAudit("),
+                    ElementsAre(HasSubstr("N'I',N'nightly',N'sales', 42 ,N'it''s a note'")));
     }
 }
 
@@ -70,7 +71,7 @@ TEST_F(ToolTasksTest, IntegrationServicesLoadRunsTheLoaderOfTheVersionSetting)
     ASSERT_EQ(words.size(), 14u);
     EXPECT_THAT(std::vector<std::string>(words.begin() + 7, words.end() - 1),
                 ElementsAre("sales", "42", "11", "44", folder.Path(), "9"));
-    EXPECT_THAT(Report(), HasSubstr("('nightly','sales','REJOIN',0,42,7,11,1,'Loaded',"));
+    EXPECT_THAT(Report(), HasSubstr("('nightly','sales','REJOIN',0,42,7,11,1,N'Loaded',"));
 }
 
 TEST_F(ToolTasksTest, ToolPastItsTimeLimitFailsItsTask)
@@ -89,7 +90,7 @@ TEST_F(ToolTasksTest, ToolPastItsTimeLimitFailsItsTask)
     odbc.On("SELECT oo_type_key FROM qx_obj_object WHERE oo_obj_key = 44").Rows({{23}});
     odbc.On("qx_olap_cube").Rows({{""}});
     RunThread();
-    EXPECT_THAT(Report(), HasSubstr(",11,-2,'Execution of program QxlCube10.exe (process) failed.!!',"));
+    EXPECT_THAT(Report(), HasSubstr(",11,-2,N'Execution of program QxlCube10.exe (process) failed.!!',"));
     EXPECT_TRUE(qxtest::EndsWithin(standIn.Grandchild("QxlCube10.exe")));
 
     odbc.Reset();
@@ -97,7 +98,7 @@ TEST_F(ToolTasksTest, ToolPastItsTimeLimitFailsItsTask)
     odbc.On("qx_table_attributes").Rows({{"SSIS 2017", "64"}});
     RunThread();
     EXPECT_THAT(Report(),
-                HasSubstr(",11,-2,'Execution of application QxlSLD.exe failed! Please check the scheduler "
+                HasSubstr(",11,-2,N'Execution of application QxlSLD.exe failed! Please check the scheduler "
                           "log-file.',"));
     EXPECT_TRUE(qxtest::EndsWithin(standIn.Grandchild("QxlSLD14_64.exe")));
 }

@@ -166,9 +166,9 @@ TEST_F(LoadFileWaitTest, TriggerValuesBecomeParametersOfThePrefix)
     const std::vector<std::string> calls = StatementsWith(odbc, "QxParameterWrite");
     ASSERT_EQ(calls.size(), 3u);
     const std::string comment = folder + "/sales.csv loaded at ";
-    EXPECT_THAT(calls[0], HasSubstr("{Call QxParameterWrite('P_0','A','" + comment));
-    EXPECT_THAT(calls[1], HasSubstr("{Call QxParameterWrite('P_1','it''s','" + comment));
-    EXPECT_THAT(calls[2], HasSubstr("{Call QxParameterWrite('P_2','C','" + comment));
+    EXPECT_THAT(calls[0], HasSubstr("{Call QxParameterWrite(N'P_0',N'A',N'" + comment));
+    EXPECT_THAT(calls[1], HasSubstr("{Call QxParameterWrite(N'P_1',N'it''s',N'" + comment));
+    EXPECT_THAT(calls[2], HasSubstr("{Call QxParameterWrite(N'P_2',N'C',N'" + comment));
     EXPECT_THAT(LogRows(odbc, "QxWrkAudit"), ElementsAre("I 3 parameters created from trigger file"));
     EXPECT_EQ(task.exchange.status, 1);
 }
@@ -196,7 +196,7 @@ TEST_F(LoadFileWaitTest, TriggerFileOutcomesInTheAuditRow)
         Write("sales.trg", c.content);
         LoadTable(0, "E", "sales.csv", "sales.trg");
         if (c.writeFails)
-            odbc.On("QxParameterWrite('P_0'").Fails("42000", "refused");
+            odbc.On("QxParameterWrite(N'P_0'").Fails("42000", "refused");
         EXPECT_TRUE(PrepareLoadFiles(task.context));
         EXPECT_EQ(LogRows(odbc, "QxWrkAudit"), c.rows);
         EXPECT_EQ(task.exchange.status, 1);

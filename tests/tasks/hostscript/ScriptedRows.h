@@ -21,10 +21,11 @@ inline std::vector<std::string> StatementsWith(const ScriptedOdbcBackEnd& odbc, 
 }
 
 // "I 3 parameters created from trigger file" for each QxWrkAudit (or
-// QxWrkError) call, quotes undoubled.
+// QxWrkError) call, quotes undoubled; the texts are N'' literals on a SQL
+// Server repository.
 inline std::vector<std::string> LogRows(const ScriptedOdbcBackEnd& odbc, const std::string& procedure)
 {
-    static const std::regex row(R"(\(\t '(.)','(?:[^']|'')*','(?:[^']|'')*', -?\d+ ,'((?:[^']|'')*)')");
+    static const std::regex row(R"(\(\t N?'(.)',N?'(?:[^']|'')*',N?'(?:[^']|'')*', -?\d+ ,N?'((?:[^']|'')*)')");
     std::vector<std::string> rows;
     for (const std::string& text : StatementsWith(odbc, procedure + "(")) {
         std::smatch match;

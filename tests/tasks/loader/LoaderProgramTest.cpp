@@ -147,9 +147,10 @@ TEST_F(LoaderProgramTest, DetailLinesBecomeErrorRows)
     ASSERT_TRUE(Run());
     EXPECT_EQ(task.exchange.status, 1);
     EXPECT_THAT(LogRows(odbc, "QxWrkError"), ElementsAre("I first failure", "I second 'one'"));
-    EXPECT_THAT(qxtest::StatementsWith(odbc, "QxWrkError("),
-                ElementsAre(StartsWith("{call QxWrkError(\t 'I','JOB1','load_a', 99 ,'first failure','','', 7 , 5 ,"),
-                            testing::_));
+    EXPECT_THAT(
+        qxtest::StatementsWith(odbc, "QxWrkError("),
+        ElementsAre(StartsWith("{call QxWrkError(\t N'I',N'JOB1',N'load_a', 99 ,N'first failure',N'',N'', 7 , 5 ,"),
+                    testing::_));
 }
 
 TEST_F(LoaderProgramTest, RowsThatCannotBeWrittenAreLoggedAndReadingGoesOn)

@@ -114,7 +114,7 @@ TEST_F(SqlBlockRunnerTest, DetailLinesFollowAsRowsAndQuotesAreDoubledOnce)
                 ElementsAre("I " + quotes, "I " + std::string(254, 'x'), "I " + std::string(46, 'x'), "I detail one",
                             "I detail 'two'"));
     EXPECT_THAT(qxtest::StatementsWith(odbc, "QxWrkError(")[0],
-                StartsWith("{call QxWrkError(\t 'I','JOB1','task1', 99 ,'" + quotes + quotes + "'"));
+                StartsWith("{call QxWrkError(\t N'I',N'JOB1',N'task1', 99 ,N'" + quotes + quotes + "'"));
 
     // An empty detail file writes nothing and goes.
     odbc.Reset();

@@ -38,11 +38,12 @@ TEST_F(TabularUpdate, AuditLinesThenTheMessageBecomeAuditRowsAndDetailsErrorRows
     EXPECT_TRUE(Run());
     const auto audits = StatementsWith("QxWrkAudit");
     ASSERT_EQ(audits.size(), 2u);
-    EXPECT_EQ(audits[0],
-              "{call dbo.QxWrkAudit(\t 'I','Nightly','update_t1', 812 ,'Partition P1 processed','','', 31 , 7 )}");
-    EXPECT_THAT(audits[1], HasSubstr("'I','Nightly','update_t1', 812 ,'Table updated'"));
+    EXPECT_EQ(
+        audits[0],
+        "{call dbo.QxWrkAudit(\t N'I',N'Nightly',N'update_t1', 812 ,N'Partition P1 processed',N'',N'', 31 , 7 )}");
+    EXPECT_THAT(audits[1], HasSubstr("N'I',N'Nightly',N'update_t1', 812 ,N'Table updated'"));
     const auto errors = StatementsWith("QxWrkError");
-    EXPECT_THAT(errors.front(), HasSubstr("'I','Nightly','update_t1', 812 ,'arg "));
+    EXPECT_THAT(errors.front(), HasSubstr("N'I',N'Nightly',N'update_t1', 812 ,N'arg "));
 }
 
 TEST_F(TabularUpdate, FailuresBecomeErrorRows)
@@ -53,9 +54,9 @@ TEST_F(TabularUpdate, FailuresBecomeErrorRows)
         std::string errorRow;
     };
     const Case cases[] = {
-        {"T1", false, "'E','Nightly','update_t1', 812 ,'Failed to get target info'"},
+        {"T1", false, "N'E',N'Nightly',N'update_t1', 812 ,N'Failed to get target info'"},
         {"NOAUDIT", true,
-         "'E','Nightly','update_t1', 812 ,'The Quorix MSAS Tabular executable exited with the code 2. "
+         "N'E',N'Nightly',N'update_t1', 812 ,N'The Quorix MSAS Tabular executable exited with the code 2. "
          "Wait error code 0.'"},
         {"", true, "'Unable to extract tabular metadata from the Data Warehouse due to a missing required parameter.'"},
     };
@@ -78,5 +79,5 @@ TEST_F(TabularUpdate, FailuresBecomeErrorRows)
     odbc->On("QxWrkAudit").Fails("42000", "no procedure");
     EXPECT_FALSE(Run());
     EXPECT_THAT(logged, testing::Contains(std::pair<std::string, int>("812/2 Failure QxWrkAudit write error.", 3)));
-    EXPECT_THAT(StatementsWith("QxWrkError").back(), HasSubstr("'E','Nightly','update_t1'"));
+    EXPECT_THAT(StatementsWith("QxWrkError").back(), HasSubstr("N'E',N'Nightly',N'update_t1'"));
 }
