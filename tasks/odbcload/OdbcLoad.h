@@ -101,6 +101,8 @@ private:
     // The values read as stored bytes in place of the driver's text; false
     // where they are no text.
     bool TakeStoredBytes(std::int32_t rowNumber);
+    // Fails the read: the bound column's value does not fit its buffer.
+    bool FailLongerThanBuffer(const SourceColumn& column, std::int32_t rowNumber);
     enum class DirectPathRow { Loaded, RowByRow, Stop };
     DirectPathRow SendRowToDirectPath();
     bool TakeWriterResult(const WrittenRows& written);

@@ -51,16 +51,20 @@ bool OdbcLoad::ReadFetchedRow(std::int32_t rowNumber)
             return false;
         }
         const auto capacity = static_cast<std::int64_t>(column.buffer.size()) - 1;
-        if (column.indicator == SQL_NULL_DATA || (column.indicator >= 0 && column.indicator <= capacity))
-            continue;
-        // A value cut by its buffer would arrive changed.
-        const std::string message = Format("Column '%s' of row %d holds more than %lld bytes", column.name.c_str(),
-                                           rowNumber, static_cast<long long>(capacity));
-        Log(LogLevel::Connection, "Fetch error on read source table. error %s. %s", "01004", message.c_str());
-        fetchFailure_ = message;
-        return false;
+        if (column.indicator != SQL_NULL_DATA && (column.indicator < 0 || column.indicator > capacity))
+            return FailLongerThanBuffer(column, rowNumber);
     }
     return TakeStoredBytes(rowNumber);
+}
+
+bool OdbcLoad::FailLongerThanBuffer(const SourceColumn& column, std::int32_t rowNumber)
+{
+    // A value cut by its buffer would arrive changed.
+    const std::string message = Format("Column '%s' of row %d holds more than %zu bytes", column.name.c_str(),
+                                       rowNumber, column.buffer.size() - 1);
+    Log(LogLevel::Connection, "Fetch error on read source table. error %s. %s", "01004", message.c_str());
+    fetchFailure_ = message;
+    return false;
 }
 
 bool OdbcLoad::TakeStoredBytes(std::int32_t rowNumber)
@@ -71,6 +75,9 @@ bool OdbcLoad::TakeStoredBytes(std::int32_t rowNumber)
             continue;
         SourceColumn& column = columns_[storedBytesOf_[i]];
         const std::string_view digits(stored.buffer.data(), static_cast<std::size_t>(stored.indicator));
+        // A bound buffer stays where the driver writes the next row.
+        if (!column.inPieces && digits.size() / 2 >= column.buffer.size())
+            return FailLongerThanBuffer(column, rowNumber);
         const std::size_t length = SqliteStoredBytes(digits, column.buffer);
         const std::string_view bytes(column.buffer.data(), length);
         column.indicator = static_cast<std::int64_t>(length);
