@@ -46,7 +46,14 @@ SandboxSession::SandboxSession(const char16_t* dataSource)
     UseSandboxDataSources();
     if (!SQL_SUCCEEDED(SQLAllocEnv(&environment_)) || !SQL_SUCCEEDED(SQLAllocConnect(environment_, &connection_)))
         throw std::runtime_error("cannot allocate ODBC handles");
-    const SQLRETURN rc = QxOdbcConnect(connection_, dataSource, u"qxadmin", u"", QX_DSN_ARCHITECTURE_64);
+    SQLRETURN rc = SQL_ERROR;
+    {
+        // psqlODBC sets and reads the process's locale while it connects,
+        // which two threads' sessions must not do at once.
+        static std::mutex connecting;
+        const std::lock_guard<std::mutex> oneAtATime(connecting);
+        rc = QxOdbcConnect(connection_, dataSource, u"qxadmin", u"", QX_DSN_ARCHITECTURE_64);
+    }
     if (!SQL_SUCCEEDED(rc)) {
         SQLCHAR state[6] = {};
         SQLCHAR message[512] = {};
