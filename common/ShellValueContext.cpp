@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <random>
 
 namespace {
@@ -72,20 +73,28 @@ bool InSubscript(std::string_view word)
     return name > 0 && name < word.size() && word[name] == '[' && SubscriptEnd(word, name) == std::string_view::npos;
 }
 
-// The name an assignment word ("name=", "name+=", "name[...]=") assigns to,
-// empty for any other word.
-std::string_view AssignedName(std::string_view word)
+// Where the value of an assignment word ("name=", "name+=", "name[...]=")
+// starts, npos for any other word.
+std::size_t AssignedValueStart(std::string_view word)
 {
     const std::size_t name = NameLength(word);
     std::size_t at = name;
     if (name > 0 && at < word.size() && word[at] == '[') {
         at = SubscriptEnd(word, at);
         if (at == std::string_view::npos)
-            return {};
+            return std::string_view::npos;
         ++at;
     }
     const std::string_view rest = word.substr(at);
-    return name > 0 && (rest.starts_with('=') || rest.starts_with("+=")) ? word.substr(0, name) : std::string_view();
+    if (name == 0 || !(rest.starts_with('=') || rest.starts_with("+=")))
+        return std::string_view::npos;
+    return at + (rest.front() == '=' ? 1 : 2);
+}
+
+// The name an assignment word assigns to, empty for any other word.
+std::string_view AssignedName(std::string_view word)
+{
+    return AssignedValueStart(word) == std::string_view::npos ? std::string_view() : word.substr(0, NameLength(word));
 }
 
 // A declared name, with or without a value.
@@ -98,6 +107,32 @@ bool IsDeclaration(std::string_view command)
 {
     return command == "declare" || command == "typeset" || command == "local" || command == "export" ||
         command == "readonly";
+}
+
+// Whether the text holds one of the expansions.
+bool HoldsAny(std::string_view text, std::initializer_list<std::string_view> expansions)
+{
+    return std::any_of(expansions.begin(), expansions.end(),
+                       [text](std::string_view expansion) { return text.find(expansion) != std::string_view::npos; });
+}
+
+// A value whose commands bash runs when it reads a variable that holds it
+// again, which the script may do anywhere: as a number or a variable's name
+// it expands an array subscript in the text once more, with $(...), `...`
+// and ${...} (${x@P} runs what x holds); a "(...)" that declare takes for an
+// array's values it reads as words of code, process substitutions
+// included. "$((" counts as "$(" ("$((cmd) )" is a command substitution);
+// $[...] and names in a subscript only evaluate arithmetic, which reaches a
+// command only through a variable that holds such a text itself.
+bool BashRunsWhenReadAgain(std::string_view value)
+{
+    const std::size_t open = value.find('[');
+    const std::size_t close = value.rfind(']');
+    const bool subscript = open != std::string_view::npos && close != std::string_view::npos && open < close &&
+        HoldsAny(value.substr(open + 1, close - open - 1), {"$(", "`", "${"});
+    const bool arrayValues =
+        value.starts_with('(') && value.ends_with(')') && HoldsAny(value, {"$(", "`", "${", "<(", ">("});
+    return subscript || arrayValues;
 }
 
 // The operators of [[ ... ]] whose operands bash reads as arithmetic.
@@ -748,6 +783,10 @@ ShellValueContext::Reader ShellValueContext::WordReader(const Frame& frame, std:
     if (IsDeclaration(name)) {
         if (assigned.empty())
             return Reader::Name;
+        // Given as text, "(" starts an array's values that declare reads as
+        // code when the name is (or is declared) an array; export never does.
+        if (name != "export" && word.substr(AssignedValueStart(word)).starts_with('('))
+            return Reader::ArrayValues;
         if (integer || command.integer)
             return Reader::Arithmetic;
         return command.nameReference ? Reader::Name : Reader::None;
@@ -797,6 +836,10 @@ std::string ShellValueContext::Write(std::string_view value, std::string_view na
 std::string ShellValueContext::Written(std::string_view value, std::string_view name, std::string_view following)
 {
     const bool plain = IsPlainValue(value, true);
+    if (!plain && BashRunsWhenReadAgain(value))
+        RefuseScriptValue(name,
+                          "bash runs the commands in it wherever a variable that holds it is read as a "
+                          "number, a name or an array's values");
     if (delimiterState_ != DelimiterState::None) {
         if (!plain)
             RefuseScriptValue(name, "it stands in the word that ends a here-document");
@@ -817,6 +860,8 @@ std::string ShellValueContext::Written(std::string_view value, std::string_view 
         RefuseScriptValue(name, "inside arithmetic only a whole number can stand");
     if (!place.nested && place.reader == Reader::Name && !IsPlainName(value))
         RefuseScriptValue(name, "bash reads a variable's name there, where only letters, digits and _ can stand");
+    if (place.reader == Reader::ArrayValues && !plain)
+        RefuseScriptValue(name, "bash reads an array's values there again as code");
     if (plain) {
         if (!value.empty())
             return std::string(value);

@@ -9,9 +9,12 @@
 // where the text of even a reference is read again by another reader
 // (here-documents, arithmetic, bash's builtins that take a variable's name)
 // or that the writer cannot model take plain values only (arithmetic: whole
-// numbers; a name: letters, digits and _), any other is refused. Right
-// after a "$" and in the name of a ${...}, where a value would name the
-// variable expanded, none is taken.
+// numbers; a name: letters, digits and _; an array's values that declare
+// reads again: plain values only), any other is refused. Right after a "$"
+// and in the name of a ${...}, where a value would name the variable
+// expanded, none is taken. Bash reads a variable's text again in more ways
+// than the writer can follow (as a number, a name, an array's values), so a
+// value whose commands it would run there is refused wherever it stands.
 
 #include "common/HereDocumentScan.h"
 #include "common/SubstitutedValue.h"
@@ -42,9 +45,10 @@ private:
     // Of a ${...}: the parameter's name, right after a ":", the word or
     // pattern after the operator.
     enum class BracePart { Name, Colon, Word };
-    // Of bash's builtins that read a word again: as arithmetic, or as a
-    // variable's name (whose subscript is arithmetic again).
-    enum class Reader { None, Arithmetic, Name };
+    // Of bash's builtins that read a word again: as arithmetic, as a
+    // variable's name (whose subscript is arithmetic again), or as an
+    // array's values (words of code: declare -a "name=(...)").
+    enum class Reader { None, Arithmetic, Name, ArrayValues };
     // The simple command a bare frame is in, as far as it was read: its
     // name (empty while only assignments stood, or when it is not plain
     // text) and what its arguments so far say about the next.

@@ -35,6 +35,14 @@ std::string ShellScript(const std::string& text, const std::string& value)
     return Substitute(context, text, value);
 }
 
+int Occurrences(std::string_view text, std::string_view part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 // The refusal's message, or "taken".
 std::string Refusal(SubstitutedValueContext& context, const std::string& text, const std::string& value)
 {
@@ -84,27 +92,42 @@ TEST(ShellValueContext, ValuesThatAreNotPlainReachTheCommandAsTheirOwnBytesOrAre
     ShellRun run;
     for (const ShellPlace& place : ShellPlaces) {
         SCOPED_TRACE(place.name);
+        const bool takesAny = place.takes == PlaceTakes::Any || place.takes == PlaceTakes::AnyBashReadsAgain;
         std::string script;
         std::string expected;
+        int taken = 0;
         Variables environment;
         for (const std::string& value : HostileShellValues) {
             ShellValueContext context;
             const std::string refusal = Refusal(context, place.text, value);
-            if (place.takes != PlaceTakes::Any) {
+            if (!takesAny || qxtest::BashRunsIt(value)) {
                 EXPECT_THAT(refusal, HasSubstr("The value of parameter \"trigger_value\" cannot be written")) << value;
                 continue;
             }
             EXPECT_EQ(refusal, "taken") << value;
             ShellValueContext writer;
             script += Substitute(writer, place.text, value) + "echo '<end>'\n";
-            expected += qxtest::ExpectedOutput(place, value) + "<end>\n";
+            if (place.output != nullptr)
+                expected += qxtest::ExpectedOutput(place, value) + "<end>\n";
+            ++taken;
             environment.insert(environment.end(), writer.Environment().begin(), writer.Environment().end());
+        }
+        for (const std::string& value : qxtest::BashRunsShellValues) {
+            ShellValueContext context;
+            EXPECT_THAT(Refusal(context, place.text, value),
+                        HasSubstr("The value of parameter \"trigger_value\" cannot be written"))
+                << value;
         }
         if (script.empty())
             continue;
-        for (const char* shell : {"/bin/sh", "bash"}) {
+        for (const char* shell : {"dash", "bash"}) {
             SCOPED_TRACE(shell);
-            EXPECT_EQ(run.Output(shell, script, environment), expected) << script;
+            const std::string output = run.Output(shell, script, environment);
+            if (place.output != nullptr) {
+                EXPECT_EQ(output, expected) << script;
+            } else if (std::string_view(shell) == "bash") {
+                EXPECT_EQ(Occurrences(output, "<end>\n"), taken) << "bash stopped before the last value:\n" << output;
+            }
             EXPECT_TRUE(run.LeftNothing()) << "a value was run as a command:\n" << script;
         }
     }
@@ -161,6 +184,10 @@ TEST(ShellValueContext, RefusalsNameTheParameterAndWhy)
         {"echo \"${@V@}\"\n", "a b", "it stands in the name or the operator of a ${...} expansion"},
         {"echo \"${HOME:@V@}\"\n", "-x;y", "it stands in the name or the operator of a ${...} expansion"},
         {"echo $'\\''\necho \"@V@\"\n", "a b", "the script uses $'...' before it, which sh and bash read differently"},
+        {"echo '@V@'\n", "a[$(id)]",
+         "bash runs the commands in it wherever a variable that holds it is read as a number, a name or an array's "
+         "values"},
+        {"declare -a \"arr=(@V@)\"\n", "a b", "bash reads an array's values there again as code"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -195,7 +222,7 @@ TEST(ShellValueContext, EmptyValueIsNoWordWhereItIsAWholeWord)
 // any value as before.
 TEST(ShellValueContext, WordsBashReadersLeaveAsDataTakeAnyValue)
 {
-    const std::string value = "a[$(touch pwned)] 'x' *";
+    const std::string value = "$(touch pwned) a[1] 'x' *";
     const std::pair<const char*, const char*> cases[] = {
         {"if [[ @V@ == \"@V@\" && 1 -eq 1 ]]; then printf '[%s]' equal; fi\n", "[equal]"},
         {"if [[ -n @V@ ]] && [ @V@ != -v ]; then printf '[%s]' set; fi\n", "[set]"},
@@ -215,6 +242,58 @@ TEST(ShellValueContext, WordsBashReadersLeaveAsDataTakeAnyValue)
         const std::string script = Substitute(writer, text, value);
         EXPECT_EQ(run.Output("bash", script, writer.Environment()), qxtest::ReplacedAll(output, "@V@", value))
             << script;
+        EXPECT_TRUE(run.LeftNothing()) << "a value was run as a command:\n" << script;
+    }
+}
+
+// A value is refused where it holds a command that bash runs when it reads
+// a variable holding it again: inside "[" ... "]", or as a whole "(...)"
+// (an array's values). Anything short of that is taken, and bash runs
+// nothing of it wherever it reads it.
+TEST(ShellValueContext, RefusesWhatBashRunsWhenItReadsAVariableAgainAndTakesTheRest)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"a[$(touch pwned)]", true},
+        {"[`touch pwned`]", true},
+        {"x[${QX_P@P}]", true},
+        {"a[1]+b[$(touch pwned)]", true},
+        {"[$(]", true},
+        {"($(touch pwned))", true},
+        {"(`touch pwned`)", true},
+        {"(${QX_P@P})", true},
+        {"(<(touch pwned))", true},
+        {"(x >(touch pwned) y)", true},
+        {"a[1] [x] $5", false},
+        {"a[$QX_P] b[$[QX_P]]", false},
+        // $((...)) starts like $(...), and "$((cmd) )" is one.
+        {"a[$((1 + 1))]", true},
+        {"$(touch pwned) `touch pwned` ${QX_P@P}", false},
+        {"]$(touch pwned)[", false},
+        {"[x] $(touch pwned)", false},
+        {"$(touch pwned) [x]", false},
+        {"[<(touch pwned)]", false},
+        {"(x $(touch pwned) y", false},
+        {"($(touch pwned)) ", false},
+        {" ($(touch pwned))", false},
+        {"(see [1], $5)", false},
+    };
+    ShellRun run;
+    for (const auto& [value, refused] : cases) {
+        SCOPED_TRACE(value);
+        ShellValueContext context;
+        const std::string refusal = Refusal(context, "printf '%s' \"@V@\"\n", value);
+        if (refused) {
+            EXPECT_THAT(refusal, HasSubstr("bash runs the commands in it"));
+            continue;
+        }
+        EXPECT_EQ(refusal, "taken");
+        // Bash reads the variable as a number, a name and an array's values.
+        ShellValueContext writer;
+        const std::string script = Substitute(writer, "x=@V@\n", value) +
+            "(( x ))\n: \"${!x}\"\ntest -v \"$x\"\nprintf -v \"$x\" 1\ndeclare -a arr=\"$x\"\necho '<end>'\n";
+        Variables environment = writer.Environment();
+        environment.emplace_back("QX_P", "$(touch pwned)");
+        EXPECT_THAT(run.Output("bash", script, environment), HasSubstr("<end>"));
         EXPECT_TRUE(run.LeftNothing()) << "a value was run as a command:\n" << script;
     }
 }

@@ -328,6 +328,11 @@ TEST_F(FailureActionTest, ValuesReachTheCommandAsTheirOwnBytesOrAreRefused)
             // What reaches the scheduler through ODBC is text.
             if (!Quorix::Utf8Codec::IsValid(value))
                 continue;
+            // Where only bash reads a value again, sh shows no more than its
+            // refusal; what bash makes of the others the value writer's own
+            // test runs.
+            if (place.takes == qxtest::PlaceTakes::AnyBashReadsAgain && !qxtest::BashRunsIt(value))
+                continue;
             const std::string name = "V" + std::to_string(++parameters);
             odbc.On("UPPER('" + name + "')").Rows({{value}});
             add(place, value, "nightly" + std::to_string(parameters), name);
@@ -340,10 +345,13 @@ TEST_F(FailureActionTest, ValuesReachTheCommandAsTheirOwnBytesOrAreRefused)
         SCOPED_TRACE(run.place.name);
         SCOPED_TRACE(run.value);
         SCOPED_TRACE(run.parameter);
-        if (run.place.takes == qxtest::PlaceTakes::Any) {
+        const std::string refusal = "The value of parameter \"" + run.parameter + "\" cannot be written";
+        if (qxtest::BashRunsIt(run.value)) {
+            EXPECT_THAT(run.logged, HasSubstr(refusal));
+        } else if (run.place.takes == qxtest::PlaceTakes::Any) {
             EXPECT_EQ(ReadWholeFile(run.folder + "/out"), qxtest::ExpectedOutput(run.place, run.value));
         } else {
-            EXPECT_THAT(run.logged, HasSubstr("The value of parameter \"" + run.parameter + "\" cannot be written"));
+            EXPECT_THAT(run.logged, HasSubstr(refusal));
         }
         EXPECT_FALSE(std::filesystem::exists(run.folder + "/pwned"));
     }
