@@ -80,13 +80,17 @@ private:
     bool ExecuteSelect();
     // The source's statement read through one of its database's own that
     // hands out what its driver would change as the source's own text
-    // (PostgreSqlSource.h, SqliteSource.h).
-    // False when the load failed.
-    bool ReadAsSourceText();
+    // (PostgreSqlSource.h, SqliteSource.h). Where that statement cannot be
+    // built, the statement is read as written (serverTextRefused_ says why).
+    void ReadAsSourceText();
     // Which of the statement's columns of the SQL types are booleans;
-    // nothing when the server cannot tell.
+    // nothing when the server cannot tell (logged: they arrive as the driver
+    // hands them out).
     std::optional<std::vector<bool>> PostgreSqlBooleans(const std::string& body,
                                                         const std::vector<Quorix::Odbc::SQLSMALLINT>& sqlTypes);
+    // Logs once which values of the statement read as written arrive as its
+    // driver hands them out: the columns named, and booleans among texts.
+    void ReportReadAsWritten(const std::vector<std::string>& driverTextColumns, bool untoldBooleans);
     bool DriverChangesColumn(Quorix::Odbc::SQLSMALLINT sqlType) const;
     // The result's column at index (from 0): a value's, or one of stored
     // bytes after them.
@@ -132,7 +136,8 @@ private:
     std::string selectText_;
     std::string selectList_;
     // A PostgreSQL or SQLite source's statement could not be read through
-    // one that reads its own text (why not, for the message).
+    // one that reads its own text, and is read as written (why, for the
+    // log).
     std::optional<std::string> serverTextRefused_;
     // The source's column names and forms where its statement is read
     // through another.
