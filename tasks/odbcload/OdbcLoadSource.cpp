@@ -296,8 +296,11 @@ bool OdbcLoad::DescribeAndBind()
     // rows ahead) carries no value after the fetch: every column is bound.
     // Elsewhere long and wide columns, and every column after the first of
     // them (which is where drivers take unbound columns), are read whole in
-    // pieces.
+    // pieces, and a bound column's value longer than its buffer is read
+    // again whole: a size the driver describes may be one of its own choosing
+    // where the type declares none (JSON, arrays, a varchar of no length).
     const std::optional<std::uint64_t> maxRowSize = source_.Connection().MaxRowSize(static_cast<SQLUSMALLINT>(count));
+    longValuesReadAgain_ = !maxRowSize;
     bool inPieces = false;
     std::int64_t neededRowSize = 0;
     // Where the statement is read as written: the columns whose values come
@@ -325,7 +328,6 @@ bool OdbcLoad::DescribeAndBind()
         inPieces = inPieces ||
             (!maxRowSize && (source_.Facts().sqlite || IsLongType(described.sqlType) || displaySize > SlotCharacters));
         column.inPieces = inPieces;
-        // A bound column's buffer; a longer value fails the load.
         column.displaySize = std::min<std::int64_t>(displaySize, MaxDisplaySize);
         neededRowSize += std::max<std::int64_t>(column.displaySize, SlotCharacters) + 1;
     }

@@ -775,8 +775,10 @@ TEST_F(OdbcLoadOnDatabases, SourceValuesArriveExactlyOrTheLoadFailsNamingThem)
 // Long texts and bytes, from PostgreSQL and SQLite sources, into text and
 // typed targets: each arrives whole (its md5 the same as the value made on
 // the target's server), or the load fails naming its row, column and length
-// where the target column is shorter. Each value is the second row, after a
-// short one.
+// where the target column is shorter. Each value is the second row,
+// after a short one. PostgreSQL's JSON, arrays and varchar of no length are
+// described at a size of the driver's own (255): their long values outgrow
+// the buffer bound for that size.
 TEST_F(OdbcLoadOnDatabases, LongValuesArriveWholeOrTheLoadFailsNamingTheirRowColumnAndLength)
 {
     struct Case {
@@ -787,10 +789,18 @@ TEST_F(OdbcLoadOnDatabases, LongValuesArriveWholeOrTheLoadFailsNamingTheirRowCol
         std::string targetType;
         // Characters of a value the target refuses; 0 where it arrives whole.
         int refusedLength = 0;
+        std::string first = "'a'";  // the first row's value
     };
     const std::string pg = "qx_load_pg";
     const std::string sqlite = "qx_load_sqlite";
     const std::string tenMegabytes = "repeat('x', 10485760)";
+    // A JSON document of about `bytes` and an array of texts of as many.
+    const auto document = [](int bytes, const char* type) {
+        return Format("('{\"k\": [1, \"' || repeat('x', %d) || '\"]}')::%s", bytes, type);
+    };
+    const auto array = [](int bytes) {
+        return Format("ARRAY(SELECT repeat(chr(97 + i %% 26), 99) || i FROM generate_series(1, %d) i)", bytes / 100);
+    };
     const std::vector<Case> cases = {
         {pg, "text", "repeat('x', 49999)", "repeat('x', 49999)", "text"},
         {pg, "text", "repeat('x', 50001)", "repeat('x', 50001)", "varchar(50001)"},
@@ -804,7 +814,16 @@ TEST_F(OdbcLoadOnDatabases, LongValuesArriveWholeOrTheLoadFailsNamingTheirRowCol
         // Characters of two UTF-16 units, one of them cut between two of the
         // pieces the text is read in.
         {pg, "text", "repeat(chr(128512), 300000)", "repeat(chr(128512), 300000)", "text"},
-        {pg, "bytea", "decode(repeat('00ff41', 349526), 'hex')", "decode(repeat('00ff41', 349526), 'hex')", "bytea"},
+        {pg, "bytea", "decode(repeat('00ff41', 349526), 'hex')", "decode(repeat('00ff41', 349526), 'hex')", "bytea", 0,
+         "'\\x00'"},
+        {pg, "json", document(100000, "json"), document(100000, "json"), "json", 0, "'{}'"},
+        {pg, "json", document(1048576, "json"), document(1048576, "json"), "json", 0, "'{}'"},
+        {pg, "jsonb", document(100000, "jsonb"), document(100000, "jsonb"), "jsonb", 0, "'{}'"},
+        {pg, "jsonb", document(1048576, "jsonb"), document(1048576, "jsonb"), "jsonb", 0, "'{}'"},
+        {pg, "varchar", "repeat('x', 100000)", "repeat('x', 100000)", "varchar"},
+        {pg, "varchar", "repeat('x', 1048576)", "repeat('x', 1048576)", "text"},
+        {pg, "text[]", array(100000), array(100000), "text[]", 0, "'{a}'"},
+        {pg, "text[]", array(1048576), array(1048576), "text[]", 0, "'{a}'"},
         {sqlite, "TEXT", "replace(hex(zeroblob(30000)), '0', 'x')", "repeat('x', 60000)", "text"},
         {sqlite, "TEXT", "replace(hex(zeroblob(25000)), '0', 'x')", "repeat('x', 50000)", "varchar(49999)", 50000},
         {sqlite, "TEXT", "replace(hex(zeroblob(40000)), '00', char(233))", "repeat(chr(233), 40000)", "text"},
@@ -821,14 +840,13 @@ TEST_F(OdbcLoadOnDatabases, LongValuesArriveWholeOrTheLoadFailsNamingTheirRowCol
         const std::string from = fromSqlite ? name : SourceSchema + "." + name;
         Sql& source = fromSqlite ? sqliteSource : target_;
         source.Execute("CREATE TABLE " + from + " (id integer, v " + c.sourceType + ")");
-        source.Execute("INSERT INTO " + from + " VALUES (1, " + (c.sourceType == "bytea" ? "'\\x00'" : "'a'") +
-                       "), (2, " + c.sourceValue + ")");
+        source.Execute("INSERT INTO " + from + " VALUES (1, " + c.first + "), (2, " + c.sourceValue + ")");
         target_.Execute("CREATE TABLE public." + name + " (id integer, v " + c.targetType + ")");
         const auto task = Load(AddLoadTable(name, sources.at(c.dataSource), "O", from, {}, "id, v"));
         if (c.refusedLength == 0) {
             EXPECT_EQ(task->exchange.message, "2 rows loaded via ODBC into " + name);
-            EXPECT_EQ(target_.Scalar("SELECT md5(v) FROM public." + name + " WHERE id = 2"),
-                      target_.Scalar("SELECT md5(" + c.value + ")"));
+            EXPECT_EQ(target_.Scalar("SELECT md5(v::text) FROM public." + name + " WHERE id = 2"),
+                      target_.Scalar("SELECT md5((" + c.value + ")::text)"));
         } else {
             EXPECT_EQ(task->exchange.status, -2);
             EXPECT_THAT(task->exchange.message,
