@@ -130,34 +130,30 @@ bool OdbcLoad::DriverChangesColumn(SQLSMALLINT sqlType) const
 std::optional<std::vector<bool>> OdbcLoad::PostgreSqlBooleans(const std::string& body,
                                                               const std::vector<SQLSMALLINT>& sqlTypes)
 {
-    std::vector<std::size_t> candidates;
-    for (std::size_t i = 0; i < sqlTypes.size(); ++i)
-        if (PostgreSqlMayBeBoolean(sqlTypes[i]))
-            candidates.push_back(i);
+    std::vector<bool> candidates(sqlTypes.size());
+    std::transform(sqlTypes.begin(), sqlTypes.end(), candidates.begin(), PostgreSqlMayBeBoolean);
     std::vector<bool> booleans(sqlTypes.size());
-    if (candidates.empty())
+    if (std::find(candidates.begin(), candidates.end(), true) == candidates.end())
         return booleans;
-    std::vector<bool> marked(sqlTypes.size());
-    for (std::size_t i : candidates)
-        marked[i] = true;
     Quorix::Rdbms::SessionStatement& statement = source_.Statement();
     // Bound: the bridge carries no value after the fetch.
     std::array<char, 24> number {};
     SQLLEN length = 0;
     std::string failure;
-    SQLRETURN rc = statement.ExecuteDirect(PostgreSqlBooleanProbe(body, marked));
+    SQLRETURN rc = statement.ExecuteDirect(PostgreSqlBooleanProbe(body, candidates));
     if (SQL_SUCCEEDED(rc))
         rc = statement.BindColumn(1, SQL_C_CHAR, number.data(), static_cast<SQLLEN>(number.size()), &length);
     while (SQL_SUCCEEDED(rc) && SQL_SUCCEEDED(rc = statement.Fetch())) {
-        // The boolean's number among the candidates, from 1.
+        // The boolean's column, from 1.
         const std::string_view text(number.data(), strnlen(number.data(), number.size()));
         std::size_t n = 0;
         const auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-        if (error != std::errc() || at != text.data() + text.size() || n < 1 || n > candidates.size()) {
+        if (error != std::errc() || at != text.data() + text.size() || n < 1 || n > candidates.size() ||
+            !candidates[n - 1]) {
             failure = "its answer '" + std::string(text) + "' names no column";
             break;
         }
-        booleans[candidates[n - 1]] = true;
+        booleans[n - 1] = true;
     }
     if (failure.empty() && rc != SQL_NO_DATA)
         failure = source_.ReadError().message;

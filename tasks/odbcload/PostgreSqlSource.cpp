@@ -83,7 +83,7 @@ std::string PostgreSqlBooleanProbe(std::string_view statement, const std::vector
         const std::string name = "c" + std::to_string(i + 1);
         names += (i ? ", " : "") + name;
         if (candidates[i])
-            types += (types.empty() ? "" : ", ") + std::string("pg_catalog.pg_typeof(q.") + name + ")";
+            types += (types.empty() ? "(" : ", (") + std::to_string(i + 1) + ", pg_catalog.pg_typeof(q." + name + "))";
     }
     // One row whatever the statement reads: its columns NULL, of their
     // types. Each candidate's type, the domain it is of, and so on down to
@@ -92,9 +92,9 @@ std::string PostgreSqlBooleanProbe(std::string_view statement, const std::vector
     return "SELECT b.n FROM (SELECT 1) AS one LEFT JOIN (SELECT * FROM " + Subquery(statement) + " LIMIT 0) AS q (" +
         names +
         ") ON true CROSS JOIN LATERAL (WITH RECURSIVE t (n, type) AS (SELECT c.n, c.type::pg_catalog.oid FROM "
-        "pg_catalog.unnest(ARRAY[" +
+        "(VALUES " +
         types +
-        "]) WITH ORDINALITY AS c (type, n) UNION ALL SELECT t.n, p.typbasetype FROM pg_catalog.pg_type AS p JOIN t ON "
+        ") AS c (n, type) UNION ALL SELECT t.n, p.typbasetype FROM pg_catalog.pg_type AS p JOIN t ON "
         "p.oid = t.type WHERE p.typbasetype <> 0) SELECT t.n FROM t WHERE t.type = "
         "'pg_catalog.bool'::pg_catalog.regtype) AS b";
 }

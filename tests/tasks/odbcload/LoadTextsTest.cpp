@@ -262,8 +262,8 @@ TEST(PostgreSqlSource, ReadsTheStatementThroughOneThatCastsItsDatesToTextAndWrit
     EXPECT_EQ(PostgreSqlBooleanProbe("SELECT id, flag, day, done FROM s", {false, true, false, true}),
               "SELECT b.n FROM (SELECT 1) AS one LEFT JOIN (SELECT * FROM (\nSELECT id, flag, day, done FROM s\n) AS "
               "q LIMIT 0) AS q (c1, c2, c3, c4) ON true CROSS JOIN LATERAL (WITH RECURSIVE t (n, type) AS (SELECT c.n, "
-              "c.type::pg_catalog.oid FROM pg_catalog.unnest(ARRAY[pg_catalog.pg_typeof(q.c2), "
-              "pg_catalog.pg_typeof(q.c4)]) WITH ORDINALITY AS c (type, n) UNION ALL SELECT t.n, p.typbasetype FROM "
+              "c.type::pg_catalog.oid FROM (VALUES (2, pg_catalog.pg_typeof(q.c2)), (4, pg_catalog.pg_typeof(q.c4))) "
+              "AS c (n, type) UNION ALL SELECT t.n, p.typbasetype FROM "
               "pg_catalog.pg_type AS p JOIN t ON p.oid = t.type WHERE p.typbasetype <> 0) SELECT t.n FROM t WHERE "
               "t.type = 'pg_catalog.bool'::pg_catalog.regtype) AS b");
     EXPECT_EQ(PostgreSqlTextStatement("SELECT id, day, at, flag FROM s -- comment", {false, true, true, false},
