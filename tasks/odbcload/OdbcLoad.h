@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/StatementDatabase.h"
@@ -43,9 +44,19 @@ struct SourceColumn {
     std::int64_t displaySize = 0;
     std::string buffer;
     std::int64_t indicator = 0;
-    // Read in pieces, its buffer grown to each value; a bound column's value
-    // longer than its buffer fails the load.
+    // Read in pieces, its buffer grown to each value.
     bool inPieces = false;
+    // A bound column's value longer than its buffer, read again whole (the
+    // buffer stays where the driver writes the next row); this row's value
+    // when longValueRead.
+    std::string longValue;
+    bool longValueRead = false;
+
+    // The fetched row's value (not NULL).
+    std::string_view Value() const
+    {
+        return {longValueRead ? longValue.data() : buffer.data(), static_cast<std::size_t>(indicator)};
+    }
 };
 
 class OdbcLoad {
@@ -80,13 +91,17 @@ private:
     bool ExecuteSelect();
     // The source's statement read through one of its database's own that
     // hands out what its driver would change as the source's own text
-    // (PostgreSqlSource.h, SqliteSource.h).
-    // False when the load failed.
-    bool ReadAsSourceText();
+    // (PostgreSqlSource.h, SqliteSource.h). Where that statement cannot be
+    // built, the statement is read as written (serverTextRefused_ says why).
+    void ReadAsSourceText();
     // Which of the statement's columns of the SQL types are booleans;
-    // nothing when the server cannot tell.
+    // nothing when the server cannot tell (logged: they arrive as the driver
+    // hands them out).
     std::optional<std::vector<bool>> PostgreSqlBooleans(const std::string& body,
                                                         const std::vector<Quorix::Odbc::SQLSMALLINT>& sqlTypes);
+    // Logs once which values of the statement read as written arrive as its
+    // driver hands them out: the columns named, and booleans among texts.
+    void ReportReadAsWritten(const std::vector<std::string>& driverTextColumns, bool untoldBooleans);
     bool DriverChangesColumn(Quorix::Odbc::SQLSMALLINT sqlType) const;
     // The result's column at index (from 0): a value's, or one of stored
     // bytes after them.
@@ -96,8 +111,15 @@ private:
 
     // OdbcLoadRows.cpp
     void LoadRows();
-    // The values read in pieces, and each bound value checked whole.
+    // The values read in pieces, and each bound value checked whole (read
+    // again where it is longer than its buffer).
     bool ReadFetchedRow(std::int32_t rowNumber);
+    // The whole value of the result's column at index (from 0) into `value`,
+    // its length (or SQL_NULL_DATA) the column's indicator; false where the
+    // driver fails it.
+    bool ReadWhole(std::size_t index, std::string& value);
+    // Fails the read with the cause and the driver's message.
+    bool FailRead(const std::string& cause);
     // The values read as stored bytes in place of the driver's text; false
     // where they are no text.
     bool TakeStoredBytes(std::int32_t rowNumber);
@@ -132,8 +154,12 @@ private:
     std::string selectText_;
     std::string selectList_;
     // A PostgreSQL or SQLite source's statement could not be read through
-    // one that reads its own text (why not, for the message).
+    // one that reads its own text, and is read as written (why, for the
+    // log).
     std::optional<std::string> serverTextRefused_;
+    // The connection carries values after the fetch: a bound value longer
+    // than its buffer is read again whole, not refused.
+    bool longValuesReadAgain_ = false;
     // The source's column names and forms where its statement is read
     // through another.
     std::vector<std::string> sourceNames_;

@@ -30,31 +30,47 @@ constexpr std::size_t KeptValueBytes = 1 << 20;
 
 bool OdbcLoad::ReadFetchedRow(std::int32_t rowNumber)
 {
-    Quorix::Rdbms::SessionStatement& statement = source_.Statement();
-    const Quorix::Rdbms::DataForm textForm =
-        source_.Facts().utf8Text ? Quorix::Rdbms::DataForm::DriverText : Quorix::Rdbms::DataForm::Text;
     for (std::size_t i = 0; i < columns_.size() + storedBytes_.size(); ++i) {
         SourceColumn& column = ResultColumn(i);
+        column.longValueRead = false;
         if (column.inPieces) {
-            SQLLEN length = 0;
-            const SQLRETURN rc = statement.GetData(
-                static_cast<SQLUSMALLINT>(i + 1),
-                column.form == ValueForm::Bytes ? Quorix::Rdbms::DataForm::Bytes : textForm, column.buffer, length);
-            column.indicator = length;
-            if (SQL_SUCCEEDED(rc))
-                continue;
-            const auto error = source_.ReadError();
-            Log(LogLevel::Connection, "Fetch error on read source table. error %s. %s", error.state.c_str(),
-                error.message.c_str());
-            fetchFailure_ = Format("Column '%s' of row %d: ", column.name.c_str(), rowNumber) +
-                CutTo(error.message, FetchMessageLength);
-            return false;
+            if (!ReadWhole(i, column.buffer))
+                return FailRead(Format("Column '%s' of row %d: ", column.name.c_str(), rowNumber));
+            continue;
         }
         const auto capacity = static_cast<std::int64_t>(column.buffer.size()) - 1;
-        if (column.indicator != SQL_NULL_DATA && (column.indicator < 0 || column.indicator > capacity))
+        if (column.indicator == SQL_NULL_DATA || (column.indicator >= 0 && column.indicator <= capacity))
+            continue;
+        if (!longValuesReadAgain_)
             return FailLongerThanBuffer(column, rowNumber);
+        if (!ReadWhole(i, column.longValue))
+            return FailRead(Format("Column '%s' of row %d holds more than %lld bytes, which its driver cannot read "
+                                   "again whole: ",
+                                   column.name.c_str(), rowNumber, static_cast<long long>(capacity)));
+        column.longValueRead = true;
     }
     return TakeStoredBytes(rowNumber);
+}
+
+bool OdbcLoad::ReadWhole(std::size_t index, std::string& value)
+{
+    SourceColumn& column = ResultColumn(index);
+    const Quorix::Rdbms::DataForm form = column.form == ValueForm::Bytes ? Quorix::Rdbms::DataForm::Bytes
+        : source_.Facts().utf8Text                                       ? Quorix::Rdbms::DataForm::DriverText
+                                                                         : Quorix::Rdbms::DataForm::Text;
+    SQLLEN length = 0;
+    const SQLRETURN rc = source_.Statement().GetData(static_cast<SQLUSMALLINT>(index + 1), form, value, length);
+    column.indicator = length;
+    return SQL_SUCCEEDED(rc);
+}
+
+bool OdbcLoad::FailRead(const std::string& cause)
+{
+    const auto error = source_.ReadError();
+    Log(LogLevel::Connection, "Fetch error on read source table. error %s. %s", error.state.c_str(),
+        error.message.c_str());
+    fetchFailure_ = cause + CutTo(error.message, FetchMessageLength);
+    return false;
 }
 
 bool OdbcLoad::FailLongerThanBuffer(const SourceColumn& column, std::int32_t rowNumber)
@@ -103,7 +119,7 @@ OdbcLoad::DirectPathRow OdbcLoad::SendRowToDirectPath()
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         const SourceColumn& column = columns_[i];
         const bool null = column.indicator == SQL_NULL_DATA;
-        const std::string_view value(column.buffer.data(), null ? 0 : static_cast<std::size_t>(column.indicator));
+        const std::string_view value = null ? std::string_view() : column.Value();
         if (directPath_->SetValue(static_cast<std::int32_t>(i + 1), value, column.form, null, statistics_.rows,
                                   message) == OracleDirectPath::Step::Failed) {
             Fail(message);
@@ -275,7 +291,7 @@ void OdbcLoad::LoadRows()
                     batch.AddNull();
                     continue;
                 }
-                const std::string_view value(column.buffer.data(), static_cast<std::size_t>(column.indicator));
+                const std::string_view value = column.Value();
                 if (column.form == ValueForm::Bytes)
                     batch.AddValue(value);
                 else if (batch.AddText(value))
@@ -292,9 +308,12 @@ void OdbcLoad::LoadRows()
             }
         }
         // A long value's space is not kept beside its copy on the way.
-        for (SourceColumn& column : columns_)
+        for (SourceColumn& column : columns_) {
             if (column.inPieces && column.buffer.size() > KeptValueBytes)
                 std::string().swap(column.buffer);
+            if (column.longValue.size() > KeptValueBytes)
+                std::string().swap(column.longValue);
+        }
         previousRowEnd = Now();
         rc = statement.Fetch();
     }

@@ -6,6 +6,9 @@
 #include "tasks/odbcload/OdbcLoad.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
@@ -129,29 +132,43 @@ std::optional<std::vector<bool>> OdbcLoad::PostgreSqlBooleans(const std::string&
 {
     std::vector<bool> candidates(sqlTypes.size());
     std::transform(sqlTypes.begin(), sqlTypes.end(), candidates.begin(), PostgreSqlMayBeBoolean);
+    std::vector<bool> booleans(sqlTypes.size());
     if (std::find(candidates.begin(), candidates.end(), true) == candidates.end())
-        return candidates;
+        return booleans;
     Quorix::Rdbms::SessionStatement& statement = source_.Statement();
-    // One character a column, bound: the bridge carries no value after the
-    // fetch.
-    std::vector<char> flags(candidates.size() + 1, '\0');
+    // Bound: the bridge carries no value after the fetch.
+    std::array<char, 24> number {};
     SQLLEN length = 0;
-    const bool read = SQL_SUCCEEDED(statement.ExecuteDirect(PostgreSqlBooleanProbe(body, candidates))) &&
-        SQL_SUCCEEDED(statement.BindColumn(1, SQL_C_CHAR, flags.data(), static_cast<SQLLEN>(flags.size()), &length)) &&
-        SQL_SUCCEEDED(statement.Fetch());
-    if (!read)
-        serverTextRefused_ = source_.ReadError().message;
+    std::string failure;
+    SQLRETURN rc = statement.ExecuteDirect(PostgreSqlBooleanProbe(body, candidates));
+    if (SQL_SUCCEEDED(rc))
+        rc = statement.BindColumn(1, SQL_C_CHAR, number.data(), static_cast<SQLLEN>(number.size()), &length);
+    while (SQL_SUCCEEDED(rc) && SQL_SUCCEEDED(rc = statement.Fetch())) {
+        // The boolean's column, from 1.
+        const std::string_view text(number.data(), strnlen(number.data(), number.size()));
+        std::size_t n = 0;
+        const auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (error != std::errc() || at != text.data() + text.size() || n < 1 || n > candidates.size() ||
+            !candidates[n - 1]) {
+            failure = "its answer '" + std::string(text) + "' names no column";
+            break;
+        }
+        booleans[n - 1] = true;
+    }
+    if (failure.empty() && rc != SQL_NO_DATA)
+        failure = source_.ReadError().message;
     statement.CloseCursor();
     statement.Unbind();
-    if (!read)
-        return std::nullopt;
-    std::vector<bool> booleans(candidates.size());
-    for (std::size_t i = 0, flag = 0; i < candidates.size(); ++i)
-        booleans[i] = candidates[i] && flags[flag++] == '1';
-    return booleans;
+    if (failure.empty())
+        return booleans;
+    Log(LogLevel::Connection,
+        "Task %d Booleans among the source's texts arrive as its driver hands them out (1 and 0): the server cannot "
+        "tell which columns are booleans: %s",
+        task_.task.taskKey, failure.c_str());
+    return std::nullopt;
 }
 
-bool OdbcLoad::ReadAsSourceText()
+void OdbcLoad::ReadAsSourceText()
 {
     Quorix::Rdbms::SessionStatement& statement = source_.Statement();
     const bool postgreSql = source_.Facts().postgreSql;
@@ -164,7 +181,7 @@ bool OdbcLoad::ReadAsSourceText()
         statement.CloseCursor();
         Log(LogLevel::Trace, "Task %d The statement cannot be read through one that reads the source's own text: %s",
             task_.task.taskKey, serverTextRefused_->c_str());
-        return true;
+        return;
     }
     std::vector<bool> asText(static_cast<std::size_t>(std::max<SQLSMALLINT>(count, 0)));
     std::vector<std::string> names(asText.size());
@@ -181,17 +198,10 @@ bool OdbcLoad::ReadAsSourceText()
     }
     statement.CloseCursor();
     // A boolean is described as text: the server tells which columns are.
+    // Where it cannot, they arrive as the driver hands them out.
     std::vector<bool> booleans(asText.size());
     if (postgreSql) {
-        const auto found = PostgreSqlBooleans(body, sqlTypes);
-        if (!found) {
-            const std::string message =
-                "The source's booleans cannot be told from its texts: " + CutTo(*serverTextRefused_, ReadMessageLength);
-            Log(LogLevel::Connection, "%s", message.c_str());
-            FailAndReleaseSource(message);
-            return false;
-        }
-        booleans = *found;
+        booleans = PostgreSqlBooleans(body, sqlTypes).value_or(booleans);
         for (std::size_t i = 0; i < booleans.size(); ++i)
             if (booleans[i])
                 forms[i] = ValueForm::Boolean;
@@ -200,7 +210,7 @@ bool OdbcLoad::ReadAsSourceText()
         return std::find(columns.begin(), columns.end(), true) != columns.end();
     };
     if (!marked(asText) && !marked(booleans))
-        return true;
+        return;
     selectText_ = postgreSql ? PostgreSqlTextStatement(body, asText, booleans) : SqliteRoundTripStatement(body, asText);
     if (!postgreSql)
         for (std::size_t i = 0; i < asText.size(); ++i)
@@ -210,14 +220,13 @@ bool OdbcLoad::ReadAsSourceText()
     sourceForms_ = std::move(forms);
     Log(LogLevel::Trace, "Task %d Values its driver would change are read as the source's own text",
         task_.task.taskKey);
-    return true;
 }
 
 bool OdbcLoad::ExecuteSelect()
 {
     const std::int32_t taskKey = task_.task.taskKey;
-    if ((source_.Facts().postgreSql || source_.Facts().sqlite) && !ReadAsSourceText())
-        return false;
+    if (source_.Facts().postgreSql || source_.Facts().sqlite)
+        ReadAsSourceText();
     Log(LogLevel::Trace, "Task %d Executing ODBC read of %s", taskKey,
         CutTo(selectText_, LoggedStatementLength).c_str());
     if (!SQL_SUCCEEDED(source_.Statement().ExecuteDirect(selectText_))) {
@@ -230,6 +239,24 @@ bool OdbcLoad::ExecuteSelect()
     }
     Log(LogLevel::Trace, "Task %d Executed ODBC read", taskKey);
     return true;
+}
+
+void OdbcLoad::ReportReadAsWritten(const std::vector<std::string>& driverTextColumns, bool untoldBooleans)
+{
+    if (driverTextColumns.empty() && !untoldBooleans)
+        return;
+    std::string what;
+    for (const std::string& name : driverTextColumns)
+        what += (what.empty() ? "'" : ", '") + name + "'";
+    if (!what.empty())
+        what = (driverTextColumns.size() == 1 ? "column " + what + " arrives" : "columns " + what + " arrive") +
+            " in its driver's text";
+    if (untoldBooleans)
+        what += (what.empty() ? "" : ", and ") + std::string("booleans among its texts as 1 and 0");
+    Log(LogLevel::Connection,
+        "Task %d The statement is read as written: %s, since it cannot be read through one that reads the source's "
+        "own text: %s",
+        task_.task.taskKey, what.c_str(), serverTextRefused_->c_str());
 }
 
 SourceColumn& OdbcLoad::ResultColumn(std::size_t index)
@@ -265,10 +292,17 @@ bool OdbcLoad::DescribeAndBind()
     // rows ahead) carries no value after the fetch: every column is bound.
     // Elsewhere long and wide columns, and every column after the first of
     // them (which is where drivers take unbound columns), are read whole in
-    // pieces.
+    // pieces, and a bound column's value longer than its buffer is read
+    // again whole: a size the driver describes may be one of its own choosing
+    // where the type declares none (JSON, arrays, a varchar of no length).
     const std::optional<std::uint64_t> maxRowSize = source_.Connection().MaxRowSize(static_cast<SQLUSMALLINT>(count));
+    longValuesReadAgain_ = !maxRowSize;
     bool inPieces = false;
     std::int64_t neededRowSize = 0;
+    // Where the statement is read as written: the columns whose values come
+    // in the driver's text, and whether booleans may be among its texts.
+    std::vector<std::string> driverTextColumns;
+    bool untoldBooleans = false;
     for (std::size_t i = 0; i < results; ++i) {
         SourceColumn& column = ResultColumn(i);
         SQLLEN displaySize = 0;
@@ -281,24 +315,20 @@ bool OdbcLoad::DescribeAndBind()
         // The statement read through another describes the source's own
         // columns no longer.
         column.form = i < sourceForms_.size() ? sourceForms_[i] : SourceValueForm(described.sqlType);
-        // The driver would answer such a column in its own changed text.
-        if (serverTextRefused_ && DriverChangesColumn(described.sqlType)) {
-            const std::string message =
-                Format("Column '%s' of the source cannot be read as the source's own text: ", column.name.c_str()) +
-                *serverTextRefused_;
-            Log(LogLevel::Connection, "%s", message.c_str());
-            FailAndReleaseSource(CutTo(message, ReadMessageLength));
-            return false;
-        }
+        if (serverTextRefused_ && DriverChangesColumn(described.sqlType))
+            driverTextColumns.push_back(column.name);
+        untoldBooleans = untoldBooleans ||
+            (serverTextRefused_ && source_.Facts().postgreSql && PostgreSqlMayBeBoolean(described.sqlType));
         if (described.columnSize > 0 && displaySize == 0)
             displaySize = UnknownDisplaySize;
         inPieces = inPieces ||
             (!maxRowSize && (source_.Facts().sqlite || IsLongType(described.sqlType) || displaySize > SlotCharacters));
         column.inPieces = inPieces;
-        // A bound column's buffer; a longer value fails the load.
         column.displaySize = std::min<std::int64_t>(displaySize, MaxDisplaySize);
         neededRowSize += std::max<std::int64_t>(column.displaySize, SlotCharacters) + 1;
     }
+    if (serverTextRefused_)
+        ReportReadAsWritten(driverTextColumns, untoldBooleans);
 
     if (maxRowSize && static_cast<std::uint64_t>(neededRowSize) > *maxRowSize) {
         const std::string message = Format("Total row size %lld bytes is greater than the maximum of %lld. FAILED",

@@ -77,25 +77,26 @@ bool PostgreSqlMayBeBoolean(SQLSMALLINT sqlType)
 
 std::string PostgreSqlBooleanProbe(std::string_view statement, const std::vector<bool>& candidates)
 {
-    std::string flags;
+    std::string types;
     std::string names;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const std::string name = "c" + std::to_string(i + 1);
         names += (i ? ", " : "") + name;
-        if (!candidates[i])
-            continue;
-        // The type, the domain it is of, and so on down to its base type.
-        flags += (flags.empty() ? "" : ", ") +
-            std::string("CASE WHEN EXISTS (WITH RECURSIVE t (oid, base) AS (SELECT oid, typbasetype FROM "
-                        "pg_catalog.pg_type WHERE oid = pg_catalog.pg_typeof(q.") +
-            name +
-            ") UNION ALL SELECT p.oid, p.typbasetype FROM pg_catalog.pg_type p JOIN t ON p.oid = t.base) SELECT 1 "
-            "FROM t WHERE t.oid = 'pg_catalog.bool'::pg_catalog.regtype) THEN 1 ELSE 0 END";
+        if (candidates[i])
+            types += (types.empty() ? "(" : ", (") + std::to_string(i + 1) + ", pg_catalog.pg_typeof(q." + name + "))";
     }
     // One row whatever the statement reads: its columns NULL, of their
-    // types.
-    return "SELECT concat(" + flags + ") FROM (SELECT 1) AS one LEFT JOIN (SELECT * FROM " + Subquery(statement) +
-        " LIMIT 0) AS q (" + names + ") ON true";
+    // types. Each candidate's type, the domain it is of, and so on down to
+    // its base type, in one recursive walk (no function takes every column:
+    // a function takes at most 100 arguments).
+    return "SELECT b.n FROM (SELECT 1) AS one LEFT JOIN (SELECT * FROM " + Subquery(statement) + " LIMIT 0) AS q (" +
+        names +
+        ") ON true CROSS JOIN LATERAL (WITH RECURSIVE t (n, type) AS (SELECT c.n, c.type::pg_catalog.oid FROM "
+        "(VALUES " +
+        types +
+        ") AS c (n, type) UNION ALL SELECT t.n, p.typbasetype FROM pg_catalog.pg_type AS p JOIN t ON "
+        "p.oid = t.type WHERE p.typbasetype <> 0) SELECT t.n FROM t WHERE t.type = "
+        "'pg_catalog.bool'::pg_catalog.regtype) AS b";
 }
 
 std::string PostgreSqlTextStatement(std::string_view statement, const std::vector<bool>& asText,

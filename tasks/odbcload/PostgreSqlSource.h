@@ -31,11 +31,14 @@ bool PostgreSqlDriverRewrites(Quorix::Odbc::SQLSMALLINT sqlType);
 // The SQL types the driver describes a boolean as (text, or a bit).
 bool PostgreSqlMayBeBoolean(Quorix::Odbc::SQLSMALLINT sqlType);
 
-// A statement whose one row holds, for each of the statement's columns
-// marked a candidate, in their order, 1 where its type is boolean (or a
-// domain of it) and 0 where not: "SELECT concat(CASE ... END, ...) FROM
-// (SELECT 1) AS one LEFT JOIN (SELECT * FROM (statement) AS q LIMIT 0) AS q
-// (c1, c2) ON true".
+// A statement with one row for each of the statement's columns marked a
+// candidate whose type is boolean (or a domain of it): the column's number,
+// from 1. It reads no row of the statement, and the server resolves every
+// candidate's type in one walk of the catalogue: "SELECT b.n FROM (SELECT
+// 1) AS one LEFT JOIN (SELECT * FROM (statement) AS q LIMIT 0) AS q (c1,
+// c2) ON true CROSS JOIN LATERAL (WITH RECURSIVE t (n, type) AS (... FROM
+// (VALUES (2, pg_catalog.pg_typeof(q.c2))) AS c (n, type) ...) SELECT t.n
+// FROM t WHERE t.type = bool) AS b".
 std::string PostgreSqlBooleanProbe(std::string_view statement, const std::vector<bool>& candidates);
 
 // The statement with the columns marked cast to text on the server, and the

@@ -259,12 +259,13 @@ TEST(PostgreSqlSource, ReadsTheStatementThroughOneThatCastsItsDatesToTextAndWrit
 {
     EXPECT_EQ(PostgreSqlProbeStatement("SELECT id, day FROM s WHERE x = 1 ;\n"),
               "SELECT * FROM (\nSELECT id, day FROM s WHERE x = 1\n) AS q LIMIT 0");
-    EXPECT_EQ(PostgreSqlBooleanProbe("SELECT id, flag FROM s", {false, true}),
-              "SELECT concat(CASE WHEN EXISTS (WITH RECURSIVE t (oid, base) AS (SELECT oid, typbasetype FROM "
-              "pg_catalog.pg_type WHERE oid = pg_catalog.pg_typeof(q.c2) UNION ALL SELECT p.oid, p.typbasetype FROM "
-              "pg_catalog.pg_type p JOIN t ON p.oid = t.base) SELECT 1 FROM t WHERE t.oid = "
-              "'pg_catalog.bool'::pg_catalog.regtype) THEN 1 ELSE 0 END) FROM (SELECT 1) AS one LEFT JOIN (SELECT * "
-              "FROM (\nSELECT id, flag FROM s\n) AS q LIMIT 0) AS q (c1, c2) ON true");
+    EXPECT_EQ(PostgreSqlBooleanProbe("SELECT id, flag, day, done FROM s", {false, true, false, true}),
+              "SELECT b.n FROM (SELECT 1) AS one LEFT JOIN (SELECT * FROM (\nSELECT id, flag, day, done FROM s\n) AS "
+              "q LIMIT 0) AS q (c1, c2, c3, c4) ON true CROSS JOIN LATERAL (WITH RECURSIVE t (n, type) AS (SELECT c.n, "
+              "c.type::pg_catalog.oid FROM (VALUES (2, pg_catalog.pg_typeof(q.c2)), (4, pg_catalog.pg_typeof(q.c4))) "
+              "AS c (n, type) UNION ALL SELECT t.n, p.typbasetype FROM "
+              "pg_catalog.pg_type AS p JOIN t ON p.oid = t.type WHERE p.typbasetype <> 0) SELECT t.n FROM t WHERE "
+              "t.type = 'pg_catalog.bool'::pg_catalog.regtype) AS b");
     EXPECT_EQ(PostgreSqlTextStatement("SELECT id, day, at, flag FROM s -- comment", {false, true, true, false},
                                       {false, false, false, true}),
               "SELECT q.c1, CAST(q.c2 AS varchar), CAST(q.c3 AS varchar), CASE WHEN q.c4 THEN 't' WHEN NOT q.c4 THEN "

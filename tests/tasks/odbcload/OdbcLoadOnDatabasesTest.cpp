@@ -41,6 +41,9 @@ namespace {
 const std::string Suffix = std::to_string(getpid());
 // The source tables live in a schema of the target database of their own.
 const std::string SourceSchema = "odbcload_" + Suffix;
+// A database of its own whose server lacks pg_typeof, as older servers of
+// PostgreSQL's protocol do.
+const std::string BareDatabase = "odbcload_bare_" + Suffix;
 const std::filesystem::path Folder = std::filesystem::temp_directory_path() / ("qx_odbcload_" + Suffix);
 
 // A connection for setting up and reading data; every failure throws.
@@ -90,9 +93,10 @@ class OdbcLoadOnDatabases : public testing::Test {
 public:
     static void SetUpTestSuite()
     {
-        // The sandbox's data sources and three of the tests' own: PostgreSQL
+        // The sandbox's data sources and four of the tests' own: PostgreSQL
         // with a fetch that streams, the same with sessions whose plain
-        // literals read backslash escapes, and a SQLite file.
+        // literals read backslash escapes, the same on the database without
+        // pg_typeof, and a SQLite file.
         std::filesystem::create_directories(Folder);
         std::ifstream sandbox(std::string(QX_SANDBOX_DIR) + "/odbc.ini");
         std::stringstream ini;
@@ -101,6 +105,8 @@ public:
             << "\n[qx_load_pg_escapes]\nDriver=PostgreSQL Unicode\nServername=" << SocketFolder()
             << "\nPort=5432\nDatabase=qx_sandbox_target\nUsername=qxadmin\n"
             << "ConnSettings=SET standard_conforming_strings = off\n"
+            << "\n[qx_load_pg_bare]\nDriver=PostgreSQL Unicode\nServername=" << SocketFolder()
+            << "\nPort=5432\nDatabase=" << BareDatabase << "\nUsername=qxadmin\nUseDeclareFetch=1\nFetch=100\n"
             << "\n[qx_load_sqlite]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\nDatabase="
             << (Folder / "source.db").string() << "\n";
         std::ofstream(Folder / "odbc.ini") << ini.str();
@@ -120,6 +126,7 @@ public:
     {
         Sql target("QxSandboxTarget");
         target.Execute("DROP SCHEMA IF EXISTS " + SourceSchema + " CASCADE");
+        target.Execute("DROP DATABASE IF EXISTS " + BareDatabase + " WITH (FORCE)");
         for (const std::string& table : tables)
             target.Execute("DROP TABLE IF EXISTS public." + table);
         Sql repository("QxSandbox");
@@ -768,8 +775,10 @@ TEST_F(OdbcLoadOnDatabases, SourceValuesArriveExactlyOrTheLoadFailsNamingThem)
 // Long texts and bytes, from PostgreSQL and SQLite sources, into text and
 // typed targets: each arrives whole (its md5 the same as the value made on
 // the target's server), or the load fails naming its row, column and length
-// where the target column is shorter. Each value is the second row, after a
-// short one.
+// where the target column is shorter. Each value is the second row,
+// after a short one. PostgreSQL's JSON, arrays and varchar of no length are
+// described at a size of the driver's own (255): their long values outgrow
+// the buffer bound for that size.
 TEST_F(OdbcLoadOnDatabases, LongValuesArriveWholeOrTheLoadFailsNamingTheirRowColumnAndLength)
 {
     struct Case {
@@ -780,10 +789,18 @@ TEST_F(OdbcLoadOnDatabases, LongValuesArriveWholeOrTheLoadFailsNamingTheirRowCol
         std::string targetType;
         // Characters of a value the target refuses; 0 where it arrives whole.
         int refusedLength = 0;
+        std::string first = "'a'";  // the first row's value
     };
     const std::string pg = "qx_load_pg";
     const std::string sqlite = "qx_load_sqlite";
     const std::string tenMegabytes = "repeat('x', 10485760)";
+    // A JSON document of about `bytes` and an array of texts of as many.
+    const auto document = [](int bytes, const char* type) {
+        return Format("('{\"k\": [1, \"' || repeat('x', %d) || '\"]}')::%s", bytes, type);
+    };
+    const auto array = [](int bytes) {
+        return Format("ARRAY(SELECT repeat(chr(97 + i %% 26), 99) || i FROM generate_series(1, %d) i)", bytes / 100);
+    };
     const std::vector<Case> cases = {
         {pg, "text", "repeat('x', 49999)", "repeat('x', 49999)", "text"},
         {pg, "text", "repeat('x', 50001)", "repeat('x', 50001)", "varchar(50001)"},
@@ -797,7 +814,16 @@ TEST_F(OdbcLoadOnDatabases, LongValuesArriveWholeOrTheLoadFailsNamingTheirRowCol
         // Characters of two UTF-16 units, one of them cut between two of the
         // pieces the text is read in.
         {pg, "text", "repeat(chr(128512), 300000)", "repeat(chr(128512), 300000)", "text"},
-        {pg, "bytea", "decode(repeat('00ff41', 349526), 'hex')", "decode(repeat('00ff41', 349526), 'hex')", "bytea"},
+        {pg, "bytea", "decode(repeat('00ff41', 349526), 'hex')", "decode(repeat('00ff41', 349526), 'hex')", "bytea", 0,
+         "'\\x00'"},
+        {pg, "json", document(100000, "json"), document(100000, "json"), "json", 0, "'{}'"},
+        {pg, "json", document(1048576, "json"), document(1048576, "json"), "json", 0, "'{}'"},
+        {pg, "jsonb", document(100000, "jsonb"), document(100000, "jsonb"), "jsonb", 0, "'{}'"},
+        {pg, "jsonb", document(1048576, "jsonb"), document(1048576, "jsonb"), "jsonb", 0, "'{}'"},
+        {pg, "varchar", "repeat('x', 100000)", "repeat('x', 100000)", "varchar"},
+        {pg, "varchar", "repeat('x', 1048576)", "repeat('x', 1048576)", "text"},
+        {pg, "text[]", array(100000), array(100000), "text[]", 0, "'{a}'"},
+        {pg, "text[]", array(1048576), array(1048576), "text[]", 0, "'{a}'"},
         {sqlite, "TEXT", "replace(hex(zeroblob(30000)), '0', 'x')", "repeat('x', 60000)", "text"},
         {sqlite, "TEXT", "replace(hex(zeroblob(25000)), '0', 'x')", "repeat('x', 50000)", "varchar(49999)", 50000},
         {sqlite, "TEXT", "replace(hex(zeroblob(40000)), '00', char(233))", "repeat(chr(233), 40000)", "text"},
@@ -814,14 +840,13 @@ TEST_F(OdbcLoadOnDatabases, LongValuesArriveWholeOrTheLoadFailsNamingTheirRowCol
         const std::string from = fromSqlite ? name : SourceSchema + "." + name;
         Sql& source = fromSqlite ? sqliteSource : target_;
         source.Execute("CREATE TABLE " + from + " (id integer, v " + c.sourceType + ")");
-        source.Execute("INSERT INTO " + from + " VALUES (1, " + (c.sourceType == "bytea" ? "'\\x00'" : "'a'") +
-                       "), (2, " + c.sourceValue + ")");
+        source.Execute("INSERT INTO " + from + " VALUES (1, " + c.first + "), (2, " + c.sourceValue + ")");
         target_.Execute("CREATE TABLE public." + name + " (id integer, v " + c.targetType + ")");
         const auto task = Load(AddLoadTable(name, sources.at(c.dataSource), "O", from, {}, "id, v"));
         if (c.refusedLength == 0) {
             EXPECT_EQ(task->exchange.message, "2 rows loaded via ODBC into " + name);
-            EXPECT_EQ(target_.Scalar("SELECT md5(v) FROM public." + name + " WHERE id = 2"),
-                      target_.Scalar("SELECT md5(" + c.value + ")"));
+            EXPECT_EQ(target_.Scalar("SELECT md5(v::text) FROM public." + name + " WHERE id = 2"),
+                      target_.Scalar("SELECT md5((" + c.value + ")::text)"));
         } else {
             EXPECT_EQ(task->exchange.status, -2);
             EXPECT_THAT(task->exchange.message,
@@ -835,10 +860,10 @@ TEST_F(OdbcLoadOnDatabases, LongValuesArriveWholeOrTheLoadFailsNamingTheirRowCol
 }
 
 // A PostgreSQL source's statement is read through one casting its dates to
-// text: a closing semicolon with comments after it loads as it did before;
-// a statement that cannot be wrapped (two of them) loads what has no date,
-// and fails where a date would come in its driver's rewritten text.
-TEST_F(OdbcLoadOnDatabases, APostgreSqlStatementIsWrappedWithItsClosingCommentsOrFailsWhereItReadsDates)
+// text: a closing semicolon with comments after it loads as it did before.
+// A statement that cannot be wrapped (two of them) is read as written: it
+// loads, a date in its driver's rewritten text, and the log says so once.
+TEST_F(OdbcLoadOnDatabases, APostgreSqlStatementIsWrappedWithItsClosingCommentsOrReadAsWritten)
 {
     target_.Execute("CREATE TABLE " + SourceSchema + ".unwrapped (id integer, day date)");
     target_.Execute("INSERT INTO " + SourceSchema + ".unwrapped VALUES (1, 'infinity')");
@@ -846,13 +871,14 @@ TEST_F(OdbcLoadOnDatabases, APostgreSqlStatementIsWrappedWithItsClosingCommentsO
     struct Case {
         std::string columns;
         std::string ending;
-        bool loads;
+        std::string loaded;  // the row as the target holds it
+        bool asWritten;
     };
     const Case cases[] = {
-        {"id, day", "; -- the whole table", true},
-        {"id, day", " ; /* done */\n", true},
-        {"id", "; SELECT 2", true},
-        {"id, day", "; SELECT 2", false},
+        {"id, day", "; -- the whole table", "1|infinity", false},
+        {"id, day", " ; /* done */\n", "1|infinity", false},
+        {"id", "; SELECT 2", "1", true},
+        {"id, day", "; SELECT 2", "1|0000-00-00", true},
     };
     int number = 0;
     for (const Case& c : cases) {
@@ -862,19 +888,126 @@ TEST_F(OdbcLoadOnDatabases, APostgreSqlStatementIsWrappedWithItsClosingCommentsO
         target_.Execute("CREATE TABLE public." + table + " (id integer" + (withDate ? ", day text)" : ")"));
         const auto task = Load(AddLoadTable(table, source, "O", "", {}, "",
                                             "SELECT " + c.columns + " FROM " + SourceSchema + ".unwrapped" + c.ending));
-        if (c.loads) {
-            EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
-            EXPECT_EQ(target_.Scalar(std::string("SELECT ") + (withDate ? "concat_ws('|', id, day)" : "id") +
-                                     " FROM public." + table),
-                      withDate ? "1|infinity" : "1");
-        } else {
-            EXPECT_EQ(task->exchange.status, -2);
-            EXPECT_THAT(task->exchange.message,
-                        StartsWith("Column 'day' of the source cannot be read as the source's own text: ERROR: "
-                                   "syntax error"));
-            EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "0");
+        EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
+        EXPECT_EQ(target_.Scalar(std::string("SELECT ") + (withDate ? "concat_ws('|', id, day)" : "id") +
+                                 " FROM public." + table),
+                  c.loaded);
+        const auto logged = task->Logged("The statement is read as written: ");
+        EXPECT_EQ(logged.size(), withDate && c.asWritten ? 1u : 0u);
+        if (withDate && c.asWritten) {
+            EXPECT_THAT(logged[0],
+                        HasSubstr("column 'day' arrives in its driver's text, since it cannot be read "
+                                  "through one that reads the source's own text: ERROR: syntax error"));
         }
     }
+}
+
+// Wide tables, all of whose texts may be booleans as the driver describes
+// them: the server tells the three booleans among 101 and among 150 columns,
+// which arrive in text columns as their own t and f.
+TEST_F(OdbcLoadOnDatabases, WideTablesTellTheirBooleansAmongTheirTextsAndLoadRowForRow)
+{
+    const int source = AddSource("qx_load_pg", "64");
+    for (const int width : {101, 150}) {
+        SCOPED_TRACE(width);
+        // Booleans in the first, the middle and the last column.
+        const auto boolean = [width](int k) { return k == 1 || k == width / 2 || k == width; };
+        std::string sourceColumns = "id integer, day date";
+        std::string targetColumns = sourceColumns;
+        std::string values = "i, date '2024-02-25' + i";
+        std::string asLoaded = "id, day";
+        for (int k = 1; k <= width; ++k) {
+            const std::string name = Format("c%d", k);
+            sourceColumns += ", " + name + (boolean(k) ? " boolean" : " varchar(20)");
+            targetColumns += ", " + name + (boolean(k) ? " text" : " varchar(20)");
+            values += boolean(k) ? Format(", CASE (i + %d) %% 3 WHEN 0 THEN NULL ELSE (i + %d) %% 3 = 1 END", k, k)
+                                 : Format(", CASE WHEN (i + %d) %% 7 = 0 THEN NULL ELSE 'r' || i || 'c%d' END", k, k);
+            asLoaded += ", " + (boolean(k) ? "left(" + name + "::text, 1)" : name);
+        }
+        const std::string from = SourceSchema + Format(".wide_%d", width);
+        target_.Execute("CREATE TABLE " + from + " (" + sourceColumns + ")");
+        target_.Execute("INSERT INTO " + from + " SELECT " + values + " FROM generate_series(1, 5) i");
+        const std::string table = Format("odbcload_wide_texts_%d_", width) + Suffix;
+        target_.Execute("CREATE TABLE public." + table + " (" + targetColumns + ")");
+        const auto task = Load(AddLoadTable(table, source, "O", from, {}, "*"));
+        EXPECT_EQ(task->exchange.message, "5 rows loaded via ODBC into " + table);
+        const std::string expected = "(SELECT " + asLoaded + " FROM " + from + ") s";
+        EXPECT_EQ(Difference(expected, "public." + table), "0") << Unmatched(expected, "public." + table);
+    }
+}
+
+// A statement whose WITH deletes the rows it reads cannot be wrapped: it is
+// read as written, once, so that its rows arrive (their date in its driver's
+// text, their boolean as 1 or 0), or, where its driver reads through a
+// cursor, which cannot hold it, the load fails before it ran. Never are the
+// rows gone and none loaded.
+TEST_F(OdbcLoadOnDatabases, AStatementThatDeletesTheRowsItReadsLoadsThemOrNeverRuns)
+{
+    for (const std::string dataSource : {"QxSandboxTarget", "qx_load_pg"}) {
+        SCOPED_TRACE(dataSource);
+        const bool cursor = dataSource == "qx_load_pg";
+        const std::string queue = SourceSchema + (cursor ? ".queue_cursor" : ".queue");
+        target_.Execute("CREATE TABLE " + queue +
+                        " AS SELECT i AS id, i % 2 = 0 AS b, date '2024-02-25' + i AS d, 'note ' || i AS note "
+                        "FROM generate_series(1, 5) i");
+        target_.Execute("CREATE TABLE " + queue + "_before AS SELECT * FROM " + queue);
+        const std::string table = "odbcload_moved_" + std::string(cursor ? "cursor_" : "") + Suffix;
+        target_.Execute("CREATE TABLE public." + table + " (id integer, b boolean, d date, note text)");
+        const auto task = Load(
+            AddLoadTable(table, AddSource(dataSource, "64"), "O", "", {}, "",
+                         "WITH moved AS (DELETE FROM " + queue + " RETURNING *) SELECT id, b, d, note FROM moved"));
+        if (cursor) {
+            EXPECT_EQ(task->exchange.status, -2);
+            EXPECT_THAT(task->exchange.message,
+                        StartsWith("Could not read source data. ERROR: DECLARE CURSOR must not contain "
+                                   "data-modifying statements in WITH"));
+            EXPECT_EQ(Difference(queue + "_before", queue), "0") << "the rows stay";
+            EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "0");
+            continue;
+        }
+        EXPECT_EQ(task->exchange.message, "5 rows loaded via ODBC (with statement override) into " + table);
+        EXPECT_EQ(Difference(queue + "_before", "public." + table), "0")
+            << Unmatched(queue + "_before", "public." + table);
+        EXPECT_EQ(target_.Scalar("SELECT count(*) FROM " + queue), "0");
+        const auto logged = task->Logged("The statement is read as written: ");
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_THAT(logged[0],
+                    HasSubstr("column 'd' arrives in its driver's text, and booleans among its texts as 1 "
+                              "and 0, since it cannot be read through one that reads the source's own "
+                              "text: ERROR: WITH clause containing a data-modifying statement must be at "
+                              "the top level"));
+    }
+}
+
+// A server that cannot tell the booleans among its texts (a database of its
+// own, where pg_typeof is gone, as on servers of PostgreSQL's protocol that
+// lack it): the load reads every row all the same, its dates and uuids as
+// the server's own text, its booleans as its driver hands them out, and says
+// so once.
+TEST_F(OdbcLoadOnDatabases, ASourceThatCannotTellItsBooleansLoadsEveryRow)
+{
+    target_.Execute("CREATE DATABASE " + BareDatabase);
+    std::string rows;
+    {
+        Sql bare("qx_load_pg_bare");
+        bare.Execute("ALTER FUNCTION pg_catalog.pg_typeof(\"any\") RENAME TO pg_typeof_gone");
+        bare.Execute("CREATE TABLE probed (id integer, flag boolean, day date, ident uuid, note varchar(20))");
+        bare.Execute("INSERT INTO probed VALUES (1, true, 'infinity', 'A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11', 'one'), "
+                     "(2, false, '0044-03-15 BC', NULL, ''), (3, NULL, NULL, NULL, NULL)");
+        rows = bare.Scalar("SELECT string_agg(p::text, '|' ORDER BY id) FROM probed p");
+    }
+    const std::string table = "odbcload_probed_" + Suffix;
+    target_.Execute("CREATE TABLE public." + table +
+                    " (id integer, flag boolean, day date, ident uuid, note varchar(20))");
+    const auto task = Load(AddLoadTable(table, AddSource("qx_load_pg_bare", "64"), "O", "probed", {}, "*"));
+    EXPECT_EQ(task->exchange.message, "3 rows loaded via ODBC into " + table);
+    EXPECT_EQ(target_.Scalar("SELECT string_agg(p::text, '|' ORDER BY id) FROM public." + table + " p"), rows);
+    const auto logged = task->Logged("the server cannot tell which columns are booleans: ");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_THAT(logged[0],
+                HasSubstr("Booleans among the source's texts arrive as its driver hands them out (1 and "
+                          "0): the server cannot tell which columns are booleans: ERROR: function "
+                          "pg_catalog.pg_typeof"));
 }
 
 TEST_F(OdbcLoadOnDatabases, SqliteSourcesLoadTheirTextsWholeWhateverSizeTheirColumnsDeclare)
@@ -1152,8 +1285,9 @@ TEST_F(OdbcLoadOnDatabases, HostileValuesInADatabaseLinkStatementArriveAsTheirBy
                  true);
         EXPECT_EQ(task->exchange.status, arrives ? 1 : -2) << task->exchange.message;
         EXPECT_EQ(ValuesOf(table), arrives ? hostile : "");
-        if (!arrives)
+        if (!arrives) {
             EXPECT_THAT(task->exchange.message, StartsWith("The value of parameter \"" + parameter + "\" "));
+        }
     }
     repository.Execute("DELETE FROM dss_parameter WHERE dss_parameter_name = " + QuoteSqlLiteral(parameter));
 }

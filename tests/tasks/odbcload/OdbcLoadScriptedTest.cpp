@@ -570,38 +570,67 @@ TEST_F(OdbcLoadScripted, ValuesAreBoundForTheirTargetColumnsAsEachDatabaseDescri
     }
 }
 
-// A wide column is read whole in pieces, and every column after it; over a
-// connection that limits its rows (the bridge) it is bound, and a value
-// longer than its buffer fails the load.
-TEST_F(OdbcLoadScripted, AWideColumnIsReadWholeInPiecesOrFailsWhereItIsBound)
+// A long value is read whole: in pieces where its column is wide (and every
+// column after it), and again after the fetch where it outgrows the buffer
+// bound for a size its driver chose (as PostgreSQL's does for JSON or a
+// varchar of no length). Where it cannot be (the bridge carries no value
+// after the fetch; a driver cannot read a bound column again), the load
+// fails naming it.
+TEST_F(OdbcLoadScripted, ALongValueIsReadWholeOrTheLoadFailsNamingIt)
 {
     // 120,000 characters of two bytes each.
     std::string wide;
     for (int i = 0; i < 120'000; ++i)
         wide += "\xC3\xA9";
-    for (const bool bridge : {false, true}) {
-        SCOPED_TRACE(bridge);
+    const std::string document = "{\"k\": \"" + std::string(20'000, 'j') + "\"}";
+    const std::vector<DeclaredColumn> narrow = {{SQL_INTEGER, 10}, {SQL_VARCHAR, 255}};
+    struct Case {
+        std::vector<DeclaredColumn> declared;  // else described from the values
+        std::string value;
+        bool bridge;
+        bool refused;  // the driver cannot read column 2 again
+        std::string failure;  // where the load fails
+        std::vector<std::string> calls;  // of the driver's
+    };
+    const std::string failed =
+        "Fetch error on read of source data after 0 rows. Column 'note' of row 2 holds more than ";
+    const Case cases[] = {
+        {{}, wide, false, false, "", {"SQLBindCol 1 -8", "SQLGetData 2 -8", "SQLGetData 3 -8"}},
+        {{}, wide, true, false, failed + "200000 bytes", {}},
+        {narrow, document, false, false, "", {"SQLBindCol 2 -8", "SQLBindCol 3 -8", "SQLGetData 2 -8"}},
+        {narrow,
+         document,
+         false,
+         true,
+         failed + "16000 bytes, which its driver cannot read again whole: Invalid descriptor index",
+         {"SQLBindCol 2 -8"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value.size() << (c.bridge ? " bridge" : "")
+                                        << (c.refused ? " refused" : ""));
         Use(2);
-        if (bridge)
+        if (c.bridge)
             odbc->SetMaxRowSize(1 << 20);
         ScriptLoadTable({{24, "N"}, {4, "id, note, tail"}});
-        odbc->On("FROM sales s").Columns({"id", "note", "tail"}).Rows({{"1", "short", "a"}, {"2", wide, Null}});
+        odbc->On("FROM sales s")
+            .Columns({"id", "note", "tail"})
+            .Declared(c.declared)
+            .Rows({{"1", "short", "a"}, {"2", c.value, Null}});
+        if (c.refused)
+            odbc->OnCall("SQLGetData", "2 ").Fails("07009", "Invalid descriptor index");
         Run();
+        for (const std::string& call : c.calls)
+            EXPECT_THAT(odbc->Trace(), testing::Contains(call));
         const auto inserts = Inserts();
-        if (bridge) {
-            EXPECT_EQ(task->exchange.message,
-                      "Fetch error on read of source data after 0 rows. Column 'note' of row 2 holds more than 200000 "
-                      "bytes");
+        if (!c.failure.empty()) {
+            EXPECT_EQ(task->exchange.message, c.failure);
             EXPECT_TRUE(inserts.empty());
             continue;
         }
         EXPECT_EQ(task->exchange.message, "2 rows loaded via ODBC into sales_load");
-        for (const char* read : {"SQLGetData 2 -8", "SQLGetData 3 -8"})
-            EXPECT_THAT(odbc->Trace(), testing::Contains(read));
-        EXPECT_THAT(odbc->Trace(), testing::Contains("SQLBindCol 1 -8"));
         ASSERT_EQ(inserts.size(), 2u);
         EXPECT_EQ(inserts[0].parameters, (Row {"1", "short", "a"}));
-        EXPECT_EQ(inserts[1].parameters, (Row {"2", wide, Null}));
+        EXPECT_EQ(inserts[1].parameters, (Row {"2", c.value, Null}));
     }
 }
 
