@@ -291,8 +291,7 @@ TEST(ReferenceTokens, EveryTokenKindInOneText)
         std::vector<TokenFinder> finders {DelimitedToken("$QXL_EXP_", lookup(properties), false),
                                           DelimitedToken("$P", lookup(parameters), true)};
         Quorix::MetadataReferenceTokenReplacer replacer(access);
-        for (TokenFinder& finder : replacer.Finders(object))
-            finders.push_back(std::move(finder));
+        replacer.AddFinders(object, finders);
         const std::vector<TextPart> parts = FindTokens(text, finders);
         EXPECT_EQ(WriteParts(parts, nullptr), c.expected);
         EXPECT_EQ(OriginalText(parts), text);
