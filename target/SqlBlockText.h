@@ -9,6 +9,10 @@
 
 namespace Quorix::TargetAccess {
 
+// The database, its session asked at most once: until a statement runs on
+// the session, its answer holds for every statement of a block.
+StatementDatabase AskedOnce(const StatementDatabase& database);
+
 // The statements of a block, as its parts (FindTokens) before any value is
 // written, so that a value can neither cut a statement nor join two. The
 // block is cut at each separator that stands in code as the statement's
