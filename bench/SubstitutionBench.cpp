@@ -18,6 +18,7 @@
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect="*Substitute*Once*"
 //            substitution_bench 1 <case>
 
+#include "common/DatabaseTypes.h"
 #include "common/MetaConnectionSettings.h"
 #include "common/ShellValueContext.h"
 #include "common/StatementDatabase.h"
@@ -34,8 +35,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int32_t sqlServer = 2;
 
 double ThreadCpuSeconds()
 {
@@ -106,7 +105,7 @@ structQxlObject SalesTable()
     object.schema = "dbo";
     object.database = "dw";
     object.objectType = 5;
-    object.targetDbType = sqlServer;
+    object.targetDbType = DatabaseType::SqlServer;
     return object;
 }
 
@@ -122,7 +121,7 @@ structQxlObject SalesTable()
 [[gnu::noinline]] uint64_t SubstituteStatementOnce(CQxlMetaCom& meta, const std::string& sql)
 {
     std::string text = sql;
-    meta.StatementSubstitutions(SalesTable(), text, StatementDatabase {sqlServer, {}});
+    meta.StatementSubstitutions(SalesTable(), text, StatementDatabase {DatabaseType::SqlServer, {}});
     return Hash(text);
 }
 
@@ -163,7 +162,7 @@ int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     const std::string only = argc > 2 ? argv[2] : "";
-    InitialiseGlobalStatics("QxBench", "bench", "", "QxMeta", "dbo.", sqlServer, 1);
+    InitialiseGlobalStatics("QxBench", "bench", "", "QxMeta", "dbo.", DatabaseType::SqlServer, 1);
     CQxlMetaCom meta;
 
     constexpr std::size_t megabyte = 1 << 20;

@@ -1,5 +1,6 @@
 #pragma once
-// Cutting a block of SQL text into statements at a separator.
+// Cutting a block of SQL text into statements at a separator, with its
+// session asked once for the whole block.
 
 #include "common/StatementDatabase.h"
 #include "repository/TokenSubstitution.h"
