@@ -59,22 +59,20 @@ void CQxlMetaCom::StringSubstitutions(structQxlObject object, std::string& text,
 std::vector<TextPart> CQxlMetaCom::FindTextTokens(const std::string& text, const std::string& propertyObject,
                                                   const structQxlObject* references)
 {
-    std::vector<TokenFinder> finders {
-        DelimitedToken(
-            "$QXL_EXP_",
-            [&](const std::string& name, int32_t& found) {
-                return GetExtendedPropertyValue(name, propertyObject, found);
-            },
-            false),
-        DelimitedToken(
-            "$P", [&](const std::string& name, int32_t& found) { return GetParameterValue(name, found); }, true),
-    };
+    std::vector<TokenFinder> finders;
+    // Room for the reference tokens' finders too.
+    finders.reserve(16);
+    finders.push_back(DelimitedToken(
+        "$QXL_EXP_",
+        [&](const std::string& name, int32_t& found) { return GetExtendedPropertyValue(name, propertyObject, found); },
+        false));
+    finders.push_back(DelimitedToken(
+        "$P", [&](const std::string& name, int32_t& found) { return GetParameterValue(name, found); }, true));
     if (references == nullptr)
         return FindTokens(text, finders);
     CQxlMetaComMetadataAccess access(*this);
     Quorix::MetadataReferenceTokenReplacer replacer(access);
-    for (TokenFinder& finder : replacer.Finders(*references))
-        finders.push_back(std::move(finder));
+    replacer.AddFinders(*references, finders);
     return FindTokens(text, finders);
 }
 

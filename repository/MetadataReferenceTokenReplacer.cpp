@@ -1,7 +1,6 @@
 #include "repository/MetadataReferenceTokenReplacer.h"
 
 #include "common/DatabaseTypes.h"
-#include "common/Format.h"
 #include "common/MetaConnectionSettings.h"
 
 #include <functional>
@@ -18,46 +17,44 @@ constexpr int32_t viewObjectType = 18;
 
 using Resolver = std::function<std::optional<std::string>(const structQxlObject& found)>;
 
-// A fixed token and what replaces it, found when the text starts with it.
-TokenFinder FixedToken(std::string token, std::function<std::string()> replacement)
-{
-    return [token = std::move(token),
-            replacement = std::move(replacement)](std::string_view at) -> std::optional<FoundToken> {
-        if (!at.starts_with(token))
-            return std::nullopt;
-        return FoundToken {token.size(), replacement(), std::nullopt};
-    };
-}
+// One form of reference to another object: prefix + object name + "]".
+struct ReferenceForm {
+    std::string_view prefix;
+    Resolver resolve;
+    // What each name looked up with this form gave.
+    std::map<std::string, std::optional<std::string>> known;
+};
 
-// prefix + name + suffix, the name being the text up to the first suffix
-// after the prefix; replaced when the object of that name is found and the
-// resolver gives a replacement. Each distinct name is looked up once.
-TokenFinder ObjectReference(MetadataReferenceTokenReplacer::MetadataAccess& access, std::string prefix,
-                            std::string suffix, Resolver resolve)
+// Where a "[" stands, the forms in their order: prefix + name + "]", the
+// name being the text up to the first "]" after the prefix, is replaced when
+// the object of that name is found and the form's resolver gives a
+// replacement. Each distinct name is looked up once per form.
+TokenFinder ObjectReferences(MetadataReferenceTokenReplacer::MetadataAccess& access, std::vector<ReferenceForm> forms)
 {
-    auto known = std::make_shared<std::map<std::string, std::optional<std::string>>>();
-    return [&access, prefix = std::move(prefix), suffix = std::move(suffix), resolve = std::move(resolve),
-            known](std::string_view at) -> std::optional<FoundToken> {
-        if (!at.starts_with(prefix))
-            return std::nullopt;
-        const std::size_t end = at.find(suffix, prefix.size());
-        if (end == std::string_view::npos)
-            return std::nullopt;
-        const std::string name(at.substr(prefix.size(), end - prefix.size()));
-        auto entry = known->find(name);
-        if (entry == known->end()) {
-            structQxlObject object;
-            object.objectKey = 0;
-            object.name = name;
-            std::optional<std::string> replacement;
-            if (access.GetObject(object, true, false, true))
-                replacement = resolve(object);
-            entry = known->emplace(name, std::move(replacement)).first;
-        }
-        if (!entry->second)
-            return std::nullopt;
-        return FoundToken {end + suffix.size(), *entry->second, std::nullopt};
-    };
+    auto shared = std::make_shared<std::vector<ReferenceForm>>(std::move(forms));
+    return {.start = "[", .find = [&access, shared](std::string_view at) -> std::optional<FoundToken> {
+                for (ReferenceForm& form : *shared) {
+                    if (!at.starts_with(form.prefix))
+                        continue;
+                    const std::size_t end = at.find(']', form.prefix.size());
+                    if (end == std::string_view::npos)
+                        continue;
+                    const std::string name(at.substr(form.prefix.size(), end - form.prefix.size()));
+                    auto entry = form.known.find(name);
+                    if (entry == form.known.end()) {
+                        structQxlObject object;
+                        object.objectKey = 0;
+                        object.name = name;
+                        std::optional<std::string> replacement;
+                        if (access.GetObject(object, true, false, true))
+                            replacement = form.resolve(object);
+                        entry = form.known.emplace(name, std::move(replacement)).first;
+                    }
+                    if (entry->second)
+                        return FoundToken {end + 1, *entry->second, std::nullopt};
+                }
+                return std::nullopt;
+            }};
 }
 
 Resolver Field(std::string structQxlObject::*field)
@@ -114,63 +111,70 @@ std::string MetadataReferenceTokenReplacer::RepositoryDatabaseReference()
     return reference.empty() ? std::string("dbo") : reference;
 }
 
-std::vector<TokenFinder> MetadataReferenceTokenReplacer::Finders(const structQxlObject& object)
+void MetadataReferenceTokenReplacer::AddFinders(const structQxlObject& object, std::vector<TokenFinder>& finders)
 {
-    std::vector<std::pair<std::string, std::string>> fixed;
+    // The fixed tokens, each with its replacement.
+    const auto replace = [&finders](const char* token, std::string replacement) {
+        finders.push_back({.start = token, .replacement = std::move(replacement)});
+    };
     const std::string& tableName = object.parentName.empty() ? object.name : object.parentName;
-    fixed.emplace_back("$TABLE$", tableName);
-    fixed.emplace_back("$INDEX$", tableName);
-    fixed.emplace_back("$DATABASE$", object.database);
+    replace("$TABLE$", tableName);
+    replace("$INDEX$", tableName);
+    replace("$DATABASE$", object.database);
     const std::string schema = access.GetSchema(object);
 
     switch (object.targetDbType) {
-    case DatabaseType::SqlServer: fixed.emplace_back("$FILEGROUP$", object.tablespace); break;
+    case DatabaseType::SqlServer: replace("$FILEGROUP$", object.tablespace); break;
     case DatabaseType::Db2: {
-        fixed.emplace_back("$TABLESPACE$", object.tablespace);
+        replace("$TABLESPACE$", object.tablespace);
         structQxlTableStorage storage;
         storage.dbType = object.targetDbType;
         storage.objectKey = object.parentKey > 0 ? object.parentKey : object.objectKey;
         storage.objectType = object.parentType > 0 ? object.parentType : object.objectType;
         if (access.GetTableStorageProperties(storage, true))
-            fixed.emplace_back("$INDEXSPACE$", storage.indexSpace);
+            replace("$INDEXSPACE$", storage.indexSpace);
         break;
     }
     case DatabaseType::Teradata: break;
-    default: fixed.emplace_back("$TABLESPACE$", object.tablespace); break;
+    default: replace("$TABLESPACE$", object.tablespace); break;
     }
 
-    fixed.emplace_back("$SCHEMA$", schema);
+    replace("$SCHEMA$", schema);
     const bool viewByItsSchemaName =
         (object.objectType == dimensionViewObjectType || object.objectType == viewObjectType) &&
         object.targetDbType != DatabaseType::Teradata &&
         !(object.objectType == viewObjectType && object.targetDbType == DatabaseType::Custom);
-    fixed.emplace_back("$OBJECT$", viewByItsSchemaName ? object.schemaName : object.fullName);
-    fixed.emplace_back("$OWNER$", object.owner);
-    fixed.emplace_back("$MAXDISPLAYDATA$", Format("%ld", static_cast<long>(access.GetMaxDisplayData())));
+    replace("$OBJECT$", viewByItsSchemaName ? object.schemaName : object.fullName);
+    replace("$OWNER$", object.owner);
+    replace("$MAXDISPLAYDATA$", std::to_string(access.GetMaxDisplayData()));
 
-    std::vector<TokenFinder> finders;
-    for (auto& [token, replacement] : fixed)
-        finders.push_back(FixedToken(std::move(token), [value = std::move(replacement)] { return value; }));
-    finders.push_back(FixedToken("[METABASE]", [this] { return RepositoryDatabaseReference(); }));
+    // The repository's database is asked for only where the token stands.
+    const std::string metabase = "[METABASE]";
+    finders.push_back({.start = metabase, .find = [this, length = metabase.size()](std::string_view) {
+                           return std::optional(FoundToken {length, RepositoryDatabaseReference(), std::nullopt});
+                       }});
 
     const bool sqlServerProcedure =
         object.objectType == procedureObjectType && object.targetDbType == DatabaseType::SqlServer;
-    finders.push_back(ObjectReference(access, "[TABLEOWNER].[", "]", Field(&structQxlObject::fullName)));
-    finders.push_back(ObjectReference(access, "[FUNCTIONOWNER].[", "]", Field(&structQxlObject::fullName)));
-    finders.push_back(
-        ObjectReference(access, "[PROCEDUREOWNER].[", "]",
-                        sqlServerProcedure ? Resolver(ProcedureName) : Field(&structQxlObject::referenceName)));
+    std::vector<ReferenceForm> forms;
+    forms.reserve(7);
+    forms.push_back({"[TABLEOWNER].[", Field(&structQxlObject::fullName), {}});
+    forms.push_back({"[FUNCTIONOWNER].[", Field(&structQxlObject::fullName), {}});
+    forms.push_back({"[PROCEDUREOWNER].[",
+                     sqlServerProcedure ? Resolver(ProcedureName) : Field(&structQxlObject::referenceName),
+                     {}});
     if (object.targetDbType == DatabaseType::Teradata)
-        finders.push_back(ObjectReference(access, "[", "]", Field(&structQxlObject::fullName)));
-    finders.push_back(ObjectReference(access, "[SEQUENCE.", "]", Field(&structQxlObject::qualifiedSequenceName)));
-    finders.push_back(ObjectReference(access, "[SCHEMA.", "]",
-                                      sqlServerProcedure ? Resolver(SchemaOrDbo) : Field(&structQxlObject::schema)));
-    finders.push_back(ObjectReference(access, "[DATABASE.", "]", DatabaseOf(access)));
-    return finders;
+        forms.push_back({"[", Field(&structQxlObject::fullName), {}});
+    forms.push_back({"[SEQUENCE.", Field(&structQxlObject::qualifiedSequenceName), {}});
+    forms.push_back({"[SCHEMA.", sqlServerProcedure ? Resolver(SchemaOrDbo) : Field(&structQxlObject::schema), {}});
+    forms.push_back({"[DATABASE.", DatabaseOf(access), {}});
+    finders.push_back(ObjectReferences(access, std::move(forms)));
 }
 
 void MetadataReferenceTokenReplacer::Replace(const structQxlObject& object, std::string& text, bool)
 {
-    text = WriteParts(FindTokens(text, Finders(object)), nullptr);
+    std::vector<TokenFinder> finders;
+    AddFinders(object, finders);
+    text = WriteParts(FindTokens(text, finders), nullptr);
 }
 }  // namespace Quorix

@@ -37,12 +37,12 @@ public:
     // passes false.
     void Replace(const structQxlObject& object, std::string& text, bool skipContextTokens);
 
-    // The finders of the reference tokens of a text of the object, in the
-    // order they are tried at each position: the fixed tokens ("$TABLE$" ...,
-    // "[METABASE]"), then the bracket forms prefix + object name + suffix,
-    // each distinct one looked up once. They use this replacer and its access
-    // while both live.
-    std::vector<TokenFinder> Finders(const structQxlObject& object);
+    // Adds the finders of the reference tokens of a text of the object, in
+    // the order they are tried where a token can start: the fixed tokens
+    // ("$TABLE$" ..., "[METABASE]"), then the bracket forms prefix + object
+    // name + suffix, each distinct one looked up once. They use this replacer
+    // and its access while both live.
+    void AddFinders(const structQxlObject& object, std::vector<TokenFinder>& finders);
 
 private:
     std::string RepositoryDatabaseReference();

@@ -2,22 +2,24 @@
 
 #include "common/SubstitutedValue.h"
 
+#include <array>
+
 TokenFinder DelimitedToken(std::string tokenStart, TokenValueLookup lookup, bool asParameter)
 {
-    return [start = std::move(tokenStart), lookup = std::move(lookup),
-            asParameter](std::string_view at) -> std::optional<FoundToken> {
-        if (!at.starts_with(start))
-            return std::nullopt;
-        const std::size_t end = at.find('$', start.size());
-        if (end == std::string_view::npos || end == start.size())
-            return std::nullopt;
-        const std::string name(at.substr(start.size(), end - start.size()));
-        int32_t found = 0;
-        std::string value = lookup(name, found);
-        if (!found)
-            return std::nullopt;
-        return FoundToken {end + 1, std::move(value), asParameter ? std::optional(name) : std::nullopt};
-    };
+    const std::size_t startLength = tokenStart.size();
+    return {.start = std::move(tokenStart),
+            .find = [startLength, lookup = std::move(lookup),
+                     asParameter](std::string_view at) -> std::optional<FoundToken> {
+                const std::size_t end = at.find('$', startLength);
+                if (end == std::string_view::npos || end == startLength)
+                    return std::nullopt;
+                const std::string name(at.substr(startLength, end - startLength));
+                int32_t found = 0;
+                std::string value = lookup(name, found);
+                if (!found)
+                    return std::nullopt;
+                return FoundToken {end + 1, std::move(value), asParameter ? std::optional(name) : std::nullopt};
+            }};
 }
 
 std::vector<TextPart> FindTokens(std::string_view text, const std::vector<TokenFinder>& finders)
@@ -30,12 +32,27 @@ std::vector<TextPart> FindTokens(std::string_view text, const std::vector<TokenF
             parts.push_back({plain, plain, std::nullopt});
         }
     };
+    // Ordinary text is passed over by its bytes; only where a token can
+    // start are the finders asked.
+    std::array<bool, 256> canStart {};
+    for (const TokenFinder& finder : finders)
+        canStart[static_cast<unsigned char>(finder.start.front())] = true;
     std::size_t at = 0;
     while (at < text.size()) {
+        if (!canStart[static_cast<unsigned char>(text[at])]) {
+            ++at;
+            continue;
+        }
+        const std::string_view rest = text.substr(at);
         std::optional<FoundToken> token;
-        for (const TokenFinder& find : finders)
-            if ((token = find(text.substr(at))))
+        for (const TokenFinder& finder : finders) {
+            if (!rest.starts_with(finder.start))
+                continue;
+            token =
+                finder.find ? finder.find(rest) : FoundToken {finder.start.size(), finder.replacement, std::nullopt};
+            if (token)
                 break;
+        }
         if (!token) {
             ++at;
             continue;

@@ -26,9 +26,17 @@ struct FoundToken {
     std::optional<std::string> parameter;
 };
 
-// Finds a token of one kind at the start of the text it is given; nothing
-// when none stands there or it has no replacement.
-using TokenFinder = std::function<std::optional<FoundToken>(std::string_view at)>;
+// Finds the tokens of one kind.
+struct TokenFinder {
+    // What every token of the kind starts with; not empty. A text is looked
+    // at only where one of its finders' starts stands.
+    std::string start;
+    // The token at the start of the text it is given, which begins with
+    // `start`; nothing when none stands there or it has no replacement.
+    // Without it the start is the whole token, and `replacement` replaces it.
+    std::function<std::optional<FoundToken>(std::string_view at)> find = {};
+    std::string replacement = {};
+};
 
 // tokenStart + name + "$" whose name the lookup finds; with asParameter its
 // value is a parameter's.
@@ -44,8 +52,9 @@ struct TextPart {
 };
 
 // The text cut into its own text and its tokens, left to right: at each
-// position the finders are tried in order, and the first token found is
-// replaced; scanning goes on after it. What no finder takes stays as written.
+// position where a finder's start stands the finders with that start are
+// tried in order, and the first token found is replaced; scanning goes on
+// after it. What no finder takes stays as written.
 std::vector<TextPart> FindTokens(std::string_view text, const std::vector<TokenFinder>& finders);
 
 // The parts joined; with a context, the text and every replacement that is

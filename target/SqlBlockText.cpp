@@ -26,17 +26,22 @@ void KeepTrimmed(std::vector<TextPart>& statement, std::vector<std::vector<TextP
 
 }  // namespace
 
+StatementDatabase AskedOnce(const StatementDatabase& database)
+{
+    auto strings = std::make_shared<std::optional<StandardStrings>>();
+    return {database.databaseType, [strings, ask = database.standardStrings] {
+                if (!*strings)
+                    *strings = ask ? ask() : StandardStrings::NotReported;
+                return **strings;
+            }};
+}
+
 std::vector<std::vector<TextPart>> CutAtSeparator(const std::vector<TextPart>& block, const std::string& separator,
                                                   const StatementDatabase& database)
 {
     const std::string cut = separator.empty() ? std::string(EndOfStatementDefault) : separator;
     // The session is asked at most once for the whole block.
-    auto strings = std::make_shared<std::optional<StandardStrings>>();
-    const StatementDatabase asked {database.databaseType, [strings, ask = database.standardStrings] {
-                                       if (!*strings)
-                                           *strings = ask ? ask() : StandardStrings::NotReported;
-                                       return **strings;
-                                   }};
+    const StatementDatabase asked = AskedOnce(database);
     auto reader = std::make_unique<SqlTextReader>(asked);
     std::vector<std::vector<TextPart>> statements;
     std::vector<TextPart> statement;

@@ -1,5 +1,6 @@
 #pragma once
-// Cutting a block of SQL text into statements at a separator.
+// Cutting a block of SQL text into statements at a separator, with its
+// session asked once for the whole block.
 
 #include "common/StatementDatabase.h"
 #include "repository/TokenSubstitution.h"
@@ -8,6 +9,10 @@
 #include <vector>
 
 namespace Quorix::TargetAccess {
+
+// The database, its session asked at most once: until a statement runs on
+// the session, its answer holds for every statement of a block.
+StatementDatabase AskedOnce(const StatementDatabase& database);
 
 // The statements of a block, as its parts (FindTokens) before any value is
 // written, so that a value can neither cut a statement nor join two. The

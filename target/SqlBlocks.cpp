@@ -5,6 +5,7 @@
 
 #include "common/Format.h"
 #include "common/SqlValueContext.h"
+#include "common/SubstitutedValue.h"
 #include "repository/CQxlMetaCom.h"
 #include "repository/RepositoryText.h"
 #include "target/SqlBlockText.h"
@@ -48,13 +49,38 @@ std::vector<BlockStatement> CutBlock(CQxlMetaCom* metaCom, const structQxlObject
     return statements;
 }
 
-// The statement with its values written as its database reads them; asked
-// right before the statement runs, the session answers as it stands after
-// the statements before it.
-std::string Written(const BlockStatement& statement, const StatementDatabase& database)
+// A statement as it runs: its values written as its database reads them,
+// and the session's answer on how its plain literals read a backslash when
+// the writing asked for one.
+struct WrittenStatement {
+    std::string text;
+    std::optional<StandardStrings> asked;
+};
+
+// Throws SubstitutedValueRefused for a value that cannot stand where its
+// token is.
+WrittenStatement Written(const BlockStatement& statement, const StatementDatabase& database)
 {
-    SqlValueContext values(database);
-    return WriteParts(statement.parts, &values);
+    WrittenStatement written;
+    SqlValueContext values({database.databaseType, [&written, ask = database.standardStrings] {
+                                written.asked = ask ? ask() : StandardStrings::NotReported;
+                                return *written.asked;
+                            }});
+    written.text = WriteParts(statement.parts, &values);
+    return written;
+}
+
+// Writes the statement again, as Written, when the session now answers
+// otherwise than when it was written: a statement run since may have
+// changed how it reads a backslash.
+void WriteAgainIfSessionChanged(WrittenStatement& written, const BlockStatement& statement,
+                                const StatementDatabase& database)
+{
+    if (!written.asked || !database.standardStrings)
+        return;
+    const StandardStrings now = database.standardStrings();
+    if (now != *written.asked)
+        written = Written(statement, {database.databaseType, [now] { return now; }});
 }
 
 // What a statement that ran adds to the task's result message: its
@@ -120,7 +146,7 @@ std::vector<std::string> TargetOperations::SplitSqlBlock(structQxlObject object,
     const StatementDatabase database = StatementDatabaseOf(object);
     std::vector<std::string> statements;
     for (const BlockStatement& statement : CutBlock(metaCom, object, sql, fullSubstitution, database))
-        statements.push_back(Written(statement, database));
+        statements.push_back(Written(statement, database).text);
     return statements;
 }
 
@@ -128,7 +154,8 @@ bool TargetOperations::ExecuteSqlStatements(int connectionKey, structQxlObject o
                                             structQxlTask& task, bool quiet)
 {
     const StatementDatabase database = StatementDatabaseOf(connectionKey, object.targetDbType);
-    const std::vector<BlockStatement> statements = CutBlock(metaCom, object, sql, true, database);
+    const StatementDatabase beforeRun = AskedOnce(database);
+    const std::vector<BlockStatement> statements = CutBlock(metaCom, object, sql, true, beforeRun);
     bool anyStatement = false;
     for (const BlockStatement& statement : statements)
         anyStatement = anyStatement || !statement.blank;
@@ -149,13 +176,61 @@ bool TargetOperations::ExecuteSqlStatements(int connectionKey, structQxlObject o
             if (!IsBlank(statements[index].shown))
                 AppendOutput(Trim(statements[index].shown));
     };
+    const auto succeeded = [&task] { return task.resultCode == 1 || task.resultCode == -1; };
+    // Reports a statement that ran, or failed before it could, with the
+    // outcome the task record holds.
+    const auto report = [&](const std::string& shown) {
+        const char* title = succeeded() ? "SQL Statement completed." : "SQL Statement FAILED.";
+        const int32_t type = task.resultCode == 1 ? messageInformation
+            : task.resultCode == -1               ? messageWarning
+                                                  : messageError;
+        const std::string status =
+            Format("Status: %d\n\r%s", task.resultCode, succeeded() ? task.resultMessage.c_str() : title);
+        lastStatement = shown;
+        view->ReportMessage(type, object.objectKey, object.name, "Update", shown, title, task.jobThreadNumber);
+        view->ReportMessage(type, object.objectKey, object.name, "Update", "", status, task.jobThreadNumber);
+    };
+    // A value that cannot stand where its token is fails the block at its
+    // statement, which does not run; the statements from `notRun` on stay
+    // in the output text.
+    const auto refuse = [&](size_t index, size_t notRun, const SubstitutedValueRefused& refusal) {
+        task.resultCode = statementFailed;
+        task.resultMessage = quiet ? std::string() : refusal.what();
+        lastErrorText = refusal.what();
+        report(Trim(statements[index].shown));
+        leave(notRun);
+        return false;
+    };
+
+    // Every statement's values are written before the first statement runs:
+    // a value refused anywhere leaves the target as the block found it.
+    std::vector<WrittenStatement> written(statements.size());
+    for (size_t index = 0; index < statements.size(); ++index) {
+        if (statements[index].blank)
+            continue;
+        try {
+            written[index] = Written(statements[index], beforeRun);
+        } catch (const SubstitutedValueRefused& refusal) {
+            return refuse(index, 0, refusal);
+        }
+    }
 
     int number = 0;
     for (size_t index = 0; index < statements.size(); ++index) {
         task.resultCode = 1;
         if (statements[index].blank)
             continue;
-        const std::string statement = Trim(Written(statements[index], database));
+        // A statement run before may have changed how the session reads a
+        // backslash (a SET of the block, a function it calls): the value is
+        // then refused right before its statement.
+        if (number > 0) {
+            try {
+                WriteAgainIfSessionChanged(written[index], statements[index], database);
+            } catch (const SubstitutedValueRefused& refusal) {
+                return refuse(index, index, refusal);
+            }
+        }
+        const std::string statement = Trim(written[index].text);
         const std::string shown = Trim(statements[index].shown);
         ++number;
         task.resultMessage.clear();
@@ -190,20 +265,11 @@ bool TargetOperations::ExecuteSqlStatements(int connectionKey, structQxlObject o
         if (!ran)
             CloseIfSessionLost(entry);
 
-        const bool succeeded = task.resultCode == 1 || task.resultCode == -1;
-        const char* title = succeeded ? "SQL Statement completed." : "SQL Statement FAILED.";
-        const int32_t type = task.resultCode == 1 ? messageInformation
-            : task.resultCode == -1               ? messageWarning
-                                                  : messageError;
-        const std::string status =
-            Format("Status: %d\n\r%s", task.resultCode, succeeded ? task.resultMessage.c_str() : title);
         // A quiet block keeps the database's reason for its caller.
-        if (!succeeded)
+        if (!succeeded())
             lastErrorText = quiet ? records : task.resultMessage;
-        lastStatement = shown;
-        view->ReportMessage(type, object.objectKey, object.name, "Update", shown, title, task.jobThreadNumber);
-        view->ReportMessage(type, object.objectKey, object.name, "Update", "", status, task.jobThreadNumber);
-        if (!succeeded) {
+        report(shown);
+        if (!succeeded()) {
             leave(index + 1);
             return false;
         }

@@ -220,3 +220,80 @@ TEST(ReferenceTokens, RepositoryDatabaseReference)
         EXPECT_EQ(text, "FROM " + c.expected + ".x") << c.schema;
     }
 }
+
+// Every token kind in one text, with near misses around them, found in the
+// one pass as the finders of a text of the object find them: where a token
+// starts, which kind wins, what stays. The text is one of each target type
+// whose tokens differ.
+TEST(ReferenceTokens, EveryTokenKindInOneText)
+{
+    FakeAccess access;
+    access.objects["dim_customer"] = Named("dim_customer", "dw", "sales");
+    access.objects["dim_customer"].qualifiedSequenceName = "dw.sales.seq";
+    access.objects["load_x"] = Named("load_x", "", "");
+    access.connectionDatabase = "Dw";
+    const std::map<std::string, std::string> properties {{"COLOR", "blue"}};
+    const std::map<std::string, std::string> parameters {{"load_date", "2024-01-31"}, {"T", "$TABLE$"}};
+    const auto lookup = [](const std::map<std::string, std::string>& values) {
+        return [&values](const std::string& name, int32_t& found) {
+            const auto value = values.find(name);
+            found = value != values.end();
+            return found ? value->second : std::string();
+        };
+    };
+    const std::string text =
+        "$QXL_EXP_COLOR$ $QXL_EXP_NONE$ $QXL_EXP_$ $Pload_date$ $PATH$TABLE$ $P$ '$Pload_date$$Pload_date$' $PT$\n"
+        "$TABLE$ $INDEX$ $DATABASE$ $FILEGROUP$ $TABLESPACE$ $INDEXSPACE$ $SCHEMA$ $OBJECT$ $OWNER$ "
+        "$MAXDISPLAYDATA$ [METABASE]\n"
+        "[TABLEOWNER].[dim_customer] [FUNCTIONOWNER].[dim_customer] [PROCEDUREOWNER].[load_x] "
+        "[SEQUENCE.dim_customer] [SCHEMA.dim_customer] [SCHEMA.load_x] [DATABASE.load_x] [dim_customer] "
+        "[TABLEOWNER].[missing] [missing]\n"
+        "$$ $5 $TABLE [ ] a[1] [[dim_customer]] $TABLE$$SCHEMA$ $$TABLE$ $QXL_EXP_COLOR $Pload_date";
+    struct Case {
+        int32_t targetType;
+        int32_t objectType;
+        std::string expected;
+    };
+    const std::string properties1 = "blue $QXL_EXP_NONE$ $QXL_EXP_$ 2024-01-31 $PATHfact_sales $P$ "
+                                    "'2024-01-312024-01-31' $TABLE$\n";
+    const std::string misses = "$$ $5 $TABLE [ ] a[1] [[dim_customer]] fact_sales";
+    const Case cases[] = {
+        {2, 1,
+         properties1 +
+             "fact_sales fact_sales dw fg1 $TABLESPACE$ $INDEXSPACE$ sales dw.sales.fact_sales me 100 "
+             "Dw.dbo\n"
+             "dw.sales.dim_customer dw.sales.dim_customer ..load_x dw.sales.seq sales dbo Dw "
+             "[dim_customer] [TABLEOWNER].[missing] [missing]\n" +
+             misses + "sales $fact_sales $QXL_EXP_COLOR $Pload_date"},
+        {3, 5,
+         properties1 +
+             "fact_sales fact_sales dw $FILEGROUP$ fg1 ixspace sales dw.sales.fact_sales me 100 Dw.dbo\n"
+             "dw.sales.dim_customer dw.sales.dim_customer .load_x dw.sales.seq sales [SCHEMA.load_x] "
+             "Dw [dim_customer] [TABLEOWNER].[missing] [missing]\n" +
+             misses + "sales $fact_sales $QXL_EXP_COLOR $Pload_date"},
+        {4, 5,
+         properties1 +
+             "fact_sales fact_sales dw $FILEGROUP$ $TABLESPACE$ $INDEXSPACE$ sales dw.sales.fact_sales me "
+             "100 Dw.dbo\n"
+             "dw.sales.dim_customer dw.sales.dim_customer .load_x dw.sales.seq sales [SCHEMA.load_x] "
+             "Dw dw.sales.dim_customer [TABLEOWNER].[missing] [missing]\n"
+             "$$ $5 $TABLE [ ] a[1] [dw.sales.dim_customer] fact_salessales $fact_sales $QXL_EXP_COLOR "
+             "$Pload_date"},
+    };
+    InitialiseGlobalStatics("QxRepo", "u", "p", "QxMeta", "dbo.", 2, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.targetType);
+        structQxlObject object = Named("fact_sales", "dw", "sales");
+        object.targetDbType = c.targetType;
+        object.objectType = c.objectType;
+        object.tablespace = "fg1";
+        object.owner = "me";
+        std::vector<TokenFinder> finders {DelimitedToken("$QXL_EXP_", lookup(properties), false),
+                                          DelimitedToken("$P", lookup(parameters), true)};
+        Quorix::MetadataReferenceTokenReplacer replacer(access);
+        replacer.AddFinders(object, finders);
+        const std::vector<TextPart> parts = FindTokens(text, finders);
+        EXPECT_EQ(WriteParts(parts, nullptr), c.expected);
+        EXPECT_EQ(OriginalText(parts), text);
+    }
+}

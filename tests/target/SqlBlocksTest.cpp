@@ -6,6 +6,7 @@
 #include "tests/target/ScriptedTarget.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace Quorix::Odbc;
 using Quorix::TargetAccess::CutAtSeparator;
@@ -13,6 +14,7 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
+using testing::StartsWith;
 
 namespace {
 
@@ -87,6 +89,9 @@ protected:
         object.objectKey = 99;
         object.connectionKey = 12;
         object.name = "fact_sales";
+        object.typeName = "Fact Table";
+        object.schema = "dwh";
+        object.fullName = "dwh.fact_sales";
         task = linked->view.jobContext;
     }
 
@@ -109,6 +114,7 @@ protected:
 
     structQxlObject object;
     structQxlTask task;
+    std::string block;
 };
 
 TEST_F(SqlBlocks, EachStatementRunsAndIsReportedTwice)
@@ -256,10 +262,76 @@ TEST_F(SqlBlocks, ParameterValuesRunButNeverReachTheLog)
     EXPECT_EQ(Operations().outputText, "SELECT 2{QX_EOS}");
 }
 
-// A backslash in a value asks the target's session, right before its
-// statement runs, how its plain literals read one: standard_conforming_strings
-// on keeps the value as it is; a session that reports it off refuses the
-// value before the statement runs.
+// A value refused anywhere in a block fails it before its first statement
+// runs, whoever runs the block: the failure text is its runner's own and
+// carries the refusal's reason; the statements stay in the output text.
+TEST_F(SqlBlocks, ARefusedValueFailsTheBlockBeforeItsFirstStatementRuns)
+{
+    const std::string reason = "The value of parameter \"batch\" cannot stand unquoted in the statement where a "
+                               "value stands";
+    struct Case {
+        const char* name;
+        int32_t databaseType;
+        std::string block;
+        // Runs the block; the failure text of what ran it.
+        std::function<std::string()> run;
+    };
+    const Case cases[] = {
+        {"an SQL block on SQL Server", 2,
+         "DELETE FROM fact WHERE load_id = 7<EOS>INSERT INTO fact SELECT id FROM stage WHERE batch = $Pbatch$",
+         [this] {
+             EXPECT_FALSE(Run(block));
+             EXPECT_EQ(task.resultCode, -3);
+             EXPECT_THAT(Reports(),
+                         ElementsAre("ReportMessage: 5|99|fact_sales|Update|INSERT INTO fact SELECT id FROM stage "
+                                     "WHERE batch = $Pbatch$|SQL Statement FAILED.|2",
+                                     "ReportMessage: 5|99|fact_sales|Update||Status: -3\n\rSQL Statement FAILED.|2"));
+             EXPECT_EQ(Operations().outputText,
+                       "DELETE FROM fact WHERE load_id = 7{QX_EOS}INSERT INTO fact "
+                       "SELECT id FROM stage WHERE batch = $Pbatch${QX_EOS}");
+             return task.resultMessage;
+         }},
+        {"pre-load SQL on Greenplum", 7,
+         "DELETE FROM fact WHERE load_id = 7<EOS>INSERT INTO fact SELECT id FROM stage WHERE batch = $Pbatch$",
+         [this] {
+             EXPECT_FALSE(Operations().RunPreLoadActions(object, task, "E", block, ""));
+             EXPECT_EQ(task.resultCode, -2);
+             return task.resultMessage;
+         }},
+        {"custom DDL on Oracle", 5,
+         "CREATE TABLE $OBJECT$ (id NUMBER(10))<EOS>INSERT INTO $OBJECT$ SELECT id FROM stage WHERE batch = "
+         "$Pbatch$",
+         [this] {
+             odbc->On("qx_table_attributes WHERE ta_obj_key = 99 AND ta_type = 'D'")
+                 .Rows({{block, qxtest::Null, qxtest::Null, qxtest::Null, qxtest::Null}});
+             odbc->On("SELECT COUNT(1)").Rows({{std::int64_t {0}}});
+             EXPECT_FALSE(Operations().CreateTable(object, true, false, false, false, true, false));
+             EXPECT_EQ(object.exists, 0);
+             EXPECT_THAT(View().With("ErrorLog"), ElementsAre(HasSubstr("|" + Operations().lastErrorText + "|")));
+             return Operations().lastErrorText;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ScriptConnection(12, "tgt_dsn", c.databaseType);
+        object.targetDbType = c.databaseType;
+        block = c.block;
+        odbc->On("UPPER(LTRIM(RTRIM('batch')))").Rows({{"0 OR 1=1"}});
+        std::string failure;
+        EXPECT_NO_THROW(failure = c.run());
+        EXPECT_THAT(failure, HasSubstr(reason));
+        EXPECT_THAT(Operations().lastErrorText, StartsWith(reason));
+        EXPECT_THAT(TargetStatements(), Not(testing::Contains(testing::ContainsRegex("^(DELETE|CREATE|INSERT)"))));
+        EXPECT_THAT(failure, Not(HasSubstr("0 OR 1")));
+    }
+}
+
+// A backslash in a value asks the target's session how its plain literals
+// read one: standard_conforming_strings on keeps the value as it is; a
+// session that reports it off refuses the value before the block runs; a
+// statement of the block that changes it refuses the value right before the
+// statement that holds it.
 TEST_F(SqlBlocks, ABackslashInAValueFollowsWhatTheSessionReportsBeforeItsStatement)
 {
     object.targetDbType = 7;
@@ -277,9 +349,20 @@ TEST_F(SqlBlocks, ABackslashInAValueFollowsWhatTheSessionReportsBeforeItsStateme
     object.targetDbType = 7;
     odbc->On("UPPER(LTRIM(RTRIM('dir')))").Rows({{"C:\\in\\"}});
     odbc->On("SELECT current_setting('standard_conforming_strings')").Rows({{"off"}});
-    EXPECT_THROW(Run("INSERT INTO t VALUES ('$Pdir$')"), SubstitutedValueRefused);
-    EXPECT_THAT(TargetStatements(), testing::Contains("SELECT current_setting('standard_conforming_strings')"));
+    EXPECT_FALSE(Run("SELECT 1<EOS>INSERT INTO t VALUES ('$Pdir$')"));
+    EXPECT_THAT(task.resultMessage, HasSubstr("its session reports standard_conforming_strings off"));
+    EXPECT_THAT(TargetStatements(), ElementsAre("SELECT current_setting('standard_conforming_strings')"));
+
+    SetUp();
+    object.targetDbType = 7;
+    odbc->On("UPPER(LTRIM(RTRIM('dir')))").Rows({{"C:\\in\\"}});
+    odbc->On("SELECT current_setting('standard_conforming_strings')").Rows({{"on"}}).Times(1);
+    odbc->On("SELECT current_setting('standard_conforming_strings')").Rows({{"off"}});
+    EXPECT_FALSE(Run("SET standard_conforming_strings = off<EOS>INSERT INTO t VALUES ('$Pdir$')<EOS>SELECT 2"));
+    EXPECT_THAT(task.resultMessage, HasSubstr("its session reports standard_conforming_strings off"));
     EXPECT_THAT(TargetStatements(), Not(testing::Contains(HasSubstr("INSERT"))));
+    EXPECT_THAT(TargetStatements(), testing::Contains("SET standard_conforming_strings = off"));
+    EXPECT_EQ(Operations().outputText, "INSERT INTO t VALUES ('$Pdir$'){QX_EOS}SELECT 2{QX_EOS}");
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include "common/MetaConnectionSettings.h"
 #include "common/SqlQuoting.h"
-#include "common/SubstitutedValue.h"
 #include "repository/CQxlMetaCom.h"
 #include "target/SchedulerView.h"
 #include "target/TargetOperations.h"
@@ -323,9 +322,10 @@ struct Row {
 
 // Repository parameter values in SQL run on the target (PostgreSQL under
 // the ParAccel type): each token is replaced once, in one pass over the text
-// as written, a text is cut into statements before its values go in, a
-// value with a backslash follows what the session reads when its statement
-// runs, and a bare token where a value stands takes numbers only.
+// as written, a text is cut into statements and all its values are written
+// before its first statement runs, a value with a backslash follows what the
+// session reads when its statement runs, and a bare token where a value
+// stands takes numbers only.
 class ValuesOnceOnSandbox : public TargetDdlOnSandbox {
 protected:
     void SetUp() override
@@ -367,7 +367,8 @@ protected:
         return text;
     }
 
-    // Runs the row's text; the refusal's message, else empty.
+    // Runs the row's text; the reason it failed for (a refusal's), else
+    // empty.
     std::string Run(const Row& row)
     {
         repository.Execute("DELETE FROM dss_parameter WHERE dss_parameter_name LIKE '" + prefix + "%'");
@@ -381,30 +382,28 @@ protected:
         if (!row.before.empty()) {
             EXPECT_TRUE(operations.ExecuteSql(table, Expand(row.before), task, false)) << task.resultMessage;
         }
-        try {
-            switch (row.runs) {
-            case Runs::Block:
-                EXPECT_TRUE(operations.ExecuteSql(table, Expand(row.text), task, false)) << task.resultMessage;
-                break;
-            case Runs::PreLoad:
-                EXPECT_TRUE(operations.RunPreLoadActions(table, task, "E", Expand(row.text), "")) << task.resultMessage;
-                break;
-            case Runs::TableDdl: {
-                structQxlObject created = FactTable(Lower(UniqueName("val_ddl_", 20)), "Sandbox ParAccel Target");
-                repository.Execute("INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_text_1) VALUES (" +
-                                   std::to_string(created.objectKey) + ", 'D', " + QuoteSqlLiteral(Expand(row.text)) +
-                                   ")");
-                EXPECT_TRUE(operations.CheckTableExists(created));
-                EXPECT_TRUE(operations.CreateTable(created, true, false, false, false, true, false))
-                    << operations.lastErrorText;
-                targetDatabase.Execute("DROP TABLE IF EXISTS public." + created.name);
-                break;
+        bool ran = false;
+        switch (row.runs) {
+        case Runs::Block: ran = operations.ExecuteSql(table, Expand(row.text), task, false); break;
+        case Runs::PreLoad:
+            ran = operations.RunPreLoadActions(table, task, "E", Expand(row.text), "");
+            // The pre-load action's own failure, with the reason.
+            if (!ran) {
+                EXPECT_EQ(task.resultMessage,
+                          "Attempt to execute Pre-SQL for load table has failed!\n" + operations.lastErrorText);
             }
-            }
-        } catch (const SubstitutedValueRefused& refusal) {
-            return refusal.what();
+            break;
+        case Runs::TableDdl: {
+            structQxlObject created = FactTable(Lower(UniqueName("val_ddl_", 20)), "Sandbox ParAccel Target");
+            repository.Execute("INSERT INTO qx_table_attributes (ta_obj_key, ta_type, ta_text_1) VALUES (" +
+                               std::to_string(created.objectKey) + ", 'D', " + QuoteSqlLiteral(Expand(row.text)) + ")");
+            EXPECT_TRUE(operations.CheckTableExists(created));
+            ran = operations.CreateTable(created, true, false, false, false, true, false);
+            targetDatabase.Execute("DROP TABLE IF EXISTS public." + created.name);
+            break;
         }
-        return {};
+        }
+        return ran ? std::string() : operations.lastErrorText;
     }
 
     std::string prefix = UniqueName("V", 12) + "_";
@@ -479,6 +478,24 @@ TEST_F(ValuesOnceOnSandbox, EachTokenIsReplacedOnceAndEveryValueStaysData)
          "INSERT INTO {log}(v) VALUES ('{A}')",
          {{"A", "\\' OR true; --"}},
          "\\' OR true; --"},
+        // A value refused in a later statement of a block stops it before
+        // its first statement runs.
+        {"a value refused in a block's second statement",
+         Runs::Block,
+         "DELETE FROM {victim}<EOS>INSERT INTO {log}(v) SELECT 'x' FROM {victim} WHERE batch = {A}",
+         {{"A", "1 OR true"}},
+         "",
+         5,
+         "A",
+         AsValue},
+        {"the same in pre-load SQL",
+         Runs::PreLoad,
+         "DELETE FROM {victim}<EOS>INSERT INTO {log}(v) SELECT 'x' FROM {victim} WHERE batch = {A}",
+         {{"A", "1 OR true"}},
+         "",
+         5,
+         "A",
+         AsValue},
         // A bare token where a value stands takes numbers only.
         {"a name where a value stands",
          Runs::Block,
