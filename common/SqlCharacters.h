@@ -3,8 +3,6 @@
 // between tokens, and the letters (with _ and the bytes of non-ASCII
 // characters) and digits of words.
 
-#include <cctype>
-
 namespace SqlCharacters {
 
 inline bool IsBlank(char c)
@@ -12,20 +10,20 @@ inline bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
+// ASCII letters whatever the process's locale, which a driver may change.
 inline bool IsLetter(char c)
 {
-    const auto byte = static_cast<unsigned char>(c);
-    return std::isalpha(byte) != 0 || c == '_' || byte >= 0x80;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
 }
 
 inline bool IsDigit(char c)
 {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    return c >= '0' && c <= '9';
 }
 
 inline char Lower(char c)
 {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 }  // namespace SqlCharacters

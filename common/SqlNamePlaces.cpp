@@ -3,50 +3,124 @@
 #include "common/SqlCharacters.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <iterator>
 #include <utility>
 
 using namespace SqlCharacters;
 
 namespace {
 
-bool In(std::string_view word, std::initializer_list<std::string_view> words)
-{
-    return std::find(words.begin(), words.end(), word) != words.end();
-}
+// What a keyword tells of the places after it.
+enum : unsigned {
+    TakesName = 1U << 0,  // the grammar wants a name after it
+    Listable = 1U << 1,  // ... whose column list may follow in parentheses
+    Query = 1U << 2,  // a SELECT, DELETE or UPDATE: its FROM names tables
+    Dml = 1U << 3,  // names a table, unless after ON (MySQL's ON UPDATE takes a value)
+    Ddl = 1U << 4,  // begins a statement whose ON names a table
+    Body = 1U << 5,  // begins a statement whose first AS begins its body
+    ListBy = 1U << 6,  // ORDER, GROUP ... before a BY list
+    Subquery = 1U << 7,  // begins a query inside parentheses
+    Condition = 1U << 8,  // JOIN, USING: an ON after it is a condition
+    ItemWord = 1U << 9,  // ASC, DESC, NULLS ...: part of a BY list's item
+    ParenNames = 1U << 10,  // names in the parentheses right after it
+    Execute = 1U << 11,
+    Output = 1U << 12,
+    From = 1U << 13,
+    As = 1U << 14,
+    On = 1U << 15,
+    In = 1U << 16,
+    By = 1U << 17,
+    Distinct = 1U << 18,
+    Insert = 1U << 19,
+};
 
-// Words after which the grammar wants a name, whatever comes before them.
-bool TakesName(std::string_view word)
-{
-    return In(word, {"join",     "into",     "table",     "view",    "index",      "sequence",  "schema",
-                     "database", "procedure", "proc",     "function", "trigger",   "macro",     "column",
-                     "use",      "call",      "exec",     "execute", "truncate",   "statistics", "stats",
-                     "analyze",  "references", "type",    "set",     "exists",     "tablespace", "add"});
-}
+struct Keyword {
+    std::string_view word;
+    unsigned kind;
+};
 
-// Of those, the ones whose name a column list in parentheses may follow.
-bool TakesListableName(std::string_view word)
-{
-    return In(word, {"table", "view", "index", "references", "function", "procedure", "proc", "exists"});
-}
+// Sorted by word.
+constexpr Keyword Keywords[] = {
+    {"add", TakesName | ParenNames},
+    {"alter", Ddl | Body},
+    {"analyze", TakesName},
+    {"as", As},
+    {"asc", ItemWord},
+    {"by", By},
+    {"call", TakesName},
+    {"cluster", ListBy},
+    {"collect", Ddl},
+    {"column", TakesName | ParenNames},
+    {"comment", Ddl},
+    {"create", Ddl | Body},
+    {"database", TakesName},
+    {"del", Query | Dml},
+    {"delete", Query | Dml},
+    {"deny", Ddl},
+    {"desc", ItemWord},
+    {"distinct", Distinct},
+    {"distribute", ListBy},
+    {"distributed", ListBy},
+    {"drop", Ddl},
+    {"exec", TakesName | Execute},
+    {"execute", TakesName | Execute},
+    {"exists", TakesName | Listable},
+    {"first", ItemWord},
+    {"from", From},
+    {"function", TakesName | Listable},
+    {"grant", Ddl},
+    {"group", ListBy},
+    {"in", In},
+    {"index", TakesName | Listable | ParenNames},
+    {"ins", Dml | Insert},
+    {"insert", Dml | Insert},
+    {"into", TakesName | Insert},
+    {"join", TakesName | Condition},
+    {"key", ParenNames},
+    {"last", ItemWord},
+    {"macro", TakesName},
+    {"merge", Dml},
+    {"nulls", ItemWord},
+    {"on", On},
+    {"order", ListBy},
+    {"out", Output},
+    {"output", Output},
+    {"partition", ListBy},
+    {"proc", TakesName | Listable},
+    {"procedure", TakesName | Listable},
+    {"references", TakesName | Listable},
+    {"replace", Body},
+    {"revoke", Ddl},
+    {"schema", TakesName},
+    {"sel", Query | Subquery},
+    {"select", Query | Subquery},
+    {"sequence", TakesName},
+    {"set", TakesName},
+    {"sort", ListBy},
+    {"statistics", TakesName},
+    {"stats", TakesName},
+    {"table", TakesName | Listable},
+    {"tablespace", TakesName},
+    {"trigger", TakesName},
+    {"truncate", TakesName},
+    {"type", TakesName},
+    {"upd", Query | Dml},
+    {"update", Query | Dml},
+    {"use", TakesName},
+    {"using", Condition},
+    {"values", Subquery},
+    {"view", TakesName | Listable},
+    {"with", Subquery},
+};
 
-// A SELECT, DELETE or UPDATE at a depth makes its FROM name tables.
-bool IsQueryWord(std::string_view word)
-{
-    return In(word, {"select", "sel", "delete", "del", "update", "upd"});
-}
+static_assert(std::is_sorted(std::begin(Keywords), std::end(Keywords),
+                             [](const Keyword& a, const Keyword& b) { return a.word < b.word; }));
 
-// Statements whose ON names a table, unless a JOIN or USING stands before.
-bool IsDdlWord(std::string_view word)
+unsigned KindOf(std::string_view word)
 {
-    return In(word, {"create", "alter", "drop", "grant", "revoke", "deny", "comment", "collect"});
-}
-
-// Statements whose first AS at depth 0 begins their body (a view's query, a
-// procedure's statements), not an alias.
-bool HasBody(std::string_view word)
-{
-    return In(word, {"create", "alter", "replace"});
+    const auto found = std::lower_bound(std::begin(Keywords), std::end(Keywords), word,
+                                        [](const Keyword& keyword, std::string_view w) { return keyword.word < w; });
+    return found != std::end(Keywords) && found->word == word ? found->kind : 0;
 }
 
 bool IsWordStart(char c)
@@ -107,57 +181,56 @@ void SqlNamePlaces::FinishWord()
 {
     if (word_.empty())
         return;
-    const std::string word = std::move(word_);
+    Word(word_);
     word_.clear();
-    Word(word);
 }
 
 void SqlNamePlaces::Word(const std::string& word)
 {
+    const unsigned kind = KindOf(word);
+    const unsigned before = last_ == Token::Word ? lastKind_ : 0;  // the word right before
     const bool listable = nameNext_ && listableNext_;
-    const bool afterWord = last_ == Token::Word;
     Level& level = levels_.back();
-    ListToken(word);
-    if (level.list == List::Columns && In(word, {"select", "sel", "with", "values"}))
+    ListToken(kind);
+    if (level.list == List::Columns && (kind & Subquery) != 0)
         level.list = List::None;  // a query in parentheses, not a column list
-    if (IsQueryWord(word))
-        level.query = true;
-    NoteStatementWord(word);
-    NoteExec(word);
+    level.query = level.query || (kind & Query) != 0;
+    NoteStatementWord(word, kind);
+    NoteExec(kind, word.front() == '@');
 
+    const bool ddlBody = (firstKind_ & Body) != 0 && levels_.size() == 1 && !ddlBody_;
     bool next = false;
     bool listableNext = false;
-    if (TakesName(word)) {
+    if ((kind & TakesName) != 0) {
         next = true;
-        listableNext = TakesListableName(word) || (word == "into" && dialect_ != Dialect::Teradata);
-    } else if (word == "from") {
+        listableNext = (kind & Listable) != 0 || ((kind & Insert) != 0 && dialect_ != Dialect::Teradata);
+    } else if ((kind & Dml) != 0) {
+        next = (before & On) == 0;
+        listableNext = (kind & Insert) != 0 && dialect_ != Dialect::Teradata;
+    } else if ((kind & From) != 0) {
         // Not in IS DISTINCT FROM, nor in EXTRACT(... FROM ...) and the like.
-        next = level.query && !(afterWord && lastWord_ == "distinct");
-    } else if (In(word, {"update", "delete", "insert", "merge", "upd", "del", "ins"})) {
-        next = !(afterWord && lastWord_ == "on");  // MySQL's ON UPDATE takes a value
-        listableNext = (word == "insert" || word == "ins") && dialect_ != Dialect::Teradata;
-    } else if (word == "as") {
-        const bool body = HasBody(firstWord_) && levels_.size() == 1 && !ddlBody_;
-        ddlBody_ = ddlBody_ || body;
-        next = !body;
-    } else if (word == "on") {
-        next = listableNext = IsDdlWord(firstWord_) && !conditions_;
-    } else if (word == "in") {
-        // DB2's tablespace of a table or index.
-        next = HasBody(firstWord_) && levels_.size() == 1 && !ddlBody_;
-    } else if (word == "by" && afterWord &&
-               In(lastWord_, {"order", "group", "partition", "distribute", "distributed", "cluster", "sort"})) {
-        next = true;
+        next = level.query && (before & Distinct) == 0;
+    } else if ((kind & As) != 0) {
+        ddlBody_ = ddlBody_ || ddlBody;
+        next = !ddlBody;
+    } else if ((kind & On) != 0) {
+        next = listableNext = (firstKind_ & Ddl) != 0 && !conditions_;
+    } else if ((kind & In) != 0) {
+        next = ddlBody;  // DB2's tablespace of a table or index
+    } else if ((kind & By) != 0) {
+        next = (before & ListBy) != 0;
+    } else {
+        next = headOpen_ && head_ == "set search_path to";
     }
-    if (next && (word == "from" || word == "by")) {
+    if (next && (kind & (From | By)) != 0) {
         level.list = List::Items;
         level.itemTokens = 0;
     }
-    nameNext_ = next || (word == "to" && headOpen_ && head_ == "set search_path to");
+    nameNext_ = next;
     listableNext_ = listableNext;
     lastListable_ = listable;
     lastNumber_ = IsDigit(word.front());
-    lastWord_ = word;
+    lastKind_ = kind;
     last_ = Token::Word;
 }
 
@@ -167,8 +240,9 @@ void SqlNamePlaces::Sign(char c)
     bool listable = false;
     switch (c) {
     case '(': {
-        const bool columns = ((last_ == Token::Word || last_ == Token::Item) && lastListable_) ||
-            (last_ == Token::Word && (In(lastWord_, {"index", "column", "key", "add"}) || (lastWord_ == "by" && nameNext_)));
+        const bool afterWord = last_ == Token::Word;
+        const bool columns = ((afterWord || last_ == Token::Item) && lastListable_) ||
+            (afterWord && ((lastKind_ & ParenNames) != 0 || ((lastKind_ & By) != 0 && nameNext_)));
         levels_.emplace_back();
         if (columns) {
             levels_.back().list = List::Columns;
@@ -201,17 +275,18 @@ void SqlNamePlaces::Sign(char c)
     case ';': EndStatement(); return;
     case '=':
         // EXEC @status = procedure: the procedure's name follows.
-        if (exec_ == Exec::InName && last_ == Token::Word && lastWord_.front() == '@')
+        if (exec_ == Exec::InName && last_ == Token::Word && lastAt_)
             exec_ = Exec::Name;
         break;
     default: break;
     }
     if (c == '=' && headOpen_) {
         head_ += " =";
-        next = next ||
-            In(head_, {"set schema =", "set current schema =", "set current_schema =",
-                       "alter session set current_schema =", "set search_path =", "set path =", "set current path =",
-                       "set current_path ="});
+        static constexpr std::string_view SchemaSettings[] = {
+            "set schema =",      "set current schema =", "set current_schema =", "alter session set current_schema =",
+            "set search_path =", "set path =",           "set current path =",   "set current_path =",
+        };
+        next = std::find(std::begin(SchemaSettings), std::end(SchemaSettings), head_) != std::end(SchemaSettings);
     } else {
         headOpen_ = false;
     }
@@ -224,32 +299,30 @@ void SqlNamePlaces::Sign(char c)
 
 void SqlNamePlaces::Item(bool quotedName)
 {
-    ListToken({});
-    NoteExec({});
+    ListToken(0);
+    NoteExec(0, false);
     headOpen_ = false;
     lastListable_ = quotedName && nameNext_ && listableNext_;
     nameNext_ = listableNext_ = false;
     last_ = Token::Item;
 }
 
-void SqlNamePlaces::ListToken(const std::string& word)
+void SqlNamePlaces::ListToken(unsigned kind)
 {
     Level& level = levels_.back();
     if (level.list != List::Items)
         return;
-    if ((last_ == Token::Word || last_ == Token::Item) && level.itemTokens > 0 &&
-        !In(word, {"asc", "desc", "nulls", "first", "last"}))
+    if ((last_ == Token::Word || last_ == Token::Item) && level.itemTokens > 0 && (kind & ItemWord) == 0)
         level.list = List::None;
     else
         ++level.itemTokens;
 }
 
-void SqlNamePlaces::NoteStatementWord(const std::string& word)
+void SqlNamePlaces::NoteStatementWord(const std::string& word, unsigned kind)
 {
     if (++statementWords_ == 1)
-        firstWord_ = word;
-    if (word == "join" || word == "using")
-        conditions_ = true;
+        firstKind_ = kind;
+    conditions_ = conditions_ || (kind & Condition) != 0;
     if (headOpen_) {
         if (!head_.empty())
             head_ += ' ';
@@ -260,38 +333,42 @@ void SqlNamePlaces::NoteStatementWord(const std::string& word)
 
 // SQL Server's EXEC: its procedure's (perhaps qualified) name, then its
 // arguments until a word follows an argument without a comma, where the
-// next statement of the batch begins. `word` is empty for a quoted text.
-void SqlNamePlaces::NoteExec(const std::string& word)
+// next statement of the batch begins. A quoted text has kind 0.
+void SqlNamePlaces::NoteExec(unsigned kind, bool variable)
 {
     if (dialect_ != Dialect::TransactSql)
         return;
     switch (exec_) {
     case Exec::None:
-        if ((word == "exec" || word == "execute") && levels_.size() == 1)
+        if ((kind & Execute) != 0 && levels_.size() == 1)
             exec_ = Exec::Name;
         break;
-    case Exec::Name: exec_ = word == "as" ? Exec::None : Exec::InName; break;  // EXECUTE AS USER = ...
+    case Exec::Name:
+        // EXECUTE AS USER = ... names no procedure.
+        exec_ = (kind & As) != 0 ? Exec::None : Exec::InName;
+        break;
     case Exec::InName:
         if (!(last_ == Token::Sign && lastSign_ == '.'))
             exec_ = Exec::Arguments;
         break;
     case Exec::Arguments:
-        if ((last_ == Token::Word || last_ == Token::Item) && word != "output" && word != "out")
+        if ((last_ == Token::Word || last_ == Token::Item) && (kind & Output) == 0)
             exec_ = Exec::None;
         break;
     }
+    lastAt_ = variable;
 }
 
 void SqlNamePlaces::EndStatement()
 {
     levels_.assign(1, Level {});
     statementWords_ = 0;
-    firstWord_.clear();
+    firstKind_ = 0;
     conditions_ = ddlBody_ = false;
     head_.clear();
     headOpen_ = true;
     exec_ = Exec::None;
     nameNext_ = listableNext_ = lastListable_ = false;
     last_ = Token::None;
-    lastWord_.clear();
+    lastKind_ = 0;
 }

@@ -50,11 +50,11 @@ private:
     void Word(const std::string& word);
     void Sign(char c);
     void Item(bool quotedName);
-    // A word or item inside a FROM or BY list: a second one in a row (an
-    // alias, a keyword) ends the list.
-    void ListToken(const std::string& word);
-    void NoteStatementWord(const std::string& word);
-    void NoteExec(const std::string& word);
+    // A word (of the keyword kind given) or item inside a FROM or BY list: a
+    // second one in a row (an alias, a keyword) ends the list.
+    void ListToken(unsigned kind);
+    void NoteStatementWord(const std::string& word, unsigned kind);
+    void NoteExec(unsigned kind, bool variable);
     void EndStatement();
 
     Dialect dialect_;
@@ -63,7 +63,8 @@ private:
     char pendingSign_ = '\0';  // '-' or '/': perhaps the start of a comment
 
     Token last_ = Token::None;
-    std::string lastWord_;
+    unsigned lastKind_ = 0;  // what the last word is as a keyword
+    bool lastAt_ = false;  // the last word is an @variable
     char lastSign_ = '\0';
     bool lastNumber_ = false;  // the last word began with a digit
     // The last word or quoted name named a table (or an index, view,
@@ -73,10 +74,11 @@ private:
     bool listableNext_ = false;
     std::vector<Level> levels_;
 
-    // The statement so far: its words, its first one, whether a JOIN or
-    // USING made ON a condition, whether a DDL statement's body began.
+    // The statement so far: its words, its first one's keyword kind, whether
+    // a JOIN or USING made ON a condition, whether a DDL statement's body
+    // began.
     int statementWords_ = 0;
-    std::string firstWord_;
+    unsigned firstKind_ = 0;
     bool conditions_ = false;
     bool ddlBody_ = false;
     // Its words and '=' signs while it holds nothing else, for SET SCHEMA =

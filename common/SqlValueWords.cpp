@@ -26,9 +26,8 @@ std::span<const std::string_view> ValueWords(Family family)
     static constexpr std::string_view teradata[] = {"NULL",         "DATE",         "TIME",
                                                     "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP"};
     static constexpr std::string_view hive[] = {"NULL", "TRUE", "FALSE", "CURRENT_DATE", "CURRENT_TIMESTAMP"};
-    static constexpr std::string_view postgreSql[] = {"NULL",         "TRUE",         "FALSE",
-                                                      "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP",
-                                                      "LOCALTIME",    "LOCALTIMESTAMP"};
+    static constexpr std::string_view postgreSql[] = {
+        "NULL", "TRUE", "FALSE", "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP", "LOCALTIME", "LOCALTIMESTAMP"};
     // Reserved by the SQL standard since SQL-92.
     static constexpr std::string_view unknown[] = {"NULL", "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP"};
     switch (family) {
