@@ -1,10 +1,12 @@
 #include "common/SqlTextReader.h"
 
 #include "common/DatabaseTypes.h"
+#include "common/SqlCharacters.h"
 #include "common/SubstitutedValue.h"
 
-#include <cctype>
-#include <tuple>
+#include <utility>
+
+using namespace SqlCharacters;
 
 namespace {
 
@@ -16,29 +18,10 @@ constexpr const char* ChangesQuotedText =
     "cannot stand where its token stands: it would decide what kind of quoted text follows it";
 constexpr const char* StartsOrEndsDollarQuote =
     "cannot stand where its token stands: it would start or end a dollar-quoted string";
+constexpr const char* DecidesDollarQuote =
+    "cannot stand where its token stands: it would decide whether the $ after it starts a dollar-quoted string";
 constexpr const char* DroppedBackslash = "cannot stand where its token stands: SQL Server drops a backslash and the "
                                          "line end after it from quoted text";
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-bool IsLetter(char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    return std::isalpha(byte) != 0 || c == '_' || byte >= 0x80;
-}
-
-bool IsDigit(char c)
-{
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
-
-char Lower(char c)
-{
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
 
 // The closing delimiter of a q-quoted literal opened with `open`.
 char ClosingDelimiter(char open)
@@ -58,9 +41,20 @@ std::size_t Utf8Length(char lead)
     return byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
 }
 
+SqlNamePlaces::Dialect NamePlacesDialect(std::int32_t databaseType)
+{
+    switch (databaseType) {
+    case DatabaseType::SqlServer:
+    case DatabaseType::ParallelDataWarehouse: return SqlNamePlaces::Dialect::TransactSql;
+    case DatabaseType::Teradata: return SqlNamePlaces::Dialect::Teradata;
+    default: return SqlNamePlaces::Dialect::Other;
+    }
+}
+
 }  // namespace
 
-SqlTextReader::SqlTextReader(StatementDatabase database) : database_(std::move(database))
+SqlTextReader::SqlTextReader(StatementDatabase database)
+    : database_(std::move(database)), places_(NamePlacesDialect(database_.databaseType))
 {
 }
 
@@ -205,7 +199,7 @@ void SqlTextReader::MarkUnsure(const char* reason, Origin origin)
 void SqlTextReader::MarkEmptyValue(Origin origin)
 {
     prevOrigin_ = origin;
-    if (wordLength_ > 0)
+    if (!wordText_.empty())
         wordOrigin_ = origin;
     if (pendingClose_)
         closeSplit_ = origin;
@@ -252,8 +246,7 @@ void SqlTextReader::EnterCode()
 void SqlTextReader::ResetWord()
 {
     word_ = Word::None;
-    wordStart_.clear();
-    wordLength_ = 0;
+    wordText_.clear();
     wordOrigin_ = FromText;
 }
 
@@ -271,7 +264,7 @@ void SqlTextReader::StepCode(char c, Origin origin)
         if (Either(prevOrigin, origin) != FromText)
             Refuse(Either(prevOrigin, origin), StartsOrEndsComment);
         // The comment stands for a blank: its first character was no sign.
-        std::tie(lastWord_, lastSign_, afterBetweenAnd_) = beforeSign_;
+        places_.CommentBegan();
         ResetWord();
         prev_ = '\0';
         if (c == '-') {
@@ -282,10 +275,12 @@ void SqlTextReader::StepCode(char c, Origin origin)
             continuation_.reset();
             place_ = Place::BlockComment;
             depth_ = 1;
+            executableStage_ = 1;
         }
         return;
     }
-    NoteCode(c);
+    places_.Code(c);
+    statementEnded_ = statementEnded_ || c == ';';
     // The database's family is asked only where the reading depends on it.
     switch (c) {
     case '\'':
@@ -306,12 +301,16 @@ void SqlTextReader::StepCode(char c, Origin origin)
             MarkUnsure("a # sign", origin);
         break;
     case '$': {
+        if (const auto known = FamilyOfType(); known && *known != Family::PostgreSql)
+            break;
+        // Whether a dollar quote starts here depends on what stands right
+        // before the '$': a word character makes it part of a name.
+        if (origin == FromText && prevOrigin != FromText)
+            Refuse(prevOrigin, DecidesDollarQuote);
         if (word_ == Word::Identifier)
             break;  // part of the name
         // Read on as PostgreSQL would, asking the session only when the
         // dollar sign turns out to matter.
-        if (const auto known = FamilyOfType(); known && *known != Family::PostgreSql)
-            break;
         if (word_ == Word::NumberWithLetters)
             MarkUnsure("a $ right after a number", origin);
         dollarOpening_ = true;
@@ -322,60 +321,6 @@ void SqlTextReader::StepCode(char c, Origin origin)
     default: break;
     }
     StepWord(c, origin);
-}
-
-// Keeps what the code before a value ends in: the last word or sign, the
-// open parentheses (whether each opens an IN list) and a BETWEEN waiting
-// for its AND.
-void SqlTextReader::NoteCode(char c)
-{
-    if (IsLetter(c) || IsDigit(c)) {
-        if (codeWord_.size() < 8)
-            codeWord_ += Lower(c);
-        return;
-    }
-    FinishCodeWord();
-    if (IsBlank(c))
-        return;
-    if (c == '(')
-        inList_.push_back(lastWord_ == "in");
-    else if (c == ')' && !inList_.empty())
-        inList_.pop_back();
-    if (c == ';') {
-        statementEnded_ = true;
-        inList_.clear();
-        betweenOpen_ = false;
-    }
-    beforeSign_ = {lastWord_, lastSign_, afterBetweenAnd_};
-    lastWord_.clear();
-    lastSign_ = c;
-    afterBetweenAnd_ = false;
-}
-
-void SqlTextReader::FinishCodeWord()
-{
-    if (codeWord_.empty())
-        return;
-    afterBetweenAnd_ = codeWord_ == "and" && betweenOpen_;
-    if (afterBetweenAnd_)
-        betweenOpen_ = false;
-    else if (codeWord_ == "between")
-        betweenOpen_ = true;
-    lastWord_ = std::move(codeWord_);
-    codeWord_.clear();
-    lastSign_ = '\0';
-}
-
-bool SqlTextReader::StandsAsValue() const
-{
-    if (Where() != Place::Code)
-        return false;
-    if (lastWord_.empty() && lastSign_ != '\0' &&
-        std::string_view("=<>!+-*/%^|&~").find(lastSign_) != std::string_view::npos)
-        return true;
-    if (lastWord_ == "between" || afterBetweenAnd_)
-        return true;
-    return (lastSign_ == '(' || lastSign_ == ',') && !inList_.empty() && inList_.back();
 }
 
 // After a standalone '$': "$tag$" opens a dollar quote; anything else is read
@@ -419,10 +364,18 @@ bool SqlTextReader::StepDollarOpening(char c, Origin origin)
     return false;
 }
 
-// After E'...', U&'...' or B'...' on PostgreSQL: blanks holding a line end
-// (and line comments after it), then a quote, continue the same literal.
+// After E'...', U&'...', B'...' or X'...' on PostgreSQL: blanks and --
+// comments holding a line end, then a quote, continue the same literal.
 bool SqlTextReader::StepContinuation(char c, Origin origin)
 {
+    if (origin != FromText)
+        Refuse(origin, ChangesQuotedText);
+    if (continuationDash_) {
+        continuationDash_ = false;
+        if (c != '-')
+            continuation_.reset();  // a minus sign, not a comment
+        return false;
+    }
     if (c == '\'' && continuationLineEnd_) {
         place_ = *continuation_;
         continuation_.reset();
@@ -440,20 +393,20 @@ bool SqlTextReader::StepContinuation(char c, Origin origin)
         ResetWord();
         return true;
     }
-    if (c == '-' && continuationLineEnd_)
-        return false;  // perhaps a comment, which may stand before the quote
-    if (origin != FromText)
-        Refuse(origin, ChangesQuotedText);
+    if (c == '-') {
+        continuationDash_ = true;  // perhaps a comment, which may stand before the quote
+        return false;
+    }
     continuation_.reset();
     return false;
 }
 
 void SqlTextReader::StepWord(char c, Origin origin)
 {
-    if (wordStart_ == "u&")
+    if (wordText_.size() == 2 && wordText_[1] == '&')
         ResetWord();
     if (IsWordChar(c)) {
-        if (wordLength_ == 0) {
+        if (wordText_.empty()) {
             word_ = IsDigit(c) ? Word::Number : Word::Identifier;
             wordOrigin_ = origin;
         } else {
@@ -461,15 +414,10 @@ void SqlTextReader::StepWord(char c, Origin origin)
                 word_ = Word::NumberWithLetters;
             wordOrigin_ = Either(wordOrigin_, origin);
         }
-        if (wordStart_.size() < 2)
-            wordStart_ += Lower(c);
-        ++wordLength_;
-    } else if (c == '.' && word_ == Word::Number) {
-        ++wordLength_;
-        wordOrigin_ = Either(wordOrigin_, origin);
-    } else if (c == '&' && wordLength_ == 1 && wordStart_ == "u") {
-        wordStart_ = "u&";
-        ++wordLength_;
+        wordText_ += c;
+    } else if ((c == '.' && word_ == Word::Number) ||
+               (c == '&' && wordText_.size() == 1 && Lower(wordText_[0]) == 'u')) {
+        wordText_ += c;
         wordOrigin_ = Either(wordOrigin_, origin);
     } else {
         ResetWord();
@@ -482,11 +430,13 @@ void SqlTextReader::OpenQuoted(char quote, Origin origin)
 {
     if (origin != FromText)
         Refuse(origin, EndsQuotedText);
-    if (wordLength_ > 0 && wordOrigin_ != FromText)
+    if (!wordText_.empty() && wordOrigin_ != FromText)
         Refuse(wordOrigin_, ChangesQuotedText);
     if (word_ == Word::NumberWithLetters)
         MarkUnsure("a quote right after a number", origin);
-    const std::string prefix = wordLength_ == wordStart_.size() ? wordStart_ : std::string();
+    std::string prefix = wordText_.size() <= 2 ? wordText_ : std::string();
+    for (char& p : prefix)
+        p = Lower(p);
     const bool letterPrefix =
         quote == '\'' && (prefix == "e" || prefix == "b" || prefix == "x" || prefix == "q" || prefix == "nq");
     const Family family = letterPrefix ? DatabaseFamily() : Family::Unknown;
@@ -545,7 +495,7 @@ void SqlTextReader::StepQuoted(char c, Origin origin)
         if ((closed == Place::EscapeLiteral || closed == Place::UnicodeLiteral || closed == Place::BitLiteral) &&
             DatabaseFamily() == Family::PostgreSql) {
             continuation_ = closed;
-            continuationLineEnd_ = false;
+            continuationLineEnd_ = continuationDash_ = false;
         }
         if ((closed == Place::UnicodeLiteral || closed == Place::UnicodeName) && !unicodeValues_.empty()) {
             escapeClauseStage_ = 0;
@@ -657,6 +607,8 @@ void SqlTextReader::StepQLiteral(char c, Origin origin)
 
 void SqlTextReader::StepLineComment(char c, Origin origin)
 {
+    if (continuation_ && (c == '\n' || c == '\r'))
+        continuationLineEnd_ = true;
     if (afterDashes_) {
         afterDashes_ = false;
         // Some databases read "--" as a comment only before a blank.
@@ -693,6 +645,8 @@ void SqlTextReader::StepBlockComment(char c, Origin origin)
     const Origin prevOrigin = prevOrigin_;
     prev_ = c;
     prevOrigin_ = origin;
+    if (executableStage_ > 0 && StepExecutableComment(c, Either(origin, prevOrigin)))
+        return;
     const bool ends = prev == '*' && c == '/';
     const bool starts = prev == '/' && c == '*';
     if (!ends && !starts)
@@ -708,6 +662,25 @@ void SqlTextReader::StepBlockComment(char c, Origin origin)
     depth_ += starts ? 1 : -1;
     if (depth_ == 0)
         EnterCode();
+}
+
+// The first characters of a block comment: MySQL and MariaDB run the text of
+// "/*!" and "/*M!" as code, which a connection of another type may be.
+bool SqlTextReader::StepExecutableComment(char c, Origin origin)
+{
+    const int stage = std::exchange(executableStage_, 0);
+    if (stage == 1 && c == 'M') {
+        executableStage_ = 2;
+        executableOrigin_ = origin;
+        return true;
+    }
+    if (c != '!' || DatabaseFamily() != Family::Unknown)
+        return false;
+    MarkUnsure("a /*! or /*M! comment (code on MySQL and MariaDB)",
+               stage == 2 ? Either(executableOrigin_, origin) : origin);
+    depth_ = 0;
+    EnterCode();
+    return true;
 }
 
 // After a U&'...' or U&"..." that holds values: "UESCAPE 'c'" makes c the

@@ -1,22 +1,23 @@
 #pragma once
 // Reads a statement character by character as its database's lexer does,
-// far enough to know where a parameter value lands: in code, in which kind of
-// quoted text, or in a comment. Each character is read either as the
-// statement's own text or as a value's, named by its parameter. A value's
-// characters never take part in starting or ending a quoted text or a
-// comment, nor in deciding what kind of text follows: where they would, the
-// value is refused (SubstitutedValueRefused), also when only the text read
-// after the value shows it. Where the database's reading of the text is not
-// known for certain, the reader notes why (Unsure); values after that point
-// must be plain.
+// far enough to know where a parameter value lands: in code (where a name or
+// where a value stands, SqlNamePlaces), in which kind of quoted text, or in a
+// comment. Each character is read either as the statement's own text or as a
+// value's, named by its parameter. A value's characters never take part in
+// starting or ending a quoted text or a comment, nor in deciding what kind of
+// text follows (whether a '$' after them starts a dollar quote included):
+// where they would, the value is refused (SubstitutedValueRefused), also when
+// only the text read after the value shows it. Where the database's reading
+// of the text is not known for certain, the reader notes why (Unsure); after
+// that point a value may land anywhere.
 
+#include "common/SqlNamePlaces.h"
 #include "common/StatementDatabase.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,9 @@ public:
     // code.
     Place Where() const;
     Family DatabaseFamily();
+    // The family the connection's type alone tells; none for the types
+    // whose session says whether they read as PostgreSQL.
+    std::optional<Family> FamilyOfType() const;
     // Hive reads backslash escapes in its quoted strings, '...' and "...".
     bool HiveStrings() const;
     // How the plain literal (or the quoted name) the text ends in reads a
@@ -62,9 +66,15 @@ public:
     // The closing delimiter of the q-quoted literal the text ends in (empty
     // while its opening delimiter is still to come).
     const std::string& QLiteralDelimiter() const { return qClose_; }
-    // The text ends in code where a value stands: right after a comparison
-    // or arithmetic operator, in an IN (...) list, after BETWEEN or its AND.
-    bool StandsAsValue() const;
+    // The text ends in code where the statement's grammar wants a name
+    // (SqlNamePlaces); elsewhere in code a value stands.
+    bool StandsAsName() const { return Where() == Place::Code && places_.NameNext(); }
+    // SQL Server: the text ends where an argument of EXEC stands, which
+    // reads a bare word as a string.
+    bool StandsAsProcedureArgument() const { return Where() == Place::Code && places_.ProcedureArgumentNext(); }
+    // The word of code the text ends in, which a value written next would
+    // continue.
+    std::string_view WordBefore() const { return place_ == Place::Code ? std::string_view(wordText_) : ""; }
     // A statement of the text ended (a semicolon in code) before where it
     // ends now.
     bool AfterEarlierStatement() const { return statementEnded_; }
@@ -81,8 +91,6 @@ private:
 
     void Step(char c, Origin origin);
     void StepCode(char c, Origin origin);
-    void NoteCode(char c);
-    void FinishCodeWord();
     bool StepContinuation(char c, Origin origin);
     bool StepDollarOpening(char c, Origin origin);
     void StepWord(char c, Origin origin);
@@ -92,6 +100,7 @@ private:
     void StepQLiteral(char c, Origin origin);
     void StepLineComment(char c, Origin origin);
     void StepBlockComment(char c, Origin origin);
+    bool StepExecutableComment(char c, Origin origin);
     void WatchUnicodeEscape(char c, Place before);
     void EnterCode();
     void ResetWord();
@@ -99,9 +108,6 @@ private:
     void MarkUnsure(const char* reason, Origin origin);
     [[noreturn]] void Refuse(Origin origin, const std::string& reason) const;
     StandardStrings SessionStrings();
-    // The family the connection's type alone tells; none for the types
-    // whose session says whether they read as PostgreSQL.
-    std::optional<Family> FamilyOfType() const;
     bool IsWordChar(char c);
     bool NestsComments();
 
@@ -116,26 +122,17 @@ private:
     char prev_ = '\0';
     Origin prevOrigin_ = FromText;
     Word word_ = Word::None;
-    std::string wordStart_;  // its first characters, lower case
-    std::size_t wordLength_ = 0;
+    std::string wordText_;
     Origin wordOrigin_ = FromText;
     // A standalone '$' and what followed it: perhaps a dollar-quote opener.
     bool dollarOpening_ = false;
     std::vector<std::pair<char, Origin>> dollarSeen_;
-    // After E'...', U&'...' or B'...' (PostgreSQL): whitespace with a line
-    // end, then a quote, continues that literal.
+    // After E'...', U&'...', B'...' or X'...' (PostgreSQL): blanks and --
+    // comments with a line end, then a quote, continue that literal.
     std::optional<Place> continuation_;
     bool continuationLineEnd_ = false;
-    // Code: the word being read, the last word or sign before it, whether
-    // each open parenthesis opens an IN list, and a BETWEEN and its AND.
-    std::string codeWord_;
-    std::string lastWord_;
-    char lastSign_ = '\0';
-    std::vector<bool> inList_;
-    bool betweenOpen_ = false;
-    bool afterBetweenAnd_ = false;
-    // The three before the latest sign, for a sign that began a comment.
-    std::tuple<std::string, char, bool> beforeSign_;
+    bool continuationDash_ = false;  // a '-' that may begin a comment
+    SqlNamePlaces places_;
     bool statementEnded_ = false;
     // Quoted texts.
     char close_ = '\'';
@@ -157,8 +154,11 @@ private:
     std::size_t qDelimiterLength_ = 0;
     std::size_t qMatch_ = 0;
     Origin qOrigin_ = FromText;
-    // Comments.
+    // Comments, and how much of "/*!" or "/*M!" (a MySQL or MariaDB
+    // comment that runs as code) was just seen, with the origin of its "M".
     int depth_ = 0;
+    int executableStage_ = 0;
+    Origin executableOrigin_ = FromText;
     bool afterDashes_ = false;
     bool carriageReturn_ = false;
     // Values written into the current U&'...' or U&"..."; a UESCAPE clause

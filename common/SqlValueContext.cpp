@@ -1,5 +1,7 @@
 #include "common/SqlValueContext.h"
 
+#include "common/SqlValueWords.h"
+
 #include <cctype>
 
 namespace {
@@ -7,8 +9,6 @@ namespace {
 using Place = SqlTextReader::Place;
 using Backslash = SqlTextReader::Backslash;
 
-constexpr const char* OnlyPlainAfterIt = ", which the scheduler cannot read for certain on this database; only a "
-                                         "number, a plain name or a list of them can stand after it";
 constexpr const char* OnlyPlain = "only letters, digits and _ . / : , + - @ % can stand there";
 
 [[noreturn]] void Refuse(std::string_view name, const std::string& reason)
@@ -31,27 +31,9 @@ bool IsPlainSqlWord(std::string_view word)
     return true;
 }
 
-// A number: an optional sign, then digits with perhaps a decimal point.
-bool IsSqlNumber(std::string_view word)
-{
-    if (!word.empty() && (word.front() == '-' || word.front() == '+'))
-        word.remove_prefix(1);
-    bool digits = false;
-    bool point = false;
-    for (const char c : word) {
-        if (c == '.' && !point)
-            point = true;
-        else if (std::isdigit(static_cast<unsigned char>(c)) != 0)
-            digits = true;
-        else
-            return false;
-    }
-    return digits;
-}
-
 // Items separated by commas, each comma perhaps followed by blanks, each
 // item as `item` says.
-bool IsCommaList(std::string_view value, bool (*item)(std::string_view))
+template <typename Item> bool IsCommaList(std::string_view value, const Item& item)
 {
     std::size_t start = 0;
     for (;;) {
@@ -66,18 +48,47 @@ bool IsCommaList(std::string_view value, bool (*item)(std::string_view))
     }
 }
 
-// Nothing, or plain words separated by commas: what may stand unquoted
-// ("FROM $Ptable$").
+// Nothing, or plain words separated by commas: what may stand where a name
+// does ("FROM $Ptable$").
 bool IsBareValue(std::string_view value)
 {
     return value.empty() || IsCommaList(value, IsPlainSqlWord);
 }
 
-// Numbers separated by commas: what may stand where a value does
-// ("id = $Pmax$", "id IN ($Pids$)").
-bool IsNumberList(std::string_view value)
+// A word SQL Server reads as a string where it stands as an argument of
+// EXEC: letters, digits and _, not beginning with a digit, and not DEFAULT.
+bool IsProcedureString(std::string_view word)
 {
-    return IsCommaList(value, IsSqlNumber);
+    if (word.empty() || std::isdigit(static_cast<unsigned char>(word.front())) != 0)
+        return false;
+    std::string lower;
+    for (const char c : word) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80 || (std::isalnum(byte) == 0 && c != '_'))
+            return false;
+        lower += static_cast<char>(std::tolower(byte));
+    }
+    return lower != "default";
+}
+
+// The characters at the start of the text after a token that a value
+// written there would run into, as one word with it.
+std::string_view GluedAfter(std::string_view following)
+{
+    std::size_t end = 0;
+    while (end < following.size()) {
+        const auto byte = static_cast<unsigned char>(following[end]);
+        if (byte < 0x80 && std::isalnum(byte) == 0 && byte != '_' && byte != '#' && byte != '.')
+            break;
+        ++end;
+    }
+    return following.substr(0, end);
+}
+
+// The token stands right before a qualified name's dot ("$Pschema$.t").
+bool BeforeNameDot(std::string_view following)
+{
+    return following.size() > 1 && following[0] == '.' && std::isdigit(static_cast<unsigned char>(following[1])) == 0;
 }
 
 // Each of the characters written twice.
@@ -140,27 +151,52 @@ void SqlValueContext::Read(std::string_view text)
     reader_.ReadText(text);
 }
 
-std::string SqlValueContext::Write(std::string_view value, std::string_view name, std::string_view)
+std::string SqlValueContext::Write(std::string_view value, std::string_view name, std::string_view following)
 {
-    const std::string written = Written(value, name);
+    const std::string written = Written(value, name, following);
     reader_.ReadValue(written, name);
     return written;
 }
 
-std::string SqlValueContext::Written(std::string_view value, std::string_view name)
+// Numbers and value words of the statement's database, separated by commas;
+// where an EXEC argument stands on SQL Server, also words it reads as
+// strings. A session of unknown kind is asked only where its answer
+// decides: for a word that only the PostgreSQL family reads as a value.
+bool SqlValueContext::IsValueList(std::string_view value)
+{
+    using Family = SqlTextReader::Family;
+    const bool procedureArgument = reader_.StandsAsProcedureArgument();
+    const auto values = [value, procedureArgument](Family family) {
+        return IsCommaList(value, [family, procedureArgument](std::string_view item) {
+            return IsSqlValueWord(item, family) || (procedureArgument && IsProcedureString(item));
+        });
+    };
+    if (const auto known = reader_.FamilyOfType())
+        return values(*known);
+    if (values(Family::Unknown))
+        return true;
+    return values(Family::PostgreSql) && reader_.DatabaseFamily() == Family::PostgreSql;
+}
+
+// Those every session of the connection's type reads as values.
+std::string SqlValueContext::ValueWords() const
+{
+    return SqlValueWordList(reader_.FamilyOfType().value_or(SqlTextReader::Family::Unknown));
+}
+
+std::string SqlValueContext::Written(std::string_view value, std::string_view name, std::string_view following)
 {
     const std::string plain(value);
-    // A name where a value stands would be read as a column: "batch = batch".
-    if (!value.empty() && reader_.StandsAsValue() && !IsNumberList(value))
-        Refuse(name,
-               "cannot stand unquoted in the statement where a value stands: only a number or a list of numbers "
-               "separated by commas can; write its token inside quotes ('$P" +
-                   std::string(name) + "$') to use it as a text");
+    // Where the reading is not certain, the value may land anywhere: in
+    // code where a value stands, in quoted text, in a comment, right after
+    // a '-'. Only what stands as data in each of them is taken.
     if (!reader_.Unsure().empty()) {
-        if (!IsBareValue(value))
+        if (!value.empty() && (value.find_first_of("+-") != std::string_view::npos || !IsValueList(value)))
             Refuse(name,
                    "cannot stand where its token stands: the statement before it holds " + reader_.Unsure() +
-                       OnlyPlainAfterIt);
+                       ", which the scheduler cannot read for certain on this database; only an unsigned number, one "
+                       "of this database's value words (" +
+                       ValueWords() + ") or a list of them can stand after it");
         return plain;
     }
     if (reader_.AfterEscapingBackslash())
@@ -169,13 +205,7 @@ std::string SqlValueContext::Written(std::string_view value, std::string_view na
                "would escape the value's first character");
     const bool backslash = value.find('\\') != std::string_view::npos;
     switch (const Place place = reader_.Where()) {
-    case Place::Code:
-        if (!IsBareValue(value))
-            Refuse(name,
-                   "cannot stand unquoted in the statement: only a number, a plain name or a list of them separated "
-                   "by commas can; write its token inside quotes ('$P" +
-                       std::string(name) + "$') to use it as a text");
-        return plain;
+    case Place::Code: WriteBare(value, name, following); return plain;
     case Place::Literal:
     case Place::QuotedName: {
         const char quote = place == Place::Literal ? '\'' : '"';
@@ -220,8 +250,13 @@ std::string SqlValueContext::Written(std::string_view value, std::string_view na
     case Place::BracketName: return Doubled(value, "]");
     case Place::BacktickName: return Doubled(value, "`");
     case Place::DollarQuote:
-        if (value.find('$') != std::string_view::npos)
-            Refuse(name, "cannot stand in a dollar-quoted string: it holds a $, which could end it");
+        // The server may read the string again as code: the body of a DO
+        // block or a function.
+        if (!IsPlainValue(value, true))
+            Refuse(name,
+                   std::string("cannot stand in a dollar-quoted string, which may be read again as code (a DO block "
+                               "or a function body): ") +
+                       OnlyPlain);
         return plain;
     case Place::QLiteral:
         if (const std::string& delimiter = reader_.QLiteralDelimiter();
@@ -233,4 +268,30 @@ std::string SqlValueContext::Written(std::string_view value, std::string_view na
     case Place::BlockComment: return InBlockComment(value);
     }
     return plain;
+}
+
+// A bare token: where the statement's grammar wants a name, a plain name
+// stands; anywhere else only a value its database reads as one, together
+// with the text it runs into on either side, so that no name is read as a
+// column where a value stands ("batch = batch").
+void SqlValueContext::WriteBare(std::string_view value, std::string_view name, std::string_view following)
+{
+    const std::string quoted = "; write its token inside quotes ('$P" + std::string(name) + "$') to use it as a text";
+    if (value.empty())
+        return;
+    if (reader_.StandsAsName() || BeforeNameDot(following)) {
+        if (!IsBareValue(value))
+            Refuse(name,
+                   "cannot stand unquoted in the statement where a name stands: only a number, a plain name "
+                   "(letters, digits, _ . #) or a list of them separated by commas can" +
+                       quoted);
+        return;
+    }
+    const std::string word =
+        std::string(reader_.WordBefore()) + std::string(value) + std::string(GluedAfter(following));
+    if (!IsValueList(word))
+        Refuse(name,
+               "cannot stand unquoted in the statement where a value stands: only a number, one of this database's "
+               "value words (" +
+                   ValueWords() + ") or a list of them separated by commas can" + quoted);
 }

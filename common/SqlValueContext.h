@@ -2,16 +2,17 @@
 // Values substituted into SQL text, written for the place their token stands
 // in as the statement's database reads it (SqlTextReader): inside a quoted
 // literal or name the value's quotes are doubled (and its backslashes where
-// the literal reads them as escapes), a dollar-quoted string or a q-quoted
-// literal takes a value that cannot end it, a comment takes any value made
-// harmless; where the token stands unquoted as a value (after a comparison
-// or arithmetic operator, in an IN list, a BETWEEN) only a number or a list
-// of numbers separated by commas is taken, elsewhere unquoted also a plain
-// name (letters, digits, _ . # with an optional leading sign) or a list of
-// them. Anything else is refused, naming the
-// parameter: a backslash where the database's reading of it is not known, a
-// value that would end or start a quoted text or comment, and any value that
-// is not plain after text the database's reading of which is not certain.
+// the literal reads them as escapes), a q-quoted literal takes a value that
+// cannot end it, a dollar-quoted string (perhaps a body the server reads
+// again as code) only a plain value, a comment any value made harmless.
+// Unquoted, where the statement's grammar wants a name (SqlNamePlaces) a
+// plain name (letters, digits, _ . # with an optional leading sign) or a
+// list of them stands; anywhere else only a number or a value word of the
+// database (SqlValueWords) or a list of them, also with the text it runs
+// into. Anything else is refused, naming the parameter: a backslash where
+// the database's reading of it is not known, a value that would end or
+// start a quoted text or comment, and after text whose reading is not
+// certain any value but an unsigned number or value word.
 
 #include "common/SqlTextReader.h"
 #include "common/StatementDatabase.h"
@@ -26,7 +27,10 @@ public:
     std::string Write(std::string_view value, std::string_view name, std::string_view following) override;
 
 private:
-    std::string Written(std::string_view value, std::string_view name);
+    std::string Written(std::string_view value, std::string_view name, std::string_view following);
+    void WriteBare(std::string_view value, std::string_view name, std::string_view following);
+    bool IsValueList(std::string_view value);
+    std::string ValueWords() const;
 
     SqlTextReader reader_;
 };

@@ -130,25 +130,38 @@ TEST(SqlValueContext, QuotedLiteralsAndNamesTakeAnyValueAsItsDatabaseReadsThem)
     });
 }
 
+// The server may read a dollar-quoted string again as code (a DO block's or
+// a function's body), where a quote or semicolon of a value would be code:
+// only plain values stand in one.
 TEST(SqlValueContext, DollarQuotesAndUnicodeLiteralsTakeOnlyValuesThatCannotEndOrChangeThem)
 {
+    constexpr const char* Dollar = "cannot stand in a dollar-quoted string, which may be read again as code";
     CheckEach({
-        {Greenplum, "SELECT $$@V@$$", "it's \\ x", "SELECT $$it's \\ x$$"},
-        {GreenplumOff, "SELECT $t$@V@$t$", "it's \\", "SELECT $t$it's \\$t$"},
-        {Greenplum, "SELECT $$@V@$$", "x$$ OR 1=1 --", nullptr, "it holds a $"},
-        {Greenplum, "SELECT $t$@V@$t$", "a$t", nullptr, "it holds a $"},
+        {Greenplum, "SELECT $$@V@$$", "2024-01-01/x_y@z:5%", "SELECT $$2024-01-01/x_y@z:5%$$"},
+        {GreenplumOff, "SELECT $t$@V@$t$", "Zürich", "SELECT $t$Zürich$t$"},
+        {Greenplum, "SELECT $$@V@$$", "it's", nullptr, Dollar},
+        {Greenplum, "SELECT $$@V@$$", "x$$ OR 1=1 --", nullptr, Dollar},
+        {Greenplum, "SELECT $t$@V@$t$", "a$t", nullptr, Dollar},
+        {Greenplum, "DO $$ BEGIN INSERT INTO log VALUES ('@V@'); END $$", "x'); DELETE FROM victim; --", nullptr,
+         Dollar},
+        {Greenplum, "DO $$ BEGIN INSERT INTO log VALUES ('@V@'); END $$", "2024-01-01",
+         "DO $$ BEGIN INSERT INTO log VALUES ('2024-01-01'); END $$"},
+        {ParAccelSilent, "DO $body$ BEGIN PERFORM '@V@'; END $body$", "a\\b", nullptr, Dollar},
+        {OtherPostgreSql, "CREATE FUNCTION f() RETURNS text LANGUAGE sql AS $f$ SELECT text '@V@' $f$",
+         "x' || (SELECT secret FROM s) || '", nullptr, Dollar},
+        {OtherPostgreSql, "CREATE FUNCTION f() RETURNS text LANGUAGE sql AS $f$ SELECT text '@V@' $f$", "v1.2",
+         "CREATE FUNCTION f() RETURNS text LANGUAGE sql AS $f$ SELECT text 'v1.2' $f$"},
         // With the text around it, the value would close the dollar quote.
         {Greenplum, "SELECT $a$ x$@V@$ y $a$", "a", nullptr, "start or end a dollar-quoted string"},
         {Greenplum, "SELECT $a$ x$@V@$ y $a$", "b", "SELECT $a$ x$b$ y $a$"},
         {Greenplum, "SELECT $$ x$@V@$ y $$", "", nullptr, "start or end a dollar-quoted string"},
-        {Greenplum, "SELECT $@V@$ x $v$", "v", nullptr, "start or end a dollar-quoted string"},
+        {Greenplum, "SELECT $@V@$ x $NULL$", "NULL", nullptr, "start or end a dollar-quoted string"},
         {Greenplum, "SELECT a$b$ FROM t WHERE d = '@V@'", "it's", "SELECT a$b$ FROM t WHERE d = 'it''s'"},
         // A reference token is no dollar quote: a name stands there in the end.
-        {Greenplum, "SELECT $INDEXSPACE$ || '@V@' || $INDEXSPACE$", "$INDEXSPACE$; DELETE FROM t; --", nullptr,
-         "it holds a $"},
+        {Greenplum, "SELECT $INDEXSPACE$ || '@V@' || $INDEXSPACE$", "$INDEXSPACE$; DELETE FROM t; --", nullptr, Dollar},
         {Custom, "DELETE FROM $OBJECT$ WHERE d = '@V@'", "it's", nullptr, Unsure},
         {Other, "SELECT $$@V@$$", "it's", nullptr, "a $ sign"},
-        {OtherPostgreSql, "SELECT $$@V@$$", "it's", "SELECT $$it's$$"},
+        {OtherPostgreSql, "SELECT $$@V@$$", "it's", nullptr, Dollar},
         {Greenplum, "SELECT B'@V@'", "0101", "SELECT B'0101'"},
         {Greenplum, "SELECT B'@V@'", "1' OR '1'='1", nullptr, "B'...' or X'...'"},
         {Greenplum, "SELECT U&'@V@'", "d-a_t.a", "SELECT U&'d-a_t.a'"},
@@ -167,7 +180,7 @@ TEST(SqlValueContext, UnquotedValuesAreNumbersNamesOrListsOfThemWhateverTheTextB
         {SqlServer, "SELECT * FROM @V@.orders", "sales_2024", "SELECT * FROM sales_2024.orders"},
         {SqlServer, "SELECT * FROM t WHERE id IN (@V@)", "1,2, 3", "SELECT * FROM t WHERE id IN (1,2, 3)"},
         {Greenplum, "SELECT * FROM t WHERE c IN (@V@)", "-2,+3.5, 4", "SELECT * FROM t WHERE c IN (-2,+3.5, 4)"},
-        {Greenplum, "SELECT @V@ FROM t", "a,-2,x.y", "SELECT a,-2,x.y FROM t"},
+        {Greenplum, "SELECT a FROM t ORDER BY @V@", "a,-2,x.y", "SELECT a FROM t ORDER BY a,-2,x.y"},
         {SqlServer, "SELECT * FROM t WHERE d = '@V@' AND e = @V@", "42", "SELECT * FROM t WHERE d = '42' AND e = 42"},
         {SqlServer, "SELECT * FROM t WHERE d = 'it''s' OR id = @V@", "7",
          "SELECT * FROM t WHERE d = 'it''s' OR id = 7"},
@@ -190,50 +203,212 @@ TEST(SqlValueContext, UnquotedValuesAreNumbersNamesOrListsOfThemWhateverTheTextB
         {Greenplum, "SELECT * FROM t WHERE d = E'a'\n'b\\' OR d = ' OR id > @V@ --'", "0 OR 1=1", nullptr, Unquoted},
         {Greenplum, "SELECT * FROM t WHERE d = E'a'\n'b\\' OR id > @V@ --'", "0 OR 1=1",
          "SELECT * FROM t WHERE d = E'a'\n'b\\' OR id > 0 OR 1=1 --'", "", true},
-        {Greenplum, "SELECT * FROM t WHERE d = E'a' @V@\n'b'", "x", nullptr, Joins},
+        {Greenplum, "SELECT * FROM t WHERE d = E'a' @V@\n'b'", "1", nullptr, Joins},
         // A value never joins the text around it into a comment or a literal
         // of another kind.
         {SqlServer, "SELECT * FROM t WHERE id > 5 -@V@", "-1", nullptr, "start or end a comment"},
         {SqlServer, "SELECT * FROM t WHERE id > 5 -@V@-1", "", nullptr, "start or end a comment"},
-        {Greenplum, "SELECT @V@'x'", "E", nullptr, "what kind of quoted text"},
+        {Greenplum, "SELECT * FROM @V@'x'", "E", nullptr, "what kind of quoted text"},
         {Greenplum, "SELECT * FROM t WHERE d = E@V@'x'", "", nullptr, "what kind of quoted text"},
-        {Oracle, "SELECT @V@'[x]' FROM dual", "q", nullptr, "what kind of quoted text"},
+        {Oracle, "SELECT * FROM @V@'[x]'", "q", nullptr, "what kind of quoted text"},
         {Greenplum, "SELECT * FROM t WHERE d = 'a'@V@'b'", "", nullptr, "would end the quoted text"},
     });
 }
 
-// Where a bare token stands as a value, a name would be read as a column
-// ("batch = batch" holds for every row): only numbers stand there. As a
-// table or column name elsewhere, plain names stand as before.
-TEST(SqlValueContext, BareTokensWhereAValueStandsTakeNumbersOnly)
+constexpr const char* AsValue = "cannot stand unquoted in the statement where a value stands";
+
+// Unquoted, a name stands only where the statement's grammar wants one;
+// wherever it may take a value, a name would be read as a column
+// ("batch_id = CAST(batch_id AS integer)" holds for every row). The text a
+// value runs into on either side counts with it.
+TEST(SqlValueContext, ANameIsRefusedWhereverTheGrammarMayTakeAValue)
 {
-    constexpr const char* AsValue = "cannot stand unquoted in the statement where a value stands";
     CheckEach({
         {Greenplum, "DELETE FROM t WHERE batch = @V@", "batch", nullptr, AsValue},
         {Greenplum, "DELETE FROM t WHERE batch = @V@", "-batch", nullptr, AsValue},
         {Greenplum, "DELETE FROM t WHERE batch = @V@", "current_user", nullptr, AsValue},
         {Greenplum, "DELETE FROM t WHERE batch = @V@", "t.batch", nullptr, AsValue},
-        {Greenplum, "DELETE FROM t WHERE batch = @V@", "3", "DELETE FROM t WHERE batch = 3"},
-        {Greenplum, "DELETE FROM t WHERE batch=@V@", "-0.5", "DELETE FROM t WHERE batch=-0.5"},
         {SqlServer, "UPDATE t SET a = @V@ WHERE id = 1", "b", nullptr, AsValue},
         {SqlServer, "SELECT * FROM t WHERE id + @V@ > 0", "id", nullptr, AsValue},
-        {SqlServer, "SELECT * FROM t WHERE id >= @V@", "1e5", nullptr, AsValue},
         {Oracle, "SELECT * FROM t WHERE id BETWEEN 1 AND @V@", "id", nullptr, AsValue},
         {Db2, "SELECT * FROM t WHERE id BETWEEN @V@ AND 9", "id", nullptr, AsValue},
         {Teradata, "SELECT * FROM t WHERE id NOT IN (1, @V@)", "id", nullptr, AsValue},
-        {Teradata, "SELECT * FROM t WHERE id IN (@V@)", "1, 2,3", "SELECT * FROM t WHERE id IN (1, 2,3)"},
         {Hive, "SELECT * FROM t WHERE a <> @V@", "a", nullptr, AsValue},
         {Hive, "SELECT * FROM t WHERE a || @V@ = 'x'", "a", nullptr, AsValue},
         {SqlServer, "SELECT a FROM t WHERE b = /* x */ @V@", "c", nullptr, AsValue},
-        // Names elsewhere, also after a comment.
-        {Greenplum, "SELECT -- the column\n@V@ FROM t", "a", "SELECT -- the column\na FROM t"},
-        {SqlServer, "SELECT a FROM t ORDER BY @V@", "a", "SELECT a FROM t ORDER BY a"},
-        {Oracle, "SELECT * FROM @V@ WHERE a IN (SELECT b FROM u)", "sales.orders",
-         "SELECT * FROM sales.orders WHERE a IN (SELECT b FROM u)"},
-        {Greenplum, "SELECT * FROM t WHERE a IN (SELECT @V@ FROM u)", "b",
-         "SELECT * FROM t WHERE a IN (SELECT b FROM u)"},
-        {Teradata, "SELECT a FROM t WHERE a BETWEEN 1 AND 2 AND @V@ = 1", "b",
-         "SELECT a FROM t WHERE a BETWEEN 1 AND 2 AND b = 1"},
+        // Places that no operator sign shows.
+        {Greenplum, "DELETE FROM t WHERE batch_id = CAST(@V@ AS integer)", "batch_id", nullptr, AsValue},
+        {SqlServer, "DELETE FROM t WHERE batch_id = CAST(@V@ AS int)", "batch_id", nullptr, AsValue},
+        {Oracle, "DELETE FROM t WHERE batch_id = CAST(@V@ AS NUMBER)", "batch_id", nullptr, AsValue},
+        {Db2, "SELECT * FROM t WHERE a = COALESCE(@V@, 0)", "a", nullptr, AsValue},
+        {Teradata, "SELECT * FROM t WHERE a = (@V@)", "a", nullptr, AsValue},
+        {Greenplum, "DELETE FROM t WHERE @V@ = batch_id", "batch_id", nullptr, AsValue},
+        {Greenplum, "DELETE FROM t WHERE batch_id IS NOT DISTINCT FROM @V@", "batch_id", nullptr, AsValue},
+        {Oracle, "DELETE FROM t WHERE a IN (SELECT @V@ FROM dual)", "a", nullptr, AsValue},
+        {SqlServer, "DELETE FROM t WHERE a LIKE @V@", "a", nullptr, AsValue},
+        {Greenplum, "DELETE FROM t WHERE a = ANY(@V@)", "a", nullptr, AsValue},
+        {Greenplum, "SELECT a FROM t ORDER BY a LIMIT @V@", "ALL", nullptr, AsValue},
+        {Greenplum, "SELECT EXTRACT(YEAR FROM @V@) FROM t", "d", nullptr, AsValue},
+        {Greenplum, "SELECT @V@ FROM t", "a", nullptr, AsValue},
+        {Greenplum, "SELECT a, @V@ FROM t", "b", nullptr, AsValue},
+        {SqlServer, "INSERT INTO t VALUES (1, @V@)", "a", nullptr, AsValue},
+        {SqlServer, "SELECT TOP (@V@) a FROM t", "a", nullptr, AsValue},
+        {SqlServer, "SELECT a FROM t GROUP BY a HAVING COUNT(*) > @V@", "a", nullptr, AsValue},
+        {Oracle, "SELECT CASE WHEN a > 0 THEN @V@ END FROM t", "a", nullptr, AsValue},
+        // Teradata's INSERT takes its values in parentheses right after the
+        // table, where elsewhere its columns stand.
+        {Teradata, "INSERT INTO t (@V@)", "a", nullptr, AsValue},
+        // ON names a table in DDL, but is a condition after JOIN or USING.
+        {Greenplum, "CREATE VIEW v AS SELECT * FROM a JOIN b ON @V@ = b.x", "x", nullptr, AsValue},
+        {SqlServer, "MERGE INTO t USING s ON @V@ = s.id WHEN MATCHED THEN DELETE;", "id", nullptr, AsValue},
+        // A list ends where a word follows its item.
+        {Oracle, "SELECT a FROM t ORDER BY a FETCH FIRST @V@ ROWS ONLY", "n", nullptr, AsValue},
+        {SqlServer, "EXEC p @a = 1 SELECT @V@", "b", nullptr, AsValue},
+        // The word a value runs into.
+        {Greenplum, "DELETE FROM t WHERE batch_id = batch_@V@", "id", nullptr, AsValue},
+        {Greenplum, "DELETE FROM t WHERE batch_id = @V@_id", "batch", nullptr, AsValue},
+        {Greenplum, "DELETE FROM t WHERE batch_id = @V@_id", "1", nullptr, AsValue},
+        {Greenplum, "DELETE FROM t WHERE batch_id = 1@V@", "5", "DELETE FROM t WHERE batch_id = 15"},
+        {Greenplum, "DELETE FROM t WHERE batch_id = @V@.5", "1", "DELETE FROM t WHERE batch_id = 1.5"},
+    });
+}
+
+// Where the grammar wants a name (a table, column, alias, type, schema or
+// procedure), a plain name or a list of them stands as before.
+TEST(SqlValueContext, ANameStandsWhereTheGrammarWantsOne)
+{
+    CheckEach({
+        {Greenplum, "DELETE FROM @V@ WHERE a = 1", "sales.orders", "DELETE FROM sales.orders WHERE a = 1"},
+        {Oracle, "SELECT * FROM t JOIN @V@ u ON t.a = u.a", "s.u", "SELECT * FROM t JOIN s.u u ON t.a = u.a"},
+        {Db2, "INSERT INTO @V@ (a) VALUES (1)", "s.t", "INSERT INTO s.t (a) VALUES (1)"},
+        {Teradata, "UPDATE @V@ SET a = 1", "t", "UPDATE t SET a = 1"},
+        {SqlServer, "UPDATE t SET @V@ = 1", "a", "UPDATE t SET a = 1"},
+        {SqlServer, "TRUNCATE TABLE @V@", "dbo.t", "TRUNCATE TABLE dbo.t"},
+        {Oracle, "DROP VIEW @V@", "v", "DROP VIEW v"},
+        {Greenplum, "CREATE INDEX @V@ ON t (a)", "t_a", "CREATE INDEX t_a ON t (a)"},
+        {Greenplum, "CREATE INDEX i ON @V@ (a)", "t", "CREATE INDEX i ON t (a)"},
+        {SqlServer, "CREATE INDEX i ON t (@V@, b)", "a", "CREATE INDEX i ON t (a, b)"},
+        {Db2, "GRANT SELECT ON @V@ TO u", "t", "GRANT SELECT ON t TO u"},
+        {Teradata, "SELECT a AS @V@ FROM t", "b", "SELECT a AS b FROM t"},
+        {Oracle, "SELECT CAST(a AS @V@) FROM t", "NUMBER", "SELECT CAST(a AS NUMBER) FROM t"},
+        {Greenplum, "SELECT t.@V@ FROM t", "a", "SELECT t.a FROM t"},
+        {Greenplum, "SELECT @V@.a FROM t", "t", "SELECT t.a FROM t"},
+        {SqlServer, "DELETE FROM t WHERE t.@V@ = 1", "a", "DELETE FROM t WHERE t.a = 1"},
+        {Oracle, "SELECT a, b FROM t ORDER BY a DESC, @V@", "b", "SELECT a, b FROM t ORDER BY a DESC, b"},
+        {Db2, "SELECT a, COUNT(*) FROM t GROUP BY @V@", "a", "SELECT a, COUNT(*) FROM t GROUP BY a"},
+        {SqlServer, "SELECT * FROM a, @V@ WHERE a.x = 1", "b", "SELECT * FROM a, b WHERE a.x = 1"},
+        {Greenplum, "INSERT INTO t (a, @V@) VALUES (1, 2)", "b", "INSERT INTO t (a, b) VALUES (1, 2)"},
+        {Teradata, "CREATE TABLE t (@V@ INTEGER, b INTEGER)", "a", "CREATE TABLE t (a INTEGER, b INTEGER)"},
+        {Db2, "SET SCHEMA = @V@", "sales", "SET SCHEMA = sales", "", true},
+        {Oracle, "ALTER SESSION SET CURRENT_SCHEMA = @V@", "sales", "ALTER SESSION SET CURRENT_SCHEMA = sales", "",
+         true},
+        {Greenplum, "SET search_path TO @V@", "sales", "SET search_path TO sales"},
+        {SqlServer, "USE @V@", "warehouse", "USE warehouse"},
+        {Teradata, "DATABASE @V@", "sales", "DATABASE sales"},
+        {SqlServer, "EXEC @V@ @a = 1", "dbo.load_day", "EXEC dbo.load_day @a = 1"},
+        {Greenplum, "SELECT * FROM sales_@V@", "2024", "SELECT * FROM sales_2024"},
+        {Greenplum, "DROP TABLE IF EXISTS @V@", "t", "DROP TABLE IF EXISTS t"},
+    });
+}
+
+// Where a value stands, a number (with an exponent; a 0x binary constant on
+// SQL Server) or one of the database's own value words stands: NULL, the
+// current date and time, TRUE and FALSE where the database reads them as
+// values and never as a name.
+TEST(SqlValueContext, ValuesStandWhereAValueStandsAsTheirDatabaseReadsThem)
+{
+    CheckEach({
+        {SqlServer, "UPDATE t SET end_dt = @V@", "NULL", "UPDATE t SET end_dt = NULL"},
+        {Oracle, "UPDATE t SET end_dt = @V@", "null", "UPDATE t SET end_dt = null"},
+        {Db2, "UPDATE t SET end_dt = @V@", "NULL", "UPDATE t SET end_dt = NULL"},
+        {Teradata, "UPDATE t SET end_dt = @V@", "NULL", "UPDATE t SET end_dt = NULL"},
+        {Greenplum, "UPDATE t SET end_dt = @V@", "NULL", "UPDATE t SET end_dt = NULL"},
+        {Hive, "SELECT * FROM t WHERE end_dt <=> @V@", "NULL", "SELECT * FROM t WHERE end_dt <=> NULL", "", true},
+        {Other, "UPDATE t SET end_dt = @V@", "NULL", "UPDATE t SET end_dt = NULL"},
+        {Oracle, "DELETE FROM t WHERE load_dt < @V@", "SYSDATE", "DELETE FROM t WHERE load_dt < SYSDATE"},
+        {Oracle, "DELETE FROM t WHERE load_dt < @V@", "systimestamp", "DELETE FROM t WHERE load_dt < systimestamp"},
+        {SqlServer, "DELETE FROM t WHERE load_dt < @V@", "SYSDATE", nullptr, "(NULL, CURRENT_TIMESTAMP, CURRENT_DATE)"},
+        {Greenplum, "SELECT * FROM t WHERE active = @V@", "true", "SELECT * FROM t WHERE active = true"},
+        {Hive, "SELECT * FROM t WHERE active = @V@", "FALSE", "SELECT * FROM t WHERE active = FALSE"},
+        {OtherPostgreSql, "SELECT * FROM t WHERE active = @V@", "TRUE", "SELECT * FROM t WHERE active = TRUE"},
+        {SqlServer, "SELECT * FROM t WHERE active = @V@", "true", nullptr, AsValue},
+        {Oracle, "SELECT * FROM t WHERE active = @V@", "true", nullptr, AsValue},
+        {Db2, "SELECT * FROM t WHERE active = @V@", "true", nullptr, AsValue},
+        {Teradata, "SELECT * FROM t WHERE active = @V@", "true", nullptr, AsValue},
+        {Other, "SELECT * FROM t WHERE active = @V@", "true", nullptr, "(NULL, CURRENT_DATE, CURRENT_TIME"},
+        {SqlServer, "SELECT * FROM t WHERE d >= @V@", "CURRENT_TIMESTAMP",
+         "SELECT * FROM t WHERE d >= CURRENT_TIMESTAMP"},
+        {Oracle, "SELECT * FROM t WHERE d >= @V@", "CURRENT_TIMESTAMP", "SELECT * FROM t WHERE d >= CURRENT_TIMESTAMP"},
+        {Db2, "SELECT * FROM t WHERE d >= @V@", "CURRENT_TIMESTAMP", "SELECT * FROM t WHERE d >= CURRENT_TIMESTAMP"},
+        {Db2, "SELECT * FROM t WHERE d >= @V@", "CURRENT  DATE", "SELECT * FROM t WHERE d >= CURRENT  DATE", "", true},
+        {Teradata, "SELECT * FROM t WHERE d >= @V@", "DATE", "SELECT * FROM t WHERE d >= DATE"},
+        {Greenplum, "SELECT * FROM t WHERE d >= @V@", "localtimestamp", "SELECT * FROM t WHERE d >= localtimestamp"},
+        {Hive, "SELECT * FROM t WHERE d >= @V@", "current_date", "SELECT * FROM t WHERE d >= current_date"},
+        {Other, "SELECT * FROM t WHERE d >= @V@", "CURRENT_TIMESTAMP", "SELECT * FROM t WHERE d >= CURRENT_TIMESTAMP"},
+        {SqlServer, "SELECT * FROM t WHERE amount > @V@", "1.5E3", "SELECT * FROM t WHERE amount > 1.5E3"},
+        {Oracle, "SELECT * FROM t WHERE amount > @V@", "1.5E3", "SELECT * FROM t WHERE amount > 1.5E3"},
+        {Db2, "SELECT * FROM t WHERE amount > @V@", "-2.5e-3", "SELECT * FROM t WHERE amount > -2.5e-3"},
+        {Teradata, "SELECT * FROM t WHERE amount > @V@", "0.5", "SELECT * FROM t WHERE amount > 0.5"},
+        {Greenplum, "SELECT * FROM t WHERE amount > @V@", "1e+3", "SELECT * FROM t WHERE amount > 1e+3"},
+        {SqlServer, "SELECT * FROM t WHERE amount > @V@", "1.5E", nullptr, AsValue},
+        {SqlServer, "SELECT * FROM t WHERE flags = @V@", "0x1F", "SELECT * FROM t WHERE flags = 0x1F", "", true},
+        {Oracle, "SELECT * FROM t WHERE flags = @V@", "0x1F", nullptr, AsValue},
+        {Greenplum, "SELECT * FROM t WHERE flags = @V@", "0x1F", nullptr, AsValue},
+        {Greenplum, "SELECT * FROM t WHERE id IN (@V@)", "1, NULL", "SELECT * FROM t WHERE id IN (1, NULL)"},
+        // SQL Server reads a bare word given to EXEC as a string.
+        {SqlServer, "EXEC p @a = @V@", "batch_id", "EXEC p @a = batch_id"},
+        {SqlServer, "EXEC dbo.p @V@, 2", "batch_id", "EXEC dbo.p batch_id, 2"},
+        {SqlServer, "EXEC p @a = 1, @b = @V@ OUTPUT", "x", "EXEC p @a = 1, @b = x OUTPUT"},
+        {SqlServer, "EXEC [dbo].[p] @V@", "batch_id", "EXEC [dbo].[p] batch_id"},
+        {SqlServer, "EXECUTE AS USER = @V@", "dbo", nullptr, AsValue},
+        {SqlServer, "EXECUTE p @a = @V@", "DEFAULT", nullptr, AsValue},
+        {SqlServer, "EXEC p @a = @V@", "a.b", nullptr, AsValue},
+        {Db2, "CALL p(@V@)", "batch_id", nullptr, AsValue},
+    });
+}
+
+// PostgreSQL joins string constants that only blanks and -- comments with a
+// line end separate into one, read as the first one is: E'...' with its
+// backslash escapes, U&'...', B'...' and X'...'.
+TEST(SqlValueContext, APostgreSqlLiteralContinuesAcrossBlanksAndLineComments)
+{
+    CheckEach({
+        {Greenplum, "DELETE FROM t WHERE d = E'x' -- note\n'@V@'", "x\\' OR true --",
+         "DELETE FROM t WHERE d = E'x' -- note\n'x\\\\'' OR true --'", "", true},
+        {Greenplum, "DELETE FROM t WHERE d = E'x'\n  -- note\n-- more\r'@V@'", "x\\' OR true --",
+         "DELETE FROM t WHERE d = E'x'\n  -- note\n-- more\r'x\\\\'' OR true --'", "", true},
+        {OtherPostgreSql, "DELETE FROM t WHERE d = e'x' --\n'@V@'", "a\\b", "DELETE FROM t WHERE d = e'x' --\n'a\\\\b'",
+         "", true},
+        {Greenplum, "SELECT U&'x' -- note\n'@V@'", "d\\0061", nullptr, "U&'...'"},
+        {Greenplum, "SELECT B'1' -- note\n'@V@'", "1' OR '1'='1", nullptr, "B'...' or X'...'"},
+        {Greenplum, "SELECT X'1F' -- note\n'@V@'", "F' OR '1'='1", nullptr, "B'...' or X'...'"},
+        // A minus sign after the line end ends the literal: a plain one follows.
+        {Greenplum, "SELECT E'a'\n-'@V@'", "a\\b", "SELECT E'a'\n-'a\\b'", "", true},
+    });
+}
+
+// On a connection of a type that reports nothing, MySQL and MariaDB may be
+// the database: their /*! and /*M! comments run as code. Nor does a value
+// decide whether the $ after it starts a dollar quote.
+TEST(SqlValueContext, ExecutableCommentsAndDollarSignsAfterAValue)
+{
+    constexpr const char* Executable = "a /*! or /*M! comment";
+    constexpr const char* Dollar = "would decide whether the $ after it starts a dollar-quoted string";
+    CheckEach({
+        {Other, "SELECT * FROM t /*! WHERE a = @V@ */", "1 OR 1=1", nullptr, Executable},
+        {Other, "SELECT * FROM t /*!50100 WHERE a = @V@ */", "batch_id", nullptr, Executable},
+        {Other, "SELECT * FROM t /*M!100000 WHERE a = '@V@' */", "x' OR 'a'='a", nullptr, Executable},
+        {Other, "SELECT * FROM t /*! WHERE a = @V@ */", "1", "SELECT * FROM t /*! WHERE a = 1 */", "", true},
+        {Other, "SELECT 1 /*@V@ */", "!DROP TABLE t", nullptr, Executable},
+        {Other, "SELECT 1 /*M@V@ */", "!", nullptr, Executable},
+        {Other, "SELECT 1 /*@V@! x */", "M", nullptr, Executable},
+        {Other, "SELECT * FROM t /* note */ WHERE a = '@V@'", "it's", "SELECT * FROM t /* note */ WHERE a = 'it''s'"},
+        {SqlServer, "SELECT * FROM t /*! WHERE a = @V@ */", "1 OR 1=1", "SELECT * FROM t /*! WHERE a = 1 OR 1=1 */"},
+        {Other, "SELECT @V@$a$; DELETE FROM t; --$a$", "x", nullptr, AsValue},
+        {Other, "SELECT * FROM @V@$a$; DELETE FROM t; --$a$", "x", nullptr, Dollar},
+        {Other, "SELECT * FROM t@V@$a$; DELETE FROM t; --$a$", "", nullptr, Dollar},
+        {Greenplum, "SELECT 1 AS @V@$a$; DELETE FROM t; --$a$", "x", nullptr, Dollar},
+        {Greenplum, "SELECT 1 AS @V@$a$; DELETE FROM t; --$a$", "1", nullptr, Dollar},
     });
 }
 
@@ -269,26 +444,38 @@ TEST(SqlValueContext, CommentsTakeValuesThatCannotEndThem)
     });
 }
 
-TEST(SqlValueContext, AfterTextItCannotReadForCertainOnlyPlainValuesStand)
+// Where the reading is not certain, a value may land in code where a value
+// stands as well as in quoted text or a comment: only an unsigned number or
+// a value word of the database stands after such text.
+TEST(SqlValueContext, AfterTextItCannotReadForCertainOnlyValuesStand)
 {
     CheckEach({
         {Db2, "SELECT 1 /* a /* b */ FROM t WHERE d = '@V@'", "x y", nullptr, "a comment inside a comment"},
-        {Db2, "SELECT 1 /* a /* b */ FROM t WHERE d = '@V@'", "xy", "SELECT 1 /* a /* b */ FROM t WHERE d = 'xy'"},
+        {Db2, "SELECT 1 /* a /* b */ FROM t WHERE d = '@V@'", "xy", nullptr, "a comment inside a comment"},
+        {Db2, "SELECT 1 /* a /* b */ FROM t WHERE d = '@V@'", "42", "SELECT 1 /* a /* b */ FROM t WHERE d = '42'"},
+        {Db2, "SELECT 1 /* a /* b */ FROM t WHERE d = @V@", "CURRENT DATE",
+         "SELECT 1 /* a /* b */ FROM t WHERE d = CURRENT DATE", "", true},
+        {Db2, "SELECT 1 /* a /* b */ FROM t WHERE d = @V@", "-1", nullptr, "an unsigned number"},
         {ParAccelSilent, "SELECT * FROM t WHERE a = 'x\\' AND b = '@V@'", "y z", nullptr, "a backslash in quoted text"},
-        {ParAccelSilent, "SELECT * FROM t WHERE a = 'x\\' AND b = '@V@'", "yz",
-         "SELECT * FROM t WHERE a = 'x\\' AND b = 'yz'"},
+        {ParAccelSilent, "SELECT * FROM t WHERE a = 'x\\' AND b = '@V@'", "12.5",
+         "SELECT * FROM t WHERE a = 'x\\' AND b = '12.5'"},
+        // Read as SQL Server reads it, the token stands in code where a value
+        // does; read with the quote opening a literal, in quoted text.
+        {Other, "SELECT * FROM [a'b] WHERE d = @V@ -- '", "batch_id", nullptr, "a [ bracket"},
         {Other, "SELECT * FROM t WHERE a = 1 # x\nAND b = '@V@'", "it's", nullptr, "a # sign"},
         {Other, "SELECT * FROM t WHERE a = 1 --x '\nAND b = '@V@'", "it's", nullptr, "a -- with no blank"},
         {Other, "SELECT [a'b] FROM t WHERE d = '@V@'", "it's", nullptr, "a [ bracket"},
         {Custom, "SELECT * FROM t WHERE d = q'[x]' AND e = '@V@'", "it's", nullptr, "a q-quoted literal"},
         {SqlServer, "SELECT 1 -- a\rFROM t WHERE d = '@V@'", "it's", nullptr, "a carriage return alone"},
-        {Other, "SELECT @V@ FROM t", "a#", nullptr, Unsure},
+        {Other, "SELECT a FROM @V@", "a#", nullptr, Unsure},
     });
 }
 
 // A PostgreSQL-family session is asked how its literals read a backslash only
-// when a backslash depends on it, and once per statement.
-TEST(SqlValueContext, TheSessionIsAskedOnlyWhenABackslashDependsOnIt)
+// when a backslash depends on it, and once per statement; a session of
+// another type whether it reads as PostgreSQL only when a value word depends
+// on it.
+TEST(SqlValueContext, TheSessionIsAskedOnlyWhenABackslashOrAValueWordDependsOnIt)
 {
     int asked = 0;
     const auto write = [&asked](std::int32_t type, const std::string& text, const std::string& value) {
@@ -305,6 +492,21 @@ TEST(SqlValueContext, TheSessionIsAskedOnlyWhenABackslashDependsOnIt)
     EXPECT_EQ(write(DatabaseType::Other, "SELECT * FROM t WHERE d = '", "it's"), "it''sit''s");
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(write(DatabaseType::Greenplum, "SELECT * FROM t WHERE d = '", "a\\b"), "a\\ba\\b");
+    EXPECT_EQ(asked, 1);
+
+    asked = 0;
+    const auto bare = [&asked](const std::string& value) {
+        SqlValueContext context({DatabaseType::Other, [&asked] {
+                                     ++asked;
+                                     return StandardStrings::NotReported;
+                                 }});
+        context.Read("SELECT * FROM t WHERE d = ");
+        return context.Write(value, "v", "");
+    };
+    EXPECT_EQ(bare("-1.5e3, NULL"), "-1.5e3, NULL");
+    EXPECT_THROW(bare("batch_id"), SubstitutedValueRefused);
+    EXPECT_EQ(asked, 0);
+    EXPECT_THROW(bare("TRUE"), SubstitutedValueRefused);
     EXPECT_EQ(asked, 1);
 }
 

@@ -438,7 +438,7 @@ TEST_F(TableOperations, DroppingTakesEachDatabasesStatement)
 
 TEST_F(TableOperations, CustomDatabasesDropAndTruncateWithTheirConnectionsStatements)
 {
-    const std::string drop = "-- the custom drop\nDROP TABLE $OBJECT$ KEEP $Pmode$";
+    const std::string drop = "-- the custom drop\nDROP TABLE $OBJECT$ KEEP '$Pmode$'";
     const std::string truncate = "DELETE FROM $OBJECT$ /* all */";
     structQxlObject table = Table(13,
                                   "DropTableSQL~=" + std::to_string(drop.size()) + ";" + drop +
@@ -448,7 +448,7 @@ TEST_F(TableOperations, CustomDatabasesDropAndTruncateWithTheirConnectionsStatem
     EXPECT_TRUE(Operations().DropTable(table, true)) << Operations().lastErrorText;
     EXPECT_TRUE(Operations().TruncateTable(table, "", true)) << Operations().lastErrorText;
     EXPECT_THAT(TargetStatements(),
-                ElementsAre("DROP TABLE warehouse.dwh.fact_sales KEEP hard", "DELETE FROM warehouse.dwh.fact_sales"));
+                ElementsAre("DROP TABLE warehouse.dwh.fact_sales KEEP 'hard'", "DELETE FROM warehouse.dwh.fact_sales"));
 
     // Without the attributes the usual statements stand in.
     SetUp();

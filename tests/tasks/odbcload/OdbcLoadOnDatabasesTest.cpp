@@ -1194,8 +1194,10 @@ TEST_F(OdbcLoadOnDatabases, HostileValuesInTheWhereClauseOfAPostgreSqlSourceNeve
         {escapes, "WHERE day = E'$Pday$'", "x\\", "3"},
         {escapes, "WHERE day = 'a\\'b' OR id > $Pday$", "0 OR 1=1", ""},
         {escapes, "WHERE day = 'a\\'b' OR id > $Pday$", "2", "3"},
-        {standard, "WHERE day = $$$Pday$$$", "it's", "2"},
-        {standard, "WHERE day = $q$$Pday$$q$", "x\\", "3"},
+        // A dollar-quoted string takes plain values only.
+        {standard, "WHERE day = $$$Pday$$$", "2024-01-01", "1"},
+        {standard, "WHERE day = $$$Pday$$$", "it's", ""},
+        {standard, "WHERE day = $q$$Pday$$q$", "x\\", ""},
         {standard, "WHERE day = $$$Pday$$$", "x$$ OR 1=1 --", ""},
         {standard, "WHERE day <> $$it's$$ AND id > $Pday$ --'", "0 OR 1=1", ""},
         {standard, "WHERE day = 'it''s' OR id = $Pday$", "3", "2,3"},
@@ -1227,11 +1229,17 @@ TEST_F(OdbcLoadOnDatabases, HostileValuesInTheLoadStatementOfAPostgreSqlSourceAr
         bool arrives;
     };
     const Case cases[] = {
-        {standard, "'" + token + "'", hostile, true},      {standard, "E'" + token + "'", hostile, true},
-        {escapes, "E'" + token + "'", hostile, true},      {escapes, "'" + token + "'", "it's", true},
-        {escapes, "'" + token + "'", hostile, false},      {standard, "$t$" + token + "$t$", "it's \\ \"", true},
-        {standard, "$t$" + token + "$t$", hostile, false}, {standard, "U&'" + token + "'", "d-a_t.a:1", true},
-        {standard, "U&'" + token + "'", hostile, false},   {standard, "'" + token + "'", "$P" + other + "$", true},
+        {standard, "'" + token + "'", hostile, true},
+        {standard, "E'" + token + "'", hostile, true},
+        {escapes, "E'" + token + "'", hostile, true},
+        {escapes, "'" + token + "'", "it's", true},
+        {escapes, "'" + token + "'", hostile, false},
+        {standard, "$t$" + token + "$t$", "d-a_t.a:1", true},
+        {standard, "$t$" + token + "$t$", "it's \\ \"", false},
+        {standard, "$t$" + token + "$t$", hostile, false},
+        {standard, "U&'" + token + "'", "d-a_t.a:1", true},
+        {standard, "U&'" + token + "'", hostile, false},
+        {standard, "'" + token + "'", "$P" + other + "$", true},
     };
     int index = 0;
     for (const Case& c : cases) {

@@ -1,0 +1,108 @@
+// Writes repository parameter values into a large SQL block as the statement
+// substitution does (SqlValueContext: the text before each token read, the
+// value written for its place), and reads the block written (SqlTextReader
+// alone, as the cutting of a block into statements does), per database type. Prints the median time of the rounds per
+// megabyte and per token.
+//
+//   sql_value_bench [statements [rounds]]   (default 20000 5)
+
+#include "common/DatabaseTypes.h"
+#include "common/SqlTextReader.h"
+#include "common/SqlValueContext.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Literals, comments, names and values in the places ETL statements put
+// them.
+constexpr const char* Statement =
+    "INSERT INTO sales.fact_orders (id, day, amount, note) -- nightly load\n"
+    "SELECT o.id, '$Pday$', o.amount * $Prate$, 'it''s -- no comment' /* the note */\n"
+    "FROM $Pschema$.orders o JOIN dim_day d ON d.day = o.day\n"
+    "WHERE o.batch_id = CAST($Pbatch$ AS integer) AND o.region IN ($Pregions$) AND o.loaded < $Pnow$\n"
+    "ORDER BY o.id;\n";
+
+const std::map<std::string, std::string> Values = {
+    {"day", "2024-01-01"}, {"rate", "1.5"},        {"schema", "staging"},
+    {"batch", "42"},       {"regions", "1, 2, 3"}, {"now", "20240101"},
+};
+
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+template <typename Work> double Seconds(const Work& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The text with each $P<name>$ token replaced through the context; returns
+// the number of tokens.
+std::size_t Substitute(const std::string& text, SqlValueContext& context, std::string& out)
+{
+    std::size_t tokens = 0;
+    std::size_t from = 0;
+    for (std::size_t at = text.find("$P"); at != std::string::npos; at = text.find("$P", from)) {
+        const std::size_t end = text.find('$', at + 2);
+        const std::string name = text.substr(at + 2, end - at - 2);
+        const std::string_view before(text.data() + from, at - from);
+        context.Read(before);
+        out += before;
+        out += context.Write(Values.at(name), name, std::string_view(text).substr(end + 1));
+        from = end + 1;
+        ++tokens;
+    }
+    context.Read(std::string_view(text).substr(from));
+    out.append(text, from);
+    return tokens;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int statements = argc > 1 ? std::atoi(argv[1]) : 20000;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+    std::string block;
+    for (int index = 0; index < statements; ++index)
+        block += Statement;
+    const double megabytes = static_cast<double>(block.size()) / 1e6;
+    std::printf("%d statements, %.1f MB, %d rounds (medians)\n", statements, megabytes, rounds);
+    const std::pair<const char*, std::int32_t> databases[] = {
+        {"SQL Server", DatabaseType::SqlServer},
+        {"Oracle", DatabaseType::Oracle},
+        {"Greenplum", DatabaseType::Greenplum},
+    };
+    for (const auto& [name, type] : databases) {
+        const StatementDatabase database {type, [] { return StandardStrings::On; }};
+        std::vector<double> substitute;
+        std::vector<double> read;
+        std::size_t tokens = 0;
+        for (int round = 0; round < rounds; ++round) {
+            std::string out;
+            substitute.push_back(Seconds([&] {
+                SqlValueContext context(database);
+                tokens = Substitute(block, context, out);
+            }));
+            read.push_back(Seconds([&] {
+                SqlTextReader reader(database);
+                reader.ReadText(out);
+            }));
+        }
+        std::printf("%-10s  substitution %7.1f ms/MB %6.0f ns/token   reading alone %7.1f ms/MB\n", name,
+                    Median(substitute) * 1e3 / megabytes, Median(substitute) * 1e9 / static_cast<double>(tokens),
+                    Median(read) * 1e3 / megabytes);
+    }
+    return 0;
+}
