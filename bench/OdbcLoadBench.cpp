@@ -8,7 +8,11 @@
 //     "COPY ... FROM STDIN";
 //   * one literal INSERT statement per row, the rows read the same way
 //     (on the first 100,000 rows: its rate, not its time, is compared).
-// It prints rows/s of all three and the ratios, the load task's own split
+// Then the same rows, their texts short, from a SQLite file (INTEGER,
+// NUMERIC(12,2), REAL, two texts, TIMESTAMP and DATE columns) into the same
+// target two ways: the load task, and the sqlite3 shell's CSV piped into
+// "COPY ... FROM STDIN".
+// It prints rows/s of each and the ratios to COPY, the load task's own split
 // of its time (connect, select, fetch, batch filling, and the writer's time,
 // which runs beside the fetch), and the peak resident size of a process
 // running the load task on 100,000 and on 1,000,000 rows, on one of them,
@@ -16,7 +20,12 @@
 // (whether each arrived whole).
 //
 //   odbc_load_bench [rows]      (default 1000000)
+//
+// It drives the load only through the task's entry and the repository's
+// tables, so that the same program builds against earlier versions and
+// their figures can be set side by side.
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,11 +59,14 @@ using qxtest::TrimmedShellOutput;
 const std::string SandboxDir = QX_BENCH_SANDBOX_DIR;
 const std::string SandboxScripts = QX_SANDBOX_SCRIPTS;
 const std::string SourceDatabase = "qx_bench_source";
+const std::string SqliteFile = SandboxDir + "/bench-source.db";
 constexpr int LiteralRows = 100'000;
 constexpr int SmallLoadRows = 100'000;
 constexpr int LongValueBytes = 10 << 20;
 constexpr int LongBinaryBytes = 1 << 20;
 const char* const Columns = "id, big, amount, ratio, name, note, at, day";
+const char* const TargetColumns = "(id integer, big bigint, amount numeric(12,2), ratio double precision, "
+                                  "name varchar(100), note varchar(40), at timestamp, day date)";
 
 std::string Psql(const std::string& database, const std::string& statement)
 {
@@ -95,7 +107,9 @@ void Prepare(int rows)
     std::stringstream ini;
     ini << sandboxIni.rdbuf() << "\n[QxBenchSource]\nDriver=PostgreSQL Unicode\nServername=" << SandboxDir
         << "/cluster/socket\nPort=5432\nDatabase=" << SourceDatabase
-        << "\nUsername=qxadmin\nUseDeclareFetch=1\nFetch=10000\n";
+        << "\nUsername=qxadmin\nUseDeclareFetch=1\nFetch=10000\n"
+        << "\n[QxBenchSqlite]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\nDatabase=" << SqliteFile
+        << "\n";
     std::ofstream(SandboxDir + "/bench-odbc.ini") << ini.str();
     UseSandboxDataSources();
 
@@ -108,10 +122,22 @@ void Prepare(int rows)
                 "varchar(40) AS note, timestamp '2020-01-01' + i * interval '1 second' AS at, "
                 "date '2000-01-01' + i %% 9000 AS day FROM generate_series(1, %d) i",
                 rows));
-    const std::string table = "(id integer, big bigint, amount numeric(12,2), ratio double precision, "
-                              "name varchar(100), note varchar(40), at timestamp, day date)";
-    for (const char* name : {"bench_load", "bench_load_small", "bench_load_one", "bench_copy", "bench_literal"})
-        Psql("qx_sandbox_target", std::string("CREATE TABLE ") + name + " " + table);
+    for (const char* name : {"bench_load", "bench_load_small", "bench_load_one", "bench_copy", "bench_literal",
+                             "bench_load_sqlite", "bench_copy_sqlite"})
+        Psql("qx_sandbox_target", std::string("CREATE TABLE ") + name + " " + TargetColumns);
+    // The SQLite rows: the same shapes, the texts at most 40 characters.
+    setenv("QX_BENCH_SQL",
+           Format("CREATE TABLE bench_rows (id INTEGER, big INTEGER, amount NUMERIC(12,2), ratio REAL, name "
+                  "VARCHAR(100), note VARCHAR(40), at TIMESTAMP, day DATE); WITH RECURSIVE n(i) AS (SELECT 1 "
+                  "UNION ALL SELECT i + 1 FROM n WHERE i < %d) INSERT INTO bench_rows SELECT i, (i * 7919) %% "
+                  "1000000007, round((i %% 100000) * 1.37, 2), (i %% 1000) / 7.0, substr(printf('%%x%%x%%x', "
+                  "i * 2654435761, i * 40503, i * 31337), 1, 10 + i %% 31), CASE WHEN i %% 5 = 0 THEN NULL "
+                  "ELSE 'note ' || i END, datetime('2020-01-01', '+' || i || ' seconds'), date('2000-01-01', "
+                  "'+' || (i %% 9000) || ' days') FROM n;",
+                  rows)
+               .c_str(),
+           1);
+    TrimmedShellOutput("sqlite3 '" + SqliteFile + "' \"$QX_BENCH_SQL\"");
     Psql(SourceDatabase,
          Format("CREATE TABLE bench_long AS SELECT 1 AS id, string_agg(md5(i::text), '') AS body "
                 "FROM generate_series(1, %d) i",
@@ -123,19 +149,22 @@ void Prepare(int rows)
                 LongBinaryBytes / 3, LongBinaryBytes % 3));
     Psql("qx_sandbox_target", "CREATE TABLE bench_load_bytes (id integer, body bytea)");
 
-    Psql("QxSandbox_SQLS",
-         "WITH source AS (INSERT INTO qx_obj_object (oo_name, oo_type_key) VALUES ('Bench Source', 11) "
-         "RETURNING oo_obj_key) INSERT INTO qx_dbc_connect (dc_obj_key, dc_name, dc_type, dc_odbc_source, "
-         "dc_extract_userid, dc_attributes) SELECT oo_obj_key, 'Bench Source', 'O', 'QxBenchSource', 'qxadmin', "
-         "'OdbcDsnArch~=2;64' FROM source");
+    for (const auto& [name, dataSource] :
+         {std::pair<std::string, std::string> {"Bench Source", "QxBenchSource"}, {"Bench SQLite", "QxBenchSqlite"}})
+        Psql("QxSandbox_SQLS",
+             "WITH source AS (INSERT INTO qx_obj_object (oo_name, oo_type_key) VALUES ('" + name +
+                 "', 11) RETURNING oo_obj_key) INSERT INTO qx_dbc_connect (dc_obj_key, dc_name, dc_type, "
+                 "dc_odbc_source, dc_extract_userid, dc_attributes) SELECT oo_obj_key, '" +
+                 name + "', 'O', '" + dataSource + "', 'qxadmin', 'OdbcDsnArch~=2;64' FROM source");
     struct LoadTable {
-        std::string name, from, columns, where;
+        std::string name, from, columns, where, source = "Bench Source";
     };
     for (const LoadTable& load : {LoadTable {"bench_load", "bench_rows", Columns, ""},
                                   {"bench_load_small", "bench_rows", Columns, Format("WHERE id <= %d", SmallLoadRows)},
                                   {"bench_load_one", "bench_rows", Columns, "WHERE id = 1"},
                                   {"bench_load_long", "bench_long", "id, body", ""},
-                                  {"bench_load_bytes", "bench_bytes", "id, body", ""}})
+                                  {"bench_load_bytes", "bench_bytes", "id, body", ""},
+                                  {"bench_load_sqlite", "bench_rows", Columns, "", "Bench SQLite"}})
         Psql("QxSandbox_SQLS",
              "WITH load_table AS (INSERT INTO qx_obj_object (oo_name, oo_type_key, oo_target_key) SELECT '" +
                  load.name +
@@ -143,13 +172,15 @@ void Prepare(int rows)
                  "INSERT INTO qx_load_tab (lt_obj_key, lt_table_name, lt_type, lt_connect_key, lt_from_table, "
                  "lt_source_columns, lt_where_clause, lt_transform_ind) SELECT oo_obj_key, '" +
                  load.name + "', 'O', dc_obj_key, '" + load.from + "', '" + load.columns + "', '" + load.where +
-                 "', 'N' FROM load_table, qx_dbc_connect WHERE dc_name = 'Bench Source'");
+                 "', 'N' FROM load_table, qx_dbc_connect WHERE dc_name = '" + load.source + "'");
 }
 
 struct LoadRun {
     int rows = 0;
     double seconds = 0;
     long peakKilobytes = 0;
+    // User and system time of the process, all its threads.
+    double cpuSeconds = 0;
     std::string message;
 };
 
@@ -201,10 +232,10 @@ LoadRun RunLoadTask(const std::string& loadTable)
         .sequence = 1,
         .jobThread = 0,
         .writeLog =
-            [](int, const std::string& line) {
+            [&loadTable](int, const std::string& line) {
                 // The load's own split of its time, for the figures.
                 if (line.find(" Connect ") != std::string::npos && line.find(" Write ") != std::string::npos)
-                    std::fprintf(stderr, "  load task split (ms): %s\n", line.c_str());
+                    std::fprintf(stderr, "  %s split (ms): %s\n", loadTable.c_str(), line.c_str());
             },
         .writePlainLog = [](int, const std::string&) {},
         .openFileWaitingForLock = [](std::FILE*&, const std::string&, const char*, std::int32_t, int,
@@ -238,6 +269,10 @@ LoadRun RunLoadTask(const std::string& loadTable)
         throw std::runtime_error("the load failed: " + exchange.message);
     run.rows = std::stoi(exchange.message);
     run.peakKilobytes = PeakResidentKilobytes();
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    for (const timeval& time : {usage.ru_utime, usage.ru_stime})
+        run.cpuSeconds += static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
     return run;
 }
 
@@ -250,7 +285,7 @@ LoadRun RunLoadTaskInChild(const char* program, const std::string& loadTable)
     const std::string output = TrimmedShellOutput(command);
     LoadRun run;
     std::istringstream fields(output);
-    if (!(fields >> run.rows >> run.seconds >> run.peakKilobytes))
+    if (!(fields >> run.rows >> run.seconds >> run.peakKilobytes >> run.cpuSeconds))
         throw std::runtime_error("the load task failed: " + output);
     return run;
 }
@@ -270,18 +305,29 @@ std::string LongValueRun(const char* program, const std::string& loadTable, cons
     }
 }
 
-double CopyPipe()
+// The source's rows written by `reader` piped into COPY into the target's
+// table.
+double CopyPipe(const std::string& reader, const std::string& table, const std::string& options)
 {
     const std::string psql = SandboxScripts + "/psql " + SandboxDir + " -At";
     const auto start = Clock::now();
     const std::string output =
-        TrimmedShellOutput(psql + " -c '\\connect " + SourceDatabase + "' -c 'COPY (SELECT " + Columns +
-                           " FROM bench_rows) TO STDOUT' | " + psql +
-                           " -c '\\connect qx_sandbox_target' -c 'COPY bench_copy FROM STDIN' 2>&1; echo $?");
+        TrimmedShellOutput(reader + " | " + psql + " -c '\\connect qx_sandbox_target' -c 'COPY " + table +
+                           " FROM STDIN" + options + "' 2>&1; echo $?");
     const double seconds = Seconds(start);
     if (output != "0")
         throw std::runtime_error("COPY failed: " + output);
     return seconds;
+}
+
+// Rows of either target table that the other lacks, on the columns given.
+std::string Disagreeing(const std::string& a, const std::string& b, const std::string& columns)
+{
+    const std::string left = "SELECT " + columns + " FROM " + a;
+    const std::string right = "SELECT " + columns + " FROM " + b;
+    return Psql("qx_sandbox_target",
+                "SELECT (SELECT count(*) FROM (" + left + " EXCEPT ALL " + right + ") x) + (SELECT count(*) FROM (" +
+                    right + " EXCEPT ALL " + left + ") y)");
 }
 
 // One literal INSERT per row on a target connection, the values written
@@ -328,6 +374,15 @@ std::string Rate(double rows, double seconds)
     return Format("%10.0f rows/s", rows / seconds);
 }
 
+void PrintAgainstCopy(const LoadRun& load, const char* copyName, double copySeconds, int rows)
+{
+    std::printf("  load task          %8.2f s  %s  (%d rows; CPU time of its process %.2f s)\n", load.seconds,
+                Rate(load.rows, load.seconds).c_str(), load.rows, load.cpuSeconds);
+    std::printf("  %-18s %8.2f s  %s\n", copyName, copySeconds, Rate(rows, copySeconds).c_str());
+    std::printf("  load task / COPY             %6.2f    (goal: 0.5 or better)\n",
+                (load.rows / load.seconds) / (rows / copySeconds));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -338,7 +393,7 @@ int main(int argc, char** argv)
             // The reason of a failure goes to the parent with the figures.
             try {
                 const LoadRun run = RunLoadTask(argv[2]);
-                std::printf("%d %.3f %ld\n", run.rows, run.seconds, run.peakKilobytes);
+                std::printf("%d %.3f %ld %.3f\n", run.rows, run.seconds, run.peakKilobytes, run.cpuSeconds);
                 return 0;
             } catch (const std::exception& error) {
                 std::printf("%s\n", error.what());
@@ -350,9 +405,16 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         Prepare(rows);
 
-        const double copySeconds = CopyPipe();
+        const double copySeconds =
+            CopyPipe(SandboxScripts + "/psql " + SandboxDir + " -At -c '\\connect " + SourceDatabase +
+                         "' -c 'COPY (SELECT " + Columns + " FROM bench_rows) TO STDOUT'",
+                     "bench_copy", "");
         const LoadRun small = RunLoadTaskInChild(argv[0], "bench_load_small");
         const LoadRun load = RunLoadTaskInChild(argv[0], "bench_load");
+        const double sqliteCopySeconds =
+            CopyPipe("sqlite3 -csv '" + SqliteFile + "' 'SELECT " + Columns + " FROM bench_rows'", "bench_copy_sqlite",
+                     " (FORMAT csv)");
+        const LoadRun sqliteLoad = RunLoadTaskInChild(argv[0], "bench_load_sqlite");
         // One value of 10 MB: its peak memory beside that of one short row,
         // or why it did not load.
         const LoadRun one = RunLoadTaskInChild(argv[0], "bench_load_one");
@@ -362,22 +424,23 @@ int main(int argc, char** argv)
         const double literalSeconds = LiteralInserts(literalRows);
         // The loaded rows against those COPY moved: rows of either that the
         // other lacks.
-        const std::string differing = Psql("qx_sandbox_target",
-                                           "SELECT (SELECT count(*) FROM (SELECT * FROM bench_copy EXCEPT ALL SELECT * "
-                                           "FROM bench_load) a) + (SELECT count(*) FROM (SELECT * FROM bench_load "
-                                           "EXCEPT ALL SELECT * FROM bench_copy) b)");
+        const std::string differing = Disagreeing("bench_copy", "bench_load", "*");
+        // The sqlite3 shell writes a REAL with 15 digits, the load to the
+        // last bit.
+        const std::string sqliteDiffering =
+            Disagreeing("bench_copy_sqlite", "bench_load_sqlite",
+                        "id, big, amount, round(ratio::numeric, 10), name, note, at, day");
 
         std::printf("\n%d rows of 8 columns, PostgreSQL to PostgreSQL:\n", rows);
-        std::printf("  load task          %8.2f s  %s  (%d rows)\n", load.seconds,
-                    Rate(load.rows, load.seconds).c_str(), load.rows);
-        std::printf("  COPY piped         %8.2f s  %s\n", copySeconds, Rate(rows, copySeconds).c_str());
+        PrintAgainstCopy(load, "COPY piped", copySeconds, rows);
         std::printf("  literal INSERTs    %8.2f s  %s  (on the first %d rows)\n", literalSeconds,
                     Rate(literalRows, literalSeconds).c_str(), literalRows);
-        const double loadRate = load.rows / load.seconds;
         std::printf("  load task / literal INSERTs  %6.1f x  (target: at least 10 x)\n",
-                    loadRate / (literalRows / literalSeconds));
-        std::printf("  load task / COPY             %6.2f    (goal: 0.5 or better)\n", loadRate / (rows / copySeconds));
+                    (load.rows / load.seconds) / (literalRows / literalSeconds));
         std::printf("  rows the load and COPY disagree on: %s\n", differing.c_str());
+        std::printf("\n%d rows of 8 short columns, SQLite to PostgreSQL:\n", rows);
+        PrintAgainstCopy(sqliteLoad, "CSV piped to COPY", sqliteCopySeconds, rows);
+        std::printf("  rows the load and COPY disagree on: %s\n", sqliteDiffering.c_str());
         std::printf("Peak resident size of the process running the load task:\n");
         std::printf("  %9d rows  %8ld kB\n", small.rows, small.peakKilobytes);
         std::printf("  %9d rows  %8ld kB\n", load.rows, load.peakKilobytes);

@@ -28,7 +28,7 @@ const char* const DateFormat = "YYYY-MM-DD HH24:MI:SS";
 const char* const DatesNoteLead = "The following dates do not appear to be in YYYY-MM-DD HH24:MI:SS format as required "
                                   "for Direct Path loading. ";
 
-std::uint32_t Length(const std::string& text)
+std::uint32_t Length(std::string_view text)
 {
     return static_cast<std::uint32_t>(text.size());
 }
@@ -72,6 +72,11 @@ bool OracleDirectPath::SetAttribute(void* handle, std::uint32_t type, const void
                                     std::uint32_t attribute)
 {
     return Oci::Succeeded(oci_->AttrSet(handle, type, const_cast<void*>(value), size, attribute, error_));
+}
+
+bool OracleDirectPath::SetText(void* handle, std::uint32_t type, std::string_view text, std::uint32_t attribute)
+{
+    return SetAttribute(handle, type, text.data(), Length(text), attribute);
 }
 
 void OracleDirectPath::WriteWarning(const std::string& text, const char* failureLine)
@@ -140,6 +145,9 @@ void OracleDirectPath::Open(const std::string& objectName)
     auto open = [&]() -> bool {
         if (!ReadDictionary(objectName))
             return false;
+        table_ = objectName;
+        types_.assign(static_cast<std::size_t>(columnCount_), {});
+        names_.assign(static_cast<std::size_t>(columnCount_), {});
 
         Log(LogLevel::Trace, Format("Task %d Direct Path creating environment", taskKey));
         std::string loadError;
@@ -179,10 +187,8 @@ void OracleDirectPath::Open(const std::string& objectName)
         attached_ = true;
 
         if (!SetAttribute(serviceContext_, Oci::ServiceContextHandle, server_, 0, Oci::ServerAttribute) ||
-            !SetAttribute(session_, Oci::SessionHandle, settings.user.c_str(), Length(settings.user),
-                          Oci::UserNameAttribute) ||
-            !SetAttribute(session_, Oci::SessionHandle, settings.password.c_str(), Length(settings.password),
-                          Oci::PasswordAttribute)) {
+            !SetText(session_, Oci::SessionHandle, settings.user, Oci::UserNameAttribute) ||
+            !SetText(session_, Oci::SessionHandle, settings.password, Oci::PasswordAttribute)) {
             reason_ = ErrorText();
             return false;
         }
@@ -203,10 +209,10 @@ void OracleDirectPath::Open(const std::string& objectName)
             return false;
         }
         const std::uint16_t columns = static_cast<std::uint16_t>(columnCount_);
-        const auto setContext = [&](const std::string& text, std::uint32_t attribute) {
-            return SetAttribute(context_, Oci::DirectPathContextHandle, text.c_str(), Length(text), attribute);
+        const auto setContext = [&](std::string_view text, std::uint32_t attribute) {
+            return SetText(context_, Oci::DirectPathContextHandle, text, attribute);
         };
-        bool described = setContext(objectName, Oci::NameAttribute) &&
+        bool described = setContext(table_, Oci::NameAttribute) &&
             setContext(settings.user, Oci::SchemaNameAttribute) && setContext(DateFormat, Oci::DateFormatAttribute);
         if (described) {
             Log(LogLevel::Trace, Format("Task %d Direct load processing %d columns", taskKey, columns));
@@ -244,10 +250,16 @@ void OracleDirectPath::DescribeColumn(std::int32_t position, const std::string& 
             oci_->DescriptorFree(parameter, Oci::ParameterDescriptor);
         GiveUp(reason);
     };
+    if (position < 1 || position > columnCount_) {
+        giveUp(Format("Load column %s at position %d is beyond the table's %d columns. Reverting to ODBC based load",
+                      columnName.c_str(), position, columnCount_));
+        return;
+    }
+    const auto index = static_cast<std::size_t>(position - 1);
+    names_[index] = columnName;
     if (!Oci::Succeeded(oci_->ParamGet(columnList_, Oci::ParameterDescriptor, error_, &parameter,
                                        static_cast<std::uint32_t>(position))) ||
-        !SetAttribute(parameter, Oci::ParameterDescriptor, columnName.c_str(), Length(columnName),
-                      Oci::NameAttribute)) {
+        !SetText(parameter, Oci::ParameterDescriptor, names_[index], Oci::NameAttribute)) {
         giveUp(ErrorText());
         return;
     }
@@ -257,13 +269,7 @@ void OracleDirectPath::DescribeColumn(std::int32_t position, const std::string& 
         giveUp(type.refusal);
         return;
     }
-    const auto index = static_cast<std::size_t>(position - 1);
-    if (types_.size() <= index) {
-        types_.resize(index + 1);
-        names_.resize(index + 1);
-    }
     types_[index] = type;
-    names_[index] = columnName;
     if (type.date)
         rowSize_ += DateRowSize;
     const std::uint16_t external = Oci::CharacterData;
@@ -274,8 +280,7 @@ void OracleDirectPath::DescribeColumn(std::int32_t position, const std::string& 
     if (set && type.scale > 0)
         set = SetAttribute(parameter, Oci::ParameterDescriptor, &type.scale, 0, Oci::ScaleAttribute);
     if (set && type.date)
-        set = SetAttribute(parameter, Oci::ParameterDescriptor, type.dateFormat,
-                           static_cast<std::uint32_t>(std::strlen(type.dateFormat)), Oci::DateFormatAttribute);
+        set = SetText(parameter, Oci::ParameterDescriptor, type.dateFormat, Oci::DateFormatAttribute);
     if (!set) {
         giveUp(ErrorText());
         return;
@@ -299,6 +304,7 @@ void OracleDirectPath::Prepare()
         }
         return;
     }
+    values_.assign(static_cast<std::size_t>(columnCount_), {});
     const std::uint32_t bufferSize = static_cast<std::uint32_t>(
         std::min<std::int64_t>((std::int64_t {rowSize_} + 2 * std::int64_t {columnCount_}) * 1000, MaxBufferSize));
     std::uint32_t rows = 0;
@@ -344,8 +350,9 @@ OracleDirectPath::Step OracleDirectPath::SetValue(std::int32_t position, std::st
                                                   bool null, std::int32_t rowsLoaded, std::string& message)
 {
     const auto index = static_cast<std::size_t>(position - 1);
-    if (values_.size() <= index)
-        values_.resize(index + 1);
+    if (index >= values_.size())
+        return EntryRefused(-1, 0, Format("The source's row has more than the table's %d columns", columnCount_),
+                            rowsLoaded, message);
     std::string& text = values_[index];
     text.clear();
     if (!null && form == ValueForm::Bytes)
@@ -365,11 +372,16 @@ OracleDirectPath::Step OracleDirectPath::SetValue(std::int32_t position, std::st
         return Step::Done;
     std::int32_t code = 0;
     const std::string reason = ErrorText(error_, Oci::ErrorHandle, &code);
+    return EntryRefused(static_cast<int>(index), code, reason, rowsLoaded, message);
+}
+
+OracleDirectPath::Step OracleDirectPath::EntryRefused(int index, std::int32_t code, const std::string& reason,
+                                                      std::int32_t rowsLoaded, std::string& message)
+{
     Log(LogLevel::Connection,
         Format("Attempt to convert direct path load data failed. %s. %s", std::to_string(code).c_str(),
                reason.c_str()));
-    message = Format("Failed on convert Load Stream after %d rows. ", rowsLoaded) +
-        Culprit(rowsLoaded, static_cast<int>(index)) + reason;
+    message = Format("Failed on convert Load Stream after %d rows. ", rowsLoaded) + Culprit(rowsLoaded, index) + reason;
     return Step::Failed;
 }
 

@@ -64,9 +64,16 @@ private:
     std::string ErrorText() const { return ErrorText(error_, Oci::ErrorHandle); }
     bool ReadDictionary(const std::string& objectName);
     bool SetAttribute(void* handle, std::uint32_t type, const void* value, std::uint32_t size, std::uint32_t attribute);
+    // A text attribute: the client may keep only the pointer, so the text
+    // must stay where it is for the rest of the load.
+    bool SetText(void* handle, std::uint32_t type, std::string_view text, std::uint32_t attribute);
     // "Source row R, column C, value 'V': " for the column at index (from
     // 0), or "Source row R: " without one.
     std::string Culprit(std::int32_t rowsLoaded, int index) const;
+    // A column entry that cannot be set, at index (from 0; -1 for none):
+    // the load ends.
+    Step EntryRefused(int index, std::int32_t code, const std::string& reason, std::int32_t rowsLoaded,
+                      std::string& message);
     // Writes the audit row; when it cannot be written, logs the text and the
     // line.
     void WriteWarning(const std::string& text, const char* failureLine);
@@ -79,7 +86,12 @@ private:
     std::string datesNote_;
     std::int32_t columnCount_ = 0;
     std::int32_t rowSize_ = 0;
-    // The load columns by position from 1, and the row's values as streamed.
+    // The client keeps pointers to the texts it is handed and may read them
+    // only when it uses them (the names when the load is prepared, a row's
+    // values when the row goes into the stream): the table's name, the
+    // columns' names and the row's values stay where they are, each sized
+    // once per load, one for each of the table's columns, by position from 1.
+    std::string table_;
     std::vector<OracleColumnType> types_;
     std::vector<std::string> names_;
     std::vector<std::string> values_;

@@ -51,6 +51,33 @@ std::string StoredName(const std::string& written)
     return name;
 }
 
+// How many quotes and backslashes the value holds, each found by the C
+// library's search, which passes quickly over a value without any.
+std::size_t EscapedCharacters(std::string_view value)
+{
+    std::size_t count = 0;
+    for (const char special : {'"', '\\'}) {
+        const char* const end = value.data() + value.size();
+        for (const char* at = value.data();
+             (at = static_cast<const char*>(std::memchr(at, special, static_cast<std::size_t>(end - at)))) != nullptr;
+             ++at)
+            ++count;
+    }
+    return count;
+}
+
+// The value with a backslash before each quote and backslash; no byte of a
+// longer UTF-8 character is either.
+char* WriteEscaped(std::string_view value, char* out)
+{
+    for (const char c : value) {
+        if (c == '"' || c == '\\')
+            *out++ = '\\';
+        *out++ = c;
+    }
+    return out;
+}
+
 }  // namespace
 
 void PostgreSqlArrayText(const RowBatch& batch, std::size_t column, const ColumnBinding& binding, std::string& text)
@@ -75,8 +102,9 @@ void PostgreSqlArrayText(const RowBatch& batch, std::size_t column, const Column
     };
     // The array's exact length, so that a long value takes no more room
     // than it needs: braces, a comma between values, NULL, and each value
-    // in quotes with its quotes and backslashes escaped; bytes as "\\x"
-    // and two hex digits a byte.
+    // in quotes with a backslash before each of its quotes and backslashes;
+    // bytes as "\\x" and two hex digits a byte.
+    std::size_t escapes = 0;
     std::size_t length = 2 + (batch.Rows() > 0 ? batch.Rows() - 1 : 0);
     for (std::size_t row = 0; row < batch.Rows(); ++row) {
         if (batch.IsNull(row, column)) {
@@ -84,13 +112,11 @@ void PostgreSqlArrayText(const RowBatch& batch, std::size_t column, const Column
             continue;
         }
         const std::string_view value = valueOf(row);
-        length += 2 +
-            (bytes ? 3 + 2 * value.size()
-                   : value.size() + static_cast<std::size_t>(std::count_if(value.begin(), value.end(), [](char c) {
-                         return c == '"' || c == '\\';
-                     })));
+        length += 2 + (bytes ? 3 + 2 * value.size() : value.size());
+        if (!bytes)
+            escapes += EscapedCharacters(value);
     }
-    text.resize(length);
+    text.resize(length + escapes);
     char* out = text.data();
     *out++ = '{';
     for (std::size_t row = 0; row < batch.Rows(); ++row) {
@@ -101,20 +127,13 @@ void PostgreSqlArrayText(const RowBatch& batch, std::size_t column, const Column
             continue;
         }
         *out++ = '"';
-        std::string_view value = valueOf(row);
-        if (bytes) {
+        const std::string_view value = valueOf(row);
+        if (bytes)
             out = WriteHexDigits(value, true, std::copy_n("\\\\x", 3, out));
-            value = {};
-        }
-        // Runs without a quote or backslash are copied whole; no byte of a
-        // longer UTF-8 character is either.
-        for (std::size_t special; (special = value.find_first_of("\"\\")) != std::string_view::npos;) {
-            out = std::copy_n(value.data(), special, out);
-            *out++ = '\\';
-            *out++ = value[special];
-            value.remove_prefix(special + 1);
-        }
-        out = std::copy_n(value.data(), value.size(), out);
+        else if (escapes == 0)
+            out = std::copy_n(value.data(), value.size(), out);
+        else
+            out = WriteEscaped(value, out);
         *out++ = '"';
     }
     *out++ = '}';

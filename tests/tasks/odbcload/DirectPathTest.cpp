@@ -156,16 +156,20 @@ TEST_F(DirectPath, StreamsEveryRowAndFinishes)
                   // UTF-8, whatever NLS_LANG says.
                   "environment mode=1 charset=873 ncharset=873",
                   "attach ORCL",
+                  // The client reads the texts it was handed when it uses
+                  // them: the user and password at the logon, the table and
+                  // its columns when the load is prepared, a row's values
+                  // when the row goes into the stream.
                   "user QXUSER",
                   "password (7 characters)",
                   "session credentials=1",
+                  // (52 + 18 for the date column + 2 x 3 columns) x 1,000, at most 64,000.
+                  "buffer size 64000",
                   "context table=SALES_LOAD schema=QXUSER date format=YYYY-MM-DD HH24:MI:SS columns=3",
                   "column 1 1=42 2=1 4=ID 5=10",
                   "column 2 1=75 2=1 4=DAY 75=YYYY-MM-DD HH24:MI:SS",
                   // Up to four bytes of UTF-8 a character.
                   "column 3 1=121 2=1 4=NOTE 5=30",
-                  // (52 + 18 for the date column + 2 x 3 columns) x 1,000, at most 64,000.
-                  "buffer size 64000",
                   "prepare",
                   "row 1|2024-01-31 00:00:00|first (rows=1 offset=0)",
                   "row 2|2024-02-01 00:00:00|NULL (rows=1 offset=0)",
@@ -184,13 +188,38 @@ TEST_F(DirectPath, StreamsEveryRowAndFinishes)
     EXPECT_FALSE(task->Logged("Direct Path load used").empty());
 }
 
+// The client reads a row's values only when the row goes into the stream:
+// each arrives as it was set, the first row's short values too, whether a
+// value grew or shrank since the row before.
+TEST_F(DirectPath, EveryRowArrivesAsSetThoughTheClientReadsItOnlyInTheStream)
+{
+    const std::string longNote(40, 'n');
+    odbc->On("qx_load_col where lc_obj_key = 31 order by")
+        .Rows({{"s", "id", Null, Null, "ID", "NUMBER(10)", "Y"},
+               {"s", "code", Null, Null, "CODE", "VARCHAR2(5)", "N"},
+               {"s", "note", Null, Null, "NOTE", "VARCHAR2(60)", "N"}});
+    odbc->On("from user_tab_columns where").Rows({{3, 75}});
+    odbc->On(" \nFROM sales s")
+        .Columns({"id", "code", "note"})
+        .Rows({{"1", "a", "x"}, {"22", "bb", longNote}, {"333", Null, "y"}, {"4", "", "z"}});
+    Run();
+    EXPECT_EQ(task->exchange.message, "4 rows loaded via ODBC and Direct Path into SALES_LOAD");
+    std::vector<std::string> rows;
+    for (const std::string& line : Record())
+        if (line.starts_with("row "))
+            rows.push_back(line);
+    EXPECT_THAT(rows,
+                ElementsAre("row 1|a|x (rows=1 offset=0)", "row 22|bb|" + longNote + " (rows=1 offset=0)",
+                            "row 333|NULL|y (rows=1 offset=0)", "row 4|NULL|z (rows=1 offset=0)"));
+}
+
 TEST_F(DirectPath, GivenUpBeforeTheFirstRowTheRowsGoRowByRow)
 {
     struct Case {
         const char* refused;
         std::vector<std::string> warnings;
+        std::function<void(DirectPath&)> script = [](DirectPath&) {};
     };
-    const std::string reverted = "Reverting to ODBC based load";
     const Case cases[] = {
         {"environment",
          {"W Direct load disabled (1). ORA-20999: stand-in refused environment",
@@ -208,11 +237,19 @@ TEST_F(DirectPath, GivenUpBeforeTheFirstRowTheRowsGoRowByRow)
          {"W Attempt to convert direct path load data failed. ORA-20999: stand-in refused convert",
           "W Direct load disabled (6). The following dates do not appear to be in YYYY-MM-DD HH24:MI:SS format as "
           "required for Direct Path loading. DAY "}},
+        // A load column beyond the table's.
+        {"",
+         {"W Direct load disabled (3). Load column NOTE at position 3 is beyond the table's 2 columns. Reverting to "
+          "ODBC based load"},
+         [](DirectPath& t) {
+             t.odbc->On("from user_tab_columns where").Rows({{2, 52}});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refused);
         SetUp();
         Refuse(c.refused);
+        c.script(*this);
         Run();
         EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
         EXPECT_EQ(task->exchange.message, "2 rows loaded via ODBC into SALES_LOAD");
@@ -275,6 +312,7 @@ TEST_F(DirectPath, AFailureAfterTheFirstRowEndsTheLoad)
         const char* refused;
         std::string message;
         bool finished;
+        std::function<void(DirectPath&)> script = [](DirectPath&) {};
     };
     const Case cases[] = {
         {"second-row", "Failed on Load Stream after 1 rows. Source row 2: ORA-20999: stand-in refused second-row",
@@ -287,11 +325,25 @@ TEST_F(DirectPath, AFailureAfterTheFirstRowEndsTheLoad)
          "refused entry",
          true},
         {"finish", "Failed on Path Finish after 2 rows. ", true},
+        // A source row wider than the table: its value has no column entry.
+        {"",
+         "Failed on convert Load Stream after 0 rows. Source row 1: The source's row has more than the table's 3 "
+         "columns",
+         true,
+         [](DirectPath& t) {
+             // The longer fragment answers before the fixture's load table.
+             t.odbc->On("qx_load_tab LEFT OUTER JOIN ")
+                 .Rows({LoadTableRow({{1, "O"}, {19, 9}, {24, "Y"}, {8, "SELECT id, day, note, 'more' FROM sales"}})});
+             t.odbc->On("SELECT id, day, note, 'more' FROM sales")
+                 .Columns({"id", "day", "note", "more"})
+                 .Rows({{"1", "2024-01-31 00:00:00", "first", "more"}});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refused);
         SetUp();
         Refuse(c.refused);
+        c.script(*this);
         Run();
         EXPECT_EQ(task->exchange.status, -2);
         EXPECT_EQ(task->exchange.message, c.message);
