@@ -1,12 +1,13 @@
 // What the table, view, index, statistics and comment operations share: the
 // reset of the error block, one checked statement on a pool connection,
 // names that may stand in a statement and the refusal of those that cannot,
-// the tabular tool's run and the statements a custom database type's
-// connection holds.
+// parameter values written or refused before a statement runs, the tabular
+// tool's run and the statements a custom database type's connection holds.
 
 #include "target/TargetOperations.h"
 
 #include "common/Format.h"
+#include "common/SubstitutedValue.h"
 #include "repository/CQxlMetaCom.h"
 #include "target/sql/TargetNames.h"
 
@@ -44,6 +45,28 @@ bool TargetOperations::Refuse(const std::string& reason)
     const structQxlTask task = CurrentTask();
     view->ErrorLog("E", task.jobName, task.taskName, task.sequence, reason, "", "", task.taskKey, task.jobKey, "");
     return false;
+}
+
+bool TargetOperations::WriteValues(const std::function<void()>& write)
+{
+    try {
+        write();
+        return true;
+    } catch (const SubstitutedValueRefused& refusal) {
+        return Refuse(refusal.what());
+    }
+}
+
+bool TargetOperations::WriteStatementValues(const structQxlObject& object, std::string& statement,
+                                            StatementTokens tokens)
+{
+    return metaCom == nullptr || WriteValues([&] {
+               const StatementDatabase database = StatementDatabaseOf(object);
+               if (tokens == StatementTokens::ParametersOnly)
+                   statement = metaCom->SubstituteStatementParameters(statement, database);
+               else
+                   metaCom->StatementSubstitutions(object, statement, database);
+           });
 }
 
 bool TargetOperations::RunTabularTool(const structQxlObject& object, const char* argument, bool reportSuccess,

@@ -120,7 +120,9 @@ bool TargetOperations::CreateIndex(structQxlObject object, int32_t indexKey, boo
         statement = CreateIndexStatement(index, options, input);
         if (statement.empty())
             return Refuse(Format("Index %s has no columns, so it cannot be created.", index.name.c_str()));
-        statement = metaCom->SubstituteStatementParameters(statement + object.terminator, StatementDatabaseOf(object));
+        statement += object.terminator;
+        if (!WriteStatementValues(object, statement, StatementTokens::ParametersOnly))
+            return false;
         followUps = CreateIndexFollowUps(index, input);
     }
 

@@ -59,8 +59,8 @@ bool TargetOperations::DropIndex(structQxlObject object, int32_t indexKey, bool 
             (type == DatabaseType::SqlServer && !IsUsableName(object.schemaName)))
             return false;
         statement = DropIndexStatement(index, object);
-        if (metaCom != nullptr)
-            statement = metaCom->SubstituteStatementParameters(statement, StatementDatabaseOf(object));
+        if (!WriteStatementValues(object, statement, StatementTokens::ParametersOnly))
+            return false;
     }
     AppendOutput(statement);
     if (!execute)

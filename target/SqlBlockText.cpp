@@ -1,6 +1,7 @@
 #include "target/SqlBlockText.h"
 
 #include "common/SqlTextReader.h"
+#include "common/SqlValueContext.h"
 #include "common/StaticTables.h"
 #include "repository/RepositoryText.h"
 
@@ -74,6 +75,27 @@ std::vector<std::vector<TextPart>> CutAtSeparator(const std::vector<TextPart>& b
     }
     KeepTrimmed(statement, statements);
     return statements;
+}
+
+WrittenStatement Written(const std::vector<TextPart>& statement, const StatementDatabase& database)
+{
+    WrittenStatement written;
+    SqlValueContext values({database.databaseType, [&written, ask = database.standardStrings] {
+                                written.asked = ask ? ask() : StandardStrings::NotReported;
+                                return *written.asked;
+                            }});
+    written.text = WriteParts(statement, &values);
+    return written;
+}
+
+void WriteAgainIfSessionChanged(WrittenStatement& written, const std::vector<TextPart>& statement,
+                                const StatementDatabase& database)
+{
+    if (!written.asked || !database.standardStrings)
+        return;
+    const StandardStrings now = database.standardStrings();
+    if (now != *written.asked)
+        written = Written(statement, {database.databaseType, [now] { return now; }});
 }
 
 }  // namespace Quorix::TargetAccess

@@ -1,10 +1,12 @@
 #pragma once
 // Cutting a block of SQL text into statements at a separator, with its
-// session asked once for the whole block.
+// session asked once for the whole block, and writing each statement's
+// parameter values as its database reads them.
 
 #include "common/StatementDatabase.h"
 #include "repository/TokenSubstitution.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,5 +26,23 @@ StatementDatabase AskedOnce(const StatementDatabase& database);
 // "<EOS>".
 std::vector<std::vector<TextPart>> CutAtSeparator(const std::vector<TextPart>& block, const std::string& separator,
                                                   const StatementDatabase& database);
+
+// A statement as it runs: its values written as its database reads them,
+// and the session's answer on how its plain literals read a backslash when
+// the writing asked for one.
+struct WrittenStatement {
+    std::string text;
+    std::optional<StandardStrings> asked;
+};
+
+// Throws SubstitutedValueRefused for a value that cannot stand where its
+// token is.
+WrittenStatement Written(const std::vector<TextPart>& statement, const StatementDatabase& database);
+
+// Writes the statement again, as Written, when the session now answers
+// otherwise than when it was written: a statement run since may have
+// changed how it reads a backslash.
+void WriteAgainIfSessionChanged(WrittenStatement& written, const std::vector<TextPart>& statement,
+                                const StatementDatabase& database);
 
 }  // namespace Quorix::TargetAccess

@@ -4,7 +4,6 @@
 #include "target/TargetOperations.h"
 
 #include "common/Format.h"
-#include "common/SqlValueContext.h"
 #include "common/SubstitutedValue.h"
 #include "repository/CQxlMetaCom.h"
 #include "repository/RepositoryText.h"
@@ -47,40 +46,6 @@ std::vector<BlockStatement> CutBlock(CQxlMetaCom* metaCom, const structQxlObject
         statements.push_back({std::move(parts), std::move(shown), blank});
     }
     return statements;
-}
-
-// A statement as it runs: its values written as its database reads them,
-// and the session's answer on how its plain literals read a backslash when
-// the writing asked for one.
-struct WrittenStatement {
-    std::string text;
-    std::optional<StandardStrings> asked;
-};
-
-// Throws SubstitutedValueRefused for a value that cannot stand where its
-// token is.
-WrittenStatement Written(const BlockStatement& statement, const StatementDatabase& database)
-{
-    WrittenStatement written;
-    SqlValueContext values({database.databaseType, [&written, ask = database.standardStrings] {
-                                written.asked = ask ? ask() : StandardStrings::NotReported;
-                                return *written.asked;
-                            }});
-    written.text = WriteParts(statement.parts, &values);
-    return written;
-}
-
-// Writes the statement again, as Written, when the session now answers
-// otherwise than when it was written: a statement run since may have
-// changed how it reads a backslash.
-void WriteAgainIfSessionChanged(WrittenStatement& written, const BlockStatement& statement,
-                                const StatementDatabase& database)
-{
-    if (!written.asked || !database.standardStrings)
-        return;
-    const StandardStrings now = database.standardStrings();
-    if (now != *written.asked)
-        written = Written(statement, {database.databaseType, [now] { return now; }});
 }
 
 // What a statement that ran adds to the task's result message: its
@@ -146,7 +111,7 @@ std::vector<std::string> TargetOperations::SplitSqlBlock(structQxlObject object,
     const StatementDatabase database = StatementDatabaseOf(object);
     std::vector<std::string> statements;
     for (const BlockStatement& statement : CutBlock(metaCom, object, sql, fullSubstitution, database))
-        statements.push_back(Written(statement, database).text);
+        statements.push_back(Written(statement.parts, database).text);
     return statements;
 }
 
@@ -209,7 +174,7 @@ bool TargetOperations::ExecuteSqlStatements(int connectionKey, structQxlObject o
         if (statements[index].blank)
             continue;
         try {
-            written[index] = Written(statements[index], beforeRun);
+            written[index] = Written(statements[index].parts, beforeRun);
         } catch (const SubstitutedValueRefused& refusal) {
             return refuse(index, 0, refusal);
         }
@@ -225,7 +190,7 @@ bool TargetOperations::ExecuteSqlStatements(int connectionKey, structQxlObject o
         // then refused right before its statement.
         if (number > 0) {
             try {
-                WriteAgainIfSessionChanged(written[index], statements[index], database);
+                WriteAgainIfSessionChanged(written[index], statements[index].parts, database);
             } catch (const SubstitutedValueRefused& refusal) {
                 return refuse(index, index, refusal);
             }

@@ -7,7 +7,6 @@
 #include "common/DatabaseTypes.h"
 #include "common/Format.h"
 #include "common/ObjectTypes.h"
-#include "common/SqlValueContext.h"
 #include "common/StatusCodes.h"
 #include "common/TextReplace.h"
 #include "repository/CQxlMetaCom.h"
@@ -51,7 +50,12 @@ bool TargetOperations::RunStatistics(structQxlObject& object, int action, bool e
     }
 
     std::string statement;
-    if (metaCom == nullptr || !metaCom->GetStatisticsCommand(object, action, statement, StatementDatabaseOf(object))) {
+    bool read = false;
+    if (metaCom != nullptr && !WriteValues([&] {
+            read = metaCom->GetStatisticsCommand(object, action, statement, StatementDatabaseOf(object));
+        }))
+        return refuse(lastErrorText);
+    if (!read) {
         TakeMetaError();
         message = lastErrorText;
         return false;
@@ -111,17 +115,38 @@ bool TargetOperations::RunCreateStatistics(structQxlObject& object, bool execute
     }
 
     // Statements end at ";" in code, cut before the tokens are replaced
-    // (raw text without executing keeps them); blank ones are not run. Each
-    // statement's values are written right before it runs.
+    // (raw text without executing keeps them); blank ones are not run.
     const StatementDatabase database = StatementDatabaseOf(object);
+    const StatementDatabase beforeRun = AskedOnce(database);
+    std::vector<std::vector<TextPart>> statements;
+    for (std::vector<TextPart>& parts :
+         CutAtSeparator(metaCom->FindTextTokens(text, object.name, &object), ";", beforeRun))
+        if (!IsBlank(WriteParts(parts, nullptr)))
+            statements.push_back(std::move(parts));
+    // Every statement's values are written before the first one runs: a
+    // value refused in any of them fails the statistics before they ran.
+    std::vector<WrittenStatement> written;
+    const auto refused = [&](size_t index) {
+        report += OriginalText(statements[index]) + object.terminator + " Failed " + lastErrorText + "\r\n";
+        return false;
+    };
+    if (!WriteValues([&] {
+            for (const std::vector<TextPart>& parts : statements)
+                written.push_back(raw && !execute ? WrittenStatement {OriginalText(parts), {}}
+                                                  : Written(parts, beforeRun));
+        }))
+        return refused(written.size());
+
     bool result = true;
-    for (const std::vector<TextPart>& parts :
-         CutAtSeparator(metaCom->FindTextTokens(text, object.name, &object), ";", database)) {
-        if (IsBlank(WriteParts(parts, nullptr)))
+    for (size_t index = 0; index < statements.size(); ++index) {
+        // A statement run before may have changed how the session reads a
+        // backslash: the statement is then written again, or fails refused.
+        if (execute && index > 0 &&
+            !WriteValues([&] { WriteAgainIfSessionChanged(written[index], statements[index], database); })) {
+            result = refused(index);
             continue;
-        SqlValueContext values(database);
-        std::string statement =
-            (raw && !execute ? OriginalText(parts) : WriteParts(parts, &values)) + object.terminator;
+        }
+        const std::string statement = written[index].text + object.terminator;
         AppendOutput(statement);
         if (!execute)
             continue;

@@ -106,8 +106,8 @@ bool TargetOperations::CreateTable(structQxlObject& object, bool execute, bool s
     }
 
     if (!execute) {
-        if (!scriptMode && metaCom != nullptr)
-            metaCom->StatementSubstitutions(object, ddl, StatementDatabaseOf(object));
+        if (!scriptMode && !WriteStatementValues(object, ddl))
+            return false;
         AppendOutput(ddl);
     } else {
         // Run as a block: cut into its statements first, then each one's

@@ -89,7 +89,8 @@ bool TargetOperations::DropTable(structQxlObject& object, bool execute)
     }
     if (!statement.empty()) {
         statement = StripSqlComments(statement);
-        metaCom->StatementSubstitutions(object, statement, StatementDatabaseOf(object));
+        if (!WriteStatementValues(object, statement))
+            return false;
     } else {
         if (!IsUsableName(object.referenceName))
             return false;
@@ -144,7 +145,8 @@ bool TargetOperations::TruncateTable(structQxlObject& object, std::string option
         }
         if (!statement.empty()) {
             statement = StripSqlComments(statement);
-            metaCom->StatementSubstitutions(object, statement, StatementDatabaseOf(object));
+            if (!WriteStatementValues(object, statement))
+                return false;
         } else {
             if (!IsUsableName(object.referenceName) || !IsUsableName(object.fullName))
                 return false;

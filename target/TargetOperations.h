@@ -48,6 +48,7 @@ class CQxlMetaCom;
 namespace Quorix::TargetAccess {
 
 struct IndexDefinition;
+struct ViewAliasStatements;
 
 // The clock of the pool and the pauses of the operations: a 32-bit
 // millisecond tick that wraps, and a blocking sleep. Tests inject their own.
@@ -228,7 +229,8 @@ public:
     bool CreateView(structQxlObject& object, structQxlView& view, bool execute, bool ignoreUserText, bool scriptMode);
     bool DropView(structQxlObject& object, bool execute);
     // The view's aliases: views in other databases or schemas that select
-    // every column of it.
+    // every column of it. Every alias's values are written before the first
+    // alias is created or dropped.
     bool CreateViewAliases(structQxlObject& object, bool execute, bool scriptMode);
     bool DropViewAliases(structQxlObject& object, bool execute);
 
@@ -358,6 +360,18 @@ private:
     // row of the current task, so that the user learns why an operation ran
     // nothing.
     bool Refuse(const std::string& reason);
+    // Runs `write`, which writes the parameter values of statements not yet
+    // run: false, refused (Refuse) with the reason naming the parameter,
+    // when it refuses a value, so that the operation fails with its own
+    // failure before any of those statements runs.
+    bool WriteValues(const std::function<void()>& write);
+    // The object's tokens in the statement (or its parameters only)
+    // replaced, its parameter values written for the object's database, as
+    // WriteValues; without a repository access object the statement stays
+    // as it is.
+    enum class StatementTokens { All, ParametersOnly };
+    bool WriteStatementValues(const structQxlObject& object, std::string& statement,
+                              StatementTokens tokens = StatementTokens::All);
     // Reads the object's target record and runs the tabular tool on it with
     // the argument: true when the tool succeeded (result code 1, or -1 with
     // warnings, in resultCode). A failure is reported into the error block
@@ -368,6 +382,12 @@ private:
     // Reads the connection of the key for its custom statements; false with
     // "Failed to retrieve Connection info." shown.
     bool ReadCustomConnection(int32_t connectionKey, structQxlConnection& connection);
+
+    // ViewAliases.cpp
+    // Writes the alias's statements, after its use statement, to the output
+    // text and, executing, runs them on a pool connection of the alias's
+    // connection, closed after them; a failure is reported with the message.
+    bool RunViewAlias(ViewAliasStatements& alias, bool execute, const std::string& failure);
 
     // IndexDefinition.cpp
     bool ReadIndexDefinition(structQxlObject& object, int32_t indexKey, bool forCreate, IndexDefinition& index);

@@ -7,9 +7,11 @@
 
 #include "common/DatabaseTypes.h"
 #include "common/TextReplace.h"
+#include "rdbms/SessionStandardStrings.h"
 #include "repository/CQxlMetaCom.h"
 #include "repository/SqlCommentStripping.h"
 #include "repository/ViewAliasReads.h"
+#include "target/SqlBlockText.h"
 #include "target/StatementOutput.h"
 #include "target/sql/ViewSql.h"
 
@@ -18,6 +20,17 @@
 using namespace Quorix::Odbc;
 
 namespace Quorix::TargetAccess {
+
+// One alias's statements, built and their values written before any alias
+// runs: the alias as an object, the use statement that goes before them on
+// SQL Server, and each statement as its tokens were found and as written.
+struct ViewAliasStatements {
+    structQxlObject object;
+    std::string use;
+    std::vector<std::vector<TextPart>> parts;
+    std::vector<WrittenStatement> written;
+};
+
 namespace {
 constexpr int32_t viewAliasObjectType = 68;
 
@@ -53,14 +66,34 @@ structQxlObject AliasObject(CQxlMetaCom& metaCom, const structQxlObject& view, V
     return object;
 }
 
-// Substitutes the statement's tokens for the alias, so that "$OBJECT$"
-// names the alias.
-void SubstituteForAlias(CQxlMetaCom& metaCom, const structQxlObject& alias, std::string& statement,
-                        const StatementDatabase& database)
+// The alias's statements as its tokens were found ("$OBJECT$" names the
+// alias) and its values written for its connection's database, the session
+// asked at most once; without values, as they stand. Throws
+// SubstitutedValueRefused.
+void WriteAliasStatements(CQxlMetaCom& metaCom, ViewAliasStatements& alias, const std::vector<std::string>& statements,
+                          const StatementDatabase& database, bool writeValues)
 {
-    structQxlObject names = alias;
+    structQxlObject names = alias.object;
     metaCom.RebuildQualifiedNames(names);
-    metaCom.StatementSubstitutions(names, statement, database);
+    const StatementDatabase asked = AskedOnce(database);
+    for (const std::string& statement : statements) {
+        alias.parts.push_back(writeValues ? metaCom.FindTextTokens(statement, names.name, &names)
+                                          : std::vector<TextPart> {{statement, statement, std::nullopt}});
+        alias.written.push_back(writeValues ? Written(alias.parts.back(), asked) : WrittenStatement {statement, {}});
+    }
+}
+
+// The pieces of a DDL text at each statement marker.
+std::vector<std::string> SplitAtMarker(const std::string& ddl, const std::string& marker)
+{
+    std::vector<std::string> statements;
+    for (size_t start = 0; start <= ddl.size();) {
+        const size_t at = ddl.find(marker, start);
+        const size_t end = at == std::string::npos ? ddl.size() : at;
+        statements.push_back(ddl.substr(start, end - start));
+        start = at == std::string::npos ? ddl.size() + 1 : at + marker.size();
+    }
+    return statements;
 }
 }  // namespace
 
@@ -83,18 +116,22 @@ bool TargetOperations::CreateViewAliases(structQxlObject& object, bool execute, 
     if (!RepositoryReadWorked(ReadViewAliases(*metaCom, object.objectKey, aliases)))
         return false;
 
+    // Every alias is built and its values written before the first one
+    // runs: a value refused in a later alias leaves the earlier ones as
+    // they were.
     const int32_t viewType = object.targetDbType;
     const int32_t connectionType = ResolveMetaDatabaseType(object.connectionDbType);
+    std::vector<ViewAliasStatements> built;
     for (ViewAlias& alias : aliases) {
-        structQxlObject aliasObject = AliasObject(*metaCom, object, alias);
-        if (!CheckTableExists(aliasObject))
+        ViewAliasStatements& statements = built.emplace_back();
+        statements.object = AliasObject(*metaCom, object, alias);
+        if (!CheckTableExists(statements.object))
             return false;
 
-        std::string use;
         if (viewType == DatabaseType::SqlServer && object.targetKey < 1 && !alias.database.empty()) {
             if (!IsUsableName(alias.database))
                 return false;
-            use = "USE " + alias.database + " " + object.terminator;
+            statements.use = "USE " + alias.database + " " + object.terminator;
         }
 
         structQxlObject templateObject = object;
@@ -112,60 +149,30 @@ bool TargetOperations::CreateViewAliases(structQxlObject& object, bool execute, 
             for (const std::string* name : {&alias.viewName, &alias.database, &alias.schema, &object.fullName})
                 if (!name->empty() && !IsUsableName(*name))
                     return false;
-            const bool existing = aliasObject.exists == 1 && !(!execute && scriptMode);
+            const bool existing = statements.object.exists == 1 && !(!execute && scriptMode);
             ddl = ViewAliasDdl(ViewVerb(viewType, existing, true), connectionType, alias, object, *columns);
         }
         // Cut into its statements before the tokens are replaced, so that a
         // value can neither cut a statement nor join two, and its line ends
         // are written as the database takes them before values go in.
-        std::vector<std::string> statements;
-        for (size_t start = 0; start <= ddl.size();) {
-            const size_t marker = ddl.find(statementMarker, start);
-            const size_t end = marker == std::string::npos ? ddl.size() : marker;
-            statements.push_back(ddl.substr(start, end - start));
-            start = marker == std::string::npos ? ddl.size() + 1 : marker + statementMarker.size();
-        }
-        std::string output;
-        for (std::string& statement : statements) {
-            if (execute && (connectionType == DatabaseType::SqlServer || connectionType == DatabaseType::Teradata)) {
-                ReplaceAll(statement, "\r", "");
-                ReplaceAll(statement, "\n", "\r\n");
+        std::vector<std::string> texts = SplitAtMarker(ddl, statementMarker);
+        if (execute && (connectionType == DatabaseType::SqlServer || connectionType == DatabaseType::Teradata)) {
+            for (std::string& text : texts) {
+                ReplaceAll(text, "\r", "");
+                ReplaceAll(text, "\n", "\r\n");
             }
-            if (!(!execute && scriptMode))
-                SubstituteForAlias(*metaCom, aliasObject, statement, StatementDatabaseOf(aliasObject));
-            if (&statement != &statements.front())
-                output += statementMarker;
-            output += statement;
         }
-        if (!use.empty())
-            AppendOutput(use);
-        AppendOutput(output);
-        if (!execute)
-            continue;
-
-        int entry = -1;
-        Rdbms::SessionStatement* session = nullptr;
-        if (!GetConnection(aliasObject.connectionKey, entry, session))
+        if (!WriteValues([&] {
+                WriteAliasStatements(*metaCom, statements, texts, StatementDatabaseOf(statements.object),
+                                     !(!execute && scriptMode));
+            }))
             return false;
-        const std::string failure = "Create " + object.typeName + " " + object.fullName + " has failed.\n";
-        std::vector<std::string> pieces;
-        if (!use.empty())
-            pieces.push_back(use);
-        else if (viewType == DatabaseType::ParallelDataWarehouse)
-            UseDatabase(entry, alias.database);
-        pieces.insert(pieces.end(), statements.begin(), statements.end());
-        for (const std::string& piece : pieces) {
-            // A template that ends its last statement with the separator
-            // leaves nothing to run after it.
-            if (IsBlank(piece))
-                continue;
-            if (ReportOdbcError(entry, session->ExecuteDirect(piece), piece, failure, true, true, false, true, true)) {
-                CloseConnection(entry);
-                return false;
-            }
-        }
-        CloseConnection(entry);
     }
+
+    const std::string failure = "Create " + object.typeName + " " + object.fullName + " has failed.\n";
+    for (ViewAliasStatements& statements : built)
+        if (!RunViewAlias(statements, execute, failure))
+            return false;
     return true;
 }
 
@@ -187,32 +194,74 @@ bool TargetOperations::DropViewAliases(structQxlObject& object, bool execute)
     if (!RepositoryReadWorked(ReadViewAliases(*metaCom, object.objectKey, aliases)))
         return false;
 
+    // Every alias's statement is written before the first one runs.
+    std::vector<ViewAliasStatements> built;
     for (ViewAlias& alias : aliases) {
-        structQxlObject aliasObject = AliasObject(*metaCom, object, alias);
-        if (!CheckTableExists(aliasObject))
+        ViewAliasStatements statements;
+        statements.object = AliasObject(*metaCom, object, alias);
+        if (!CheckTableExists(statements.object))
             return false;
         // An alias that is not there is skipped when executing.
-        if (aliasObject.exists != 1 && execute)
+        if (statements.object.exists != 1 && execute)
             continue;
-        std::string statement = !customDrop.empty() ? StripSqlComments(customDrop)
-                                                    : DropViewStatement(object.targetDbType, object.terminator);
-        SubstituteForAlias(*metaCom, aliasObject, statement, StatementDatabaseOf(aliasObject));
-        AppendOutput(statement);
-        if (!execute)
-            continue;
-        int entry = -1;
-        Rdbms::SessionStatement* session = nullptr;
-        if (!GetConnection(aliasObject.connectionKey, entry, session))
+        const std::string statement = !customDrop.empty() ? StripSqlComments(customDrop)
+                                                          : DropViewStatement(object.targetDbType, object.terminator);
+        if (!WriteValues([&] {
+                WriteAliasStatements(*metaCom, statements, {statement}, StatementDatabaseOf(statements.object), true);
+            }))
             return false;
-        if (object.targetDbType == DatabaseType::ParallelDataWarehouse)
-            UseDatabase(entry, alias.database);
-        if (ReportOdbcError(entry, session->ExecuteDirect(statement), statement, "Drop view failed!\n", true, true,
-                            false, true, true)) {
+        built.push_back(std::move(statements));
+    }
+
+    for (ViewAliasStatements& statements : built)
+        if (!RunViewAlias(statements, execute, "Drop view failed!\n"))
+            return false;
+    return true;
+}
+
+bool TargetOperations::RunViewAlias(ViewAliasStatements& alias, bool execute, const std::string& failure)
+{
+    if (!alias.use.empty())
+        AppendOutput(alias.use);
+    for (const WrittenStatement& statement : alias.written)
+        AppendOutput(statement.text);
+    if (!execute)
+        return true;
+
+    int entry = -1;
+    Rdbms::SessionStatement* session = nullptr;
+    if (!GetConnection(alias.object.connectionKey, entry, session))
+        return false;
+    // The session the statements run on, asked again before each statement
+    // whose values depended on it: an earlier alias's statement or one of
+    // its own may have changed it, or an earlier alias closed the session
+    // its values were written for.
+    StatementDatabase held = StatementDatabaseOf(alias.object);
+    held.standardStrings = [this, entry] { return Rdbms::AskStandardStrings(pool[entry].connection); };
+    const auto run = [&](const std::string& piece) {
+        // A template that ends its last statement with the separator
+        // leaves nothing to run after it.
+        if (IsBlank(piece) ||
+            !ReportOdbcError(entry, session->ExecuteDirect(piece), piece, failure, true, true, false, true, true))
+            return true;
+        CloseConnection(entry);
+        return false;
+    };
+    if (!alias.use.empty()) {
+        if (!run(alias.use))
+            return false;
+    } else if (alias.object.targetDbType == DatabaseType::ParallelDataWarehouse) {
+        UseDatabase(entry, alias.object.database);
+    }
+    for (size_t index = 0; index < alias.written.size(); ++index) {
+        if (!WriteValues([&] { WriteAgainIfSessionChanged(alias.written[index], alias.parts[index], held); })) {
             CloseConnection(entry);
             return false;
         }
-        CloseConnection(entry);
+        if (!run(alias.written[index].text))
+            return false;
     }
+    CloseConnection(entry);
     return true;
 }
 

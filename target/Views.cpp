@@ -119,8 +119,8 @@ bool TargetOperations::CreateView(structQxlObject& object, structQxlView& defini
     }
 
     if (!execute) {
-        if (!scriptMode && metaCom != nullptr)
-            metaCom->StatementSubstitutions(object, ddl, StatementDatabaseOf(object));
+        if (!scriptMode && !WriteStatementValues(object, ddl))
+            return false;
         AppendOutput(ddl);
         return true;
     }
@@ -169,8 +169,8 @@ bool TargetOperations::DropView(structQxlObject& object, bool execute)
     }
     if (statement.empty())
         statement = DropViewStatement(object.targetDbType, object.terminator);
-    if (metaCom != nullptr)
-        metaCom->StatementSubstitutions(object, statement, StatementDatabaseOf(object));
+    if (!WriteStatementValues(object, statement))
+        return false;
     AppendOutput(statement);
     if (!execute)
         return true;

@@ -27,6 +27,7 @@ struct Header {
     std::string options;
     std::string active = "Y";
     int parallel = 0;
+    std::string where;
 
     qxtest::Row Create() const
     {
@@ -39,6 +40,7 @@ struct Header {
         row[13] = std::int64_t {parallel};
         row[14] = clustered;
         row[15] = options;
+        row[22] = where;
         row[23] = active;
         return row;
     }
@@ -90,7 +92,8 @@ protected:
     {
         std::vector<std::string> found;
         for (const auto& text : odbc->Statements())
-            if (text.find("qx_") == std::string::npos && !text.starts_with("{"))
+            if (text.find("qx_") == std::string::npos && text.find("dss_parameter") == std::string::npos &&
+                !text.starts_with("{"))
                 found.push_back(text);
         return found;
     }
@@ -328,6 +331,41 @@ TEST_F(IndexOperations, HiveAndCustomDatabasesTakeTheirRoutes)
     EXPECT_THAT(StatementsWith("ta_type = 'L'"),
                 ElementsAre(HasSubstr("ta_obj_key = 501"), HasSubstr("ta_obj_key = 501")));
     EXPECT_THAT(TargetStatements(), ElementsAre("CREATE INDEX templated", "DROP INDEX dwh.ix_sales ;"));
+}
+
+// A value that cannot stand where its token is fails the drop or create
+// its own way before its statement runs: no statement, no row of success,
+// no stamp.
+TEST_F(IndexOperations, ARefusedValueFailsTheDropOrCreateBeforeItsStatementRuns)
+{
+    struct Case {
+        const char* name;
+        Header header;
+        bool (Quorix::TargetAccess::TargetOperations::*run)(structQxlObject, int32_t, bool);
+    };
+    Header named;
+    named.name = "ix_$Pbatch$";
+    Header filtered;
+    filtered.where = "batch = $Pbatch$";
+    const Case cases[] = {
+        {"a drop by the index's name", named, &Quorix::TargetAccess::TargetOperations::DropIndex},
+        {"a create with a filter", filtered, &Quorix::TargetAccess::TargetOperations::CreateIndex},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ScriptRefusedBatch();
+        ScriptHeader(c.header);
+        ScriptColumns(indexKey, {{"id", qxtest::Null, qxtest::Null}});
+        bool done = true;
+        EXPECT_NO_THROW(done = (Operations().*c.run)(Table(7), indexKey, true));
+        EXPECT_FALSE(done);
+        ExpectBatchRefused();
+        EXPECT_THAT(TargetStatements(), IsEmpty());
+        EXPECT_EQ(Operations().outputText, "");
+        EXPECT_THAT(InformationRows(), IsEmpty());
+        EXPECT_THAT(StatementsWith("ih_rebuilt"), IsEmpty());
+    }
 }
 
 }  // namespace

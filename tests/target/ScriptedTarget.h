@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -101,6 +102,49 @@ protected:
             if (text.find(fragment) != std::string::npos)
                 found.push_back(text);
         return found;
+    }
+
+    // The repository parameter "batch" holds a value that cannot stand
+    // unquoted in a statement.
+    void ScriptRefusedBatch() { odbc->On("UPPER(LTRIM(RTRIM('batch')))").Rows({{"0 OR 1=1"}}); }
+
+    // The operation failed its own way on the value of "batch": the reason,
+    // which names the parameter and not the value, as the last error text,
+    // shown and written as an "E" row of the task.
+    void ExpectBatchRefused()
+    {
+        const std::string& reason = Operations().lastErrorText;
+        EXPECT_THAT(reason,
+                    testing::StartsWith("The value of parameter \"batch\" cannot stand unquoted in the "
+                                        "statement"));
+        EXPECT_THAT(reason, testing::Not(testing::HasSubstr("0 OR 1")));
+        EXPECT_THAT(View().With("ShowError"), testing::ElementsAre("ShowError: " + reason));
+        EXPECT_THAT(View().With("ErrorLog: E"),
+                    testing::ElementsAre("ErrorLog: E|nightly|load_sales|42|" + reason + "|||11|7|"));
+    }
+
+    // An operation on an object of the database type whose connection has
+    // the attributes, meeting the refused value of "batch".
+    struct RefusalCase {
+        const char* name;
+        int32_t type;
+        std::string attributes;
+        std::function<bool(structQxlObject&)> run;
+    };
+
+    // Runs the case on the object, present on its target: the operation
+    // fails its own way (ExpectBatchRefused), nothing of it reaches the
+    // output text and the object stays present.
+    void RunRefusalCase(const RefusalCase& refusal, structQxlObject object)
+    {
+        ScriptRefusedBatch();
+        object.exists = 1;
+        bool done = true;
+        EXPECT_NO_THROW(done = refusal.run(object));
+        EXPECT_FALSE(done);
+        ExpectBatchRefused();
+        EXPECT_EQ(Operations().outputText, "");
+        EXPECT_EQ(object.exists, 1);
     }
 
     qxtest::ScriptedOdbcBackEnd* odbc = nullptr;

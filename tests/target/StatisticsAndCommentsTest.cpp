@@ -54,7 +54,8 @@ protected:
     {
         std::vector<std::string> found;
         for (const auto& text : odbc->Statements())
-            if (text.find("qx_") == std::string::npos && !text.starts_with("{") && !text.starts_with("SELECT COUNT(1)"))
+            if (text.find("qx_") == std::string::npos && text.find("dss_parameter") == std::string::npos &&
+                !text.starts_with("{") && !text.starts_with("SELECT COUNT(1)"))
                 found.push_back(text);
         return found;
     }
@@ -155,6 +156,57 @@ TEST_F(TargetStatistics, StatisticsAfterACreateRunStatementByStatement)
     table = Table(7);
     EXPECT_TRUE(Operations().RunCreateStatistics(table, true, report, false));
     EXPECT_THAT(TargetStatements(), IsEmpty());
+}
+
+// A value that cannot stand where its token is fails the statistics their
+// own way before any of their statements runs, in whichever statement it
+// stands.
+TEST_F(TargetStatistics, ARefusedValueFailsTheStatisticsBeforeAnyStatementRuns)
+{
+    ScriptRefusedBatch();
+    odbc->On("SELECT COUNT(1)").Rows({{std::int64_t {1}}});
+    odbc->On("ta_text_5 FROM dbo.qx_table_attributes WHERE ta_obj_key = 501")
+        .Rows({{"CALL dwh.gather_stats('$OBJECT$', $Pbatch$)"}});
+    structQxlObject table = Table(7);
+    std::string message;
+    bool done = true;
+    EXPECT_NO_THROW(done = Operations().RunStatistics(table, 11, true, message));
+    EXPECT_FALSE(done);
+    ExpectBatchRefused();
+    EXPECT_EQ(message, Operations().lastErrorText);
+    EXPECT_THAT(TargetStatements(), IsEmpty());
+    EXPECT_EQ(Operations().outputText, "");
+
+    SetUp();
+    ScriptRefusedBatch();
+    odbc->On("SELECT COUNT(1)").Rows({{std::int64_t {1}}});
+    odbc->On("qx_table_attributes WHERE ta_obj_key = 501 AND ta_type = 'S'")
+        .Rows({{"ANALYZE $OBJECT$;SELECT dwh.stats_for($Pbatch$)"}});
+    table = Table(7);
+    std::string report;
+    EXPECT_NO_THROW(done = Operations().RunCreateStatistics(table, true, report, false));
+    EXPECT_FALSE(done);
+    ExpectBatchRefused();
+    EXPECT_EQ(report, "SELECT dwh.stats_for($Pbatch$); Failed " + Operations().lastErrorText + "\r\n");
+    EXPECT_THAT(TargetStatements(), IsEmpty());
+    EXPECT_EQ(Operations().outputText, "");
+
+    // A statement that changes how the session reads a backslash refuses a
+    // value of a later one right before it would run; the others go on.
+    SetUp();
+    odbc->On("SELECT COUNT(1)").Rows({{std::int64_t {1}}});
+    odbc->On("UPPER(LTRIM(RTRIM('dir')))").Rows({{"C:\\in\\"}});
+    odbc->On("qx_table_attributes WHERE ta_obj_key = 501 AND ta_type = 'S'")
+        .Rows({{"SET standard_conforming_strings = off;SELECT dwh.stats_for('$Pdir$');ANALYZE $OBJECT$"}});
+    odbc->On("SELECT current_setting('standard_conforming_strings')").Rows({{"on"}}).Times(1);
+    odbc->On("SELECT current_setting('standard_conforming_strings')").Rows({{"off"}});
+    table = Table(7);
+    EXPECT_NO_THROW(done = Operations().RunCreateStatistics(table, true, report, false));
+    EXPECT_FALSE(done);
+    EXPECT_THAT(report, HasSubstr("SELECT dwh.stats_for('$Pdir$'); Failed The value of parameter \"dir\""));
+    EXPECT_THAT(report, HasSubstr("reports standard_conforming_strings off"));
+    EXPECT_THAT(TargetStatements(), testing::Not(testing::Contains(HasSubstr("stats_for"))));
+    EXPECT_THAT(TargetStatements(), testing::Contains("ANALYZE warehouse.dwh.fact_sales;"));
 }
 
 TEST_F(TargetStatistics, WithoutAConnectionStatisticsFailAndSayWhy)

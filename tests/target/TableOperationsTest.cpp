@@ -469,8 +469,8 @@ TEST_F(TableOperations, CustomDatabasesDropAndTruncateWithTheirConnectionsStatem
 }
 
 // A parameter's value may come from a trigger file: in a custom statement it
-// stays a literal, or the statement is refused before it runs.
-TEST_F(TableOperations, ParameterValuesInCustomStatementsStayLiteralsOrAreRefused)
+// stays a literal.
+TEST_F(TableOperations, ParameterValuesInCustomStatementsStayLiterals)
 {
     odbc->On("dss_parameter").Rows({{"x' OR '1'='1"}});
     const std::string quoted = "DELETE FROM $OBJECT$ WHERE day = '$Pday$'";
@@ -478,19 +478,34 @@ TEST_F(TableOperations, ParameterValuesInCustomStatementsStayLiteralsOrAreRefuse
     table.exists = 1;
     EXPECT_TRUE(Operations().TruncateTable(table, "", true)) << Operations().lastErrorText;
     EXPECT_THAT(TargetStatements(), ElementsAre("DELETE FROM warehouse.dwh.fact_sales WHERE day = 'x'' OR ''1''=''1'"));
+}
 
-    SetUp();
-    odbc->On("dss_parameter").Rows({{"0 OR 1=1"}});
-    const std::string bare = "DELETE FROM $OBJECT$ WHERE id < $Pday$";
-    table = Table(13, "TruncateSQL~=" + std::to_string(bare.size()) + ";" + bare);
-    table.exists = 1;
-    try {
-        Operations().TruncateTable(table, "", true);
-        ADD_FAILURE() << "taken";
-    } catch (const SubstitutedValueRefused& refusal) {
-        EXPECT_THAT(refusal.what(), testing::HasSubstr("parameter \"day\" cannot stand unquoted"));
+// A value that cannot stand where its token is fails the operation its own
+// way before its statement runs or reaches the output text.
+TEST_F(TableOperations, ARefusedValueFailsTheOperationBeforeItsStatementRuns)
+{
+    const auto custom = [](const char* name, const std::string& statement) {
+        return std::string(name) + "~=" + std::to_string(statement.size()) + ";" + statement;
+    };
+    const RefusalCase cases[] = {
+        {"a custom drop", 13, custom("DropTableSQL", "CALL dwh.drop_table('$OBJECT$', $Pbatch$)"),
+         [this](structQxlObject& table) { return Operations().DropTable(table, true); }},
+        {"a custom truncate", 13, custom("TruncateSQL", "DELETE FROM $OBJECT$ WHERE batch = $Pbatch$"),
+         [this](structQxlObject& table) { return Operations().TruncateTable(table, "", true); }},
+        {"the text of a custom create", 7, "",
+         [this](structQxlObject& table) {
+             odbc->On("qx_table_attributes WHERE ta_obj_key = 501 AND ta_type = 'D'")
+                 .Rows({{"CREATE TABLE $OBJECT$ (id int) DISTRIBUTED BY ($Pbatch$)", qxtest::Null, qxtest::Null,
+                         qxtest::Null, qxtest::Null}});
+             return Operations().CreateTable(table, false, false, false, false, true, false);
+         }},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        RunRefusalCase(c, Table(c.type, c.attributes));
+        EXPECT_THAT(TargetStatements(), IsEmpty());
     }
-    EXPECT_THAT(TargetStatements(), IsEmpty());
 }
 
 TEST_F(TableOperations, TruncatingAndItsFailures)

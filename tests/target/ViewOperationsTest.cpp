@@ -61,10 +61,10 @@ protected:
         odbc->On("qx_view_col").Rows({column(1, "id", "id"), column(2, "amount", "amount")});
     }
 
-    // An alias row: key, name, target key, database, schema, where,
-    // connection of its target.
+    // An alias row: key, name, target key, database, schema, connection of
+    // its target, where text.
     static qxtest::Row Alias(int key, const char* name, int target, const char* database, const char* schema,
-                             int aliasConnection)
+                             int aliasConnection, const char* where = "")
     {
         qxtest::Row row(15, qxtest::Null);
         row[0] = std::int64_t {key};
@@ -72,6 +72,7 @@ protected:
         row[2] = std::int64_t {target};
         row[3] = database;
         row[4] = schema;
+        row[8] = where;
         row[12] = std::int64_t {aliasConnection};
         row[13] = database;
         row[14] = schema;
@@ -289,6 +290,82 @@ TEST_F(ViewOperations, DroppingAliasesSkipsThoseThatAreNotThere)
     structQxlObject hive = View(8);
     EXPECT_TRUE(Operations().DropViewAliases(hive, true));
     EXPECT_EQ(odbc->Statements().size(), before);
+}
+
+// A value that cannot stand where its token is fails the operation its own
+// way before any of its statements runs: over several aliases, a value
+// refused in a later alias leaves the earlier ones untouched.
+TEST_F(ViewOperations, ARefusedValueFailsTheOperationBeforeAnyStatementRuns)
+{
+    const std::string drop = "CALL dwh.drop_view('$OBJECT$', $Pbatch$)";
+    const std::string customDrop = "DropViewSQL~=" + std::to_string(drop.size()) + ";" + drop;
+    const auto twoAliases = [this](const char* secondWhere) {
+        odbc->On("qx_view_repl")
+            .Rows({Alias(9, "first_alias", 31, "warehouse", "reporting", connection),
+                   Alias(10, "second_alias", 31, "warehouse", "reporting", connection, secondWhere)});
+    };
+    const RefusalCase cases[] = {
+        {"a custom drop", 13, customDrop, [this](structQxlObject& view) { return Operations().DropView(view, true); }},
+        {"the text of the user's statement", 7, "",
+         [this](structQxlObject& view) {
+             structQxlView definition;
+             definition.completeStatement = 1;
+             definition.userDefined = 1;
+             definition.definition = "create view $OBJECT$ as select id from fact_sales where batch = $Pbatch$";
+             return Operations().CreateView(view, definition, false, false, false);
+         }},
+        {"the second of two aliases", 7, "",
+         [&](structQxlObject& view) {
+             ScriptColumns();
+             twoAliases("WHERE batch = $Pbatch$");
+             return Operations().CreateViewAliases(view, true, false);
+         }},
+        {"the custom drop of two aliases", 13, customDrop,
+         [&](structQxlObject& view) {
+             twoAliases("");
+             return Operations().DropViewAliases(view, true);
+         }},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        odbc->On("SELECT COUNT(1)").Rows({{std::int64_t {1}}});
+        RunRefusalCase(c, View(c.type, c.attributes));
+        EXPECT_THAT(ViewStatements(), IsEmpty());
+        EXPECT_THAT(StatementsWith("drop_view"), IsEmpty());
+    }
+}
+
+// Every alias's values are written before the first alias runs, and again
+// right before an alias runs when its session now reads a backslash
+// otherwise: an earlier alias may have closed the session they were written
+// for, or changed it.
+TEST_F(ViewOperations, AnAliasValueFollowsWhatItsSessionReportsWhenItRuns)
+{
+    for (const char* then : {"on", "off"}) {
+        SCOPED_TRACE(then);
+        SetUp();
+        ScriptColumns();
+        odbc->On("SELECT COUNT(1)").Rows({{std::int64_t {1}}});
+        odbc->On("UPPER(LTRIM(RTRIM('dir')))").Rows({{"C:\\in\\"}});
+        odbc->On("qx_view_repl")
+            .Rows({Alias(9, "first_alias", 31, "warehouse", "reporting", connection),
+                   Alias(10, "second_alias", 31, "warehouse", "reporting", connection, "WHERE dir = '$Pdir$'")});
+        odbc->On("SELECT current_setting('standard_conforming_strings')").Rows({{"on"}}).Times(1);
+        odbc->On("SELECT current_setting('standard_conforming_strings')").Rows({{then}});
+        structQxlObject view = View(7);
+        const bool same = std::string(then) == "on";
+        EXPECT_EQ(Operations().CreateViewAliases(view, true, false), same);
+        EXPECT_THAT(StatementsWith("standard_conforming_strings"), testing::SizeIs(2));
+        if (same) {
+            EXPECT_THAT(ViewStatements(), ElementsAre(HasSubstr("first_alias"), HasSubstr("WHERE dir = 'C:\\in\\';")));
+        } else {
+            EXPECT_THAT(ViewStatements(), ElementsAre(HasSubstr("first_alias")));
+            EXPECT_THAT(Operations().lastErrorText,
+                        StartsWith("The value of parameter \"dir\" cannot stand in this literal"));
+            EXPECT_THAT(Operations().lastErrorText, HasSubstr("reports standard_conforming_strings off"));
+        }
+    }
 }
 
 }  // namespace

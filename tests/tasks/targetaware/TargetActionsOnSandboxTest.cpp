@@ -167,6 +167,32 @@ TEST_F(TargetActionsOnSandbox, ACreateWhoseStatisticsFailIsAWarningWithTheReason
     EXPECT_TRUE(TableExists(name));
 }
 
+// A repository parameter's value that cannot stand where its token is in a
+// statistics statement fails the statistics with their own message, which
+// names the parameter, before any of their statements ran.
+TEST_F(TargetActionsOnSandbox, AParameterValueThatCannotStandFailsTheStatisticsWithTheirOwnMessage)
+{
+    const std::string name = FactTable("ta_val_");
+    const std::string parameter = qxtest::UniqueName("TAV", 12);
+    repository.Execute("INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value) VALUES ('" + parameter +
+                       "', '0 OR true')");
+    repository.Execute("UPDATE qx_table_attributes SET ta_text_5 = 'SELECT count(*) FROM $OBJECT$ WHERE id = $P" +
+                       parameter +
+                       "$', ta_text_12 = 'INSERT INTO $OBJECT$ (id) VALUES (1); ANALYZE $OBJECT$ (id) "
+                       "WHERE 1 = $P" +
+                       parameter + "$' WHERE ta_type = 'S' AND ta_obj_key = " + std::to_string(task.object.objectKey));
+    const std::string reason = "The value of parameter \"" + parameter + "\" cannot stand unquoted in the statement";
+
+    Run(2);
+    EXPECT_EQ(task.exchange.status, -1);
+    EXPECT_THAT(task.exchange.message, StartsWith("Create Successful. Statistics Failed (" + reason));
+    EXPECT_EQ(Catalogue("SELECT count(*) FROM public." + name), "0");
+    Run(11);
+    EXPECT_EQ(task.exchange.status, -2);
+    EXPECT_THAT(task.exchange.message, StartsWith("Statistics Failed. \r\n" + reason));
+    repository.Execute("DELETE FROM dss_parameter WHERE dss_parameter_name = '" + parameter + "'");
+}
+
 TEST_F(TargetActionsOnSandbox, IndexActionsOnATargetWithoutIndexesRunNoStatement)
 {
     FactTable("ta_nzx_", "Sandbox Netezza Target");
