@@ -47,14 +47,20 @@ bool TargetOperations::Refuse(const std::string& reason)
     return false;
 }
 
-bool TargetOperations::WriteValues(const std::function<void()>& write)
+std::optional<std::string> TargetOperations::RefusedValue(const std::function<void()>& write)
 {
     try {
         write();
-        return true;
+        return std::nullopt;
     } catch (const SubstitutedValueRefused& refusal) {
-        return Refuse(refusal.what());
+        return refusal.what();
     }
+}
+
+bool TargetOperations::WriteValues(const std::function<void()>& write)
+{
+    const std::optional<std::string> reason = RefusedValue(write);
+    return !reason || Refuse(*reason);
 }
 
 bool TargetOperations::WriteStatementValues(const structQxlObject& object, std::string& statement,

@@ -51,10 +51,10 @@ bool TargetOperations::RunStatistics(structQxlObject& object, int action, bool e
 
     std::string statement;
     bool read = false;
-    if (metaCom != nullptr && !WriteValues([&] {
-            read = metaCom->GetStatisticsCommand(object, action, statement, StatementDatabaseOf(object));
-        }))
-        return refuse(lastErrorText);
+    if (metaCom != nullptr)
+        if (const auto reason = RefusedValue(
+                [&] { read = metaCom->GetStatisticsCommand(object, action, statement, StatementDatabaseOf(object)); }))
+            return refuse(*reason);
     if (!read) {
         TakeMetaError();
         message = lastErrorText;
@@ -124,28 +124,31 @@ bool TargetOperations::RunCreateStatistics(structQxlObject& object, bool execute
         if (!IsBlank(WriteParts(parts, nullptr)))
             statements.push_back(std::move(parts));
     // Every statement's values are written before the first one runs: a
-    // value refused in any of them fails the statistics before they ran.
+    // value refused in any of them fails the statistics before they ran. As
+    // the statistics' other refusals, it writes no error row.
     std::vector<WrittenStatement> written;
-    const auto refused = [&](size_t index) {
-        report += OriginalText(statements[index]) + object.terminator + " Failed " + lastErrorText + "\r\n";
+    const auto refused = [&](size_t index, const std::string& reason) {
+        lastErrorText = reason;
+        report += OriginalText(statements[index]) + object.terminator + " Failed " + reason + "\r\n";
         return false;
     };
-    if (!WriteValues([&] {
+    if (const auto reason = RefusedValue([&] {
             for (const std::vector<TextPart>& parts : statements)
                 written.push_back(raw && !execute ? WrittenStatement {OriginalText(parts), {}}
                                                   : Written(parts, beforeRun));
         }))
-        return refused(written.size());
+        return refused(written.size(), *reason);
 
     bool result = true;
     for (size_t index = 0; index < statements.size(); ++index) {
         // A statement run before may have changed how the session reads a
         // backslash: the statement is then written again, or fails refused.
-        if (execute && index > 0 &&
-            !WriteValues([&] { WriteAgainIfSessionChanged(written[index], statements[index], database); })) {
-            result = refused(index);
-            continue;
-        }
+        if (execute && index > 0)
+            if (const auto reason =
+                    RefusedValue([&] { WriteAgainIfSessionChanged(written[index], statements[index], database); })) {
+                result = refused(index, *reason);
+                continue;
+            }
         const std::string statement = written[index].text + object.terminator;
         AppendOutput(statement);
         if (!execute)

@@ -361,9 +361,11 @@ private:
     // nothing.
     bool Refuse(const std::string& reason);
     // Runs `write`, which writes the parameter values of statements not yet
-    // run: false, refused (Refuse) with the reason naming the parameter,
-    // when it refuses a value, so that the operation fails with its own
-    // failure before any of those statements runs.
+    // run: the reason, naming the parameter, when it refuses a value.
+    static std::optional<std::string> RefusedValue(const std::function<void()>& write);
+    // RefusedValue, false and refused (Refuse) when a value is refused, so
+    // that the operation fails with its own failure before any of those
+    // statements runs.
     bool WriteValues(const std::function<void()>& write);
     // The object's tokens in the statement (or its parameters only)
     // replaced, its parameter values written for the object's database, as

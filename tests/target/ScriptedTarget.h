@@ -110,14 +110,21 @@ protected:
 
     // The operation failed its own way on the value of "batch": the reason,
     // which names the parameter and not the value, as the last error text,
-    // shown and written as an "E" row of the task.
-    void ExpectBatchRefused()
+    // shown and written as an "E" row of the task where the operation's
+    // refusals write one (the statistics' write none).
+    enum class RefusalRow { Written, None };
+    void ExpectBatchRefused(RefusalRow row = RefusalRow::Written)
     {
         const std::string& reason = Operations().lastErrorText;
         EXPECT_THAT(reason,
                     testing::StartsWith("The value of parameter \"batch\" cannot stand unquoted in the "
                                         "statement"));
         EXPECT_THAT(reason, testing::Not(testing::HasSubstr("0 OR 1")));
+        if (row == RefusalRow::None) {
+            EXPECT_THAT(View().With("ShowError"), testing::IsEmpty());
+            EXPECT_THAT(View().With("ErrorLog"), testing::IsEmpty());
+            return;
+        }
         EXPECT_THAT(View().With("ShowError"), testing::ElementsAre("ShowError: " + reason));
         EXPECT_THAT(View().With("ErrorLog: E"),
                     testing::ElementsAre("ErrorLog: E|nightly|load_sales|42|" + reason + "|||11|7|"));

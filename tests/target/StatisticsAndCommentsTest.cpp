@@ -172,7 +172,7 @@ TEST_F(TargetStatistics, ARefusedValueFailsTheStatisticsBeforeAnyStatementRuns)
     bool done = true;
     EXPECT_NO_THROW(done = Operations().RunStatistics(table, 11, true, message));
     EXPECT_FALSE(done);
-    ExpectBatchRefused();
+    ExpectBatchRefused(RefusalRow::None);
     EXPECT_EQ(message, Operations().lastErrorText);
     EXPECT_THAT(TargetStatements(), IsEmpty());
     EXPECT_EQ(Operations().outputText, "");
@@ -186,7 +186,7 @@ TEST_F(TargetStatistics, ARefusedValueFailsTheStatisticsBeforeAnyStatementRuns)
     std::string report;
     EXPECT_NO_THROW(done = Operations().RunCreateStatistics(table, true, report, false));
     EXPECT_FALSE(done);
-    ExpectBatchRefused();
+    ExpectBatchRefused(RefusalRow::None);
     EXPECT_EQ(report, "SELECT dwh.stats_for($Pbatch$); Failed " + Operations().lastErrorText + "\r\n");
     EXPECT_THAT(TargetStatements(), IsEmpty());
     EXPECT_EQ(Operations().outputText, "");
