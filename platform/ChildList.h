@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <shared_mutex>
+#include <vector>
 
 namespace platform {
 
@@ -39,7 +40,13 @@ ChildList& Children();
 // (LeftBehindProcesses.h), reaps the ones that have ended and hands each
 // one still running to visit. No start, no owner's reap and no other
 // look-through runs meanwhile, so a pid handed on is still this process's
-// unreaped child. Does nothing unless they are adopted.
+// unreaped child. Does nothing unless they are adopted. What a library
+// forked (LibraryChildren) is left to the library.
 void VisitLeftBehind(const std::function<void(pid_t)>& visit);
+
+// This process's children that no start recorded and that stay in its own
+// process group: what the libraries it loaded forked and wait for
+// themselves (popen, a database client's own server process).
+std::vector<pid_t> LibraryChildren();
 
 }  // namespace platform

@@ -375,6 +375,31 @@ void StopAllChildren(std::chrono::milliseconds grace)
     }
 }
 
+void EndLibraryChildren(std::chrono::milliseconds grace)
+{
+    std::vector<pid_t> running = LibraryChildren();
+    for (const pid_t child : running)
+        kill(child, SIGTERM);
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + grace;
+    bool killed = false;
+    for (;;) {
+        // Reaped here, or by a library that still waited for it.
+        std::erase_if(running, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
+        if (running.empty())
+            return;
+        if (Clock::now() >= deadline) {
+            if (killed)
+                return;
+            for (const pid_t child : running)
+                kill(child, SIGKILL);
+            killed = true;
+            deadline += grace;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 bool ChildrenStopped()
 {
     ChildList& children = Children();

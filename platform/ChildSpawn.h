@@ -80,6 +80,13 @@ pid_t StartRecordedChild(const std::function<pid_t()>& spawn, bool ownerWaits);
 // From then on no child starts.
 void StopAllChildren(std::chrono::milliseconds grace);
 
+// The last step of a stop, once the job threads have ended: what the
+// libraries they used forked and left running (LibraryChildren, which the
+// steps before leave to the libraries) is asked to end (SIGTERM), killed
+// after grace, and reaped; the call returns once all of it is reaped, a
+// second grace after the kill at the latest.
+void EndLibraryChildren(std::chrono::milliseconds grace);
+
 // True once StopAllChildren has run: a child that ends now was stopped.
 bool ChildrenStopped();
 

@@ -69,6 +69,15 @@ std::vector<pid_t> OwnChildren()
     return children;
 }
 
+// True for a child that no start recorded and that stays in this process's
+// own group: what a library forked (popen, a database client's own server
+// process), which that library waits for. A process left behind by a task
+// never is: every task runs in a group of its own.
+bool IsLibraryChild(const ChildList& children, pid_t child, pid_t ownGroup)
+{
+    return !children.awaited.contains(child) && !children.unattended.contains(child) && getpgid(child) == ownGroup;
+}
+
 void SetAdopting(bool adopting)
 {
     ChildList& children = Children();
@@ -106,6 +115,7 @@ void VisitLeftBehind(const std::function<void(pid_t)>& visit)
     }
     std::unique_lock<std::shared_mutex> noStartNorReap(children.recording);
     std::lock_guard<std::mutex> guard(children.lock);
+    const pid_t ownGroup = getpgrp();
     // A process that ended after the children were read left its own
     // children to this process then: they are read again.
     std::vector<pid_t> running;
@@ -113,18 +123,29 @@ void VisitLeftBehind(const std::function<void(pid_t)>& visit)
         reaped = false;
         running.clear();
         for (const pid_t child : OwnChildren()) {
-            if (children.awaited.contains(child))
+            if (children.awaited.contains(child) || IsLibraryChild(children, child, ownGroup))
                 continue;
-            if (waitpid(child, nullptr, WNOHANG) == child) {
+            const pid_t ended = waitpid(child, nullptr, WNOHANG);
+            if (ended == child) {
                 children.unattended.erase(child);
                 reaped = true;
-            } else if (!children.unattended.contains(child)) {
+            } else if (ended == 0 && !children.unattended.contains(child)) {
                 running.push_back(child);
             }
         }
     }
     for (const pid_t child : running)
         visit(child);
+}
+
+std::vector<pid_t> LibraryChildren()
+{
+    ChildList& children = Children();
+    std::lock_guard<std::mutex> guard(children.lock);
+    const pid_t ownGroup = getpgrp();
+    std::vector<pid_t> found = OwnChildren();
+    std::erase_if(found, [&](pid_t child) { return !IsLibraryChild(children, child, ownGroup); });
+    return found;
 }
 
 bool AdoptLeftBehindProcesses()

@@ -12,7 +12,12 @@ namespace platform {
 // as it ends, and StopAllChildren (ChildSpawn.h) ends those still running.
 // Taken for left behind is every child of the scheduler that it did not
 // start itself (ChildSpawn.h records each start), whatever its group or
-// session. Call it first thing in main, before any thread starts: it blocks
+// session, but for one that stays in the scheduler's own process group:
+// that one a library forked and waits for itself (popen, a database
+// client's own server), and its exit status stays the library's (a stop
+// ends it after the job threads, EndLibraryChildren in ChildSpawn.h). A
+// task never leaves one there: every task runs in a group of its own.
+// Call it first thing in main, before any thread starts: it blocks
 // SIGCHLD, which that thread takes. False, with errno set, when it cannot
 // be set up; such processes then go to the system as before.
 bool AdoptLeftBehindProcesses();

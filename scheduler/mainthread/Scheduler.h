@@ -99,7 +99,7 @@ public:
     // their next safe point without reporting the task the stop interrupts,
     // and their children are stopped (SIGTERM, SIGKILL after childGrace).
     // Waits at most timeout for every slot to be free; false when a thread
-    // still runs then.
+    // still runs then. What their libraries forked is ended last.
     bool StopJobThreads(std::chrono::milliseconds childGrace, std::chrono::milliseconds timeout);
 
     // --- Repository connections (SchedulerConnection.cpp)

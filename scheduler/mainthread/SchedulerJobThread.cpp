@@ -33,16 +33,21 @@ bool CScheduler::StopJobThreads(std::chrono::milliseconds childGrace, std::chron
     // An HTTP exchange waits for its peer, not for the stop event.
     Quorix::HttpClient::StopAllExchanges();
     platform::StopAllChildren(childGrace);
+    bool stopped = false;
     for (;;) {
         const int busy = slots_.BusyCount();
         if (busy == 0) {
             Log("Job threads stopped", LogLevel::Error);
-            return true;
+            stopped = true;
+            break;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             Log(Format("%d job thread(s) still busy; the process ends without them", busy), LogLevel::Error);
-            return false;
+            break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    // What the job threads' libraries forked was theirs to end until now.
+    platform::EndLibraryChildren(childGrace);
+    return stopped;
 }

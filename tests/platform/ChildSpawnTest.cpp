@@ -6,15 +6,21 @@
 // stop, while the children's own exit statuses stay their owners'.
 
 #include <fcntl.h>
+#include <linux/sched.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +47,13 @@ pid_t WaitForPid(const std::string& file)
     pid_t pid = 0;
     EXPECT_TRUE(qxtest::WaitFor("a process id in " + file, [&] { return std::ifstream(file) >> pid && pid > 0; }));
     return pid;
+}
+
+// The longest a stop with the grace may take (four graces, ChildSpawn.h),
+// with what a busy machine adds.
+std::chrono::milliseconds StopCap(std::chrono::milliseconds grace)
+{
+    return 4 * grace + qxtest::Patience(2s);
 }
 
 std::string TempFile(const std::string& name)
@@ -151,6 +164,18 @@ TEST(StartChild, LetGoEndsWhatTheChildLeftRunningInItsGroup)
     std::filesystem::remove(pidFile);
 }
 
+// An exit status that another took (a waitpid on the child's pid elsewhere)
+// is lost: the wait fails at once with ECHILD, not waiting for an end it
+// can never take.
+TEST(ChildProcess, AWaitWhoseExitStatusWasTakenFailsAtOnce)
+{
+    platform::ChildProcess child({"/bin/true"}, {});
+    ASSERT_EQ(child.Pid(), waitpid(child.Pid(), nullptr, 0));
+    int error = 0;
+    EXPECT_EQ(platform::ChildProcess::WaitResult::Failed, child.Wait(10s, nullptr, &error));
+    EXPECT_EQ(ECHILD, error);
+}
+
 // Process-wide: after it, this test program starts no child.
 TEST(StopAllChildren, EndsEveryGroupAskingFirstAndThenStartsNoMore)
 {
@@ -165,7 +190,7 @@ TEST(StopAllChildren, EndsEveryGroupAskingFirstAndThenStartsNoMore)
     std::thread deafOwner = Owner(deaf, SIGKILL);
     const auto started = std::chrono::steady_clock::now();
     platform::StopAllChildren(300ms);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, qxtest::Patience());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, StopCap(300ms));
     politeOwner.join();
     deafOwner.join();
     EXPECT_TRUE(EndsWithin(deafSleeper));
@@ -252,6 +277,24 @@ protected:
 
     static bool NothingToReap() { return waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD; }
 
+    // Starts the shell command as a library would (popen, a database
+    // client starting its server): no start records it, and it stays in
+    // this process's group unless ownGroup.
+    static pid_t SpawnUnrecorded(const std::string& command, bool ownGroup = false)
+    {
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        if (ownGroup) {
+            posix_spawnattr_setpgroup(&attributes, 0);
+            posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        }
+        const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+        pid_t child = -1;
+        const int error = posix_spawn(&child, "/bin/sh", nullptr, &attributes, const_cast<char* const*>(argv), environ);
+        posix_spawnattr_destroy(&attributes);
+        return error == 0 ? child : -1;
+    }
+
     std::string folder_;
 };
 
@@ -284,6 +327,129 @@ TEST_F(LeftBehindProcessesTest, EveryKindIsReapedAsItEndsAndEveryChildsStatusSta
     EXPECT_EQ(static_cast<std::size_t>(4 * Scripts), leftBehind.size());
     for (pid_t process : leftBehind)
         EXPECT_TRUE(Reaped(process));
+    EXPECT_TRUE(NothingToReap());
+}
+
+// What a library forks and waits for itself (popen and pclose, a fork and a
+// waitpid) stays in the scheduler's process group, and its exit status
+// reaches its waiter however late it waits, while scripts leave processes
+// behind that are reaped as they end.
+TEST_F(LeftBehindProcessesTest, WhatALibraryForksAndWaitsForKeepsItsStatus)
+{
+    ASSERT_TRUE(platform::AdoptLeftBehindProcesses());
+    constexpr int Scripts = 10;
+    constexpr int Libraries = 5;
+    const std::string pids = " >/dev/null 2>&1 & echo $! >> " + File("daemons") + "; ";
+    std::vector<std::thread> threads;
+    for (int n = 0; n < Scripts; ++n) {
+        const std::string pause = "0.0" + std::to_string(n % 10);
+        const std::string script =
+            "setsid sleep " + pause + pids + "timeout 5 sleep " + pause + pids + "exit " + std::to_string(n + 1);
+        threads.emplace_back([script, n] {
+            platform::ChildProcess child({"/bin/bash", "-c", script}, {});
+            EXPECT_EQ(platform::ChildProcess::WaitResult::Exited, child.Wait(60s));
+            EXPECT_EQ(std::optional<uint32_t>(n + 1), child.ExitCode());
+        });
+    }
+    for (int n = 0; n < Libraries; ++n) {
+        threads.emplace_back([n] {
+            // The library takes the status only once it has done its own
+            // work: the children have long ended by then.
+            std::FILE* pipe = popen(("exit " + std::to_string(n + 10)).c_str(), "r");
+            ASSERT_NE(nullptr, pipe);
+            while (std::fgetc(pipe) != EOF) { }
+            std::this_thread::sleep_for(300ms);
+            const int closed = pclose(pipe);
+            EXPECT_TRUE(WIFEXITED(closed) && WEXITSTATUS(closed) == n + 10) << closed << " " << std::strerror(errno);
+
+            const pid_t child = fork();
+            if (child == 0)
+                _exit(n + 20);
+            ASSERT_GT(child, 0);
+            std::this_thread::sleep_for(300ms);
+            int status = 0;
+            EXPECT_EQ(child, waitpid(child, &status, 0)) << std::strerror(errno);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == n + 20) << status;
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (pid_t process : Pids("daemons", 2 * Scripts))
+        EXPECT_TRUE(Reaped(process));
+    EXPECT_TRUE(NothingToReap());
+}
+
+// A stop leaves what a library forked to the library while the job threads
+// end; its last step then asks it to end, kills what ignores that a grace
+// later, and reaps it.
+TEST_F(LeftBehindProcessesTest, TheLastStepOfAStopEndsWhatALibraryLeftRunning)
+{
+    ASSERT_TRUE(platform::AdoptLeftBehindProcesses());
+    const pid_t polite = SpawnUnrecorded("exec sleep 100001");
+    const pid_t deaf = SpawnUnrecorded("trap '' TERM; exec sleep 100001");
+    ASSERT_GT(polite, 0);
+    ASSERT_GT(deaf, 0);
+    std::ofstream(File("daemons")) << polite << "\n" << deaf << "\n";
+    platform::StopAllChildren(300ms);
+    EXPECT_TRUE(IsRunning(polite));
+    EXPECT_TRUE(IsRunning(deaf));
+
+    const auto started = std::chrono::steady_clock::now();
+    platform::EndLibraryChildren(300ms);
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_TRUE(Gone(polite));
+    EXPECT_TRUE(Gone(deaf));
+    EXPECT_GE(took, 300ms);
+    EXPECT_LT(took, 2 * 300ms + qxtest::Patience(2s));
+    EXPECT_TRUE(NothingToReap());
+}
+
+// A child its owner waits for by pid (the ODBC bridge server, in a group of
+// its own) is never taken by the reaper, however late its owner reaps it.
+// Once reaped its pid is no longer awaited: a process left behind that
+// comes to hold the pid is reaped in turn.
+TEST_F(LeftBehindProcessesTest, AChildItsOwnerWaitsForKeepsItsStatusAndThenFreesItsPid)
+{
+    ASSERT_TRUE(platform::AdoptLeftBehindProcesses());
+    for (int attempt = 1;; ++attempt) {
+        const pid_t server = platform::StartRecordedChild([] { return SpawnUnrecorded("exit 7", true); }, true);
+        ASSERT_GT(server, 0);
+        // Its end wakes the reaper meanwhile.
+        std::this_thread::sleep_for(300ms);
+        int status = 0;
+        ASSERT_EQ(server, platform::ReapChild(server, &status, true)) << std::strerror(errno);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << status;
+
+        // A process at the same pid, left in a group of its own.
+        pid_t pid = server;
+        clone_args arguments {};
+        arguments.exit_signal = SIGCHLD;
+        arguments.set_tid = reinterpret_cast<std::uintptr_t>(&pid);
+        arguments.set_tid_size = 1;
+        const long leftBehind = syscall(SYS_clone3, &arguments, sizeof arguments);
+        if (leftBehind == 0) {
+            setpgid(0, 0);
+            _exit(0);
+        }
+        if (leftBehind < 0 && errno == EEXIST && attempt < 5)
+            continue;  // another process took the pid meanwhile
+        if (leftBehind < 0)
+            GTEST_SKIP() << "a process's pid cannot be chosen here: " << std::strerror(errno);
+        setpgid(server, server);
+        EXPECT_TRUE(Reaped(server));
+        EXPECT_TRUE(NothingToReap());
+        return;
+    }
+}
+
+// An owner that gives up on its child (lets it go without reaping it)
+// leaves it to be reaped as one left behind.
+TEST_F(LeftBehindProcessesTest, AChildItsOwnerGaveUpOnIsReaped)
+{
+    ASSERT_TRUE(platform::AdoptLeftBehindProcesses());
+    const pid_t child = platform::StartChild({.argv = {"/bin/sleep", "100001"}});
+    platform::EndChildGroup(child);
+    EXPECT_TRUE(Reaped(child));
     EXPECT_TRUE(NothingToReap());
 }
 
@@ -371,7 +537,37 @@ TEST_F(LeftBehindProcessesTest, AStopEndsADaemonThatLeftTheScriptsSessionAndReap
     EXPECT_TRUE(NothingToReap());
     // The script's grace, then the daemon's from when it was left behind.
     EXPECT_GE(took, 600ms);
-    EXPECT_LT(took, qxtest::Patience());
+    EXPECT_LT(took, StopCap(300ms));
+}
+
+// Processes that keep appearing (a program that runs on by itself and
+// leaves process after process behind, each deaf to SIGTERM) do not hold a
+// stop beyond its cap.
+TEST_F(LeftBehindProcessesTest, AStopEndsWithinItsCapWhileProcessesKeepAppearing)
+{
+    ASSERT_TRUE(platform::AdoptLeftBehindProcesses());
+    ASSERT_EQ(0,
+              platform::StartDetachedProcess({"/bin/sh", "-c",
+                                              "while [ ! -e " + File("go") +
+                                                  " ]; do (trap '' TERM; sleep 100001 & echo $! >> " + File("daemons") +
+                                                  "); sleep 0.05; done"},
+                                             {}));
+    const pid_t first = Pids("daemons", 1).at(0);
+    ASSERT_TRUE(qxtest::WaitFor("the first process left behind to be adopted", [first] {
+        std::ifstream stat("/proc/" + std::to_string(first) + "/stat");
+        std::string text;
+        std::getline(stat, text);
+        return text.find(") S " + std::to_string(getpid()) + " ") != std::string::npos;
+    }));
+    constexpr auto Grace = 200ms;
+    std::packaged_task<void()> stop([] { platform::StopAllChildren(Grace); });
+    std::future<void> stopped = stop.get_future();
+    const auto started = std::chrono::steady_clock::now();
+    std::thread stopping(std::move(stop));
+    EXPECT_EQ(std::future_status::ready, stopped.wait_for(StopCap(Grace))) << "the stop outran its cap";
+    std::ofstream(File("go")).flush();
+    stopping.join();
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 3 * Grace);
 }
 
 // A program started to run on by itself (the Teradata job manager) becomes
