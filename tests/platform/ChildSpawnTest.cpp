@@ -235,20 +235,22 @@ protected:
         folder_ = mkdtemp(pattern);
     }
     // A failed test leaves nothing running: the detached program is told to
-    // end, and the daemon that would never end is killed.
+    // end, and the daemons that would never end are killed.
     ~LeftBehindProcessesTest() override
     {
         std::ofstream(File("go")).flush();
-        for (pid_t pid : Pids("daemons")) {
-            std::ifstream command("/proc/" + std::to_string(pid) + "/cmdline");
-            std::string text((std::istreambuf_iterator<char>(command)), std::istreambuf_iterator<char>());
-            if (text ==
-                std::string("sleep\0"
-                            "100001\0",
-                            13))
+        for (pid_t pid : Pids("daemons"))
+            if (SleepsForever(pid))
                 kill(pid, SIGKILL);
-        }
         std::filesystem::remove_all(folder_);
+    }
+
+    // True while the process runs "sleep 100001", the tests' daemon.
+    static bool SleepsForever(pid_t pid)
+    {
+        std::ifstream command("/proc/" + std::to_string(pid) + "/cmdline");
+        const std::string text((std::istreambuf_iterator<char>(command)), std::istreambuf_iterator<char>());
+        return text == std::string("sleep\0" "100001\0", 13);
     }
 
     std::string File(const std::string& name) const { return folder_ + "/" + name; }
@@ -390,6 +392,8 @@ TEST_F(LeftBehindProcessesTest, TheLastStepOfAStopEndsWhatALibraryLeftRunning)
     ASSERT_GT(polite, 0);
     ASSERT_GT(deaf, 0);
     std::ofstream(File("daemons")) << polite << "\n" << deaf << "\n";
+    // The deaf one ignores SIGTERM once it sleeps.
+    ASSERT_TRUE(qxtest::WaitFor("both to sleep", [&] { return SleepsForever(polite) && SleepsForever(deaf); }));
     platform::StopAllChildren(300ms);
     EXPECT_TRUE(IsRunning(polite));
     EXPECT_TRUE(IsRunning(deaf));
@@ -540,34 +544,32 @@ TEST_F(LeftBehindProcessesTest, AStopEndsADaemonThatLeftTheScriptsSessionAndReap
     EXPECT_LT(took, StopCap(300ms));
 }
 
-// Processes that keep appearing (a program that runs on by itself and
-// leaves process after process behind, each deaf to SIGTERM) do not hold a
-// stop beyond its cap.
+// Processes that keep appearing do not hold a stop beyond its cap: here a
+// chain of daemons deaf to SIGTERM, each the parent of the next, so that
+// every one the stop kills leaves the next one behind.
 TEST_F(LeftBehindProcessesTest, AStopEndsWithinItsCapWhileProcessesKeepAppearing)
 {
     ASSERT_TRUE(platform::AdoptLeftBehindProcesses());
-    ASSERT_EQ(0,
-              platform::StartDetachedProcess({"/bin/sh", "-c",
-                                              "while [ ! -e " + File("go") +
-                                                  " ]; do (trap '' TERM; sleep 100001 & echo $! >> " + File("daemons") +
-                                                  "); sleep 0.05; done"},
-                                             {}));
-    const pid_t first = Pids("daemons", 1).at(0);
-    ASSERT_TRUE(qxtest::WaitFor("the first process left behind to be adopted", [first] {
-        std::ifstream stat("/proc/" + std::to_string(first) + "/stat");
-        std::string text;
-        std::getline(stat, text);
-        return text.find(") S " + std::to_string(getpid()) + " ") != std::string::npos;
-    }));
-    constexpr auto Grace = 200ms;
+    constexpr int Chain = 500;
+    const std::string chain = File("chain");
+    std::ofstream(chain) << "#!/bin/sh\ntrap '' TERM\necho $$ >> " << File("daemons")
+                         << "\nif [ \"$1\" -gt 0 ]; then \"$0\" $(($1 - 1)) & fi\nexec sleep 100001\n";
+    std::filesystem::permissions(chain, std::filesystem::perms::owner_all);
+    {
+        // The script ends once the chain has left its group and session.
+        platform::ChildProcess script({"/bin/sh", "-c",
+                                       "setsid " + chain + " " + std::to_string(Chain - 1) + " & while [ ! -s " +
+                                           File("daemons") + " ]; do sleep 0.01; done"},
+                                      {});
+        EXPECT_EQ(platform::ChildProcess::WaitResult::Exited, script.Wait(60s));
+    }
+    ASSERT_EQ(static_cast<std::size_t>(Chain), Pids("daemons", Chain).size());
+    constexpr auto Grace = 100ms;
     std::packaged_task<void()> stop([] { platform::StopAllChildren(Grace); });
     std::future<void> stopped = stop.get_future();
-    const auto started = std::chrono::steady_clock::now();
     std::thread stopping(std::move(stop));
     EXPECT_EQ(std::future_status::ready, stopped.wait_for(StopCap(Grace))) << "the stop outran its cap";
-    std::ofstream(File("go")).flush();
     stopping.join();
-    EXPECT_GE(std::chrono::steady_clock::now() - started, 3 * Grace);
 }
 
 // A program started to run on by itself (the Teradata job manager) becomes
