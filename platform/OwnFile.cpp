@@ -60,6 +60,28 @@ CreatedFile FailedOpen(const std::string& path, int error, bool followLinks)
     return FailedWithErrno(error);
 }
 
+}  // namespace
+
+std::string OpenFailureReason(const std::string& path, int error)
+{
+    return FailedOpen(path, error, true).reason;
+}
+
+bool OpenErrorMayPass(int error)
+{
+    switch (error) {
+    case EWOULDBLOCK:
+    case ETXTBSY:
+    case EINTR:
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM: return true;
+    default: return false;
+    }
+}
+
+namespace {
+
 // The opened descriptor, blocking again as any other, once fstat shows a
 // file that may be used; otherwise it is closed and refused. The log's file
 // must be the scheduler's own (or root's) and may be a device.

@@ -40,6 +40,19 @@ CreatedFile OpenOwnFileForAppend(const std::string& path, mode_t mode);
 // is given, the reason there ("it is a FIFO", or the system's text).
 std::FILE* OpenExistingFile(const std::string& path, const char* mode, std::string* reason = nullptr);
 
+// Why an open of the path failed with the error, as OpenExistingFile says
+// it: what the path is when it is no file ("it is a FIFO"), else the
+// system's text of the error.
+std::string OpenFailureReason(const std::string& path, int error);
+
+// Whether the error of an open may pass with time, as it does when another
+// process holds the file: a lease that process holds (EWOULDBLOCK, to an
+// open that does not wait), a program running from the file (ETXTBSY, to an
+// open for writing), or a moment without free descriptors or memory.
+// Nothing else another process does makes an open fail; a link loop, a
+// missing permission or what is no file at the name stays as it is.
+bool OpenErrorMayPass(int error);
+
 // Why a folder the scheduler writes into is unsafe for it: another user
 // may write there and the sticky bit does not keep them from replacing the
 // scheduler's files. Empty when the folder is safe (or missing).

@@ -10,6 +10,7 @@
 #include "common/SubstitutedValue.h"
 #include "common/TextConversion.h"
 #include "platform/FileSystemSpace.h"
+#include "platform/OwnFile.h"
 #include "tasks/ScriptFileError.h"
 #include "tasks/TaskSteps.h"
 
@@ -51,9 +52,14 @@ bool ScriptFilesReleased(TaskContext& context, const GeneratedScript& script, co
     auto released = [&](const std::string& path, const char* kind) {
         if (context.openFileWaitingForLock(probe, path, "rt", context.task.taskKey, FileLockWaitSeconds, true))
             return true;
+        // Only what may pass was waited for.
+        const int error = errno;
         FailTask(context,
-                 Format("%s %s locked by another process (virus scanner etc.) for longer than 10 minutes.", kind,
-                        path.c_str()));
+                 platform::OpenErrorMayPass(error)
+                     ? Format("%s %s locked by another process (virus scanner etc.) for longer than 10 minutes.", kind,
+                              path.c_str())
+                     : Format("%s %s cannot be opened: %s", kind, path.c_str(),
+                              platform::OpenFailureReason(path, error).c_str()));
         return false;
     };
     if (!released(script.GetScriptFileName(), "Batch file"))

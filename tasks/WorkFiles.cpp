@@ -54,6 +54,11 @@ bool CloseWorkFile(std::FILE* file, const std::string& path, int error, std::str
     return false;
 }
 
+std::string OpenFailureText(const std::string& path, int error)
+{
+    return Format("Err:%d %-100s", error, platform::OpenFailureReason(path, error).c_str());
+}
+
 std::string QuoteSqlString(const std::string& text)
 {
     return EscapeSqlQuotes(text);

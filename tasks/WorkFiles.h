@@ -23,5 +23,10 @@ void WriteWorkText(std::FILE* file, const std::string& text, int& error);
 // <path> has failed: <reason>", when a write or the close failed.
 bool CloseWorkFile(std::FILE* file, const std::string& path, int error, std::string& message);
 
+// "Err:<number> <reason>" for a file that could not be opened (the reason
+// padded to 100 characters): the reason names what is at the path when it
+// is no file ("it is a FIFO"), else it is the system's text of the error.
+std::string OpenFailureText(const std::string& path, int error);
+
 // The text with every single quote doubled.
 std::string QuoteSqlString(const std::string& text);

@@ -82,9 +82,11 @@ bool CScheduler::OpenFileWaitingForLock(std::FILE*& file, const std::string& pat
         const int error = errno;
         if (error == ENOENT)
             return false;
-        // A FIFO, a socket, a device or a folder in the file's place, which
-        // another user may have put there: no wait makes it a file.
-        if (error == ENXIO || error == EISDIR) {
+        // Another process that holds a file makes an open fail only for a
+        // while (a lease); what no wait clears (a link loop, a file of
+        // another user, a FIFO or a folder in the file's place) is refused
+        // at once.
+        if (!platform::OpenErrorMayPass(error)) {
             Log(Format("%d/%d Task %d File %s cannot be opened: %s", slot.sequence, slot.jobThreadNumber, taskKey,
                        path.c_str(), reason.c_str()),
                 LogLevel::Error);

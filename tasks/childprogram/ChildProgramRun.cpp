@@ -1,5 +1,6 @@
 #include "tasks/childprogram/ChildProgramRun.h"
 
+#include <cstring>
 #include <system_error>
 
 #include "common/MetaConnectionSettings.h"
@@ -35,10 +36,16 @@ ChildProgramExit RunChildProgram(const ChildProgramCommand& command, std::option
             result.timedOut = true;
             result.status = static_cast<int>(child.ExitCode().value_or(0));
             break;
-        default: break;
+        default: result.failure = "Cannot wait for " + command.program + ": " + std::strerror(result.error); break;
         }
     } catch (const std::system_error& error) {
         result.error = error.code().value();
+        result.failure = error.what();
     }
     return result;
+}
+
+std::string StartFailureMessage(const std::string& programName, const ChildProgramExit& run)
+{
+    return "Unexpected system error when executing program " + programName + ": " + run.failure;
 }

@@ -27,6 +27,9 @@ struct ChildProgramExit {
     std::optional<int> status;
     // The system's error number of a failed start, else 0.
     int error = 0;
+    // Why the program could not be started or waited for, naming what
+    // failed (an output file that cannot be made, the program itself).
+    std::string failure;
     // The program outran its time limit and was killed.
     bool timedOut = false;
 
@@ -38,6 +41,10 @@ struct ChildProgramExit {
 // The command written out for the log, as a command interpreter would take
 // it: ""program" arguments > "output" 2> "error"" (or 2>&1 for one file).
 std::string CommandLineText(const ChildProgramCommand& command);
+
+// "Unexpected system error when executing program <name>" and why, for a
+// run that could not be started or waited for.
+std::string StartFailureMessage(const std::string& programName, const ChildProgramExit& run);
 
 // A program still running when the time limit has passed is killed with
 // everything it started (its process group).

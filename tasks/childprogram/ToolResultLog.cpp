@@ -7,6 +7,7 @@
 #include "common/Format.h"
 #include "common/LogLevel.h"
 #include "repository/RepositoryText.h"
+#include "tasks/WorkFiles.h"
 #include "tasks/childprogram/ResultFileLines.h"
 
 namespace {
@@ -23,8 +24,7 @@ ToolResultLog ReadToolResultLog(TaskContext& context, const std::string& path, c
     ToolResultLog result;
     std::FILE* file = nullptr;
     if (!context.openFileWaitingForLock(file, path, "rt", context.task.taskKey, LockWaitSeconds, false)) {
-        const int error = errno;
-        const std::string failure = Format("Failure to open Audit file. Err:%d %-100s", error, std::strerror(error));
+        const std::string failure = "Failure to open Audit file. " + OpenFailureText(path, errno);
         context.Log(LogLevel::Error, failure);
         exchange.message = CutTo(failure, MessageLength);
         return result;

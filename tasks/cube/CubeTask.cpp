@@ -51,10 +51,11 @@ const CubeOperation& OperationOf(std::int32_t code)
     return Operations[1];
 }
 
+// The log keeps the whole message; the task takes what fits.
 void Fail(TaskContext& context, const std::string& message)
 {
     context.exchange.message = CutTo(message, MessageLength);
-    context.Log(LogLevel::Trace, context.exchange.message);
+    context.Log(LogLevel::Trace, message);
     context.exchange.status = -2;
 }
 
@@ -109,7 +110,7 @@ void RunCubeTask(TaskContext& context, std::int32_t resultCode, std::optional<st
         LogLevel::Trace,
         Format(operation.returnedLine, run.Returned(), context.task.jobKey, context.task.taskKey, context.sequence));
     if (!run.Started()) {
-        Fail(context, "Unexpected system error when executing program " + tool);
+        Fail(context, StartFailureMessage(tool, run));
         return;
     }
 

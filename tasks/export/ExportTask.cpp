@@ -18,6 +18,7 @@
 #include "tasks/ScriptLineSource.h"
 #include "tasks/ScriptRunSteps.h"
 #include "tasks/TaskSteps.h"
+#include "tasks/WorkFiles.h"
 #include "tasks/childprogram/ToolResultLog.h"
 #include "tasks/export/ExportScriptHeader.h"
 #include "tasks/hostscript/ScriptAuditFile.h"
@@ -132,25 +133,21 @@ std::unique_ptr<GeneratedScript> WriteExportScript(TaskContext& context, const T
     return WriteScriptFile(request);
 }
 
-// Every line of the file an error row; false when it cannot be opened.
-bool WriteErrorRows(TaskContext& context, const std::string& path, const std::string& jobName,
+// Every line of the file an error row; a file that cannot be opened is
+// logged.
+void WriteErrorRows(TaskContext& context, const std::string& path, const std::string& jobName,
                     const char* writeErrorLine)
 {
-    return ForEachFileLine(
-        path,
-        [&](std::string& line) {
-            const std::string text = ErrorRowText(line);
-            if (!context.metaCom.WriteErrorRow("I", jobName, context.task.taskName, context.sequence, text, "", "",
-                                               context.task.taskKey, context.task.jobKey, ""))
-                context.Log(LogLevel::Error, writeErrorLine);
-        },
-        ScriptOutputLineLength);
-}
-
-void LogOpenFailure(TaskContext& context)
-{
-    const int error = errno;
-    context.Log(LogLevel::Error, Format("Failure to open Audit file. Err:%d %-100s", error, std::strerror(error)));
+    if (!ForEachFileLine(
+            path,
+            [&](std::string& line) {
+                const std::string text = ErrorRowText(line);
+                if (!context.metaCom.WriteErrorRow("I", jobName, context.task.taskName, context.sequence, text, "", "",
+                                                   context.task.taskKey, context.task.jobKey, ""))
+                    context.Log(LogLevel::Error, writeErrorLine);
+            },
+            ScriptOutputLineLength))
+        context.Log(LogLevel::Error, "Failure to open Audit file. " + OpenFailureText(path, errno));
 }
 
 // The script's audit file: status, message and audit rows; then, for a
@@ -171,8 +168,7 @@ void JudgeAuditFile(TaskContext& context, const std::string& auditFile, const st
         context.Log(LogLevel::Trace, Format("Task %d Non valid return status from script", context.task.taskKey));
         exchange.status = -3;
         exchange.message = InvalidReturnCodeMessage(log.statusText, exchange.message);
-        if (!WriteErrorRows(context, auditFile, jobName, "QxWrkError. write error."))
-            LogOpenFailure(context);
+        WriteErrorRows(context, auditFile, jobName, "QxWrkError. write error.");
     }
 }
 
@@ -243,8 +239,7 @@ bool RunExportTask(TaskContext& context)
         // What the script wrote before its output was cut is no outcome;
         // its errors still become error rows.
         FailTaskWithErrorRow(context, lost);
-        if (!WriteErrorRows(context, errorFile, records.jobName, "QxWrkError write error."))
-            LogOpenFailure(context);
+        WriteErrorRows(context, errorFile, records.jobName, "QxWrkError write error.");
         return false;
     }
     if (result.ExitCode != 0)
@@ -252,7 +247,6 @@ bool RunExportTask(TaskContext& context)
             LogLevel::Trace,
             Format("Task %d Execute %s returned %u", context.task.taskKey, commandLine.c_str(), result.ExitCode));
     JudgeAuditFile(context, auditFile, records.jobName);
-    if (!WriteErrorRows(context, errorFile, records.jobName, "QxWrkError write error."))
-        LogOpenFailure(context);
+    WriteErrorRows(context, errorFile, records.jobName, "QxWrkError write error.");
     return true;
 }

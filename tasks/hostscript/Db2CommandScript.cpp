@@ -124,8 +124,7 @@ void ReadReport(ScriptTaskContext& context, const std::string& path)
     TaskExchangeState& exchange = context.exchange;
     std::FILE* report = nullptr;
     if (!context.openFileWaitingForLock(report, path, "r", context.task.taskKey, LockWaitSeconds, false) || !report) {
-        const int error = errno;
-        context.Log(LogLevel::Error, Format("Failure to open Audit file. Err:%d %-100s", error, std::strerror(error)));
+        context.Log(LogLevel::Error, "Failure to open Audit file. " + OpenFailureText(path, errno));
         return;
     }
     char piece[ReportLineBufferSize];

@@ -53,8 +53,7 @@ bool RunHostCommands(ScriptTaskContext& context, const std::vector<std::string>&
 
     std::FILE* held = nullptr;
     if (!context.openFileWaitingForLock(held, path, "r", context.task.taskKey, LockWaitSeconds, false)) {
-        const int error = errno;
-        context.Log(LogLevel::Error, Format("Failure to open script file. Err:%d %-100s", error, std::strerror(error)));
+        context.Log(LogLevel::Error, "Failure to open script file. " + OpenFailureText(path, errno));
         exchange.status = -2;
         return false;
     }

@@ -25,6 +25,7 @@
 #include "tasks/ScriptLineSource.h"
 #include "tasks/ScriptRunSteps.h"
 #include "tasks/TaskSteps.h"
+#include "tasks/WorkFiles.h"
 #include "tasks/hostscript/ConnectionUiConfig.h"
 #include "tasks/hostscript/ScriptAuditFile.h"
 #include "tasks/hostscript/ScriptTaskExecutor.h"
@@ -238,11 +239,8 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
     };
     // Every line of the error file becomes an error row, whatever the outcome.
     auto writeErrorFile = [&] {
-        if (!readResultFile(errorFile, [&](std::string& line) { writeErrorRow(line, "QxWrkError write error."); })) {
-            const int openError = errno;
-            context.Log(LogLevel::Error,
-                        Format("Failure to open error file. Err:%d %-100s", openError, std::strerror(openError)));
-        }
+        if (!readResultFile(errorFile, [&](std::string& line) { writeErrorRow(line, "QxWrkError write error."); }))
+            context.Log(LogLevel::Error, "Failure to open error file. " + OpenFailureText(errorFile, errno));
     };
 
     const std::string outputLost = ScriptOutputLost(*script);
@@ -270,9 +268,7 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
             if (interpreter.Take(line))
                 writeAuditRow(line);
         })) {
-        const int openError = errno;
-        const std::string text =
-            Format("Failure to open Audit file. Err:%d %-100s", openError, std::strerror(openError));
+        const std::string text = "Failure to open Audit file. " + OpenFailureText(auditFile, errno);
         context.Log(LogLevel::Error, text);
         exchange.message = CutTo(text, OpenFailureLength);
         exchange.status = -2;
@@ -289,11 +285,8 @@ bool RunGeneratedHostScript(ScriptTaskContext& context, bool targetAware, bool w
         exchange.message = InvalidReturnCodeMessage(outcome.returnStatusText, exchange.message);
         // The whole output goes to the error log, so the reader sees what
         // the script said instead of a status.
-        if (!readResultFile(auditFile, [&](std::string& line) { writeErrorRow(line, "QxWrkError. write error."); })) {
-            const int openError = errno;
-            context.Log(LogLevel::Error,
-                        Format("Failure to open Audit file. Err:%d %-100s", openError, std::strerror(openError)));
-        }
+        if (!readResultFile(auditFile, [&](std::string& line) { writeErrorRow(line, "QxWrkError. write error."); }))
+            context.Log(LogLevel::Error, "Failure to open Audit file. " + OpenFailureText(auditFile, errno));
     }
     writeErrorFile();
     return true;

@@ -7,6 +7,7 @@
 #include "common/Format.h"
 #include "common/LogLevel.h"
 #include "repository/RepositoryText.h"
+#include "tasks/WorkFiles.h"
 #include "tasks/childprogram/ChildProgramRun.h"
 #include "tasks/childprogram/LoaderArguments.h"
 #include "tasks/childprogram/ResultFileLines.h"
@@ -124,7 +125,7 @@ bool RunLoaderProgram(TaskContext& context, LoaderRunOutcome& outcome)
         ReadLogFile(context, file, outcome);
         std::fclose(file);
     } else {
-        const std::string error = ErrorText(errno);
+        const std::string error = OpenFailureText(outcome.logFile, errno);
         context.Log(LogLevel::Error, "Failure to open Audit log file. " + error);
         exchange.message = CutTo("Failure to open Audit file. " + error, MessageLength);
     }
@@ -134,7 +135,7 @@ bool RunLoaderProgram(TaskContext& context, LoaderRunOutcome& outcome)
         ReadDetailFile(context, file);
         std::fclose(file);
     } else {
-        context.Log(LogLevel::Error, "Failure to open Detail log file. " + ErrorText(errno));
+        context.Log(LogLevel::Error, "Failure to open Detail log file. " + OpenFailureText(outcome.detailFile, errno));
     }
     context.Log(LogLevel::Trace, "QxlOdl result: " + exchange.message);
     return true;

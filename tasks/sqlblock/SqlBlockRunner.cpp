@@ -10,6 +10,7 @@
 #include "common/LogLevel.h"
 #include "common/MetaConnectionSettings.h"
 #include "repository/RepositoryText.h"
+#include "tasks/WorkFiles.h"
 #include "tasks/childprogram/ChildProgramRun.h"
 #include "tasks/childprogram/ResultFileLines.h"
 #include "tasks/childprogram/SqlBlockArguments.h"
@@ -131,8 +132,9 @@ bool RunSqlBlock(TaskContext& context, SqlBlockRun& run)
                 Format("SQL Block process returned %d for Job %d, Task %d, Seq %d", result.Returned(),
                        context.task.jobKey, context.task.taskKey, context.sequence));
     if (!result.Started()) {
-        exchange.message = "Unexpected system error when executing program QxlSQL.exe";
-        context.Log(LogLevel::Trace, exchange.message);
+        const std::string message = StartFailureMessage(SqlBlockProgramName, result);
+        exchange.message = CutTo(message, MessageLength);
+        context.Log(LogLevel::Trace, message);
         exchange.status = -2;
         return false;
     }
@@ -145,7 +147,7 @@ bool RunSqlBlock(TaskContext& context, SqlBlockRun& run)
         context.Log(LogLevel::Trace, "QxlSQL log file opened.");
         ReadLogFile(context, file, run);
     } else {
-        const std::string error = ErrorText(errno);
+        const std::string error = OpenFailureText(run.logFile, errno);
         context.Log(LogLevel::Error, "Failure to open log file. " + error);
         exchange.message = CutTo("Failure to open Audit file. " + error, MessageLength);
     }
@@ -153,7 +155,7 @@ bool RunSqlBlock(TaskContext& context, SqlBlockRun& run)
         context.Log(LogLevel::Trace, "QxlSQL aud file opened.");
         ReadDetailFile(context, file, run);
     } else {
-        context.Log(LogLevel::Error, "Failure to open aud file. " + ErrorText(errno));
+        context.Log(LogLevel::Error, "Failure to open aud file. " + OpenFailureText(run.detailFile, errno));
     }
     if (exchange.status == 0)
         exchange.status = -2;

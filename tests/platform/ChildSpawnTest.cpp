@@ -250,7 +250,10 @@ protected:
     {
         std::ifstream command("/proc/" + std::to_string(pid) + "/cmdline");
         const std::string text((std::istreambuf_iterator<char>(command)), std::istreambuf_iterator<char>());
-        return text == std::string("sleep\0" "100001\0", 13);
+        return text ==
+            std::string("sleep\0"
+                        "100001\0",
+                        13);
     }
 
     std::string File(const std::string& name) const { return folder_ + "/" + name; }

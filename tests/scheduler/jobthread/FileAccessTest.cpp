@@ -2,11 +2,18 @@
 // creating work files, quoting for SQL, and renaming loaded files with
 // their audit row.
 
+#include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
 
 #include "common/Format.h"
 #include "common/MetaConnectionSettings.h"
@@ -22,6 +29,56 @@ using ::testing::HasSubstr;
 
 constexpr int Slot = 3;
 constexpr std::int32_t TaskKey = 42;
+
+// A file that another process holds, as Linux lets one: a lease, which
+// makes an open that does not wait fail (EWOULDBLOCK) until its holder lets
+// go of it. The holder is told of each such open by SIGIO, ignored here.
+class HeldFile {
+public:
+    explicit HeldFile(const std::string& path) : previous_(std::signal(SIGIO, SIG_IGN))
+    {
+        std::ofstream(path) << "data";
+        descriptor_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        EXPECT_EQ(0, fcntl(descriptor_, F_SETLEASE, F_WRLCK)) << std::strerror(errno);
+    }
+    ~HeldFile()
+    {
+        Release();
+        std::signal(SIGIO, previous_);
+    }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+    void Release()
+    {
+        if (descriptor_ < 0)
+            return;
+        fcntl(descriptor_, F_SETLEASE, F_UNLCK);
+        close(descriptor_);
+        descriptor_ = -1;
+    }
+
+private:
+    void (*previous_)(int);
+    int descriptor_ = -1;
+};
+
+// Runs the call with the file access of another user than root's, on a
+// thread of its own (the file-system user is a thread's own); as it is for
+// any other user.
+void AsAnotherUser(const std::function<void()>& call)
+{
+    if (geteuid() != 0) {
+        call();
+        return;
+    }
+    constexpr long Nobody = 65534;
+    std::thread([&call] {
+        syscall(SYS_setfsgid, Nobody);
+        syscall(SYS_setfsuid, Nobody);
+        call();
+    }).join();
+}
 
 class FileAccessTest : public ScriptedSchedulerTest {
 protected:
@@ -41,22 +98,13 @@ protected:
         return found;
     }
 
-    // A path that cannot be opened although it is there and may yet become
-    // a file: a link to itself (refused even to root, unlike a file without
-    // permissions).
-    std::string HeldPath() const
-    {
-        std::filesystem::create_symlink(held, held);
-        return held;
-    }
-
     std::string TakenByAFolder() const
     {
         std::filesystem::create_directory(folder / "taken.txt");
         return folder / "taken.txt";
     }
 
-    std::string held = folder / "held.dat";
+    const std::string held = folder / "held.dat";
 };
 
 TEST_F(FileAccessTest, MissingFileFailsAtOnceWithoutLogLine)
@@ -74,12 +122,11 @@ TEST_F(FileAccessTest, MissingFileFailsAtOnceWithoutLogLine)
 
 TEST_F(FileAccessTest, OpensTheFileOnceItIsReleased)
 {
-    const std::string path = HeldPath();
+    const std::string path = held;
+    HeldFile holder(path);
     clock.afterWait = [&](int waits) {
-        if (waits == 3) {
-            std::filesystem::remove(path);
-            folder.Write("held.dat", "data");
-        }
+        if (waits == 3)
+            holder.Release();
     };
     std::FILE* file = nullptr;
     ASSERT_TRUE(scheduler.OpenFileWaitingForLock(file, path, "r+", TaskKey, Slot, 600, false));
@@ -107,10 +154,11 @@ TEST_F(FileAccessTest, CheckOnlyClosesTheFileAgain)
 
 TEST_F(FileAccessTest, GivesUpAfterTheMaximumWait)
 {
-    const std::string path = HeldPath();
+    const std::string path = held;
+    HeldFile holder(path);
     std::FILE* file = nullptr;
     EXPECT_FALSE(scheduler.OpenFileWaitingForLock(file, path, "r+", TaskKey, Slot, 3, false));
-    EXPECT_EQ(errno, ELOOP);
+    EXPECT_EQ(errno, EWOULDBLOCK);
     EXPECT_EQ(file, nullptr);
     // Attempts 0 to 3, a second apart.
     EXPECT_EQ(clock.waits.size(), 3u);
@@ -124,36 +172,56 @@ TEST_F(FileAccessTest, GivesUpAfterTheMaximumWait)
 // The wait ends as soon as the job threads are stopping.
 TEST_F(FileAccessTest, AStopEndsTheWait)
 {
-    const std::string path = HeldPath();
+    const std::string path = held;
+    HeldFile holder(path);
     clock.afterWait = [&](int) { runState.jobsStopping.Set(); };
     std::FILE* file = nullptr;
     EXPECT_FALSE(scheduler.OpenFileWaitingForLock(file, path, "r+", TaskKey, Slot, 600, false));
-    EXPECT_EQ(errno, ELOOP);
+    EXPECT_EQ(errno, EWOULDBLOCK);
     EXPECT_EQ(clock.waits.size(), 1u);
 }
 
-// A FIFO or a folder where a child's result file is expected (another user
-// may plant one in a shared work folder) is refused at once and named: no
-// open waits for a writer, and no lock wait begins.
-TEST_F(FileAccessTest, AFifoOrAFolderIsRefusedAtOnceNamingIt)
+// What no wait can clear where a child's result file is expected is refused
+// at once, naming the file and the reason: a FIFO or a folder (which another
+// user may plant in a shared work folder; no open waits for a FIFO's
+// writer), a link loop, a file that another user keeps to themselves. On
+// Linux another process that holds a file never causes such an error.
+TEST_F(FileAccessTest, WhatNoWaitClearsIsRefusedAtOnceNamingIt)
 {
     struct Case {
         const char* name;
         void (*plant)(const std::string&);
+        bool asAnotherUser;
         int error;
         const char* reason;
     };
+    // The folder lets others in; its files need not.
+    std::filesystem::permissions(folder.Path(),
+                                 std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
+                                     std::filesystem::perms::others_exec);
     for (const Case& c :
-         {Case {"planted.aud", qxtest::PlantFifo, ENXIO, "it is a FIFO"},
-          Case {"qxl_7_42_812.log", [](const std::string& path) { std::filesystem::create_directory(path); }, EISDIR,
-                "it is a directory"}}) {
+         {Case {"planted.aud", qxtest::PlantFifo, false, ENXIO, "it is a FIFO"},
+          Case {"qxl_7_42_812.log", [](const std::string& path) { std::filesystem::create_directory(path); }, false,
+                EISDIR, "it is a directory"},
+          Case {"loop.aud", [](const std::string& path) { std::filesystem::create_symlink(path, path); }, false, ELOOP,
+                "Too many levels of symbolic links"},
+          Case {"private.aud",
+                [](const std::string& path) {
+                    std::ofstream(path) << "1\nfine\n";
+                    std::filesystem::permissions(path, std::filesystem::perms::none);
+                },
+                true, EACCES, "Permission denied"}}) {
         SCOPED_TRACE(c.name);
+        clock.waits.clear();
         const std::string path = folder / c.name;
         c.plant(path);
         std::FILE* file = nullptr;
         qxtest::ReturnsWithin(path, [&] {
-            EXPECT_FALSE(scheduler.OpenFileWaitingForLock(file, path, "rt", TaskKey, Slot, 600, false));
-            EXPECT_EQ(errno, c.error);
+            const auto open = [&] {
+                EXPECT_FALSE(scheduler.OpenFileWaitingForLock(file, path, "rt", TaskKey, Slot, 600, false));
+                EXPECT_EQ(errno, c.error);
+            };
+            c.asAnotherUser ? AsAnotherUser(open) : open();
         });
         EXPECT_EQ(file, nullptr);
         EXPECT_TRUE(clock.waits.empty());

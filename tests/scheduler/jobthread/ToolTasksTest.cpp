@@ -5,6 +5,7 @@
 // stopped with what it started and fails its task.
 
 #include <chrono>
+#include <filesystem>
 
 #include "tasks/cube/CubeTask.h"
 #include "tasks/ssis/SsisTask.h"
@@ -20,6 +21,7 @@ using qxtest::ToolProgramStandIn;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using namespace Quorix::Odbc;
 
 class ToolTasksTest : public ExecutorThreadTest {
@@ -59,6 +61,34 @@ TEST_F(ToolTasksTest, CubeCodesRunTheirToolAndReportItsLog)
         EXPECT_THAT(StatementsWith("QxWrkAudit("),
                     ElementsAre(HasSubstr("N'I',N'nightly',N'sales', 42 ,N'it''s a note'")));
     }
+}
+
+// What keeps a cube tool from running or its log from being read is named
+// in the task's message: a folder at the log's name (which carries no run
+// sequence, so it would fail every later run too) and a FIFO in the log's
+// place.
+TEST_F(ToolTasksTest, CubeTaskMessagesNameWhatIsAtTheLogsName)
+{
+    const std::string log = folder / "qxl_cube_process_7_11_44.log";
+    const auto runCube = [this] {
+        odbc.Reset();
+        TaskOn("5", 23);
+        odbc.On("SELECT oo_type_key FROM qx_obj_object WHERE oo_obj_key = 44").Rows({{23}});
+        odbc.On("qx_olap_cube").Rows({{""}});
+        RunThread();
+    };
+    std::filesystem::create_directory(log);
+    runCube();
+    const std::string notStarted =
+        "Unexpected system error when executing program QxlCube10.exe: Cannot open " + log + ": Is a directory";
+    EXPECT_THAT(Report(), HasSubstr(",11,-2,N'" + notStarted + "',"));
+    EXPECT_THAT(LogLines(), Contains(HasSubstr(notStarted)));
+    EXPECT_THAT(standIn.Arguments("QxlCube10.exe"), IsEmpty());
+
+    std::filesystem::remove(log);
+    standIn.FifoForOutput();
+    runCube();
+    EXPECT_THAT(Report(), HasSubstr(",11,-2,N'Failure to open Audit file. Err:6 it is a FIFO "));
 }
 
 TEST_F(ToolTasksTest, IntegrationServicesLoadRunsTheLoaderOfTheVersionSetting)

@@ -37,6 +37,8 @@ public:
     void Detail(const std::string& text) { setenv("QX_STANDIN_DETAIL", text.c_str(), 1); }
     void Exit(int code) { setenv("QX_STANDIN_EXIT", std::to_string(code).c_str(), 1); }
     void RemoveOutput() { setenv("QX_STANDIN_REMOVE_OUTPUT", "1", 1); }
+    // Leaves a FIFO in place of the file that took standard output.
+    void FifoForOutput() { setenv("QX_STANDIN_FIFO_OUTPUT", "1", 1); }
     // Sleeps after writing, with a child of its own sleeping too.
     void Sleep(int seconds) { setenv("QX_STANDIN_SLEEP", std::to_string(seconds).c_str(), 1); }
 
@@ -61,8 +63,9 @@ public:
 private:
     static void Clear()
     {
-        for (const char* name : {"QX_STANDIN_RECORD", "QX_STANDIN_OUTPUT", "QX_STANDIN_ERROR", "QX_STANDIN_DETAIL",
-                                 "QX_STANDIN_EXIT", "QX_STANDIN_REMOVE_OUTPUT", "QX_STANDIN_SLEEP"})
+        for (const char* name :
+             {"QX_STANDIN_RECORD", "QX_STANDIN_OUTPUT", "QX_STANDIN_ERROR", "QX_STANDIN_DETAIL", "QX_STANDIN_EXIT",
+              "QX_STANDIN_REMOVE_OUTPUT", "QX_STANDIN_FIFO_OUTPUT", "QX_STANDIN_SLEEP"})
             unsetenv(name);
     }
 

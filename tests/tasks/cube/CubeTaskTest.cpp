@@ -189,7 +189,9 @@ TEST_F(CubeTaskTest, FailuresBeforeTheToolRuns)
     task.settings.programDirectory = folder / "programs/";
     Run(5);
     EXPECT_EQ(task.exchange.status, -2);
-    EXPECT_EQ(task.exchange.message, "Unexpected system error when executing program QxlCube10.exe");
+    EXPECT_EQ(task.exchange.message,
+              "Unexpected system error when executing program QxlCube10.exe: Cannot start " +
+                  folder / "programs/QxlCube10.exe" + ": Permission denied");
     EXPECT_TRUE(task.Logged("9 99/0 CUBE process returned -1 for Job 5, Task 7, Seq 99"));
 }
 

@@ -15,6 +15,7 @@
 
 #include "common/Format.h"
 #include "common/MetaConnectionSettings.h"
+#include "platform/OwnFile.h"
 #include "repository/CQxlMetaCom.h"
 #include "target/IView.h"
 #include "target/SchedulerView.h"
@@ -58,7 +59,8 @@ public:
                        .openFileWaitingForLock =
                            [](std::FILE*& file, const std::string& path, const char* mode, std::int32_t, int,
                               bool closeAfterOpening) {
-                               file = std::fopen(path.c_str(), mode);
+                               // Opened as the scheduler opens it, without the wait.
+                               file = platform::OpenExistingFile(path, mode);
                                if (file && closeAfterOpening) {
                                    std::fclose(file);
                                    file = nullptr;

@@ -158,9 +158,24 @@ TEST_F(SqlBlockRunnerTest, RunnerThatCannotStartStopsTheTask)
     task.settings.programDirectory = folder.Path() + "/";
     EXPECT_FALSE(Run());
     EXPECT_EQ(task.exchange.status, -2);
-    EXPECT_EQ(task.exchange.message, "Unexpected system error when executing program QxlSQL.exe");
+    EXPECT_EQ(task.exchange.message,
+              "Unexpected system error when executing program QxlSQL.exe: Cannot start " + folder / "QxlSQL.exe" +
+                  ": No such file or directory");
     EXPECT_TRUE(task.Logged("9 99/0 SQLBlock call. Err:2 No such file or directory"));
     EXPECT_TRUE(task.Logged("9 99/0 SQL Block process returned -1 for Job 5, Task 7, Seq 99"));
+}
+
+// A folder at the log's name keeps the runner from starting: the message
+// says so, naming the file.
+TEST_F(SqlBlockRunnerTest, RunnerWhoseLogCannotBeMadeNamesWhy)
+{
+    const std::string log = folder / "QxlSQL_S99_T7.log";
+    std::filesystem::create_directory(log);
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(task.exchange.status, -2);
+    EXPECT_EQ(task.exchange.message,
+              "Unexpected system error when executing program QxlSQL.exe: Cannot open " + log + ": Is a directory");
+    EXPECT_TRUE(task.Logged("9 99/0 " + task.exchange.message));
 }
 
 TEST_F(SqlBlockRunnerTest, ResultCodesSixteenAndSeventeenRunTheBlockAndAnswerWithTheirCode)
