@@ -11,13 +11,19 @@
 namespace Quorix::VRN {
 namespace {
 
+// Characters of an address part that a message shows; a longer text is
+// shown cut, so that the reason after it still fits a task's message.
+constexpr std::size_t ShownCharacters = 64;
+
 // Why an address part made no URI, naming the part as configured; text that
 // is not UTF-8 is shown with replacement characters so that the message
 // itself stays valid text.
 std::string AddressFailure(const char* part, const std::string& text, const std::exception& error)
 {
-    return Format("the VRN %s \"%s\" makes no valid address (%s)", part, ToUtf8(HttpClient::WideFromUtf8(text)).c_str(),
-                  error.what());
+    std::wstring shown = HttpClient::WideFromUtf8(text);
+    if (shown.size() > ShownCharacters)
+        shown = shown.substr(0, ShownCharacters) + L"...";
+    return Format("the VRN %s \"%s\" makes no valid address (%s)", part, ToUtf8(shown).c_str(), error.what());
 }
 
 // The host setting split into its host and its port, when it carries one.
@@ -37,6 +43,31 @@ bool IsIpv6Character(char c)
     return (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || (c >= '0' && c <= '9') || c == ':' || c == '.';
 }
 
+// The longest host name, and the longest label of one, that the name
+// system resolves.
+constexpr std::size_t HostNameLength = 253;
+constexpr std::size_t LabelLength = 63;
+
+// A host name longer than the name system resolves, or with a label longer
+// than it does, throws std::invalid_argument naming the setting.
+void CheckHostNameLengths(std::string name)
+{
+    // A name may end with the root's empty label.
+    if (name.ends_with('.'))
+        name.pop_back();
+    if (name.size() > HostNameLength)
+        throw std::invalid_argument(Format("CP_VRN_Host names a host of %zu characters; a host name has %zu at most",
+                                           name.size(), HostNameLength));
+    for (std::size_t start = 0; start < name.size();) {
+        const std::size_t end = std::min(name.find('.', start), name.size());
+        if (end - start > LabelLength)
+            throw std::invalid_argument(
+                Format("CP_VRN_Host names a host with a label of %zu characters; a label has %zu at most", end - start,
+                       LabelLength));
+        start = end + 1;
+    }
+}
+
 // A host name, an IPv4 address or a bracketed IPv6 address, then an
 // optional ":port" (1 to 65535). Anything else could send the request to
 // another host, port or path than the setting seems to say: it throws
@@ -54,6 +85,7 @@ HostAndPort ReadHostSetting(const std::string& text)
         end = std::find_if_not(text.begin(), text.end(), IsHostNameCharacter) - text.begin();
         if (end == 0 || text.front() == '-' || text.front() == '.')
             throw refusal;
+        CheckHostNameLengths(text.substr(0, end));
     }
     HostAndPort read {text.substr(0, end), std::nullopt};
     if (end == text.size())

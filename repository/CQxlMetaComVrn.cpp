@@ -104,7 +104,8 @@ std::unique_ptr<IServiceClient> MakeVrnServiceClient(CQxlMetaCom& meta, int32_t 
         throw LastErrorException {reason.empty() ? "Malformed Hadoop connection attributes" : reason};
     }
     if (settings.host.empty())
-        throw LastErrorException {"VRN not configured"};
+        throw LastErrorException {std::string("VRN not configured: the connection's Hadoop attributes give no ") +
+                                  HadoopAttributeHost};
     Quorix::VRN::ServiceAddress address {settings.host, 8080, "vrn"};
     if (!settings.port.empty())
         address.port = LeadingNumber(settings.port);

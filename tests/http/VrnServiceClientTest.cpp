@@ -231,3 +231,35 @@ TEST_F(VrnServiceClient, TheHostSettingIsAHostWithAnOptionalPortOrNothingIsSent)
     EXPECT_THAT(client.GetDropDdl(1).get().statements, IsEmpty());
     EXPECT_EQ(service.Requests().size(), 1u);
 }
+
+// A host name longer than the name system resolves (253 characters, 63 a
+// label) is refused before any request, naming the setting, rather than
+// failing at the name's resolution; the name is shown cut.
+TEST_F(VrnServiceClient, AHostNameTooLongToResolveIsRefusedNamingTheSetting)
+{
+    const std::string label(63, 'n');
+    const std::string longest = label + "." + label + "." + label + "." + std::string(61, 'n');
+    struct Case {
+        std::string host;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {longest + "n", "CP_VRN_Host names a host of 254 characters; a host name has 253 at most"},
+        {std::string(300, 'n') + ":8080", "CP_VRN_Host names a host of 300 characters; a host name has 253 at most"},
+        {"node." + label + "n.example",
+         "CP_VRN_Host names a host with a label of 64 characters; a label has 63 at most"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        VRN::ServiceClient client({c.host, service.Port(), "vrn"});
+        try {
+            client.GetDropDdl(1).get();
+            ADD_FAILURE() << "sent";
+        } catch (const LocalException& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "get drop DDL: the VRN host \"" + c.host.substr(0, 64) + "...\" makes no valid address (" +
+                          c.reason + ")");
+        }
+    }
+    EXPECT_THAT(service.Requests(), IsEmpty());
+}

@@ -136,9 +136,11 @@ TEST_F(VrnCalls, NoClientWithoutHostReadableAttributesOrSecret)
         bool secret;
         std::string error;
     };
+    const std::string notConfigured = "VRN not configured: the connection's Hadoop attributes give no CP_VRN_Host";
     const Case cases[] = {
-        {std::nullopt, true, "VRN not configured"},
-        {"CP_VRN_Port[QXH]9090[QXH]", true, "VRN not configured"},
+        {std::nullopt, true, notConfigured},
+        {"CP_VRN_Port[QXH]9090[QXH]", true, notConfigured},
+        {"CP_VRN_Host[QXH][QXH]", true, notConfigured},
         {"CP_VRN_Host[QXH]node1", true,
          "Malformed Hadoop connection attributes; missing terminator following CP_VRN_Host'"},
         {"CP_VRN_Host[QXH]node1[QXH]tail", true, "Malformed Hadoop connection attributes"},

@@ -108,7 +108,7 @@ TEST_F(DelegatedDdl, VrnCallsReachTheServiceAndReportIntoTheOutput)
     Output().clear();
     table.connectionKey = 6;
     EXPECT_FALSE(Operations().RunVrnOperation(6, 12, 19));
-    EXPECT_EQ(Output(), "VRN not configured" + marker);
+    EXPECT_EQ(Output(), "VRN not configured: the connection's Hadoop attributes give no CP_VRN_Host" + marker);
 }
 
 TEST_F(DelegatedDdl, TabularToolOutcomesBecomeTheErrorBlockAndOutput)

@@ -395,8 +395,9 @@ TEST_F(TableOperations, HiveTablesAreCreatedAndDroppedByTheVrnService)
     table = Table(8);
     table.exists = 0;
     EXPECT_FALSE(Operations().CreateTable(table, true, true, false, false, true, false));
-    EXPECT_EQ(Operations().lastErrorText, "VRN not configured");
-    EXPECT_THAT(Output(), ElementsAre("VRN not configured"));
+    const std::string notConfigured = "VRN not configured: the connection's Hadoop attributes give no CP_VRN_Host";
+    EXPECT_EQ(Operations().lastErrorText, notConfigured);
+    EXPECT_THAT(Output(), ElementsAre(notConfigured));
     EXPECT_EQ(table.exists, 0);
 }
 

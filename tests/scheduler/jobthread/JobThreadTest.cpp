@@ -575,21 +575,31 @@ TEST_F(JobThreadTest, BlockTargetAwareAndVrnCodesReachTheirExecutorsAndAnswerWit
     ExpectSlotAndConnectionsFreed();
 }
 
+// The task's message names the host and, where it is too long for a
+// host name or missing, the setting CP_VRN_Host.
 TEST_F(JobThreadTest, AVrnHostThatMakesNoAddressFailsItsTaskNamingTheHost)
 {
     executors.Set(90, *BuiltInTaskExecutors().Find(90));
     Quorix::VRN::InstallServiceClientMaker();
     struct Case {
         std::string host;
-        std::string shown;
+        std::string message;
     };
+    const std::string noAddress = "VRN connection failure: invoke job: the VRN host ";
     const Case cases[] = {
-        {"bad host", "\"bad host\""},
+        {"bad host", noAddress + "\"bad host\" makes no valid address ("},
         // Not UTF-8: shown with a replacement character.
         {"node\xff"
          "1",
-         "\"node\xef\xbf\xbd"
-         "1\""},
+         noAddress +
+             "\"node\xef\xbf\xbd"
+             "1\" makes no valid address ("},
+        // Shown cut, so that the reason still fits the message.
+        {std::string(300, 'n'),
+         noAddress + "\"" + std::string(64, 'n') +
+             "...\" makes no valid address (CP_VRN_Host names a host of 300 characters; a "
+             "host name has 253 at most)'"},
+        {"", "VRN connection failure: VRN not configured: the connection''s Hadoop attributes give no CP_VRN_Host'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.host);
@@ -601,9 +611,7 @@ TEST_F(JobThreadTest, AVrnHostThatMakesNoAddressFailsItsTaskNamingTheHost)
         FillSlot();
         EXPECT_EQ(RunThread(), 1);
         ASSERT_EQ(Calls().size(), 2u);
-        EXPECT_THAT(Calls()[1],
-                    HasSubstr(",14,-2,N'VRN connection failure: invoke job: the VRN host " + c.shown +
-                              " makes no valid address ("));
+        EXPECT_THAT(Calls()[1], HasSubstr(",14,-2,N'" + c.message));
         ExpectSlotAndConnectionsFreed();
     }
     Quorix::VRN::SetServiceClientMaker(nullptr);
