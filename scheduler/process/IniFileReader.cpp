@@ -11,8 +11,8 @@
 
 #include "common/DsnArchitecture.h"
 #include "common/Format.h"
-#include "platform/OwnFile.h"
 #include "platform/SecretKeyFile.h"
+#include "platform/SettingsFile.h"
 #include "scheduler/process/PasswordDescrambler.h"
 
 namespace {
@@ -253,19 +253,14 @@ bool IniFileReader::ReadIniFile(int kind)
     if (path) {
         pathsLookedFor_.push_back(*path);
         // A file that is there but cannot be read is said with its reason
-        // (a FIFO planted at the name is refused, not waited on); only a
-        // file that is not there goes unmentioned.
-        std::string reason;
-        if (std::FILE* opened = platform::OpenExistingFile(*path, "r", &reason)) {
-            std::string content;
-            char buffer[4096];
-            for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, opened)) > 0;)
-                content.append(buffer, got);
-            std::fclose(opened);
-            file.emplace(content);
-        } else if (errno != ENOENT) {
+        // (a FIFO or /proc/kmsg at the name is refused, not waited on);
+        // only a file that is not there goes unmentioned.
+        const platform::SettingsFile read = platform::ReadSettingsFile(*path);
+        if (read.error == 0) {
+            file.emplace(read.content);
+        } else if (read.error != ENOENT) {
             ++unreadableFiles_;
-            rejectedLines_.push_back(Format("Ini file %s cannot be read: %s", path->c_str(), reason.c_str()));
+            rejectedLines_.push_back(Format("Ini file %s cannot be read: %s", path->c_str(), read.reason.c_str()));
         }
     }
     if (!file) {
@@ -370,20 +365,16 @@ bool IniFileReader::DescramblePassword(const std::string& path)
 
 bool IniFileReader::ReadRawIniPassword(const std::string& path)
 {
-    std::FILE* file = platform::OpenExistingFile(path, "rb");
-    if (file == nullptr) {
+    const platform::SettingsFile read = platform::ReadSettingsFile(path);
+    if (!read.opened) {
         log_.ReportEventError("ini open failed " + path, EventType::Error);
         return false;
     }
-    std::string bytes(RawPasswordReadLimit, '\0');
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (failed) {
-        log_.WriteLog(Format("Ini file read error %d", error), LogLevel::Error);
+    if (read.error != 0) {
+        log_.WriteLog(Format("Ini file read error %d", read.error), LogLevel::Error);
         return true;
     }
+    const std::string& bytes = read.content;
     if (bytes.empty() || bytes.size() >= RawPasswordReadLimit)
         return true;
     size_t key = bytes.find("Password=");

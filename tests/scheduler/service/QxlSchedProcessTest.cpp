@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <poll.h>
 #include <spawn.h>
@@ -17,6 +19,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -520,28 +523,56 @@ TEST_F(QxlSchedProcessTest, AnIniPasswordThatCannotBeDescrambledIsSaidAndNoOther
     EXPECT_NE(ReadWholeFile(logFile_).find("Unable to descramble the ini file password: "), std::string::npos);
 }
 
-// A FIFO planted at the ini file's or the key file's name holds no start:
-// each is refused at once, named, and the scheduler starts on what it has.
-TEST_F(QxlSchedProcessTest, AFifoAtTheIniFileOrTheKeyFileIsRefusedAtOnceNamingIt)
+// What is no file of settings at the ini file's or the key file's name
+// holds no start: a FIFO, a link to /proc/kmsg (a regular file whose reads
+// wait for the kernel's next message, without end) and a file larger than
+// any file of settings are each refused at once, named, and the scheduler
+// starts on what it has (and ends on SIGTERM).
+TEST_F(QxlSchedProcessTest, WhatIsNoFileOfSettingsAtTheIniOrKeyFileIsRefusedAtOnceNamingIt)
 {
     const std::string keyFile = folder_ / "keys";
     const std::string ini = folder_ / "bin/QxlSched_debug.ini";
+    const std::string settings = "[Service]\nLogfile=" + logFile_ +
+        "\nRefresh Interval=1\nVersion=5000000\nKey File=" + keyFile + "\n\n[Odbc]\nODBC=qxl_none\nPassword=x\n";
     // Without an ini file "-debug" keeps its log in the state folder.
     setenv("XDG_STATE_HOME", (folder_ / "state").c_str(), 1);
+    const int kmsg = open("/proc/kmsg", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const bool kmsgReadable = kmsg >= 0;
+    if (kmsgReadable)
+        close(kmsg);
+    const std::string waits = "it cannot be read without waiting, as a file of settings always can";
+    const std::string large = "it holds more than 1048576 bytes, which no file of settings does";
+    const auto linkToKmsg = [](const std::string& path) { std::filesystem::create_symlink("/proc/kmsg", path); };
+    const auto tooLarge = [&settings](const std::string& path) {
+        std::ofstream(path) << settings;
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        std::filesystem::resize_file(path, 2 * 1024 * 1024);
+    };
     struct Case {
         const char* name;
-        std::string fifo;
+        std::string path;
+        std::function<void(const std::string&)> plant;
         std::string shown;
     };
-    for (const Case& c : {Case {"the ini file", ini, "Ini file " + ini + " cannot be read: it is a FIFO"},
-                          Case {"the key file", keyFile, "Cannot open key file " + keyFile + ": it is a FIFO"}}) {
+    std::vector<Case> cases = {
+        {"a FIFO at the ini file", ini, qxtest::PlantFifo, "Ini file " + ini + " cannot be read: it is a FIFO"},
+        {"a FIFO at the key file", keyFile, qxtest::PlantFifo, "Cannot open key file " + keyFile + ": it is a FIFO"},
+        {"a large ini file", ini, tooLarge, "Ini file " + ini + " cannot be read: " + large},
+        {"a large key file", keyFile, tooLarge, "Cannot read key file " + keyFile + ": " + large},
+    };
+    if (kmsgReadable) {
+        cases.push_back(
+            {"/proc/kmsg at the ini file", ini, linkToKmsg, "Ini file " + ini + " cannot be read: " + waits});
+        cases.push_back(
+            {"/proc/kmsg at the key file", keyFile, linkToKmsg, "Cannot read key file " + keyFile + ": " + waits});
+    }
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(ini);
-        folder_.Write("bin/QxlSched_debug.ini",
-                      "[Service]\nLogfile=" + logFile_ + "\nRefresh Interval=1\nVersion=5000000\nKey File=" + keyFile +
-                          "\n\n[Odbc]\nODBC=qxl_none\nPassword=x\n");
-        std::filesystem::remove(c.fifo);
-        qxtest::PlantFifo(c.fifo);
+        std::filesystem::remove(keyFile);
+        folder_.Write("bin/QxlSched_debug.ini", settings);
+        std::filesystem::remove(c.path);
+        c.plant(c.path);
         const std::string shownFile = folder_ / "shown.out";
         const int shown = open(shownFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         SpawnWith({"-debug"}, std::string(), shown);
@@ -549,8 +580,10 @@ TEST_F(QxlSchedProcessTest, AFifoAtTheIniFileOrTheKeyFileIsRefusedAtOnceNamingIt
         EXPECT_TRUE(WaitForText(shownFile, c.shown)) << ReadWholeFile(shownFile);
         ASSERT_EQ(0, kill(child_, SIGTERM));
         EXPECT_EQ(0, WaitForExit());
-        std::filesystem::remove(c.fifo);
     }
+    std::filesystem::remove(keyFile);
+    if (!kmsgReadable)
+        std::printf("/proc/kmsg cannot be read here: its cases were left out\n");
 }
 
 TEST(QxlSchedUnitFile, PassesSystemdVerification)
