@@ -19,7 +19,7 @@ struct SettingsFile {
     // False when the file could not be opened (error and reason say why).
     bool opened = false;
     // The file as it was when it was opened.
-    struct stat status {};
+    struct stat status { };
     std::string content;
     // errno value of the failure, 0 when the whole file was read.
     int error = 0;

@@ -580,6 +580,9 @@ TEST_F(QxlSchedProcessTest, WhatIsNoFileOfSettingsAtTheIniOrKeyFileIsRefusedAtOn
         EXPECT_TRUE(WaitForText(shownFile, c.shown)) << ReadWholeFile(shownFile);
         ASSERT_EQ(0, kill(child_, SIGTERM));
         EXPECT_EQ(0, WaitForExit());
+        // One that a read holds does not end on SIGTERM.
+        TearDown();
+        child_ = 0;
     }
     std::filesystem::remove(keyFile);
     if (!kmsgReadable)
