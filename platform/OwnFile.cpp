@@ -60,28 +60,6 @@ CreatedFile FailedOpen(const std::string& path, int error, bool followLinks)
     return FailedWithErrno(error);
 }
 
-}  // namespace
-
-std::string OpenFailureReason(const std::string& path, int error)
-{
-    return FailedOpen(path, error, true).reason;
-}
-
-bool OpenErrorMayPass(int error)
-{
-    switch (error) {
-    case EWOULDBLOCK:
-    case ETXTBSY:
-    case EINTR:
-    case EMFILE:
-    case ENFILE:
-    case ENOMEM: return true;
-    default: return false;
-    }
-}
-
-namespace {
-
 // The opened descriptor, blocking again as any other, once fstat shows a
 // file that may be used; otherwise it is closed and refused. The log's file
 // must be the scheduler's own (or root's) and may be a device.
@@ -176,6 +154,24 @@ std::FILE* OpenExistingFile(const std::string& path, const char* mode, std::stri
         *reason = opened.descriptor < 0 ? opened.reason : std::strerror(error);
     errno = error;
     return nullptr;
+}
+
+std::string OpenFailureReason(const std::string& path, int error)
+{
+    return FailedOpen(path, error, true).reason;
+}
+
+bool OpenErrorMayPass(int error)
+{
+    switch (error) {
+    case EWOULDBLOCK:
+    case ETXTBSY:
+    case EINTR:
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM: return true;
+    default: return false;
+    }
 }
 
 std::string UnsafeFolderReason(const std::string& folder)

@@ -2,9 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
-#include "common/Format.h"
 #include "common/LogLevel.h"
 #include "repository/RepositoryText.h"
 #include "tasks/WorkFiles.h"

@@ -1,7 +1,6 @@
 #include "tasks/export/ExportTask.h"
 
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <set>
 
