@@ -2,7 +2,8 @@
 // One ODBC load, from the object lookup to the release of the source. Its
 // members are defined in one source file per stage: OdbcLoadSetup.cpp (the
 // object, load table, source connection and select list), OdbcLoadSource.cpp
-// (the source read), OdbcLoadRows.cpp (the row loop) and LoadCompletion.cpp
+// (the source read), OdbcLoadSqlite.cpp (a SQLite source's statement and
+// values), OdbcLoadRows.cpp (the row loop) and LoadCompletion.cpp
 // (statistics, release and the success message).
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "tasks/TaskContext.h"
 #include "tasks/odbcload/LoadColumnPass.h"
 #include "tasks/odbcload/SourceConnection.h"
+#include "tasks/odbcload/SqliteSource.h"
 #include "tasks/odbcload/ValueBinding.h"
 
 class OracleDirectPath;
@@ -44,8 +46,10 @@ struct SourceColumn {
     std::string buffer;
     std::int64_t indicator = 0;
     // Read in pieces, its buffer grown to each value; a bound column's value
-    // longer than its buffer fails the load.
+    // longer than its buffer fails the load, or where its driver reads a
+    // bound column again is read so and makes the column one read in pieces.
     bool inPieces = false;
+    bool rereadWhole = false;
 };
 
 class OdbcLoad {
@@ -83,26 +87,35 @@ private:
     // (PostgreSqlSource.h, SqliteSource.h).
     // False when the load failed.
     bool ReadAsSourceText();
+    // The statement could not be read through one of its database's own:
+    // why, for the columns its driver would change (serverTextRefused_).
+    void RefuseSourceText();
     // Which of the statement's columns of the SQL types are booleans;
     // nothing when the server cannot tell.
     std::optional<std::vector<bool>> PostgreSqlBooleans(const std::string& body,
                                                         const std::vector<Quorix::Odbc::SQLSMALLINT>& sqlTypes);
     bool DriverChangesColumn(Quorix::Odbc::SQLSMALLINT sqlType) const;
-    // The result's column at index (from 0): a value's, or one of stored
-    // bytes after them.
-    SourceColumn& ResultColumn(std::size_t index);
     bool DescribeAndBind();
     void FailAndReleaseSource(const std::string& message);
 
+    // OdbcLoadSqlite.cpp
+    // A SQLite source's statement read through one that writes each value
+    // as SQLite holds it; as it is where that cannot be built (why, in
+    // serverTextRefused_).
+    void ReadSqliteExactly();
+    // The values of a SQLite source decoded (SqliteValues.h); false where
+    // one cannot be (the load's failure set).
+    bool DecodeSqliteValues(std::int32_t rowNumber);
+
     // OdbcLoadRows.cpp
     void LoadRows();
-    // The values read in pieces, and each bound value checked whole.
+    // The values read in pieces, and each bound value checked whole (or
+    // read so where it is not and the column is rereadWhole).
     bool ReadFetchedRow(std::int32_t rowNumber);
-    // The values read as stored bytes in place of the driver's text; false
-    // where they are no text.
-    bool TakeStoredBytes(std::int32_t rowNumber);
     // Fails the read: the bound column's value does not fit its buffer.
     bool FailLongerThanBuffer(const SourceColumn& column, std::int32_t rowNumber);
+    // The column's value read whole with SQLGetData; false where that fails.
+    bool ReadInPieces(std::size_t index, std::int32_t rowNumber);
     enum class DirectPathRow { Loaded, RowByRow, Stop };
     DirectPathRow SendRowToDirectPath();
     bool TakeWriterResult(const WrittenRows& written);
@@ -135,21 +148,21 @@ private:
     // one that reads its own text (why not, for the message).
     std::optional<std::string> serverTextRefused_;
     // The source's column names and forms where its statement is read
-    // through another.
+    // through another, and for SQLite their display sizes, which its driver
+    // gives the other's expressions by their first value.
     std::vector<std::string> sourceNames_;
     std::vector<ValueForm> sourceForms_;
+    std::vector<std::int64_t> sourceDisplaySizes_;
+    // What a SQLite source's columns hold where its statement is read
+    // through the one that writes each value as SQLite holds it
+    // (SqliteSource.h); empty where it is read as it is.
+    std::vector<SqliteColumn> sqliteColumns_;
     std::vector<std::string> targetColumns_;
     std::vector<LoadColumnFlags> columnFlags_;
     std::int32_t transformations_ = 0;
     std::int32_t plainColumns_ = 0;
     std::int32_t rejectedColumns_ = 0;
     std::vector<SourceColumn> columns_;
-    // A SQLite source's bytes, as hex digits, of the values of its text
-    // columns that are blobs or hold a NUL, which its driver cuts at the NUL
-    // or writes as a literal; NULL for every other value. They follow the
-    // values in the result; storedBytesOf_ holds the value's column of each.
-    std::vector<SourceColumn> storedBytes_;
-    std::vector<std::size_t> storedBytesOf_;
 
     LoadStatistics statistics_;
     std::int64_t sourceOpenedTick_ = 0;

@@ -8,11 +8,9 @@
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
-#include "common/Utf8Codec.h"
 #include "rdbms/SessionError.h"
 #include "repository/RepositoryText.h"
 #include "tasks/odbcload/OracleDirectPath.h"
-#include "tasks/odbcload/SqliteSource.h"
 #include "tasks/odbcload/TargetRowWriter.h"
 
 using namespace Quorix::Odbc;
@@ -30,31 +28,44 @@ constexpr std::size_t KeptValueBytes = 1 << 20;
 
 bool OdbcLoad::ReadFetchedRow(std::int32_t rowNumber)
 {
-    Quorix::Rdbms::SessionStatement& statement = source_.Statement();
-    const Quorix::Rdbms::DataForm textForm =
-        source_.Facts().utf8Text ? Quorix::Rdbms::DataForm::DriverText : Quorix::Rdbms::DataForm::Text;
-    for (std::size_t i = 0; i < columns_.size() + storedBytes_.size(); ++i) {
-        SourceColumn& column = ResultColumn(i);
-        if (column.inPieces) {
-            SQLLEN length = 0;
-            const SQLRETURN rc = statement.GetData(
-                static_cast<SQLUSMALLINT>(i + 1),
-                column.form == ValueForm::Bytes ? Quorix::Rdbms::DataForm::Bytes : textForm, column.buffer, length);
-            column.indicator = length;
-            if (SQL_SUCCEEDED(rc))
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        SourceColumn& column = columns_[i];
+        if (!column.inPieces) {
+            const auto capacity = static_cast<std::int64_t>(column.buffer.size()) - 1;
+            if (column.indicator == SQL_NULL_DATA || (column.indicator >= 0 && column.indicator <= capacity))
                 continue;
-            const auto error = source_.ReadError();
-            Log(LogLevel::Connection, "Fetch error on read source table. error %s. %s", error.state.c_str(),
-                error.message.c_str());
-            fetchFailure_ = Format("Column '%s' of row %d: ", column.name.c_str(), rowNumber) +
-                CutTo(error.message, FetchMessageLength);
-            return false;
+            if (!column.rereadWhole)
+                return FailLongerThanBuffer(column, rowNumber);
+            // Its driver reads it again from the start: unbound, it is read
+            // in pieces from this row on.
+            source_.Statement().BindColumn(static_cast<SQLUSMALLINT>(i + 1), SQL_C_BINARY, nullptr, 0, nullptr);
+            column.inPieces = true;
+            Log(LogLevel::Trace, "Task %d Column '%s' is read whole, in pieces, from row %d", task_.task.taskKey,
+                column.name.c_str(), rowNumber);
         }
-        const auto capacity = static_cast<std::int64_t>(column.buffer.size()) - 1;
-        if (column.indicator != SQL_NULL_DATA && (column.indicator < 0 || column.indicator > capacity))
-            return FailLongerThanBuffer(column, rowNumber);
+        if (!ReadInPieces(i, rowNumber))
+            return false;
     }
-    return TakeStoredBytes(rowNumber);
+    return sqliteColumns_.empty() || DecodeSqliteValues(rowNumber);
+}
+
+bool OdbcLoad::ReadInPieces(std::size_t index, std::int32_t rowNumber)
+{
+    SourceColumn& column = columns_[index];
+    const Quorix::Rdbms::DataForm form = column.form == ValueForm::Bytes ? Quorix::Rdbms::DataForm::Bytes
+        : source_.Facts().utf8Text                                       ? Quorix::Rdbms::DataForm::DriverText
+                                                                         : Quorix::Rdbms::DataForm::Text;
+    SQLLEN length = 0;
+    const SQLRETURN rc = source_.Statement().GetData(static_cast<SQLUSMALLINT>(index + 1), form, column.buffer, length);
+    column.indicator = length;
+    if (SQL_SUCCEEDED(rc))
+        return true;
+    const auto error = source_.ReadError();
+    Log(LogLevel::Connection, "Fetch error on read source table. error %s. %s", error.state.c_str(),
+        error.message.c_str());
+    fetchFailure_ =
+        Format("Column '%s' of row %d: ", column.name.c_str(), rowNumber) + CutTo(error.message, FetchMessageLength);
+    return false;
 }
 
 bool OdbcLoad::FailLongerThanBuffer(const SourceColumn& column, std::int32_t rowNumber)
@@ -65,32 +76,6 @@ bool OdbcLoad::FailLongerThanBuffer(const SourceColumn& column, std::int32_t row
     Log(LogLevel::Connection, "Fetch error on read source table. error %s. %s", "01004", message.c_str());
     fetchFailure_ = message;
     return false;
-}
-
-bool OdbcLoad::TakeStoredBytes(std::int32_t rowNumber)
-{
-    for (std::size_t i = 0; i < storedBytes_.size(); ++i) {
-        const SourceColumn& stored = storedBytes_[i];
-        if (stored.indicator == SQL_NULL_DATA)
-            continue;
-        SourceColumn& column = columns_[storedBytesOf_[i]];
-        const std::string_view digits(stored.buffer.data(), static_cast<std::size_t>(stored.indicator));
-        // A bound buffer stays where the driver writes the next row.
-        if (!column.inPieces && digits.size() / 2 >= column.buffer.size())
-            return FailLongerThanBuffer(column, rowNumber);
-        const std::size_t length = SqliteStoredBytes(digits, column.buffer);
-        const std::string_view bytes(column.buffer.data(), length);
-        column.indicator = static_cast<std::int64_t>(length);
-        if (Quorix::Utf8Codec::IsValid(bytes))
-            continue;
-        // Bytes that are no text would arrive changed.
-        const std::string message = Format("Column '%s' of row %d holds %zu bytes that are not UTF-8 text",
-                                           column.name.c_str(), rowNumber, length);
-        Log(LogLevel::Connection, "Fetch error on read source table. %s", message.c_str());
-        fetchFailure_ = message;
-        return false;
-    }
-    return true;
 }
 
 OdbcLoad::DirectPathRow OdbcLoad::SendRowToDirectPath()

@@ -1,0 +1,89 @@
+// A SQLite source: its statement read through one that writes each value as
+// SQLite holds it (SqliteSource.h), and the values decoded after each fetch
+// (SqliteValues.h).
+
+#include "tasks/odbcload/OdbcLoad.h"
+
+#include "common/Format.h"
+#include "common/LogLevel.h"
+#include "common/Utf8Codec.h"
+#include "tasks/odbcload/DescribedColumns.h"
+#include "tasks/odbcload/SqliteSource.h"
+#include "tasks/odbcload/SqliteValues.h"
+
+using namespace Quorix::Odbc;
+
+void OdbcLoad::ReadSqliteExactly()
+{
+    Quorix::Rdbms::SessionStatement& statement = source_.Statement();
+    // SQLite's own lexical rules, whatever the connection's type.
+    const std::string body(SqliteStatementBody(selectText_));
+    SQLSMALLINT count = 0;
+    if (!SQL_SUCCEEDED(statement.ExecuteDirect(SqliteProbeStatement(body))) ||
+        !SQL_SUCCEEDED(statement.NumResultCols(&count))) {
+        RefuseSourceText();
+        return;
+    }
+    if (count < 2) {
+        statement.CloseCursor();
+        return;
+    }
+    // The probe's last column is computed: the statement's columns that its
+    // driver describes alike are too.
+    const auto describe = [&](SQLSMALLINT number) {
+        return DescribeResultColumn(statement, static_cast<SQLUSMALLINT>(number), SourceColumnNameCapacity)
+            .value_or(DescribedColumn {});
+    };
+    const DescribedColumn computed = describe(count);
+    const std::size_t columns = static_cast<std::size_t>(count - 1);
+    std::vector<SqliteColumn> kinds(columns);
+    std::vector<std::string> names(columns);
+    std::vector<ValueForm> forms(columns);
+    std::vector<std::int64_t> displaySizes(columns);
+    for (std::size_t i = 0; i < columns; ++i) {
+        const auto number = static_cast<SQLSMALLINT>(i + 1);
+        const DescribedColumn column = describe(number);
+        kinds[i] = SqliteColumnOf(column.sqlType, column.columnSize, computed.sqlType, computed.columnSize);
+        names[i] = column.name;
+        forms[i] = SourceValueForm(column.sqlType);
+        SQLLEN displaySize = 0;
+        statement.ColumnDisplaySize(static_cast<SQLUSMALLINT>(number), &displaySize);
+        displaySizes[i] = displaySize;
+    }
+    statement.CloseCursor();
+    selectText_ = SqliteExactStatement(body, kinds);
+    sqliteColumns_ = std::move(kinds);
+    sourceNames_ = std::move(names);
+    sourceForms_ = std::move(forms);
+    sourceDisplaySizes_ = std::move(displaySizes);
+    Log(LogLevel::Trace, "Task %d Values its driver would change are read as the source holds them",
+        task_.task.taskKey);
+}
+
+bool OdbcLoad::DecodeSqliteValues(std::int32_t rowNumber)
+{
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        SourceColumn& column = columns_[i];
+        if (column.indicator == SQL_NULL_DATA)
+            continue;
+        auto length = static_cast<std::size_t>(column.indicator);
+        const bool ofReals = i < sqliteColumns_.size() && sqliteColumns_[i] == SqliteColumn::Real;
+        const SqliteValue value = DecodeSqliteValue(column.buffer, length, ofReals);
+        column.indicator = static_cast<std::int64_t>(length);
+        const std::string_view bytes(column.buffer.data(), length);
+        std::string message;
+        if (value == SqliteValue::Malformed)
+            message =
+                Format("Column '%s' of row %d could not be read as SQLite holds it", column.name.c_str(), rowNumber);
+        else if (value == SqliteValue::Bytes && column.form != ValueForm::Bytes && !Quorix::Utf8Codec::IsValid(bytes))
+            // A blob's bytes that are no text would arrive changed.
+            message = Format("Column '%s' of row %d holds %zu bytes that are not UTF-8 text", column.name.c_str(),
+                             rowNumber, length);
+        if (message.empty())
+            continue;
+        Log(LogLevel::Connection, "Fetch error on read source table. %s", message.c_str());
+        fetchFailure_ = message;
+        return false;
+    }
+    return true;
+}
