@@ -103,6 +103,11 @@ private:
     // as SQLite holds it; as it is where that cannot be built (why, in
     // serverTextRefused_).
     void ReadSqliteExactly();
+    // The statement calls only functions that give the same value for the
+    // same arguments, as the program SQLite makes of it shows: a column it
+    // computes may be evaluated more than once a row. False where that
+    // cannot be told.
+    bool SqliteEvaluatesAlike(const std::string& statement);
     // The values of a SQLite source decoded (SqliteValues.h); false where
     // one cannot be (the load's failure set).
     bool DecodeSqliteValues(std::int32_t rowNumber);

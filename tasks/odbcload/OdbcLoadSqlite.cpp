@@ -4,6 +4,12 @@
 
 #include "tasks/odbcload/OdbcLoad.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <optional>
+#include <set>
+
 #include "common/Format.h"
 #include "common/LogLevel.h"
 #include "common/Utf8Codec.h"
@@ -12,6 +18,69 @@
 #include "tasks/odbcload/SqliteValues.h"
 
 using namespace Quorix::Odbc;
+
+namespace {
+
+constexpr SQLLEN ProgramTextCapacity = 256;
+
+// The texts of the columns of each row the statement returns (a longer text
+// cut, NULL as empty), all bound, which is what the bridge carries; nothing
+// where the statement fails.
+std::optional<std::vector<std::vector<std::string>>>
+ReadTexts(Quorix::Rdbms::SessionStatement& statement, const std::string& text, const std::vector<SQLUSMALLINT>& columns)
+{
+    std::vector<std::vector<char>> buffers(columns.size(), std::vector<char>(ProgramTextCapacity));
+    std::vector<SQLLEN> indicators(columns.size());
+    bool read = SQL_SUCCEEDED(statement.ExecuteDirect(text));
+    for (std::size_t i = 0; read && i < columns.size(); ++i)
+        read = SQL_SUCCEEDED(
+            statement.BindColumn(columns[i], SQL_C_CHAR, buffers[i].data(), ProgramTextCapacity, &indicators[i]));
+    std::vector<std::vector<std::string>> rows;
+    SQLRETURN rc = SQL_SUCCESS;
+    while (read && SQL_SUCCEEDED(rc = statement.Fetch())) {
+        std::vector<std::string>& row = rows.emplace_back();
+        for (std::size_t i = 0; i < buffers.size(); ++i)
+            row.emplace_back(buffers[i].data(),
+                             indicators[i] == SQL_NULL_DATA ? 0 : strnlen(buffers[i].data(), buffers[i].size()));
+    }
+    statement.CloseCursor();
+    statement.Unbind();
+    if (!read || rc != SQL_NO_DATA)
+        return std::nullopt;
+    return rows;
+}
+
+std::string Lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+}  // namespace
+
+bool OdbcLoad::SqliteEvaluatesAlike(const std::string& statement)
+{
+    Quorix::Rdbms::SessionStatement& source = source_.Statement();
+    const auto deterministic = ReadTexts(source, SqliteDeterministicFunctions, {1});
+    const auto program = deterministic ? ReadTexts(source, "EXPLAIN " + statement, {2, 6}) : std::nullopt;
+    if (!program)
+        return false;
+    std::set<std::string> alike;
+    for (const auto& row : *deterministic)
+        alike.insert(Lowered(row[0]));
+    std::vector<std::pair<std::string, std::string>> instructions;
+    for (const auto& row : *program)
+        instructions.emplace_back(row[0], row[1]);
+    for (const std::string& function : SqliteCalledFunctions(instructions))
+        if (!alike.contains(Lowered(function))) {
+            Log(LogLevel::Trace,
+                "Task %d The statement calls %s(), which may give another value each call: its "
+                "columns are evaluated once a row",
+                task_.task.taskKey, function.c_str());
+            return false;
+        }
+    return true;
+}
 
 void OdbcLoad::ReadSqliteExactly()
 {
@@ -34,7 +103,7 @@ void OdbcLoad::ReadSqliteExactly()
         return DescribeResultColumn(statement, static_cast<SQLUSMALLINT>(number), SourceColumnNameCapacity)
             .value_or(DescribedColumn {});
     };
-    const DescribedColumn computed = describe(count);
+    const DescribedColumn computedColumn = describe(count);
     const std::size_t columns = static_cast<std::size_t>(count - 1);
     std::vector<SqliteColumn> kinds(columns);
     std::vector<std::string> names(columns);
@@ -43,7 +112,7 @@ void OdbcLoad::ReadSqliteExactly()
     for (std::size_t i = 0; i < columns; ++i) {
         const auto number = static_cast<SQLSMALLINT>(i + 1);
         const DescribedColumn column = describe(number);
-        kinds[i] = SqliteColumnOf(column.sqlType, column.columnSize, computed.sqlType, computed.columnSize);
+        kinds[i] = SqliteColumnOf(column.sqlType, column.columnSize, computedColumn.sqlType, computedColumn.columnSize);
         names[i] = column.name;
         forms[i] = SourceValueForm(column.sqlType);
         SQLLEN displaySize = 0;
@@ -51,7 +120,10 @@ void OdbcLoad::ReadSqliteExactly()
         displaySizes[i] = displaySize;
     }
     statement.CloseCursor();
-    selectText_ = SqliteExactStatement(body, kinds);
+    // A computed column evaluated again may give another value.
+    const bool computed = std::find(kinds.begin(), kinds.end(), SqliteColumn::Computed) != kinds.end();
+    const bool once = computed && !SqliteEvaluatesAlike(SqliteExactStatement(body, kinds, false));
+    selectText_ = SqliteExactStatement(body, kinds, once);
     sqliteColumns_ = std::move(kinds);
     sourceNames_ = std::move(names);
     sourceForms_ = std::move(forms);

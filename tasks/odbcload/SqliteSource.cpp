@@ -115,10 +115,11 @@ std::string AnyValue(const std::string& column, SqliteColumn kind)
              ? "CASE WHEN substr(" + column + ", 1, 1) = x'01' THEN " + hex + " ELSE " + column + " END"
              : hex},
     };
+    // A computed column's texts pass before (ExactValue).
     const char* first = kind == SqliteColumn::Real ? "real"
-        : kind == SqliteColumn::Integer            ? "integer"
         : kind == SqliteColumn::Bytes              ? "blob"
-                                                   : "text";
+        : kind == SqliteColumn::Text               ? "text"
+                                                   : "integer";
     std::string value = "CASE typeof(" + column + ")";
     for (const bool own : {true, false})
         for (const auto& [type, written] : branches)
@@ -127,12 +128,12 @@ std::string AnyValue(const std::string& column, SqliteColumn kind)
     return value + " ELSE " + column + " END";
 }
 
-// The column's value: one of its own type that its driver hands out as it
-// is (or that is a REAL with a fraction) passes after a check, any other is
-// written as its type needs. SQLite orders numbers before texts and texts
-// before blobs: comparisons, cheaper than typeof(), tell a number, a text
-// from neither starting with the mark nor with a NUL, and a blob not
-// starting with the mark.
+// The column's value: one of its own type (a computed column's: a text)
+// that its driver hands out as it is (or that is a REAL with a fraction)
+// passes after a check, any other is written as its type needs. SQLite
+// orders numbers before texts and texts before blobs: comparisons, cheaper
+// than typeof(), tell a number, a text neither starting with the mark nor
+// holding a NUL, and a blob not starting with the mark.
 std::string ExactValue(const std::string& column, SqliteColumn kind)
 {
     const std::string any = AnyValue(column, kind);
@@ -142,12 +143,12 @@ std::string ExactValue(const std::string& column, SqliteColumn kind)
     case SqliteColumn::Real:
         return "CASE WHEN " + Compared(column) + " < '' AND " + Compared(column) + " <> CAST(" + column +
             " AS INTEGER) THEN " + RealValue(column) + " ELSE " + any + " END";
+    case SqliteColumn::Computed:
     case SqliteColumn::Text:
         return "CASE WHEN " + Compared(column) + " >= char(2) AND " + Compared(column) + " < x'' AND instr(" + column +
             ", char(0)) = 0 THEN " + column + " ELSE " + any + " END";
     case SqliteColumn::Bytes:
         return "CASE WHEN " + Compared(column) + " >= x'02' THEN " + column + " ELSE " + any + " END";
-    case SqliteColumn::Computed: break;
     }
     return any;
 }
@@ -216,14 +217,14 @@ SqliteColumn SqliteColumnOf(SQLSMALLINT sqlType, SQLULEN columnSize, SQLSMALLINT
     }
 }
 
-std::string SqliteExactStatement(std::string_view body, const std::vector<SqliteColumn>& columns)
+std::string SqliteExactStatement(std::string_view body, const std::vector<SqliteColumn>& columns, bool computedOnce)
 {
-    // Where a column is computed, the statement's columns are read in a
-    // subquery that an OFFSET keeps from being flattened into the outer
-    // query: SQLite runs it as a co-routine, a row at a time, and the outer
-    // query reads its values, not its expressions. The columns of tables are
-    // written there, the computed ones in the outer query, from the values.
-    const bool computed = std::find(columns.begin(), columns.end(), SqliteColumn::Computed) != columns.end();
+    // Read once, the statement's columns are read in a subquery that an
+    // OFFSET keeps from being flattened into the outer query: SQLite runs it
+    // as a co-routine, a row at a time, and the outer query reads its
+    // values, not its expressions. The columns of tables are written there,
+    // the computed ones in the outer query, from the values, since the
+    // co-routine copies each text it hands on.
     std::string names;
     std::string inner;
     std::string outer;
@@ -232,7 +233,7 @@ std::string SqliteExactStatement(std::string_view body, const std::vector<Sqlite
         const std::string separator = i > 0 ? ", " : "";
         names += separator + name;
         const std::string value = ExactValue(name, columns[i]);
-        if (!computed) {
+        if (!computedOnce) {
             outer += separator + value;
         } else if (columns[i] == SqliteColumn::Computed) {
             inner += separator + name;
@@ -243,5 +244,16 @@ std::string SqliteExactStatement(std::string_view body, const std::vector<Sqlite
         }
     }
     return WithStatement(" (" + names + ")", body) + "SELECT " + outer + " FROM " +
-        (computed ? "(SELECT " + inner + " FROM " + Name + " LIMIT -1 OFFSET 0)" : std::string(Name));
+        (computedOnce ? "(SELECT " + inner + " FROM " + Name + " LIMIT -1 OFFSET 0)" : std::string(Name));
+}
+
+const char* const SqliteDeterministicFunctions = "SELECT name FROM pragma_function_list WHERE flags & 2048";
+
+std::set<std::string> SqliteCalledFunctions(const std::vector<std::pair<std::string, std::string>>& program)
+{
+    std::set<std::string> called;
+    for (const auto& [opcode, p4] : program)
+        if (opcode.find("Func") != std::string::npos || opcode.starts_with("Agg"))
+            called.insert(p4.substr(0, p4.find('(')));
+    return called;
 }

@@ -11,13 +11,16 @@
 // holds a NUL as a JSON string.
 //
 // A column of a table is read again at no cost and to the same value, so
-// the expression may name it more than once. A column the statement
-// computes (random(), a subquery) is not: where the statement has one, it
-// sits in a subquery that SQLite does not flatten into the outer one, so
-// that each of its expressions is evaluated once per row.
+// the expression may name it more than once, and so is a column computed
+// by functions that give the same value for the same arguments. Where a
+// column is computed by another (random()), the statement sits in a
+// subquery that SQLite does not flatten into the outer one, so that each of
+// its expressions is evaluated once per row.
 
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "OdbcClientLib/QxOdbcSqlTypes.h"
@@ -47,7 +50,16 @@ SqliteColumn SqliteColumnOf(Quorix::Odbc::SQLSMALLINT sqlType, Quorix::Odbc::SQL
 // The statement with each column's value written as SqliteValues.h decodes
 // it: "WITH qx_load_source (c1, c2) AS (statement) SELECT CASE WHEN
 // typeof(c1) = 'integer' THEN c1 ELSE CASE typeof(c1) ... END END, ... FROM
-// qx_load_source"; where c2 is computed "SELECT c1, CASE ... c2 ... END
-// FROM (SELECT CASE ... c1 ... END AS c1, c2 FROM qx_load_source LIMIT -1
-// OFFSET 0)".
-std::string SqliteExactStatement(std::string_view body, const std::vector<SqliteColumn>& columns);
+// qx_load_source". Where a computed column must be evaluated once a row
+// (`computedOnce`) "SELECT c1, CASE ... c2 ... END FROM (SELECT CASE ... c1
+// ... END AS c1, c2 FROM qx_load_source LIMIT -1 OFFSET 0)".
+std::string SqliteExactStatement(std::string_view body, const std::vector<SqliteColumn>& columns, bool computedOnce);
+
+// The names of the functions that give the same value for the same
+// arguments: "SELECT name FROM pragma_function_list WHERE flags & 2048".
+extern const char* const SqliteDeterministicFunctions;
+
+// The functions SQLite's program of a statement calls, by the opcode and p4
+// of each of its instructions as EXPLAIN lists them ("Function",
+// "random(0)"): their names.
+std::set<std::string> SqliteCalledFunctions(const std::vector<std::pair<std::string, std::string>>& program);

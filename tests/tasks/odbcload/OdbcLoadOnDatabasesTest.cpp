@@ -991,8 +991,9 @@ TEST_F(OdbcLoadOnDatabases, SqliteBlobsAndTextsWithANulArriveAsTheirStoredBytesO
 // compared with the source's: statements ended by a semicolon that only
 // SQLite's own lexical rules read (on a connection of type Other, whose
 // rules are not known), more text columns than half of SQLite's limit on a
-// result's columns, and through the bridge a text longer than the slot of
-// a column bound by the size the statement's expression is described with.
+// result's columns, through the bridge a text longer than the slot of a
+// column bound by the size the statement's expression is described with,
+// and values of every type in columns that declare none.
 TEST_F(OdbcLoadOnDatabases, SqliteStatementsOfEveryShapeLoadEachRowAsTheSourceHoldsIt)
 {
     constexpr int WideColumns = 1001;
@@ -1013,6 +1014,8 @@ TEST_F(OdbcLoadOnDatabases, SqliteStatementsOfEveryShapeLoadEachRowAsTheSourceHo
     }
     sqlite.Execute("CREATE TABLE wide_texts (" + wideSource + ")");
     sqlite.Execute("INSERT INTO wide_texts VALUES (" + wideValues + ")");
+    sqlite.Execute("CREATE TABLE untyped (id, v)");
+    sqlite.Execute("INSERT INTO untyped VALUES (1, 'plain'), (2, 0.1 + 0.2), (3, X'414243'), (4, 42), (5, NULL)");
     sqlite.Execute("CREATE TABLE long_texts (id INTEGER, v TEXT)");
     sqlite.Execute("INSERT INTO long_texts VALUES (1, 'short'), (2, replace(hex(zeroblob(15000)), '0', 'x'))");
 
@@ -1034,6 +1037,10 @@ TEST_F(OdbcLoadOnDatabases, SqliteStatementsOfEveryShapeLoadEachRowAsTheSourceHo
          "1|10/2/3|30"},
         {"wide", "64", "SELECT * FROM wide_texts;", wideTarget, wideRow},
         {"long", "32", "SELECT id, v FROM long_texts", "id integer, v text", "1|short/2|" + std::string(30000, 'x')},
+        // Columns described as computed ones, whose functions (none) give
+        // the same value each call.
+        {"untyped", "64", "SELECT id, v FROM untyped", "id integer, v text",
+         "1|plain/2|0.30000000000000004/3|ABC/4|42/5"},
     };
     EXPECT_EQ(shapes[0].rows, "1|C:\\dir/4|C:\\") << "what LIKE 'C:\\%' reads in SQLite";
     const std::map<std::string, int> sources = {{"64", AddSource("qx_load_sqlite", "64", DatabaseType::Other)},
@@ -1139,17 +1146,22 @@ TEST_F(OdbcLoadOnDatabases, ASqliteColumnTheStatementComputesIsReadOnceARow)
     sqlite.Execute("CREATE TABLE draws (id INTEGER)");
     sqlite.Execute("WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
                    "INSERT INTO draws SELECT i FROM n");
-    const std::string table = "odbcload_sqlite_draws_" + Suffix;
-    target_.Execute("CREATE TABLE public." + table + " (id integer, v text, b text)");
-    const auto task =
-        Load(AddLoadTable(table, AddSource("qx_load_sqlite", "64"), "O", "", {}, "",
-                          "SELECT id, CASE abs(random()) % 2 WHEN 0 THEN 0.30000000000000004 ELSE 'txt' END, "
-                          "CASE abs(random()) % 2 WHEN 0 THEN x'414243' ELSE 'txt' END FROM draws"));
-    EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
-    EXPECT_EQ(target_.Scalar("SELECT string_agg(DISTINCT v, ',' ORDER BY v) || ' ' || string_agg(DISTINCT b, ',' "
-                             "ORDER BY b) FROM public." +
-                             table),
-              "0.30000000000000004,txt ABC,txt");
+    const std::string draw = "SELECT id, CASE abs(random()) % 2 WHEN 0 THEN 0.30000000000000004 ELSE 'txt' END "
+                             "AS v, CASE abs(random()) % 2 WHEN 0 THEN x'414243' ELSE 'txt' END AS b FROM draws";
+    sqlite.Execute("CREATE VIEW drawn AS " + draw);
+    const int source = AddSource("qx_load_sqlite", "64");
+    // In the statement, and hidden in a view.
+    for (const std::string& statement : {draw, std::string("SELECT id, v, b FROM drawn")}) {
+        SCOPED_TRACE(statement);
+        const std::string table = Format("odbcload_sqlite_draws_%zu_", statement.size()) + Suffix;
+        target_.Execute("CREATE TABLE public." + table + " (id integer, v text, b text)");
+        const auto task = Load(AddLoadTable(table, source, "O", "", {}, "", statement));
+        EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
+        EXPECT_EQ(target_.Scalar("SELECT string_agg(DISTINCT v, ',' ORDER BY v) || ' ' || string_agg(DISTINCT b, "
+                                 "',' ORDER BY b) FROM public." +
+                                 table),
+                  "0.30000000000000004,txt ABC,txt");
+    }
 }
 
 TEST_F(OdbcLoadOnDatabases, DatabaseLinkLoadsLetTheTargetReadItsSource)

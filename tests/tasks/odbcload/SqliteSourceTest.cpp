@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -69,7 +70,7 @@ TEST(SqliteSource, ReadsEachColumnThroughOneExpressionAndAComputedOneOnce)
 {
     const std::string columns = "WITH qx_load_source (c1, c2) AS (\nSELECT v, b FROM s -- x\n) SELECT ";
     EXPECT_EQ(
-        SqliteExactStatement("SELECT v, b FROM s -- x", {SqliteColumn::Text, SqliteColumn::Bytes}),
+        SqliteExactStatement("SELECT v, b FROM s -- x", {SqliteColumn::Text, SqliteColumn::Bytes}, false),
         columns +
             "CASE WHEN +c1 COLLATE BINARY >= char(2) AND +c1 COLLATE BINARY < x'' AND instr(c1, char(0)) = 0 THEN c1 "
             "ELSE CASE typeof(c1) "
@@ -83,9 +84,10 @@ TEST(SqliteSource, ReadsEachColumnThroughOneExpressionAndAComputedOneOnce)
     // The table's column is written in the subquery, the computed one from
     // its value in the outer query.
     const std::string computed =
-        SqliteExactStatement("SELECT id, random() FROM s", {SqliteColumn::Integer, SqliteColumn::Computed});
+        SqliteExactStatement("SELECT id, random() FROM s", {SqliteColumn::Integer, SqliteColumn::Computed}, true);
     EXPECT_TRUE(computed.starts_with("WITH qx_load_source (c1, c2) AS (\nSELECT id, random() FROM s\n) SELECT c1, "
-                                     "CASE typeof(c2) WHEN 'text' THEN "))
+                                     "CASE WHEN +c2 COLLATE BINARY >= char(2) AND +c2 COLLATE BINARY < x'' AND "
+                                     "instr(c2, char(0)) = 0 THEN c2 ELSE CASE typeof(c2) WHEN 'integer' THEN "))
         << computed;
     EXPECT_TRUE(computed.ends_with(" FROM (SELECT CASE WHEN typeof(c1) = 'integer' THEN c1 ELSE CASE typeof(c1) WHEN "
                                    "'integer' THEN c1 WHEN 'real' THEN printf(char(1) || 'r%!.20e', c1) WHEN 'text' "
@@ -95,7 +97,7 @@ TEST(SqliteSource, ReadsEachColumnThroughOneExpressionAndAComputedOneOnce)
         << computed;
     // A REAL column's REALs are written as integers, scaled by powers of two
     // that SQLite computes from integers; its other values are marked.
-    const std::string real = SqliteExactStatement("SELECT r FROM s", {SqliteColumn::Real});
+    const std::string real = SqliteExactStatement("SELECT r FROM s", {SqliteColumn::Real}, false);
     EXPECT_NE(real.find("CASE WHEN +c1 COLLATE BINARY < '' AND +c1 COLLATE BINARY <> CAST(c1 AS INTEGER) THEN "),
               std::string::npos)
         << real;
@@ -106,6 +108,20 @@ TEST(SqliteSource, ReadsEachColumnThroughOneExpressionAndAComputedOneOnce)
                         "AS REAL) * 4294967296) AS INTEGER)"),
               std::string::npos);
     EXPECT_NE(real.find("WHEN 'integer' THEN char(1) || 'v' || c1"), std::string::npos);
+}
+
+// The functions a program calls, from its instructions as EXPLAIN lists
+// them: scalar and aggregate calls, nothing else.
+TEST(SqliteSource, TellsTheFunctionsAProgramCalls)
+{
+    EXPECT_EQ(SqliteCalledFunctions({{"Init", ""},
+                                     {"Function", "random(0)"},
+                                     {"PureFunc", "typeof(1)"},
+                                     {"AggStep", "max(1)"},
+                                     {"AggFinal", "max(1)"},
+                                     {"CollSeq", "BINARY-8"},
+                                     {"String8", "'random(0)'"}}),
+              (std::set<std::string> {"max", "random", "typeof"}));
 }
 
 // What the statement writes, decoded in place: REALs in their fewest
