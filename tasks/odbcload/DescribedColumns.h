@@ -10,6 +10,9 @@
 #include "rdbms/SessionHandles.h"
 #include "tasks/odbcload/ValueBinding.h"
 
+// The bytes a source column's name is read into, its end included.
+constexpr Quorix::Odbc::SQLSMALLINT SourceColumnNameCapacity = 24;
+
 // The result column at `number` (from 1): its name (cut to nameCapacity - 1
 // bytes), SQL type, size and decimal digits; nothing when the driver cannot
 // describe it.

@@ -2,7 +2,8 @@
 // One ODBC load, from the object lookup to the release of the source. Its
 // members are defined in one source file per stage: OdbcLoadSetup.cpp (the
 // object, load table, source connection and select list), OdbcLoadSource.cpp
-// (the source read), OdbcLoadRows.cpp (the row loop) and LoadCompletion.cpp
+// (the source read), OdbcLoadSqlite.cpp (a SQLite source's statement and
+// values), OdbcLoadRows.cpp (the row loop) and LoadCompletion.cpp
 // (statistics, release and the success message).
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "tasks/TaskContext.h"
 #include "tasks/odbcload/LoadColumnPass.h"
 #include "tasks/odbcload/SourceConnection.h"
+#include "tasks/odbcload/SqliteSource.h"
 #include "tasks/odbcload/ValueBinding.h"
 
 class OracleDirectPath;
@@ -94,6 +96,9 @@ private:
     // (PostgreSqlSource.h, SqliteSource.h). Where that statement cannot be
     // built, the statement is read as written (serverTextRefused_ says why).
     void ReadAsSourceText();
+    // The statement cannot be read through one of its database's own that
+    // reads its own text: why (serverTextRefused_), logged.
+    void RefuseSourceText();
     // Which of the statement's columns of the SQL types are booleans;
     // nothing when the server cannot tell (logged: they arrive as the driver
     // hands them out).
@@ -103,11 +108,22 @@ private:
     // driver hands them out: the columns named, and booleans among texts.
     void ReportReadAsWritten(const std::vector<std::string>& driverTextColumns, bool untoldBooleans);
     bool DriverChangesColumn(Quorix::Odbc::SQLSMALLINT sqlType) const;
-    // The result's column at index (from 0): a value's, or one of stored
-    // bytes after them.
-    SourceColumn& ResultColumn(std::size_t index);
     bool DescribeAndBind();
     void FailAndReleaseSource(const std::string& message);
+
+    // OdbcLoadSqlite.cpp
+    // A SQLite source's statement read through one that writes each value
+    // as SQLite holds it; as it is where that cannot be built (why, in
+    // serverTextRefused_).
+    void ReadSqliteExactly();
+    // The statement calls only functions that give the same value for the
+    // same arguments, as the program SQLite makes of it shows: a column it
+    // computes may be evaluated more than once a row. False where that
+    // cannot be told.
+    bool SqliteEvaluatesAlike(const std::string& statement);
+    // The values of a SQLite source decoded (SqliteValues.h); false where
+    // one cannot be (the load's failure set).
+    bool DecodeSqliteValues(std::int32_t rowNumber);
 
     // OdbcLoadRows.cpp
     void LoadRows();
@@ -120,9 +136,6 @@ private:
     bool ReadWhole(std::size_t index, std::string& value);
     // Fails the read with the cause and the driver's message.
     bool FailRead(const std::string& cause);
-    // The values read as stored bytes in place of the driver's text; false
-    // where they are no text.
-    bool TakeStoredBytes(std::int32_t rowNumber);
     // Fails the read: the bound column's value does not fit its buffer.
     bool FailLongerThanBuffer(const SourceColumn& column, std::int32_t rowNumber);
     enum class DirectPathRow { Loaded, RowByRow, Stop };
@@ -161,21 +174,21 @@ private:
     // than its buffer is read again whole, not refused.
     bool longValuesReadAgain_ = false;
     // The source's column names and forms where its statement is read
-    // through another.
+    // through another, and for SQLite their display sizes, which its driver
+    // gives the other's expressions by their first value.
     std::vector<std::string> sourceNames_;
     std::vector<ValueForm> sourceForms_;
+    std::vector<std::int64_t> sourceDisplaySizes_;
+    // What a SQLite source's columns hold where its statement is read
+    // through the one that writes each value as SQLite holds it
+    // (SqliteSource.h); empty where it is read as it is.
+    std::vector<SqliteColumn> sqliteColumns_;
     std::vector<std::string> targetColumns_;
     std::vector<LoadColumnFlags> columnFlags_;
     std::int32_t transformations_ = 0;
     std::int32_t plainColumns_ = 0;
     std::int32_t rejectedColumns_ = 0;
     std::vector<SourceColumn> columns_;
-    // A SQLite source's bytes, as hex digits, of the values of its text
-    // columns that are blobs or hold a NUL, which its driver cuts at the NUL
-    // or writes as a literal; NULL for every other value. They follow the
-    // values in the result; storedBytesOf_ holds the value's column of each.
-    std::vector<SourceColumn> storedBytes_;
-    std::vector<std::size_t> storedBytesOf_;
 
     LoadStatistics statistics_;
     std::int64_t sourceOpenedTick_ = 0;

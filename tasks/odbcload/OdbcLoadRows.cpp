@@ -8,11 +8,9 @@
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
-#include "common/Utf8Codec.h"
 #include "rdbms/SessionError.h"
 #include "repository/RepositoryText.h"
 #include "tasks/odbcload/OracleDirectPath.h"
-#include "tasks/odbcload/SqliteSource.h"
 #include "tasks/odbcload/TargetRowWriter.h"
 
 using namespace Quorix::Odbc;
@@ -30,8 +28,8 @@ constexpr std::size_t KeptValueBytes = 1 << 20;
 
 bool OdbcLoad::ReadFetchedRow(std::int32_t rowNumber)
 {
-    for (std::size_t i = 0; i < columns_.size() + storedBytes_.size(); ++i) {
-        SourceColumn& column = ResultColumn(i);
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        SourceColumn& column = columns_[i];
         column.longValueRead = false;
         if (column.inPieces) {
             if (!ReadWhole(i, column.buffer))
@@ -49,12 +47,12 @@ bool OdbcLoad::ReadFetchedRow(std::int32_t rowNumber)
                                    column.name.c_str(), rowNumber, static_cast<long long>(capacity)));
         column.longValueRead = true;
     }
-    return TakeStoredBytes(rowNumber);
+    return sqliteColumns_.empty() || DecodeSqliteValues(rowNumber);
 }
 
 bool OdbcLoad::ReadWhole(std::size_t index, std::string& value)
 {
-    SourceColumn& column = ResultColumn(index);
+    SourceColumn& column = columns_[index];
     const Quorix::Rdbms::DataForm form = column.form == ValueForm::Bytes ? Quorix::Rdbms::DataForm::Bytes
         : source_.Facts().utf8Text                                       ? Quorix::Rdbms::DataForm::DriverText
                                                                          : Quorix::Rdbms::DataForm::Text;
@@ -81,32 +79,6 @@ bool OdbcLoad::FailLongerThanBuffer(const SourceColumn& column, std::int32_t row
     Log(LogLevel::Connection, "Fetch error on read source table. error %s. %s", "01004", message.c_str());
     fetchFailure_ = message;
     return false;
-}
-
-bool OdbcLoad::TakeStoredBytes(std::int32_t rowNumber)
-{
-    for (std::size_t i = 0; i < storedBytes_.size(); ++i) {
-        const SourceColumn& stored = storedBytes_[i];
-        if (stored.indicator == SQL_NULL_DATA)
-            continue;
-        SourceColumn& column = columns_[storedBytesOf_[i]];
-        const std::string_view digits(stored.buffer.data(), static_cast<std::size_t>(stored.indicator));
-        // A bound buffer stays where the driver writes the next row.
-        if (!column.inPieces && digits.size() / 2 >= column.buffer.size())
-            return FailLongerThanBuffer(column, rowNumber);
-        const std::size_t length = SqliteStoredBytes(digits, column.buffer);
-        const std::string_view bytes(column.buffer.data(), length);
-        column.indicator = static_cast<std::int64_t>(length);
-        if (Quorix::Utf8Codec::IsValid(bytes))
-            continue;
-        // Bytes that are no text would arrive changed.
-        const std::string message = Format("Column '%s' of row %d holds %zu bytes that are not UTF-8 text",
-                                           column.name.c_str(), rowNumber, length);
-        Log(LogLevel::Connection, "Fetch error on read source table. %s", message.c_str());
-        fetchFailure_ = message;
-        return false;
-    }
-    return true;
 }
 
 OdbcLoad::DirectPathRow OdbcLoad::SendRowToDirectPath()

@@ -16,7 +16,6 @@
 #include "repository/RepositoryText.h"
 #include "tasks/odbcload/DescribedColumns.h"
 #include "tasks/odbcload/PostgreSqlSource.h"
-#include "tasks/odbcload/SqliteSource.h"
 
 using namespace Quorix::Odbc;
 
@@ -27,7 +26,6 @@ constexpr std::size_t LoggedStatementLength = 190;
 constexpr std::size_t FailedStatementLength = 255;
 constexpr std::size_t ReadMessageLength = 210;
 constexpr SQLSMALLINT MaxColumns = 2048;
-constexpr SQLSMALLINT ColumnNameCapacity = 24;
 constexpr std::int64_t MaxDisplaySize = 50000;
 constexpr std::int64_t SlotCharacters = 4000;
 constexpr std::int64_t UnknownDisplaySize = 256;
@@ -168,19 +166,22 @@ std::optional<std::vector<bool>> OdbcLoad::PostgreSqlBooleans(const std::string&
     return std::nullopt;
 }
 
+void OdbcLoad::RefuseSourceText()
+{
+    serverTextRefused_ = source_.ReadError().message;
+    source_.Statement().CloseCursor();
+    Log(LogLevel::Trace, "Task %d The statement cannot be read through one that reads the source's own text: %s",
+        task_.task.taskKey, serverTextRefused_->c_str());
+}
+
 void OdbcLoad::ReadAsSourceText()
 {
     Quorix::Rdbms::SessionStatement& statement = source_.Statement();
-    const bool postgreSql = source_.Facts().postgreSql;
     const std::string body(StatementBody(selectText_, SourceDatabase()));
     SQLSMALLINT count = 0;
-    if (!SQL_SUCCEEDED(
-            statement.ExecuteDirect(postgreSql ? PostgreSqlProbeStatement(body) : SqliteProbeStatement(body))) ||
+    if (!SQL_SUCCEEDED(statement.ExecuteDirect(PostgreSqlProbeStatement(body))) ||
         !SQL_SUCCEEDED(statement.NumResultCols(&count))) {
-        serverTextRefused_ = source_.ReadError().message;
-        statement.CloseCursor();
-        Log(LogLevel::Trace, "Task %d The statement cannot be read through one that reads the source's own text: %s",
-            task_.task.taskKey, serverTextRefused_->c_str());
+        RefuseSourceText();
         return;
     }
     std::vector<bool> asText(static_cast<std::size_t>(std::max<SQLSMALLINT>(count, 0)));
@@ -189,7 +190,7 @@ void OdbcLoad::ReadAsSourceText()
     std::vector<SQLSMALLINT> sqlTypes(asText.size());
     for (std::size_t i = 0; i < asText.size(); ++i) {
         const DescribedColumn column =
-            DescribeResultColumn(statement, static_cast<SQLUSMALLINT>(i + 1), ColumnNameCapacity)
+            DescribeResultColumn(statement, static_cast<SQLUSMALLINT>(i + 1), SourceColumnNameCapacity)
                 .value_or(DescribedColumn {});
         asText[i] = DriverChangesColumn(column.sqlType);
         names[i] = column.name;
@@ -199,23 +200,16 @@ void OdbcLoad::ReadAsSourceText()
     statement.CloseCursor();
     // A boolean is described as text: the server tells which columns are.
     // Where it cannot, they arrive as the driver hands them out.
-    std::vector<bool> booleans(asText.size());
-    if (postgreSql) {
-        booleans = PostgreSqlBooleans(body, sqlTypes).value_or(booleans);
-        for (std::size_t i = 0; i < booleans.size(); ++i)
-            if (booleans[i])
-                forms[i] = ValueForm::Boolean;
-    }
+    const std::vector<bool> booleans = PostgreSqlBooleans(body, sqlTypes).value_or(std::vector<bool>(asText.size()));
+    for (std::size_t i = 0; i < booleans.size(); ++i)
+        if (booleans[i])
+            forms[i] = ValueForm::Boolean;
     const auto marked = [](const std::vector<bool>& columns) {
         return std::find(columns.begin(), columns.end(), true) != columns.end();
     };
     if (!marked(asText) && !marked(booleans))
         return;
-    selectText_ = postgreSql ? PostgreSqlTextStatement(body, asText, booleans) : SqliteRoundTripStatement(body, asText);
-    if (!postgreSql)
-        for (std::size_t i = 0; i < asText.size(); ++i)
-            if (asText[i])
-                storedBytesOf_.push_back(i);
+    selectText_ = PostgreSqlTextStatement(body, asText, booleans);
     sourceNames_ = std::move(names);
     sourceForms_ = std::move(forms);
     Log(LogLevel::Trace, "Task %d Values its driver would change are read as the source's own text",
@@ -225,8 +219,10 @@ void OdbcLoad::ReadAsSourceText()
 bool OdbcLoad::ExecuteSelect()
 {
     const std::int32_t taskKey = task_.task.taskKey;
-    if (source_.Facts().postgreSql || source_.Facts().sqlite)
+    if (source_.Facts().postgreSql)
         ReadAsSourceText();
+    if (source_.Facts().sqlite)
+        ReadSqliteExactly();
     Log(LogLevel::Trace, "Task %d Executing ODBC read of %s", taskKey,
         CutTo(selectText_, LoggedStatementLength).c_str());
     if (!SQL_SUCCEEDED(source_.Statement().ExecuteDirect(selectText_))) {
@@ -259,11 +255,6 @@ void OdbcLoad::ReportReadAsWritten(const std::vector<std::string>& driverTextCol
         task_.task.taskKey, what.c_str(), serverTextRefused_->c_str());
 }
 
-SourceColumn& OdbcLoad::ResultColumn(std::size_t index)
-{
-    return index < columns_.size() ? columns_[index] : storedBytes_[index - columns_.size()];
-}
-
 bool OdbcLoad::DescribeAndBind()
 {
     Quorix::Rdbms::SessionStatement& statement = source_.Statement();
@@ -276,42 +267,34 @@ bool OdbcLoad::DescribeAndBind()
         return false;
     }
 
-    // The values' columns, then those of the stored bytes of some of them.
-    const std::size_t results = static_cast<std::size_t>(count);
-    const std::size_t values = results - std::min(results, storedBytesOf_.size());
-    if (!storedBytesOf_.empty() && values != sourceNames_.size()) {
-        const std::string message = Format("The source's statement was read with %zu columns, not %zu", results,
-                                           sourceNames_.size() + storedBytesOf_.size());
-        Log(LogLevel::Connection, "%s", message.c_str());
-        FailAndReleaseSource(message);
-        return false;
-    }
-    columns_.resize(values);
-    storedBytes_.resize(results - values);
+    columns_.resize(static_cast<std::size_t>(count));
     // A connection that limits the row it carries (the bridge, which fetches
     // rows ahead) carries no value after the fetch: every column is bound.
     // Elsewhere long and wide columns, and every column after the first of
     // them (which is where drivers take unbound columns), are read whole in
     // pieces, and a bound column's value longer than its buffer is read
     // again whole: a size the driver describes may be one of its own choosing
-    // where the type declares none (JSON, arrays, a varchar of no length).
+    // where the type declares none (JSON, arrays, a varchar of no length). A
+    // SQLite source's columns, whose declared sizes hold no value to them,
+    // are all read in pieces, unless its driver reads a bound column again:
+    // then each is bound with a slot, which is faster.
     const std::optional<std::uint64_t> maxRowSize = source_.Connection().MaxRowSize(static_cast<SQLUSMALLINT>(count));
     longValuesReadAgain_ = !maxRowSize;
+    const bool sqliteSlots = !maxRowSize && source_.Facts().sqlite && source_.Facts().readsBoundColumns;
     bool inPieces = false;
     std::int64_t neededRowSize = 0;
     // Where the statement is read as written: the columns whose values come
     // in the driver's text, and whether booleans may be among its texts.
     std::vector<std::string> driverTextColumns;
     bool untoldBooleans = false;
-    for (std::size_t i = 0; i < results; ++i) {
-        SourceColumn& column = ResultColumn(i);
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        SourceColumn& column = columns_[i];
         SQLLEN displaySize = 0;
         const SQLUSMALLINT number = static_cast<SQLUSMALLINT>(i + 1);
         const DescribedColumn described =
-            DescribeResultColumn(statement, number, ColumnNameCapacity).value_or(DescribedColumn {});
+            DescribeResultColumn(statement, number, SourceColumnNameCapacity).value_or(DescribedColumn {});
         statement.ColumnDisplaySize(number, &displaySize);
-        column.name = i < values ? (i < sourceNames_.size() ? sourceNames_[i] : described.name)
-                                 : columns_[storedBytesOf_[i - values]].name;
+        column.name = i < sourceNames_.size() ? sourceNames_[i] : described.name;
         // The statement read through another describes the source's own
         // columns no longer.
         column.form = i < sourceForms_.size() ? sourceForms_[i] : SourceValueForm(described.sqlType);
@@ -321,10 +304,13 @@ bool OdbcLoad::DescribeAndBind()
             (serverTextRefused_ && source_.Facts().postgreSql && PostgreSqlMayBeBoolean(described.sqlType));
         if (described.columnSize > 0 && displaySize == 0)
             displaySize = UnknownDisplaySize;
+        if (i < sourceDisplaySizes_.size())
+            displaySize = std::max<SQLLEN>(displaySize, sourceDisplaySizes_[i]);
         inPieces = inPieces ||
-            (!maxRowSize && (source_.Facts().sqlite || IsLongType(described.sqlType) || displaySize > SlotCharacters));
+            (!maxRowSize && !sqliteSlots &&
+             (source_.Facts().sqlite || IsLongType(described.sqlType) || displaySize > SlotCharacters));
         column.inPieces = inPieces;
-        column.displaySize = std::min<std::int64_t>(displaySize, MaxDisplaySize);
+        column.displaySize = sqliteSlots ? SlotCharacters : std::min<std::int64_t>(displaySize, MaxDisplaySize);
         neededRowSize += std::max<std::int64_t>(column.displaySize, SlotCharacters) + 1;
     }
     if (serverTextRefused_)
@@ -338,8 +324,8 @@ bool OdbcLoad::DescribeAndBind()
         return false;
     }
 
-    for (std::size_t i = 0; i < results; ++i) {
-        SourceColumn& column = ResultColumn(i);
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        SourceColumn& column = columns_[i];
         if (column.inPieces) {
             Log(LogLevel::Trace, "Task %d Column '%s' is read whole, in pieces", task_.task.taskKey,
                 column.name.c_str());

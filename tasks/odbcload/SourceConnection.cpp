@@ -14,6 +14,9 @@ using Quorix::Rdbms::SessionError;
 namespace {
 
 constexpr SQLSMALLINT InfoCapacity = 128;
+// SQLGetInfo's SQL_GETDATA_EXTENSIONS and its SQL_GD_BOUND.
+constexpr SQLUSMALLINT GetDataExtensions = 81;
+constexpr SQLUINTEGER GetDataOfBoundColumns = 0x8;
 constexpr std::size_t ConnectMessageLength = 220;
 
 bool Contains(const std::string& text, const char* part)
@@ -91,6 +94,10 @@ void SourceConnection::ReadDriverFacts()
     const std::string version = info(SQL_DRIVER_ODBC_VER);
     task_.Log(LogLevel::Trace, Format("ODBC Driver. %s. %-100s", version.c_str(), driverText.c_str()));
     facts_ = ClassifySourceDriver(version, driverText, info(SQL_DBMS_NAME));
+    SQLUINTEGER extensions = 0;
+    facts_.readsBoundColumns =
+        SQL_SUCCEEDED(connection_.GetInfo(GetDataExtensions, &extensions, sizeof extensions, nullptr)) &&
+        (extensions & GetDataOfBoundColumns) != 0;
 }
 
 StandardStrings SourceConnection::ReportedStandardStrings()

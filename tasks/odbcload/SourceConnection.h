@@ -28,9 +28,12 @@ struct SourceDriverFacts {
     // not UTF-8 in them becomes U+FFFD as on every other road.
     bool utf8Text = false;
     // A SQLite database: the sizes its columns declare hold no value to
-    // them, so every column is read whole in pieces, and its driver's text
-    // of a REAL keeps 15 digits (SqliteSource.h).
+    // them, so every column is read whole, and its driver hands out some
+    // values changed (SqliteSource.h).
     bool sqlite = false;
+    // The driver reads a bound column again with SQLGetData, from the
+    // start of its value.
+    bool readsBoundColumns = false;
 };
 
 // From the driver's ODBC version, its driver name, driver version, database

@@ -1,31 +1,65 @@
 #pragma once
-// A SQLite source read with its REAL values and stored bytes whole. Its
-// driver hands out a REAL in a text of 15 significant digits
-// (0.30000000000000004 as 0.3, 2^53 as 9.00719925474099e+15), and parses
-// that same text where a double is asked for. So the load's statement is
-// read through one that writes each REAL value of a text column in as many
-// digits as give back the same double (15, 16 or 17); every other value
-// passes unchanged. Its driver
-// also cuts a text at a NUL and hands out a blob as a literal (X'00FF41'):
-// so after all columns comes, for each text column, one holding the stored
-// bytes of such values in hex digits, and NULL for every other value.
+// A SQLite source read with each value as SQLite holds it. Its driver hands
+// out a REAL in a text of 15 significant digits (0.30000000000000004 as 0.3,
+// 2^53 as 9.00719925474099e+15), cuts a text at a NUL and hands out a blob
+// in a column of text as a literal (X'00FF41'). And a column holds values of
+// any type, whatever it declares. So the load's statement is read through
+// one that writes each column's value in one expression whose output the
+// load decodes (SqliteValues.h), computing for each value only what its type
+// needs: a value of the type the column declares is checked and passes
+// unchanged; a REAL is written exactly, a blob in hex digits, a text that
+// holds a NUL as a JSON string.
+//
+// A column of a table is read again at no cost and to the same value, so
+// the expression may name it more than once, and so is a column computed
+// by functions that give the same value for the same arguments. Where a
+// column is computed by another (random()), the statement sits in a
+// subquery that SQLite does not flatten into the outer one, so that each of
+// its expressions is evaluated once per row.
 
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-// "WITH qx_load_source AS (statement) SELECT * FROM qx_load_source LIMIT 0":
-// the statement's columns, described without a row read.
-std::string SqliteProbeStatement(std::string_view statement);
+#include "OdbcClientLib/QxOdbcSqlTypes.h"
 
-// The statement with the REAL values of the columns marked written in
-// digits that give back the same double, and after all columns, for each
-// marked one, the hex digits of its blobs and texts that hold a NUL:
-// "WITH qx_load_source (c1, c2) AS (statement) SELECT c1, CASE typeof(c2)
-// ... END, CASE WHEN typeof(c2) = 'blob' OR instr(c2, char(0)) > 0 THEN
-// hex(c2) END FROM qx_load_source".
-std::string SqliteRoundTripStatement(std::string_view statement, const std::vector<bool>& asText);
+// The statement without a closing semicolon and the blanks and comments
+// after it, as SQLite's lexer reads it (quotes, [names] and `names`, line
+// and block comments; a backslash is an ordinary character), so that it can
+// be a common table expression; the whole statement where it ends inside a
+// quoted text or name.
+std::string_view SqliteStatementBody(std::string_view statement);
 
-// The bytes of SQLite's hex digits into `bytes` (grown, never shrunk);
-// their count.
-std::size_t SqliteStoredBytes(std::string_view hexDigits, std::string& bytes);
+// "WITH qx_load_source AS (statement) SELECT *, json_quote(random()) FROM
+// qx_load_source LIMIT 0": the statement's columns, described without a row
+// read, and after them one that is computed, described as its driver
+// describes any column without a declared type (and naming the one function
+// of the reading statement that a SQLite may lack: without it the probe
+// fails).
+std::string SqliteProbeStatement(std::string_view body);
+
+// What a column of the statement most likely holds, as its driver describes
+// it: a column the statement computes (described as the probe's last
+// column) holds values of any type.
+enum class SqliteColumn { Integer, Real, Text, Bytes, Computed };
+SqliteColumn SqliteColumnOf(Quorix::Odbc::SQLSMALLINT sqlType, Quorix::Odbc::SQLULEN columnSize,
+                            Quorix::Odbc::SQLSMALLINT computedType, Quorix::Odbc::SQLULEN computedSize);
+
+// The statement with each column's value written as SqliteValues.h decodes
+// it: "WITH qx_load_source (c1, c2) AS (statement) SELECT CASE WHEN
+// typeof(c1) = 'integer' THEN c1 ELSE CASE typeof(c1) ... END END, ... FROM
+// qx_load_source". Where a computed column must be evaluated once a row
+// (`computedOnce`) "SELECT c1, CASE ... c2 ... END FROM (SELECT CASE ... c1
+// ... END AS c1, c2 FROM qx_load_source LIMIT -1 OFFSET 0)".
+std::string SqliteExactStatement(std::string_view body, const std::vector<SqliteColumn>& columns, bool computedOnce);
+
+// The names of the functions that give the same value for the same
+// arguments: "SELECT name FROM pragma_function_list WHERE flags & 2048".
+extern const char* const SqliteDeterministicFunctions;
+
+// The functions SQLite's program of a statement calls, by the opcode and p4
+// of each of its instructions as EXPLAIN lists them ("Function",
+// "random(0)"): their names.
+std::set<std::string> SqliteCalledFunctions(const std::vector<std::pair<std::string, std::string>>& program);

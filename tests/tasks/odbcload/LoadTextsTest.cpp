@@ -10,7 +10,6 @@
 #include "tasks/odbcload/PostgreSqlSource.h"
 #include "tasks/odbcload/RowBatch.h"
 #include "tasks/odbcload/SourceConnection.h"
-#include "tasks/odbcload/SqliteSource.h"
 #include "tasks/odbcload/TargetRowWriter.h"
 
 #include <gtest/gtest.h>
@@ -270,27 +269,6 @@ TEST(PostgreSqlSource, ReadsTheStatementThroughOneThatCastsItsDatesToTextAndWrit
                                       {false, false, false, true}),
               "SELECT q.c1, CAST(q.c2 AS varchar), CAST(q.c3 AS varchar), CASE WHEN q.c4 THEN 't' WHEN NOT q.c4 THEN "
               "'f' END FROM (\nSELECT id, day, at, flag FROM s -- comment\n) AS q (c1, c2, c3, c4)");
-}
-
-// The statement a SQLite source is read through: its REAL values in text
-// columns written in the fewest digits that give back the same double, and
-// the stored bytes of its blobs and texts holding a NUL after all columns.
-TEST(SqliteSource, ReadsTheStatementThroughOneThatWritesRealsInRoundTripDigitsAndGivesStoredBytes)
-{
-    EXPECT_EQ(SqliteProbeStatement("SELECT id, v FROM s"),
-              "WITH qx_load_source AS (\nSELECT id, v FROM s\n) SELECT * FROM qx_load_source LIMIT 0");
-    EXPECT_EQ(
-        SqliteRoundTripStatement("SELECT id, v, b FROM s", {true, true, false}),
-        "WITH qx_load_source (c1, c2, c3) AS (\nSELECT id, v, b FROM s\n) SELECT CASE typeof(c1) WHEN 'real' THEN CASE "
-        "WHEN CAST(printf('%!.15g', c1) AS REAL) = c1 THEN printf('%!.15g', c1) WHEN CAST(printf('%!.16g', c1) "
-        "AS REAL) = c1 THEN printf('%!.16g', c1) ELSE printf('%!.17g', c1) END ELSE c1 END, CASE typeof(c2) "
-        "WHEN 'real' THEN CASE WHEN CAST(printf('%!.15g', c2) AS REAL) = c2 THEN printf('%!.15g', c2) WHEN "
-        "CAST(printf('%!.16g', c2) AS REAL) = c2 THEN printf('%!.16g', c2) ELSE printf('%!.17g', c2) END ELSE "
-        "c2 END, c3, CASE WHEN typeof(c1) = 'blob' OR instr(c1, char(0)) > 0 THEN hex(c1) END, CASE WHEN "
-        "typeof(c2) = 'blob' OR instr(c2, char(0)) > 0 THEN hex(c2) END FROM qx_load_source");
-    std::string bytes(8, 'x');
-    ASSERT_EQ(SqliteStoredBytes("00FF41a0", bytes), 4u);
-    EXPECT_EQ(std::string(bytes.data(), 4), std::string("\x00\xFF\x41\xA0", 4));
 }
 
 // A closing semicolon and what follows it only as comments and blanks are

@@ -12,13 +12,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cfloat>
+#include <charconv>
 #include <clocale>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -63,6 +68,20 @@ public:
         const SQLRETURN rc = statement.ExecuteDirect(sql);
         if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
             throw std::runtime_error(sql + ": " + statement.Error().message);
+    }
+
+    // A statement with a parameter marker for each of the doubles, bound
+    // as doubles, so that they are stored to the last bit.
+    void ExecuteWithDoubles(const std::string& sql, std::vector<double> values)
+    {
+        Quorix::Rdbms::SessionStatement statement;
+        statement.Allocate(session_.connection);
+        std::vector<SQLLEN> indicators(values.size(), 0);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            statement.BindParameter(static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0,
+                                    &values[i], 0, &indicators[i]);
+        if (!SQL_SUCCEEDED(statement.ExecuteDirect(sql)))
+            throw std::runtime_error(sql.substr(0, 100) + ": " + statement.Error().message);
     }
 
     // The first column of the first row as text; "<null>" for NULL.
@@ -1072,6 +1091,10 @@ TEST_F(OdbcLoadOnDatabases, SqliteBlobsAndTextsWithANulArriveAsTheirStoredBytesO
         {"TEXT", "'a' || char(0) || 'b'", "text", "",
          "Failed on insert after 0 rows. Source row 2, column v, value 'a\\0b': A text holding a NUL, which "
          "PostgreSQL holds in no column"},
+        // In a column of blobs: a text holding a NUL whole, a blob starting
+        // with the byte that marks what the reading statement encodes.
+        {"BLOB", "'a' || char(0) || 'b'", "bytea", "\\x610062", ""},
+        {"BLOB", "X'01FF'", "bytea", "\\x01ff", ""},
     };
     Sql sqlite("qx_load_sqlite");
     // Read in pieces, and bound through the bridge.
@@ -1094,6 +1117,183 @@ TEST_F(OdbcLoadOnDatabases, SqliteBlobsAndTextsWithANulArriveAsTheirStoredBytesO
             EXPECT_THAT(task->exchange.message, StartsWith(c.failure));
             EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + name), "0");
         }
+    }
+}
+
+// Statements of the shapes a SQLite source meets, each loaded and its rows
+// compared with the source's: statements ended by a semicolon that only
+// SQLite's own lexical rules read (on a connection of type Other, whose
+// rules are not known), more text columns than half of SQLite's limit on a
+// result's columns, through the bridge a text longer than the slot of a
+// column bound by the size the statement's expression is described with,
+// and values of every type in columns that declare none.
+TEST_F(OdbcLoadOnDatabases, SqliteStatementsOfEveryShapeLoadEachRowAsTheSourceHoldsIt)
+{
+    constexpr int WideColumns = 1001;
+    Sql sqlite("qx_load_sqlite");
+    sqlite.Execute("CREATE TABLE paths (id INTEGER, p TEXT)");
+    sqlite.Execute("INSERT INTO paths VALUES (1, 'C:\\dir'), (2, 'D:\\x'), (3, 'C:%'), (4, 'C:\\')");
+    sqlite.Execute("CREATE TABLE [shape t] (id INTEGER, [v] TEXT, `w` INTEGER)");
+    sqlite.Execute("INSERT INTO [shape t] VALUES (1, 'a;--', 10), (2, NULL, NULL), (3, 'it''s', 30)");
+    std::string wideSource = "id INTEGER";
+    std::string wideTarget = "id integer";
+    std::string wideValues = "1";
+    std::string wideRow = "1";
+    for (int i = 1; i <= WideColumns; ++i) {
+        wideSource += Format(", t%d TEXT", i);
+        wideTarget += Format(", t%d text", i);
+        wideValues += Format(", 'r1c%d'", i);
+        wideRow += Format("|r1c%d", i);
+    }
+    sqlite.Execute("CREATE TABLE wide_texts (" + wideSource + ")");
+    sqlite.Execute("INSERT INTO wide_texts VALUES (" + wideValues + ")");
+    sqlite.Execute("CREATE TABLE untyped (id, v)");
+    sqlite.Execute("INSERT INTO untyped VALUES (1, 'plain'), (2, 0.1 + 0.2), (3, X'414243'), (4, 42), (5, NULL)");
+    sqlite.Execute("CREATE TABLE long_texts (id INTEGER, v TEXT)");
+    sqlite.Execute("INSERT INTO long_texts VALUES (1, 'short'), (2, replace(hex(zeroblob(15000)), '0', 'x'))");
+
+    struct Shape {
+        std::string name;
+        std::string architecture;
+        std::string statement;
+        std::string targetColumns;
+        // The source's rows in the text the target's rows are compared in
+        // (a row's columns joined by "|", rows by "/" in the order of id).
+        std::string rows;
+    };
+    const std::vector<Shape> shapes = {
+        {"backslash", "64", "SELECT id, p FROM paths WHERE p LIKE 'C:\\%';", "id integer, p text",
+         sqlite.Scalar("SELECT group_concat(id || '|' || p, '/') FROM (SELECT * FROM paths WHERE p LIKE 'C:\\%' "
+                       "ORDER BY id)")},
+        {"brackets", "64", "SELECT id, [v] FROM [shape t];", "id integer, v text", "1|a;--/2/3|it's"},
+        {"backticks", "64", "SELECT `id`, `w` FROM `shape t` ; -- all of it\n/* done; */", "id integer, w integer",
+         "1|10/2/3|30"},
+        {"wide", "64", "SELECT * FROM wide_texts;", wideTarget, wideRow},
+        {"long", "32", "SELECT id, v FROM long_texts", "id integer, v text", "1|short/2|" + std::string(30000, 'x')},
+        // Columns described as computed ones, whose functions (none) give
+        // the same value each call.
+        {"untyped", "64", "SELECT id, v FROM untyped", "id integer, v text",
+         "1|plain/2|0.30000000000000004/3|ABC/4|42/5"},
+    };
+    EXPECT_EQ(shapes[0].rows, "1|C:\\dir/4|C:\\") << "what LIKE 'C:\\%' reads in SQLite";
+    const std::map<std::string, int> sources = {{"64", AddSource("qx_load_sqlite", "64", DatabaseType::Other)},
+                                                {"32", AddSource("qx_load_sqlite", "32", DatabaseType::Other)}};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const std::string table = "odbcload_sqlite_shape_" + shape.name + "_" + Suffix;
+        target_.Execute("CREATE TABLE public." + table + " (" + shape.targetColumns + ")");
+        const auto task = Load(AddLoadTable(table, sources.at(shape.architecture), "O", "", {}, "", shape.statement));
+        EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
+        // Each row's columns as text, NULL as nothing.
+        std::string columns;
+        std::stringstream definitions(shape.targetColumns);
+        for (std::string definition; std::getline(definitions >> std::ws, definition, ',');)
+            columns += (columns.empty() ? "" : ", ") + definition.substr(0, definition.find(' ')) + "::text";
+        const std::string rows = "(SELECT string_agg(rtrim(array_to_string(ARRAY[" + columns +
+            "], '|', ''), '|'), '/' ORDER BY id) FROM public." + table + ")";
+        EXPECT_EQ(target_.Scalar("SELECT md5(" + rows + ")"),
+                  target_.Scalar("SELECT md5(" + QuoteSqlLiteral(shape.rows) + ")"))
+            << target_.Scalar("SELECT left(" + rows + ", 300)");
+    }
+}
+
+// Doubles over the whole range of their bits, with those SQLite's own
+// conversions turn into other doubles, arrive in a double column with the
+// same bits and in a text column in the fewest digits that give them back
+// (no more than PostgreSQL's shortest text of them, which at a tie between
+// two doubles takes one digit more):
+// from a REAL column, from a column of integers that holds those with a
+// fraction as REALs, and from columns the statement computes.
+TEST_F(OdbcLoadOnDatabases, SqliteRealsArriveWithTheirBitsAndInTheirFewestDigits)
+{
+    std::vector<double> reals = {
+        1.7976931348623157e308, 2.4534094041869293e-307, 1.0179411296798801e+242, 5e-324, DBL_MAX, -DBL_MAX, 0.1,
+        0.30000000000000004,    9007199254740993.0,      -2.2250738585072014e-308};
+    std::mt19937_64 random(78);
+    while (reals.size() < 200'000) {
+        const double real = std::bit_cast<double>(random());
+        if (std::isfinite(real) && real != 0)
+            reals.push_back(real);
+    }
+    constexpr std::size_t RowsAStatement = 400;
+    Sql sqlite("qx_load_sqlite");
+    sqlite.Execute("CREATE TABLE reals (id INTEGER, r REAL, i INTEGER)");
+    // The doubles themselves in the target's database, each written in the
+    // fewest digits, which PostgreSQL reads back exactly.
+    target_.Execute("CREATE TABLE " + SourceSchema + ".reals (id integer, r double precision)");
+    sqlite.Execute("BEGIN");
+    for (std::size_t first = 0; first < reals.size(); first += RowsAStatement) {
+        std::string rows;
+        std::string doubles;
+        std::vector<double> values;
+        for (std::size_t i = first; i < std::min(reals.size(), first + RowsAStatement); ++i) {
+            rows += Format("%s(%zu, ?, ?)", i > first ? ", " : "", i + 1);
+            values.insert(values.end(), {reals[i], reals[i]});
+            char text[32];
+            doubles += Format("%s(%zu, '", i > first ? ", " : "", i + 1) +
+                std::string(text, std::to_chars(text, text + sizeof text, reals[i]).ptr) + "')";
+        }
+        sqlite.ExecuteWithDoubles("INSERT INTO reals VALUES " + rows, values);
+        target_.Execute("INSERT INTO " + SourceSchema + ".reals VALUES " + doubles);
+    }
+    sqlite.Execute("COMMIT");
+
+    const int source = AddSource("qx_load_sqlite", "64");
+    const std::pair<std::string, std::string> loads[] = {{"table", "SELECT id, r, r, i FROM reals"},
+                                                         {"computed", "SELECT id, r + 0, +r, i + 0 FROM reals"}};
+    const std::string reference = SourceSchema + ".reals";
+    // The significant digits of a number's text.
+    const auto digits = [](const std::string& text) {
+        return "length(trim(BOTH '0' FROM regexp_replace(split_part(lower(" + text + "), 'e', 1), '[^0-9]', '', 'g')))";
+    };
+    for (const auto& [name, statement] : loads) {
+        SCOPED_TRACE(name);
+        const std::string table = "odbcload_sqlite_reals_" + name + "_" + Suffix;
+        target_.Execute("CREATE TABLE public." + table +
+                        " (id integer, r double precision, t text, i double precision)");
+        const auto task = Load(AddLoadTable(table, source, "O", "", {}, "", statement));
+        EXPECT_EQ(task->exchange.message,
+                  Format("%zu rows loaded via ODBC (with statement override) into ", reals.size()) + table);
+        EXPECT_EQ(Difference(reference, "(SELECT id, r FROM public." + table + ") r"), "0");
+        EXPECT_EQ(Difference(reference, "(SELECT id, i FROM public." + table + ") i"), "0");
+        EXPECT_EQ(target_.Scalar("SELECT count(*) FROM " + reference + " s JOIN public." + table +
+                                 " t USING (id) WHERE t.t::float8 = s.r AND " + digits("t.t") +
+                                 " <= " + digits("s.r::text")),
+                  std::to_string(reals.size()))
+            << target_.Scalar("SELECT string_agg(x.source || ' ' || x.loaded, ', ') FROM (SELECT s.r AS source, t.t AS "
+                              "loaded FROM " +
+                              reference + " s JOIN public." + table + " t USING (id) WHERE t.t::float8 <> s.r OR " +
+                              digits("t.t") + " > " + digits("s.r::text") + " LIMIT 5) x");
+    }
+    // 0.1 stays 0.1; SQLite writes a REAL without a fraction with ".0".
+    EXPECT_EQ(target_.Scalar("SELECT string_agg(t, ' ' ORDER BY id) FROM public.odbcload_sqlite_reals_table_" + Suffix +
+                             " WHERE id IN (7, 9)"),
+              "0.1 9007199254740992.0");
+}
+
+// A column the statement computes is evaluated once a row: the values that
+// arrive are those it yields, of one type or the other, never a mix.
+TEST_F(OdbcLoadOnDatabases, ASqliteColumnTheStatementComputesIsReadOnceARow)
+{
+    Sql sqlite("qx_load_sqlite");
+    sqlite.Execute("CREATE TABLE draws (id INTEGER)");
+    sqlite.Execute("WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                   "INSERT INTO draws SELECT i FROM n");
+    const std::string draw = "SELECT id, CASE abs(random()) % 2 WHEN 0 THEN 0.30000000000000004 ELSE 'txt' END "
+                             "AS v, CASE abs(random()) % 2 WHEN 0 THEN x'414243' ELSE 'txt' END AS b FROM draws";
+    sqlite.Execute("CREATE VIEW drawn AS " + draw);
+    const int source = AddSource("qx_load_sqlite", "64");
+    // In the statement, and hidden in a view.
+    for (const std::string& statement : {draw, std::string("SELECT id, v, b FROM drawn")}) {
+        SCOPED_TRACE(statement);
+        const std::string table = Format("odbcload_sqlite_draws_%zu_", statement.size()) + Suffix;
+        target_.Execute("CREATE TABLE public." + table + " (id integer, v text, b text)");
+        const auto task = Load(AddLoadTable(table, source, "O", "", {}, "", statement));
+        EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;
+        EXPECT_EQ(target_.Scalar("SELECT string_agg(DISTINCT v, ',' ORDER BY v) || ' ' || string_agg(DISTINCT b, "
+                                 "',' ORDER BY b) FROM public." +
+                                 table),
+                  "0.30000000000000004,txt ABC,txt");
     }
 }
 
