@@ -217,6 +217,9 @@ void OdbcLoad::LoadRows()
     SQLRETURN rc = statement.Fetch();
     while (rc != SQL_NO_DATA && !columns_.empty()) {
         ++rowNumber;
+        // The values read after the fetch (in pieces, decoded) are part of
+        // the row's read.
+        const bool read = SQL_SUCCEEDED(rc) && ReadFetchedRow(rowNumber);
         const std::int64_t fetched = Now();
         if (rowNumber == 1) {
             Log(LogLevel::Trace, "First record read.");
@@ -231,7 +234,7 @@ void OdbcLoad::LoadRows()
             fetchFailure_ = CutTo(error.message, FetchMessageLength);
             break;
         }
-        if (!ReadFetchedRow(rowNumber))
+        if (!read)
             break;
 
         for (const SourceColumn& column : columns_)
