@@ -1068,6 +1068,30 @@ TEST_F(OdbcLoadOnDatabases, SqliteSourcesLoadTheirTextsWholeWhateverSizeTheirCol
               target_.Scalar("SELECT concat_ws(',', md5('short'), md5('short too'), md5(repeat('x', 20000)))"));
 }
 
+// A SQLite statement that cannot be wrapped (a PRAGMA) is read as written:
+// its rows arrive as its driver hands them out, and the log names its
+// columns of text once.
+TEST_F(OdbcLoadOnDatabases, ASqliteStatementThatCannotBeWrappedIsReadAsWritten)
+{
+    {
+        Sql sqlite("qx_load_sqlite");
+        sqlite.Execute("CREATE TABLE described (id INTEGER, note TEXT)");
+    }
+    const std::string table = "odbcload_pragma_" + Suffix;
+    target_.Execute("CREATE TABLE public." + table +
+                    " (cid integer, name text, type text, not_null integer, dflt_value text, pk integer)");
+    const auto task =
+        Load(AddLoadTable(table, AddSource("qx_load_sqlite", "64"), "O", "", {}, "", "PRAGMA table_info(described);"));
+    EXPECT_EQ(task->exchange.message, "2 rows loaded via ODBC (with statement override) into " + table);
+    EXPECT_EQ(target_.Scalar("SELECT string_agg(concat_ws('|', cid, name, type, not_null, pk), '/' ORDER BY cid) "
+                             "FROM public." +
+                             table),
+              "0|id|INTEGER|0|0/1|note|TEXT|0|0");
+    const auto logged = task->Logged("The statement is read as written: ");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_THAT(logged[0], HasSubstr("'name'"));
+}
+
 // What SQLite stores as a blob in a column of another type, or as a text
 // holding a NUL, is read as its stored bytes (its driver would cut the text
 // at the NUL and hand out a blob as a literal): bytes that are text arrive
