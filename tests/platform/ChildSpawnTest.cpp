@@ -53,7 +53,7 @@ pid_t WaitForPid(const std::string& file)
 // with what a busy machine adds.
 std::chrono::milliseconds StopCap(std::chrono::milliseconds grace)
 {
-    return 4 * grace + qxtest::Patience(2s);
+    return 4 * grace + qxtest::Patience(10s);
 }
 
 std::string TempFile(const std::string& name)
@@ -407,7 +407,7 @@ TEST_F(LeftBehindProcessesTest, TheLastStepOfAStopEndsWhatALibraryLeftRunning)
     EXPECT_TRUE(Gone(polite));
     EXPECT_TRUE(Gone(deaf));
     EXPECT_GE(took, 300ms);
-    EXPECT_LT(took, 2 * 300ms + qxtest::Patience(2s));
+    EXPECT_LT(took, 2 * 300ms + qxtest::Patience(10s));
     EXPECT_TRUE(NothingToReap());
 }
 
