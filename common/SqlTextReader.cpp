@@ -184,7 +184,7 @@ bool SqlTextReader::IsWordChar(char c)
     return false;
 }
 
-void SqlTextReader::MarkUnsure(const char* reason, Origin origin)
+void SqlTextReader::MarkUnsure(const char* reason, Origin origin, bool knownLexersTell)
 {
     if (origin != FromText)
         Refuse(origin,
@@ -192,6 +192,8 @@ void SqlTextReader::MarkUnsure(const char* reason, Origin origin)
                    ", which the scheduler cannot read for certain on this database");
     if (unsure_.empty())
         unsure_ = reason;
+    if (!knownLexersTell && unsureBeyond_.empty())
+        unsureBeyond_ = reason;
 }
 
 // An empty value joins the characters on either side of its token: what
@@ -230,6 +232,10 @@ void SqlTextReader::Step(char c, Origin origin)
 
 void SqlTextReader::EnterCode()
 {
+    if (codeText_ == SqlCodeTexts::Text::Code && codeReading_ != nullptr)
+        codeReading_->Ended();
+    codeText_ = SqlCodeTexts::Text::Data;
+    codeTextHeld_.clear();
     place_ = Place::Code;
     prev_ = '\0';
     prevOrigin_ = FromText;
@@ -293,7 +299,7 @@ void SqlTextReader::StepCode(char c, Origin origin)
             return;
         }
         if (family == Family::Unknown)
-            MarkUnsure(c == '[' ? "a [ bracket" : "a backtick", origin);
+            MarkUnsure(c == '[' ? "a [ bracket" : "a backtick", origin, true);
         break;
     }
     case '#':
@@ -320,6 +326,7 @@ void SqlTextReader::StepCode(char c, Origin origin)
     }
     default: break;
     }
+    codeTexts_.Code(c);
     StepWord(c, origin);
 }
 
@@ -340,12 +347,13 @@ bool SqlTextReader::StepDollarOpening(char c, Origin origin)
         dollarOpening_ = false;
         dollarSeen_.clear();
         if (DatabaseFamily() != Family::PostgreSql) {
-            MarkUnsure("a $ sign", FromText);
+            MarkUnsure("a $ sign", FromText, true);
             return true;
         }
         place_ = Place::DollarQuote;
         tag_ = std::move(tag);
         tagMatch_.reset();
+        OpenCodeText(SqlCodeTexts::Opening::Literal, Place::DollarQuote);
         return true;
     }
     if (dollarSeen_.size() == 1 ? IsLetter(c) : IsLetter(c) || IsDigit(c)) {
@@ -356,7 +364,7 @@ bool SqlTextReader::StepDollarOpening(char c, Origin origin)
     const auto seen = std::move(dollarSeen_);
     dollarSeen_.clear();
     if (DatabaseFamily() != Family::PostgreSql)
-        MarkUnsure("a $ sign", seen.front().second);
+        MarkUnsure("a $ sign", seen.front().second, true);
     prev_ = '$';
     prevOrigin_ = seen.front().second;
     for (std::size_t index = 1; index < seen.size(); ++index)
@@ -463,10 +471,11 @@ void SqlTextReader::OpenQuoted(char quote, Origin origin)
             qOpening_ = true;
             qClose_.clear();
             qMatch_ = 0;
+            OpenCodeText(SqlCodeTexts::Opening::Literal, Place::QLiteral);
             return;
         }
         if (family == Family::Unknown)
-            MarkUnsure("a q-quoted literal", origin);
+            MarkUnsure("a q-quoted literal", origin, true);
     }
     ResetWord();
     continuation_.reset();
@@ -474,6 +483,42 @@ void SqlTextReader::OpenQuoted(char quote, Origin origin)
     pendingClose_ = false;
     escapeNext_ = false;
     backslashStage_ = 0;
+    OpenCodeText(quote == '\'' ? SqlCodeTexts::Opening::Literal : SqlCodeTexts::Opening::Name, place);
+}
+
+void SqlTextReader::OpenCodeText(SqlCodeTexts::Opening opening, Place place)
+{
+    codeText_ = codeTexts_.Open(opening);
+    // Only the texts whose quoting the reading undoes are followed.
+    if (codeText_ == SqlCodeTexts::Text::Code && place != Place::Literal && place != Place::DollarQuote)
+        codeText_ = SqlCodeTexts::Text::Unfollowable;
+    codeTextHeld_.clear();
+    if (codeText_ == SqlCodeTexts::Text::Code && codeReading_ != nullptr)
+        codeReading_->Began();
+}
+
+void SqlTextReader::PassCodeText(char c, Origin origin)
+{
+    if (codeText_ == SqlCodeTexts::Text::Code && origin == FromText && codeReading_ != nullptr)
+        codeReading_->Text(c);
+}
+
+void SqlTextReader::ReleaseCodeText()
+{
+    for (const auto& [c, origin] : codeTextHeld_)
+        PassCodeText(c, origin);
+    codeTextHeld_.clear();
+}
+
+// A backslash escape or a dropped line end in a text run as code: the
+// reading of it cannot follow.
+void SqlTextReader::LoseCodeText()
+{
+    if (codeText_ != SqlCodeTexts::Text::Code)
+        return;
+    if (codeReading_ != nullptr)
+        codeReading_->Ended();
+    codeText_ = SqlCodeTexts::Text::Unfollowable;
 }
 
 void SqlTextReader::StepQuoted(char c, Origin origin)
@@ -486,6 +531,7 @@ void SqlTextReader::StepQuoted(char c, Origin origin)
         if (c == close_ && place_ != Place::BitLiteral) {
             if (closeOrigin_ != origin || split != FromText)
                 Refuse(Either(split, Either(closeOrigin_, origin)), EndsQuotedText);
+            PassCodeText(c, origin);
             return;
         }
         if (closeOrigin_ != FromText)
@@ -519,18 +565,27 @@ void SqlTextReader::StepQuoted(char c, Origin origin)
             return;
         }
         backslashStage_ = 0;
-        if (c == '\n')
+        if (c == '\n') {
+            LoseCodeText();
             return;
+        }
     }
     if (c == '\\') {
         switch (BackslashReading()) {
-        case Backslash::Escape: escapeNext_ = true; break;
-        case Backslash::Unknown: MarkUnsure("a backslash in quoted text", origin); break;
+        case Backslash::Escape:
+            escapeNext_ = true;
+            LoseCodeText();
+            break;
+        case Backslash::Unknown:
+            MarkUnsure("a backslash in quoted text", origin, true);
+            PassCodeText(c, origin);
+            break;
         case Backslash::Ordinary:
             if (DatabaseFamily() == Family::TransactSql && (place_ == Place::Literal || place_ == Place::QuotedName)) {
                 backslashStage_ = 1;
                 backslashOrigin_ = origin;
             }
+            PassCodeText(c, origin);
             break;
         }
         return;
@@ -539,7 +594,9 @@ void SqlTextReader::StepQuoted(char c, Origin origin)
         pendingClose_ = true;
         closeOrigin_ = origin;
         closeSplit_ = FromText;
+        return;
     }
+    PassCodeText(c, origin);
 }
 
 void SqlTextReader::StepDollarQuote(char c, Origin origin)
@@ -548,6 +605,7 @@ void SqlTextReader::StepDollarQuote(char c, Origin origin)
         if (*tagMatch_ < tag_.size() && c == tag_[*tagMatch_]) {
             ++*tagMatch_;
             tagOrigin_ = Either(tagOrigin_, origin);
+            codeTextHeld_.emplace_back(c, origin);
             return;
         }
         if (*tagMatch_ == tag_.size() && c == '$') {
@@ -557,11 +615,15 @@ void SqlTextReader::StepDollarQuote(char c, Origin origin)
             return;
         }
         tagMatch_.reset();
+        ReleaseCodeText();
     }
     if (c == '$') {
         tagMatch_ = 0;
         tagOrigin_ = origin;
+        codeTextHeld_.emplace_back(c, origin);
+        return;
     }
+    PassCodeText(c, origin);
 }
 
 void SqlTextReader::StepQLiteral(char c, Origin origin)
@@ -625,7 +687,7 @@ void SqlTextReader::StepLineComment(char c, Origin origin)
             return;
         // PostgreSQL ends the comment at a carriage return alone.
         if (DatabaseFamily() != Family::PostgreSql)
-            MarkUnsure("a carriage return alone in a comment", origin);
+            MarkUnsure("a carriage return alone in a comment", origin, true);
         StepCode(c, origin);
         return;
     }
@@ -654,7 +716,7 @@ void SqlTextReader::StepBlockComment(char c, Origin origin)
     prev_ = '\0';
     const Origin involved = Either(prevOrigin, origin);
     if (starts && !NestsComments()) {
-        MarkUnsure("a comment inside a comment", involved);
+        MarkUnsure("a comment inside a comment", involved, true);
         return;
     }
     if (involved != FromText)

@@ -1,7 +1,10 @@
 #include "common/SqlValueContext.h"
 
+#include "common/DatabaseTypes.h"
+#include "common/SqlCharacters.h"
 #include "common/SqlValueWords.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -140,22 +143,268 @@ std::string InBlockComment(std::string_view value)
     return written;
 }
 
+// Where the text run as code cannot be followed, only what reads the same
+// as text, as code and inside any quotes: unsigned decimal digits (a 0x
+// constant becomes text on SQL Server when joined to one).
+void RequireDigits(std::string_view value, std::string_view name)
+{
+    if (std::all_of(value.begin(), value.end(), SqlCharacters::IsDigit))
+        return;
+    Refuse(name,
+           "cannot stand where its token stands: it is part of a statement that the server runs from a text the "
+           "scheduler cannot follow (texts joined with + or ||, a value of code joined to one, or a body in a "
+           "language other than SQL); only unsigned decimal digits can stand there");
+}
+
+// The rest of a text run as code after a token, as the server reads it
+// (quotes undoubled), and what follows its closing delimiter.
+std::pair<std::string, std::string_view> SplitAtDelimiter(std::string_view following, const std::string& delimiter)
+{
+    if (delimiter != "'") {
+        const std::size_t end = following.find(delimiter);
+        if (end == std::string_view::npos)
+            return {std::string(following), {}};
+        return {std::string(following.substr(0, end)), following.substr(end + delimiter.size())};
+    }
+    std::string rest;
+    for (std::size_t at = 0; at < following.size(); ++at) {
+        if (following[at] != '\'') {
+            rest += following[at];
+        } else if (at + 1 < following.size() && following[at + 1] == '\'') {
+            rest += '\'';
+            ++at;
+        } else {
+            return {rest, following.substr(at + 1)};
+        }
+    }
+    return {rest, {}};
+}
+
+// The text right after a text run as code joins another to it (+ or ||),
+// perhaps after blanks and comments.
+bool JoinedToMore(std::string_view after)
+{
+    for (std::size_t at = 0; at < after.size();) {
+        if (SqlCharacters::IsBlank(after[at])) {
+            ++at;
+        } else if (after.substr(at, 2) == "--") {
+            const std::size_t end = after.find('\n', at);
+            at = end == std::string_view::npos ? after.size() : end;
+        } else if (after.substr(at, 2) == "/*") {
+            const std::size_t end = after.find("*/", at + 2);
+            at = end == std::string_view::npos ? after.size() : end + 2;
+        } else {
+            return after[at] == '+' || after.substr(at, 2) == "||";
+        }
+    }
+    return false;
+}
+
+// The language a LANGUAGE clause in the rest of the statement names (DO
+// '...' LANGUAGE plpython3u); empty when there is none.
+std::string LanguageNamed(std::string_view after)
+{
+    bool languageNext = false;
+    for (std::size_t at = 0; at < after.size() && after[at] != ';';) {
+        const char c = after[at];
+        if (SqlCharacters::IsLetter(c) || c == '\'' || c == '"') {
+            std::size_t end = at + 1;
+            if (c == '\'' || c == '"')
+                end = std::min(after.find(c, end), after.size()) + 1;
+            else
+                while (end < after.size() &&
+                       (SqlCharacters::IsLetter(after[end]) || SqlCharacters::IsDigit(after[end])))
+                    ++end;
+            std::string word;
+            for (const char w : after.substr(at, std::min(end, after.size()) - at))
+                if (w != '\'' && w != '"')
+                    word += SqlCharacters::Lower(w);
+            if (languageNext)
+                return word;
+            languageNext = word == "language";
+            at = end;
+        } else {
+            ++at;
+        }
+    }
+    return {};
+}
+
+// The lexers a connection of a type that names none may have, each with a
+// connection type that reads as it does.
+struct KnownLexer {
+    const char* name;
+    std::int32_t databaseType;
+    StandardStrings strings;
+};
+constexpr KnownLexer KnownLexers[] = {
+    {"SQL Server", DatabaseType::SqlServer, StandardStrings::NotReported},
+    {"Oracle", DatabaseType::Oracle, StandardStrings::NotReported},
+    {"DB2", DatabaseType::Db2, StandardStrings::NotReported},
+    {"Teradata", DatabaseType::Teradata, StandardStrings::NotReported},
+    {"Hive", DatabaseType::Hive, StandardStrings::NotReported},
+    {"PostgreSQL", DatabaseType::Greenplum, StandardStrings::On},
+    {"PostgreSQL with standard_conforming_strings off", DatabaseType::Greenplum, StandardStrings::Off},
+};
+
 }  // namespace
 
-SqlValueContext::SqlValueContext(StatementDatabase database) : reader_(std::move(database))
+SqlValueContext::SqlValueContext(StatementDatabase database)
+    : databaseType_(database.databaseType), reader_(std::move(database))
 {
+    reader_.SetCodeTextReading(this);
+    if (reader_.FamilyOfType())
+        return;
+    for (const KnownLexer& lexer : KnownLexers)
+        readings_.push_back({lexer.name,
+                             std::make_unique<SqlValueContext>(
+                                 StatementDatabase {lexer.databaseType, [strings = lexer.strings] { return strings; }}),
+                             false});
 }
+
+SqlValueContext::~SqlValueContext() = default;
 
 void SqlValueContext::Read(std::string_view text)
 {
     reader_.ReadText(text);
+    ReadCodeText();
+    for (Reading& reading : readings_) {
+        if (reading.lost)
+            continue;
+        try {
+            reading.context->Read(text);
+        } catch (const SubstitutedValueRefused&) {
+            // Only a value the readings judged is theirs to refuse.
+            if (judgedByReadings_)
+                throw;
+            reading.lost = true;
+        }
+    }
 }
 
 std::string SqlValueContext::Write(std::string_view value, std::string_view name, std::string_view following)
 {
+    if (!readings_.empty() && !reader_.Unsure().empty() && reader_.UnsureBeyondKnownLexers().empty())
+        return WrittenByEachReading(value, name, following);
     const std::string written = Written(value, name, following);
     reader_.ReadValue(written, name);
+    for (Reading& reading : readings_) {
+        if (reading.lost)
+            continue;
+        // A reading inside a text run as code would read the value as
+        // written for its own depth.
+        if (reading.context->reader_.CodeText() != SqlCodeTexts::Text::Data) {
+            reading.lost = true;
+            continue;
+        }
+        try {
+            reading.context->reader_.ReadValue(written, name);
+        } catch (const SubstitutedValueRefused&) {
+            reading.lost = true;
+        }
+    }
     return written;
+}
+
+// The text before the token reads differently under the lexers the
+// database may have: the value is taken when each of them places the token
+// alike and takes the value, written the same, and it holds nothing whose
+// meaning differs between them.
+std::string SqlValueContext::WrittenByEachReading(std::string_view value, std::string_view name,
+                                                  std::string_view following)
+{
+    const std::string unsure = "cannot stand where its token stands: the statement before it holds " +
+        reader_.Unsure() + ", which the scheduler cannot read for certain on this database";
+    if (value.find_first_of("'\"\\`") != std::string_view::npos)
+        Refuse(name,
+               unsure +
+                   ", and the value holds a quote, backslash or backtick, which its possible lexers read "
+                   "differently");
+    std::string written;
+    std::string place;
+    for (Reading& reading : readings_) {
+        if (reading.lost)
+            Refuse(name, unsure + ", and read as " + reading.lexer + " reads it, a value before it cannot stand");
+        std::string readingWritten;
+        try {
+            readingWritten = reading.context->Written(value, name, following);
+        } catch (const SubstitutedValueRefused& refusal) {
+            const std::string prefix = "The value of parameter \"" + std::string(name) + "\" ";
+            std::string reason = refusal.what();
+            if (reason.rfind(prefix, 0) == 0)
+                reason.erase(0, prefix.size());
+            Refuse(name, unsure + "; read as " + reading.lexer + " reads it, the value " + reason);
+        }
+        const std::string readingPlace = reading.context->TokenPlace();
+        if (&reading == &readings_.front()) {
+            written = std::move(readingWritten);
+            place = readingPlace;
+        } else if (readingWritten != written || readingPlace != place) {
+            Refuse(name, unsure + ", and its possible lexers place the token differently");
+        }
+    }
+    judgedByReadings_ = true;
+    for (Reading& reading : readings_)
+        reading.context->reader_.ReadValue(written, name);
+    reader_.ReadValue(written, name);
+    return written;
+}
+
+std::string SqlValueContext::TokenPlace() const
+{
+    const SqlTextReader::Place place = reader_.Where();
+    std::string described = std::to_string(static_cast<int>(place));
+    if (place == Place::Code)
+        described += reader_.StandsAsName() ? " name" : " value";
+    if (reader_.CodeText() != SqlCodeTexts::Text::Data)
+        described +=
+            reader_.CodeText() == SqlCodeTexts::Text::Code && codeText_ ? " in " + codeText_->TokenPlace() : " in code";
+    return described;
+}
+
+void SqlValueContext::Began()
+{
+    const std::int32_t type = databaseType_;
+    codeText_ = std::make_unique<SqlValueContext>(
+        StatementDatabase {type, [&reader = reader_] { return reader.SessionStrings(); }});
+    codeTextPassed_.clear();
+}
+
+void SqlValueContext::Text(char c)
+{
+    codeTextPassed_ += c;
+}
+
+void SqlValueContext::Ended()
+{
+    ReadCodeText();
+    codeText_.reset();
+}
+
+void SqlValueContext::ReadCodeText()
+{
+    if (!codeText_ || codeTextPassed_.empty())
+        return;
+    const std::string passed = std::move(codeTextPassed_);
+    codeTextPassed_.clear();
+    codeText_->Read(passed);
+}
+
+// Read at the text's own depth, the value is written as there, then for
+// the text's own quotes.
+std::string SqlValueContext::WrittenInCodeText(std::string_view value, std::string_view name,
+                                               std::string_view following)
+{
+    reader_.ReleaseCodeText();
+    ReadCodeText();
+    const auto [rest, after] = SplitAtDelimiter(following, reader_.CodeTextDelimiter());
+    if (const std::string language = LanguageNamed(after);
+        JoinedToMore(after) || (!language.empty() && !SqlCodeTexts::IsSqlLanguage(language))) {
+        RequireDigits(value, name);
+        return std::string(value);
+    }
+    const std::string inner = codeText_->Write(value, name, rest);
+    return reader_.Where() == Place::DollarQuote ? inner : Quoted(inner, name, Place::Literal);
 }
 
 // Numbers and value words of the statement's database, separated by commas;
@@ -187,6 +436,10 @@ std::string SqlValueContext::ValueWords() const
 std::string SqlValueContext::Written(std::string_view value, std::string_view name, std::string_view following)
 {
     const std::string plain(value);
+    if (reader_.CodeText() == SqlCodeTexts::Text::Unfollowable || reader_.InCodeExpression()) {
+        RequireDigits(value, name);
+        return plain;
+    }
     // Where the reading is not certain, the value may land anywhere: in
     // code where a value stands, in quoted text, in a comment, right after
     // a '-'. Only what stands as data in each of them is taken.
@@ -203,40 +456,12 @@ std::string SqlValueContext::Written(std::string_view value, std::string_view na
         Refuse(name,
                "cannot stand right after a backslash in quoted text that reads backslash escapes: the backslash "
                "would escape the value's first character");
-    const bool backslash = value.find('\\') != std::string_view::npos;
+    if (reader_.CodeText() == SqlCodeTexts::Text::Code)
+        return WrittenInCodeText(value, name, following);
     switch (const Place place = reader_.Where()) {
     case Place::Code: WriteBare(value, name, following); return plain;
     case Place::Literal:
-    case Place::QuotedName: {
-        const char quote = place == Place::Literal ? '\'' : '"';
-        if (reader_.HiveStrings())
-            return BackslashEscaped(value, quote);
-        if (backslash) {
-            switch (reader_.BackslashReading()) {
-            case Backslash::Ordinary: break;
-            case Backslash::Escape:
-                Refuse(name,
-                       "cannot stand in this literal: it holds a backslash, which a plain literal of this "
-                       "PostgreSQL-family connection reads as an escape (its session reports "
-                       "standard_conforming_strings off); write the literal as E'...' to pass the value");
-            case Backslash::Unknown:
-                if (reader_.DatabaseFamily() == SqlTextReader::Family::PostgreSql && reader_.AfterEarlierStatement())
-                    Refuse(name,
-                           "cannot stand in this literal: it holds a backslash, which a plain literal of this "
-                           "PostgreSQL-family connection may read as an escape (a statement before it in the same "
-                           "text may change standard_conforming_strings); write the literal as E'...' to pass the "
-                           "value");
-                Refuse(name,
-                       reader_.DatabaseFamily() == SqlTextReader::Family::PostgreSql
-                           ? "cannot stand in this literal: it holds a backslash, which a plain literal of this "
-                             "PostgreSQL-family connection may read as an escape (its session does not report "
-                             "standard_conforming_strings on); write the literal as E'...' to pass the value"
-                           : "cannot stand in this quoted text: it holds a backslash, and how this database reads a "
-                             "backslash there is not known");
-            }
-        }
-        return Doubled(value, std::string_view(&quote, 1));
-    }
+    case Place::QuotedName: return Quoted(value, name, place);
     case Place::EscapeLiteral: return Doubled(value, "'\\");
     case Place::BitLiteral:
         if (!IsPlainValue(value, false))
@@ -268,6 +493,40 @@ std::string SqlValueContext::Written(std::string_view value, std::string_view na
     case Place::BlockComment: return InBlockComment(value);
     }
     return plain;
+}
+
+// In a quoted literal or name: its quotes doubled, or escaped on Hive.
+std::string SqlValueContext::Quoted(std::string_view value, std::string_view name, Place place)
+{
+    const char quote = place == Place::Literal ? '\'' : '"';
+    const bool backslash = value.find('\\') != std::string_view::npos;
+    if (reader_.HiveStrings())
+        return BackslashEscaped(value, quote);
+    if (backslash) {
+        switch (reader_.BackslashReading()) {
+        case Backslash::Ordinary: break;
+        case Backslash::Escape:
+            Refuse(name,
+                   "cannot stand in this literal: it holds a backslash, which a plain literal of this "
+                   "PostgreSQL-family connection reads as an escape (its session reports "
+                   "standard_conforming_strings off); write the literal as E'...' to pass the value");
+        case Backslash::Unknown:
+            if (reader_.DatabaseFamily() == SqlTextReader::Family::PostgreSql && reader_.AfterEarlierStatement())
+                Refuse(name,
+                       "cannot stand in this literal: it holds a backslash, which a plain literal of this "
+                       "PostgreSQL-family connection may read as an escape (a statement before it in the same "
+                       "text may change standard_conforming_strings); write the literal as E'...' to pass the "
+                       "value");
+            Refuse(name,
+                   reader_.DatabaseFamily() == SqlTextReader::Family::PostgreSql
+                       ? "cannot stand in this literal: it holds a backslash, which a plain literal of this "
+                         "PostgreSQL-family connection may read as an escape (its session does not report "
+                         "standard_conforming_strings on); write the literal as E'...' to pass the value"
+                       : "cannot stand in this quoted text: it holds a backslash, and how this database reads a "
+                         "backslash there is not known");
+        }
+    }
+    return Doubled(value, std::string_view(&quote, 1));
 }
 
 // A bare token: where the statement's grammar wants a name, a plain name

@@ -18,19 +18,55 @@
 #include "common/StatementDatabase.h"
 #include "common/SubstitutedValue.h"
 
-class SqlValueContext final : public SubstitutedValueContext {
+#include <memory>
+#include <vector>
+
+class SqlValueContext final : public SubstitutedValueContext, private SqlTextReader::CodeTextReading {
 public:
     explicit SqlValueContext(StatementDatabase database);
+    ~SqlValueContext() override;
+    SqlValueContext(const SqlValueContext&) = delete;
+    SqlValueContext& operator=(const SqlValueContext&) = delete;
+
     // Throws SubstitutedValueRefused too when the text after a value shows
     // that the value would end or start a quoted text or comment with it.
     void Read(std::string_view text) override;
     std::string Write(std::string_view value, std::string_view name, std::string_view following) override;
 
 private:
+    // The text as one lexer the connection's database may have reads it.
+    struct Reading {
+        const char* lexer;
+        std::unique_ptr<SqlValueContext> context;
+        // A value written before showed that this reading cannot follow
+        // the text.
+        bool lost = false;
+    };
+
+    void Began() override;
+    void Text(char c) override;
+    void Ended() override;
+    void ReadCodeText();
+
     std::string Written(std::string_view value, std::string_view name, std::string_view following);
+    std::string WrittenInCodeText(std::string_view value, std::string_view name, std::string_view following);
+    std::string WrittenByEachReading(std::string_view value, std::string_view name, std::string_view following);
+    std::string Quoted(std::string_view value, std::string_view name, SqlTextReader::Place place);
     void WriteBare(std::string_view value, std::string_view name, std::string_view following);
     bool IsValueList(std::string_view value);
     std::string ValueWords() const;
+    // Where the token stands, down to the texts run as code it stands in.
+    std::string TokenPlace() const;
 
+    std::int32_t databaseType_;
     SqlTextReader reader_;
+    // The text run as code that the text ends in, read at its own depth,
+    // and what of it was passed on but not yet read.
+    std::unique_ptr<SqlValueContext> codeText_;
+    std::string codeTextPassed_;
+    // A connection whose lexer is not known: the text read as each known
+    // lexer reads it, which judges the values once the reading of the
+    // text is unsure.
+    std::vector<Reading> readings_;
+    bool judgedByReadings_ = false;
 };
