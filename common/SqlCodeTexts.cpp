@@ -93,6 +93,8 @@ void SqlCodeTexts::Word(const std::string& word)
         if (beforeBody)
             return;
     }
+    if (region_.active && region_.body && region_.operands == 0)
+        region_ = {};  // code, no text, follows: CREATE PROCEDURE p AS BEGIN ...
     if (region_.active && Operand())
         return;
 
@@ -125,7 +127,7 @@ void SqlCodeTexts::Word(const std::string& word)
     else if (word == "prepare")
         pending_ = Pending::Prepare;
     else if ((word == "do" && statementWords_ == 1) || (word == "as" && routine_ && depth_ == 0))
-        StartRegion(false);
+        StartRegion(false, true);
 }
 
 void SqlCodeTexts::Sign(char c)
@@ -138,6 +140,8 @@ void SqlCodeTexts::Sign(char c)
         ++depth_;
     else if (c == ')' && depth_ > 0)
         --depth_;
+    if (region_.active && region_.body && region_.operands == 0)
+        region_ = {};
     if (region_.active) {
         if (c == ')') {
             if (region_.parenthesized && depth_ < region_.depth)
@@ -171,9 +175,9 @@ bool SqlCodeTexts::Operand()
     return true;
 }
 
-void SqlCodeTexts::StartRegion(bool parenthesized)
+void SqlCodeTexts::StartRegion(bool parenthesized, bool body)
 {
-    region_ = {true, parenthesized, depth_, 0, true};
+    region_ = {true, parenthesized, body, depth_, 0, true};
 }
 
 void SqlCodeTexts::EndStatement()

@@ -36,6 +36,8 @@ private:
     struct Region {
         bool active = false;
         bool parenthesized = false;
+        // A body (DO, a routine's AS): only a literal right here is one.
+        bool body = false;
         int depth = 0;
         int operands = 0;
         bool expectOperand = true;
@@ -46,7 +48,7 @@ private:
     void Sign(char c);
     // An operand of the region's expression; false when it ended it.
     bool Operand();
-    void StartRegion(bool parenthesized);
+    void StartRegion(bool parenthesized, bool body = false);
     void EndStatement();
 
     std::string word_;  // lower case, at most 32 characters

@@ -47,9 +47,10 @@ TEST(SqlCodeTextValues, ATextRunAsCodeIsReadAtItsOwnDepth)
         {Greenplum, "CREATE FUNCTION purge() RETURNS void AS $f$ DELETE FROM t WHERE batch = @V@ $f$ LANGUAGE sql",
          "batch", nullptr, InnerValue},
         {SqlServer, "EXEC('DELETE FROM t WHERE region = ''@V@''')", Or,
-         "EXEC('DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a''')"},
+         "EXEC('DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a''')", "", true},
         {SqlServer, "EXEC('DELETE FROM t WHERE batch = @V@')", "batch", nullptr, InnerValue},
-        {SqlServer, "EXECUTE (N'TRUNCATE TABLE @V@')", "stage_2024", "EXECUTE (N'TRUNCATE TABLE stage_2024')"},
+        {SqlServer, "EXECUTE (N'TRUNCATE TABLE @V@')", "stage_2024", "EXECUTE (N'TRUNCATE TABLE stage_2024')", "",
+         true},
         {SqlServer, "EXEC('DELETE FROM t WHERE region = ''@V@''') AT linked", Or,
          "EXEC('DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a''') AT linked", "", true},
         {SqlServer, "EXEC sp_executesql N'DELETE FROM t WHERE region = ''@V@'''", Or,
@@ -61,11 +62,11 @@ TEST(SqlCodeTextValues, ATextRunAsCodeIsReadAtItsOwnDepth)
          "EXEC sp_executesql N'SELECT * FROM t WHERE r = @r', N'@r varchar(20)', @r = 'x'' OR ''a''=''a'"},
         // Texts within texts.
         {SqlServer, "EXEC('EXEC(''DELETE FROM t WHERE region = ''''@V@'''''')')", "it's",
-         "EXEC('EXEC(''DELETE FROM t WHERE region = ''''it''''''''s'''''')')"},
+         "EXEC('EXEC(''DELETE FROM t WHERE region = ''''it''''''''s'''''')')", "", true},
         {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE region = ''@V@'''; END $$", "it's",
          "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE region = ''it''''s'''; END $$"},
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE region = ''@V@'''; END;", Or,
-         "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a'''; END;"},
+         "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a'''; END;", "", true},
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE batch = @V@'; END;", "batch", nullptr, InnerValue},
         {Db2, "EXECUTE IMMEDIATE 'DELETE FROM t WHERE region = ''@V@'''", Or,
          "EXECUTE IMMEDIATE 'DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a'''", "", true},
@@ -81,6 +82,11 @@ TEST(SqlCodeTextValues, ATextRunAsCodeIsReadAtItsOwnDepth)
         {Oracle, "SELECT 'EXECUTE IMMEDIATE' FROM dual WHERE d = '@V@'", Or,
          "SELECT 'EXECUTE IMMEDIATE' FROM dual WHERE d = 'x'' OR ''a''=''a'"},
         {SqlServer, "EXEC p @a = '@V@'", Or, "EXEC p @a = 'x'' OR ''a''=''a'"},
+        {SqlServer, "CREATE FUNCTION f() RETURNS TABLE AS RETURN (SELECT * FROM t WHERE r = '@V@')", "it's",
+         "CREATE FUNCTION f() RETURNS TABLE AS RETURN (SELECT * FROM t WHERE r = 'it''s')"},
+        {Oracle, "CREATE OR REPLACE PROCEDURE p AS BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE r = ''@V@'''; END;",
+         "it's", "CREATE OR REPLACE PROCEDURE p AS BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE r = ''it''''s'''; END;",
+         "", true},
     });
 }
 
@@ -91,19 +97,20 @@ TEST(SqlCodeTextValues, AStatementTheScannerCannotFollowTakesOnlyDigits)
 {
     CheckEach({
         {SqlServer, "EXEC('SELECT * FROM t WHERE c = ' + '@V@')", "North", nullptr, Unfollowable},
-        {SqlServer, "EXEC('SELECT * FROM t WHERE c = ' + '@V@')", "42", "EXEC('SELECT * FROM t WHERE c = ' + '42')"},
+        {SqlServer, "EXEC('SELECT * FROM t WHERE c = ' + '@V@')", "42", "EXEC('SELECT * FROM t WHERE c = ' + '42')", "",
+         true},
         {SqlServer, "EXEC('SELECT * FROM t WHERE c = ''@V@''' + @filter)", "North", nullptr, Unfollowable},
         {SqlServer, "EXEC('SELECT * FROM t WHERE id = ' + @V@)", "0x31204F5220313D31", nullptr, Unfollowable},
-        {SqlServer, "EXEC('SELECT * FROM t WHERE id = ' + @V@)", "7", "EXEC('SELECT * FROM t WHERE id = ' + 7)"},
+        {SqlServer, "EXEC('SELECT * FROM t WHERE id = ' + @V@)", "7", "EXEC('SELECT * FROM t WHERE id = ' + 7)", "",
+         true},
         {SqlServer, "EXEC(@V@)", "NULL", nullptr, Unfollowable},
         {SqlServer, "EXEC sp_executesql @V@", "N", nullptr, Unfollowable},
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ''' || '@V@' || ''''; END;", "x", nullptr,
          Unfollowable},
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ' || @V@; END;", "batch", nullptr, Unfollowable},
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ' -- note\n || @V@; END;", "1",
-         "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ' -- note\n || 1; END;"},
-        {Teradata, "CALL DBC.SysExecSQL('DELETE FROM t WHERE c = ''' || '@V@' || '''')", "x", nullptr,
-         Unfollowable},
+         "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ' -- note\n || 1; END;", "", true},
+        {Teradata, "CALL DBC.SysExecSQL('DELETE FROM t WHERE c = ''' || '@V@' || '''')", "x", nullptr, Unfollowable},
         {Greenplum, "DO $$ BEGIN PERFORM '@V@'; END $$ LANGUAGE plpython3u", "North", nullptr, Unfollowable},
         {Greenplum, "DO LANGUAGE plperl 'print ''@V@'''", "North", nullptr, Unfollowable},
         {Greenplum, "CREATE FUNCTION f() RETURNS int LANGUAGE c AS '@V@', 'f'", "x", nullptr, Unfollowable},
@@ -111,7 +118,7 @@ TEST(SqlCodeTextValues, AStatementTheScannerCannotFollowTakesOnlyDigits)
         {Greenplum, "DO E'BEGIN DELETE FROM t WHERE c = ''@V@''; END'", "x", nullptr, Unfollowable},
         // The clause after the statement run is no part of it.
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = :1' USING '@V@'; END;", "it's",
-         "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = :1' USING 'it''s'; END;"},
+         "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = :1' USING 'it''s'; END;", "", true},
     });
 }
 
@@ -141,8 +148,8 @@ TEST(SqlCodeTextValues, TextTheKnownLexersReadDifferentlyIsReadAsEachReadsIt)
         // Text that none of them reads as some connection may: the number
         // rule holds.
         {Other, "SELECT `id` FROM t # x\nWHERE region = '@V@'", "North", nullptr, "a backtick"},
-        {Other, "SELECT `id` FROM t # x\nWHERE region = '@V@'", "42",
-         "SELECT `id` FROM t # x\nWHERE region = '42'", "", true},
+        {Other, "SELECT `id` FROM t # x\nWHERE region = '@V@'", "42", "SELECT `id` FROM t # x\nWHERE region = '42'", "",
+         true},
     });
 }
 

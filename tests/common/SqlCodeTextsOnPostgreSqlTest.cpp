@@ -21,8 +21,9 @@ protected:
     static void SetUpTestSuite()
     {
         qxtest::UseOdbcFixture();
-        qxtest::RunSql(qxtest::PgDsn, {"SELECT pg_advisory_lock(8383)", "CREATE SCHEMA IF NOT EXISTS codetexts",
-                                       "SELECT pg_advisory_unlock(8383)"});
+        qxtest::RunSql(qxtest::PgDsn,
+                       {"SELECT pg_advisory_lock(8383)", "CREATE SCHEMA IF NOT EXISTS codetexts",
+                        "SELECT pg_advisory_unlock(8383)"});
     }
 
     // A table of four rows of regions North and South, batches 1 and 2,

@@ -30,10 +30,11 @@ inline const Database Teradata {"Teradata", DatabaseType::Teradata, StandardStri
 inline const Database Hive {"Hive", DatabaseType::Hive, StandardStrings::NotReported};
 inline const Database Greenplum {"Greenplum", DatabaseType::Greenplum, StandardStrings::On};
 inline const Database GreenplumOff {"Greenplum, standard_conforming_strings off", DatabaseType::Greenplum,
-                             StandardStrings::Off};
-inline const Database ParAccelSilent {"ParAccel reporting nothing", DatabaseType::ParAccel, StandardStrings::NotReported};
+                                    StandardStrings::Off};
+inline const Database ParAccelSilent {"ParAccel reporting nothing", DatabaseType::ParAccel,
+                                      StandardStrings::NotReported};
 inline const Database OtherPostgreSql {"Other reporting standard_conforming_strings on", DatabaseType::Other,
-                                StandardStrings::On};
+                                       StandardStrings::On};
 inline const Database Other {"Other reporting nothing", DatabaseType::Other, StandardStrings::NotReported};
 inline const Database Custom {"Custom reporting nothing", DatabaseType::Custom, StandardStrings::NotReported};
 inline const Database Netezza {"Netezza reporting nothing", DatabaseType::Netezza, StandardStrings::NotReported};
