@@ -207,25 +207,25 @@ std::string LanguageNamed(std::string_view after)
     bool languageNext = false;
     for (std::size_t at = 0; at < after.size() && after[at] != ';';) {
         const char c = after[at];
-        if (SqlCharacters::IsLetter(c) || c == '\'' || c == '"') {
-            std::size_t end = at + 1;
-            if (c == '\'' || c == '"')
-                end = std::min(after.find(c, end), after.size()) + 1;
-            else
-                while (end < after.size() &&
-                       (SqlCharacters::IsLetter(after[end]) || SqlCharacters::IsDigit(after[end])))
-                    ++end;
-            std::string word;
-            for (const char w : after.substr(at, std::min(end, after.size()) - at))
-                if (w != '\'' && w != '"')
-                    word += SqlCharacters::Lower(w);
-            if (languageNext)
-                return word;
-            languageNext = word == "language";
-            at = end;
-        } else {
+        if (SqlCharacters::IsBlank(c)) {
             ++at;
+            continue;
         }
+        std::size_t end = at + 1;
+        if (c == '\'' || c == '"')
+            end = std::min(after.find(c, end), after.size() - 1) + 1;
+        else if (SqlCharacters::IsLetter(c))
+            while (end < after.size() && (SqlCharacters::IsLetter(after[end]) || SqlCharacters::IsDigit(after[end])))
+                ++end;
+        std::string word;
+        for (const char w : after.substr(at, end - at))
+            if (w != '\'' && w != '"')
+                word += SqlCharacters::Lower(w);
+        // The name right after the keyword, quoted or not.
+        if (languageNext)
+            return SqlCharacters::IsLetter(c) || c == '\'' || c == '"' ? word : std::string();
+        languageNext = SqlCharacters::IsLetter(c) && word == "language";
+        at = end;
     }
     return {};
 }

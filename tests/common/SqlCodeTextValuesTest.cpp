@@ -32,6 +32,8 @@ TEST(SqlCodeTextValues, ATextRunAsCodeIsReadAtItsOwnDepth)
          "DO $body$ BEGIN DELETE FROM t WHERE region = 'x'' OR ''a''=''a'; END $body$"},
         {Greenplum, "DO LANGUAGE plpgsql $$ BEGIN TRUNCATE TABLE @V@; END $$", "stage_2024",
          "DO LANGUAGE plpgsql $$ BEGIN TRUNCATE TABLE stage_2024; END $$"},
+        {Greenplum, "DO $$ BEGIN PERFORM '@V@'; END $$ LANGUAGE plpgsql", "it's",
+         "DO $$ BEGIN PERFORM 'it''s'; END $$ LANGUAGE plpgsql"},
         {Greenplum, "DO 'BEGIN DELETE FROM t WHERE region = ''@V@''; END'", Or,
          "DO 'BEGIN DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a''; END'"},
         {Greenplum, "DO 'BEGIN DELETE FROM t WHERE batch = @V@; END'", "batch", nullptr, InnerValue},
