@@ -120,7 +120,7 @@ void SqlCodeTexts::Word(const std::string& word)
         break;
     default: break;
     }
-    if (word == "exec" || word == "execute" || word == "sysexecsql")
+    if (word == "exec" || word == "execute" || word == "sysexecsql" || word == "admin_cmd")
         pending_ = Pending::Exec;
     else if (word == "sp_executesql")
         pending_ = Pending::SpExecuteSql;

@@ -3,9 +3,9 @@
 // server runs again as code: the body of a DO block, the body of a function
 // or procedure created with AS '...' (or a dollar quote), and the statement
 // given to EXEC(...), sp_executesql, EXECUTE IMMEDIATE, PREPARE ... FROM and
-// SysExecSQL(...). Such a text is read at its own depth. Where the statement
-// run is an expression (texts joined by + or ||, a value of code among them)
-// or its language is not SQL, the text cannot be followed.
+// SysExecSQL(...), and the command given to DB2's ADMIN_CMD(...). Such a text is read at its own depth. Where the
+// statement run is an expression (texts joined by + or ||, a value of code among them) or its language is not SQL, the
+// text cannot be followed.
 
 #include <string>
 

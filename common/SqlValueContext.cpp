@@ -352,10 +352,9 @@ std::string SqlValueContext::WrittenByEachReading(std::string_view value, std::s
 
 std::string SqlValueContext::TokenPlace() const
 {
-    const SqlTextReader::Place place = reader_.Where();
-    std::string described = std::to_string(static_cast<int>(place));
-    if (place == Place::Code)
-        described += reader_.StandsAsName() ? " name" : " value";
+    // Which kind of code place the token takes is each reading's own
+    // judgement of the value.
+    std::string described = std::to_string(static_cast<int>(reader_.Where()));
     if (reader_.CodeText() != SqlCodeTexts::Text::Data)
         described +=
             reader_.CodeText() == SqlCodeTexts::Text::Code && codeText_ ? " in " + codeText_->TokenPlace() : " in code";

@@ -13,6 +13,7 @@ namespace {
 using namespace sqlvaluecases;
 
 constexpr const char* InnerValue = "cannot stand unquoted in the statement where a value stands";
+constexpr const char* InCode = "cannot stand unquoted in the statement";
 constexpr const char* Unfollowable = "only unsigned decimal digits can stand there";
 constexpr const char* Unsettled = "which the scheduler cannot read for certain on this database";
 
@@ -75,6 +76,11 @@ TEST(SqlCodeTextValues, ATextRunAsCodeIsReadAtItsOwnDepth)
         {Db2, "PREPARE s FROM 'DELETE FROM t WHERE region = ''@V@'''", Or,
          "PREPARE s FROM 'DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a'''", "", true},
         {Db2, "PREPARE s FROM 'DELETE FROM t WHERE batch = @V@'", "batch", nullptr, InnerValue},
+        {Db2, "CALL SYSPROC.ADMIN_CMD('RUNSTATS ON TABLE dw.@V@ WITH DISTRIBUTION')", "a'b", nullptr, InCode},
+        {Db2, "CALL SYSPROC.ADMIN_CMD('RUNSTATS ON TABLE dw.@V@ WITH DISTRIBUTION')", "t; DROP TABLE x", nullptr,
+         InCode},
+        {Db2, "CALL SYSPROC.ADMIN_CMD('RUNSTATS ON TABLE dw.@V@ WITH DISTRIBUTION')", "fact_sales",
+         "CALL SYSPROC.ADMIN_CMD('RUNSTATS ON TABLE dw.fact_sales WITH DISTRIBUTION')"},
         {Teradata, "CALL DBC.SysExecSQL('DELETE FROM t WHERE region = ''@V@''')", Or,
          "CALL DBC.SysExecSQL('DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a''')"},
         {Teradata, "CALL SysExecSQL('DELETE FROM t WHERE batch = @V@')", "batch", nullptr, InnerValue},
