@@ -53,8 +53,8 @@ SqlNamePlaces::Dialect NamePlacesDialect(std::int32_t databaseType)
 
 }  // namespace
 
-SqlTextReader::SqlTextReader(StatementDatabase database)
-    : database_(std::move(database)), places_(NamePlacesDialect(database_.databaseType))
+SqlTextReader::SqlTextReader(StatementDatabase database, bool mySqlComments)
+    : database_(std::move(database)), mySqlComments_(mySqlComments), places_(NamePlacesDialect(database_.databaseType))
 {
 }
 
@@ -285,6 +285,16 @@ void SqlTextReader::StepCode(char c, Origin origin)
         }
         return;
     }
+    if (c == '#' && mySqlComments_) {
+        if (origin != FromText)
+            Refuse(origin, StartsOrEndsComment);
+        places_.CommentBegan();
+        ResetWord();
+        prev_ = '\0';
+        place_ = Place::LineComment;
+        carriageReturn_ = false;
+        return;
+    }
     places_.Code(c);
     statementEnded_ = statementEnded_ || c == ';';
     // The database's family is asked only where the reading depends on it.
@@ -304,7 +314,7 @@ void SqlTextReader::StepCode(char c, Origin origin)
     }
     case '#':
         if (DatabaseFamily() == Family::Unknown)
-            MarkUnsure("a # sign", origin);
+            MarkUnsure("a # sign", origin, true);
         break;
     case '$': {
         if (const auto known = FamilyOfType(); known && *known != Family::PostgreSql)
@@ -674,8 +684,16 @@ void SqlTextReader::StepLineComment(char c, Origin origin)
     if (afterDashes_) {
         afterDashes_ = false;
         // Some databases read "--" as a comment only before a blank.
+        if (mySqlComments_ && static_cast<unsigned char>(c) > ' ') {
+            if (origin != FromText)
+                Refuse(origin, StartsOrEndsComment);
+            place_ = Place::Code;
+            places_.Code('-');
+            StepCode(c, origin);
+            return;
+        }
         if (!IsBlank(c) && DatabaseFamily() == Family::Unknown)
-            MarkUnsure("a -- with no blank after it", origin);
+            MarkUnsure("a -- with no blank after it", origin, true);
     }
     if (carriageReturn_) {
         carriageReturn_ = false;
@@ -736,10 +754,16 @@ bool SqlTextReader::StepExecutableComment(char c, Origin origin)
         executableOrigin_ = origin;
         return true;
     }
-    if (c != '!' || DatabaseFamily() != Family::Unknown)
+    if (c != '!' || (DatabaseFamily() != Family::Unknown && !mySqlComments_))
         return false;
-    MarkUnsure("a /*! or /*M! comment (code on MySQL and MariaDB)",
-               stage == 2 ? Either(executableOrigin_, origin) : origin);
+    const Origin involved = stage == 2 ? Either(executableOrigin_, origin) : origin;
+    if (mySqlComments_ && stage == 1) {
+        if (involved != FromText)
+            Refuse(involved, StartsOrEndsComment);
+    } else {
+        // Only MariaDB runs /*M! as code.
+        MarkUnsure("a /*! or /*M! comment (code on MySQL and MariaDB)", involved, stage == 1 && !mySqlComments_);
+    }
     depth_ = 0;
     EnterCode();
     return true;

@@ -56,7 +56,10 @@ public:
         ~CodeTextReading() = default;
     };
 
-    explicit SqlTextReader(StatementDatabase database);
+    // mySqlComments: read as MySQL and MariaDB read comments besides: # begins
+    // a line comment, -- only before a blank or control character, and the
+    // text of /*! ... */ is code.
+    explicit SqlTextReader(StatementDatabase database, bool mySqlComments = false);
     void SetCodeTextReading(CodeTextReading* reading) { codeReading_ = reading; }
 
     void ReadText(std::string_view text);
@@ -146,6 +149,7 @@ private:
     bool NestsComments();
 
     StatementDatabase database_;
+    bool mySqlComments_;
     std::optional<Family> family_;
     std::optional<StandardStrings> strings_;
     std::vector<std::string> names_;

@@ -236,6 +236,7 @@ struct KnownLexer {
     const char* name;
     std::int32_t databaseType;
     StandardStrings strings;
+    bool mySqlComments = false;
 };
 constexpr KnownLexer KnownLexers[] = {
     {"SQL Server", DatabaseType::SqlServer, StandardStrings::NotReported},
@@ -245,21 +246,28 @@ constexpr KnownLexer KnownLexers[] = {
     {"Hive", DatabaseType::Hive, StandardStrings::NotReported},
     {"PostgreSQL", DatabaseType::Greenplum, StandardStrings::On},
     {"PostgreSQL with standard_conforming_strings off", DatabaseType::Greenplum, StandardStrings::Off},
+    // Hive's strings and backticks, with comments of its own.
+    {"MySQL or MariaDB", DatabaseType::Hive, StandardStrings::NotReported, true},
 };
 
 }  // namespace
 
-SqlValueContext::SqlValueContext(StatementDatabase database)
-    : databaseType_(database.databaseType), reader_(std::move(database))
+SqlValueContext::SqlValueContext(StatementDatabase database) : SqlValueContext(std::move(database), false)
 {
-    reader_.SetCodeTextReading(this);
     if (reader_.FamilyOfType())
         return;
     for (const KnownLexer& lexer : KnownLexers)
-        readings_.push_back({lexer.name,
-                             std::make_unique<SqlValueContext>(
-                                 StatementDatabase {lexer.databaseType, [strings = lexer.strings] { return strings; }}),
-                             false});
+        readings_.push_back(
+            {lexer.name,
+             std::unique_ptr<SqlValueContext>(new SqlValueContext(
+                 {lexer.databaseType, [strings = lexer.strings] { return strings; }}, lexer.mySqlComments)),
+             false});
+}
+
+SqlValueContext::SqlValueContext(StatementDatabase database, bool mySqlComments)
+    : databaseType_(database.databaseType), reader_(std::move(database), mySqlComments)
+{
+    reader_.SetCodeTextReading(this);
 }
 
 SqlValueContext::~SqlValueContext() = default;

@@ -34,6 +34,8 @@ public:
     std::string Write(std::string_view value, std::string_view name, std::string_view following) override;
 
 private:
+    SqlValueContext(StatementDatabase database, bool mySqlComments);
+
     // The text as one lexer the connection's database may have reads it.
     struct Reading {
         const char* lexer;

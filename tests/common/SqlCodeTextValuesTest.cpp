@@ -153,11 +153,18 @@ TEST(SqlCodeTextValues, TextTheKnownLexersReadDifferentlyIsReadAsEachReadsIt)
         // the others do, in a literal.
         {Other, "SELECT [a'b] FROM t WHERE d = @V@ --'", "42", nullptr, Unsettled},
         {Other, "SELECT $$ ' $$, region FROM t WHERE region = '@V@'", "42", nullptr, "place the token differently"},
+        // MySQL's comments: # to the line's end, -- only before a blank.
+        {Other, "SELECT `id` FROM t # x\nWHERE region = '@V@'", "North",
+         "SELECT `id` FROM t # x\nWHERE region = 'North'", "", true},
+        {Other, "SELECT a --x\nFROM t WHERE region = '@V@'", "North", "SELECT a --x\nFROM t WHERE region = 'North'", "",
+         true},
+        {Other, "SELECT a --x '\nFROM t WHERE region = '@V@'", "North", nullptr, Unsettled},
+        {Other, "SELECT a # x '\nFROM t WHERE region = '@V@'", "42", nullptr, "place the token differently"},
         // Text that none of them reads as some connection may: the number
         // rule holds.
-        {Other, "SELECT `id` FROM t # x\nWHERE region = '@V@'", "North", nullptr, "a backtick"},
-        {Other, "SELECT `id` FROM t # x\nWHERE region = '@V@'", "42", "SELECT `id` FROM t # x\nWHERE region = '42'", "",
-         true},
+        {Other, "SELECT * FROM t /*M! WHERE a = 1 */ WHERE region = '@V@'", "North", nullptr, "a /*! or /*M!"},
+        {Other, "SELECT * FROM t /*M! WHERE a = 1 */ WHERE region = '@V@'", "42",
+         "SELECT * FROM t /*M! WHERE a = 1 */ WHERE region = '42'", "", true},
     });
 }
 

@@ -331,7 +331,8 @@ TEST(SqlValueContext, ExecutableCommentsAndDollarSignsAfterAValue)
         {Other, "SELECT * FROM t /*! WHERE a = @V@ */", "1 OR 1=1", nullptr, Executable},
         {Other, "SELECT * FROM t /*!50100 WHERE a = @V@ */", "batch_id", nullptr, Executable},
         {Other, "SELECT * FROM t /*M!100000 WHERE a = '@V@' */", "x' OR 'a'='a", nullptr, Executable},
-        {Other, "SELECT * FROM t /*! WHERE a = @V@ */", "1", "SELECT * FROM t /*! WHERE a = 1 */", "", true},
+        // Code on MySQL, a comment elsewhere: the token has no one place.
+        {Other, "SELECT * FROM t /*! WHERE a = @V@ */", "1", nullptr, "place the token differently"},
         {Other, "SELECT 1 /*@V@ */", "!DROP TABLE t", nullptr, Executable},
         {Other, "SELECT 1 /*M@V@ */", "!", nullptr, Executable},
         {Other, "SELECT 1 /*@V@! x */", "M", nullptr, Executable},
