@@ -98,16 +98,14 @@ void SqlCodeTexts::Word(const std::string& word)
     if (region_.active && Operand())
         return;
 
+    if (spExecuteSql_ && word == "@stmt") {
+        pending_ = Pending::SpExecuteSqlName;
+        return;
+    }
     switch (std::exchange(pending_, Pending::None)) {
     case Pending::Exec:
         if (word == "immediate") {
             StartRegion(false);
-            return;
-        }
-        break;
-    case Pending::SpExecuteSql:
-        if (word == "@stmt") {
-            pending_ = Pending::SpExecuteSqlName;
             return;
         }
         break;
@@ -122,7 +120,8 @@ void SqlCodeTexts::Word(const std::string& word)
     }
     if (word == "exec" || word == "execute" || word == "sysexecsql" || word == "admin_cmd")
         pending_ = Pending::Exec;
-    else if (word == "sp_executesql")
+    spExecuteSql_ = (spExecuteSql_ && pending_ != Pending::Exec) || word == "sp_executesql";
+    if (word == "sp_executesql")
         pending_ = Pending::SpExecuteSql;
     else if (word == "prepare")
         pending_ = Pending::Prepare;
@@ -185,7 +184,7 @@ void SqlCodeTexts::EndStatement()
     depth_ = 0;
     statementWords_ = 0;
     firstWord_.clear();
-    routine_ = languageNext_ = false;
+    routine_ = languageNext_ = spExecuteSql_ = false;
     language_.clear();
     pending_ = Pending::None;
     region_ = {};

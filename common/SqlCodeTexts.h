@@ -59,5 +59,8 @@ private:
     bool languageNext_ = false;
     std::string language_;
     Pending pending_ = Pending::None;
+    // The statement calls sp_executesql: @stmt = names its statement
+    // argument, wherever it stands among the others.
+    bool spExecuteSql_ = false;
     Region region_;
 };

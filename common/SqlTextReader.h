@@ -9,7 +9,8 @@
 // where they would, the value is refused (SubstitutedValueRefused), also when
 // only the text read after the value shows it. Where the database's reading
 // of the text is not known for certain, the reader notes why (Unsure); after
-// that point a value may land anywhere.
+// that point a value may land anywhere. The quoted texts the server runs
+// again as code (SqlCodeTexts) are passed on as it reads them.
 
 #include "common/SqlCodeTexts.h"
 #include "common/SqlNamePlaces.h"
@@ -112,6 +113,7 @@ public:
     // The text ends in code in the expression that the server runs as code
     // (EXEC('...' + $Pv$)).
     bool InCodeExpression() const { return Where() == Place::Code && codeTexts_.InCodeExpression(); }
+    // What the session reports, asked once.
     StandardStrings SessionStrings();
 
     // "The value of parameter "<name>" " and the reason.

@@ -3,8 +3,11 @@
 // in as the statement's database reads it (SqlTextReader): inside a quoted
 // literal or name the value's quotes are doubled (and its backslashes where
 // the literal reads them as escapes), a q-quoted literal takes a value that
-// cannot end it, a dollar-quoted string (perhaps a body the server reads
-// again as code) only a plain value, a comment any value made harmless.
+// cannot end it, a dollar-quoted string only a plain value, a comment any
+// value made harmless. A text the server runs as code (SqlCodeTexts: a DO
+// block's body, EXEC('...') ...) is read as a statement of its own, by a
+// context of its own: the value is written as there, then quoted for the
+// text around it; where the text cannot be followed, only digits stand.
 // Unquoted, where the statement's grammar wants a name (SqlNamePlaces) a
 // plain name (letters, digits, _ . # with an optional leading sign) or a
 // list of them stands; anywhere else only a number or a value word of the
@@ -12,7 +15,10 @@
 // into. Anything else is refused, naming the parameter: a backslash where
 // the database's reading of it is not known, a value that would end or
 // start a quoted text or comment, and after text whose reading is not
-// certain any value but an unsigned number or value word.
+// certain any value but an unsigned number or value word. On a connection
+// that names no lexer, text the known lexers read differently is read as
+// each of them does: a value stands where all of them place and write it
+// alike.
 
 #include "common/SqlTextReader.h"
 #include "common/StatementDatabase.h"

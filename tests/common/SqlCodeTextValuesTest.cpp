@@ -60,6 +60,11 @@ TEST(SqlCodeTextValues, ATextRunAsCodeIsReadAtItsOwnDepth)
          "EXEC sp_executesql N'DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a'''"},
         {SqlServer, "EXECUTE sys.sp_executesql @stmt = N'DELETE FROM t WHERE batch = @V@'", "batch", nullptr,
          InnerValue},
+        {SqlServer,
+         "EXEC sp_executesql @params = N'@n int', @stmt = N'DELETE FROM t WHERE r = ''@V@'' OR n = @n', @n = 1", Or,
+         "EXEC sp_executesql @params = N'@n int', @stmt = N'DELETE FROM t WHERE r = ''x'''' OR ''''a''''=''''a'' OR n "
+         "= "
+         "@n', @n = 1"},
         // Only the statement argument runs as code.
         {SqlServer, "EXEC sp_executesql N'SELECT * FROM t WHERE r = @r', N'@r varchar(20)', @r = '@V@'", Or,
          "EXEC sp_executesql N'SELECT * FROM t WHERE r = @r', N'@r varchar(20)', @r = 'x'' OR ''a''=''a'"},
