@@ -396,6 +396,8 @@ bool SqlTextReader::StepContinuation(char c, Origin origin)
     }
     if (c == '\'' && continuationLineEnd_) {
         place_ = *continuation_;
+        if (continuationCodeText_)
+            codeText_ = SqlCodeTexts::Text::Unfollowable;
         continuation_.reset();
         close_ = '\'';
         pendingClose_ = false;
@@ -547,11 +549,16 @@ void SqlTextReader::StepQuoted(char c, Origin origin)
         if (closeOrigin_ != FromText)
             Refuse(closeOrigin_, EndsQuotedText);
         const Place closed = place_;
+        const bool codeText = codeText_ != SqlCodeTexts::Text::Data;
         EnterCode();
-        if ((closed == Place::EscapeLiteral || closed == Place::UnicodeLiteral || closed == Place::BitLiteral) &&
+        // A text run as code that continues is one the reading cannot
+        // follow: the server runs both parts as one.
+        if ((closed == Place::EscapeLiteral || closed == Place::UnicodeLiteral || closed == Place::BitLiteral ||
+             (closed == Place::Literal && codeText)) &&
             DatabaseFamily() == Family::PostgreSql) {
             continuation_ = closed;
             continuationLineEnd_ = continuationDash_ = false;
+            continuationCodeText_ = codeText;
         }
         if ((closed == Place::UnicodeLiteral || closed == Place::UnicodeName) && !unicodeValues_.empty()) {
             escapeClauseStage_ = 0;

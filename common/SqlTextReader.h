@@ -173,6 +173,7 @@ private:
     std::optional<Place> continuation_;
     bool continuationLineEnd_ = false;
     bool continuationDash_ = false;  // a '-' that may begin a comment
+    bool continuationCodeText_ = false;  // ... of a text run as code
     SqlNamePlaces places_;
     SqlCodeTexts codeTexts_;
     SqlCodeTexts::Text codeText_ = SqlCodeTexts::Text::Data;

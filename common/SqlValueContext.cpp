@@ -181,11 +181,14 @@ std::pair<std::string, std::string_view> SplitAtDelimiter(std::string_view follo
 }
 
 // The text right after a text run as code joins another to it (+ or ||),
-// perhaps after blanks and comments.
-bool JoinedToMore(std::string_view after)
+// perhaps after blanks and comments; on PostgreSQL a string constant after
+// a line end continues it.
+bool JoinedToMore(std::string_view after, bool continuesAfterLineEnd)
 {
+    bool lineEnd = false;
     for (std::size_t at = 0; at < after.size();) {
         if (SqlCharacters::IsBlank(after[at])) {
+            lineEnd = lineEnd || after[at] == '\n' || after[at] == '\r';
             ++at;
         } else if (after.substr(at, 2) == "--") {
             const std::size_t end = after.find('\n', at);
@@ -194,7 +197,8 @@ bool JoinedToMore(std::string_view after)
             const std::size_t end = after.find("*/", at + 2);
             at = end == std::string_view::npos ? after.size() : end + 2;
         } else {
-            return after[at] == '+' || after.substr(at, 2) == "||";
+            return after[at] == '+' || after.substr(at, 2) == "||" ||
+                (after[at] == '\'' && lineEnd && continuesAfterLineEnd);
         }
     }
     return false;
@@ -406,7 +410,10 @@ std::string SqlValueContext::WrittenInCodeText(std::string_view value, std::stri
     ReadCodeText();
     const auto [rest, after] = SplitAtDelimiter(following, reader_.CodeTextDelimiter());
     if (const std::string language = LanguageNamed(after);
-        JoinedToMore(after) || (!language.empty() && !SqlCodeTexts::IsSqlLanguage(language))) {
+        JoinedToMore(after,
+                     reader_.Where() == Place::Literal &&
+                         reader_.DatabaseFamily() == SqlTextReader::Family::PostgreSql) ||
+        (!language.empty() && !SqlCodeTexts::IsSqlLanguage(language))) {
         RequireDigits(value, name);
         return std::string(value);
     }

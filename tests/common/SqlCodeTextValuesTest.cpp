@@ -129,6 +129,11 @@ TEST(SqlCodeTextValues, AStatementTheScannerCannotFollowTakesOnlyDigits)
         {Greenplum, "CREATE FUNCTION f() RETURNS int LANGUAGE c AS '@V@', 'f'", "x", nullptr, Unfollowable},
         {Oracle, "BEGIN EXECUTE IMMEDIATE q'[DELETE FROM t WHERE c = '@V@']'; END;", "x", nullptr, Unfollowable},
         {Greenplum, "DO E'BEGIN DELETE FROM t WHERE c = ''@V@''; END'", "x", nullptr, Unfollowable},
+        // PostgreSQL joins string constants separated by a line end.
+        {Greenplum, "DO 'BEGIN DELETE FROM t WHERE c = '\n'''@V@''; END'", "x", nullptr, Unfollowable},
+        {Greenplum, "DO 'BEGIN DELETE FROM t WHERE c = ''@V@'''\n  -- note\n'; END'", "x", nullptr, Unfollowable},
+        {Greenplum, "DO 'BEGIN DELETE FROM t WHERE c = ''@V@''; END' ", "x",
+         "DO 'BEGIN DELETE FROM t WHERE c = ''x''; END' "},
         // The clause after the statement run is no part of it.
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = :1' USING '@V@'; END;", "it's",
          "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = :1' USING 'it''s'; END;", "", true},
