@@ -296,7 +296,8 @@ void SqlValueContext::Read(std::string_view text)
 
 std::string SqlValueContext::Write(std::string_view value, std::string_view name, std::string_view following)
 {
-    if (!readings_.empty() && !reader_.Unsure().empty() && reader_.UnsureBeyondKnownLexers().empty())
+    if (!readings_.empty() && !reader_.Unsure().empty() && reader_.UnsureBeyondKnownLexers().empty() &&
+        reader_.DatabaseFamily() == SqlTextReader::Family::Unknown)
         return WrittenByEachReading(value, name, following);
     const std::string written = Written(value, name, following);
     reader_.ReadValue(written, name);
