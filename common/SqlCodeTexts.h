@@ -1,11 +1,12 @@
 #pragma once
 // Follows the code of a statement to tell which of its quoted texts the
 // server runs again as code: the body of a DO block, the body of a function
-// or procedure created with AS '...' (or a dollar quote), and the statement
+// or procedure created with AS '...' (or a dollar quote), the statement
 // given to EXEC(...), sp_executesql, EXECUTE IMMEDIATE, PREPARE ... FROM and
-// SysExecSQL(...), and the command given to DB2's ADMIN_CMD(...). Such a text is read at its own depth. Where the
-// statement run is an expression (texts joined by + or ||, a value of code among them) or its language is not SQL, the
-// text cannot be followed.
+// SysExecSQL(...), and the command given to DB2's ADMIN_CMD(...). Such a
+// text is read at its own depth. Where the statement run is an expression
+// (texts joined by + or ||, a value of code among them) or its language is
+// not SQL, the text cannot be followed.
 
 #include <string>
 
@@ -51,7 +52,7 @@ private:
     void StartRegion(bool parenthesized, bool body = false);
     void EndStatement();
 
-    std::string word_;  // lower case, at most 32 characters
+    std::string word_;  // lower case; one longer than 32 characters is no keyword
     int depth_ = 0;
     int statementWords_ = 0;
     std::string firstWord_;
