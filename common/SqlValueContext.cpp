@@ -376,15 +376,20 @@ std::string SqlValueContext::TokenPlace() const
 
 void SqlValueContext::Began()
 {
+    codeTextPassed_.clear();
+    // Deeper texts within texts are left unread: only digits stand there.
+    if (depth_ == MaxCodeTextDepth)
+        return;
     const std::int32_t type = databaseType_;
     codeText_ = std::make_unique<SqlValueContext>(
         StatementDatabase {type, [&reader = reader_] { return reader.SessionStrings(); }});
-    codeTextPassed_.clear();
+    codeText_->depth_ = depth_ + 1;
 }
 
 void SqlValueContext::Text(char c)
 {
-    codeTextPassed_ += c;
+    if (codeText_)
+        codeTextPassed_ += c;
 }
 
 void SqlValueContext::Ended()
@@ -414,7 +419,7 @@ std::string SqlValueContext::WrittenInCodeText(std::string_view value, std::stri
         JoinedToMore(after,
                      reader_.Where() == Place::Literal &&
                          reader_.DatabaseFamily() == SqlTextReader::Family::PostgreSql) ||
-        (!language.empty() && !SqlCodeTexts::IsSqlLanguage(language))) {
+        (!language.empty() && !SqlCodeTexts::IsSqlLanguage(language)) || !codeText_) {
         RequireDigits(value, name);
         return std::string(value);
     }

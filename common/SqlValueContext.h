@@ -71,6 +71,8 @@ private:
     // The text run as code that the text ends in, read at its own depth,
     // and what of it was passed on but not yet read.
     std::unique_ptr<SqlValueContext> codeText_;
+    static constexpr int MaxCodeTextDepth = 8;
+    int depth_ = 0;  // of the text this context reads within texts
     std::string codeTextPassed_;
     // A connection whose lexer is not known: the text read as each known
     // lexer reads it, which judges the values once the reading of the

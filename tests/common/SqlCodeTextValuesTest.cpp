@@ -140,6 +140,29 @@ TEST(SqlCodeTextValues, AStatementTheScannerCannotFollowTakesOnlyDigits)
     });
 }
 
+// Texts within texts are read down to a depth of eight; deeper, only digits
+// stand.
+TEST(SqlCodeTextValues, TextsWithinTextsAreReadToADepthOfEight)
+{
+    const auto nested = [](int depth) {
+        std::string text = "DO $t0$ BEGIN ";
+        for (int level = 1; level < depth; ++level)
+            text += "EXECUTE $t" + std::to_string(level) + "$ ";
+        text += "DELETE FROM t WHERE region = '@V@'";
+        for (int level = depth - 1; level > 0; --level)
+            text += " $t" + std::to_string(level) + "$";
+        return text + "; END $t0$";
+    };
+    const auto write = [](const std::string& text, const std::string& value) {
+        SqlValueContext context({DatabaseType::Greenplum, [] { return StandardStrings::On; }});
+        return SubstituteTemplate(context, text, value, "v");
+    };
+    EXPECT_NE(write(nested(8), "North").find("region = 'North'"), std::string::npos);
+    EXPECT_NE(write(nested(8), "it's").find("region = 'it''s'"), std::string::npos);
+    EXPECT_NE(write(nested(9), "42").find("region = '42'"), std::string::npos);
+    EXPECT_THROW(write(nested(9), "North"), SubstitutedValueRefused);
+}
+
 // On a connection of a type that names no lexer, text before the token that
 // the known lexers read differently is read as each of them does: a value
 // is taken when each places its token alike and writes it the same.
