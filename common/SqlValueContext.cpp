@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -204,6 +205,25 @@ bool JoinedToMore(std::string_view after, bool continuesAfterLineEnd)
     return false;
 }
 
+// The text after a text run as code closes EXEC(...) with AT: another
+// server, perhaps of another kind, runs it.
+bool RunsElsewhere(std::string_view after)
+{
+    std::size_t at = 0;
+    const auto skipBlanks = [&after, &at] {
+        while (at < after.size() && SqlCharacters::IsBlank(after[at]))
+            ++at;
+    };
+    skipBlanks();
+    if (at == after.size() || after[at] != ')')
+        return false;
+    ++at;
+    skipBlanks();
+    return after.size() - at > 2 && SqlCharacters::Lower(after[at]) == 'a' &&
+        SqlCharacters::Lower(after[at + 1]) == 't' && !SqlCharacters::IsLetter(after[at + 2]) &&
+        !SqlCharacters::IsDigit(after[at + 2]);
+}
+
 // The language a LANGUAGE clause in the rest of the statement names (DO
 // '...' LANGUAGE plpython3u); empty when there is none.
 std::string LanguageNamed(std::string_view after)
@@ -377,6 +397,8 @@ std::string SqlValueContext::TokenPlace() const
 void SqlValueContext::Began()
 {
     codeTextPassed_.clear();
+    codeTextRead_.clear();
+    codeTextWritten_ = false;
     // Deeper texts within texts are left unread: only digits stand there.
     if (depth_ == MaxCodeTextDepth)
         return;
@@ -404,7 +426,18 @@ void SqlValueContext::ReadCodeText()
         return;
     const std::string passed = std::move(codeTextPassed_);
     codeTextPassed_.clear();
+    codeTextRead_ += passed;
     codeText_->Read(passed);
+}
+
+// The text runs on a server of a kind not known: read again from its start
+// as a connection that names no lexer, before a value is written into it.
+void SqlValueContext::ReadCodeTextElsewhere()
+{
+    codeText_ = std::make_unique<SqlValueContext>(
+        StatementDatabase {DatabaseType::Other, [] { return StandardStrings::NotReported; }});
+    codeText_->depth_ = depth_ + 1;
+    codeText_->Read(codeTextRead_);
 }
 
 // Read at the text's own depth, the value is written as there, then for
@@ -423,6 +456,8 @@ std::string SqlValueContext::WrittenInCodeText(std::string_view value, std::stri
         RequireDigits(value, name);
         return std::string(value);
     }
+    if (!std::exchange(codeTextWritten_, true) && RunsElsewhere(after))
+        ReadCodeTextElsewhere();
     const std::string inner = codeText_->Write(value, name, rest);
     return reader_.Where() == Place::DollarQuote ? inner : Quoted(inner, name, Place::Literal);
 }

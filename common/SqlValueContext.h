@@ -55,6 +55,7 @@ private:
     void Text(char c) override;
     void Ended() override;
     void ReadCodeText();
+    void ReadCodeTextElsewhere();
 
     std::string Written(std::string_view value, std::string_view name, std::string_view following);
     std::string WrittenInCodeText(std::string_view value, std::string_view name, std::string_view following);
@@ -71,6 +72,9 @@ private:
     // The text run as code that the text ends in, read at its own depth,
     // and what of it was passed on but not yet read.
     std::unique_ptr<SqlValueContext> codeText_;
+    // All of its text read, and whether a value was written into it yet.
+    std::string codeTextRead_;
+    bool codeTextWritten_ = false;
     static constexpr int MaxCodeTextDepth = 8;
     int depth_ = 0;  // of the text this context reads within texts
     std::string codeTextPassed_;

@@ -56,6 +56,13 @@ TEST(SqlCodeTextValues, ATextRunAsCodeIsReadAtItsOwnDepth)
          true},
         {SqlServer, "EXEC('DELETE FROM t WHERE region = ''@V@''') AT linked", Or,
          "EXEC('DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a''') AT linked", "", true},
+        // The linked server may be of any kind: its statement is read as
+        // each known lexer reads it.
+        {SqlServer, "EXEC('DELETE FROM t WHERE region = ''@V@''') AT linked", "a\\b", nullptr,
+         "how this database reads a backslash"},
+        {SqlServer, "EXEC('DELETE FROM [a''b] WHERE region = ''@V@''') AT linked", "North", nullptr, Unsettled},
+        {SqlServer, "EXEC('DELETE FROM [a''b] WHERE region = ''@V@''')", "North",
+         "EXEC('DELETE FROM [a''b] WHERE region = ''North''')", "", true},
         {SqlServer, "EXEC sp_executesql N'DELETE FROM t WHERE region = ''@V@'''", Or,
          "EXEC sp_executesql N'DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a'''"},
         {SqlServer, "EXECUTE sys.sp_executesql @stmt = N'DELETE FROM t WHERE batch = @V@'", "batch", nullptr,
