@@ -502,7 +502,8 @@ void SqlTextReader::OpenCodeText(SqlCodeTexts::Opening opening, Place place)
 {
     codeText_ = codeTexts_.Open(opening);
     // Only the texts whose quoting the reading undoes are followed.
-    if (codeText_ == SqlCodeTexts::Text::Code && place != Place::Literal && place != Place::DollarQuote)
+    if (codeText_ == SqlCodeTexts::Text::Code && place != Place::Literal && place != Place::EscapeLiteral &&
+        place != Place::DollarQuote)
         codeText_ = SqlCodeTexts::Text::Unfollowable;
     codeTextHeld_.clear();
     if (codeText_ == SqlCodeTexts::Text::Code && codeReading_ != nullptr)
@@ -522,8 +523,8 @@ void SqlTextReader::ReleaseCodeText()
     codeTextHeld_.clear();
 }
 
-// A backslash escape or a dropped line end in a text run as code: the
-// reading of it cannot follow.
+// An escape other than \' and \\, or a dropped line end, in a text run as
+// code: the reading of it cannot follow.
 void SqlTextReader::LoseCodeText()
 {
     if (codeText_ != SqlCodeTexts::Text::Code)
@@ -570,6 +571,11 @@ void SqlTextReader::StepQuoted(char c, Origin origin)
     }
     if (escapeNext_) {
         escapeNext_ = false;
+        // A text run as code is followed through \' and \\ only.
+        if (c == '\'' || c == '\\')
+            PassCodeText(c, origin);
+        else
+            LoseCodeText();
         return;
     }
     if (backslashStage_ > 0) {
@@ -589,10 +595,7 @@ void SqlTextReader::StepQuoted(char c, Origin origin)
     }
     if (c == '\\') {
         switch (BackslashReading()) {
-        case Backslash::Escape:
-            escapeNext_ = true;
-            LoseCodeText();
-            break;
+        case Backslash::Escape: escapeNext_ = true; break;
         case Backslash::Unknown:
             MarkUnsure("a backslash in quoted text", origin, true);
             PassCodeText(c, origin);

@@ -158,8 +158,10 @@ void RequireDigits(std::string_view value, std::string_view name)
 }
 
 // The rest of a text run as code after a token, as the server reads it
-// (quotes undoubled), and what follows its closing delimiter.
-std::pair<std::string, std::string_view> SplitAtDelimiter(std::string_view following, const std::string& delimiter)
+// (quotes undoubled, perhaps backslash escapes undone), and what follows its
+// closing delimiter.
+std::pair<std::string, std::string_view> SplitAtDelimiter(std::string_view following, const std::string& delimiter,
+                                                          bool escapes)
 {
     if (delimiter != "'") {
         const std::size_t end = following.find(delimiter);
@@ -169,7 +171,9 @@ std::pair<std::string, std::string_view> SplitAtDelimiter(std::string_view follo
     }
     std::string rest;
     for (std::size_t at = 0; at < following.size(); ++at) {
-        if (following[at] != '\'') {
+        if (escapes && following[at] == '\\' && at + 1 < following.size()) {
+            rest += following[++at];
+        } else if (following[at] != '\'') {
             rest += following[at];
         } else if (at + 1 < following.size() && following[at + 1] == '\'') {
             rest += '\'';
@@ -447,10 +451,11 @@ std::string SqlValueContext::WrittenInCodeText(std::string_view value, std::stri
 {
     reader_.ReleaseCodeText();
     ReadCodeText();
-    const auto [rest, after] = SplitAtDelimiter(following, reader_.CodeTextDelimiter());
+    const bool escapes = reader_.CodeTextEscapes();
+    const auto [rest, after] = SplitAtDelimiter(following, reader_.CodeTextDelimiter(), escapes);
     if (const std::string language = LanguageNamed(after);
         JoinedToMore(after,
-                     reader_.Where() == Place::Literal &&
+                     reader_.Where() != Place::DollarQuote &&
                          reader_.DatabaseFamily() == SqlTextReader::Family::PostgreSql) ||
         (!language.empty() && !SqlCodeTexts::IsSqlLanguage(language)) || !codeText_) {
         RequireDigits(value, name);
@@ -459,7 +464,11 @@ std::string SqlValueContext::WrittenInCodeText(std::string_view value, std::stri
     if (!std::exchange(codeTextWritten_, true) && RunsElsewhere(after))
         ReadCodeTextElsewhere();
     const std::string inner = codeText_->Write(value, name, rest);
-    return reader_.Where() == Place::DollarQuote ? inner : Quoted(inner, name, Place::Literal);
+    switch (reader_.Where()) {
+    case Place::DollarQuote: return inner;
+    case Place::EscapeLiteral: return Doubled(inner, "'\\");
+    default: return Quoted(inner, name, Place::Literal);
+    }
 }
 
 // Numbers and value words of the statement's database, separated by commas;

@@ -38,6 +38,12 @@ TEST(SqlCodeTextValues, ATextRunAsCodeIsReadAtItsOwnDepth)
         {Greenplum, "DO 'BEGIN DELETE FROM t WHERE region = ''@V@''; END'", Or,
          "DO 'BEGIN DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a''; END'"},
         {Greenplum, "DO 'BEGIN DELETE FROM t WHERE batch = @V@; END'", "batch", nullptr, InnerValue},
+        // An E'...' body is read with its escapes \' and \\ undone; a value's quotes and
+        // backslashes are doubled for it.
+        {Greenplum, "DO E'BEGIN DELETE FROM t WHERE region = \\'@V@\\'; END'", Or,
+         "DO E'BEGIN DELETE FROM t WHERE region = \\'x'''' OR ''''a''''=''''a\\'; END'"},
+        {Greenplum, "DO E'BEGIN DELETE FROM t WHERE region = ''@V@''; END'", "C:\\x",
+         "DO E'BEGIN DELETE FROM t WHERE region = ''C:\\\\x''; END'"},
         {Greenplum, "DO 'BEGIN DELETE FROM t WHERE region = ''@V@''; END'", "North",
          "DO 'BEGIN DELETE FROM t WHERE region = ''North''; END'"},
         // A backslash in the inner literal reads as the session's literals do.
@@ -135,7 +141,8 @@ TEST(SqlCodeTextValues, AStatementTheScannerCannotFollowTakesOnlyDigits)
         {Greenplum, "DO LANGUAGE plperl 'print ''@V@'''", "North", nullptr, Unfollowable},
         {Greenplum, "CREATE FUNCTION f() RETURNS int LANGUAGE c AS '@V@', 'f'", "x", nullptr, Unfollowable},
         {Oracle, "BEGIN EXECUTE IMMEDIATE q'[DELETE FROM t WHERE c = '@V@']'; END;", "x", nullptr, Unfollowable},
-        {Greenplum, "DO E'BEGIN DELETE FROM t WHERE c = ''@V@''; END'", "x", nullptr, Unfollowable},
+        // An escape other than \' and \\ in an E'...' body.
+        {Greenplum, "DO E'BEGIN\\n DELETE FROM t WHERE c = ''@V@''; END'", "x", nullptr, Unfollowable},
         // PostgreSQL joins string constants separated by a line end.
         {Greenplum, "DO 'BEGIN DELETE FROM t WHERE c = '\n'''@V@''; END'", "x", nullptr, Unfollowable},
         {Greenplum, "DO 'BEGIN DELETE FROM t WHERE c = ''@V@'''\n  -- note\n'; END'", "x", nullptr, Unfollowable},

@@ -66,6 +66,7 @@ TEST_F(SqlCodeTextsOnPostgreSql, AQuoteInATextRunAsCodeLeavesTheTableWhole)
     };
     const Case cases[] = {
         {"do_text", "DO 'BEGIN DELETE FROM @T@ WHERE region = ''@V@''; END'", ""},
+        {"do_escape_text", "DO E'BEGIN DELETE FROM @T@ WHERE region = \\'@V@\\'; END'", ""},
         {"do_dollar", "DO $$ BEGIN DELETE FROM @T@ WHERE region = '@V@'; END $$", ""},
         {"do_execute", "DO $$ BEGIN EXECUTE 'DELETE FROM @T@ WHERE region = ''@V@'''; END $$", ""},
         {"function_text",
