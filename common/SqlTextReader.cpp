@@ -503,7 +503,7 @@ void SqlTextReader::OpenCodeText(SqlCodeTexts::Opening opening, Place place)
     codeText_ = codeTexts_.Open(opening);
     // Only the texts whose quoting the reading undoes are followed.
     if (codeText_ == SqlCodeTexts::Text::Code && place != Place::Literal && place != Place::EscapeLiteral &&
-        place != Place::DollarQuote)
+        place != Place::DollarQuote && place != Place::QLiteral)
         codeText_ = SqlCodeTexts::Text::Unfollowable;
     codeTextHeld_.clear();
     if (codeText_ == SqlCodeTexts::Text::Code && codeReading_ != nullptr)
@@ -655,6 +655,7 @@ void SqlTextReader::StepQLiteral(char c, Origin origin)
             if (IsBlank(c)) {
                 // Oracle takes no blank as the delimiter.
                 MarkUnsure("a q-quoted literal without a delimiter", origin);
+                LoseCodeText();
                 qOpening_ = false;
                 place_ = Place::Literal;
                 close_ = '\'';
@@ -677,14 +678,21 @@ void SqlTextReader::StepQLiteral(char c, Origin origin)
             return;
         }
         qMatch_ = 0;
+        ReleaseCodeText();
     }
     if (c == qClose_[qMatch_]) {
         qOrigin_ = qMatch_ == 0 ? origin : Either(qOrigin_, origin);
         ++qMatch_;
-    } else {
-        qMatch_ = c == qClose_[0] ? 1 : 0;
-        qOrigin_ = origin;
+        codeTextHeld_.emplace_back(c, origin);
+        return;
     }
+    ReleaseCodeText();
+    qMatch_ = c == qClose_[0] ? 1 : 0;
+    qOrigin_ = origin;
+    if (qMatch_ == 1)
+        codeTextHeld_.emplace_back(c, origin);
+    else
+        PassCodeText(c, origin);
 }
 
 void SqlTextReader::StepLineComment(char c, Origin origin)

@@ -106,9 +106,12 @@ public:
     // runs as code, followed or not.
     SqlCodeTexts::Text CodeText() const { return Where() == Place::Code ? SqlCodeTexts::Text::Data : codeText_; }
     // The closing delimiter of the text run as code that the text ends in.
-    std::string CodeTextDelimiter() const { return place_ == Place::DollarQuote ? "$" + tag_ + "$" : "'"; }
+    std::string CodeTextDelimiter() const
+    {
+        return place_ == Place::DollarQuote ? "$" + tag_ + "$" : place_ == Place::QLiteral ? qClose_ + "'" : "'";
+    }
     // A backslash escapes the next character of the text run as code.
-    bool CodeTextEscapes() { return Where() != Place::DollarQuote && BackslashReading() == Backslash::Escape; }
+    bool CodeTextEscapes() { return BackslashReading() == Backslash::Escape; }
     // Passes on the characters of the text run as code held back while
     // they might begin its closing delimiter: a value follows them.
     void ReleaseCodeText();

@@ -144,6 +144,12 @@ std::string InBlockComment(std::string_view value)
     return written;
 }
 
+void RefuseQLiteralEnd(std::string_view value, std::string_view name, const std::string& delimiter)
+{
+    if (!delimiter.empty() && value.find(delimiter) != std::string_view::npos)
+        Refuse(name, "cannot stand in this q-quoted literal: it holds the literal's closing delimiter " + delimiter);
+}
+
 // Where the text run as code cannot be followed, only what reads the same
 // as text, as code and inside any quotes: unsigned decimal digits (a 0x
 // constant becomes text on SQL Server when joined to one).
@@ -466,6 +472,7 @@ std::string SqlValueContext::WrittenInCodeText(std::string_view value, std::stri
     const std::string inner = codeText_->Write(value, name, rest);
     switch (reader_.Where()) {
     case Place::DollarQuote: return inner;
+    case Place::QLiteral: RefuseQLiteralEnd(inner, name, reader_.QLiteralDelimiter()); return inner;
     case Place::EscapeLiteral: return Doubled(inner, "'\\");
     default: return Quoted(inner, name, Place::Literal);
     }
@@ -547,12 +554,7 @@ std::string SqlValueContext::Written(std::string_view value, std::string_view na
                                "or a function body): ") +
                        OnlyPlain);
         return plain;
-    case Place::QLiteral:
-        if (const std::string& delimiter = reader_.QLiteralDelimiter();
-            !delimiter.empty() && value.find(delimiter) != std::string_view::npos)
-            Refuse(name,
-                   "cannot stand in this q-quoted literal: it holds the literal's closing delimiter " + delimiter);
-        return plain;
+    case Place::QLiteral: RefuseQLiteralEnd(value, name, reader_.QLiteralDelimiter()); return plain;
     case Place::LineComment: return OnOneLine(value);
     case Place::BlockComment: return InBlockComment(value);
     }

@@ -89,6 +89,13 @@ TEST(SqlCodeTextValues, ATextRunAsCodeIsReadAtItsOwnDepth)
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE region = ''@V@'''; END;", Or,
          "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a'''; END;", "", true},
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE batch = @V@'; END;", "batch", nullptr, InnerValue},
+        // A q-quoted statement takes the value its reading writes, unless
+        // that holds the closing delimiter.
+        {Oracle, "BEGIN EXECUTE IMMEDIATE q'[DELETE FROM t WHERE c = '@V@']'; END;", Or,
+         "BEGIN EXECUTE IMMEDIATE q'[DELETE FROM t WHERE c = 'x'' OR ''a''=''a']'; END;", "", true},
+        {Oracle, "BEGIN EXECUTE IMMEDIATE q'[DELETE FROM t WHERE c = '@V@']'; END;", "x]' OR 1=1 --", nullptr,
+         "closing delimiter ]"},
+        {Oracle, "BEGIN EXECUTE IMMEDIATE q'{DELETE FROM t WHERE c = @V@}'; END;", "c", nullptr, InnerValue},
         {Db2, "EXECUTE IMMEDIATE 'DELETE FROM t WHERE region = ''@V@'''", Or,
          "EXECUTE IMMEDIATE 'DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a'''", "", true},
         {Db2, "PREPARE s FROM 'DELETE FROM t WHERE region = ''@V@'''", Or,
@@ -140,7 +147,6 @@ TEST(SqlCodeTextValues, AStatementTheScannerCannotFollowTakesOnlyDigits)
         {Greenplum, "DO $$ BEGIN PERFORM '@V@'; END $$ LANGUAGE plpython3u", "North", nullptr, Unfollowable},
         {Greenplum, "DO LANGUAGE plperl 'print ''@V@'''", "North", nullptr, Unfollowable},
         {Greenplum, "CREATE FUNCTION f() RETURNS int LANGUAGE c AS '@V@', 'f'", "x", nullptr, Unfollowable},
-        {Oracle, "BEGIN EXECUTE IMMEDIATE q'[DELETE FROM t WHERE c = '@V@']'; END;", "x", nullptr, Unfollowable},
         // An escape other than \' and \\ in an E'...' body.
         {Greenplum, "DO E'BEGIN\\n DELETE FROM t WHERE c = ''@V@''; END'", "x", nullptr, Unfollowable},
         // PostgreSQL joins string constants separated by a line end.
