@@ -2,6 +2,7 @@
 
 #include "common/DatabaseTypes.h"
 #include "common/SqlCharacters.h"
+#include "common/SqlCodeTextRest.h"
 #include "common/SqlValueWords.h"
 
 #include <algorithm>
@@ -161,107 +162,6 @@ void RequireDigits(std::string_view value, std::string_view name)
            "cannot stand where its token stands: it is part of a statement that the server runs from a text the "
            "scheduler cannot follow (texts joined with + or ||, a value of code joined to one, or a body in a "
            "language other than SQL); only unsigned decimal digits can stand there");
-}
-
-// The rest of a text run as code after a token, as the server reads it
-// (quotes undoubled, perhaps backslash escapes undone), and what follows its
-// closing delimiter.
-std::pair<std::string, std::string_view> SplitAtDelimiter(std::string_view following, const std::string& delimiter,
-                                                          bool escapes)
-{
-    if (delimiter != "'") {
-        const std::size_t end = following.find(delimiter);
-        if (end == std::string_view::npos)
-            return {std::string(following), {}};
-        return {std::string(following.substr(0, end)), following.substr(end + delimiter.size())};
-    }
-    std::string rest;
-    for (std::size_t at = 0; at < following.size(); ++at) {
-        if (escapes && following[at] == '\\' && at + 1 < following.size()) {
-            rest += following[++at];
-        } else if (following[at] != '\'') {
-            rest += following[at];
-        } else if (at + 1 < following.size() && following[at + 1] == '\'') {
-            rest += '\'';
-            ++at;
-        } else {
-            return {rest, following.substr(at + 1)};
-        }
-    }
-    return {rest, {}};
-}
-
-// The text right after a text run as code joins another to it (+ or ||),
-// perhaps after blanks and comments; on PostgreSQL a string constant after
-// a line end continues it.
-bool JoinedToMore(std::string_view after, bool continuesAfterLineEnd)
-{
-    bool lineEnd = false;
-    for (std::size_t at = 0; at < after.size();) {
-        if (SqlCharacters::IsBlank(after[at])) {
-            lineEnd = lineEnd || after[at] == '\n' || after[at] == '\r';
-            ++at;
-        } else if (after.substr(at, 2) == "--") {
-            const std::size_t end = after.find('\n', at);
-            at = end == std::string_view::npos ? after.size() : end;
-        } else if (after.substr(at, 2) == "/*") {
-            const std::size_t end = after.find("*/", at + 2);
-            at = end == std::string_view::npos ? after.size() : end + 2;
-        } else {
-            return after[at] == '+' || after.substr(at, 2) == "||" ||
-                (after[at] == '\'' && lineEnd && continuesAfterLineEnd);
-        }
-    }
-    return false;
-}
-
-// The text after a text run as code closes EXEC(...) with AT: another
-// server, perhaps of another kind, runs it.
-bool RunsElsewhere(std::string_view after)
-{
-    std::size_t at = 0;
-    const auto skipBlanks = [&after, &at] {
-        while (at < after.size() && SqlCharacters::IsBlank(after[at]))
-            ++at;
-    };
-    skipBlanks();
-    if (at == after.size() || after[at] != ')')
-        return false;
-    ++at;
-    skipBlanks();
-    return after.size() - at > 2 && SqlCharacters::Lower(after[at]) == 'a' &&
-        SqlCharacters::Lower(after[at + 1]) == 't' && !SqlCharacters::IsLetter(after[at + 2]) &&
-        !SqlCharacters::IsDigit(after[at + 2]);
-}
-
-// The language a LANGUAGE clause in the rest of the statement names (DO
-// '...' LANGUAGE plpython3u); empty when there is none.
-std::string LanguageNamed(std::string_view after)
-{
-    bool languageNext = false;
-    for (std::size_t at = 0; at < after.size() && after[at] != ';';) {
-        const char c = after[at];
-        if (SqlCharacters::IsBlank(c)) {
-            ++at;
-            continue;
-        }
-        std::size_t end = at + 1;
-        if (c == '\'' || c == '"')
-            end = std::min(after.find(c, end), after.size() - 1) + 1;
-        else if (SqlCharacters::IsLetter(c))
-            while (end < after.size() && (SqlCharacters::IsLetter(after[end]) || SqlCharacters::IsDigit(after[end])))
-                ++end;
-        std::string word;
-        for (const char w : after.substr(at, end - at))
-            if (w != '\'' && w != '"')
-                word += SqlCharacters::Lower(w);
-        // The name right after the keyword, quoted or not.
-        if (languageNext)
-            return SqlCharacters::IsLetter(c) || c == '\'' || c == '"' ? word : std::string();
-        languageNext = SqlCharacters::IsLetter(c) && word == "language";
-        at = end;
-    }
-    return {};
 }
 
 // The lexers a connection of a type that names none may have, each with a
@@ -458,16 +358,16 @@ std::string SqlValueContext::WrittenInCodeText(std::string_view value, std::stri
     reader_.ReleaseCodeText();
     ReadCodeText();
     const bool escapes = reader_.CodeTextEscapes();
-    const auto [rest, after] = SplitAtDelimiter(following, reader_.CodeTextDelimiter(), escapes);
-    if (const std::string language = LanguageNamed(after);
-        JoinedToMore(after,
-                     reader_.Where() != Place::DollarQuote &&
-                         reader_.DatabaseFamily() == SqlTextReader::Family::PostgreSql) ||
+    const auto [rest, after] = SqlCodeTextRest::Split(following, reader_.CodeTextDelimiter(), escapes);
+    if (const std::string language = SqlCodeTextRest::LanguageNamed(after);
+        SqlCodeTextRest::JoinedToMore(after,
+                                      reader_.Where() != Place::DollarQuote &&
+                                          reader_.DatabaseFamily() == SqlTextReader::Family::PostgreSql) ||
         (!language.empty() && !SqlCodeTexts::IsSqlLanguage(language)) || !codeText_) {
         RequireDigits(value, name);
         return std::string(value);
     }
-    if (!std::exchange(codeTextWritten_, true) && RunsElsewhere(after))
+    if (!std::exchange(codeTextWritten_, true) && SqlCodeTextRest::RunsElsewhere(after))
         ReadCodeTextElsewhere();
     const std::string inner = codeText_->Write(value, name, rest);
     switch (reader_.Where()) {
