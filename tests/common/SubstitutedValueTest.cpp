@@ -93,6 +93,9 @@ TEST(ShellValueContext, ValuesThatAreNotPlainReachTheCommandAsTheirOwnBytesOrAre
     for (const ShellPlace& place : ShellPlaces) {
         SCOPED_TRACE(place.name);
         const bool takesAny = place.takes == PlaceTakes::Any || place.takes == PlaceTakes::AnyBashReadsAgain;
+        const auto takes = [&](const std::string& value) {
+            return takesAny || (place.takes == PlaceTakes::LiteralWords && qxtest::IsLiteralWords(value));
+        };
         std::string script;
         std::string expected;
         int taken = 0;
@@ -100,7 +103,7 @@ TEST(ShellValueContext, ValuesThatAreNotPlainReachTheCommandAsTheirOwnBytesOrAre
         for (const std::string& value : HostileShellValues) {
             ShellValueContext context;
             const std::string refusal = Refusal(context, place.text, value);
-            if (!takesAny || qxtest::BashRunsIt(value)) {
+            if (!takes(value) || qxtest::BashRunsIt(value)) {
                 EXPECT_THAT(refusal, HasSubstr("The value of parameter \"trigger_value\" cannot be written")) << value;
                 continue;
             }
@@ -187,7 +190,7 @@ TEST(ShellValueContext, RefusalsNameTheParameterAndWhy)
         {"echo '@V@'\n", "a[$(id)]",
          "bash runs the commands in it wherever a variable that holds it is read as a number, a name or an array's "
          "values"},
-        {"declare -a \"arr=(@V@)\"\n", "a b", "bash reads an array's values there again as code"},
+        {"declare -a \"arr=(@V@)\"\n", "a;b", "bash reads an array's values there again as code"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
