@@ -12,11 +12,11 @@
 // numbers; a name: letters, digits and _; an array's values that declare
 // may read again as words of code: plain values, or words of them separated
 // by blanks where the values before it leave them literal), any other is
-// refused. Right after a "$"
-// and in the name of a ${...}, where a value would name the variable
-// expanded, none is taken. Bash reads a variable's text again in more ways
-// than the writer can follow (as a number, a name, an array's values), so a
-// value whose commands it would run there is refused wherever it stands.
+// refused. Right after a "$" and in the name of a ${...}, where a value
+// would name the variable expanded, none is taken. Bash reads a variable's
+// text again in more ways than the writer can follow (as a number, a name,
+// an array's values), so a value whose commands it would run there is
+// refused wherever it stands.
 
 #include "common/HereDocumentScan.h"
 #include "common/SubstitutedValue.h"
