@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,7 +93,10 @@ __attribute__((no_sanitize("address", "undefined"))) int BecomeChild(void* argum
 {
     ChildLaunch& launch = *static_cast<ChildLaunch*>(argument);
     const ChildStart& start = *launch.start;
-    setpgid(0, 0);
+    // A session of its own, which it leads as it leads its group: a process
+    // joins only a group of its own session, so nothing the program starts
+    // can enter the scheduler's group, where only what libraries fork runs.
+    setsid();
     if (start.endWithStartingThread) {
         prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
         if (getppid() != launch.parent)
@@ -175,6 +179,12 @@ private:
 bool AnyExists(const std::set<pid_t>& groups)
 {
     return std::ranges::any_of(groups, [](pid_t group) { return kill(-group, 0) == 0 || errno == EPERM; });
+}
+
+// Sends the signal to the process a pidfd holds.
+void SendThrough(int pidDescriptor, int signalNumber)
+{
+    syscall(SYS_pidfd_send_signal, pidDescriptor, signalNumber, nullptr, 0);
 }
 
 // How often a start is tried while its program is busy being written.
@@ -377,24 +387,49 @@ void StopAllChildren(std::chrono::milliseconds grace)
 
 void EndLibraryChildren(std::chrono::milliseconds grace)
 {
-    std::vector<pid_t> running = LibraryChildren();
-    for (const pid_t child : running)
-        kill(child, SIGTERM);
     using Clock = std::chrono::steady_clock;
-    auto deadline = Clock::now() + grace;
-    bool killed = false;
+    const auto killAt = Clock::now() + grace;
+    const auto last = killAt + grace;
+    // The children found and not yet reaped, each by its pidfd.
+    struct Held {
+        int descriptor;
+        bool killed;
+    };
+    std::map<pid_t, Held> held;
     for (;;) {
-        // Reaped here, or by a library that still waited for it.
-        std::erase_if(running, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
-        if (running.empty())
+        // Read again each time: a child that ends leaves its own children
+        // to this process, in the same group.
+        std::set<pid_t> known;
+        for (const auto& [pid, child] : held)
+            known.insert(pid);
+        for (const LibraryChild& child : OpenLibraryChildren(known)) {
+            held.emplace(child.pid, Held {child.descriptor, false});
+            SendThrough(child.descriptor, SIGTERM);
+        }
+        if (held.empty())
             return;
-        if (Clock::now() >= deadline) {
-            if (killed)
-                return;
-            for (const pid_t child : running)
-                kill(child, SIGKILL);
-            killed = true;
-            deadline += grace;
+        const auto now = Clock::now();
+        // Reaped here, or by a library that still waited for it: either
+        // way the pidfd sends nothing more.
+        for (auto entry = held.begin(); entry != held.end();) {
+            Held& child = entry->second;
+            if (now >= killAt && !child.killed) {
+                SendThrough(child.descriptor, SIGKILL);
+                child.killed = true;
+            }
+            siginfo_t ended {};
+            const int result = waitid(P_PIDFD, static_cast<id_t>(child.descriptor), &ended, WEXITED | WNOHANG | __WALL);
+            if (result == 0 ? ended.si_pid != 0 : errno != EINTR) {
+                close(child.descriptor);
+                entry = held.erase(entry);
+            } else {
+                ++entry;
+            }
+        }
+        if (now >= last) {
+            for (const auto& [pid, child] : held)
+                close(child.descriptor);
+            return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
