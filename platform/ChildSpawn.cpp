@@ -181,6 +181,26 @@ bool AnyExists(const std::set<pid_t>& groups)
     return std::ranges::any_of(groups, [](pid_t group) { return kill(-group, 0) == 0 || errno == EPERM; });
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Ends the processes left behind as they are found: each is asked to end
+// (SIGTERM) when first found, and killed a grace after that, or at once
+// from killAll on. True while any was found.
+bool EndLeftBehind(std::map<pid_t, Clock::time_point>& found, Clock::time_point now, std::chrono::milliseconds grace,
+                   Clock::time_point killAll)
+{
+    bool any = false;
+    VisitLeftBehind([&](pid_t process) {
+        any = true;
+        const auto [entry, isNew] = found.try_emplace(process, now);
+        if (now - entry->second >= grace || now >= killAll)
+            kill(process, SIGKILL);
+        else if (isNew)
+            kill(process, SIGTERM);
+    });
+    return any;
+}
+
 // Sends the signal to the process a pidfd holds.
 void SendThrough(int pidDescriptor, int signalNumber)
 {
@@ -351,7 +371,6 @@ void StopAllChildren(std::chrono::milliseconds grace)
     // found is killed at once, and the stop returns once it is reaped, a
     // fourth grace at the latest (a process the kill cannot end at once,
     // stuck in the kernel, is not waited for longer).
-    using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const auto deadline = start + grace;
     const auto last = start + 3 * grace;
@@ -370,15 +389,7 @@ void StopAllChildren(std::chrono::milliseconds grace)
             }
         }
         const bool groupsRun = AnyExists(asked);
-        bool leftBehind = false;
-        VisitLeftBehind([&](pid_t process) {
-            leftBehind = true;
-            const auto [entry, isNew] = found.try_emplace(process, now);
-            if (now - entry->second >= grace || now >= last)
-                kill(process, SIGKILL);
-            else if (isNew)
-                kill(process, SIGTERM);
-        });
+        const bool leftBehind = EndLeftBehind(found, now, grace, last);
         if ((!ownersHold && !groupsRun && !leftBehind) || now >= last + grace)
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -387,7 +398,6 @@ void StopAllChildren(std::chrono::milliseconds grace)
 
 void EndLibraryChildren(std::chrono::milliseconds grace)
 {
-    using Clock = std::chrono::steady_clock;
     const auto killAt = Clock::now() + grace;
     const auto last = killAt + grace;
     // The children found and not yet reaped, each by its pidfd.
@@ -396,9 +406,12 @@ void EndLibraryChildren(std::chrono::milliseconds grace)
         bool killed;
     };
     std::map<pid_t, Held> held;
+    std::map<pid_t, Clock::time_point> leftBehind;
     for (;;) {
+        const auto now = Clock::now();
         // Read again each time: a child that ends leaves its own children
-        // to this process, in the same group.
+        // to this process, in this group or, where they left it, as
+        // processes left behind.
         std::set<pid_t> known;
         for (const auto& [pid, child] : held)
             known.insert(pid);
@@ -406,9 +419,9 @@ void EndLibraryChildren(std::chrono::milliseconds grace)
             held.emplace(child.pid, Held {child.descriptor, false});
             SendThrough(child.descriptor, SIGTERM);
         }
-        if (held.empty())
+        const bool anyLeftBehind = EndLeftBehind(leftBehind, now, grace, killAt);
+        if (held.empty() && !anyLeftBehind)
             return;
-        const auto now = Clock::now();
         // Reaped here, or by a library that still waited for it: either
         // way the pidfd sends nothing more.
         for (auto entry = held.begin(); entry != held.end();) {

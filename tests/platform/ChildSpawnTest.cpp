@@ -386,27 +386,30 @@ TEST_F(LeftBehindProcessesTest, WhatALibraryForksAndWaitsForKeepsItsStatus)
 
 // A stop leaves what a library forked to the library while the job threads
 // end; its last step then asks it to end, kills what ignores that a grace
-// later, and reaps it. A child that ends on the request may leave a child
-// of its own behind, deaf to it, which the step finds only then: it is
-// ended too, within the same cap.
+// later, and reaps it. A child that ends on the request may leave children
+// of its own behind, deaf to it, which the step finds only then (one in the
+// scheduler's group, one in a session of its own): they are ended too,
+// within the same cap.
 TEST_F(LeftBehindProcessesTest, TheLastStepOfAStopEndsWhatALibraryLeftRunning)
 {
     ASSERT_TRUE(platform::AdoptLeftBehindProcesses());
     const pid_t polite = SpawnUnrecorded("exec sleep 100001");
     const pid_t deaf = SpawnUnrecorded("trap '' TERM; exec sleep 100001");
-    const pid_t parent =
-        SpawnUnrecorded("sh -c \"trap '' TERM; exec sleep 100001\" & echo $! > " + File("grandchild") + "; wait");
-    ASSERT_GT(polite, 0);
-    ASSERT_GT(deaf, 0);
-    ASSERT_GT(parent, 0);
-    const std::vector<pid_t> grandchild = Pids("grandchild", 1);
-    ASSERT_EQ(1u, grandchild.size());
-    std::ofstream(File("daemons")) << polite << "\n" << deaf << "\n" << grandchild[0] << "\n";
+    const std::string deafChild = "trap '' TERM; echo \\$\\$ >> " + File("daemons") + "; exec sleep 100001";
+    const pid_t parent = SpawnUnrecorded("sh -c \"" + deafChild + "\" & wait");
+    const pid_t daemonParent = SpawnUnrecorded("setsid sh -c \"" + deafChild + "\" & wait");
+    for (const pid_t process : {polite, deaf, parent, daemonParent})
+        ASSERT_GT(process, 0);
+    const std::vector<pid_t> grandchildren = Pids("daemons", 2);
+    ASSERT_EQ(2u, grandchildren.size());
+    std::ofstream(File("daemons"), std::ios::app) << polite << "\n" << deaf << "\n";
     // The deaf ones ignore SIGTERM once they sleep.
-    ASSERT_TRUE(qxtest::WaitFor(
-        "all to sleep", [&] { return SleepsForever(polite) && SleepsForever(deaf) && SleepsForever(grandchild[0]); }));
+    ASSERT_TRUE(qxtest::WaitFor("all to sleep", [&] {
+        return SleepsForever(polite) && SleepsForever(deaf) && SleepsForever(grandchildren[0]) &&
+            SleepsForever(grandchildren[1]);
+    }));
     platform::StopAllChildren(300ms);
-    for (const pid_t process : {polite, deaf, parent, grandchild[0]})
+    for (const pid_t process : {polite, deaf, parent, daemonParent, grandchildren[0], grandchildren[1]})
         EXPECT_TRUE(IsRunning(process)) << process;
 
     const auto started = std::chrono::steady_clock::now();
@@ -415,14 +418,16 @@ TEST_F(LeftBehindProcessesTest, TheLastStepOfAStopEndsWhatALibraryLeftRunning)
     EXPECT_TRUE(Gone(polite));
     EXPECT_TRUE(Gone(deaf));
     EXPECT_TRUE(Gone(parent));
-    EXPECT_TRUE(Gone(grandchild[0])) << "the child a library's child left behind outlived the stop";
+    EXPECT_TRUE(Gone(daemonParent));
+    for (const pid_t process : grandchildren)
+        EXPECT_TRUE(Gone(process)) << "a child a library's child left behind outlived the stop";
     EXPECT_GE(took, 300ms);
     EXPECT_LT(took, 2 * 300ms + qxtest::Patience(10s));
     EXPECT_TRUE(NothingToReap());
 }
 
-// A process left in a group of its own that, told a pid, starts a process
-// at that pid as this process's child (CLONE_PARENT), in its own group, and
+// A process in a group of its own that, told a pid, starts a process at
+// that pid as this process's child (CLONE_PARENT), in its own group, and
 // answers its pid, or the errno negated. The process sleeps as "sleep
 // 100001" and ends on any signal.
 class PidTaker {
@@ -493,8 +498,9 @@ private:
 
 // A library may reap its child while the last step of a stop ends it; the
 // pid is free then, and a signal the step still sent to it would reach
-// whatever took it. Here a process left behind in a group of its own takes
-// the pid at once, while the step waits out its grace for a deaf child.
+// whatever took it. Here a child the scheduler records as its own (as it
+// does the bridge server) takes the pid at once, while the step waits out
+// its grace for a deaf child.
 TEST_F(LeftBehindProcessesTest, TheLastStepSignalsNoPidALibraryHasReaped)
 {
     ASSERT_TRUE(platform::AdoptLeftBehindProcesses());
@@ -508,26 +514,35 @@ TEST_F(LeftBehindProcessesTest, TheLastStepSignalsNoPidALibraryHasReaped)
     ASSERT_TRUE(qxtest::WaitFor("both to sleep", [&] { return SleepsForever(deaf) && SleepsForever(child); }));
 
     constexpr auto Grace = 2s;
-    long taken = 0;
+    pid_t taken = 0;
+    int error = 0;
     std::chrono::steady_clock::time_point takenAt;
     // The library waits for its child (the step may take its status first)
-    // and the pid goes to the taker as soon as it is free.
+    // and the pid goes to the new child as soon as it is free.
     std::thread library([&] {
         while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) { }
-        taken = taker.Take(child);
+        taken = platform::StartRecordedChild(
+            [&] {
+                const long answer = taker.Take(child);
+                error = answer < 0 ? static_cast<int>(-answer) : 0;
+                return answer > 0 ? static_cast<pid_t>(answer) : -1;
+            },
+            true);
         takenAt = std::chrono::steady_clock::now();
     });
     platform::EndLibraryChildren(Grace);
     const auto ended = std::chrono::steady_clock::now();
     library.join();
-    if (taken == -EPERM)
+    if (error == EPERM)
         GTEST_SKIP() << "a process's pid cannot be chosen here";
-    ASSERT_EQ(child, taken) << std::strerror(static_cast<int>(-taken));
+    ASSERT_EQ(child, taken) << std::strerror(error);
     ASSERT_LT(takenAt, ended) << "the pid was taken only after the step had ended";
     EXPECT_TRUE(Gone(deaf));
     EXPECT_TRUE(IsRunning(child)) << "the step signalled a pid its library had reaped";
     kill(child, SIGKILL);
-    EXPECT_TRUE(Reaped(child));
+    int status = 0;
+    EXPECT_EQ(child, platform::ReapChild(child, &status, true));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 }
 
 // A task's descendant cannot join the scheduler's process group, where only
