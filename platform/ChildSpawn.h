@@ -85,9 +85,10 @@ void StopAllChildren(std::chrono::milliseconds grace);
 // libraries they used forked and left running (OpenLibraryChildren, which
 // the steps before leave to the libraries) is asked to end (SIGTERM) as it
 // is found, killed once grace has passed, and reaped. The children are read
-// again until none is left, so that what one leaves behind as it ends is
-// ended too; the call returns then, a second grace after the kill at the
-// latest. A child its library reaps meanwhile is never signalled again.
+// again until none is left, so that what one leaves behind as it ends, in
+// the scheduler's group or out of it, is ended too; the call returns then,
+// a second grace after the kill at the latest. A child its library reaps
+// meanwhile is never signalled again.
 void EndLibraryChildren(std::chrono::milliseconds grace);
 
 // True once StopAllChildren has run: a child that ends now was stopped.
