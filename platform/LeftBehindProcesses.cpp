@@ -156,9 +156,10 @@ std::vector<LibraryChild> OpenLibraryChildren(const std::set<pid_t>& known)
         if (descriptor < 0)
             continue;
         // The library may have reaped the child that was read, and another
-        // process taken its pid, before the pidfd was opened. The pidfd's
-        // process is still an unreaped child of this process after the
-        // check of the pid's group, so the pid was its own all along.
+        // process taken its pid, before the pidfd was opened. So, after the
+        // open: the pid still names a library child, and then the process
+        // the pidfd holds is still an unreaped child of this process; it
+        // held the pid throughout, and the check was of it.
         siginfo_t state {};
         if (!IsLibraryChild(children, child, ownGroup) ||
             waitid(P_PIDFD, static_cast<id_t>(descriptor), &state, WEXITED | WNOHANG | WNOWAIT | __WALL) != 0) {
