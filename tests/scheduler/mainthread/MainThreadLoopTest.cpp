@@ -31,17 +31,6 @@ protected:
         odbc.On("Qx_Job_Wait").OutParams({"nightly", "load_a", "NEW", threads, "42", "1"}).Times(1);
     }
 
-    // Runs the main thread through the pass that handles the due job, whose
-    // pauses between thread starts are waits too, up to the wait after it.
-    void RunJobPass()
-    {
-        clock.afterWait = [this](int) {
-            if (clock.waits.back() == 500)
-                runState.shutdown = true;
-        };
-        scheduler.MainThreadRun();
-    }
-
     // Every slot busy but the last `free` ones.
     void OccupyAllSlotsBut(int free)
     {
