@@ -1321,6 +1321,34 @@ TEST_F(OdbcLoadOnDatabases, ASqliteColumnTheStatementComputesIsReadOnceARow)
     }
 }
 
+// A scalar subquery takes its inner column's declared type, so a column it
+// computes with random() looks like a table's REAL column: it is read once a
+// row all the same, into a double and into a text column alike.
+TEST_F(OdbcLoadOnDatabases, ASqliteScalarSubqueryThatDrawsIsReadOnceARow)
+{
+    Sql sqlite("qx_load_sqlite");
+    sqlite.Execute("CREATE TABLE pick (id INTEGER, r REAL)");
+    sqlite.Execute("INSERT INTO pick VALUES (0, 100.25), (1, 5000.5)");
+    sqlite.Execute("CREATE TABLE nums (id INTEGER)");
+    sqlite.Execute("WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                   "INSERT INTO nums SELECT i FROM n");
+    const std::string statement = "SELECT id, (SELECT r FROM pick WHERE pick.id >= nums.id % 2 ORDER BY random() "
+                                  "LIMIT 1) AS r FROM nums";
+    const int source = AddSource("qx_load_sqlite", "64");
+    for (const std::string type : {"double precision", "text"}) {
+        SCOPED_TRACE(type);
+        const std::string table = "odbcload_sqlite_pick_" + type.substr(0, 4) + "_" + Suffix;
+        target_.Execute("CREATE TABLE public." + table + " (id integer, r " + type + ")");
+        const auto task = Load(AddLoadTable(table, source, "O", "", {}, "", statement));
+        EXPECT_EQ(task->exchange.message, "2000 rows loaded via ODBC (with statement override) into " + table);
+        // Even ids draw from both values, odd ones only 5000.5.
+        EXPECT_EQ(target_.Scalar("SELECT string_agg(DISTINCT (id % 2) || ':' || r::text, ',' ORDER BY (id % 2) || "
+                                 "':' || r::text) FROM public." +
+                                 table),
+                  "0:100.25,0:5000.5,1:5000.5");
+    }
+}
+
 TEST_F(OdbcLoadOnDatabases, DatabaseLinkLoadsLetTheTargetReadItsSource)
 {
     target_.Execute("CREATE TABLE " + SourceSchema +
