@@ -170,9 +170,11 @@ private:
     // one that reads its own text, and is read as written (why, for the
     // log).
     std::optional<std::string> serverTextRefused_;
-    // The connection carries values after the fetch: a bound value longer
-    // than its buffer is read again whole, not refused.
-    bool longValuesReadAgain_ = false;
+    // What becomes of a bound value longer than its buffer: read again
+    // whole where the connection carries values after the fetch and its
+    // driver reads a bound column again (SQL_GD_BOUND), else refused.
+    enum class LongBoundValues { ReadAgain, BeyondTheRow, NotReadAgain };
+    LongBoundValues longBoundValues_ = LongBoundValues::BeyondTheRow;
     // The source's column names and forms where its statement is read
     // through another, and for SQLite their display sizes, which its driver
     // gives the other's expressions by their first value.

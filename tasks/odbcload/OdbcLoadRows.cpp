@@ -39,7 +39,7 @@ bool OdbcLoad::ReadFetchedRow(std::int32_t rowNumber)
         const auto capacity = static_cast<std::int64_t>(column.buffer.size()) - 1;
         if (column.indicator == SQL_NULL_DATA || (column.indicator >= 0 && column.indicator <= capacity))
             continue;
-        if (!longValuesReadAgain_)
+        if (longBoundValues_ != LongBoundValues::ReadAgain)
             return FailLongerThanBuffer(column, rowNumber);
         if (!ReadWhole(i, column.longValue))
             return FailRead(Format("Column '%s' of row %d holds more than %lld bytes, which its driver cannot read "
@@ -75,7 +75,8 @@ bool OdbcLoad::FailLongerThanBuffer(const SourceColumn& column, std::int32_t row
 {
     // A value cut by its buffer would arrive changed.
     const std::string message = Format("Column '%s' of row %d holds more than %zu bytes", column.name.c_str(),
-                                       rowNumber, column.buffer.size() - 1);
+                                       rowNumber, column.buffer.size() - 1) +
+        (longBoundValues_ == LongBoundValues::NotReadAgain ? ", which its driver cannot read again whole" : "");
     Log(LogLevel::Connection, "Fetch error on read source table. error %s. %s", "01004", message.c_str());
     fetchFailure_ = message;
     return false;

@@ -279,7 +279,9 @@ bool OdbcLoad::DescribeAndBind()
     // are all read in pieces, unless its driver reads a bound column again:
     // then each is bound with a slot, which is faster.
     const std::optional<std::uint64_t> maxRowSize = source_.Connection().MaxRowSize(static_cast<SQLUSMALLINT>(count));
-    longValuesReadAgain_ = !maxRowSize;
+    longBoundValues_ = maxRowSize           ? LongBoundValues::BeyondTheRow
+        : source_.Facts().readsBoundColumns ? LongBoundValues::ReadAgain
+                                            : LongBoundValues::NotReadAgain;
     const bool sqliteSlots = !maxRowSize && source_.Facts().sqlite && source_.Facts().readsBoundColumns;
     bool inPieces = false;
     std::int64_t neededRowSize = 0;

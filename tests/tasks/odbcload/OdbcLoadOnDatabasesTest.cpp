@@ -795,7 +795,7 @@ TEST_F(OdbcLoadOnDatabases, SourceValuesArriveExactlyOrTheLoadFailsNamingThem)
 // typed targets: each arrives whole (its md5 the same as the value made on
 // the target's server), or the load fails naming its row, column and length
 // where the target column is shorter. Each value is the second row,
-// after a short one. PostgreSQL's JSON, arrays and varchar of no length are
+// between two short ones, which arrive as themselves. PostgreSQL's JSON, arrays and varchar of no length are
 // described at a size of the driver's own (255): their long values outgrow
 // the buffer bound for that size.
 TEST_F(OdbcLoadOnDatabases, LongValuesArriveWholeOrTheLoadFailsNamingTheirRowColumnAndLength)
@@ -859,13 +859,18 @@ TEST_F(OdbcLoadOnDatabases, LongValuesArriveWholeOrTheLoadFailsNamingTheirRowCol
         const std::string from = fromSqlite ? name : SourceSchema + "." + name;
         Sql& source = fromSqlite ? sqliteSource : target_;
         source.Execute("CREATE TABLE " + from + " (id integer, v " + c.sourceType + ")");
-        source.Execute("INSERT INTO " + from + " VALUES (1, " + c.first + "), (2, " + c.sourceValue + ")");
+        source.Execute("INSERT INTO " + from + " VALUES (1, " + c.first + "), (2, " + c.sourceValue + "), (3, " +
+                       c.first + ")");
         target_.Execute("CREATE TABLE public." + name + " (id integer, v " + c.targetType + ")");
         const auto task = Load(AddLoadTable(name, sources.at(c.dataSource), "O", from, {}, "id, v"));
         if (c.refusedLength == 0) {
-            EXPECT_EQ(task->exchange.message, "2 rows loaded via ODBC into " + name);
+            EXPECT_EQ(task->exchange.message, "3 rows loaded via ODBC into " + name);
             EXPECT_EQ(target_.Scalar("SELECT md5(v::text) FROM public." + name + " WHERE id = 2"),
                       target_.Scalar("SELECT md5((" + c.value + ")::text)"));
+            EXPECT_EQ(
+                target_.Scalar("SELECT string_agg(v::text, '|' ORDER BY id) FROM public." + name + " WHERE id <> 2"),
+                target_.Scalar("SELECT string_agg(v::text, '|') FROM (VALUES (" + c.first + "::" + c.targetType +
+                               "), (" + c.first + "::" + c.targetType + ")) AS f (v)"));
         } else {
             EXPECT_EQ(task->exchange.status, -2);
             EXPECT_THAT(task->exchange.message,
