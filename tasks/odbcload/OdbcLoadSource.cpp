@@ -219,8 +219,15 @@ void OdbcLoad::ReadAsSourceText()
 bool OdbcLoad::ExecuteSelect()
 {
     const std::int32_t taskKey = task_.task.taskKey;
-    if (source_.Facts().postgreSql)
+    if (source_.Facts().postgreSql) {
         ReadAsSourceText();
+        // A statement read as written may change the source (a WITH that
+        // deletes what it reads); a procedure may end the transaction it
+        // runs in, and keeps its own.
+        if (serverTextRefused_ && !IsPostgreSqlCall(selectText_, SourceDatabase()) && source_.BeginTransaction())
+            Log(LogLevel::Trace, "Task %d What the statement changes in the source is kept only when the load succeeds",
+                taskKey);
+    }
     if (source_.Facts().sqlite)
         ReadSqliteExactly();
     Log(LogLevel::Trace, "Task %d Executing ODBC read of %s", taskKey,
@@ -302,6 +309,9 @@ bool OdbcLoad::DescribeAndBind()
         column.form = i < sourceForms_.size() ? sourceForms_[i] : SourceValueForm(described.sqlType);
         if (serverTextRefused_ && DriverChangesColumn(described.sqlType))
             driverTextColumns.push_back(column.name);
+        column.hidesValues =
+            serverTextRefused_ && source_.Facts().postgreSql && PostgreSqlDriverTextHidesValues(described.sqlType);
+        hiddenValues_ = hiddenValues_ || column.hidesValues;
         untoldBooleans = untoldBooleans ||
             (serverTextRefused_ && source_.Facts().postgreSql && PostgreSqlMayBeBoolean(described.sqlType));
         if (described.columnSize > 0 && displaySize == 0)
