@@ -53,6 +53,10 @@ struct SourceColumn {
     // when longValueRead.
     std::string longValue;
     bool longValueRead = false;
+    // A date or timestamp in a text of its driver's that may stand for
+    // another value (PostgreSqlDriverTextHidesValues): a value fails the
+    // load.
+    bool hidesValues = false;
 
     // The fetched row's value (not NULL).
     std::string_view Value() const
@@ -136,6 +140,9 @@ private:
     bool ReadWhole(std::size_t index, std::string& value);
     // Fails the read with the cause and the driver's message.
     bool FailRead(const std::string& cause);
+    // False, the load's failure set, where a column's value is one its
+    // driver's text may have changed (SourceColumn::hidesValues).
+    bool RefuseHiddenValues(std::int32_t rowNumber);
     // Fails the read: the bound column's value does not fit its buffer.
     bool FailLongerThanBuffer(const SourceColumn& column, std::int32_t rowNumber);
     enum class DirectPathRow { Loaded, RowByRow, Stop };
@@ -170,9 +177,13 @@ private:
     // one that reads its own text, and is read as written (why, for the
     // log).
     std::optional<std::string> serverTextRefused_;
-    // The connection carries values after the fetch: a bound value longer
-    // than its buffer is read again whole, not refused.
-    bool longValuesReadAgain_ = false;
+    // Some column's values may be hidden in its driver's text.
+    bool hiddenValues_ = false;
+    // What becomes of a bound value longer than its buffer: read again
+    // whole where the connection carries values after the fetch and its
+    // driver reads a bound column again (SQL_GD_BOUND), else refused.
+    enum class LongBoundValues { ReadAgain, BeyondTheRow, NotReadAgain };
+    LongBoundValues longBoundValues_ = LongBoundValues::BeyondTheRow;
     // The source's column names and forms where its statement is read
     // through another, and for SQLite their display sizes, which its driver
     // gives the other's expressions by their first value.

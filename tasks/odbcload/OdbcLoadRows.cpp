@@ -39,7 +39,7 @@ bool OdbcLoad::ReadFetchedRow(std::int32_t rowNumber)
         const auto capacity = static_cast<std::int64_t>(column.buffer.size()) - 1;
         if (column.indicator == SQL_NULL_DATA || (column.indicator >= 0 && column.indicator <= capacity))
             continue;
-        if (!longValuesReadAgain_)
+        if (longBoundValues_ != LongBoundValues::ReadAgain)
             return FailLongerThanBuffer(column, rowNumber);
         if (!ReadWhole(i, column.longValue))
             return FailRead(Format("Column '%s' of row %d holds more than %lld bytes, which its driver cannot read "
@@ -47,7 +47,24 @@ bool OdbcLoad::ReadFetchedRow(std::int32_t rowNumber)
                                    column.name.c_str(), rowNumber, static_cast<long long>(capacity)));
         column.longValueRead = true;
     }
+    if (hiddenValues_ && !RefuseHiddenValues(rowNumber))
+        return false;
     return sqliteColumns_.empty() || DecodeSqliteValues(rowNumber);
+}
+
+bool OdbcLoad::RefuseHiddenValues(std::int32_t rowNumber)
+{
+    for (const SourceColumn& column : columns_) {
+        if (!column.hidesValues || column.indicator == SQL_NULL_DATA)
+            continue;
+        const std::string message = RefusedValueCause(rowNumber, column.name, column.Value()) +
+            "its driver's text may have lost an era, infinity, year past 9999 or offset; the statement is read as "
+            "written: cast it to text";
+        Log(LogLevel::Connection, "Fetch error on read source table. %s", message.c_str());
+        fetchFailure_ = message;
+        return false;
+    }
+    return true;
 }
 
 bool OdbcLoad::ReadWhole(std::size_t index, std::string& value)
@@ -75,7 +92,8 @@ bool OdbcLoad::FailLongerThanBuffer(const SourceColumn& column, std::int32_t row
 {
     // A value cut by its buffer would arrive changed.
     const std::string message = Format("Column '%s' of row %d holds more than %zu bytes", column.name.c_str(),
-                                       rowNumber, column.buffer.size() - 1);
+                                       rowNumber, column.buffer.size() - 1) +
+        (longBoundValues_ == LongBoundValues::NotReadAgain ? ", which its driver cannot read again whole" : "");
     Log(LogLevel::Connection, "Fetch error on read source table. error %s. %s", "01004", message.c_str());
     fetchFailure_ = message;
     return false;
@@ -302,6 +320,14 @@ void OdbcLoad::LoadRows()
         complete = takeWritten();
     }
     EndTargetTransaction(complete);
+    if (source_.InTransaction() && task_.exchange.status == 1) {
+        if (const auto failure = source_.KeepTransaction()) {
+            Log(LogLevel::Connection, "Attempt to commit the source's changes failed. %s. %s", failure->state.c_str(),
+                failure->message.c_str());
+            Fail(Format("%d rows loaded, but what the statement changed in the source was undone: ", statistics_.rows) +
+                 CutTo(failure->message, InsertMessageLength));
+        }
+    }
     // Values that reached the table changed say so.
     if (notUtf8Values_ > 0 && task_.exchange.status == 1)
         WriteAudit("W",

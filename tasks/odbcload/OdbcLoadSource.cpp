@@ -219,8 +219,15 @@ void OdbcLoad::ReadAsSourceText()
 bool OdbcLoad::ExecuteSelect()
 {
     const std::int32_t taskKey = task_.task.taskKey;
-    if (source_.Facts().postgreSql)
+    if (source_.Facts().postgreSql) {
         ReadAsSourceText();
+        // A statement read as written may change the source (a WITH that
+        // deletes what it reads); a procedure may end the transaction it
+        // runs in, and keeps its own.
+        if (serverTextRefused_ && !IsPostgreSqlCall(selectText_, SourceDatabase()) && source_.BeginTransaction())
+            Log(LogLevel::Trace, "Task %d What the statement changes in the source is kept only when the load succeeds",
+                taskKey);
+    }
     if (source_.Facts().sqlite)
         ReadSqliteExactly();
     Log(LogLevel::Trace, "Task %d Executing ODBC read of %s", taskKey,
@@ -279,7 +286,9 @@ bool OdbcLoad::DescribeAndBind()
     // are all read in pieces, unless its driver reads a bound column again:
     // then each is bound with a slot, which is faster.
     const std::optional<std::uint64_t> maxRowSize = source_.Connection().MaxRowSize(static_cast<SQLUSMALLINT>(count));
-    longValuesReadAgain_ = !maxRowSize;
+    longBoundValues_ = maxRowSize           ? LongBoundValues::BeyondTheRow
+        : source_.Facts().readsBoundColumns ? LongBoundValues::ReadAgain
+                                            : LongBoundValues::NotReadAgain;
     const bool sqliteSlots = !maxRowSize && source_.Facts().sqlite && source_.Facts().readsBoundColumns;
     bool inPieces = false;
     std::int64_t neededRowSize = 0;
@@ -300,6 +309,9 @@ bool OdbcLoad::DescribeAndBind()
         column.form = i < sourceForms_.size() ? sourceForms_[i] : SourceValueForm(described.sqlType);
         if (serverTextRefused_ && DriverChangesColumn(described.sqlType))
             driverTextColumns.push_back(column.name);
+        column.hidesValues =
+            serverTextRefused_ && source_.Facts().postgreSql && PostgreSqlDriverTextHidesValues(described.sqlType);
+        hiddenValues_ = hiddenValues_ || column.hidesValues;
         untoldBooleans = untoldBooleans ||
             (serverTextRefused_ && source_.Facts().postgreSql && PostgreSqlMayBeBoolean(described.sqlType));
         if (described.columnSize > 0 && displaySize == 0)

@@ -120,9 +120,10 @@ void OdbcLoad::ReadSqliteExactly()
         displaySizes[i] = displaySize;
     }
     statement.CloseCursor();
-    // A computed column evaluated again may give another value.
-    const bool computed = std::find(kinds.begin(), kinds.end(), SqliteColumn::Computed) != kinds.end();
-    const bool once = computed && !SqliteEvaluatesAlike(SqliteExactStatement(body, kinds, false));
+    // An expression that names a column again evaluates what computes it
+    // again, which may give another value: a column of any class may be
+    // computed (a scalar subquery takes its inner column's type).
+    const bool once = !SqliteEvaluatesAlike(SqliteExactStatement(body, kinds, false));
     selectText_ = SqliteExactStatement(body, kinds, once);
     sqliteColumns_ = std::move(kinds);
     sourceNames_ = std::move(names);

@@ -1,5 +1,6 @@
 #include "tasks/odbcload/PostgreSqlSource.h"
 
+#include <cctype>
 #include <utility>
 
 #include "common/SqlTextReader.h"
@@ -68,6 +69,26 @@ bool PostgreSqlDriverRewrites(SQLSMALLINT sqlType)
     case SQL_GUID: return true;
     default: return false;
     }
+}
+
+bool PostgreSqlDriverTextHidesValues(SQLSMALLINT sqlType)
+{
+    return PostgreSqlDriverRewrites(sqlType) && sqlType != SQL_GUID && sqlType != SQL_TIME && sqlType != SQL_TYPE_TIME;
+}
+
+bool IsPostgreSqlCall(std::string_view statement, StatementDatabase database)
+{
+    // The first word of code, after blanks and comments.
+    SqlTextReader reader(std::move(database));
+    std::string word;
+    for (const char c : statement) {
+        reader.ReadText(std::string_view(&c, 1));
+        if (reader.Where() == SqlTextReader::Place::Code && std::isalpha(static_cast<unsigned char>(c)) != 0)
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        else if (!word.empty())
+            break;
+    }
+    return word == "call";
 }
 
 bool PostgreSqlMayBeBoolean(SQLSMALLINT sqlType)

@@ -28,6 +28,17 @@ std::string PostgreSqlProbeStatement(std::string_view statement);
 // The columns of these SQL types are rewritten by the driver.
 bool PostgreSqlDriverRewrites(Quorix::Odbc::SQLSMALLINT sqlType);
 
+// Of a statement read as written, the columns of these SQL types arrive in a
+// text the driver writes that cannot tell every value from another: a
+// date's shows no era, a timestamp with time zone's no offset (and the
+// driver describes it as any timestamp), an infinity or a year past 9999
+// becomes a date of the driver's own.
+bool PostgreSqlDriverTextHidesValues(Quorix::Odbc::SQLSMALLINT sqlType);
+
+// The statement begins with CALL: a procedure that may end the transaction
+// it runs in.
+bool IsPostgreSqlCall(std::string_view statement, StatementDatabase database);
+
 // The SQL types the driver describes a boolean as (text, or a bit).
 bool PostgreSqlMayBeBoolean(Quorix::Odbc::SQLSMALLINT sqlType);
 

@@ -109,6 +109,21 @@ StandardStrings SourceConnection::ReportedStandardStrings()
     return *standardStrings_;
 }
 
+bool SourceConnection::BeginTransaction()
+{
+    inTransaction_ = SQL_SUCCEEDED(connection_.SetAutocommit(false));
+    return inTransaction_;
+}
+
+std::optional<SessionError> SourceConnection::KeepTransaction()
+{
+    statement_.CloseCursor();
+    if (!SQL_SUCCEEDED(connection_.EndTransaction(true)))
+        return ReadSessionError(&environment_, &connection_, nullptr);
+    inTransaction_ = false;
+    return std::nullopt;
+}
+
 SessionError SourceConnection::ReadError() const
 {
     return ReadSessionError(&environment_, &connection_, &statement_);
@@ -121,6 +136,13 @@ void SourceConnection::Release()
     released_ = true;
     standardStrings_.reset();
     const bool odbc3 = facts_.odbc3;
+    if (inTransaction_) {
+        statement_.CloseCursor();
+        task_.Log(LogLevel::Trace, "ODBC Load undoes what its statement changed in the source...");
+        if (!SQL_SUCCEEDED(connection_.EndTransaction(false)))
+            task_.writePlainLog(LogLevel::Error, "Unable to undo what the load's statement changed in the source");
+        inTransaction_ = false;
+    }
 
     if (statement_.Allocated()) {
         task_.Log(LogLevel::Trace, "ODBC Load Free Statement...");

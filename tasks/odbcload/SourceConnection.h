@@ -65,8 +65,18 @@ public:
     Quorix::Rdbms::SessionStatement& Statement() { return statement_; }
     Quorix::Rdbms::SessionError ReadError() const;
 
-    // Frees the statement, disconnects and frees the connection and frees
-    // the environment, each with its log lines; safe to call again.
+    // The statements that follow run in a transaction of the source's, so
+    // that what the load's statement changes there (a WITH that deletes the
+    // rows it reads) is kept only when the load keeps its rows; false where
+    // the driver takes none.
+    bool BeginTransaction();
+    bool InTransaction() const { return inTransaction_; }
+    // Keeps the transaction's changes; the driver's error where it cannot.
+    std::optional<Quorix::Rdbms::SessionError> KeepTransaction();
+
+    // Undoes a transaction not kept, frees the statement, disconnects and
+    // frees the connection and frees the environment, each with its log
+    // lines; safe to call again.
     void Release();
 
 private:
@@ -79,4 +89,5 @@ private:
     SourceDriverFacts facts_;
     std::optional<StandardStrings> standardStrings_;
     bool released_ = true;
+    bool inTransaction_ = false;
 };

@@ -217,34 +217,24 @@ SqliteColumn SqliteColumnOf(SQLSMALLINT sqlType, SQLULEN columnSize, SQLSMALLINT
     }
 }
 
-std::string SqliteExactStatement(std::string_view body, const std::vector<SqliteColumn>& columns, bool computedOnce)
+std::string SqliteExactStatement(std::string_view body, const std::vector<SqliteColumn>& columns, bool evaluatedOnce)
 {
-    // Read once, the statement's columns are read in a subquery that an
-    // OFFSET keeps from being flattened into the outer query: SQLite runs it
-    // as a co-routine, a row at a time, and the outer query reads its
-    // values, not its expressions. The columns of tables are written there,
-    // the computed ones in the outer query, from the values, since the
-    // co-routine copies each text it hands on.
+    // Read once, the statement's columns are read as they are in a subquery
+    // that an OFFSET keeps from being flattened into the outer query: SQLite
+    // runs it as a co-routine, a row at a time, and the outer query writes
+    // its values, not its expressions. Which column a function computes is
+    // not told (a scalar subquery takes its inner column's type), so every
+    // column is written from its value.
     std::string names;
-    std::string inner;
-    std::string outer;
+    std::string values;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const std::string name = Format("c%zu", i + 1);
         const std::string separator = i > 0 ? ", " : "";
         names += separator + name;
-        const std::string value = ExactValue(name, columns[i]);
-        if (!computedOnce) {
-            outer += separator + value;
-        } else if (columns[i] == SqliteColumn::Computed) {
-            inner += separator + name;
-            outer += separator + value;
-        } else {
-            inner += separator + value + " AS " + name;
-            outer += separator + name;
-        }
+        values += separator + ExactValue(name, columns[i]);
     }
-    return WithStatement(" (" + names + ")", body) + "SELECT " + outer + " FROM " +
-        (computedOnce ? "(SELECT " + inner + " FROM " + Name + " LIMIT -1 OFFSET 0)" : std::string(Name));
+    return WithStatement(" (" + names + ")", body) + "SELECT " + values + " FROM " +
+        (evaluatedOnce ? "(SELECT " + names + " FROM " + Name + " LIMIT -1 OFFSET 0)" : std::string(Name));
 }
 
 const char* const SqliteDeterministicFunctions = "SELECT name FROM pragma_function_list WHERE flags & 2048";

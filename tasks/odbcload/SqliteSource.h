@@ -12,10 +12,10 @@
 //
 // A column of a table is read again at no cost and to the same value, so
 // the expression may name it more than once, and so is a column computed
-// by functions that give the same value for the same arguments. Where a
-// column is computed by another (random()), the statement sits in a
-// subquery that SQLite does not flatten into the outer one, so that each of
-// its expressions is evaluated once per row.
+// by functions that give the same value for the same arguments. Where the
+// statement calls another (random()), in any column, a scalar subquery or a
+// view, the statement sits in a subquery that SQLite does not flatten into
+// the outer one, so that each of its expressions is evaluated once per row.
 
 #include <set>
 #include <string>
@@ -50,10 +50,10 @@ SqliteColumn SqliteColumnOf(Quorix::Odbc::SQLSMALLINT sqlType, Quorix::Odbc::SQL
 // The statement with each column's value written as SqliteValues.h decodes
 // it: "WITH qx_load_source (c1, c2) AS (statement) SELECT CASE WHEN
 // typeof(c1) = 'integer' THEN c1 ELSE CASE typeof(c1) ... END END, ... FROM
-// qx_load_source". Where a computed column must be evaluated once a row
-// (`computedOnce`) "SELECT c1, CASE ... c2 ... END FROM (SELECT CASE ... c1
-// ... END AS c1, c2 FROM qx_load_source LIMIT -1 OFFSET 0)".
-std::string SqliteExactStatement(std::string_view body, const std::vector<SqliteColumn>& columns, bool computedOnce);
+// qx_load_source". Where the statement must be evaluated once a row
+// (`evaluatedOnce`) "... FROM (SELECT c1, c2 FROM qx_load_source LIMIT -1
+// OFFSET 0)".
+std::string SqliteExactStatement(std::string_view body, const std::vector<SqliteColumn>& columns, bool evaluatedOnce);
 
 // The names of the functions that give the same value for the same
 // arguments: "SELECT name FROM pragma_function_list WHERE flags & 2048".

@@ -297,6 +297,24 @@ TEST(PostgreSqlSource, DropsAClosingSemicolonWithTheCommentsAfterIt)
               "SELECT 'a\\'; -- x");
 }
 
+// Only a call keeps the transaction it runs in to itself: the first word of
+// code decides, whatever comments come before it.
+TEST(PostgreSqlSource, TellsACallByItsFirstWordOfCode)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"CALL p(1)", true},
+        {" -- first\n/* a /* nested */ CALL */ call\tp()", true},
+        {"Call p()", true},
+        {"CALLS", false},
+        {"/* CALL p() */ SELECT 1; CALL p()", false},
+        {"WITH m AS (DELETE FROM q RETURNING *) SELECT * FROM m", false},
+        {"SELECT 'CALL'", false},
+        {"", false},
+    };
+    for (const auto& [statement, call] : cases)
+        EXPECT_EQ(IsPostgreSqlCall(statement, {0, [] { return StandardStrings::On; }}), call) << statement;
+}
+
 TEST(SourceDriver, Odbc3TextPostgreSqlAndSqliteDriversAreRecognised)
 {
     struct Case {

@@ -795,7 +795,7 @@ TEST_F(OdbcLoadOnDatabases, SourceValuesArriveExactlyOrTheLoadFailsNamingThem)
 // typed targets: each arrives whole (its md5 the same as the value made on
 // the target's server), or the load fails naming its row, column and length
 // where the target column is shorter. Each value is the second row,
-// after a short one. PostgreSQL's JSON, arrays and varchar of no length are
+// between two short ones, which arrive as themselves. PostgreSQL's JSON, arrays and varchar of no length are
 // described at a size of the driver's own (255): their long values outgrow
 // the buffer bound for that size.
 TEST_F(OdbcLoadOnDatabases, LongValuesArriveWholeOrTheLoadFailsNamingTheirRowColumnAndLength)
@@ -859,13 +859,18 @@ TEST_F(OdbcLoadOnDatabases, LongValuesArriveWholeOrTheLoadFailsNamingTheirRowCol
         const std::string from = fromSqlite ? name : SourceSchema + "." + name;
         Sql& source = fromSqlite ? sqliteSource : target_;
         source.Execute("CREATE TABLE " + from + " (id integer, v " + c.sourceType + ")");
-        source.Execute("INSERT INTO " + from + " VALUES (1, " + c.first + "), (2, " + c.sourceValue + ")");
+        source.Execute("INSERT INTO " + from + " VALUES (1, " + c.first + "), (2, " + c.sourceValue + "), (3, " +
+                       c.first + ")");
         target_.Execute("CREATE TABLE public." + name + " (id integer, v " + c.targetType + ")");
         const auto task = Load(AddLoadTable(name, sources.at(c.dataSource), "O", from, {}, "id, v"));
         if (c.refusedLength == 0) {
-            EXPECT_EQ(task->exchange.message, "2 rows loaded via ODBC into " + name);
+            EXPECT_EQ(task->exchange.message, "3 rows loaded via ODBC into " + name);
             EXPECT_EQ(target_.Scalar("SELECT md5(v::text) FROM public." + name + " WHERE id = 2"),
                       target_.Scalar("SELECT md5((" + c.value + ")::text)"));
+            EXPECT_EQ(
+                target_.Scalar("SELECT string_agg(v::text, '|' ORDER BY id) FROM public." + name + " WHERE id <> 2"),
+                target_.Scalar("SELECT string_agg(v::text, '|') FROM (VALUES (" + c.first + "::" + c.targetType +
+                               "), (" + c.first + "::" + c.targetType + ")) AS f (v)"));
         } else {
             EXPECT_EQ(task->exchange.status, -2);
             EXPECT_THAT(task->exchange.message,
@@ -880,8 +885,7 @@ TEST_F(OdbcLoadOnDatabases, LongValuesArriveWholeOrTheLoadFailsNamingTheirRowCol
 
 // A PostgreSQL source's statement is read through one casting its dates to
 // text: a closing semicolon with comments after it loads as it did before.
-// A statement that cannot be wrapped (two of them) is read as written: it
-// loads, a date in its driver's rewritten text, and the log says so once.
+// A statement that cannot be wrapped (two of them) is read as written.
 TEST_F(OdbcLoadOnDatabases, APostgreSqlStatementIsWrappedWithItsClosingCommentsOrReadAsWritten)
 {
     target_.Execute("CREATE TABLE " + SourceSchema + ".unwrapped (id integer, day date)");
@@ -897,7 +901,6 @@ TEST_F(OdbcLoadOnDatabases, APostgreSqlStatementIsWrappedWithItsClosingCommentsO
         {"id, day", "; -- the whole table", "1|infinity", false},
         {"id, day", " ; /* done */\n", "1|infinity", false},
         {"id", "; SELECT 2", "1", true},
-        {"id, day", "; SELECT 2", "1|0000-00-00", true},
     };
     int number = 0;
     for (const Case& c : cases) {
@@ -911,13 +914,84 @@ TEST_F(OdbcLoadOnDatabases, APostgreSqlStatementIsWrappedWithItsClosingCommentsO
         EXPECT_EQ(target_.Scalar(std::string("SELECT ") + (withDate ? "concat_ws('|', id, day)" : "id") +
                                  " FROM public." + table),
                   c.loaded);
-        const auto logged = task->Logged("The statement is read as written: ");
-        EXPECT_EQ(logged.size(), withDate && c.asWritten ? 1u : 0u);
-        if (withDate && c.asWritten) {
+        EXPECT_TRUE(task->Logged("The statement is read as written: ").empty());
+    }
+}
+
+// Of a statement read as written (two of them), a date or timestamp arrives
+// in its driver's text, which may stand for another value: a date's shows
+// no era, a timestamp with time zone's no offset, an infinity or a year past
+// 9999 becomes a date of the driver's own. Such a value fails the load,
+// named by its row, column and the driver's text, into date and text
+// columns alike; NULL and times, which the text carries, load as today, and
+// so does each value through a statement that can be wrapped.
+TEST_F(OdbcLoadOnDatabases, ADateOrTimestampInItsDriversTextFailsTheLoadNamingIt)
+{
+    const std::string types = SourceSchema + ".driver_texts";
+    target_.Execute("CREATE TABLE " + types + " (id integer, d date, ts timestamp, tz timestamptz, t time)");
+    target_.Execute("INSERT INTO " + types +
+                    " VALUES (1, '2024-02-29', '2024-02-29 23:59:59.5', '2024-01-02 03:04:05.5+02', '24:00:00'), "
+                    "(2, '0044-03-15 BC', '0044-03-15 12:00:00 BC', '0044-03-15 12:00:00+00 BC', NULL), "
+                    "(3, 'infinity', 'infinity', 'infinity', NULL), (4, '-infinity', '-infinity', '-infinity', NULL), "
+                    "(5, '12345-06-07', '12345-06-07 01:02:03', '12345-06-07 01:02:03+00', NULL), "
+                    "(6, NULL, NULL, NULL, '10:00:00.123456')");
+    const int source = AddSource("qx_load_pg", "64");
+    struct Case {
+        std::string column;
+        int id;
+        std::string targetType;
+        std::string driverText;  // of the value that fails the load; empty where it loads
+        bool asWritten = true;
+    };
+    const Case cases[] = {
+        {"d", 1, "date", "2024-02-29"},
+        {"d", 2, "date", "0044-03-15"},
+        {"d", 2, "text", "0044-03-15"},
+        {"d", 3, "text", "0000-00-00"},
+        {"d", 4, "date", "0000-00-00"},
+        {"d", 5, "text", "1234-00-00"},
+        {"ts", 2, "timestamp", "0044-03-15 12:00:00 BC"},
+        {"ts", 3, "text", "9999-12-31 23:59:59"},
+        {"ts", 4, "timestamp", "9999-01-01 00:00:00 BC"},
+        {"ts", 5, "text", "0000-00-00 00:00:00"},
+        {"tz", 1, "timestamptz", "2024-01-02 01:04:05.5"},
+        {"tz", 1, "text", "2024-01-02 01:04:05.5"},
+        {"d", 6, "date", ""},
+        {"t", 1, "time", ""},
+        {"t", 6, "text", ""},
+        {"d", 2, "date", "", false},
+        {"tz", 1, "text", "", false},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        const std::string statement =
+            Format("SELECT id, %s FROM %s WHERE id = %d", c.column.c_str(), types.c_str(), c.id) +
+            (c.asWritten ? "; SELECT 2" : "");
+        SCOPED_TRACE(statement + " into " + c.targetType);
+        const std::string table = Format("odbcload_driver_text_%d_", ++number) + Suffix;
+        target_.Execute("CREATE TABLE public." + table + " (id integer, v " + c.targetType + ")");
+        const auto task = Load(AddLoadTable(table, source, "O", "", {}, "", statement));
+        if (!c.driverText.empty()) {
+            EXPECT_EQ(task->exchange.status, -2);
+            EXPECT_EQ(task->exchange.message,
+                      "Fetch error on read of source data after 0 rows. Source row 1, column " + c.column +
+                          ", value '" + c.driverText +
+                          "': its driver's text may have lost an era, infinity, year past 9999 or offset; the "
+                          "statement is read as written: cast it to text");
+            EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "0");
+            const auto logged = task->Logged("The statement is read as written: ");
+            ASSERT_EQ(logged.size(), 1u);
             EXPECT_THAT(logged[0],
-                        HasSubstr("column 'day' arrives in its driver's text, since it cannot be read "
-                                  "through one that reads the source's own text: ERROR: syntax error"));
+                        HasSubstr("column '" + c.column +
+                                  "' arrives in its driver's text, since it cannot "
+                                  "be read through one that reads the source's own text: ERROR: syntax "
+                                  "error"));
+            continue;
         }
+        EXPECT_EQ(task->exchange.message, "1 rows loaded via ODBC (with statement override) into " + table);
+        EXPECT_EQ(target_.Scalar("SELECT coalesce(v::text, '<null>') FROM public." + table),
+                  target_.Scalar(Format("SELECT coalesce(%s::text, '<null>') FROM %s WHERE id = %d", c.column.c_str(),
+                                        types.c_str(), c.id)));
     }
 }
 
@@ -956,30 +1030,47 @@ TEST_F(OdbcLoadOnDatabases, WideTablesTellTheirBooleansAmongTheirTextsAndLoadRow
 }
 
 // A statement whose WITH deletes the rows it reads cannot be wrapped: it is
-// read as written, once, so that its rows arrive (their date in its driver's
-// text, their boolean as 1 or 0), or, where its driver reads through a
-// cursor, which cannot hold it, the load fails before it ran. Never are the
-// rows gone and none loaded.
-TEST_F(OdbcLoadOnDatabases, AStatementThatDeletesTheRowsItReadsLoadsThemOrNeverRuns)
+// read as written, once, in a transaction of the source's that is kept only
+// when the load succeeds. Its rows arrive (their boolean as 1 or 0, a date
+// cast to text by the statement as that text); where the load fails (a
+// date in its driver's text, a row the target refuses) the rows stay in the
+// source; where its driver reads through a cursor, which cannot hold it,
+// the load fails before it ran. Never are the rows gone and none loaded.
+TEST_F(OdbcLoadOnDatabases, AStatementThatDeletesTheRowsItReadsLoadsThemOrLeavesThem)
 {
-    for (const std::string dataSource : {"QxSandboxTarget", "qx_load_pg"}) {
-        SCOPED_TRACE(dataSource);
-        const bool cursor = dataSource == "qx_load_pg";
-        const std::string queue = SourceSchema + (cursor ? ".queue_cursor" : ".queue");
+    struct Case {
+        std::string dataSource;
+        std::string day;  // the statement's date column
+        std::string check;  // of the target table
+        std::string failure;  // the start of the load's message; empty where it loads
+    };
+    const std::string hidden = "Fetch error on read of source data after 0 rows. Source row 1, column d, value "
+                               "'2024-02-26': its driver's text may have lost an era, infinity, year past 9999 or "
+                               "offset; the statement is read as written: cast it to text";
+    const Case cases[] = {
+        {"QxSandboxTarget", "d::text AS d", "", ""},
+        {"QxSandboxTarget", "d", "", hidden},
+        {"QxSandboxTarget", "d::text AS d", "CHECK (note <> 'note 3')",
+         "Failed on insert after 0 rows. Source row 3, column note, value 'note 3': ERROR: new row"},
+        {"qx_load_pg", "d::text AS d", "",
+         "Could not read source data. ERROR: DECLARE CURSOR must not contain data-modifying statements in WITH"},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dataSource + " " + c.day + " " + c.check);
+        const std::string queue = SourceSchema + Format(".queue_%d", ++number);
         target_.Execute("CREATE TABLE " + queue +
                         " AS SELECT i AS id, i % 2 = 0 AS b, date '2024-02-25' + i AS d, 'note ' || i AS note "
                         "FROM generate_series(1, 5) i");
         target_.Execute("CREATE TABLE " + queue + "_before AS SELECT * FROM " + queue);
-        const std::string table = "odbcload_moved_" + std::string(cursor ? "cursor_" : "") + Suffix;
-        target_.Execute("CREATE TABLE public." + table + " (id integer, b boolean, d date, note text)");
-        const auto task = Load(
-            AddLoadTable(table, AddSource(dataSource, "64"), "O", "", {}, "",
-                         "WITH moved AS (DELETE FROM " + queue + " RETURNING *) SELECT id, b, d, note FROM moved"));
-        if (cursor) {
+        const std::string table = Format("odbcload_moved_%d_", number) + Suffix;
+        target_.Execute("CREATE TABLE public." + table + " (id integer, b boolean, d date, note text " + c.check + ")");
+        const auto task = Load(AddLoadTable(table, AddSource(c.dataSource, "64"), "O", "", {}, "",
+                                            "WITH moved AS (DELETE FROM " + queue + " RETURNING *) SELECT id, b, " +
+                                                c.day + ", note FROM moved"));
+        if (!c.failure.empty()) {
             EXPECT_EQ(task->exchange.status, -2);
-            EXPECT_THAT(task->exchange.message,
-                        StartsWith("Could not read source data. ERROR: DECLARE CURSOR must not contain "
-                                   "data-modifying statements in WITH"));
+            EXPECT_THAT(task->exchange.message, StartsWith(c.failure));
             EXPECT_EQ(Difference(queue + "_before", queue), "0") << "the rows stay";
             EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "0");
             continue;
@@ -991,11 +1082,25 @@ TEST_F(OdbcLoadOnDatabases, AStatementThatDeletesTheRowsItReadsLoadsThemOrNeverR
         const auto logged = task->Logged("The statement is read as written: ");
         ASSERT_EQ(logged.size(), 1u);
         EXPECT_THAT(logged[0],
-                    HasSubstr("column 'd' arrives in its driver's text, and booleans among its texts as 1 "
-                              "and 0, since it cannot be read through one that reads the source's own "
-                              "text: ERROR: WITH clause containing a data-modifying statement must be at "
-                              "the top level"));
+                    HasSubstr("booleans among its texts as 1 and 0, since it cannot be read through one that reads "
+                              "the source's own text: ERROR: WITH clause containing a data-modifying statement must "
+                              "be at the top level"));
     }
+}
+
+// A procedure may end the transaction it runs in: its call is read as
+// written outside one of the load's, and loads as before.
+TEST_F(OdbcLoadOnDatabases, AProcedureThatCommitsLoadsAsWritten)
+{
+    const std::string procedure = SourceSchema + ".committing";
+    target_.Execute("CREATE PROCEDURE " + procedure +
+                    " (INOUT n integer) LANGUAGE plpgsql AS $$ BEGIN COMMIT; n := 7; END $$");
+    const std::string table = "odbcload_called_" + Suffix;
+    target_.Execute("CREATE TABLE public." + table + " (n integer)");
+    const auto task = Load(AddLoadTable(table, AddSource("QxSandboxTarget", "64"), "O", "", {}, "",
+                                        " /* the call */ CALL " + procedure + " (NULL)"));
+    EXPECT_EQ(task->exchange.message, "1 rows loaded via ODBC (with statement override) into " + table);
+    EXPECT_EQ(target_.Scalar("SELECT n FROM public." + table), "7");
 }
 
 // A server that cannot tell the booleans among its texts (a database of its
@@ -1318,6 +1423,34 @@ TEST_F(OdbcLoadOnDatabases, ASqliteColumnTheStatementComputesIsReadOnceARow)
                                  "',' ORDER BY b) FROM public." +
                                  table),
                   "0.30000000000000004,txt ABC,txt");
+    }
+}
+
+// A scalar subquery takes its inner column's declared type, so a column it
+// computes with random() looks like a table's REAL column: it is read once a
+// row all the same, into a double and into a text column alike.
+TEST_F(OdbcLoadOnDatabases, ASqliteScalarSubqueryThatDrawsIsReadOnceARow)
+{
+    Sql sqlite("qx_load_sqlite");
+    sqlite.Execute("CREATE TABLE pick (id INTEGER, r REAL)");
+    sqlite.Execute("INSERT INTO pick VALUES (0, 100.25), (1, 5000.5)");
+    sqlite.Execute("CREATE TABLE nums (id INTEGER)");
+    sqlite.Execute("WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                   "INSERT INTO nums SELECT i FROM n");
+    const std::string statement = "SELECT id, (SELECT r FROM pick WHERE pick.id >= nums.id % 2 ORDER BY random() "
+                                  "LIMIT 1) AS r FROM nums";
+    const int source = AddSource("qx_load_sqlite", "64");
+    for (const std::string type : {"double precision", "text"}) {
+        SCOPED_TRACE(type);
+        const std::string table = "odbcload_sqlite_pick_" + type.substr(0, 4) + "_" + Suffix;
+        target_.Execute("CREATE TABLE public." + table + " (id integer, r " + type + ")");
+        const auto task = Load(AddLoadTable(table, source, "O", "", {}, "", statement));
+        EXPECT_EQ(task->exchange.message, "2000 rows loaded via ODBC (with statement override) into " + table);
+        // Even ids draw from both values, odd ones only 5000.5.
+        EXPECT_EQ(target_.Scalar("SELECT string_agg(DISTINCT (id % 2) || ':' || r::text, ',' ORDER BY (id % 2) || "
+                                 "':' || r::text) FROM public." +
+                                 table),
+                  "0:100.25,0:5000.5,1:5000.5");
     }
 }
 

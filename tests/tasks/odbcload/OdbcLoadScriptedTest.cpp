@@ -573,9 +573,10 @@ TEST_F(OdbcLoadScripted, ValuesAreBoundForTheirTargetColumnsAsEachDatabaseDescri
 // A long value is read whole: in pieces where its column is wide (and every
 // column after it), and again after the fetch where it outgrows the buffer
 // bound for a size its driver chose (as PostgreSQL's does for JSON or a
-// varchar of no length). Where it cannot be (the bridge carries no value
-// after the fetch; a driver cannot read a bound column again), the load
-// fails naming it.
+// varchar of no length), and the short values of the rows after it arrive
+// as themselves. Where it cannot be (the bridge carries no value after the
+// fetch; a driver that says it reads no bound column again, or fails to),
+// the load fails naming it.
 TEST_F(OdbcLoadScripted, ALongValueIsReadWholeOrTheLoadFailsNamingIt)
 {
     // 120,000 characters of two bytes each.
@@ -584,53 +585,75 @@ TEST_F(OdbcLoadScripted, ALongValueIsReadWholeOrTheLoadFailsNamingIt)
         wide += "\xC3\xA9";
     const std::string document = "{\"k\": \"" + std::string(20'000, 'j') + "\"}";
     const std::vector<DeclaredColumn> narrow = {{SQL_INTEGER, 10}, {SQL_VARCHAR, 255}};
+    // SQL_GETDATA_EXTENSIONS: any column, any order, a block, bound ones.
+    constexpr SQLUSMALLINT GetDataExtensions = 81;
+    constexpr std::int64_t AllExtensions = 0xF;
+    constexpr std::int64_t UnboundOnly = 0x7;
     struct Case {
         std::vector<DeclaredColumn> declared;  // else described from the values
         std::string value;
         bool bridge;
-        bool refused;  // the driver cannot read column 2 again
+        std::int64_t extensions;
+        bool refused;  // the driver fails to read column 2 again
         std::string failure;  // where the load fails
         std::vector<std::string> calls;  // of the driver's
     };
     const std::string failed =
         "Fetch error on read of source data after 0 rows. Column 'note' of row 2 holds more than ";
     const Case cases[] = {
-        {{}, wide, false, false, "", {"SQLBindCol 1 -8", "SQLGetData 2 -8", "SQLGetData 3 -8"}},
-        {{}, wide, true, false, failed + "200000 bytes", {}},
-        {narrow, document, false, false, "", {"SQLBindCol 2 -8", "SQLBindCol 3 -8", "SQLGetData 2 -8"}},
+        {{}, wide, false, AllExtensions, false, "", {"SQLBindCol 1 -8", "SQLGetData 2 -8", "SQLGetData 3 -8"}},
+        {{}, wide, true, AllExtensions, false, failed + "200000 bytes", {}},
         {narrow,
          document,
          false,
+         AllExtensions,
+         false,
+         "",
+         {"SQLGetInfoA 81", "SQLBindCol 2 -8", "SQLBindCol 3 -8", "SQLGetData 2 -8"}},
+        {narrow,
+         document,
+         false,
+         UnboundOnly,
+         false,
+         failed + "16000 bytes, which its driver cannot read again whole",
+         {"SQLGetInfoA 81", "SQLBindCol 2 -8"}},
+        {narrow,
+         document,
+         false,
+         AllExtensions,
          true,
          failed + "16000 bytes, which its driver cannot read again whole: Invalid descriptor index",
          {"SQLBindCol 2 -8"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.value.size() << (c.bridge ? " bridge" : "")
-                                        << (c.refused ? " refused" : ""));
+        SCOPED_TRACE(testing::Message() << c.value.size() << (c.bridge ? " bridge" : "") << " extensions "
+                                        << c.extensions << (c.refused ? " refused" : ""));
         Use(2);
         if (c.bridge)
             odbc->SetMaxRowSize(1 << 20);
+        odbc->SetInfo(GetDataExtensions, c.extensions);
         ScriptLoadTable({{24, "N"}, {4, "id, note, tail"}});
         odbc->On("FROM sales s")
             .Columns({"id", "note", "tail"})
             .Declared(c.declared)
-            .Rows({{"1", "short", "a"}, {"2", c.value, Null}});
+            .Rows({{"1", "short", "a"}, {"2", c.value, Null}, {"3", "brief", "b"}, {"4", "x", "c"}});
         if (c.refused)
             odbc->OnCall("SQLGetData", "2 ").Fails("07009", "Invalid descriptor index");
         Run();
         for (const std::string& call : c.calls)
-            EXPECT_THAT(odbc->Trace(), testing::Contains(call));
+            EXPECT_THAT(odbc->Trace(), testing::Contains(testing::StartsWith(call)));
         const auto inserts = Inserts();
         if (!c.failure.empty()) {
             EXPECT_EQ(task->exchange.message, c.failure);
             EXPECT_TRUE(inserts.empty());
             continue;
         }
-        EXPECT_EQ(task->exchange.message, "2 rows loaded via ODBC into sales_load");
-        ASSERT_EQ(inserts.size(), 2u);
+        EXPECT_EQ(task->exchange.message, "4 rows loaded via ODBC into sales_load");
+        ASSERT_EQ(inserts.size(), 4u);
         EXPECT_EQ(inserts[0].parameters, (Row {"1", "short", "a"}));
         EXPECT_EQ(inserts[1].parameters, (Row {"2", c.value, Null}));
+        EXPECT_EQ(inserts[2].parameters, (Row {"3", "brief", "b"}));
+        EXPECT_EQ(inserts[3].parameters, (Row {"4", "x", "c"}));
     }
 }
 

@@ -64,7 +64,7 @@ TEST(SqliteSource, TellsTheColumnsThatAreComputedAndWhatTheOthersHold)
         EXPECT_EQ(SqliteColumnOf(sqlType, size, computed, 255), column) << sqlType << " " << size;
 }
 
-// Each column is one expression; a statement with a computed column sits
+// Each column is one expression; a statement evaluated once a row sits
 // in a subquery an OFFSET keeps from being flattened into the outer one.
 TEST(SqliteSource, ReadsEachColumnThroughOneExpressionAndAComputedOneOnce)
 {
@@ -81,20 +81,14 @@ TEST(SqliteSource, ReadsEachColumnThroughOneExpressionAndAComputedOneOnce)
             "char(1) || 'x' || hex(c2) ELSE c2 END WHEN 'integer' THEN c2 WHEN 'real' THEN printf(char(1) || "
             "'r%!.20e', c2) WHEN 'text' THEN CASE WHEN unicode(c2) = 1 OR instr(c2, char(0)) THEN char(1) || "
             "'j' || json_quote(c2) ELSE c2 END ELSE c2 END END FROM qx_load_source");
-    // The table's column is written in the subquery, the computed one from
-    // its value in the outer query.
-    const std::string computed =
+    // Evaluated once, every column is read as it is in the subquery and
+    // written from its value in the outer query.
+    const std::string once =
         SqliteExactStatement("SELECT id, random() FROM s", {SqliteColumn::Integer, SqliteColumn::Computed}, true);
-    EXPECT_TRUE(computed.starts_with("WITH qx_load_source (c1, c2) AS (\nSELECT id, random() FROM s\n) SELECT c1, "
-                                     "CASE WHEN +c2 COLLATE BINARY >= char(2) AND +c2 COLLATE BINARY < x'' AND "
-                                     "instr(c2, char(0)) = 0 THEN c2 ELSE CASE typeof(c2) WHEN 'integer' THEN "))
-        << computed;
-    EXPECT_TRUE(computed.ends_with(" FROM (SELECT CASE WHEN typeof(c1) = 'integer' THEN c1 ELSE CASE typeof(c1) WHEN "
-                                   "'integer' THEN c1 WHEN 'real' THEN printf(char(1) || 'r%!.20e', c1) WHEN 'text' "
-                                   "THEN CASE WHEN unicode(c1) = 1 OR instr(c1, char(0)) THEN char(1) || 'j' || "
-                                   "json_quote(c1) ELSE c1 END WHEN 'blob' THEN char(1) || 'x' || hex(c1) ELSE c1 END "
-                                   "END AS c1, c2 FROM qx_load_source LIMIT -1 OFFSET 0)"))
-        << computed;
+    EXPECT_TRUE(once.starts_with("WITH qx_load_source (c1, c2) AS (\nSELECT id, random() FROM s\n) SELECT CASE WHEN "
+                                 "typeof(c1) = 'integer' THEN c1 ELSE CASE typeof(c1) WHEN 'integer' THEN "))
+        << once;
+    EXPECT_TRUE(once.ends_with(" FROM (SELECT c1, c2 FROM qx_load_source LIMIT -1 OFFSET 0)")) << once;
     // A REAL column's REALs are written as integers, scaled by powers of two
     // that SQLite computes from integers; its other values are marked.
     const std::string real = SqliteExactStatement("SELECT r FROM s", {SqliteColumn::Real}, false);
