@@ -65,9 +65,8 @@ bool RunsElsewhere(std::string_view after)
         return false;
     ++at;
     skipBlanks();
-    return after.size() - at > 2 && Lower(after[at]) == 'a' &&
-        Lower(after[at + 1]) == 't' && !IsLetter(after[at + 2]) &&
-        !IsDigit(after[at + 2]);
+    return after.size() - at > 2 && Lower(after[at]) == 'a' && Lower(after[at + 1]) == 't' &&
+        !IsLetter(after[at + 2]) && !IsDigit(after[at + 2]);
 }
 
 std::string LanguageNamed(std::string_view after)

@@ -13,8 +13,7 @@ namespace SqlCodeTextRest {
 // The rest of the text after the token, as the server reads it (quotes
 // undoubled, perhaps backslash escapes undone), and what follows its
 // closing delimiter.
-std::pair<std::string, std::string_view> Split(std::string_view following, const std::string& delimiter,
-                                               bool escapes);
+std::pair<std::string, std::string_view> Split(std::string_view following, const std::string& delimiter, bool escapes);
 
 // What follows the text joins another to it (+ or ||), perhaps after blanks
 // and comments; where continuesAfterLineEnd, so does a string constant
