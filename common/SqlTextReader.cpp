@@ -53,8 +53,8 @@ SqlNamePlaces::Dialect NamePlacesDialect(std::int32_t databaseType)
 
 }  // namespace
 
-SqlTextReader::SqlTextReader(StatementDatabase database)
-    : database_(std::move(database)), places_(NamePlacesDialect(database_.databaseType))
+SqlTextReader::SqlTextReader(StatementDatabase database, bool mySqlComments)
+    : database_(std::move(database)), mySqlComments_(mySqlComments), places_(NamePlacesDialect(database_.databaseType))
 {
 }
 
@@ -184,7 +184,7 @@ bool SqlTextReader::IsWordChar(char c)
     return false;
 }
 
-void SqlTextReader::MarkUnsure(const char* reason, Origin origin)
+void SqlTextReader::MarkUnsure(const char* reason, Origin origin, bool knownLexersTell)
 {
     if (origin != FromText)
         Refuse(origin,
@@ -192,6 +192,8 @@ void SqlTextReader::MarkUnsure(const char* reason, Origin origin)
                    ", which the scheduler cannot read for certain on this database");
     if (unsure_.empty())
         unsure_ = reason;
+    if (!knownLexersTell && unsureBeyond_.empty())
+        unsureBeyond_ = reason;
 }
 
 // An empty value joins the characters on either side of its token: what
@@ -230,6 +232,10 @@ void SqlTextReader::Step(char c, Origin origin)
 
 void SqlTextReader::EnterCode()
 {
+    if (codeText_ == SqlCodeTexts::Text::Code && codeReading_ != nullptr)
+        codeReading_->Ended();
+    codeText_ = SqlCodeTexts::Text::Data;
+    codeTextHeld_.clear();
     place_ = Place::Code;
     prev_ = '\0';
     prevOrigin_ = FromText;
@@ -279,6 +285,16 @@ void SqlTextReader::StepCode(char c, Origin origin)
         }
         return;
     }
+    if (c == '#' && mySqlComments_) {
+        if (origin != FromText)
+            Refuse(origin, StartsOrEndsComment);
+        places_.CommentBegan();
+        ResetWord();
+        prev_ = '\0';
+        place_ = Place::LineComment;
+        carriageReturn_ = false;
+        return;
+    }
     places_.Code(c);
     statementEnded_ = statementEnded_ || c == ';';
     // The database's family is asked only where the reading depends on it.
@@ -293,12 +309,12 @@ void SqlTextReader::StepCode(char c, Origin origin)
             return;
         }
         if (family == Family::Unknown)
-            MarkUnsure(c == '[' ? "a [ bracket" : "a backtick", origin);
+            MarkUnsure(c == '[' ? "a [ bracket" : "a backtick", origin, true);
         break;
     }
     case '#':
         if (DatabaseFamily() == Family::Unknown)
-            MarkUnsure("a # sign", origin);
+            MarkUnsure("a # sign", origin, true);
         break;
     case '$': {
         if (const auto known = FamilyOfType(); known && *known != Family::PostgreSql)
@@ -320,6 +336,7 @@ void SqlTextReader::StepCode(char c, Origin origin)
     }
     default: break;
     }
+    codeTexts_.Code(c);
     StepWord(c, origin);
 }
 
@@ -340,12 +357,13 @@ bool SqlTextReader::StepDollarOpening(char c, Origin origin)
         dollarOpening_ = false;
         dollarSeen_.clear();
         if (DatabaseFamily() != Family::PostgreSql) {
-            MarkUnsure("a $ sign", FromText);
+            MarkUnsure("a $ sign", FromText, true);
             return true;
         }
         place_ = Place::DollarQuote;
         tag_ = std::move(tag);
         tagMatch_.reset();
+        OpenCodeText(SqlCodeTexts::Opening::Literal, Place::DollarQuote);
         return true;
     }
     if (dollarSeen_.size() == 1 ? IsLetter(c) : IsLetter(c) || IsDigit(c)) {
@@ -356,7 +374,7 @@ bool SqlTextReader::StepDollarOpening(char c, Origin origin)
     const auto seen = std::move(dollarSeen_);
     dollarSeen_.clear();
     if (DatabaseFamily() != Family::PostgreSql)
-        MarkUnsure("a $ sign", seen.front().second);
+        MarkUnsure("a $ sign", seen.front().second, true);
     prev_ = '$';
     prevOrigin_ = seen.front().second;
     for (std::size_t index = 1; index < seen.size(); ++index)
@@ -378,6 +396,8 @@ bool SqlTextReader::StepContinuation(char c, Origin origin)
     }
     if (c == '\'' && continuationLineEnd_) {
         place_ = *continuation_;
+        if (continuationCodeText_)
+            codeText_ = SqlCodeTexts::Text::Unfollowable;
         continuation_.reset();
         close_ = '\'';
         pendingClose_ = false;
@@ -463,10 +483,11 @@ void SqlTextReader::OpenQuoted(char quote, Origin origin)
             qOpening_ = true;
             qClose_.clear();
             qMatch_ = 0;
+            OpenCodeText(SqlCodeTexts::Opening::Literal, Place::QLiteral);
             return;
         }
         if (family == Family::Unknown)
-            MarkUnsure("a q-quoted literal", origin);
+            MarkUnsure("a q-quoted literal", origin, true);
     }
     ResetWord();
     continuation_.reset();
@@ -474,6 +495,43 @@ void SqlTextReader::OpenQuoted(char quote, Origin origin)
     pendingClose_ = false;
     escapeNext_ = false;
     backslashStage_ = 0;
+    OpenCodeText(quote == '\'' ? SqlCodeTexts::Opening::Literal : SqlCodeTexts::Opening::Name, place);
+}
+
+void SqlTextReader::OpenCodeText(SqlCodeTexts::Opening opening, Place place)
+{
+    codeText_ = codeTexts_.Open(opening);
+    // Only the texts whose quoting the reading undoes are followed.
+    if (codeText_ == SqlCodeTexts::Text::Code && place != Place::Literal && place != Place::EscapeLiteral &&
+        place != Place::DollarQuote && place != Place::QLiteral)
+        codeText_ = SqlCodeTexts::Text::Unfollowable;
+    codeTextHeld_.clear();
+    if (codeText_ == SqlCodeTexts::Text::Code && codeReading_ != nullptr)
+        codeReading_->Began();
+}
+
+void SqlTextReader::PassCodeText(char c, Origin origin)
+{
+    if (codeText_ == SqlCodeTexts::Text::Code && origin == FromText && codeReading_ != nullptr)
+        codeReading_->Text(c);
+}
+
+void SqlTextReader::ReleaseCodeText()
+{
+    for (const auto& [c, origin] : codeTextHeld_)
+        PassCodeText(c, origin);
+    codeTextHeld_.clear();
+}
+
+// An escape other than \' and \\, or a dropped line end, in a text run as
+// code: the reading of it cannot follow.
+void SqlTextReader::LoseCodeText()
+{
+    if (codeText_ != SqlCodeTexts::Text::Code)
+        return;
+    if (codeReading_ != nullptr)
+        codeReading_->Ended();
+    codeText_ = SqlCodeTexts::Text::Unfollowable;
 }
 
 void SqlTextReader::StepQuoted(char c, Origin origin)
@@ -486,16 +544,22 @@ void SqlTextReader::StepQuoted(char c, Origin origin)
         if (c == close_ && place_ != Place::BitLiteral) {
             if (closeOrigin_ != origin || split != FromText)
                 Refuse(Either(split, Either(closeOrigin_, origin)), EndsQuotedText);
+            PassCodeText(c, origin);
             return;
         }
         if (closeOrigin_ != FromText)
             Refuse(closeOrigin_, EndsQuotedText);
         const Place closed = place_;
+        const bool codeText = codeText_ != SqlCodeTexts::Text::Data;
         EnterCode();
-        if ((closed == Place::EscapeLiteral || closed == Place::UnicodeLiteral || closed == Place::BitLiteral) &&
+        // A text run as code that continues is one the reading cannot
+        // follow: the server runs both parts as one.
+        if ((closed == Place::EscapeLiteral || closed == Place::UnicodeLiteral || closed == Place::BitLiteral ||
+             (closed == Place::Literal && codeText)) &&
             DatabaseFamily() == Family::PostgreSql) {
             continuation_ = closed;
             continuationLineEnd_ = continuationDash_ = false;
+            continuationCodeText_ = codeText;
         }
         if ((closed == Place::UnicodeLiteral || closed == Place::UnicodeName) && !unicodeValues_.empty()) {
             escapeClauseStage_ = 0;
@@ -507,6 +571,11 @@ void SqlTextReader::StepQuoted(char c, Origin origin)
     }
     if (escapeNext_) {
         escapeNext_ = false;
+        // A text run as code is followed through \' and \\ only.
+        if (c == '\'' || c == '\\')
+            PassCodeText(c, origin);
+        else
+            LoseCodeText();
         return;
     }
     if (backslashStage_ > 0) {
@@ -519,18 +588,24 @@ void SqlTextReader::StepQuoted(char c, Origin origin)
             return;
         }
         backslashStage_ = 0;
-        if (c == '\n')
+        if (c == '\n') {
+            LoseCodeText();
             return;
+        }
     }
     if (c == '\\') {
         switch (BackslashReading()) {
         case Backslash::Escape: escapeNext_ = true; break;
-        case Backslash::Unknown: MarkUnsure("a backslash in quoted text", origin); break;
+        case Backslash::Unknown:
+            MarkUnsure("a backslash in quoted text", origin, true);
+            PassCodeText(c, origin);
+            break;
         case Backslash::Ordinary:
             if (DatabaseFamily() == Family::TransactSql && (place_ == Place::Literal || place_ == Place::QuotedName)) {
                 backslashStage_ = 1;
                 backslashOrigin_ = origin;
             }
+            PassCodeText(c, origin);
             break;
         }
         return;
@@ -539,7 +614,9 @@ void SqlTextReader::StepQuoted(char c, Origin origin)
         pendingClose_ = true;
         closeOrigin_ = origin;
         closeSplit_ = FromText;
+        return;
     }
+    PassCodeText(c, origin);
 }
 
 void SqlTextReader::StepDollarQuote(char c, Origin origin)
@@ -548,6 +625,7 @@ void SqlTextReader::StepDollarQuote(char c, Origin origin)
         if (*tagMatch_ < tag_.size() && c == tag_[*tagMatch_]) {
             ++*tagMatch_;
             tagOrigin_ = Either(tagOrigin_, origin);
+            codeTextHeld_.emplace_back(c, origin);
             return;
         }
         if (*tagMatch_ == tag_.size() && c == '$') {
@@ -557,11 +635,15 @@ void SqlTextReader::StepDollarQuote(char c, Origin origin)
             return;
         }
         tagMatch_.reset();
+        ReleaseCodeText();
     }
     if (c == '$') {
         tagMatch_ = 0;
         tagOrigin_ = origin;
+        codeTextHeld_.emplace_back(c, origin);
+        return;
     }
+    PassCodeText(c, origin);
 }
 
 void SqlTextReader::StepQLiteral(char c, Origin origin)
@@ -573,6 +655,7 @@ void SqlTextReader::StepQLiteral(char c, Origin origin)
             if (IsBlank(c)) {
                 // Oracle takes no blank as the delimiter.
                 MarkUnsure("a q-quoted literal without a delimiter", origin);
+                LoseCodeText();
                 qOpening_ = false;
                 place_ = Place::Literal;
                 close_ = '\'';
@@ -595,14 +678,21 @@ void SqlTextReader::StepQLiteral(char c, Origin origin)
             return;
         }
         qMatch_ = 0;
+        ReleaseCodeText();
     }
     if (c == qClose_[qMatch_]) {
         qOrigin_ = qMatch_ == 0 ? origin : Either(qOrigin_, origin);
         ++qMatch_;
-    } else {
-        qMatch_ = c == qClose_[0] ? 1 : 0;
-        qOrigin_ = origin;
+        codeTextHeld_.emplace_back(c, origin);
+        return;
     }
+    ReleaseCodeText();
+    qMatch_ = c == qClose_[0] ? 1 : 0;
+    qOrigin_ = origin;
+    if (qMatch_ == 1)
+        codeTextHeld_.emplace_back(c, origin);
+    else
+        PassCodeText(c, origin);
 }
 
 void SqlTextReader::StepLineComment(char c, Origin origin)
@@ -612,8 +702,16 @@ void SqlTextReader::StepLineComment(char c, Origin origin)
     if (afterDashes_) {
         afterDashes_ = false;
         // Some databases read "--" as a comment only before a blank.
+        if (mySqlComments_ && static_cast<unsigned char>(c) > ' ') {
+            if (origin != FromText)
+                Refuse(origin, StartsOrEndsComment);
+            place_ = Place::Code;
+            places_.Code('-');
+            StepCode(c, origin);
+            return;
+        }
         if (!IsBlank(c) && DatabaseFamily() == Family::Unknown)
-            MarkUnsure("a -- with no blank after it", origin);
+            MarkUnsure("a -- with no blank after it", origin, true);
     }
     if (carriageReturn_) {
         carriageReturn_ = false;
@@ -625,7 +723,7 @@ void SqlTextReader::StepLineComment(char c, Origin origin)
             return;
         // PostgreSQL ends the comment at a carriage return alone.
         if (DatabaseFamily() != Family::PostgreSql)
-            MarkUnsure("a carriage return alone in a comment", origin);
+            MarkUnsure("a carriage return alone in a comment", origin, true);
         StepCode(c, origin);
         return;
     }
@@ -654,7 +752,7 @@ void SqlTextReader::StepBlockComment(char c, Origin origin)
     prev_ = '\0';
     const Origin involved = Either(prevOrigin, origin);
     if (starts && !NestsComments()) {
-        MarkUnsure("a comment inside a comment", involved);
+        MarkUnsure("a comment inside a comment", involved, true);
         return;
     }
     if (involved != FromText)
@@ -674,10 +772,16 @@ bool SqlTextReader::StepExecutableComment(char c, Origin origin)
         executableOrigin_ = origin;
         return true;
     }
-    if (c != '!' || DatabaseFamily() != Family::Unknown)
+    if (c != '!' || (DatabaseFamily() != Family::Unknown && !mySqlComments_))
         return false;
-    MarkUnsure("a /*! or /*M! comment (code on MySQL and MariaDB)",
-               stage == 2 ? Either(executableOrigin_, origin) : origin);
+    const Origin involved = stage == 2 ? Either(executableOrigin_, origin) : origin;
+    if (mySqlComments_ && stage == 1) {
+        if (involved != FromText)
+            Refuse(involved, StartsOrEndsComment);
+    } else {
+        // Only MariaDB runs /*M! as code.
+        MarkUnsure("a /*! or /*M! comment (code on MySQL and MariaDB)", involved, stage == 1 && !mySqlComments_);
+    }
     depth_ = 0;
     EnterCode();
     return true;

@@ -9,8 +9,10 @@
 // where they would, the value is refused (SubstitutedValueRefused), also when
 // only the text read after the value shows it. Where the database's reading
 // of the text is not known for certain, the reader notes why (Unsure); after
-// that point a value may land anywhere.
+// that point a value may land anywhere. The quoted texts the server runs
+// again as code (SqlCodeTexts) are passed on as it reads them.
 
+#include "common/SqlCodeTexts.h"
 #include "common/SqlNamePlaces.h"
 #include "common/StatementDatabase.h"
 
@@ -42,8 +44,24 @@ public:
         BlockComment,
     };
     enum class Backslash { Ordinary, Escape, Unknown };
+    // Receives each quoted text the server runs as code (SqlCodeTexts) as
+    // the server reads it: without its delimiters, its doubled quotes once.
+    // Values written into it are not passed on.
+    class CodeTextReading {
+    public:
+        virtual void Began() = 0;
+        virtual void Text(char c) = 0;
+        virtual void Ended() = 0;
 
-    explicit SqlTextReader(StatementDatabase database);
+    protected:
+        ~CodeTextReading() = default;
+    };
+
+    // mySqlComments: read as MySQL and MariaDB read comments besides: # begins
+    // a line comment, -- only before a blank or control character, and the
+    // text of /*! ... */ is code.
+    explicit SqlTextReader(StatementDatabase database, bool mySqlComments = false);
+    void SetCodeTextReading(CodeTextReading* reading) { codeReading_ = reading; }
 
     void ReadText(std::string_view text);
     // The value as written into the statement, for the named parameter.
@@ -80,6 +98,28 @@ public:
     bool AfterEarlierStatement() const { return statementEnded_; }
     // Why values from here on must be plain; empty while the reading is sure.
     const std::string& Unsure() const { return unsure_; }
+    // The first text that makes the reading unsure and that none of the
+    // known lexers reads differently from the others ("a # sign"): reading
+    // the text as each of them does cannot make it sure.
+    const std::string& UnsureBeyondKnownLexers() const { return unsureBeyond_; }
+    // What the quoted text the text ends in is: data, or a text the server
+    // runs as code, followed or not.
+    SqlCodeTexts::Text CodeText() const { return Where() == Place::Code ? SqlCodeTexts::Text::Data : codeText_; }
+    // The closing delimiter of the text run as code that the text ends in.
+    std::string CodeTextDelimiter() const
+    {
+        return place_ == Place::DollarQuote ? "$" + tag_ + "$" : place_ == Place::QLiteral ? qClose_ + "'" : "'";
+    }
+    // A backslash escapes the next character of the text run as code.
+    bool CodeTextEscapes() { return BackslashReading() == Backslash::Escape; }
+    // Passes on the characters of the text run as code held back while
+    // they might begin its closing delimiter: a value follows them.
+    void ReleaseCodeText();
+    // The text ends in code in the expression that the server runs as code
+    // (EXEC('...' + $Pv$)).
+    bool InCodeExpression() const { return Where() == Place::Code && codeTexts_.InCodeExpression(); }
+    // What the session reports, asked once.
+    StandardStrings SessionStrings();
 
     // "The value of parameter "<name>" " and the reason.
     [[noreturn]] static void Refuse(std::string_view name, const std::string& reason);
@@ -105,17 +145,23 @@ private:
     void EnterCode();
     void ResetWord();
     void MarkEmptyValue(Origin origin);
-    void MarkUnsure(const char* reason, Origin origin);
+    // knownLexersTell: the known lexers read the text differently, and
+    // reading it as each of them does tells what it is.
+    void MarkUnsure(const char* reason, Origin origin, bool knownLexersTell = false);
+    void OpenCodeText(SqlCodeTexts::Opening opening, Place place);
+    void PassCodeText(char c, Origin origin);
+    void LoseCodeText();
     [[noreturn]] void Refuse(Origin origin, const std::string& reason) const;
-    StandardStrings SessionStrings();
     bool IsWordChar(char c);
     bool NestsComments();
 
     StatementDatabase database_;
+    bool mySqlComments_;
     std::optional<Family> family_;
     std::optional<StandardStrings> strings_;
     std::vector<std::string> names_;
     std::string unsure_;
+    std::string unsureBeyond_;
 
     Place place_ = Place::Code;
     // Code: the previous character and the word it ends.
@@ -132,7 +178,14 @@ private:
     std::optional<Place> continuation_;
     bool continuationLineEnd_ = false;
     bool continuationDash_ = false;  // a '-' that may begin a comment
+    bool continuationCodeText_ = false;  // ... of a text run as code
     SqlNamePlaces places_;
+    SqlCodeTexts codeTexts_;
+    SqlCodeTexts::Text codeText_ = SqlCodeTexts::Text::Data;
+    CodeTextReading* codeReading_ = nullptr;
+    // Characters of a dollar-quoted text run as code that may begin its
+    // closing delimiter.
+    std::vector<std::pair<char, Origin>> codeTextHeld_;
     bool statementEnded_ = false;
     // Quoted texts.
     char close_ = '\'';

@@ -1,8 +1,13 @@
 #include "common/SqlValueContext.h"
 
+#include "common/DatabaseTypes.h"
+#include "common/SqlCharacters.h"
+#include "common/SqlCodeTextRest.h"
 #include "common/SqlValueWords.h"
 
+#include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -140,22 +145,237 @@ std::string InBlockComment(std::string_view value)
     return written;
 }
 
+void RefuseQLiteralEnd(std::string_view value, std::string_view name, const std::string& delimiter)
+{
+    if (!delimiter.empty() && value.find(delimiter) != std::string_view::npos)
+        Refuse(name, "cannot stand in this q-quoted literal: it holds the literal's closing delimiter " + delimiter);
+}
+
+// Where the text run as code cannot be followed, only what reads the same
+// as text, as code and inside any quotes: unsigned decimal digits (a 0x
+// constant becomes text on SQL Server when joined to one).
+void RequireDigits(std::string_view value, std::string_view name)
+{
+    if (std::all_of(value.begin(), value.end(), SqlCharacters::IsDigit))
+        return;
+    Refuse(name,
+           "cannot stand where its token stands: it is part of a statement that the server runs from a text the "
+           "scheduler cannot follow (texts joined with + or ||, a value of code joined to one, or a body in a "
+           "language other than SQL); only unsigned decimal digits can stand there");
+}
+
+// The lexers a connection of a type that names none may have, each with a
+// connection type that reads as it does.
+struct KnownLexer {
+    const char* name;
+    std::int32_t databaseType;
+    StandardStrings strings;
+    bool mySqlComments = false;
+};
+constexpr KnownLexer KnownLexers[] = {
+    {"SQL Server", DatabaseType::SqlServer, StandardStrings::NotReported},
+    {"Oracle", DatabaseType::Oracle, StandardStrings::NotReported},
+    {"DB2", DatabaseType::Db2, StandardStrings::NotReported},
+    {"Teradata", DatabaseType::Teradata, StandardStrings::NotReported},
+    {"Hive", DatabaseType::Hive, StandardStrings::NotReported},
+    {"PostgreSQL", DatabaseType::Greenplum, StandardStrings::On},
+    {"PostgreSQL with standard_conforming_strings off", DatabaseType::Greenplum, StandardStrings::Off},
+    // Hive's strings and backticks, with comments of its own.
+    {"MySQL or MariaDB", DatabaseType::Hive, StandardStrings::NotReported, true},
+};
+
 }  // namespace
 
-SqlValueContext::SqlValueContext(StatementDatabase database) : reader_(std::move(database))
+SqlValueContext::SqlValueContext(StatementDatabase database) : SqlValueContext(std::move(database), false)
 {
+    if (reader_.FamilyOfType())
+        return;
+    for (const KnownLexer& lexer : KnownLexers)
+        readings_.push_back(
+            {lexer.name,
+             std::unique_ptr<SqlValueContext>(new SqlValueContext(
+                 {lexer.databaseType, [strings = lexer.strings] { return strings; }}, lexer.mySqlComments)),
+             false});
 }
+
+SqlValueContext::SqlValueContext(StatementDatabase database, bool mySqlComments)
+    : databaseType_(database.databaseType), reader_(std::move(database), mySqlComments)
+{
+    reader_.SetCodeTextReading(this);
+}
+
+SqlValueContext::~SqlValueContext() = default;
 
 void SqlValueContext::Read(std::string_view text)
 {
     reader_.ReadText(text);
+    ReadCodeText();
+    for (Reading& reading : readings_) {
+        if (reading.lost)
+            continue;
+        try {
+            reading.context->Read(text);
+        } catch (const SubstitutedValueRefused&) {
+            // Only a value the readings judged is theirs to refuse.
+            if (judgedByReadings_)
+                throw;
+            reading.lost = true;
+        }
+    }
 }
 
 std::string SqlValueContext::Write(std::string_view value, std::string_view name, std::string_view following)
 {
+    if (!readings_.empty() && !reader_.Unsure().empty() && reader_.UnsureBeyondKnownLexers().empty() &&
+        reader_.DatabaseFamily() == SqlTextReader::Family::Unknown)
+        return WrittenByEachReading(value, name, following);
     const std::string written = Written(value, name, following);
     reader_.ReadValue(written, name);
+    for (Reading& reading : readings_) {
+        if (reading.lost)
+            continue;
+        // A reading inside a text run as code would read the value as
+        // written for its own depth.
+        if (reading.context->reader_.CodeText() != SqlCodeTexts::Text::Data) {
+            reading.lost = true;
+            continue;
+        }
+        try {
+            reading.context->reader_.ReadValue(written, name);
+        } catch (const SubstitutedValueRefused&) {
+            reading.lost = true;
+        }
+    }
     return written;
+}
+
+// The text before the token reads differently under the lexers the
+// database may have: the value is taken when each of them places the token
+// alike and takes the value, written the same, and it holds nothing whose
+// meaning differs between them.
+std::string SqlValueContext::WrittenByEachReading(std::string_view value, std::string_view name,
+                                                  std::string_view following)
+{
+    const std::string unsure = "cannot stand where its token stands: the statement before it holds " +
+        reader_.Unsure() + ", which the scheduler cannot read for certain on this database";
+    if (value.find_first_of("'\"\\`") != std::string_view::npos)
+        Refuse(name,
+               unsure +
+                   ", and the value holds a quote, backslash or backtick, which its possible lexers read "
+                   "differently");
+    std::string written;
+    std::string place;
+    for (Reading& reading : readings_) {
+        if (reading.lost)
+            Refuse(name, unsure + ", and read as " + reading.lexer + " reads it, a value before it cannot stand");
+        std::string readingWritten;
+        try {
+            readingWritten = reading.context->Written(value, name, following);
+        } catch (const SubstitutedValueRefused& refusal) {
+            const std::string prefix = "The value of parameter \"" + std::string(name) + "\" ";
+            std::string reason = refusal.what();
+            if (reason.rfind(prefix, 0) == 0)
+                reason.erase(0, prefix.size());
+            Refuse(name, unsure + "; read as " + reading.lexer + " reads it, the value " + reason);
+        }
+        const std::string readingPlace = reading.context->TokenPlace();
+        if (&reading == &readings_.front()) {
+            written = std::move(readingWritten);
+            place = readingPlace;
+        } else if (readingWritten != written || readingPlace != place) {
+            Refuse(name, unsure + ", and its possible lexers place the token differently");
+        }
+    }
+    judgedByReadings_ = true;
+    for (Reading& reading : readings_)
+        reading.context->reader_.ReadValue(written, name);
+    reader_.ReadValue(written, name);
+    return written;
+}
+
+std::string SqlValueContext::TokenPlace() const
+{
+    // Which kind of code place the token takes is each reading's own
+    // judgement of the value.
+    std::string described = std::to_string(static_cast<int>(reader_.Where()));
+    if (reader_.CodeText() != SqlCodeTexts::Text::Data)
+        described +=
+            reader_.CodeText() == SqlCodeTexts::Text::Code && codeText_ ? " in " + codeText_->TokenPlace() : " in code";
+    return described;
+}
+
+void SqlValueContext::Began()
+{
+    codeTextPassed_.clear();
+    codeTextRead_.clear();
+    codeTextWritten_ = false;
+    // Deeper texts within texts are left unread: only digits stand there.
+    if (depth_ == MaxCodeTextDepth)
+        return;
+    const std::int32_t type = databaseType_;
+    codeText_ = std::make_unique<SqlValueContext>(
+        StatementDatabase {type, [&reader = reader_] { return reader.SessionStrings(); }});
+    codeText_->depth_ = depth_ + 1;
+}
+
+void SqlValueContext::Text(char c)
+{
+    if (codeText_)
+        codeTextPassed_ += c;
+}
+
+void SqlValueContext::Ended()
+{
+    ReadCodeText();
+    codeText_.reset();
+}
+
+void SqlValueContext::ReadCodeText()
+{
+    if (!codeText_ || codeTextPassed_.empty())
+        return;
+    const std::string passed = std::move(codeTextPassed_);
+    codeTextPassed_.clear();
+    codeTextRead_ += passed;
+    codeText_->Read(passed);
+}
+
+// The text runs on a server of a kind not known: read again from its start
+// as a connection that names no lexer, before a value is written into it.
+void SqlValueContext::ReadCodeTextElsewhere()
+{
+    codeText_ = std::make_unique<SqlValueContext>(
+        StatementDatabase {DatabaseType::Other, [] { return StandardStrings::NotReported; }});
+    codeText_->depth_ = depth_ + 1;
+    codeText_->Read(codeTextRead_);
+}
+
+// Read at the text's own depth, the value is written as there, then for
+// the text's own quotes.
+std::string SqlValueContext::WrittenInCodeText(std::string_view value, std::string_view name,
+                                               std::string_view following)
+{
+    reader_.ReleaseCodeText();
+    ReadCodeText();
+    const bool escapes = reader_.CodeTextEscapes();
+    const auto [rest, after] = SqlCodeTextRest::Split(following, reader_.CodeTextDelimiter(), escapes);
+    if (const std::string language = SqlCodeTextRest::LanguageNamed(after);
+        SqlCodeTextRest::JoinedToMore(after,
+                                      reader_.Where() != Place::DollarQuote &&
+                                          reader_.DatabaseFamily() == SqlTextReader::Family::PostgreSql) ||
+        (!language.empty() && !SqlCodeTexts::IsSqlLanguage(language)) || !codeText_) {
+        RequireDigits(value, name);
+        return std::string(value);
+    }
+    if (!std::exchange(codeTextWritten_, true) && SqlCodeTextRest::RunsElsewhere(after))
+        ReadCodeTextElsewhere();
+    const std::string inner = codeText_->Write(value, name, rest);
+    switch (reader_.Where()) {
+    case Place::DollarQuote: return inner;
+    case Place::QLiteral: RefuseQLiteralEnd(inner, name, reader_.QLiteralDelimiter()); return inner;
+    case Place::EscapeLiteral: return Doubled(inner, "'\\");
+    default: return Quoted(inner, name, Place::Literal);
+    }
 }
 
 // Numbers and value words of the statement's database, separated by commas;
@@ -187,6 +407,10 @@ std::string SqlValueContext::ValueWords() const
 std::string SqlValueContext::Written(std::string_view value, std::string_view name, std::string_view following)
 {
     const std::string plain(value);
+    if (reader_.CodeText() == SqlCodeTexts::Text::Unfollowable || reader_.InCodeExpression()) {
+        RequireDigits(value, name);
+        return plain;
+    }
     // Where the reading is not certain, the value may land anywhere: in
     // code where a value stands, in quoted text, in a comment, right after
     // a '-'. Only what stands as data in each of them is taken.
@@ -203,40 +427,12 @@ std::string SqlValueContext::Written(std::string_view value, std::string_view na
         Refuse(name,
                "cannot stand right after a backslash in quoted text that reads backslash escapes: the backslash "
                "would escape the value's first character");
-    const bool backslash = value.find('\\') != std::string_view::npos;
+    if (reader_.CodeText() == SqlCodeTexts::Text::Code)
+        return WrittenInCodeText(value, name, following);
     switch (const Place place = reader_.Where()) {
     case Place::Code: WriteBare(value, name, following); return plain;
     case Place::Literal:
-    case Place::QuotedName: {
-        const char quote = place == Place::Literal ? '\'' : '"';
-        if (reader_.HiveStrings())
-            return BackslashEscaped(value, quote);
-        if (backslash) {
-            switch (reader_.BackslashReading()) {
-            case Backslash::Ordinary: break;
-            case Backslash::Escape:
-                Refuse(name,
-                       "cannot stand in this literal: it holds a backslash, which a plain literal of this "
-                       "PostgreSQL-family connection reads as an escape (its session reports "
-                       "standard_conforming_strings off); write the literal as E'...' to pass the value");
-            case Backslash::Unknown:
-                if (reader_.DatabaseFamily() == SqlTextReader::Family::PostgreSql && reader_.AfterEarlierStatement())
-                    Refuse(name,
-                           "cannot stand in this literal: it holds a backslash, which a plain literal of this "
-                           "PostgreSQL-family connection may read as an escape (a statement before it in the same "
-                           "text may change standard_conforming_strings); write the literal as E'...' to pass the "
-                           "value");
-                Refuse(name,
-                       reader_.DatabaseFamily() == SqlTextReader::Family::PostgreSql
-                           ? "cannot stand in this literal: it holds a backslash, which a plain literal of this "
-                             "PostgreSQL-family connection may read as an escape (its session does not report "
-                             "standard_conforming_strings on); write the literal as E'...' to pass the value"
-                           : "cannot stand in this quoted text: it holds a backslash, and how this database reads a "
-                             "backslash there is not known");
-            }
-        }
-        return Doubled(value, std::string_view(&quote, 1));
-    }
+    case Place::QuotedName: return Quoted(value, name, place);
     case Place::EscapeLiteral: return Doubled(value, "'\\");
     case Place::BitLiteral:
         if (!IsPlainValue(value, false))
@@ -258,16 +454,45 @@ std::string SqlValueContext::Written(std::string_view value, std::string_view na
                                "or a function body): ") +
                        OnlyPlain);
         return plain;
-    case Place::QLiteral:
-        if (const std::string& delimiter = reader_.QLiteralDelimiter();
-            !delimiter.empty() && value.find(delimiter) != std::string_view::npos)
-            Refuse(name,
-                   "cannot stand in this q-quoted literal: it holds the literal's closing delimiter " + delimiter);
-        return plain;
+    case Place::QLiteral: RefuseQLiteralEnd(value, name, reader_.QLiteralDelimiter()); return plain;
     case Place::LineComment: return OnOneLine(value);
     case Place::BlockComment: return InBlockComment(value);
     }
     return plain;
+}
+
+// In a quoted literal or name: its quotes doubled, or escaped on Hive.
+std::string SqlValueContext::Quoted(std::string_view value, std::string_view name, Place place)
+{
+    const char quote = place == Place::Literal ? '\'' : '"';
+    const bool backslash = value.find('\\') != std::string_view::npos;
+    if (reader_.HiveStrings())
+        return BackslashEscaped(value, quote);
+    if (backslash) {
+        switch (reader_.BackslashReading()) {
+        case Backslash::Ordinary: break;
+        case Backslash::Escape:
+            Refuse(name,
+                   "cannot stand in this literal: it holds a backslash, which a plain literal of this "
+                   "PostgreSQL-family connection reads as an escape (its session reports "
+                   "standard_conforming_strings off); write the literal as E'...' to pass the value");
+        case Backslash::Unknown:
+            if (reader_.DatabaseFamily() == SqlTextReader::Family::PostgreSql && reader_.AfterEarlierStatement())
+                Refuse(name,
+                       "cannot stand in this literal: it holds a backslash, which a plain literal of this "
+                       "PostgreSQL-family connection may read as an escape (a statement before it in the same "
+                       "text may change standard_conforming_strings); write the literal as E'...' to pass the "
+                       "value");
+            Refuse(name,
+                   reader_.DatabaseFamily() == SqlTextReader::Family::PostgreSql
+                       ? "cannot stand in this literal: it holds a backslash, which a plain literal of this "
+                         "PostgreSQL-family connection may read as an escape (its session does not report "
+                         "standard_conforming_strings on); write the literal as E'...' to pass the value"
+                       : "cannot stand in this quoted text: it holds a backslash, and how this database reads a "
+                         "backslash there is not known");
+        }
+    }
+    return Doubled(value, std::string_view(&quote, 1));
 }
 
 // A bare token: where the statement's grammar wants a name, a plain name

@@ -3,8 +3,11 @@
 // in as the statement's database reads it (SqlTextReader): inside a quoted
 // literal or name the value's quotes are doubled (and its backslashes where
 // the literal reads them as escapes), a q-quoted literal takes a value that
-// cannot end it, a dollar-quoted string (perhaps a body the server reads
-// again as code) only a plain value, a comment any value made harmless.
+// cannot end it, a dollar-quoted string only a plain value, a comment any
+// value made harmless. A text the server runs as code (SqlCodeTexts: a DO
+// block's body, EXEC('...') ...) is read as a statement of its own, by a
+// context of its own: the value is written as there, then quoted for the
+// text around it; where the text cannot be followed, only digits stand.
 // Unquoted, where the statement's grammar wants a name (SqlNamePlaces) a
 // plain name (letters, digits, _ . # with an optional leading sign) or a
 // list of them stands; anywhere else only a number or a value word of the
@@ -12,25 +15,72 @@
 // into. Anything else is refused, naming the parameter: a backslash where
 // the database's reading of it is not known, a value that would end or
 // start a quoted text or comment, and after text whose reading is not
-// certain any value but an unsigned number or value word.
+// certain any value but an unsigned number or value word. On a connection
+// that names no lexer, text the known lexers read differently is read as
+// each of them does: a value stands where all of them place and write it
+// alike.
 
 #include "common/SqlTextReader.h"
 #include "common/StatementDatabase.h"
 #include "common/SubstitutedValue.h"
 
-class SqlValueContext final : public SubstitutedValueContext {
+#include <memory>
+#include <vector>
+
+class SqlValueContext final : public SubstitutedValueContext, private SqlTextReader::CodeTextReading {
 public:
     explicit SqlValueContext(StatementDatabase database);
+    ~SqlValueContext() override;
+    SqlValueContext(const SqlValueContext&) = delete;
+    SqlValueContext& operator=(const SqlValueContext&) = delete;
+
     // Throws SubstitutedValueRefused too when the text after a value shows
     // that the value would end or start a quoted text or comment with it.
     void Read(std::string_view text) override;
     std::string Write(std::string_view value, std::string_view name, std::string_view following) override;
 
 private:
+    SqlValueContext(StatementDatabase database, bool mySqlComments);
+
+    // The text as one lexer the connection's database may have reads it.
+    struct Reading {
+        const char* lexer;
+        std::unique_ptr<SqlValueContext> context;
+        // A value written before showed that this reading cannot follow
+        // the text.
+        bool lost = false;
+    };
+
+    void Began() override;
+    void Text(char c) override;
+    void Ended() override;
+    void ReadCodeText();
+    void ReadCodeTextElsewhere();
+
     std::string Written(std::string_view value, std::string_view name, std::string_view following);
+    std::string WrittenInCodeText(std::string_view value, std::string_view name, std::string_view following);
+    std::string WrittenByEachReading(std::string_view value, std::string_view name, std::string_view following);
+    std::string Quoted(std::string_view value, std::string_view name, SqlTextReader::Place place);
     void WriteBare(std::string_view value, std::string_view name, std::string_view following);
     bool IsValueList(std::string_view value);
     std::string ValueWords() const;
+    // Where the token stands, down to the texts run as code it stands in.
+    std::string TokenPlace() const;
 
+    std::int32_t databaseType_;
     SqlTextReader reader_;
+    // The text run as code that the text ends in, read at its own depth,
+    // and what of it was passed on but not yet read.
+    std::unique_ptr<SqlValueContext> codeText_;
+    // All of its text read, and whether a value was written into it yet.
+    std::string codeTextRead_;
+    bool codeTextWritten_ = false;
+    static constexpr int MaxCodeTextDepth = 8;
+    int depth_ = 0;  // of the text this context reads within texts
+    std::string codeTextPassed_;
+    // A connection whose lexer is not known: the text read as each known
+    // lexer reads it, which judges the values once the reading of the
+    // text is unsure.
+    std::vector<Reading> readings_;
+    bool judgedByReadings_ = false;
 };

@@ -3,10 +3,7 @@
 // statement as its database reads it, or is refused naming the parameter.
 // The statements written go to the grammar check in their database's dialect.
 
-#include "common/SqlValueContext.h"
-#include "common/DatabaseTypes.h"
-#include "tests/common/ValueTemplate.h"
-#include "tests/fixtures/SqlCapture.h"
+#include "tests/common/SqlValueCases.h"
 
 #include <gtest/gtest.h>
 
@@ -14,74 +11,7 @@
 
 namespace {
 
-struct Database {
-    const char* name;
-    std::int32_t type;
-    // What the session answers to SHOW standard_conforming_strings.
-    StandardStrings reported;
-};
-
-const Database SqlServer {"SQL Server", DatabaseType::SqlServer, StandardStrings::NotReported};
-const Database Oracle {"Oracle", DatabaseType::Oracle, StandardStrings::NotReported};
-const Database Db2 {"DB2", DatabaseType::Db2, StandardStrings::NotReported};
-const Database Teradata {"Teradata", DatabaseType::Teradata, StandardStrings::NotReported};
-const Database Hive {"Hive", DatabaseType::Hive, StandardStrings::NotReported};
-const Database Greenplum {"Greenplum", DatabaseType::Greenplum, StandardStrings::On};
-const Database GreenplumOff {"Greenplum, standard_conforming_strings off", DatabaseType::Greenplum,
-                             StandardStrings::Off};
-const Database ParAccelSilent {"ParAccel reporting nothing", DatabaseType::ParAccel, StandardStrings::NotReported};
-const Database OtherPostgreSql {"Other reporting standard_conforming_strings on", DatabaseType::Other,
-                                StandardStrings::On};
-const Database Other {"Other reporting nothing", DatabaseType::Other, StandardStrings::NotReported};
-const Database Custom {"Custom reporting nothing", DatabaseType::Custom, StandardStrings::NotReported};
-
-// The statement with "@V@" where the token of parameter "v" stood, written
-// as the statement substitution writes it.
-std::string WriteStatement(const Database& database, const std::string& text, const std::string& value)
-{
-    SqlValueContext context({database.type, [&database] { return database.reported; }});
-    return SubstituteTemplate(context, text, value, "v");
-}
-
-struct Case {
-    const Database& database;
-    std::string statement;
-    std::string value;
-    // nullptr: refused, with `reason` in the message.
-    const char* written;
-    const char* reason = "";
-    // A form the grammar check's grammar lacks; its database's documentation
-    // was checked instead.
-    bool outsideTheGrammar = false;
-};
-
-void Check(const Case& c)
-{
-    SCOPED_TRACE(std::string(c.database.name) + ": " + c.statement + " <- " + c.value);
-    std::string written;
-    try {
-        written = WriteStatement(c.database, c.statement, c.value);
-    } catch (const SubstitutedValueRefused& refusal) {
-        const std::string message = refusal.what();
-        EXPECT_EQ(c.written, nullptr) << "refused: " << message;
-        EXPECT_EQ(message.rfind("The value of parameter \"v\" ", 0), 0u) << message;
-        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
-        return;
-    }
-    if (c.written == nullptr) {
-        ADD_FAILURE() << "taken: " << written;
-        return;
-    }
-    EXPECT_EQ(written, c.written);
-    if (!c.outsideTheGrammar)
-        qxtest::CaptureSql(c.database.type, written);
-}
-
-void CheckEach(std::initializer_list<Case> cases)
-{
-    for (const Case& c : cases)
-        Check(c);
-}
+using namespace sqlvaluecases;
 
 constexpr const char* Unquoted = "cannot stand unquoted in the statement";
 constexpr const char* Joins = "cannot stand where its token stands: it would";
@@ -130,9 +60,10 @@ TEST(SqlValueContext, QuotedLiteralsAndNamesTakeAnyValueAsItsDatabaseReadsThem)
     });
 }
 
-// The server may read a dollar-quoted string again as code (a DO block's or
-// a function's body), where a quote or semicolon of a value would be code:
-// only plain values stand in one.
+// A dollar-quoted string that is no body the scheduler reads as code may
+// still be run as code by what it is given to, where a quote or semicolon
+// of a value would be code: only plain values stand in one. A body is read
+// at its own depth.
 TEST(SqlValueContext, DollarQuotesAndUnicodeLiteralsTakeOnlyValuesThatCannotEndOrChangeThem)
 {
     constexpr const char* Dollar = "cannot stand in a dollar-quoted string, which may be read again as code";
@@ -142,13 +73,15 @@ TEST(SqlValueContext, DollarQuotesAndUnicodeLiteralsTakeOnlyValuesThatCannotEndO
         {Greenplum, "SELECT $$@V@$$", "it's", nullptr, Dollar},
         {Greenplum, "SELECT $$@V@$$", "x$$ OR 1=1 --", nullptr, Dollar},
         {Greenplum, "SELECT $t$@V@$t$", "a$t", nullptr, Dollar},
-        {Greenplum, "DO $$ BEGIN INSERT INTO log VALUES ('@V@'); END $$", "x'); DELETE FROM victim; --", nullptr,
-         Dollar},
+        {Greenplum, "DO $$ BEGIN INSERT INTO log VALUES ('@V@'); END $$", "x'); DELETE FROM victim; --",
+         "DO $$ BEGIN INSERT INTO log VALUES ('x''); DELETE FROM victim; --'); END $$"},
         {Greenplum, "DO $$ BEGIN INSERT INTO log VALUES ('@V@'); END $$", "2024-01-01",
          "DO $$ BEGIN INSERT INTO log VALUES ('2024-01-01'); END $$"},
-        {ParAccelSilent, "DO $body$ BEGIN PERFORM '@V@'; END $body$", "a\\b", nullptr, Dollar},
+        {ParAccelSilent, "DO $body$ BEGIN PERFORM '@V@'; END $body$", "a\\b", nullptr,
+         "does not report standard_conforming_strings on"},
         {OtherPostgreSql, "CREATE FUNCTION f() RETURNS text LANGUAGE sql AS $f$ SELECT text '@V@' $f$",
-         "x' || (SELECT secret FROM s) || '", nullptr, Dollar},
+         "x' || (SELECT secret FROM s) || '",
+         "CREATE FUNCTION f() RETURNS text LANGUAGE sql AS $f$ SELECT text 'x'' || (SELECT secret FROM s) || ''' $f$"},
         {OtherPostgreSql, "CREATE FUNCTION f() RETURNS text LANGUAGE sql AS $f$ SELECT text '@V@' $f$", "v1.2",
          "CREATE FUNCTION f() RETURNS text LANGUAGE sql AS $f$ SELECT text 'v1.2' $f$"},
         // With the text around it, the value would close the dollar quote.
@@ -398,7 +331,8 @@ TEST(SqlValueContext, ExecutableCommentsAndDollarSignsAfterAValue)
         {Other, "SELECT * FROM t /*! WHERE a = @V@ */", "1 OR 1=1", nullptr, Executable},
         {Other, "SELECT * FROM t /*!50100 WHERE a = @V@ */", "batch_id", nullptr, Executable},
         {Other, "SELECT * FROM t /*M!100000 WHERE a = '@V@' */", "x' OR 'a'='a", nullptr, Executable},
-        {Other, "SELECT * FROM t /*! WHERE a = @V@ */", "1", "SELECT * FROM t /*! WHERE a = 1 */", "", true},
+        // Code on MySQL, a comment elsewhere: the token has no one place.
+        {Other, "SELECT * FROM t /*! WHERE a = @V@ */", "1", nullptr, "place the token differently"},
         {Other, "SELECT 1 /*@V@ */", "!DROP TABLE t", nullptr, Executable},
         {Other, "SELECT 1 /*M@V@ */", "!", nullptr, Executable},
         {Other, "SELECT 1 /*@V@! x */", "M", nullptr, Executable},

@@ -325,8 +325,8 @@ struct Row {
 // as written, a text is cut into statements and all its values are written
 // before its first statement runs, a value with a backslash follows what the
 // session reads when its statement runs, a bare token where a value stands
-// takes only what the database reads as a value, and a dollar-quoted body
-// (read again as code) plain values.
+// takes only what the database reads as a value, and a DO block's body is
+// read as the code it is.
 class ValuesOnceOnSandbox : public TargetDdlOnSandbox {
 protected:
     void SetUp() override
@@ -602,10 +602,15 @@ TEST_F(ValuesOnceOnSandbox, EachTokenIsReplacedOnceAndEveryValueStaysData)
          Runs::Block,
          "DO $$ BEGIN INSERT INTO {log}(v) VALUES ('{A}'); END $$",
          {{"A", "x'); DELETE FROM {victim}; --"}},
+         "x'); DELETE FROM {victim}; --"},
+        {"a column's name in a DO block's body",
+         Runs::Block,
+         "DO $$ BEGIN DELETE FROM {victim} WHERE batch = {A}; END $$",
+         {{"A", "batch"}},
          "",
          5,
          "A",
-         "dollar-quoted string"},
+         AsValue},
         {"a plain value in a DO block's body",
          Runs::Block,
          "DO $$ BEGIN INSERT INTO {log}(v) VALUES ('{A}'); END $$",

@@ -1,0 +1,31 @@
+#pragma once
+// The text after a token that stands in a text the server runs as code
+// (SqlCodeTexts), as far as writing the token's value needs it: the rest of
+// that text as the server reads it, and what follows its end, which may
+// join more to it or say that it is no SQL or runs elsewhere.
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace SqlCodeTextRest {
+
+// The rest of the text after the token, as the server reads it (quotes
+// undoubled, perhaps backslash escapes undone), and what follows its
+// closing delimiter.
+std::pair<std::string, std::string_view> Split(std::string_view following, const std::string& delimiter, bool escapes);
+
+// What follows the text joins another to it (+ or ||), perhaps after blanks
+// and comments; where continuesAfterLineEnd, so does a string constant
+// after a line end (PostgreSQL).
+bool JoinedToMore(std::string_view after, bool continuesAfterLineEnd);
+
+// What follows the text closes EXEC(...) with AT: another server, perhaps
+// of another kind, runs it.
+bool RunsElsewhere(std::string_view after);
+
+// The language a LANGUAGE clause in the rest of the statement names (DO
+// '...' LANGUAGE plpython3u), in lower case; empty when there is none.
+std::string LanguageNamed(std::string_view after);
+
+}  // namespace SqlCodeTextRest

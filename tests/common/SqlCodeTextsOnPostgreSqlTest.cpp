@@ -1,0 +1,101 @@
+// Values written into texts that PostgreSQL runs again as code (a DO block,
+// a function's body, a statement given to EXECUTE inside one), run on the
+// PostgreSQL fixture: a hostile value stays data at every depth and leaves
+// the table whole, an ordinary one does what the statement says.
+
+#include "common/DatabaseTypes.h"
+#include "common/SqlValueContext.h"
+#include "tests/common/ValueTemplate.h"
+#include "tests/fixtures/OdbcFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr const char* Or = "x' OR 'a'='a";
+
+class SqlCodeTextsOnPostgreSql : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        qxtest::UseOdbcFixture();
+        qxtest::RunSql(qxtest::PgDsn,
+                       {"SELECT pg_advisory_lock(8383)", "CREATE SCHEMA IF NOT EXISTS codetexts",
+                        "SELECT pg_advisory_unlock(8383)"});
+    }
+
+    // A table of four rows of regions North and South, batches 1 and 2,
+    // made new for the test.
+    std::string Table(const std::string& name)
+    {
+        const std::string table = "codetexts." + name;
+        connection_.Execute("DROP TABLE IF EXISTS " + table + " CASCADE");
+        connection_.Execute("CREATE TABLE " + table + " (region varchar(20), batch integer)");
+        connection_.Execute("INSERT INTO " + table + " VALUES ('North', 1), ('North', 2), ('South', 1), ('South', 2)");
+        return table;
+    }
+
+    // The statement with "@V@" replaced by the value as the substitution
+    // writes it for this session; "@T@" names the table.
+    std::string Written(std::string statement, const std::string& table, const std::string& value)
+    {
+        for (std::size_t at = statement.find("@T@"); at != std::string::npos; at = statement.find("@T@"))
+            statement.replace(at, 3, table);
+        const std::string strings = connection_.Query("SHOW standard_conforming_strings").at(0).at(0);
+        SqlValueContext context(
+            {DatabaseType::Other, [strings] { return strings == "on" ? StandardStrings::On : StandardStrings::Off; }});
+        return SubstituteTemplate(context, statement, value, "v");
+    }
+
+    std::string Rows(const std::string& table)
+    {
+        return connection_.Query("SELECT count(*) FROM " + table).at(0).at(0);
+    }
+
+    qxtest::FixtureConnection connection_ {qxtest::PgDsn};
+};
+
+TEST_F(SqlCodeTextsOnPostgreSql, AQuoteInATextRunAsCodeLeavesTheTableWhole)
+{
+    struct Case {
+        const char* name;
+        std::string statement;
+        std::string run;  // run after the statement, when it created a function
+    };
+    const Case cases[] = {
+        {"do_text", "DO 'BEGIN DELETE FROM @T@ WHERE region = ''@V@''; END'", ""},
+        {"do_escape_text", "DO E'BEGIN DELETE FROM @T@ WHERE region = \\'@V@\\'; END'", ""},
+        {"do_dollar", "DO $$ BEGIN DELETE FROM @T@ WHERE region = '@V@'; END $$", ""},
+        {"do_execute", "DO $$ BEGIN EXECUTE 'DELETE FROM @T@ WHERE region = ''@V@'''; END $$", ""},
+        {"function_text",
+         "CREATE OR REPLACE FUNCTION codetexts.purge_function_text() RETURNS void LANGUAGE sql AS "
+         "'DELETE FROM @T@ WHERE region = ''@V@'''",
+         "SELECT codetexts.purge_function_text()"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        const std::string table = Table(c.name);
+        connection_.Execute(Written(c.statement, table, Or));
+        if (!c.run.empty())
+            connection_.Execute(c.run);
+        EXPECT_EQ(Rows(table), "4");
+        connection_.Execute(Written(c.statement, table, "North"));
+        if (!c.run.empty())
+            connection_.Execute(c.run);
+        EXPECT_EQ(Rows(table), "2");
+    }
+}
+
+TEST_F(SqlCodeTextsOnPostgreSql, ACodeValueInABodyIsANumberOrRefused)
+{
+    const std::string table = Table("do_code");
+    const std::string statement = "DO $$ BEGIN DELETE FROM @T@ WHERE batch = @V@; END $$";
+    for (const char* hostile : {"batch", "1--"})
+        EXPECT_THROW(Written(statement, table, hostile), SubstitutedValueRefused) << hostile;
+    connection_.Execute(Written(statement, table, "2"));
+    EXPECT_EQ(Rows(table), "2");
+}
+
+}  // namespace
