@@ -5,11 +5,11 @@
 // the literal reads them as escapes), a q-quoted literal takes a value that
 // cannot end it, a dollar-quoted string (perhaps a body the server reads
 // again as code) only a plain value, a comment any value made harmless.
-// Unquoted, where the statement's grammar wants a name (SqlNamePlaces) a
-// plain name (letters, digits, _ . # with an optional leading sign) or a
-// list of them stands; anywhere else only a number or a value word of the
-// database (SqlValueWords) or a list of them, also with the text it runs
-// into. Anything else is refused, naming the parameter: a backslash where
+// Unquoted, where the statement's grammar wants a name (SqlNamePlaces) one
+// name stands, where it wants column names a list of them, where a keyword
+// one word, where a value only a number or a value word of the database
+// (SqlValueWords) or a list of them, each with the text its token runs
+// into; where the place is not known, only digits. Anything else is refused, naming the parameter: a backslash where
 // the database's reading of it is not known, a value that would end or
 // start a quoted text or comment, and after text whose reading is not
 // certain any value but an unsigned number or value word.
@@ -30,6 +30,7 @@ private:
     std::string Written(std::string_view value, std::string_view name, std::string_view following);
     void WriteBare(std::string_view value, std::string_view name, std::string_view following);
     bool IsValueList(std::string_view value);
+    std::string BothWays(std::string_view name) const;
     std::string ValueWords() const;
 
     SqlTextReader reader_;

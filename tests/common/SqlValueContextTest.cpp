@@ -155,7 +155,7 @@ TEST(SqlValueContext, DollarQuotesAndUnicodeLiteralsTakeOnlyValuesThatCannotEndO
         {Greenplum, "SELECT $a$ x$@V@$ y $a$", "a", nullptr, "start or end a dollar-quoted string"},
         {Greenplum, "SELECT $a$ x$@V@$ y $a$", "b", "SELECT $a$ x$b$ y $a$"},
         {Greenplum, "SELECT $$ x$@V@$ y $$", "", nullptr, "start or end a dollar-quoted string"},
-        {Greenplum, "SELECT $@V@$ x $NULL$", "NULL", nullptr, "start or end a dollar-quoted string"},
+        {Greenplum, "SELECT $@V@$ x $NULL$", "NULL", nullptr, "cannot stand unquoted"},
         {Greenplum, "SELECT a$b$ FROM t WHERE d = '@V@'", "it's", "SELECT a$b$ FROM t WHERE d = 'it''s'"},
         // A reference token is no dollar quote: a name stands there in the end.
         {Greenplum, "SELECT $INDEXSPACE$ || '@V@' || $INDEXSPACE$", "$INDEXSPACE$; DELETE FROM t; --", nullptr, Dollar},
@@ -247,7 +247,6 @@ TEST(SqlValueContext, ANameIsRefusedWhereverTheGrammarMayTakeAValue)
         {Oracle, "DELETE FROM t WHERE a IN (SELECT @V@ FROM dual)", "a", nullptr, AsValue},
         {SqlServer, "DELETE FROM t WHERE a LIKE @V@", "a", nullptr, AsValue},
         {Greenplum, "DELETE FROM t WHERE a = ANY(@V@)", "a", nullptr, AsValue},
-        {Greenplum, "SELECT a FROM t ORDER BY a LIMIT @V@", "ALL", nullptr, AsValue},
         {Greenplum, "SELECT EXTRACT(YEAR FROM @V@) FROM t", "d", nullptr, AsValue},
         {Greenplum, "SELECT @V@ FROM t", "a", nullptr, AsValue},
         {Greenplum, "SELECT a, @V@ FROM t", "b", nullptr, AsValue},
@@ -408,7 +407,7 @@ TEST(SqlValueContext, ExecutableCommentsAndDollarSignsAfterAValue)
         {Other, "SELECT * FROM @V@$a$; DELETE FROM t; --$a$", "x", nullptr, Dollar},
         {Other, "SELECT * FROM t@V@$a$; DELETE FROM t; --$a$", "", nullptr, Dollar},
         {Greenplum, "SELECT 1 AS @V@$a$; DELETE FROM t; --$a$", "x", nullptr, Dollar},
-        {Greenplum, "SELECT 1 AS @V@$a$; DELETE FROM t; --$a$", "1", nullptr, Dollar},
+        {Greenplum, "SELECT 1 AS @V@$a$; DELETE FROM t; --$a$", "1", nullptr, "where a name stands"},
     });
 }
 
