@@ -189,6 +189,9 @@ void SqlNamePlaces::Word(const std::string& word)
 {
     const bool first = statementWords_ == 0;
     std::uint64_t kind = IsLetter(word.front()) ? KindOf(word) : 0;
+    // Elsewhere DATEADD and the like are functions of the user's own.
+    if ((kind & DatepartArgument) != 0 && dialect_ != Dialect::TransactSql)
+        kind = 0;
     // GRANT's privileges are keywords of their own until its ON or TO.
     if (privileges_ && !first) {
         if ((kind & (On | To | From)) != 0)
@@ -450,7 +453,7 @@ void SqlNamePlaces::OpenParenthesis()
         level.clause = Clause::Definitions;
     else if ((kind & Partition) != 0 && dialect_ != Dialect::TransactSql)
         level.clause = Clause::Definitions;  // Oracle's FROM t PARTITION (p)
-    else if ((kind & KeywordArgument) != 0 || ((kind & DatepartArgument) != 0 && dialect_ == Dialect::TransactSql))
+    else if ((kind & (KeywordArgument | DatepartArgument)) != 0)
         level.clause = Clause::Arguments, first.place = Place::Keyword;
     else if (next_.place == Place::Value || next_.place == Place::Limit ||
              ((afterWord || last_ == Token::Item) && kind == 0))
