@@ -274,17 +274,21 @@ SqlNamePlaces::Expect SqlNamePlaces::AfterKeyword(std::uint64_t kind, std::uint6
             next = {Place::Name, true};
             if ((firstKind_ & Delete) != 0)
                 level.clause = Clause::FromItems;
+        } else if (!joined_) {
+            next.place = Place::Value;  // a policy's condition, ALTER COLUMN ... USING, bound values
         }
     } else if ((kind & As) != 0) {
         if (ddlHead)
             ddlBody_ = true;  // the body of CREATE VIEW ... AS follows
         else
-            next.place = Place::Name;
+            // SQL Server's computed column c AS a + b.
+            next.place = level.clause == Clause::Definitions ? Place::Value : Place::Name;
     } else if ((kind & On) != 0) {
         next = (firstKind_ & Ddl) != 0 && !conditions_ ? Expect {Place::Name, false, Clause::Columns}
                                                        : Expect {Place::Value};
     } else if ((kind & In) != 0) {
-        next.place = ddlHead ? Place::Name : Place::Value;  // DB2's tablespace of a table or index
+        // DB2's tablespace of a table or index.
+        next.place = ddlHead && level.clause != Clause::Filter ? Place::Name : Place::Value;
     } else if ((kind & By) != 0) {
         if ((before & ListBy) != 0) {
             next.place = Place::Names;
@@ -296,17 +300,20 @@ SqlNamePlaces::Expect SqlNamePlaces::AfterKeyword(std::uint64_t kind, std::uint6
             next.place = Place::Value;  // INCREMENT BY
         }
     } else if ((kind & To) != 0) {
-        if ((firstKind_ & Set) != 0 || (before & Similar) != 0) {
+        // SET x TO 1, ALTER ROLE r SET x TO 1, FOR VALUES FROM (1) TO (2).
+        if ((firstKind_ & Set) != 0 || (before & Similar) != 0 || settingSeen_ || level.clause == Clause::Arguments) {
             next.place = Place::Value;
         } else if ((firstKind_ & Ddl) != 0 && AtStatementLevel()) {
             next.place = Place::Name;  // RENAME TO, OWNER TO, GRANT ... TO
             level.clause = Clause::Names;
         }
     } else if ((kind & Set) != 0) {
-        if (statementWords_ > 1 && (firstKind_ & (Update | Merge)) != 0) {
-            next.place = Place::Name;
+        if (statementWords_ > 1 && (firstKind_ & (Update | Merge | Insert)) != 0) {
+            next.place = Place::Name;  // UPDATE ... SET, ON CONFLICT DO UPDATE SET
             level.clause = Clause::Assignments;
             level.itemTokens = 0;
+        } else if ((firstKind_ & Ddl) != 0) {
+            settingSeen_ = true;
         }
     } else if ((kind & With) != 0) {
         if (statementWords_ == 1 || (last_ == Token::Sign && lastSign_ == '(') || (before & As) != 0) {
@@ -447,7 +454,8 @@ void SqlNamePlaces::OpenParenthesis()
         level.clause = lastName_.list;
     else if ((kind & Insert) != 0)
         level.clause = dialect_ == Dialect::Teradata ? Clause::TeradataInsert : Clause::Columns;  // MERGE's INSERT (a)
-    else if ((kind & ColumnsNext) != 0 || ((kind & By) != 0 && next_.place == Place::Names))
+    else if ((kind & ColumnsNext) != 0 || ((kind & By) != 0 && next_.place == Place::Names) ||
+             ((kind & Using) != 0 && joined_))
         level.clause = Clause::Columns;
     else if ((kind & DefinitionsNext) != 0 && (kind & Partition) == 0)
         level.clause = Clause::Definitions;
@@ -486,6 +494,7 @@ void SqlNamePlaces::NoteStatementWord(const std::string& word, std::uint64_t kin
     }
     conditions_ = conditions_ || (kind & Condition) != 0;
     synonym_ = synonym_ || (kind & Synonym) != 0;
+    joined_ = joined_ || (kind & Joins) != 0;
     if (headOpen_) {
         if (!head_.empty())
             head_ += ' ';
@@ -527,7 +536,7 @@ void SqlNamePlaces::EndStatement()
     levels_.assign(1, Level {});
     statementWords_ = 0;
     firstKind_ = 0;
-    conditions_ = ddlBody_ = privileges_ = synonym_ = false;
+    conditions_ = ddlBody_ = privileges_ = synonym_ = joined_ = settingSeen_ = false;
     head_.clear();
     headOpen_ = true;
     exec_ = Exec::None;

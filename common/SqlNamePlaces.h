@@ -118,6 +118,8 @@ private:
     bool ddlBody_ = false;
     bool privileges_ = false;
     bool synonym_ = false;
+    bool joined_ = false;  // a JOIN, whose USING lists columns
+    bool settingSeen_ = false;  // ALTER ... SET, whose TO gives a value
     // Its words and '=' signs while it holds nothing else, for SET SCHEMA =
     // and the like.
     std::string head_;

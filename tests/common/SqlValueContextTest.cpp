@@ -269,6 +269,15 @@ TEST(SqlValueContext, ANameIsRefusedWhereverTheGrammarMayTakeAValue)
         {Greenplum, "DELETE FROM t WHERE batch_id = @V@_id", "1", nullptr, AsValue},
         {Greenplum, "DELETE FROM t WHERE batch_id = 1@V@", "5", "DELETE FROM t WHERE batch_id = 15"},
         {Greenplum, "DELETE FROM t WHERE batch_id = @V@.5", "1", "DELETE FROM t WHERE batch_id = 1.5"},
+        // Values in DDL: a bound of a partition, a setting, a policy's
+        // condition, a computed column.
+        {Greenplum, "ALTER TABLE t ATTACH PARTITION t_2024 FOR VALUES FROM (2024) TO (@V@)", "2025",
+         "ALTER TABLE t ATTACH PARTITION t_2024 FOR VALUES FROM (2024) TO (2025)"},
+        {Greenplum, "ALTER TABLE t ATTACH PARTITION t_2024 FOR VALUES FROM (2024) TO (@V@)", "batch", nullptr, AsValue},
+        {Greenplum, "ALTER ROLE etl SET statement_timeout TO @V@", "1000",
+         "ALTER ROLE etl SET statement_timeout TO 1000", "", true},
+        {Greenplum, "CREATE POLICY p ON t USING (@V@)", "is_public", nullptr, AsValue},
+        {SqlServer, "CREATE TABLE t (a int, b AS @V@ * 2)", "a", nullptr, AsValue},
     });
 }
 
@@ -336,6 +345,14 @@ TEST(SqlValueContext, EachDatabasesNamePlacesTakeAName)
         {Greenplum, "UPDATE t SET v = s.v FROM @V@ s WHERE t.k = s.k", "stage",
          "UPDATE t SET v = s.v FROM stage s WHERE t.k = s.k"},
         {Greenplum, "UPDATE t SET a = 1, @V@ = 2", "b", "UPDATE t SET a = 1, b = 2"},
+        {Greenplum, "INSERT INTO t (k, v) VALUES (1, 2) ON CONFLICT (@V@) DO UPDATE SET v = 3", "k",
+         "INSERT INTO t (k, v) VALUES (1, 2) ON CONFLICT (k) DO UPDATE SET v = 3"},
+        {Greenplum, "INSERT INTO t (k, v) VALUES (1, 2) ON CONFLICT (k) DO UPDATE SET @V@ = 3", "v",
+         "INSERT INTO t (k, v) VALUES (1, 2) ON CONFLICT (k) DO UPDATE SET v = 3"},
+        {Greenplum, "SELECT row_number() OVER (PARTITION BY @V@ ORDER BY b) FROM t", "a",
+         "SELECT row_number() OVER (PARTITION BY a ORDER BY b) FROM t"},
+        {SqlServer, "SELECT row_number() OVER (PARTITION BY a ORDER BY @V@) FROM t", "b",
+         "SELECT row_number() OVER (PARTITION BY a ORDER BY b) FROM t"},
         {Greenplum, "SET ROLE @V@", "etl", "SET ROLE etl", "", true},
         {Greenplum, "COPY @V@ FROM STDIN", "s.t", "COPY s.t FROM STDIN"},
         {Greenplum, "VACUUM @V@", "t", "VACUUM t", "", true},
