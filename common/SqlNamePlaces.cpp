@@ -18,11 +18,7 @@ bool IsWordStart(char c)
     return IsLetter(c) || IsDigit(c) || c == '@' || c == '#';
 }
 
-// The words and '=' signs a statement begins with that tell what follows.
-struct Head {
-    std::string_view words;
-    SqlNamePlaces::Place place;
-};
+using Head = SqlNamePlaces::Head;
 
 constexpr Head Heads[] = {
     {"set search_path to", SqlNamePlaces::Place::Names},
@@ -215,7 +211,7 @@ void SqlNamePlaces::Word(const std::string& word)
     }
     if (headOpen_)
         if (const Head* head = FindHead(head_))
-            next_ = {head->place};
+            NoteHead(*head);
     lastKind_ = kind;
     last_ = Token::Word;
 }
@@ -344,6 +340,15 @@ SqlNamePlaces::Expect SqlNamePlaces::AfterKeyword(std::uint64_t kind, std::uint6
     return next;
 }
 
+// A setting's value after SET search_path TO and the like: a name, or a
+// list of them separated by commas.
+void SqlNamePlaces::NoteHead(const Head& head)
+{
+    next_ = {head.place};
+    if (head.place == Place::Names)
+        levels_.back().clause = Clause::Names;
+}
+
 SqlNamePlaces::Expect SqlNamePlaces::ItemStart(Clause clause)
 {
     switch (clause) {
@@ -430,8 +435,10 @@ void SqlNamePlaces::Sign(char c)
     }
     if (c == '=' && headOpen_) {
         head_ += " =";
-        if (const Head* head = FindHead(head_))
-            next = {head->place};
+        if (const Head* head = FindHead(head_)) {
+            NoteHead(*head);
+            next = next_;
+        }
     } else {
         headOpen_ = false;
     }

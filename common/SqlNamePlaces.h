@@ -48,6 +48,13 @@ public:
     // is a string.
     bool ProcedureArgumentNext() const;
 
+    // The words and '=' signs a statement begins with that tell what
+    // follows them: SET search_path TO.
+    struct Head {
+        std::string_view words;
+        Place place;
+    };
+
 private:
     enum class Token { None, Word, Sign, Item };  // Item: a quoted text, ')' or '$'
     // What a comma at one depth of parentheses begins.
@@ -91,6 +98,7 @@ private:
     void NoteExec(std::uint64_t kind, bool variable);
     void EndStatement();
     bool AtStatementLevel() const { return levels_.size() == 1; }
+    void NoteHead(const Head& head);
     static Expect ItemStart(Clause clause);
 
     Dialect dialect_;
