@@ -354,6 +354,7 @@ SqlNamePlaces::Expect SqlNamePlaces::ItemStart(Clause clause)
     switch (clause) {
     case Clause::SelectItems:
     case Clause::Arguments: return {Place::Value};
+    case Clause::InList: return {Place::Values};
     case Clause::FromItems: return {Place::Name, true};
     case Clause::ByItems:
     case Clause::Columns:
@@ -468,6 +469,8 @@ void SqlNamePlaces::OpenParenthesis()
         level.clause = Clause::Definitions;
     else if ((kind & Partition) != 0 && dialect_ != Dialect::TransactSql)
         level.clause = Clause::Definitions;  // Oracle's FROM t PARTITION (p)
+    else if ((kind & In) != 0 && next_.place == Place::Value)
+        level.clause = Clause::InList;
     else if ((kind & (KeywordArgument | DatepartArgument)) != 0)
         level.clause = Clause::Arguments, first.place = Place::Keyword;
     else if (next_.place == Place::Value || next_.place == Place::Limit ||

@@ -25,6 +25,7 @@ public:
     enum class Place {
         Unknown,
         Value,
+        Values,  // values separated by commas: the list of IN (...)
         Name,  // one name, perhaps qualified
         Names,  // names separated by commas: a list of columns
         Keyword,  // one word
@@ -67,6 +68,7 @@ private:
         Definitions,  // a column's or parameter's name, then its type
         Assignments,
         Arguments,
+        InList,
         Names,  // DROP TABLE a, b; GRANT ... TO a, b
         Ctes,
         Filter,

@@ -350,10 +350,16 @@ void SqlValueContext::WriteBare(std::string_view value, std::string_view name, s
         return;
     case CodePlace::Limit:
     case CodePlace::Value:
-        if (!IsValueList(word) && !(place == CodePlace::Limit && SameLetters(word, "all")))
+        // One value: a list would give a call, a row or a select list more.
+        if ((word.find(',') != std::string::npos || !IsValueList(word)) &&
+            !(place == CodePlace::Limit && SameLetters(word, "all")))
             refuse("a value",
-                   "a number, one of this database's value words (" + ValueWords() +
-                       (place == CodePlace::Limit ? ", ALL" : "") + ") or a list of them separated by commas");
+                   "a number or one of this database's value words (" + ValueWords() +
+                       (place == CodePlace::Limit ? ", ALL" : "") + ")");
+        return;
+    case CodePlace::Values:
+        if (!IsValueList(word))
+            refuse("a value", "numbers or this database's value words (" + ValueWords() + ") separated by commas");
         return;
     case CodePlace::Unknown:
         if (!IsDigits(value) || !isNameOrNumber(word))

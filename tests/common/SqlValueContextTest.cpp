@@ -437,13 +437,31 @@ TEST(SqlValueContext, WhereOneObjectIsNamedOnlyOneNameStands)
         {Oracle, "CREATE INDEX i ON t (@V@)", "a, b", "CREATE INDEX i ON t (a, b)"},
         {Teradata, "INSERT INTO t (@V@) VALUES (1)", "c", "INSERT INTO t (c) VALUES (1)"},
         {Teradata, "INSERT INTO t (a, @V@) SELECT 1, 2", "b", "INSERT INTO t (a, b) SELECT 1, 2"},
-        {Teradata, "INSERT INTO t (@V@)", "1, 2", "INSERT INTO t (1, 2)", "", true},
+        {Teradata, "INSERT INTO t (@V@)", "1", "INSERT INTO t (1)", "", true},
+        {Teradata, "INSERT INTO t (@V@)", "1, 2", nullptr, AsValue},
         {Teradata, "INSERT INTO t (@V@, ')') VALUES (1, 2)", "a", "INSERT INTO t (a, ')') VALUES (1, 2)", "", true},
         {Teradata, "CREATE TABLE t (a INTEGER) PRIMARY INDEX (@V@)", "a",
          "CREATE TABLE t (a INTEGER) PRIMARY INDEX (a)"},
         // A column's definition names one column, then its type.
         {Greenplum, "CREATE TABLE t (@V@ int)", "a, b", nullptr, AsName},
         {Greenplum, "CREATE TABLE t (a @V@)", "bigint", "CREATE TABLE t (a bigint)"},
+    });
+}
+
+// One value stands where one does: a list would give a row, a call or a
+// select list more values, or a procedure more arguments. IN lists values.
+TEST(SqlValueContext, AListOfValuesStandsOnlyInAnInList)
+{
+    CheckEach({
+        {Greenplum, "INSERT INTO t VALUES (1, @V@)", "2, 3", nullptr, AsValue},
+        {Greenplum, "INSERT INTO t VALUES (1, @V@)", "2", "INSERT INTO t VALUES (1, 2)"},
+        {Greenplum, "SELECT round(a, @V@) FROM t", "2, 3", nullptr, AsValue},
+        {Oracle, "SELECT @V@ FROM dual", "1, 2", nullptr, AsValue},
+        {SqlServer, "EXEC dbo.load_batch @V@", "a, b", nullptr, AsValue},
+        {SqlServer, "EXEC dbo.load_batch @batch = @V@", "1, @purge = 1", nullptr, AsValue},
+        {Db2, "CALL p(@V@)", "1, 2", nullptr, AsValue},
+        {Db2, "SELECT * FROM t WHERE id NOT IN (@V@)", "1, 2", "SELECT * FROM t WHERE id NOT IN (1, 2)"},
+        {Teradata, "SELECT * FROM t WHERE id IN (0, @V@)", "1,2", "SELECT * FROM t WHERE id IN (0, 1,2)"},
     });
 }
 
@@ -685,7 +703,7 @@ TEST(SqlValueContext, TheSessionIsAskedOnlyWhenABackslashOrAValueWordDependsOnIt
                                      ++asked;
                                      return StandardStrings::NotReported;
                                  }});
-        context.Read("SELECT * FROM t WHERE d = ");
+        context.Read("SELECT * FROM t WHERE d IN (");
         return context.Write(value, "v", "");
     };
     EXPECT_EQ(bare("-1.5e3, NULL"), "-1.5e3, NULL");
