@@ -319,7 +319,7 @@ SqlNamePlaces::Expect SqlNamePlaces::AfterKeyword(std::uint64_t kind, std::uint6
             next.place = Place::Value;  // START WITH, RESTART WITH
         }
     } else if ((kind & For) != 0) {
-        if (synonym_)
+        if (synonym_ || (before & Sequence) != 0)
             next.place = Place::Name;
         else if (level.clause == Clause::Arguments)
             next.place = Place::Value;  // SUBSTRING(a FROM 1 FOR 2)
