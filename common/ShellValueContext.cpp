@@ -135,6 +135,21 @@ bool BashRunsWhenReadAgain(std::string_view value)
     return subscript || arrayValues;
 }
 
+// Whether bash, reading an array's values "(...)" again as words of code,
+// reads those of the value as literal text: it holds plain characters and
+// blanks only, and the values before it (as declare gets them) leave it
+// outside any expansion, escape, process substitution and open subscript.
+// A name that is not an array takes the text as it stands.
+bool ReadAsLiteralWords(std::string_view value, std::string_view before)
+{
+    const bool words = std::all_of(value.begin(), value.end(), [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || IsPlainValue(std::string_view(&c, 1), true);
+    });
+    const std::size_t open = before.rfind('[');
+    const bool inSubscript = open != std::string_view::npos && before.find(']', open) == std::string_view::npos;
+    return words && before.find_first_of("$`\\<>") == std::string_view::npos && !inSubscript;
+}
+
 // The operators of [[ ... ]] whose operands bash reads as arithmetic.
 bool IsArithmeticComparison(std::string_view word)
 {
@@ -739,14 +754,16 @@ ShellValueContext::ReaderPlace ShellValueContext::ReaderAround(std::string_view 
     char quote = '\0';
     for (auto frame = frames_.rbegin(); frame != frames_.rend(); ++frame) {
         if (frame->arithmetic)
-            return {Reader::Arithmetic, nested};
+            return {Reader::Arithmetic, nested, {}};
         if (frame->kind == Kind::Braced && frame->indirect && frame->bracePart == BracePart::Name)
-            return {Reader::Name, nested};
+            return {Reader::Name, nested, {}};
         if (frame->kind == Kind::Bare) {
             const bool readable = !nested && quotes <= 1;
             const Reader reader = WordReader(*frame, readable ? NextWord(following, quote) : "", readable);
+            if (reader == Reader::ArrayValues && frame->literalWord)
+                return {reader, nested, frame->word.substr(AssignedValueStart(frame->word))};
             if (reader != Reader::None)
-                return {reader, nested};
+                return {reader, nested, {}};
         }
         if (frame->kind == Kind::Single || frame->kind == Kind::Double || frame->kind == Kind::Braced) {
             ++quotes;
@@ -860,7 +877,8 @@ std::string ShellValueContext::Written(std::string_view value, std::string_view 
         RefuseScriptValue(name, "inside arithmetic only a whole number can stand");
     if (!place.nested && place.reader == Reader::Name && !IsPlainName(value))
         RefuseScriptValue(name, "bash reads a variable's name there, where only letters, digits and _ can stand");
-    if (place.reader == Reader::ArrayValues && !plain)
+    if (place.reader == Reader::ArrayValues && !plain &&
+        !(place.arrayValues && ReadAsLiteralWords(value, *place.arrayValues)))
         RefuseScriptValue(name, "bash reads an array's values there again as code");
     if (plain) {
         if (!value.empty())

@@ -10,15 +10,18 @@
 // (here-documents, arithmetic, bash's builtins that take a variable's name)
 // or that the writer cannot model take plain values only (arithmetic: whole
 // numbers; a name: letters, digits and _; an array's values that declare
-// reads again: plain values only), any other is refused. Right after a "$"
-// and in the name of a ${...}, where a value would name the variable
-// expanded, none is taken. Bash reads a variable's text again in more ways
-// than the writer can follow (as a number, a name, an array's values), so a
-// value whose commands it would run there is refused wherever it stands.
+// may read again as words of code: plain values, or words of them separated
+// by blanks where the values before it leave them literal), any other is
+// refused. Right after a "$" and in the name of a ${...}, where a value
+// would name the variable expanded, none is taken. Bash reads a variable's
+// text again in more ways than the writer can follow (as a number, a name,
+// an array's values), so a value whose commands it would run there is
+// refused wherever it stands.
 
 #include "common/HereDocumentScan.h"
 #include "common/SubstitutedValue.h"
 
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -106,6 +109,9 @@ private:
     struct ReaderPlace {
         Reader reader = Reader::None;
         bool nested = false;  // through a command substitution
+        // Of an array's values: their text before the value as declare gets
+        // it, none where an expansion in the word hides it.
+        std::optional<std::string> arrayValues;
     };
 
     void Step(char c);

@@ -29,6 +29,34 @@ public:
     virtual std::string Write(std::string_view value, std::string_view name, std::string_view following) = 0;
 };
 
+// A text written with its tokens' values through a context (as they stand
+// without one), left to right. The values of tokens with no text between
+// them reach the shell or the database as one word, so they are judged and
+// written as one value where the first of them stands; a refusal names them
+// as their tokens run ("a$$Pb" for "$Pa$$Pb$").
+class SubstitutedText {
+public:
+    explicit SubstitutedText(SubstitutedValueContext* context) : context_(context) { }
+    // Text of the script or statement itself; following is the text as
+    // written from its start on (later tokens not yet replaced). Text that is
+    // not empty first writes the values before it.
+    void AddText(std::string_view text, std::string_view following);
+    void AddValue(std::string_view value, std::string_view name);
+    // The whole text, the last values written before following.
+    std::string Finish(std::string_view following);
+    // Characters so far, values not yet written counted as they stand.
+    std::size_t Size() const { return written_.size() + value_.size(); }
+
+private:
+    void WriteValue(std::string_view following);
+
+    SubstitutedValueContext* context_;
+    std::string written_;
+    bool pending_ = false;
+    std::string value_;
+    std::string name_;
+};
+
 // Letters, digits and _ . / : , + - @ % only (bytes of non-ASCII characters
 // too when allowed): no quoting or escaping of the common languages reads
 // anything in them.

@@ -41,12 +41,22 @@ ChildList& Children();
 // one still running to visit. No start, no owner's reap and no other
 // look-through runs meanwhile, so a pid handed on is still this process's
 // unreaped child. Does nothing unless they are adopted. What a library
-// forked (LibraryChildren) is left to the library.
+// forked (OpenLibraryChildren) is left to the library.
 void VisitLeftBehind(const std::function<void(pid_t)>& visit);
+
+// A child of this process that a library forked, held by its pidfd (the
+// caller's to close).
+struct LibraryChild {
+    pid_t pid;
+    int descriptor;
+};
 
 // This process's children that no start recorded and that stay in its own
 // process group: what the libraries it loaded forked and wait for
-// themselves (popen, a database client's own server process).
-std::vector<pid_t> LibraryChildren();
+// themselves (popen, a database client's own server process), but for the
+// pids in known. Each pidfd is opened while its pid still names that child,
+// unreaped: it keeps to that process, so nothing sent through it reaches
+// another that takes the pid once the library has reaped its child.
+std::vector<LibraryChild> OpenLibraryChildren(const std::set<pid_t>& known);
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,7 +93,10 @@ __attribute__((no_sanitize("address", "undefined"))) int BecomeChild(void* argum
 {
     ChildLaunch& launch = *static_cast<ChildLaunch*>(argument);
     const ChildStart& start = *launch.start;
-    setpgid(0, 0);
+    // A session of its own, which it leads as it leads its group: a process
+    // joins only a group of its own session, so nothing the program starts
+    // can enter the scheduler's group, where only what libraries fork runs.
+    setsid();
     if (start.endWithStartingThread) {
         prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
         if (getppid() != launch.parent)
@@ -175,6 +179,32 @@ private:
 bool AnyExists(const std::set<pid_t>& groups)
 {
     return std::ranges::any_of(groups, [](pid_t group) { return kill(-group, 0) == 0 || errno == EPERM; });
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Ends the processes left behind as they are found: each is asked to end
+// (SIGTERM) when first found, and killed a grace after that, or at once
+// from killAll on. True while any was found.
+bool EndLeftBehind(std::map<pid_t, Clock::time_point>& found, Clock::time_point now, std::chrono::milliseconds grace,
+                   Clock::time_point killAll)
+{
+    bool any = false;
+    VisitLeftBehind([&](pid_t process) {
+        any = true;
+        const auto [entry, isNew] = found.try_emplace(process, now);
+        if (now - entry->second >= grace || now >= killAll)
+            kill(process, SIGKILL);
+        else if (isNew)
+            kill(process, SIGTERM);
+    });
+    return any;
+}
+
+// Sends the signal to the process a pidfd holds.
+void SendThrough(int pidDescriptor, int signalNumber)
+{
+    syscall(SYS_pidfd_send_signal, pidDescriptor, signalNumber, nullptr, 0);
 }
 
 // How often a start is tried while its program is busy being written.
@@ -341,7 +371,6 @@ void StopAllChildren(std::chrono::milliseconds grace)
     // found is killed at once, and the stop returns once it is reaped, a
     // fourth grace at the latest (a process the kill cannot end at once,
     // stuck in the kernel, is not waited for longer).
-    using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const auto deadline = start + grace;
     const auto last = start + 3 * grace;
@@ -360,15 +389,7 @@ void StopAllChildren(std::chrono::milliseconds grace)
             }
         }
         const bool groupsRun = AnyExists(asked);
-        bool leftBehind = false;
-        VisitLeftBehind([&](pid_t process) {
-            leftBehind = true;
-            const auto [entry, isNew] = found.try_emplace(process, now);
-            if (now - entry->second >= grace || now >= last)
-                kill(process, SIGKILL);
-            else if (isNew)
-                kill(process, SIGTERM);
-        });
+        const bool leftBehind = EndLeftBehind(found, now, grace, last);
         if ((!ownersHold && !groupsRun && !leftBehind) || now >= last + grace)
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -377,24 +398,51 @@ void StopAllChildren(std::chrono::milliseconds grace)
 
 void EndLibraryChildren(std::chrono::milliseconds grace)
 {
-    std::vector<pid_t> running = LibraryChildren();
-    for (const pid_t child : running)
-        kill(child, SIGTERM);
-    using Clock = std::chrono::steady_clock;
-    auto deadline = Clock::now() + grace;
-    bool killed = false;
+    const auto killAt = Clock::now() + grace;
+    const auto last = killAt + grace;
+    // The children found and not yet reaped, each by its pidfd.
+    struct Held {
+        int descriptor;
+        bool killed;
+    };
+    std::map<pid_t, Held> held;
+    std::map<pid_t, Clock::time_point> leftBehind;
     for (;;) {
-        // Reaped here, or by a library that still waited for it.
-        std::erase_if(running, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
-        if (running.empty())
+        const auto now = Clock::now();
+        // Read again each time: a child that ends leaves its own children
+        // to this process, in this group or, where they left it, as
+        // processes left behind.
+        std::set<pid_t> known;
+        for (const auto& [pid, child] : held)
+            known.insert(pid);
+        for (const LibraryChild& child : OpenLibraryChildren(known)) {
+            held.emplace(child.pid, Held {child.descriptor, false});
+            SendThrough(child.descriptor, SIGTERM);
+        }
+        const bool anyLeftBehind = EndLeftBehind(leftBehind, now, grace, killAt);
+        if (held.empty() && !anyLeftBehind)
             return;
-        if (Clock::now() >= deadline) {
-            if (killed)
-                return;
-            for (const pid_t child : running)
-                kill(child, SIGKILL);
-            killed = true;
-            deadline += grace;
+        // Reaped here, or by a library that still waited for it: either
+        // way the pidfd sends nothing more.
+        for (auto entry = held.begin(); entry != held.end();) {
+            Held& child = entry->second;
+            if (now >= killAt && !child.killed) {
+                SendThrough(child.descriptor, SIGKILL);
+                child.killed = true;
+            }
+            siginfo_t ended {};
+            const int result = waitid(P_PIDFD, static_cast<id_t>(child.descriptor), &ended, WEXITED | WNOHANG | __WALL);
+            if (result == 0 ? ended.si_pid != 0 : errno != EINTR) {
+                close(child.descriptor);
+                entry = held.erase(entry);
+            } else {
+                ++entry;
+            }
+        }
+        if (now >= last) {
+            for (const auto& [pid, child] : held)
+                close(child.descriptor);
+            return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

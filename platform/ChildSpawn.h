@@ -1,7 +1,8 @@
 #pragma once
 // The one way the scheduler starts a child process, so that no child ever
-// outlives it. Each child leads a process group of its own (killing the
-// group reaches everything the child started), is killed by the kernel
+// outlives it. Each child leads a session and a process group of its own
+// (killing the group reaches everything the child started, and nothing it
+// starts can join the scheduler's group), is killed by the kernel
 // should the thread that started it end first, and registers its group
 // with the child guard (ChildGuard.h) before its program runs, so that a
 // crash of the scheduler ends it too. A stop of the scheduler ends every
@@ -81,10 +82,13 @@ pid_t StartRecordedChild(const std::function<pid_t()>& spawn, bool ownerWaits);
 void StopAllChildren(std::chrono::milliseconds grace);
 
 // The last step of a stop, once the job threads have ended: what the
-// libraries they used forked and left running (LibraryChildren, which the
-// steps before leave to the libraries) is asked to end (SIGTERM), killed
-// after grace, and reaped; the call returns once all of it is reaped, a
-// second grace after the kill at the latest.
+// libraries they used forked and left running (OpenLibraryChildren, which
+// the steps before leave to the libraries) is asked to end (SIGTERM) as it
+// is found, killed once grace has passed, and reaped. The children are read
+// again until none is left, so that what one leaves behind as it ends, in
+// the scheduler's group or out of it, is ended too; the call returns then,
+// a second grace after the kill at the latest. A child its library reaps
+// meanwhile is never signalled again.
 void EndLibraryChildren(std::chrono::milliseconds grace);
 
 // True once StopAllChildren has run: a child that ends now was stopped.

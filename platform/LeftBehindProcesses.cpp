@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/signalfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,7 +73,8 @@ std::vector<pid_t> OwnChildren()
 // True for a child that no start recorded and that stays in this process's
 // own group: what a library forked (popen, a database client's own server
 // process), which that library waits for. A process left behind by a task
-// never is: every task runs in a group of its own.
+// never is: every task runs in a session of its own, whose processes cannot
+// join this group.
 bool IsLibraryChild(const ChildList& children, pid_t child, pid_t ownGroup)
 {
     return !children.awaited.contains(child) && !children.unattended.contains(child) && getpgid(child) == ownGroup;
@@ -138,13 +140,34 @@ void VisitLeftBehind(const std::function<void(pid_t)>& visit)
         visit(child);
 }
 
-std::vector<pid_t> LibraryChildren()
+std::vector<LibraryChild> OpenLibraryChildren(const std::set<pid_t>& known)
 {
     ChildList& children = Children();
+    // No start runs meanwhile: a child being started is in this process's
+    // group until its own start moves it.
+    std::unique_lock<std::shared_mutex> noStartNorReap(children.recording);
     std::lock_guard<std::mutex> guard(children.lock);
     const pid_t ownGroup = getpgrp();
-    std::vector<pid_t> found = OwnChildren();
-    std::erase_if(found, [&](pid_t child) { return !IsLibraryChild(children, child, ownGroup); });
+    std::vector<LibraryChild> found;
+    for (const pid_t child : OwnChildren()) {
+        if (known.contains(child) || !IsLibraryChild(children, child, ownGroup))
+            continue;
+        const int descriptor = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+        if (descriptor < 0)
+            continue;
+        // The library may have reaped the child that was read, and another
+        // process taken its pid, before the pidfd was opened. So, after the
+        // open: the pid still names a library child, and then the process
+        // the pidfd holds is still an unreaped child of this process; it
+        // held the pid throughout, and the check was of it.
+        siginfo_t state {};
+        if (!IsLibraryChild(children, child, ownGroup) ||
+            waitid(P_PIDFD, static_cast<id_t>(descriptor), &state, WEXITED | WNOHANG | WNOWAIT | __WALL) != 0) {
+            close(descriptor);
+            continue;
+        }
+        found.push_back({child, descriptor});
+    }
     return found;
 }
 

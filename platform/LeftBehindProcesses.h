@@ -16,7 +16,8 @@ namespace platform {
 // that one a library forked and waits for itself (popen, a database
 // client's own server), and its exit status stays the library's (a stop
 // ends it after the job threads, EndLibraryChildren in ChildSpawn.h). A
-// task never leaves one there: every task runs in a group of its own.
+// task never leaves one there: every task runs in a session of its own, and
+// a process joins only a group of its own session.
 // Call it first thing in main, before any thread starts: it blocks
 // SIGCHLD, which that thread takes. False, with errno set, when it cannot
 // be set up; such processes then go to the system as before.

@@ -47,22 +47,34 @@ CreatedFile NotRegular(mode_t mode)
     return Failed(S_ISDIR(mode) ? EISDIR : ENXIO, KindReason(mode));
 }
 
-// A failed open; one refused for what the path is (a FIFO without its other
-// end, a socket, a directory) names it.
-CreatedFile FailedOpen(const std::string& path, int error, bool followLinks)
+// Whether the open takes what the path holds: a regular file, and for the
+// log also a character device (which only root can make, such as
+// /dev/null).
+bool TakesKind(mode_t mode, bool ownForAppend)
 {
-    if (error == ELOOP && !followLinks)
+    return S_ISREG(mode) || (ownForAppend && S_ISCHR(mode));
+}
+
+// A failed open. Whatever the error, a path that holds what the open never
+// takes (a FIFO, a socket, a directory, a device to read) names that: no
+// wait makes it a file. The log's open follows no link.
+CreatedFile FailedOpen(const std::string& path, int error, bool ownForAppend)
+{
+    if (error == ELOOP && ownForAppend)
         return Failed(ELOOP, "it is a symbolic link");
     struct stat status { };
-    if ((error == ENXIO || error == EISDIR) &&
-        (followLinks ? stat(path.c_str(), &status) : lstat(path.c_str(), &status)) == 0 && !S_ISREG(status.st_mode))
+    if ((ownForAppend ? lstat(path.c_str(), &status) : stat(path.c_str(), &status)) == 0 &&
+        !TakesKind(status.st_mode, ownForAppend))
         return NotRegular(status.st_mode);
     return FailedWithErrno(error);
 }
 
-// The opened descriptor, blocking again as any other, once fstat shows a
-// file that may be used; otherwise it is closed and refused. The log's file
-// must be the scheduler's own (or root's) and may be a device.
+// The opened descriptor, once fstat shows a file that may be used;
+// otherwise it is closed and refused. The log's file must be the
+// scheduler's own (or root's) and may be a device; it blocks again, as a
+// log's writes should. A file opened to read stays without waits: a regular
+// file that would make a read wait (/proc/kmsg waits for the kernel's next
+// message, without end) fails that read with EAGAIN instead.
 CreatedFile Accepted(int descriptor, bool ownForAppend)
 {
     struct stat status { };
@@ -71,9 +83,9 @@ CreatedFile Accepted(int descriptor, bool ownForAppend)
         refused = FailedWithErrno(errno);
     else if (ownForAppend && status.st_uid != geteuid() && status.st_uid != 0)
         refused = Failed(EPERM, ForeignOwner(status));
-    else if (!S_ISREG(status.st_mode) && !(ownForAppend && S_ISCHR(status.st_mode)))
+    else if (!TakesKind(status.st_mode, ownForAppend))
         refused = NotRegular(status.st_mode);
-    else if (fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0)
+    else if (ownForAppend && fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0)
         refused = FailedWithErrno(errno);
     else
         return CreatedFile {.descriptor = descriptor, .error = 0, .reason = {}};
@@ -135,7 +147,7 @@ CreatedFile OpenOwnFileForAppend(const std::string& path, mode_t mode)
             descriptor = open(path.c_str(), Flags);
     }
     if (descriptor < 0)
-        return FailedOpen(path, errno, false);
+        return FailedOpen(path, errno, true);
     return Accepted(descriptor, true);
 }
 
@@ -143,7 +155,7 @@ std::FILE* OpenExistingFile(const std::string& path, const char* mode, std::stri
 {
     const int access = std::strchr(mode, '+') != nullptr ? O_RDWR : O_RDONLY;
     const int descriptor = open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    const CreatedFile opened = descriptor < 0 ? FailedOpen(path, errno, true) : Accepted(descriptor, false);
+    const CreatedFile opened = descriptor < 0 ? FailedOpen(path, errno, false) : Accepted(descriptor, false);
     std::FILE* file = opened.descriptor < 0 ? nullptr : fdopen(opened.descriptor, mode);
     if (file != nullptr)
         return file;
@@ -158,13 +170,15 @@ std::FILE* OpenExistingFile(const std::string& path, const char* mode, std::stri
 
 std::string OpenFailureReason(const std::string& path, int error)
 {
-    return FailedOpen(path, error, true).reason;
+    return FailedOpen(path, error, false).reason;
 }
 
 bool OpenErrorMayPass(int error)
 {
     switch (error) {
     case EWOULDBLOCK:
+    case EBUSY:
+    case EACCES:
     case ETXTBSY:
     case EINTR:
     case EMFILE:

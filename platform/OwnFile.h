@@ -4,7 +4,8 @@
 // writes is made new and exclusively, so that a name planted there
 // beforehand (a link, or a file another user keeps open) never receives the
 // scheduler's bytes. No open here waits: a FIFO planted at a name would
-// otherwise hold the open until someone opened its other end.
+// otherwise hold the open until someone opened its other end; nor does a
+// read of a file opened here to be read.
 
 #include <cstdio>
 #include <string>
@@ -35,9 +36,11 @@ CreatedFile OpenOwnFileForAppend(const std::string& path, mode_t mode);
 
 // Opens an existing file as fopen does with the mode, which must not create
 // the file ("r", "rb", "r+" ...), following links as fopen does. Anything
-// but a regular file is refused: a FIFO, a socket, a device or a directory
-// (errno ENXIO or EISDIR). Null on failure, with errno set and, when reason
-// is given, the reason there ("it is a FIFO", or the system's text).
+// but a regular file is refused, whatever the open answered: a FIFO, a
+// socket, a device or a directory (errno ENXIO or EISDIR). The file stays
+// without waits (O_NONBLOCK): a read that would wait, as on /proc/kmsg,
+// fails with EAGAIN. Null on failure, with errno set and, when reason is
+// given, the reason there ("it is a FIFO", or the system's text).
 std::FILE* OpenExistingFile(const std::string& path, const char* mode, std::string* reason = nullptr);
 
 // Why an open of the path failed with the error, as OpenExistingFile says
@@ -45,12 +48,13 @@ std::FILE* OpenExistingFile(const std::string& path, const char* mode, std::stri
 // system's text of the error.
 std::string OpenFailureReason(const std::string& path, int error);
 
-// Whether the error of an open may pass with time, as it does when another
-// process holds the file: a lease that process holds (EWOULDBLOCK, to an
-// open that does not wait), a program running from the file (ETXTBSY, to an
-// open for writing), or a moment without free descriptors or memory.
-// Nothing else another process does makes an open fail; a link loop, a
-// missing permission or what is no file at the name stays as it is.
+// Whether the error of an open may pass with time, as it does while another
+// process holds the file: a lease it holds (EWOULDBLOCK, to an open that
+// does not wait), a sharing violation or a lock conflict on a network share
+// (EBUSY, EACCES), a program running from the file (ETXTBSY, to an open for
+// writing), a signal, or a moment without free descriptors or memory. What
+// no wait mends (a link loop, a path through something that is no folder, a
+// name too long, what is no file at the name) stays as it is.
 bool OpenErrorMayPass(int error);
 
 // Why a folder the scheduler writes into is unsafe for it: another user

@@ -1,6 +1,5 @@
 #include "platform/SettingsFile.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,12 +18,10 @@ void Refuse(SettingsFile& file, int error, std::string reason)
     file.reason = std::move(reason);
 }
 
-// Reads up to the end without waiting; a read that would wait, or more
-// than the limit, refuses the file.
-void ReadWithoutWaiting(int descriptor, SettingsFile& file)
+}  // namespace
+
+void ReadSettingsFrom(int descriptor, SettingsFile& file)
 {
-    if (fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) | O_NONBLOCK) != 0)
-        return Refuse(file, errno, std::strerror(errno));
     char buffer[4096];
     for (;;) {
         const ssize_t got = read(descriptor, buffer, sizeof buffer);
@@ -43,8 +40,6 @@ void ReadWithoutWaiting(int descriptor, SettingsFile& file)
     }
 }
 
-}  // namespace
-
 SettingsFile ReadSettingsFile(const std::string& path)
 {
     SettingsFile file;
@@ -58,7 +53,7 @@ SettingsFile ReadSettingsFile(const std::string& path)
     if (fstat(descriptor, &file.status) != 0)
         Refuse(file, errno, std::strerror(errno));
     else
-        ReadWithoutWaiting(descriptor, file);
+        ReadSettingsFrom(descriptor, file);
     std::fclose(stream);
     return file;
 }

@@ -28,9 +28,16 @@ struct SettingsFile {
 };
 
 // Opens the file as OpenExistingFile does (OwnFile.h: anything but a
-// regular file is refused) and reads it whole without waiting. A file that
-// would make a read wait is refused (EAGAIN), and so is one that holds more
-// than SettingsFileLimit bytes (EFBIG), each with a reason that says so.
+// regular file is refused, and no read waits) and reads it whole. A file
+// that would make a read wait is refused (EAGAIN), and so is one that holds
+// more than SettingsFileLimit bytes (EFBIG), each with a reason that says
+// so.
 SettingsFile ReadSettingsFile(const std::string& path);
+
+// Reads the descriptor, opened so that no read waits, from where it stands
+// to its end into the file's content, as ReadSettingsFile does. A read that
+// fails, even after the first bytes, refuses the file: the content is
+// emptied and error and reason say why; nothing read before is taken.
+void ReadSettingsFrom(int descriptor, SettingsFile& file);
 
 }  // namespace platform

@@ -69,21 +69,18 @@ std::vector<TextPart> FindTokens(std::string_view text, const std::vector<TokenF
 
 std::string WriteParts(const std::vector<TextPart>& parts, SubstitutedValueContext* context)
 {
-    std::string written;
-    std::string following = context != nullptr ? OriginalText(parts) : std::string();
-    std::size_t followingStart = 0;
+    const std::string original = OriginalText(parts);
+    const std::string_view following(original);
+    SubstitutedText written(context);
+    std::size_t at = 0;
     for (const TextPart& part : parts) {
-        followingStart += part.original.size();
-        if (context == nullptr) {
-            written += part.text;
-        } else if (part.parameter) {
-            written += context->Write(part.text, *part.parameter, std::string_view(following).substr(followingStart));
-        } else {
-            context->Read(part.text);
-            written += part.text;
-        }
+        if (part.parameter)
+            written.AddValue(part.text, *part.parameter);
+        else
+            written.AddText(part.text, following.substr(at));
+        at += part.original.size();
     }
-    return written;
+    return written.Finish(following.substr(at));
 }
 
 std::string OriginalText(const std::vector<TextPart>& parts)

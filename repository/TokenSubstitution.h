@@ -59,7 +59,8 @@ std::vector<TextPart> FindTokens(std::string_view text, const std::vector<TokenF
 
 // The parts joined; with a context, the text and every replacement that is
 // not a parameter's value is read into it, and each value is written as it
-// says (or refused with SubstitutedValueRefused).
+// says (or refused with SubstitutedValueRefused), the values of adjacent
+// tokens as one (SubstitutedText).
 std::string WriteParts(const std::vector<TextPart>& parts, SubstitutedValueContext* context);
 
 // The text as written.

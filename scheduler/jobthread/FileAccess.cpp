@@ -83,9 +83,9 @@ bool CScheduler::OpenFileWaitingForLock(std::FILE*& file, const std::string& pat
         if (error == ENOENT)
             return false;
         // Another process that holds a file makes an open fail only for a
-        // while (a lease); what no wait clears (a link loop, a file of
-        // another user, a FIFO or a folder in the file's place) is refused
-        // at once.
+        // while (a lease, a sharing violation or lock conflict on a share);
+        // what no wait clears (a link loop, a FIFO or a folder in the
+        // file's place, a path that cannot name a file) is refused at once.
         if (!platform::OpenErrorMayPass(error)) {
             Log(Format("%d/%d Task %d File %s cannot be opened: %s", slot.sequence, slot.jobThreadNumber, taskKey,
                        path.c_str(), reason.c_str()),

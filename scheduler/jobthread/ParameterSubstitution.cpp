@@ -101,29 +101,28 @@ bool CScheduler::ReplaceTokens(std::string& text, std::size_t capacity, Substitu
 {
     constexpr std::string_view JobNameToken = "$JOB_NAME$";
     std::string rest = text;
-    std::string result;
-    // The text as it stands goes through the context before each value.
-    auto keep = [&](const std::string& part) {
-        if (values != nullptr)
-            values->Read(part);
-        result += part;
+    // The text as it stands goes through the context before each value;
+    // values of adjacent tokens are written as one.
+    SubstitutedText result(values);
+    auto keep = [&](std::size_t length) {
+        result.AddText(std::string_view(rest).substr(0, length), rest);
+        rest.erase(0, length);
     };
     // A value in place of the token just taken off rest.
     auto append = [&](const std::string& value, const std::string& name) {
-        const std::string written = values != nullptr ? values->Write(value, name, rest) : value;
-        if (written.size() + result.size() > MaxSubstitutedLength) {
+        result.AddValue(value, name);
+        if (result.Size() > MaxSubstitutedLength) {
             Log("Parameter substitution size will cause overflow. ", LogLevel::Error);
             return false;
         }
-        result += written;
         return true;
     };
     for (;;) {
         const std::size_t token = rest.find("$P");
         const std::size_t jobNameAt = jobName != nullptr ? rest.find(JobNameToken) : std::string::npos;
         if (jobNameAt < token) {
-            keep(rest.substr(0, jobNameAt));
-            rest.erase(0, jobNameAt + JobNameToken.size());
+            keep(jobNameAt);
+            rest.erase(0, JobNameToken.size());
             if (!append(*jobName, "JOB_NAME"))
                 return false;
             jobName = nullptr;
@@ -131,33 +130,30 @@ bool CScheduler::ReplaceTokens(std::string& text, std::size_t capacity, Substitu
         }
         if (token == std::string::npos)
             break;
-        keep(rest.substr(0, token));
-        rest.erase(0, token + 2);
-        const std::size_t close = rest.find('$');
-        if (close == std::string::npos) {
-            keep("$P");
+        const std::size_t close = rest.find('$', token + 2);
+        if (close == std::string::npos)
             break;
-        }
-        const std::string name = rest.substr(0, close);
+        const std::string name = rest.substr(token + 2, close - token - 2);
         std::string value;
         bool found = false;
         LookupDssParameter(name, value, found);
         if (found) {
-            rest.erase(0, close + 1);
+            keep(token);
+            rest.erase(0, close + 1 - token);
             if (!append(value, name))
                 return false;
         } else {
             // The closing "$" stays in rest: it may open the next token.
-            keep("$P" + name);
-            rest.erase(0, close);
+            keep(close);
         }
     }
-    keep(rest);
-    if (result.size() > capacity) {
+    keep(rest.size());
+    std::string written = result.Finish(rest);
+    if (written.size() > capacity) {
         Log("Parameter substitution would have resulted in overflow. ", LogLevel::Error);
         return false;
     }
-    text = std::move(result);
+    text = std::move(written);
     return true;
 }
 

@@ -114,7 +114,13 @@ void CScheduler::PurgeSequenceTable(CQxlMetaCom& metaCom)
 void CScheduler::StartJob()
 {
     const std::chrono::milliseconds interval = RefreshInterval();
-    for (int jobThread = 0; jobThread < poll_.threadCount; ++jobThread) {
+    // A stop is seen between two thread starts, and ends the pauses between
+    // them: the threads already started end on their own stop path, and the
+    // rest are not started, as if they had ended at once.
+    const auto pause = [this](std::chrono::milliseconds duration) {
+        clock_.WaitForWake(runState_.wakeEvent, duration);
+    };
+    for (int jobThread = 0; jobThread < poll_.threadCount && !runState_.shutdown; ++jobThread) {
         int slotIndex = slots_.Reserve();
         if (slotIndex == JobSlotCount) {
             Log(Format("No Free thread found for Sequence %d, Job thread %d, %s", poll_.sequence, jobThread,
@@ -124,7 +130,7 @@ void CScheduler::StartJob()
                 SuspendJob();
                 poll_.threadCount = 0;
             } else {
-                clock_.Sleep(interval);
+                pause(interval);
             }
             continue;
         }
@@ -148,7 +154,7 @@ void CScheduler::StartJob()
                 SuspendJob();
                 poll_.threadCount = 0;
             } else {
-                clock_.Sleep(interval + PauseBetweenThreadStarts);
+                pause(interval + PauseBetweenThreadStarts);
             }
             continue;
         }
@@ -157,7 +163,7 @@ void CScheduler::StartJob()
             poll_.threadCount = 0;
             continue;
         }
-        clock_.Sleep(PauseBetweenThreadStarts);
+        pause(PauseBetweenThreadStarts);
     }
 }
 

@@ -142,6 +142,11 @@ void ReadReport(ScriptTaskContext& context, const std::string& path)
         if ((exchange.status == 1 || exchange.status == -1) && line.find("rows committed") != std::string::npos)
             exchange.message = CutTo(exchange.message + line, TaskMessageLength);
     }
+    // A read that failed (one that would have waited) is no end of the
+    // report: what follows was not read.
+    const int readError = errno;
+    if (std::ferror(report))
+        context.Log(LogLevel::Error, "Failure to open Audit file. " + OpenFailureText(path, readError));
     std::fclose(report);
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "common/Format.h"
@@ -210,6 +211,12 @@ bool ProcessTriggerFile(ScriptTaskContext& context)
     if (std::FILE* file = platform::OpenExistingFile(s.triggerFilePath, "r")) {
         const TriggerFileValues read = ReadTriggerFileValues(file, s.triggerDelimiter);
         std::fclose(file);
+        if (read.readError != 0) {
+            auditText = Format("Trigger File %s could not be read: %s", s.triggerFilePath.c_str(),
+                               std::strerror(read.readError));
+            context.writePlainLog(LogLevel::ThreadSetup, auditText);
+            allWritten = false;
+        }
         for (const std::string& value : read.values) {
             ++counter;
             if (!WriteParameter(context, Format("%s_%d", s.triggerPrefix.c_str(), counter), value)) {

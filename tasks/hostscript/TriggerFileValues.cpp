@@ -1,5 +1,7 @@
 #include "tasks/hostscript/TriggerFileValues.h"
 
+#include <cerrno>
+
 #include "repository/RepositoryText.h"
 
 namespace {
@@ -65,6 +67,13 @@ TriggerFileValues ReadTriggerFileValues(std::FILE* file, const std::string& deli
         const std::size_t position = text.find(delimiter);
         if (position != std::string::npos)
             take(position);
+    }
+    // A read that failed is no end of the file: values taken from its start
+    // may be cut short or missing.
+    if (std::ferror(file)) {
+        result.readError = errno;
+        result.values.clear();
+        return result;
     }
     // Nothing is left where every piece was a value of its own (an empty
     // delimiter would match everywhere).

@@ -13,6 +13,9 @@ struct TriggerFileValues {
     // The text before a delimiter passed 7,500 characters; nothing after
     // that point was taken.
     bool tooMuchData = false;
+    // errno of a read that failed before the file's end (one that would
+    // have waited fails with EAGAIN); no values are taken then.
+    int readError = 0;
 };
 
 // Reads the open file from its current position. Lines are read in pieces

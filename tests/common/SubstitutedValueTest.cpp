@@ -1,7 +1,9 @@
 #include "common/SubstitutedValue.h"
+#include "common/DatabaseTypes.h"
 #include "common/HereDocumentScan.h"
 #include "common/PowerShellValueContext.h"
 #include "common/ShellValueContext.h"
+#include "common/SqlValueContext.h"
 #include "tests/common/ValueTemplate.h"
 #include "tests/fixtures/ShellOutput.h"
 #include "tests/fixtures/ShellValuePlaces.h"
@@ -12,6 +14,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
+#include <vector>
 
 #include <stdlib.h>
 
@@ -54,6 +58,23 @@ std::string Refusal(SubstitutedValueContext& context, const std::string& text, c
     }
 }
 
+// The text with "@1@", "@2@", ... where the tokens of parameters "a", "b", ...
+// stood, substituted as the substitution of scripts and statements does it.
+std::string SubstituteNumbered(SubstitutedValueContext& context, std::string_view text,
+                               const std::vector<std::string>& values)
+{
+    SubstitutedText written(&context);
+    std::size_t from = 0;
+    for (std::size_t at = text.find('@'); at != std::string_view::npos; at = text.find('@', from)) {
+        written.AddText(text.substr(from, at - from), text.substr(from));
+        const auto index = static_cast<std::size_t>(text[at + 1] - '1');
+        written.AddValue(values.at(index), std::string(1, static_cast<char>('a' + index)));
+        from = at + 3;
+    }
+    written.AddText(text.substr(from), text.substr(from));
+    return written.Finish({});
+}
+
 // Runs scripts in an empty folder of their own and answers their output; a
 // file left in the folder means a value was run.
 class ShellRun {
@@ -93,6 +114,9 @@ TEST(ShellValueContext, ValuesThatAreNotPlainReachTheCommandAsTheirOwnBytesOrAre
     for (const ShellPlace& place : ShellPlaces) {
         SCOPED_TRACE(place.name);
         const bool takesAny = place.takes == PlaceTakes::Any || place.takes == PlaceTakes::AnyBashReadsAgain;
+        const auto takes = [&](const std::string& value) {
+            return takesAny || (place.takes == PlaceTakes::LiteralWords && qxtest::IsLiteralWords(value));
+        };
         std::string script;
         std::string expected;
         int taken = 0;
@@ -100,7 +124,7 @@ TEST(ShellValueContext, ValuesThatAreNotPlainReachTheCommandAsTheirOwnBytesOrAre
         for (const std::string& value : HostileShellValues) {
             ShellValueContext context;
             const std::string refusal = Refusal(context, place.text, value);
-            if (!takesAny || qxtest::BashRunsIt(value)) {
+            if (!takes(value) || qxtest::BashRunsIt(value)) {
                 EXPECT_THAT(refusal, HasSubstr("The value of parameter \"trigger_value\" cannot be written")) << value;
                 continue;
             }
@@ -187,7 +211,7 @@ TEST(ShellValueContext, RefusalsNameTheParameterAndWhy)
         {"echo '@V@'\n", "a[$(id)]",
          "bash runs the commands in it wherever a variable that holds it is read as a number, a name or an array's "
          "values"},
-        {"declare -a \"arr=(@V@)\"\n", "a b", "bash reads an array's values there again as code"},
+        {"declare -a \"arr=(@V@)\"\n", "a;b", "bash reads an array's values there again as code"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -295,6 +319,147 @@ TEST(ShellValueContext, RefusesWhatBashRunsWhenItReadsAVariableAgainAndTakesTheR
         environment.emplace_back("QX_P", "$(touch pwned)");
         EXPECT_THAT(run.Output("bash", script, environment), HasSubstr("<end>"));
         EXPECT_TRUE(run.LeftNothing()) << "a value was run as a command:\n" << script;
+    }
+}
+
+// A quoted "(...)" given to declare, local, typeset or readonly is a text
+// for a name that is not an array and, for one that is (declared so before,
+// or -a), values that bash reads again as words of code. Words of plain
+// characters and blanks arrive as the text or as those words; anything bash
+// would read as code there is refused, and bash runs nothing.
+TEST(ShellValueContext, DeclaredTextInParenthesesTakesWhatBashReadsAsLiteralWords)
+{
+    struct Template {
+        const char* text;
+        bool array;  // prints the array's values, else the text
+        const char* before;  // what bash prints before the value's words
+        const char* after;
+    };
+    const Template templates[] = {
+        {"f() { local label=\"(@V@)\"; printf '[%s]' \"$label\"; }\nf\n", false, "[(", ")]"},
+        {"declare label=\"(@V@)\"\nprintf '[%s]' \"$label\"\n", false, "[(", ")]"},
+        {"declare -a arr=\"(@V@)\"\nprintf '[%s]' \"${arr[@]}\"\n", true, "", ""},
+        {"arr=(x)\ndeclare arr=\"(@V@)\"\nprintf '[%s]' \"${arr[@]}\"\n", true, "", ""},
+        {"f() { local -a arr=\"(first @V@)\"; printf '[%s]' \"${arr[@]}\"; }\nf\n", true, "[first]", ""},
+        {"readonly -a 'arr=(@V@ last)'\nprintf '[%s]' \"${arr[@]}\"\n", true, "", "[last]"},
+        {"typeset -a arr=\\(@V@\\)\nprintf '[%s]' \"${arr[@]}\"\n", true, "", ""},
+    };
+    const std::string ordinary[] = {"North America", "/data/in/orders 2024.csv", "2024-01-01 10:00:00", "Load_Date",
+                                    "a\tb\nc",       "\xc3\xa9t\xc3\xa9 2024"};
+    // Quotes, patterns, comments and expansions are bash's syntax there too.
+    const std::string hostile[] = {
+        "a $(touch pwned)",    "a `touch pwned`",
+        "a <(touch pwned)",    "[1]=$(touch pwned)",
+        "[$(touch pwned)]=1",  "a; touch pwned",
+        "a | touch pwned",     "a & touch pwned",
+        "${QX_P@P} b",         "$((a[$(touch pwned)]))",
+        "it's $(touch pwned)", "\\$(touch pwned)",
+        "a ) $(touch pwned)",  "x #y",
+        "* ~root {a,b}",       "d'\xc3\xa9t\xc3\xa9 x",
+    };
+    ShellRun run;
+    for (const Template& t : templates) {
+        SCOPED_TRACE(t.text);
+        for (const std::string& value : ordinary) {
+            SCOPED_TRACE(value);
+            ShellValueContext writer;
+            const std::string script = Substitute(writer, t.text, value);
+            std::string words;
+            if (!t.array) {
+                words = value;
+            } else {
+                for (std::size_t at = value.find_first_not_of(" \t\n"); at != std::string::npos;) {
+                    const std::size_t end = value.find_first_of(" \t\n", at);
+                    words += "[" + value.substr(at, end - at) + "]";
+                    at = end == std::string::npos ? end : value.find_first_not_of(" \t\n", end);
+                }
+            }
+            EXPECT_EQ(run.Output("bash", script, writer.Environment()), t.before + words + t.after) << script;
+        }
+        for (const std::string& value : hostile) {
+            SCOPED_TRACE(value);
+            ShellValueContext context;
+            EXPECT_THAT(Refusal(context, t.text, value),
+                        HasSubstr("The value of parameter \"trigger_value\" cannot be written"));
+        }
+    }
+    // The values before a value can make its words code: there only plain
+    // values stand, as before.
+    const char* code[] = {
+        "declare -a \"arr=(\\$(@V@))\"\n", "declare -a \"arr=(\\`@V@\\`)\"\n", "declare -a \"arr=(<(@V@))\"\n",
+        "declare -a \"arr=([@V@]=1)\"\n",  "declare -a \"arr=($HOME @V@)\"\n", "declare -a \"arr=(\\\\@V@)\"\n",
+    };
+    for (const char* text : code) {
+        SCOPED_TRACE(text);
+        ShellValueContext context;
+        EXPECT_THAT(Refusal(context, text, "touch pwned"),
+                    HasSubstr("bash reads an array's values there again as code"));
+    }
+    EXPECT_TRUE(run.LeftNothing());
+}
+
+// The values of tokens with no text between them reach the shell as one
+// word: judged where the first token stands and written as one.
+TEST(ShellValueContext, AdjacentTokensAreOneValue)
+{
+    struct Case {
+        const char* text;  // "@1@", "@2@", "@3@": the tokens of parameters a, b, c
+        std::vector<std::string> values;
+        const char* output;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"idx=@1@@2@\n(( idx ))\n", {"a[$(touch pwned)", "]"}, nullptr},
+        {"idx=\"@1@@2@@3@\"\n(( idx ))\n", {"a[", "$(touch pwned)", "]"}, nullptr},
+        {"idx=@1@@2@\n(( idx ))\nprintf '[%s]' \"$idx\"\n", {"a[", "1]"}, "[a[1]]"},
+        {"printf '[%s]' $(( @1@@2@ ))\n", {"1", "-2"}, nullptr},
+        {"printf '[%s]' $(( @1@@2@ ))\n", {"-", "12"}, "[-12]"},
+        {"read -r @1@@2@ </dev/null\n", {"x", "-y"}, nullptr},
+        {"declare -a \"arr=(@1@@2@)\"\n", {"a b", "$(touch pwned)"}, nullptr},
+        {"printf '[%s]' @1@@2@ \"@1@@2@\"\n", {"a b", "$(touch pwned)"}, "[a b$(touch pwned)][a b$(touch pwned)]"},
+        {"printf '[%s]' x@1@@2@@3@y\n", {"", "a b", ""}, "[xa by]"},
+    };
+    ShellRun run;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ShellValueContext writer;
+        std::string script;
+        try {
+            script = SubstituteNumbered(writer, c.text, c.values);
+        } catch (const SubstitutedValueRefused& refusal) {
+            EXPECT_EQ(c.output, nullptr) << refusal.what();
+            EXPECT_THAT(refusal.what(),
+                        HasSubstr(c.values.size() == 3 ? "parameter \"a$$Pb$$Pc\"" : "parameter \"a$$Pb\""));
+            continue;
+        }
+        ASSERT_NE(c.output, nullptr) << script;
+        EXPECT_EQ(run.Output("bash", script, writer.Environment()), c.output) << script;
+        EXPECT_LE(writer.Environment().size(), 1u) << "one value, one variable";
+        EXPECT_TRUE(run.LeftNothing()) << script;
+    }
+}
+
+// In a statement the values of adjacent tokens are judged as the word they
+// make together, as the database reads it.
+TEST(SubstitutedText, AdjacentTokensInAStatementAreJudgedAsTheWordTheyMake)
+{
+    const std::pair<const char*, std::vector<std::string>> refused[] = {
+        {"DROP TABLE IF EXISTS tmp_@1@@2@", {"1", "; DROP TABLE fact_sales"}},
+        {"SELECT * FROM t WHERE id = @1@@2@", {"1", " OR 1=1"}},
+        {"SELECT * FROM t WHERE id = @1@@2@\n", {"1", "--"}},
+        {"SELECT * FROM t WHERE id = @1@@2@", {"1;", " DROP TABLE x"}},
+    };
+    for (const auto& [text, values] : refused) {
+        SqlValueContext context({DatabaseType::SqlServer, {}});
+        EXPECT_THROW(SubstituteNumbered(context, text, values), SubstitutedValueRefused) << text;
+    }
+    const std::tuple<const char*, std::vector<std::string>, const char*> taken[] = {
+        {"DROP TABLE IF EXISTS tmp_@1@@2@", {"2024", "_01"}, "DROP TABLE IF EXISTS tmp_2024_01"},
+        {"SELECT * FROM t WHERE name = '@1@@2@'", {"it'", "s"}, "SELECT * FROM t WHERE name = 'it''s'"},
+        {"SELECT * FROM t WHERE id = @1@@2@", {"4", "2"}, "SELECT * FROM t WHERE id = 42"},
+    };
+    for (const auto& [text, values, written] : taken) {
+        SqlValueContext context({DatabaseType::SqlServer, {}});
+        EXPECT_EQ(SubstituteNumbered(context, text, values), written);
     }
 }
 

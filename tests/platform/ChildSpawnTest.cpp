@@ -386,28 +386,184 @@ TEST_F(LeftBehindProcessesTest, WhatALibraryForksAndWaitsForKeepsItsStatus)
 
 // A stop leaves what a library forked to the library while the job threads
 // end; its last step then asks it to end, kills what ignores that a grace
-// later, and reaps it.
+// later, and reaps it. A child that ends on the request may leave children
+// of its own behind, deaf to it, which the step finds only then (one in the
+// scheduler's group, one in a session of its own): they are ended too,
+// within the same cap.
 TEST_F(LeftBehindProcessesTest, TheLastStepOfAStopEndsWhatALibraryLeftRunning)
 {
     ASSERT_TRUE(platform::AdoptLeftBehindProcesses());
     const pid_t polite = SpawnUnrecorded("exec sleep 100001");
     const pid_t deaf = SpawnUnrecorded("trap '' TERM; exec sleep 100001");
-    ASSERT_GT(polite, 0);
-    ASSERT_GT(deaf, 0);
-    std::ofstream(File("daemons")) << polite << "\n" << deaf << "\n";
-    // The deaf one ignores SIGTERM once it sleeps.
-    ASSERT_TRUE(qxtest::WaitFor("both to sleep", [&] { return SleepsForever(polite) && SleepsForever(deaf); }));
+    const std::string deafChild = "trap '' TERM; echo \\$\\$ >> " + File("daemons") + "; exec sleep 100001";
+    const pid_t parent = SpawnUnrecorded("sh -c \"" + deafChild + "\" & wait");
+    const pid_t daemonParent = SpawnUnrecorded("setsid sh -c \"" + deafChild + "\" & wait");
+    for (const pid_t process : {polite, deaf, parent, daemonParent})
+        ASSERT_GT(process, 0);
+    const std::vector<pid_t> grandchildren = Pids("daemons", 2);
+    ASSERT_EQ(2u, grandchildren.size());
+    std::ofstream(File("daemons"), std::ios::app) << polite << "\n" << deaf << "\n";
+    // The deaf ones ignore SIGTERM once they sleep.
+    ASSERT_TRUE(qxtest::WaitFor("all to sleep", [&] {
+        return SleepsForever(polite) && SleepsForever(deaf) && SleepsForever(grandchildren[0]) &&
+            SleepsForever(grandchildren[1]);
+    }));
     platform::StopAllChildren(300ms);
-    EXPECT_TRUE(IsRunning(polite));
-    EXPECT_TRUE(IsRunning(deaf));
+    for (const pid_t process : {polite, deaf, parent, daemonParent, grandchildren[0], grandchildren[1]})
+        EXPECT_TRUE(IsRunning(process)) << process;
 
     const auto started = std::chrono::steady_clock::now();
     platform::EndLibraryChildren(300ms);
     const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_TRUE(Gone(polite));
     EXPECT_TRUE(Gone(deaf));
+    EXPECT_TRUE(Gone(parent));
+    EXPECT_TRUE(Gone(daemonParent));
+    for (const pid_t process : grandchildren)
+        EXPECT_TRUE(Gone(process)) << "a child a library's child left behind outlived the stop";
     EXPECT_GE(took, 300ms);
     EXPECT_LT(took, 2 * 300ms + qxtest::Patience(10s));
+    EXPECT_TRUE(NothingToReap());
+}
+
+// A process in a group of its own that, told a pid, starts a process at
+// that pid as this process's child (CLONE_PARENT), in its own group, and
+// answers its pid, or the errno negated. The process sleeps as "sleep
+// 100001" and ends on any signal.
+class PidTaker {
+public:
+    PidTaker()
+    {
+        if (pipe2(request_, O_CLOEXEC) != 0 || pipe2(answer_, O_CLOEXEC) != 0)
+            return;
+        pid_ = platform::StartRecordedChild(
+            [this] {
+                const pid_t forked = fork();
+                if (forked == 0)
+                    Serve();
+                return forked;
+            },
+            true);
+        if (pid_ > 0)
+            setpgid(pid_, pid_);
+    }
+    ~PidTaker()
+    {
+        for (int end : {request_[0], request_[1], answer_[0], answer_[1]})
+            if (end >= 0)
+                close(end);
+        if (pid_ > 0)
+            platform::ReapChild(pid_, nullptr, true);
+    }
+    PidTaker(const PidTaker&) = delete;
+    PidTaker& operator=(const PidTaker&) = delete;
+
+    bool Started() const { return pid_ > 0 && getpgid(pid_) == pid_; }
+
+    long Take(pid_t pid)
+    {
+        long answer = -EIO;
+        if (write(request_[1], &pid, sizeof pid) != sizeof pid || read(answer_[0], &answer, sizeof answer) <= 0)
+            return -EIO;
+        return answer;
+    }
+
+private:
+    [[noreturn]] void Serve()
+    {
+        setpgid(0, 0);
+        close(request_[1]);
+        close(answer_[0]);
+        for (pid_t pid = 0; read(request_[0], &pid, sizeof pid) == sizeof pid;) {
+            clone_args arguments {};
+            arguments.flags = CLONE_PARENT;
+            arguments.set_tid = reinterpret_cast<std::uintptr_t>(&pid);
+            arguments.set_tid_size = 1;
+            const long taken = syscall(SYS_clone3, &arguments, sizeof arguments);
+            if (taken == 0) {
+                execl("/bin/sleep", "sleep", "100001", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            const long answer = taken > 0 ? taken : -errno;
+            if (write(answer_[1], &answer, sizeof answer) != sizeof answer)
+                break;
+        }
+        _exit(0);
+    }
+
+    int request_[2] = {-1, -1};
+    int answer_[2] = {-1, -1};
+    pid_t pid_ = -1;
+};
+
+// A library may reap its child while the last step of a stop ends it; the
+// pid is free then, and a signal the step still sent to it would reach
+// whatever took it. Here a child the scheduler records as its own (as it
+// does the bridge server) takes the pid at once, while the step waits out
+// its grace for a deaf child.
+TEST_F(LeftBehindProcessesTest, TheLastStepSignalsNoPidALibraryHasReaped)
+{
+    ASSERT_TRUE(platform::AdoptLeftBehindProcesses());
+    PidTaker taker;
+    ASSERT_TRUE(taker.Started());
+    const pid_t deaf = SpawnUnrecorded("trap '' TERM; exec sleep 100001");
+    const pid_t child = SpawnUnrecorded("exec sleep 100001");
+    ASSERT_GT(deaf, 0);
+    ASSERT_GT(child, 0);
+    std::ofstream(File("daemons")) << deaf << "\n" << child << "\n";
+    ASSERT_TRUE(qxtest::WaitFor("both to sleep", [&] { return SleepsForever(deaf) && SleepsForever(child); }));
+
+    constexpr auto Grace = 2s;
+    pid_t taken = 0;
+    int error = 0;
+    std::chrono::steady_clock::time_point takenAt;
+    // The library waits for its child (the step may take its status first)
+    // and the pid goes to the new child as soon as it is free.
+    std::thread library([&] {
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) { }
+        taken = platform::StartRecordedChild(
+            [&] {
+                const long answer = taker.Take(child);
+                error = answer < 0 ? static_cast<int>(-answer) : 0;
+                return answer > 0 ? static_cast<pid_t>(answer) : -1;
+            },
+            true);
+        takenAt = std::chrono::steady_clock::now();
+    });
+    platform::EndLibraryChildren(Grace);
+    const auto ended = std::chrono::steady_clock::now();
+    library.join();
+    if (error == EPERM)
+        GTEST_SKIP() << "a process's pid cannot be chosen here";
+    ASSERT_EQ(child, taken) << std::strerror(error);
+    ASSERT_LT(takenAt, ended) << "the pid was taken only after the step had ended";
+    EXPECT_TRUE(Gone(deaf));
+    EXPECT_TRUE(IsRunning(child)) << "the step signalled a pid its library had reaped";
+    kill(child, SIGKILL);
+    int status = 0;
+    EXPECT_EQ(child, platform::ReapChild(child, &status, true));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+}
+
+// A task's descendant cannot join the scheduler's process group, where only
+// what the libraries fork runs and which a stop leaves to them until its
+// last step: the call is refused, and the stop ends it with its task.
+TEST_F(LeftBehindProcessesTest, ATasksDescendantCannotJoinTheSchedulersGroupAndTheStopEndsIt)
+{
+    ASSERT_TRUE(platform::AdoptLeftBehindProcesses());
+    const pid_t task = platform::StartChild(
+        {.argv = {"/bin/sh", "-c",
+                  std::string(QX_JOIN_GROUP) + " " + std::to_string(getpgrp()) + " > " + File("joined") + " & wait"}});
+    const std::vector<pid_t> joined = Pids("joined", 2);
+    ASSERT_EQ(2u, joined.size());
+    const pid_t descendant = joined[0];
+    std::ofstream(File("daemons")) << descendant << "\n";
+    EXPECT_EQ(EPERM, joined[1]) << std::strerror(joined[1]);
+    ASSERT_TRUE(qxtest::WaitFor("it to sleep", [&] { return SleepsForever(descendant); }));
+    std::thread owner = Owner(task, SIGTERM);
+    platform::StopAllChildren(300ms);
+    owner.join();
+    EXPECT_TRUE(Gone(descendant)) << "the task's descendant outlived the stop";
     EXPECT_TRUE(NothingToReap());
 }
 

@@ -199,12 +199,13 @@ TEST_F(OwnFileTest, NoOpenWaitsOnAFifoOrTakesWhatIsNoFile)
     close(writer);
     close(reader);
 
-    // A file is read and written as ever, the descriptor blocking again; a
-    // device that only root can make, such as /dev/null, still takes a log.
+    // A file is read and written as ever, its descriptor still without
+    // waits; a device that only root can make, such as /dev/null, still
+    // takes a log, which blocks again.
     const std::string file = Write("result.aud", "1\nfine\n");
     std::FILE* opened = platform::OpenExistingFile(file, "r+");
     ASSERT_NE(nullptr, opened);
-    EXPECT_EQ(0, fcntl(fileno(opened), F_GETFL) & O_NONBLOCK);
+    EXPECT_NE(0, fcntl(fileno(opened), F_GETFL) & O_NONBLOCK);
     EXPECT_NE(0, fcntl(fileno(opened), F_GETFD) & FD_CLOEXEC);
     char text[8] = {};
     EXPECT_EQ(7u, std::fread(text, 1, 7, opened));

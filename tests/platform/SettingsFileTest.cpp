@@ -4,23 +4,19 @@
 // once, saying why.
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <future>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "platform/SettingsFile.h"
 #include "tests/fixtures/PlantedFifo.h"
+#include "tests/fixtures/WaitFor.h"
 
 namespace {
 
@@ -44,21 +40,6 @@ protected:
 
     std::string folder_;
 };
-
-// A read that waits holds the thread for good: when the call has not
-// returned in time the test program ends at once, failed.
-void ReturnsAtOnce(const std::function<void()>& call)
-{
-    std::packaged_task<void()> task(call);
-    std::future<void> done = task.get_future();
-    std::thread(std::move(task)).detach();
-    if (done.wait_for(qxtest::Patience()) != std::future_status::ready) {
-        std::fprintf(stderr, "The read still waits after %lld ms\n",
-                     static_cast<long long>(qxtest::Patience().count()));
-        std::_Exit(1);
-    }
-    done.get();
-}
 
 TEST_F(SettingsFileTest, ReadsAFileUpToTheLimitWholeAndRefusesALargerOne)
 {
@@ -87,7 +68,7 @@ TEST_F(SettingsFileTest, AFileWhoseReadWouldWaitIsRefusedAtOnce)
     close(kmsg);
     const std::string link = folder_ + "/QxlSched.keys";
     std::filesystem::create_symlink("/proc/kmsg", link);
-    ReturnsAtOnce([&] {
+    qxtest::ReturnsOrExits("The read", [&] {
         const platform::SettingsFile read = platform::ReadSettingsFile(link);
         EXPECT_TRUE(read.opened);
         EXPECT_EQ(EAGAIN, read.error);
@@ -104,6 +85,26 @@ TEST_F(SettingsFileTest, AFileWhoseReadWouldWaitIsRefusedAtOnce)
         EXPECT_EQ(ENXIO, read.error);
         EXPECT_EQ("it is a FIFO", read.reason);
     });
+}
+
+// A read that fails after the first bytes refuses the file: no start of it
+// passes for the whole, and the reason says why. Here the file is a
+// connection whose other end went away with a byte it never read, which
+// the next read after the sent bytes reports as a reset.
+TEST(SettingsFromADescriptorTest, AReadThatFailsMidwayRefusesTheFileNamingWhy)
+{
+    int ends[2];
+    ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, ends));
+    const std::string start = "[Service]\nName=debug\n";
+    ASSERT_EQ(static_cast<ssize_t>(start.size()), write(ends[1], start.data(), start.size()));
+    ASSERT_EQ(1, write(ends[0], "x", 1));
+    close(ends[1]);
+    platform::SettingsFile file;
+    platform::ReadSettingsFrom(ends[0], file);
+    close(ends[0]);
+    EXPECT_EQ(ECONNRESET, file.error);
+    EXPECT_EQ("Connection reset by peer", file.reason);
+    EXPECT_TRUE(file.content.empty());
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "common/ShellValueContext.h"
 #include "repository/MetadataReferenceTokenReplacer.h"
 #include "tests/repository/ScriptedReaderTest.h"
 
@@ -125,6 +126,29 @@ TEST_F(Substitution, TokensFoundMissingUnclosedAndEmpty)
               "blue//$QXL_EXP_NONE$");
     // Failed lookups write no error rows.
     EXPECT_TRUE(StatementsWith("QxWrkError").empty());
+}
+
+// In a script the values of adjacent tokens reach the shell as one word:
+// refused together where bash would run what they make, else written as one.
+TEST_F(Substitution, AdjacentParameterTokensAreOneValue)
+{
+    odbc->On("UPPER(LTRIM(RTRIM('A')))").Columns({"v"}).Rows({{"a["}});
+    odbc->On("UPPER(LTRIM(RTRIM('B')))").Columns({"v"}).Rows({{"$(touch pwned)"}});
+    odbc->On("UPPER(LTRIM(RTRIM('C')))").Columns({"v"}).Rows({{"]"}});
+    ShellValueContext refused;
+    try {
+        meta->SubstituteParameters("idx=$PA$$PB$$PC$\n(( idx ))\n", &refused);
+        ADD_FAILURE() << "taken";
+    } catch (const SubstitutedValueRefused& refusal) {
+        EXPECT_NE(std::string(refusal.what()).find("parameter \"A$$PB$$PC\" cannot be written"), std::string::npos)
+            << refusal.what();
+    }
+    ShellValueContext written;
+    const std::string script = meta->SubstituteParameters("echo $PB$$PC$ x$PA$\n", &written);
+    ASSERT_EQ(written.Environment().size(), 2u);
+    EXPECT_EQ(written.Environment()[0].second, "$(touch pwned)]");
+    EXPECT_EQ(script,
+              "echo \"${" + written.Environment()[0].first + "}\" x\"${" + written.Environment()[1].first + "}\"\n");
 }
 
 TEST_F(Substitution, ParametersLikeAPattern)

@@ -93,6 +93,17 @@ protected:
         scheduler.MainThreadRun();
     }
 
+    // Runs the main thread through the pass that handles the due job, whose
+    // pauses between thread starts are waits too, up to the wait after it.
+    void RunJobPass()
+    {
+        clock.afterWait = [this](int) {
+            if (clock.waits.back() == 500)
+                runState.shutdown = true;
+        };
+        scheduler.MainThreadRun();
+    }
+
     // The texts of the log file's lines, without their time stamps.
     std::vector<std::string> LogLines() const
     {

@@ -3,11 +3,17 @@
 // their audit row.
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/fanotify.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -29,6 +35,7 @@ using ::testing::HasSubstr;
 
 constexpr int Slot = 3;
 constexpr std::int32_t TaskKey = 42;
+constexpr uid_t Nobody = 65534;
 
 // A file that another process holds, as Linux lets one: a lease, which
 // makes an open that does not wait fail (EWOULDBLOCK) until its holder lets
@@ -63,6 +70,82 @@ private:
     int descriptor_ = -1;
 };
 
+// A virus scanner as Linux lets one be: a listener that the kernel asks
+// before each open of the file (fanotify), which refuses the opens with
+// EBUSY, as a share answers a sharing violation, until it lets go. Kernels
+// before 6.14 cannot refuse with an error of the listener's choice: Holds()
+// then says no.
+class ScannedFile {
+public:
+    explicit ScannedFile(const std::string& path) : path_(path)
+    {
+        std::ofstream(path) << "data";
+        listener_ = fanotify_init(FAN_CLASS_PRE_CONTENT | FAN_CLOEXEC, O_RDONLY | O_LARGEFILE);
+        if (listener_ < 0 || fanotify_mark(listener_, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, path.c_str()) != 0)
+            return;
+        thread_ = std::thread([this] { Answer(); });
+    }
+    ~ScannedFile()
+    {
+        if (thread_.joinable()) {
+            const std::uint64_t one = 1;
+            EXPECT_EQ(sizeof one, static_cast<std::size_t>(write(stop_, &one, sizeof one)));
+            thread_.join();
+        }
+        if (listener_ >= 0)
+            close(listener_);
+        close(stop_);
+    }
+    ScannedFile(const ScannedFile&) = delete;
+    ScannedFile& operator=(const ScannedFile&) = delete;
+
+    // Whether an open of the file now fails with EBUSY.
+    bool Holds() const
+    {
+        const int descriptor = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor >= 0)
+            close(descriptor);
+        return descriptor < 0 && errno == EBUSY;
+    }
+    void Release() { holding_ = false; }
+
+private:
+    // The kernel takes the error of a refusal in the answer's top byte.
+    static constexpr std::uint32_t RefusedWith(int error)
+    {
+        return FAN_DENY | (static_cast<std::uint32_t>(error) << 24);
+    }
+
+    void Answer()
+    {
+        pollfd waits[] = {{listener_, POLLIN, 0}, {stop_, POLLIN, 0}};
+        alignas(fanotify_event_metadata) char events[4096];
+        while (poll(waits, 2, -1) > 0 && waits[1].revents == 0) {
+            ssize_t length = read(listener_, events, sizeof events);
+            for (auto* event = reinterpret_cast<fanotify_event_metadata*>(events); FAN_EVENT_OK(event, length);
+                 event = FAN_EVENT_NEXT(event, length)) {
+                fanotify_response answer {event->fd, holding_ ? RefusedWith(EBUSY) : FAN_ALLOW};
+                if (write(listener_, &answer, sizeof answer) < 0) {
+                    answer.response = FAN_ALLOW;
+                    EXPECT_EQ(sizeof answer, static_cast<std::size_t>(write(listener_, &answer, sizeof answer)));
+                }
+                close(event->fd);
+            }
+        }
+    }
+
+    std::string path_;
+    int listener_ = -1;
+    int stop_ = eventfd(0, EFD_CLOEXEC);
+    std::atomic<bool> holding_ {true};
+    std::thread thread_;
+};
+
+void AsTheScheduler(const std::function<void()>& call)
+{
+    call();
+}
+
 // Runs the call with the file access of another user than root's, on a
 // thread of its own (the file-system user is a thread's own); as it is for
 // any other user.
@@ -72,7 +155,6 @@ void AsAnotherUser(const std::function<void()>& call)
         call();
         return;
     }
-    constexpr long Nobody = 65534;
     std::thread([&call] {
         syscall(SYS_setfsgid, Nobody);
         syscall(SYS_setfsuid, Nobody);
@@ -104,6 +186,50 @@ protected:
         return folder / "taken.txt";
     }
 
+    // The folder lets others in; its files need not.
+    void LetOthersIn() const
+    {
+        std::filesystem::permissions(folder.Path(),
+                                     std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
+                                         std::filesystem::perms::others_exec);
+    }
+
+    // Opens the file that another process holds, with the error it gives,
+    // as `user` (the scheduler's own unless given): a wait of no time gives
+    // up with that error; a longer one opens the file once `release` has
+    // freed it after the third wait, and reads it.
+    void ExpectWaitedForThenRead(const std::string& path, int error, const std::function<void()>& release,
+                                 void (*user)(const std::function<void()>&) = AsTheScheduler)
+    {
+        SCOPED_TRACE(path);
+        clock.waits.clear();
+        clock.afterWait = [&](int waits) {
+            if (waits == 3)
+                release();
+        };
+        std::string text(4, '\0');
+        user([&] {
+            std::FILE* file = nullptr;
+            EXPECT_FALSE(scheduler.OpenFileWaitingForLock(file, path, "r+", TaskKey, Slot, 0, false));
+            EXPECT_EQ(errno, error);
+            EXPECT_EQ(file, nullptr);
+            ASSERT_TRUE(scheduler.OpenFileWaitingForLock(file, path, "r+", TaskKey, Slot, 600, false));
+            ASSERT_NE(file, nullptr);
+            EXPECT_EQ(std::fread(text.data(), 1, text.size(), file), text.size());
+            std::fclose(file);
+        });
+        clock.afterWait = nullptr;
+        EXPECT_EQ(text, "data");
+        EXPECT_EQ(clock.waits, (std::vector<std::int64_t> {1000, 1000, 1000}));
+        EXPECT_THAT(LinesWith(path + " still locked"), ElementsAre(HasSubstr("Giving up")));
+        // One line at the first attempt of each wait.
+        EXPECT_THAT(LinesWith(path + " locked"),
+                    ElementsAre(HasSubstr("Trying to access again in 1 second."),
+                                "812/1 Task 42 File " + path +
+                                    " locked by another process (virus scanner etc.). Trying to access again in 1 "
+                                    "second."));
+    }
+
     const std::string held = folder / "held.dat";
 };
 
@@ -120,27 +246,39 @@ TEST_F(FileAccessTest, MissingFileFailsAtOnceWithoutLogLine)
     EXPECT_EQ(file, nullptr);
 }
 
-TEST_F(FileAccessTest, OpensTheFileOnceItIsReleased)
+// Another process holds the file for a while: a lease (EWOULDBLOCK), or on
+// a network share a lock conflict (EACCES) or a sharing violation (EBUSY).
+// A wait that ends first leaves that error; a longer one tries once a second
+// and reads the file once it is free.
+TEST_F(FileAccessTest, AFileHeldByALeaseOrALockIsWaitedForAndReadOnceFree)
 {
-    const std::string path = held;
-    HeldFile holder(path);
-    clock.afterWait = [&](int waits) {
-        if (waits == 3)
-            holder.Release();
-    };
-    std::FILE* file = nullptr;
-    ASSERT_TRUE(scheduler.OpenFileWaitingForLock(file, path, "r+", TaskKey, Slot, 600, false));
-    ASSERT_NE(file, nullptr);
-    char text[5] = {};
-    EXPECT_EQ(std::fread(text, 1, 4, file), 4u);
-    EXPECT_STREQ(text, "data");
-    std::fclose(file);
+    HeldFile lease(held);
+    ExpectWaitedForThenRead(held, EWOULDBLOCK, [&] { lease.Release(); });
 
-    EXPECT_EQ(clock.waits, (std::vector<std::int64_t> {1000, 1000, 1000}));
-    EXPECT_THAT(LinesWith("locked"),
-                ElementsAre("812/1 Task 42 File " + path +
-                            " locked by another process (virus scanner etc.). Trying to "
-                            "access again in 1 second."));
+    // Root passes any permission: the file belongs to the other user who
+    // opens it, and who frees it again.
+    const std::string locked = folder / "locked.dat";
+    std::ofstream(locked) << "data";
+    if (geteuid() == 0) {
+        ASSERT_EQ(0, chown(locked.c_str(), Nobody, Nobody));
+    }
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    LetOthersIn();
+    ExpectWaitedForThenRead(
+        locked, EACCES,
+        [&] {
+            std::filesystem::permissions(locked,
+                                         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        },
+        AsAnotherUser);
+}
+
+TEST_F(FileAccessTest, AFileAVirusScannerHoldsIsWaitedForAndReadOnceFree)
+{
+    ScannedFile scanned(held);
+    if (!scanned.Holds())
+        GTEST_SKIP() << "this kernel lets no listener refuse an open with EBUSY";
+    ExpectWaitedForThenRead(held, EBUSY, [&] { scanned.Release(); });
 }
 
 TEST_F(FileAccessTest, CheckOnlyClosesTheFileAgain)
@@ -182,35 +320,34 @@ TEST_F(FileAccessTest, AStopEndsTheWait)
 }
 
 // What no wait can clear where a child's result file is expected is refused
-// at once, naming the file and the reason: a FIFO or a folder (which another
-// user may plant in a shared work folder; no open waits for a FIFO's
-// writer), a link loop, a file that another user keeps to themselves. On
-// Linux another process that holds a file never causes such an error.
+// at once, naming the file and the reason: a FIFO, a device or a folder
+// (which another user may plant in a shared work folder; no open waits for
+// a FIFO's writer), whatever error its open gave, a link loop, a path
+// through a file or a name too long.
 TEST_F(FileAccessTest, WhatNoWaitClearsIsRefusedAtOnceNamingIt)
 {
     struct Case {
-        const char* name;
+        std::string name;
         void (*plant)(const std::string&);
         bool asAnotherUser;
         int error;
         const char* reason;
     };
-    // The folder lets others in; its files need not.
-    std::filesystem::permissions(folder.Path(),
-                                 std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
-                                     std::filesystem::perms::others_exec);
+    LetOthersIn();
     for (const Case& c :
          {Case {"planted.aud", qxtest::PlantFifo, false, ENXIO, "it is a FIFO"},
+          Case {"private.aud", [](const std::string& path) { ASSERT_EQ(0, mkfifo(path.c_str(), 0)); }, true, ENXIO,
+                "it is a FIFO"},
+          Case {"device.aud", [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); },
+                false, ENXIO, "it is a character device"},
           Case {"qxl_7_42_812.log", [](const std::string& path) { std::filesystem::create_directory(path); }, false,
                 EISDIR, "it is a directory"},
           Case {"loop.aud", [](const std::string& path) { std::filesystem::create_symlink(path, path); }, false, ELOOP,
                 "Too many levels of symbolic links"},
-          Case {"private.aud",
-                [](const std::string& path) {
-                    std::ofstream(path) << "1\nfine\n";
-                    std::filesystem::permissions(path, std::filesystem::perms::none);
-                },
-                true, EACCES, "Permission denied"}}) {
+          Case {"notes.txt/result.aud",
+                [](const std::string& path) { std::ofstream(std::filesystem::path(path).parent_path()) << "notes"; },
+                false, ENOTDIR, "Not a directory"},
+          Case {std::string(300, 'n'), [](const std::string&) {}, false, ENAMETOOLONG, "File name too long"}}) {
         SCOPED_TRACE(c.name);
         clock.waits.clear();
         const std::string path = folder / c.name;

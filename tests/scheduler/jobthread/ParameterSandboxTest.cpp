@@ -156,6 +156,27 @@ TEST_F(ParameterSandboxTest, ActionValuesReachTheCommandWholeWhereverTheirTokens
     EXPECT_TRUE(Logged("The value of parameter \"" + name + "\" cannot be written"));
 }
 
+// Adjacent tokens of an action reach its command as one value: refused
+// together where bash would run what they make, else one word.
+TEST_F(ParameterSandboxTest, AdjacentActionTokensAreOneValue)
+{
+    const std::string open = Add("open", "a[$(touch pwned)");
+    const std::string close = Add("close", "]");
+    const std::string cd = "cd '" + folder.Path() + "' && ";
+    std::string action = cd + "idx=$P" + open + "$$P" + close + "$ && (( idx ))";
+    platform::EnvironmentAdditions environment;
+    EXPECT_FALSE(scheduler.PrepareFailureAction(action, "nightly", 7, 42, 4002, environment));
+    EXPECT_TRUE(Logged("The value of parameter \"" + open + "$$P" + close + "\" cannot be written"));
+
+    const std::string words = Add("words", "x y");
+    std::string printed = cd + "printf '[%s]' $P" + words + "$$P" + close + "$$JOB_NAME$ > out";
+    ASSERT_TRUE(scheduler.PrepareFailureAction(printed, "nightly", 7, 42, 4002, environment));
+    EXPECT_EQ(environment.size(), 1u);
+    EXPECT_EQ(platform::RunShellCommand(printed, environment), 0);
+    EXPECT_EQ(ReadWholeFile(folder / "out"), "[x y]nightly]");
+    EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
+}
+
 TEST_F(ParameterSandboxTest, StatementValuesBecomeLiteralsOrAreRefused)
 {
     const std::string name = Add("day", "x' OR '1'='1");

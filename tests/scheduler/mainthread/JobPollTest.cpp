@@ -348,8 +348,12 @@ TEST_F(FailureActionTest, ValuesReachTheCommandAsTheirOwnBytesOrAreRefused)
         const std::string refusal = "The value of parameter \"" + run.parameter + "\" cannot be written";
         if (qxtest::BashRunsIt(run.value)) {
             EXPECT_THAT(run.logged, HasSubstr(refusal));
-        } else if (run.place.takes == qxtest::PlaceTakes::Any) {
-            EXPECT_EQ(ReadWholeFile(run.folder + "/out"), qxtest::ExpectedOutput(run.place, run.value));
+        } else if (run.place.takes == qxtest::PlaceTakes::Any ||
+                   (run.place.takes == qxtest::PlaceTakes::LiteralWords && qxtest::IsLiteralWords(run.value))) {
+            if (run.place.output != nullptr)
+                EXPECT_EQ(ReadWholeFile(run.folder + "/out"), qxtest::ExpectedOutput(run.place, run.value));
+            else
+                EXPECT_THAT(run.logged, ::testing::Not(HasSubstr(refusal)));
         } else {
             EXPECT_THAT(run.logged, HasSubstr(refusal));
         }

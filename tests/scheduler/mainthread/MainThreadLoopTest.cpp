@@ -11,6 +11,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using namespace Quorix::Odbc;
 
 class MainThreadLoopTest : public ScriptedSchedulerTest {
@@ -124,7 +125,7 @@ TEST_F(MainThreadLoopTest, ShutdownWithoutConnectionSendsNoReport)
 TEST_F(MainThreadLoopTest, DueJobGetsASlotAConnectionAndAThreadPerJobThread)
 {
     JobIsDue("3");
-    RunPasses(1);
+    RunJobPass();
     ASSERT_THAT(started, ElementsAre(0, 1, 2));
     for (int i = 0; i < 3; ++i) {
         const JobSlot& slot = scheduler.Slots()[i];
@@ -140,8 +141,8 @@ TEST_F(MainThreadLoopTest, DueJobGetsASlotAConnectionAndAThreadPerJobThread)
         EXPECT_GT(slot.threadHandle.load(), MainThreadHandle);
     }
     EXPECT_TRUE(Logged("Starting Thread 2, Sequence 42, Job thread 2, nightly"));
-    EXPECT_THAT(clock.sleeps, ElementsAre(200, 200, 200));
-    EXPECT_THAT(clock.waits, ElementsAre(500));
+    EXPECT_THAT(clock.sleeps, IsEmpty());
+    EXPECT_THAT(clock.waits, ElementsAre(200, 200, 200, 500));
 }
 
 TEST_F(MainThreadLoopTest, AllSlotsBusySuspendsTheJob)
@@ -160,11 +161,11 @@ TEST_F(MainThreadLoopTest, LaterThreadsWithoutSlotAreSkippedAfterAWait)
 {
     OccupyAllSlotsBut(1);
     JobIsDue("3");
-    RunPasses(1);
+    RunJobPass();
     EXPECT_THAT(started, ElementsAre(JobSlotCount - 1));
     EXPECT_TRUE(Logged("No Free thread found for Sequence 42, Job thread 1, nightly"));
     EXPECT_TRUE(Logged("No Free thread found for Sequence 42, Job thread 2, nightly"));
-    EXPECT_THAT(clock.sleeps, ElementsAre(200, 30000, 30000));
+    EXPECT_THAT(clock.waits, ElementsAre(200, 30000, 30000, 500));
     EXPECT_TRUE(StatementsWith("UPDATE").empty());
 }
 
@@ -185,10 +186,10 @@ TEST_F(MainThreadLoopTest, LaterThreadWithoutConnectionIsSkipped)
 {
     JobIsDue("2");
     odbc.OnCall("SQLConnectW").AfterCalls(3).Fails("08001", "Too many connections").Times(1);
-    RunPasses(1);
+    RunJobPass();
     EXPECT_THAT(started, ElementsAre(0));
     EXPECT_TRUE(Logged("Could not establish ODBC connection for Sequence 42, Job thread 1, nightly"));
-    EXPECT_THAT(clock.sleeps, ElementsAre(200, 30200));
+    EXPECT_THAT(clock.waits, ElementsAre(200, 30200, 500));
     EXPECT_TRUE(StatementsWith("UPDATE").empty());
     EXPECT_EQ(scheduler.Slots().BusyCount(), 1);
 }
@@ -208,12 +209,35 @@ TEST_F(MainThreadLoopTest, RealJobThreadsCloseTheirConnectionsAndFreeTheirSlots)
 {
     scheduler.SetJobThreadStarter(StartJobThread);
     JobIsDue("3");
-    RunPasses(1);
+    RunJobPass();
     EXPECT_TRUE(
         qxtest::WaitFor("the job threads' slots to be free", [&] { return scheduler.Slots().BusyCount() == 0; }));
     EXPECT_EQ(odbc.OpenHandles(SQL_HANDLE_DBC), 0u);
     // The run state is not running: the threads give their slots back at once.
     EXPECT_TRUE(StatementsWith("Qx_Job_Exec_411").empty());
+}
+
+// A stop while a job's threads are being started is seen between two
+// starts: the threads already started end on their own stop path, the rest
+// are not started, and the stop ends the pause it meets at once.
+TEST_F(MainThreadLoopTest, AStopDuringAJobsThreadStartsStartsNoMoreOfThem)
+{
+    JobIsDue("50");
+    scheduler.SetJobThreadStarter([this](CScheduler& s, int slotIndex) {
+        started.push_back(slotIndex);
+        s.Slots().AssignThread(slotIndex, s.Slots().NewThreadHandle());
+        if (started.size() == 2) {
+            runState.shutdown = true;
+            runState.wakeEvent.Set();
+        }
+        return true;
+    });
+    scheduler.MainThreadRun();
+    EXPECT_THAT(started, ElementsAre(0, 1));
+    EXPECT_THAT(clock.sleeps, IsEmpty());
+    EXPECT_THAT(clock.waits, ElementsAre(200, 200, 500));
+    EXPECT_FALSE(Logged("Starting Thread 2, Sequence 42, Job thread 2, nightly"));
+    EXPECT_THAT(StatementsWith("Qx_Sched_Status('STOP'"), testing::SizeIs(1));
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ protected:
 TEST_F(TeradataJobManagerTest, InstalledManagerTakesEveryThreadOfTheJob)
 {
     JobIsDue();
-    RunPasses(1);
+    RunJobPass();
     EXPECT_THAT(managerThreads, ElementsAre(0, 1));
     EXPECT_TRUE(Logged("Starting Teradata Thread 1, Sequence 42, Job thread 1, nightly"));
 }
@@ -108,7 +108,7 @@ TEST_F(TeradataJobManagerTest, WithoutTheManagerJobsRunInJobThreads)
 {
     settings.programDirectory = folder.Path() + "/";
     JobIsDue();
-    RunPasses(1);
+    RunJobPass();
     EXPECT_THAT(managerThreads, IsEmpty());
     EXPECT_THAT(started, ElementsAre(0, 1));
     EXPECT_TRUE(Logged("Starting Thread 1, Sequence 42, Job thread 1, nightly"));
@@ -118,7 +118,7 @@ TEST_F(TeradataJobManagerTest, OtherRepositoriesNeverUseTheManager)
 {
     UseDatabaseSystem("QXMETA", "Microsoft SQL Server", "15.0");
     JobIsDue();
-    RunPasses(1);
+    RunJobPass();
     EXPECT_THAT(managerThreads, IsEmpty());
     EXPECT_THAT(started, ElementsAre(0, 1));
 }

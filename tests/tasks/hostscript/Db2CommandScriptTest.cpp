@@ -1,6 +1,9 @@
 // DB2 command-window scripts, run by the stand-in db2cmd (on PATH for this
 // program) over the scripted repository.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +13,7 @@
 
 #include "tasks/hostscript/Db2CommandScript.h"
 #include "tests/fixtures/SmallFileSystem.h"
+#include "tests/fixtures/WaitFor.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
 #include "tests/tasks/hostscript/ScriptTaskHarness.h"
 #include "tests/tasks/hostscript/ScriptedRows.h"
@@ -30,6 +34,7 @@ protected:
         setenv("PATH", (std::string(QX_DB2CMD_STAND_IN) + ":" + originalPath).c_str(), 1);
         setenv("QX_DB2CMD_RECORD", (folder / "db2cmd").c_str(), 1);
         unsetenv("QX_DB2CMD_REPORT");
+        unsetenv("QX_DB2CMD_REPORT_LINK");
         unsetenv("QX_DB2CMD_EXIT");
         ScriptRepository();
     }
@@ -41,7 +46,11 @@ protected:
         odbc.On("CURRENT SERVER").Rows({{"DB2PROD"}});
         odbc.On("qx_wrk_task_scr_line").Rows({{"LOAD FROM a OF DEL INSERT INTO t;"}, {Null}, {"COMMIT;"}});
     }
-    ~Db2CommandScriptTest() override { setenv("PATH", originalPath.c_str(), 1); }
+    ~Db2CommandScriptTest() override
+    {
+        setenv("PATH", originalPath.c_str(), 1);
+        unsetenv("QX_DB2CMD_REPORT_LINK");
+    }
 
     // What is left in the work folder after a run.
     std::size_t WorkFiles() const
@@ -128,6 +137,22 @@ TEST_F(Db2CommandScriptTest, WithoutAUserTheConnectionNamesNoLogin)
     EXPECT_EQ(ReadWholeFile(folder / "db2cmd.ctl").substr(0, 21), "CONNECT TO DB2PROD;\nL");
     // No report file: its failure is only logged.
     EXPECT_TRUE(task.Logged("2 99/0 Failure to open Audit file. Err:2 "));
+    EXPECT_EQ(task.exchange.status, 1);
+}
+
+// A report file that is a link to /proc/kmsg (a regular file whose reads
+// wait for the kernel's next message, without end, when root reads it)
+// holds no job thread: it is read without waiting, and the failed read is
+// named.
+TEST_F(Db2CommandScriptTest, AReportThatWouldMakeAReadWaitIsNamed)
+{
+    const int kmsg = open("/proc/kmsg", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (kmsg < 0)
+        GTEST_SKIP() << "/proc/kmsg cannot be read here";
+    close(kmsg);
+    setenv("QX_DB2CMD_REPORT_LINK", "/proc/kmsg", 1);
+    qxtest::ReturnsOrExits("The report's read", [&] { EXPECT_TRUE(RunDb2CommandScript(task.context)); });
+    EXPECT_TRUE(task.Logged("2 99/0 Failure to open Audit file. Err:11 Resource temporarily unavailable"));
     EXPECT_EQ(task.exchange.status, 1);
 }
 

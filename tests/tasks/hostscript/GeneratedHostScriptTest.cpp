@@ -2,6 +2,7 @@
 // the scripted repository with real scripts and result files: their
 // failure paths, and scripts or output that a full disk cut.
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 
 #include "tasks/hostscript/ScriptTaskExecutor.h"
 #include "tests/fixtures/SmallFileSystem.h"
+#include "tests/fixtures/WaitFor.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
 #include "tests/tasks/hostscript/ScriptTaskHarness.h"
 #include "tests/tasks/hostscript/ScriptedRows.h"
@@ -203,6 +205,45 @@ TEST_F(GeneratedHostScriptTest, NamesPlantedInTheWorkFolderAreNeverWrittenOrRun)
         EXPECT_THAT(task.exchange.message, HasSubstr("belongs to another user (uid 65534)"));
         EXPECT_EQ(ReadWholeFile(victim), "precious");
         EXPECT_FALSE(std::filesystem::exists(marker));
+    }
+}
+
+// A script may leave a FIFO, or a link to /proc/kmsg (a regular file whose
+// reads wait for the kernel's next message, without end, when root reads
+// it), in place of its result files. Neither holds the job thread: the FIFO
+// is refused at once, the link read without waiting, each failure named.
+TEST_F(GeneratedHostScriptTest, ResultFilesAreReadWithoutWaiting)
+{
+    const int kmsg = open("/proc/kmsg", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (kmsg >= 0)
+        close(kmsg);
+    const std::string wouldWait = "Err:11 Resource temporarily unavailable";
+    const struct {
+        const char* name;
+        const char* suffix;
+        const char* replacement;
+        int status;
+        std::string message, logged;
+    } cases[] = {
+        {"a FIFO for the error file", "err", "mkfifo", 1, "Done", "Failure to open error file. Err:6 it is a FIFO"},
+        {"/proc/kmsg for the error file", "err", "ln -s /proc/kmsg", 1, "Done",
+         "Failure to open error file. " + wouldWait},
+        {"/proc/kmsg for the audit file", "aud", "ln -s /proc/kmsg", -2, "Failure to open Audit file. " + wouldWait,
+         "Failure to open Audit file. " + wouldWait},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.replacement).find("kmsg") != std::string::npos && kmsg < 0)
+            continue;
+        odbc.Reset();
+        Arrange(folder.Path());
+        task.log.clear();
+        const std::string replaced = "'" + File(c.suffix) + "'";
+        Script({"echo 1", "echo Done", "rm -f " + replaced, std::string(c.replacement) + " " + replaced});
+        qxtest::ReturnsOrExits(c.name, [&] { ExecuteScriptTask(task.context, false); });
+        EXPECT_EQ(task.exchange.status, c.status);
+        EXPECT_THAT(task.exchange.message, testing::StartsWith(c.message));
+        EXPECT_TRUE(task.Logged(c.logged));
     }
 }
 

@@ -1,6 +1,9 @@
 // File waits and trigger files over the scripted repository, on real files
 // in a temporary folder and a clock whose sleeps pass at once.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +13,7 @@
 #include "tasks/hostscript/FileMatch.h"
 #include "tasks/hostscript/LoadFileWait.h"
 #include "tests/fixtures/PlantedFifo.h"
+#include "tests/fixtures/WaitFor.h"
 #include "tests/tasks/hostscript/ScriptTaskHarness.h"
 #include "tests/tasks/hostscript/ScriptedRows.h"
 
@@ -202,6 +206,27 @@ TEST_F(LoadFileWaitTest, TriggerFileOutcomesInTheAuditRow)
         EXPECT_EQ(task.exchange.status, 1);
     }
     EXPECT_TRUE(task.Logged("4 99/0 QxParameterWrite write error 42000. refused"));
+}
+
+// A trigger file that is a link to /proc/kmsg (a regular file whose reads
+// wait for the kernel's next message, without end, when root reads it)
+// holds no job thread: it is read without waiting, no value of its start
+// becomes a parameter, and the audit row names the failed read.
+TEST_F(LoadFileWaitTest, ATriggerFileThatWouldMakeAReadWaitGivesNoValues)
+{
+    const int kmsg = open("/proc/kmsg", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (kmsg < 0)
+        GTEST_SKIP() << "/proc/kmsg cannot be read here";
+    close(kmsg);
+    Write("sales.csv");
+    std::filesystem::create_symlink("/proc/kmsg", folder + "/sales.trg");
+    LoadTable(0, "E", "sales.csv", "sales.trg");
+    qxtest::ReturnsOrExits("The trigger file's read", [&] { EXPECT_TRUE(PrepareLoadFiles(task.context)); });
+    EXPECT_TRUE(StatementsWith(odbc, "QxParameterWrite").empty());
+    EXPECT_THAT(
+        LogRows(odbc, "QxWrkAudit"),
+        ElementsAre("W Trigger File " + folder + "/sales.trg could not be read: Resource temporarily unavailable"));
+    EXPECT_EQ(task.exchange.status, 1);
 }
 
 TEST_F(LoadFileWaitTest, TooMuchTextBeforeADelimiterStopsTheTask)
