@@ -18,7 +18,12 @@ bool IsWordStart(char c)
     return IsLetter(c) || IsDigit(c) || c == '@' || c == '#';
 }
 
-using Head = SqlNamePlaces::Head;
+// The words and '=' signs a statement begins with that tell what follows
+// them.
+struct Head {
+    std::string_view words;
+    SqlNamePlaces::Place place;
+};
 
 constexpr Head Heads[] = {
     {"set search_path to", SqlNamePlaces::Place::Names},
@@ -211,7 +216,7 @@ void SqlNamePlaces::Word(const std::string& word)
     }
     if (headOpen_)
         if (const Head* head = FindHead(head_))
-            NoteHead(*head);
+            NoteHead(head->place);
     lastKind_ = kind;
     last_ = Token::Word;
 }
@@ -342,10 +347,10 @@ SqlNamePlaces::Expect SqlNamePlaces::AfterKeyword(std::uint64_t kind, std::uint6
 
 // A setting's value after SET search_path TO and the like: a name, or a
 // list of them separated by commas.
-void SqlNamePlaces::NoteHead(const Head& head)
+void SqlNamePlaces::NoteHead(Place place)
 {
-    next_ = {head.place};
-    if (head.place == Place::Names)
+    next_ = {place};
+    if (place == Place::Names)
         levels_.back().clause = Clause::Names;
 }
 
@@ -437,7 +442,7 @@ void SqlNamePlaces::Sign(char c)
     if (c == '=' && headOpen_) {
         head_ += " =";
         if (const Head* head = FindHead(head_)) {
-            NoteHead(*head);
+            NoteHead(head->place);
             next = next_;
         }
     } else {

@@ -49,13 +49,6 @@ public:
     // is a string.
     bool ProcedureArgumentNext() const;
 
-    // The words and '=' signs a statement begins with that tell what
-    // follows them: SET search_path TO.
-    struct Head {
-        std::string_view words;
-        Place place;
-    };
-
 private:
     enum class Token { None, Word, Sign, Item };  // Item: a quoted text, ')' or '$'
     // What a comma at one depth of parentheses begins.
@@ -100,7 +93,7 @@ private:
     void NoteExec(std::uint64_t kind, bool variable);
     void EndStatement();
     bool AtStatementLevel() const { return levels_.size() == 1; }
-    void NoteHead(const Head& head);
+    void NoteHead(Place place);
     static Expect ItemStart(Clause clause);
 
     Dialect dialect_;
