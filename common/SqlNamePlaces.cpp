@@ -279,14 +279,20 @@ SqlNamePlaces::Expect SqlNamePlaces::AfterKeyword(std::uint64_t kind, std::uint6
             next.place = Place::Value;  // a policy's condition, ALTER COLUMN ... USING, bound values
         }
     } else if ((kind & As) != 0) {
-        if (ddlHead)
+        if (ddlHead) {
             ddlBody_ = true;  // the body of CREATE VIEW ... AS follows
-        else
+            // Teradata's CREATE TABLE t AS source WITH DATA.
+            if (dialect_ == Dialect::Teradata)
+                next.place = Place::Name;
+        } else
             // SQL Server's computed column c AS a + b.
             next.place = level.clause == Clause::Definitions ? Place::Value : Place::Name;
     } else if ((kind & On) != 0) {
         next = (firstKind_ & Ddl) != 0 && !conditions_ ? Expect {Place::Name, false, Clause::Columns}
                                                        : Expect {Place::Value};
+    } else if ((kind & Like) != 0) {
+        if (level.clause == Clause::Definitions || (ddlHead && level.clause != Clause::Filter))
+            next.place = Place::Name;  // CREATE TABLE t LIKE s, CREATE TABLE t (LIKE s)
     } else if ((kind & In) != 0) {
         // DB2's tablespace of a table or index.
         next.place = ddlHead && level.clause != Clause::Filter ? Place::Name : Place::Value;

@@ -399,6 +399,10 @@ TEST(SqlValueContext, EachDatabasesNamePlacesTakeAName)
          true},
         {SqlServer, "SELECT NEXT VALUE FOR @V@", "dbo.s_id", "SELECT NEXT VALUE FOR dbo.s_id", "", true},
         {Teradata, "RENAME TABLE t1 TO @V@", "t2", "RENAME TABLE t1 TO t2"},
+        {Teradata, "CREATE TABLE t AS @V@ WITH DATA", "s.t", "CREATE TABLE t AS s.t WITH DATA", "", true},
+        {Db2, "CREATE TABLE t LIKE @V@", "s.t", "CREATE TABLE t LIKE s.t"},
+        {Greenplum, "CREATE TABLE t (LIKE @V@ INCLUDING ALL)", "s.t", "CREATE TABLE t (LIKE s.t INCLUDING ALL)"},
+        {Greenplum, "SELECT * FROM t WHERE a LIKE @V@", "b", nullptr, AsValue},
         {Teradata, "COLLECT STATISTICS ON @V@ COLUMN (a)", "t", "COLLECT STATISTICS ON t COLUMN (a)", "", true},
         {Teradata, "DELETE FROM @V@ ALL", "t", "DELETE FROM t ALL"},
     });
