@@ -146,7 +146,7 @@ constexpr Keyword Keywords[] = {
     {"than", ValueNext},
     {"then", ValueNext},
     {"to", To},
-    {"top", ValueNext},
+    {"top", ValueNext | Top},
     {"trigger", NameNext | ObjectKind},
     {"truncate", NameNext | ObjectKind},
     {"type", NameNext},

@@ -71,6 +71,7 @@ enum : std::uint64_t {
     Joins = 1ULL << 53,  // JOIN: a USING after it lists columns
     Sequence = 1ULL << 54,  // NEXT VALUE FOR, NEXTVAL FOR a sequence
     Like = 1ULL << 55,  // in DDL the table copied: CREATE TABLE t LIKE s
+    Top = 1ULL << 56,  // TOP n: the select list follows its argument
 };
 
 // The kind of the word, lower case; 0 for a word that is no keyword here.

@@ -208,6 +208,8 @@ void SqlNamePlaces::Word(const std::string& word)
 
     if (kind == 0) {
         Operand(afterDot);
+        if ((before & Top) != 0)
+            next_ = {Place::Value};  // the select list after TOP n
     } else if ((kind & Transparent) == 0) {
         Level& level = levels_.back();
         level.query = level.query || (kind & Query) != 0;
@@ -412,12 +414,13 @@ void SqlNamePlaces::Sign(char c)
     case '(': OpenParenthesis(); return;
     case ')': {
         const bool alias = levels_.back().aliasAfter;
+        const bool top = levels_.back().topArgument;
         if (levels_.size() > 1)
             levels_.pop_back();
         ++levels_.back().itemTokens;
         headOpen_ = false;
         lastName_ = {};
-        next_ = alias ? Expect {Place::Name} : AfterOperand(levels_.back());
+        next_ = alias ? Expect {Place::Name} : top ? Expect {Place::Value} : AfterOperand(levels_.back());
         last_ = Token::Item;
         return;
     }
@@ -469,6 +472,7 @@ void SqlNamePlaces::OpenParenthesis()
     const std::uint64_t kind = afterWord ? lastKind_ : 0;
     // A derived table or a table function: an alias may follow.
     level.aliasAfter = next_.aliased || lastName_.aliased;
+    level.topArgument = (kind & Top) != 0;
     if ((afterWord || last_ == Token::Item) && lastName_.list != Clause::None)
         level.clause = lastName_.list;
     else if ((kind & Insert) != 0)

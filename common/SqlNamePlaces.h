@@ -72,6 +72,7 @@ private:
         Clause clause = Clause::None;
         int itemTokens = 0;  // operands of the clause's current item
         bool aliasAfter = false;  // a derived table or table function, an alias may follow
+        bool topArgument = false;  // TOP (n), the select list follows
     };
     enum class Exec { None, Name, InName, Arguments };
     // The place of a token, and what may follow a name standing there.

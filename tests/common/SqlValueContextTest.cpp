@@ -469,6 +469,9 @@ TEST(SqlValueContext, AListOfValuesStandsOnlyInAnInList)
         {Db2, "CALL p(@V@)", "1, 2", nullptr, AsValue},
         {Db2, "SELECT * FROM t WHERE id NOT IN (@V@)", "1, 2", "SELECT * FROM t WHERE id NOT IN (1, 2)"},
         {Teradata, "SELECT * FROM t WHERE id IN (0, @V@)", "1,2", "SELECT * FROM t WHERE id IN (0, 1,2)"},
+        // SQL Server's select list after TOP n.
+        {SqlServer, "SELECT TOP 10 @V@ FROM t", "NULL", "SELECT TOP 10 NULL FROM t"},
+        {SqlServer, "SELECT TOP (10) @V@ FROM t", "batch", nullptr, AsValue},
     });
 }
 
