@@ -72,6 +72,7 @@ enum : std::uint64_t {
     Sequence = 1ULL << 54,  // NEXT VALUE FOR, NEXTVAL FOR a sequence
     Like = 1ULL << 55,  // in DDL the table copied: CREATE TABLE t LIKE s
     Top = 1ULL << 56,  // TOP n: the select list follows its argument
+    Index = 1ULL << 57,  // its USING names an access method, then columns
 };
 
 // The kind of the word, lower case; 0 for a word that is no keyword here.

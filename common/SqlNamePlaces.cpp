@@ -277,6 +277,8 @@ SqlNamePlaces::Expect SqlNamePlaces::AfterKeyword(std::uint64_t kind, std::uint6
             next = {Place::Name, true};
             if ((firstKind_ & Delete) != 0)
                 level.clause = Clause::FromItems;
+        } else if (indexed_ && ddlHead) {
+            next = {Place::Name, false, Clause::Columns};  // CREATE INDEX ... USING btree (a)
         } else if (!joined_) {
             next.place = Place::Value;  // a policy's condition, ALTER COLUMN ... USING, bound values
         }
@@ -480,6 +482,8 @@ void SqlNamePlaces::OpenParenthesis()
     else if ((kind & ColumnsNext) != 0 || ((kind & By) != 0 && next_.place == Place::Names) ||
              ((kind & Using) != 0 && joined_))
         level.clause = Clause::Columns;
+    else if ((kind & Using) != 0 && (firstKind_ & (Merge | Delete)) == 0)
+        level.clause = Clause::Arguments;  // CREATE POLICY ... USING (condition)
     else if ((kind & DefinitionsNext) != 0 && (kind & Partition) == 0)
         level.clause = Clause::Definitions;
     else if ((kind & Partition) != 0 && dialect_ != Dialect::TransactSql)
@@ -520,6 +524,7 @@ void SqlNamePlaces::NoteStatementWord(const std::string& word, std::uint64_t kin
     conditions_ = conditions_ || (kind & Condition) != 0;
     synonym_ = synonym_ || (kind & Synonym) != 0;
     joined_ = joined_ || (kind & Joins) != 0;
+    indexed_ = indexed_ || (kind & Index) != 0;
     if (headOpen_) {
         if (!head_.empty())
             head_ += ' ';
@@ -561,7 +566,7 @@ void SqlNamePlaces::EndStatement()
     levels_.assign(1, Level {});
     statementWords_ = 0;
     firstKind_ = 0;
-    conditions_ = ddlBody_ = privileges_ = synonym_ = joined_ = settingSeen_ = false;
+    conditions_ = ddlBody_ = privileges_ = synonym_ = joined_ = settingSeen_ = indexed_ = false;
     head_.clear();
     headOpen_ = true;
     exec_ = Exec::None;

@@ -123,6 +123,7 @@ private:
     bool privileges_ = false;
     bool synonym_ = false;
     bool joined_ = false;  // a JOIN, whose USING lists columns
+    bool indexed_ = false;  // an INDEX, whose USING names its access method
     bool settingSeen_ = false;  // ALTER ... SET, whose TO gives a value
     // Its words and '=' signs while it holds nothing else, for SET SCHEMA =
     // and the like.

@@ -277,6 +277,7 @@ TEST(SqlValueContext, ANameIsRefusedWhereverTheGrammarMayTakeAValue)
         {Greenplum, "ALTER ROLE etl SET statement_timeout TO @V@", "1000",
          "ALTER ROLE etl SET statement_timeout TO 1000", "", true},
         {Greenplum, "CREATE POLICY p ON t USING (@V@)", "is_public", nullptr, AsValue},
+        {Greenplum, "ALTER TABLE t ALTER COLUMN c TYPE int USING @V@", "b", nullptr, AsValue},
         {SqlServer, "CREATE TABLE t (a int, b AS @V@ * 2)", "a", nullptr, AsValue},
     });
 }
@@ -442,6 +443,8 @@ TEST(SqlValueContext, WhereOneObjectIsNamedOnlyOneNameStands)
         {Greenplum, "CREATE VIEW v (@V@) AS SELECT 1, 2", "a, b", "CREATE VIEW v (a, b) AS SELECT 1, 2"},
         {Greenplum, "ALTER TABLE t ADD PRIMARY KEY (@V@)", "a, b", "ALTER TABLE t ADD PRIMARY KEY (a, b)"},
         {Oracle, "CREATE INDEX i ON t (@V@)", "a, b", "CREATE INDEX i ON t (a, b)"},
+        {Greenplum, "CREATE INDEX i ON t USING btree (@V@)", "a, b", "CREATE INDEX i ON t USING btree (a, b)"},
+        {Greenplum, "SELECT a, b FROM t GROUP BY ROLLUP (@V@)", "a, b", "SELECT a, b FROM t GROUP BY ROLLUP (a, b)"},
         {Teradata, "INSERT INTO t (@V@) VALUES (1)", "c", "INSERT INTO t (c) VALUES (1)"},
         {Teradata, "INSERT INTO t (a, @V@) SELECT 1, 2", "b", "INSERT INTO t (a, b) SELECT 1, 2"},
         {Teradata, "INSERT INTO t (@V@)", "1", "INSERT INTO t (1)", "", true},
