@@ -1,131 +1,116 @@
 #include "common/SqlNamePlaces.h"
 
 #include "common/SqlCharacters.h"
+#include "common/SqlKeywords.h"
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 using namespace SqlCharacters;
+using namespace SqlKeywords;
 
 namespace {
-
-// What a keyword tells of the places after it.
-enum : unsigned {
-    TakesName = 1U << 0,  // the grammar wants a name after it
-    Listable = 1U << 1,  // ... whose column list may follow in parentheses
-    Query = 1U << 2,  // a SELECT, DELETE or UPDATE: its FROM names tables
-    Dml = 1U << 3,  // names a table, unless after ON (MySQL's ON UPDATE takes a value)
-    Ddl = 1U << 4,  // begins a statement whose ON names a table
-    Body = 1U << 5,  // begins a statement whose first AS begins its body
-    ListBy = 1U << 6,  // ORDER, GROUP ... before a BY list
-    Subquery = 1U << 7,  // begins a query inside parentheses
-    Condition = 1U << 8,  // JOIN, USING: an ON after it is a condition
-    ItemWord = 1U << 9,  // ASC, DESC, NULLS ...: part of a BY list's item
-    ParenNames = 1U << 10,  // names in the parentheses right after it
-    Execute = 1U << 11,
-    Output = 1U << 12,
-    From = 1U << 13,
-    As = 1U << 14,
-    On = 1U << 15,
-    In = 1U << 16,
-    By = 1U << 17,
-    Distinct = 1U << 18,
-    Insert = 1U << 19,
-};
-
-struct Keyword {
-    std::string_view word;
-    unsigned kind;
-};
-
-// Sorted by word.
-constexpr Keyword Keywords[] = {
-    {"add", TakesName | ParenNames},
-    {"alter", Ddl | Body},
-    {"analyze", TakesName},
-    {"as", As},
-    {"asc", ItemWord},
-    {"by", By},
-    {"call", TakesName},
-    {"cluster", ListBy},
-    {"collect", Ddl},
-    {"column", TakesName | ParenNames},
-    {"comment", Ddl},
-    {"create", Ddl | Body},
-    {"database", TakesName},
-    {"del", Query | Dml},
-    {"delete", Query | Dml},
-    {"deny", Ddl},
-    {"desc", ItemWord},
-    {"distinct", Distinct},
-    {"distribute", ListBy},
-    {"distributed", ListBy},
-    {"drop", Ddl},
-    {"exec", TakesName | Execute},
-    {"execute", TakesName | Execute},
-    {"exists", TakesName | Listable},
-    {"first", ItemWord},
-    {"from", From},
-    {"function", TakesName | Listable},
-    {"grant", Ddl},
-    {"group", ListBy},
-    {"in", In},
-    {"index", TakesName | Listable | ParenNames},
-    {"ins", Dml | Insert},
-    {"insert", Dml | Insert},
-    {"into", TakesName | Insert},
-    {"join", TakesName | Condition},
-    {"key", ParenNames},
-    {"last", ItemWord},
-    {"macro", TakesName},
-    {"merge", Dml},
-    {"nulls", ItemWord},
-    {"on", On},
-    {"order", ListBy},
-    {"out", Output},
-    {"output", Output},
-    {"partition", ListBy},
-    {"proc", TakesName | Listable},
-    {"procedure", TakesName | Listable},
-    {"references", TakesName | Listable},
-    {"replace", Body},
-    {"revoke", Ddl},
-    {"schema", TakesName},
-    {"sel", Query | Subquery},
-    {"select", Query | Subquery},
-    {"sequence", TakesName},
-    {"set", TakesName},
-    {"sort", ListBy},
-    {"statistics", TakesName},
-    {"stats", TakesName},
-    {"table", TakesName | Listable},
-    {"tablespace", TakesName},
-    {"trigger", TakesName},
-    {"truncate", TakesName},
-    {"type", TakesName},
-    {"upd", Query | Dml},
-    {"update", Query | Dml},
-    {"use", TakesName},
-    {"using", Condition},
-    {"values", Subquery},
-    {"view", TakesName | Listable},
-    {"with", Subquery},
-};
-
-static_assert(std::is_sorted(std::begin(Keywords), std::end(Keywords),
-                             [](const Keyword& a, const Keyword& b) { return a.word < b.word; }));
-
-unsigned KindOf(std::string_view word)
-{
-    const auto found = std::lower_bound(std::begin(Keywords), std::end(Keywords), word,
-                                        [](const Keyword& keyword, std::string_view w) { return keyword.word < w; });
-    return found != std::end(Keywords) && found->word == word ? found->kind : 0;
-}
 
 bool IsWordStart(char c)
 {
     return IsLetter(c) || IsDigit(c) || c == '@' || c == '#';
+}
+
+// The words and '=' signs a statement begins with that tell what follows
+// them.
+struct Head {
+    std::string_view words;
+    SqlNamePlaces::Place place;
+};
+
+constexpr Head Heads[] = {
+    {"set search_path to", SqlNamePlaces::Place::Names},
+    {"set search_path =", SqlNamePlaces::Place::Names},
+    {"set path =", SqlNamePlaces::Place::Names},
+    {"set current path =", SqlNamePlaces::Place::Names},
+    {"set current_path =", SqlNamePlaces::Place::Names},
+    {"set schema =", SqlNamePlaces::Place::Name},
+    {"set current schema =", SqlNamePlaces::Place::Name},
+    {"set current_schema =", SqlNamePlaces::Place::Name},
+    {"alter session set current_schema =", SqlNamePlaces::Place::Name},
+    {"set session authorization", SqlNamePlaces::Place::Name},
+};
+
+const Head* FindHead(std::string_view words)
+{
+    const auto found =
+        std::find_if(std::begin(Heads), std::end(Heads), [words](const Head& head) { return head.words == words; });
+    return found == std::end(Heads) ? nullptr : found;
+}
+
+// The end of the quoted text or comment that begins at `at` (npos where it
+// does not end); `at` itself where none begins there.
+std::size_t SkipQuotedOrComment(std::string_view text, std::size_t at)
+{
+    const char c = text[at];
+    if (c == '\'' || c == '"') {
+        for (std::size_t end = at + 1; end < text.size(); ++end)
+            if (text[end] == c) {
+                if (end + 1 < text.size() && text[end + 1] == c) {
+                    ++end;
+                    continue;
+                }
+                return end + 1;
+            }
+        return std::string_view::npos;
+    }
+    if (text.substr(at, 2) == "--") {
+        const std::size_t end = text.find('\n', at);
+        return end == std::string_view::npos ? end : end + 1;
+    }
+    if (text.substr(at, 2) == "/*") {
+        const std::size_t end = text.find("*/", at + 2);
+        return end == std::string_view::npos ? end : end + 2;
+    }
+    return at;
+}
+
+// The first word after the parenthesis that closes the one the text begins
+// inside of, lower case (empty when the text ends there); none where the
+// text cannot be followed that far.
+std::optional<std::string> WordAfterClosingParenthesis(std::string_view text)
+{
+    int depth = 0;
+    std::size_t at = 0;
+    for (;;) {
+        if (at >= text.size())
+            return std::nullopt;
+        const std::size_t skipped = SkipQuotedOrComment(text, at);
+        if (skipped == std::string_view::npos)
+            return std::nullopt;
+        if (skipped != at) {
+            at = skipped;
+            continue;
+        }
+        const char c = text[at++];
+        if (c == '(')
+            ++depth;
+        else if (c == ')' && depth-- == 0)
+            break;
+    }
+    for (;;) {
+        while (at < text.size() && IsBlank(text[at]))
+            ++at;
+        if (at >= text.size())
+            return "";
+        const std::size_t skipped = SkipQuotedOrComment(text, at);
+        if (skipped == at || text[at] == '\'' || text[at] == '"')
+            break;
+        if (skipped == std::string_view::npos)
+            return "";
+        at = skipped;
+    }
+    std::string word;
+    while (at < text.size() && IsLetter(text[at]))
+        word += Lower(text[at++]);
+    return word;
 }
 
 }  // namespace
@@ -153,18 +138,34 @@ void SqlNamePlaces::Code(char c)
     case '-':
     case '/': pendingSign_ = c; return;
     case '\'':
-    case '$': Item(false); return;
+    case '$':
     case '"':
-    case '`': Item(true); return;
+    case '`': Item(); return;
     case '[':
         if (dialect_ == Dialect::TransactSql) {
-            Item(true);
+            Item();
             return;
         }
         break;
     default: break;
     }
     Sign(c);
+}
+
+SqlNamePlaces::Place SqlNamePlaces::Next(std::string_view following) const
+{
+    // After a '-' or '/' the token is an operand of it.
+    if (pendingSign_ != '\0')
+        return Place::Value;
+    const Level& level = levels_.back();
+    if (level.clause == Clause::TeradataInsert && next_.place == Place::Names) {
+        const auto after = WordAfterClosingParenthesis(following);
+        if (!after)
+            return Place::Unknown;
+        return *after == "values" || *after == "sel" || *after == "select" || *after == "with" ? Place::Names
+                                                                                               : Place::Value;
+    }
+    return next_.place;
 }
 
 bool SqlNamePlaces::ProcedureArgumentNext() const
@@ -187,90 +188,259 @@ void SqlNamePlaces::FinishWord()
 
 void SqlNamePlaces::Word(const std::string& word)
 {
-    const unsigned kind = KindOf(word);
-    const unsigned before = last_ == Token::Word ? lastKind_ : 0;  // the word right before
-    const bool listable = nameNext_ && listableNext_;
-    Level& level = levels_.back();
-    ListToken(kind);
-    if (level.list == List::Columns && (kind & Subquery) != 0)
-        level.list = List::None;  // a query in parentheses, not a column list
-    level.query = level.query || (kind & Query) != 0;
+    const bool first = statementWords_ == 0;
+    std::uint64_t kind = IsLetter(word.front()) ? KindOf(word) : 0;
+    // Elsewhere DATEADD and the like are functions of the user's own.
+    if ((kind & DatepartArgument) != 0 && dialect_ != Dialect::TransactSql)
+        kind = 0;
+    // GRANT's privileges are keywords of their own until its ON or TO.
+    if (privileges_ && !first) {
+        if ((kind & (On | To | From)) != 0)
+            privileges_ = false;
+        else
+            kind = 0;
+    }
+    const std::uint64_t before = last_ == Token::Word ? lastKind_ : 0;  // the word right before
+    const bool afterDot = last_ == Token::Sign && lastSign_ == '.';
     NoteStatementWord(word, kind);
     NoteExec(kind, word.front() == '@');
-
-    const bool ddlBody = (firstKind_ & Body) != 0 && levels_.size() == 1 && !ddlBody_;
-    bool next = false;
-    bool listableNext = false;
-    if ((kind & TakesName) != 0) {
-        next = true;
-        listableNext = (kind & Listable) != 0 || ((kind & Insert) != 0 && dialect_ != Dialect::Teradata);
-    } else if ((kind & Dml) != 0) {
-        next = (before & On) == 0;
-        listableNext = (kind & Insert) != 0 && dialect_ != Dialect::Teradata;
-    } else if ((kind & From) != 0) {
-        // Not in IS DISTINCT FROM, nor in EXTRACT(... FROM ...) and the like.
-        next = level.query && (before & Distinct) == 0;
-    } else if ((kind & As) != 0) {
-        ddlBody_ = ddlBody_ || ddlBody;
-        next = !ddlBody;
-    } else if ((kind & On) != 0) {
-        next = listableNext = (firstKind_ & Ddl) != 0 && !conditions_;
-    } else if ((kind & In) != 0) {
-        next = ddlBody;  // DB2's tablespace of a table or index
-    } else if ((kind & By) != 0) {
-        next = (before & ListBy) != 0;
-    } else {
-        next = headOpen_ && head_ == "set search_path to";
-    }
-    if (next && (kind & (From | By)) != 0) {
-        level.list = List::Items;
-        level.itemTokens = 0;
-    }
-    nameNext_ = next;
-    listableNext_ = listableNext;
-    lastListable_ = listable;
     lastNumber_ = IsDigit(word.front());
+
+    if (kind == 0) {
+        Operand(afterDot);
+        if ((before & Top) != 0)
+            next_ = {Place::Value};  // the select list after TOP n
+    } else if ((kind & Transparent) == 0) {
+        Level& level = levels_.back();
+        level.query = level.query || (kind & Query) != 0;
+        next_ = AfterKeyword(kind, before, level);
+        lastName_ = {};
+    }
+    if (headOpen_)
+        if (const Head* head = FindHead(head_))
+            NoteHead(head->place);
     lastKind_ = kind;
     last_ = Token::Word;
 }
 
+SqlNamePlaces::Expect SqlNamePlaces::AfterKeyword(std::uint64_t kind, std::uint64_t before, Level& level)
+{
+    Expect next;
+    if ((kind & NameNext) != 0) {
+        next.place = Place::Name;
+        next.aliased = (kind & Aliased) != 0;
+        if ((kind & Listable) != 0)
+            next.list = (kind & Defines) != 0 && (firstKind_ & Body) != 0 ? Clause::Definitions : Clause::Columns;
+    }
+    if ((kind & ValueNext) != 0)
+        next.place = Place::Value;
+    if ((kind & KeywordNext) != 0)
+        next.place = Place::Keyword;
+    if ((kind & LimitNext) != 0)
+        next.place = Place::Limit;
+    if ((kind & ObjectKind) != 0 && AtStatementLevel() && level.clause == Clause::None)
+        level.clause = Clause::Names;
+    if ((kind & SelectList) != 0 || (kind & Values) != 0) {
+        level.clause = (kind & Values) != 0 ? Clause::Arguments : Clause::SelectItems;
+        level.itemTokens = 0;
+    }
+    if ((kind & Filter) != 0)
+        level.clause = Clause::Filter;
+    if ((kind & Ends) != 0)
+        level.clause = Clause::None;
+
+    const bool ddlHead = (firstKind_ & Body) != 0 && AtStatementLevel() && !ddlBody_;
+    const bool insertTarget = (kind & Insert) != 0 || ((kind & Into) != 0 && (before & Insert) != 0);
+    const Clause insertList = dialect_ == Dialect::Teradata ? Clause::TeradataInsert : Clause::Columns;
+    if ((kind & Dml) != 0) {
+        // ON UPDATE, ON DELETE of a foreign key name no table.
+        next = (before & On) != 0 ? Expect {} : Expect {Place::Name, true, Clause::None};
+        if (insertTarget)
+            next.list = insertList;
+    } else if ((kind & Into) != 0) {
+        next.aliased = (firstKind_ & Merge) != 0;
+        if (insertTarget)
+            next.list = insertList;
+    } else if ((kind & From) != 0) {
+        if ((before & Distinct) != 0 || level.clause == Clause::Arguments) {
+            next.place = Place::Value;  // IS DISTINCT FROM, EXTRACT(... FROM ...)
+        } else if ((firstKind_ & Revoke) != 0 && AtStatementLevel()) {
+            next.place = Place::Name;
+            level.clause = Clause::Names;
+        } else if (level.query && (firstKind_ & Copy) == 0) {
+            next = {Place::Name, true};
+            level.clause = Clause::FromItems;
+            level.itemTokens = 0;
+        }
+    } else if ((kind & Using) != 0) {
+        if ((firstKind_ & (Merge | Delete)) != 0 && AtStatementLevel()) {
+            next = {Place::Name, true};
+            if ((firstKind_ & Delete) != 0)
+                level.clause = Clause::FromItems;
+        } else if (indexed_ && ddlHead) {
+            next = {Place::Name, false, Clause::Columns};  // CREATE INDEX ... USING btree (a)
+        } else if (!joined_) {
+            next.place = Place::Value;  // a policy's condition, ALTER COLUMN ... USING, bound values
+        }
+    } else if ((kind & As) != 0) {
+        if (ddlHead) {
+            ddlBody_ = true;  // the body of CREATE VIEW ... AS follows
+            // Teradata's CREATE TABLE t AS source WITH DATA.
+            if (dialect_ == Dialect::Teradata)
+                next.place = Place::Name;
+        } else
+            // SQL Server's computed column c AS a + b.
+            next.place = level.clause == Clause::Definitions ? Place::Value : Place::Name;
+    } else if ((kind & On) != 0) {
+        next = (firstKind_ & Ddl) != 0 && !conditions_ ? Expect {Place::Name, false, Clause::Columns}
+                                                       : Expect {Place::Value};
+    } else if ((kind & Like) != 0) {
+        if (level.clause == Clause::Definitions || (ddlHead && level.clause != Clause::Filter))
+            next.place = Place::Name;  // CREATE TABLE t LIKE s, CREATE TABLE t (LIKE s)
+    } else if ((kind & In) != 0) {
+        // DB2's tablespace of a table or index.
+        next.place = ddlHead && level.clause != Clause::Filter ? Place::Name : Place::Value;
+    } else if ((kind & By) != 0) {
+        if ((before & ListBy) != 0) {
+            next.place = Place::Names;
+            level.clause = Clause::ByItems;
+            level.itemTokens = 0;
+        } else if ((before & Owned) != 0) {
+            next.place = Place::Name;
+        } else if ((before & Start) != 0) {
+            next.place = Place::Value;  // INCREMENT BY
+        }
+    } else if ((kind & To) != 0) {
+        // SET x TO 1, ALTER ROLE r SET x TO 1, FOR VALUES FROM (1) TO (2).
+        if ((firstKind_ & Set) != 0 || (before & Similar) != 0 || settingSeen_ || level.clause == Clause::Arguments) {
+            next.place = Place::Value;
+        } else if ((firstKind_ & Ddl) != 0 && AtStatementLevel()) {
+            next.place = Place::Name;  // RENAME TO, OWNER TO, GRANT ... TO
+            level.clause = Clause::Names;
+        }
+    } else if ((kind & Set) != 0) {
+        if (statementWords_ > 1 && (firstKind_ & (Update | Merge | Insert)) != 0) {
+            next.place = Place::Name;  // UPDATE ... SET, ON CONFLICT DO UPDATE SET
+            level.clause = Clause::Assignments;
+            level.itemTokens = 0;
+        } else if ((firstKind_ & Ddl) != 0) {
+            settingSeen_ = true;
+        }
+    } else if ((kind & With) != 0) {
+        if (statementWords_ == 1 || (last_ == Token::Sign && lastSign_ == '(') || (before & As) != 0) {
+            next = {Place::Name, false, Clause::Columns};
+            level.clause = Clause::Ctes;
+        } else if ((before & Start) != 0) {
+            next.place = Place::Value;  // START WITH, RESTART WITH
+        }
+    } else if ((kind & For) != 0) {
+        if (synonym_ || (before & Sequence) != 0)
+            next.place = Place::Name;
+        else if (level.clause == Clause::Arguments)
+            next.place = Place::Value;  // SUBSTRING(a FROM 1 FOR 2)
+    } else if ((kind & First) != 0) {
+        if ((before & Fetch) != 0)
+            next.place = Place::Value;
+    } else if ((kind & Statistics) != 0) {
+        if ((before & Set) != 0)
+            next.place = Place::Value;  // ALTER COLUMN c SET STATISTICS 100
+    } else if ((kind & Partition) != 0) {
+        // SQL Server numbers its partitions.
+        next.place = dialect_ == Dialect::TransactSql ? Place::Value : Place::Name;
+    } else if ((kind & Drop) != 0) {
+        // Inside ALTER TABLE: DROP c, ALTER c TYPE ...
+        if (statementWords_ > 1)
+            next.place = Place::Name;
+    }
+    return next;
+}
+
+// A setting's value after SET search_path TO and the like: a name, or a
+// list of them separated by commas.
+void SqlNamePlaces::NoteHead(Place place)
+{
+    next_ = {place};
+    if (place == Place::Names)
+        levels_.back().clause = Clause::Names;
+}
+
+SqlNamePlaces::Expect SqlNamePlaces::ItemStart(Clause clause)
+{
+    switch (clause) {
+    case Clause::SelectItems:
+    case Clause::Arguments: return {Place::Value};
+    case Clause::InList: return {Place::Values};
+    case Clause::FromItems: return {Place::Name, true};
+    case Clause::ByItems:
+    case Clause::Columns:
+    case Clause::TeradataInsert: return {Place::Names};
+    case Clause::Definitions:
+    case Clause::Assignments:
+    case Clause::Names: return {Place::Name};
+    case Clause::Ctes: return {Place::Name, false, Clause::Columns};
+    case Clause::None:
+    case Clause::Filter: return {};
+    }
+    return {};
+}
+
+// A name, number or quoted text: what it was, the place it stood in tells.
+void SqlNamePlaces::Operand(bool afterDot)
+{
+    Level& level = levels_.back();
+    if (!afterDot)
+        ++level.itemTokens;
+    lastName_ = next_.place == Place::Name ? next_ : Expect {};
+    next_ = AfterOperand(level);
+}
+
+SqlNamePlaces::Expect SqlNamePlaces::AfterOperand(const Level& level) const
+{
+    if (lastName_.aliased)
+        return {Place::Name};
+    // The arguments of SQL Server's EXEC follow its procedure's name.
+    if (exec_ == Exec::InName)
+        return {Place::Value};
+    switch (level.clause) {
+    case Clause::ByItems:
+    case Clause::Columns: return level.itemTokens == 1 ? Expect {Place::Keyword} : Expect {};  // ASC, DESC
+    case Clause::Definitions: return level.itemTokens == 1 ? Expect {Place::Name} : Expect {};  // the type
+    default: return {};
+    }
+}
+
 void SqlNamePlaces::Sign(char c)
 {
-    bool next = false;
-    bool listable = false;
+    Expect next {Place::Value};
     switch (c) {
-    case '(': {
-        const bool afterWord = last_ == Token::Word;
-        const bool columns = ((afterWord || last_ == Token::Item) && lastListable_) ||
-            (afterWord && ((lastKind_ & ParenNames) != 0 || ((lastKind_ & By) != 0 && nameNext_)));
-        levels_.emplace_back();
-        if (columns) {
-            levels_.back().list = List::Columns;
-            next = true;
-        }
-        exec_ = Exec::None;
-        break;
-    }
-    case ')':
+    case '(': OpenParenthesis(); return;
+    case ')': {
+        const bool alias = levels_.back().aliasAfter;
+        const bool top = levels_.back().topArgument;
         if (levels_.size() > 1)
             levels_.pop_back();
-        // The parentheses were part of a list's item.
-        if (levels_.back().list == List::Items)
-            ++levels_.back().itemTokens;
+        ++levels_.back().itemTokens;
         headOpen_ = false;
-        nameNext_ = listableNext_ = lastListable_ = false;
+        lastName_ = {};
+        next_ = alias ? Expect {Place::Name} : top ? Expect {Place::Value} : AfterOperand(levels_.back());
         last_ = Token::Item;
         return;
+    }
     case ',':
-        if (levels_.back().list != List::None) {
-            next = true;
-            levels_.back().itemTokens = 0;
-        }
+        next = ItemStart(levels_.back().clause);
+        levels_.back().itemTokens = 0;
         break;
     case '.':
         // Either side of a qualified name's dot; not in a number.
-        next = (last_ == Token::Word && !lastNumber_) || last_ == Token::Item;
-        listable = lastListable_;
+        if ((last_ == Token::Word && !lastNumber_) || last_ == Token::Item) {
+            next = lastName_;
+            next.place = Place::Name;
+        }
+        break;
+    case ':':
+        // PostgreSQL's a::type.
+        if (last_ == Token::Sign && lastSign_ == ':')
+            next = {Place::Name};
         break;
     case ';': EndStatement(); return;
     case '=':
@@ -282,47 +452,79 @@ void SqlNamePlaces::Sign(char c)
     }
     if (c == '=' && headOpen_) {
         head_ += " =";
-        static constexpr std::string_view SchemaSettings[] = {
-            "set schema =",      "set current schema =", "set current_schema =", "alter session set current_schema =",
-            "set search_path =", "set path =",           "set current path =",   "set current_path =",
-        };
-        next = std::find(std::begin(SchemaSettings), std::end(SchemaSettings), head_) != std::end(SchemaSettings);
+        if (const Head* head = FindHead(head_)) {
+            NoteHead(head->place);
+            next = next_;
+        }
     } else {
         headOpen_ = false;
     }
-    nameNext_ = next;
-    listableNext_ = listable;
-    lastListable_ = false;
+    next_ = next;
+    lastName_ = {};
     last_ = Token::Sign;
     lastSign_ = c;
 }
 
-void SqlNamePlaces::Item(bool quotedName)
+// What the parentheses hold: the word or name before them tells.
+void SqlNamePlaces::OpenParenthesis()
 {
-    ListToken(0);
-    NoteExec(0, false);
+    Level level;
+    Expect first;
+    const bool afterWord = last_ == Token::Word;
+    const std::uint64_t kind = afterWord ? lastKind_ : 0;
+    // A derived table or a table function: an alias may follow.
+    level.aliasAfter = next_.aliased || lastName_.aliased;
+    level.topArgument = (kind & Top) != 0;
+    if ((afterWord || last_ == Token::Item) && lastName_.list != Clause::None)
+        level.clause = lastName_.list;
+    else if ((kind & Insert) != 0)
+        level.clause = dialect_ == Dialect::Teradata ? Clause::TeradataInsert : Clause::Columns;  // MERGE's INSERT (a)
+    else if ((kind & ColumnsNext) != 0 || ((kind & By) != 0 && next_.place == Place::Names) ||
+             ((kind & Using) != 0 && joined_))
+        level.clause = Clause::Columns;
+    else if ((kind & Using) != 0 && (firstKind_ & (Merge | Delete)) == 0)
+        level.clause = Clause::Arguments;  // CREATE POLICY ... USING (condition)
+    else if ((kind & DefinitionsNext) != 0 && (kind & Partition) == 0)
+        level.clause = Clause::Definitions;
+    else if ((kind & Partition) != 0 && dialect_ != Dialect::TransactSql)
+        level.clause = Clause::Definitions;  // Oracle's FROM t PARTITION (p)
+    else if ((kind & In) != 0 && next_.place == Place::Value)
+        level.clause = Clause::InList;
+    else if ((kind & (KeywordArgument | DatepartArgument)) != 0)
+        level.clause = Clause::Arguments, first.place = Place::Keyword;
+    else if (next_.place == Place::Value || next_.place == Place::Limit ||
+             ((afterWord || last_ == Token::Item) && kind == 0))
+        level.clause = Clause::Arguments;  // a function's arguments, a row of values
+    if (first.place == Place::Unknown)
+        first = ItemStart(level.clause);
+    levels_.push_back(level);
+    next_ = first;
+    exec_ = Exec::None;
     headOpen_ = false;
-    lastListable_ = quotedName && nameNext_ && listableNext_;
-    nameNext_ = listableNext_ = false;
+    lastName_ = {};
+    last_ = Token::Sign;
+    lastSign_ = '(';
+}
+
+void SqlNamePlaces::Item()
+{
+    NoteExec(0, false);
+    lastNumber_ = false;
+    Operand(last_ == Token::Sign && lastSign_ == '.');
+    headOpen_ = false;
     last_ = Token::Item;
 }
 
-void SqlNamePlaces::ListToken(unsigned kind)
+void SqlNamePlaces::NoteStatementWord(const std::string& word, std::uint64_t kind)
 {
-    Level& level = levels_.back();
-    if (level.list != List::Items)
-        return;
-    if ((last_ == Token::Word || last_ == Token::Item) && level.itemTokens > 0 && (kind & ItemWord) == 0)
-        level.list = List::None;
-    else
-        ++level.itemTokens;
-}
-
-void SqlNamePlaces::NoteStatementWord(const std::string& word, unsigned kind)
-{
-    if (++statementWords_ == 1)
+    if (++statementWords_ == 1) {
         firstKind_ = kind;
+        privileges_ = (kind & Privileges) != 0;
+    }
     conditions_ = conditions_ || (kind & Condition) != 0;
+    synonym_ = synonym_ || (kind & Synonym) != 0;
+    joined_ = joined_ || (kind & Joins) != 0;
+    indexed_ = indexed_ || (kind & Index) != 0;
     if (headOpen_) {
         if (!head_.empty())
             head_ += ' ';
@@ -334,13 +536,13 @@ void SqlNamePlaces::NoteStatementWord(const std::string& word, unsigned kind)
 // SQL Server's EXEC: its procedure's (perhaps qualified) name, then its
 // arguments until a word follows an argument without a comma, where the
 // next statement of the batch begins. A quoted text has kind 0.
-void SqlNamePlaces::NoteExec(unsigned kind, bool variable)
+void SqlNamePlaces::NoteExec(std::uint64_t kind, bool variable)
 {
     if (dialect_ != Dialect::TransactSql)
         return;
     switch (exec_) {
     case Exec::None:
-        if ((kind & Execute) != 0 && levels_.size() == 1)
+        if ((kind & Execute) != 0 && AtStatementLevel())
             exec_ = Exec::Name;
         break;
     case Exec::Name:
@@ -364,11 +566,11 @@ void SqlNamePlaces::EndStatement()
     levels_.assign(1, Level {});
     statementWords_ = 0;
     firstKind_ = 0;
-    conditions_ = ddlBody_ = false;
+    conditions_ = ddlBody_ = privileges_ = synonym_ = joined_ = settingSeen_ = indexed_ = false;
     head_.clear();
     headOpen_ = true;
     exec_ = Exec::None;
-    nameNext_ = listableNext_ = lastListable_ = false;
+    next_ = lastName_ = {};
     last_ = Token::None;
     lastKind_ = 0;
 }

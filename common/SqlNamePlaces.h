@@ -1,14 +1,16 @@
 #pragma once
 // Follows the code of a statement (what stands outside its quoted texts and
-// comments) token by token to tell whether the next token stands where the
-// statement's grammar wants a name: a table after FROM, JOIN, INTO, UPDATE,
-// TABLE, a name after VIEW, INDEX, SCHEMA, the ON of DDL, an alias after AS,
-// either side of a '.', an item of an ORDER BY, GROUP BY or FROM list, a
-// column in the list after a table's name. Everywhere else a token stands
-// where the grammar may take a value, and a name there would be read as a
-// column. The list is short on purpose: a place it does not know is taken
-// for a value place, so that a misjudgement refuses a name, never takes one.
+// comments) token by token to tell what its grammar wants where the next
+// token stands: one name (a table after FROM, JOIN, INTO or TABLE, a role
+// after TO, an alias, either side of a '.'), a list of column names (INSERT
+// INTO t (a, b), USING (a), an ORDER BY list), a keyword (ASC or DESC after
+// an ORDER BY item, FIRST after NULLS, a datepart), a value (after WHERE or
+// an operator, among a function's arguments), or a place it cannot tell. The
+// keywords it follows and what each tells are in SqlKeywords; a place they
+// do not tell stays unknown, so that a misjudgement refuses a value, never
+// takes one.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +19,18 @@ class SqlNamePlaces {
 public:
     // What changes where names stand: Teradata's INSERT takes its values in
     // parentheses right after the table's name, and SQL Server reads a bare
-    // word given to EXEC as a string.
+    // word given to EXEC as a string and a number after PARTITION.
     enum class Dialect { TransactSql, Teradata, Other };
+
+    enum class Place {
+        Unknown,
+        Value,
+        Values,  // values separated by commas: the list of IN (...)
+        Name,  // one name, perhaps qualified
+        Names,  // names separated by commas: a list of columns
+        Keyword,  // one word
+        Limit,  // a value, or ALL
+    };
 
     explicit SqlNamePlaces(Dialect dialect);
 
@@ -29,58 +41,90 @@ public:
     // The '-' or '/' passed last began a comment, which stands for a blank.
     void CommentBegan() { pendingSign_ = '\0'; }
 
-    // The next token (or the word being read) stands where a name does.
-    bool NameNext() const { return pendingSign_ == '\0' && nameNext_; }
+    // Where the next token (or the word being read) stands. `following` is
+    // the text after the token: in Teradata's INSERT the parentheses after
+    // the table hold columns when VALUES or a query follows them.
+    Place Next(std::string_view following) const;
     // SQL Server: the next token is an argument of EXEC, where a bare word
     // is a string.
     bool ProcedureArgumentNext() const;
 
 private:
     enum class Token { None, Word, Sign, Item };  // Item: a quoted text, ')' or '$'
-    enum class List { None, Items, Columns };
-    // What one depth of parentheses holds.
+    // What a comma at one depth of parentheses begins.
+    enum class Clause {
+        None,
+        SelectItems,
+        FromItems,
+        ByItems,
+        Columns,
+        Definitions,  // a column's or parameter's name, then its type
+        Assignments,
+        Arguments,
+        InList,
+        Names,  // DROP TABLE a, b; GRANT ... TO a, b
+        Ctes,
+        Filter,
+        TeradataInsert,  // columns or values, as what follows the parentheses tells
+    };
     struct Level {
         bool query = false;  // a SELECT, DELETE ... whose FROM names tables
-        List list = List::None;
-        int itemTokens = 0;  // words and items of the list's current item
+        Clause clause = Clause::None;
+        int itemTokens = 0;  // operands of the clause's current item
+        bool aliasAfter = false;  // a derived table or table function, an alias may follow
+        bool topArgument = false;  // TOP (n), the select list follows
     };
     enum class Exec { None, Name, InName, Arguments };
+    // The place of a token, and what may follow a name standing there.
+    struct Expect {
+        Place place = Place::Unknown;
+        bool aliased = false;  // a table, which an alias may follow
+        Clause list = Clause::None;  // the list its parentheses may hold
+    };
 
     void FinishWord();
     void Word(const std::string& word);
+    Expect AfterKeyword(std::uint64_t kind, std::uint64_t before, Level& level);
+    void Operand(bool afterDot);
+    Expect AfterOperand(const Level& level) const;
     void Sign(char c);
-    void Item(bool quotedName);
-    // A word (of the keyword kind given) or item inside a FROM or BY list: a
-    // second one in a row (an alias, a keyword) ends the list.
-    void ListToken(unsigned kind);
-    void NoteStatementWord(const std::string& word, unsigned kind);
-    void NoteExec(unsigned kind, bool variable);
+    void OpenParenthesis();
+    void Item();
+    void NoteStatementWord(const std::string& word, std::uint64_t kind);
+    void NoteExec(std::uint64_t kind, bool variable);
     void EndStatement();
+    bool AtStatementLevel() const { return levels_.size() == 1; }
+    void NoteHead(Place place);
+    static Expect ItemStart(Clause clause);
 
     Dialect dialect_;
     std::string word_;  // the word being read, lower case, at most 32 characters
-    bool longWord_ = false;
     char pendingSign_ = '\0';  // '-' or '/': perhaps the start of a comment
 
+    Expect next_;
     Token last_ = Token::None;
-    unsigned lastKind_ = 0;  // what the last word is as a keyword
+    std::uint64_t lastKind_ = 0;  // what the last word is as a keyword
     bool lastAt_ = false;  // the last word is an @variable
     char lastSign_ = '\0';
     bool lastNumber_ = false;  // the last word began with a digit
-    // The last word or quoted name named a table (or an index, view,
-    // routine) whose column list may follow in parentheses.
-    bool lastListable_ = false;
-    bool nameNext_ = false;
-    bool listableNext_ = false;
+    // The last word or quoted name stood where a name does, with what may
+    // follow it.
+    Expect lastName_;
     std::vector<Level> levels_;
 
     // The statement so far: its words, its first one's keyword kind, whether
     // a JOIN or USING made ON a condition, whether a DDL statement's body
-    // began.
+    // began, whether GRANT's privileges are still being listed, whether it
+    // names a synonym.
     int statementWords_ = 0;
-    unsigned firstKind_ = 0;
+    std::uint64_t firstKind_ = 0;
     bool conditions_ = false;
     bool ddlBody_ = false;
+    bool privileges_ = false;
+    bool synonym_ = false;
+    bool joined_ = false;  // a JOIN, whose USING lists columns
+    bool indexed_ = false;  // an INDEX, whose USING names its access method
+    bool settingSeen_ = false;  // ALTER ... SET, whose TO gives a value
     // Its words and '=' signs while it holds nothing else, for SET SCHEMA =
     // and the like.
     std::string head_;

@@ -84,9 +84,9 @@ public:
     // The closing delimiter of the q-quoted literal the text ends in (empty
     // while its opening delimiter is still to come).
     const std::string& QLiteralDelimiter() const { return qClose_; }
-    // The text ends in code where the statement's grammar wants a name
-    // (SqlNamePlaces); elsewhere in code a value stands.
-    bool StandsAsName() const { return Where() == Place::Code && places_.NameNext(); }
+    // What the statement's grammar wants where the text ends in code
+    // (SqlNamePlaces); `following` is the text after the token.
+    SqlNamePlaces::Place CodePlace(std::string_view following) const { return places_.Next(following); }
     // SQL Server: the text ends where an argument of EXEC stands, which
     // reads a bare word as a string.
     bool StandsAsProcedureArgument() const { return Where() == Place::Code && places_.ProcedureArgumentNext(); }

@@ -13,6 +13,9 @@ namespace {
 
 using Place = SqlTextReader::Place;
 using Backslash = SqlTextReader::Backslash;
+using CodePlace = SqlNamePlaces::Place;
+using Family = SqlTextReader::Family;
+using SqlCharacters::IsDigit;
 
 constexpr const char* OnlyPlain = "only letters, digits and _ . / : , + - @ % can stand there";
 
@@ -21,19 +24,45 @@ constexpr const char* OnlyPlain = "only letters, digits and _ . / : , + - @ % ca
     SqlTextReader::Refuse(name, reason);
 }
 
-// A number or a plain name: letters, digits, _ . # after an optional sign.
-bool IsPlainSqlWord(std::string_view word)
+// One part of a name: an ASCII letter, _ or # first, then letters, digits,
+// _ and #.
+bool IsNamePart(std::string_view part)
 {
-    if (!word.empty() && (word.front() == '-' || word.front() == '+'))
-        word.remove_prefix(1);
-    if (word.empty())
+    if (part.empty() || IsDigit(part.front()))
         return false;
-    for (const char c : word) {
+    return std::all_of(part.begin(), part.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80 || (!std::isalnum(byte) && c != '_' && c != '.' && c != '#'))
+        return byte < 0x80 && (std::isalnum(byte) != 0 || c == '_' || c == '#');
+    });
+}
+
+// One name, its parts joined by dots: "sales.fact_2024".
+bool IsQualifiedName(std::string_view word)
+{
+    for (std::size_t dot = word.find('.'); dot != std::string_view::npos; dot = word.find('.')) {
+        if (!IsNamePart(word.substr(0, dot)))
             return false;
+        word.remove_prefix(dot + 1);
     }
-    return true;
+    return IsNamePart(word);
+}
+
+// One word of a keyword's form: letters, digits and _, a letter first.
+bool IsKeywordWord(std::string_view word)
+{
+    return IsNamePart(word) && word.find('#') == std::string_view::npos;
+}
+
+// The word in any letter case.
+bool SameLetters(std::string_view word, std::string_view lower)
+{
+    return std::equal(word.begin(), word.end(), lower.begin(), lower.end(),
+                      [](char a, char b) { return SqlCharacters::Lower(a) == b; });
+}
+
+bool IsDigits(std::string_view word)
+{
+    return !word.empty() && std::all_of(word.begin(), word.end(), IsDigit);
 }
 
 // Items separated by commas, each comma perhaps followed by blanks, each
@@ -51,13 +80,6 @@ template <typename Item> bool IsCommaList(std::string_view value, const Item& it
         while (start < value.size() && value[start] == ' ')
             ++start;
     }
-}
-
-// Nothing, or plain words separated by commas: what may stand where a name
-// does ("FROM $Ptable$").
-bool IsBareValue(std::string_view value)
-{
-    return value.empty() || IsCommaList(value, IsPlainSqlWord);
 }
 
 // A word SQL Server reads as a string where it stands as an argument of
@@ -384,7 +406,6 @@ std::string SqlValueContext::WrittenInCodeText(std::string_view value, std::stri
 // decides: for a word that only the PostgreSQL family reads as a value.
 bool SqlValueContext::IsValueList(std::string_view value)
 {
-    using Family = SqlTextReader::Family;
     const bool procedureArgument = reader_.StandsAsProcedureArgument();
     const auto values = [value, procedureArgument](Family family) {
         return IsCommaList(value, [family, procedureArgument](std::string_view item) {
@@ -495,28 +516,80 @@ std::string SqlValueContext::Quoted(std::string_view value, std::string_view nam
     return Doubled(value, std::string_view(&quote, 1));
 }
 
-// A bare token: where the statement's grammar wants a name, a plain name
-// stands; anywhere else only a value its database reads as one, together
-// with the text it runs into on either side, so that no name is read as a
-// column where a value stands ("batch = batch").
+// The two ways to write a token whose value is refused bare, for the
+// database's own quoted names.
+std::string SqlValueContext::BothWays(std::string_view name) const
+{
+    const std::string token = "$P" + std::string(name) + "$";
+    const auto family = reader_.FamilyOfType();
+    const std::string quotedName = family == SqlTextReader::Family::TransactSql ? "[" + token + "]"
+        : family == SqlTextReader::Family::Hive                                 ? "`" + token + "`"
+                                                                                : "\"" + token + "\"";
+    return "; write its token as a quoted name (" + quotedName + ") where a name is meant, or inside quotes ('" +
+        token + "') where a text or a date is meant";
+}
+
+// A bare token, judged together with the text it runs into on either side:
+// where the statement's grammar wants one name, one name stands (never a
+// list, which would name more objects: "DROP TABLE tmp_1, fact_sales");
+// where it wants column names, a list of them; where a keyword, one word;
+// where a value, only a value its database reads as one, so that no name is
+// read as a column ("batch = batch"). Where the place is not known, only
+// digits that make a name or a number with the text around them, which is
+// what either place would take.
 void SqlValueContext::WriteBare(std::string_view value, std::string_view name, std::string_view following)
 {
-    const std::string quoted = "; write its token inside quotes ('$P" + std::string(name) + "$') to use it as a text";
     if (value.empty())
         return;
-    if (reader_.StandsAsName() || BeforeNameDot(following)) {
-        if (!IsBareValue(value))
-            Refuse(name,
-                   "cannot stand unquoted in the statement where a name stands: only a number, a plain name "
-                   "(letters, digits, _ . #) or a list of them separated by commas can" +
-                       quoted);
-        return;
-    }
     const std::string word =
         std::string(reader_.WordBefore()) + std::string(value) + std::string(GluedAfter(following));
-    if (!IsValueList(word))
+    CodePlace place = reader_.CodePlace(following);
+    // A qualifier of a name: "$Pschema$.t".
+    if (BeforeNameDot(following) && (place == CodePlace::Value || place == CodePlace::Unknown))
+        place = CodePlace::Name;
+    const auto refuse = [this, name](const std::string& where, const std::string& what) {
         Refuse(name,
-               "cannot stand unquoted in the statement where a value stands: only a number, one of this database's "
-               "value words (" +
-                   ValueWords() + ") or a list of them separated by commas can" + quoted);
+               "cannot stand unquoted in the statement where " + where + " stands: only " + what + " can" +
+                   BothWays(name));
+    };
+    const auto isNameOrNumber = [this](std::string_view item) {
+        return IsQualifiedName(item) || IsSqlNumber(item, reader_.FamilyOfType().value_or(Family::Unknown));
+    };
+    switch (place) {
+    case CodePlace::Name:
+        if (!IsQualifiedName(word))
+            refuse("a name", "one name (letters, digits, _ and #, its parts joined by dots)");
+        return;
+    case CodePlace::Names:
+        if (!IsCommaList(word, isNameOrNumber))
+            refuse("a list of names",
+                   "names (letters, digits, _ and #, their parts joined by dots) or numbers "
+                   "separated by commas");
+        return;
+    case CodePlace::Keyword:
+        if (!IsKeywordWord(word))
+            refuse("a keyword", "one word of letters, digits and _");
+        return;
+    case CodePlace::Limit:
+    case CodePlace::Value:
+        // One value: a list would give a call, a row or a select list more.
+        if ((word.find(',') != std::string::npos || !IsValueList(word)) &&
+            !(place == CodePlace::Limit && SameLetters(word, "all")))
+            refuse("a value",
+                   "a number or one of this database's value words (" + ValueWords() +
+                       (place == CodePlace::Limit ? ", ALL" : "") + ")");
+        return;
+    case CodePlace::Values:
+        if (!IsValueList(word))
+            refuse("a value", "numbers or this database's value words (" + ValueWords() + ") separated by commas");
+        return;
+    case CodePlace::Unknown:
+        if (!IsDigits(value) || !isNameOrNumber(word))
+            Refuse(name,
+                   "cannot stand unquoted in the statement where its token stands: the scheduler cannot tell "
+                   "whether a name or a value stands there, so only digits that make one name or number with the text "
+                   "around them can" +
+                       BothWays(name));
+        return;
+    }
 }

@@ -8,11 +8,12 @@
 // block's body, EXEC('...') ...) is read as a statement of its own, by a
 // context of its own: the value is written as there, then quoted for the
 // text around it; where the text cannot be followed, only digits stand.
-// Unquoted, where the statement's grammar wants a name (SqlNamePlaces) a
-// plain name (letters, digits, _ . # with an optional leading sign) or a
-// list of them stands; anywhere else only a number or a value word of the
-// database (SqlValueWords) or a list of them, also with the text it runs
-// into. Anything else is refused, naming the parameter: a backslash where
+// Unquoted, where the statement's grammar wants a name (SqlNamePlaces) one
+// name stands, where it wants column names a list of them, where a keyword
+// one word, where a value only a number or a value word of the database
+// (SqlValueWords), a list of them only inside IN (...), each with the text
+// its token runs into; where the place is not known, only digits. Anything
+// else is refused, naming the parameter: a backslash where
 // the database's reading of it is not known, a value that would end or
 // start a quoted text or comment, and after text whose reading is not
 // certain any value but an unsigned number or value word. On a connection
@@ -63,6 +64,7 @@ private:
     std::string Quoted(std::string_view value, std::string_view name, SqlTextReader::Place place);
     void WriteBare(std::string_view value, std::string_view name, std::string_view following);
     bool IsValueList(std::string_view value);
+    std::string BothWays(std::string_view name) const;
     std::string ValueWords() const;
     // Where the token stands, down to the texts run as code it stands in.
     std::string TokenPlace() const;

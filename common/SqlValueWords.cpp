@@ -101,6 +101,11 @@ bool IsNumber(std::string_view word, Family family)
 
 }  // namespace
 
+bool IsSqlNumber(std::string_view word, Family family)
+{
+    return IsNumber(word, family);
+}
+
 bool IsSqlValueWord(std::string_view word, Family family)
 {
     if (IsNumber(word, family))

@@ -13,5 +13,9 @@
 // family's value words, in any letter case.
 bool IsSqlValueWord(std::string_view word, SqlTextReader::Family family);
 
+// A number: an optional sign, digits with perhaps a decimal point, perhaps an
+// exponent; on SQL Server also a 0x binary constant.
+bool IsSqlNumber(std::string_view word, SqlTextReader::Family family);
+
 // The family's value words for a message: "NULL, CURRENT_TIMESTAMP, ...".
 std::string SqlValueWordList(SqlTextReader::Family family);

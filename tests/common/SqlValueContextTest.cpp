@@ -88,7 +88,7 @@ TEST(SqlValueContext, DollarQuotesAndUnicodeLiteralsTakeOnlyValuesThatCannotEndO
         {Greenplum, "SELECT $a$ x$@V@$ y $a$", "a", nullptr, "start or end a dollar-quoted string"},
         {Greenplum, "SELECT $a$ x$@V@$ y $a$", "b", "SELECT $a$ x$b$ y $a$"},
         {Greenplum, "SELECT $$ x$@V@$ y $$", "", nullptr, "start or end a dollar-quoted string"},
-        {Greenplum, "SELECT $@V@$ x $NULL$", "NULL", nullptr, "start or end a dollar-quoted string"},
+        {Greenplum, "SELECT $@V@$ x $NULL$", "NULL", nullptr, "cannot stand unquoted"},
         {Greenplum, "SELECT a$b$ FROM t WHERE d = '@V@'", "it's", "SELECT a$b$ FROM t WHERE d = 'it''s'"},
         // A reference token is no dollar quote: a name stands there in the end.
         {Greenplum, "SELECT $INDEXSPACE$ || '@V@' || $INDEXSPACE$", "$INDEXSPACE$; DELETE FROM t; --", nullptr, Dollar},
@@ -180,7 +180,6 @@ TEST(SqlValueContext, ANameIsRefusedWhereverTheGrammarMayTakeAValue)
         {Oracle, "DELETE FROM t WHERE a IN (SELECT @V@ FROM dual)", "a", nullptr, AsValue},
         {SqlServer, "DELETE FROM t WHERE a LIKE @V@", "a", nullptr, AsValue},
         {Greenplum, "DELETE FROM t WHERE a = ANY(@V@)", "a", nullptr, AsValue},
-        {Greenplum, "SELECT a FROM t ORDER BY a LIMIT @V@", "ALL", nullptr, AsValue},
         {Greenplum, "SELECT EXTRACT(YEAR FROM @V@) FROM t", "d", nullptr, AsValue},
         {Greenplum, "SELECT @V@ FROM t", "a", nullptr, AsValue},
         {Greenplum, "SELECT a, @V@ FROM t", "b", nullptr, AsValue},
@@ -203,6 +202,16 @@ TEST(SqlValueContext, ANameIsRefusedWhereverTheGrammarMayTakeAValue)
         {Greenplum, "DELETE FROM t WHERE batch_id = @V@_id", "1", nullptr, AsValue},
         {Greenplum, "DELETE FROM t WHERE batch_id = 1@V@", "5", "DELETE FROM t WHERE batch_id = 15"},
         {Greenplum, "DELETE FROM t WHERE batch_id = @V@.5", "1", "DELETE FROM t WHERE batch_id = 1.5"},
+        // Values in DDL: a bound of a partition, a setting, a policy's
+        // condition, a computed column.
+        {Greenplum, "ALTER TABLE t ATTACH PARTITION t_2024 FOR VALUES FROM (2024) TO (@V@)", "2025",
+         "ALTER TABLE t ATTACH PARTITION t_2024 FOR VALUES FROM (2024) TO (2025)"},
+        {Greenplum, "ALTER TABLE t ATTACH PARTITION t_2024 FOR VALUES FROM (2024) TO (@V@)", "batch", nullptr, AsValue},
+        {Greenplum, "ALTER ROLE etl SET statement_timeout TO @V@", "1000",
+         "ALTER ROLE etl SET statement_timeout TO 1000", "", true},
+        {Greenplum, "CREATE POLICY p ON t USING (@V@)", "is_public", nullptr, AsValue},
+        {Greenplum, "ALTER TABLE t ALTER COLUMN c TYPE int USING @V@", "b", nullptr, AsValue},
+        {SqlServer, "CREATE TABLE t (a int, b AS @V@ * 2)", "a", nullptr, AsValue},
     });
 }
 
@@ -241,6 +250,213 @@ TEST(SqlValueContext, ANameStandsWhereTheGrammarWantsOne)
         {SqlServer, "EXEC @V@ @a = 1", "dbo.load_day", "EXEC dbo.load_day @a = 1"},
         {Greenplum, "SELECT * FROM sales_@V@", "2024", "SELECT * FROM sales_2024"},
         {Greenplum, "DROP TABLE IF EXISTS @V@", "t", "DROP TABLE IF EXISTS t"},
+    });
+}
+
+// Statements that name their objects in places beyond the plain FROM and
+// TABLE, each in its database's own grammar, take a name there.
+TEST(SqlValueContext, EachDatabasesNamePlacesTakeAName)
+{
+    CheckEach({
+        {Greenplum, "ALTER TABLE s RENAME TO s_@V@", "2024", "ALTER TABLE s RENAME TO s_2024"},
+        {Greenplum, "ALTER TABLE t RENAME COLUMN a TO @V@", "b", "ALTER TABLE t RENAME COLUMN a TO b"},
+        {Greenplum, "ALTER TABLE t OWNER TO @V@", "etl", "ALTER TABLE t OWNER TO etl"},
+        {Greenplum, "ALTER TABLE t DROP CONSTRAINT @V@", "t_pk", "ALTER TABLE t DROP CONSTRAINT t_pk"},
+        {Greenplum, "ALTER TABLE t DETACH PARTITION @V@", "t_2024", "ALTER TABLE t DETACH PARTITION t_2024"},
+        {Greenplum, "ALTER TABLE t SET SCHEMA @V@", "archive", "ALTER TABLE t SET SCHEMA archive"},
+        {Greenplum, "GRANT SELECT, INSERT ON t TO @V@", "reporting", "GRANT SELECT, INSERT ON t TO reporting"},
+        {Greenplum, "GRANT @V@ TO etl", "reader", "GRANT reader TO etl"},
+        {Greenplum, "REVOKE SELECT ON t FROM @V@", "reporting", "REVOKE SELECT ON t FROM reporting"},
+        {Greenplum, "SELECT * FROM fact f, @V@ d WHERE f.k = d.k", "dim_day",
+         "SELECT * FROM fact f, dim_day d WHERE f.k = d.k"},
+        {Greenplum, "SELECT * FROM a AS x, @V@", "b", "SELECT * FROM a AS x, b"},
+        {Greenplum, "SELECT * FROM (SELECT 1) q, @V@", "b", "SELECT * FROM (SELECT 1) q, b"},
+        {Greenplum, "SELECT * FROM a JOIN b ON a.k = b.k, @V@", "c", "SELECT * FROM a JOIN b ON a.k = b.k, c"},
+        {Greenplum, "SELECT * FROM generate_series(1, 3) g, @V@ t", "s.t",
+         "SELECT * FROM generate_series(1, 3) g, s.t t"},
+        {Greenplum, "DELETE FROM t USING @V@ s WHERE t.k = s.k", "stage",
+         "DELETE FROM t USING stage s WHERE t.k = s.k"},
+        {Greenplum, "UPDATE t SET v = s.v FROM @V@ s WHERE t.k = s.k", "stage",
+         "UPDATE t SET v = s.v FROM stage s WHERE t.k = s.k"},
+        {Greenplum, "UPDATE t SET a = 1, @V@ = 2", "b", "UPDATE t SET a = 1, b = 2"},
+        {Greenplum, "INSERT INTO t (k, v) VALUES (1, 2) ON CONFLICT (@V@) DO UPDATE SET v = 3", "k",
+         "INSERT INTO t (k, v) VALUES (1, 2) ON CONFLICT (k) DO UPDATE SET v = 3"},
+        {Greenplum, "INSERT INTO t (k, v) VALUES (1, 2) ON CONFLICT (k) DO UPDATE SET @V@ = 3", "v",
+         "INSERT INTO t (k, v) VALUES (1, 2) ON CONFLICT (k) DO UPDATE SET v = 3"},
+        {Greenplum, "SELECT row_number() OVER (PARTITION BY @V@ ORDER BY b) FROM t", "a",
+         "SELECT row_number() OVER (PARTITION BY a ORDER BY b) FROM t"},
+        {SqlServer, "SELECT row_number() OVER (PARTITION BY a ORDER BY @V@) FROM t", "b",
+         "SELECT row_number() OVER (PARTITION BY a ORDER BY b) FROM t"},
+        {Greenplum, "SET ROLE @V@", "etl", "SET ROLE etl", "", true},
+        {Greenplum, "COPY @V@ FROM STDIN", "s.t", "COPY s.t FROM STDIN"},
+        {Greenplum, "VACUUM @V@", "t", "VACUUM t", "", true},
+        {Greenplum, "VACUUM FULL @V@", "t", "VACUUM FULL t", "", true},
+        {Greenplum, "TRUNCATE ONLY @V@", "t", "TRUNCATE ONLY t"},
+        {Greenplum, "LOCK TABLE @V@ IN EXCLUSIVE MODE", "t", "LOCK TABLE t IN EXCLUSIVE MODE"},
+        {Greenplum, "CLUSTER @V@", "t", "CLUSTER t", "", true},
+        {Greenplum, "REINDEX TABLE @V@", "t", "REINDEX TABLE t"},
+        {Greenplum, "REFRESH MATERIALIZED VIEW @V@", "mv", "REFRESH MATERIALIZED VIEW mv"},
+        {Greenplum, "COMMENT ON TABLE @V@ IS 'facts'", "t", "COMMENT ON TABLE t IS 'facts'"},
+        {Greenplum, "CREATE SEQUENCE @V@ START WITH 1", "s_id", "CREATE SEQUENCE s_id START WITH 1"},
+        {Greenplum, "ALTER SEQUENCE s OWNED BY @V@", "t.id", "ALTER SEQUENCE s OWNED BY t.id"},
+        {Greenplum, "CREATE INDEX CONCURRENTLY @V@ ON t (a)", "t_a", "CREATE INDEX CONCURRENTLY t_a ON t (a)"},
+        {Greenplum, "WITH @V@ AS (SELECT 1 AS a) SELECT a FROM x", "x", "WITH x AS (SELECT 1 AS a) SELECT a FROM x"},
+        {Greenplum, "INSERT INTO t SELECT * FROM s RETURNING @V@", "1", "INSERT INTO t SELECT * FROM s RETURNING 1", "",
+         true},
+        {Greenplum, "SELECT a::@V@ FROM t", "bigint", "SELECT a::bigint FROM t"},
+        {Greenplum, "CALL @V@(1)", "s.load_day", "CALL s.load_day(1)"},
+        {Oracle, "ALTER TABLE sales DROP PARTITION @V@", "p2024", "ALTER TABLE sales DROP PARTITION p2024", "", true},
+        {Oracle, "ALTER TABLE sales TRUNCATE PARTITION @V@", "p2024", "ALTER TABLE sales TRUNCATE PARTITION p2024", "",
+         true},
+        {Oracle, "ALTER TABLE sales EXCHANGE PARTITION @V@ WITH TABLE s", "p2024",
+         "ALTER TABLE sales EXCHANGE PARTITION p2024 WITH TABLE s", "", true},
+        {Oracle, "SELECT * FROM sales PARTITION (@V@)", "p2024", "SELECT * FROM sales PARTITION (p2024)", "", true},
+        {Oracle, "MERGE INTO dim d USING @V@ s ON (d.k = s.k) WHEN MATCHED THEN UPDATE SET d.v = s.v", "stage",
+         "MERGE INTO dim d USING stage s ON (d.k = s.k) WHEN MATCHED THEN UPDATE SET d.v = s.v"},
+        {Oracle, "CREATE SYNONYM s FOR @V@", "app.t", "CREATE SYNONYM s FOR app.t", "", true},
+        {Oracle, "GRANT SELECT ON t TO @V@", "reporting", "GRANT SELECT ON t TO reporting"},
+        {SqlServer, "ALTER TABLE t SWITCH TO @V@", "t_archive", "ALTER TABLE t SWITCH TO t_archive"},
+        {SqlServer, "MERGE INTO dim AS d USING @V@ AS s ON d.k = s.k WHEN MATCHED THEN DELETE;", "stage",
+         "MERGE INTO dim AS d USING stage AS s ON d.k = s.k WHEN MATCHED THEN DELETE;"},
+        {SqlServer, "SELECT * FROM t CROSS APPLY @V@(t.id) AS f", "dbo.split",
+         "SELECT * FROM t CROSS APPLY dbo.split(t.id) AS f"},
+        {SqlServer, "INSERT INTO t (a) OUTPUT inserted.a INTO @V@ VALUES (1)", "audit",
+         "INSERT INTO t (a) OUTPUT inserted.a INTO audit VALUES (1)"},
+        {SqlServer, "SELECT * INTO @V@ FROM t", "#tmp", "SELECT * INTO #tmp FROM t"},
+        {SqlServer, "UPDATE STATISTICS @V@", "dbo.t", "UPDATE STATISTICS dbo.t"},
+        {SqlServer, "DENY SELECT ON t TO @V@", "guest", "DENY SELECT ON t TO guest"},
+        {Db2, "ALTER TABLE t DETACH PARTITION @V@ INTO t_old", "p2024",
+         "ALTER TABLE t DETACH PARTITION p2024 INTO t_old", "", true},
+        {Db2, "GRANT SELECT ON TABLE t TO USER @V@", "etl", "GRANT SELECT ON TABLE t TO USER etl"},
+        {Db2, "CREATE ALIAS a FOR @V@", "s.t", "CREATE ALIAS a FOR s.t", "", true},
+        {Db2, "INSERT INTO t VALUES (NEXT VALUE FOR @V@)", "s_id", "INSERT INTO t VALUES (NEXT VALUE FOR s_id)", "",
+         true},
+        {SqlServer, "SELECT NEXT VALUE FOR @V@", "dbo.s_id", "SELECT NEXT VALUE FOR dbo.s_id", "", true},
+        {Teradata, "RENAME TABLE t1 TO @V@", "t2", "RENAME TABLE t1 TO t2"},
+        {Teradata, "CREATE TABLE t AS @V@ WITH DATA", "s.t", "CREATE TABLE t AS s.t WITH DATA", "", true},
+        {Db2, "CREATE TABLE t LIKE @V@", "s.t", "CREATE TABLE t LIKE s.t"},
+        {Greenplum, "CREATE TABLE t (LIKE @V@ INCLUDING ALL)", "s.t", "CREATE TABLE t (LIKE s.t INCLUDING ALL)"},
+        {Greenplum, "SELECT * FROM t WHERE a LIKE @V@", "b", nullptr, AsValue},
+        {Teradata, "COLLECT STATISTICS ON @V@ COLUMN (a)", "t", "COLLECT STATISTICS ON t COLUMN (a)", "", true},
+        {Teradata, "DELETE FROM @V@ ALL", "t", "DELETE FROM t ALL"},
+    });
+}
+
+// One object named by a token is one name with the text it runs into: a list
+// would name more objects ("DROP TABLE IF EXISTS tmp_1, fact_sales"), nor
+// does any text after a name stand there. Only where the grammar lists
+// columns does a list stand.
+TEST(SqlValueContext, WhereOneObjectIsNamedOnlyOneNameStands)
+{
+    constexpr const char* AsName = "cannot stand unquoted in the statement where a name stands";
+    CheckEach({
+        {Greenplum, "DROP TABLE IF EXISTS tmp_@V@", "1, fact_sales", nullptr, AsName},
+        {Greenplum, "DROP TABLE IF EXISTS tmp_@V@", "1", "DROP TABLE IF EXISTS tmp_1"},
+        {Greenplum, "TRUNCATE TABLE stage_@V@", "1, fact_sales", nullptr, AsName},
+        {Greenplum, "DROP SCHEMA s_@V@ CASCADE", "1, public", nullptr, AsName},
+        {Greenplum, "DROP VIEW v_@V@", "1, v_sales", nullptr, AsName},
+        {Greenplum, "DROP INDEX i_@V@", "1, i_sales", nullptr, AsName},
+        {Greenplum, "ANALYZE t_@V@", "1, fact_sales", nullptr, AsName},
+        {Greenplum, "DROP TABLE @V@", "t; DROP TABLE x", nullptr, AsName},
+        {Greenplum, "DROP TABLE @V@", "t.", nullptr, AsName},
+        {Greenplum, "ALTER TABLE t RENAME TO @V@", "u CASCADE", nullptr, AsName},
+        {Greenplum, "GRANT SELECT ON t TO @V@", "a, public", nullptr, AsName},
+        {Greenplum, "SELECT * FROM fact f, @V@ d", "dim, fact_sales", nullptr, AsName},
+        {SqlServer, "DROP TABLE IF EXISTS tmp_@V@", "1, fact_sales", nullptr, AsName},
+        {SqlServer, "TRUNCATE TABLE stage_@V@", "1, dbo.fact", nullptr, AsName},
+        {Oracle, "DROP TABLE tmp_@V@ PURGE", "1, fact_sales", nullptr, AsName},
+        {Oracle, "ALTER TABLE sales DROP PARTITION @V@", "p1, p2", nullptr, AsName},
+        {Db2, "DROP TABLE tmp_@V@", "1, fact_sales", nullptr, AsName},
+        {Teradata, "DROP TABLE tmp_@V@", "1, fact_sales", nullptr, AsName},
+        // Where the grammar lists columns.
+        {Greenplum, "INSERT INTO t (@V@) VALUES (1, 2)", "a, b", "INSERT INTO t (a, b) VALUES (1, 2)"},
+        {Greenplum, "SELECT * FROM a JOIN b USING (@V@)", "k, j", "SELECT * FROM a JOIN b USING (k, j)"},
+        {Greenplum, "CREATE TABLE t (a int, b int) PARTITION BY RANGE (@V@)", "a",
+         "CREATE TABLE t (a int, b int) PARTITION BY RANGE (a)"},
+        {Greenplum, "CREATE VIEW v (@V@) AS SELECT 1, 2", "a, b", "CREATE VIEW v (a, b) AS SELECT 1, 2"},
+        {Greenplum, "ALTER TABLE t ADD PRIMARY KEY (@V@)", "a, b", "ALTER TABLE t ADD PRIMARY KEY (a, b)"},
+        {Oracle, "CREATE INDEX i ON t (@V@)", "a, b", "CREATE INDEX i ON t (a, b)"},
+        {Greenplum, "CREATE INDEX i ON t USING btree (@V@)", "a, b", "CREATE INDEX i ON t USING btree (a, b)"},
+        {Greenplum, "SELECT a, b FROM t GROUP BY ROLLUP (@V@)", "a, b", "SELECT a, b FROM t GROUP BY ROLLUP (a, b)"},
+        {Teradata, "INSERT INTO t (@V@) VALUES (1)", "c", "INSERT INTO t (c) VALUES (1)"},
+        {Teradata, "INSERT INTO t (a, @V@) SELECT 1, 2", "b", "INSERT INTO t (a, b) SELECT 1, 2"},
+        {Teradata, "INSERT INTO t (@V@)", "1", "INSERT INTO t (1)", "", true},
+        {Teradata, "INSERT INTO t (@V@)", "1, 2", nullptr, AsValue},
+        {Teradata, "INSERT INTO t (@V@, ')') VALUES (1, 2)", "a", "INSERT INTO t (a, ')') VALUES (1, 2)", "", true},
+        {Teradata, "CREATE TABLE t (a INTEGER) PRIMARY INDEX (@V@)", "a",
+         "CREATE TABLE t (a INTEGER) PRIMARY INDEX (a)"},
+        // A column's definition names one column, then its type.
+        {Greenplum, "CREATE TABLE t (@V@ int)", "a, b", nullptr, AsName},
+        {Greenplum, "CREATE TABLE t (a @V@)", "bigint", "CREATE TABLE t (a bigint)"},
+    });
+}
+
+// One value stands where one does: a list would give a row, a call or a
+// select list more values, or a procedure more arguments. IN lists values.
+TEST(SqlValueContext, AListOfValuesStandsOnlyInAnInList)
+{
+    CheckEach({
+        {Greenplum, "INSERT INTO t VALUES (1, @V@)", "2, 3", nullptr, AsValue},
+        {Greenplum, "INSERT INTO t VALUES (1, @V@)", "2", "INSERT INTO t VALUES (1, 2)"},
+        {Greenplum, "SELECT round(a, @V@) FROM t", "2, 3", nullptr, AsValue},
+        {Oracle, "SELECT @V@ FROM dual", "1, 2", nullptr, AsValue},
+        {SqlServer, "EXEC dbo.load_batch @V@", "a, b", nullptr, AsValue},
+        {SqlServer, "EXEC dbo.load_batch @batch = @V@", "1, @purge = 1", nullptr, AsValue},
+        {Db2, "CALL p(@V@)", "1, 2", nullptr, AsValue},
+        {Db2, "SELECT * FROM t WHERE id NOT IN (@V@)", "1, 2", "SELECT * FROM t WHERE id NOT IN (1, 2)"},
+        {Teradata, "SELECT * FROM t WHERE id IN (0, @V@)", "1,2", "SELECT * FROM t WHERE id IN (0, 1,2)"},
+        // SQL Server's select list after TOP n.
+        {SqlServer, "SELECT TOP 10 @V@ FROM t", "NULL", "SELECT TOP 10 NULL FROM t"},
+        {SqlServer, "SELECT TOP (10) @V@ FROM t", "batch", nullptr, AsValue},
+    });
+}
+
+// Keywords stand where the grammar wants one (ASC or DESC, FIRST or LAST, a
+// datepart, LIMIT's ALL): one word, never more.
+TEST(SqlValueContext, AKeywordPlaceTakesOneWord)
+{
+    constexpr const char* AsKeyword = "cannot stand unquoted in the statement where a keyword stands";
+    CheckEach({
+        {Greenplum, "SELECT a FROM t ORDER BY a @V@", "DESC", "SELECT a FROM t ORDER BY a DESC"},
+        {Greenplum, "SELECT a FROM t ORDER BY a DESC NULLS @V@", "LAST", "SELECT a FROM t ORDER BY a DESC NULLS LAST"},
+        {Greenplum, "SELECT a FROM t ORDER BY a @V@", "DESC, b", nullptr, AsKeyword},
+        {Greenplum, "SELECT a FROM t ORDER BY a @V@", "DESC; DROP TABLE t", nullptr, AsKeyword},
+        {Greenplum, "SELECT a FROM t ORDER BY a LIMIT @V@", "ALL", "SELECT a FROM t ORDER BY a LIMIT ALL", "", true},
+        {Greenplum, "SELECT a FROM t ORDER BY a LIMIT @V@", "10", "SELECT a FROM t ORDER BY a LIMIT 10"},
+        {Greenplum, "SELECT a FROM t ORDER BY a LIMIT @V@", "a", nullptr, AsValue},
+        {Greenplum, "SELECT EXTRACT(@V@ FROM d) FROM t", "year", "SELECT EXTRACT(year FROM d) FROM t"},
+        {SqlServer, "SELECT DATEADD(@V@, -7, GETDATE())", "day", "SELECT DATEADD(day, -7, GETDATE())"},
+        {SqlServer, "SELECT DATEADD(@V@, -7, GETDATE())", "day, 1, a), (x", nullptr, AsKeyword},
+        {SqlServer, "SELECT DATEADD(day, @V@, GETDATE())", "-7", "SELECT DATEADD(day, -7, GETDATE())"},
+        {SqlServer, "SELECT DATEADD(day, @V@, GETDATE())", "a", nullptr, AsValue},
+        {Oracle, "SELECT a FROM t ORDER BY a @V@ NULLS FIRST", "ASC", "SELECT a FROM t ORDER BY a ASC NULLS FIRST"},
+        // A function of the user's own named like SQL Server's takes values.
+        {Greenplum, "SELECT dateadd(@V@, 1)", "a", nullptr, AsValue},
+    });
+}
+
+// Where the rule cannot tell whether a name or a value stands, only digits
+// stand that make a name or a number with the text around them; the message
+// says how to write the token either way.
+TEST(SqlValueContext, WhereThePlaceIsNotKnownOnlyDigitsStand)
+{
+    constexpr const char* NotKnown = "cannot tell whether a name or a value stands there";
+    CheckEach({
+        {Greenplum, "ALTER SEQUENCE s RESTART @V@", "100", "ALTER SEQUENCE s RESTART 100"},
+        {Greenplum, "ALTER SEQUENCE s RESTART @V@", "a", nullptr, NotKnown},
+        {Greenplum, "ALTER SEQUENCE s RESTART @V@", "-1", nullptr, NotKnown},
+        {Greenplum, "SELECT a FROM t x @V@", "y", nullptr, NotKnown},
+        {Greenplum, "SELECT a FROM t WHERE a = 1 @V@", "OR 1 = 1", nullptr, NotKnown},
+        {Greenplum, "CREATE TABLE t (a int) WITH (fillfactor = 7@V@)", "0",
+         "CREATE TABLE t (a int) WITH (fillfactor = 70)"},
+        {Greenplum, "SELECT * FROM t WHERE a = 1 @V@", "x", nullptr,
+         "(\"$Pv$\") where a name is meant, or inside quotes ('$Pv$')"},
+        {SqlServer, "SELECT * FROM t WHERE a = 1 @V@", "x", nullptr, "([$Pv$]) where a name is meant"},
+        {SqlServer, "SELECT * FROM t WHERE a = @V@", "x", nullptr, "([$Pv$]) where a name is meant"},
+        {Oracle, "DROP TABLE @V@", "1, t", nullptr, "(\"$Pv$\") where a name is meant"},
+        // Teradata's INSERT: values or columns, as what follows the
+        // parentheses tells; where it cannot be followed, neither.
+        {Teradata, "INSERT INTO t (@V@, 'a) VALUES (1)", "c", nullptr, NotKnown},
     });
 }
 
@@ -342,7 +558,7 @@ TEST(SqlValueContext, ExecutableCommentsAndDollarSignsAfterAValue)
         {Other, "SELECT * FROM @V@$a$; DELETE FROM t; --$a$", "x", nullptr, Dollar},
         {Other, "SELECT * FROM t@V@$a$; DELETE FROM t; --$a$", "", nullptr, Dollar},
         {Greenplum, "SELECT 1 AS @V@$a$; DELETE FROM t; --$a$", "x", nullptr, Dollar},
-        {Greenplum, "SELECT 1 AS @V@$a$; DELETE FROM t; --$a$", "1", nullptr, Dollar},
+        {Greenplum, "SELECT 1 AS @V@$a$; DELETE FROM t; --$a$", "1", nullptr, "where a name stands"},
     });
 }
 
@@ -434,7 +650,7 @@ TEST(SqlValueContext, TheSessionIsAskedOnlyWhenABackslashOrAValueWordDependsOnIt
                                      ++asked;
                                      return StandardStrings::NotReported;
                                  }});
-        context.Read("SELECT * FROM t WHERE d = ");
+        context.Read("SELECT * FROM t WHERE d IN (");
         return context.Write(value, "v", "");
     };
     EXPECT_EQ(bare("-1.5e3, NULL"), "-1.5e3, NULL");
