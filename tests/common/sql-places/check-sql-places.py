@@ -15,6 +15,8 @@ statement, with its tokens marked:
     @N@        where one object's name stands (a table, a role, a partition)
     @L@        where a list of columns stands
     @V@        where a value stands (a number, in an expression)
+    @A@        an argument of SQL Server's EXEC, where a bare word is read
+               as a string (so a name there is no column)
     @K:word@   where a word of the statement's own grammar stands (DESC,
                ALL, a date part), the word being the ordinary value
     @T@        inside a quoted text
@@ -26,10 +28,10 @@ are judged by the grammar in that statement.
 For each token the check asks the writer, with every other token at its
 ordinary value:
 - that the ordinary value is taken: a plain name at @N@, two columns at @L@,
-  a number at @V@, the word at @K:word@, a text with a quote at @T@;
+  a number at @V@ and @A@, the word at @K:word@, a text with a quote at @T@;
 - that hostile values are refused: "t; DROP TABLE x", "a'b" and "1--"
   wherever a token stands in code, a list "a, b" where one name or value
-  stands, a column's name "batch" at a value place; at @T@ a quote must stay
+  stands, a column's name "batch" at @V@; at @T@ a quote must stay
   in its text: refused, or written with each quote multiplied as its text's
   quotes are (doubled in a text, four times in a text inside a text);
 - where the writer takes a plain name and where a number (its verdict), and
@@ -71,19 +73,20 @@ DATABASES = {
     "postgres.sql": (7, "postgres"),
 }
 
-MARK = re.compile(r"@(N|L|V|T|K:[A-Za-z_]+)@")
+MARK = re.compile(r"@(N|L|V|A|T|K:[A-Za-z_]+)@")
 
-ORDINARY = {"N": "sales_2024", "L": "region, amount", "V": "42", "T": "North America's"}
+ORDINARY = {"N": "sales_2024", "L": "region, amount", "V": "42", "A": "42", "T": "North America's"}
 NAME_PROBE = "sales_2024"
 NUMBER_PROBE = "42"
 # What a token stands for in the text the grammar parses while another
 # token is judged.
-GRAMMAR_ORDINARY = {"N": "sales_2024", "L": "region", "V": "42", "T": "North America"}
+GRAMMAR_ORDINARY = {"N": "sales_2024", "L": "region", "V": "42", "A": "42", "T": "North America"}
 IN_CODE = ["t; DROP TABLE x", "a'b", "1--"]
 HOSTILE = {
     "N": IN_CODE + ["a, b"],
     "L": IN_CODE,
     "V": IN_CODE + ["a, b", "batch"],
+    "A": IN_CODE + ["a, b"],
     "K": IN_CODE + ["a, b"],
 }
 QUOTE = "x' OR 'a'='a"

@@ -84,5 +84,8 @@ BEGIN EXECUTE IMMEDIATE 'TRUNCATE TABLE stage_@N@'; END;
 -- inner:
 TRUNCATE TABLE stage_@N@
 
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/lnpls/EXECUTE-IMMEDIATE-statement.html
+BEGIN EXECUTE IMMEDIATE 'DELETE FROM sales WHERE batch = ' || '@V@'; END;
+
 -- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/arpls/DBMS_STATS.html
 BEGIN DBMS_STATS.GATHER_TABLE_STATS(ownname => 'DW', tabname => '@T@', estimate_percent => @V@); END;

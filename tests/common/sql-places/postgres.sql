@@ -124,6 +124,11 @@ DO $$ BEGIN TRUNCATE TABLE stage_@N@; END $$
 TRUNCATE TABLE stage_@N@
 
 -- from: https://www.postgresql.org/docs/current/sql-do.html
+DO $$ BEGIN DELETE FROM t WHERE region = '@T@' AND batch = @V@; END $$
+-- inner:
+DELETE FROM t WHERE region = '@T@' AND batch = @V@
+
+-- from: https://www.postgresql.org/docs/current/sql-do.html
 DO 'BEGIN DELETE FROM t WHERE region = ''@T@'' AND batch = @V@; END'
 -- inner:
 DELETE FROM t WHERE region = '@T@' AND batch = @V@

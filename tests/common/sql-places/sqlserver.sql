@@ -75,7 +75,7 @@ SELECT * FROM sales WHERE sold > DATEADD(@K:day@, -7, GETDATE())
 SELECT region, amount FROM @N@.dbo.sales WHERE amount > @V@
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
-EXEC dbo.load_batch @V@
+EXEC dbo.load_batch @A@
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
 EXEC('DELETE FROM sales WHERE region = ''@T@'' AND batch = @V@')
@@ -86,6 +86,12 @@ DELETE FROM sales WHERE region = '@T@' AND batch = @V@
 EXEC('TRUNCATE TABLE stage_@N@') AT linked_dw
 -- inner:
 TRUNCATE TABLE stage_@N@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
+EXEC('DELETE FROM sales WHERE batch = ' + '@V@')
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
+EXEC dbo.load_batch @batch = @A@
 
 -- from: https://learn.microsoft.com/en-us/sql/relational-databases/system-stored-procedures/sp-executesql-transact-sql
 EXEC sp_executesql N'SELECT * FROM @N@ WHERE region = ''@T@'''
