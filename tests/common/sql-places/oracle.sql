@@ -65,6 +65,9 @@ INSERT INTO sales (@L@) VALUES (1, @V@)
 -- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/UPDATE.html
 UPDATE sales SET amount = @V@ WHERE id = 7
 
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/UPDATE.html
+UPDATE sales SET @N@ = @V@ WHERE id = 7
+
 -- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/DELETE.html
 DELETE FROM sales WHERE batch = @V@
 

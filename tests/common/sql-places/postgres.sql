@@ -71,6 +71,9 @@ INSERT INTO sales (@L@) VALUES (1, @V@)
 -- from: https://www.postgresql.org/docs/current/sql-update.html
 UPDATE sales SET amount = @V@ WHERE id = 7
 
+-- from: https://www.postgresql.org/docs/current/sql-update.html
+UPDATE sales SET @N@ = @V@ WHERE id = 7
+
 -- from: https://www.postgresql.org/docs/current/sql-delete.html
 DELETE FROM sales USING @N@ s WHERE sales.id = s.id AND s.batch = @V@
 
@@ -88,6 +91,12 @@ SELECT * FROM (SELECT 1 AS id) q, @N@
 
 -- from: https://www.postgresql.org/docs/current/sql-select.html
 SELECT * FROM fact JOIN dim USING (@L@)
+
+-- from: https://www.postgresql.org/docs/current/sql-select.html
+SELECT region, sum(amount) FROM sales GROUP BY @L@ ORDER BY @L@
+
+-- from: https://www.postgresql.org/docs/current/sql-select.html
+SELECT @V@ AS batch_size, region FROM sales
 
 -- from: https://www.postgresql.org/docs/current/sql-select.html
 SELECT region, sum(amount) FROM sales GROUP BY region ORDER BY amount @K:DESC@

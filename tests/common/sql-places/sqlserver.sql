@@ -50,6 +50,12 @@ INSERT INTO sales (@L@) VALUES (1, @V@)
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/queries/update-transact-sql
 UPDATE sales SET amount = @V@ WHERE id = 7
 
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/queries/update-transact-sql
+UPDATE sales SET @N@ = @V@ WHERE id = 7
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/queries/select-group-by-transact-sql
+SELECT region, sum(amount) FROM sales GROUP BY @L@ ORDER BY @L@
+
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/delete-transact-sql
 DELETE FROM sales WHERE batch = @V@ AND region = '@T@'
 
