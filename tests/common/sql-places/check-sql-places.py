@@ -54,6 +54,7 @@ stays true.
 """
 
 import importlib.machinery
+import importlib.metadata
 import importlib.util
 import multiprocessing
 import os
