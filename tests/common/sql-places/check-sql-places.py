@@ -46,6 +46,9 @@ ordinary value:
   or where the grammar takes a number and the writer not; a number the
   writer takes where the grammar takes none fails at the server, visibly,
   and changes nothing.
+At @K:word@ the grammar wants a word of its own, neither a name nor a
+value: there the grammar must read the statement with the word in it, and
+the writer's verdict is not compared.
 A statement the grammar cannot read with its ordinary values has no places
 to compare (its writer's checks still run). A difference, and such a
 statement, fails the check unless disagreements.txt lists it with its
@@ -408,7 +411,9 @@ def main():
             if taken:
                 counts["hostile taken"] += 1
                 failures.append(f"{where}: the hostile value {value!r} is taken: {text}")
-        if stanza in unreadable:
+        # A word's place is neither a name's nor a value's: the statement
+        # check above holds it against the grammar with the word in it.
+        if stanza in unreadable or mark.startswith("K:"):
             continue
         rule = (answers[item["name"]][0], answers[item["number"]][0])
         grammar = (takes_name(places[item[NAME_MARKER]]), takes_number(places[item[NUMBER_MARKER]], item["joined"]))
