@@ -366,8 +366,9 @@ def main():
             plan.append(item)
 
     answers = write_all(writer, requests)
+    # As many processes as this run may use.
     with multiprocessing.Pool(
-        min(os.cpu_count() or 1, 4), initializer=start_worker, initargs=(grammar_check,)
+        len(os.sched_getaffinity(0)), initializer=start_worker, initargs=(grammar_check,)
     ) as pool:
         places = dict(pool.imap_unordered(landing, sorted(jobs), chunksize=8))
 

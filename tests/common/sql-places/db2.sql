@@ -73,3 +73,6 @@ TRUNCATE TABLE stage_@N@ IMMEDIATE
 CALL SYSPROC.ADMIN_CMD('RUNSTATS ON TABLE dw.@N@ WITH DISTRIBUTION')
 -- inner:
 RUNSTATS ON TABLE dw.@N@ WITH DISTRIBUTION
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-insert
+INSERT INTO @N@ SELECT * FROM sales WHERE batch = @V@

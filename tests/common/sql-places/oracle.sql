@@ -92,3 +92,6 @@ BEGIN EXECUTE IMMEDIATE 'DELETE FROM sales WHERE batch = ' || '@V@'; END;
 
 -- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/arpls/DBMS_STATS.html
 BEGIN DBMS_STATS.GATHER_TABLE_STATS(ownname => 'DW', tabname => '@T@', estimate_percent => @V@); END;
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/CREATE-TABLE.html
+CREATE TABLE @N@ AS SELECT * FROM sales WHERE batch = @V@

@@ -160,3 +160,6 @@ ALTER TABLE sales SET DISTRIBUTED BY (@L@)
 
 -- from: https://docs.vmware.com/en/VMware-Greenplum/6/greenplum-database/ref_guide-sql_commands-CREATE_TABLE.html
 CREATE TABLE sales_copy (id integer, region text) DISTRIBUTED BY (@L@)
+
+-- from: https://www.postgresql.org/docs/current/sql-createtableas.html
+CREATE TABLE @N@ AS SELECT * FROM sales WHERE batch = @V@

@@ -106,3 +106,6 @@ SELECT * FROM @N@ WHERE region = '@T@'
 
 -- from: https://learn.microsoft.com/en-us/sql/relational-databases/system-stored-procedures/sp-rename-transact-sql
 EXEC sp_rename 'dbo.sales', '@T@'
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/bulk-insert-transact-sql
+BULK INSERT @N@ FROM '/data/sales.csv' WITH (FIRSTROW = @V@)

@@ -58,3 +58,6 @@ CALL dw.load_batch(@V@)
 CALL DBC.SysExecSQL('DELETE FROM sales WHERE region = ''@T@'' AND batch = @V@')
 -- inner:
 DELETE FROM sales WHERE region = '@T@' AND batch = @V@
+
+-- from: https://docs.teradata.com SQL Data Definition Language Syntax and Examples: CREATE TABLE (AS clause)
+CREATE TABLE @N@ AS sales WITH DATA
