@@ -25,8 +25,9 @@ ends with "-- inner:" and the statement it runs, as the server reads it
 (quotes undoubled), with the same tokens in the same order: its tokens' places
 are judged by the grammar in that statement.
 
-For each token the check asks the writer, with every other token at its
-ordinary value:
+The check asks the writer to take every token of a statement at its
+ordinary value at once, and for each token alone (the other tokens' ordinary
+values written in the statement as its text):
 - that the ordinary value is taken: a plain name at @N@, two columns at @L@,
   a number at @V@ and @A@, the word at @K:word@, a text with a quote at @T@;
 - that hostile values are refused: "t; DROP TABLE x", "a'b" and "1--"
