@@ -76,3 +76,6 @@ RUNSTATS ON TABLE dw.@N@ WITH DISTRIBUTION
 
 -- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-insert
 INSERT INTO @N@ SELECT * FROM sales WHERE batch = @V@
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=expressions-case-expression
+SELECT CASE WHEN amount > @V@ THEN 'big' ELSE 'small' END FROM @N@

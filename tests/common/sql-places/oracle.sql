@@ -95,3 +95,6 @@ BEGIN DBMS_STATS.GATHER_TABLE_STATS(ownname => 'DW', tabname => '@T@', estimate_
 
 -- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/CREATE-TABLE.html
 CREATE TABLE @N@ AS SELECT * FROM sales WHERE batch = @V@
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/CASE-Expressions.html
+SELECT CASE WHEN amount > @V@ THEN 'big' ELSE 'small' END FROM @N@

@@ -163,3 +163,15 @@ CREATE TABLE sales_copy (id integer, region text) DISTRIBUTED BY (@L@)
 
 -- from: https://www.postgresql.org/docs/current/sql-createtableas.html
 CREATE TABLE @N@ AS SELECT * FROM sales WHERE batch = @V@
+
+-- from: https://www.postgresql.org/docs/current/sql-select.html
+SELECT region, sum(amount) FROM @N@ GROUP BY region HAVING sum(amount) > @V@
+
+-- from: https://www.postgresql.org/docs/current/functions-conditional.html
+SELECT CASE WHEN amount > @V@ THEN 'big' ELSE 'small' END FROM sales
+
+-- from: https://www.postgresql.org/docs/current/functions-comparisons.html
+SELECT * FROM sales WHERE batch IN (@V@, 2)
+
+-- from: https://www.postgresql.org/docs/current/functions-math.html
+SELECT round(amount, @V@) FROM sales

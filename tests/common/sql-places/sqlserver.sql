@@ -109,3 +109,12 @@ EXEC sp_rename 'dbo.sales', '@T@'
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/bulk-insert-transact-sql
 BULK INSERT @N@ FROM '/data/sales.csv' WITH (FIRSTROW = @V@)
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/queries/select-having-transact-sql
+SELECT region, sum(amount) FROM @N@ GROUP BY region HAVING sum(amount) > @V@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/case-transact-sql
+SELECT CASE WHEN amount > @V@ THEN 'big' ELSE 'small' END FROM sales
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/functions/round-transact-sql
+SELECT ROUND(amount, @V@) FROM sales

@@ -61,3 +61,6 @@ DELETE FROM sales WHERE region = '@T@' AND batch = @V@
 
 -- from: https://docs.teradata.com SQL Data Definition Language Syntax and Examples: CREATE TABLE (AS clause)
 CREATE TABLE @N@ AS sales WITH DATA
+
+-- from: https://docs.teradata.com SQL Functions, Expressions, and Predicates: CASE
+SELECT CASE WHEN amount > @V@ THEN 'big' ELSE 'small' END FROM @N@
