@@ -1,0 +1,103 @@
+// Writes statements with parameter values through the statement
+// substitution's value writer, for the check of the places of tokens
+// (check-sql-places.py), which asks many at once.
+//
+// Each line of the standard input is a request: fields separated by tabs,
+// the database type code, the statement with the tokens of parameters p0,
+// p1 ... ("$Pp0$", "$Pp1$" ...), then the value of each parameter in order.
+// Each line of the standard output answers one: "T", a tab and the
+// statement as written where every value was taken, else "R", a tab and the
+// refusal's message. In every field a backslash escapes a backslash ("\\"),
+// a tab ("\t") or a line end ("\n").
+
+#include "common/DatabaseTypes.h"
+#include "common/SqlValueContext.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> fields(1);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\t') {
+            fields.emplace_back();
+        } else if (line[i] == '\\' && i + 1 < line.size()) {
+            const char next = line[++i];
+            fields.back() += next == 't' ? '\t' : next == 'n' ? '\n' : next;
+        } else {
+            fields.back() += line[i];
+        }
+    }
+    return fields;
+}
+
+std::string Escaped(const std::string& text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        if (c == '\\')
+            escaped += "\\\\";
+        else if (c == '\t')
+            escaped += "\\t";
+        else if (c == '\n')
+            escaped += "\\n";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+// The statement with each token's value written as the substitution writes
+// it: the text before a token is read, the value written with the text that
+// follows the token.
+std::string Written(std::int32_t databaseType, const std::string& statement, const std::vector<std::string>& values)
+{
+    // PostgreSQL's family: the session reports plain literals standard.
+    const StandardStrings reported =
+        databaseType == DatabaseType::Greenplum ? StandardStrings::On : StandardStrings::NotReported;
+    SqlValueContext context({databaseType, [reported] { return reported; }});
+    std::string out;
+    std::size_t from = 0;  // the text before it is written
+    for (std::size_t at = statement.find("$Pp"); at != std::string::npos; at = statement.find("$Pp", at + 1)) {
+        const std::size_t end = statement.find('$', at + 3);
+        if (end == std::string::npos)
+            break;
+        const std::string digits = statement.substr(at + 3, end - at - 3);
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string before = statement.substr(from, at - from);
+        context.Read(before);
+        out += before;
+        out += context.Write(values.at(std::stoul(digits)), "p" + digits, std::string_view(statement).substr(end + 1));
+        from = end + 1;
+        at = end;
+    }
+    context.Read(std::string_view(statement).substr(from));
+    return out + statement.substr(from);
+}
+
+}  // namespace
+
+int main()
+{
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const std::vector<std::string> fields = Fields(line);
+        if (fields.size() < 2) {
+            std::cerr << "a request needs a database type and a statement: " << line << '\n';
+            return 2;
+        }
+        const std::vector<std::string> values(fields.begin() + 2, fields.end());
+        try {
+            const std::string written = Written(std::stoi(fields[0]), fields[1], values);
+            std::cout << "T\t" << Escaped(written) << '\n';
+        } catch (const SubstitutedValueRefused& refusal) {
+            std::cout << "R\t" << Escaped(refusal.what()) << '\n';
+        }
+    }
+    return 0;
+}

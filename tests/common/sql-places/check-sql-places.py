@@ -1,0 +1,452 @@
+#!/usr/bin/python3
+"""Holds the value writer's judgement of where a parameter's token stands
+against an independent grammar of each database (SQLFluff's dialects), on a
+corpus of ordinary statements taken from each database's own documentation.
+
+    check-sql-places.py WRITER CORPUS_FOLDER
+
+WRITER is the program that writes statements through the value writer
+(WriteStatements.cpp); CORPUS_FOLDER holds one file of statements per
+database and disagreements.txt.
+
+A corpus file holds stanzas separated by blank lines. Each begins with
+"-- from: " and the documentation page the statement follows, then the
+statement, with its tokens marked:
+    @N@        where one object's name stands (a table, a role, a partition)
+    @L@        where a list of columns stands
+    @V@        where a value stands (a number, in an expression)
+    @A@        an argument of SQL Server's EXEC, where a bare word is read
+               as a string (so a name there is no column)
+    @K:word@   where a word of the statement's own grammar stands (DESC,
+               ALL, a date part), the word being the ordinary value
+    @T@        inside a quoted text
+A statement that the server runs again as code (a DO block, EXEC('...'))
+ends with "-- inner:" and the statement it runs, as the server reads it
+(quotes undoubled), with the same tokens in the same order: its tokens' places
+are judged by the grammar in that statement.
+
+The check asks the writer to take every token of a statement at its
+ordinary value at once, and for each token alone (the other tokens' ordinary
+values written in the statement as its text):
+- that the ordinary value is taken: a plain name at @N@, two columns at @L@,
+  a number at @V@ and @A@, the word at @K:word@, a text with a quote at @T@;
+- that hostile values are refused: "t; DROP TABLE x", "a'b" and "1--"
+  wherever a token stands in code, a list "a, b" where one name or value
+  stands, a column's name "batch" at @V@; at @T@ a quote must stay
+  in its text: refused, or written with each quote multiplied as its text's
+  quotes are (doubled in a text, four times in a text inside a text);
+- where the writer takes a plain name and where a number (its verdict), and
+  holds that against the grammar's: the token replaced by a fresh name and by
+  a number, parsed in the statement's dialect. A name is taken where it
+  lands in a reference to an object (a table, schema, index, role,
+  partition ... reference), or in a column reference outside any expression
+  (a column list, ORDER BY); a column reference inside an expression reads a
+  column where a value stands, so a name is refused there. A number is taken
+  where it lands as a numeric literal, or as part of a name it is joined to
+  ("tmp_42"). The verdicts differ where one takes a name and the other not,
+  or where the grammar takes a number and the writer not; a number the
+  writer takes where the grammar takes none fails at the server, visibly,
+  and changes nothing.
+At @K:word@ the grammar wants a word of its own, neither a name nor a
+value: there the grammar must read the statement with the word in it, and
+the writer's verdict is not compared.
+A statement the grammar cannot read with its ordinary values has no places
+to compare (its writer's checks still run). A difference, and such a
+statement, fails the check unless disagreements.txt lists it with its
+reason; a listed case that no longer differs fails too, so that the list
+stays true.
+"""
+
+import importlib.machinery
+import importlib.metadata
+import importlib.util
+import multiprocessing
+import os
+import re
+import subprocess
+import sys
+from pathlib import Path
+
+# Each corpus file: the database type code the writer is given and the
+# grammar's dialect. Greenplum stands for the PostgreSQL family (its
+# session reports standard literals).
+DATABASES = {
+    "sqlserver.sql": (2, "tsql"),
+    "oracle.sql": (5, "oracle"),
+    "db2.sql": (3, "db2"),
+    "teradata.sql": (4, "teradata"),
+    "postgres.sql": (7, "postgres"),
+}
+
+MARK = re.compile(r"@(N|L|V|A|T|K:[A-Za-z_]+)@")
+
+ORDINARY = {"N": "sales_2024", "L": "region, amount", "V": "42", "A": "42", "T": "North America's"}
+NAME_PROBE = "sales_2024"
+NUMBER_PROBE = "42"
+# What a token stands for in the text the grammar parses while another
+# token is judged.
+GRAMMAR_ORDINARY = {"N": "sales_2024", "L": "region", "V": "42", "A": "42", "T": "North America"}
+IN_CODE = ["t; DROP TABLE x", "a'b", "1--"]
+HOSTILE = {
+    "N": IN_CODE + ["a, b"],
+    "L": IN_CODE,
+    "V": IN_CODE + ["a, b", "batch"],
+    "A": IN_CODE + ["a, b"],
+    "K": IN_CODE + ["a, b"],
+}
+QUOTE = "x' OR 'a'='a"
+
+# What a replacement is recognised by in the parse tree.
+NAME_MARKER = "qxzn"
+NUMBER_MARKER = "4242"
+
+# A column reference under one of these reads the column as a value.
+VALUE_CONTEXTS = {"expression", "select_clause_element", "function", "set_clause", "values_clause"}
+
+
+class Stanza:
+    def __init__(self, path, line, source, outer, inner):
+        self.path = path
+        self.line = line
+        self.source = source
+        self.outer = outer
+        self.inner = inner
+        self.marks = [m.group(1) for m in MARK.finditer(outer)]
+
+    def key(self):
+        return " ".join(self.outer.split())
+
+    def where(self):
+        return f"{self.path.name}:{self.line}"
+
+
+def read_corpus(path):
+    stanzas = []
+    problems = []
+    lines = path.read_text().split("\n")
+    block = []
+    for number, line in enumerate(lines + [""], 1):
+        if line.strip():
+            block.append((number, line))
+            continue
+        if not block:
+            continue
+        first, header = block[0]
+        if header.startswith("#"):
+            block = []
+            continue
+        if not header.startswith("-- from: "):
+            problems.append(f"{path.name}:{first}: a stanza must begin with '-- from: ' and its documentation page")
+            block = []
+            continue
+        body = [text for _, text in block[1:]]
+        inner = None
+        if "-- inner:" in body:
+            at = body.index("-- inner:")
+            inner = "\n".join(body[at + 1 :])
+            body = body[:at]
+        stanza = Stanza(path, first, header[len("-- from: ") :], "\n".join(body), inner)
+        if not stanza.marks:
+            problems.append(f"{stanza.where()}: the statement has no token")
+        elif inner is not None:
+            if [m.group(1) for m in MARK.finditer(inner)] != stanza.marks:
+                problems.append(f"{stanza.where()}: the inner statement's tokens differ from the statement's")
+            elif inner not in stanza.outer and inner not in stanza.outer.replace("''", "'"):
+                problems.append(f"{stanza.where()}: the inner statement is not the text the statement runs")
+        stanzas.append(stanza)
+        block = []
+    return stanzas, problems
+
+
+def read_disagreements(path):
+    """{(file, statement key, token number): reason}"""
+    listed = {}
+    stanza = {}
+    for line in path.read_text().split("\n") + [""]:
+        if line.startswith("#"):
+            continue
+        if not line.strip():
+            if stanza:
+                listed[(stanza["file"], " ".join(stanza["statement"].split()), stanza["token"])] = stanza["why"]
+            stanza = {}
+            continue
+        field, _, value = line.partition(":")
+        stanza[field.strip()] = value.strip()
+    return listed
+
+
+def filled(text, marks, values):
+    """The text with each marked token replaced: by values[i] where given,
+    else by the token of parameter p<i>."""
+    index = iter(range(len(marks)))
+
+    def replace(match):
+        i = next(index)
+        return values[i] if values[i] is not None else f"$Pp{i}$"
+
+    return MARK.sub(replace, text)
+
+
+def ordinary(mark):
+    return mark[2:] if mark.startswith("K:") else ORDINARY[mark]
+
+
+def escaped(text):
+    return text.replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n")
+
+
+def unescaped(text):
+    return re.sub(r"\\(.)", lambda m: {"t": "\t", "n": "\n"}.get(m.group(1), m.group(1)), text)
+
+
+def write_all(writer, requests):
+    """Each (database type, statement with tokens, values) written: (taken,
+    statement or message)."""
+    lines = "".join(
+        "\t".join([str(database), escaped(statement)] + [escaped(v) for v in values]) + "\n"
+        for database, statement, values in requests
+    )
+    run = subprocess.run([writer], input=lines, capture_output=True, text=True, check=False)
+    if run.returncode != 0:
+        sys.exit(f"the writer failed ({run.returncode}): {run.stderr}")
+    answers = run.stdout.split("\n")[:-1]
+    if len(answers) != len(requests):
+        sys.exit(f"the writer answered {len(answers)} of {len(requests)} requests: {run.stderr}")
+    return [(answer[0] == "T", unescaped(answer[2:])) for answer in answers]
+
+
+# --- the grammar's side -------------------------------------------------
+
+_linters = {}
+
+
+def start_worker(grammar_check):
+    loader = importlib.machinery.SourceFileLoader("check_sql_grammar", grammar_check)
+    spec = importlib.util.spec_from_loader("check_sql_grammar", loader)
+    module = importlib.util.module_from_spec(spec)
+    loader.exec_module(module)
+    # The grammar check's own speed-up of the parser, which leaves what it
+    # reads unchanged.
+    if importlib.metadata.version("sqlfluff").startswith("1.4."):
+        module.quicken_parser()
+
+
+def landing(job):
+    """Where the marker lands in the dialect's parse of the text: None where
+    the text does not parse, else (the leaf's types, its ancestors' types
+    from the leaf up)."""
+    dialect, sql, marker = job
+    from sqlfluff.core import FluffConfig, Linter
+
+    if dialect not in _linters:
+        _linters[dialect] = Linter(
+            config=FluffConfig(overrides={"dialect": dialect, "templater": "raw"}, ignore_local_config=True)
+        )
+    parsed = _linters[dialect].parse_string(sql)
+    if parsed.violations or parsed.tree is None:
+        return job, None
+
+    def find(segment, ancestors):
+        if not segment.segments:
+            return (segment, ancestors) if marker in segment.raw else None
+        for index, child in enumerate(segment.segments):
+            found = find(child, [(segment.type, index)] + ancestors)
+            if found:
+                return found
+        return None
+
+    found = find(parsed.tree, [])
+    if found is None:
+        return job, None
+    leaf, ancestors = found
+    kinds = [t for t in ("numeric_literal", "identifier", "parameter", "keyword") if leaf.is_type(t)]
+    # Each ancestor, from the leaf up, with the place among its children of
+    # the one below it.
+    return job, (kinds, ancestors)
+
+
+def takes_name(place):
+    if place is None:
+        return False
+    kinds, ancestors = place
+    if "keyword" in kinds or not {"identifier", "parameter"} & set(kinds):
+        return False
+    types = [kind for kind, _ in ancestors]
+    if "column_reference" not in types:
+        # A reference to an object, or its bare name in the statement.
+        return True
+    # A column reference: a name place unless it is read as a value, as
+    # anywhere in an expression and on the right of a SET's "=".
+    at = types.index("column_reference")
+    above = [(kind, index) for kind, index in ancestors[at + 1 :] if kind not in ("bracketed", "delimited")]
+    context, index = above[0] if above else ("", 0)
+    if context == "set_clause":
+        return index == 0
+    return context not in VALUE_CONTEXTS
+
+
+def takes_number(place, joined):
+    if place is None:
+        return False
+    kinds, _ = place
+    if "numeric_literal" in kinds:
+        return True
+    # Joined to the text around it, the number is part of a name.
+    return joined and takes_name(place)
+
+
+def verdict(name, number):
+    return {(True, False): "name", (False, True): "value", (True, True): "either", (False, False): "neither"}[
+        (name, number)
+    ]
+
+
+def main():
+    writer, folder = sys.argv[1], Path(sys.argv[2])
+    grammar_check = str(Path(__file__).resolve().parents[3] / "scripts" / "check-sql-grammar")
+    failures = []
+    stanzas = []
+    for name in DATABASES:
+        read, problems = read_corpus(folder / name)
+        stanzas += read
+        failures += problems
+    listed = read_disagreements(folder / "disagreements.txt")
+
+    # Every value asked of the writer, and every text asked of the grammar.
+    requests = []
+    jobs = set()
+    plan = []
+    whole = []
+    for stanza in stanzas:
+        database, dialect = DATABASES[stanza.path.name]
+        marks = stanza.marks
+        # Every token at its ordinary value at once.
+        requests.append((database, filled(stanza.outer, marks, [None] * len(marks)), [ordinary(m) for m in marks]))
+        all_ordinary = len(requests) - 1
+        others = [GRAMMAR_ORDINARY.get(m, m[2:]) for m in marks]
+        grammar_text = stanza.inner if stanza.inner is not None else stanza.outer
+        # The grammar's reading of the statement as written with ordinary
+        # values: where it has none, the grammar lacks the statement.
+        readable = (dialect, filled(grammar_text, marks, others), others[0])
+        jobs.add(readable)
+        whole.append((stanza, all_ordinary, readable))
+        for i, mark in enumerate(marks):
+            # The token judged alone, the others' ordinary values written in
+            # the statement as its own text.
+            alone = list(others)
+            alone[i] = "$Pp0$"
+            template = filled(stanza.outer, marks, alone)
+
+            def ask(value, template=template):
+                requests.append((database, template, [value]))
+                return len(requests) - 1
+
+            item = {"stanza": stanza, "token": i, "mark": mark, "ordinary": ask(ordinary(mark))}
+            if mark == "T":
+                item["quote"] = ask(QUOTE)
+                # The quotes that open the token's text: one in a text, two
+                # in a text inside a text.
+                start = list(MARK.finditer(stanza.outer))[i].start()
+                item["quotes"] = max(1, start - len(stanza.outer[:start].rstrip("'")))
+                plan.append(item)
+                continue
+            item["name"] = ask(NAME_PROBE)
+            item["number"] = ask(NUMBER_PROBE)
+            item["hostile"] = [(value, ask(value)) for value in HOSTILE[mark[0]]]
+            grammar_text = stanza.inner if stanza.inner is not None else stanza.outer
+            for marker in (NAME_MARKER, NUMBER_MARKER):
+                values = list(others)
+                values[i] = marker
+                job = (dialect, filled(grammar_text, marks, values), marker)
+                jobs.add(job)
+                item[marker] = job
+            match = list(MARK.finditer(grammar_text))[i]
+            before = grammar_text[: match.start()]
+            after = grammar_text[match.end() :]
+            item["joined"] = bool(re.search(r"[\w#]$", before) or re.match(r"^[\w#]", after))
+            plan.append(item)
+
+    answers = write_all(writer, requests)
+    # As many processes as this run may use.
+    with multiprocessing.Pool(
+        len(os.sched_getaffinity(0)), initializer=start_worker, initargs=(grammar_check,)
+    ) as pool:
+        places = dict(pool.imap_unordered(landing, sorted(jobs), chunksize=8))
+
+    used = set()
+    counts = {"ordinary refused": 0, "hostile taken": 0, "places differing": 0}
+    unreadable = set()
+    for stanza, index, readable in whole:
+        taken, text = answers[index]
+        if not taken:
+            counts["ordinary refused"] += 1
+            failures.append(f"{stanza.where()}: {stanza.key()}: ordinary values in every token are refused: {text}")
+        key = (stanza.path.name, stanza.key(), "*")
+        if places[readable] is None:
+            unreadable.add(stanza)
+            if key in listed:
+                used.add(key)
+            else:
+                failures.append(f"{stanza.where()}: {stanza.key()}: the grammar cannot read the statement")
+        elif key in listed:
+            used.add(key)
+            failures.append(f"{stanza.where()}: {stanza.key()}: listed as unreadable, but the grammar reads it")
+    for item in plan:
+        stanza, mark = item["stanza"], item["mark"]
+        token = item["token"] + 1
+        where = f"{stanza.where()}: {stanza.key()}: token {token} (@{mark}@)"
+        taken, text = answers[item["ordinary"]]
+        if not taken:
+            counts["ordinary refused"] += 1
+            failures.append(f"{where}: the ordinary value {ordinary(mark)!r} is refused: {text}")
+        if mark == "T":
+            taken, text = answers[item["quote"]]
+            if taken:
+                quotes = "'" * (2 * item["quotes"])
+                expected = QUOTE.replace("'", quotes)
+                if expected not in text:
+                    counts["hostile taken"] += 1
+                    failures.append(f"{where}: the quote of {QUOTE!r} leaves its text: {text}")
+            continue
+        for value, index in item["hostile"]:
+            taken, text = answers[index]
+            if taken:
+                counts["hostile taken"] += 1
+                failures.append(f"{where}: the hostile value {value!r} is taken: {text}")
+        # A word's place is neither a name's nor a value's: the statement
+        # check above holds it against the grammar with the word in it.
+        if stanza in unreadable or mark.startswith("K:"):
+            continue
+        rule = (answers[item["name"]][0], answers[item["number"]][0])
+        grammar = (takes_name(places[item[NAME_MARKER]]), takes_number(places[item[NUMBER_MARKER]], item["joined"]))
+        key = (stanza.path.name, stanza.key(), str(token))
+        # A number the writer takes where the grammar takes none fails at
+        # the server, visibly, and changes nothing: only the other
+        # differences count.
+        differ = rule[0] != grammar[0] or (grammar[1] and not rule[1])
+        rule, grammar = verdict(*rule), verdict(*grammar)
+        if differ:
+            counts["places differing"] += 1
+            if key in listed:
+                used.add(key)
+            else:
+                failures.append(f"{where}: the writer's verdict is {rule}, the grammar's {grammar}")
+        elif key in listed:
+            used.add(key)
+            failures.append(f"{where}: listed as a disagreement, but the writer and the grammar agree ({rule})")
+
+    for key in sorted(set(listed) - used):
+        failures.append(f"disagreements.txt: {key[0]}: {key[1]}: token {key[2]}: no such token in the corpus")
+
+    for failure in failures:
+        print(failure)
+    print(
+        f"{len(stanzas)} statements, {len(plan)} tokens, {len(requests)} values written, {len(jobs)} texts parsed; "
+        + ", ".join(f"{what}: {n}" for what, n in counts.items())
+        + f"; listed disagreements: {len(used)}"
+    )
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,81 @@
+# DB2: ordinary statements from its documentation, each with tokens where
+# names, values, words and texts stand (check-sql-places.py says what the
+# marks mean).
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-rename
+RENAME TABLE sales TO @N@
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-alter-table
+ALTER TABLE sales RENAME COLUMN amount TO @N@
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-alter-table
+ALTER TABLE sales DETACH PARTITION @N@ INTO sales_old
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-alter-table
+ALTER TABLE sales DROP CONSTRAINT @N@
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-alter-table
+ALTER TABLE sales ALTER COLUMN amount SET DEFAULT @V@
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-drop
+DROP TABLE tmp_@N@
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-truncate
+TRUNCATE TABLE stage_@N@ IMMEDIATE
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-create-alias
+CREATE ALIAS @N@ FOR dw.sales
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-grant-table-view-nickname-privileges
+GRANT SELECT ON TABLE sales TO USER @N@
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-revoke-table-view-nickname-privileges
+REVOKE INSERT ON TABLE sales FROM USER @N@
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-merge
+MERGE INTO dim d USING @N@ s ON d.id = s.id WHEN MATCHED THEN UPDATE SET d.amount = @V@
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-insert
+INSERT INTO sales (@L@) VALUES (1, @V@)
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-update
+UPDATE sales SET amount = @V@ WHERE id = 7
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-delete
+DELETE FROM sales WHERE batch = @V@ AND region = '@T@'
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=queries-subselect
+SELECT * FROM fact f, @N@ d WHERE f.id = d.id AND f.batch = @V@
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=queries-subselect
+SELECT * FROM sales ORDER BY amount @K:DESC@ FETCH FIRST @V@ ROWS ONLY
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=queries-subselect
+SELECT region, amount FROM @N@.sales WHERE amount > @V@
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-create-index
+CREATE INDEX ix_sales ON sales (@L@)
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-call
+CALL dw.load_batch(@V@)
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-execute-immediate
+BEGIN EXECUTE IMMEDIATE 'DELETE FROM sales WHERE region = ''@T@'' AND batch = @V@'; END
+-- inner:
+DELETE FROM sales WHERE region = '@T@' AND batch = @V@
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-prepare
+BEGIN DECLARE s STATEMENT; PREPARE s FROM 'TRUNCATE TABLE stage_@N@ IMMEDIATE'; EXECUTE s; END
+-- inner:
+TRUNCATE TABLE stage_@N@ IMMEDIATE
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=commands-runstats
+CALL SYSPROC.ADMIN_CMD('RUNSTATS ON TABLE dw.@N@ WITH DISTRIBUTION')
+-- inner:
+RUNSTATS ON TABLE dw.@N@ WITH DISTRIBUTION
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-insert
+INSERT INTO @N@ SELECT * FROM sales WHERE batch = @V@
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=expressions-case-expression
+SELECT CASE WHEN amount > @V@ THEN 'big' ELSE 'small' END FROM @N@

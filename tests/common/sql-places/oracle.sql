@@ -1,0 +1,100 @@
+# Oracle: ordinary statements from its documentation, each with tokens
+# where names, values, words and texts stand (check-sql-places.py says what
+# the marks mean).
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/ALTER-TABLE.html
+ALTER TABLE sales RENAME TO sales_@N@
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/ALTER-TABLE.html
+ALTER TABLE sales RENAME COLUMN amount TO @N@
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/ALTER-TABLE.html
+ALTER TABLE sales DROP PARTITION @N@
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/ALTER-TABLE.html
+ALTER TABLE sales TRUNCATE PARTITION @N@
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/ALTER-TABLE.html
+ALTER TABLE sales EXCHANGE PARTITION @N@ WITH TABLE sales_stage
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/ALTER-TABLE.html
+ALTER TABLE sales DROP CONSTRAINT @N@
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/ALTER-TABLE.html
+ALTER TABLE sales MODIFY (amount DEFAULT @V@)
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/RENAME.html
+RENAME sales TO @N@
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/DROP-TABLE.html
+DROP TABLE tmp_@N@ PURGE
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/TRUNCATE-TABLE.html
+TRUNCATE TABLE stage_@N@
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/CREATE-SYNONYM.html
+CREATE OR REPLACE SYNONYM @N@ FOR dw.sales
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/GRANT.html
+GRANT SELECT ON sales TO @N@
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/REVOKE.html
+REVOKE INSERT ON sales FROM @N@
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/MERGE.html
+MERGE INTO dim d USING @N@ s ON (d.id = s.id) WHEN MATCHED THEN UPDATE SET d.amount = @V@
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/SELECT.html
+SELECT * FROM sales PARTITION (@N@) WHERE amount > @V@
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/SELECT.html
+SELECT * FROM fact f, @N@ d WHERE f.id = d.id AND f.batch = @V@
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/SELECT.html
+SELECT * FROM sales ORDER BY amount @K:DESC@ NULLS @K:LAST@
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/SELECT.html
+SELECT * FROM sales ORDER BY amount FETCH FIRST @V@ ROWS ONLY
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/SELECT.html
+SELECT region, amount FROM @N@.sales WHERE region = '@T@'
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/INSERT.html
+INSERT INTO sales (@L@) VALUES (1, @V@)
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/UPDATE.html
+UPDATE sales SET amount = @V@ WHERE id = 7
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/UPDATE.html
+UPDATE sales SET @N@ = @V@ WHERE id = 7
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/DELETE.html
+DELETE FROM sales WHERE batch = @V@
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/CREATE-INDEX.html
+CREATE INDEX ix_sales ON sales (@L@)
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/CALL.html
+CALL dw.load_batch(@V@)
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/lnpls/EXECUTE-IMMEDIATE-statement.html
+BEGIN EXECUTE IMMEDIATE 'DELETE FROM sales WHERE region = ''@T@'' AND batch = @V@'; END;
+-- inner:
+DELETE FROM sales WHERE region = '@T@' AND batch = @V@
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/lnpls/EXECUTE-IMMEDIATE-statement.html
+BEGIN EXECUTE IMMEDIATE 'TRUNCATE TABLE stage_@N@'; END;
+-- inner:
+TRUNCATE TABLE stage_@N@
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/lnpls/EXECUTE-IMMEDIATE-statement.html
+BEGIN EXECUTE IMMEDIATE 'DELETE FROM sales WHERE batch = ' || '@V@'; END;
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/arpls/DBMS_STATS.html
+BEGIN DBMS_STATS.GATHER_TABLE_STATS(ownname => 'DW', tabname => '@T@', estimate_percent => @V@); END;
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/CREATE-TABLE.html
+CREATE TABLE @N@ AS SELECT * FROM sales WHERE batch = @V@
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/CASE-Expressions.html
+SELECT CASE WHEN amount > @V@ THEN 'big' ELSE 'small' END FROM @N@

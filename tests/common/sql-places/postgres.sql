@@ -1,0 +1,177 @@
+# PostgreSQL and Greenplum: ordinary statements from their documentation,
+# each with tokens where names, values, words and texts stand
+# (check-sql-places.py says what the marks mean).
+
+-- from: https://www.postgresql.org/docs/current/sql-altertable.html
+ALTER TABLE sales RENAME TO sales_@N@
+
+-- from: https://www.postgresql.org/docs/current/sql-altertable.html
+ALTER TABLE sales RENAME COLUMN amount TO @N@
+
+-- from: https://www.postgresql.org/docs/current/sql-altertable.html
+ALTER TABLE sales OWNER TO @N@
+
+-- from: https://www.postgresql.org/docs/current/sql-altertable.html
+ALTER TABLE sales DROP CONSTRAINT @N@
+
+-- from: https://www.postgresql.org/docs/current/sql-altertable.html
+ALTER TABLE sales DETACH PARTITION @N@
+
+-- from: https://www.postgresql.org/docs/current/sql-altertable.html
+ALTER TABLE sales ATTACH PARTITION @N@ FOR VALUES FROM (@V@) TO (2025)
+
+-- from: https://www.postgresql.org/docs/current/sql-altertable.html
+ALTER TABLE sales ALTER COLUMN amount SET DEFAULT @V@
+
+-- from: https://www.postgresql.org/docs/current/sql-droptable.html
+DROP TABLE IF EXISTS tmp_@N@
+
+-- from: https://www.postgresql.org/docs/current/sql-droptable.html
+DROP TABLE IF EXISTS @N@ CASCADE
+
+-- from: https://www.postgresql.org/docs/current/sql-dropschema.html
+DROP SCHEMA s_@N@ CASCADE
+
+-- from: https://www.postgresql.org/docs/current/sql-dropview.html
+DROP VIEW IF EXISTS v_@N@
+
+-- from: https://www.postgresql.org/docs/current/sql-dropindex.html
+DROP INDEX IF EXISTS ix_@N@
+
+-- from: https://www.postgresql.org/docs/current/sql-truncate.html
+TRUNCATE TABLE stage_@N@
+
+-- from: https://www.postgresql.org/docs/current/sql-analyze.html
+ANALYZE @N@
+
+-- from: https://www.postgresql.org/docs/current/sql-vacuum.html
+VACUUM @N@
+
+-- from: https://www.postgresql.org/docs/current/sql-grant.html
+GRANT SELECT ON sales TO @N@
+
+-- from: https://www.postgresql.org/docs/current/sql-revoke.html
+REVOKE INSERT ON sales FROM @N@
+
+-- from: https://www.postgresql.org/docs/current/sql-set-role.html
+SET ROLE @N@
+
+-- from: https://www.postgresql.org/docs/current/sql-copy.html
+COPY @N@ FROM '/data/sales.csv' WITH (FORMAT csv)
+
+-- from: https://www.postgresql.org/docs/current/sql-createindex.html
+CREATE INDEX ix_sales ON sales (@L@)
+
+-- from: https://www.postgresql.org/docs/current/sql-createtable.html
+CREATE TABLE sales_part (id integer, amount numeric) PARTITION BY RANGE (@L@)
+
+-- from: https://www.postgresql.org/docs/current/sql-insert.html
+INSERT INTO sales (@L@) VALUES (1, @V@)
+
+-- from: https://www.postgresql.org/docs/current/sql-update.html
+UPDATE sales SET amount = @V@ WHERE id = 7
+
+-- from: https://www.postgresql.org/docs/current/sql-update.html
+UPDATE sales SET @N@ = @V@ WHERE id = 7
+
+-- from: https://www.postgresql.org/docs/current/sql-delete.html
+DELETE FROM sales USING @N@ s WHERE sales.id = s.id AND s.batch = @V@
+
+-- from: https://www.postgresql.org/docs/current/sql-merge.html
+MERGE INTO dim d USING @N@ s ON d.id = s.id WHEN MATCHED THEN UPDATE SET amount = s.amount
+
+-- from: https://www.postgresql.org/docs/current/sql-select.html
+SELECT * FROM fact f, @N@ d WHERE f.id = d.id AND f.batch = @V@
+
+-- from: https://www.postgresql.org/docs/current/sql-select.html
+SELECT * FROM fact AS x, @N@
+
+-- from: https://www.postgresql.org/docs/current/sql-select.html
+SELECT * FROM (SELECT 1 AS id) q, @N@
+
+-- from: https://www.postgresql.org/docs/current/sql-select.html
+SELECT * FROM fact JOIN dim USING (@L@)
+
+-- from: https://www.postgresql.org/docs/current/sql-select.html
+SELECT region, sum(amount) FROM sales GROUP BY @L@ ORDER BY @L@
+
+-- from: https://www.postgresql.org/docs/current/sql-select.html
+SELECT @V@ AS batch_size, region FROM sales
+
+-- from: https://www.postgresql.org/docs/current/sql-select.html
+SELECT region, sum(amount) FROM sales GROUP BY region ORDER BY amount @K:DESC@
+
+-- from: https://www.postgresql.org/docs/current/sql-select.html
+SELECT * FROM sales ORDER BY amount NULLS @K:FIRST@
+
+-- from: https://www.postgresql.org/docs/current/sql-select.html
+SELECT * FROM sales ORDER BY amount LIMIT @K:ALL@
+
+-- from: https://www.postgresql.org/docs/current/sql-select.html
+SELECT * FROM sales WHERE amount > @V@ LIMIT @V@ OFFSET 10
+
+-- from: https://www.postgresql.org/docs/current/sql-select.html
+SELECT * FROM sales WHERE region = '@T@' AND batch = @V@
+
+-- from: https://www.postgresql.org/docs/current/sql-select.html
+SELECT * FROM @N@.sales WHERE batch BETWEEN @V@ AND 10
+
+-- from: https://www.postgresql.org/docs/current/sql-createview.html
+CREATE VIEW @N@ AS SELECT * FROM sales WHERE amount > @V@
+
+-- from: https://www.postgresql.org/docs/current/sql-comment.html
+COMMENT ON TABLE @N@ IS '@T@'
+
+-- from: https://www.postgresql.org/docs/current/sql-do.html
+DO $$ BEGIN DELETE FROM t WHERE batch = @V@; END $$
+-- inner:
+DELETE FROM t WHERE batch = @V@
+
+-- from: https://www.postgresql.org/docs/current/sql-do.html
+DO $$ BEGIN TRUNCATE TABLE stage_@N@; END $$
+-- inner:
+TRUNCATE TABLE stage_@N@
+
+-- from: https://www.postgresql.org/docs/current/sql-do.html
+DO $$ BEGIN DELETE FROM t WHERE region = '@T@' AND batch = @V@; END $$
+-- inner:
+DELETE FROM t WHERE region = '@T@' AND batch = @V@
+
+-- from: https://www.postgresql.org/docs/current/sql-do.html
+DO 'BEGIN DELETE FROM t WHERE region = ''@T@'' AND batch = @V@; END'
+-- inner:
+DELETE FROM t WHERE region = '@T@' AND batch = @V@
+
+-- from: https://www.postgresql.org/docs/current/sql-createfunction.html
+CREATE FUNCTION batch_rows() RETURNS bigint LANGUAGE sql AS 'SELECT count(*) FROM @N@ WHERE region = ''@T@'''
+-- inner:
+SELECT count(*) FROM @N@ WHERE region = '@T@'
+
+-- from: https://www.postgresql.org/docs/current/sql-createfunction.html
+CREATE FUNCTION batch_rows() RETURNS bigint LANGUAGE sql AS $f$ SELECT count(*) FROM sales WHERE batch = @V@ $f$
+-- inner:
+SELECT count(*) FROM sales WHERE batch = @V@
+
+-- from: https://docs.vmware.com/en/VMware-Greenplum/6/greenplum-database/ref_guide-sql_commands-ALTER_TABLE.html
+ALTER TABLE sales TRUNCATE PARTITION FOR (@V@)
+
+-- from: https://docs.vmware.com/en/VMware-Greenplum/6/greenplum-database/ref_guide-sql_commands-ALTER_TABLE.html
+ALTER TABLE sales SET DISTRIBUTED BY (@L@)
+
+-- from: https://docs.vmware.com/en/VMware-Greenplum/6/greenplum-database/ref_guide-sql_commands-CREATE_TABLE.html
+CREATE TABLE sales_copy (id integer, region text) DISTRIBUTED BY (@L@)
+
+-- from: https://www.postgresql.org/docs/current/sql-createtableas.html
+CREATE TABLE @N@ AS SELECT * FROM sales WHERE batch = @V@
+
+-- from: https://www.postgresql.org/docs/current/sql-select.html
+SELECT region, sum(amount) FROM @N@ GROUP BY region HAVING sum(amount) > @V@
+
+-- from: https://www.postgresql.org/docs/current/functions-conditional.html
+SELECT CASE WHEN amount > @V@ THEN 'big' ELSE 'small' END FROM sales
+
+-- from: https://www.postgresql.org/docs/current/functions-comparisons.html
+SELECT * FROM sales WHERE batch IN (@V@, 2)
+
+-- from: https://www.postgresql.org/docs/current/functions-math.html
+SELECT round(amount, @V@) FROM sales

@@ -1,0 +1,120 @@
+# SQL Server: ordinary statements from its documentation, each with tokens
+# where names, values, words and texts stand (check-sql-places.py says what
+# the marks mean).
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/alter-table-transact-sql
+ALTER TABLE sales SWITCH TO @N@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/alter-table-transact-sql
+ALTER TABLE sales SWITCH PARTITION @V@ TO @N@ PARTITION 2
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/alter-table-transact-sql
+ALTER TABLE sales DROP CONSTRAINT @N@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/alter-table-transact-sql
+ALTER TABLE sales ADD CONSTRAINT ck_@N@ CHECK (amount > @V@)
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/drop-table-transact-sql
+DROP TABLE IF EXISTS tmp_@N@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/truncate-table-transact-sql
+TRUNCATE TABLE stage_@N@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/truncate-table-transact-sql
+TRUNCATE TABLE sales WITH (PARTITIONS (@V@))
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/update-statistics-transact-sql
+UPDATE STATISTICS @N@ WITH SAMPLE @V@ PERCENT
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/alter-index-transact-sql
+ALTER INDEX @N@ ON sales REBUILD PARTITION = @V@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/create-index-transact-sql
+CREATE INDEX ix_sales ON sales (@L@)
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/create-synonym-transact-sql
+CREATE SYNONYM @N@ FOR dw.dbo.sales
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/grant-object-permissions-transact-sql
+GRANT SELECT ON sales TO @N@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/revoke-object-permissions-transact-sql
+REVOKE INSERT ON sales FROM @N@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/merge-transact-sql
+MERGE INTO dim AS d USING @N@ AS s ON d.id = s.id WHEN MATCHED THEN UPDATE SET d.amount = @V@;
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/insert-transact-sql
+INSERT INTO sales (@L@) VALUES (1, @V@)
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/queries/update-transact-sql
+UPDATE sales SET amount = @V@ WHERE id = 7
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/queries/update-transact-sql
+UPDATE sales SET @N@ = @V@ WHERE id = 7
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/queries/select-group-by-transact-sql
+SELECT region, sum(amount) FROM sales GROUP BY @L@ ORDER BY @L@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/delete-transact-sql
+DELETE FROM sales WHERE batch = @V@ AND region = '@T@'
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/queries/from-transact-sql
+SELECT * FROM fact f, @N@ d WHERE f.id = d.id AND f.batch = @V@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/queries/from-transact-sql
+SELECT * FROM fact AS x JOIN @N@ AS y ON x.id = y.id
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/queries/select-order-by-clause-transact-sql
+SELECT * FROM sales ORDER BY amount @K:DESC@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/queries/select-order-by-clause-transact-sql
+SELECT * FROM sales ORDER BY amount OFFSET @V@ ROWS
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/queries/top-transact-sql
+SELECT TOP (@V@) * FROM @N@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/functions/dateadd-transact-sql
+SELECT * FROM sales WHERE sold > DATEADD(@K:day@, -7, GETDATE())
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/queries/select-transact-sql
+SELECT region, amount FROM @N@.dbo.sales WHERE amount > @V@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
+EXEC dbo.load_batch @A@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
+EXEC('DELETE FROM sales WHERE region = ''@T@'' AND batch = @V@')
+-- inner:
+DELETE FROM sales WHERE region = '@T@' AND batch = @V@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
+EXEC('TRUNCATE TABLE stage_@N@') AT linked_dw
+-- inner:
+TRUNCATE TABLE stage_@N@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
+EXEC('DELETE FROM sales WHERE batch = ' + '@V@')
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
+EXEC dbo.load_batch @batch = @A@
+
+-- from: https://learn.microsoft.com/en-us/sql/relational-databases/system-stored-procedures/sp-executesql-transact-sql
+EXEC sp_executesql N'SELECT * FROM @N@ WHERE region = ''@T@'''
+-- inner:
+SELECT * FROM @N@ WHERE region = '@T@'
+
+-- from: https://learn.microsoft.com/en-us/sql/relational-databases/system-stored-procedures/sp-rename-transact-sql
+EXEC sp_rename 'dbo.sales', '@T@'
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/bulk-insert-transact-sql
+BULK INSERT @N@ FROM '/data/sales.csv' WITH (FIRSTROW = @V@)
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/queries/select-having-transact-sql
+SELECT region, sum(amount) FROM @N@ GROUP BY region HAVING sum(amount) > @V@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/case-transact-sql
+SELECT CASE WHEN amount > @V@ THEN 'big' ELSE 'small' END FROM sales
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/functions/round-transact-sql
+SELECT ROUND(amount, @V@) FROM sales

@@ -1,0 +1,66 @@
+# Teradata: ordinary statements from its documentation (Teradata Vantage,
+# SQL Data Definition Language and SQL Data Manipulation Language, on
+# docs.teradata.com), each with tokens where names, values, words and texts
+# stand (check-sql-places.py says what the marks mean).
+
+-- from: https://docs.teradata.com SQL Data Definition Language Syntax and Examples: RENAME TABLE
+RENAME TABLE sales TO @N@
+
+-- from: https://docs.teradata.com SQL Data Definition Language Syntax and Examples: ALTER TABLE
+ALTER TABLE sales RENAME amount TO @N@
+
+-- from: https://docs.teradata.com SQL Data Definition Language Syntax and Examples: ALTER TABLE
+ALTER TABLE sales DROP CONSTRAINT @N@
+
+-- from: https://docs.teradata.com SQL Data Definition Language Syntax and Examples: DROP TABLE
+DROP TABLE tmp_@N@
+
+-- from: https://docs.teradata.com SQL Data Definition Language Syntax and Examples: COLLECT STATISTICS
+COLLECT STATISTICS COLUMN (@L@) ON sales
+
+-- from: https://docs.teradata.com SQL Data Control Language: GRANT
+GRANT SELECT ON sales TO @N@
+
+-- from: https://docs.teradata.com SQL Data Control Language: REVOKE
+REVOKE INSERT ON sales FROM @N@
+
+-- from: https://docs.teradata.com SQL Data Manipulation Language: MERGE
+MERGE INTO dim d USING @N@ s ON d.id = s.id WHEN MATCHED THEN UPDATE SET amount = @V@
+
+-- from: https://docs.teradata.com SQL Data Manipulation Language: INSERT
+INSERT INTO sales (@L@) VALUES (1, @V@)
+
+-- from: https://docs.teradata.com SQL Data Manipulation Language: INSERT
+INSERT INTO sales (@V@, 'North')
+
+-- from: https://docs.teradata.com SQL Data Manipulation Language: UPDATE
+UPDATE sales SET amount = @V@ WHERE id = 7
+
+-- from: https://docs.teradata.com SQL Data Manipulation Language: DELETE
+DELETE FROM sales WHERE batch = @V@ AND region = '@T@'
+
+-- from: https://docs.teradata.com SQL Data Manipulation Language: SELECT
+SELECT * FROM fact f, @N@ d WHERE f.id = d.id AND f.batch = @V@
+
+-- from: https://docs.teradata.com SQL Data Manipulation Language: SELECT
+SELECT TOP @V@ * FROM sales ORDER BY amount @K:DESC@
+
+-- from: https://docs.teradata.com SQL Data Manipulation Language: SELECT
+SELECT region, amount FROM @N@.sales WHERE amount > @V@
+
+-- from: https://docs.teradata.com SQL Data Definition Language Syntax and Examples: CREATE INDEX
+CREATE INDEX (@L@) ON sales
+
+-- from: https://docs.teradata.com SQL Data Manipulation Language: CALL
+CALL dw.load_batch(@V@)
+
+-- from: https://docs.teradata.com SQL Stored Procedures and Embedded SQL: SysExecSQL
+CALL DBC.SysExecSQL('DELETE FROM sales WHERE region = ''@T@'' AND batch = @V@')
+-- inner:
+DELETE FROM sales WHERE region = '@T@' AND batch = @V@
+
+-- from: https://docs.teradata.com SQL Data Definition Language Syntax and Examples: CREATE TABLE (AS clause)
+CREATE TABLE @N@ AS sales WITH DATA
+
+-- from: https://docs.teradata.com SQL Functions, Expressions, and Predicates: CASE
+SELECT CASE WHEN amount > @V@ THEN 'big' ELSE 'small' END FROM @N@

@@ -1,0 +1,225 @@
+// The scheduler program against a sandbox repository of its own, running
+// load tables' pre-load SQL on the sandbox's target with repository
+// parameter values in it: a value that would change what a statement does
+// (a list where one table is named, a column's name where a value stands in
+// a DO body, a quote in a DO text) leaves its table whole, and ordinary
+// values where names stand (a table's new name, a table after an aliased
+// one in a FROM list, a role) run.
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/fixtures/ProcessState.h"
+#include "tests/fixtures/ShellOutput.h"
+#include "tests/fixtures/WaitFor.h"
+#include "tests/scheduler/SchedulerTestSupport.h"
+
+extern char** environ;
+
+namespace {
+
+using qxtest::ShellOutput;
+using qxtest::WaitFor;
+
+const std::string SandboxDir = QX_SANDBOX_DIR;
+const std::string SandboxScripts = QX_SANDBOX_SCRIPTS;
+const std::string Scheduler = "PARAMVAL";
+
+// A job of one target-aware task: the process of an externally loaded table
+// whose pre-load SQL is `preLoadSql`, with the parameters' values.
+struct Job {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> parameters;
+    std::string preLoadSql;
+};
+
+class ParameterValuesSandboxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ShellOutput(SandboxScripts + "/stop " + SandboxDir + " >/dev/null 2>&1 || true");
+        ShellOutput("rm -rf " + SandboxDir + " && " + SandboxScripts + "/start " + SandboxDir + " >/dev/null");
+        program_ = folder_ / "bin/QxlSched";
+        std::filesystem::create_directories(folder_ / "work");
+        folder_.Write("bin/QxlSched_ParamVal.ini",
+                      "[Service]\nScheduler Name=" + Scheduler + "\nName=ParamVal\nWork Directory=" +
+                          (folder_ / "work/") + "\nLogfile=" + (folder_ / "scheduler.log") +
+                          "\nLog Level=9\nRefresh Interval=1\nLoad Type=ODBC\n\n"
+                          "[Odbc]\nODBC=QxSandbox\nDSN Architecture=64\nUser=qxadmin\n");
+        std::filesystem::copy_file(QXLSCHED_PROGRAM, program_);
+    }
+
+    void TearDown() override
+    {
+        if (child_ > 0) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+        }
+        ShellOutput(SandboxScripts + "/stop " + SandboxDir + " >/dev/null 2>&1 || true");
+    }
+
+    // SQL on a database of the sandbox's cluster, from a file (no shell
+    // reads it); answers unaligned without headers.
+    std::string Sql(const std::string& database, const std::string& sql)
+    {
+        const std::string file = folder_.Write("statement.sql", sql);
+        return qxtest::TrimmedShellOutput("bash -c '. " + SandboxScripts + "/sandbox-env.sh && sandbox_init " +
+                                          SandboxDir + " && sandbox_psql " + database + " -At -f " + file + "' 2>&1");
+    }
+
+    std::string Repository(const std::string& sql) { return Sql("QxSandbox_SQLS", sql); }
+    std::string Target(const std::string& sql) { return Sql("qx_sandbox_target", sql); }
+
+    static std::string Literal(std::string text)
+    {
+        for (std::size_t at = text.find('\''); at != std::string::npos; at = text.find('\'', at + 2))
+            text.insert(at, 1, '\'');
+        return "'" + text + "'";
+    }
+
+    void Add(const Job& job)
+    {
+        for (const auto& [name, value] : job.parameters)
+            Repository("INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value) VALUES (" + Literal(name) +
+                       ", " + Literal(value) + ")");
+        const std::string table = std::string(job.name) + "_load";
+        const std::string key =
+            Repository("INSERT INTO qx_obj_object (oo_name, oo_type_key, oo_target_key) SELECT " + Literal(table) +
+                       ", 8, dt_target_key FROM qx_dbc_target WHERE dt_name = 'Sandbox Target' "
+                       "RETURNING oo_obj_key");
+        Repository("INSERT INTO qx_load_tab (lt_obj_key, lt_table_name, lt_type, lt_connect_key, lt_transform_ind, "
+                   "lt_pre_action, lt_pre_sql) VALUES (" +
+                   key + ", " + Literal(table) + ", 'E', 3, 'N', 'E', " + Literal(job.preLoadSql) + ")");
+        Repository("SELECT qx_sandbox_add_job(" + Literal(job.name) + ", '" + Scheduler +
+                   "', 1, false, 'true', 'true', ARRAY[]::text[])");
+        // The process action (8) of the table, a target-aware task (18).
+        Repository("SELECT qx_sandbox_add_task(" + Literal(job.name) + ", " + Literal(table) + ", " + key +
+                   ", 8, 1, 18)");
+    }
+
+    // Starts the scheduler in service mode with the sandbox's data sources.
+    void Start()
+    {
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable; ++variable) {
+            const std::string text = *variable;
+            if (!text.starts_with("NOTIFY_SOCKET=") && !text.starts_with("ODBCINI=") &&
+                !text.starts_with("ODBCSYSINI="))
+                environment.push_back(text);
+        }
+        environment.push_back("ODBCINI=" + SandboxDir + "/odbc.ini");
+        environment.push_back("ODBCSYSINI=" + SandboxDir);
+        std::vector<char*> envp;
+        for (std::string& variable : environment)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        std::string name = "ParamVal";
+        char* argv[] = {program_.data(), name.data(), nullptr};
+        // The scheduler's own signal handling, whatever this test blocks.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+        ASSERT_EQ(0, posix_spawn(&child_, program_.c_str(), nullptr, &attributes, argv, envp.data()));
+        posix_spawnattr_destroy(&attributes);
+    }
+
+    // The rows of a table of the target, or "no table".
+    std::string Rows(const std::string& table)
+    {
+        if (Target("SELECT to_regclass(" + Literal(table) + ") IS NOT NULL") != "t")
+            return "no table";
+        return Target("SELECT count(*) FROM " + table);
+    }
+
+    std::string JobStatus(const std::string& job)
+    {
+        return Repository("SELECT wjc_status FROM qx_wrk_job_ctrl WHERE wjc_name = " + Literal(job));
+    }
+
+    // The message of the job's task in its last run.
+    std::string TaskMessage(const std::string& job)
+    {
+        return Repository("SELECT wtr_return_msg FROM qx_wrk_task_run r JOIN qx_wrk_job_ctrl j ON r.wtr_sequence = "
+                          "j.wjc_sequence WHERE j.wjc_name = " +
+                          Literal(job));
+    }
+
+    TempFolder folder_;
+    std::string program_;
+    pid_t child_ = 0;
+};
+
+TEST_F(ParameterValuesSandboxTest, HostileValuesLeaveTheirTablesWholeAndOrdinaryNamesRun)
+{
+    Target("CREATE TABLE pv_sales AS SELECT generate_series(1, 5) AS batch;"
+           "CREATE TABLE pv_do AS SELECT generate_series(1, 5) AS batch;"
+           "CREATE TABLE pv_quote AS SELECT 'North'::text AS region FROM generate_series(1, 5);"
+           "CREATE TABLE pv_s (id integer);"
+           "CREATE TABLE pv_fact AS SELECT generate_series(1, 5) AS id;"
+           "CREATE TABLE pv_dim AS SELECT generate_series(2, 3) AS id;"
+           "CREATE TABLE pv_from_log (id integer);"
+           "CREATE TABLE pv_granted (id integer);"
+           "CREATE ROLE pv_reader;");
+    const Job refused[] = {
+        {"PV_LIST", {{"PV_BATCH", "1, pv_sales"}}, "DROP TABLE IF EXISTS tmp_$PPV_BATCH$"},
+        {"PV_DO_COLUMN", {{"PV_COLUMN", "batch"}}, "DO $$ BEGIN DELETE FROM pv_do WHERE batch = $PPV_COLUMN$; END $$"},
+    };
+    const Job quoted {"PV_DO_QUOTE",
+                      {{"PV_REGION", "x' OR 'a'='a"}},
+                      "DO 'BEGIN DELETE FROM pv_quote WHERE region = ''$PPV_REGION$''; END'"};
+    const Job run[] = {
+        {"PV_RENAME", {{"PV_YEAR", "2024"}}, "ALTER TABLE pv_s RENAME TO pv_s_$PPV_YEAR$"},
+        {"PV_FROM",
+         {{"PV_DIM", "pv_dim"}},
+         "INSERT INTO pv_from_log SELECT f.id FROM pv_fact f, $PPV_DIM$ d WHERE f.id = d.id"},
+        {"PV_GRANT", {{"PV_ROLE", "pv_reader"}}, "GRANT SELECT ON pv_granted TO $PPV_ROLE$"},
+    };
+    for (const Job& job : refused)
+        Add(job);
+    Add(quoted);
+    for (const Job& job : run)
+        Add(job);
+    Start();
+    std::vector<std::string> jobs;
+    for (const Job* job : {&refused[0], &refused[1], &quoted, &run[0], &run[1], &run[2]})
+        jobs.push_back(job->name);
+    for (const std::string& job : jobs)
+        EXPECT_TRUE(WaitFor(job + " to end", [&] { return JobStatus(job) == "C" || JobStatus(job) == "F"; }))
+            << ReadWholeFile(folder_ / "scheduler.log");
+    kill(child_, SIGTERM);
+    EXPECT_EQ(qxtest::ExitStatusOf(child_), 0);
+    child_ = 0;
+
+    // Refused before anything ran: the task fails naming the parameter.
+    for (const Job& job : refused) {
+        SCOPED_TRACE(job.name);
+        EXPECT_EQ(JobStatus(job.name), "F");
+        const std::string message = TaskMessage(job.name);
+        EXPECT_EQ(message.find("Attempt to execute Pre-SQL for load table has failed!\n"), 0u) << message;
+        EXPECT_NE(message.find("The value of parameter \"" + job.parameters[0].first + "\" "), std::string::npos)
+            << message;
+    }
+    EXPECT_EQ(Rows("pv_sales"), "5");
+    EXPECT_EQ(Rows("pv_do"), "5");
+    // The quote stays in the text that the DO block compares with: refused,
+    // or run and matching no row.
+    EXPECT_EQ(Rows("pv_quote"), "5") << TaskMessage(quoted.name);
+
+    for (const Job& job : run)
+        EXPECT_EQ(JobStatus(job.name), "C") << job.name << ": " << TaskMessage(job.name);
+    EXPECT_EQ(Target("SELECT to_regclass('pv_s_2024') IS NOT NULL"), "t");
+    EXPECT_EQ(Target("SELECT string_agg(id::text, ',' ORDER BY id) FROM pv_from_log"), "2,3");
+    EXPECT_EQ(Target("SELECT has_table_privilege('pv_reader', 'pv_granted', 'SELECT')"), "t");
+}
+
+}  // namespace
