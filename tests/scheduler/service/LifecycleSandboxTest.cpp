@@ -8,7 +8,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,11 +23,10 @@
 
 #include "scheduler/mainthread/Scheduler.h"
 #include "tests/fixtures/ProcessState.h"
+#include "tests/fixtures/ProgramSpawn.h"
 #include "tests/fixtures/ShellOutput.h"
 #include "tests/fixtures/WaitFor.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
-
-extern char** environ;
 
 namespace {
 
@@ -104,40 +102,16 @@ protected:
     // locale; with waits of a minute or more passing fastWaits times faster.
     void Start(int fastWaits = 1)
     {
-        std::vector<std::string> environment;
-        for (char** variable = environ; *variable; ++variable) {
-            const std::string text = *variable;
-            if (!text.starts_with("NOTIFY_SOCKET=") && !text.starts_with("ODBCINI=") &&
-                !text.starts_with("ODBCSYSINI=") && !text.starts_with("LC_") && !text.starts_with("LANG="))
-                environment.push_back(text);
-        }
-        environment.push_back("ODBCINI=" + SandboxDir() + "/odbc.ini");
-        environment.push_back("ODBCSYSINI=" + SandboxDir());
-        environment.push_back("LC_ALL=C");
+        std::vector<std::string> added {"LC_ALL=C"};
         if (fastWaits > 1) {
-            environment.push_back("LD_PRELOAD=" + std::string(QX_FAST_WAITS_LIBRARY));
-            environment.push_back("QX_FAST_WAITS=" + std::to_string(fastWaits));
+            added.push_back("LD_PRELOAD=" + std::string(QX_FAST_WAITS_LIBRARY));
+            added.push_back("QX_FAST_WAITS=" + std::to_string(fastWaits));
         }
-        std::vector<char*> envp;
-        for (std::string& variable : environment)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
-        std::string name = debug_ ? "-debug" : "Lifecycle";
-        char* argv[] = {program_.data(), name.data(), nullptr};
         // What "-debug" shows goes nowhere; its log file has it.
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        if (debug_)
-            posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t none;
-        sigemptyset(&none);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-        ASSERT_EQ(0, posix_spawn(&child_, program_.c_str(), &files, &attributes, argv, envp.data()));
-        posix_spawnattr_destroy(&attributes);
-        posix_spawn_file_actions_destroy(&files);
+        child_ = qxtest::SpawnProgram(program_, {debug_ ? "-debug" : "Lifecycle"},
+                                      qxtest::SandboxEnvironment(SandboxDir(), {"LC_", "LANG="}, added),
+                                      {.outputToNull = debug_});
+        ASSERT_GT(child_, 0);
     }
 
     // Sends the signal and waits for the scheduler's end; its exit status.

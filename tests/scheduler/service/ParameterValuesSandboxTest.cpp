@@ -7,7 +7,6 @@
 // one in a FROM list, a role) run.
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstring>
@@ -17,11 +16,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/fixtures/ProcessState.h"
+#include "tests/fixtures/ProgramSpawn.h"
 #include "tests/fixtures/ShellOutput.h"
 #include "tests/fixtures/WaitFor.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
-
-extern char** environ;
 
 namespace {
 
@@ -107,30 +105,8 @@ protected:
     // Starts the scheduler in service mode with the sandbox's data sources.
     void Start()
     {
-        std::vector<std::string> environment;
-        for (char** variable = environ; *variable; ++variable) {
-            const std::string text = *variable;
-            if (!text.starts_with("NOTIFY_SOCKET=") && !text.starts_with("ODBCINI=") &&
-                !text.starts_with("ODBCSYSINI="))
-                environment.push_back(text);
-        }
-        environment.push_back("ODBCINI=" + SandboxDir + "/odbc.ini");
-        environment.push_back("ODBCSYSINI=" + SandboxDir);
-        std::vector<char*> envp;
-        for (std::string& variable : environment)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
-        std::string name = "ParamVal";
-        char* argv[] = {program_.data(), name.data(), nullptr};
-        // The scheduler's own signal handling, whatever this test blocks.
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t none;
-        sigemptyset(&none);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-        ASSERT_EQ(0, posix_spawn(&child_, program_.c_str(), nullptr, &attributes, argv, envp.data()));
-        posix_spawnattr_destroy(&attributes);
+        child_ = qxtest::SpawnProgram(program_, {"ParamVal"}, qxtest::SandboxEnvironment(SandboxDir));
+        ASSERT_GT(child_, 0);
     }
 
     // The rows of a table of the target, or "no table".

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <functional>
 #include <poll.h>
-#include <spawn.h>
 #include <sstream>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -26,9 +25,8 @@
 
 #include "tests/fixtures/PlantedFifo.h"
 #include "tests/fixtures/ProcessState.h"
+#include "tests/fixtures/ProgramSpawn.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
-
-extern char** environ;
 
 namespace {
 
@@ -63,37 +61,12 @@ protected:
     void SpawnWith(std::vector<std::string> arguments, const std::string& notifySocket = std::string(),
                    int outputDescriptor = -1, int errorDescriptor = -1)
     {
-        std::vector<std::string> environment;
-        for (char** variable = environ; *variable; ++variable) {
-            if (std::strncmp(*variable, "NOTIFY_SOCKET=", 14) != 0)
-                environment.push_back(*variable);
-        }
+        std::vector<std::string> added;
         if (!notifySocket.empty())
-            environment.push_back("NOTIFY_SOCKET=" + notifySocket);
-        std::vector<char*> envp;
-        for (std::string& variable : environment)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
-        std::vector<char*> argv {program_.data()};
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        if (outputDescriptor >= 0)
-            posix_spawn_file_actions_adddup2(&files, outputDescriptor, STDOUT_FILENO);
-        if (errorDescriptor >= 0)
-            posix_spawn_file_actions_adddup2(&files, errorDescriptor, STDERR_FILENO);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t none;
-        sigemptyset(&none);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-        ASSERT_EQ(0, posix_spawn(&child_, program_.c_str(), &files, &attributes, argv.data(), envp.data()));
-        posix_spawnattr_destroy(&attributes);
-        posix_spawn_file_actions_destroy(&files);
+            added.push_back("NOTIFY_SOCKET=" + notifySocket);
+        child_ = qxtest::SpawnProgram(program_, arguments, qxtest::EnvironmentWith({"NOTIFY_SOCKET="}, added),
+                                      {.outputDescriptor = outputDescriptor, .errorDescriptor = errorDescriptor});
+        ASSERT_GT(child_, 0);
     }
 
     // Runs the program to its end with the arguments; its exit status,

@@ -8,17 +8,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "tests/fixtures/ProcessState.h"
+#include "tests/fixtures/ProgramSpawn.h"
 #include "tests/fixtures/ShellOutput.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
-
-extern char** environ;
 
 namespace {
 
@@ -77,28 +75,8 @@ protected:
 
     void Spawn()
     {
-        std::vector<std::string> environment;
-        for (char** variable = environ; *variable; ++variable) {
-            if (std::strncmp(*variable, "NOTIFY_SOCKET=", 14) != 0 && std::strncmp(*variable, "ODBCINI=", 8) != 0 &&
-                std::strncmp(*variable, "ODBCSYSINI=", 11) != 0)
-                environment.push_back(*variable);
-        }
-        environment.push_back("ODBCINI=" + SandboxDir + "/odbc.ini");
-        environment.push_back("ODBCSYSINI=" + SandboxDir);
-        std::vector<char*> envp;
-        for (std::string& variable : environment)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
-        std::string name = "QxSandbox";
-        char* argv[] = {program_.data(), name.data(), nullptr};
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t none;
-        sigemptyset(&none);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-        ASSERT_EQ(0, posix_spawn(&child_, program_.c_str(), nullptr, &attributes, argv, envp.data()));
-        posix_spawnattr_destroy(&attributes);
+        child_ = qxtest::SpawnProgram(program_, {"QxSandbox"}, qxtest::SandboxEnvironment(SandboxDir));
+        ASSERT_GT(child_, 0);
     }
 
     ::testing::AssertionResult WaitForLog(const std::string& text)
