@@ -56,6 +56,18 @@ std::chrono::milliseconds StopCap(std::chrono::milliseconds grace)
     return 4 * grace + qxtest::Patience(10s);
 }
 
+// clone3 with the new process's pid chosen (needs CAP_SYS_ADMIN): 0 in the
+// new process, its pid in the caller, -1 with errno when it failed.
+long CloneAtPid(pid_t pid, std::uint64_t flags, int exitSignal)
+{
+    clone_args arguments {};
+    arguments.flags = flags;
+    arguments.exit_signal = static_cast<std::uint64_t>(exitSignal);
+    arguments.set_tid = reinterpret_cast<std::uintptr_t>(&pid);
+    arguments.set_tid_size = 1;
+    return syscall(SYS_clone3, &arguments, sizeof arguments);
+}
+
 std::string TempFile(const std::string& name)
 {
     return (std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()))).string();
@@ -475,11 +487,7 @@ private:
         close(request_[1]);
         close(answer_[0]);
         for (pid_t pid = 0; read(request_[0], &pid, sizeof pid) == sizeof pid;) {
-            clone_args arguments {};
-            arguments.flags = CLONE_PARENT;
-            arguments.set_tid = reinterpret_cast<std::uintptr_t>(&pid);
-            arguments.set_tid_size = 1;
-            const long taken = syscall(SYS_clone3, &arguments, sizeof arguments);
+            const long taken = CloneAtPid(pid, CLONE_PARENT, 0);
             if (taken == 0) {
                 execl("/bin/sleep", "sleep", "100001", static_cast<char*>(nullptr));
                 _exit(127);
@@ -584,12 +592,7 @@ TEST_F(LeftBehindProcessesTest, AChildItsOwnerWaitsForKeepsItsStatusAndThenFrees
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << status;
 
         // A process at the same pid, left in a group of its own.
-        pid_t pid = server;
-        clone_args arguments {};
-        arguments.exit_signal = SIGCHLD;
-        arguments.set_tid = reinterpret_cast<std::uintptr_t>(&pid);
-        arguments.set_tid_size = 1;
-        const long leftBehind = syscall(SYS_clone3, &arguments, sizeof arguments);
+        const long leftBehind = CloneAtPid(server, 0, SIGCHLD);
         if (leftBehind == 0) {
             setpgid(0, 0);
             _exit(0);
