@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::string_view PlainCharacters = "letters, digits and _ . / : , + - @ %";
+constexpr std::string_view PlainCharacters = "letters, digits and _ . / : + - % (and @ inside a word)";
 
 bool IsSingleQuote(char32_t c)
 {
@@ -19,6 +19,13 @@ bool IsDoubleQuote(char32_t c)
 bool IsBlank(char32_t c)
 {
     return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\f' || c == U'\v';
+}
+
+// Where a word of code ends (erring towards more ends: a word that starts
+// after one of them with "@" is taken for a splat).
+bool EndsWord(char32_t c)
+{
+    return IsBlank(c) || std::u32string_view(U";|&(){},=<>:").find(c) != std::u32string_view::npos;
 }
 
 }  // namespace
@@ -96,6 +103,11 @@ void PowerShellValueContext::Step(char32_t c)
 
 void PowerShellValueContext::StepCode(char32_t c, char32_t previous, char32_t beforePrevious)
 {
+    if (EndsWord(c)) {
+        wordStartsWithAt_ = false;
+    } else if (EndsWord(previous)) {
+        wordStartsWithAt_ = c == U'@';
+    }
     if (c == U'`') {
         unsure_ = true;
     } else if (IsSingleQuote(c) || IsDoubleQuote(c)) {
@@ -121,14 +133,24 @@ void PowerShellValueContext::StepCode(char32_t c, char32_t previous, char32_t be
 
 std::string PowerShellValueContext::Write(std::string_view value, std::string_view name, std::string_view)
 {
+    // In code "," makes an array of the words around it and a word that
+    // starts with "@" splats the variable it names; inside a string or a
+    // comment that the writer follows both are text.
+    const bool readAsText =
+        !unsure_ && state_ != State::Code && state_ != State::SingleQuoteSeen && state_ != State::DoubleQuoteSeen;
+    const bool splats = wordStartsWithAt_ || (value.starts_with('@') && EndsWord(previous_));
     std::string written;
-    if (IsPlainValue(value, false)) {
+    if (IsPlainValue(value, false) && (readAsText || (value.find(',') == std::string_view::npos && !splats))) {
         written = value;
     } else if (unsure_) {
         RefuseScriptValue(name,
                           "the script uses a backtick, a here-string or another form before it that the writer "
                           "does not follow, so only " +
                               std::string(PlainCharacters) + " can stand there");
+    } else if (state_ != State::Single && IsPlainValue(value, false)) {
+        RefuseScriptValue(name,
+                          "outside a string \",\" is the array operator and a word that starts with \"@\" "
+                          "splats a variable (write the token inside single quotes)");
     } else if (state_ != State::Single) {
         RefuseScriptValue(name, "outside a single-quoted string only " + std::string(PlainCharacters) + " can stand");
     } else if (value.find_first_of("\r\n") != std::string_view::npos) {

@@ -1,9 +1,11 @@
 #pragma once
 // Values substituted into a PowerShell script. Plain ASCII values (letters,
-// digits and _ . / : , + - @ %) stand anywhere as they are. Any other value
-// stands only inside a single-quoted string ('...', or PowerShell's
-// typographic single quotes), with its quotes doubled and without a line
-// end. The writer follows the script's strings and comments; once it meets
+// digits and _ . / : + - @ %) stand anywhere as they are, except that in
+// code a "," (the array operator) or an "@" that starts a word (a splat)
+// would make them more than one word's text: those stand as they are only
+// inside a string or a comment. Any other value stands only inside a
+// single-quoted string ('...', or PowerShell's typographic single quotes),
+// with its quotes doubled and without a line end. The writer follows the script's strings and comments; once it meets
 // what it does not follow exactly (a backtick, a here-string, "${",
 // a subexpression inside double quotes, "--%", a "#" inside a word), it
 // takes plain values only for the rest of the script.
@@ -30,6 +32,8 @@ private:
 
     State state_ = State::Code;
     bool unsure_ = false;
+    // The word of code read last starts with "@".
+    bool wordStartsWithAt_ = false;
     char32_t previous_ = '\n';
     char32_t beforePrevious_ = '\n';
 };

@@ -569,6 +569,19 @@ TEST(PowerShellValueContext, TakesOtherValuesInsideSingleQuotesWhereItFollowsThe
         {"Write-Output a#b '@V@'", "a b", nullptr},
         {"Write-Output a#'b\n'@V@'", "'; Remove-Item x; '", nullptr},
         {"cmd --% '@V@'", "a b", nullptr},
+        // In code "," is the array operator and a leading "@" splats: one
+        // path would become two, a value a variable's parameters.
+        {"Remove-Item -Recurse -Force C:/stage/tmp_@V@", "1,C:/Users/Public", nullptr},
+        {"$regions = @V@", "NSW,VIC", nullptr},
+        {"Copy-Item @V@ C:/out", "@PSBoundParameters", nullptr},
+        {"Copy-Item (@V@) C:/out", "@x", nullptr},
+        {"Copy-Item @@V@ C:/out", "PSBoundParameters", nullptr},
+        {"Copy-Item -Path:@V@ C:/out", "@x", nullptr},
+        {"Write-Output `\n\"@V@\"", "NSW,VIC", nullptr},
+        {"Write-Output 'x'@V@", "1,2", nullptr},
+        {"Write-Output '@V@' \"@V@\" # @V@", "NSW,VIC", "Write-Output 'NSW,VIC' \"NSW,VIC\" # NSW,VIC"},
+        {"Send-Report -To ops@V@", "@example.com", "Send-Report -To ops@example.com"},
+        {"Write-Output \"@V@\"", "@x", "Write-Output \"@x\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
