@@ -1,9 +1,9 @@
 #include "common/ShellValueContext.h"
+#include "common/ShellWordRereading.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <initializer_list>
 #include <random>
 
 namespace {
@@ -109,32 +109,6 @@ bool IsDeclaration(std::string_view command)
         command == "readonly";
 }
 
-// Whether the text holds one of the expansions.
-bool HoldsAny(std::string_view text, std::initializer_list<std::string_view> expansions)
-{
-    return std::any_of(expansions.begin(), expansions.end(),
-                       [text](std::string_view expansion) { return text.find(expansion) != std::string_view::npos; });
-}
-
-// A value whose commands bash runs when it reads a variable that holds it
-// again, which the script may do anywhere: as a number or a variable's name
-// it expands an array subscript in the text once more, with $(...), `...`
-// and ${...} (${x@P} runs what x holds); a "(...)" that declare takes for an
-// array's values it reads as words of code, process substitutions
-// included. "$((" counts as "$(" ("$((cmd) )" is a command substitution);
-// $[...] and names in a subscript only evaluate arithmetic, which reaches a
-// command only through a variable that holds such a text itself.
-bool BashRunsWhenReadAgain(std::string_view value)
-{
-    const std::size_t open = value.find('[');
-    const std::size_t close = value.rfind(']');
-    const bool subscript = open != std::string_view::npos && close != std::string_view::npos && open < close &&
-        HoldsAny(value.substr(open + 1, close - open - 1), {"$(", "`", "${"});
-    const bool arrayValues =
-        value.starts_with('(') && value.ends_with(')') && HoldsAny(value, {"$(", "`", "${", "<(", ">("});
-    return subscript || arrayValues;
-}
-
 // Whether bash, reading an array's values "(...)" again as words of code,
 // reads those of the value as literal text: it holds plain characters and
 // blanks only, and the values before it (as declare gets them) leave it
@@ -236,15 +210,13 @@ void ShellValueContext::Step(char c)
         if (frame.kind == Kind::HereDocument)
             frame.line += c;
         if (frame.kind == Kind::Bare) {
-            if (!frame.inWord) {
-                frame.word.clear();
-                frame.literalWord = true;
-            }
-            frame.inWord = true;
+            if (!frame.inWord)
+                StartWord(frame);
             frame.plainWord = false;
         }
         if (Frame* word = WordFrame())
             word->word += c;
+        AddToWordText(c);
         return;
     }
     const bool expands = frame.kind == Kind::Bare || frame.kind == Kind::Double || frame.kind == Kind::Braced ||
@@ -284,6 +256,8 @@ void ShellValueContext::Step(char c)
             CloseFrame();
         else if (Frame* word = WordFrame())
             word->word += c;
+        if (c != '\'')
+            AddToWordText(c);
         return;
     case Kind::Backquoted:
         if (c == '\\')
@@ -322,16 +296,24 @@ void ShellValueContext::StepBare(Frame& frame, char c, char previous)
         return;
     }
     atWordStart_ = false;
-    if (!frame.inWord) {
-        frame.inWord = true;
-        frame.word.clear();
-        frame.plainWord = true;
-        frame.literalWord = true;
-    }
+    if (!frame.inWord)
+        StartWord(frame);
     if (c == '\'' || c == '"' || c == '`' || c == '$')
         frame.plainWord = false;
     else
         frame.word += c;
+    if (c != '\'' && c != '"')
+        AddToWordText(c);
+    // An assignment's variable (an array's element) holds the text after
+    // its "=".
+    const Command& command = frame.command;
+    const std::string_view word = frame.word;
+    const bool assigned = command.compound
+        ? word.starts_with('[') && SubscriptEnd(word, 0) + 2 == word.size() && word.ends_with('=')
+        : AssignedValueStart(word) == word.size() && !command.redirectionNext &&
+            (!command.named || IsDeclaration(command.name));
+    if (c == '=' && assigned)
+        StartWordText(frame);
     frame.literalWord = frame.literalWord && c != '`' && c != '$';
     switch (c) {
     case '\'': OpenFrame(Frame(Kind::Single)); return;
@@ -433,6 +415,7 @@ void ShellValueContext::EndWord(Frame& frame)
     if (!frame.inWord)
         return;
     frame.inWord = false;
+    JudgeWordText(frame);
     if (frame.arithmetic)
         return;
     const bool plain = frame.plainWord;
@@ -479,6 +462,99 @@ ShellValueContext::Frame* ShellValueContext::WordFrame()
     const bool quoted = top.kind == Kind::Single || top.kind == Kind::Double;
     Frame* word = frames_.size() > 1 ? &frames_[frames_.size() - 2] : nullptr;
     return quoted && word->kind == Kind::Bare ? word : nullptr;
+}
+
+void ShellValueContext::StartWord(Frame& frame)
+{
+    frame.inWord = true;
+    frame.word.clear();
+    frame.plainWord = true;
+    frame.literalWord = true;
+    StartWordText(frame);
+}
+
+void ShellValueContext::StartWordText(Frame& frame)
+{
+    frame.wordText = ShellWordRereading();
+    frame.wordValueNames.clear();
+    frame.wordHoldsOtherValue = false;
+}
+
+// The bare frame whose word the text read now is part of, as the shell
+// hands the word on: through quotes and the word of a ${...}; none in
+// arithmetic, a comment, a here-document or backquotes, whose text is not
+// the word's own.
+ShellValueContext::Frame* ShellValueContext::WordTextFrame()
+{
+    for (auto frame = frames_.rbegin(); frame != frames_.rend(); ++frame) {
+        if (frame->arithmetic || (frame->kind == Kind::Braced && frame->bracePart != BracePart::Word))
+            return nullptr;
+        if (frame->kind == Kind::Bare)
+            return &*frame;
+        if (frame->kind != Kind::Single && frame->kind != Kind::Double && frame->kind != Kind::Braced)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// A character of the script's own that the shell keeps in the word it
+// stands in (the callers leave out quotes and escaping backslashes): an
+// unescaped "$" or "`" outside single quotes starts an expansion.
+void ShellValueContext::AddToWordText(char c)
+{
+    Frame* frame = writingValue_ ? nullptr : WordTextFrame();
+    if (frame == nullptr)
+        return;
+    const bool escapedNow = previous_ == '\0';
+    if (escapedNow || frames_.back().kind == Kind::Single || (c != '$' && c != '`')) {
+        frame->wordText.Add(c);
+        return;
+    }
+    frame->wordTextBeforeExpansion = frame->wordText;
+    frame->wordText.AddExpansion();
+}
+
+// The word of a ${...} starts: its expansion counts after the word, which
+// is the text where the variable is unset (or the pattern removed), so that
+// the word's first character is also the text's where the ${...} starts it.
+void ShellValueContext::AddExpansionToWordText()
+{
+    Frame& braced = frames_.back();
+    Frame* frame = WordTextFrame();
+    if (frame == nullptr || braced.hasWord)
+        return;
+    braced.hasWord = true;
+    frame->wordText = frame->wordTextBeforeExpansion;
+}
+
+void ShellValueContext::CloseBraced(const Frame& frame)
+{
+    if (Frame* word = WordTextFrame(); word != nullptr && frame.hasWord && !writingValue_) {
+        word->wordTextBeforeExpansion = word->wordText;
+        word->wordText.AddExpansion();
+    }
+    CloseFrame();
+}
+
+void ShellValueContext::JudgeWordText(const Frame& frame)
+{
+    if (!frame.wordHoldsOtherValue || !frame.wordText.Runs())
+        return;
+    const std::vector<std::string>& names = frame.wordValueNames;
+    std::string others;
+    for (auto name = names.begin() + 1; name != names.end(); ++name)
+        others += (others.empty() ? " and the value of parameter \"" : "\", \"") + *name;
+    RefuseScriptValue(names.front(),
+                      "with the text" + (others.empty() ? std::string() : others + "\"") +
+                          " in the same word, bash runs the commands in that word wherever a variable that holds it "
+                          "is read as a number, a name or an array's values");
+}
+
+void ShellValueContext::Finish()
+{
+    for (Frame& frame : frames_)
+        if (frame.kind == Kind::Bare && frame.inWord)
+            JudgeWordText(frame);
 }
 
 void ShellValueContext::StartCommand(Frame& frame)
@@ -560,17 +636,23 @@ void ShellValueContext::StepBraced(Frame& frame, char c, char previous)
             frame.bracePart = BracePart::Colon;
         } else if (std::string_view("-=?+@").find(c) != std::string_view::npos) {
             frame.bracePart = BracePart::Word;
+            AddExpansionToWordText();
         } else if (std::string_view("#%/^,").find(c) != std::string_view::npos) {
             frame.bracePart = BracePart::Word;
             frame.pattern = true;
+            AddExpansionToWordText();
         }
         return;
     }
     if (frame.bracePart == BracePart::Colon) {
         frame.bracePart = BracePart::Word;
         // Bash's ${name:offset:length} reads arithmetic.
-        if (std::string_view("-=?+").find(c) == std::string_view::npos)
+        if (std::string_view("-=?+").find(c) == std::string_view::npos) {
             frame.arithmetic = true;
+        } else {
+            AddExpansionToWordText();
+            return;
+        }
     }
     if (frame.inDoubleQuotes) {
         // In a pattern both shells read single quotes as quotes, also inside
@@ -581,12 +663,14 @@ void ShellValueContext::StepBraced(Frame& frame, char c, char previous)
             StepInDoubleQuotes(frame, c, previous);
         return;
     }
+    if (c != '}' && c != '\\' && c != '\'' && c != '"')
+        AddToWordText(c);
     switch (c) {
     case '\\': StartEscape(previous); return;
     case '\'': OpenFrame(Frame(Kind::Single)); return;
     case '"': OpenFrame(Frame(Kind::Double)); return;
     case '`': OpenFrame(Frame(Kind::Backquoted)); return;
-    case '}': CloseFrame(); return;
+    case '}': CloseBraced(frame); return;
     default: return;
     }
 }
@@ -598,6 +682,8 @@ void ShellValueContext::StepInDoubleQuotes(Frame& frame, char c, char previous)
         word->literalWord = word->literalWord && c != '`' && c != '$';
     if (word != nullptr && c != '"' && c != '\\' && c != '`' && c != '$')
         word->word += c;
+    if (c != '"' && c != '\\' && !(c == '}' && frame.kind == Kind::Braced))
+        AddToWordText(c);
     switch (c) {
     case '\\': StartEscape(previous); return;
     case '`': OpenFrame(Frame(Kind::Backquoted)); return;
@@ -609,7 +695,7 @@ void ShellValueContext::StepInDoubleQuotes(Frame& frame, char c, char previous)
         return;
     case '}':
         if (frame.kind == Kind::Braced)
-            CloseFrame();
+            CloseBraced(frame);
         return;
     default: return;
     }
@@ -846,7 +932,15 @@ std::string ShellValueContext::Write(std::string_view value, std::string_view na
     const std::string written = Written(value, name, following);
     if (frames_.back().kind == Kind::HereDocument)
         frames_.back().lineValueName = name;
+    // The word gets the value itself, not the reference that carries it.
+    writingValue_ = true;
     Read(written);
+    writingValue_ = false;
+    if (Frame* frame = WordTextFrame(); frame != nullptr && frame->inWord) {
+        frame->wordText.Add(value);
+        frame->wordValueNames.emplace_back(name);
+        frame->wordHoldsOtherValue = frame->wordHoldsOtherValue || !IsPlainValue(value, true);
+    }
     return written;
 }
 

@@ -16,9 +16,13 @@
 // would name the variable expanded, none is taken. Bash reads a variable's
 // text again in more ways than the writer can follow (as a number, a name,
 // an array's values), so a value whose commands it would run there is
-// refused wherever it stands.
+// refused wherever it stands, and so is one in a word whose text, the
+// script's own characters and the values in it joined as the shell hands
+// the word on (an assignment's from its "="), it would run: judged where the
+// word ends, when later text is read, or by Finish.
 
 #include "common/HereDocumentScan.h"
+#include "common/ShellWordRereading.h"
 #include "common/SubstitutedValue.h"
 
 #include <optional>
@@ -32,6 +36,9 @@ public:
     ShellValueContext();
     void Read(std::string_view text) override;
     std::string Write(std::string_view value, std::string_view name, std::string_view following) override;
+    // Judges the word the text ends in, as the end of a word is judged (see
+    // below): called once the whole text was read.
+    void Finish();
     // The variables the written references name, with their values: the
     // child that runs the text gets them in its environment. Their names
     // carry a random part that the text cannot know in advance.
@@ -89,6 +96,14 @@ private:
         bool plainWord = true;
         bool literalWord = true;
         bool commandStart = true;
+        // The word's text as the shell hands it on, judged where it ends:
+        // also as it was before the last expansion (a ${...} with a word
+        // counts after that word), the parameters whose values stand in
+        // it, whether one of these is not plain.
+        ShellWordRereading wordText;
+        ShellWordRereading wordTextBeforeExpansion;
+        std::vector<std::string> wordValueNames;
+        bool wordHoldsOtherValue = false;
         std::vector<CaseStep> cases;
         Command command;
         // Braced frames.
@@ -96,6 +111,7 @@ private:
         BracePart bracePart = BracePart::Name;
         bool pattern = false;  // after # % / ^ , the word is a pattern
         bool indirect = false;  // "${!": the name's value names a variable
+        bool hasWord = false;  // an operator was read: the word follows
         // Here-documents: the word that ends them, whether it was quoted (no
         // expansion in the body), "<<-" (leading tabs dropped), the current
         // line and the last parameter whose value stands on it.
@@ -117,7 +133,14 @@ private:
     void Step(char c);
     void StepBare(Frame& frame, char c, char previous);
     void StepSeparator(Frame& frame, char c, char previous);
+    void StartWord(Frame& frame);
+    void StartWordText(Frame& frame);
     void EndWord(Frame& frame);
+    Frame* WordTextFrame();
+    void AddToWordText(char c);
+    void AddExpansionToWordText();
+    void CloseBraced(const Frame& frame);
+    void JudgeWordText(const Frame& frame);
     void StartCommand(Frame& frame);
     void ReadCommandWord(Frame& frame);
     Frame* WordFrame();
@@ -142,6 +165,7 @@ private:
     std::vector<Frame> pendingHereDocuments_;
     HereDocumentScan hereDocuments_;
     bool twoReadings_ = false;
+    bool writingValue_ = false;
     bool escaped_ = false;
     bool atWordStart_ = true;
     char previous_ = '\0';  // the last character read, '\0' when it was escaped

@@ -277,6 +277,7 @@ std::unique_ptr<GeneratedScript> WriteScriptFile(const ScriptFileRequest& reques
     }
     ParameterValueWriters parameterValues;
     const std::string lines = ScriptLines(request, workDirectory, parameterValues.For(request.Type));
+    parameterValues.sh.Finish();
     // Run again by hand, as a failed task's script kept here is, a sh script
     // stops before its first line where a value's variable is not set.
     *file << parameterValues.sh.EnvironmentChecks() << lines;

@@ -167,6 +167,7 @@ bool CScheduler::PrepareFailureAction(std::string& action, const std::string& jo
     try {
         if (!ReplaceTokens(action, capacity, &values, &jobName))
             return false;
+        values.Finish();
     } catch (const SubstitutedValueRefused& refusal) {
         Log(refusal.what(), LogLevel::Error);
         return false;

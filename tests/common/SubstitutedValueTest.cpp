@@ -438,6 +438,71 @@ TEST(ShellValueContext, AdjacentTokensAreOneValue)
     }
 }
 
+// The values of the tokens in one shell word, with the script's text between
+// and around them, are the word's text: where bash would run commands in it
+// when it reads a variable holding it again, the word is refused, naming
+// its tokens; ordinary values give what they give written as they stand.
+TEST(ShellValueContext, TokensOfOneWordAreJudgedAsTheWordTheyMake)
+{
+    const std::vector<std::string> split = {"a[$(touch pwned)", "]"};
+    const std::pair<const char*, std::vector<std::string>> refused[] = {
+        {"x=@1@_@2@\n(( x ))\n", split},
+        {"x=\"@1@\"\"@2@\"\n(( x ))\n", split},
+        {"x=@1@\\\n@2@\n(( x ))\n", split},
+        {"x=@1@\"${QX_UNSET:-@2@}\"\n(( x ))\n", split},
+        {"x=@1@'\n'@2@\n(( x ))\n", split},
+        {"set -- @1@_@2@\nx=$1\n(( x ))\n", split},
+        {"declare x=@1@_@2@\n(( x ))\n", split},
+        {"x='a['@1@']'\n(( x ))\n", {"$(touch pwned)"}},
+        {"x=\"a[$\"@1@\n(( x ))\n", {"(touch pwned)]"}},
+        {"x=\"(@1@ @2@)\"\ndeclare -a arr=\"$x\"\n", {"$(touch pwned)", "y"}},
+        {"x=@1@_@2@", split},
+    };
+    for (const auto& [text, values] : refused) {
+        SCOPED_TRACE(text);
+        ShellValueContext context;
+        try {
+            SubstituteNumbered(context, text, values);
+            context.Finish();
+            ADD_FAILURE() << "taken";
+        } catch (const SubstitutedValueRefused& refusal) {
+            EXPECT_THAT(refusal.what(), HasSubstr("The value of parameter \"a\" cannot be written"));
+            if (values.size() == 2)
+                EXPECT_THAT(refusal.what(), HasSubstr("the value of parameter \"b\" in the same word"));
+        }
+    }
+    // Words of their own, an assignment's name and ordinary values: taken.
+    const std::tuple<const char*, std::vector<std::string>, const char*> taken[] = {
+        {"x=@1@_@2@\nprintf '[%s]' \"$x\"\n", {"stage", "2024"}, "[stage_2024]"},
+        {"f=\"@1@\"/@2@\nprintf '[%s]' \"$f\"\n", {"/data/in", "orders 2024.csv"}, "[/data/in/orders 2024.csv]"},
+        {"printf '[%s]' \"@1@\"T@2@\n", {"2024-01-01", "10:00:00"}, "[2024-01-01T10:00:00]"},
+        {"printf '[%s]' @1@\\\n@2@\n", {"-5", "-3.25"}, "[-5-3.25]"},
+        {"printf '[%s]' @1@ @2@\n", split, "[a[$(touch pwned)][]]"},
+        {"slots[1]=@1@\nprintf '[%s]' \"${slots[1]}\"\n", {"$(touch pwned) a[1]"}, "[$(touch pwned) a[1]]"},
+        {"x=\"a[@1@]\"\nprintf '[%s]' \"$x\"\n", {"$5 (see notes)"}, "[a[$5 (see notes)]]"},
+        {"printf '[%s]' \"[INFO] @1@ (@2@)\"\n",
+         {"$(date) is text", "North America"},
+         "[[INFO] $(date) is text (North America)]"},
+        {"printf '[%s]' \"${QX_UNSET:-@1@}\"_@2@\n", {"a b", "-1"}, "[a b_-1]"},
+        {"printf '[%s]' $(printf x)#@1@\n", {"x$(touch pwned)"}, "[x#x$(touch pwned)]"},
+    };
+    ShellRun run;
+    for (const auto& [text, values, output] : taken) {
+        SCOPED_TRACE(text);
+        ShellValueContext writer;
+        const std::string script = SubstituteNumbered(writer, text, values);
+        writer.Finish();
+        const bool bashOnly = std::string_view(text).starts_with("slots[");
+        for (const char* shell : {"bash", "dash"}) {
+            if (bashOnly && std::string_view(shell) == "dash")
+                continue;
+            SCOPED_TRACE(shell);
+            EXPECT_EQ(run.Output(shell, script, writer.Environment()), output) << script;
+            EXPECT_TRUE(run.LeftNothing()) << script;
+        }
+    }
+}
+
 // In a statement the values of adjacent tokens are judged as the word they
 // make together, as the database reads it.
 TEST(SubstitutedText, AdjacentTokensInAStatementAreJudgedAsTheWordTheyMake)

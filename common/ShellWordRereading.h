@@ -1,0 +1,63 @@
+#pragma once
+// What bash would run in the text of one shell word when it reads a variable
+// that holds the text again: as a number or a variable's name it expands an
+// array subscript once more, running a $(...), `...` or ${...} between a "["
+// and a later "]" (${x@P} runs what x holds); as an array's values it reads
+// a whole "(...)" as words of code, process substitutions included. "$(("
+// counts as "$(" ("$((cmd) )" is a command substitution); $[...] and names
+// in a subscript only evaluate arithmetic. The text is read as the shell
+// hands the word on: the script's own characters after quote removal and
+// the values of parameters whole. What an expansion of the script itself
+// brings is the script's own (as a subscript it builds around a value in a
+// variable is); in its place stands a character that may be a "$", as the
+// "$" that seemed to start it is where nothing follows that it could start.
+
+#include <string_view>
+
+class ShellWordRereading {
+public:
+    // A character of the word's text.
+    void Add(char c);
+    // An expansion of the script's own ($name, ${...}, $(...), `...`), or a
+    // "$" that starts none.
+    void AddExpansion();
+    void Add(std::string_view text);
+    // Whether bash would run commands in the text read so far.
+    bool Runs() const { return subscriptRuns_ || (arrayDanger_ && lastCloses_); }
+
+private:
+    // What a character may be, for a known character exactly that.
+    struct Possible {
+        bool openBracket = false;
+        bool closeBracket = false;
+        bool openParenthesis = false;
+        bool closeParenthesis = false;
+        bool dollar = false;
+        bool brace = false;
+        bool backquote = false;
+        bool angle = false;  // < or >
+        bool equals = false;
+    };
+
+    void Step(const Possible& c);
+
+    bool empty_ = true;
+    // A "[" was read; a $( ${ or ` completed after it; a "]" followed one.
+    bool bracketOpen_ = false;
+    bool subscriptDanger_ = false;
+    bool subscriptRuns_ = false;
+    // A "(" starts the text or follows a "=" (an assignment's value); a
+    // $( ${ ` <( or >( completed after it; the text ends with ")".
+    bool parenthesisStart_ = false;
+    bool arrayDanger_ = false;
+    bool lastCloses_ = false;
+    // Of the character read last.
+    bool previousDollar_ = false;
+    bool previousAngle_ = false;
+    bool previousEquals_ = false;
+    bool previousInBrackets_ = false;  // read after a "["
+};
+
+// Whether bash would run commands in a variable holding the text when it
+// reads it again as a number, a name or an array's values.
+bool BashRunsWhenReadAgain(std::string_view text);
