@@ -131,7 +131,7 @@ void PowerShellValueContext::StepCode(char32_t c, char32_t previous, char32_t be
     }
 }
 
-std::string PowerShellValueContext::Write(std::string_view value, std::string_view name, std::string_view)
+std::string PowerShellValueContext::Write(std::string_view value, std::string_view name, const FollowingText&)
 {
     // In code "," makes an array of the words around it and a word that
     // starts with "@" splats the variable it names; inside a string or a

@@ -246,7 +246,7 @@ void SqlValueContext::Read(std::string_view text)
     }
 }
 
-std::string SqlValueContext::Write(std::string_view value, std::string_view name, std::string_view following)
+std::string SqlValueContext::Write(std::string_view value, std::string_view name, const FollowingText& following)
 {
     if (!readings_.empty() && !reader_.Unsure().empty() && reader_.UnsureBeyondKnownLexers().empty() &&
         reader_.DatabaseFamily() == SqlTextReader::Family::Unknown)
@@ -276,7 +276,7 @@ std::string SqlValueContext::Write(std::string_view value, std::string_view name
 // alike and takes the value, written the same, and it holds nothing whose
 // meaning differs between them.
 std::string SqlValueContext::WrittenByEachReading(std::string_view value, std::string_view name,
-                                                  std::string_view following)
+                                                  const FollowingText& following)
 {
     const std::string unsure = "cannot stand where its token stands: the statement before it holds " +
         reader_.Unsure() + ", which the scheduler cannot read for certain on this database";
@@ -375,7 +375,7 @@ void SqlValueContext::ReadCodeTextElsewhere()
 // Read at the text's own depth, the value is written as there, then for
 // the text's own quotes.
 std::string SqlValueContext::WrittenInCodeText(std::string_view value, std::string_view name,
-                                               std::string_view following)
+                                               const FollowingText& following)
 {
     reader_.ReleaseCodeText();
     ReadCodeText();
@@ -425,7 +425,7 @@ std::string SqlValueContext::ValueWords() const
     return SqlValueWordList(reader_.FamilyOfType().value_or(SqlTextReader::Family::Unknown));
 }
 
-std::string SqlValueContext::Written(std::string_view value, std::string_view name, std::string_view following)
+std::string SqlValueContext::Written(std::string_view value, std::string_view name, const FollowingText& following)
 {
     const std::string plain(value);
     if (reader_.CodeText() == SqlCodeTexts::Text::Unfollowable || reader_.InCodeExpression()) {
@@ -537,7 +537,7 @@ std::string SqlValueContext::BothWays(std::string_view name) const
 // read as a column ("batch = batch"). Where the place is not known, only
 // digits that make a name or a number with the text around them, which is
 // what either place would take.
-void SqlValueContext::WriteBare(std::string_view value, std::string_view name, std::string_view following)
+void SqlValueContext::WriteBare(std::string_view value, std::string_view name, const FollowingText& following)
 {
     if (value.empty())
         return;

@@ -38,7 +38,7 @@ public:
     // Throws SubstitutedValueRefused too when the text after a value shows
     // that the value would end or start a quoted text or comment with it.
     void Read(std::string_view text) override;
-    std::string Write(std::string_view value, std::string_view name, std::string_view following) override;
+    std::string Write(std::string_view value, std::string_view name, const FollowingText& following) override;
 
 private:
     SqlValueContext(StatementDatabase database, bool mySqlComments);
@@ -58,11 +58,11 @@ private:
     void ReadCodeText();
     void ReadCodeTextElsewhere();
 
-    std::string Written(std::string_view value, std::string_view name, std::string_view following);
-    std::string WrittenInCodeText(std::string_view value, std::string_view name, std::string_view following);
-    std::string WrittenByEachReading(std::string_view value, std::string_view name, std::string_view following);
+    std::string Written(std::string_view value, std::string_view name, const FollowingText& following);
+    std::string WrittenInCodeText(std::string_view value, std::string_view name, const FollowingText& following);
+    std::string WrittenByEachReading(std::string_view value, std::string_view name, const FollowingText& following);
     std::string Quoted(std::string_view value, std::string_view name, SqlTextReader::Place place);
-    void WriteBare(std::string_view value, std::string_view name, std::string_view following);
+    void WriteBare(std::string_view value, std::string_view name, const FollowingText& following);
     bool IsValueList(std::string_view value);
     std::string BothWays(std::string_view name) const;
     std::string ValueWords() const;

@@ -18,10 +18,10 @@ inline std::string SubstituteTemplate(SubstitutedValueContext& context, const st
     for (std::size_t at = std::min(text.find("@V@"), text.find("@E@")); at != std::string::npos;
          at = std::min(text.find("@V@", from), text.find("@E@", from))) {
         const bool empty = text.compare(at, 3, "@E@") == 0;
-        out.AddText(std::string_view(text).substr(from, at - from), std::string_view(text).substr(from));
-        out.AddValue(empty ? "" : value, empty ? "empty_value" : name);
+        out.AddText(std::string_view(text).substr(from, at - from));
+        out.AddValue(empty ? "" : value, empty ? "empty_value" : name, std::string_view(text).substr(at, 3));
         from = at + 3;
     }
-    out.AddText(std::string_view(text).substr(from), std::string_view(text).substr(from));
-    return out.Finish({});
+    out.AddText(std::string_view(text).substr(from));
+    return out.Finish();
 }

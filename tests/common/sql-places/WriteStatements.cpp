@@ -52,32 +52,30 @@ std::string Escaped(const std::string& text)
 }
 
 // The statement with each token's value written as the substitution writes
-// it: the text before a token is read, the value written with the text that
-// follows the token.
+// it (SubstitutedText).
 std::string Written(std::int32_t databaseType, const std::string& statement, const std::vector<std::string>& values)
 {
     // PostgreSQL's family: the session reports plain literals standard.
     const StandardStrings reported =
         databaseType == DatabaseType::Greenplum ? StandardStrings::On : StandardStrings::NotReported;
     SqlValueContext context({databaseType, [reported] { return reported; }});
-    std::string out;
-    std::size_t from = 0;  // the text before it is written
-    for (std::size_t at = statement.find("$Pp"); at != std::string::npos; at = statement.find("$Pp", at + 1)) {
-        const std::size_t end = statement.find('$', at + 3);
+    SubstitutedText out(&context);
+    const std::string_view text(statement);
+    std::size_t from = 0;  // the text before it is added
+    for (std::size_t at = text.find("$Pp"); at != std::string::npos; at = text.find("$Pp", at + 1)) {
+        const std::size_t end = text.find('$', at + 3);
         if (end == std::string::npos)
             break;
-        const std::string digits = statement.substr(at + 3, end - at - 3);
+        const std::string digits(text.substr(at + 3, end - at - 3));
         if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        const std::string before = statement.substr(from, at - from);
-        context.Read(before);
-        out += before;
-        out += context.Write(values.at(std::stoul(digits)), "p" + digits, std::string_view(statement).substr(end + 1));
+        out.AddText(text.substr(from, at - from));
+        out.AddValue(values.at(std::stoul(digits)), "p" + digits, text.substr(at, end + 1 - at));
         from = end + 1;
         at = end;
     }
-    context.Read(std::string_view(statement).substr(from));
-    return out + statement.substr(from);
+    out.AddText(text.substr(from));
+    return out.Finish();
 }
 
 }  // namespace
