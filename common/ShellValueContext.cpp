@@ -152,6 +152,18 @@ std::string_view NextWord(std::string_view text, char quote)
     return text.substr(start, text.find_first_of(WordEnds, start) - start);
 }
 
+// The word after the one text starts in, with the values of the later
+// tokens in it: a plain value keeps the word's shape, any other is quoted.
+std::string NextWordWithValues(const FollowingText& following, char quote)
+{
+    const std::string_view text = following.Text();
+    const std::string_view word = NextWord(text, quote);
+    if (word.empty())
+        return {};
+    const auto at = static_cast<std::size_t>(word.data() - text.data());
+    return following.WithValues(at, at + word.size());
+}
+
 std::string_view WithoutLeadingTabs(std::string_view line, bool stripTabs)
 {
     while (stripTabs && !line.empty() && line.front() == '\t')
@@ -829,7 +841,7 @@ bool ShellValueContext::AfterDollar() const
     return expands && !escaped_ && previous_ == '$';
 }
 
-ShellValueContext::ReaderPlace ShellValueContext::ReaderAround(std::string_view following) const
+ShellValueContext::ReaderPlace ShellValueContext::ReaderAround(const FollowingText& following) const
 {
     // Through a command substitution the value is only as near as the
     // command's output.
@@ -845,7 +857,7 @@ ShellValueContext::ReaderPlace ShellValueContext::ReaderAround(std::string_view 
             return {Reader::Name, nested, {}};
         if (frame->kind == Kind::Bare) {
             const bool readable = !nested && quotes <= 1;
-            const Reader reader = WordReader(*frame, readable ? NextWord(following, quote) : "", readable);
+            const Reader reader = WordReader(*frame, readable ? NextWordWithValues(following, quote) : "", readable);
             if (reader == Reader::ArrayValues && frame->literalWord)
                 return {reader, nested, frame->word.substr(AssignedValueStart(frame->word))};
             if (reader != Reader::None)
@@ -944,7 +956,7 @@ std::string ShellValueContext::Write(std::string_view value, std::string_view na
     return written;
 }
 
-std::string ShellValueContext::Written(std::string_view value, std::string_view name, std::string_view following)
+std::string ShellValueContext::Written(std::string_view value, std::string_view name, const FollowingText& following)
 {
     const bool plain = IsPlainValue(value, true);
     if (!plain && BashRunsWhenReadAgain(value))
@@ -981,7 +993,8 @@ std::string ShellValueContext::Written(std::string_view value, std::string_view 
         // other place of a bare word it keeps the word's shape.
         if (frame.kind != Kind::Bare || escaped_)
             return {};
-        const bool wholeWord = atWordStart_ && (following.empty() || EndsWord(following.front()));
+        const std::string_view after = following.Text();
+        const bool wholeWord = atWordStart_ && (after.empty() || EndsWord(after.front()));
         return wholeWord ? std::string() : "''";
     }
     if (place.nested)

@@ -156,9 +156,9 @@ private:
     void EndLine();
     void StartHereDocument();
     bool AfterDollar() const;
-    ReaderPlace ReaderAround(std::string_view following) const;
+    ReaderPlace ReaderAround(const FollowingText& following) const;
     bool Within(Kind kind) const;
-    std::string Written(std::string_view value, std::string_view name, std::string_view following);
+    std::string Written(std::string_view value, std::string_view name, const FollowingText& following);
     std::string Reference(std::string_view value);
 
     std::vector<Frame> frames_;

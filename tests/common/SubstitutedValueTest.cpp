@@ -503,6 +503,21 @@ TEST(ShellValueContext, TokensOfOneWordAreJudgedAsTheWordTheyMake)
     }
 }
 
+// Where the word after a value decides how bash reads it, a later token's
+// value stands in that word: an operator given by a parameter makes its
+// operands arithmetic too.
+TEST(ShellValueContext, TheWordAfterAValueIsReadWithTheValuesOfLaterTokens)
+{
+    ShellValueContext numbers;
+    const std::string script = SubstituteNumbered(numbers, "[[ @1@ @2@ 1 ]] && printf '[%s]' yes\n", {"-1", "-lt"});
+    ShellRun run;
+    EXPECT_EQ(run.Output("bash", script, numbers.Environment()), "[yes]");
+    for (const std::vector<std::string>& values : {std::vector<std::string> {"x", "-eq"}, {"HOME", "-ge"}}) {
+        ShellValueContext context;
+        EXPECT_THROW(SubstituteNumbered(context, "[[ @1@ @2@ 1 ]]\n", values), SubstitutedValueRefused) << values[0];
+    }
+}
+
 // In a statement the values of adjacent tokens are judged as the word they
 // make together, as the database reads it.
 TEST(SubstitutedText, AdjacentTokensInAStatementAreJudgedAsTheWordTheyMake)
