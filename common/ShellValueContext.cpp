@@ -240,6 +240,8 @@ void ShellValueContext::Step(char c)
          (frame.kind == Kind::Bare || (frame.kind == Kind::Braced && !frame.inDoubleQuotes)));
     if (expands && previous == '$' && (c == '(' || c == '{' || c == '[')) {
         atWordStart_ = false;
+        if (Frame* word = WordTextFrame())
+            word->expansionName = 0;
         Frame opened(c == '{' ? Kind::Braced : Kind::Bare);
         if (c == '{') {
             opened.inDoubleQuotes = frame.kind == Kind::Double || frame.kind == Kind::HereDocument ||
@@ -488,6 +490,7 @@ void ShellValueContext::StartWord(Frame& frame)
 void ShellValueContext::StartWordText(Frame& frame)
 {
     frame.wordText = ShellWordRereading();
+    frame.expansionName = 0;
     frame.wordValueNames.clear();
     frame.wordHoldsOtherValue = false;
 }
@@ -518,12 +521,23 @@ void ShellValueContext::AddToWordText(char c)
     if (frame == nullptr)
         return;
     const bool escapedNow = previous_ == '\0';
+    // The name after a "$" (or one special parameter's sign) is the
+    // expansion's, not text: letters dropped only join what stands around.
+    const bool nameStart = frame->expansionName == 1;
+    if (frame->expansionName > 0 && !escapedNow && IsNameCharacter(c)) {
+        ++frame->expansionName;
+        return;
+    }
+    frame->expansionName = 0;
+    if (nameStart && !escapedNow && std::string_view("@*#?-$!").find(c) != std::string_view::npos)
+        return;
     if (escapedNow || frames_.back().kind == Kind::Single || (c != '$' && c != '`')) {
         frame->wordText.Add(c);
         return;
     }
     frame->wordTextBeforeExpansion = frame->wordText;
     frame->wordText.AddExpansion();
+    frame->expansionName = c == '$' ? 1 : 0;
 }
 
 // The word of a ${...} starts: its expansion counts after the word, which

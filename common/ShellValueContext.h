@@ -104,6 +104,7 @@ private:
         ShellWordRereading wordTextBeforeExpansion;
         std::vector<std::string> wordValueNames;
         bool wordHoldsOtherValue = false;
+        int expansionName = 0;  // characters of a "$name" read, with its "$"
         std::vector<CaseStep> cases;
         Command command;
         // Braced frames.

@@ -17,9 +17,9 @@ void ShellWordRereading::Add(char c)
 
 void ShellWordRereading::AddExpansion()
 {
-    Possible possible;
-    possible.dollar = true;
-    Step(possible);
+    // It may be empty, joining what stands around it, or a "$".
+    previousInBrackets_ = bracketOpen_;
+    previousDollar_ = true;
 }
 
 void ShellWordRereading::Add(std::string_view text)

@@ -9,8 +9,9 @@
 // hands the word on: the script's own characters after quote removal and
 // the values of parameters whole. What an expansion of the script itself
 // brings is the script's own (as a subscript it builds around a value in a
-// variable is); in its place stands a character that may be a "$", as the
-// "$" that seemed to start it is where nothing follows that it could start.
+// variable is), but it may be empty, joining the characters around it, or
+// a "$", as the "$" that seemed to start it is where nothing follows that it
+// could start.
 
 #include <string_view>
 

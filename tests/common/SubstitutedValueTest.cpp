@@ -503,6 +503,66 @@ TEST(ShellValueContext, TokensOfOneWordAreJudgedAsTheWordTheyMake)
     }
 }
 
+// Two tokens in one word, with the script's text between them, held to bash
+// and dash: ordinary pairs give the word their values make written as they
+// stand; a hostile pair is refused, or bash, reading a variable that holds
+// the word again as a number, a name and an array's values, runs nothing.
+TEST(ShellValueContext, PairsInOneWordRunNothingWhereBashReadsTheWordAgain)
+{
+    const std::pair<const char*, const char*> words[] = {
+        {"x=@1@_@2@", "@1@_@2@"},
+        {"x=\"@1@\"\"@2@\"", "@1@@2@"},
+        {"x=@1@\\\n@2@", "@1@@2@"},
+        {"x=\"@1@\"'-'@2@", "@1@-@2@"},
+        {"x=${QX_UNSET:-@1@}/\"@2@\"", "@1@/@2@"},
+        {"x=@1@\"$QX_EMPTY\"@2@", "@1@@2@"},
+        {"x=\"[@1@ @2@]\"", "[@1@ @2@]"},
+        {"x=\"(@1@ @2@)\"", "(@1@ @2@)"},
+        {"x='a['@1@.@2@']'", "a[@1@.@2@]"},
+    };
+    const std::vector<std::string> ordinary[] = {
+        {"stage", "2024"},     {"-5", "3.25"},        {"NULL", "NSW,VIC"}, {"Load_Date", "/data/in/x.csv"},
+        {"North America", "2024-01-01 10:00"}, {"it's", "a \"b\""}, {"a[1]", "[x] $5"},
+    };
+    const std::vector<std::string> hostile[] = {
+        {"a[$(touch pwned)", "]"}, {"a[", "$(touch pwned)]"},  {"a[`touch pwned`", "]"},
+        {"($(touch pwned)", ")"},  {"(", "$(touch pwned))"},   {"x[${QX_P@P}", "]"},
+        {"$(touch pwned)", "x"},   {"a[$", "(touch pwned)]"},  {"(x <", "(touch pwned))"},
+        {"$(touch", "pwned)"},     {"`touch pwned", "`"},
+    };
+    const std::string readAgain = "(( x )) 2>/dev/null\n: \"${!x}\" 2>/dev/null\ntest -v \"$x\"\n"
+                                  "declare -a arr=\"$x\" 2>/dev/null\necho '<end>'\n";
+    ShellRun run;
+    for (const auto& [word, made] : words) {
+        SCOPED_TRACE(word);
+        for (const std::vector<std::string>& values : ordinary) {
+            SCOPED_TRACE(values[0] + " " + values[1]);
+            ShellValueContext writer;
+            const std::string script = SubstituteNumbered(writer, std::string(word) + "\nprintf '[%s]' \"$x\"\n", values);
+            writer.Finish();
+            const std::string expected =
+                "[" + qxtest::ReplacedAll(qxtest::ReplacedAll(made, "@1@", values[0]), "@2@", values[1]) + "]";
+            for (const char* shell : {"bash", "dash"})
+                EXPECT_EQ(run.Output(shell, script, writer.Environment()), expected) << shell << "\n" << script;
+        }
+        for (const std::vector<std::string>& values : hostile) {
+            SCOPED_TRACE(values[0] + " " + values[1]);
+            ShellValueContext writer;
+            std::string script;
+            try {
+                script = SubstituteNumbered(writer, std::string(word) + "\n" + readAgain, values);
+                writer.Finish();
+            } catch (const SubstitutedValueRefused&) {
+                continue;
+            }
+            Variables environment = writer.Environment();
+            environment.emplace_back("QX_P", "$(touch pwned)");
+            EXPECT_THAT(run.Output("bash", script, environment), HasSubstr("<end>")) << script;
+            EXPECT_TRUE(run.LeftNothing()) << "a value was run as a command:\n" << script;
+        }
+    }
+}
+
 // Where the word after a value decides how bash reads it, a later token's
 // value stands in that word: an operator given by a parameter makes its
 // operands arithmetic too.

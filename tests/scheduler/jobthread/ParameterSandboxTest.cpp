@@ -177,6 +177,31 @@ TEST_F(ParameterSandboxTest, AdjacentActionTokensAreOneValue)
     EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
 }
 
+// The tokens of one word of an action, with its text between them, make the
+// word's text: refused together where bash would run it when it reads a
+// variable holding it again, also where the action ends in that word.
+TEST_F(ParameterSandboxTest, ActionTokensOfOneWordAreJudgedAsTheWordTheyMake)
+{
+    const std::string open = Add("open", "a[$(touch pwned)");
+    const std::string close = Add("close", "]");
+    const std::string cd = "cd '" + folder.Path() + "' && ";
+    const std::string word = "idx=$P" + open + "$_$P" + close + "$";
+    platform::EnvironmentAdditions environment;
+    for (const std::string& text : {cd + word + " && (( idx ))", cd + "(( 1 )) && " + word}) {
+        std::string action = text;
+        EXPECT_FALSE(scheduler.PrepareFailureAction(action, "nightly", 7, 42, 4002, environment)) << text;
+        EXPECT_EQ(action, text);
+    }
+    EXPECT_TRUE(Logged("The value of parameter \"" + open + "\" cannot be written"));
+
+    const std::string stage = Add("stage", "stage 1");
+    std::string printed = cd + "printf '[%s]' $P" + stage + "$_$P" + close + "$ > out";
+    ASSERT_TRUE(scheduler.PrepareFailureAction(printed, "nightly", 7, 42, 4002, environment));
+    EXPECT_EQ(platform::RunShellCommand(printed, environment), 0);
+    EXPECT_EQ(ReadWholeFile(folder / "out"), "[stage 1_]]");
+    EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
+}
+
 TEST_F(ParameterSandboxTest, StatementValuesBecomeLiteralsOrAreRefused)
 {
     const std::string name = Add("day", "x' OR '1'='1");
