@@ -501,12 +501,19 @@ void ShellValueContext::StartWordText(Frame& frame)
 // the word's own.
 ShellValueContext::Frame* ShellValueContext::WordTextFrame()
 {
-    for (auto frame = frames_.rbegin(); frame != frames_.rend(); ++frame) {
-        if (frame->arithmetic || (frame->kind == Kind::Braced && frame->bracePart != BracePart::Word))
+    return WordTextFrame(frames_.size());
+}
+
+// The same for text read right below the frame at `above`.
+ShellValueContext::Frame* ShellValueContext::WordTextFrame(std::size_t above)
+{
+    for (std::size_t index = above; index-- > 0;) {
+        Frame& frame = frames_[index];
+        if (frame.arithmetic || (frame.kind == Kind::Braced && frame.bracePart != BracePart::Word))
             return nullptr;
-        if (frame->kind == Kind::Bare)
-            return &*frame;
-        if (frame->kind != Kind::Single && frame->kind != Kind::Double && frame->kind != Kind::Braced)
+        if (frame.kind == Kind::Bare)
+            return &frame;
+        if (frame.kind != Kind::Single && frame.kind != Kind::Double && frame.kind != Kind::Braced)
             return nullptr;
     }
     return nullptr;
@@ -960,12 +967,21 @@ std::string ShellValueContext::Write(std::string_view value, std::string_view na
         frames_.back().lineValueName = name;
     // The word gets the value itself, not the reference that carries it.
     writingValue_ = true;
-    Read(written);
+    try {
+        Read(written);
+    } catch (...) {
+        writingValue_ = false;
+        throw;
+    }
     writingValue_ = false;
-    if (Frame* frame = WordTextFrame(); frame != nullptr && frame->inWord) {
+    // A command substitution's output may hold the value: the word the
+    // substitution stands in gets it too, where the substitution is.
+    const bool plain = IsPlainValue(value, true);
+    for (Frame* frame = WordTextFrame(); frame != nullptr && frame->inWord;) {
         frame->wordText.Add(value);
         frame->wordValueNames.emplace_back(name);
-        frame->wordHoldsOtherValue = frame->wordHoldsOtherValue || !IsPlainValue(value, true);
+        frame->wordHoldsOtherValue = frame->wordHoldsOtherValue || !plain;
+        frame = frame->substitution ? WordTextFrame(static_cast<std::size_t>(frame - frames_.data())) : nullptr;
     }
     return written;
 }

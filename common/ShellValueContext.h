@@ -138,6 +138,7 @@ private:
     void StartWordText(Frame& frame);
     void EndWord(Frame& frame);
     Frame* WordTextFrame();
+    Frame* WordTextFrame(std::size_t above);
     void AddToWordText(char c);
     void AddExpansionToWordText();
     void CloseBraced(const Frame& frame);

@@ -163,8 +163,10 @@ bool CScheduler::PrepareFailureAction(std::string& action, const std::string& jo
     ReplaceFirst(action, "$JOB_KEY$", Format("%d", jobKey));
     ReplaceFirst(action, "$JOB_SEQ$", Format("%d", sequence));
     ShellValueContext values;
+    // The action stays as it was unless the whole of it is written.
+    std::string written = action;
     try {
-        if (!ReplaceTokens(action, capacity, &values, &jobName))
+        if (!ReplaceTokens(written, capacity, &values, &jobName))
             return false;
         values.Finish();
     } catch (const SubstitutedValueRefused& refusal) {
@@ -174,6 +176,6 @@ bool CScheduler::PrepareFailureAction(std::string& action, const std::string& jo
     environment = values.Environment();
     // Copied from the log and run by hand, it stops where a value's variable
     // is not set.
-    action = values.EnvironmentChecks() + action;
+    action = values.EnvironmentChecks() + written;
     return true;
 }

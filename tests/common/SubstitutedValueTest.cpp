@@ -519,16 +519,21 @@ TEST(ShellValueContext, PairsInOneWordRunNothingWhereBashReadsTheWordAgain)
         {"x=\"[@1@ @2@]\"", "[@1@ @2@]"},
         {"x=\"(@1@ @2@)\"", "(@1@ @2@)"},
         {"x='a['@1@.@2@']'", "a[@1@.@2@]"},
+        {"x=@1@\"$(printf '%s' \"@2@\")\"", "@1@@2@"},
     };
     const std::vector<std::string> ordinary[] = {
-        {"stage", "2024"},     {"-5", "3.25"},        {"NULL", "NSW,VIC"}, {"Load_Date", "/data/in/x.csv"},
-        {"North America", "2024-01-01 10:00"}, {"it's", "a \"b\""}, {"a[1]", "[x] $5"},
+        {"stage", "2024"},
+        {"-5", "3.25"},
+        {"NULL", "NSW,VIC"},
+        {"Load_Date", "/data/in/x.csv"},
+        {"North America", "2024-01-01 10:00"},
+        {"it's", "a \"b\""},
+        {"a[1]", "[x] $5"},
     };
     const std::vector<std::string> hostile[] = {
-        {"a[$(touch pwned)", "]"}, {"a[", "$(touch pwned)]"},  {"a[`touch pwned`", "]"},
-        {"($(touch pwned)", ")"},  {"(", "$(touch pwned))"},   {"x[${QX_P@P}", "]"},
-        {"$(touch pwned)", "x"},   {"a[$", "(touch pwned)]"},  {"(x <", "(touch pwned))"},
-        {"$(touch", "pwned)"},     {"`touch pwned", "`"},
+        {"a[$(touch pwned)", "]"},  {"a[", "$(touch pwned)]"}, {"a[`touch pwned`", "]"}, {"($(touch pwned)", ")"},
+        {"(", "$(touch pwned))"},   {"x[${QX_P@P}", "]"},      {"$(touch pwned)", "x"},  {"a[$", "(touch pwned)]"},
+        {"(x <", "(touch pwned))"}, {"$(touch", "pwned)"},     {"`touch pwned", "`"},
     };
     const std::string readAgain = "(( x )) 2>/dev/null\n: \"${!x}\" 2>/dev/null\ntest -v \"$x\"\n"
                                   "declare -a arr=\"$x\" 2>/dev/null\necho '<end>'\n";
@@ -538,7 +543,8 @@ TEST(ShellValueContext, PairsInOneWordRunNothingWhereBashReadsTheWordAgain)
         for (const std::vector<std::string>& values : ordinary) {
             SCOPED_TRACE(values[0] + " " + values[1]);
             ShellValueContext writer;
-            const std::string script = SubstituteNumbered(writer, std::string(word) + "\nprintf '[%s]' \"$x\"\n", values);
+            const std::string script =
+                SubstituteNumbered(writer, std::string(word) + "\nprintf '[%s]' \"$x\"\n", values);
             writer.Finish();
             const std::string expected =
                 "[" + qxtest::ReplacedAll(qxtest::ReplacedAll(made, "@1@", values[0]), "@2@", values[1]) + "]";
