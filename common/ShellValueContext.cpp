@@ -978,6 +978,7 @@ std::string ShellValueContext::Write(std::string_view value, std::string_view na
     // substitution stands in gets it too, where the substitution is.
     const bool plain = IsPlainValue(value, true);
     for (Frame* frame = WordTextFrame(); frame != nullptr && frame->inWord;) {
+        frame->expansionName = 0;
         frame->wordText.Add(value);
         frame->wordValueNames.emplace_back(name);
         frame->wordHoldsOtherValue = frame->wordHoldsOtherValue || !plain;
