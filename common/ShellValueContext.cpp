@@ -576,11 +576,13 @@ void ShellValueContext::JudgeWordText(const Frame& frame)
     const std::vector<std::string>& names = frame.wordValueNames;
     std::string others;
     for (auto name = names.begin() + 1; name != names.end(); ++name)
-        others += (others.empty() ? " and the value of parameter \"" : "\", \"") + *name;
+        others += (others.empty() ? "" : ", ") + ("\"" + *name + "\"");
+    if (!others.empty())
+        others = (names.size() == 2 ? " and the value of parameter " : " and the values of parameters ") + others;
     RefuseScriptValue(names.front(),
-                      "with the text" + (others.empty() ? std::string() : others + "\"") +
-                          " in the same word, bash runs the commands in that word wherever a variable that holds it "
-                          "is read as a number, a name or an array's values");
+                      "with the text" + others +
+                          " in the same word, bash runs the commands in that word wherever a variable "
+                          "that holds it is read as a number, a name or an array's values");
 }
 
 void ShellValueContext::Finish()

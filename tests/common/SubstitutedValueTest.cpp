@@ -457,6 +457,7 @@ TEST(ShellValueContext, TokensOfOneWordAreJudgedAsTheWordTheyMake)
         {"x=\"a[$\"@1@\n(( x ))\n", {"(touch pwned)]"}},
         {"x=\"(@1@ @2@)\"\ndeclare -a arr=\"$x\"\n", {"$(touch pwned)", "y"}},
         {"x=@1@_@2@", split},
+        {"x=@1@_@2@_@3@\n(( x ))\n", {"a[$(touch pwned)", "]", "c"}},
     };
     for (const auto& [text, values] : refused) {
         SCOPED_TRACE(text);
@@ -469,6 +470,8 @@ TEST(ShellValueContext, TokensOfOneWordAreJudgedAsTheWordTheyMake)
             EXPECT_THAT(refusal.what(), HasSubstr("The value of parameter \"a\" cannot be written"));
             if (values.size() == 2)
                 EXPECT_THAT(refusal.what(), HasSubstr("the value of parameter \"b\" in the same word"));
+            if (values.size() == 3)
+                EXPECT_THAT(refusal.what(), HasSubstr("the values of parameters \"b\", \"c\" in the same word"));
         }
     }
     // Words of their own, an assignment's name and ordinary values: taken.
