@@ -449,6 +449,7 @@ TEST_F(GeneratedScriptTest, ParameterValuesThatCannotStandAsDataAreRefusedNaming
     const Case cases[] = {
         {{L"echo `echo $PLoad_Date$`"}, ScriptType()},
         {{L"cat <<$PLoad_Date$", L"x"}, ScriptType()},
+        {{L"x='a[$('$PLoad_Date$')]'", L"(( x ))"}, ScriptType()},
         {{L"print('$PLoad_Date$')"}, MakeScriptType("X", 4, false, "Python")},
     };
     for (const Case& c : cases) {
