@@ -145,6 +145,7 @@ structQxlObject SalesTable()
         meta.StringSubstitutions(object, line, false, &values);
         hash = Hash(line, hash);
     }
+    values.Finish();
     return hash;
 }
 
