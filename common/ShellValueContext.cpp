@@ -240,8 +240,10 @@ void ShellValueContext::Step(char c)
          (frame.kind == Kind::Bare || (frame.kind == Kind::Braced && !frame.inDoubleQuotes)));
     if (expands && previous == '$' && (c == '(' || c == '{' || c == '[')) {
         atWordStart_ = false;
-        if (Frame* word = WordTextFrame())
+        if (Frame* word = writingValue_ ? nullptr : WordTextFrame(); word != nullptr && word->expansionName == 1) {
             word->expansionName = 0;
+            word->wordText.DollarStartsExpansion();
+        }
         Frame opened(c == '{' ? Kind::Braced : Kind::Bare);
         if (c == '{') {
             opened.inDoubleQuotes = frame.kind == Kind::Double || frame.kind == Kind::HereDocument ||
@@ -531,19 +533,21 @@ void ShellValueContext::AddToWordText(char c)
     // The name after a "$" (or one special parameter's sign) is the
     // expansion's, not text: letters dropped only join what stands around.
     const bool nameStart = frame->expansionName == 1;
-    if (frame->expansionName > 0 && !escapedNow && IsNameCharacter(c)) {
-        ++frame->expansionName;
+    const bool named = !escapedNow &&
+        (IsNameCharacter(c) || (nameStart && std::string_view("@*#?-$!").find(c) != std::string_view::npos));
+    if (frame->expansionName > 0 && named) {
+        if (nameStart)
+            frame->wordText.DollarStartsExpansion();
+        frame->expansionName = IsNameCharacter(c) ? frame->expansionName + 1 : 0;
         return;
     }
     frame->expansionName = 0;
-    if (nameStart && !escapedNow && std::string_view("@*#?-$!").find(c) != std::string_view::npos)
-        return;
     if (escapedNow || frames_.back().kind == Kind::Single || (c != '$' && c != '`')) {
         frame->wordText.Add(c);
         return;
     }
     frame->wordTextBeforeExpansion = frame->wordText;
-    frame->wordText.AddExpansion();
+    frame->wordText.AddExpansion(c == '$');
     frame->expansionName = c == '$' ? 1 : 0;
 }
 
@@ -564,7 +568,7 @@ void ShellValueContext::CloseBraced(const Frame& frame)
 {
     if (Frame* word = WordTextFrame(); word != nullptr && frame.hasWord && !writingValue_) {
         word->wordTextBeforeExpansion = word->wordText;
-        word->wordText.AddExpansion();
+        word->wordText.AddExpansion(false);
     }
     CloseFrame();
 }

@@ -15,11 +15,12 @@ void ShellWordRereading::Add(char c)
     Step(possible);
 }
 
-void ShellWordRereading::AddExpansion()
+void ShellWordRereading::AddExpansion(bool dollar)
 {
-    // It may be empty, joining what stands around it, or a "$".
+    // It may be empty, joining what stands around it.
     previousInBrackets_ = bracketOpen_;
-    previousDollar_ = true;
+    dollarBeforeExpansion_ = previousDollar_;
+    previousDollar_ = previousDollar_ || dollar;
 }
 
 void ShellWordRereading::Add(std::string_view text)

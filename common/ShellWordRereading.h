@@ -19,9 +19,12 @@ class ShellWordRereading {
 public:
     // A character of the word's text.
     void Add(char c);
-    // An expansion of the script's own ($name, ${...}, $(...), `...`), or a
-    // "$" that starts none.
-    void AddExpansion();
+    // An expansion of the script's own ($name, ${...}, $(...), `...`), or
+    // (while one that starts with "$" is not yet known to start any) a "$"
+    // that starts none.
+    void AddExpansion(bool dollar);
+    // The "$" read last starts an expansion: it is no "$" of the text.
+    void DollarStartsExpansion() { previousDollar_ = dollarBeforeExpansion_; }
     void Add(std::string_view text);
     // Whether bash would run commands in the text read so far.
     bool Runs() const { return subscriptRuns_ || (arrayDanger_ && lastCloses_); }
@@ -57,6 +60,7 @@ private:
     bool previousAngle_ = false;
     bool previousEquals_ = false;
     bool previousInBrackets_ = false;  // read after a "["
+    bool dollarBeforeExpansion_ = false;
 };
 
 // Whether bash would run commands in a variable holding the text when it

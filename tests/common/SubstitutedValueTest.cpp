@@ -488,6 +488,7 @@ TEST(ShellValueContext, TokensOfOneWordAreJudgedAsTheWordTheyMake)
          "[[INFO] $(date) is text (North America)]"},
         {"printf '[%s]' \"${QX_UNSET:-@1@}\"_@2@\n", {"a b", "-1"}, "[a b_-1]"},
         {"printf '[%s]' $(printf x)#@1@\n", {"x$(touch pwned)"}, "[x#x$(touch pwned)]"},
+        {"printf '[%s]' \"[$QX_UNSET($(printf x)(@1@)]\"\n", {"North America"}, "[[(x(North America)]]"},
     };
     ShellRun run;
     for (const auto& [text, values, output] : taken) {
