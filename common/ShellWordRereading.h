@@ -9,42 +9,26 @@
 // hands the word on: the script's own characters after quote removal and
 // the values of parameters whole. What an expansion of the script itself
 // brings is the script's own (as a subscript it builds around a value in a
-// variable is), but it may be empty, joining the characters around it, or
-// a "$", as the "$" that seemed to start it is where nothing follows that it
-// could start.
+// variable is), but it may be empty, joining the characters around it; a
+// "$" that starts no expansion is text.
 
 #include <string_view>
 
 class ShellWordRereading {
 public:
-    // A character of the word's text.
+    // Characters of the word's text.
     void Add(char c);
+    void Add(std::string_view text);
     // An expansion of the script's own ($name, ${...}, $(...), `...`), or
     // (while one that starts with "$" is not yet known to start any) a "$"
     // that starts none.
     void AddExpansion(bool dollar);
     // The "$" read last starts an expansion: it is no "$" of the text.
     void DollarStartsExpansion() { previousDollar_ = dollarBeforeExpansion_; }
-    void Add(std::string_view text);
     // Whether bash would run commands in the text read so far.
     bool Runs() const { return subscriptRuns_ || (arrayDanger_ && lastCloses_); }
 
 private:
-    // What a character may be, for a known character exactly that.
-    struct Possible {
-        bool openBracket = false;
-        bool closeBracket = false;
-        bool openParenthesis = false;
-        bool closeParenthesis = false;
-        bool dollar = false;
-        bool brace = false;
-        bool backquote = false;
-        bool angle = false;  // < or >
-        bool equals = false;
-    };
-
-    void Step(const Possible& c);
-
     bool empty_ = true;
     // A "[" was read; a $( ${ or ` completed after it; a "]" followed one.
     bool bracketOpen_ = false;
@@ -57,7 +41,7 @@ private:
     bool lastCloses_ = false;
     // Of the character read last.
     bool previousDollar_ = false;
-    bool previousAngle_ = false;
+    bool previousAngle_ = false;  // < or >
     bool previousEquals_ = false;
     bool previousInBrackets_ = false;  // read after a "["
     bool dollarBeforeExpansion_ = false;

@@ -456,6 +456,7 @@ TEST(ShellValueContext, TokensOfOneWordAreJudgedAsTheWordTheyMake)
         {"x='a['@1@']'\n(( x ))\n", {"$(touch pwned)"}},
         {"x=\"a[$\"@1@\n(( x ))\n", {"(touch pwned)]"}},
         {"x=\"(@1@ @2@)\"\ndeclare -a arr=\"$x\"\n", {"$(touch pwned)", "y"}},
+        {"w=\"arr=(@1@)\"\ndeclare -a \"$w\"\n", {"$(touch pwned)"}},
         {"x=@1@_@2@", split},
         {"x=@1@_@2@_@3@\n(( x ))\n", {"a[$(touch pwned)", "]", "c"}},
     };
