@@ -1,9 +1,12 @@
 #include "common/SqlValueContext.h"
 
 #include "common/DatabaseTypes.h"
+#include "common/SqlBareValueAdvice.h"
 #include "common/SqlCharacters.h"
 #include "common/SqlCodeTextRest.h"
+#include "common/SqlInList.h"
 #include "common/SqlValueWords.h"
+#include "common/SqlWordAfter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -98,24 +101,23 @@ bool IsProcedureString(std::string_view word)
     return lower != "default";
 }
 
-// The characters at the start of the text after a token that a value
-// written there would run into, as one word with it.
-std::string_view GluedAfter(std::string_view following)
+// The token stands right before a qualified name's dot ("$Pschema$.t"):
+// wordAfter is what it runs into, later values in place.
+bool BeforeNameDot(std::string_view wordAfter)
 {
-    std::size_t end = 0;
-    while (end < following.size()) {
-        const auto byte = static_cast<unsigned char>(following[end]);
-        if (byte < 0x80 && std::isalnum(byte) == 0 && byte != '_' && byte != '#' && byte != '.')
-            break;
-        ++end;
-    }
-    return following.substr(0, end);
+    return wordAfter.size() > 1 && wordAfter[0] == '.' && std::isdigit(static_cast<unsigned char>(wordAfter[1])) == 0;
 }
 
-// The token stands right before a qualified name's dot ("$Pschema$.t").
-bool BeforeNameDot(std::string_view following)
+// " in the word it makes with the value of parameter "table"", or nothing.
+std::string JoinedValues(const std::vector<std::string_view>& names)
 {
-    return following.size() > 1 && following[0] == '.' && std::isdigit(static_cast<unsigned char>(following[1])) == 0;
+    if (names.empty())
+        return "";
+    std::string joined = names.size() == 1 ? " in the word it makes with the value of parameter "
+                                           : " in the word it makes with the values of parameters ";
+    for (std::size_t index = 0; index < names.size(); ++index)
+        joined += (index == 0 ? "\"" : ", \"") + std::string(names[index]) + "\"";
+    return joined;
 }
 
 // Each of the characters written twice.
@@ -252,7 +254,7 @@ std::string SqlValueContext::Write(std::string_view value, std::string_view name
         reader_.DatabaseFamily() == SqlTextReader::Family::Unknown)
         return WrittenByEachReading(value, name, following);
     const std::string written = Written(value, name, following);
-    reader_.ReadValue(written, name);
+    ReadWritten(reader_, written, name);
     for (Reading& reading : readings_) {
         if (reading.lost)
             continue;
@@ -263,7 +265,7 @@ std::string SqlValueContext::Write(std::string_view value, std::string_view name
             continue;
         }
         try {
-            reading.context->reader_.ReadValue(written, name);
+            ReadWritten(reading.context->reader_, written, name);
         } catch (const SubstitutedValueRefused&) {
             reading.lost = true;
         }
@@ -427,6 +429,7 @@ std::string SqlValueContext::ValueWords() const
 
 std::string SqlValueContext::Written(std::string_view value, std::string_view name, const FollowingText& following)
 {
+    literalsWritten_ = false;
     const std::string plain(value);
     if (reader_.CodeText() == SqlCodeTexts::Text::Unfollowable || reader_.InCodeExpression()) {
         RequireDigits(value, name);
@@ -516,41 +519,65 @@ std::string SqlValueContext::Quoted(std::string_view value, std::string_view nam
     return Doubled(value, std::string_view(&quote, 1));
 }
 
-// The two ways to write a token whose value is refused bare, for the
-// database's own quoted names.
-std::string SqlValueContext::BothWays(std::string_view name) const
+// The characters that open and close a quoted name on the database.
+std::string_view SqlValueContext::NameQuotes() const
 {
-    const std::string token = "$P" + std::string(name) + "$";
-    const auto family = reader_.FamilyOfType();
-    const std::string quotedName = family == SqlTextReader::Family::TransactSql ? "[" + token + "]"
-        : family == SqlTextReader::Family::Hive                                 ? "`" + token + "`"
-                                                                                : "\"" + token + "\"";
-    return "; write its token as a quoted name (" + quotedName + ") where a name is meant, or inside quotes ('" +
-        token + "') where a text or a date is meant";
+    switch (reader_.FamilyOfType().value_or(Family::Unknown)) {
+    case Family::TransactSql: return "\"\"[]";
+    case Family::Hive: return "``";
+    case Family::Unknown: return "\"\"[]``";
+    default: return "\"\"";
+    }
 }
 
-// A bare token, judged together with the text it runs into on either side:
-// where the statement's grammar wants one name, one name stands (never a
-// list, which would name more objects: "DROP TABLE tmp_1, fact_sales");
-// where it wants column names, a list of them; where a keyword, one word;
-// where a value, only a value its database reads as one, so that no name is
-// read as a column ("batch = batch"). Where the place is not known, only
-// digits that make a name or a number with the text around them, which is
-// what either place would take.
+// The lexer that reads the literals of an IN list; the session is asked
+// only where a literal needs its answer.
+SqlTextReader::Family SqlValueContext::LiteralsFamily(std::string_view list)
+{
+    return list.find('\'') != std::string_view::npos ? reader_.DatabaseFamily()
+                                                     : reader_.FamilyOfType().value_or(Family::Unknown);
+}
+
+// A list of complete literals is read as the statement's own text, each of
+// its ends joined to the text around it as a value's is, so that a quote
+// there that would continue a literal is refused.
+void SqlValueContext::ReadWritten(SqlTextReader& reader, std::string_view written, std::string_view name) const
+{
+    if (!literalsWritten_) {
+        reader.ReadValue(written, name);
+        return;
+    }
+    reader.ReadValue("", name);
+    reader.ReadText(written);
+    reader.ReadValue("", name);
+}
+
+// A bare token, judged together with the word it makes with the text and
+// the later tokens' values on either side ("$Pschema$.$Ptable$" is one
+// name): where the statement's grammar wants one name, one name stands
+// (never a list, which would name more objects: "DROP TABLE tmp_1,
+// fact_sales"); where it wants column names, a list of them; where a
+// keyword, one word; where a value, only a value its database reads as one,
+// so that no name is read as a column ("batch = batch"); in an IN list, such
+// values and complete literals. Where the place is not known, only digits
+// that make a name or a number with the text around them, which is what
+// either place would take.
 void SqlValueContext::WriteBare(std::string_view value, std::string_view name, const FollowingText& following)
 {
     if (value.empty())
         return;
-    const std::string word =
-        std::string(reader_.WordBefore()) + std::string(value) + std::string(GluedAfter(following));
+    const SqlWordAfter after = WordAfter(following, NameQuotes());
+    const std::string word = std::string(reader_.WordBefore()) + std::string(value) + after.text;
     CodePlace place = reader_.CodePlace(following);
     // A qualifier of a name: "$Pschema$.t".
-    if (BeforeNameDot(following) && (place == CodePlace::Value || place == CodePlace::Unknown))
+    if (BeforeNameDot(after.text) && (place == CodePlace::Value || place == CodePlace::Unknown))
         place = CodePlace::Name;
-    const auto refuse = [this, name](const std::string& where, const std::string& what) {
+    const auto refuse = [&](const std::string& where, const std::string& what) {
         Refuse(name,
-               "cannot stand unquoted in the statement where " + where + " stands: only " + what + " can" +
-                   BothWays(name));
+               "cannot stand unquoted in the statement where " + where + " stands" + JoinedValues(after.names) +
+                   ": only " + what + " can" +
+                   BareValueAdvice(place, "$P" + std::string(name) + "$", value.find(',') != std::string_view::npos,
+                                   reader_.FamilyOfType().value_or(Family::Unknown)));
     };
     const auto isNameOrNumber = [this](std::string_view item) {
         return IsQualifiedName(item) || IsSqlNumber(item, reader_.FamilyOfType().value_or(Family::Unknown));
@@ -580,16 +607,21 @@ void SqlValueContext::WriteBare(std::string_view value, std::string_view name, c
                        (place == CodePlace::Limit ? ", ALL" : "") + ")");
         return;
     case CodePlace::Values:
-        if (!IsValueList(word))
-            refuse("a value", "numbers or this database's value words (" + ValueWords() + ") separated by commas");
+        if (!IsInListOfItems(
+                word, {LiteralsFamily(word), depth_ > 0}, [this](std::string_view item) { return IsValueList(item); },
+                literalsWritten_))
+            refuse("a value",
+                   "numbers, this database's value words (" + ValueWords() +
+                       ") or complete quoted literals separated by commas");
         return;
     case CodePlace::Unknown:
         if (!IsDigits(value) || !isNameOrNumber(word))
             Refuse(name,
-                   "cannot stand unquoted in the statement where its token stands: the scheduler cannot tell "
-                   "whether a name or a value stands there, so only digits that make one name or number with the text "
-                   "around them can" +
-                       BothWays(name));
+                   "cannot stand unquoted in the statement where its token stands" + JoinedValues(after.names) +
+                       ": the scheduler cannot tell whether a name or a value stands there, so only digits that "
+                       "make one name or number with the text around them can" +
+                       BareValueAdvice(place, "$P" + std::string(name) + "$", value.find(',') != std::string_view::npos,
+                                       reader_.FamilyOfType().value_or(Family::Unknown)));
         return;
     }
 }

@@ -64,7 +64,9 @@ private:
     std::string Quoted(std::string_view value, std::string_view name, SqlTextReader::Place place);
     void WriteBare(std::string_view value, std::string_view name, const FollowingText& following);
     bool IsValueList(std::string_view value);
-    std::string BothWays(std::string_view name) const;
+    std::string_view NameQuotes() const;
+    SqlTextReader::Family LiteralsFamily(std::string_view list);
+    void ReadWritten(SqlTextReader& reader, std::string_view written, std::string_view name) const;
     std::string ValueWords() const;
     // Where the token stands, down to the texts run as code it stands in.
     std::string TokenPlace() const;
@@ -85,4 +87,7 @@ private:
     // text is unsure.
     std::vector<Reading> readings_;
     bool judgedByReadings_ = false;
+    // The value Written gave last is a list of complete literals, read as
+    // the statement's own text.
+    bool literalsWritten_ = false;
 };

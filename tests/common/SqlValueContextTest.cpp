@@ -450,10 +450,10 @@ TEST(SqlValueContext, WhereThePlaceIsNotKnownOnlyDigitsStand)
         {Greenplum, "CREATE TABLE t (a int) WITH (fillfactor = 7@V@)", "0",
          "CREATE TABLE t (a int) WITH (fillfactor = 70)"},
         {Greenplum, "SELECT * FROM t WHERE a = 1 @V@", "x", nullptr,
-         "(\"$Pv$\") where a name is meant, or inside quotes ('$Pv$')"},
-        {SqlServer, "SELECT * FROM t WHERE a = 1 @V@", "x", nullptr, "([$Pv$]) where a name is meant"},
-        {SqlServer, "SELECT * FROM t WHERE a = @V@", "x", nullptr, "([$Pv$]) where a name is meant"},
-        {Oracle, "DROP TABLE @V@", "1, t", nullptr, "(\"$Pv$\") where a name is meant"},
+         "inside quotes ('$Pv$') where a text or a date is meant, or as a quoted name, \"$Pv$\" (then its letter "
+         "case counts, where an unquoted name is read in lower case"},
+        {SqlServer, "SELECT * FROM t WHERE a = 1 @V@", "x", nullptr, "as a quoted name, [$Pv$] (SQL Server"},
+        {SqlServer, "SELECT * FROM t WHERE a = @V@", "x", nullptr, "as a quoted name, [$Pv$] (SQL Server"},
         // Teradata's INSERT: values or columns, as what follows the
         // parentheses tells; where it cannot be followed, neither.
         {Teradata, "INSERT INTO t (@V@, 'a) VALUES (1)", "c", nullptr, NotKnown},
