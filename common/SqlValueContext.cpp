@@ -185,7 +185,9 @@ void RequireDigits(std::string_view value, std::string_view name)
     Refuse(name,
            "cannot stand where its token stands: it is part of a statement that the server runs from a text the "
            "scheduler cannot follow (texts joined with + or ||, a value of code joined to one, or a body in a "
-           "language other than SQL); only unsigned decimal digits can stand there");
+           "language other than SQL); only unsigned decimal digits can stand there; write the token inside the one "
+           "text the server runs, or pass the value through the database's quoting function (QUOTENAME, "
+           "quote_literal, quote_ident, DBMS_ASSERT) or a variable");
 }
 
 // The lexers a connection of a type that names none may have, each with a

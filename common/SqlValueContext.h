@@ -8,11 +8,13 @@
 // block's body, EXEC('...') ...) is read as a statement of its own, by a
 // context of its own: the value is written as there, then quoted for the
 // text around it; where the text cannot be followed, only digits stand.
-// Unquoted, where the statement's grammar wants a name (SqlNamePlaces) one
-// name stands, where it wants column names a list of them, where a keyword
-// one word, where a value only a number or a value word of the database
-// (SqlValueWords), a list of them only inside IN (...), each with the text
-// its token runs into; where the place is not known, only digits. Anything
+// Unquoted, a value is judged with the word it makes with the text and the
+// later tokens' values around it (SqlWordAfter): where the statement's
+// grammar wants a name (SqlNamePlaces) one name stands, where it wants
+// column names a list of them, where a keyword one word, where a value only
+// a number or a value word of the database (SqlValueWords), inside IN (...)
+// a list of them and of complete literals (SqlInList); where the place is
+// not known, only digits. Anything
 // else is refused, naming the parameter: a backslash where
 // the database's reading of it is not known, a value that would end or
 // start a quoted text or comment, and after text whose reading is not
