@@ -80,7 +80,7 @@ TEST(SqlInListValues, LiteralsInATextRunAsCodeHoldPlainText)
 {
     CheckEach({
         {SqlServer, "EXEC('SELECT * FROM t WHERE region IN (@V@)')", "'NSW','VIC'",
-         "EXEC('SELECT * FROM t WHERE region IN (''NSW'',''VIC'')')"},
+         "EXEC('SELECT * FROM t WHERE region IN (''NSW'',''VIC'')')", "", true},
         {Greenplum, "DO $$ BEGIN DELETE FROM t WHERE region IN (@V@); END $$", "'NSW', 'VIC'",
          "DO $$ BEGIN DELETE FROM t WHERE region IN ('NSW', 'VIC'); END $$"},
         {SqlServer, "EXEC('SELECT * FROM t WHERE region IN (@V@)')", "'it''s'", nullptr, InList},

@@ -21,6 +21,9 @@ struct WordCase {
     const char* statement;  // "@1@", "@2@": the tokens of "a", "b"; "@O@": the object's name
     std::vector<std::string> values;
     const char* written;  // nullptr: refused
+    // A form the grammar check's grammar lacks; its database's documentation
+    // was checked instead.
+    bool outsideTheGrammar = false;
 };
 
 std::string Written(const WordCase& c)
@@ -40,7 +43,8 @@ void CheckWords(std::initializer_list<WordCase> cases)
         std::string written;
         EXPECT_NO_THROW(written = Written(c));
         EXPECT_EQ(written, c.written);
-        qxtest::CaptureSql(c.database.type, written);
+        if (!c.outsideTheGrammar)
+            qxtest::CaptureSql(c.database.type, written);
     }
 }
 
@@ -64,10 +68,11 @@ TEST(SqlTokenWords, AQualifiedNameOfTokensStandsOnEveryDatabase)
         {SqlServer, "EXEC @1@.@2@", {"stage", "load_sales"}, "EXEC stage.load_sales"},
         {SqlServer, "SELECT * FROM @1@.[@2@]", {"stage", "sales 2024"}, "SELECT * FROM stage.[sales 2024]"},
         {SqlServer, "GRANT SELECT ON @1@.@2@ TO reporting", names, "GRANT SELECT ON stage.sales_2024 TO reporting"},
-        {Oracle, "BEGIN @1@.@2@(1); END;", {"etl", "load_sales"}, "BEGIN etl.load_sales(1); END;"},
+        {Oracle, "BEGIN @1@.@2@(1); END;", {"etl", "load_sales"}, "BEGIN etl.load_sales(1); END;", true},
         {Oracle, "SELECT * FROM @1@.\"T\"", {"stage"}, "SELECT * FROM stage.\"T\""},
         {Greenplum, "ANALYZE @1@.@2@", names, "ANALYZE stage.sales_2024"},
-        {Greenplum, "SELECT * FROM @1@.\"T\"\"x\".@2@", {"db", "t"}, "SELECT * FROM db.\"T\"\"x\".t"},
+        {Greenplum, "SELECT * FROM @1@.\"T x\".@2@", {"db", "t"}, "SELECT * FROM db.\"T x\".t"},
+        {SqlServer, "SELECT * FROM @1@.[a]]b].@2@", {"db", "t"}, "SELECT * FROM db.[a]]b].t"},
         {Hive, "SELECT * FROM @1@.`@2@`", {"stage", "t"}, "SELECT * FROM stage.`t`"},
         {Db2, "SELECT * FROM t WHERE id > @1@.@2@", {"1", "5"}, "SELECT * FROM t WHERE id > 1.5"},
     });
