@@ -210,14 +210,7 @@ constexpr KnownLexer KnownLexers[] = {
 
 SqlValueContext::SqlValueContext(StatementDatabase database) : SqlValueContext(std::move(database), false)
 {
-    if (reader_.FamilyOfType())
-        return;
-    for (const KnownLexer& lexer : KnownLexers)
-        readings_.push_back(
-            {lexer.name,
-             std::unique_ptr<SqlValueContext>(new SqlValueContext(
-                 {lexer.databaseType, [strings = lexer.strings] { return strings; }}, lexer.mySqlComments)),
-             false});
+    readingsMayBegin_ = !reader_.FamilyOfType();
 }
 
 SqlValueContext::SqlValueContext(StatementDatabase database, bool mySqlComments)
@@ -232,6 +225,81 @@ void SqlValueContext::Read(std::string_view text)
 {
     reader_.ReadText(text);
     ReadCodeText();
+    if (!readings_.empty()) {
+        ReadByEachReading(text);
+        return;
+    }
+    if (!readingsMayBegin_)
+        return;
+    // Reading the text as each known lexer does cannot make it sure.
+    if (!reader_.UnsureBeyondKnownLexers().empty()) {
+        ForgetTextBeforeReadings();
+        return;
+    }
+    textBeforeReadings_ += text;
+}
+
+std::string SqlValueContext::Write(std::string_view value, std::string_view name, std::string_view following)
+{
+    if (JudgedByReadings())
+        return WrittenByEachReading(value, name, following);
+    const std::string written = Written(value, name, following);
+    reader_.ReadValue(written, name);
+    if (!readings_.empty())
+        ValueReadByEachReading(written, name);
+    else if (readingsMayBegin_)
+        valuesBeforeReadings_.push_back({textBeforeReadings_.size(), written, std::string(name)});
+    return written;
+}
+
+// The readings judge a value where the text before it is unsure on a
+// connection that reads as none of the lexers in particular, and reading
+// it as each of them does tells how; they begin at the first such value.
+bool SqlValueContext::JudgedByReadings()
+{
+    if ((readings_.empty() && !readingsMayBegin_) || reader_.Unsure().empty())
+        return false;
+    if (!reader_.UnsureBeyondKnownLexers().empty() || reader_.DatabaseFamily() != SqlTextReader::Family::Unknown) {
+        ForgetTextBeforeReadings();
+        return false;
+    }
+    if (readings_.empty())
+        BeginReadings();
+    return true;
+}
+
+// No value before this one was judged by the readings, and up to the text
+// that made the reading unsure they would all have read alike: each reads
+// the text once from its start, with the values written into it.
+void SqlValueContext::BeginReadings()
+{
+    for (const KnownLexer& lexer : KnownLexers)
+        readings_.push_back(
+            {lexer.name,
+             std::unique_ptr<SqlValueContext>(new SqlValueContext(
+                 {lexer.databaseType, [strings = lexer.strings] { return strings; }}, lexer.mySqlComments)),
+             false});
+    const std::string text = std::move(textBeforeReadings_);
+    const std::vector<ValueRead> values = std::move(valuesBeforeReadings_);
+    ForgetTextBeforeReadings();
+    std::size_t from = 0;
+    for (const ValueRead& value : values) {
+        ReadByEachReading(std::string_view(text).substr(from, value.at - from));
+        ValueReadByEachReading(value.written, value.name);
+        from = value.at;
+    }
+    ReadByEachReading(std::string_view(text).substr(from));
+}
+
+void SqlValueContext::ForgetTextBeforeReadings()
+{
+    readingsMayBegin_ = false;
+    std::string().swap(textBeforeReadings_);
+    std::vector<ValueRead>().swap(valuesBeforeReadings_);
+}
+
+void SqlValueContext::ReadByEachReading(std::string_view text)
+{
     for (Reading& reading : readings_) {
         if (reading.lost)
             continue;
@@ -246,13 +314,9 @@ void SqlValueContext::Read(std::string_view text)
     }
 }
 
-std::string SqlValueContext::Write(std::string_view value, std::string_view name, std::string_view following)
+// A value judged without the readings: each reads it as written, or is lost.
+void SqlValueContext::ValueReadByEachReading(std::string_view written, std::string_view name)
 {
-    if (!readings_.empty() && !reader_.Unsure().empty() && reader_.UnsureBeyondKnownLexers().empty() &&
-        reader_.DatabaseFamily() == SqlTextReader::Family::Unknown)
-        return WrittenByEachReading(value, name, following);
-    const std::string written = Written(value, name, following);
-    reader_.ReadValue(written, name);
     for (Reading& reading : readings_) {
         if (reading.lost)
             continue;
@@ -268,7 +332,6 @@ std::string SqlValueContext::Write(std::string_view value, std::string_view name
             reading.lost = true;
         }
     }
-    return written;
 }
 
 // The text before the token reads differently under the lexers the

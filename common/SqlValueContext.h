@@ -26,6 +26,7 @@
 #include "common/SubstitutedValue.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class SqlValueContext final : public SubstitutedValueContext, private SqlTextReader::CodeTextReading {
@@ -51,6 +52,12 @@ private:
         // the text.
         bool lost = false;
     };
+    // A value written before the readings began, at its offset in the text.
+    struct ValueRead {
+        std::size_t at;
+        std::string written;
+        std::string name;
+    };
 
     void Began() override;
     void Text(char c) override;
@@ -60,6 +67,11 @@ private:
 
     std::string Written(std::string_view value, std::string_view name, std::string_view following);
     std::string WrittenInCodeText(std::string_view value, std::string_view name, std::string_view following);
+    bool JudgedByReadings();
+    void BeginReadings();
+    void ForgetTextBeforeReadings();
+    void ReadByEachReading(std::string_view text);
+    void ValueReadByEachReading(std::string_view written, std::string_view name);
     std::string WrittenByEachReading(std::string_view value, std::string_view name, std::string_view following);
     std::string Quoted(std::string_view value, std::string_view name, SqlTextReader::Place place);
     void WriteBare(std::string_view value, std::string_view name, std::string_view following);
@@ -82,7 +94,15 @@ private:
     std::string codeTextPassed_;
     // A connection whose lexer is not known: the text read as each known
     // lexer reads it, which judges the values once the reading of the
-    // text is unsure.
+    // text is unsure. While the text reads for certain they would all
+    // agree: they begin at the first value that they judge, each reading
+    // once what was read before.
     std::vector<Reading> readings_;
     bool judgedByReadings_ = false;
+    // What the readings are to read when they begin: the text read so far,
+    // and each value written into it at its place; none once they began
+    // or can no longer judge.
+    bool readingsMayBegin_ = false;
+    std::string textBeforeReadings_;
+    std::vector<ValueRead> valuesBeforeReadings_;
 };
