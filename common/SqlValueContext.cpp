@@ -335,9 +335,10 @@ void SqlValueContext::ValueReadByEachReading(std::string_view written, std::stri
 }
 
 // The text before the token reads differently under the lexers the
-// database may have: the value is taken when each of them places the token
-// alike and takes the value, written the same, and it holds nothing whose
-// meaning differs between them.
+// database may have: the value is taken when each of them takes it and
+// writes it the same, it holds nothing whose meaning differs between them,
+// and each places the token alike, or it is digits, which read alike
+// wherever each places them where a number stands.
 std::string SqlValueContext::WrittenByEachReading(std::string_view value, std::string_view name,
                                                   std::string_view following)
 {
@@ -350,9 +351,13 @@ std::string SqlValueContext::WrittenByEachReading(std::string_view value, std::s
                    "differently");
     std::string written;
     std::string place;
+    bool samePlace = true;
+    bool numberPlaces = IsDigits(value);
     for (Reading& reading : readings_) {
         if (reading.lost)
             Refuse(name, unsure + ", and read as " + reading.lexer + " reads it, a value before it cannot stand");
+        // Asked before the value is written, which moves the token on.
+        numberPlaces = numberPlaces && reading.context->NumberStandsAtToken();
         std::string readingWritten;
         try {
             readingWritten = reading.context->Written(value, name, following);
@@ -367,15 +372,42 @@ std::string SqlValueContext::WrittenByEachReading(std::string_view value, std::s
         if (&reading == &readings_.front()) {
             written = std::move(readingWritten);
             place = readingPlace;
-        } else if (readingWritten != written || readingPlace != place) {
-            Refuse(name, unsure + ", and its possible lexers place the token differently");
+        } else if (readingWritten != written) {
+            Refuse(name, unsure + ", and its possible lexers write the value differently");
+        } else {
+            samePlace = samePlace && readingPlace == place;
         }
     }
+    if (!samePlace && !numberPlaces)
+        Refuse(name,
+               unsure +
+                   ", and its possible lexers place the token differently; unsigned decimal digits can stand "
+                   "where each of them places it in code where a number stands");
     judgedByReadings_ = true;
     for (Reading& reading : readings_)
         reading.context->reader_.ReadValue(written, name);
     reader_.ReadValue(written, name);
     return written;
+}
+
+// Where a text run as code cannot be followed, or is too deep to be read,
+// only digits stand, which any place takes.
+bool SqlValueContext::NumberStandsAtToken()
+{
+    switch (reader_.CodeText()) {
+    case SqlCodeTexts::Text::Code:
+        reader_.ReleaseCodeText();
+        ReadCodeText();
+        return !codeText_ || codeText_->NumberStandsAtToken();
+    case SqlCodeTexts::Text::Unfollowable: return true;
+    case SqlCodeTexts::Text::Data: break;
+    }
+    if (reader_.Where() != Place::Code)
+        return false;
+    // What follows the token tells a place only between Teradata's columns
+    // and values, both of which take a number.
+    const CodePlace place = reader_.CodePlace({});
+    return place != CodePlace::Name && place != CodePlace::Keyword;
 }
 
 std::string SqlValueContext::TokenPlace() const

@@ -19,7 +19,7 @@
 // certain any value but an unsigned number or value word. On a connection
 // that names no lexer, text the known lexers read differently is read as
 // each of them does: a value stands where all of them place and write it
-// alike.
+// alike, and digits where each of them places them where a number stands.
 
 #include "common/SqlTextReader.h"
 #include "common/StatementDatabase.h"
@@ -73,6 +73,9 @@ private:
     void ReadByEachReading(std::string_view text);
     void ValueReadByEachReading(std::string_view written, std::string_view name);
     std::string WrittenByEachReading(std::string_view value, std::string_view name, std::string_view following);
+    // The token stands in code where a number stands, at the depth of the
+    // texts run as code it stands in.
+    bool NumberStandsAtToken();
     std::string Quoted(std::string_view value, std::string_view name, SqlTextReader::Place place);
     void WriteBare(std::string_view value, std::string_view name, std::string_view following);
     bool IsValueList(std::string_view value);
