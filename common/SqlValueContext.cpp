@@ -190,6 +190,21 @@ void RequireDigits(std::string_view value, std::string_view name)
            "quote_literal, quote_ident, DBMS_ASSERT) or a variable");
 }
 
+// A value written as a list of complete literals is read as the
+// statement's own text, each of its ends joined to the text around it as a
+// value's is, so that a quote there that would continue a literal is
+// refused.
+void ReadWritten(SqlTextReader& reader, std::string_view written, std::string_view name, bool literals)
+{
+    if (!literals) {
+        reader.ReadValue(written, name);
+        return;
+    }
+    reader.ReadValue("", name);
+    reader.ReadText(written);
+    reader.ReadValue("", name);
+}
+
 // The lexers a connection of a type that names none may have, each with a
 // connection type that reads as it does.
 struct KnownLexer {
@@ -214,14 +229,7 @@ constexpr KnownLexer KnownLexers[] = {
 
 SqlValueContext::SqlValueContext(StatementDatabase database) : SqlValueContext(std::move(database), false)
 {
-    if (reader_.FamilyOfType())
-        return;
-    for (const KnownLexer& lexer : KnownLexers)
-        readings_.push_back(
-            {lexer.name,
-             std::unique_ptr<SqlValueContext>(new SqlValueContext(
-                 {lexer.databaseType, [strings = lexer.strings] { return strings; }}, lexer.mySqlComments)),
-             false});
+    readingsMayBegin_ = !reader_.FamilyOfType();
 }
 
 SqlValueContext::SqlValueContext(StatementDatabase database, bool mySqlComments)
@@ -236,6 +244,81 @@ void SqlValueContext::Read(std::string_view text)
 {
     reader_.ReadText(text);
     ReadCodeText();
+    if (!readings_.empty()) {
+        ReadByEachReading(text);
+        return;
+    }
+    if (!readingsMayBegin_)
+        return;
+    // Reading the text as each known lexer does cannot make it sure.
+    if (!reader_.UnsureBeyondKnownLexers().empty()) {
+        ForgetTextBeforeReadings();
+        return;
+    }
+    textBeforeReadings_ += text;
+}
+
+std::string SqlValueContext::Write(std::string_view value, std::string_view name, const FollowingText& following)
+{
+    if (JudgedByReadings())
+        return WrittenByEachReading(value, name, following);
+    const std::string written = Written(value, name, following);
+    ReadWritten(reader_, written, name, literalsWritten_);
+    if (!readings_.empty())
+        ValueReadByEachReading(written, name, literalsWritten_);
+    else if (readingsMayBegin_)
+        valuesBeforeReadings_.push_back({textBeforeReadings_.size(), written, std::string(name), literalsWritten_});
+    return written;
+}
+
+// The readings judge a value where the text before it is unsure on a
+// connection that reads as none of the lexers in particular, and reading
+// it as each of them does tells how; they begin at the first such value.
+bool SqlValueContext::JudgedByReadings()
+{
+    if ((readings_.empty() && !readingsMayBegin_) || reader_.Unsure().empty())
+        return false;
+    if (!reader_.UnsureBeyondKnownLexers().empty() || reader_.DatabaseFamily() != SqlTextReader::Family::Unknown) {
+        ForgetTextBeforeReadings();
+        return false;
+    }
+    if (readings_.empty())
+        BeginReadings();
+    return true;
+}
+
+// No value before this one was judged by the readings, and up to the text
+// that made the reading unsure they would all have read alike: each reads
+// the text once from its start, with the values written into it.
+void SqlValueContext::BeginReadings()
+{
+    for (const KnownLexer& lexer : KnownLexers)
+        readings_.push_back(
+            {lexer.name,
+             std::unique_ptr<SqlValueContext>(new SqlValueContext(
+                 {lexer.databaseType, [strings = lexer.strings] { return strings; }}, lexer.mySqlComments)),
+             false});
+    const std::string text = std::move(textBeforeReadings_);
+    const std::vector<ValueRead> values = std::move(valuesBeforeReadings_);
+    ForgetTextBeforeReadings();
+    std::size_t from = 0;
+    for (const ValueRead& value : values) {
+        ReadByEachReading(std::string_view(text).substr(from, value.at - from));
+        ValueReadByEachReading(value.written, value.name, value.literals);
+        from = value.at;
+    }
+    ReadByEachReading(std::string_view(text).substr(from));
+}
+
+void SqlValueContext::ForgetTextBeforeReadings()
+{
+    readingsMayBegin_ = false;
+    std::string().swap(textBeforeReadings_);
+    std::vector<ValueRead>().swap(valuesBeforeReadings_);
+}
+
+void SqlValueContext::ReadByEachReading(std::string_view text)
+{
     for (Reading& reading : readings_) {
         if (reading.lost)
             continue;
@@ -250,13 +333,9 @@ void SqlValueContext::Read(std::string_view text)
     }
 }
 
-std::string SqlValueContext::Write(std::string_view value, std::string_view name, const FollowingText& following)
+// A value judged without the readings: each reads it as written, or is lost.
+void SqlValueContext::ValueReadByEachReading(std::string_view written, std::string_view name, bool literals)
 {
-    if (!readings_.empty() && !reader_.Unsure().empty() && reader_.UnsureBeyondKnownLexers().empty() &&
-        reader_.DatabaseFamily() == SqlTextReader::Family::Unknown)
-        return WrittenByEachReading(value, name, following);
-    const std::string written = Written(value, name, following);
-    ReadWritten(reader_, written, name);
     for (Reading& reading : readings_) {
         if (reading.lost)
             continue;
@@ -267,18 +346,18 @@ std::string SqlValueContext::Write(std::string_view value, std::string_view name
             continue;
         }
         try {
-            ReadWritten(reading.context->reader_, written, name);
+            ReadWritten(reading.context->reader_, written, name, literals);
         } catch (const SubstitutedValueRefused&) {
             reading.lost = true;
         }
     }
-    return written;
 }
 
 // The text before the token reads differently under the lexers the
-// database may have: the value is taken when each of them places the token
-// alike and takes the value, written the same, and it holds nothing whose
-// meaning differs between them.
+// database may have: the value is taken when each of them takes it and
+// writes it the same, it holds nothing whose meaning differs between them,
+// and each places the token alike, or it is digits, which read alike
+// wherever each places them where a number stands.
 std::string SqlValueContext::WrittenByEachReading(std::string_view value, std::string_view name,
                                                   const FollowingText& following)
 {
@@ -291,9 +370,13 @@ std::string SqlValueContext::WrittenByEachReading(std::string_view value, std::s
                    "differently");
     std::string written;
     std::string place;
+    bool samePlace = true;
+    bool numberPlaces = IsDigits(value);
     for (Reading& reading : readings_) {
         if (reading.lost)
             Refuse(name, unsure + ", and read as " + reading.lexer + " reads it, a value before it cannot stand");
+        // Asked before the value is written, which moves the token on.
+        numberPlaces = numberPlaces && reading.context->NumberStandsAtToken();
         std::string readingWritten;
         try {
             readingWritten = reading.context->Written(value, name, following);
@@ -308,15 +391,42 @@ std::string SqlValueContext::WrittenByEachReading(std::string_view value, std::s
         if (&reading == &readings_.front()) {
             written = std::move(readingWritten);
             place = readingPlace;
-        } else if (readingWritten != written || readingPlace != place) {
-            Refuse(name, unsure + ", and its possible lexers place the token differently");
+        } else if (readingWritten != written) {
+            Refuse(name, unsure + ", and its possible lexers write the value differently");
+        } else {
+            samePlace = samePlace && readingPlace == place;
         }
     }
+    if (!samePlace && !numberPlaces)
+        Refuse(name,
+               unsure +
+                   ", and its possible lexers place the token differently; unsigned decimal digits can stand "
+                   "where each of them places it in code where a number stands");
     judgedByReadings_ = true;
     for (Reading& reading : readings_)
         reading.context->reader_.ReadValue(written, name);
     reader_.ReadValue(written, name);
     return written;
+}
+
+// Where a text run as code cannot be followed, or is too deep to be read,
+// only digits stand, which any place takes.
+bool SqlValueContext::NumberStandsAtToken()
+{
+    switch (reader_.CodeText()) {
+    case SqlCodeTexts::Text::Code:
+        reader_.ReleaseCodeText();
+        ReadCodeText();
+        return !codeText_ || codeText_->NumberStandsAtToken();
+    case SqlCodeTexts::Text::Unfollowable: return true;
+    case SqlCodeTexts::Text::Data: break;
+    }
+    if (reader_.Where() != Place::Code)
+        return false;
+    // What follows the token tells a place only between Teradata's columns
+    // and values, both of which take a number.
+    const CodePlace place = reader_.CodePlace({});
+    return place != CodePlace::Name && place != CodePlace::Keyword;
 }
 
 std::string SqlValueContext::TokenPlace() const
@@ -538,20 +648,6 @@ SqlTextReader::Family SqlValueContext::LiteralsFamily(std::string_view list)
 {
     return list.find('\'') != std::string_view::npos ? reader_.DatabaseFamily()
                                                      : reader_.FamilyOfType().value_or(Family::Unknown);
-}
-
-// A list of complete literals is read as the statement's own text, each of
-// its ends joined to the text around it as a value's is, so that a quote
-// there that would continue a literal is refused.
-void SqlValueContext::ReadWritten(SqlTextReader& reader, std::string_view written, std::string_view name) const
-{
-    if (!literalsWritten_) {
-        reader.ReadValue(written, name);
-        return;
-    }
-    reader.ReadValue("", name);
-    reader.ReadText(written);
-    reader.ReadValue("", name);
 }
 
 // A bare token, judged together with the word it makes with the text and
