@@ -36,9 +36,14 @@ struct LaterToken {
 class FollowingText {
 public:
     FollowingText() = default;
-    // A text with no later tokens.
+    // A text with no later tokens (never another FollowingText, whose
+    // tokens a copy keeps).
     template <typename Text>
-    requires std::is_convertible_v<const Text&, std::string_view> FollowingText(const Text& text) : text_(text) { }
+    requires(std::is_convertible_v<const Text&, std::string_view> && !std::is_base_of_v<FollowingText, Text>)
+        FollowingText(const Text& text)
+        : text_(text)
+    {
+    }
     // tokens: in order, each `at` counted from `origin` (where the text
     // starts in what the tokens' positions are counted in).
     FollowingText(std::string_view text, std::span<const LaterToken> tokens, std::size_t origin = 0)
