@@ -1,5 +1,7 @@
 #include "common/SqlInList.h"
 
+#include <algorithm>
+
 namespace {
 
 using Family = SqlTextReader::Family;
