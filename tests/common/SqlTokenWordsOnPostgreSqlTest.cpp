@@ -72,4 +72,15 @@ TEST_F(SqlTokenWordsOnPostgreSql, AnInListOfLiteralsMatchesItsTexts)
     EXPECT_EQ(Regions("regions"), "South");
 }
 
+// What PostgreSQL's own lexer reads in a list that was taken: each literal
+// one item holding what it shows, numbers and NULL as they are.
+TEST_F(SqlTokenWordsOnPostgreSql, EachLiteralOfATakenListIsOneItemToTheServer)
+{
+    const std::string list = "'NSW', 'it''s', '', 'a,b', 'two\nlines', 'a-b', -1.5, NULL";
+    const std::string written = Written("SELECT * FROM tokenwords.regions WHERE region IN (@1@)", {list});
+    const std::string items = written.substr(written.find('(') + 1, written.size() - written.find('(') - 2);
+    EXPECT_EQ(connection_.Query("SELECT " + items).at(0),
+              (std::vector<std::string> {"NSW", "it's", "", "a,b", "two\nlines", "a-b", "-1.5", "NULL"}));
+}
+
 }  // namespace
