@@ -55,7 +55,8 @@ std::string BareValueAdvice(Place place, std::string_view token, bool list, Fami
     }
     if (list)
         return "; its value is a list, which cannot stand where one value stands: give each item a token of its "
-               "own";
+               "own, inside quotes where it is a text or a date, or as a quoted name, " +
+            QuotedName(token, family) + ", where it names a column";
     return "; write its token inside quotes (" + quotedText +
         ") where a text or a date is meant, or as a quoted name, " + QuotedName(token, family) +
         ", where a name is meant";
