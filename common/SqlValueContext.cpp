@@ -3,6 +3,7 @@
 #include "common/DatabaseTypes.h"
 #include "common/SqlCharacters.h"
 #include "common/SqlCodeTextRest.h"
+#include "common/SqlReservedWords.h"
 #include "common/SqlValueWords.h"
 
 #include <algorithm>
@@ -36,15 +37,32 @@ bool IsNamePart(std::string_view part)
     });
 }
 
-// One name, its parts joined by dots: "sales.fact_2024".
-bool IsQualifiedName(std::string_view word)
+// One name, its parts joined by dots: "sales.fact_2024"; on SQL Server
+// also with the schema left out: "staging..sales".
+bool IsQualifiedName(std::string_view word, bool schemaOmitted = false)
 {
+    bool first = true;
     for (std::size_t dot = word.find('.'); dot != std::string_view::npos; dot = word.find('.')) {
-        if (!IsNamePart(word.substr(0, dot)))
+        const std::string_view part = word.substr(0, dot);
+        if (!IsNamePart(part) && !(part.empty() && !first && std::exchange(schemaOmitted, false)))
             return false;
         word.remove_prefix(dot + 1);
+        first = false;
     }
     return IsNamePart(word);
+}
+
+// Outside SQL Server ".." is a range (FOR i IN 1..10), which ends the word a
+// token runs into on either side.
+std::string_view AfterRange(std::string_view before)
+{
+    const std::size_t range = before.rfind("..");
+    return range == std::string_view::npos ? before : before.substr(range + 2);
+}
+
+std::string_view BeforeRange(std::string_view after)
+{
+    return after.substr(0, after.find(".."));
 }
 
 // One word of a keyword's form: letters, digits and _, a letter first.
@@ -60,9 +78,15 @@ bool SameLetters(std::string_view word, std::string_view lower)
                       [](char a, char b) { return SqlCharacters::Lower(a) == b; });
 }
 
-bool IsDigits(std::string_view word)
+// Digits, perhaps with a decimal point between them: "42", "0.10".
+bool IsUnsignedDecimal(std::string_view word)
 {
-    return !word.empty() && std::all_of(word.begin(), word.end(), IsDigit);
+    const std::size_t point = word.find('.');
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && std::all_of(part.begin(), part.end(), IsDigit);
+    };
+    return point == std::string_view::npos ? digits(word)
+                                           : digits(word.substr(0, point)) && digits(word.substr(point + 1));
 }
 
 // Items separated by commas, each comma perhaps followed by blanks, each
@@ -82,22 +106,6 @@ template <typename Item> bool IsCommaList(std::string_view value, const Item& it
     }
 }
 
-// A word SQL Server reads as a string where it stands as an argument of
-// EXEC: letters, digits and _, not beginning with a digit, and not DEFAULT.
-bool IsProcedureString(std::string_view word)
-{
-    if (word.empty() || std::isdigit(static_cast<unsigned char>(word.front())) != 0)
-        return false;
-    std::string lower;
-    for (const char c : word) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80 || (std::isalnum(byte) == 0 && c != '_'))
-            return false;
-        lower += static_cast<char>(std::tolower(byte));
-    }
-    return lower != "default";
-}
-
 // The characters at the start of the text after a token that a value
 // written there would run into, as one word with it.
 std::string_view GluedAfter(std::string_view following)
@@ -110,12 +118,6 @@ std::string_view GluedAfter(std::string_view following)
         ++end;
     }
     return following.substr(0, end);
-}
-
-// The token stands right before a qualified name's dot ("$Pschema$.t").
-bool BeforeNameDot(std::string_view following)
-{
-    return following.size() > 1 && following[0] == '.' && std::isdigit(static_cast<unsigned char>(following[1])) == 0;
 }
 
 // Each of the characters written twice.
@@ -400,17 +402,13 @@ std::string SqlValueContext::WrittenInCodeText(std::string_view value, std::stri
     }
 }
 
-// Numbers and value words of the statement's database, separated by commas;
-// where an EXEC argument stands on SQL Server, also words it reads as
-// strings. A session of unknown kind is asked only where its answer
-// decides: for a word that only the PostgreSQL family reads as a value.
+// Numbers and value words of the statement's database, separated by commas.
+// A session of unknown kind is asked only where its answer decides: for a
+// word that only the PostgreSQL family reads as a value.
 bool SqlValueContext::IsValueList(std::string_view value)
 {
-    const bool procedureArgument = reader_.StandsAsProcedureArgument();
-    const auto values = [value, procedureArgument](Family family) {
-        return IsCommaList(value, [family, procedureArgument](std::string_view item) {
-            return IsSqlValueWord(item, family) || (procedureArgument && IsProcedureString(item));
-        });
+    const auto values = [value](Family family) {
+        return IsCommaList(value, [family](std::string_view item) { return IsSqlValueWord(item, family); });
     };
     if (const auto known = reader_.FamilyOfType())
         return values(*known);
@@ -541,34 +539,40 @@ void SqlValueContext::WriteBare(std::string_view value, std::string_view name, s
 {
     if (value.empty())
         return;
-    const std::string word =
-        std::string(reader_.WordBefore()) + std::string(value) + std::string(GluedAfter(following));
-    CodePlace place = reader_.CodePlace(following);
-    // A qualifier of a name: "$Pschema$.t".
-    if (BeforeNameDot(following) && (place == CodePlace::Value || place == CodePlace::Unknown))
-        place = CodePlace::Name;
+    const Family family = reader_.FamilyOfType().value_or(Family::Unknown);
+    const bool transactSql = family == Family::TransactSql;
+    const std::string_view before = reader_.WordBefore();
+    const std::string_view after = GluedAfter(following);
+    const std::string word = std::string(transactSql ? before : AfterRange(before)) + std::string(value) +
+        std::string(transactSql ? after : BeforeRange(after));
+    const CodePlace place = reader_.CodePlace(following);
     const auto refuse = [this, name](const std::string& where, const std::string& what) {
         Refuse(name,
                "cannot stand unquoted in the statement where " + where + " stands: only " + what + " can" +
                    BothWays(name));
     };
-    const auto isNameOrNumber = [this](std::string_view item) {
-        return IsQualifiedName(item) || IsSqlNumber(item, reader_.FamilyOfType().value_or(Family::Unknown));
+    const auto isNameOrNumber = [family](std::string_view item) {
+        return IsQualifiedName(item) || IsSqlNumber(item, family);
     };
     switch (place) {
     case CodePlace::Name:
-        if (!IsQualifiedName(word))
-            refuse("a name", "one name (letters, digits, _ and #, its parts joined by dots)");
+    case CodePlace::Type:
+        if (!IsQualifiedName(word, transactSql) || NamesSqlReservedWord(word, family, place == CodePlace::Type))
+            refuse("a name",
+                   "one name (letters, digits, _ and #, its parts joined by dots), none of them a word this "
+                   "database reserves");
         return;
     case CodePlace::Names:
-        if (!IsCommaList(word, isNameOrNumber))
+        if (!IsCommaList(word, [&isNameOrNumber, family](std::string_view item) {
+                return isNameOrNumber(item) && !NamesSqlReservedWord(item, family, false);
+            }))
             refuse("a list of names",
-                   "names (letters, digits, _ and #, their parts joined by dots) or numbers "
-                   "separated by commas");
+                   "names (letters, digits, _ and #, their parts joined by dots, none of them a word this database "
+                   "reserves) or numbers separated by commas");
         return;
     case CodePlace::Keyword:
-        if (!IsKeywordWord(word))
-            refuse("a keyword", "one word of letters, digits and _");
+        if (!IsKeywordWord(word) || !reader_.TakesKeyword(word))
+            refuse("a keyword", "one of the words its grammar has there");
         return;
     case CodePlace::Limit:
     case CodePlace::Value:
@@ -584,11 +588,11 @@ void SqlValueContext::WriteBare(std::string_view value, std::string_view name, s
             refuse("a value", "numbers or this database's value words (" + ValueWords() + ") separated by commas");
         return;
     case CodePlace::Unknown:
-        if (!IsDigits(value) || !isNameOrNumber(word))
+        if (!IsUnsignedDecimal(value) || !isNameOrNumber(word))
             Refuse(name,
                    "cannot stand unquoted in the statement where its token stands: the scheduler cannot tell "
-                   "whether a name or a value stands there, so only digits that make one name or number with the text "
-                   "around them can" +
+                   "whether a name or a value stands there, so only an unsigned decimal number (digits, perhaps "
+                   "with a decimal point) that makes one name or number with the text around it can" +
                        BothWays(name));
         return;
     }
