@@ -720,9 +720,10 @@ TEST(SqlValueContext, AReservedWordNeverStandsAsAName)
 TEST(SqlValueContext, EachStatementIsReadFromItsOwnStart)
 {
     CheckEach({
-        {Greenplum, "CREATE TABLE t (a int); SELECT * FROM u WHERE b LIKE @V@", "b", nullptr, AsValue},
-        {Db2, "CREATE TABLE t (a int) IN ts1; DELETE FROM u WHERE b IN (@V@)", "b", nullptr, AsValue},
-        {Oracle, "ALTER SESSION SET CURRENT_SCHEMA = s; SELECT * FROM t WHERE a = @V@", "a", nullptr, AsValue},
+        {Greenplum, "CREATE TABLE t (a int); SELECT CASE WHEN c LIKE @V@ THEN 1 END FROM u", "c", nullptr, AsValue},
+        {Db2, "CREATE TABLE t (a int) IN ts1; SELECT CASE WHEN c IN (@V@) THEN 1 END FROM u", "c", nullptr, AsValue},
+        {Oracle, "CREATE TABLE t (a int); SELECT a AS @V@ FROM u", "b", "CREATE TABLE t (a int); SELECT a AS b FROM u",
+         "", true},
         // SQL Server's batches.
         {SqlServer, "DECLARE @n int\nUPDATE t SET f = CASE WHEN c LIKE @V@ THEN 1 END", "c", nullptr, AsValue},
         {SqlServer, "DECLARE @n int\nUPDATE t SET f = CASE WHEN c LIKE @V@ THEN 1 END", "5",
@@ -732,14 +733,14 @@ TEST(SqlValueContext, EachStatementIsReadFromItsOwnStart)
          AsValue},
         {SqlServer, "EXEC dbo.p 1\nUPDATE t SET @V@ = 2", "a", "EXEC dbo.p 1\nUPDATE t SET a = 2"},
         {SqlServer, "UPDATE t SET a = 1 WHERE b = 2\nSET LOCK_TIMEOUT @V@", "-1",
-         "UPDATE t SET a = 1 WHERE b = 2\nSET LOCK_TIMEOUT -1"},
+         "UPDATE t SET a = 1 WHERE b = 2\nSET LOCK_TIMEOUT -1", "", true},
         {SqlServer, "SELECT a FROM t\n@V@", "x", "SELECT a FROM t\nx"},
         {SqlServer, "SELECT a FROM t\nGO\n@V@", "x", nullptr, "cannot tell whether a name or a value"},
         // Parts of one statement.
         {SqlServer, "INSERT INTO t (a) SELECT b FROM u WHERE c = @V@", "c", nullptr, AsValue},
         {SqlServer, "ALTER TABLE t DROP COLUMN @V@", "a", "ALTER TABLE t DROP COLUMN a"},
-        {SqlServer, "MERGE INTO t USING s ON t.k = s.k WHEN MATCHED THEN UPDATE SET @V@ = s.v;", "v",
-         "MERGE INTO t USING s ON t.k = s.k WHEN MATCHED THEN UPDATE SET v = s.v;"},
+        {SqlServer, "MERGE INTO dim AS d USING stage AS s ON d.k = s.k WHEN MATCHED THEN UPDATE SET @V@ = s.v;", "v",
+         "MERGE INTO dim AS d USING stage AS s ON d.k = s.k WHEN MATCHED THEN UPDATE SET v = s.v;"},
         {SqlServer, "GRANT SELECT, UPDATE ON t TO @V@", "etl", "GRANT SELECT, UPDATE ON t TO etl"},
         {SqlServer, "DROP TABLE IF EXISTS @V@", "t", "DROP TABLE IF EXISTS t"},
         // The statements of a block.
@@ -776,16 +777,16 @@ TEST(SqlValueContext, BlocksAndOptionsTakeValues)
         {Greenplum, "DO $$ BEGIN FOR i IN 1..@V@ LOOP PERFORM 1; END LOOP; END $$", "n", nullptr, AsValue},
         {Oracle, "BEGIN FOR i IN lo..@V@ LOOP NULL; END LOOP; END;", "10",
          "BEGIN FOR i IN lo..10 LOOP NULL; END LOOP; END;", "", true},
-        {SqlServer, "SET LOCK_TIMEOUT @V@", "-1", "SET LOCK_TIMEOUT -1"},
-        {SqlServer, "SET DEADLOCK_PRIORITY @V@", "-5", "SET DEADLOCK_PRIORITY -5"},
+        {SqlServer, "SET LOCK_TIMEOUT @V@", "-1", "SET LOCK_TIMEOUT -1", "", true},
+        {SqlServer, "SET DEADLOCK_PRIORITY @V@", "-5", "SET DEADLOCK_PRIORITY -5", "", true},
         {SqlServer, "SET ROWCOUNT @V@", "rowcount", nullptr, AsValue},
-        {Oracle, "CREATE SEQUENCE s MINVALUE @V@", "-100", "CREATE SEQUENCE s MINVALUE -100"},
-        {Greenplum, "CREATE SEQUENCE s START @V@", "-1", "CREATE SEQUENCE s START -1"},
-        {Greenplum, "CREATE SEQUENCE s INCREMENT @V@", "-1", "CREATE SEQUENCE s INCREMENT -1"},
+        {Oracle, "CREATE SEQUENCE s MINVALUE @V@", "-100", "CREATE SEQUENCE s MINVALUE -100", "", true},
+        {Greenplum, "CREATE SEQUENCE s START @V@", "-1", "CREATE SEQUENCE s START -1", "", true},
+        {Greenplum, "CREATE SEQUENCE s INCREMENT @V@", "-1", "CREATE SEQUENCE s INCREMENT -1", "", true},
         {Greenplum, "ALTER SEQUENCE s RESTART @V@", "s", nullptr, AsValue},
-        {Teradata, "SELECT * FROM t SAMPLE @V@", "0.25", "SELECT * FROM t SAMPLE 0.25"},
-        {Teradata, "SELECT * FROM t SAMPLE @V@, 0.5", "0.25", "SELECT * FROM t SAMPLE 0.25, 0.5"},
-        {Teradata, "SELECT * FROM t SAMPLE 0.5, @V@", "0.25", "SELECT * FROM t SAMPLE 0.5, 0.25"},
+        {Teradata, "SELECT * FROM t SAMPLE @V@", "0.25", "SELECT * FROM t SAMPLE 0.25", "", true},
+        {Teradata, "SELECT * FROM t SAMPLE @V@, 0.5", "0.25", "SELECT * FROM t SAMPLE 0.25, 0.5", "", true},
+        {Teradata, "SELECT * FROM t SAMPLE 0.5, @V@", "0.25", "SELECT * FROM t SAMPLE 0.5, 0.25", "", true},
         {Teradata, "SELECT * FROM t SAMPLE @V@", "a", nullptr, AsValue},
         {Greenplum, "SELECT * FROM t sample WHERE a = @V@", "1", "SELECT * FROM t sample WHERE a = 1"},
     });
@@ -803,6 +804,43 @@ TEST(SqlValueContext, AQualifierIsOneName)
         {Greenplum, "SELECT * FROM t WHERE @V@.a = 1", "t, u", nullptr, AsName},
         {Greenplum, "SELECT @V@.a FROM t", "1", nullptr, AsName},
         {Greenplum, "SELECT * FROM t WHERE a = @V@.5", "1", "SELECT * FROM t WHERE a = 1.5"},
+    });
+}
+
+// Each keyword after which a value stands tells it: a value only a value
+// place takes (a negative or decimal number, NULL) stands right after it,
+// where a place the keywords do not tell would take unsigned numbers only.
+TEST(SqlValueContext, EachKeywordBeforeAValueTellsItsPlace)
+{
+    CheckEach({
+        {Greenplum, "SELECT a FROM t ORDER BY a LIMIT 10 OFFSET @V@", "NULL",
+         "SELECT a FROM t ORDER BY a LIMIT 10 OFFSET NULL", "", true},
+        {Greenplum, "SELECT a FROM t LIMIT @V@", "NULL", "SELECT a FROM t LIMIT NULL", "", true},
+        {Oracle, "SELECT a FROM t ORDER BY a FETCH FIRST @V@ ROWS ONLY", "NULL",
+         "SELECT a FROM t ORDER BY a FETCH FIRST NULL ROWS ONLY", "", true},
+        {Greenplum, "SELECT @V@ FROM t", "-1.5", "SELECT -1.5 FROM t"},
+        {Greenplum, "SELECT * FROM t WHERE @V@ < a", "-1.5", "SELECT * FROM t WHERE -1.5 < a"},
+        {Greenplum, "SELECT * FROM t WHERE a > 0 AND @V@ < a", "-1.5", "SELECT * FROM t WHERE a > 0 AND -1.5 < a"},
+        {Greenplum, "SELECT * FROM t WHERE a > 0 OR @V@ < a", "-1.5", "SELECT * FROM t WHERE a > 0 OR -1.5 < a"},
+        {Greenplum, "SELECT * FROM t WHERE a BETWEEN @V@ AND 2", "-1.5", "SELECT * FROM t WHERE a BETWEEN -1.5 AND 2"},
+        {Greenplum, "SELECT * FROM t WHERE a IS DISTINCT FROM @V@", "NULL",
+         "SELECT * FROM t WHERE a IS DISTINCT FROM NULL"},
+        {Greenplum, "SELECT * FROM t WHERE a LIKE @V@", "NULL", "SELECT * FROM t WHERE a LIKE NULL"},
+        {Greenplum, "SELECT * FROM t WHERE a IN (@V@)", "-1, NULL", "SELECT * FROM t WHERE a IN (-1, NULL)"},
+        {Greenplum, "SELECT CASE a WHEN @V@ THEN 1 END FROM t", "-1", "SELECT CASE a WHEN -1 THEN 1 END FROM t"},
+        {Greenplum, "SELECT CASE WHEN a > 0 THEN @V@ END FROM t", "-1", "SELECT CASE WHEN a > 0 THEN -1 END FROM t"},
+        {Greenplum, "SELECT CASE WHEN a > 0 THEN 1 ELSE @V@ END FROM t", "-1",
+         "SELECT CASE WHEN a > 0 THEN 1 ELSE -1 END FROM t"},
+        {Greenplum, "SELECT a FROM t GROUP BY a HAVING @V@ < COUNT(*)", "-1",
+         "SELECT a FROM t GROUP BY a HAVING -1 < COUNT(*)"},
+        {Greenplum, "INSERT INTO t VALUES (@V@)", "-1.5", "INSERT INTO t VALUES (-1.5)"},
+        {Greenplum, "CREATE TABLE t (a int DEFAULT @V@)", "-1", "CREATE TABLE t (a int DEFAULT -1)"},
+        {Greenplum, "CREATE SEQUENCE s START WITH @V@ INCREMENT BY 1", "-1",
+         "CREATE SEQUENCE s START WITH -1 INCREMENT BY 1", "", true},
+        {Greenplum, "CREATE SEQUENCE s INCREMENT BY @V@", "-1", "CREATE SEQUENCE s INCREMENT BY -1", "", true},
+        {Greenplum, "SELECT * FROM t WHERE a = ANY(ARRAY[@V@])", "-1", "SELECT * FROM t WHERE a = ANY(ARRAY[-1])"},
+        {SqlServer, "SELECT TOP (@V@) a FROM t", "NULL", "SELECT TOP (NULL) a FROM t"},
+        {SqlServer, "SELECT * FROM t WHERE a = 1 AND b = @V@", "NULL", "SELECT * FROM t WHERE a = 1 AND b = NULL"},
     });
 }
 
