@@ -529,12 +529,13 @@ std::string SqlValueContext::BothWays(std::string_view name) const
 
 // A bare token, judged together with the text it runs into on either side:
 // where the statement's grammar wants one name, one name stands (never a
-// list, which would name more objects: "DROP TABLE tmp_1, fact_sales");
-// where it wants column names, a list of them; where a keyword, one word;
-// where a value, only a value its database reads as one, so that no name is
-// read as a column ("batch = batch"). Where the place is not known, only
-// digits that make a name or a number with the text around them, which is
-// what either place would take.
+// list, which would name more objects: "DROP TABLE tmp_1, fact_sales"), and
+// never a word its database reserves; where it wants column names, a list
+// of them; where a keyword, one of the words the grammar has there; where a
+// value, only a value its database reads as one, so that no name is read as
+// a column ("batch = batch"). Where the place is not known, only an
+// unsigned decimal number that makes a name or a number with the text
+// around it, which is what either place would take.
 void SqlValueContext::WriteBare(std::string_view value, std::string_view name, std::string_view following)
 {
     if (value.empty())

@@ -9,11 +9,13 @@
 // context of its own: the value is written as there, then quoted for the
 // text around it; where the text cannot be followed, only digits stand.
 // Unquoted, where the statement's grammar wants a name (SqlNamePlaces) one
-// name stands, where it wants column names a list of them, where a keyword
-// one word, where a value only a number or a value word of the database
-// (SqlValueWords), a list of them only inside IN (...), each with the text
-// its token runs into; where the place is not known, only digits. Anything
-// else is refused, naming the parameter: a backslash where
+// name stands that holds no word its database reserves (SqlReservedWords),
+// where it wants column names a list of them, where a keyword one of the
+// words the grammar has there, where a value only a number or a value word
+// of the database (SqlValueWords), a list of them only inside IN (...), each
+// with the text its token runs into; where the place is not known, only an
+// unsigned decimal number. Anything else is refused, naming the parameter: a
+// backslash where
 // the database's reading of it is not known, a value that would end or
 // start a quoted text or comment, and after text whose reading is not
 // certain any value but an unsigned number or value word. On a connection
