@@ -261,15 +261,16 @@ std::uint64_t SqlNamePlaces::BlockKind(std::uint64_t kind)
 // A SQL Server batch needs no ';' between its statements: a statement
 // keyword at depth 0 after a whole operand (a word, a quoted text or a
 // closed parenthesis) begins the next one, unless the word before makes it
-// part of the statement (ON DELETE, THEN UPDATE, UNION SELECT, AFTER
-// INSERT, CREATE OR ALTER, DROP TABLE IF, WITH EXECUTE AS) or the statement
-// takes it there (UPDATE t SET, ALTER TABLE t DROP, GRANT UPDATE).
+// part of the statement (a foreign key's ON DELETE, THEN UPDATE, UNION
+// SELECT, AFTER INSERT, CREATE OR ALTER, DROP TABLE IF, WITH EXECUTE AS) or
+// the statement takes it there (UPDATE t SET, ALTER TABLE t DROP, GRANT
+// UPDATE). SET NOCOUNT ON is whole.
 bool SqlNamePlaces::BeginsStatement(std::uint64_t kind, std::uint64_t before) const
 {
     if (dialect_ != Dialect::TransactSql || (kind & Statement) == 0 || statementWords_ == 0 || !AtStatementLevel() ||
         privileges_ || (last_ != Token::Word && last_ != Token::Item))
         return false;
-    if ((before & (Continues | NameNext | On | For | With | Ends)) != 0)
+    if ((before & (Continues | NameNext | For | With | Ends)) != 0 || ((before & On) != 0 && (firstKind_ & Ddl) != 0))
         return false;
     const bool alterHead = (firstKind_ & (Body | Drop)) == (Body | Drop) && !ddlBody_;
     if ((kind & Set) != 0)
