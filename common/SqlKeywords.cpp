@@ -222,33 +222,44 @@ constexpr std::string_view Dateparts[] = {
     "qq",       "quarter", "s",         "second", "ss",  "tz",         "tzoffset",    "w",
     "week",     "weekday", "wk",        "ww",     "y",   "year",       "yy",          "yyyy"};
 
-// The fields EXTRACT takes on the databases the scheduler knows.
-constexpr std::string_view Fields[] = {"century",
+// The fields EXTRACT takes on the databases the scheduler knows (DB2 also
+// in the plural).
+constexpr std::string_view Fields[] = {"centuries",
+                                       "century",
                                        "day",
+                                       "dayofweek",
+                                       "days",
                                        "decade",
+                                       "decades",
                                        "dow",
                                        "doy",
                                        "epoch",
                                        "hour",
+                                       "hours",
                                        "isodow",
                                        "isoyear",
                                        "julian",
                                        "microsecond",
                                        "microseconds",
                                        "millennium",
+                                       "millenniums",
                                        "millisecond",
                                        "milliseconds",
                                        "minute",
+                                       "minutes",
                                        "month",
+                                       "months",
                                        "quarter",
                                        "second",
+                                       "seconds",
                                        "timezone",
                                        "timezone_abbr",
                                        "timezone_hour",
                                        "timezone_minute",
                                        "timezone_region",
                                        "week",
-                                       "year"};
+                                       "year",
+                                       "years"};
 
 }  // namespace
 

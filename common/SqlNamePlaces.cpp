@@ -202,8 +202,9 @@ void SqlNamePlaces::Word(const std::string& word)
     if (BeginsStatement(kind, last_ == Token::Word ? lastKind_ : 0))
         EndStatement();
     // PRINT, CLOSE and the like are keywords only where they begin a
-    // statement of a SQL Server batch.
-    if (kind == Statement && (dialect_ != Dialect::TransactSql || statementWords_ != 0))
+    // statement of a SQL Server batch, AFTER and OF only in one.
+    if ((kind == Statement && (dialect_ != Dialect::TransactSql || statementWords_ != 0)) ||
+        (kind == Continues && dialect_ != Dialect::TransactSql))
         kind = 0;
     kind = BlockKind(kind);
     const bool block = (kind & Block) != 0;
