@@ -78,15 +78,17 @@ bool SameLetters(std::string_view word, std::string_view lower)
                       [](char a, char b) { return SqlCharacters::Lower(a) == b; });
 }
 
+bool IsDigits(std::string_view word)
+{
+    return !word.empty() && std::all_of(word.begin(), word.end(), IsDigit);
+}
+
 // Digits, perhaps with a decimal point between them: "42", "0.10".
 bool IsUnsignedDecimal(std::string_view word)
 {
     const std::size_t point = word.find('.');
-    const auto digits = [](std::string_view part) {
-        return !part.empty() && std::all_of(part.begin(), part.end(), IsDigit);
-    };
-    return point == std::string_view::npos ? digits(word)
-                                           : digits(word.substr(0, point)) && digits(word.substr(point + 1));
+    return point == std::string_view::npos ? IsDigits(word)
+                                           : IsDigits(word.substr(0, point)) && IsDigits(word.substr(point + 1));
 }
 
 // Items separated by commas, each comma perhaps followed by blanks, each
@@ -212,14 +214,7 @@ constexpr KnownLexer KnownLexers[] = {
 
 SqlValueContext::SqlValueContext(StatementDatabase database) : SqlValueContext(std::move(database), false)
 {
-    if (reader_.FamilyOfType())
-        return;
-    for (const KnownLexer& lexer : KnownLexers)
-        readings_.push_back(
-            {lexer.name,
-             std::unique_ptr<SqlValueContext>(new SqlValueContext(
-                 {lexer.databaseType, [strings = lexer.strings] { return strings; }}, lexer.mySqlComments)),
-             false});
+    readingsMayBegin_ = !reader_.FamilyOfType();
 }
 
 SqlValueContext::SqlValueContext(StatementDatabase database, bool mySqlComments)
@@ -234,6 +229,81 @@ void SqlValueContext::Read(std::string_view text)
 {
     reader_.ReadText(text);
     ReadCodeText();
+    if (!readings_.empty()) {
+        ReadByEachReading(text);
+        return;
+    }
+    if (!readingsMayBegin_)
+        return;
+    // Reading the text as each known lexer does cannot make it sure.
+    if (!reader_.UnsureBeyondKnownLexers().empty()) {
+        ForgetTextBeforeReadings();
+        return;
+    }
+    textBeforeReadings_ += text;
+}
+
+std::string SqlValueContext::Write(std::string_view value, std::string_view name, std::string_view following)
+{
+    if (JudgedByReadings())
+        return WrittenByEachReading(value, name, following);
+    const std::string written = Written(value, name, following);
+    reader_.ReadValue(written, name);
+    if (!readings_.empty())
+        ValueReadByEachReading(written, name);
+    else if (readingsMayBegin_)
+        valuesBeforeReadings_.push_back({textBeforeReadings_.size(), written, std::string(name)});
+    return written;
+}
+
+// The readings judge a value where the text before it is unsure on a
+// connection that reads as none of the lexers in particular, and reading
+// it as each of them does tells how; they begin at the first such value.
+bool SqlValueContext::JudgedByReadings()
+{
+    if ((readings_.empty() && !readingsMayBegin_) || reader_.Unsure().empty())
+        return false;
+    if (!reader_.UnsureBeyondKnownLexers().empty() || reader_.DatabaseFamily() != SqlTextReader::Family::Unknown) {
+        ForgetTextBeforeReadings();
+        return false;
+    }
+    if (readings_.empty())
+        BeginReadings();
+    return true;
+}
+
+// No value before this one was judged by the readings, and up to the text
+// that made the reading unsure they would all have read alike: each reads
+// the text once from its start, with the values written into it.
+void SqlValueContext::BeginReadings()
+{
+    for (const KnownLexer& lexer : KnownLexers)
+        readings_.push_back(
+            {lexer.name,
+             std::unique_ptr<SqlValueContext>(new SqlValueContext(
+                 {lexer.databaseType, [strings = lexer.strings] { return strings; }}, lexer.mySqlComments)),
+             false});
+    const std::string text = std::move(textBeforeReadings_);
+    const std::vector<ValueRead> values = std::move(valuesBeforeReadings_);
+    ForgetTextBeforeReadings();
+    std::size_t from = 0;
+    for (const ValueRead& value : values) {
+        ReadByEachReading(std::string_view(text).substr(from, value.at - from));
+        ValueReadByEachReading(value.written, value.name);
+        from = value.at;
+    }
+    ReadByEachReading(std::string_view(text).substr(from));
+}
+
+void SqlValueContext::ForgetTextBeforeReadings()
+{
+    readingsMayBegin_ = false;
+    std::string().swap(textBeforeReadings_);
+    std::vector<ValueRead>().swap(valuesBeforeReadings_);
+}
+
+void SqlValueContext::ReadByEachReading(std::string_view text)
+{
     for (Reading& reading : readings_) {
         if (reading.lost)
             continue;
@@ -248,13 +318,9 @@ void SqlValueContext::Read(std::string_view text)
     }
 }
 
-std::string SqlValueContext::Write(std::string_view value, std::string_view name, std::string_view following)
+// A value judged without the readings: each reads it as written, or is lost.
+void SqlValueContext::ValueReadByEachReading(std::string_view written, std::string_view name)
 {
-    if (!readings_.empty() && !reader_.Unsure().empty() && reader_.UnsureBeyondKnownLexers().empty() &&
-        reader_.DatabaseFamily() == SqlTextReader::Family::Unknown)
-        return WrittenByEachReading(value, name, following);
-    const std::string written = Written(value, name, following);
-    reader_.ReadValue(written, name);
     for (Reading& reading : readings_) {
         if (reading.lost)
             continue;
@@ -270,13 +336,13 @@ std::string SqlValueContext::Write(std::string_view value, std::string_view name
             reading.lost = true;
         }
     }
-    return written;
 }
 
 // The text before the token reads differently under the lexers the
-// database may have: the value is taken when each of them places the token
-// alike and takes the value, written the same, and it holds nothing whose
-// meaning differs between them.
+// database may have: the value is taken when each of them takes it and
+// writes it the same, it holds nothing whose meaning differs between them,
+// and each places the token alike, or it is digits, which read alike
+// wherever each places them where a number stands.
 std::string SqlValueContext::WrittenByEachReading(std::string_view value, std::string_view name,
                                                   std::string_view following)
 {
@@ -289,9 +355,13 @@ std::string SqlValueContext::WrittenByEachReading(std::string_view value, std::s
                    "differently");
     std::string written;
     std::string place;
+    bool samePlace = true;
+    bool numberPlaces = IsDigits(value);
     for (Reading& reading : readings_) {
         if (reading.lost)
             Refuse(name, unsure + ", and read as " + reading.lexer + " reads it, a value before it cannot stand");
+        // Asked before the value is written, which moves the token on.
+        numberPlaces = numberPlaces && reading.context->NumberStandsAtToken();
         std::string readingWritten;
         try {
             readingWritten = reading.context->Written(value, name, following);
@@ -306,15 +376,42 @@ std::string SqlValueContext::WrittenByEachReading(std::string_view value, std::s
         if (&reading == &readings_.front()) {
             written = std::move(readingWritten);
             place = readingPlace;
-        } else if (readingWritten != written || readingPlace != place) {
-            Refuse(name, unsure + ", and its possible lexers place the token differently");
+        } else if (readingWritten != written) {
+            Refuse(name, unsure + ", and its possible lexers write the value differently");
+        } else {
+            samePlace = samePlace && readingPlace == place;
         }
     }
+    if (!samePlace && !numberPlaces)
+        Refuse(name,
+               unsure +
+                   ", and its possible lexers place the token differently; unsigned decimal digits can stand "
+                   "where each of them places it in code where a number stands");
     judgedByReadings_ = true;
     for (Reading& reading : readings_)
         reading.context->reader_.ReadValue(written, name);
     reader_.ReadValue(written, name);
     return written;
+}
+
+// Where a text run as code cannot be followed, or is too deep to be read,
+// only digits stand, which any place takes.
+bool SqlValueContext::NumberStandsAtToken()
+{
+    switch (reader_.CodeText()) {
+    case SqlCodeTexts::Text::Code:
+        reader_.ReleaseCodeText();
+        ReadCodeText();
+        return !codeText_ || codeText_->NumberStandsAtToken();
+    case SqlCodeTexts::Text::Unfollowable: return true;
+    case SqlCodeTexts::Text::Data: break;
+    }
+    if (reader_.Where() != Place::Code)
+        return false;
+    // What follows the token tells a place only between Teradata's columns
+    // and values, both of which take a number.
+    const CodePlace place = reader_.CodePlace({});
+    return place != CodePlace::Name && place != CodePlace::Keyword;
 }
 
 std::string SqlValueContext::TokenPlace() const

@@ -21,13 +21,14 @@
 // certain any value but an unsigned number or value word. On a connection
 // that names no lexer, text the known lexers read differently is read as
 // each of them does: a value stands where all of them place and write it
-// alike.
+// alike, and digits where each of them places them where a number stands.
 
 #include "common/SqlTextReader.h"
 #include "common/StatementDatabase.h"
 #include "common/SubstitutedValue.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class SqlValueContext final : public SubstitutedValueContext, private SqlTextReader::CodeTextReading {
@@ -53,6 +54,12 @@ private:
         // the text.
         bool lost = false;
     };
+    // A value written before the readings began, at its offset in the text.
+    struct ValueRead {
+        std::size_t at;
+        std::string written;
+        std::string name;
+    };
 
     void Began() override;
     void Text(char c) override;
@@ -62,7 +69,15 @@ private:
 
     std::string Written(std::string_view value, std::string_view name, std::string_view following);
     std::string WrittenInCodeText(std::string_view value, std::string_view name, std::string_view following);
+    bool JudgedByReadings();
+    void BeginReadings();
+    void ForgetTextBeforeReadings();
+    void ReadByEachReading(std::string_view text);
+    void ValueReadByEachReading(std::string_view written, std::string_view name);
     std::string WrittenByEachReading(std::string_view value, std::string_view name, std::string_view following);
+    // The token stands in code where a number stands, at the depth of the
+    // texts run as code it stands in.
+    bool NumberStandsAtToken();
     std::string Quoted(std::string_view value, std::string_view name, SqlTextReader::Place place);
     void WriteBare(std::string_view value, std::string_view name, std::string_view following);
     bool IsValueList(std::string_view value);
@@ -84,7 +99,15 @@ private:
     std::string codeTextPassed_;
     // A connection whose lexer is not known: the text read as each known
     // lexer reads it, which judges the values once the reading of the
-    // text is unsure.
+    // text is unsure. While the text reads for certain they would all
+    // agree: they begin at the first value that they judge, each reading
+    // once what was read before.
     std::vector<Reading> readings_;
     bool judgedByReadings_ = false;
+    // What the readings are to read when they begin: the text read so far,
+    // and each value written into it at its place; none once they began
+    // or can no longer judge.
+    bool readingsMayBegin_ = false;
+    std::string textBeforeReadings_;
+    std::vector<ValueRead> valuesBeforeReadings_;
 };
