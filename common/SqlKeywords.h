@@ -77,7 +77,7 @@ enum : std::uint64_t {
     // Where statements begin.
     Statement = 1ULL << 59,  // SQL Server: begins a statement of a batch wherever it follows a whole operand
     Continues = 1ULL << 60,  // a statement keyword after it is part of the statement: ON DELETE, AFTER UPDATE
-    Block = 1ULL << 61,  // statements of a block follow: BEGIN, LOOP, THEN and ELSE outside CASE, END
+    Block = 1ULL << 61,  // statements of a block follow: BEGIN, LOOP, DO, THEN and ELSE outside CASE, END
     Case = 1ULL << 62,  // CASE opens an expression, the END with Block closes it
     Sample = 1ULL << 63,  // Teradata: SAMPLE, its fractions or counts follow
 };

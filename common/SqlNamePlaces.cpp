@@ -244,7 +244,7 @@ void SqlNamePlaces::Word(const std::string& word)
 
 // CASE opens an expression whose THEN and ELSE are its operators and whose
 // END closes it, an operand. Elsewhere at depth 0 these words (and BEGIN,
-// LOOP) stand between the statements of a block.
+// LOOP, DO, REPEAT) stand between the statements of a block.
 std::uint64_t SqlNamePlaces::BlockKind(std::uint64_t kind)
 {
     int& cases = levels_.back().cases;
