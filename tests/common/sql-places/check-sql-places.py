@@ -15,7 +15,8 @@ The check asks the writer to take every token of a statement at its
 ordinary value at once, and for each token alone (the other tokens' ordinary
 values written in the statement as its text):
 - that each ordinary value is taken: a plain name at @N@, two columns at
-  @L@, numbers of each sign, a decimal and NULL at @V@, a count at @C@, a
+  @L@, numbers of each sign, a decimal and NULL at @V@, a negative number
+  at @D@, a count at @C@, a
   list of texts and one of numbers at @I@, the word at @K:word@, a text
   with a quote at @T@, one without at @R@, a file name at @S@;
 - that hostile values are refused: "t; DROP TABLE x", "a'b" and "1--"
@@ -78,6 +79,7 @@ GRAMMAR_ORDINARY = {
     "N": "sales_2024",
     "L": "region",
     "V": "42",
+    "D": "42",
     "C": "42",
     "I": "'NSW'",
     "A": "42",
@@ -90,6 +92,7 @@ HOSTILE = {
     "N": IN_CODE + ["a, b"],
     "L": IN_CODE,
     "V": IN_CODE + ["a, b", "batch"],
+    "D": IN_CODE + ["a, b", "batch"],
     "C": IN_CODE + ["a, b", "batch"],
     "I": IN_CODE + ["'NSW') OR ('a'='a", "1) OR (1=1"],
     "A": IN_CODE + ["a, b"],

@@ -9,6 +9,8 @@ statement, with its tokens marked:
     @L@        where a list of columns stands
     @V@        where a value stands (in an expression: a number of any sign,
                a decimal, NULL)
+    @D@        where the grammar wants a signed number, not an expression
+               (a sequence's option, SET LOCK_TIMEOUT)
     @C@        where the grammar wants an unsigned count (TOP, a partition's
                number, SAMPLE n PERCENT)
     @I@        the whole list of an IN (...), where values stand
@@ -33,7 +35,7 @@ import re
 import subprocess
 import sys
 
-MARK = re.compile(r"@(N|L|V|C|I|A|T|R|S|K:[A-Za-z_]+)@")
+MARK = re.compile(r"@(N|L|V|D|C|I|A|T|R|S|K:[A-Za-z_]+)@")
 
 # What the metadata token of the task's object stands for.
 OBJECT_TOKEN = "$OBJECT$"
@@ -45,6 +47,7 @@ ORDINARY = {
     "N": ["sales_2024"],
     "L": ["region, amount"],
     "V": ["42", "-1", "0.25", "NULL"],
+    "D": ["42", "-100"],
     "C": ["42"],
     "I": ["'NSW','VIC'", "-1, 2.5, NULL"],
     "A": ["42", "-1", "0.25"],

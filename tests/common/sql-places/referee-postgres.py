@@ -77,7 +77,7 @@ def neutral(mark, index):
     letter = chr(ord("a") + index)
     if mark.startswith("K:"):
         return mark[2:]
-    if mark in ("V", "C", "A"):
+    if mark in ("V", "D", "C", "A"):
         return str(424200 + index)
     if mark == "I":
         return f"'qxz{letter}i'"
