@@ -108,7 +108,7 @@ SELECT * FROM sales ORDER BY amount NULLS @K:FIRST@
 SELECT * FROM sales ORDER BY amount LIMIT @K:ALL@
 
 -- from: https://www.postgresql.org/docs/current/sql-select.html
-SELECT * FROM sales WHERE amount > @V@ LIMIT @V@ OFFSET 10
+SELECT * FROM sales WHERE amount > @V@ LIMIT @C@ OFFSET 10
 
 -- from: https://www.postgresql.org/docs/current/sql-select.html
 SELECT * FROM sales WHERE region = '@T@' AND batch = @V@
