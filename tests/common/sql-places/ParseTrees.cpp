@@ -45,8 +45,7 @@ std::string Escaped(const std::string& text)
     return escaped;
 }
 
-template <typename Result>
-std::string Answer(const Result& result, const char* tree)
+template <typename Result> std::string Answer(const Result& result, const char* tree)
 {
     if (result.error != nullptr)
         return "E\t" + Escaped(result.error->message);
