@@ -62,6 +62,11 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libpg_query\n";
 }
 
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
+
 int main()
 {
     std::string line;
