@@ -187,6 +187,9 @@ INSERT INTO @N@.@N@ (id, amount) VALUES (1, @V@)
 -- from: https://www.postgresql.org/docs/current/sql-select.html
 SELECT * FROM stage_@N@_@N@ WHERE batch = @V@
 
+-- from: https://www.postgresql.org/docs/current/sql-select.html
+SELECT * FROM sales_2024 WHERE @N@.batch = @V@
+
 -- from: https://www.postgresql.org/docs/current/sql-createtable.html
 CREATE TABLE @N@.$OBJECT$ (id integer, amount numeric)
 
@@ -204,7 +207,7 @@ ANALYZE @N@.@N@
 TRUNCATE TABLE stage_sales; DELETE FROM sales WHERE region LIKE @V@
 
 -- from: https://www.postgresql.org/docs/current/sql-createtable.html
-CREATE TABLE tmp_sales (id integer); INSERT INTO tmp_sales SELECT id FROM sales WHERE amount > @V@
+CREATE TABLE tmp_sales (id integer); UPDATE sales SET flag = CASE WHEN region LIKE @V@ THEN 1 END
 
 # Values of lists, counts and options.
 
