@@ -5,6 +5,7 @@
 #include "common/SqlCharacters.h"
 #include "common/SqlCodeTextRest.h"
 #include "common/SqlInList.h"
+#include "common/SqlReservedWords.h"
 #include "common/SqlValueWords.h"
 #include "common/SqlWordAfter.h"
 
@@ -39,15 +40,27 @@ bool IsNamePart(std::string_view part)
     });
 }
 
-// One name, its parts joined by dots: "sales.fact_2024".
-bool IsQualifiedName(std::string_view word)
+// One name, its parts joined by dots: "sales.fact_2024"; on SQL Server
+// also with the schema left out: "staging..sales".
+bool IsQualifiedName(std::string_view word, bool schemaOmitted = false)
 {
+    bool first = true;
     for (std::size_t dot = word.find('.'); dot != std::string_view::npos; dot = word.find('.')) {
-        if (!IsNamePart(word.substr(0, dot)))
+        const std::string_view part = word.substr(0, dot);
+        if (!IsNamePart(part) && !(part.empty() && !first && std::exchange(schemaOmitted, false)))
             return false;
         word.remove_prefix(dot + 1);
+        first = false;
     }
     return IsNamePart(word);
+}
+
+// Outside SQL Server ".." is a range (FOR i IN 1..10), which ends the word a
+// token runs into before it (and after it, SqlWordAfter).
+std::string_view AfterRange(std::string_view before)
+{
+    const std::size_t range = before.rfind("..");
+    return range == std::string_view::npos ? before : before.substr(range + 2);
 }
 
 // One word of a keyword's form: letters, digits and _, a letter first.
@@ -68,6 +81,14 @@ bool IsDigits(std::string_view word)
     return !word.empty() && std::all_of(word.begin(), word.end(), IsDigit);
 }
 
+// Digits, perhaps with a decimal point between them: "42", "0.10".
+bool IsUnsignedDecimal(std::string_view word)
+{
+    const std::size_t point = word.find('.');
+    return point == std::string_view::npos ? IsDigits(word)
+                                           : IsDigits(word.substr(0, point)) && IsDigits(word.substr(point + 1));
+}
+
 // Items separated by commas, each comma perhaps followed by blanks, each
 // item as `item` says.
 template <typename Item> bool IsCommaList(std::string_view value, const Item& item)
@@ -83,29 +104,6 @@ template <typename Item> bool IsCommaList(std::string_view value, const Item& it
         while (start < value.size() && value[start] == ' ')
             ++start;
     }
-}
-
-// A word SQL Server reads as a string where it stands as an argument of
-// EXEC: letters, digits and _, not beginning with a digit, and not DEFAULT.
-bool IsProcedureString(std::string_view word)
-{
-    if (word.empty() || std::isdigit(static_cast<unsigned char>(word.front())) != 0)
-        return false;
-    std::string lower;
-    for (const char c : word) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80 || (std::isalnum(byte) == 0 && c != '_'))
-            return false;
-        lower += static_cast<char>(std::tolower(byte));
-    }
-    return lower != "default";
-}
-
-// The token stands right before a qualified name's dot ("$Pschema$.t"):
-// wordAfter is what it runs into, later values in place.
-bool BeforeNameDot(std::string_view wordAfter)
-{
-    return wordAfter.size() > 1 && wordAfter[0] == '.' && std::isdigit(static_cast<unsigned char>(wordAfter[1])) == 0;
 }
 
 // " in the word it makes with the value of parameter "table"", or nothing.
@@ -514,17 +512,13 @@ std::string SqlValueContext::WrittenInCodeText(std::string_view value, std::stri
     }
 }
 
-// Numbers and value words of the statement's database, separated by commas;
-// where an EXEC argument stands on SQL Server, also words it reads as
-// strings. A session of unknown kind is asked only where its answer
-// decides: for a word that only the PostgreSQL family reads as a value.
+// Numbers and value words of the statement's database, separated by commas.
+// A session of unknown kind is asked only where its answer decides: for a
+// word that only the PostgreSQL family reads as a value.
 bool SqlValueContext::IsValueList(std::string_view value)
 {
-    const bool procedureArgument = reader_.StandsAsProcedureArgument();
-    const auto values = [value, procedureArgument](Family family) {
-        return IsCommaList(value, [family, procedureArgument](std::string_view item) {
-            return IsSqlValueWord(item, family) || (procedureArgument && IsProcedureString(item));
-        });
+    const auto values = [value](Family family) {
+        return IsCommaList(value, [family](std::string_view item) { return IsSqlValueWord(item, family); });
     };
     if (const auto known = reader_.FamilyOfType())
         return values(*known);
@@ -652,48 +646,55 @@ SqlTextReader::Family SqlValueContext::LiteralsFamily(std::string_view list)
 
 // A bare token, judged together with the word it makes with the text and
 // the later tokens' values on either side ("$Pschema$.$Ptable$" is one
-// name): where the statement's grammar wants one name, one name stands
-// (never a list, which would name more objects: "DROP TABLE tmp_1,
-// fact_sales"); where it wants column names, a list of them; where a
-// keyword, one word; where a value, only a value its database reads as one,
-// so that no name is read as a column ("batch = batch"); in an IN list, such
-// values and complete literals. Where the place is not known, only digits
-// that make a name or a number with the text around them, which is what
-// either place would take.
+// name; outside SQL Server ".." is a range, which ends the word): where the
+// statement's grammar wants one name, one name stands (never a list, which
+// would name more objects: "DROP TABLE tmp_1, fact_sales"), and never a word
+// its database reserves; where it wants column names, a list of them; where
+// a keyword, one of the words the grammar has there; where a value, only a
+// value its database reads as one, so that no name is read as a column
+// ("batch = batch"); in an IN list, such values and complete literals. Where
+// the place is not known, only an unsigned decimal number that makes a name
+// or a number with the text around it, which is what either place would
+// take.
 void SqlValueContext::WriteBare(std::string_view value, std::string_view name, const FollowingText& following)
 {
     if (value.empty())
         return;
-    const SqlWordAfter after = WordAfter(following, NameQuotes());
-    const std::string word = std::string(reader_.WordBefore()) + std::string(value) + after.text;
-    CodePlace place = reader_.CodePlace(following);
-    // A qualifier of a name: "$Pschema$.t".
-    if (BeforeNameDot(after.text) && (place == CodePlace::Value || place == CodePlace::Unknown))
-        place = CodePlace::Name;
+    const Family family = reader_.FamilyOfType().value_or(Family::Unknown);
+    const bool transactSql = family == Family::TransactSql;
+    const std::string_view before = reader_.WordBefore();
+    const SqlWordAfter after = WordAfter(following, NameQuotes(), !transactSql);
+    const std::string word = std::string(transactSql ? before : AfterRange(before)) + std::string(value) + after.text;
+    const CodePlace place = reader_.CodePlace(following);
     const auto refuse = [&](const std::string& where, const std::string& what) {
         Refuse(name,
                "cannot stand unquoted in the statement where " + where + " stands" + JoinedValues(after.names) +
                    ": only " + what + " can" +
                    BareValueAdvice(place, "$P" + std::string(name) + "$", value.find(',') != std::string_view::npos,
-                                   reader_.FamilyOfType().value_or(Family::Unknown)));
+                                   family));
     };
-    const auto isNameOrNumber = [this](std::string_view item) {
-        return IsQualifiedName(item) || IsSqlNumber(item, reader_.FamilyOfType().value_or(Family::Unknown));
+    const auto isNameOrNumber = [family](std::string_view item) {
+        return IsQualifiedName(item) || IsSqlNumber(item, family);
     };
     switch (place) {
     case CodePlace::Name:
-        if (!IsQualifiedName(word))
-            refuse("a name", "one name (letters, digits, _ and #, its parts joined by dots)");
+    case CodePlace::Type:
+        if (!IsQualifiedName(word, transactSql) || NamesSqlReservedWord(word, family, place == CodePlace::Type))
+            refuse("a name",
+                   "one name (letters, digits, _ and #, its parts joined by dots), none of them a word this "
+                   "database reserves");
         return;
     case CodePlace::Names:
-        if (!IsCommaList(word, isNameOrNumber))
+        if (!IsCommaList(word, [&isNameOrNumber, family](std::string_view item) {
+                return isNameOrNumber(item) && !NamesSqlReservedWord(item, family, false);
+            }))
             refuse("a list of names",
-                   "names (letters, digits, _ and #, their parts joined by dots) or numbers "
-                   "separated by commas");
+                   "names (letters, digits, _ and #, their parts joined by dots, none of them a word this database "
+                   "reserves) or numbers separated by commas");
         return;
     case CodePlace::Keyword:
-        if (!IsKeywordWord(word))
-            refuse("a keyword", "one word of letters, digits and _");
+        if (!IsKeywordWord(word) || !reader_.TakesKeyword(word))
+            refuse("a keyword", "one of the words its grammar has there");
         return;
     case CodePlace::Limit:
     case CodePlace::Value:
@@ -713,13 +714,14 @@ void SqlValueContext::WriteBare(std::string_view value, std::string_view name, c
                        ") or complete quoted literals separated by commas");
         return;
     case CodePlace::Unknown:
-        if (!IsDigits(value) || !isNameOrNumber(word))
+        if (!IsUnsignedDecimal(value) || !isNameOrNumber(word))
             Refuse(name,
                    "cannot stand unquoted in the statement where its token stands" + JoinedValues(after.names) +
-                       ": the scheduler cannot tell whether a name or a value stands there, so only digits that "
-                       "make one name or number with the text around them can" +
+                       ": the scheduler cannot tell whether a name or a value stands there, so only an unsigned "
+                       "decimal number (digits, perhaps with a decimal point) that makes one name or number with the "
+                       "text around it can" +
                        BareValueAdvice(place, "$P" + std::string(name) + "$", value.find(',') != std::string_view::npos,
-                                       reader_.FamilyOfType().value_or(Family::Unknown)));
+                                       family));
         return;
     }
 }

@@ -10,12 +10,13 @@
 // text around it; where the text cannot be followed, only digits stand.
 // Unquoted, a value is judged with the word it makes with the text and the
 // later tokens' values around it (SqlWordAfter): where the statement's
-// grammar wants a name (SqlNamePlaces) one name stands, where it wants
-// column names a list of them, where a keyword one word, where a value only
-// a number or a value word of the database (SqlValueWords), inside IN (...)
-// a list of them and of complete literals (SqlInList); where the place is
-// not known, only digits. Anything
-// else is refused, naming the parameter: a backslash where
+// grammar wants a name (SqlNamePlaces) one name stands that holds no word
+// its database reserves (SqlReservedWords), where it wants column names a
+// list of them, where a keyword one of the words the grammar has there,
+// where a value only a number or a value word of the database
+// (SqlValueWords), inside IN (...) a list of them and of complete literals
+// (SqlInList); where the place is not known, only an unsigned decimal
+// number. Anything else is refused, naming the parameter: a backslash where
 // the database's reading of it is not known, a value that would end or
 // start a quoted text or comment, and after text whose reading is not
 // certain any value but an unsigned number or value word. On a connection

@@ -32,7 +32,7 @@ std::size_t QuotedNameEnd(const FollowingText& following, std::size_t at, char c
 
 }  // namespace
 
-SqlWordAfter WordAfter(const FollowingText& following, std::string_view nameQuotes)
+SqlWordAfter WordAfter(const FollowingText& following, std::string_view nameQuotes, bool rangeEndsWord)
 {
     SqlWordAfter word;
     const std::string_view text = following.Text();
@@ -47,6 +47,8 @@ SqlWordAfter WordAfter(const FollowingText& following, std::string_view nameQuot
             continue;
         }
         const char c = text[at];
+        if (rangeEndsWord && text.substr(at).starts_with(".."))
+            break;
         if (IsWordChar(c)) {
             word.text += c;
             ++at;

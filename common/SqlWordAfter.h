@@ -21,5 +21,6 @@ struct SqlWordAfter {
 };
 
 // nameQuotes: the characters that open a quoted name on the database, each
-// followed by the one that closes it ("\"\"[]").
-SqlWordAfter WordAfter(const FollowingText& following, std::string_view nameQuotes);
+// followed by the one that closes it ("\"\"[]"); rangeEndsWord: two dots of
+// the text are a range (FOR i IN 1..10), which ends the word before them.
+SqlWordAfter WordAfter(const FollowingText& following, std::string_view nameQuotes, bool rangeEndsWord);

@@ -74,7 +74,13 @@ TEST(SqlTokenWords, AQualifiedNameOfTokensStandsOnEveryDatabase)
         {Greenplum, "SELECT * FROM @1@.\"T x\".@2@", {"db", "t"}, "SELECT * FROM db.\"T x\".t"},
         {SqlServer, "SELECT * FROM @1@.[a]]b].@2@", {"db", "t"}, "SELECT * FROM db.[a]]b].t"},
         {Hive, "SELECT * FROM @1@.`@2@`", {"stage", "t"}, "SELECT * FROM stage.`t`"},
-        {Db2, "SELECT * FROM t WHERE id > @1@.@2@", {"1", "5"}, "SELECT * FROM t WHERE id > 1.5"},
+        // Two dots: a name on SQL Server, elsewhere a range between two values.
+        {SqlServer, "SELECT * FROM @1@..@2@", {"staging", "sales"}, "SELECT * FROM staging..sales"},
+        {Oracle,
+         "BEGIN FOR i IN @1@..@2@ LOOP NULL; END LOOP; END;",
+         {"1", "10"},
+         "BEGIN FOR i IN 1..10 LOOP NULL; END LOOP; END;",
+         true},
     });
 }
 
@@ -92,6 +98,7 @@ TEST(SqlTokenWords, AWordIsRefusedWhenItsValuesTogetherMakeNoName)
         {SqlServer, "SELECT * FROM @1@.[@2@]", {"x; DROP TABLE y; --", "t"}, nullptr},
         {SqlServer, "SELECT * FROM t WHERE id = @1@_@2@", {"1", "2"}, nullptr},
         {Db2, "SELECT * FROM t WHERE id > @1@.@2@", {"1", "5 OR 1=1"}, nullptr},
+        {Oracle, "BEGIN FOR i IN @1@..@2@ LOOP NULL; END LOOP; END;", {"1", "10 LOOP NULL; END LOOP; DROP"}, nullptr},
     });
 
     SqlValueContext context({DatabaseType::SqlServer, {}});
