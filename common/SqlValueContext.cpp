@@ -503,7 +503,7 @@ std::string SqlValueContext::WrittenInCodeText(std::string_view value, std::stri
     }
     if (!std::exchange(codeTextWritten_, true) && SqlCodeTextRest::RunsElsewhere(after))
         ReadCodeTextElsewhere();
-    const std::string inner = codeText_->Write(value, name, rest);
+    const std::string inner = codeText_->Write(value, name, following.Reread(rest, SameWordStretch(following, rest)));
     switch (reader_.Where()) {
     case Place::DollarQuote: return inner;
     case Place::QLiteral: RefuseQLiteralEnd(inner, name, reader_.QLiteralDelimiter()); return inner;

@@ -65,3 +65,23 @@ SqlWordAfter WordAfter(const FollowingText& following, std::string_view nameQuot
     }
     return word;
 }
+
+std::size_t SameWordStretch(const FollowingText& following, std::string_view rest)
+{
+    const std::string_view text = following.Text();
+    std::size_t token = 0;
+    std::size_t at = 0;
+    while (at < text.size() && at < rest.size()) {
+        if (token < following.TokenCount() && following.Token(token).at == at) {
+            const std::size_t length = following.Token(token++).length;
+            if (rest.substr(at, length) != text.substr(at, length))
+                break;
+            at += length;
+        } else if (text[at] == rest[at] && IsWordChar(text[at])) {
+            ++at;
+        } else {
+            break;
+        }
+    }
+    return at;
+}

@@ -24,3 +24,9 @@ struct SqlWordAfter {
 // followed by the one that closes it ("\"\"[]"); rangeEndsWord: two dots of
 // the text are a range (FOR i IN 1..10), which ends the word before them.
 SqlWordAfter WordAfter(const FollowingText& following, std::string_view nameQuotes, bool rangeEndsWord);
+
+// How far the text after a token reads the same in `rest`, the rest of the
+// text run as code that the token stands in, as the server reads it, as far
+// as the word after the token reaches: where the later tokens of the word
+// stand in it too.
+std::size_t SameWordStretch(const FollowingText& following, std::string_view rest);

@@ -66,6 +66,10 @@ public:
     // The text from `from` to `to`, with the later tokens that stand wholly
     // in it: what a text nested in this one follows with.
     FollowingText Part(std::size_t from, std::size_t to) const;
+    // This text read again as `text`, which holds the same characters up to
+    // `end` (the rest of a text run as code, its quotes undoubled after
+    // that): the later tokens that stand wholly before `end` stand in it.
+    FollowingText Reread(std::string_view text, std::size_t end) const;
 
 private:
     std::string_view text_;

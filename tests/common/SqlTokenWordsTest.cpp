@@ -84,6 +84,29 @@ TEST(SqlTokenWords, AQualifiedNameOfTokensStandsOnEveryDatabase)
     });
 }
 
+// A word of tokens in a text the server runs as code, at any depth.
+TEST(SqlTokenWords, AWordInATextRunAsCodeIsJudgedWhole)
+{
+    const std::vector<std::string> names {"stage", "sales_2024"};
+    CheckWords({
+        {SqlServer, "EXEC('TRUNCATE TABLE @1@.@2@')", names, "EXEC('TRUNCATE TABLE stage.sales_2024')", true},
+        {SqlServer,
+         "EXEC('SELECT * FROM @1@.[@2@] WHERE a = ''x''')",
+         {"stage", "t ]x"},
+         "EXEC('SELECT * FROM stage.[t ]]x] WHERE a = ''x''')",
+         true},
+        {Oracle, "BEGIN EXECUTE IMMEDIATE 'ALTER TABLE @1@.@2@ NOLOGGING'; END;", names,
+         "BEGIN EXECUTE IMMEDIATE 'ALTER TABLE stage.sales_2024 NOLOGGING'; END;", true},
+        {Db2, "CALL SYSPROC.ADMIN_CMD('RUNSTATS ON TABLE @1@.@2@ WITH DISTRIBUTION')", names,
+         "CALL SYSPROC.ADMIN_CMD('RUNSTATS ON TABLE stage.sales_2024 WITH DISTRIBUTION')"},
+        {Greenplum, "DO $$ BEGIN EXECUTE 'ANALYZE @1@.@2@'; END $$", names,
+         "DO $$ BEGIN EXECUTE 'ANALYZE stage.sales_2024'; END $$"},
+        {SqlServer, "EXEC('TRUNCATE TABLE @1@.@2@')", {"stage", "t; DROP TABLE x"}, nullptr},
+        {Greenplum, "DO $$ BEGIN EXECUTE 'ANALYZE @1@.@2@'; END $$", {"stage", "t'; DROP TABLE x; --"}, nullptr},
+        {Oracle, "BEGIN EXECUTE IMMEDIATE 'ALTER TABLE @1@.@2@ NOLOGGING'; END;", {"stage", "t NOLOGGING, x"}, nullptr},
+    });
+}
+
 // Every value of the word counts: a later one that breaks the name or the
 // number refuses the word where its first token stands, naming the values
 // that make it.

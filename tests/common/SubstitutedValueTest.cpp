@@ -511,6 +511,13 @@ TEST(FollowingText, PartsKeepTheirTokens)
     const FollowingText inner = after.Part(2, 6);
     EXPECT_EQ(inner.WithValues(0, 4), "c");
     EXPECT_EQ(following.Part(3, 10).TokenCount(), 0u);
+    // Read again with a quote undoubled after the first token: only that
+    // token stands in it.
+    const std::string reread = " '$Pb$' $Pc$';";
+    const FollowingText again = following.Reread(reread, 6);
+    EXPECT_EQ(again.Text(), reread);
+    ASSERT_EQ(again.TokenCount(), 1u);
+    EXPECT_EQ(again.WithValues(0, reread.size()), " 'b' $Pc$';");
 }
 
 // A text run again by hand, without the variables that carry its values,
