@@ -2,9 +2,10 @@
 // substitution does (SqlValueContext: the text before each token read, the
 // value written for its place), and reads the block written (SqlTextReader
 // alone, as the cutting of a block into statements does), per database type. Prints the median time of the rounds per
-// megabyte and per token.
+// megabyte and per token. Then one statement of 1 MB and of <megabytes> MB
+// on a connection of a type that names no lexer, and its median time.
 //
-//   sql_value_bench [statements [rounds]]   (default 20000 5)
+//   sql_value_bench [statements [rounds [megabytes]]]   (default 20000 5 16)
 
 #include "common/DatabaseTypes.h"
 #include "common/SqlTextReader.h"
@@ -68,6 +69,58 @@ std::size_t Substitute(const std::string& text, SqlValueContext& context, std::s
     return tokens;
 }
 
+// The time to substitute the text's tokens through a new context.
+double SubstitutionSeconds(const std::string& text, const StatementDatabase& database, std::string& out,
+                           std::size_t& tokens)
+{
+    return Seconds([&] {
+        SqlValueContext context(database);
+        tokens = Substitute(text, context, out);
+    });
+}
+
+// One large INSERT on a connection of a type that names no lexer (Other,
+// its session reporting nothing): its rows without tokens, with tokens, and
+// with tokens after a backtick name, which the known lexers read
+// differently, so that the values are judged by the text read as each of
+// them reads it.
+void BenchUnknownLexer(int rounds, int largest)
+{
+    constexpr const char* Into = "INSERT INTO sales.fact_orders (id, region, amount, day) VALUES\n";
+    constexpr const char* IntoBackticks = "INSERT INTO `sales`.fact_orders (id, region, amount, day) VALUES\n";
+    constexpr const char* PlainRow = "(1042, 'North', 12.5 * 2, DATE '2024-01-01'),\n";
+    constexpr const char* TokenRow = "($Pbatch$, 'North', $Prate$ * 2, DATE '$Pday$'),\n";
+    const struct {
+        const char* name;
+        const char* into;
+        const char* row;
+    } statements[] = {
+        {"no tokens", Into, PlainRow},
+        {"tokens", Into, TokenRow},
+        {"tokens after a backtick", IntoBackticks, TokenRow},
+    };
+    const StatementDatabase database {DatabaseType::Other, [] { return StandardStrings::NotReported; }};
+    std::vector<int> sizes {1};
+    if (largest > 1)
+        sizes.push_back(largest);
+    for (const int megabytes : sizes) {
+        for (const auto& statement : statements) {
+            std::string text = statement.into;
+            while (text.size() < static_cast<std::size_t>(megabytes) * 1000000)
+                text += statement.row;
+            text.replace(text.size() - 2, 2, ";\n");
+            std::vector<double> times;
+            std::size_t tokens = 0;
+            for (int round = 0; round < rounds; ++round) {
+                std::string out;
+                times.push_back(SubstitutionSeconds(text, database, out, tokens));
+            }
+            std::printf("Other, %2d MB statement, %-23s %8zu tokens  %9.1f ms  %7.1f ms/MB\n", megabytes,
+                        statement.name, tokens, Median(times) * 1e3, Median(times) * 1e3 / megabytes);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -91,10 +144,7 @@ int main(int argc, char** argv)
         std::size_t tokens = 0;
         for (int round = 0; round < rounds; ++round) {
             std::string out;
-            substitute.push_back(Seconds([&] {
-                SqlValueContext context(database);
-                tokens = Substitute(block, context, out);
-            }));
+            substitute.push_back(SubstitutionSeconds(block, database, out, tokens));
             read.push_back(Seconds([&] {
                 SqlTextReader reader(database);
                 reader.ReadText(out);
@@ -104,5 +154,6 @@ int main(int argc, char** argv)
                     Median(substitute) * 1e3 / megabytes, Median(substitute) * 1e9 / static_cast<double>(tokens),
                     Median(read) * 1e3 / megabytes);
     }
+    BenchUnknownLexer(rounds, argc > 3 ? std::atoi(argv[3]) : 16);
     return 0;
 }

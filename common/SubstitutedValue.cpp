@@ -56,6 +56,12 @@ FollowingText FollowingText::Part(std::size_t from, std::size_t to) const
     return FollowingText(text_.substr(from, to - from), tokens_.subspan(first, end - first), origin_ + from);
 }
 
+FollowingText FollowingText::Reread(std::string_view text, std::size_t end) const
+{
+    const FollowingText same = Part(0, end);
+    return FollowingText(text, same.tokens_, origin_);
+}
+
 void SubstitutedText::AddText(std::string_view text)
 {
     if (text.empty())

@@ -36,9 +36,14 @@ struct LaterToken {
 class FollowingText {
 public:
     FollowingText() = default;
-    // A text with no later tokens.
+    // A text with no later tokens (never another FollowingText, whose
+    // tokens a copy keeps).
     template <typename Text>
-    requires std::is_convertible_v<const Text&, std::string_view> FollowingText(const Text& text) : text_(text) { }
+    requires(std::is_convertible_v<const Text&, std::string_view> && !std::is_base_of_v<FollowingText, Text>)
+        FollowingText(const Text& text)
+        : text_(text)
+    {
+    }
     // tokens: in order, each `at` counted from `origin` (where the text
     // starts in what the tokens' positions are counted in).
     FollowingText(std::string_view text, std::span<const LaterToken> tokens, std::size_t origin = 0)
@@ -61,6 +66,10 @@ public:
     // The text from `from` to `to`, with the later tokens that stand wholly
     // in it: what a text nested in this one follows with.
     FollowingText Part(std::size_t from, std::size_t to) const;
+    // This text read again as `text`, which holds the same characters up to
+    // `end` (the rest of a text run as code, its quotes undoubled after
+    // that): the later tokens that stand wholly before `end` stand in it.
+    FollowingText Reread(std::string_view text, std::size_t end) const;
 
 private:
     std::string_view text_;

@@ -58,23 +58,6 @@ std::string Refusal(SubstitutedValueContext& context, const std::string& text, c
     }
 }
 
-// The text with "@1@", "@2@", ... where the tokens of parameters "a", "b", ...
-// stood, substituted as the substitution of scripts and statements does it.
-std::string SubstituteNumbered(SubstitutedValueContext& context, std::string_view text,
-                               const std::vector<std::string>& values)
-{
-    SubstitutedText written(&context);
-    std::size_t from = 0;
-    for (std::size_t at = text.find('@'); at != std::string_view::npos; at = text.find('@', from)) {
-        written.AddText(text.substr(from, at - from));
-        const auto index = static_cast<std::size_t>(text[at + 1] - '1');
-        written.AddValue(values.at(index), std::string(1, static_cast<char>('a' + index)), text.substr(at, 3));
-        from = at + 3;
-    }
-    written.AddText(text.substr(from));
-    return written.Finish();
-}
-
 // Runs scripts in an empty folder of their own and answers their output; a
 // file left in the folder means a value was run.
 class ShellRun {
@@ -679,6 +662,13 @@ TEST(FollowingText, PartsKeepTheirTokens)
     const FollowingText inner = after.Part(2, 6);
     EXPECT_EQ(inner.WithValues(0, 4), "c");
     EXPECT_EQ(following.Part(3, 10).TokenCount(), 0u);
+    // Read again with a quote undoubled after the first token: only that
+    // token stands in it.
+    const std::string reread = " '$Pb$' $Pc$';";
+    const FollowingText again = following.Reread(reread, 6);
+    EXPECT_EQ(again.Text(), reread);
+    ASSERT_EQ(again.TokenCount(), 1u);
+    EXPECT_EQ(again.WithValues(0, reread.size()), " 'b' $Pc$';");
 }
 
 // A text run again by hand, without the variables that carry its values,
