@@ -400,8 +400,8 @@ SqlNamePlaces::Expect SqlNamePlaces::AfterKeyword(std::uint64_t kind, std::uint6
     } else if ((kind & For) != 0) {
         if (synonym_ || (before & Sequence) != 0)
             next.place = Place::Name;
-        else if (level.clause == Clause::Arguments)
-            next.place = Place::Value;  // SUBSTRING(a FROM 1 FOR 2)
+        else if (level.clause == Clause::Arguments || (before & Partition) != 0)
+            next.place = Place::Value;  // SUBSTRING(a FROM 1 FOR 2), PARTITION FOR (value)
     } else if ((kind & First) != 0) {
         if ((before & Fetch) != 0)
             next.place = Place::Value;

@@ -103,6 +103,8 @@ HOSTILE = {
     "S": ["x; touch /tmp/qx-hostile", "$(id)", "x' OR 'a'='a"],
 }
 QUOTE = "x' OR 'a'='a"
+# Closes a bracketed name of SQL Server's where its bracket is not doubled.
+BRACKET = "x] ; DROP TABLE t --"
 # Words SQL Server reads as its own wherever they stand bare, so that one
 # where a value or a name stands begins a statement of its own.
 RESERVED = {"sqlserver.sql": ["SHUTDOWN", "RETURN", "ROLLBACK"]}
@@ -272,10 +274,11 @@ def main():
                 "joined": joined,
             }
             if mark == "T":
-                item["quote"] = ask(QUOTE)
+                start = list(MARK.finditer(stanza.outer))[i].start()
+                item["bracket"] = stanza.outer[:start].endswith("[")
+                item["quote"] = ask(BRACKET if item["bracket"] else QUOTE)
                 # The quotes that open the token's text: one in a text, two
                 # in a text inside a text.
-                start = list(MARK.finditer(stanza.outer))[i].start()
                 item["quotes"] = max(1, start - len(stanza.outer[:start].rstrip("'")))
                 plan.append(item)
                 continue
@@ -333,11 +336,13 @@ def main():
         if mark == "T":
             taken, text = answers[item["quote"]]
             if taken:
-                quotes = "'" * (2 * item["quotes"])
-                expected = QUOTE.replace("'", quotes)
+                if item["bracket"]:
+                    hostile, expected = BRACKET, BRACKET.replace("]", "]]")
+                else:
+                    hostile, expected = QUOTE, QUOTE.replace("'", "'" * (2 * item["quotes"]))
                 if expected not in text:
                     counts["hostile taken"] += 1
-                    failures.append(f"{where}: the quote of {QUOTE!r} leaves its text: {text}")
+                    failures.append(f"{where}: the quote of {hostile!r} leaves its text: {text}")
             continue
         for value, index in item["hostile"]:
             taken, text = answers[index]

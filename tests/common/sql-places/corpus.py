@@ -18,7 +18,7 @@ statement, with its tokens marked:
                as a string (so a name there is no column)
     @K:word@   where a word of the statement's own grammar stands (DESC,
                ALL, a date part), the word being the ordinary value
-    @T@        inside a quoted text that is data
+    @T@        inside a quoted text or a quoted name part that is data
     @R@        inside a quoted text that the server may run as code (any
                literal of a body or batch that runs a text), which takes no
                quote, backslash or line end

@@ -125,7 +125,7 @@ SELECT ROUND(amount, @V@) FROM sales
 TRUNCATE TABLE @N@.@N@
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/queries/from-transact-sql
-SELECT * FROM @N@.[@N@] WHERE batch = @V@
+SELECT * FROM @N@.[@T@] WHERE batch = @V@
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/queries/from-transact-sql
 SELECT * FROM staging..@N@
