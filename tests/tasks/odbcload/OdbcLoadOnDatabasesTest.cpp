@@ -246,17 +246,17 @@ public:
     }
 
     // Runs the load of the load table, which must end within the limit;
-    // where it does not, the test fails and the sessions of the load that
-    // wait in a transaction on the table are ended.
+    // where it does not, the test fails and the sessions that hold what the
+    // statements on the table wait for are ended.
     std::unique_ptr<qxtest::TaskHarness> LoadWithin(int key, const std::string& table, std::chrono::milliseconds limit)
     {
         auto task = MakeTask(key);
         auto loaded = std::async(std::launch::async, [&task] { RunOdbcLoad(task->context); });
         if (loaded.wait_for(limit) != std::future_status::ready) {
             ADD_FAILURE() << "the load still runs";
-            target_.Scalar("SELECT count(pg_catalog.pg_terminate_backend(pid)) FROM pg_catalog.pg_stat_activity "
-                           "WHERE datname = current_database() AND pid <> pg_catalog.pg_backend_pid() AND state = "
-                           "'idle in transaction' AND query LIKE " +
+            target_.Scalar("SELECT count(pg_catalog.pg_terminate_backend(b)) FROM pg_catalog.pg_stat_activity AS a, "
+                           "unnest(pg_catalog.pg_blocking_pids(a.pid)) AS b WHERE a.datname = current_database() "
+                           "AND a.query LIKE " +
                            QuoteSqlLiteral("%" + table + "%"));
         }
         loaded.wait();
