@@ -1,6 +1,5 @@
 #include "tasks/odbcload/PostgreSqlSource.h"
 
-#include <cctype>
 #include <utility>
 
 #include "common/SqlTextReader.h"
