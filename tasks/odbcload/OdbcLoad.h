@@ -254,7 +254,7 @@ private:
     std::optional<InsertFailure> insertFailure_;
     // The server process of a PostgreSQL target's session, where the
     // source is PostgreSQL too: its waits are checked for the source's own
-    // locks.
+    // locks (none once the source's server could not tell).
     std::optional<PostgreSqlBackend> targetBackend_;
     // The target waited on a lock of the source's own session.
     bool ownLockWait_ = false;

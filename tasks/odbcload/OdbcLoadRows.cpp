@@ -139,7 +139,14 @@ WrittenRows OdbcLoad::WaitForTarget()
     Quorix::Rdbms::SessionStatement check;
     check.Allocate(source_.Connection());
     do {
-        if (HoldsLockAwaitedBy(check, *targetBackend_).value_or(false)) {
+        const std::optional<bool> holds = HoldsLockAwaitedBy(check, *targetBackend_);
+        // A server that cannot tell is not asked again: the batch is waited
+        // for as any other.
+        if (!holds) {
+            targetBackend_.reset();
+            break;
+        }
+        if (*holds) {
             Log(LogLevel::Connection,
                 "Task %d The target's insert waits on a lock the load's own source session holds: the source is let "
                 "go",
