@@ -11,6 +11,8 @@
 #include <shared_mutex>
 #include <vector>
 
+#include "platform/ChildSpawn.h"
+
 namespace platform {
 
 struct ChildList {
@@ -58,5 +60,8 @@ struct LibraryChild {
 // unreaped: it keeps to that process, so nothing sent through it reaches
 // another that takes the pid once the library has reaped its child.
 std::vector<LibraryChild> OpenLibraryChildren(const std::set<pid_t>& known);
+
+// Hands the step and pid to what WatchLibraryChildSteps set, if anything.
+void PassLibraryChildStep(LibraryChildStep step, pid_t child);
 
 }  // namespace platform

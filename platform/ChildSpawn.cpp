@@ -417,6 +417,7 @@ void EndLibraryChildren(std::chrono::milliseconds grace)
             known.insert(pid);
         for (const LibraryChild& child : OpenLibraryChildren(known)) {
             held.emplace(child.pid, Held {child.descriptor, false});
+            PassLibraryChildStep(LibraryChildStep::Terminating, child.pid);
             SendThrough(child.descriptor, SIGTERM);
         }
         const bool anyLeftBehind = EndLeftBehind(leftBehind, now, grace, killAt);
@@ -427,6 +428,7 @@ void EndLibraryChildren(std::chrono::milliseconds grace)
         for (auto entry = held.begin(); entry != held.end();) {
             Held& child = entry->second;
             if (now >= killAt && !child.killed) {
+                PassLibraryChildStep(LibraryChildStep::Killing, entry->first);
                 SendThrough(child.descriptor, SIGKILL);
                 child.killed = true;
             }
@@ -446,6 +448,27 @@ void EndLibraryChildren(std::chrono::milliseconds grace)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+namespace {
+
+std::function<void(LibraryChildStep, pid_t)>& LibraryChildStepWatch()
+{
+    static std::function<void(LibraryChildStep, pid_t)> watch;
+    return watch;
+}
+
+}  // namespace
+
+void WatchLibraryChildSteps(std::function<void(LibraryChildStep, pid_t)> watch)
+{
+    LibraryChildStepWatch() = std::move(watch);
+}
+
+void PassLibraryChildStep(LibraryChildStep step, pid_t child)
+{
+    if (const auto& watch = LibraryChildStepWatch())
+        watch(step, child);
 }
 
 bool ChildrenStopped()

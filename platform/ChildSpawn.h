@@ -91,6 +91,15 @@ void StopAllChildren(std::chrono::milliseconds grace);
 // meanwhile is never signalled again.
 void EndLibraryChildren(std::chrono::milliseconds grace);
 
+// The points of that step where the library may reap a child and another
+// process take its pid: after the children are read and before a child's
+// pidfd is opened, and before each signal sent through it.
+enum class LibraryChildStep { Opening, Terminating, Killing };
+// For tests: `watch` is called with the child's pid at each of those
+// points, so that a test can take the pid there (none: nothing is called).
+// Set it while no stop runs.
+void WatchLibraryChildSteps(std::function<void(LibraryChildStep, pid_t)> watch);
+
 // True once StopAllChildren has run: a child that ends now was stopped.
 bool ChildrenStopped();
 

@@ -152,6 +152,7 @@ std::vector<LibraryChild> OpenLibraryChildren(const std::set<pid_t>& known)
     for (const pid_t child : OwnChildren()) {
         if (known.contains(child) || !IsLibraryChild(children, child, ownGroup))
             continue;
+        PassLibraryChildStep(LibraryChildStep::Opening, child);
         const int descriptor = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
         if (descriptor < 0)
             continue;

@@ -3,8 +3,9 @@
 // members are defined in one source file per stage: OdbcLoadSetup.cpp (the
 // object, load table, source connection and select list), OdbcLoadSource.cpp
 // (the source read), OdbcLoadSqlite.cpp (a SQLite source's statement and
-// values), OdbcLoadRows.cpp (the row loop) and LoadCompletion.cpp
-// (statistics, release and the success message).
+// values), OdbcLoadPostgreSql.cpp (a PostgreSQL source's statements and the
+// statement its values are read through), OdbcLoadRows.cpp (the row loop)
+// and LoadCompletion.cpp (statistics, release and the success message).
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,8 @@
 #include "repository/structQxlLoadTable.h"
 #include "tasks/TaskContext.h"
 #include "tasks/odbcload/LoadColumnPass.h"
+#include "tasks/odbcload/PostgreSqlSession.h"
+#include "tasks/odbcload/PostgreSqlStatements.h"
 #include "tasks/odbcload/SourceConnection.h"
 #include "tasks/odbcload/SqliteSource.h"
 #include "tasks/odbcload/ValueBinding.h"
@@ -97,16 +100,17 @@ private:
     bool ExecuteSelect();
     // The source's statement read through one of its database's own that
     // hands out what its driver would change as the source's own text
-    // (PostgreSqlSource.h, SqliteSource.h). Where that statement cannot be
-    // built, the statement is read as written (serverTextRefused_ says why).
-    void ReadAsSourceText();
+    // (PostgreSqlSource.h, SqliteSource.h), its columns read from the
+    // relation. False where the server refuses that statement: the
+    // statement is read as written (serverTextRefused_ says why).
+    bool ReadAsSourceText(const std::string& body, const SourceRelation& relation);
     // The statement cannot be read through one of its database's own that
     // reads its own text: why (serverTextRefused_), logged.
     void RefuseSourceText();
     // Which of the statement's columns of the SQL types are booleans;
     // nothing when the server cannot tell (logged: they arrive as the driver
     // hands them out).
-    std::optional<std::vector<bool>> PostgreSqlBooleans(const std::string& body,
+    std::optional<std::vector<bool>> PostgreSqlBooleans(const SourceRelation& relation,
                                                         const std::vector<Quorix::Odbc::SQLSMALLINT>& sqlTypes);
     // Logs once which values of the statement read as written arrive as its
     // driver hands them out: the columns named, and booleans among texts.
@@ -114,6 +118,29 @@ private:
     bool DriverChangesColumn(Quorix::Odbc::SQLSMALLINT sqlType) const;
     bool DescribeAndBind();
     void FailAndReleaseSource(const std::string& message);
+
+    // OdbcLoadPostgreSql.cpp
+    // Runs the statements of a text of several but the last, which becomes
+    // the one read, and reads that one through a statement that hands out
+    // the source's own text where it can be built; false where the load
+    // failed.
+    bool ReadPostgreSqlExactly();
+    // The source's database as its statements are read here: PostgreSQL.
+    StatementDatabase ReadAsPostgreSql();
+    bool RunEarlierStatements();
+    // The statements that follow run in the source's transaction (logged
+    // once), marked; false, the load failed, where it cannot be marked.
+    bool BeginSourceTransaction();
+    // The source's transaction, if any, is still the one begun (a probe
+    // that failed in it may have made its driver undo it); else the load
+    // fails.
+    bool SourceTransactionHolds();
+    // Executes a statement that reads the load statement's columns or
+    // booleans, what it changes in the source undone where the source is
+    // in a transaction; its result is the current one.
+    Quorix::Odbc::SQLRETURN ExecuteProbe(const std::string& probe);
+    // The error where the statement fails.
+    std::optional<Quorix::Rdbms::SessionError> RunOnSource(const std::string& statement);
 
     // OdbcLoadSqlite.cpp
     // A SQLite source's statement read through one that writes each value
@@ -148,6 +175,11 @@ private:
     enum class DirectPathRow { Loaded, RowByRow, Stop };
     DirectPathRow SendRowToDirectPath();
     bool TakeWriterResult(const WrittenRows& written);
+    // Waits for the batch being written. Where the target's session waits
+    // on a lock the source's own session holds, the source is let go (what
+    // its statement changed undone), so that the target goes on, and the
+    // load fails (ownLockWait_).
+    WrittenRows WaitForTarget();
     void EndTargetTransaction(bool complete);
 
     // LoadCompletion.cpp
@@ -220,6 +252,12 @@ private:
         std::string value;
     };
     std::optional<InsertFailure> insertFailure_;
+    // The server process of a PostgreSQL target's session, where the
+    // source is PostgreSQL too: its waits are checked for the source's own
+    // locks (none once the source's server could not tell).
+    std::optional<PostgreSqlBackend> targetBackend_;
+    // The target waited on a lock of the source's own session.
+    bool ownLockWait_ = false;
     // Text values whose malformed UTF-8 was loaded as U+FFFD.
     std::int32_t notUtf8Values_ = 0;
     // The direct path's finish failed: the epilogue reports no statistics.

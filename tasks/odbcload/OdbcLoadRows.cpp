@@ -5,6 +5,7 @@
 #include "tasks/odbcload/OdbcLoad.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
@@ -23,6 +24,9 @@ constexpr std::int32_t BadDateFormatError = 1861;
 // The most space a column read in pieces keeps from one value for the
 // next.
 constexpr std::size_t KeptValueBytes = 1 << 20;
+// How long a batch is written before the source is asked whether the
+// target waits on its lock, and again each time after.
+constexpr std::chrono::milliseconds OwnLockCheckInterval {1000};
 
 }  // namespace
 
@@ -128,6 +132,34 @@ OdbcLoad::DirectPathRow OdbcLoad::SendRowToDirectPath()
     return DirectPathRow::Stop;
 }
 
+WrittenRows OdbcLoad::WaitForTarget()
+{
+    if (!targetBackend_ || writer_->WrittenWithin(OwnLockCheckInterval))
+        return writer_->Wait();
+    Quorix::Rdbms::SessionStatement check;
+    check.Allocate(source_.Connection());
+    do {
+        const std::optional<bool> holds = HoldsLockAwaitedBy(check, *targetBackend_);
+        // A server that cannot tell is not asked again: the batch is waited
+        // for as any other.
+        if (!holds) {
+            targetBackend_.reset();
+            break;
+        }
+        if (*holds) {
+            Log(LogLevel::Connection,
+                "Task %d The target's insert waits on a lock the load's own source session holds: the source is let "
+                "go",
+                task_.task.taskKey);
+            ownLockWait_ = true;
+            check.Drop();
+            source_.Release();
+            break;
+        }
+    } while (!writer_->WrittenWithin(OwnLockCheckInterval));
+    return writer_->Wait();
+}
+
 bool OdbcLoad::TakeWriterResult(const WrittenRows& written)
 {
     for (const std::string& notice : written.notices)
@@ -138,7 +170,7 @@ bool OdbcLoad::TakeWriterResult(const WrittenRows& written)
     if (first)
         Log(LogLevel::Trace, "First entry inserted.");
     if (!written.failed)
-        return true;
+        return !ownLockWait_;
 
     const auto& error = written.error;
     Log(LogLevel::Connection, "Attempt to insert load data failed. %s. %s", error.state.c_str(), error.message.c_str());
@@ -168,7 +200,11 @@ void OdbcLoad::EndTargetTransaction(bool complete)
         Log(LogLevel::Connection, "Task %d The %d rows written before the failure were undone", task_.task.taskKey,
             undone);
     statistics_.rows -= undone;
-    if (insertFailure_) {
+    if (ownLockWait_) {
+        Fail(Format("Failed on insert after %d rows. ", statistics_.rows) +
+             "The target waited on a lock the load's own source session holds: its statement changes rows the load "
+             "writes into. What it changed in the source was undone");
+    } else if (insertFailure_) {
         const auto& error = insertFailure_->error;
         // A lost connection fails whichever row was being written: it is no
         // row the target refused.
@@ -210,6 +246,8 @@ void OdbcLoad::LoadRows()
     const auto openWriter = [&] {
         std::string reason;
         writerOpen = writer_->Open(reason);
+        if (writerOpen && source_.Facts().postgreSql)
+            targetBackend_ = writer_->PostgreSqlTargetBackend();
         if (!writerOpen) {
             Log(LogLevel::Fatal, "Failed to get connection to insert to load object Job %d, Task %d, Seq %d",
                 task_.task.jobKey, task_.task.taskKey, task_.sequence);
@@ -223,7 +261,7 @@ void OdbcLoad::LoadRows()
         writer_->Start();
     };
     const auto takeWritten = [&] {
-        if (writer_->Writing() && !TakeWriterResult(writer_->Wait()))
+        if (writer_->Writing() && !TakeWriterResult(WaitForTarget()))
             writerFailed = true;
         return !writerFailed;
     };

@@ -125,7 +125,7 @@ bool OdbcLoad::DriverChangesColumn(SQLSMALLINT sqlType) const
     return source_.Facts().sqlite && SourceValueForm(sqlType) == ValueForm::Text;
 }
 
-std::optional<std::vector<bool>> OdbcLoad::PostgreSqlBooleans(const std::string& body,
+std::optional<std::vector<bool>> OdbcLoad::PostgreSqlBooleans(const SourceRelation& relation,
                                                               const std::vector<SQLSMALLINT>& sqlTypes)
 {
     std::vector<bool> candidates(sqlTypes.size());
@@ -138,7 +138,7 @@ std::optional<std::vector<bool>> OdbcLoad::PostgreSqlBooleans(const std::string&
     std::array<char, 24> number {};
     SQLLEN length = 0;
     std::string failure;
-    SQLRETURN rc = statement.ExecuteDirect(PostgreSqlBooleanProbe(body, candidates));
+    SQLRETURN rc = ExecuteProbe(PostgreSqlBooleanProbe(relation, candidates));
     if (SQL_SUCCEEDED(rc))
         rc = statement.BindColumn(1, SQL_C_CHAR, number.data(), static_cast<SQLLEN>(number.size()), &length);
     while (SQL_SUCCEEDED(rc) && SQL_SUCCEEDED(rc = statement.Fetch())) {
@@ -174,16 +174,16 @@ void OdbcLoad::RefuseSourceText()
         task_.task.taskKey, serverTextRefused_->c_str());
 }
 
-void OdbcLoad::ReadAsSourceText()
+bool OdbcLoad::ReadAsSourceText(const std::string& body, const SourceRelation& relation)
 {
     Quorix::Rdbms::SessionStatement& statement = source_.Statement();
-    const std::string body(StatementBody(selectText_, SourceDatabase()));
     SQLSMALLINT count = 0;
-    if (!SQL_SUCCEEDED(statement.ExecuteDirect(PostgreSqlProbeStatement(body))) ||
+    if (!SQL_SUCCEEDED(ExecuteProbe(PostgreSqlProbeStatement(relation))) ||
         !SQL_SUCCEEDED(statement.NumResultCols(&count))) {
         RefuseSourceText();
-        return;
+        return false;
     }
+    serverTextRefused_.reset();
     std::vector<bool> asText(static_cast<std::size_t>(std::max<SQLSMALLINT>(count, 0)));
     std::vector<std::string> names(asText.size());
     std::vector<ValueForm> forms(asText.size());
@@ -200,7 +200,8 @@ void OdbcLoad::ReadAsSourceText()
     statement.CloseCursor();
     // A boolean is described as text: the server tells which columns are.
     // Where it cannot, they arrive as the driver hands them out.
-    const std::vector<bool> booleans = PostgreSqlBooleans(body, sqlTypes).value_or(std::vector<bool>(asText.size()));
+    const std::vector<bool> booleans =
+        PostgreSqlBooleans(relation, sqlTypes).value_or(std::vector<bool>(asText.size()));
     for (std::size_t i = 0; i < booleans.size(); ++i)
         if (booleans[i])
             forms[i] = ValueForm::Boolean;
@@ -208,26 +209,20 @@ void OdbcLoad::ReadAsSourceText()
         return std::find(columns.begin(), columns.end(), true) != columns.end();
     };
     if (!marked(asText) && !marked(booleans))
-        return;
-    selectText_ = PostgreSqlTextStatement(body, asText, booleans);
+        return true;
+    selectText_ = PostgreSqlTextStatement(relation, asText, booleans);
     sourceNames_ = std::move(names);
     sourceForms_ = std::move(forms);
     Log(LogLevel::Trace, "Task %d Values its driver would change are read as the source's own text",
         task_.task.taskKey);
+    return true;
 }
 
 bool OdbcLoad::ExecuteSelect()
 {
     const std::int32_t taskKey = task_.task.taskKey;
-    if (source_.Facts().postgreSql) {
-        ReadAsSourceText();
-        // A statement read as written may change the source (a WITH that
-        // deletes what it reads); a procedure may end the transaction it
-        // runs in, and keeps its own.
-        if (serverTextRefused_ && !IsPostgreSqlCall(selectText_, SourceDatabase()) && source_.BeginTransaction())
-            Log(LogLevel::Trace, "Task %d What the statement changes in the source is kept only when the load succeeds",
-                taskKey);
-    }
+    if (source_.Facts().postgreSql && !ReadPostgreSqlExactly())
+        return false;
     if (source_.Facts().sqlite)
         ReadSqliteExactly();
     Log(LogLevel::Trace, "Task %d Executing ODBC read of %s", taskKey,
@@ -268,6 +263,16 @@ bool OdbcLoad::DescribeAndBind()
     SQLSMALLINT count = 0;
     if (!SQL_SUCCEEDED(statement.NumResultCols(&count)))
         count = 0;
+    // A result without columns (of a statement that changes data, or sets
+    // something) holds no rows to load: taking it would load nothing and
+    // call it success.
+    if (count <= 0) {
+        const std::string message = "The statement read returns no columns, so no rows to load (of a text of several "
+                                    "statements, the last is the one read). FAILED";
+        Log(LogLevel::Connection, "%s", message.c_str());
+        FailAndReleaseSource(message);
+        return false;
+    }
     if (count > MaxColumns) {
         Log(LogLevel::Connection, "Maximum of %d columns permitted. FAILED", MaxColumns);
         FailAndReleaseSource(Format("Maximum of %d columns permitted. FAILED", MaxColumns));

@@ -1,9 +1,9 @@
 #include "tasks/odbcload/PostgreSqlSource.h"
 
-#include <cctype>
 #include <utility>
 
 #include "common/SqlTextReader.h"
+#include "tasks/odbcload/PostgreSqlStatements.h"
 
 using namespace Quorix::Odbc;
 
@@ -12,15 +12,6 @@ namespace {
 bool IsComment(SqlTextReader::Place place)
 {
     return place == SqlTextReader::Place::LineComment || place == SqlTextReader::Place::BlockComment;
-}
-
-// The statement as a subquery: without the blanks and semicolons that end
-// it, and on lines of its own, so that a comment on its last line ends
-// there.
-std::string Subquery(std::string_view statement)
-{
-    const std::size_t end = statement.find_last_not_of(" \t\r\n;");
-    return "(\n" + std::string(statement.substr(0, end == std::string_view::npos ? 0 : end + 1)) + "\n) AS q";
 }
 
 }  // namespace
@@ -52,9 +43,9 @@ std::string_view StatementBody(std::string_view statement, StatementDatabase dat
     return closed && reader.Unsure().empty() ? statement.substr(0, end) : statement;
 }
 
-std::string PostgreSqlProbeStatement(std::string_view statement)
+std::string PostgreSqlProbeStatement(const SourceRelation& relation)
 {
-    return "SELECT * FROM " + Subquery(statement) + " LIMIT 0";
+    return relation.with + "SELECT * FROM " + relation.from + " LIMIT 0";
 }
 
 bool PostgreSqlDriverRewrites(SQLSMALLINT sqlType)
@@ -78,17 +69,7 @@ bool PostgreSqlDriverTextHidesValues(SQLSMALLINT sqlType)
 
 bool IsPostgreSqlCall(std::string_view statement, StatementDatabase database)
 {
-    // The first word of code, after blanks and comments.
-    SqlTextReader reader(std::move(database));
-    std::string word;
-    for (const char c : statement) {
-        reader.ReadText(std::string_view(&c, 1));
-        if (reader.Where() == SqlTextReader::Place::Code && std::isalpha(static_cast<unsigned char>(c)) != 0)
-            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        else if (!word.empty())
-            break;
-    }
-    return word == "call";
+    return FirstCodeWord(statement, database) == "call";
 }
 
 bool PostgreSqlMayBeBoolean(SQLSMALLINT sqlType)
@@ -96,7 +77,7 @@ bool PostgreSqlMayBeBoolean(SQLSMALLINT sqlType)
     return sqlType == SQL_BIT || sqlType == SQL_VARCHAR || sqlType == SQL_WVARCHAR;
 }
 
-std::string PostgreSqlBooleanProbe(std::string_view statement, const std::vector<bool>& candidates)
+std::string PostgreSqlBooleanProbe(const SourceRelation& relation, const std::vector<bool>& candidates)
 {
     std::string types;
     std::string names;
@@ -110,8 +91,8 @@ std::string PostgreSqlBooleanProbe(std::string_view statement, const std::vector
     // types. Each candidate's type, the domain it is of, and so on down to
     // its base type, in one recursive walk (no function takes every column:
     // a function takes at most 100 arguments).
-    return "SELECT b.n FROM (SELECT 1) AS one LEFT JOIN (SELECT * FROM " + Subquery(statement) + " LIMIT 0) AS q (" +
-        names +
+    return relation.with + "SELECT b.n FROM (SELECT 1) AS one LEFT JOIN (SELECT * FROM " + relation.from +
+        " LIMIT 0) AS q (" + names +
         ") ON true CROSS JOIN LATERAL (WITH RECURSIVE t (n, type) AS (SELECT c.n, c.type::pg_catalog.oid FROM "
         "(VALUES " +
         types +
@@ -120,7 +101,7 @@ std::string PostgreSqlBooleanProbe(std::string_view statement, const std::vector
         "'pg_catalog.bool'::pg_catalog.regtype) AS b";
 }
 
-std::string PostgreSqlTextStatement(std::string_view statement, const std::vector<bool>& asText,
+std::string PostgreSqlTextStatement(const SourceRelation& relation, const std::vector<bool>& asText,
                                     const std::vector<bool>& booleans)
 {
     std::string list;
@@ -135,5 +116,5 @@ std::string PostgreSqlTextStatement(std::string_view statement, const std::vecto
                  : column);
         names += (i ? ", " : "") + name;
     }
-    return "SELECT " + list + " FROM " + Subquery(statement) + " (" + names + ")";
+    return relation.with + "SELECT " + list + " FROM " + relation.from + " (" + names + ")";
 }

@@ -14,6 +14,7 @@
 
 #include "OdbcClientLib/QxOdbcSqlTypes.h"
 #include "common/StatementDatabase.h"
+#include "tasks/odbcload/PostgreSqlStatements.h"
 
 // The statement without a closing semicolon and the comments and blanks
 // after it, as its database reads it, so that it can be a subquery; the
@@ -21,9 +22,11 @@
 // or a comment that is not closed.
 std::string_view StatementBody(std::string_view statement, StatementDatabase database);
 
-// "SELECT * FROM (statement) AS q LIMIT 0": the statement's columns,
-// described without a row read.
-std::string PostgreSqlProbeStatement(std::string_view statement);
+// "SELECT * FROM (statement) AS q LIMIT 0", after the relation's WITH list
+// where it has one: the statement's columns, described without a row read
+// (where the relation is a common table that changes data, the change is
+// made all the same).
+std::string PostgreSqlProbeStatement(const SourceRelation& relation);
 
 // The columns of these SQL types are rewritten by the driver.
 bool PostgreSqlDriverRewrites(Quorix::Odbc::SQLSMALLINT sqlType);
@@ -49,12 +52,13 @@ bool PostgreSqlMayBeBoolean(Quorix::Odbc::SQLSMALLINT sqlType);
 // 1) AS one LEFT JOIN (SELECT * FROM (statement) AS q LIMIT 0) AS q (c1,
 // c2) ON true CROSS JOIN LATERAL (WITH RECURSIVE t (n, type) AS (... FROM
 // (VALUES (2, pg_catalog.pg_typeof(q.c2))) AS c (n, type) ...) SELECT t.n
-// FROM t WHERE t.type = bool) AS b".
-std::string PostgreSqlBooleanProbe(std::string_view statement, const std::vector<bool>& candidates);
+// FROM t WHERE t.type = bool) AS b", after the relation's WITH list.
+std::string PostgreSqlBooleanProbe(const SourceRelation& relation, const std::vector<bool>& candidates);
 
 // The statement with the columns marked cast to text on the server, and the
 // booleans marked as their own text:
 // "SELECT q.c1, CAST(q.c2 AS varchar), CASE WHEN q.c3 THEN 't' WHEN NOT q.c3
-// THEN 'f' END FROM (statement) AS q (c1, c2, c3)".
-std::string PostgreSqlTextStatement(std::string_view statement, const std::vector<bool>& asText,
+// THEN 'f' END FROM (statement) AS q (c1, c2, c3)", after the relation's
+// WITH list.
+std::string PostgreSqlTextStatement(const SourceRelation& relation, const std::vector<bool>& asText,
                                     const std::vector<bool>& booleans);

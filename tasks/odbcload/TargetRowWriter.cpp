@@ -341,7 +341,7 @@ void TargetRowWriter::ChoosePlan(SessionStatement& statement)
     plan_.rowStatement = RowInsertStatement(table_);
     std::array<char, DbmsNameCapacity> dbms {};
     SQLSMALLINT length = 0;
-    const bool postgreSql =
+    const bool postgreSql = postgreSql_ =
         SQL_SUCCEEDED(operations_.pool[entry_].connection.GetInfo(SQL_DBMS_NAME, dbms.data(), dbms.size(), &length)) &&
         std::strcmp(dbms.data(), "PostgreSQL") == 0;
     if (!forced_)
@@ -444,6 +444,18 @@ WrittenRows TargetRowWriter::Wait()
     written.notices.insert(written.notices.begin(), planNotices_.begin(), planNotices_.end());
     planNotices_.clear();
     return written;
+}
+
+bool TargetRowWriter::WrittenWithin(std::chrono::milliseconds time) const
+{
+    return !Writing() || pending_.wait_for(time) == std::future_status::ready;
+}
+
+std::optional<PostgreSqlBackend> TargetRowWriter::PostgreSqlTargetBackend()
+{
+    if (!postgreSql_ || entry_ < 0 || Writing())
+        return std::nullopt;
+    return ReadPostgreSqlBackend(*statement_);
 }
 
 std::int32_t TargetRowWriter::EndTransaction(bool commit, std::optional<Quorix::Rdbms::SessionError>* failure)

@@ -20,6 +20,7 @@
 //
 // The pool is only touched on the caller's thread.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <future>
@@ -29,6 +30,7 @@
 
 #include "rdbms/SessionHandles.h"
 #include "tasks/odbcload/PostgreSqlArrays.h"
+#include "tasks/odbcload/PostgreSqlSession.h"
 #include "tasks/odbcload/RowBatch.h"
 #include "tasks/odbcload/ValueBinding.h"
 
@@ -103,6 +105,13 @@ public:
     bool Writing() const { return pending_.valid(); }
     // Waits for the batch being written.
     WrittenRows Wait();
+    // The batch being written is done within the time (Wait then answers
+    // at once).
+    bool WrittenWithin(std::chrono::milliseconds time) const;
+    // The server process of a PostgreSQL target's session (after Open, no
+    // batch being written); nothing for any other target, or where its
+    // server does not tell it.
+    std::optional<PostgreSqlBackend> PostgreSqlTargetBackend();
     // Starts writing the filled batch, if it holds rows (after Open, with
     // Writing() false).
     void Start();
@@ -153,6 +162,7 @@ private:
     const TargetTable table_;
     Plan plan_;
     bool forced_ = false;
+    bool postgreSql_ = false;
     RowBatch filling_;
     RowBatch writing_;
     // The array texts of the batch being written, their space kept for the

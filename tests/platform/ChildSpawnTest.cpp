@@ -439,12 +439,13 @@ TEST_F(LeftBehindProcessesTest, TheLastStepOfAStopEndsWhatALibraryLeftRunning)
 }
 
 // A process in a group of its own that, told a pid, starts a process at
-// that pid as this process's child (CLONE_PARENT), in its own group, and
-// answers its pid, or the errno negated. The process sleeps as "sleep
-// 100001" and ends on any signal.
+// that pid, in its own group, and answers its pid, or the errno negated:
+// as this process's child (CLONE_PARENT) or as its own. The process sleeps
+// as "sleep 100001" and ends on any signal.
 class PidTaker {
 public:
-    PidTaker()
+    explicit PidTaker(bool asThisProcesssChild = true)
+        : cloneFlags_(asThisProcesssChild ? CLONE_PARENT : 0), exitSignal_(asThisProcesssChild ? 0 : SIGCHLD)
     {
         if (pipe2(request_, O_CLOEXEC) != 0 || pipe2(answer_, O_CLOEXEC) != 0)
             return;
@@ -487,7 +488,7 @@ private:
         close(request_[1]);
         close(answer_[0]);
         for (pid_t pid = 0; read(request_[0], &pid, sizeof pid) == sizeof pid;) {
-            const long taken = CloneAtPid(pid, CLONE_PARENT, 0);
+            const long taken = CloneAtPid(pid, cloneFlags_, exitSignal_);
             if (taken == 0) {
                 execl("/bin/sleep", "sleep", "100001", static_cast<char*>(nullptr));
                 _exit(127);
@@ -499,58 +500,48 @@ private:
         _exit(0);
     }
 
+    const std::uint64_t cloneFlags_;
+    const int exitSignal_;
     int request_[2] = {-1, -1};
     int answer_[2] = {-1, -1};
     pid_t pid_ = -1;
 };
 
-// A library may reap its child while the last step of a stop ends it; the
-// pid is free then, and a signal the step still sent to it would reach
-// whatever took it. Here a child the scheduler records as its own (as it
-// does the bridge server) takes the pid at once, while the step waits out
-// its grace for a deaf child.
+// A library may reap its child at any point of a stop's last step, and
+// another process take the pid at once: once the children are read and
+// before the child's pidfd is opened, before the step asks the child to
+// end, and before it kills the child that ignored that. Nothing the step
+// sends reaches the process that took the pid.
 TEST_F(LeftBehindProcessesTest, TheLastStepSignalsNoPidALibraryHasReaped)
 {
     ASSERT_TRUE(platform::AdoptLeftBehindProcesses());
-    PidTaker taker;
-    ASSERT_TRUE(taker.Started());
-    const pid_t deaf = SpawnUnrecorded("trap '' TERM; exec sleep 100001");
-    const pid_t child = SpawnUnrecorded("exec sleep 100001");
-    ASSERT_GT(deaf, 0);
-    ASSERT_GT(child, 0);
-    std::ofstream(File("daemons")) << deaf << "\n" << child << "\n";
-    ASSERT_TRUE(qxtest::WaitFor("both to sleep", [&] { return SleepsForever(deaf) && SleepsForever(child); }));
-
-    constexpr auto Grace = 2s;
-    pid_t taken = 0;
-    int error = 0;
-    std::chrono::steady_clock::time_point takenAt;
-    // The library waits for its child (the step may take its status first)
-    // and the pid goes to the new child as soon as it is free.
-    std::thread library([&] {
-        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) { }
-        taken = platform::StartRecordedChild(
-            [&] {
-                const long answer = taker.Take(child);
-                error = answer < 0 ? static_cast<int>(-answer) : 0;
-                return answer > 0 ? static_cast<pid_t>(answer) : -1;
-            },
-            true);
-        takenAt = std::chrono::steady_clock::now();
-    });
-    platform::EndLibraryChildren(Grace);
-    const auto ended = std::chrono::steady_clock::now();
-    library.join();
-    if (error == EPERM)
-        GTEST_SKIP() << "a process's pid cannot be chosen here";
-    ASSERT_EQ(child, taken) << std::strerror(error);
-    ASSERT_LT(takenAt, ended) << "the pid was taken only after the step had ended";
-    EXPECT_TRUE(Gone(deaf));
-    EXPECT_TRUE(IsRunning(child)) << "the step signalled a pid its library had reaped";
-    kill(child, SIGKILL);
-    int status = 0;
-    EXPECT_EQ(child, platform::ReapChild(child, &status, true));
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    using Step = platform::LibraryChildStep;
+    for (const Step step : {Step::Opening, Step::Terminating, Step::Killing}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        // What takes the pid is no child of this process, so the step has
+        // no other reason to end it.
+        PidTaker taker(false);
+        ASSERT_TRUE(taker.Started());
+        const pid_t child = SpawnUnrecorded("trap '' TERM; exec sleep 100001");
+        ASSERT_GT(child, 0);
+        std::ofstream(File("daemons")) << child << "\n";
+        ASSERT_TRUE(qxtest::WaitFor("it to sleep", [&] { return SleepsForever(child); }));
+        long taken = 0;
+        platform::WatchLibraryChildSteps([&](Step at, pid_t pid) {
+            if (at != step || pid != child || taken != 0)
+                return;
+            kill(child, SIGKILL);
+            while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) { }
+            taken = taker.Take(child);
+        });
+        platform::EndLibraryChildren(300ms);
+        platform::WatchLibraryChildSteps(nullptr);
+        if (taken == -EPERM)
+            GTEST_SKIP() << "a process's pid cannot be chosen here";
+        ASSERT_EQ(child, taken) << std::strerror(static_cast<int>(-taken));
+        EXPECT_TRUE(IsRunning(child)) << "the step signalled a pid its library had reaped";
+        kill(child, SIGKILL);
+    }
 }
 
 // A task's descendant cannot join the scheduler's process group, where only

@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -256,17 +258,17 @@ TEST(DateTimeText, TheFormsAColumnTakesAsTheyAre)
 // cast to text on the server and its booleans written as t and f.
 TEST(PostgreSqlSource, ReadsTheStatementThroughOneThatCastsItsDatesToTextAndWritesItsBooleans)
 {
-    EXPECT_EQ(PostgreSqlProbeStatement("SELECT id, day FROM s WHERE x = 1 ;\n"),
+    EXPECT_EQ(PostgreSqlProbeStatement(AsSubquery("SELECT id, day FROM s WHERE x = 1 ;\n")),
               "SELECT * FROM (\nSELECT id, day FROM s WHERE x = 1\n) AS q LIMIT 0");
-    EXPECT_EQ(PostgreSqlBooleanProbe("SELECT id, flag, day, done FROM s", {false, true, false, true}),
+    EXPECT_EQ(PostgreSqlBooleanProbe(AsSubquery("SELECT id, flag, day, done FROM s"), {false, true, false, true}),
               "SELECT b.n FROM (SELECT 1) AS one LEFT JOIN (SELECT * FROM (\nSELECT id, flag, day, done FROM s\n) AS "
               "q LIMIT 0) AS q (c1, c2, c3, c4) ON true CROSS JOIN LATERAL (WITH RECURSIVE t (n, type) AS (SELECT c.n, "
               "c.type::pg_catalog.oid FROM (VALUES (2, pg_catalog.pg_typeof(q.c2)), (4, pg_catalog.pg_typeof(q.c4))) "
               "AS c (n, type) UNION ALL SELECT t.n, p.typbasetype FROM "
               "pg_catalog.pg_type AS p JOIN t ON p.oid = t.type WHERE p.typbasetype <> 0) SELECT t.n FROM t WHERE "
               "t.type = 'pg_catalog.bool'::pg_catalog.regtype) AS b");
-    EXPECT_EQ(PostgreSqlTextStatement("SELECT id, day, at, flag FROM s -- comment", {false, true, true, false},
-                                      {false, false, false, true}),
+    EXPECT_EQ(PostgreSqlTextStatement(AsSubquery("SELECT id, day, at, flag FROM s -- comment"),
+                                      {false, true, true, false}, {false, false, false, true}),
               "SELECT q.c1, CAST(q.c2 AS varchar), CAST(q.c3 AS varchar), CASE WHEN q.c4 THEN 't' WHEN NOT q.c4 THEN "
               "'f' END FROM (\nSELECT id, day, at, flag FROM s -- comment\n) AS q (c1, c2, c3, c4)");
 }
@@ -295,6 +297,63 @@ TEST(PostgreSqlSource, DropsAClosingSemicolonWithTheCommentsAfterIt)
     // Where the session does not say how backslashes read, nothing is cut.
     EXPECT_EQ(StatementBody("SELECT 'a\\'; -- x", {0, [] { return StandardStrings::NotReported; }}),
               "SELECT 'a\\'; -- x");
+}
+
+// A text of several statements is cut at each semicolon that stands in code,
+// and a piece of nothing but blanks and comments is no statement. Where an
+// earlier statement may change how a later one reads (a backslash in a
+// literal after it), the cut is unsure.
+TEST(PostgreSqlStatements, CutsATextAtTheSemicolonsThatStandInCode)
+{
+    struct Case {
+        std::string text;
+        std::vector<std::string> statements;
+        bool unsure;
+    };
+    const Case cases[] = {
+        {"SELECT 1; -- done", {"SELECT 1"}, false},
+        {"SET a = 'x;y'; SELECT \"b;\" FROM t;", {"SET a = 'x;y'", " SELECT \"b;\" FROM t"}, false},
+        {"DO $f$ BEGIN PERFORM ';'; END $f$; /* ; */ SELECT E'\\';'",
+         {"DO $f$ BEGIN PERFORM ';'; END $f$", " /* ; */ SELECT E'\\';'"},
+         false},
+        {"SELECT 1;; ;\n-- x;\nSELECT 2", {"SELECT 1", "\n-- x;\nSELECT 2"}, false},
+        {"SELECT 'a\\'; SELECT 'b\\'; SELECT 3", {"SELECT 'a\\'", " SELECT 'b\\'", " SELECT 3"}, true},
+        {"SELECT 1; SELECT 'b\\'", {"SELECT 1", " SELECT 'b\\'"}, false},
+    };
+    for (const Case& c : cases) {
+        const CutStatements cut = CutPostgreSqlStatements(c.text, {0, [] { return StandardStrings::On; }});
+        EXPECT_EQ(cut.statements, c.statements) << c.text;
+        EXPECT_EQ(!cut.unsure.empty(), c.unsure) << c.text;
+    }
+}
+
+// A statement that changes data becomes the last common table of a WITH
+// list: a statement that begins with WITH keeps its own list, which ends
+// where a statement's keyword follows a parenthesis closed to depth 0.
+// What is neither, or whose list's end is not found so, has no such form.
+TEST(PostgreSqlStatements, ReadsAStatementThatChangesDataAsTheLastCommonTable)
+{
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"delete FROM q RETURNING *;", "WITH qx_read AS (\ndelete FROM q RETURNING *\n) "},
+        {"WITH m AS (DELETE FROM q RETURNING *) -- m)\nSELECT * FROM m",
+         "WITH m AS (DELETE FROM q RETURNING *) -- m)\n\n, qx_read AS (\nSELECT * FROM m\n) "},
+        {"WITH a (x) AS (SELECT ')'), delete AS MATERIALIZED (SELECT x FROM a)/**/VALUES (1)",
+         "WITH a (x) AS (SELECT ')'), delete AS MATERIALIZED (SELECT x FROM a)/**/\n, qx_read AS (\nVALUES (1)\n) "},
+        {"WITH k AS (SELECT 1 AS n) DELETE FROM q USING k RETURNING q.id",
+         "WITH k AS (SELECT 1 AS n) \n, qx_read AS (\nDELETE FROM q USING k RETURNING q.id\n) "},
+        {"WITH RECURSIVE t (n) AS (SELECT 1) SEARCH DEPTH FIRST BY n SET o SELECT n FROM t", std::nullopt},
+        {"SELECT 1", std::nullopt},
+        {"CALL p()", std::nullopt},
+        {"EXECUTE p", std::nullopt},
+    };
+    for (const auto& [statement, with] : cases) {
+        const auto table = AsLastCommonTable(statement, {0, [] { return StandardStrings::On; }});
+        ASSERT_EQ(table.has_value(), with.has_value()) << statement;
+        if (table) {
+            EXPECT_EQ(table->with, *with) << statement;
+            EXPECT_EQ(table->from, "qx_read AS q");
+        }
+    }
 }
 
 // Only a call keeps the transaction it runs in to itself: the first word of

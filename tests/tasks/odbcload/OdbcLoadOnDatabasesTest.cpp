@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <memory>
 #include <random>
@@ -34,6 +35,7 @@
 #include "repository/TokenSubstitution.h"
 #include "tasks/dblinkload/DbLinkLoadTask.h"
 #include "tasks/odbcload/TargetRowWriter.h"
+#include "tests/fixtures/WaitFor.h"
 #include "tests/sandbox/SandboxSession.h"
 #include "tests/tasks/TaskHarness.h"
 
@@ -84,6 +86,14 @@ public:
             throw std::runtime_error(sql.substr(0, 100) + ": " + statement.Error().message);
     }
 
+    // The statements that follow run in a transaction until RollBack.
+    void Begin() { session_.connection.SetAutocommit(false); }
+    void RollBack()
+    {
+        session_.connection.EndTransaction(false);
+        session_.connection.SetAutocommit(true);
+    }
+
     // The first column of the first row as text; "<null>" for NULL.
     std::string Scalar(const std::string& sql)
     {
@@ -112,10 +122,11 @@ class OdbcLoadOnDatabases : public testing::Test {
 public:
     static void SetUpTestSuite()
     {
-        // The sandbox's data sources and four of the tests' own: PostgreSQL
+        // The sandbox's data sources and five of the tests' own: PostgreSQL
         // with a fetch that streams, the same with sessions whose plain
-        // literals read backslash escapes, the same on the database without
-        // pg_typeof, and a SQLite file.
+        // literals read backslash escapes, with sessions in a time zone
+        // half an hour off the hour, on the database without pg_typeof,
+        // and a SQLite file.
         std::filesystem::create_directories(Folder);
         std::ifstream sandbox(std::string(QX_SANDBOX_DIR) + "/odbc.ini");
         std::stringstream ini;
@@ -124,6 +135,9 @@ public:
             << "\n[qx_load_pg_escapes]\nDriver=PostgreSQL Unicode\nServername=" << SocketFolder()
             << "\nPort=5432\nDatabase=qx_sandbox_target\nUsername=qxadmin\n"
             << "ConnSettings=SET standard_conforming_strings = off\n"
+            << "\n[qx_load_pg_zoned]\nDriver=PostgreSQL Unicode\nServername=" << SocketFolder()
+            << "\nPort=5432\nDatabase=qx_sandbox_target\nUsername=qxadmin\n"
+            << "ConnSettings=SET TIME ZONE 'America/St_Johns'\n"
             << "\n[qx_load_pg_bare]\nDriver=PostgreSQL Unicode\nServername=" << SocketFolder()
             << "\nPort=5432\nDatabase=" << BareDatabase << "\nUsername=qxadmin\nUseDeclareFetch=1\nFetch=100\n"
             << "\n[qx_load_sqlite]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\nDatabase="
@@ -228,6 +242,24 @@ public:
             RunDbLinkLoad(task->context);
         else
             RunOdbcLoad(task->context);
+        return task;
+    }
+
+    // Runs the load of the load table, which must end within the limit;
+    // where it does not, the test fails and the sessions that hold what the
+    // statements on the table wait for are ended.
+    std::unique_ptr<qxtest::TaskHarness> LoadWithin(int key, const std::string& table, std::chrono::milliseconds limit)
+    {
+        auto task = MakeTask(key);
+        auto loaded = std::async(std::launch::async, [&task] { RunOdbcLoad(task->context); });
+        if (loaded.wait_for(limit) != std::future_status::ready) {
+            ADD_FAILURE() << "the load still runs";
+            target_.Scalar("SELECT count(pg_catalog.pg_terminate_backend(b)) FROM pg_catalog.pg_stat_activity AS a, "
+                           "unnest(pg_catalog.pg_blocking_pids(a.pid)) AS b WHERE a.datname = current_database() "
+                           "AND a.query LIKE " +
+                           QuoteSqlLiteral("%" + table + "%"));
+        }
+        loaded.wait();
         return task;
     }
 
@@ -884,8 +916,8 @@ TEST_F(OdbcLoadOnDatabases, LongValuesArriveWholeOrTheLoadFailsNamingTheirRowCol
 }
 
 // A PostgreSQL source's statement is read through one casting its dates to
-// text: a closing semicolon with comments after it loads as it did before.
-// A statement that cannot be wrapped (two of them) is read as written.
+// text: a closing semicolon with comments after it loads as it did before,
+// and of a text of two statements the last is read so.
 TEST_F(OdbcLoadOnDatabases, APostgreSqlStatementIsWrappedWithItsClosingCommentsOrReadAsWritten)
 {
     target_.Execute("CREATE TABLE " + SourceSchema + ".unwrapped (id integer, day date)");
@@ -900,7 +932,7 @@ TEST_F(OdbcLoadOnDatabases, APostgreSqlStatementIsWrappedWithItsClosingCommentsO
     const Case cases[] = {
         {"id, day", "; -- the whole table", "1|infinity", false},
         {"id, day", " ; /* done */\n", "1|infinity", false},
-        {"id", "; SELECT 2", "1", true},
+        {"id", "; SELECT 2", "2", false},
     };
     int number = 0;
     for (const Case& c : cases) {
@@ -918,8 +950,9 @@ TEST_F(OdbcLoadOnDatabases, APostgreSqlStatementIsWrappedWithItsClosingCommentsO
     }
 }
 
-// Of a statement read as written (two of them), a date or timestamp arrives
-// in its driver's text, which may stand for another value: a date's shows
+// Of a statement read as written (a prepared statement's EXECUTE), a date
+// or timestamp arrives in its driver's text, which may stand for another
+// value: a date's shows
 // no era, a timestamp with time zone's no offset, an infinity or a year past
 // 9999 becomes a date of the driver's own. Such a value fails the load,
 // named by its row, column and the driver's text, into date and text
@@ -964,9 +997,8 @@ TEST_F(OdbcLoadOnDatabases, ADateOrTimestampInItsDriversTextFailsTheLoadNamingIt
     };
     int number = 0;
     for (const Case& c : cases) {
-        const std::string statement =
-            Format("SELECT id, %s FROM %s WHERE id = %d", c.column.c_str(), types.c_str(), c.id) +
-            (c.asWritten ? "; SELECT 2" : "");
+        const std::string select = Format("SELECT id, %s FROM %s WHERE id = %d", c.column.c_str(), types.c_str(), c.id);
+        const std::string statement = c.asWritten ? "PREPARE dated AS " + select + "; EXECUTE dated" : select;
         SCOPED_TRACE(statement + " into " + c.targetType);
         const std::string table = Format("odbcload_driver_text_%d_", ++number) + Suffix;
         target_.Execute("CREATE TABLE public." + table + " (id integer, v " + c.targetType + ")");
@@ -983,9 +1015,9 @@ TEST_F(OdbcLoadOnDatabases, ADateOrTimestampInItsDriversTextFailsTheLoadNamingIt
             ASSERT_EQ(logged.size(), 1u);
             EXPECT_THAT(logged[0],
                         HasSubstr("column '" + c.column +
-                                  "' arrives in its driver's text, since it cannot "
-                                  "be read through one that reads the source's own text: ERROR: syntax "
-                                  "error"));
+                                  "' arrives in its driver's text, since it cannot be read through one that reads the "
+                                  "source's own text: a statement that begins with execute cannot stand in a "
+                                  "subquery"));
             continue;
         }
         EXPECT_EQ(task->exchange.message, "1 rows loaded via ODBC (with statement override) into " + table);
@@ -1029,35 +1061,30 @@ TEST_F(OdbcLoadOnDatabases, WideTablesTellTheirBooleansAmongTheirTextsAndLoadRow
     }
 }
 
-// A statement whose WITH deletes the rows it reads cannot be wrapped: it is
-// read as written, once, in a transaction of the source's that is kept only
-// when the load succeeds. Its rows arrive (their boolean as 1 or 0, a date
-// cast to text by the statement as that text); where the load fails (a
-// date in its driver's text, a row the target refuses) the rows stay in the
-// source; where its driver reads through a cursor, which cannot hold it,
-// the load fails before it ran. Never are the rows gone and none loaded.
+// A statement whose WITH deletes the rows it reads cannot stand in a
+// subquery: it is read as the last common table of a WITH list, once, in a
+// transaction of the source's that is kept only when the load succeeds. Its
+// rows arrive exactly; where the load fails (a row the target refuses) the
+// rows stay in the source; where its driver reads through a cursor, which
+// cannot hold it, the load fails before it ran. Never are the rows gone and
+// none loaded.
 TEST_F(OdbcLoadOnDatabases, AStatementThatDeletesTheRowsItReadsLoadsThemOrLeavesThem)
 {
     struct Case {
         std::string dataSource;
-        std::string day;  // the statement's date column
         std::string check;  // of the target table
         std::string failure;  // the start of the load's message; empty where it loads
     };
-    const std::string hidden = "Fetch error on read of source data after 0 rows. Source row 1, column d, value "
-                               "'2024-02-26': its driver's text may have lost an era, infinity, year past 9999 or "
-                               "offset; the statement is read as written: cast it to text";
     const Case cases[] = {
-        {"QxSandboxTarget", "d::text AS d", "", ""},
-        {"QxSandboxTarget", "d", "", hidden},
-        {"QxSandboxTarget", "d::text AS d", "CHECK (note <> 'note 3')",
+        {"QxSandboxTarget", "", ""},
+        {"QxSandboxTarget", "CHECK (note <> 'note 3')",
          "Failed on insert after 0 rows. Source row 3, column note, value 'note 3': ERROR: new row"},
-        {"qx_load_pg", "d::text AS d", "",
+        {"qx_load_pg", "",
          "Could not read source data. ERROR: DECLARE CURSOR must not contain data-modifying statements in WITH"},
     };
     int number = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.dataSource + " " + c.day + " " + c.check);
+        SCOPED_TRACE(c.dataSource + " " + c.check);
         const std::string queue = SourceSchema + Format(".queue_%d", ++number);
         target_.Execute("CREATE TABLE " + queue +
                         " AS SELECT i AS id, i % 2 = 0 AS b, date '2024-02-25' + i AS d, 'note ' || i AS note "
@@ -1065,9 +1092,9 @@ TEST_F(OdbcLoadOnDatabases, AStatementThatDeletesTheRowsItReadsLoadsThemOrLeaves
         target_.Execute("CREATE TABLE " + queue + "_before AS SELECT * FROM " + queue);
         const std::string table = Format("odbcload_moved_%d_", number) + Suffix;
         target_.Execute("CREATE TABLE public." + table + " (id integer, b boolean, d date, note text " + c.check + ")");
-        const auto task = Load(AddLoadTable(table, AddSource(c.dataSource, "64"), "O", "", {}, "",
-                                            "WITH moved AS (DELETE FROM " + queue + " RETURNING *) SELECT id, b, " +
-                                                c.day + ", note FROM moved"));
+        const auto task = Load(
+            AddLoadTable(table, AddSource(c.dataSource, "64"), "O", "", {}, "",
+                         "WITH moved AS (DELETE FROM " + queue + " RETURNING *) SELECT id, b, d, note FROM moved"));
         if (!c.failure.empty()) {
             EXPECT_EQ(task->exchange.status, -2);
             EXPECT_THAT(task->exchange.message, StartsWith(c.failure));
@@ -1079,13 +1106,138 @@ TEST_F(OdbcLoadOnDatabases, AStatementThatDeletesTheRowsItReadsLoadsThemOrLeaves
         EXPECT_EQ(Difference(queue + "_before", "public." + table), "0")
             << Unmatched(queue + "_before", "public." + table);
         EXPECT_EQ(target_.Scalar("SELECT count(*) FROM " + queue), "0");
-        const auto logged = task->Logged("The statement is read as written: ");
-        ASSERT_EQ(logged.size(), 1u);
-        EXPECT_THAT(logged[0],
-                    HasSubstr("booleans among its texts as 1 and 0, since it cannot be read through one that reads "
-                              "the source's own text: ERROR: WITH clause containing a data-modifying statement must "
-                              "be at the top level"));
+        EXPECT_TRUE(task->Logged("The statement is read as written: ").empty());
     }
+}
+
+// Statements that change data, in each shape, in a source session whose
+// time zone is not the target's: their dates, timestamps and timestamps
+// with time zone, ordinary and not, arrive exactly, and what they move
+// leaves the source.
+TEST_F(OdbcLoadOnDatabases, StatementsThatChangeDataLoadTheirDatesExactlyInAnotherTimeZone)
+{
+    const std::string rows = "(1, '2024-03-31', '2024-03-31 02:30:00', '2024-03-31 02:30:00+02'), "
+                             "(2, '2024-02-29', '2024-02-29 23:59:59.999999', '2024-02-29 23:59:59.5-03:30'), "
+                             "(3, '0044-03-15 BC', 'infinity', '-infinity'), (4, NULL, NULL, NULL)";
+    const int source = AddSource("qx_load_pg_zoned", "64");
+    struct Case {
+        std::string statement;  // $Q for the source table
+        bool moves;  // the rows leave the source
+    };
+    const Case cases[] = {
+        {"WITH moved AS (DELETE FROM $Q RETURNING *) SELECT id, d, ts, tstz FROM moved", true},
+        {"DELETE FROM $Q RETURNING id, d, ts, tstz; -- done", true},
+        {"with recursive moved (id, d, ts, tstz) as (delete from $Q returning *) -- moved)\n"
+         "/* all of them */ select * from moved order by id",
+         true},
+        {"WITH k AS (SELECT 0 AS n) DELETE FROM $Q USING k WHERE id > k.n RETURNING id, d, ts, tstz", true},
+        {"UPDATE $Q SET id = id RETURNING id, d, ts, tstz", false},
+        {"INSERT INTO $Q SELECT id + 10, d, ts, tstz FROM $Q RETURNING id - 10, d, ts, tstz", false},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        const std::string queue = SourceSchema + Format(".changed_%d", ++number);
+        target_.Execute("CREATE TABLE " + queue + " (id integer, d date, ts timestamp, tstz timestamptz)");
+        target_.Execute("INSERT INTO " + queue + " VALUES " + rows);
+        const std::string table = Format("odbcload_changed_%d_", number) + Suffix;
+        target_.Execute("CREATE TABLE public." + table + " (id integer, d date, ts timestamp, tstz timestamptz)");
+        std::string statement = c.statement;
+        for (std::size_t at; (at = statement.find("$Q")) != std::string::npos;)
+            statement.replace(at, 2, queue);
+        const auto task = Load(AddLoadTable(table, source, "O", "", {}, "", statement));
+        EXPECT_EQ(task->exchange.message, "4 rows loaded via ODBC (with statement override) into " + table);
+        target_.Execute("CREATE TABLE " + queue + "_source (id integer, d date, ts timestamp, tstz timestamptz)");
+        target_.Execute("INSERT INTO " + queue + "_source VALUES " + rows);
+        EXPECT_EQ(Difference(queue + "_source", "public." + table), "0")
+            << Unmatched(queue + "_source", "public." + table);
+        EXPECT_EQ(target_.Scalar("SELECT count(*) FROM " + queue + " WHERE id < 10"), c.moves ? "0" : "4");
+    }
+}
+
+// A text of several statements runs each but the last on the source, in its
+// transaction, cut where its semicolons stand in code, and loads the rows
+// of the last exactly. A text whose last statement returns no columns, or
+// one of whose statements fails, fails naming it, and what the text changed
+// in the source is undone; so does a lone statement without columns.
+TEST_F(OdbcLoadOnDatabases, ATextOfSeveralStatementsRunsThemAndLoadsTheLast)
+{
+    const std::string several = SourceSchema + ".several";
+    target_.Execute("CREATE TABLE " + several + " (id integer, d date, ts timestamp, tstz timestamptz)");
+    target_.Execute("INSERT INTO " + several +
+                    " VALUES (1, '2024-03-31', '2024-03-31 02:30:00', '2024-03-31 02:30:00+02'), (2, '0044-03-15 "
+                    "BC', 'infinity', '2024-02-29 23:59:59.5-03:30'), (3, NULL, NULL, NULL)");
+    const int source = AddSource("QxSandboxTarget", "64");
+    const std::string noColumns = "The statement read returns no columns, so no rows to load (of a text of several "
+                                  "statements, the last is the one read). FAILED";
+    struct Case {
+        std::string text;
+        std::string failure;  // the load's message; empty where it loads
+    };
+    const Case cases[] = {
+        {"SET search_path TO " + SourceSchema + "; SELECT id, d, ts, tstz FROM several", ""},
+        {"DO $f$ BEGIN PERFORM ';'; END $f$ /* ; */;\n-- a comment;\nDELETE FROM " + several +
+             " WHERE id > 3; SELECT id, d, ts, tstz FROM " + several + " WHERE ';' <> ''; -- done",
+         ""},
+        {"DELETE FROM " + several + "; SET search_path TO public", noColumns},
+        {"DELETE FROM " + several, noColumns},
+        {"DELETE FROM " + several + "; SELECT 1 / 0; SELECT id, d, ts, tstz FROM " + several,
+         "Could not run statement 2 of the text on the source. ERROR: division by zero"},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string table = Format("odbcload_several_%d_", ++number) + Suffix;
+        target_.Execute("CREATE TABLE public." + table + " (id integer, d date, ts timestamp, tstz timestamptz)");
+        const auto task = Load(AddLoadTable(table, source, "O", "", {}, "", c.text));
+        EXPECT_EQ(target_.Scalar("SELECT count(*) FROM " + several), "3") << "the source's rows stay";
+        if (!c.failure.empty()) {
+            EXPECT_EQ(task->exchange.status, -2);
+            EXPECT_THAT(task->exchange.message, StartsWith(c.failure));
+            EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "0");
+            continue;
+        }
+        EXPECT_EQ(task->exchange.message, "3 rows loaded via ODBC (with statement override) into " + table);
+        EXPECT_EQ(Difference(several, "public." + table), "0") << Unmatched(several, "public." + table);
+    }
+}
+
+// Source and target one database, the load's statement deletes the rows of
+// its own target: the target's insert waits on the source's own lock, a
+// deadlock the server cannot see, as it goes through the client. The load
+// fails naming the cause within its bound, and the rows stay. A wait on
+// another session's lock is waited out as before.
+TEST_F(OdbcLoadOnDatabases, ATargetWaitingOnItsOwnSourcesLockFailsNamingItAndAnotherSessionsIsWaitedOut)
+{
+    const int source = AddSource("QxSandboxTarget", "64");
+    const std::string own = "odbcload_own_lock_" + Suffix;
+    target_.Execute("CREATE TABLE public." + own + " (id integer PRIMARY KEY, name text)");
+    target_.Execute("INSERT INTO public." + own + " VALUES (1, 'a'), (2, 'b')");
+    const auto started = std::chrono::steady_clock::now();
+    const auto task =
+        LoadWithin(AddLoadTable(own, source, "O", "", {}, "",
+                                "WITH d AS (DELETE FROM public." + own + " RETURNING *) SELECT id, upper(name) FROM d"),
+                   own, qxtest::Patience(std::chrono::seconds(30)));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, qxtest::Patience(std::chrono::seconds(15)));
+    EXPECT_EQ(task->exchange.status, -2);
+    EXPECT_EQ(task->exchange.message,
+              "Failed on insert after 0 rows. The target waited on a lock the load's own source session holds: its "
+              "statement changes rows the load writes into. What it changed in the source was undone");
+    EXPECT_EQ(target_.Scalar("SELECT string_agg(id || name, ',' ORDER BY id) FROM public." + own), "1a,2b");
+
+    const std::string other = "odbcload_other_lock_" + Suffix;
+    target_.Execute("CREATE TABLE public." + other + " (id integer PRIMARY KEY, name text)");
+    Sql holder("QxSandboxTarget");
+    holder.Begin();
+    holder.Execute("INSERT INTO public." + other + " VALUES (3, 'held')");
+    const int key = AddLoadTable(other, source, "O", "", {}, "", "SELECT 3 AS id, 'c' AS name");
+    auto loading = std::async(std::launch::async, [&] { return Load(key); });
+    // Past a few of the checks, the load still waits.
+    EXPECT_EQ(loading.wait_for(std::chrono::milliseconds(3500)), std::future_status::timeout);
+    holder.RollBack();
+    ASSERT_EQ(loading.wait_for(qxtest::Patience()), std::future_status::ready);
+    EXPECT_EQ(loading.get()->exchange.message, "1 rows loaded via ODBC (with statement override) into " + other);
+    EXPECT_EQ(target_.Scalar("SELECT string_agg(id || name, ',') FROM public." + other), "3c");
 }
 
 // A procedure may end the transaction it runs in: its call is read as

@@ -1,0 +1,145 @@
+// A PostgreSQL source's statements: those of a text of several before its
+// last, run in the source's transaction; the last read through a statement
+// that hands out the source's own text, as a subquery, or, for a statement
+// that changes data, as the last common table of a WITH list.
+
+#include "tasks/odbcload/OdbcLoad.h"
+
+#include "common/DatabaseTypes.h"
+#include "common/Format.h"
+#include "common/LogLevel.h"
+#include "repository/RepositoryText.h"
+#include "tasks/odbcload/PostgreSqlSource.h"
+
+using namespace Quorix::Odbc;
+
+namespace {
+
+constexpr std::size_t LoggedStatementLength = 190;
+constexpr std::size_t FailedMessageLength = 200;
+
+}  // namespace
+
+std::optional<Quorix::Rdbms::SessionError> OdbcLoad::RunOnSource(const std::string& statement)
+{
+    Quorix::Rdbms::SessionStatement& source = source_.Statement();
+    const SQLRETURN rc = source.ExecuteDirect(statement);
+    std::optional<Quorix::Rdbms::SessionError> error;
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+        error = source_.ReadError();
+        Log(LogLevel::Connection, "Attempt to run a statement on the source failed. error %s. %s", error->state.c_str(),
+            error->message.c_str());
+    }
+    source.CloseCursor();
+    return error;
+}
+
+bool OdbcLoad::BeginSourceTransaction()
+{
+    if (source_.InTransaction() || !source_.BeginTransaction())
+        return true;
+    Log(LogLevel::Trace, "Task %d What the statement changes in the source is kept only when the load succeeds",
+        task_.task.taskKey);
+    if (MarkTransaction(source_.Statement()))
+        return true;
+    FailAndReleaseSource("The source's transaction cannot be marked, to tell that it holds after a statement "
+                         "fails in it. " +
+                         CutTo(source_.ReadError().message, FailedMessageLength));
+    return false;
+}
+
+bool OdbcLoad::SourceTransactionHolds()
+{
+    if (!source_.InTransaction() || TransactionMarked(source_.Statement()))
+        return true;
+    FailAndReleaseSource("The source's driver undid or ended the load's transaction when a statement that reads the "
+                         "statement's columns failed in it: what the statements before it did is gone");
+    return false;
+}
+
+StatementDatabase OdbcLoad::ReadAsPostgreSql()
+{
+    // Whatever type its connection names, the server is PostgreSQL, which
+    // the session's answer on its plain literals tells the reader.
+    return {DatabaseType::Local, [this] { return source_.ReportedStandardStrings(); }};
+}
+
+bool OdbcLoad::RunEarlierStatements()
+{
+    CutStatements cut = CutPostgreSqlStatements(selectText_, ReadAsPostgreSql());
+    if (cut.statements.size() < 2)
+        return true;
+    if (!cut.unsure.empty()) {
+        FailAndReleaseSource("The statements of the text cannot be told apart for certain: " + cut.unsure);
+        return false;
+    }
+    selectText_ = std::move(cut.statements.back());
+    cut.statements.pop_back();
+    // A procedure read last may end the transaction it runs in, and keeps
+    // its own: the statements before it then keep theirs too.
+    if (!IsPostgreSqlCall(selectText_, ReadAsPostgreSql()) && !BeginSourceTransaction())
+        return false;
+    for (std::size_t i = 0; i < cut.statements.size(); ++i) {
+        const std::string& statement = cut.statements[i];
+        Log(LogLevel::Trace, "Task %d Running on the source %s", task_.task.taskKey,
+            CutTo(statement, LoggedStatementLength).c_str());
+        if (const auto error = RunOnSource(statement)) {
+            FailAndReleaseSource(Format("Could not run statement %zu of the text on the source. ", i + 1) +
+                                 CutTo(error->message, FailedMessageLength));
+            return false;
+        }
+    }
+    return true;
+}
+
+SQLRETURN OdbcLoad::ExecuteProbe(const std::string& probe)
+{
+    Quorix::Rdbms::SessionStatement& statement = source_.Statement();
+    if (!source_.InTransaction())
+        return statement.ExecuteDirect(probe);
+    // A probe of a statement that changes data makes the change: it is
+    // undone by the same text, so that nothing the driver sends between
+    // statements (a savepoint of its own, released) can keep it. The
+    // probe's result is the second.
+    SQLRETURN rc = statement.ExecuteDirect("SAVEPOINT qx_probe;\n" + probe +
+                                           ";\nROLLBACK TO SAVEPOINT qx_probe;\nRELEASE SAVEPOINT qx_probe");
+    if (SQL_SUCCEEDED(rc))
+        return statement.MoreResults();
+    // A probe that fails once the savepoint is made (the server parses the
+    // whole text first, and the probes it reads here are only those it
+    // parses) leaves the transaction aborted: it goes back to the
+    // savepoint, on a statement of its own, so that the probe's error stays
+    // to be read. Whether it did, SourceTransactionHolds tells.
+    Quorix::Rdbms::SessionStatement undo;
+    undo.Allocate(source_.Connection());
+    undo.ExecuteDirect("ROLLBACK TO SAVEPOINT qx_probe");
+    undo.ExecuteDirect("RELEASE SAVEPOINT qx_probe");
+    return rc;
+}
+
+bool OdbcLoad::ReadPostgreSqlExactly()
+{
+    if (!RunEarlierStatements())
+        return false;
+    const StatementDatabase database = ReadAsPostgreSql();
+    const std::string body(StatementBody(selectText_, database));
+    // In a transaction, a probe the server cannot even parse would leave it
+    // aborted, with nothing to go back to: there only what can stand in a
+    // subquery is read through one.
+    const std::string first = FirstCodeWord(body, database);
+    const bool subquery =
+        !source_.InTransaction() || first == "select" || first == "with" || first == "values" || first == "table";
+    if (!subquery)
+        serverTextRefused_ = "a statement that begins with " + first + " cannot stand in a subquery";
+    // A procedure may end the transaction it runs in, and keeps its own.
+    if ((subquery && ReadAsSourceText(body, AsSubquery(body))) || IsPostgreSqlCall(selectText_, database))
+        return SourceTransactionHolds();
+    // What cannot stand in a subquery may change the source (a WITH that
+    // deletes what it reads): the load keeps the change only with its rows.
+    if (!SourceTransactionHolds() || !BeginSourceTransaction())
+        return false;
+    const std::optional<SourceRelation> table = AsLastCommonTable(body, database);
+    if (table && source_.InTransaction())
+        ReadAsSourceText(body, *table);
+    return SourceTransactionHolds();
+}

@@ -1,0 +1,153 @@
+#include "tasks/odbcload/PostgreSqlStatements.h"
+
+#include <array>
+#include <cctype>
+
+#include "common/SqlTextReader.h"
+#include "tasks/odbcload/PostgreSqlSource.h"
+
+namespace {
+
+using Place = SqlTextReader::Place;
+
+// The common table the statement becomes, named so that it hardly meets a
+// name of the statement's own (where it does, the server refuses it, and
+// the statement is read as written).
+constexpr const char* ReadName = "qx_read";
+
+bool IsWordCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '$';
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Without the blanks and semicolons that end it.
+std::string_view WithoutClosing(std::string_view statement)
+{
+    const std::size_t end = statement.find_last_not_of(" \t\r\n;");
+    return statement.substr(0, end == std::string_view::npos ? 0 : end + 1);
+}
+
+bool BeginsStatement(const std::string& word)
+{
+    static constexpr std::array<std::string_view, 7> keywords {"select", "insert", "update", "delete",
+                                                               "merge",  "values", "table"};
+    for (const std::string_view keyword : keywords)
+        if (word == keyword)
+            return true;
+    return false;
+}
+
+// Where the statement after a WITH list begins: the first statement keyword
+// right after a parenthesis that closes to depth 0 (blanks and comments
+// between them).
+std::optional<std::size_t> FinalStatementStart(std::string_view statement, const StatementDatabase& database)
+{
+    SqlTextReader reader(database);
+    int depth = 0;
+    bool afterClose = false;
+    std::string word;
+    std::size_t wordStart = 0;
+    for (std::size_t at = 0; at <= statement.size(); ++at) {
+        const bool end = at == statement.size();
+        const char c = end ? ' ' : statement[at];
+        if (!end)
+            reader.ReadText(statement.substr(at, 1));
+        const Place place = end ? Place::Code : reader.Where();
+        const bool code = place == Place::Code;
+        if (code && IsWordCharacter(c) && (!word.empty() || !std::isdigit(static_cast<unsigned char>(c)))) {
+            if (word.empty())
+                wordStart = at;
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            continue;
+        }
+        if (!word.empty()) {
+            if (afterClose && depth == 0 && BeginsStatement(word))
+                return wordStart;
+            afterClose = false;
+            word.clear();
+        }
+        if (place == Place::LineComment || place == Place::BlockComment || (code && IsBlank(c)))
+            continue;
+        // A dash or slash may begin a comment; neither follows a list's
+        // closing parenthesis otherwise.
+        if (code && (c == '-' || c == '/'))
+            continue;
+        afterClose = false;
+        if (!code)
+            continue;
+        if (c == '(')
+            ++depth;
+        else if (c == ')' && --depth == 0)
+            afterClose = true;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+CutStatements CutPostgreSqlStatements(std::string_view text, const StatementDatabase& database)
+{
+    SqlTextReader reader(database);
+    CutStatements cut;
+    std::string unsureAtLastCut;
+    std::size_t start = 0;
+    const auto keep = [&](std::string_view piece) {
+        if (!StatementBody(piece, database).empty())
+            cut.statements.emplace_back(piece);
+    };
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        reader.ReadText(text.substr(at, 1));
+        if (text[at] != ';' || reader.Where() != Place::Code)
+            continue;
+        keep(text.substr(start, at - start));
+        start = at + 1;
+        unsureAtLastCut = reader.Unsure();
+    }
+    keep(text.substr(start));
+    if (cut.statements.size() > 1)
+        cut.unsure = unsureAtLastCut;
+    return cut;
+}
+
+std::string FirstCodeWord(std::string_view statement, const StatementDatabase& database)
+{
+    SqlTextReader reader(database);
+    std::string word;
+    for (const char c : statement) {
+        reader.ReadText(std::string_view(&c, 1));
+        if (reader.Where() == Place::Code && std::isalpha(static_cast<unsigned char>(c)) != 0)
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        else if (!word.empty())
+            break;
+    }
+    return word;
+}
+
+SourceRelation AsSubquery(std::string_view statement)
+{
+    // On lines of its own, so that a comment on its last line ends there.
+    return {"", "(\n" + std::string(WithoutClosing(statement)) + "\n) AS q"};
+}
+
+std::optional<SourceRelation> AsLastCommonTable(std::string_view statement, const StatementDatabase& database)
+{
+    const std::string_view body = WithoutClosing(statement);
+    const std::string first = FirstCodeWord(body, database);
+    const std::string from = std::string(ReadName) + " AS q";
+    if (first == "insert" || first == "update" || first == "delete" || first == "merge")
+        return SourceRelation {"WITH " + std::string(ReadName) + " AS (\n" + std::string(body) + "\n) ", from};
+    if (first != "with")
+        return std::nullopt;
+    const std::optional<std::size_t> final = FinalStatementStart(body, database);
+    if (!final)
+        return std::nullopt;
+    // A line end first: the list may end in a line comment.
+    return SourceRelation {std::string(body.substr(0, *final)) + "\n, " + ReadName + " AS (\n" +
+                               std::string(body.substr(*final)) + "\n) ",
+                           from};
+}
