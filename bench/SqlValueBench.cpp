@@ -2,7 +2,9 @@
 // substitution does (SqlValueContext: the text before each token read, the
 // value written for its place), and reads the block written (SqlTextReader
 // alone, as the cutting of a block into statements does), per database type. Prints the median time of the rounds per
-// megabyte and per token.
+// megabyte and per token. Then the same for one large text that SQL Server
+// runs again as code, EXEC('...'), holding a token in each of its
+// statements.
 //
 //   sql_value_bench [statements [rounds]]   (default 20000 5)
 
@@ -33,6 +35,10 @@ const std::map<std::string, std::string> Values = {
     {"day", "2024-01-01"}, {"rate", "1.5"},        {"schema", "staging"},
     {"batch", "42"},       {"regions", "1, 2, 3"}, {"now", "20240101"},
 };
+
+// A statement inside the text EXEC runs, its quotes doubled.
+constexpr const char* ExecutedStatement =
+    "UPDATE sales.fact_orders SET note = ''$Pday$ -- checked'' WHERE batch_id = $Pbatch$ AND region <> ''x'';\n";
 
 double Median(std::vector<double> times)
 {
@@ -104,5 +110,25 @@ int main(int argc, char** argv)
                     Median(substitute) * 1e3 / megabytes, Median(substitute) * 1e9 / static_cast<double>(tokens),
                     Median(read) * 1e3 / megabytes);
     }
+
+    // One text run again, of about a twentieth of the block's size.
+    std::string executed = "EXEC('";
+    for (int index = 0; index < std::max(1, statements / 20); ++index)
+        executed += ExecutedStatement;
+    executed += "')\n";
+    const StatementDatabase sqlServer {DatabaseType::SqlServer, [] { return StandardStrings::NotReported; }};
+    std::vector<double> substitute;
+    std::size_t tokens = 0;
+    for (int round = 0; round < rounds; ++round) {
+        std::string out;
+        substitute.push_back(Seconds([&] {
+            SqlValueContext context(sqlServer);
+            tokens = Substitute(executed, context, out);
+        }));
+    }
+    const double executedMegabytes = static_cast<double>(executed.size()) / 1e6;
+    std::printf("EXEC('...') of %.2f MB with %zu tokens: substitution %7.1f ms (%7.1f ms/MB, %6.0f ns/token)\n",
+                executedMegabytes, tokens, Median(substitute) * 1e3, Median(substitute) * 1e3 / executedMegabytes,
+                Median(substitute) * 1e9 / static_cast<double>(tokens));
     return 0;
 }

@@ -22,10 +22,12 @@
 // alike.
 
 #include "common/SqlTextReader.h"
+#include "common/SqlTextRunners.h"
 #include "common/StatementDatabase.h"
 #include "common/SubstitutedValue.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class SqlValueContext final : public SubstitutedValueContext, private SqlTextReader::CodeTextReading {
@@ -41,7 +43,9 @@ public:
     std::string Write(std::string_view value, std::string_view name, std::string_view following) override;
 
 private:
-    SqlValueContext(StatementDatabase database, bool mySqlComments);
+    // A context of a text run as code, within texts to the depth given.
+    SqlValueContext(StatementDatabase database, int depth);
+    SqlValueContext(StatementDatabase database, bool mySqlComments, int depth);
 
     // The text as one lexer the connection's database may have reads it.
     struct Reading {
@@ -52,7 +56,23 @@ private:
         bool lost = false;
     };
 
-    void Began() override;
+    // The text run as code that the text ends in, from the first token
+    // written into it on, found once for all its tokens: the rest of it as
+    // the server reads it, and what follows it.
+    struct CodeTextRest {
+        const char* end = nullptr;  // where the text after the token ends
+        std::size_t followingSize = 0;  // of the text after the token
+        std::size_t afterSize = 0;  // of what follows the text run as code
+        std::string text;
+        // Characters of the text run as code passed on, and of the
+        // statement read, before the token.
+        std::size_t passedBefore = 0;
+        std::size_t readBefore = 0;
+        bool followable = false;
+        bool elsewhere = false;
+    };
+
+    void Began(bool continued) override;
     void Text(char c) override;
     void Ended() override;
     void ReadCodeText();
@@ -60,6 +80,9 @@ private:
 
     std::string Written(std::string_view value, std::string_view name, std::string_view following);
     std::string WrittenInCodeText(std::string_view value, std::string_view name, std::string_view following);
+    // The rest of the text run as code after the token, and what it is.
+    std::pair<const CodeTextRest&, std::string_view> RestOfCodeText(std::string_view following);
+    void RefuseWhereRunAgain(std::string_view value, std::string_view name, std::string_view following);
     std::string WrittenByEachReading(std::string_view value, std::string_view name, std::string_view following);
     std::string Quoted(std::string_view value, std::string_view name, SqlTextReader::Place place);
     void WriteBare(std::string_view value, std::string_view name, std::string_view following);
@@ -80,6 +103,13 @@ private:
     static constexpr int MaxCodeTextDepth = 8;
     int depth_ = 0;  // of the text this context reads within texts
     std::string codeTextPassed_;
+    std::size_t codeTextPassedCount_ = 0;
+    std::size_t readCount_ = 0;  // characters of the statement read
+    std::optional<CodeTextRest> codeTextRest_;
+    // What runs texts as code in the text this context reads: in what was
+    // read, and in the rest of it as the first token that asked saw it.
+    SqlTextRunners runners_;
+    std::optional<SqlTextRunners::Runs> runnersAhead_;
     // A connection whose lexer is not known: the text read as each known
     // lexer reads it, which judges the values once the reading of the
     // text is unsure.
