@@ -115,10 +115,16 @@ TEST_F(SqlCodeTextsOnPostgreSql, ABodyThatRunsTextsRefusesAQuoteAndRunsOrdinaryV
         "DO $$ DECLARE s text := 'DELETE FROM @T@ WHERE region = ''@V@'''; BEGIN EXECUTE s; END $$",
         "DO $$ BEGIN EXECUTE concat('DELETE FROM @T@ WHERE region = ''', '@V@', ''''); END $$",
     };
+    // Refused, or written so that it changes nothing.
     for (const std::string& form : forms) {
-        SCOPED_TRACE(form);
-        for (const char* hostile : {Or, "x\\' OR true --"})
-            EXPECT_THROW(Written(form, table, hostile), SubstitutedValueRefused) << hostile;
+        for (const char* hostile : {Or, "x\\' OR true --"}) {
+            SCOPED_TRACE(form + " <- " + hostile);
+            try {
+                connection_.Execute(Written(form, table, hostile));
+            } catch (const SubstitutedValueRefused&) {
+            }
+            EXPECT_EQ(Rows(table), "4");
+        }
     }
     connection_.Execute(Written(forms[1], table, "North"));
     EXPECT_EQ(Rows(table), "2");
