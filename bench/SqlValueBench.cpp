@@ -46,11 +46,16 @@ double Median(std::vector<double> times)
     return times[times.size() / 2];
 }
 
-template <typename Work> double Seconds(const Work& work)
+// The median time of the work over the rounds.
+template <typename Work> double MedianSeconds(int rounds, const Work& work)
 {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::vector<double> times;
+    for (int round = 0; round < rounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return Median(times);
 }
 
 // The text with each $P<name>$ token replaced through the context; returns
@@ -92,23 +97,20 @@ int main(int argc, char** argv)
     };
     for (const auto& [name, type] : databases) {
         const StatementDatabase database {type, [] { return StandardStrings::On; }};
-        std::vector<double> substitute;
-        std::vector<double> read;
+        std::string out;
         std::size_t tokens = 0;
-        for (int round = 0; round < rounds; ++round) {
-            std::string out;
-            substitute.push_back(Seconds([&] {
-                SqlValueContext context(database);
-                tokens = Substitute(block, context, out);
-            }));
-            read.push_back(Seconds([&] {
-                SqlTextReader reader(database);
-                reader.ReadText(out);
-            }));
-        }
+        const double substitute = MedianSeconds(rounds, [&] {
+            out.clear();
+            SqlValueContext context(database);
+            tokens = Substitute(block, context, out);
+        });
+        const double read = MedianSeconds(rounds, [&] {
+            SqlTextReader reader(database);
+            reader.ReadText(out);
+        });
         std::printf("%-10s  substitution %7.1f ms/MB %6.0f ns/token   reading alone %7.1f ms/MB\n", name,
-                    Median(substitute) * 1e3 / megabytes, Median(substitute) * 1e9 / static_cast<double>(tokens),
-                    Median(read) * 1e3 / megabytes);
+                    substitute * 1e3 / megabytes, substitute * 1e9 / static_cast<double>(tokens),
+                    read * 1e3 / megabytes);
     }
 
     // One text run again, of about a twentieth of the block's size.
@@ -117,18 +119,15 @@ int main(int argc, char** argv)
         executed += ExecutedStatement;
     executed += "')\n";
     const StatementDatabase sqlServer {DatabaseType::SqlServer, [] { return StandardStrings::NotReported; }};
-    std::vector<double> substitute;
     std::size_t tokens = 0;
-    for (int round = 0; round < rounds; ++round) {
+    const double seconds = MedianSeconds(rounds, [&] {
         std::string out;
-        substitute.push_back(Seconds([&] {
-            SqlValueContext context(sqlServer);
-            tokens = Substitute(executed, context, out);
-        }));
-    }
+        SqlValueContext context(sqlServer);
+        tokens = Substitute(executed, context, out);
+    });
     const double executedMegabytes = static_cast<double>(executed.size()) / 1e6;
     std::printf("EXEC('...') of %.2f MB with %zu tokens: substitution %7.1f ms (%7.1f ms/MB, %6.0f ns/token)\n",
-                executedMegabytes, tokens, Median(substitute) * 1e3, Median(substitute) * 1e3 / executedMegabytes,
-                Median(substitute) * 1e9 / static_cast<double>(tokens));
+                executedMegabytes, tokens, seconds * 1e3, seconds * 1e3 / executedMegabytes,
+                seconds * 1e9 / static_cast<double>(tokens));
     return 0;
 }
