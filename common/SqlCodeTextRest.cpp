@@ -107,10 +107,10 @@ bool JoinedToMore(std::string_view after, bool continuesAfterLineEnd)
     return after[at] == '+' || after.substr(at, 2) == "||" || (after[at] == '\'' && lineEnd && continuesAfterLineEnd);
 }
 
-bool ClosesParenthesis(std::string_view after)
+bool EndsArgument(std::string_view after)
 {
     const std::size_t at = SkipBlanks(after, 0);
-    return at < after.size() && after[at] == ')';
+    return at < after.size() && (after[at] == ')' || after[at] == ',');
 }
 
 bool RunsElsewhere(std::string_view after)

@@ -25,9 +25,9 @@ std::optional<std::string_view> AfterLiteral(std::string_view following, bool es
 // after a line end (PostgreSQL).
 bool JoinedToMore(std::string_view after, bool continuesAfterLineEnd);
 
-// What follows the text closes the parenthesis it stands in, perhaps after
-// blanks and comments.
-bool ClosesParenthesis(std::string_view after);
+// What follows the text ends the argument of a call it stands in (a comma
+// or a closing parenthesis), perhaps after blanks and comments.
+bool EndsArgument(std::string_view after);
 
 // What follows the text closes EXEC(...) with AT: another server, perhaps
 // of another kind, runs it.

@@ -40,6 +40,8 @@ bool SqlCodeTexts::IsSqlLanguage(const std::string& language)
 
 void SqlCodeTexts::Code(char c)
 {
+    if (formatString_ == FormatString::Reading)
+        formatString_ = FormatString::Read;
     FlushSign();
     if (IsLetter(c) || IsDigit(c) || c == '@' || c == '#' || (c == '$' && !word_.empty())) {
         // A longer word is no keyword.
@@ -52,6 +54,12 @@ void SqlCodeTexts::Code(char c)
         heldSign_ = c;
     else if (!IsBlank(c))
         Sign(c);
+}
+
+void SqlCodeTexts::AfterFormatString(char sign)
+{
+    if (formatString_ == FormatString::Read)
+        formatString_ = sign == ',' || sign == ')' ? FormatString::Whole : FormatString::Joined;
 }
 
 void SqlCodeTexts::FlushSign()
@@ -74,9 +82,15 @@ SqlCodeTexts::Text SqlCodeTexts::Open(Opening opening)
     const Quoting quoting = std::exchange(quoting_, Quoting::None);
     const bool shell = std::exchange(shellNext_, false);
     const Join join = std::exchange(join_, Join::None);
+    AfterFormatString('\0');
     bool callStatement = false;
+    bool formatString = false;
+    bool formatQuotes = false;
     if (call_.open && depth_ == call_.depth) {
         callStatement = call_.argumentStarts && call_.argument == call_.statementArgument;
+        formatString = call_.format && call_.argumentStarts && call_.argument == 0;
+        formatQuotes = call_.format && call_.argumentStarts && call_.argument > 0 &&
+            formatString_ == FormatString::Whole && formatSpecs_.Quotes(call_.argument);
         call_.argumentStarts = false;
     }
     if (languageNext_) {
@@ -87,8 +101,13 @@ SqlCodeTexts::Text SqlCodeTexts::Open(Opening opening)
     const bool statement =
         pending_ == Pending::Exec || pending_ == Pending::SpExecuteSql || pending_ == Pending::SpExecuteSqlEquals;
     pending_ = Pending::None;
-    if (quoting == Quoting::Open)
+    if (quoting == Quoting::Open || formatQuotes)
         return Text::QuotingArgument;
+    if (formatString) {
+        formatSpecs_ = {};
+        formatString_ = FormatString::Reading;
+        return Text::FormatString;
+    }
     if (parameters_ && !region_.active && !statement)
         return Text::Parameter;
     if (shell)
@@ -140,6 +159,7 @@ void SqlCodeTexts::FinishWord()
 
 void SqlCodeTexts::Word(const std::string& word)
 {
+    AfterFormatString('\0');
     join_ = Join::None;
     shellNext_ = word == "program";
     const std::string qualifier = dotAfterWord_ ? qualifier_ : std::string();
@@ -215,6 +235,8 @@ void SqlCodeTexts::NoteCall(const std::string& word, const std::string& qualifie
         call_ = {2, true};
     else if (word == "parse" && qualifier == "dbms_sql")
         call_ = {1, false};
+    else if (word == "format" && (qualifier.empty() || qualifier == "pg_catalog"))
+        call_ = {-1, false, true};
 }
 
 void SqlCodeTexts::Sign(char c)
@@ -223,6 +245,7 @@ void SqlCodeTexts::Sign(char c)
         EndStatement();
         return;
     }
+    AfterFormatString(c);
     if (c == '(')
         ++depth_;
     else if (c == ')' && depth_ > 0)
@@ -238,7 +261,7 @@ void SqlCodeTexts::Sign(char c)
     dotAfterWord_ = c == '.' && !lastWord_.empty();
     qualifier_ = dotAfterWord_ ? lastWord_ : std::string();
     lastWord_.clear();
-    if (call_.statementArgument >= 0 && !call_.open) {
+    if ((call_.statementArgument >= 0 || call_.format) && !call_.open) {
         call_.open = c == '(';
         call_.depth = depth_;
         if (!call_.open)
@@ -303,5 +326,6 @@ void SqlCodeTexts::EndStatement()
     quoting_ = Quoting::None;
     join_ = Join::None;
     call_ = {};
+    formatString_ = FormatString::None;
     region_ = {};
 }

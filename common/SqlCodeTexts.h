@@ -9,8 +9,11 @@
 // as the one text they make. Where the statement run is an expression with
 // more than texts in it (a value of code joined to a text) or its language
 // is not SQL, the text cannot be followed. It tells too which literal is
-// the whole argument of the database's own quoting function, and which
-// goes to a shell (COPY ... PROGRAM).
+// the whole argument of the database's own quoting function (and of
+// format() where its format string takes it with %I or %L), and which goes
+// to a shell (COPY ... PROGRAM).
+
+#include "common/SqlFormatSpecs.h"
 
 #include <string>
 
@@ -27,6 +30,9 @@ public:
         // sp_executesql's parameters): data.
         Parameter,
         Shell,
+        // The format string of format(): a % in a value would change what
+        // it takes.
+        FormatString,
     };
     enum class Opening { Literal, Name };
 
@@ -41,6 +47,9 @@ public:
     // The quoted name opened last closed: its text, in lower case, is a
     // word of code (EXEC [sp_executesql] ...).
     void NameClosed(const std::string& name);
+    // The next character of the format string opened last, as the server
+    // reads it.
+    void FormatCharacter(char c) { formatSpecs_.Read(c); }
     // The next token of code stands in the expression whose value the
     // server runs as code (EXEC('...' + $Pv$)).
     bool InCodeExpression() const;
@@ -74,6 +83,7 @@ private:
     struct Call {
         int statementArgument = -1;
         bool elsewhere = false;
+        bool format = false;  // format(), whose string tells how it takes the others
         bool open = false;  // its parenthesis seen
         int depth = 0;  // inside its parentheses
         int argument = 0;
@@ -83,9 +93,14 @@ private:
     enum class Join { None, AfterText, AfterBar, AfterOperator };
     // The quoting function's name, then its parenthesis.
     enum class Quoting { None, Named, Open };
+    // format()'s string: being read, read, followed by the end of its
+    // argument (so that it is the whole format), or followed by more.
+    enum class FormatString { None, Reading, Read, Whole, Joined };
 
     void FinishWord();
     void FlushSign();
+    // The code after format()'s string.
+    void AfterFormatString(char sign);
     void Word(const std::string& word);
     void NoteCall(const std::string& word, const std::string& qualifier);
     void Sign(char c);
@@ -122,5 +137,7 @@ private:
     bool continues_ = false;
     bool elsewhere_ = false;
     Call call_;
+    SqlFormatSpecs formatSpecs_;
+    FormatString formatString_ = FormatString::None;
     Region region_;
 };

@@ -526,6 +526,8 @@ void SqlTextReader::PassCodeText(char c, Origin origin)
     if ((place_ == Place::BracketName || place_ == Place::QuotedName || place_ == Place::BacktickName) &&
         quotedName_.size() <= 32)
         quotedName_ += Lower(c);
+    if (codeText_ == SqlCodeTexts::Text::FormatString && origin == FromText)
+        codeTexts_.FormatCharacter(c);
     if (codeText_ == SqlCodeTexts::Text::Code && origin == FromText && codeReading_ != nullptr)
         codeReading_->Text(c);
 }

@@ -456,7 +456,7 @@ void SqlValueContext::RefuseWhereRunAgain(std::string_view value, std::string_vi
         return;
     if (reader_.CodeText() == SqlCodeTexts::Text::QuotingArgument) {
         const auto after = SqlCodeTextRest::AfterLiteral(following, reader_.CodeTextEscapes());
-        if (after && SqlCodeTextRest::ClosesParenthesis(*after))
+        if (after && SqlCodeTextRest::EndsArgument(*after))
             return;
     }
     if (!runnersAhead_) {
@@ -512,6 +512,10 @@ std::string SqlValueContext::Written(std::string_view value, std::string_view na
     }
     if (reader_.CodeText() == SqlCodeTexts::Text::Shell && !IsPlainValue(value, false))
         Refuse(name, std::string("cannot stand in a command that the database hands to a shell: ") + OnlyPlain);
+    if (reader_.CodeText() == SqlCodeTexts::Text::FormatString && value.find('%') != std::string_view::npos)
+        Refuse(name,
+               "cannot stand in the format string of format(): it holds a %, which would change what the string "
+               "takes; pass the value as an argument (%L, %I)");
     // Where the reading is not certain, the value may land anywhere: in
     // code where a value stands, in quoted text, in a comment, right after
     // a '-'. Only what stands as data in each of them is taken.

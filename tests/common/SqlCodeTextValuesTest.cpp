@@ -264,6 +264,34 @@ TEST(SqlCodeTextValues, TheDatabasesQuotingFunctionKeepsAValueData)
     });
 }
 
+// PostgreSQL's format() quotes the arguments its string takes with %I or
+// %L: such a literal argument is data at its own depth wherever the text
+// runs; one taken with %s is judged as any literal there.
+TEST(SqlCodeTextValues, FormatQuotesTheArgumentsItTakesWithIOrL)
+{
+    constexpr const char* Or = "x' OR 'a'='a";
+    constexpr const char* RunAgain = "runs texts as code";
+    CheckEach({
+        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM %I WHERE r = %L', '@V@', 'North'); END $$", "it's",
+         "DO $$ BEGIN EXECUTE format('DELETE FROM %I WHERE r = %L', 'it''s', 'North'); END $$"},
+        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM %I WHERE r = %L', 't', '@V@'); END $$", Or,
+         "DO $$ BEGIN EXECUTE format('DELETE FROM %I WHERE r = %L', 't', 'x'' OR ''a''=''a'); END $$"},
+        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM %2$I WHERE r = %1$L', '@V@', 't'); END $$", Or,
+         "DO $$ BEGIN EXECUTE format('DELETE FROM %2$I WHERE r = %1$L', 'x'' OR ''a''=''a', 't'); END $$"},
+        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = ''%s''', '@V@'); END $$", Or, nullptr,
+         RunAgain},
+        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = %L OR c = %1$s', '@V@'); END $$", Or, nullptr,
+         RunAgain},
+        {Greenplum, "DO $$ BEGIN EXECUTE format('SELECT %*s, %L', 5, '@V@'); END $$", Or, nullptr, RunAgain},
+        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = %L' || v, '@V@'); END $$", Or, nullptr,
+         RunAgain},
+        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = %L', '@V@' || ''); END $$", Or, nullptr,
+         RunAgain},
+        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = ''@V@'' AND c = %L', 'x'); END $$", "50%s",
+         nullptr, "holds a %"},
+    });
+}
+
 // A literal that the database hands to a shell takes plain values only.
 TEST(SqlCodeTextValues, ACommandForAShellTakesPlainValuesOnly)
 {
