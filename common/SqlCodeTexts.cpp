@@ -10,23 +10,23 @@ namespace {
 
 // Letters right before a quote that make it a literal of another kind
 // (N'...', E'...', q'...'), part of the literal and no word of code.
-bool IsLiteralPrefix(const std::string& word)
+bool IsLiteralPrefix(std::string_view word)
 {
     return word == "n" || word == "e" || word == "b" || word == "x" || word == "q" || word == "nq";
 }
 
 // The database's own functions that quote or check a text as one literal
 // or name: what they return is data in any statement it is put into.
-bool IsQuotingFunction(const std::string& word, const std::string& qualifier)
+bool IsQuotingFunction(std::string_view word, bool dbmsAssert)
 {
-    if (qualifier == "dbms_assert")
+    if (dbmsAssert)
         return word == "enquote_literal" || word == "enquote_name" || word == "simple_sql_name" ||
             word == "qualified_sql_name" || word == "schema_name" || word == "sql_object_name";
     return word == "quote_literal" || word == "quote_ident" || word == "quote_nullable" || word == "quotename";
 }
 
 // The names a statement runner gives its statement argument.
-bool IsStatementArgumentName(const std::string& word)
+bool IsStatementArgumentName(std::string_view word)
 {
     return word == "@stmt" || word == "@statement" || word == "@command1" || word == "@command2" || word == "@command3";
 }
@@ -40,6 +40,8 @@ bool SqlCodeTexts::IsSqlLanguage(const std::string& language)
 
 void SqlCodeTexts::Code(char c)
 {
+    if (runners_)
+        runners_->Read(c);
     if (formatString_ == FormatString::Reading)
         formatString_ = FormatString::Read;
     FlushSign();
@@ -74,11 +76,13 @@ SqlCodeTexts::Text SqlCodeTexts::Open(Opening opening)
         word_.clear();
     FinishWord();
     FlushSign();
+    if (runners_)
+        runners_->Read(opening == Opening::Literal ? '\'' : '[');
     // A quoted name is a word of code, passed on when it closes.
     if (opening == Opening::Name)
         return Text::Data;
     continues_ = elsewhere_ = false;
-    lastWord_.clear();
+    lastWord_ = Qualifier::None;
     const Quoting quoting = std::exchange(quoting_, Quoting::None);
     const bool shell = std::exchange(shellNext_, false);
     const Join join = std::exchange(join_, Join::None);
@@ -134,6 +138,10 @@ SqlCodeTexts::Text SqlCodeTexts::Open(Opening opening)
 
 void SqlCodeTexts::NameClosed(const std::string& name)
 {
+    if (runners_) {
+        runners_->Read(name);
+        runners_->Read(']');
+    }
     if (name.size() <= 32)
         Word(name);
     else
@@ -157,28 +165,32 @@ void SqlCodeTexts::FinishWord()
     Word(word);
 }
 
-void SqlCodeTexts::Word(const std::string& word)
+void SqlCodeTexts::Word(const std::string& text)
 {
+    // Compared as a view, which tells a word of another length at once.
+    const std::string_view word = text;
     AfterFormatString('\0');
     join_ = Join::None;
     shellNext_ = word == "program";
-    const std::string qualifier = dotAfterWord_ ? qualifier_ : std::string();
+    const Qualifier qualifier = dotAfterWord_ ? qualifier_ : Qualifier::None;
     dotAfterWord_ = false;
-    lastWord_ = word;
-    quoting_ = IsQuotingFunction(word, qualifier) ? Quoting::Named : Quoting::None;
+    lastWord_ = word == "dbms_assert" ? Qualifier::DbmsAssert
+        : word == "dbms_sql"          ? Qualifier::DbmsSql
+        : word == "pg_catalog"        ? Qualifier::PgCatalog
+                                      : Qualifier::Other;
+    quoting_ = IsQuotingFunction(word, qualifier == Qualifier::DbmsAssert) ? Quoting::Named : Quoting::None;
     NoteCall(word, qualifier);
     executes_ = executes_ || word == "exec" || word == "execute";
     parameters_ = parameters_ || (executes_ && word == "using");
     if (++statementWords_ == 1)
-        firstWord_ = word;
-    if ((firstWord_ == "create" || firstWord_ == "replace") && statementWords_ <= 4 &&
-        (word == "function" || word == "procedure"))
+        creates_ = word == "create" || word == "replace";
+    if (creates_ && statementWords_ <= 4 && (word == "function" || word == "procedure"))
         routine_ = true;
     // LANGUAGE and its name may stand before a DO block's body.
     const bool beforeBody = region_.active && region_.operands == 0;
     if (languageNext_) {
         languageNext_ = false;
-        language_ = word;
+        language_ = text;
         if (beforeBody)
             return;
     } else if (word == "language" && depth_ == 0) {
@@ -225,7 +237,7 @@ void SqlCodeTexts::Word(const std::string& word)
 
 // A call that runs one of its arguments as a statement, and the tokens of
 // the call open.
-void SqlCodeTexts::NoteCall(const std::string& word, const std::string& qualifier)
+void SqlCodeTexts::NoteCall(std::string_view word, Qualifier qualifier)
 {
     if (call_.open && depth_ == call_.depth)
         call_.argumentStarts = false;
@@ -233,9 +245,9 @@ void SqlCodeTexts::NoteCall(const std::string& word, const std::string& qualifie
         call_ = {1, true};
     else if (word == "openrowset" || word == "dblink_open")
         call_ = {2, true};
-    else if (word == "parse" && qualifier == "dbms_sql")
+    else if (word == "parse" && qualifier == Qualifier::DbmsSql)
         call_ = {1, false};
-    else if (word == "format" && (qualifier.empty() || qualifier == "pg_catalog"))
+    else if (word == "format" && (qualifier == Qualifier::None || qualifier == Qualifier::PgCatalog))
         call_ = {-1, false, true};
 }
 
@@ -258,9 +270,9 @@ void SqlCodeTexts::Sign(char c)
     shellNext_ = false;
     if (c == ',' && spExecuteSql_ && depth_ == 0)
         parameters_ = parameters_ || ++runnerCommas_ >= 2;
-    dotAfterWord_ = c == '.' && !lastWord_.empty();
-    qualifier_ = dotAfterWord_ ? lastWord_ : std::string();
-    lastWord_.clear();
+    dotAfterWord_ = c == '.' && lastWord_ != Qualifier::None;
+    qualifier_ = dotAfterWord_ ? lastWord_ : Qualifier::None;
+    lastWord_ = Qualifier::None;
     if ((call_.statementArgument >= 0 || call_.format) && !call_.open) {
         call_.open = c == '(';
         call_.depth = depth_;
@@ -316,12 +328,11 @@ void SqlCodeTexts::EndStatement()
 {
     depth_ = 0;
     statementWords_ = 0;
-    firstWord_.clear();
+    creates_ = false;
     routine_ = languageNext_ = spExecuteSql_ = shellNext_ = dotAfterWord_ = executes_ = parameters_ = false;
     runnerCommas_ = 0;
     language_.clear();
-    lastWord_.clear();
-    qualifier_.clear();
+    lastWord_ = qualifier_ = Qualifier::None;
     pending_ = Pending::None;
     quoting_ = Quoting::None;
     join_ = Join::None;

@@ -14,8 +14,11 @@
 // to a shell (COPY ... PROGRAM).
 
 #include "common/SqlFormatSpecs.h"
+#include "common/SqlTextRunners.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 class SqlCodeTexts {
 public:
@@ -60,10 +63,19 @@ public:
     // another kind (OPENQUERY, dblink).
     bool RunsElsewhere() const { return elsewhere_; }
 
+    // Looks for what runs texts in the code read from here on; in a body
+    // (PL/pgSQL) EXECUTE runs a text whatever follows it.
+    void FollowRunners(bool body) { runners_.emplace(body); }
+    // What runs texts in the code read so far, all statements together.
+    const std::optional<SqlTextRunners>& Runners() const { return runners_; }
+
     // A language a body may be written in and read as SQL here.
     static bool IsSqlLanguage(const std::string& language);
 
 private:
+    // The package or schema a word names, as far as it tells what the name
+    // after it is (DBMS_ASSERT.ENQUOTE_NAME).
+    enum class Qualifier { None, Other, DbmsAssert, DbmsSql, PgCatalog };
     // What the next token may begin.
     enum class Pending { None, Exec, SpExecuteSql, SpExecuteSqlName, SpExecuteSqlEquals, Prepare, PrepareName };
     // The expression whose value runs as code: up to the parenthesis that
@@ -102,7 +114,7 @@ private:
     // The code after format()'s string.
     void AfterFormatString(char sign);
     void Word(const std::string& word);
-    void NoteCall(const std::string& word, const std::string& qualifier);
+    void NoteCall(std::string_view word, Qualifier qualifier);
     void Sign(char c);
     // An operand of the region's expression; false when it ended it.
     bool Operand();
@@ -113,10 +125,11 @@ private:
     char heldSign_ = '\0';  // '-' or '/': perhaps the start of a comment
     int depth_ = 0;
     int statementWords_ = 0;
-    std::string firstWord_;
-    std::string lastWord_;
-    // The word before a '.' the last word followed (DBMS_ASSERT.ENQUOTE_NAME).
-    std::string qualifier_;
+    bool creates_ = false;  // the statement begins CREATE or REPLACE
+    // The package or schema the last word names, and the one before the '.'
+    // it followed.
+    Qualifier lastWord_ = Qualifier::None;
+    Qualifier qualifier_ = Qualifier::None;
     bool dotAfterWord_ = false;
     bool routine_ = false;  // CREATE [OR REPLACE] FUNCTION or PROCEDURE
     bool languageNext_ = false;
@@ -137,6 +150,7 @@ private:
     bool continues_ = false;
     bool elsewhere_ = false;
     Call call_;
+    std::optional<SqlTextRunners> runners_;
     SqlFormatSpecs formatSpecs_;
     FormatString formatString_ = FormatString::None;
     Region region_;

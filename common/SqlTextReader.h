@@ -113,6 +113,11 @@ public:
     }
     // A backslash escapes the next character of the text run as code.
     bool CodeTextEscapes() { return BackslashReading() == Backslash::Escape; }
+    // Looks for what runs texts in the code read from the start; in a body
+    // (PL/pgSQL) EXECUTE runs a text whatever follows it.
+    void FollowRunners(bool body) { codeTexts_.FollowRunners(body); }
+    // What runs texts in the code read so far.
+    const SqlTextRunners& Runners() const { return *codeTexts_.Runners(); }
     // The text run as code that the text ends in runs on another server,
     // perhaps of another kind.
     bool CodeTextRunsElsewhere() const { return codeTexts_.RunsElsewhere(); }

@@ -24,6 +24,7 @@ public:
     explicit SqlTextRunners(bool executeRunsAny) : executeRunsAny_(executeRunsAny) { }
 
     void Read(std::string_view text);
+    void Read(char c) { Step(c); }
     // The text read ends: its last word is read.
     void End() { Step('\n'); }
     Runs Found() const { return found_; }

@@ -226,10 +226,10 @@ SqlValueContext::SqlValueContext(StatementDatabase database, int depth)
 }
 
 SqlValueContext::SqlValueContext(StatementDatabase database, bool mySqlComments, int depth)
-    : databaseType_(database.databaseType), reader_(std::move(database), mySqlComments), depth_(depth),
-      runners_(depth > 0 && reader_.FamilyOfType() != Family::TransactSql)
+    : databaseType_(database.databaseType), reader_(std::move(database), mySqlComments), depth_(depth)
 {
     reader_.SetCodeTextReading(this);
+    reader_.FollowRunners(depth > 0 && reader_.FamilyOfType() != Family::TransactSql);
 }
 
 SqlValueContext::~SqlValueContext() = default;
@@ -237,7 +237,6 @@ SqlValueContext::~SqlValueContext() = default;
 void SqlValueContext::Read(std::string_view text)
 {
     readCount_ += text.size();
-    runners_.Read(text);
     reader_.ReadText(text);
     ReadCodeText();
     for (Reading& reading : readings_) {
@@ -459,18 +458,23 @@ void SqlValueContext::RefuseWhereRunAgain(std::string_view value, std::string_vi
         if (after && SqlCodeTextRest::EndsArgument(*after))
             return;
     }
-    if (!runnersAhead_) {
-        SqlTextRunners ahead = runners_;
+    // Neither rule refuses a plain value.
+    if (IsPlainValue(value, false))
+        return;
+    // Whatever stands in the rest of the text may run the literal: the rest
+    // is read once, for the first value that it may refuse.
+    if (!runners_) {
+        SqlTextRunners ahead = reader_.Runners();
         ahead.Read(following);
         ahead.End();
-        runnersAhead_ = ahead.Found();
+        runners_ = ahead.Found();
     }
-    if (runnersAhead_->shell && !IsPlainValue(value, false))
+    if (runners_->shell && !IsPlainValue(value, false))
         Refuse(name,
                std::string("cannot stand in a literal of a text that hands texts to a shell (xp_cmdshell, "
                            "DBMS_SCHEDULER): ") +
                    OnlyPlain);
-    if (runnersAhead_->text && value.find_first_of("'\"`\\\n\r") != std::string_view::npos)
+    if (runners_->text && value.find_first_of("'\"`\\\n\r") != std::string_view::npos)
         Refuse(name,
                "cannot stand in this literal: the text it stands in runs texts as code (EXECUTE, EXEC(...), "
                "sp_executesql, ...), which may run this literal again, so a value there takes no quote, backslash "

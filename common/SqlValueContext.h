@@ -22,7 +22,6 @@
 // alike.
 
 #include "common/SqlTextReader.h"
-#include "common/SqlTextRunners.h"
 #include "common/StatementDatabase.h"
 #include "common/SubstitutedValue.h"
 
@@ -106,10 +105,10 @@ private:
     std::size_t codeTextPassedCount_ = 0;
     std::size_t readCount_ = 0;  // characters of the statement read
     std::optional<CodeTextRest> codeTextRest_;
-    // What runs texts as code in the text this context reads: in what was
-    // read, and in the rest of it as the first token that asked saw it.
-    SqlTextRunners runners_;
-    std::optional<SqlTextRunners::Runs> runnersAhead_;
+    // What runs texts as code in the text this context reads, in its code
+    // read and in the whole rest of it as the first token that asked saw
+    // it.
+    std::optional<SqlTextRunners::Runs> runners_;
     // A connection whose lexer is not known: the text read as each known
     // lexer reads it, which judges the values once the reading of the
     // text is unsure.
