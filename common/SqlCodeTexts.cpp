@@ -112,7 +112,7 @@ SqlCodeTexts::Text SqlCodeTexts::Open(Opening opening)
         formatString_ = FormatString::Reading;
         return Text::FormatString;
     }
-    if (parameters_ && !region_.active && !statement)
+    if (parameters_ && followed_ && !region_.active && !statement)
         return Text::Parameter;
     if (shell)
         return Text::Shell;
@@ -133,6 +133,7 @@ SqlCodeTexts::Text SqlCodeTexts::Open(Opening opening)
         return Text::Unfollowable;
     continues_ = !first;
     join_ = Join::AfterText;
+    followed_ = true;
     return Text::Code;
 }
 
@@ -329,7 +330,7 @@ void SqlCodeTexts::EndStatement()
     depth_ = 0;
     statementWords_ = 0;
     creates_ = false;
-    routine_ = languageNext_ = spExecuteSql_ = shellNext_ = dotAfterWord_ = executes_ = parameters_ = false;
+    routine_ = languageNext_ = spExecuteSql_ = shellNext_ = dotAfterWord_ = executes_ = parameters_ = followed_ = false;
     runnerCommas_ = 0;
     language_.clear();
     lastWord_ = qualifier_ = Qualifier::None;

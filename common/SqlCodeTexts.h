@@ -30,7 +30,8 @@ public:
         // its own depth wherever it stands, if nothing but it stands there.
         QuotingArgument,
         // A value given to the statement run (EXECUTE ... USING '...',
-        // sp_executesql's parameters): data.
+        // sp_executesql's parameters), which the statement, a text read
+        // before, reads as data unless it runs texts itself.
         Parameter,
         Shell,
         // The format string of format(): a % in a value would change what
@@ -145,6 +146,7 @@ private:
     bool executes_ = false;
     int runnerCommas_ = 0;
     bool parameters_ = false;
+    bool followed_ = false;  // the statement run is a text read as code
     Quoting quoting_ = Quoting::None;
     Join join_ = Join::None;
     bool continues_ = false;

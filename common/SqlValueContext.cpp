@@ -451,7 +451,7 @@ SqlValueContext::RestOfCodeText(std::string_view following)
 // QUOTENAME('...')) is data wherever it is run.
 void SqlValueContext::RefuseWhereRunAgain(std::string_view value, std::string_view name, std::string_view following)
 {
-    if (reader_.CodeText() == SqlCodeTexts::Text::Parameter)
+    if (reader_.CodeText() == SqlCodeTexts::Text::Parameter && codeText_ && !codeText_->reader_.Runners().Found().text)
         return;
     if (reader_.CodeText() == SqlCodeTexts::Text::QuotingArgument) {
         const auto after = SqlCodeTextRest::AfterLiteral(following, reader_.CodeTextEscapes());

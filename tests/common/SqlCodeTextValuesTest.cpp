@@ -219,14 +219,18 @@ TEST(SqlCodeTextValues, ALiteralOfATextThatRunsTextsTakesNoQuote)
          "st; END",
          Or, nullptr, RunAgain},
         // The parameters of the statement run are data.
-        {SqlServer,
-         "DECLARE @s nvarchar(max) = N'DELETE FROM t WHERE r = @r'; EXEC sp_executesql @s, N'@r varchar(20)', @r = "
-         "'@V@'",
-         Or,
-         "DECLARE @s nvarchar(max) = N'DELETE FROM t WHERE r = @r'; EXEC sp_executesql @s, N'@r varchar(20)', @r = "
-         "'x'' OR ''a''=''a'"},
+        {SqlServer, "EXEC sp_executesql N'DELETE FROM t WHERE r = @r', N'@r varchar(20)', @r = '@V@'", Or,
+         "EXEC sp_executesql N'DELETE FROM t WHERE r = @r', N'@r varchar(20)', @r = 'x'' OR ''a''=''a'"},
         {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE r = $1' USING '@V@'; END $$", Or,
          "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE r = $1' USING 'x'' OR ''a''=''a'; END $$"},
+        // ... unless the statement run runs texts itself.
+        {SqlServer, "EXEC sp_executesql N'EXEC(@p)', N'@p nvarchar(max)', @p = N'DELETE FROM t WHERE r = ''@V@'''", Or,
+         nullptr, RunAgain},
+        {Oracle,
+         "BEGIN EXECUTE IMMEDIATE 'BEGIN EXECUTE IMMEDIATE :1; END;' USING 'DELETE FROM t WHERE r = ''@V@'''; END;", Or,
+         nullptr, RunAgain},
+        {SqlServer, "DECLARE @s nvarchar(max) = N'EXEC(@p)'; EXEC sp_executesql @s, N'@p nvarchar(max)', @p = '@V@'",
+         Or, nullptr, RunAgain},
         // A procedure called by name runs no text the scheduler sees.
         {SqlServer, "EXEC dbo.load_batch '@V@'; INSERT INTO log VALUES ('@V@')", "O'Brien",
          "EXEC dbo.load_batch 'O''Brien'; INSERT INTO log VALUES ('O''Brien')"},
