@@ -81,7 +81,8 @@ SqlCodeTexts::Text SqlCodeTexts::Open(Opening opening)
     // A quoted name is a word of code, passed on when it closes.
     if (opening == Opening::Name)
         return Text::Data;
-    continues_ = elsewhere_ = false;
+    const bool elsewhere = std::exchange(elsewhere_, false);
+    continues_ = false;
     lastWord_ = Qualifier::None;
     const Quoting quoting = std::exchange(quoting_, Quoting::None);
     const bool shell = std::exchange(shellNext_, false);
@@ -132,6 +133,7 @@ SqlCodeTexts::Text SqlCodeTexts::Open(Opening opening)
     if (!language_.empty() && !IsSqlLanguage(language_))
         return Text::Unfollowable;
     continues_ = !first;
+    elsewhere_ = elsewhere_ || (continues_ && elsewhere);
     join_ = Join::AfterText;
     followed_ = true;
     return Text::Code;

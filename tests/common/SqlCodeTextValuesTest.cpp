@@ -344,6 +344,8 @@ TEST(SqlCodeTextValues, ATextHandedToARunnerIsReadAsCodeInAnySpelling)
          InnerValue},
         {Greenplum, "SELECT dblink_exec('dbname=dw', 'DELETE FROM t WHERE region = ''@V@''')", Or,
          "SELECT dblink_exec('dbname=dw', 'DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a''')"},
+        {Greenplum, "SELECT dblink_exec('dbname=dw', 'DELETE FROM t WHERE region = ''' || '@V@' || '''')", "a\\b",
+         nullptr, "how this database reads a backslash"},
         {Greenplum, "DO $$ BEGIN -- purge\n DELETE FROM t WHERE batch = @V@; END $$", "1 OR 1=1", nullptr, InnerValue},
         {SqlServer, "EXEC('DELETE FROM t -- all\nWHERE batch = @V@')", "1 OR 1=1", nullptr, InnerValue},
     });
