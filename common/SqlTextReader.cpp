@@ -398,9 +398,10 @@ bool SqlTextReader::StepContinuation(char c, Origin origin)
     if (c == '\'' && continuationLineEnd_) {
         place_ = *continuation_;
         // A text run as code that continues so is one the reading cannot
-        // follow; any other text keeps what it is.
-        codeText_ =
-            continuationText_ == SqlCodeTexts::Text::Code ? SqlCodeTexts::Text::Unfollowable : continuationText_;
+        // follow, nor a text joined to it; any other text keeps what it is.
+        codeText_ = continuationText_;
+        if (continuationText_ == SqlCodeTexts::Text::Code)
+            LoseCodeText();
         continuation_.reset();
         close_ = '\'';
         pendingClose_ = false;
@@ -540,7 +541,7 @@ void SqlTextReader::ReleaseCodeText()
 }
 
 // An escape other than \' and \\, or a dropped line end, in a text run as
-// code: the reading of it cannot follow.
+// code: the reading of it cannot follow, nor of a text joined to it.
 void SqlTextReader::LoseCodeText()
 {
     if (codeText_ != SqlCodeTexts::Text::Code)
@@ -548,6 +549,7 @@ void SqlTextReader::LoseCodeText()
     if (codeReading_ != nullptr)
         codeReading_->Ended();
     codeText_ = SqlCodeTexts::Text::Unfollowable;
+    codeTextPlace_ = Place::Code;
 }
 
 void SqlTextReader::StepQuoted(char c, Origin origin)

@@ -372,6 +372,12 @@ TEST(SqlCodeTextValues, LiteralsJoinedByPlusOrBarsAreOneText)
          "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE c = ''' || 'x'''' OR ''''a''''=''''a' || ''''; END $$"},
         {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE batch = ' || '@V@'; END $$", "batch", nullptr,
          InnerValue},
+        // A part the reading could not follow leaves the texts joined to it
+        // unfollowed too.
+        {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE r = '''\n'''' || '@V@'; END $$", "1 OR 1=1", nullptr,
+         Unfollowable},
+        {Greenplum, "DO $$ BEGIN EXECUTE E'DELETE FROM t WHERE r = \\'\\t\\'' || ' OR b = @V@'; END $$", "1 OR 1=1",
+         nullptr, Unfollowable},
         // A value of code joined to them.
         {SqlServer, "EXEC('SELECT * FROM t WHERE c = ' + '@V@' + @filter)", "42",
          "EXEC('SELECT * FROM t WHERE c = ' + '42' + @filter)", "", true},
