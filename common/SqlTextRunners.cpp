@@ -11,9 +11,39 @@ namespace {
 bool IsTextRunner(std::string_view word)
 {
     static constexpr std::string_view Runners[] = {
-        "sp_executesql", "sp_sqlexec", "sp_msforeachtable", "sp_msforeachdb", "sysexecsql",
-        "admin_cmd",     "dblink",     "dblink_exec",       "dblink_open",    "dblink_send_query",
-        "openquery",     "openrowset", "opendatasource",    "dbms_sql",
+        // SQL Server
+        "sp_executesql",
+        "sp_sqlexec",
+        "sp_msforeachtable",
+        "sp_msforeachdb",
+        "sp_prepare",
+        "sp_prepexec",
+        "sp_cursoropen",
+        "sp_cursorprepare",
+        "sp_cursorprepexec",
+        "openquery",
+        "openrowset",
+        "opendatasource",
+        // PostgreSQL
+        "dblink",
+        "dblink_exec",
+        "dblink_open",
+        "dblink_send_query",
+        "query_to_xml",
+        "query_to_xmlschema",
+        "query_to_xml_and_xmlschema",
+        "ts_stat",
+        "ts_rewrite",
+        // Oracle
+        "dbms_sql",
+        "dbms_job",
+        "dbms_ddl",
+        "dbms_xmlgen",
+        "dbms_xmlquery",
+        "exec_ddl_statement",
+        // DB2, Teradata
+        "admin_cmd",
+        "sysexecsql",
     };
     for (const std::string_view runner : Runners)
         if (word == runner)
@@ -23,7 +53,7 @@ bool IsTextRunner(std::string_view word)
 
 bool IsShellRunner(std::string_view word)
 {
-    return word == "xp_cmdshell" || word == "dbms_scheduler";
+    return word == "xp_cmdshell" || word == "dbms_scheduler" || word == "sp_add_jobstep" || word == "sp_update_jobstep";
 }
 
 }  // namespace

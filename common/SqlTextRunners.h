@@ -6,7 +6,7 @@
 // again by it, through a variable or an expression the scheduler cannot
 // follow, so that quotes written for its own depth no longer hold. It tells
 // apart what runs a text as a shell's command (xp_cmdshell, DBMS_SCHEDULER's
-// jobs). The words are read wherever they stand, in quoted texts and
+// and SQL Server Agent's jobs). The words are read wherever they stand, in quoted texts and
 // comments too: a misreading can only find more.
 
 #include <cstddef>

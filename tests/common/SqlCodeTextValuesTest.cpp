@@ -218,6 +218,10 @@ TEST(SqlCodeTextValues, ALiteralOfATextThatRunsTextsTakesNoQuote)
          "BEGIN DECLARE s VARCHAR(200) DEFAULT 'DELETE FROM t WHERE region = ''@V@'''; PREPARE st FROM s; EXECUTE "
          "st; END",
          Or, nullptr, RunAgain},
+        {Greenplum,
+         "DO $$ DECLARE q text := 'SELECT * FROM t WHERE r = ''@V@'''; BEGIN PERFORM query_to_xml(q, true, false, "
+         "''); END $$",
+         Or, nullptr, RunAgain},
         // The parameters of the statement run are data.
         {SqlServer, "EXEC sp_executesql N'DELETE FROM t WHERE r = @r', N'@r varchar(20)', @r = '@V@'", Or,
          "EXEC sp_executesql N'DELETE FROM t WHERE r = @r', N'@r varchar(20)', @r = 'x'' OR ''a''=''a'"},
@@ -315,6 +319,10 @@ TEST(SqlCodeTextValues, ACommandForAShellTakesPlainValuesOnly)
          "BEGIN DBMS_SCHEDULER.CREATE_JOB(job_name => 'LOAD', job_type => 'EXECUTABLE', job_action => '/opt/load "
          "@V@'); END;",
          "x; rm -rf /stage", nullptr, Shell},
+        {SqlServer,
+         "EXEC msdb.dbo.sp_add_jobstep @job_name = N'load', @step_name = N'copy', @subsystem = N'CmdExec', @command = "
+         "N'copy C:\\stage\\@V@ D:\\in'",
+         "x & del /q D:\\in", nullptr, Shell},
     });
 }
 
