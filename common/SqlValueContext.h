@@ -7,7 +7,13 @@
 // value made harmless. A text the server runs as code (SqlCodeTexts: a DO
 // block's body, EXEC('...') ...) is read as a statement of its own, by a
 // context of its own: the value is written as there, then quoted for the
-// text around it; where the text cannot be followed, only digits stand.
+// text around it; where the text cannot be followed, only digits stand. A
+// literal of a text that runs texts anywhere (SqlTextRunners), which may
+// run that literal again unseen, takes no quote, backslash or line end
+// (plain values only where a shell runs texts), unless it is the whole
+// argument of the database's quoting function or a parameter of the
+// statement run; a command for a shell (COPY ... PROGRAM) takes plain
+// values only.
 // Unquoted, where the statement's grammar wants a name (SqlNamePlaces) one
 // name stands, where it wants column names a list of them, where a keyword
 // one word, where a value only a number or a value word of the database
