@@ -77,6 +77,7 @@ TEST_F(SqlCodeTextsOnPostgreSql, AQuoteInATextRunAsCodeLeavesTheTableWhole)
         {"do_execute_joined", "DO $$ BEGIN EXECUTE 'DELETE FROM @T@ WHERE region = ''' || '@V@' || ''''; END $$", ""},
         {"do_quote_literal", "DO $$ BEGIN EXECUTE 'DELETE FROM @T@ WHERE region = ' || quote_literal('@V@'); END $$",
          ""},
+        {"do_format_literal", "DO $$ BEGIN EXECUTE format('DELETE FROM @T@ WHERE region = %L', '@V@'); END $$", ""},
         {"do_execute_using", "DO $$ BEGIN EXECUTE 'DELETE FROM @T@ WHERE region = $1' USING '@V@'; END $$", ""},
     };
     for (const Case& c : cases) {
