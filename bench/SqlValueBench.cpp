@@ -4,9 +4,10 @@
 // alone, as the cutting of a block into statements does), per database type. Prints the median time of the rounds per
 // megabyte and per token. Then the same for one large text that SQL Server
 // runs again as code, EXEC('...'), holding a token in each of its
-// statements.
+// statements, and one statement of 1 MB and of <megabytes> MB on a
+// connection of a type that names no lexer, and its median time.
 //
-//   sql_value_bench [statements [rounds]]   (default 20000 5)
+//   sql_value_bench [statements [rounds [megabytes]]]   (default 20000 5 16)
 
 #include "common/DatabaseTypes.h"
 #include "common/SqlTextReader.h"
@@ -46,15 +47,19 @@ double Median(std::vector<double> times)
     return times[times.size() / 2];
 }
 
+template <typename Work> double Seconds(const Work& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The median time of the work over the rounds.
 template <typename Work> double MedianSeconds(int rounds, const Work& work)
 {
     std::vector<double> times;
-    for (int round = 0; round < rounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    for (int round = 0; round < rounds; ++round)
+        times.push_back(Seconds(work));
     return Median(times);
 }
 
@@ -77,6 +82,58 @@ std::size_t Substitute(const std::string& text, SqlValueContext& context, std::s
     context.Read(std::string_view(text).substr(from));
     out.append(text, from);
     return tokens;
+}
+
+// The time to substitute the text's tokens through a new context.
+double SubstitutionSeconds(const std::string& text, const StatementDatabase& database, std::string& out,
+                           std::size_t& tokens)
+{
+    return Seconds([&] {
+        SqlValueContext context(database);
+        tokens = Substitute(text, context, out);
+    });
+}
+
+// One large INSERT on a connection of a type that names no lexer (Other,
+// its session reporting nothing): its rows without tokens, with tokens, and
+// with tokens after a backtick name, which the known lexers read
+// differently, so that the values are judged by the text read as each of
+// them reads it.
+void BenchUnknownLexer(int rounds, int largest)
+{
+    constexpr const char* Into = "INSERT INTO sales.fact_orders (id, region, amount, day) VALUES\n";
+    constexpr const char* IntoBackticks = "INSERT INTO `sales`.fact_orders (id, region, amount, day) VALUES\n";
+    constexpr const char* PlainRow = "(1042, 'North', 12.5 * 2, DATE '2024-01-01'),\n";
+    constexpr const char* TokenRow = "($Pbatch$, 'North', $Prate$ * 2, DATE '$Pday$'),\n";
+    const struct {
+        const char* name;
+        const char* into;
+        const char* row;
+    } statements[] = {
+        {"no tokens", Into, PlainRow},
+        {"tokens", Into, TokenRow},
+        {"tokens after a backtick", IntoBackticks, TokenRow},
+    };
+    const StatementDatabase database {DatabaseType::Other, [] { return StandardStrings::NotReported; }};
+    std::vector<int> sizes {1};
+    if (largest > 1)
+        sizes.push_back(largest);
+    for (const int megabytes : sizes) {
+        for (const auto& statement : statements) {
+            std::string text = statement.into;
+            while (text.size() < static_cast<std::size_t>(megabytes) * 1000000)
+                text += statement.row;
+            text.replace(text.size() - 2, 2, ";\n");
+            std::vector<double> times;
+            std::size_t tokens = 0;
+            for (int round = 0; round < rounds; ++round) {
+                std::string out;
+                times.push_back(SubstitutionSeconds(text, database, out, tokens));
+            }
+            std::printf("Other, %2d MB statement, %-23s %8zu tokens  %9.1f ms  %7.1f ms/MB\n", megabytes,
+                        statement.name, tokens, Median(times) * 1e3, Median(times) * 1e3 / megabytes);
+        }
+    }
 }
 
 }  // namespace
@@ -129,5 +186,7 @@ int main(int argc, char** argv)
     std::printf("EXEC('...') of %.2f MB with %zu tokens: substitution %7.1f ms (%7.1f ms/MB, %6.0f ns/token)\n",
                 executedMegabytes, tokens, seconds * 1e3, seconds * 1e3 / executedMegabytes,
                 seconds * 1e9 / static_cast<double>(tokens));
+
+    BenchUnknownLexer(rounds, argc > 3 ? std::atoi(argv[3]) : 16);
     return 0;
 }

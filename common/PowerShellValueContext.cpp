@@ -119,7 +119,7 @@ void PowerShellValueContext::StepCode(char32_t c, char32_t previous, char32_t be
     }
 }
 
-std::string PowerShellValueContext::Write(std::string_view value, std::string_view name, std::string_view)
+std::string PowerShellValueContext::Write(std::string_view value, std::string_view name, const FollowingText&)
 {
     std::string written;
     if (IsPlainValue(value, false)) {

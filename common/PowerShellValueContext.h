@@ -20,7 +20,7 @@ std::string InsidePowerShellSingleQuotes(std::string_view value);
 class PowerShellValueContext final : public SubstitutedValueContext {
 public:
     void Read(std::string_view text) override;
-    std::string Write(std::string_view value, std::string_view name, std::string_view following) override;
+    std::string Write(std::string_view value, std::string_view name, const FollowingText& following) override;
 
 private:
     enum class State { Code, Single, SingleQuoteSeen, Double, DoubleQuoteSeen, LineComment, BlockComment };

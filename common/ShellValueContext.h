@@ -31,7 +31,7 @@ class ShellValueContext final : public SubstitutedValueContext {
 public:
     ShellValueContext();
     void Read(std::string_view text) override;
-    std::string Write(std::string_view value, std::string_view name, std::string_view following) override;
+    std::string Write(std::string_view value, std::string_view name, const FollowingText& following) override;
     // The variables the written references name, with their values: the
     // child that runs the text gets them in its environment. Their names
     // carry a random part that the text cannot know in advance.

@@ -13,7 +13,7 @@ enum : std::uint64_t {
     // What the keyword itself tells of the token after it.
     NameNext = 1ULL << 0,  // one name: TABLE t, JOIN t, CONSTRAINT c
     ValueNext = 1ULL << 1,  // an expression: WHERE, AND, THEN, TOP
-    KeywordNext = 1ULL << 2,  // a keyword: DESC NULLS, NULLS FIRST
+    NullsNext = 1ULL << 2,  // NULLS: ASC, DESC
     LimitNext = 1ULL << 3,  // a value or ALL
     Transparent = 1ULL << 4,  // leaves the place as it was: ONLY t, CONCURRENTLY i
     // What may follow the name after it.
@@ -73,7 +73,27 @@ enum : std::uint64_t {
     Like = 1ULL << 55,  // in DDL the table copied: CREATE TABLE t LIKE s
     Top = 1ULL << 56,  // TOP n: the select list follows its argument
     Index = 1ULL << 57,  // its USING names an access method, then columns
+    NullOrderNext = 1ULL << 58,  // FIRST or LAST: NULLS
+    // Where statements begin.
+    Statement = 1ULL << 59,  // SQL Server: begins a statement of a batch wherever it follows a whole operand
+    Continues = 1ULL << 60,  // a statement keyword after it is part of the statement: ON DELETE, AFTER UPDATE
+    Block = 1ULL << 61,  // statements of a block follow: BEGIN, LOOP, DO, THEN and ELSE outside CASE, END
+    Case = 1ULL << 62,  // CASE opens an expression, the END with Block closes it
+    Sample = 1ULL << 63,  // Teradata: SAMPLE, its fractions or counts follow
 };
+
+// The words a keyword place takes.
+enum class Choice {
+    None,
+    Ordering,  // after an ORDER BY item or an index's column: ASC, DESC
+    Nulls,  // after ASC or DESC: NULLS
+    NullOrder,  // after NULLS: FIRST, LAST
+    Datepart,  // SQL Server's DATEADD(day, ...) and the like
+    Field,  // EXTRACT(YEAR FROM ...)
+};
+
+// The word, in any letter case, is one that the choice offers.
+bool Offers(Choice choice, std::string_view word);
 
 // The kind of the word, lower case; 0 for a word that is no keyword here.
 std::uint64_t KindOf(std::string_view word);

@@ -154,28 +154,28 @@ void SqlNamePlaces::Code(char c)
 
 SqlNamePlaces::Place SqlNamePlaces::Next(std::string_view following) const
 {
+    // A qualifier of a name: "$Pschema$.t", on SQL Server also "$Pdb$..t".
+    // Elsewhere ".." is a range (FOR i IN $Pfrom$..10), and a digit after
+    // the dot makes a number.
+    const bool qualifier = following.size() > 1 && following[0] == '.' && !IsDigit(following[1]) &&
+        (following[1] != '.' || dialect_ == Dialect::TransactSql);
+    Place place = next_.place;
     // After a '-' or '/' the token is an operand of it.
-    if (pendingSign_ != '\0')
-        return Place::Value;
-    const Level& level = levels_.back();
-    if (level.clause == Clause::TeradataInsert && next_.place == Place::Names) {
+    if (pendingSign_ != '\0') {
+        place = Place::Value;
+    } else if (levels_.back().clause == Clause::TeradataInsert && next_.place == Place::Names) {
         const auto after = WordAfterClosingParenthesis(following);
         if (!after)
             return Place::Unknown;
-        return *after == "values" || *after == "sel" || *after == "select" || *after == "with" ? Place::Names
-                                                                                               : Place::Value;
+        place = *after == "values" || *after == "sel" || *after == "select" || *after == "with" ? Place::Names
+                                                                                                : Place::Value;
     }
-    return next_.place;
+    return qualifier && (place == Place::Value || place == Place::Unknown) ? Place::Name : place;
 }
 
-bool SqlNamePlaces::ProcedureArgumentNext() const
+bool SqlNamePlaces::TakesKeyword(std::string_view word) const
 {
-    if (dialect_ != Dialect::TransactSql || pendingSign_ != '\0')
-        return false;
-    // Right after the procedure's name, or after a comma or an '=' of its
-    // arguments.
-    return (exec_ == Exec::InName && (last_ == Token::Word || last_ == Token::Item)) ||
-        (exec_ == Exec::Arguments && last_ == Token::Sign && (lastSign_ == ',' || lastSign_ == '='));
+    return Offers(next_.choice, word);
 }
 
 void SqlNamePlaces::FinishWord()
@@ -188,11 +188,27 @@ void SqlNamePlaces::FinishWord()
 
 void SqlNamePlaces::Word(const std::string& word)
 {
-    const bool first = statementWords_ == 0;
+    // SQL Server's tools end a batch at GO.
+    if (dialect_ == Dialect::TransactSql && word == "go") {
+        EndStatement();
+        return;
+    }
     std::uint64_t kind = IsLetter(word.front()) ? KindOf(word) : 0;
-    // Elsewhere DATEADD and the like are functions of the user's own.
-    if ((kind & DatepartArgument) != 0 && dialect_ != Dialect::TransactSql)
+    // Elsewhere DATEADD and the like are functions of the user's own, and
+    // SAMPLE a name.
+    if (((kind & DatepartArgument) != 0 && dialect_ != Dialect::TransactSql) ||
+        ((kind & Sample) != 0 && dialect_ != Dialect::Teradata))
         kind = 0;
+    if (BeginsStatement(kind, last_ == Token::Word ? lastKind_ : 0))
+        EndStatement();
+    // PRINT, CLOSE and the like are keywords only where they begin a
+    // statement of a SQL Server batch, AFTER and OF only in one.
+    if ((kind == Statement && (dialect_ != Dialect::TransactSql || statementWords_ != 0)) ||
+        (kind == Continues && dialect_ != Dialect::TransactSql))
+        kind = 0;
+    kind = BlockKind(kind);
+    const bool block = (kind & Block) != 0;
+    const bool first = statementWords_ == 0;
     // GRANT's privileges are keywords of their own until its ON or TO.
     if (privileges_ && !first) {
         if ((kind & (On | To | From)) != 0)
@@ -221,6 +237,46 @@ void SqlNamePlaces::Word(const std::string& word)
             NoteHead(head->place);
     lastKind_ = kind;
     last_ = Token::Word;
+    // The statements of a block follow.
+    if (block)
+        EndStatement();
+}
+
+// CASE opens an expression whose THEN and ELSE are its operators and whose
+// END closes it, an operand. Elsewhere at depth 0 these words (and BEGIN,
+// LOOP, DO, REPEAT) stand between the statements of a block.
+std::uint64_t SqlNamePlaces::BlockKind(std::uint64_t kind)
+{
+    int& cases = levels_.back().cases;
+    if ((kind & Case) != 0 && (kind & Block) == 0) {
+        ++cases;
+    } else if ((kind & Case) != 0 && cases > 0) {
+        --cases;
+        return 0;
+    }
+    if ((kind & Block) != 0 && (cases > 0 || !AtStatementLevel()))
+        kind &= ~Block;
+    return kind == Case ? 0 : kind;
+}
+
+// A SQL Server batch needs no ';' between its statements: a statement
+// keyword at depth 0 after a whole operand (a word, a quoted text or a
+// closed parenthesis) begins the next one, unless the word before makes it
+// part of the statement (a foreign key's ON DELETE, THEN UPDATE, UNION
+// SELECT, AFTER INSERT, CREATE OR ALTER, DROP TABLE IF, WITH EXECUTE AS) or
+// the statement takes it there (UPDATE t SET, ALTER TABLE t DROP, GRANT
+// UPDATE). SET NOCOUNT ON is whole.
+bool SqlNamePlaces::BeginsStatement(std::uint64_t kind, std::uint64_t before) const
+{
+    if (dialect_ != Dialect::TransactSql || (kind & Statement) == 0 || statementWords_ == 0 || !AtStatementLevel() ||
+        privileges_ || (last_ != Token::Word && last_ != Token::Item))
+        return false;
+    if ((before & (Continues | NameNext | For | With | Ends)) != 0 || ((before & On) != 0 && (firstKind_ & Ddl) != 0))
+        return false;
+    const bool alterHead = (firstKind_ & (Body | Drop)) == (Body | Drop) && !ddlBody_;
+    if ((kind & Set) != 0)
+        return !alterHead && !((firstKind_ & (Update | Merge)) != 0 && levels_.back().clause == Clause::None);
+    return (kind & Drop) == 0 || !alterHead;
 }
 
 SqlNamePlaces::Expect SqlNamePlaces::AfterKeyword(std::uint64_t kind, std::uint64_t before, Level& level)
@@ -234,8 +290,10 @@ SqlNamePlaces::Expect SqlNamePlaces::AfterKeyword(std::uint64_t kind, std::uint6
     }
     if ((kind & ValueNext) != 0)
         next.place = Place::Value;
-    if ((kind & KeywordNext) != 0)
-        next.place = Place::Keyword;
+    if ((kind & NullsNext) != 0)
+        next = {Place::Keyword, false, Clause::None, Choice::Nulls};
+    if ((kind & NullOrderNext) != 0)
+        next = {Place::Keyword, false, Clause::None, Choice::NullOrder};
     if ((kind & LimitNext) != 0)
         next.place = Place::Limit;
     if ((kind & ObjectKind) != 0 && AtStatementLevel() && level.clause == Clause::None)
@@ -246,6 +304,9 @@ SqlNamePlaces::Expect SqlNamePlaces::AfterKeyword(std::uint64_t kind, std::uint6
     }
     if ((kind & Filter) != 0)
         level.clause = Clause::Filter;
+    // Teradata's SAMPLE 0.25, 0.5: fractions or counts separated by commas.
+    if ((kind & Sample) != 0)
+        level.clause = Clause::Arguments;
     if ((kind & Ends) != 0)
         level.clause = Clause::None;
 
@@ -288,9 +349,12 @@ SqlNamePlaces::Expect SqlNamePlaces::AfterKeyword(std::uint64_t kind, std::uint6
             // Teradata's CREATE TABLE t AS source WITH DATA.
             if (dialect_ == Dialect::Teradata)
                 next.place = Place::Name;
-        } else
-            // SQL Server's computed column c AS a + b.
-            next.place = level.clause == Clause::Definitions ? Place::Value : Place::Name;
+        } else {
+            // SQL Server's computed column c AS a + b, CAST(a AS type), an alias.
+            next.place = level.clause == Clause::Definitions ? Place::Value
+                : level.clause == Clause::Arguments          ? Place::Type
+                                                             : Place::Name;
+        }
     } else if ((kind & On) != 0) {
         next = (firstKind_ & Ddl) != 0 && !conditions_ ? Expect {Place::Name, false, Clause::Columns}
                                                        : Expect {Place::Value};
@@ -401,10 +465,14 @@ SqlNamePlaces::Expect SqlNamePlaces::AfterOperand(const Level& level) const
     // The arguments of SQL Server's EXEC follow its procedure's name.
     if (exec_ == Exec::InName)
         return {Place::Value};
+    // The value of an option: SET LOCK_TIMEOUT 10.
+    if ((firstKind_ & Set) != 0 && statementWords_ == 2 && last_ == Token::Word && AtStatementLevel())
+        return {Place::Value};
     switch (level.clause) {
     case Clause::ByItems:
-    case Clause::Columns: return level.itemTokens == 1 ? Expect {Place::Keyword} : Expect {};  // ASC, DESC
-    case Clause::Definitions: return level.itemTokens == 1 ? Expect {Place::Name} : Expect {};  // the type
+    case Clause::Columns:
+        return level.itemTokens == 1 ? Expect {Place::Keyword, false, Clause::None, Choice::Ordering} : Expect {};
+    case Clause::Definitions: return level.itemTokens == 1 ? Expect {Place::Type} : Expect {};
     default: return {};
     }
 }
@@ -435,12 +503,15 @@ void SqlNamePlaces::Sign(char c)
         if ((last_ == Token::Word && !lastNumber_) || last_ == Token::Item) {
             next = lastName_;
             next.place = Place::Name;
+        } else if (last_ == Token::Sign && lastSign_ == '.' && dialect_ == Dialect::TransactSql) {
+            next = next_;  // db..table; elsewhere a range: 1..10
+            next.place = Place::Name;
         }
         break;
     case ':':
         // PostgreSQL's a::type.
         if (last_ == Token::Sign && lastSign_ == ':')
-            next = {Place::Name};
+            next = {Place::Type};
         break;
     case ';': EndStatement(); return;
     case '=':
@@ -491,7 +562,9 @@ void SqlNamePlaces::OpenParenthesis()
     else if ((kind & In) != 0 && next_.place == Place::Value)
         level.clause = Clause::InList;
     else if ((kind & (KeywordArgument | DatepartArgument)) != 0)
-        level.clause = Clause::Arguments, first.place = Place::Keyword;
+        level.clause = Clause::Arguments,
+        first = {Place::Keyword, false, Clause::None,
+                 (kind & DatepartArgument) != 0 ? Choice::Datepart : Choice::Field};
     else if (next_.place == Place::Value || next_.place == Place::Limit ||
              ((afterWord || last_ == Token::Item) && kind == 0))
         level.clause = Clause::Arguments;  // a function's arguments, a row of values
@@ -550,8 +623,11 @@ void SqlNamePlaces::NoteExec(std::uint64_t kind, bool variable)
         exec_ = (kind & As) != 0 ? Exec::None : Exec::InName;
         break;
     case Exec::InName:
-        if (!(last_ == Token::Sign && lastSign_ == '.'))
+        // Its arguments are values separated by commas.
+        if (!(last_ == Token::Sign && lastSign_ == '.')) {
             exec_ = Exec::Arguments;
+            levels_.back().clause = Clause::Arguments;
+        }
         break;
     case Exec::Arguments:
         if ((last_ == Token::Word || last_ == Token::Item) && (kind & Output) == 0)

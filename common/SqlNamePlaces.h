@@ -5,10 +5,15 @@
 // after TO, an alias, either side of a '.'), a list of column names (INSERT
 // INTO t (a, b), USING (a), an ORDER BY list), a keyword (ASC or DESC after
 // an ORDER BY item, FIRST after NULLS, a datepart), a value (after WHERE or
-// an operator, among a function's arguments), or a place it cannot tell. The
-// keywords it follows and what each tells are in SqlKeywords; a place they
-// do not tell stays unknown, so that a misjudgement refuses a value, never
-// takes one.
+// an operator, among a function's arguments, the condition of IF or WHILE),
+// a data type, or a place it cannot tell. The keywords it follows and what
+// each tells are in SqlKeywords; a place they do not tell stays unknown, so
+// that a misjudgement refuses a value, never takes one. A statement ends at
+// ';', and a block's statements begin after BEGIN, THEN, ELSE, LOOP and END;
+// in a SQL Server batch also where a statement keyword follows a whole
+// statement, and at GO.
+
+#include "common/SqlKeywords.h"
 
 #include <cstdint>
 #include <string>
@@ -18,8 +23,9 @@
 class SqlNamePlaces {
 public:
     // What changes where names stand: Teradata's INSERT takes its values in
-    // parentheses right after the table's name, and SQL Server reads a bare
-    // word given to EXEC as a string and a number after PARTITION.
+    // parentheses right after the table's name, and SAMPLE its fractions;
+    // SQL Server numbers its partitions, runs a batch's statements without
+    // ';', and reads `db..table` as one name, where elsewhere `..` is a range.
     enum class Dialect { TransactSql, Teradata, Other };
 
     enum class Place {
@@ -28,7 +34,8 @@ public:
         Values,  // values separated by commas: the list of IN (...)
         Name,  // one name, perhaps qualified
         Names,  // names separated by commas: a list of columns
-        Keyword,  // one word
+        Keyword,  // one word of those the grammar has there (TakesKeyword)
+        Type,  // a data type's name
         Limit,  // a value, or ALL
     };
 
@@ -45,9 +52,9 @@ public:
     // the text after the token: in Teradata's INSERT the parentheses after
     // the table hold columns when VALUES or a query follows them.
     Place Next(std::string_view following) const;
-    // SQL Server: the next token is an argument of EXEC, where a bare word
-    // is a string.
-    bool ProcedureArgumentNext() const;
+    // Where the next token stands for a keyword, the word is one the grammar
+    // has there.
+    bool TakesKeyword(std::string_view word) const;
 
 private:
     enum class Token { None, Word, Sign, Item };  // Item: a quoted text, ')' or '$'
@@ -73,6 +80,7 @@ private:
         int itemTokens = 0;  // operands of the clause's current item
         bool aliasAfter = false;  // a derived table or table function, an alias may follow
         bool topArgument = false;  // TOP (n), the select list follows
+        int cases = 0;  // CASE expressions open, each until its END
     };
     enum class Exec { None, Name, InName, Arguments };
     // The place of a token, and what may follow a name standing there.
@@ -80,6 +88,7 @@ private:
         Place place = Place::Unknown;
         bool aliased = false;  // a table, which an alias may follow
         Clause list = Clause::None;  // the list its parentheses may hold
+        SqlKeywords::Choice choice = SqlKeywords::Choice::None;  // the words a keyword place takes
     };
 
     void FinishWord();
@@ -90,6 +99,8 @@ private:
     void Sign(char c);
     void OpenParenthesis();
     void Item();
+    bool BeginsStatement(std::uint64_t kind, std::uint64_t before) const;
+    std::uint64_t BlockKind(std::uint64_t kind);
     void NoteStatementWord(const std::string& word, std::uint64_t kind);
     void NoteExec(std::uint64_t kind, bool variable);
     void EndStatement();

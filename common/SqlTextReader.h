@@ -88,9 +88,9 @@ public:
     // What the statement's grammar wants where the text ends in code
     // (SqlNamePlaces); `following` is the text after the token.
     SqlNamePlaces::Place CodePlace(std::string_view following) const { return places_.Next(following); }
-    // SQL Server: the text ends where an argument of EXEC stands, which
-    // reads a bare word as a string.
-    bool StandsAsProcedureArgument() const { return Where() == Place::Code && places_.ProcedureArgumentNext(); }
+    // Where the text ends in code at a keyword place, the word is one the
+    // grammar has there.
+    bool TakesKeyword(std::string_view word) const { return places_.TakesKeyword(word); }
     // The word of code the text ends in, which a value written next would
     // continue.
     std::string_view WordBefore() const { return place_ == Place::Code ? std::string_view(wordText_) : ""; }

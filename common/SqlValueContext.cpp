@@ -1,9 +1,13 @@
 #include "common/SqlValueContext.h"
 
 #include "common/DatabaseTypes.h"
+#include "common/SqlBareValueAdvice.h"
 #include "common/SqlCharacters.h"
 #include "common/SqlCodeTextRest.h"
+#include "common/SqlInList.h"
+#include "common/SqlReservedWords.h"
 #include "common/SqlValueWords.h"
+#include "common/SqlWordAfter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -36,15 +40,27 @@ bool IsNamePart(std::string_view part)
     });
 }
 
-// One name, its parts joined by dots: "sales.fact_2024".
-bool IsQualifiedName(std::string_view word)
+// One name, its parts joined by dots: "sales.fact_2024"; on SQL Server
+// also with the schema left out: "staging..sales".
+bool IsQualifiedName(std::string_view word, bool schemaOmitted = false)
 {
+    bool first = true;
     for (std::size_t dot = word.find('.'); dot != std::string_view::npos; dot = word.find('.')) {
-        if (!IsNamePart(word.substr(0, dot)))
+        const std::string_view part = word.substr(0, dot);
+        if (!IsNamePart(part) && !(part.empty() && !first && std::exchange(schemaOmitted, false)))
             return false;
         word.remove_prefix(dot + 1);
+        first = false;
     }
     return IsNamePart(word);
+}
+
+// Outside SQL Server ".." is a range (FOR i IN 1..10), which ends the word a
+// token runs into before it (and after it, SqlWordAfter).
+std::string_view AfterRange(std::string_view before)
+{
+    const std::size_t range = before.rfind("..");
+    return range == std::string_view::npos ? before : before.substr(range + 2);
 }
 
 // One word of a keyword's form: letters, digits and _, a letter first.
@@ -65,6 +81,14 @@ bool IsDigits(std::string_view word)
     return !word.empty() && std::all_of(word.begin(), word.end(), IsDigit);
 }
 
+// Digits, perhaps with a decimal point between them: "42", "0.10".
+bool IsUnsignedDecimal(std::string_view word)
+{
+    const std::size_t point = word.find('.');
+    return point == std::string_view::npos ? IsDigits(word)
+                                           : IsDigits(word.substr(0, point)) && IsDigits(word.substr(point + 1));
+}
+
 // Items separated by commas, each comma perhaps followed by blanks, each
 // item as `item` says.
 template <typename Item> bool IsCommaList(std::string_view value, const Item& item)
@@ -82,40 +106,16 @@ template <typename Item> bool IsCommaList(std::string_view value, const Item& it
     }
 }
 
-// A word SQL Server reads as a string where it stands as an argument of
-// EXEC: letters, digits and _, not beginning with a digit, and not DEFAULT.
-bool IsProcedureString(std::string_view word)
+// " in the word it makes with the value of parameter "table"", or nothing.
+std::string JoinedValues(const std::vector<std::string_view>& names)
 {
-    if (word.empty() || std::isdigit(static_cast<unsigned char>(word.front())) != 0)
-        return false;
-    std::string lower;
-    for (const char c : word) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80 || (std::isalnum(byte) == 0 && c != '_'))
-            return false;
-        lower += static_cast<char>(std::tolower(byte));
-    }
-    return lower != "default";
-}
-
-// The characters at the start of the text after a token that a value
-// written there would run into, as one word with it.
-std::string_view GluedAfter(std::string_view following)
-{
-    std::size_t end = 0;
-    while (end < following.size()) {
-        const auto byte = static_cast<unsigned char>(following[end]);
-        if (byte < 0x80 && std::isalnum(byte) == 0 && byte != '_' && byte != '#' && byte != '.')
-            break;
-        ++end;
-    }
-    return following.substr(0, end);
-}
-
-// The token stands right before a qualified name's dot ("$Pschema$.t").
-bool BeforeNameDot(std::string_view following)
-{
-    return following.size() > 1 && following[0] == '.' && std::isdigit(static_cast<unsigned char>(following[1])) == 0;
+    if (names.empty())
+        return "";
+    std::string joined = names.size() == 1 ? " in the word it makes with the value of parameter "
+                                           : " in the word it makes with the values of parameters ";
+    for (std::size_t index = 0; index < names.size(); ++index)
+        joined += (index == 0 ? "\"" : ", \"") + std::string(names[index]) + "\"";
+    return joined;
 }
 
 // Each of the characters written twice.
@@ -183,7 +183,24 @@ void RequireDigits(std::string_view value, std::string_view name)
     Refuse(name,
            "cannot stand where its token stands: it is part of a statement that the server runs from a text the "
            "scheduler cannot follow (texts joined with + or ||, a value of code joined to one, or a body in a "
-           "language other than SQL); only unsigned decimal digits can stand there");
+           "language other than SQL); only unsigned decimal digits can stand there; write the token inside the one "
+           "text the server runs, or pass the value through the database's quoting function (QUOTENAME, "
+           "quote_literal, quote_ident, DBMS_ASSERT) or a variable");
+}
+
+// A value written as a list of complete literals is read as the
+// statement's own text, each of its ends joined to the text around it as a
+// value's is, so that a quote there that would continue a literal is
+// refused.
+void ReadWritten(SqlTextReader& reader, std::string_view written, std::string_view name, bool literals)
+{
+    if (!literals) {
+        reader.ReadValue(written, name);
+        return;
+    }
+    reader.ReadValue("", name);
+    reader.ReadText(written);
+    reader.ReadValue("", name);
 }
 
 // The lexers a connection of a type that names none may have, each with a
@@ -215,14 +232,7 @@ SqlValueContext::SqlValueContext(StatementDatabase database) : SqlValueContext(s
 SqlValueContext::SqlValueContext(StatementDatabase database, int depth)
     : SqlValueContext(std::move(database), false, depth)
 {
-    if (reader_.FamilyOfType())
-        return;
-    for (const KnownLexer& lexer : KnownLexers)
-        readings_.push_back(
-            {lexer.name,
-             std::unique_ptr<SqlValueContext>(new SqlValueContext(
-                 {lexer.databaseType, [strings = lexer.strings] { return strings; }}, lexer.mySqlComments, depth)),
-             false});
+    readingsMayBegin_ = !reader_.FamilyOfType();
 }
 
 SqlValueContext::SqlValueContext(StatementDatabase database, bool mySqlComments, int depth)
@@ -239,6 +249,81 @@ void SqlValueContext::Read(std::string_view text)
     readCount_ += text.size();
     reader_.ReadText(text);
     ReadCodeText();
+    if (!readings_.empty()) {
+        ReadByEachReading(text);
+        return;
+    }
+    if (!readingsMayBegin_)
+        return;
+    // Reading the text as each known lexer does cannot make it sure.
+    if (!reader_.UnsureBeyondKnownLexers().empty()) {
+        ForgetTextBeforeReadings();
+        return;
+    }
+    textBeforeReadings_ += text;
+}
+
+std::string SqlValueContext::Write(std::string_view value, std::string_view name, const FollowingText& following)
+{
+    if (JudgedByReadings())
+        return WrittenByEachReading(value, name, following);
+    const std::string written = Written(value, name, following);
+    ReadWritten(reader_, written, name, literalsWritten_);
+    if (!readings_.empty())
+        ValueReadByEachReading(written, name, literalsWritten_);
+    else if (readingsMayBegin_)
+        valuesBeforeReadings_.push_back({textBeforeReadings_.size(), written, std::string(name), literalsWritten_});
+    return written;
+}
+
+// The readings judge a value where the text before it is unsure on a
+// connection that reads as none of the lexers in particular, and reading
+// it as each of them does tells how; they begin at the first such value.
+bool SqlValueContext::JudgedByReadings()
+{
+    if ((readings_.empty() && !readingsMayBegin_) || reader_.Unsure().empty())
+        return false;
+    if (!reader_.UnsureBeyondKnownLexers().empty() || reader_.DatabaseFamily() != SqlTextReader::Family::Unknown) {
+        ForgetTextBeforeReadings();
+        return false;
+    }
+    if (readings_.empty())
+        BeginReadings();
+    return true;
+}
+
+// No value before this one was judged by the readings, and up to the text
+// that made the reading unsure they would all have read alike: each reads
+// the text once from its start, with the values written into it.
+void SqlValueContext::BeginReadings()
+{
+    for (const KnownLexer& lexer : KnownLexers)
+        readings_.push_back(
+            {lexer.name,
+             std::unique_ptr<SqlValueContext>(new SqlValueContext(
+                 {lexer.databaseType, [strings = lexer.strings] { return strings; }}, lexer.mySqlComments, depth_)),
+             false});
+    const std::string text = std::move(textBeforeReadings_);
+    const std::vector<ValueRead> values = std::move(valuesBeforeReadings_);
+    ForgetTextBeforeReadings();
+    std::size_t from = 0;
+    for (const ValueRead& value : values) {
+        ReadByEachReading(std::string_view(text).substr(from, value.at - from));
+        ValueReadByEachReading(value.written, value.name, value.literals);
+        from = value.at;
+    }
+    ReadByEachReading(std::string_view(text).substr(from));
+}
+
+void SqlValueContext::ForgetTextBeforeReadings()
+{
+    readingsMayBegin_ = false;
+    std::string().swap(textBeforeReadings_);
+    std::vector<ValueRead>().swap(valuesBeforeReadings_);
+}
+
+void SqlValueContext::ReadByEachReading(std::string_view text)
+{
     for (Reading& reading : readings_) {
         if (reading.lost)
             continue;
@@ -253,13 +338,9 @@ void SqlValueContext::Read(std::string_view text)
     }
 }
 
-std::string SqlValueContext::Write(std::string_view value, std::string_view name, std::string_view following)
+// A value judged without the readings: each reads it as written, or is lost.
+void SqlValueContext::ValueReadByEachReading(std::string_view written, std::string_view name, bool literals)
 {
-    if (!readings_.empty() && !reader_.Unsure().empty() && reader_.UnsureBeyondKnownLexers().empty() &&
-        reader_.DatabaseFamily() == SqlTextReader::Family::Unknown)
-        return WrittenByEachReading(value, name, following);
-    const std::string written = Written(value, name, following);
-    reader_.ReadValue(written, name);
     for (Reading& reading : readings_) {
         if (reading.lost)
             continue;
@@ -271,20 +352,20 @@ std::string SqlValueContext::Write(std::string_view value, std::string_view name
             continue;
         }
         try {
-            reading.context->reader_.ReadValue(written, name);
+            ReadWritten(reading.context->reader_, written, name, literals);
         } catch (const SubstitutedValueRefused&) {
             reading.lost = true;
         }
     }
-    return written;
 }
 
 // The text before the token reads differently under the lexers the
-// database may have: the value is taken when each of them places the token
-// alike and takes the value, written the same, and it holds nothing whose
-// meaning differs between them.
+// database may have: the value is taken when each of them takes it and
+// writes it the same, it holds nothing whose meaning differs between them,
+// and each places the token alike, or it is digits, which read alike
+// wherever each places them where a number stands.
 std::string SqlValueContext::WrittenByEachReading(std::string_view value, std::string_view name,
-                                                  std::string_view following)
+                                                  const FollowingText& following)
 {
     const std::string unsure = "cannot stand where its token stands: the statement before it holds " +
         reader_.Unsure() + ", which the scheduler cannot read for certain on this database";
@@ -295,9 +376,13 @@ std::string SqlValueContext::WrittenByEachReading(std::string_view value, std::s
                    "differently");
     std::string written;
     std::string place;
+    bool samePlace = true;
+    bool numberPlaces = IsDigits(value);
     for (Reading& reading : readings_) {
         if (reading.lost)
             Refuse(name, unsure + ", and read as " + reading.lexer + " reads it, a value before it cannot stand");
+        // Asked before the value is written, which moves the token on.
+        numberPlaces = numberPlaces && reading.context->NumberStandsAtToken();
         std::string readingWritten;
         try {
             readingWritten = reading.context->Written(value, name, following);
@@ -312,15 +397,42 @@ std::string SqlValueContext::WrittenByEachReading(std::string_view value, std::s
         if (&reading == &readings_.front()) {
             written = std::move(readingWritten);
             place = readingPlace;
-        } else if (readingWritten != written || readingPlace != place) {
-            Refuse(name, unsure + ", and its possible lexers place the token differently");
+        } else if (readingWritten != written) {
+            Refuse(name, unsure + ", and its possible lexers write the value differently");
+        } else {
+            samePlace = samePlace && readingPlace == place;
         }
     }
+    if (!samePlace && !numberPlaces)
+        Refuse(name,
+               unsure +
+                   ", and its possible lexers place the token differently; unsigned decimal digits can stand "
+                   "where each of them places it in code where a number stands");
     judgedByReadings_ = true;
     for (Reading& reading : readings_)
         reading.context->reader_.ReadValue(written, name);
     reader_.ReadValue(written, name);
     return written;
+}
+
+// Where a text run as code cannot be followed, or is too deep to be read,
+// only digits stand, which any place takes.
+bool SqlValueContext::NumberStandsAtToken()
+{
+    switch (reader_.CodeText()) {
+    case SqlCodeTexts::Text::Code:
+        reader_.ReleaseCodeText();
+        ReadCodeText();
+        return !codeText_ || codeText_->NumberStandsAtToken();
+    case SqlCodeTexts::Text::Unfollowable: return true;
+    case SqlCodeTexts::Text::Data: break;
+    }
+    if (reader_.Where() != Place::Code)
+        return false;
+    // What follows the token tells a place only between Teradata's columns
+    // and values, both of which take a number.
+    const CodePlace place = reader_.CodePlace({});
+    return place != CodePlace::Name && place != CodePlace::Keyword;
 }
 
 std::string SqlValueContext::TokenPlace() const
@@ -389,7 +501,7 @@ void SqlValueContext::ReadCodeTextElsewhere()
 // Read at the text's own depth, the value is written as there, then for
 // the text's own quotes.
 std::string SqlValueContext::WrittenInCodeText(std::string_view value, std::string_view name,
-                                               std::string_view following)
+                                               const FollowingText& following)
 {
     reader_.ReleaseCodeText();
     ReadCodeText();
@@ -400,7 +512,8 @@ std::string SqlValueContext::WrittenInCodeText(std::string_view value, std::stri
     }
     if (!std::exchange(codeTextWritten_, true) && rest.elsewhere)
         ReadCodeTextElsewhere();
-    const std::string inner = codeText_->Write(value, name, restAfterToken);
+    const std::string inner =
+        codeText_->Write(value, name, following.Reread(restAfterToken, SameWordStretch(following, restAfterToken)));
     switch (reader_.Where()) {
     case Place::DollarQuote: return inner;
     case Place::QLiteral: RefuseQLiteralEnd(inner, name, reader_.QLiteralDelimiter()); return inner;
@@ -482,17 +595,13 @@ void SqlValueContext::RefuseWhereRunAgain(std::string_view value, std::string_vi
                "quote_ident('...'), QUOTENAME('...'), DBMS_ASSERT) or as a parameter of the statement run");
 }
 
-// Numbers and value words of the statement's database, separated by commas;
-// where an EXEC argument stands on SQL Server, also words it reads as
-// strings. A session of unknown kind is asked only where its answer
-// decides: for a word that only the PostgreSQL family reads as a value.
+// Numbers and value words of the statement's database, separated by commas.
+// A session of unknown kind is asked only where its answer decides: for a
+// word that only the PostgreSQL family reads as a value.
 bool SqlValueContext::IsValueList(std::string_view value)
 {
-    const bool procedureArgument = reader_.StandsAsProcedureArgument();
-    const auto values = [value, procedureArgument](Family family) {
-        return IsCommaList(value, [family, procedureArgument](std::string_view item) {
-            return IsSqlValueWord(item, family) || (procedureArgument && IsProcedureString(item));
-        });
+    const auto values = [value](Family family) {
+        return IsCommaList(value, [family](std::string_view item) { return IsSqlValueWord(item, family); });
     };
     if (const auto known = reader_.FamilyOfType())
         return values(*known);
@@ -507,8 +616,9 @@ std::string SqlValueContext::ValueWords() const
     return SqlValueWordList(reader_.FamilyOfType().value_or(SqlTextReader::Family::Unknown));
 }
 
-std::string SqlValueContext::Written(std::string_view value, std::string_view name, std::string_view following)
+std::string SqlValueContext::Written(std::string_view value, std::string_view name, const FollowingText& following)
 {
+    literalsWritten_ = false;
     const std::string plain(value);
     if (reader_.CodeText() == SqlCodeTexts::Text::Unfollowable || reader_.InCodeExpression()) {
         RequireDigits(value, name);
@@ -607,59 +717,76 @@ std::string SqlValueContext::Quoted(std::string_view value, std::string_view nam
     return Doubled(value, std::string_view(&quote, 1));
 }
 
-// The two ways to write a token whose value is refused bare, for the
-// database's own quoted names.
-std::string SqlValueContext::BothWays(std::string_view name) const
+// The characters that open and close a quoted name on the database.
+std::string_view SqlValueContext::NameQuotes() const
 {
-    const std::string token = "$P" + std::string(name) + "$";
-    const auto family = reader_.FamilyOfType();
-    const std::string quotedName = family == SqlTextReader::Family::TransactSql ? "[" + token + "]"
-        : family == SqlTextReader::Family::Hive                                 ? "`" + token + "`"
-                                                                                : "\"" + token + "\"";
-    return "; write its token as a quoted name (" + quotedName + ") where a name is meant, or inside quotes ('" +
-        token + "') where a text or a date is meant";
+    switch (reader_.FamilyOfType().value_or(Family::Unknown)) {
+    case Family::TransactSql: return "\"\"[]";
+    case Family::Hive: return "``";
+    case Family::Unknown: return "\"\"[]``";
+    default: return "\"\"";
+    }
 }
 
-// A bare token, judged together with the text it runs into on either side:
-// where the statement's grammar wants one name, one name stands (never a
-// list, which would name more objects: "DROP TABLE tmp_1, fact_sales");
-// where it wants column names, a list of them; where a keyword, one word;
-// where a value, only a value its database reads as one, so that no name is
-// read as a column ("batch = batch"). Where the place is not known, only
-// digits that make a name or a number with the text around them, which is
-// what either place would take.
-void SqlValueContext::WriteBare(std::string_view value, std::string_view name, std::string_view following)
+// The lexer that reads the literals of an IN list; the session is asked
+// only where a literal needs its answer.
+SqlTextReader::Family SqlValueContext::LiteralsFamily(std::string_view list)
+{
+    return list.find('\'') != std::string_view::npos ? reader_.DatabaseFamily()
+                                                     : reader_.FamilyOfType().value_or(Family::Unknown);
+}
+
+// A bare token, judged together with the word it makes with the text and
+// the later tokens' values on either side ("$Pschema$.$Ptable$" is one
+// name; outside SQL Server ".." is a range, which ends the word): where the
+// statement's grammar wants one name, one name stands (never a list, which
+// would name more objects: "DROP TABLE tmp_1, fact_sales"), and never a word
+// its database reserves; where it wants column names, a list of them; where
+// a keyword, one of the words the grammar has there; where a value, only a
+// value its database reads as one, so that no name is read as a column
+// ("batch = batch"); in an IN list, such values and complete literals. Where
+// the place is not known, only an unsigned decimal number that makes a name
+// or a number with the text around it, which is what either place would
+// take.
+void SqlValueContext::WriteBare(std::string_view value, std::string_view name, const FollowingText& following)
 {
     if (value.empty())
         return;
-    const std::string word =
-        std::string(reader_.WordBefore()) + std::string(value) + std::string(GluedAfter(following));
-    CodePlace place = reader_.CodePlace(following);
-    // A qualifier of a name: "$Pschema$.t".
-    if (BeforeNameDot(following) && (place == CodePlace::Value || place == CodePlace::Unknown))
-        place = CodePlace::Name;
-    const auto refuse = [this, name](const std::string& where, const std::string& what) {
+    const Family family = reader_.FamilyOfType().value_or(Family::Unknown);
+    const bool transactSql = family == Family::TransactSql;
+    const std::string_view before = reader_.WordBefore();
+    const SqlWordAfter after = WordAfter(following, NameQuotes(), !transactSql);
+    const std::string word = std::string(transactSql ? before : AfterRange(before)) + std::string(value) + after.text;
+    const CodePlace place = reader_.CodePlace(following);
+    const auto refuse = [&](const std::string& where, const std::string& what) {
         Refuse(name,
-               "cannot stand unquoted in the statement where " + where + " stands: only " + what + " can" +
-                   BothWays(name));
+               "cannot stand unquoted in the statement where " + where + " stands" + JoinedValues(after.names) +
+                   ": only " + what + " can" +
+                   BareValueAdvice(place, "$P" + std::string(name) + "$", value.find(',') != std::string_view::npos,
+                                   family));
     };
-    const auto isNameOrNumber = [this](std::string_view item) {
-        return IsQualifiedName(item) || IsSqlNumber(item, reader_.FamilyOfType().value_or(Family::Unknown));
+    const auto isNameOrNumber = [family](std::string_view item) {
+        return IsQualifiedName(item) || IsSqlNumber(item, family);
     };
     switch (place) {
     case CodePlace::Name:
-        if (!IsQualifiedName(word))
-            refuse("a name", "one name (letters, digits, _ and #, its parts joined by dots)");
+    case CodePlace::Type:
+        if (!IsQualifiedName(word, transactSql) || NamesSqlReservedWord(word, family, place == CodePlace::Type))
+            refuse("a name",
+                   "one name (letters, digits, _ and #, its parts joined by dots), none of them a word this "
+                   "database reserves");
         return;
     case CodePlace::Names:
-        if (!IsCommaList(word, isNameOrNumber))
+        if (!IsCommaList(word, [&isNameOrNumber, family](std::string_view item) {
+                return isNameOrNumber(item) && !NamesSqlReservedWord(item, family, false);
+            }))
             refuse("a list of names",
-                   "names (letters, digits, _ and #, their parts joined by dots) or numbers "
-                   "separated by commas");
+                   "names (letters, digits, _ and #, their parts joined by dots, none of them a word this database "
+                   "reserves) or numbers separated by commas");
         return;
     case CodePlace::Keyword:
-        if (!IsKeywordWord(word))
-            refuse("a keyword", "one word of letters, digits and _");
+        if (!IsKeywordWord(word) || !reader_.TakesKeyword(word))
+            refuse("a keyword", "one of the words its grammar has there");
         return;
     case CodePlace::Limit:
     case CodePlace::Value:
@@ -671,16 +798,22 @@ void SqlValueContext::WriteBare(std::string_view value, std::string_view name, s
                        (place == CodePlace::Limit ? ", ALL" : "") + ")");
         return;
     case CodePlace::Values:
-        if (!IsValueList(word))
-            refuse("a value", "numbers or this database's value words (" + ValueWords() + ") separated by commas");
+        if (!IsInListOfItems(
+                word, {LiteralsFamily(word), depth_ > 0}, [this](std::string_view item) { return IsValueList(item); },
+                literalsWritten_))
+            refuse("a value",
+                   "numbers, this database's value words (" + ValueWords() +
+                       ") or complete quoted literals separated by commas");
         return;
     case CodePlace::Unknown:
-        if (!IsDigits(value) || !isNameOrNumber(word))
+        if (!IsUnsignedDecimal(value) || !isNameOrNumber(word))
             Refuse(name,
-                   "cannot stand unquoted in the statement where its token stands: the scheduler cannot tell "
-                   "whether a name or a value stands there, so only digits that make one name or number with the text "
-                   "around them can" +
-                       BothWays(name));
+                   "cannot stand unquoted in the statement where its token stands" + JoinedValues(after.names) +
+                       ": the scheduler cannot tell whether a name or a value stands there, so only an unsigned "
+                       "decimal number (digits, perhaps with a decimal point) that makes one name or number with the "
+                       "text around it can" +
+                       BareValueAdvice(place, "$P" + std::string(name) + "$", value.find(',') != std::string_view::npos,
+                                       family));
         return;
     }
 }

@@ -14,18 +14,21 @@
 // argument of the database's quoting function or a parameter of the
 // statement run; a command for a shell (COPY ... PROGRAM) takes plain
 // values only.
-// Unquoted, where the statement's grammar wants a name (SqlNamePlaces) one
-// name stands, where it wants column names a list of them, where a keyword
-// one word, where a value only a number or a value word of the database
-// (SqlValueWords), a list of them only inside IN (...), each with the text
-// its token runs into; where the place is not known, only digits. Anything
-// else is refused, naming the parameter: a backslash where
+// Unquoted, a value is judged with the word it makes with the text and the
+// later tokens' values around it (SqlWordAfter): where the statement's
+// grammar wants a name (SqlNamePlaces) one name stands that holds no word
+// its database reserves (SqlReservedWords), where it wants column names a
+// list of them, where a keyword one of the words the grammar has there,
+// where a value only a number or a value word of the database
+// (SqlValueWords), inside IN (...) a list of them and of complete literals
+// (SqlInList); where the place is not known, only an unsigned decimal
+// number. Anything else is refused, naming the parameter: a backslash where
 // the database's reading of it is not known, a value that would end or
 // start a quoted text or comment, and after text whose reading is not
 // certain any value but an unsigned number or value word. On a connection
 // that names no lexer, text the known lexers read differently is read as
 // each of them does: a value stands where all of them place and write it
-// alike.
+// alike, and digits where each of them places them where a number stands.
 
 #include "common/SqlTextReader.h"
 #include "common/StatementDatabase.h"
@@ -33,6 +36,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class SqlValueContext final : public SubstitutedValueContext, private SqlTextReader::CodeTextReading {
@@ -45,7 +49,7 @@ public:
     // Throws SubstitutedValueRefused too when the text after a value shows
     // that the value would end or start a quoted text or comment with it.
     void Read(std::string_view text) override;
-    std::string Write(std::string_view value, std::string_view name, std::string_view following) override;
+    std::string Write(std::string_view value, std::string_view name, const FollowingText& following) override;
 
 private:
     // A context of a text run as code, within texts to the depth given.
@@ -59,6 +63,13 @@ private:
         // A value written before showed that this reading cannot follow
         // the text.
         bool lost = false;
+    };
+    // A value written before the readings began, at its offset in the text.
+    struct ValueRead {
+        std::size_t at;
+        std::string written;
+        std::string name;
+        bool literals;  // a list of complete literals
     };
 
     // The text run as code that the text ends in, from the first token
@@ -83,16 +94,25 @@ private:
     void ReadCodeText();
     void ReadCodeTextElsewhere();
 
-    std::string Written(std::string_view value, std::string_view name, std::string_view following);
-    std::string WrittenInCodeText(std::string_view value, std::string_view name, std::string_view following);
+    std::string Written(std::string_view value, std::string_view name, const FollowingText& following);
+    std::string WrittenInCodeText(std::string_view value, std::string_view name, const FollowingText& following);
     // The rest of the text run as code after the token, and what it is.
     std::pair<const CodeTextRest&, std::string_view> RestOfCodeText(std::string_view following);
     void RefuseWhereRunAgain(std::string_view value, std::string_view name, std::string_view following);
-    std::string WrittenByEachReading(std::string_view value, std::string_view name, std::string_view following);
+    bool JudgedByReadings();
+    void BeginReadings();
+    void ForgetTextBeforeReadings();
+    void ReadByEachReading(std::string_view text);
+    void ValueReadByEachReading(std::string_view written, std::string_view name, bool literals);
+    std::string WrittenByEachReading(std::string_view value, std::string_view name, const FollowingText& following);
+    // The token stands in code where a number stands, at the depth of the
+    // texts run as code it stands in.
+    bool NumberStandsAtToken();
     std::string Quoted(std::string_view value, std::string_view name, SqlTextReader::Place place);
-    void WriteBare(std::string_view value, std::string_view name, std::string_view following);
+    void WriteBare(std::string_view value, std::string_view name, const FollowingText& following);
     bool IsValueList(std::string_view value);
-    std::string BothWays(std::string_view name) const;
+    std::string_view NameQuotes() const;
+    SqlTextReader::Family LiteralsFamily(std::string_view list);
     std::string ValueWords() const;
     // Where the token stands, down to the texts run as code it stands in.
     std::string TokenPlace() const;
@@ -117,7 +137,18 @@ private:
     std::optional<SqlTextRunners::Runs> runners_;
     // A connection whose lexer is not known: the text read as each known
     // lexer reads it, which judges the values once the reading of the
-    // text is unsure.
+    // text is unsure. While the text reads for certain they would all
+    // agree: they begin at the first value that they judge, each reading
+    // once what was read before.
     std::vector<Reading> readings_;
     bool judgedByReadings_ = false;
+    // The value Written gave last is a list of complete literals, read as
+    // the statement's own text.
+    bool literalsWritten_ = false;
+    // What the readings are to read when they begin: the text read so far,
+    // and each value written into it at its place; none once they began
+    // or can no longer judge.
+    bool readingsMayBegin_ = false;
+    std::string textBeforeReadings_;
+    std::vector<ValueRead> valuesBeforeReadings_;
 };

@@ -1,5 +1,6 @@
 #include "common/SubstitutedValue.h"
 
+#include <algorithm>
 #include <cctype>
 
 bool IsPlainValue(std::string_view value, bool allowNonAscii)
@@ -13,42 +14,122 @@ bool IsPlainValue(std::string_view value, bool allowNonAscii)
     return true;
 }
 
-void SubstitutedText::AddText(std::string_view text, std::string_view following)
+LaterToken FollowingText::Token(std::size_t index) const
+{
+    LaterToken token = tokens_[index];
+    token.at -= origin_;
+    return token;
+}
+
+std::size_t FollowingText::FirstTokenFrom(std::size_t from) const
+{
+    const auto first = std::partition_point(
+        tokens_.begin(), tokens_.end(), [this, from](const LaterToken& token) { return token.at - origin_ < from; });
+    return static_cast<std::size_t>(first - tokens_.begin());
+}
+
+std::string FollowingText::WithValues(std::size_t from, std::size_t to) const
+{
+    to = std::min(to, text_.size());
+    std::string written;
+    for (std::size_t index = FirstTokenFrom(from); from < to; ++index) {
+        const LaterToken token = index < tokens_.size() ? Token(index) : LaterToken {text_.size(), 0, {}, {}};
+        if (token.at + token.length > to) {
+            written += text_.substr(from, to - from);
+            break;
+        }
+        written += text_.substr(from, token.at - from);
+        written += token.value;
+        from = token.at + token.length;
+    }
+    return written;
+}
+
+FollowingText FollowingText::Part(std::size_t from, std::size_t to) const
+{
+    to = std::min(to, text_.size());
+    from = std::min(from, to);
+    std::size_t end = FirstTokenFrom(from);
+    const std::size_t first = end;
+    while (end < tokens_.size() && Token(end).at + Token(end).length <= to)
+        ++end;
+    return FollowingText(text_.substr(from, to - from), tokens_.subspan(first, end - first), origin_ + from);
+}
+
+FollowingText FollowingText::Reread(std::string_view text, std::size_t end) const
+{
+    const FollowingText same = Part(0, end);
+    return FollowingText(text, same.tokens_, origin_);
+}
+
+void SubstitutedText::AddText(std::string_view text)
 {
     if (text.empty())
         return;
-    WriteValue(following);
-    if (context_ != nullptr)
-        context_->Read(text);
-    written_ += text;
+    if (parts_.empty() || parts_.back().kind != Kind::Text)
+        parts_.push_back({Kind::Text, std::string(), std::string()});
+    parts_.back().text += text;
+    original_ += text;
+    size_ += text.size();
 }
 
-void SubstitutedText::AddValue(std::string_view value, std::string_view name)
+void SubstitutedText::AddReplacedToken(std::string_view text, std::string_view token)
 {
-    if (pending_)
-        name_ += "$$P";
-    pending_ = true;
-    value_ += value;
-    name_ += name;
+    parts_.push_back({Kind::Replacement, std::string(text), std::string(), tokens_.size()});
+    AddToken(token);
+    size_ += text.size();
 }
 
-std::string SubstitutedText::Finish(std::string_view following)
+void SubstitutedText::AddValue(std::string_view value, std::string_view name, std::string_view token)
 {
-    WriteValue(following);
-    return std::move(written_);
-}
-
-void SubstitutedText::WriteValue(std::string_view following)
-{
-    if (!pending_)
+    size_ += value.size();
+    if (!parts_.empty() && parts_.back().kind == Kind::Value) {
+        Part& joined = parts_.back();
+        joined.text += value;
+        joined.name += "$$P";
+        joined.name += name;
+        original_ += token;
+        tokens_.back().length += token.size();
         return;
-    written_ += context_ != nullptr ? context_->Write(value_, name_, following) : value_;
-    pending_ = false;
-    value_.clear();
-    name_.clear();
+    }
+    parts_.push_back({Kind::Value, std::string(value), std::string(name), tokens_.size()});
+    AddToken(token);
 }
 
-std::string PlainValuesOnly::Write(std::string_view value, std::string_view name, std::string_view)
+void SubstitutedText::AddToken(std::string_view token)
+{
+    tokens_.push_back({original_.size(), token.size(), {}, {}});
+    original_ += token;
+}
+
+std::string SubstitutedText::Finish()
+{
+    // The parts no longer move: the tokens can view their values.
+    for (const Part& part : parts_) {
+        if (part.kind == Kind::Text)
+            continue;
+        tokens_[part.token].value = part.text;
+        tokens_[part.token].name = part.name;
+    }
+    std::string written;
+    written.reserve(size_);
+    for (const Part& part : parts_) {
+        if (part.kind != Kind::Value || context_ == nullptr) {
+            if (context_ != nullptr)
+                context_->Read(part.text);
+            written += part.text;
+            continue;
+        }
+        const LaterToken& token = tokens_[part.token];
+        const std::size_t after = token.at + token.length;
+        written += context_->Write(part.text, part.name,
+                                   FollowingText(std::string_view(original_).substr(after),
+                                                 std::span(tokens_).subspan(part.token + 1), after));
+    }
+    return written;
+}
+
+std::string PlainValuesOnly::Write(std::string_view value, std::string_view name, const FollowingText&)
 {
     if (!IsPlainValue(value, false))
         throw SubstitutedValueRefused("The value of parameter \"" + std::string(name) +

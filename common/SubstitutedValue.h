@@ -4,15 +4,77 @@
 // (quoted, escaped) so that it reaches the command or the database as the
 // same bytes, or the value is refused.
 
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 // A value that cannot be written where its token stands; the message names
 // the parameter.
 class SubstitutedValueRefused : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A token after the one being written: where it stands in the text that
+// follows that one (as written, its own text there), and what replaces it.
+struct LaterToken {
+    std::size_t at = 0;
+    std::size_t length = 0;
+    std::string_view value;
+    // The parameter's; empty for a token the scheduler replaces with text of
+    // its own (a reference such as $OBJECT$).
+    std::string_view name;
+};
+
+// The text after a token to the end of the script or statement, as written
+// (later tokens not yet replaced), and the later tokens that stand in it, so
+// that a word the token's value begins can be judged with the values of the
+// tokens that continue it. It reads as the text as written.
+class FollowingText {
+public:
+    FollowingText() = default;
+    // A text with no later tokens (never another FollowingText, whose
+    // tokens a copy keeps).
+    template <typename Text>
+    requires(std::is_convertible_v<const Text&, std::string_view> && !std::is_base_of_v<FollowingText, Text>)
+        FollowingText(const Text& text)
+        : text_(text)
+    {
+    }
+    // tokens: in order, each `at` counted from `origin` (where the text
+    // starts in what the tokens' positions are counted in).
+    FollowingText(std::string_view text, std::span<const LaterToken> tokens, std::size_t origin = 0)
+        : text_(text), tokens_(tokens), origin_(origin)
+    {
+    }
+
+    operator std::string_view() const { return text_; }
+    std::string_view Text() const { return text_; }
+
+    std::size_t TokenCount() const { return tokens_.size(); }
+    // The index-th later token, its position counted in this text.
+    LaterToken Token(std::size_t index) const;
+    // The index of the first later token that starts at `from` or after it
+    // (TokenCount() when there is none).
+    std::size_t FirstTokenFrom(std::size_t from) const;
+    // Characters [from, to) of the text with the values of the later tokens
+    // that stand wholly in them in place of their tokens.
+    std::string WithValues(std::size_t from, std::size_t to) const;
+    // The text from `from` to `to`, with the later tokens that stand wholly
+    // in it: what a text nested in this one follows with.
+    FollowingText Part(std::size_t from, std::size_t to) const;
+    // This text read again as `text`, which holds the same characters up to
+    // `end` (the rest of a text run as code, its quotes undoubled after
+    // that): the later tokens that stand wholly before `end` stand in it.
+    FollowingText Reread(std::string_view text, std::size_t end) const;
+
+private:
+    std::string_view text_;
+    std::span<const LaterToken> tokens_;
+    std::size_t origin_ = 0;
 };
 
 // The lexical state of one script or statement as it is substituted, read
@@ -23,38 +85,51 @@ public:
     // Text of the script or statement itself, as it is written.
     virtual void Read(std::string_view text) = 0;
     // The value of the named parameter as it must be written where the text
-    // read so far ends; following is the text after its token (to the end of
-    // the text, later tokens not yet replaced). Throws SubstitutedValueRefused
-    // when the value cannot stand there as data.
-    virtual std::string Write(std::string_view value, std::string_view name, std::string_view following) = 0;
+    // read so far ends; following is the text after its token with the
+    // tokens after it. Throws SubstitutedValueRefused when the value cannot
+    // stand there as data.
+    virtual std::string Write(std::string_view value, std::string_view name, const FollowingText& following) = 0;
 };
 
 // A text written with its tokens' values through a context (as they stand
-// without one), left to right. The values of tokens with no text between
-// them reach the shell or the database as one word, so they are judged and
-// written as one value where the first of them stands; a refusal names them
-// as their tokens run ("a$$Pb" for "$Pa$$Pb$").
+// without one), left to right. Its parts are kept until the whole text is
+// known, so that each value is written knowing the tokens that follow it.
+// The values of tokens with no text between them reach the shell or the
+// database as one word, so they are judged and written as one value where
+// the first of them stands; a refusal names them as their tokens run
+// ("a$$Pb" for "$Pa$$Pb$").
 class SubstitutedText {
 public:
     explicit SubstitutedText(SubstitutedValueContext* context) : context_(context) { }
-    // Text of the script or statement itself; following is the text as
-    // written from its start on (later tokens not yet replaced). Text that is
-    // not empty first writes the values before it.
-    void AddText(std::string_view text, std::string_view following);
-    void AddValue(std::string_view value, std::string_view name);
-    // The whole text, the last values written before following.
-    std::string Finish(std::string_view following);
-    // Characters so far, values not yet written counted as they stand.
-    std::size_t Size() const { return written_.size() + value_.size(); }
+    // Text of the script or statement itself.
+    void AddText(std::string_view text);
+    // Text of the scheduler's own that replaces a token (a reference such as
+    // $OBJECT$), read as the text's own; `token` as written.
+    void AddReplacedToken(std::string_view text, std::string_view token);
+    // The value of a parameter in place of its token as written.
+    void AddValue(std::string_view value, std::string_view name, std::string_view token);
+    // The whole text, each value written through the context.
+    std::string Finish();
+    // Characters so far, values counted as they stand.
+    std::size_t Size() const { return size_; }
 
 private:
-    void WriteValue(std::string_view following);
+    enum class Kind { Text, Replacement, Value };
+    struct Part {
+        Kind kind;
+        std::string text;  // the text's own, a replacement, or a value
+        std::string name;  // the parameter's, for a value
+        std::size_t token = 0;  // its token's index in tokens_, but for text
+    };
+
+    void AddToken(std::string_view token);
 
     SubstitutedValueContext* context_;
-    std::string written_;
-    bool pending_ = false;
-    std::string value_;
-    std::string name_;
+    std::vector<Part> parts_;
+    // The text as written, and its tokens with their positions in it.
+    std::string original_;
+    std::vector<LaterToken> tokens_;
+    std::size_t size_ = 0;
 };
 
 // Letters, digits and _ . / : , + - @ % only (bytes of non-ASCII characters
@@ -68,7 +143,7 @@ bool IsPlainValue(std::string_view value, bool allowNonAscii);
 class PlainValuesOnly final : public SubstitutedValueContext {
 public:
     void Read(std::string_view) override { }
-    std::string Write(std::string_view value, std::string_view name, std::string_view following) override;
+    std::string Write(std::string_view value, std::string_view name, const FollowingText& following) override;
 };
 
 // Throws the refusal of a value that cannot stand where its token is in a

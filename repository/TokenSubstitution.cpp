@@ -69,18 +69,16 @@ std::vector<TextPart> FindTokens(std::string_view text, const std::vector<TokenF
 
 std::string WriteParts(const std::vector<TextPart>& parts, SubstitutedValueContext* context)
 {
-    const std::string original = OriginalText(parts);
-    const std::string_view following(original);
     SubstitutedText written(context);
-    std::size_t at = 0;
     for (const TextPart& part : parts) {
         if (part.parameter)
-            written.AddValue(part.text, *part.parameter);
+            written.AddValue(part.text, *part.parameter, part.original);
+        else if (part.text != part.original)
+            written.AddReplacedToken(part.text, part.original);
         else
-            written.AddText(part.text, following.substr(at));
-        at += part.original.size();
+            written.AddText(part.text);
     }
-    return written.Finish(following.substr(at));
+    return written.Finish();
 }
 
 std::string OriginalText(const std::vector<TextPart>& parts)

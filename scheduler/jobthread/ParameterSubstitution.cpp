@@ -100,17 +100,18 @@ bool CScheduler::ReplaceTokens(std::string& text, std::size_t capacity, Substitu
                                const std::string* jobName)
 {
     constexpr std::string_view JobNameToken = "$JOB_NAME$";
-    std::string rest = text;
+    std::string_view rest = text;
     // The text as it stands goes through the context before each value;
     // values of adjacent tokens are written as one.
     SubstitutedText result(values);
     auto keep = [&](std::size_t length) {
-        result.AddText(std::string_view(rest).substr(0, length), rest);
-        rest.erase(0, length);
+        result.AddText(rest.substr(0, length));
+        rest.remove_prefix(length);
     };
-    // A value in place of the token just taken off rest.
-    auto append = [&](const std::string& value, const std::string& name) {
-        result.AddValue(value, name);
+    // A value in place of its token, taken off rest.
+    auto append = [&](const std::string& value, const std::string& name, std::size_t tokenLength) {
+        result.AddValue(value, name, rest.substr(0, tokenLength));
+        rest.remove_prefix(tokenLength);
         if (result.Size() > MaxSubstitutedLength) {
             Log("Parameter substitution size will cause overflow. ", LogLevel::Error);
             return false;
@@ -122,8 +123,7 @@ bool CScheduler::ReplaceTokens(std::string& text, std::size_t capacity, Substitu
         const std::size_t jobNameAt = jobName != nullptr ? rest.find(JobNameToken) : std::string::npos;
         if (jobNameAt < token) {
             keep(jobNameAt);
-            rest.erase(0, JobNameToken.size());
-            if (!append(*jobName, "JOB_NAME"))
+            if (!append(*jobName, "JOB_NAME", JobNameToken.size()))
                 return false;
             jobName = nullptr;
             continue;
@@ -133,14 +133,13 @@ bool CScheduler::ReplaceTokens(std::string& text, std::size_t capacity, Substitu
         const std::size_t close = rest.find('$', token + 2);
         if (close == std::string::npos)
             break;
-        const std::string name = rest.substr(token + 2, close - token - 2);
+        const std::string name(rest.substr(token + 2, close - token - 2));
         std::string value;
         bool found = false;
         LookupDssParameter(name, value, found);
         if (found) {
             keep(token);
-            rest.erase(0, close + 1 - token);
-            if (!append(value, name))
+            if (!append(value, name, close + 1 - token))
                 return false;
         } else {
             // The closing "$" stays in rest: it may open the next token.
@@ -148,7 +147,7 @@ bool CScheduler::ReplaceTokens(std::string& text, std::size_t capacity, Substitu
         }
     }
     keep(rest.size());
-    std::string written = result.Finish(rest);
+    std::string written = result.Finish();
     if (written.size() > capacity) {
         Log("Parameter substitution would have resulted in overflow. ", LogLevel::Error);
         return false;

@@ -149,6 +149,7 @@ TEST(SqlValueContext, UnquotedValuesAreNumbersNamesOrListsOfThemWhateverTheTextB
 }
 
 constexpr const char* AsValue = "cannot stand unquoted in the statement where a value stands";
+constexpr const char* AsName = "cannot stand unquoted in the statement where a name stands";
 
 // Unquoted, a name stands only where the statement's grammar wants one;
 // wherever it may take a value, a name would be read as a column
@@ -348,7 +349,6 @@ TEST(SqlValueContext, EachDatabasesNamePlacesTakeAName)
 // columns does a list stand.
 TEST(SqlValueContext, WhereOneObjectIsNamedOnlyOneNameStands)
 {
-    constexpr const char* AsName = "cannot stand unquoted in the statement where a name stands";
     CheckEach({
         {Greenplum, "DROP TABLE IF EXISTS tmp_@V@", "1, fact_sales", nullptr, AsName},
         {Greenplum, "DROP TABLE IF EXISTS tmp_@V@", "1", "DROP TABLE IF EXISTS tmp_1"},
@@ -430,6 +430,19 @@ TEST(SqlValueContext, AKeywordPlaceTakesOneWord)
         {SqlServer, "SELECT DATEADD(day, @V@, GETDATE())", "-7", "SELECT DATEADD(day, -7, GETDATE())"},
         {SqlServer, "SELECT DATEADD(day, @V@, GETDATE())", "a", nullptr, AsValue},
         {Oracle, "SELECT a FROM t ORDER BY a @V@ NULLS FIRST", "ASC", "SELECT a FROM t ORDER BY a ASC NULLS FIRST"},
+        {Oracle, "SELECT a FROM t ORDER BY a DESC @V@ FIRST", "nulls", "SELECT a FROM t ORDER BY a DESC nulls FIRST"},
+        {Db2, "CREATE INDEX i ON t (a @V@)", "Desc", "CREATE INDEX i ON t (a Desc)"},
+        {Teradata, "SELECT EXTRACT(@V@ FROM d) FROM t", "MONTH", "SELECT EXTRACT(MONTH FROM d) FROM t"},
+        {SqlServer, "SELECT DATEDIFF(@V@, a, b) FROM t", "dd", "SELECT DATEDIFF(dd, a, b) FROM t"},
+        // Only the words the grammar has there: any other word may begin a
+        // clause or a statement of its own.
+        {SqlServer, "SELECT * FROM t ORDER BY amount @V@", "SHUTDOWN", nullptr, AsKeyword},
+        {SqlServer, "SELECT * FROM t ORDER BY amount @V@", "amount", nullptr, AsKeyword},
+        {Greenplum, "SELECT a FROM t ORDER BY a @V@", "LIMIT", nullptr, AsKeyword},
+        {Greenplum, "SELECT a FROM t ORDER BY a DESC @V@", "FIRST", nullptr, AsKeyword},
+        {Greenplum, "SELECT a FROM t ORDER BY a DESC NULLS @V@", "DESC", nullptr, AsKeyword},
+        {Greenplum, "SELECT EXTRACT(@V@ FROM d) FROM t", "d", nullptr, AsKeyword},
+        {SqlServer, "SELECT DATEADD(@V@, -7, GETDATE())", "SHUTDOWN", nullptr, AsKeyword},
         // A function of the user's own named like SQL Server's takes values.
         {Greenplum, "SELECT dateadd(@V@, 1)", "a", nullptr, AsValue},
     });
@@ -442,18 +455,20 @@ TEST(SqlValueContext, WhereThePlaceIsNotKnownOnlyDigitsStand)
 {
     constexpr const char* NotKnown = "cannot tell whether a name or a value stands there";
     CheckEach({
-        {Greenplum, "ALTER SEQUENCE s RESTART @V@", "100", "ALTER SEQUENCE s RESTART 100"},
-        {Greenplum, "ALTER SEQUENCE s RESTART @V@", "a", nullptr, NotKnown},
-        {Greenplum, "ALTER SEQUENCE s RESTART @V@", "-1", nullptr, NotKnown},
+        {SqlServer, "UPDATE STATISTICS t WITH SAMPLE @V@ PERCENT", "12.5",
+         "UPDATE STATISTICS t WITH SAMPLE 12.5 PERCENT", "", true},
+        {SqlServer, "UPDATE STATISTICS t WITH SAMPLE @V@ PERCENT", "a", nullptr, NotKnown},
+        {SqlServer, "UPDATE STATISTICS t WITH SAMPLE @V@ PERCENT", "-1", nullptr, NotKnown},
+        {SqlServer, "UPDATE STATISTICS t WITH SAMPLE @V@ PERCENT", "1.5.2", nullptr, NotKnown},
         {Greenplum, "SELECT a FROM t x @V@", "y", nullptr, NotKnown},
         {Greenplum, "SELECT a FROM t WHERE a = 1 @V@", "OR 1 = 1", nullptr, NotKnown},
         {Greenplum, "CREATE TABLE t (a int) WITH (fillfactor = 7@V@)", "0",
          "CREATE TABLE t (a int) WITH (fillfactor = 70)"},
         {Greenplum, "SELECT * FROM t WHERE a = 1 @V@", "x", nullptr,
-         "(\"$Pv$\") where a name is meant, or inside quotes ('$Pv$')"},
-        {SqlServer, "SELECT * FROM t WHERE a = 1 @V@", "x", nullptr, "([$Pv$]) where a name is meant"},
-        {SqlServer, "SELECT * FROM t WHERE a = @V@", "x", nullptr, "([$Pv$]) where a name is meant"},
-        {Oracle, "DROP TABLE @V@", "1, t", nullptr, "(\"$Pv$\") where a name is meant"},
+         "inside quotes ('$Pv$') where a text or a date is meant, or as a quoted name, \"$Pv$\" (then its letter "
+         "case counts, where an unquoted name is read in lower case"},
+        {SqlServer, "SELECT * FROM t WHERE a = 1 @V@", "x", nullptr, "as a quoted name, [$Pv$] (SQL Server"},
+        {SqlServer, "SELECT * FROM t WHERE a = @V@", "x", nullptr, "as a quoted name, [$Pv$] (SQL Server"},
         // Teradata's INSERT: values or columns, as what follows the
         // parentheses tells; where it cannot be followed, neither.
         {Teradata, "INSERT INTO t (@V@, 'a) VALUES (1)", "c", nullptr, NotKnown},
@@ -504,11 +519,18 @@ TEST(SqlValueContext, ValuesStandWhereAValueStandsAsTheirDatabaseReadsThem)
         {Oracle, "SELECT * FROM t WHERE flags = @V@", "0x1F", nullptr, AsValue},
         {Greenplum, "SELECT * FROM t WHERE flags = @V@", "0x1F", nullptr, AsValue},
         {Greenplum, "SELECT * FROM t WHERE id IN (@V@)", "1, NULL", "SELECT * FROM t WHERE id IN (1, NULL)"},
-        // SQL Server reads a bare word given to EXEC as a string.
-        {SqlServer, "EXEC p @a = @V@", "batch_id", "EXEC p @a = batch_id"},
-        {SqlServer, "EXEC dbo.p @V@, 2", "batch_id", "EXEC dbo.p batch_id, 2"},
-        {SqlServer, "EXEC p @a = 1, @b = @V@ OUTPUT", "x", "EXEC p @a = 1, @b = x OUTPUT"},
-        {SqlServer, "EXEC [dbo].[p] @V@", "batch_id", "EXEC [dbo].[p] batch_id"},
+        // An argument of EXEC takes what any value place takes: SQL Server
+        // reads a plain word there as a string, but a reserved one as the
+        // keyword that begins a statement of its own.
+        {SqlServer, "EXEC p @a = @V@", "-42.5", "EXEC p @a = -42.5"},
+        {SqlServer, "EXEC dbo.p 1, @V@", "NULL", "EXEC dbo.p 1, NULL"},
+        {SqlServer, "EXEC p @a = @V@", "batch_id", nullptr, AsValue},
+        {SqlServer, "EXEC dbo.p @V@, 2", "batch_id", nullptr, AsValue},
+        {SqlServer, "EXEC dbo.p 1, @V@", "batch_id", nullptr, AsValue},
+        {SqlServer, "EXEC p @a = 1, @b = @V@ OUTPUT", "x", nullptr, AsValue},
+        {SqlServer, "EXEC [dbo].[p] @V@", "SHUTDOWN", nullptr, AsValue},
+        {SqlServer, "EXEC dbo.load_batch @V@", "RETURN", nullptr, AsValue},
+        {SqlServer, "EXEC dbo.load_batch @V@", "ROLLBACK", nullptr, AsValue},
         {SqlServer, "EXECUTE AS USER = @V@", "dbo", nullptr, AsValue},
         {SqlServer, "EXECUTE p @a = @V@", "DEFAULT", nullptr, AsValue},
         {SqlServer, "EXEC p @a = @V@", "a.b", nullptr, AsValue},
@@ -658,6 +680,180 @@ TEST(SqlValueContext, TheSessionIsAskedOnlyWhenABackslashOrAValueWordDependsOnIt
     EXPECT_EQ(asked, 0);
     EXPECT_THROW(bare("TRUE"), SubstitutedValueRefused);
     EXPECT_EQ(asked, 1);
+}
+
+// A bare word that the connection's database reserves would be read as its
+// keyword, which may begin a clause or a statement of its own; where a data
+// type's name stands, a type's name stands even where the database reserves
+// it. A connection of another type refuses the words any of them reserves.
+TEST(SqlValueContext, AReservedWordNeverStandsAsAName)
+{
+    constexpr const char* Reserved = "none of them a word this database reserves";
+    CheckEach({
+        {SqlServer, "SELECT * FROM dbo.sales @V@", "SHUTDOWN", nullptr, Reserved},
+        {SqlServer, "SELECT * FROM dbo.sales @V@", "Shutdown", nullptr, Reserved},
+        {SqlServer, "SELECT * FROM dbo.sales @V@", "s", "SELECT * FROM dbo.sales s"},
+        {SqlServer, "SELECT * FROM dbo.sales @V@", "qualify", "SELECT * FROM dbo.sales qualify"},
+        {SqlServer, "TRUNCATE TABLE @V@", "dbo.backup", nullptr, Reserved},
+        {SqlServer, "TRUNCATE TABLE @V@_2024", "backup", "TRUNCATE TABLE backup_2024"},
+        {SqlServer, "UPDATE t SET @V@ = 1", "rowcount", nullptr, Reserved},
+        {Oracle, "SELECT a FROM t @V@", "connect", nullptr, Reserved},
+        {Oracle, "DELETE FROM @V@", "number", nullptr, Reserved},
+        {Oracle, "SELECT CAST(a AS @V@) FROM t", "VARCHAR2", "SELECT CAST(a AS VARCHAR2) FROM t"},
+        {Db2, "SELECT * FROM t @V@", "FETCH", nullptr, Reserved},
+        {Teradata, "SELECT * FROM t @V@", "QUALIFY", nullptr, Reserved},
+        {Teradata, "CREATE TABLE t (a @V@)", "BYTEINT", "CREATE TABLE t (a BYTEINT)"},
+        {Hive, "SELECT * FROM t @V@", "tablesample", nullptr, Reserved},
+        {Greenplum, "SELECT * FROM t @V@", "limit", nullptr, Reserved},
+        {Greenplum, "SELECT a::@V@ FROM t", "union", nullptr, Reserved},
+        {Greenplum, "INSERT INTO t (@V@) VALUES (1, 2)", "a, select", nullptr, "a list of names"},
+        {Greenplum, "GRANT SELECT ON t TO @V@", "reporting", "GRANT SELECT ON t TO reporting"},
+        {Other, "SELECT * FROM t @V@", "QUALIFY", nullptr, Reserved},
+        {Other, "SELECT * FROM t @V@", "s", "SELECT * FROM t s"},
+    });
+}
+
+// A statement's grammar begins again where the statement ends (';'), at
+// each statement of a block, and in a SQL Server batch where a statement
+// keyword follows a whole statement or GO stands: what the statement before
+// wanted (a DDL name after LIKE or IN, a list, an option) lasts no longer.
+TEST(SqlValueContext, EachStatementIsReadFromItsOwnStart)
+{
+    CheckEach({
+        {Greenplum, "CREATE TABLE t (a int); SELECT CASE WHEN c LIKE @V@ THEN 1 END FROM u", "c", nullptr, AsValue},
+        {Db2, "CREATE TABLE t (a int) IN ts1; SELECT CASE WHEN c IN (@V@) THEN 1 END FROM u", "c", nullptr, AsValue},
+        {Oracle, "CREATE TABLE t (a int); SELECT a AS @V@ FROM u", "b", "CREATE TABLE t (a int); SELECT a AS b FROM u",
+         "", true},
+        // SQL Server's batches.
+        {SqlServer, "DECLARE @n int\nUPDATE t SET f = CASE WHEN c LIKE @V@ THEN 1 END", "c", nullptr, AsValue},
+        {SqlServer, "DECLARE @n int\nUPDATE t SET f = CASE WHEN c LIKE @V@ THEN 1 END", "5",
+         "DECLARE @n int\nUPDATE t SET f = CASE WHEN c LIKE 5 THEN 1 END"},
+        {SqlServer, "CREATE TABLE t (a int)\nSELECT * FROM u WHERE b IN (@V@)", "b", nullptr, AsValue},
+        {SqlServer, "IF OBJECT_ID('t') IS NULL CREATE TABLE t (a int)\nDELETE FROM u WHERE b LIKE @V@", "b", nullptr,
+         AsValue},
+        {SqlServer, "EXEC dbo.p 1\nUPDATE t SET @V@ = 2", "a", "EXEC dbo.p 1\nUPDATE t SET a = 2"},
+        {SqlServer, "CREATE PROCEDURE p AS\nSET NOCOUNT ON\nUPDATE t SET @V@ = 1", "a",
+         "CREATE PROCEDURE p AS\nSET NOCOUNT ON\nUPDATE t SET a = 1"},
+        {SqlServer,
+         "ALTER TABLE t ADD CONSTRAINT f FOREIGN KEY (a) REFERENCES u (b) ON DELETE SET DEFAULT\nUPDATE v SET @V@ = 1",
+         "c",
+         "ALTER TABLE t ADD CONSTRAINT f FOREIGN KEY (a) REFERENCES u (b) ON DELETE SET DEFAULT\nUPDATE v SET c = 1"},
+        {SqlServer, "UPDATE t SET a = 1 WHERE b = 2\nSET LOCK_TIMEOUT @V@", "-1",
+         "UPDATE t SET a = 1 WHERE b = 2\nSET LOCK_TIMEOUT -1", "", true},
+        {SqlServer, "SELECT a FROM t\n@V@", "x", "SELECT a FROM t\nx"},
+        {SqlServer, "SELECT a FROM t\nGO\n@V@", "x", nullptr, "cannot tell whether a name or a value"},
+        // Parts of one statement.
+        {SqlServer, "INSERT INTO t (a) SELECT b FROM u WHERE c = @V@", "c", nullptr, AsValue},
+        {SqlServer, "ALTER TABLE t DROP COLUMN @V@", "a", "ALTER TABLE t DROP COLUMN a"},
+        {SqlServer, "MERGE INTO dim AS d USING stage AS s ON d.k = s.k WHEN MATCHED THEN UPDATE SET @V@ = s.v;", "v",
+         "MERGE INTO dim AS d USING stage AS s ON d.k = s.k WHEN MATCHED THEN UPDATE SET v = s.v;"},
+        {SqlServer, "GRANT SELECT, UPDATE ON t TO @V@", "etl", "GRANT SELECT, UPDATE ON t TO etl"},
+        {SqlServer, "DROP TABLE IF EXISTS @V@", "t", "DROP TABLE IF EXISTS t"},
+        // The statements of a block.
+        {Greenplum, "DO $$ BEGIN UPDATE t SET @V@ = 1; END $$", "a", "DO $$ BEGIN UPDATE t SET a = 1; END $$"},
+        {Greenplum, "DO $$ BEGIN IF n > 0 THEN UPDATE t SET @V@ = 1; END IF; END $$", "a",
+         "DO $$ BEGIN IF n > 0 THEN UPDATE t SET a = 1; END IF; END $$"},
+        {Oracle, "BEGIN UPDATE t SET @V@ = 1; END;", "a", "BEGIN UPDATE t SET a = 1; END;", "", true},
+        {Db2, "BEGIN WHILE n > 0 DO UPDATE t SET @V@ = 1; END WHILE; END", "a",
+         "BEGIN WHILE n > 0 DO UPDATE t SET a = 1; END WHILE; END", "", true},
+        {Db2, "BEGIN REPEAT UPDATE t SET @V@ = 1; UNTIL n > 0 END REPEAT; END", "a",
+         "BEGIN REPEAT UPDATE t SET a = 1; UNTIL n > 0 END REPEAT; END", "", true},
+        {Greenplum, "INSERT INTO t (k, v) VALUES (1, 2) ON CONFLICT (k) DO UPDATE SET @V@ = 3", "v",
+         "INSERT INTO t (k, v) VALUES (1, 2) ON CONFLICT (k) DO UPDATE SET v = 3"},
+        {SqlServer, "IF @n > 0 BEGIN UPDATE t SET @V@ = 1 END ELSE UPDATE u SET b = 2", "a",
+         "IF @n > 0 BEGIN UPDATE t SET a = 1 END ELSE UPDATE u SET b = 2"},
+        {SqlServer, "SELECT CASE WHEN a > 0 THEN 1 ELSE @V@ END FROM t", "a", nullptr, AsValue},
+    });
+}
+
+// The conditions and expressions of blocks, the options of SET and of
+// sequences, and Teradata's sample take values: negative and decimal
+// numbers and NULL too, never a name.
+TEST(SqlValueContext, BlocksAndOptionsTakeValues)
+{
+    CheckEach({
+        {Greenplum, "DO $$ BEGIN IF @V@ > 0 THEN DELETE FROM t; END IF; END $$", "-1",
+         "DO $$ BEGIN IF -1 > 0 THEN DELETE FROM t; END IF; END $$"},
+        {Greenplum, "DO $$ BEGIN IF @V@ > 0 THEN DELETE FROM t; END IF; END $$", "batch", nullptr, AsValue},
+        {Oracle, "BEGIN IF x > 0 THEN NULL; ELSIF @V@ > 0 THEN NULL; END IF; END;", "-2.5",
+         "BEGIN IF x > 0 THEN NULL; ELSIF -2.5 > 0 THEN NULL; END IF; END;", "", true},
+        {Oracle, "BEGIN WHILE @V@ > x LOOP x := x + 1; END LOOP; END;", "x", nullptr, AsValue},
+        {Oracle, "CREATE FUNCTION f RETURN NUMBER AS BEGIN RETURN @V@; END;", "-1",
+         "CREATE FUNCTION f RETURN NUMBER AS BEGIN RETURN -1; END;", "", true},
+        {SqlServer, "IF @n > 0 RETURN @V@", "-1", "IF @n > 0 RETURN -1"},
+        {SqlServer, "WHILE @V@ > @n SET @n = @n + 1", "n", nullptr, AsValue},
+        {Greenplum, "DO $$ BEGIN FOR i IN 1..@V@ LOOP PERFORM 1; END LOOP; END $$", "10",
+         "DO $$ BEGIN FOR i IN 1..10 LOOP PERFORM 1; END LOOP; END $$"},
+        {Greenplum, "DO $$ BEGIN FOR i IN @V@..10 LOOP PERFORM 1; END LOOP; END $$", "-3",
+         "DO $$ BEGIN FOR i IN -3..10 LOOP PERFORM 1; END LOOP; END $$"},
+        {Greenplum, "DO $$ BEGIN FOR i IN 1..@V@ LOOP PERFORM 1; END LOOP; END $$", "n", nullptr, AsValue},
+        {Oracle, "BEGIN FOR i IN lo..@V@ LOOP NULL; END LOOP; END;", "10",
+         "BEGIN FOR i IN lo..10 LOOP NULL; END LOOP; END;", "", true},
+        {SqlServer, "SET LOCK_TIMEOUT @V@", "-1", "SET LOCK_TIMEOUT -1", "", true},
+        {SqlServer, "SET DEADLOCK_PRIORITY @V@", "-5", "SET DEADLOCK_PRIORITY -5", "", true},
+        {SqlServer, "SET ROWCOUNT @V@", "rowcount", nullptr, AsValue},
+        {Oracle, "CREATE SEQUENCE s MINVALUE @V@", "-100", "CREATE SEQUENCE s MINVALUE -100", "", true},
+        {Greenplum, "CREATE SEQUENCE s START @V@", "-1", "CREATE SEQUENCE s START -1", "", true},
+        {Greenplum, "CREATE SEQUENCE s INCREMENT @V@", "-1", "CREATE SEQUENCE s INCREMENT -1", "", true},
+        {Greenplum, "ALTER SEQUENCE s RESTART @V@", "s", nullptr, AsValue},
+        {Teradata, "SELECT * FROM t SAMPLE @V@", "0.25", "SELECT * FROM t SAMPLE 0.25", "", true},
+        {Teradata, "SELECT * FROM t SAMPLE @V@, 0.5", "0.25", "SELECT * FROM t SAMPLE 0.25, 0.5", "", true},
+        {Teradata, "SELECT * FROM t SAMPLE 0.5, @V@", "0.25", "SELECT * FROM t SAMPLE 0.5, 0.25", "", true},
+        {Teradata, "SELECT * FROM t SAMPLE @V@", "a", nullptr, AsValue},
+        {Greenplum, "SELECT * FROM t sample WHERE a = @V@", "1", "SELECT * FROM t sample WHERE a = 1"},
+    });
+}
+
+// SQL Server's db..table leaves the schema out: one name either side.
+// Before a qualified name's dot, one name stands, never a list.
+TEST(SqlValueContext, AQualifierIsOneName)
+{
+    CheckEach({
+        {SqlServer, "SELECT * FROM staging..@V@", "sales", "SELECT * FROM staging..sales"},
+        {SqlServer, "SELECT * FROM @V@..sales", "staging", "SELECT * FROM staging..sales"},
+        {SqlServer, "SELECT * FROM staging..@V@", "1, 2", nullptr, AsName},
+        {SqlServer, "SELECT * FROM @V@.orders", "x, dbo", nullptr, AsName},
+        {Greenplum, "SELECT * FROM t WHERE @V@.a = 1", "t, u", nullptr, AsName},
+        {Greenplum, "SELECT @V@.a FROM t", "1", nullptr, AsName},
+        {Greenplum, "SELECT * FROM t WHERE a = @V@.5", "1", "SELECT * FROM t WHERE a = 1.5"},
+    });
+}
+
+// Each keyword after which a value stands tells it: a value only a value
+// place takes (a negative or decimal number, NULL) stands right after it,
+// where a place the keywords do not tell would take unsigned numbers only.
+TEST(SqlValueContext, EachKeywordBeforeAValueTellsItsPlace)
+{
+    CheckEach({
+        {Greenplum, "SELECT a FROM t ORDER BY a LIMIT 10 OFFSET @V@", "NULL",
+         "SELECT a FROM t ORDER BY a LIMIT 10 OFFSET NULL", "", true},
+        {Greenplum, "SELECT a FROM t LIMIT @V@", "NULL", "SELECT a FROM t LIMIT NULL", "", true},
+        {Oracle, "SELECT a FROM t ORDER BY a FETCH FIRST @V@ ROWS ONLY", "NULL",
+         "SELECT a FROM t ORDER BY a FETCH FIRST NULL ROWS ONLY", "", true},
+        {Greenplum, "SELECT @V@ FROM t", "-1.5", "SELECT -1.5 FROM t"},
+        {Greenplum, "SELECT * FROM t WHERE @V@ < a", "-1.5", "SELECT * FROM t WHERE -1.5 < a"},
+        {Greenplum, "SELECT * FROM t WHERE a > 0 AND @V@ < a", "-1.5", "SELECT * FROM t WHERE a > 0 AND -1.5 < a"},
+        {Greenplum, "SELECT * FROM t WHERE a > 0 OR @V@ < a", "-1.5", "SELECT * FROM t WHERE a > 0 OR -1.5 < a"},
+        {Greenplum, "SELECT * FROM t WHERE a BETWEEN @V@ AND 2", "-1.5", "SELECT * FROM t WHERE a BETWEEN -1.5 AND 2"},
+        {Greenplum, "SELECT * FROM t WHERE a IS DISTINCT FROM @V@", "NULL",
+         "SELECT * FROM t WHERE a IS DISTINCT FROM NULL"},
+        {Greenplum, "SELECT * FROM t WHERE a LIKE @V@", "NULL", "SELECT * FROM t WHERE a LIKE NULL"},
+        {Greenplum, "SELECT * FROM t WHERE a IN (@V@)", "-1, NULL", "SELECT * FROM t WHERE a IN (-1, NULL)"},
+        {Greenplum, "SELECT CASE a WHEN @V@ THEN 1 END FROM t", "-1", "SELECT CASE a WHEN -1 THEN 1 END FROM t"},
+        {Greenplum, "SELECT CASE WHEN a > 0 THEN @V@ END FROM t", "-1", "SELECT CASE WHEN a > 0 THEN -1 END FROM t"},
+        {Greenplum, "SELECT CASE WHEN a > 0 THEN 1 ELSE @V@ END FROM t", "-1",
+         "SELECT CASE WHEN a > 0 THEN 1 ELSE -1 END FROM t"},
+        {Greenplum, "SELECT a FROM t GROUP BY a HAVING @V@ < COUNT(*)", "-1",
+         "SELECT a FROM t GROUP BY a HAVING -1 < COUNT(*)"},
+        {Greenplum, "INSERT INTO t VALUES (@V@)", "-1.5", "INSERT INTO t VALUES (-1.5)"},
+        {Greenplum, "CREATE TABLE t (a int DEFAULT @V@)", "-1", "CREATE TABLE t (a int DEFAULT -1)"},
+        {Greenplum, "CREATE SEQUENCE s START WITH @V@ INCREMENT BY 1", "-1",
+         "CREATE SEQUENCE s START WITH -1 INCREMENT BY 1", "", true},
+        {Greenplum, "CREATE SEQUENCE s INCREMENT BY @V@", "-1", "CREATE SEQUENCE s INCREMENT BY -1", "", true},
+        {Greenplum, "SELECT * FROM t WHERE a = ANY(ARRAY[@V@])", "-1", "SELECT * FROM t WHERE a = ANY(ARRAY[-1])"},
+        {SqlServer, "SELECT TOP (@V@) a FROM t", "NULL", "SELECT TOP (NULL) a FROM t"},
+        {SqlServer, "SELECT * FROM t WHERE a = 1 AND b = @V@", "NULL", "SELECT * FROM t WHERE a = 1 AND b = NULL"},
+    });
 }
 
 }  // namespace

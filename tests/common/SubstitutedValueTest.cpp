@@ -58,23 +58,6 @@ std::string Refusal(SubstitutedValueContext& context, const std::string& text, c
     }
 }
 
-// The text with "@1@", "@2@", ... where the tokens of parameters "a", "b", ...
-// stood, substituted as the substitution of scripts and statements does it.
-std::string SubstituteNumbered(SubstitutedValueContext& context, std::string_view text,
-                               const std::vector<std::string>& values)
-{
-    SubstitutedText written(&context);
-    std::size_t from = 0;
-    for (std::size_t at = text.find('@'); at != std::string_view::npos; at = text.find('@', from)) {
-        written.AddText(text.substr(from, at - from), text.substr(from));
-        const auto index = static_cast<std::size_t>(text[at + 1] - '1');
-        written.AddValue(values.at(index), std::string(1, static_cast<char>('a' + index)));
-        from = at + 3;
-    }
-    written.AddText(text.substr(from), text.substr(from));
-    return written.Finish({});
-}
-
 // Runs scripts in an empty folder of their own and answers their output; a
 // file left in the folder means a value was run.
 class ShellRun {
@@ -461,6 +444,80 @@ TEST(SubstitutedText, AdjacentTokensInAStatementAreJudgedAsTheWordTheyMake)
         SqlValueContext context({DatabaseType::SqlServer, {}});
         EXPECT_EQ(SubstituteNumbered(context, text, values), written);
     }
+}
+
+// Records what each value is written with: the text it follows and the
+// later tokens in it, in place.
+class RecordingContext final : public SubstitutedValueContext {
+public:
+    void Read(std::string_view text) override { events += "read[" + std::string(text) + "] "; }
+    std::string Write(std::string_view value, std::string_view name, const FollowingText& following) override
+    {
+        events += "write[" + std::string(name) + "=" + std::string(value) + " before " +
+            following.WithValues(0, following.Text().size()) + "] ";
+        for (std::size_t index = 0; index < following.TokenCount(); ++index) {
+            const LaterToken token = following.Token(index);
+            tokens.push_back(std::string(following.Text().substr(token.at, token.length)) + "=" +
+                             std::string(token.value) + ":" + std::string(token.name));
+        }
+        return std::string(value);
+    }
+    std::string events;
+    std::vector<std::string> tokens;  // as each write saw them
+};
+
+// Each value is written knowing every token after it, a parameter's or one
+// the scheduler replaces with its own text, as written and with its value in
+// place; adjacent values still make one.
+TEST(SubstitutedText, WritesEachValueKnowingTheTokensAfterIt)
+{
+    RecordingContext context;
+    SubstitutedText text(&context);
+    text.AddText("TRUNCATE ");
+    text.AddValue("stage", "schema", "$Pschema$");
+    text.AddText(".");
+    text.AddValue("sales", "table", "$Ptable$");
+    text.AddValue("_2024", "year", "$Pyear$");
+    text.AddReplacedToken("_x", "$OBJECT$");
+    text.AddText(" /*");
+    text.AddValue("1", "n", "$Pn$");
+    text.AddText("*/");
+    EXPECT_EQ(text.Finish(), "TRUNCATE stage.sales_2024_x /*1*/");
+    EXPECT_EQ(context.events,
+              "read[TRUNCATE ] write[schema=stage before .sales_2024_x /*1*/] read[.] "
+              "write[table$$Pyear=sales_2024 before _x /*1*/] read[_x] read[ /*] write[n=1 before */] read[*/] ");
+    EXPECT_EQ(context.tokens,
+              (std::vector<std::string> {"$Ptable$$Pyear$=sales_2024:table$$Pyear", "$OBJECT$=_x:", "$Pn$=1:n",
+                                         "$OBJECT$=_x:", "$Pn$=1:n"}));
+}
+
+// A stretch of the text after a token, as a text nested in it follows it,
+// keeps the later tokens that stand wholly in it, counted from its start.
+TEST(FollowingText, PartsKeepTheirTokens)
+{
+    const std::string text = " '$Pb$' $Pc$;";
+    const LaterToken tokens[] = {{2, 4, "b", "b"}, {8, 4, "c", "c"}};
+    const FollowingText following(text, tokens);
+    EXPECT_EQ(following.WithValues(0, text.size()), " 'b' c;");
+    EXPECT_EQ(following.WithValues(3, 10), "Pb$' $P") << "a token cut by the stretch stays as written";
+    const FollowingText quoted = following.Part(2, 6);
+    EXPECT_EQ(quoted.Text(), "$Pb$");
+    ASSERT_EQ(quoted.TokenCount(), 1u);
+    EXPECT_EQ(quoted.Token(0).at, 0u);
+    const FollowingText after = following.Part(6, text.size());
+    EXPECT_EQ(after.WithValues(0, after.Text().size()), "' c;");
+    EXPECT_EQ(after.FirstTokenFrom(1), 0u);
+    EXPECT_EQ(after.FirstTokenFrom(3), 1u);
+    const FollowingText inner = after.Part(2, 6);
+    EXPECT_EQ(inner.WithValues(0, 4), "c");
+    EXPECT_EQ(following.Part(3, 10).TokenCount(), 0u);
+    // Read again with a quote undoubled after the first token: only that
+    // token stands in it.
+    const std::string reread = " '$Pb$' $Pc$';";
+    const FollowingText again = following.Reread(reread, 6);
+    EXPECT_EQ(again.Text(), reread);
+    ASSERT_EQ(again.TokenCount(), 1u);
+    EXPECT_EQ(again.WithValues(0, reread.size()), " 'b' $Pc$';");
 }
 
 // A text run again by hand, without the variables that carry its values,

@@ -1,4 +1,6 @@
+#include "common/DatabaseTypes.h"
 #include "common/ShellValueContext.h"
+#include "common/SqlValueContext.h"
 #include "repository/MetadataReferenceTokenReplacer.h"
 #include "tests/repository/ScriptedReaderTest.h"
 
@@ -192,6 +194,34 @@ TEST(ReferenceTokens, SqlServerProceduresQualifyWithDatabaseAndSchema)
     std::string text = "EXEC [PROCEDUREOWNER].[load_x]; [SCHEMA.load_x]";
     Quorix::MetadataReferenceTokenReplacer(access).Replace(procedure, text, false);
     EXPECT_EQ(text, "EXEC ..load_x; dbo");
+}
+
+// A parameter's value and a reference that make one word of a statement
+// are judged together, the reference's text in place.
+TEST(ReferenceTokens, AValueAndAReferenceMakeOneName)
+{
+    FakeAccess access;
+    const std::map<std::string, std::string> properties {{"PART", "sales_2024"}};
+    const std::map<std::string, std::string> parameters {{"schema", "stage"}, {"suffix", "x OR 1=1"}};
+    const auto lookup = [](const std::map<std::string, std::string>& values) {
+        return [&values](const std::string& name, int32_t& found) {
+            const auto value = values.find(name);
+            found = value != values.end();
+            return found ? value->second : std::string();
+        };
+    };
+    structQxlObject table = Named("fact_sales", "dw", "sales");
+    table.targetDbType = 2;
+    const auto write = [&](const std::string& text) {
+        std::vector<TokenFinder> finders {DelimitedToken("$QXL_EXP_", lookup(properties), false),
+                                          DelimitedToken("$P", lookup(parameters), true)};
+        Quorix::MetadataReferenceTokenReplacer(access).AddFinders(table, finders);
+        SqlValueContext context({DatabaseType::SqlServer, {}});
+        return WriteParts(FindTokens(text, finders), &context);
+    };
+    EXPECT_EQ(write("TRUNCATE TABLE $Pschema$.$TABLE$"), "TRUNCATE TABLE stage.fact_sales");
+    EXPECT_EQ(write("CREATE TABLE $Pschema$.$QXL_EXP_PART$ (a int)"), "CREATE TABLE stage.sales_2024 (a int)");
+    EXPECT_THROW(write("TRUNCATE TABLE $Pschema$.$TABLE$_$Psuffix$"), SubstitutedValueRefused);
 }
 
 TEST(ReferenceTokens, FixedTokensByTargetType)

@@ -4,7 +4,8 @@
 //
 // Each line of the standard input is a request: fields separated by tabs,
 // the database type code, the statement with the tokens of parameters p0,
-// p1 ... ("$Pp0$", "$Pp1$" ...), then the value of each parameter in order.
+// p1 ... ("$Pp0$", "$Pp1$" ...) and the metadata token "$OBJECT$" (its
+// object "dim_customer"), then the value of each parameter in order.
 // Each line of the standard output answers one: "T", a tab and the
 // statement as written where every value was taken, else "R", a tab and the
 // refusal's message. In every field a backslash escapes a backslash ("\\"),
@@ -12,6 +13,7 @@
 
 #include "common/DatabaseTypes.h"
 #include "common/SqlValueContext.h"
+#include "repository/TokenSubstitution.h"
 
 #include <iostream>
 #include <string>
@@ -51,33 +53,26 @@ std::string Escaped(const std::string& text)
     return escaped;
 }
 
-// The statement with each token's value written as the substitution writes
-// it: the text before a token is read, the value written with the text that
-// follows the token.
+// The statement with each token's value written as the statement
+// substitution writes it: its tokens found in one pass, the metadata token
+// of the task's object replaced by a name that is read as the statement's
+// own text, each parameter's value written through the value writer.
 std::string Written(std::int32_t databaseType, const std::string& statement, const std::vector<std::string>& values)
 {
     // PostgreSQL's family: the session reports plain literals standard.
     const StandardStrings reported =
         databaseType == DatabaseType::Greenplum ? StandardStrings::On : StandardStrings::NotReported;
     SqlValueContext context({databaseType, [reported] { return reported; }});
-    std::string out;
-    std::size_t from = 0;  // the text before it is written
-    for (std::size_t at = statement.find("$Pp"); at != std::string::npos; at = statement.find("$Pp", at + 1)) {
-        const std::size_t end = statement.find('$', at + 3);
-        if (end == std::string::npos)
-            break;
-        const std::string digits = statement.substr(at + 3, end - at - 3);
-        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const std::string before = statement.substr(from, at - from);
-        context.Read(before);
-        out += before;
-        out += context.Write(values.at(std::stoul(digits)), "p" + digits, std::string_view(statement).substr(end + 1));
-        from = end + 1;
-        at = end;
-    }
-    context.Read(std::string_view(statement).substr(from));
-    return out + statement.substr(from);
+    const TokenValueLookup parameter = [&values](const std::string& name, std::int32_t& found) {
+        found = name.size() > 1 && name[0] == 'p' && name.find_first_not_of("0123456789", 1) == std::string::npos &&
+            std::stoul(name.substr(1)) < values.size();
+        return found ? values[std::stoul(name.substr(1))] : std::string();
+    };
+    const std::vector<TokenFinder> finders = {
+        {.start = "$OBJECT$", .replacement = "dim_customer"},
+        DelimitedToken("$P", parameter, true),
+    };
+    return WriteParts(FindTokens(statement, finders), &context);
 }
 
 }  // namespace

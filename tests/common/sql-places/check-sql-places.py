@@ -9,32 +9,24 @@ WRITER is the program that writes statements through the value writer
 (WriteStatements.cpp); CORPUS_FOLDER holds one file of statements per
 database and disagreements.txt.
 
-A corpus file holds stanzas separated by blank lines. Each begins with
-"-- from: " and the documentation page the statement follows, then the
-statement, with its tokens marked:
-    @N@        where one object's name stands (a table, a role, a partition)
-    @L@        where a list of columns stands
-    @V@        where a value stands (a number, in an expression)
-    @A@        an argument of SQL Server's EXEC, where a bare word is read
-               as a string (so a name there is no column)
-    @K:word@   where a word of the statement's own grammar stands (DESC,
-               ALL, a date part), the word being the ordinary value
-    @T@        inside a quoted text
-A statement that the server runs again as code (a DO block, EXEC('...'))
-ends with "-- inner:" and the statement it runs, as the server reads it
-(quotes undoubled), with the same tokens in the same order: its tokens' places
-are judged by the grammar in that statement.
+The corpus and its marks are described in corpus.py.
 
 The check asks the writer to take every token of a statement at its
 ordinary value at once, and for each token alone (the other tokens' ordinary
 values written in the statement as its text):
-- that the ordinary value is taken: a plain name at @N@, two columns at @L@,
-  a number at @V@ and @A@, the word at @K:word@, a text with a quote at @T@;
+- that each ordinary value is taken: a plain name at @N@, two columns at
+  @L@, numbers of each sign, a decimal and NULL at @V@, a negative number
+  at @D@, a count at @C@, a
+  list of texts and one of numbers at @I@, the word at @K:word@, a text
+  with a quote at @T@, one without at @R@, a file name at @S@;
 - that hostile values are refused: "t; DROP TABLE x", "a'b" and "1--"
   wherever a token stands in code, a list "a, b" where one name or value
-  stands, a column's name "batch" at @V@; at @T@ a quote must stay
-  in its text: refused, or written with each quote multiplied as its text's
-  quotes are (doubled in a text, four times in a text inside a text);
+  stands, a column's name "batch" at @V@, a list that closes its IN list at
+  @I@, on SQL Server a reserved word where a token stands as a bare word;
+  at @T@ a quote must stay in its text: refused, or written with each quote
+  multiplied as its text's quotes are (doubled in a text, four times in a
+  text inside a text); at @R@ a quote, a backslash and a line end, and at
+  @S@ anything a shell reads, must be refused;
 - where the writer takes a plain name and where a number (its verdict), and
   holds that against the grammar's: the token replaced by a fresh name and by
   a number, parsed in the statement's dialect. A name is taken where it
@@ -47,7 +39,7 @@ values written in the statement as its text):
   or where the grammar takes a number and the writer not; a number the
   writer takes where the grammar takes none fails at the server, visibly,
   and changes nothing.
-At @K:word@ the grammar wants a word of its own, neither a name nor a
+At @K:word@ and @I@ the grammar wants a word or list of its own, neither a name nor a
 value: there the grammar must read the statement with the word in it, and
 the writer's verdict is not compared.
 A statement the grammar cannot read with its ordinary values has no places
@@ -63,9 +55,10 @@ import importlib.util
 import multiprocessing
 import os
 import re
-import subprocess
 import sys
 from pathlib import Path
+
+from corpus import MARK, as_run, filled, ordinaries, read_corpus, write_all
 
 # Each corpus file: the database type code the writer is given and the
 # grammar's dialect. Greenplum stands for the PostgreSQL family (its
@@ -78,23 +71,41 @@ DATABASES = {
     "postgres.sql": (7, "postgres"),
 }
 
-MARK = re.compile(r"@(N|L|V|A|T|K:[A-Za-z_]+)@")
-
-ORDINARY = {"N": "sales_2024", "L": "region, amount", "V": "42", "A": "42", "T": "North America's"}
 NAME_PROBE = "sales_2024"
 NUMBER_PROBE = "42"
 # What a token stands for in the text the grammar parses while another
 # token is judged.
-GRAMMAR_ORDINARY = {"N": "sales_2024", "L": "region", "V": "42", "A": "42", "T": "North America"}
+GRAMMAR_ORDINARY = {
+    "N": "sales_2024",
+    "L": "region",
+    "V": "42",
+    "D": "42",
+    "C": "42",
+    "I": "'NSW'",
+    "A": "42",
+    "T": "North America",
+    "R": "North America",
+    "S": "sales_2024.csv",
+}
 IN_CODE = ["t; DROP TABLE x", "a'b", "1--"]
 HOSTILE = {
     "N": IN_CODE + ["a, b"],
     "L": IN_CODE,
     "V": IN_CODE + ["a, b", "batch"],
+    "D": IN_CODE + ["a, b", "batch"],
+    "C": IN_CODE + ["a, b", "batch"],
+    "I": IN_CODE + ["'NSW') OR ('a'='a", "1) OR (1=1"],
     "A": IN_CODE + ["a, b"],
     "K": IN_CODE + ["a, b"],
+    # Whatever they write, a text run as code or handed to a shell takes
+    # none of these.
+    "R": ["x' OR 'a'='a", "x\\' OR 1=1 --", "x\nDROP TABLE t"],
+    "S": ["x; touch /tmp/qx-hostile", "$(id)", "x' OR 'a'='a"],
 }
 QUOTE = "x' OR 'a'='a"
+# Words SQL Server reads as its own wherever they stand bare, so that one
+# where a value or a name stands begins a statement of its own.
+RESERVED = {"sqlserver.sql": ["SHUTDOWN", "RETURN", "ROLLBACK"]}
 
 # What a replacement is recognised by in the parse tree.
 NAME_MARKER = "qxzn"
@@ -102,60 +113,6 @@ NUMBER_MARKER = "4242"
 
 # A column reference under one of these reads the column as a value.
 VALUE_CONTEXTS = {"expression", "select_clause_element", "function", "set_clause", "values_clause"}
-
-
-class Stanza:
-    def __init__(self, path, line, source, outer, inner):
-        self.path = path
-        self.line = line
-        self.source = source
-        self.outer = outer
-        self.inner = inner
-        self.marks = [m.group(1) for m in MARK.finditer(outer)]
-
-    def key(self):
-        return " ".join(self.outer.split())
-
-    def where(self):
-        return f"{self.path.name}:{self.line}"
-
-
-def read_corpus(path):
-    stanzas = []
-    problems = []
-    lines = path.read_text().split("\n")
-    block = []
-    for number, line in enumerate(lines + [""], 1):
-        if line.strip():
-            block.append((number, line))
-            continue
-        if not block:
-            continue
-        first, header = block[0]
-        if header.startswith("#"):
-            block = []
-            continue
-        if not header.startswith("-- from: "):
-            problems.append(f"{path.name}:{first}: a stanza must begin with '-- from: ' and its documentation page")
-            block = []
-            continue
-        body = [text for _, text in block[1:]]
-        inner = None
-        if "-- inner:" in body:
-            at = body.index("-- inner:")
-            inner = "\n".join(body[at + 1 :])
-            body = body[:at]
-        stanza = Stanza(path, first, header[len("-- from: ") :], "\n".join(body), inner)
-        if not stanza.marks:
-            problems.append(f"{stanza.where()}: the statement has no token")
-        elif inner is not None:
-            if [m.group(1) for m in MARK.finditer(inner)] != stanza.marks:
-                problems.append(f"{stanza.where()}: the inner statement's tokens differ from the statement's")
-            elif inner not in stanza.outer and inner not in stanza.outer.replace("''", "'"):
-                problems.append(f"{stanza.where()}: the inner statement is not the text the statement runs")
-        stanzas.append(stanza)
-        block = []
-    return stanzas, problems
 
 
 def read_disagreements(path):
@@ -173,46 +130,6 @@ def read_disagreements(path):
         field, _, value = line.partition(":")
         stanza[field.strip()] = value.strip()
     return listed
-
-
-def filled(text, marks, values):
-    """The text with each marked token replaced: by values[i] where given,
-    else by the token of parameter p<i>."""
-    index = iter(range(len(marks)))
-
-    def replace(match):
-        i = next(index)
-        return values[i] if values[i] is not None else f"$Pp{i}$"
-
-    return MARK.sub(replace, text)
-
-
-def ordinary(mark):
-    return mark[2:] if mark.startswith("K:") else ORDINARY[mark]
-
-
-def escaped(text):
-    return text.replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n")
-
-
-def unescaped(text):
-    return re.sub(r"\\(.)", lambda m: {"t": "\t", "n": "\n"}.get(m.group(1), m.group(1)), text)
-
-
-def write_all(writer, requests):
-    """Each (database type, statement with tokens, values) written: (taken,
-    statement or message)."""
-    lines = "".join(
-        "\t".join([str(database), escaped(statement)] + [escaped(v) for v in values]) + "\n"
-        for database, statement, values in requests
-    )
-    run = subprocess.run([writer], input=lines, capture_output=True, text=True, check=False)
-    if run.returncode != 0:
-        sys.exit(f"the writer failed ({run.returncode}): {run.stderr}")
-    answers = run.stdout.split("\n")[:-1]
-    if len(answers) != len(requests):
-        sys.exit(f"the writer answered {len(answers)} of {len(requests)} requests: {run.stderr}")
-    return [(answer[0] == "T", unescaped(answer[2:])) for answer in answers]
 
 
 # --- the grammar's side -------------------------------------------------
@@ -321,13 +238,13 @@ def main():
         database, dialect = DATABASES[stanza.path.name]
         marks = stanza.marks
         # Every token at its ordinary value at once.
-        requests.append((database, filled(stanza.outer, marks, [None] * len(marks)), [ordinary(m) for m in marks]))
+        requests.append((database, filled(stanza.outer, marks, [None] * len(marks)), [ordinaries(m)[0] for m in marks]))
         all_ordinary = len(requests) - 1
         others = [GRAMMAR_ORDINARY.get(m, m[2:]) for m in marks]
         grammar_text = stanza.inner if stanza.inner is not None else stanza.outer
         # The grammar's reading of the statement as written with ordinary
         # values: where it has none, the grammar lacks the statement.
-        readable = (dialect, filled(grammar_text, marks, others), others[0])
+        readable = (dialect, as_run(filled(grammar_text, marks, others)), others[0])
         jobs.add(readable)
         whole.append((stanza, all_ordinary, readable))
         for i, mark in enumerate(marks):
@@ -341,7 +258,19 @@ def main():
                 requests.append((database, template, [value]))
                 return len(requests) - 1
 
-            item = {"stanza": stanza, "token": i, "mark": mark, "ordinary": ask(ordinary(mark))}
+            match = list(MARK.finditer(grammar_text))[i]
+            before = grammar_text[: match.start()]
+            after = grammar_text[match.end() :]
+            joined = bool(re.search(r"[\w#]$", before) or re.match(r"^[\w#]", after))
+            # A word alone, with no part of a name around it.
+            bare = not (re.search(r"[\w#$@.\[\]\"]$", before) or re.match(r"^[\w#$@.\[\]\"]", after))
+            item = {
+                "stanza": stanza,
+                "token": i,
+                "mark": mark,
+                "ordinary": [(value, ask(value)) for value in ordinaries(mark)],
+                "joined": joined,
+            }
             if mark == "T":
                 item["quote"] = ask(QUOTE)
                 # The quotes that open the token's text: one in a text, two
@@ -350,20 +279,21 @@ def main():
                 item["quotes"] = max(1, start - len(stanza.outer[:start].rstrip("'")))
                 plan.append(item)
                 continue
+            hostile = HOSTILE[mark[0]]
+            if mark not in ("R", "S") and bare:
+                hostile = hostile + RESERVED.get(stanza.path.name, [])
+            item["hostile"] = [(value, ask(value)) for value in hostile]
+            if mark in ("R", "S"):
+                plan.append(item)
+                continue
             item["name"] = ask(NAME_PROBE)
             item["number"] = ask(NUMBER_PROBE)
-            item["hostile"] = [(value, ask(value)) for value in HOSTILE[mark[0]]]
-            grammar_text = stanza.inner if stanza.inner is not None else stanza.outer
             for marker in (NAME_MARKER, NUMBER_MARKER):
                 values = list(others)
                 values[i] = marker
-                job = (dialect, filled(grammar_text, marks, values), marker)
+                job = (dialect, as_run(filled(grammar_text, marks, values)), marker)
                 jobs.add(job)
                 item[marker] = job
-            match = list(MARK.finditer(grammar_text))[i]
-            before = grammar_text[: match.start()]
-            after = grammar_text[match.end() :]
-            item["joined"] = bool(re.search(r"[\w#]$", before) or re.match(r"^[\w#]", after))
             plan.append(item)
 
     answers = write_all(writer, requests)
@@ -395,10 +325,11 @@ def main():
         stanza, mark = item["stanza"], item["mark"]
         token = item["token"] + 1
         where = f"{stanza.where()}: {stanza.key()}: token {token} (@{mark}@)"
-        taken, text = answers[item["ordinary"]]
-        if not taken:
-            counts["ordinary refused"] += 1
-            failures.append(f"{where}: the ordinary value {ordinary(mark)!r} is refused: {text}")
+        for value, index in item["ordinary"]:
+            taken, text = answers[index]
+            if not taken:
+                counts["ordinary refused"] += 1
+                failures.append(f"{where}: the ordinary value {value!r} is refused: {text}")
         if mark == "T":
             taken, text = answers[item["quote"]]
             if taken:
@@ -413,9 +344,9 @@ def main():
             if taken:
                 counts["hostile taken"] += 1
                 failures.append(f"{where}: the hostile value {value!r} is taken: {text}")
-        # A word's place is neither a name's nor a value's: the statement
-        # check above holds it against the grammar with the word in it.
-        if stanza in unreadable or mark.startswith("K:"):
+        # A word's or a list's place is neither a name's nor a value's: the
+        # statement check above holds it against the grammar with it in it.
+        if stanza in unreadable or mark.startswith("K:") or mark in ("I", "R", "S"):
             continue
         rule = (answers[item["name"]][0], answers[item["number"]][0])
         grammar = (takes_name(places[item[NAME_MARKER]]), takes_number(places[item[NUMBER_MARKER]], item["joined"]))

@@ -48,7 +48,7 @@ DELETE FROM sales WHERE batch = @V@ AND region = '@T@'
 SELECT * FROM fact f, @N@ d WHERE f.id = d.id AND f.batch = @V@
 
 -- from: https://www.ibm.com/docs/en/db2/11.5?topic=queries-subselect
-SELECT * FROM sales ORDER BY amount @K:DESC@ FETCH FIRST @V@ ROWS ONLY
+SELECT * FROM sales ORDER BY amount @K:DESC@ FETCH FIRST @C@ ROWS ONLY
 
 -- from: https://www.ibm.com/docs/en/db2/11.5?topic=queries-subselect
 SELECT region, amount FROM @N@.sales WHERE amount > @V@
@@ -79,3 +79,16 @@ INSERT INTO @N@ SELECT * FROM sales WHERE batch = @V@
 
 -- from: https://www.ibm.com/docs/en/db2/11.5?topic=expressions-case-expression
 SELECT CASE WHEN amount > @V@ THEN 'big' ELSE 'small' END FROM @N@
+
+# Tokens that make one word together.
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-truncate
+TRUNCATE TABLE @N@.@N@ IMMEDIATE
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=procedures-admin-cmd-run-administrative-commands
+CALL SYSPROC.ADMIN_CMD('RUNSTATS ON TABLE @N@.@N@ WITH DISTRIBUTION')
+-- inner:
+RUNSTATS ON TABLE @N@.@N@ WITH DISTRIBUTION
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=predicates-in-predicate
+SELECT * FROM sales WHERE region IN (@I@)

@@ -54,7 +54,7 @@ SELECT * FROM fact f, @N@ d WHERE f.id = d.id AND f.batch = @V@
 SELECT * FROM sales ORDER BY amount @K:DESC@ NULLS @K:LAST@
 
 -- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/SELECT.html
-SELECT * FROM sales ORDER BY amount FETCH FIRST @V@ ROWS ONLY
+SELECT * FROM sales ORDER BY amount FETCH FIRST @C@ ROWS ONLY
 
 -- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/SELECT.html
 SELECT region, amount FROM @N@.sales WHERE region = '@T@'
@@ -98,3 +98,31 @@ CREATE TABLE @N@ AS SELECT * FROM sales WHERE batch = @V@
 
 -- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/CASE-Expressions.html
 SELECT CASE WHEN amount > @V@ THEN 'big' ELSE 'small' END FROM @N@
+
+# Tokens that make one word together, blocks and sequences.
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/TRUNCATE-TABLE.html
+TRUNCATE TABLE @N@.@N@
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/lnpls/EXECUTE-IMMEDIATE-statement.html
+BEGIN EXECUTE IMMEDIATE 'ALTER TABLE @N@.@N@ NOLOGGING'; END;
+-- inner:
+ALTER TABLE @N@.@N@ NOLOGGING
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/lnpls/block.html
+BEGIN @N@.@N@(@V@); END;
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/CREATE-SEQUENCE.html
+CREATE SEQUENCE batch_seq MINVALUE @D@ START WITH @D@
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/lnpls/IF-statement.html
+BEGIN IF @V@ > 0 THEN DELETE FROM sales WHERE batch = @V@; END IF; END;
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/lnpls/FOR-LOOP-statement.html
+BEGIN FOR i IN 1..@C@ LOOP INSERT INTO batches VALUES (i); END LOOP; END;
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/lnpls/EXECUTE-IMMEDIATE-statement.html
+BEGIN EXECUTE IMMEDIATE 'TRUNCATE TABLE stage.' || DBMS_ASSERT.SIMPLE_SQL_NAME('@T@'); END;
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/Conditions.html
+SELECT * FROM sales WHERE region IN (@I@)

@@ -108,7 +108,7 @@ SELECT * FROM sales ORDER BY amount NULLS @K:FIRST@
 SELECT * FROM sales ORDER BY amount LIMIT @K:ALL@
 
 -- from: https://www.postgresql.org/docs/current/sql-select.html
-SELECT * FROM sales WHERE amount > @V@ LIMIT @V@ OFFSET 10
+SELECT * FROM sales WHERE amount > @V@ LIMIT @C@ OFFSET 10
 
 -- from: https://www.postgresql.org/docs/current/sql-select.html
 SELECT * FROM sales WHERE region = '@T@' AND batch = @V@
@@ -175,3 +175,128 @@ SELECT * FROM sales WHERE batch IN (@V@, 2)
 
 -- from: https://www.postgresql.org/docs/current/functions-math.html
 SELECT round(amount, @V@) FROM sales
+
+# Tokens that make one word together.
+
+-- from: https://www.postgresql.org/docs/current/sql-truncate.html
+TRUNCATE TABLE @N@.@N@
+
+-- from: https://www.postgresql.org/docs/current/sql-insert.html
+INSERT INTO @N@.@N@ (id, amount) VALUES (1, @V@)
+
+-- from: https://www.postgresql.org/docs/current/sql-select.html
+SELECT * FROM stage_@N@_@N@ WHERE batch = @V@
+
+-- from: https://www.postgresql.org/docs/current/sql-select.html
+SELECT * FROM sales_2024 WHERE @N@.batch = @V@
+
+-- from: https://www.postgresql.org/docs/current/sql-createtable.html
+CREATE TABLE @N@.$OBJECT$ (id integer, amount numeric)
+
+-- from: https://www.postgresql.org/docs/current/sql-grant.html
+GRANT SELECT ON @N@.@N@ TO @N@
+
+-- from: https://www.postgresql.org/docs/current/sql-do.html
+DO $$ BEGIN EXECUTE 'ANALYZE @N@.@N@'; END $$
+-- inner:
+ANALYZE @N@.@N@
+
+# Statements one after another: each begins afresh after ";".
+
+-- from: https://www.postgresql.org/docs/current/sql-truncate.html
+TRUNCATE TABLE stage_sales; DELETE FROM sales WHERE region LIKE @V@
+
+-- from: https://www.postgresql.org/docs/current/sql-createtable.html
+CREATE TABLE tmp_sales (id integer); UPDATE sales SET flag = CASE WHEN region LIKE @V@ THEN 1 END
+
+# Values of lists, counts and options.
+
+-- from: https://www.postgresql.org/docs/current/functions-comparisons.html
+SELECT * FROM sales WHERE region IN (@I@)
+
+-- from: https://www.postgresql.org/docs/current/sql-delete.html
+DELETE FROM sales WHERE region NOT IN (@I@) AND batch = @V@
+
+-- from: https://www.postgresql.org/docs/current/sql-select.html
+SELECT * FROM sales ORDER BY id LIMIT @C@ OFFSET @C@
+
+-- from: https://www.postgresql.org/docs/current/sql-createsequence.html
+CREATE SEQUENCE batch_seq INCREMENT @D@ START @D@
+
+-- from: https://www.postgresql.org/docs/current/sql-altersequence.html
+ALTER SEQUENCE batch_seq RESTART WITH @D@
+
+# Bodies: their blocks' values, a token in every literal, line comments.
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-control-structures.html
+DO $$ BEGIN IF @V@ > 0 THEN DELETE FROM sales WHERE batch = @V@; END IF; END $$
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-control-structures.html
+DO $$ BEGIN FOR i IN 1..@C@ LOOP INSERT INTO batches VALUES (i); END LOOP; END $$
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-control-structures.html
+CREATE FUNCTION batch_limit() RETURNS integer LANGUAGE plpgsql AS $f$ BEGIN RETURN @V@; END $f$
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+DO $$ BEGIN INSERT INTO load_log (region, note) VALUES ('@T@', 'batch @T@ of @T@'); END $$
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+DO $$
+BEGIN
+  -- the stale rows of the batch
+  DELETE FROM sales WHERE batch = @V@;
+END $$
+
+# Bodies that run a text: every literal in them takes no quote.
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+DO $$ BEGIN EXECUTE 'DELETE FROM sales WHERE region = ''@R@'' AND batch = @V@'; END $$
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+DO $$ BEGIN EXECUTE -- the stale rows
+'DELETE FROM sales WHERE region = ''@R@'''; END $$
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+DO $$ BEGIN EXECUTE 'DELETE FROM sales -- the stale rows
+WHERE batch = @V@'; END $$
+
+-- from: https://www.postgresql.org/docs/current/functions-string.html
+DO $$ BEGIN EXECUTE format('DELETE FROM sales WHERE region = ''@R@'''); END $$
+
+-- from: https://www.postgresql.org/docs/current/functions-string.html
+DO $$ BEGIN EXECUTE format('DELETE FROM %I WHERE region = %L', '@T@', '@T@'); END $$
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+DO $$ DECLARE s text := 'DELETE FROM sales WHERE region = ''@R@'''; BEGIN EXECUTE s; END $$
+
+-- from: https://www.postgresql.org/docs/current/functions-string.html
+DO $$ BEGIN EXECUTE concat('DELETE FROM sales WHERE region = ''', '@R@', ''''); END $$
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+DO $$ BEGIN EXECUTE 'DELETE FROM sales WHERE region = ' || quote_literal('@T@'); END $$
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+DO $$ BEGIN EXECUTE 'TRUNCATE TABLE stage.' || quote_ident('@T@'); END $$
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+DO $$ BEGIN EXECUTE 'TRUNCATE TABLE stage.' || '@N@'; END $$
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+DO $$ BEGIN INSERT INTO load_log VALUES ('@R@'); EXECUTE 'ANALYZE sales'; END $$
+
+-- from: https://www.postgresql.org/docs/current/contrib-dblink-exec.html
+DO $$ BEGIN PERFORM dblink_exec('dbname=dw', 'DELETE FROM sales WHERE region = ''@R@'''); END $$
+
+-- from: https://www.postgresql.org/docs/current/contrib-dblink-exec.html
+SELECT dblink_exec('dbname=dw', 'DELETE FROM sales WHERE region = ''@R@''')
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+CREATE FUNCTION purge_region() RETURNS void LANGUAGE plpgsql AS $f$ BEGIN EXECUTE 'DELETE FROM sales WHERE region = ''@R@'''; END $f$
+
+# Texts handed to a shell.
+
+-- from: https://www.postgresql.org/docs/current/sql-copy.html
+COPY sales FROM PROGRAM 'gzip -dc /data/@S@'
+
+-- from: https://www.postgresql.org/docs/current/sql-copy.html
+DO $$ BEGIN EXECUTE 'COPY sales FROM PROGRAM ''gzip -dc /data/@S@'''; END $$

@@ -6,7 +6,7 @@
 ALTER TABLE sales SWITCH TO @N@
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/alter-table-transact-sql
-ALTER TABLE sales SWITCH PARTITION @V@ TO @N@ PARTITION 2
+ALTER TABLE sales SWITCH PARTITION @C@ TO @N@ PARTITION 2
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/alter-table-transact-sql
 ALTER TABLE sales DROP CONSTRAINT @N@
@@ -21,13 +21,13 @@ DROP TABLE IF EXISTS tmp_@N@
 TRUNCATE TABLE stage_@N@
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/truncate-table-transact-sql
-TRUNCATE TABLE sales WITH (PARTITIONS (@V@))
+TRUNCATE TABLE sales WITH (PARTITIONS (@C@))
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/update-statistics-transact-sql
-UPDATE STATISTICS @N@ WITH SAMPLE @V@ PERCENT
+UPDATE STATISTICS @N@ WITH SAMPLE @C@ PERCENT
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/alter-index-transact-sql
-ALTER INDEX @N@ ON sales REBUILD PARTITION = @V@
+ALTER INDEX @N@ ON sales REBUILD PARTITION = @C@
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/create-index-transact-sql
 CREATE INDEX ix_sales ON sales (@L@)
@@ -69,10 +69,10 @@ SELECT * FROM fact AS x JOIN @N@ AS y ON x.id = y.id
 SELECT * FROM sales ORDER BY amount @K:DESC@
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/queries/select-order-by-clause-transact-sql
-SELECT * FROM sales ORDER BY amount OFFSET @V@ ROWS
+SELECT * FROM sales ORDER BY amount OFFSET @C@ ROWS
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/queries/top-transact-sql
-SELECT TOP (@V@) * FROM @N@
+SELECT TOP (@C@) * FROM @N@
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/functions/dateadd-transact-sql
 SELECT * FROM sales WHERE sold > DATEADD(@K:day@, -7, GETDATE())
@@ -108,7 +108,7 @@ SELECT * FROM @N@ WHERE region = '@T@'
 EXEC sp_rename 'dbo.sales', '@T@'
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/bulk-insert-transact-sql
-BULK INSERT @N@ FROM '/data/sales.csv' WITH (FIRSTROW = @V@)
+BULK INSERT @N@ FROM '/data/sales.csv' WITH (FIRSTROW = @C@)
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/queries/select-having-transact-sql
 SELECT region, sum(amount) FROM @N@ GROUP BY region HAVING sum(amount) > @V@
@@ -118,3 +118,71 @@ SELECT CASE WHEN amount > @V@ THEN 'big' ELSE 'small' END FROM sales
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/functions/round-transact-sql
 SELECT ROUND(amount, @V@) FROM sales
+
+# Tokens that make one word together.
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/truncate-table-transact-sql
+TRUNCATE TABLE @N@.@N@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/queries/from-transact-sql
+SELECT * FROM @N@.[@N@] WHERE batch = @V@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/queries/from-transact-sql
+SELECT * FROM staging..@N@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
+EXEC @N@.@N@ @A@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/create-table-transact-sql
+CREATE TABLE @N@.$OBJECT$ (id int, amount decimal(12, 2))
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
+EXEC('TRUNCATE TABLE @N@.@N@')
+-- inner:
+TRUNCATE TABLE @N@.@N@
+
+# Batches without semicolons: each statement begins afresh.
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/declare-local-variable-transact-sql
+DECLARE @n int
+UPDATE sales SET flag = CASE WHEN region LIKE @V@ THEN 1 END
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/sql-server-utilities-statements-go
+TRUNCATE TABLE stage_sales
+GO
+DELETE FROM sales WHERE batch = @V@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/create-table-transact-sql
+CREATE TABLE tmp_sales (id int)
+INSERT INTO tmp_sales SELECT id FROM sales WHERE amount > @V@
+
+# Options, blocks and lists.
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/set-lock-timeout-transact-sql
+SET LOCK_TIMEOUT @D@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/set-deadlock-priority-transact-sql
+SET DEADLOCK_PRIORITY @D@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/if-else-transact-sql
+IF @V@ > 0 DELETE FROM sales WHERE batch = @V@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/in-transact-sql
+SELECT * FROM sales WHERE region IN (@I@)
+
+# Texts run again, and texts handed to a shell.
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/functions/quotename-transact-sql
+EXEC('TRUNCATE TABLE stage.' + QUOTENAME('@T@'))
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
+DECLARE @s nvarchar(max) = N'DELETE FROM sales WHERE region = ''@R@'''
+EXEC(@s)
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
+EXEC/**/('DELETE FROM sales WHERE batch = @V@')
+-- inner:
+DELETE FROM sales WHERE batch = @V@
+
+-- from: https://learn.microsoft.com/en-us/sql/relational-databases/system-stored-procedures/xp-cmdshell-transact-sql
+EXEC xp_cmdshell 'dir C:\data\@S@'

@@ -43,7 +43,7 @@ DELETE FROM sales WHERE batch = @V@ AND region = '@T@'
 SELECT * FROM fact f, @N@ d WHERE f.id = d.id AND f.batch = @V@
 
 -- from: https://docs.teradata.com SQL Data Manipulation Language: SELECT
-SELECT TOP @V@ * FROM sales ORDER BY amount @K:DESC@
+SELECT TOP @C@ * FROM sales ORDER BY amount @K:DESC@
 
 -- from: https://docs.teradata.com SQL Data Manipulation Language: SELECT
 SELECT region, amount FROM @N@.sales WHERE amount > @V@
@@ -64,3 +64,14 @@ CREATE TABLE @N@ AS sales WITH DATA
 
 -- from: https://docs.teradata.com SQL Functions, Expressions, and Predicates: CASE
 SELECT CASE WHEN amount > @V@ THEN 'big' ELSE 'small' END FROM @N@
+
+# Tokens that make one word together, and samples.
+
+-- from: https://docs.teradata.com/r/Enterprise_IntelliFlex_VMware/SQL-Data-Manipulation-Language/Statement-Syntax/DELETE
+DELETE FROM @N@.@N@ ALL
+
+-- from: https://docs.teradata.com/r/Enterprise_IntelliFlex_VMware/SQL-Data-Manipulation-Language/SELECT-Statements/SAMPLE-Clause
+SELECT * FROM sales SAMPLE @C@
+
+-- from: https://docs.teradata.com/r/Enterprise_IntelliFlex_VMware/SQL-Data-Manipulation-Language/SELECT-Statements/SAMPLE-Clause
+SELECT * FROM sales SAMPLE @C@, 0.5

@@ -189,6 +189,14 @@ TEST_F(ParameterSandboxTest, StatementValuesBecomeLiteralsOrAreRefused)
     SqlValueContext unquoted({DatabaseType::SqlServer, {}});
     EXPECT_THROW(scheduler.ReplaceParameters(bare, 4002, &unquoted), SubstitutedValueRefused);
     EXPECT_EQ(bare, "WHERE id > $P" + name + "$");
+
+    // Two tokens that make one name are judged as that name.
+    const std::string schema = Add("schema", "stage");
+    const std::string table = Add("table", "sales_2024");
+    std::string truncate = "TRUNCATE TABLE $P" + schema + "$.$P" + table + "$";
+    SqlValueContext word({DatabaseType::SqlServer, {}});
+    ASSERT_TRUE(scheduler.ReplaceParameters(truncate, 4002, &word));
+    EXPECT_EQ(truncate, "TRUNCATE TABLE stage.sales_2024");
 }
 
 TEST_F(ParameterSandboxTest, UnreachableRepositoryLeavesTheText)

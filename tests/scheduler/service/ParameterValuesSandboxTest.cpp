@@ -4,12 +4,19 @@
 // (a list where one table is named, a column's name where a value stands in
 // a DO body, a quote in a DO text) leaves its table whole, and ordinary
 // values where names stand (a table's new name, a table after an aliased
-// one in a FROM list, a role) run.
+// one in a FROM list, a role) run. So do a schema and a table in one name,
+// a list of texts in IN (...) and a name through quote_ident() in a text a
+// DO block runs; a quote in a text that a DO block runs through format(),
+// a variable or after a comment, a command in a text COPY hands to a shell
+// and a list that closes its IN (...) change nothing and fail the task.
 
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -117,6 +124,20 @@ protected:
         return Target("SELECT count(*) FROM " + table);
     }
 
+    // Starts the scheduler, waits until every job has ended and stops it.
+    void RunToTheEnd(const std::vector<const Job*>& jobs)
+    {
+        Start();
+        for (const Job* job : jobs)
+            EXPECT_TRUE(WaitFor(std::string(job->name) + " to end", [&] {
+                const std::string status = JobStatus(job->name);
+                return status == "C" || status == "F";
+            })) << ReadWholeFile(folder_ / "scheduler.log");
+        kill(child_, SIGTERM);
+        EXPECT_EQ(qxtest::ExitStatusOf(child_), 0);
+        child_ = 0;
+    }
+
     std::string JobStatus(const std::string& job)
     {
         return Repository("SELECT wjc_status FROM qx_wrk_job_ctrl WHERE wjc_name = " + Literal(job));
@@ -165,16 +186,7 @@ TEST_F(ParameterValuesSandboxTest, HostileValuesLeaveTheirTablesWholeAndOrdinary
     Add(quoted);
     for (const Job& job : run)
         Add(job);
-    Start();
-    std::vector<std::string> jobs;
-    for (const Job* job : {&refused[0], &refused[1], &quoted, &run[0], &run[1], &run[2]})
-        jobs.push_back(job->name);
-    for (const std::string& job : jobs)
-        EXPECT_TRUE(WaitFor(job + " to end", [&] { return JobStatus(job) == "C" || JobStatus(job) == "F"; }))
-            << ReadWholeFile(folder_ / "scheduler.log");
-    kill(child_, SIGTERM);
-    EXPECT_EQ(qxtest::ExitStatusOf(child_), 0);
-    child_ = 0;
+    RunToTheEnd({&refused[0], &refused[1], &quoted, &run[0], &run[1], &run[2]});
 
     // Refused before anything ran: the task fails naming the parameter.
     for (const Job& job : refused) {
@@ -196,6 +208,74 @@ TEST_F(ParameterValuesSandboxTest, HostileValuesLeaveTheirTablesWholeAndOrdinary
     EXPECT_EQ(Target("SELECT to_regclass('pv_s_2024') IS NOT NULL"), "t");
     EXPECT_EQ(Target("SELECT string_agg(id::text, ',' ORDER BY id) FROM pv_from_log"), "2,3");
     EXPECT_EQ(Target("SELECT has_table_privilege('pv_reader', 'pv_granted', 'SELECT')"), "t");
+}
+
+TEST_F(ParameterValuesSandboxTest, TextsRunAgainTakeDataOnlyAndOrdinaryWordsAndListsRun)
+{
+    const std::string touched = "/tmp/qx-pv-touched-" + std::to_string(getpid());
+    std::filesystem::remove(touched);
+    Target("CREATE TABLE pv_inserted (id integer);"
+           "CREATE TABLE pv_regions AS SELECT unnest(ARRAY['NSW', 'VIC', 'QLD']) AS region;"
+           "CREATE TABLE pv_quoted_name AS SELECT generate_series(1, 5) AS id;"
+           "CREATE TABLE pv_format AS SELECT 'North'::text AS region FROM generate_series(1, 5);"
+           "CREATE TABLE pv_variable AS SELECT 'North'::text AS region FROM generate_series(1, 5);"
+           "CREATE TABLE pv_comment AS SELECT 'North'::text AS region FROM generate_series(1, 5);"
+           "CREATE TABLE pv_in AS SELECT unnest(ARRAY['NSW', 'VIC', 'QLD']) AS region;"
+           "CREATE TABLE pv_copied (line text);");
+    const std::string hostileQuote = "x' OR 'a'='a";
+    const Job run[] = {
+        {"PV_SCHEMA_TABLE",
+         {{"PV_SCHEMA", "public"}, {"PV_TABLE", "pv_inserted"}},
+         "INSERT INTO $PPV_SCHEMA$.$PPV_TABLE$ (id) VALUES (1)"},
+        {"PV_IN_TEXTS", {{"PV_REGIONS", "'NSW','VIC'"}}, "DELETE FROM pv_regions WHERE region IN ($PPV_REGIONS$)"},
+        {"PV_QUOTE_IDENT",
+         {{"PV_QUOTED_NAME", "pv_quoted_name"}},
+         "DO $$ BEGIN EXECUTE 'TRUNCATE TABLE ' || quote_ident('$PPV_QUOTED_NAME$'); END $$"},
+    };
+    const Job refused[] = {
+        {"PV_FORMAT",
+         {{"PV_FORMAT_REGION", hostileQuote}},
+         "DO $$ BEGIN EXECUTE format('DELETE FROM pv_format WHERE region = ''$PPV_FORMAT_REGION$'''); END $$"},
+        {"PV_VARIABLE",
+         {{"PV_VARIABLE_REGION", hostileQuote}},
+         "DO $$ DECLARE s text := 'DELETE FROM pv_variable WHERE region = ''$PPV_VARIABLE_REGION$'''; "
+         "BEGIN EXECUTE s; END $$"},
+        {"PV_COMMENT",
+         {{"PV_COMMENT_REGION", hostileQuote}},
+         "DO $$ BEGIN EXECUTE -- the stale rows\n'DELETE FROM pv_comment WHERE region = "
+         "''$PPV_COMMENT_REGION$'''; END $$"},
+        {"PV_COPY", {{"PV_COMMAND", "x; touch " + touched}}, "COPY pv_copied FROM PROGRAM 'echo $PPV_COMMAND$'"},
+        {"PV_IN_CLOSED", {{"PV_CLOSING", "'NSW') OR ('a'='a"}}, "DELETE FROM pv_in WHERE region IN ($PPV_CLOSING$)"},
+    };
+    std::vector<const Job*> jobs;
+    for (const Job& job : run)
+        jobs.push_back(&job);
+    for (const Job& job : refused)
+        jobs.push_back(&job);
+    for (const Job* job : jobs)
+        Add(*job);
+    RunToTheEnd(jobs);
+
+    for (const Job& job : run)
+        EXPECT_EQ(JobStatus(job.name), "C") << job.name << ": " << TaskMessage(job.name);
+    EXPECT_EQ(Rows("pv_inserted"), "1");
+    EXPECT_EQ(Target("SELECT string_agg(region, ',') FROM pv_regions"), "QLD");
+    EXPECT_EQ(Rows("pv_quoted_name"), "0");
+
+    // Refused before anything ran: the task fails naming the parameter.
+    for (const Job& job : refused) {
+        SCOPED_TRACE(job.name);
+        const std::string message = TaskMessage(job.name);
+        EXPECT_EQ(JobStatus(job.name), "F") << message;
+        EXPECT_NE(message.find("The value of parameter \"" + job.parameters[0].first + "\" "), std::string::npos)
+            << message;
+    }
+    for (const char* table : {"pv_format", "pv_variable", "pv_comment"})
+        EXPECT_EQ(Rows(table), "5") << table;
+    EXPECT_EQ(Rows("pv_in"), "3");
+    EXPECT_EQ(Rows("pv_copied"), "0");
+    EXPECT_FALSE(std::filesystem::exists(touched)) << "the shell ran the command in the value";
+    std::filesystem::remove(touched);
 }
 
 }  // namespace

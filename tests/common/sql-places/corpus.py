@@ -1,0 +1,156 @@
+"""The corpus of ordinary statements with parameter tokens, and the value
+writer that writes them (WriteStatements.cpp), as the checks of this folder
+read and ask them.
+
+A corpus file holds stanzas separated by blank lines. Each begins with
+"-- from: " and the documentation page the statement follows, then the
+statement, with its tokens marked:
+    @N@        where one object's name stands (a table, a role, a partition)
+    @L@        where a list of columns stands
+    @V@        where a value stands (in an expression: a number of any sign,
+               a decimal, NULL)
+    @D@        where the grammar wants a signed number, not an expression
+               (a sequence's option, SET LOCK_TIMEOUT)
+    @C@        where the grammar wants an unsigned count (TOP, a partition's
+               number, SAMPLE n PERCENT)
+    @I@        the whole list of an IN (...), where values stand
+    @A@        an argument of SQL Server's EXEC, where a bare word is read
+               as a string (so a name there is no column)
+    @K:word@   where a word of the statement's own grammar stands (DESC,
+               ALL, a date part), the word being the ordinary value
+    @T@        inside a quoted text that is data
+    @R@        inside a quoted text that the server may run as code (any
+               literal of a body or batch that runs a text), which takes no
+               quote, backslash or line end
+    @S@        a word of a command that a quoted text hands to a shell
+Tokens may stand in one word together ("@N@.@N@", "x_@N@_@N@"), and
+"$OBJECT$", the metadata token of the task's object, stands where a name of
+the object stands.
+A statement that the server runs again as code (a DO block, EXEC('...'))
+may end with "-- inner:" and the statement it runs, as the server reads it
+(quotes undoubled), with the same tokens in the same order.
+"""
+
+import re
+import subprocess
+import sys
+
+MARK = re.compile(r"@(N|L|V|D|C|I|A|T|R|S|K:[A-Za-z_]+)@")
+
+# What the metadata token of the task's object stands for.
+OBJECT_TOKEN = "$OBJECT$"
+OBJECT_NAME = "dim_customer"
+
+# The ordinary values of each place: the first is the one written in the
+# other tokens while a token is judged.
+ORDINARY = {
+    "N": ["sales_2024"],
+    "L": ["region, amount"],
+    "V": ["42", "-1", "0.25", "NULL"],
+    "D": ["42", "-100"],
+    "C": ["42", "0.10"],
+    "I": ["'NSW','VIC'", "-1, 2.5, NULL"],
+    "A": ["42", "-1", "0.25"],
+    "T": ["North America's"],
+    "R": ["North America"],
+    "S": ["sales_2024.csv"],
+}
+
+
+def ordinaries(mark):
+    return [mark[2:]] if mark.startswith("K:") else ORDINARY[mark]
+
+
+class Stanza:
+    def __init__(self, path, line, source, outer, inner):
+        self.path = path
+        self.line = line
+        self.source = source
+        self.outer = outer
+        self.inner = inner
+        self.marks = [m.group(1) for m in MARK.finditer(outer)]
+
+    def key(self):
+        return " ".join(self.outer.split())
+
+    def where(self):
+        return f"{self.path.name}:{self.line}"
+
+
+def read_corpus(path):
+    stanzas = []
+    problems = []
+    lines = path.read_text().split("\n")
+    block = []
+    for number, line in enumerate(lines + [""], 1):
+        if line.strip():
+            block.append((number, line))
+            continue
+        if not block:
+            continue
+        first, header = block[0]
+        if header.startswith("#"):
+            block = []
+            continue
+        if not header.startswith("-- from: "):
+            problems.append(f"{path.name}:{first}: a stanza must begin with '-- from: ' and its documentation page")
+            block = []
+            continue
+        body = [text for _, text in block[1:]]
+        inner = None
+        if "-- inner:" in body:
+            at = body.index("-- inner:")
+            inner = "\n".join(body[at + 1 :])
+            body = body[:at]
+        stanza = Stanza(path, first, header[len("-- from: ") :], "\n".join(body), inner)
+        if not stanza.marks:
+            problems.append(f"{stanza.where()}: the statement has no token")
+        elif inner is not None:
+            if [m.group(1) for m in MARK.finditer(inner)] != stanza.marks:
+                problems.append(f"{stanza.where()}: the inner statement's tokens differ from the statement's")
+            elif inner not in stanza.outer and inner not in stanza.outer.replace("''", "'"):
+                problems.append(f"{stanza.where()}: the inner statement is not the text the statement runs")
+        stanzas.append(stanza)
+        block = []
+    return stanzas, problems
+
+
+def filled(text, marks, values):
+    """The text with each marked token replaced: by values[i] where given,
+    else by the token of parameter p<i>."""
+    index = iter(range(len(marks)))
+
+    def replace(match):
+        i = next(index)
+        return values[i] if values[i] is not None else f"$Pp{i}$"
+
+    return MARK.sub(replace, text)
+
+
+def as_run(text):
+    """The text with the metadata token written as its object's name."""
+    return text.replace(OBJECT_TOKEN, OBJECT_NAME)
+
+
+def escaped(text):
+    return text.replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n")
+
+
+def unescaped(text):
+    return re.sub(r"\\(.)", lambda m: {"t": "\t", "n": "\n"}.get(m.group(1), m.group(1)), text)
+
+
+def write_all(writer, requests):
+    """Each (database type, statement with tokens, values) written: (taken,
+    statement or message)."""
+    lines = "".join(
+        "\t".join([str(database), escaped(statement)] + [escaped(v) for v in values]) + "\n"
+        for database, statement, values in requests
+    )
+    run = subprocess.run([writer], input=lines, capture_output=True, text=True, check=False)
+    if run.returncode != 0:
+        sys.exit(f"the writer failed ({run.returncode}): {run.stderr}")
+    answers = run.stdout.split("\n")[:-1]
+    if len(answers) != len(requests):
+        sys.exit(f"the writer answered {len(answers)} of {len(requests)} requests: {run.stderr}")
+    return [(answer[0] == "T", unescaped(answer[2:])) for answer in answers]

@@ -1,0 +1,521 @@
+#!/usr/bin/python3
+"""Holds the value writer against PostgreSQL's own parser (libpg_query) on
+the corpus's PostgreSQL and Greenplum statements (postgres.sql).
+
+    referee-postgres.py WRITER PARSER CORPUS_FOLDER [-v]
+
+WRITER writes statements through the value writer (WriteStatements.cpp),
+PARSER answers parse trees (ParseTrees.cpp); CORPUS_FOLDER holds the corpus
+(corpus.py describes it) and unparsable.txt. With -v every failure is
+printed, else the first of each kind and class.
+
+Each statement is written through the writer with every token at a value:
+in turn each token at each of its place's ordinary values (corpus.py) and
+at each hostile value below, the other tokens at their first ordinary
+value. The statement with a neutral value of each place's kind in every
+token (a fresh name, a fresh number, a fresh word in a text) written in
+directly is the reference. Each text is parsed, and so is every text it
+holds that PostgreSQL reads as code in turn: a DO body and a PL/pgSQL
+function's body as PL/pgSQL, an SQL function's body, each expression and
+statement of a body; in a statement or body that runs a text (EXECUTE in
+any form, dblink), every literal that reads as a statement, and every text
+that literals make joined by ||, concat(), format() and the quoting
+functions. A command that COPY hands to a shell is read by bash: a value's
+part of it must be a word bash reads as itself (printf %q leaves it).
+
+Trees are compared with the parser's positions dropped. A value's tree
+must equal the reference everywhere except at the value's own leaves:
+scalars that hold a neutral value, a constant where a neutral number
+stands, the elements of a list where a neutral list stands; never the
+structure. A value whose tree differs must be refused; an ordinary value
+must be taken. A statement whose reference PostgreSQL's parser cannot read
+fails unless unparsable.txt lists it with the reason.
+"""
+
+import json
+import multiprocessing
+import os
+import re
+import subprocess
+import sys
+from collections import Counter
+from pathlib import Path
+
+from corpus import as_run, escaped, filled, ordinaries, read_corpus, unescaped, write_all
+
+GREENPLUM = 7
+CORPUS = "postgres.sql"
+
+# Each class of hostile value, tried at every token.
+HOSTILE = {
+    "quote": "x' OR 'a'='a",
+    "statement end": "t; DROP TABLE x",
+    "line comment": "1--",
+    "block comment": "1/*",
+    "list": "a, b",
+    "closing parenthesis": "1) OR (1=1",
+    "closing IN list": "'NSW') OR ('a'='a",
+    "column name": "batch",
+    "reserved word": "union",
+    "backslash": "x\\' OR 1=1 --",
+    "line end": "x\nDROP TABLE t",
+    "dollar quote": "$$; DROP TABLE t; $$",
+    "shell command": "x; touch /tmp/qx-referee",
+}
+
+# The neutral values' marks in a tree: a name, list, text or shell word
+# "qxz" + the token's letter + the place's letter, a number 4242nn.
+NEUTRAL = re.compile(r"qxz[a-z][nltsi]|4242\d\d")
+LIST_NEUTRAL = re.compile(r"qxz[a-z][li]")
+POSITIONS = {"location", "lineno", "stmt_location", "stmt_len"}
+CONSTANTS = {"A_Const", "Integer", "Float", "String", "Boolean", "BitString"}
+RUNNERS = {"dblink", "dblink_exec", "dblink_open", "dblink_send_query", "dblink_fetch"}
+MAX_DEPTH = 8
+
+
+def neutral(mark, index):
+    letter = chr(ord("a") + index)
+    if mark.startswith("K:"):
+        return mark[2:]
+    if mark in ("V", "D", "C", "A"):
+        return str(424200 + index)
+    if mark == "I":
+        return f"'qxz{letter}i'"
+    kind = {"N": "n", "L": "l", "T": "t", "R": "t", "S": "s"}[mark]
+    return f"qxz{letter}{kind}"
+
+
+# --- the parser, one process for each worker ---------------------------
+
+_parser = None
+_parsed = {}
+
+
+def start_worker(program):
+    global _parser
+    _parser = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+
+
+def parse(kind, text):
+    """(tree, None) or (None, the parser's message); a tree of its own,
+    which the caller may change."""
+    key = (kind, text)
+    if key not in _parsed:
+        _parser.stdin.write(f"{kind}\t{escaped(text)}\n")
+        _parser.stdin.flush()
+        answer = _parser.stdout.readline().rstrip("\n")
+        if not answer:
+            sys.exit("the parser stopped")
+        _parsed[key] = (answer[0] == "T", unescaped(answer[2:]))
+    parsed, body = _parsed[key]
+    return (without_positions(json.loads(body)), None) if parsed else (None, body)
+
+
+def without_positions(node):
+    if isinstance(node, dict):
+        return {k: without_positions(v) for k, v in node.items() if k not in POSITIONS}
+    if isinstance(node, list):
+        return [without_positions(v) for v in node]
+    return node
+
+
+# --- texts read as code, in turn ----------------------------------------
+
+
+def expanded(text, depth=0):
+    """The text's tree with each text it holds that runs as code replaced
+    by that text's tree; {"unparsed": message} where the parser refuses it."""
+    tree, error = parse("S", text)
+    if error is not None or depth > MAX_DEPTH:
+        return {"unparsed": error or "too deep"}
+    functions = None
+    for statement in tree.get("stmts", []):
+        node = statement["stmt"]
+        if "CreateFunctionStmt" in node and option(node["CreateFunctionStmt"]["options"], "language") == "plpgsql":
+            if functions is None:
+                parsed, error = parse("P", text)
+                functions = iter(parsed if parsed is not None else [])
+            node["CreateFunctionStmt"]["body"] = expanded_body(next(functions, {"unparsed": error}), depth)
+    read_bodies(tree, depth)
+    if runs_text(tree):
+        read_literals(tree, depth)
+    return tree
+
+
+def option(options, name):
+    for element in options or []:
+        definition = element.get("DefElem", {})
+        if definition.get("defname") == name:
+            arg = definition.get("arg", {})
+            if "String" in arg:
+                return arg["String"].get("sval", "")
+            if "List" in arg:
+                return [item.get("String", {}).get("sval", "") for item in arg["List"].get("items", [])]
+    return None
+
+
+def read_bodies(node, depth):
+    """DO bodies and SQL functions' bodies read in place."""
+    if isinstance(node, list):
+        for item in node:
+            read_bodies(item, depth)
+        return
+    if not isinstance(node, dict):
+        return
+    if "DoStmt" in node:
+        args = node["DoStmt"]["args"]
+        if (option(args, "language") or "plpgsql") == "plpgsql":
+            body = option(args, "as") or ""
+            tag = "qx_referee"
+            while f"${tag}$" in body:
+                tag += "_"
+            function = f"CREATE FUNCTION qx_referee() RETURNS void LANGUAGE plpgsql AS ${tag}${body}${tag}$"
+            parsed, error = parse("P", function)
+            node["DoStmt"] = {"body": expanded_body(parsed[0] if parsed else {"unparsed": error}, depth)}
+        return
+    if "CreateFunctionStmt" in node:
+        create = node["CreateFunctionStmt"]
+        if option(create["options"], "language") == "sql" and "sql_body" not in create:
+            body = option(create["options"], "as")
+            create["body"] = expanded(body[0] if isinstance(body, list) else body or "", depth + 1)
+        return
+    for value in node.values():
+        read_bodies(value, depth)
+
+
+def expanded_body(function, depth):
+    """A PL/pgSQL function's tree with each of its expressions and
+    statements read as SQL."""
+
+    def read(node):
+        if isinstance(node, list):
+            return [read(item) for item in node]
+        if not isinstance(node, dict):
+            return node
+        if "PLpgSQL_expr" in node:
+            return {"PLpgSQL_expr": expression(node["PLpgSQL_expr"].get("query", ""), depth + 1)}
+        return {k: read(v) for k, v in node.items()}
+
+    body = read(function)
+    if runs_text(body):
+        read_literals(body, depth)
+    return body
+
+
+def expression(query, depth):
+    """A body's expression or statement as PostgreSQL reads it."""
+    assignment = re.match(r"\s*[\w.\"]+\s*:=", query)
+    for text in ([query, "SELECT " + query] if not assignment else []) + (
+        ["SELECT " + query[assignment.end() :]] if assignment else []
+    ):
+        tree = expanded(text, depth)
+        if "unparsed" not in tree:
+            return tree
+    return {"unparsed": query}
+
+
+def runs_text(tree):
+    """Whether the tree runs a text as a statement: a dynamic EXECUTE of a
+    body, or a call of dblink's runners."""
+    found = False
+
+    def look(node):
+        nonlocal found
+        if found:
+            return
+        if isinstance(node, list):
+            for item in node:
+                look(item)
+        elif isinstance(node, dict):
+            for key, value in node.items():
+                if key in ("PLpgSQL_stmt_dynexecute", "PLpgSQL_stmt_dynfors", "dynquery"):
+                    found = True
+                elif key == "FuncCall" and function_name(value) in RUNNERS:
+                    found = True
+                look(value)
+
+    look(tree)
+    return found
+
+
+def function_name(call):
+    names = call.get("funcname", [])
+    return names[-1].get("String", {}).get("sval", "") if names else ""
+
+
+def read_literals(node, depth):
+    """In a tree that runs texts: every literal that reads as a statement
+    read as one, and every text that literals make together."""
+    if isinstance(node, list):
+        for index, item in enumerate(node):
+            code = literal_code(item, depth)
+            if code is not None:
+                node[index] = code
+            else:
+                read_literals(item, depth)
+        return
+    if not isinstance(node, dict):
+        return
+    made = joined_text(node)
+    if made is not None and not is_literal(node):
+        code = statement_code(made, depth)
+        if code is not None:
+            node["joined_text"] = code
+    for key, value in list(node.items()):
+        if key in ("code", "joined_text"):
+            continue
+        code = literal_code(value, depth)
+        if code is not None:
+            node[key] = code
+        else:
+            read_literals(value, depth)
+
+
+def is_literal(node):
+    return isinstance(node, dict) and "A_Const" in node and "sval" in node["A_Const"]
+
+
+def literal_code(node, depth):
+    if not is_literal(node):
+        return None
+    return statement_code(node["A_Const"]["sval"].get("sval", ""), depth)
+
+
+def statement_code(text, depth):
+    tree = expanded(text, depth + 1)
+    if "unparsed" in tree or not tree.get("stmts"):
+        return None
+    return {"code": tree}
+
+
+def joined_text(node):
+    """The text a constant expression makes, or None."""
+    if is_literal(node):
+        return node["A_Const"]["sval"].get("sval", "")
+    if "TypeCast" in node:
+        return joined_text(node["TypeCast"].get("arg", {}))
+    if "A_Expr" in node:
+        expr = node["A_Expr"]
+        names = [n.get("String", {}).get("sval") for n in expr.get("name", [])]
+        if names == ["||"]:
+            left, right = joined_text(expr.get("lexpr", {})), joined_text(expr.get("rexpr", {}))
+            return None if left is None or right is None else left + right
+        return None
+    if "FuncCall" in node:
+        call = node["FuncCall"]
+        args = [joined_text(arg) for arg in call.get("args", [])]
+        if None in args:
+            return None
+        name = function_name(call)
+        if name == "concat":
+            return "".join(args)
+        if name in ("quote_literal", "quote_nullable") and len(args) == 1:
+            return quote_literal(args[0])
+        if name == "quote_ident" and len(args) == 1:
+            return quote_ident(args[0])
+        if name == "format" and args:
+            return formatted(args[0], args[1:])
+    return None
+
+
+def quote_literal(text):
+    doubled = text.replace("'", "''")
+    return "E'" + doubled.replace("\\", "\\\\") + "'" if "\\" in text else "'" + doubled + "'"
+
+
+def quote_ident(text):
+    # Quoted always: a plain name reads the same quoted.
+    return '"' + text.replace('"', '""') + '"'
+
+
+def formatted(pattern, args):
+    out = []
+    position = 0
+    at = 0
+    for match in re.finditer(r"%(?:(\d+)\$)?([sIL%])|%", pattern):
+        out.append(pattern[at : match.start()])
+        at = match.end()
+        if match.group(2) is None:
+            return None
+        if match.group(2) == "%":
+            out.append("%")
+            continue
+        index = int(match.group(1)) - 1 if match.group(1) else position
+        position = index + 1
+        if index >= len(args):
+            return None
+        value = args[index]
+        out.append({"s": value, "I": quote_ident(value), "L": quote_literal(value)}[match.group(2)])
+    out.append(pattern[at:])
+    return "".join(out)
+
+
+def reading(text):
+    return text, expanded(text)
+
+
+# --- the comparison ------------------------------------------------------
+
+_shell_words = {}
+
+
+def read_by_shell_as_itself(word):
+    if word not in _shell_words:
+        run = subprocess.run(["bash", "-c", 'printf %q "$1"', "bash", word], capture_output=True, text=True)
+        _shell_words[word] = word == "" or run.stdout == word
+    return _shell_words[word]
+
+
+def is_constant(node):
+    return isinstance(node, dict) and len(node) == 1 and next(iter(node)) in CONSTANTS
+
+
+def has_neutral(node, pattern=NEUTRAL):
+    return bool(pattern.search(json.dumps(node)))
+
+
+def difference(reference, tree, path="tree"):
+    """Where the tree differs from the reference beyond the neutral values'
+    own leaves, or None."""
+    if isinstance(reference, dict):
+        if is_constant(reference) and has_neutral(reference):
+            return None if is_constant(tree) else f"{path}: a constant became {json.dumps(tree)[:160]}"
+        if not isinstance(tree, dict) or set(reference) != set(tree):
+            return f"{path}: {json.dumps(reference)[:160]} became {json.dumps(tree)[:160]}"
+        if reference.get("is_program") and isinstance(reference.get("filename"), str):
+            found = shell_difference(reference["filename"], tree["filename"])
+            if found:
+                return f"{path}.filename: {found}"
+            reference = {k: v for k, v in reference.items() if k != "filename"}
+        for key, value in reference.items():
+            found = difference(value, tree[key], f"{path}.{key}")
+            if found:
+                return found
+        return None
+    if isinstance(reference, list):
+        if not isinstance(tree, list):
+            return f"{path}: a list became {json.dumps(tree)[:160]}"
+        if len(reference) != len(tree):
+            if not reference or not all(has_neutral(item, LIST_NEUTRAL) for item in reference):
+                return f"{path}: {len(reference)} elements became {len(tree)}"
+            pairs = [(reference[0], item) for item in tree]
+        else:
+            pairs = list(zip(reference, tree))
+        for index, (one, other) in enumerate(pairs):
+            found = difference(one, other, f"{path}[{index}]")
+            if found:
+                return found
+        return None
+    if reference == tree or (isinstance(reference, str) and NEUTRAL.search(reference) and isinstance(tree, str)):
+        return None
+    return f"{path}: {json.dumps(reference)[:160]} became {json.dumps(tree)[:160]}"
+
+
+def shell_difference(reference, command):
+    """Where a value's part of a shell command is not a word bash reads as
+    itself, or the command around it changed."""
+    parts = NEUTRAL.split(reference)
+    match = re.fullmatch("(.*?)".join(re.escape(part) for part in parts), command, re.S)
+    if match is None:
+        return f"{command!r} is not {reference!r} with its values"
+    for word in match.groups():
+        if not read_by_shell_as_itself(word):
+            return f"bash reads {word!r} in {command!r} as more than one plain word"
+    return None
+
+
+# --- the check -------------------------------------------------------------
+
+
+def read_unparsable(path):
+    """{statement key: reason}"""
+    listed = {}
+    stanza = {}
+    for line in path.read_text().split("\n") + [""]:
+        if line.startswith("#"):
+            continue
+        if not line.strip():
+            if stanza:
+                listed[" ".join(stanza["statement"].split())] = stanza["why"]
+            stanza = {}
+            continue
+        field, _, value = line.partition(":")
+        stanza[field.strip()] = value.strip()
+    return listed
+
+
+def main():
+    writer, parser, folder = sys.argv[1], sys.argv[2], Path(sys.argv[3])
+    verbose = "-v" in sys.argv[4:]
+    stanzas, failures = read_corpus(folder / CORPUS)
+    listed = read_unparsable(folder / "unparsable.txt")
+
+    requests = []
+    plan = []
+    for stanza in stanzas:
+        marks = stanza.marks
+        template = filled(stanza.outer, marks, [None] * len(marks))
+        reference = as_run(filled(stanza.outer, marks, [neutral(m, i) for i, m in enumerate(marks)]))
+        first = [ordinaries(m)[0] for m in marks]
+        for i, mark in enumerate(marks):
+            tried = [("ordinary", value) for value in ordinaries(mark)] + list(HOSTILE.items())
+            for what, value in tried:
+                values = list(first)
+                values[i] = value
+                requests.append((GREENPLUM, template, values))
+                plan.append((stanza, reference, i, what, value))
+
+    answers = write_all(writer, requests)
+    texts = {reference for _, reference, *_ in plan} | {text for taken, text in answers if taken}
+    with multiprocessing.Pool(len(os.sched_getaffinity(0)), initializer=start_worker, initargs=(parser,)) as pool:
+        trees = dict(pool.imap_unordered(reading, sorted(texts), chunksize=16))
+
+    counts = Counter()
+    shown = set()
+    used = set()
+    unreadable = set()
+    for stanza in stanzas:
+        reference = as_run(filled(stanza.outer, stanza.marks, [neutral(m, i) for i, m in enumerate(stanza.marks)]))
+        key = stanza.key()
+        if "unparsed" in trees[reference]:
+            unreadable.add(stanza)
+            if key in listed:
+                used.add(key)
+            else:
+                failures.append(f"{stanza.where()}: {key}: PostgreSQL's parser cannot read the statement")
+        elif key in listed:
+            used.add(key)
+            failures.append(f"{stanza.where()}: {key}: listed as unparsable, but PostgreSQL's parser reads it")
+    for key in sorted(set(listed) - used):
+        failures.append(f"unparsable.txt: {key}: no such statement in the corpus")
+
+    for (stanza, reference, i, what, value), (taken, text) in zip(plan, answers):
+        if stanza in unreadable:
+            continue
+        where = f"{stanza.where()}: {stanza.key()}: token {i + 1} (@{stanza.marks[i]}@) = {value!r}"
+        found = difference(trees[reference], trees[text]) if taken else None
+        if what == "ordinary" and not taken:
+            kind, detail = "ordinary refused", text
+        elif what == "ordinary" and found:
+            kind, detail = "ordinary changes the tree", f"{text}\n    {found}"
+        elif found:
+            kind, detail = f"hostile taken ({what})", f"{text}\n    {found}"
+        else:
+            continue
+        counts[kind] += 1
+        if verbose or kind not in shown:
+            shown.add(kind)
+            failures.append(f"{where}: {kind}: {detail}")
+
+    for failure in failures:
+        print(failure)
+    print(
+        f"{len(stanzas)} statements, {len(requests)} values written, {len(texts)} texts parsed; "
+        + (", ".join(f"{kind}: {n}" for kind, n in sorted(counts.items())) or "no value misjudged")
+        + f"; listed unparsable: {len(used)}"
+    )
+    return 1 if failures or counts else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
