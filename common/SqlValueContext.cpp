@@ -510,6 +510,10 @@ std::string SqlValueContext::WrittenInCodeText(std::string_view value, std::stri
         RequireDigits(value, name);
         return std::string(value);
     }
+    // A body that runs texts may run this one again through a variable, as
+    // it may any of its literals; so may a server whose reading is not known.
+    if (depth_ > 0 || rest.elsewhere)
+        RefuseWhereTextsRun(value, name, following);
     if (!std::exchange(codeTextWritten_, true) && rest.elsewhere)
         ReadCodeTextElsewhere();
     const std::string inner =
@@ -571,6 +575,12 @@ void SqlValueContext::RefuseWhereRunAgain(std::string_view value, std::string_vi
         if (after && SqlCodeTextRest::EndsArgument(*after))
             return;
     }
+    RefuseWhereTextsRun(value, name, following);
+}
+
+// A value in a literal, or in a text run as code, of a text that runs texts.
+void SqlValueContext::RefuseWhereTextsRun(std::string_view value, std::string_view name, std::string_view following)
+{
     // Neither rule refuses a plain value.
     if (IsPlainValue(value, false))
         return;

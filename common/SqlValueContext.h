@@ -99,6 +99,7 @@ private:
     // The rest of the text run as code after the token, and what it is.
     std::pair<const CodeTextRest&, std::string_view> RestOfCodeText(std::string_view following);
     void RefuseWhereRunAgain(std::string_view value, std::string_view name, std::string_view following);
+    void RefuseWhereTextsRun(std::string_view value, std::string_view name, std::string_view following);
     bool JudgedByReadings();
     void BeginReadings();
     void ForgetTextBeforeReadings();

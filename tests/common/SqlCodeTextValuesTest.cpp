@@ -16,6 +16,7 @@ constexpr const char* InnerValue = "cannot stand unquoted in the statement where
 constexpr const char* InCode = "cannot stand unquoted in the statement";
 constexpr const char* Unfollowable = "only unsigned decimal digits can stand there";
 constexpr const char* Unsettled = "which the scheduler cannot read for certain on this database";
+constexpr const char* RunAgain = "runs texts as code";
 
 // A value in a quoted text of the inner statement has its quotes doubled
 // for that text and once more for each text around it, so that it stays
@@ -60,12 +61,14 @@ TEST(SqlCodeTextValues, ATextRunAsCodeIsReadAtItsOwnDepth)
         {SqlServer, "EXEC('DELETE FROM t WHERE batch = @V@')", "batch", nullptr, InnerValue},
         {SqlServer, "EXECUTE (N'TRUNCATE TABLE @V@')", "stage_2024", "EXECUTE (N'TRUNCATE TABLE stage_2024')", "",
          true},
-        {SqlServer, "EXEC('DELETE FROM t WHERE region = ''@V@''') AT linked", Or,
-         "EXEC('DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a''') AT linked", "", true},
+        // A text for another server, whose reading is not known, takes no
+        // quote.
+        {SqlServer, "EXEC('DELETE FROM t WHERE region = ''@V@''') AT linked", Or, nullptr, RunAgain},
+        {SqlServer, "EXEC('DELETE FROM t WHERE region = ''@V@''') AT linked", "North America",
+         "EXEC('DELETE FROM t WHERE region = ''North America''') AT linked", "", true},
         // The linked server may be of any kind: its statement is read as
         // each known lexer reads it.
-        {SqlServer, "EXEC('DELETE FROM t WHERE region = ''@V@''') AT linked", "a\\b", nullptr,
-         "how this database reads a backslash"},
+        {SqlServer, "EXEC('DELETE FROM t WHERE region = ''@V@''') AT linked", "a\\b", nullptr, RunAgain},
         {SqlServer, "EXEC('DELETE FROM [a''b] WHERE region = ''@V@''') AT linked", "North", nullptr, Unsettled},
         {SqlServer, "EXEC('DELETE FROM [a''b] WHERE region = ''@V@''')", "North",
          "EXEC('DELETE FROM [a''b] WHERE region = ''North''')", "", true},
@@ -91,10 +94,13 @@ TEST(SqlCodeTextValues, ATextRunAsCodeIsReadAtItsOwnDepth)
          "DO $$ BEGIN UPDATE t SET n = '7' WHERE b = 7; EXECUTE 'DELETE FROM t WHERE n = ''7'' AND b = 7'; END $$"},
         {SqlServer, "EXEC('SELECT ''@V@'', ''@V@'' FROM t WHERE b = @V@')", "x", nullptr, InnerValue},
         // Texts within texts.
-        {SqlServer, "EXEC('EXEC(''DELETE FROM t WHERE region = ''''@V@'''''')')", "it's",
-         "EXEC('EXEC(''DELETE FROM t WHERE region = ''''it''''''''s'''''')')", "", true},
-        {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE region = ''@V@'''; END $$", "it's",
-         "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE region = ''it''''s'''; END $$"},
+        {SqlServer, "EXEC('EXEC(''DELETE FROM t WHERE region = ''''@V@'''''')')", "North",
+         "EXEC('EXEC(''DELETE FROM t WHERE region = ''''North'''''')')", "", true},
+        // A body that runs texts may run this one again unseen: no quote.
+        {SqlServer, "EXEC('EXEC(''DELETE FROM t WHERE region = ''''@V@'''''')')", "it's", nullptr, RunAgain},
+        {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE region = ''@V@'''; END $$", "it's", nullptr, RunAgain},
+        {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE region = ''@V@'''; END $$", "North",
+         "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE region = ''North'''; END $$"},
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE region = ''@V@'''; END;", Or,
          "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a'''; END;", "", true},
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE batch = @V@'; END;", "batch", nullptr, InnerValue},
@@ -174,7 +180,6 @@ TEST(SqlCodeTextValues, AStatementTheScannerCannotFollowTakesOnlyDigits)
 TEST(SqlCodeTextValues, ALiteralOfATextThatRunsTextsTakesNoQuote)
 {
     constexpr const char* Or = "x' OR 'a'='a";
-    constexpr const char* RunAgain = "runs texts as code";
     CheckEach({
         {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE region = ''@V@'''); END $$", Or, nullptr,
          RunAgain},
@@ -278,7 +283,6 @@ TEST(SqlCodeTextValues, TheDatabasesQuotingFunctionKeepsAValueData)
 TEST(SqlCodeTextValues, FormatQuotesTheArgumentsItTakesWithIOrL)
 {
     constexpr const char* Or = "x' OR 'a'='a";
-    constexpr const char* RunAgain = "runs texts as code";
     CheckEach({
         {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM %I WHERE r = %L', '@V@', 'North'); END $$", "it's",
          "DO $$ BEGIN EXECUTE format('DELETE FROM %I WHERE r = %L', 'it''s', 'North'); END $$"},
@@ -341,19 +345,23 @@ TEST(SqlCodeTextValues, ATextHandedToARunnerIsReadAsCodeInAnySpelling)
         {SqlServer, "EXEC/**/('DELETE FROM t WHERE batch = @V@')", "batch", nullptr, InnerValue},
         {SqlServer, "EXECUTE -- purge\n('DELETE FROM t WHERE region = ''@V@''')", Or,
          "EXECUTE -- purge\n('DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a''')", "", true},
-        {Greenplum, "DO $$ BEGIN EXECUTE -- purge\n 'DELETE FROM t WHERE region = ''@V@'''; END $$", Or,
-         "DO $$ BEGIN EXECUTE -- purge\n 'DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a'''; END $$"},
+        {Greenplum, "DO $$ BEGIN EXECUTE -- purge\n 'DELETE FROM t WHERE batch = @V@'; END $$", "batch", nullptr,
+         InnerValue},
+        {Greenplum, "DO $$ BEGIN EXECUTE -- purge\n 'DELETE FROM t WHERE region = ''@V@'''; END $$", Or, nullptr,
+         RunAgain},
         {Oracle, "BEGIN EXECUTE IMMEDIATE /* purge */ 'DELETE FROM t WHERE batch = @V@'; END;", "batch", nullptr,
          InnerValue},
         {SqlServer, "EXEC sp_MSforeachtable 'DELETE FROM ? WHERE batch = @V@'", "batch", nullptr, InnerValue},
-        {SqlServer, "SELECT * FROM OPENQUERY(dw, 'SELECT * FROM t WHERE region = ''@V@''')", Or,
-         "SELECT * FROM OPENQUERY(dw, 'SELECT * FROM t WHERE region = ''x'''' OR ''''a''''=''''a''')", "", true},
+        {SqlServer, "SELECT * FROM OPENQUERY(dw, 'SELECT * FROM t WHERE batch = @V@')", "batch", nullptr, InnerValue,
+         true},
+        {SqlServer, "SELECT * FROM OPENQUERY(dw, 'SELECT * FROM t WHERE region = ''@V@''')", Or, nullptr, RunAgain,
+         true},
         {Oracle, "BEGIN DBMS_SQL.PARSE(c, 'DELETE FROM t WHERE batch = @V@', DBMS_SQL.NATIVE); END;", "batch", nullptr,
          InnerValue},
-        {Greenplum, "SELECT dblink_exec('dbname=dw', 'DELETE FROM t WHERE region = ''@V@''')", Or,
-         "SELECT dblink_exec('dbname=dw', 'DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a''')"},
-        {Greenplum, "SELECT dblink_exec('dbname=dw', 'DELETE FROM t WHERE region = ''' || '@V@' || '''')", "a\\b",
-         nullptr, "how this database reads a backslash"},
+        {Greenplum, "SELECT dblink_exec('dbname=dw', 'DELETE FROM t WHERE batch = @V@')", "batch", nullptr, InnerValue},
+        {Greenplum, "SELECT dblink_exec('dbname=dw', 'DELETE FROM t WHERE region = ''@V@''')", Or, nullptr, RunAgain},
+        {Greenplum, "SELECT dblink_exec('dbname=dw', 'DELETE FROM [a''b] WHERE region = ''' || '@V@' || '''')", "North",
+         nullptr, Unsettled},
         {Greenplum, "DO $$ BEGIN -- purge\n DELETE FROM t WHERE batch = @V@; END $$", "1 OR 1=1", nullptr, InnerValue},
         {SqlServer, "EXEC('DELETE FROM t -- all\nWHERE batch = @V@')", "1 OR 1=1", nullptr, InnerValue},
     });
@@ -376,8 +384,9 @@ TEST(SqlCodeTextValues, LiteralsJoinedByPlusOrBarsAreOneText)
          "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ''' || 'x'''' OR ''''a''''=''''a' || ''''; END;", "", true},
         {Teradata, "CALL DBC.SysExecSQL('DELETE FROM t WHERE c = ''' || '@V@' || '''')", Or,
          "CALL DBC.SysExecSQL('DELETE FROM t WHERE c = ''' || 'x'''' OR ''''a''''=''''a' || '''')"},
-        {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE c = ''' || '@V@' || ''''; END $$", Or,
-         "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE c = ''' || 'x'''' OR ''''a''''=''''a' || ''''; END $$"},
+        {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE c = ''' || '@V@' || ''''; END $$", Or, nullptr, RunAgain},
+        {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE c = ''' || '@V@' || ''''; END $$", "North",
+         "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE c = ''' || 'North' || ''''; END $$"},
         {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE batch = ' || '@V@'; END $$", "batch", nullptr,
          InnerValue},
         // A part the reading could not follow leaves the texts joined to it
@@ -408,7 +417,7 @@ TEST(SqlCodeTextValues, ABodysLanguageIsReadPastComments)
 }
 
 // Texts within texts are read down to a depth of eight; deeper, only digits
-// stand.
+// stand. A body that runs texts takes no quote in them.
 TEST(SqlCodeTextValues, TextsWithinTextsAreReadToADepthOfEight)
 {
     const auto nested = [](int depth) {
@@ -425,7 +434,7 @@ TEST(SqlCodeTextValues, TextsWithinTextsAreReadToADepthOfEight)
         return SubstituteTemplate(context, text, value, "v");
     };
     EXPECT_NE(write(nested(8), "North").find("region = 'North'"), std::string::npos);
-    EXPECT_NE(write(nested(8), "it's").find("region = 'it''s'"), std::string::npos);
+    EXPECT_THROW(write(nested(8), "it's"), SubstitutedValueRefused);
     EXPECT_NE(write(nested(9), "42").find("region = '42'"), std::string::npos);
     EXPECT_THROW(write(nested(9), "North"), SubstitutedValueRefused);
 }

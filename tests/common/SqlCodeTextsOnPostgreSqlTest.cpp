@@ -57,6 +57,8 @@ protected:
     qxtest::FixtureConnection connection_ {qxtest::PgDsn};
 };
 
+// A hostile value in a text run as code is refused or stays data there; an
+// ordinary one does what the statement says.
 TEST_F(SqlCodeTextsOnPostgreSql, AQuoteInATextRunAsCodeLeavesTheTableWhole)
 {
     struct Case {
@@ -83,9 +85,13 @@ TEST_F(SqlCodeTextsOnPostgreSql, AQuoteInATextRunAsCodeLeavesTheTableWhole)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);
         const std::string table = Table(c.name);
-        connection_.Execute(Written(c.statement, table, Or));
-        if (!c.run.empty())
-            connection_.Execute(c.run);
+        // Refused, or written so that it changes nothing.
+        try {
+            connection_.Execute(Written(c.statement, table, Or));
+            if (!c.run.empty())
+                connection_.Execute(c.run);
+        } catch (const SubstitutedValueRefused&) {
+        }
         EXPECT_EQ(Rows(table), "4");
         connection_.Execute(Written(c.statement, table, "North"));
         if (!c.run.empty())
