@@ -2,8 +2,10 @@
 // substitution does (SqlValueContext: the text before each token read, the
 // value written for its place), and reads the block written (SqlTextReader
 // alone, as the cutting of a block into statements does), per database type. Prints the median time of the rounds per
-// megabyte and per token. Then one statement of 1 MB and of <megabytes> MB
-// on a connection of a type that names no lexer, and its median time.
+// megabyte and per token. Then the same for one large text that SQL Server
+// runs again as code, EXEC('...'), holding a token in each of its
+// statements, and one statement of 1 MB and of <megabytes> MB on a
+// connection of a type that names no lexer, and its median time.
 //
 //   sql_value_bench [statements [rounds [megabytes]]]   (default 20000 5 16)
 
@@ -35,6 +37,10 @@ const std::map<std::string, std::string> Values = {
     {"batch", "42"},       {"regions", "1, 2, 3"}, {"now", "20240101"},
 };
 
+// A statement inside the text EXEC runs, its quotes doubled.
+constexpr const char* ExecutedStatement =
+    "UPDATE sales.fact_orders SET note = ''$Pday$ -- checked'' WHERE batch_id = $Pbatch$ AND region <> ''x'';\n";
+
 double Median(std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
@@ -46,6 +52,15 @@ template <typename Work> double Seconds(const Work& work)
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The median time of the work over the rounds.
+template <typename Work> double MedianSeconds(int rounds, const Work& work)
+{
+    std::vector<double> times;
+    for (int round = 0; round < rounds; ++round)
+        times.push_back(Seconds(work));
+    return Median(times);
 }
 
 // The text with each $P<name>$ token replaced through the context; returns
@@ -139,21 +154,39 @@ int main(int argc, char** argv)
     };
     for (const auto& [name, type] : databases) {
         const StatementDatabase database {type, [] { return StandardStrings::On; }};
-        std::vector<double> substitute;
-        std::vector<double> read;
+        std::string out;
         std::size_t tokens = 0;
-        for (int round = 0; round < rounds; ++round) {
-            std::string out;
-            substitute.push_back(SubstitutionSeconds(block, database, out, tokens));
-            read.push_back(Seconds([&] {
-                SqlTextReader reader(database);
-                reader.ReadText(out);
-            }));
-        }
+        const double substitute = MedianSeconds(rounds, [&] {
+            out.clear();
+            SqlValueContext context(database);
+            tokens = Substitute(block, context, out);
+        });
+        const double read = MedianSeconds(rounds, [&] {
+            SqlTextReader reader(database);
+            reader.ReadText(out);
+        });
         std::printf("%-10s  substitution %7.1f ms/MB %6.0f ns/token   reading alone %7.1f ms/MB\n", name,
-                    Median(substitute) * 1e3 / megabytes, Median(substitute) * 1e9 / static_cast<double>(tokens),
-                    Median(read) * 1e3 / megabytes);
+                    substitute * 1e3 / megabytes, substitute * 1e9 / static_cast<double>(tokens),
+                    read * 1e3 / megabytes);
     }
+
+    // One text run again, of about a twentieth of the block's size.
+    std::string executed = "EXEC('";
+    for (int index = 0; index < std::max(1, statements / 20); ++index)
+        executed += ExecutedStatement;
+    executed += "')\n";
+    const StatementDatabase sqlServer {DatabaseType::SqlServer, [] { return StandardStrings::NotReported; }};
+    std::size_t tokens = 0;
+    const double seconds = MedianSeconds(rounds, [&] {
+        std::string out;
+        SqlValueContext context(sqlServer);
+        tokens = Substitute(executed, context, out);
+    });
+    const double executedMegabytes = static_cast<double>(executed.size()) / 1e6;
+    std::printf("EXEC('...') of %.2f MB with %zu tokens: substitution %7.1f ms (%7.1f ms/MB, %6.0f ns/token)\n",
+                executedMegabytes, tokens, seconds * 1e3, seconds * 1e3 / executedMegabytes,
+                seconds * 1e9 / static_cast<double>(tokens));
+
     BenchUnknownLexer(rounds, argc > 3 ? std::atoi(argv[3]) : 16);
     return 0;
 }

@@ -8,6 +8,67 @@ using namespace SqlCharacters;
 
 namespace SqlCodeTextRest {
 
+namespace {
+
+// The position of the first character after blanks and comments.
+std::size_t SkipBlanks(std::string_view text, std::size_t at, bool* lineEnd = nullptr)
+{
+    while (at < text.size()) {
+        if (IsBlank(text[at])) {
+            if (lineEnd != nullptr && (text[at] == '\n' || text[at] == '\r'))
+                *lineEnd = true;
+            ++at;
+        } else if (text.substr(at, 2) == "--") {
+            const std::size_t end = text.find('\n', at);
+            at = end == std::string_view::npos ? text.size() : end;
+        } else if (text.substr(at, 2) == "/*") {
+            const std::size_t end = text.find("*/", at + 2);
+            at = end == std::string_view::npos ? text.size() : end + 2;
+        } else {
+            break;
+        }
+    }
+    return at;
+}
+
+// Reads a quoted literal from its content on, as the server does; the
+// position after its closing quote, or npos where it does not close.
+std::size_t ReadLiteral(std::string_view following, bool escapes, std::string* read)
+{
+    for (std::size_t at = 0; at < following.size(); ++at) {
+        char c = following[at];
+        if (escapes && c == '\\' && at + 1 < following.size()) {
+            c = following[++at];
+        } else if (c == '\'') {
+            if (at + 1 == following.size() || following[at + 1] != '\'')
+                return at + 1;
+            ++at;
+        }
+        if (read != nullptr)
+            *read += c;
+    }
+    return std::string_view::npos;
+}
+
+// Where the content of a literal joined to the text that ends right before
+// `after` begins: + or || and a quote, perhaps N'; npos for none.
+std::size_t JoinedLiteral(std::string_view after)
+{
+    std::size_t at = SkipBlanks(after, 0);
+    if (after.substr(at, 1) == "+")
+        at += 1;
+    else if (after.substr(at, 2) == "||")
+        at += 2;
+    else
+        return std::string_view::npos;
+    at = SkipBlanks(after, at);
+    if (at < after.size() && Lower(after[at]) == 'n')
+        ++at;
+    return at < after.size() && after[at] == '\'' ? at + 1 : std::string_view::npos;
+}
+
+}  // namespace
+
 std::pair<std::string, std::string_view> Split(std::string_view following, const std::string& delimiter, bool escapes)
 {
     if (delimiter != "'") {
@@ -17,54 +78,47 @@ std::pair<std::string, std::string_view> Split(std::string_view following, const
         return {std::string(following.substr(0, end)), following.substr(end + delimiter.size())};
     }
     std::string rest;
-    for (std::size_t at = 0; at < following.size(); ++at) {
-        if (escapes && following[at] == '\\' && at + 1 < following.size()) {
-            rest += following[++at];
-        } else if (following[at] != '\'') {
-            rest += following[at];
-        } else if (at + 1 < following.size() && following[at + 1] == '\'') {
-            rest += '\'';
-            ++at;
-        } else {
-            return {rest, following.substr(at + 1)};
-        }
+    for (;;) {
+        const std::size_t end = ReadLiteral(following, escapes, &rest);
+        if (end == std::string_view::npos)
+            return {rest, {}};
+        const std::string_view after = following.substr(end);
+        const std::size_t joined = JoinedLiteral(after);
+        if (joined == std::string_view::npos)
+            return {rest, after};
+        following = after.substr(joined);
     }
-    return {rest, {}};
+}
+
+std::optional<std::string_view> AfterLiteral(std::string_view following, bool escapes)
+{
+    const std::size_t end = ReadLiteral(following, escapes, nullptr);
+    if (end == std::string_view::npos)
+        return std::nullopt;
+    return following.substr(end);
 }
 
 bool JoinedToMore(std::string_view after, bool continuesAfterLineEnd)
 {
     bool lineEnd = false;
-    for (std::size_t at = 0; at < after.size();) {
-        if (IsBlank(after[at])) {
-            lineEnd = lineEnd || after[at] == '\n' || after[at] == '\r';
-            ++at;
-        } else if (after.substr(at, 2) == "--") {
-            const std::size_t end = after.find('\n', at);
-            at = end == std::string_view::npos ? after.size() : end;
-        } else if (after.substr(at, 2) == "/*") {
-            const std::size_t end = after.find("*/", at + 2);
-            at = end == std::string_view::npos ? after.size() : end + 2;
-        } else {
-            return after[at] == '+' || after.substr(at, 2) == "||" ||
-                (after[at] == '\'' && lineEnd && continuesAfterLineEnd);
-        }
-    }
-    return false;
+    const std::size_t at = SkipBlanks(after, 0, &lineEnd);
+    if (at == after.size())
+        return false;
+    return after[at] == '+' || after.substr(at, 2) == "||" || (after[at] == '\'' && lineEnd && continuesAfterLineEnd);
+}
+
+bool EndsArgument(std::string_view after)
+{
+    const std::size_t at = SkipBlanks(after, 0);
+    return at < after.size() && (after[at] == ')' || after[at] == ',');
 }
 
 bool RunsElsewhere(std::string_view after)
 {
-    std::size_t at = 0;
-    const auto skipBlanks = [&after, &at] {
-        while (at < after.size() && IsBlank(after[at]))
-            ++at;
-    };
-    skipBlanks();
+    std::size_t at = SkipBlanks(after, 0);
     if (at == after.size() || after[at] != ')')
         return false;
-    ++at;
-    skipBlanks();
+    at = SkipBlanks(after, at + 1);
     return after.size() - at > 2 && Lower(after[at]) == 'a' && Lower(after[at + 1]) == 't' &&
         !IsLetter(after[at + 2]) && !IsDigit(after[at + 2]);
 }
@@ -72,12 +126,8 @@ bool RunsElsewhere(std::string_view after)
 std::string LanguageNamed(std::string_view after)
 {
     bool languageNext = false;
-    for (std::size_t at = 0; at < after.size() && after[at] != ';';) {
+    for (std::size_t at = SkipBlanks(after, 0); at < after.size() && after[at] != ';'; at = SkipBlanks(after, at)) {
         const char c = after[at];
-        if (IsBlank(c)) {
-            ++at;
-            continue;
-        }
         std::size_t end = at + 1;
         if (c == '\'' || c == '"')
             end = std::min(after.find(c, end), after.size() - 1) + 1;

@@ -4,6 +4,7 @@
 // that text as the server reads it, and what follows its end, which may
 // join more to it or say that it is no SQL or runs elsewhere.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,20 +13,29 @@ namespace SqlCodeTextRest {
 
 // The rest of the text after the token, as the server reads it (quotes
 // undoubled, perhaps backslash escapes undone), and what follows its
-// closing delimiter.
+// closing delimiter. A quoted text goes on into the literals joined to it
+// by + or || and nothing else ('a' + N'b'), which make one text with it.
 std::pair<std::string, std::string_view> Split(std::string_view following, const std::string& delimiter, bool escapes);
+
+// What follows the quoted literal the token stands in, once it closes.
+std::optional<std::string_view> AfterLiteral(std::string_view following, bool escapes);
 
 // What follows the text joins another to it (+ or ||), perhaps after blanks
 // and comments; where continuesAfterLineEnd, so does a string constant
 // after a line end (PostgreSQL).
 bool JoinedToMore(std::string_view after, bool continuesAfterLineEnd);
 
+// What follows the text ends the argument of a call it stands in (a comma
+// or a closing parenthesis), perhaps after blanks and comments.
+bool EndsArgument(std::string_view after);
+
 // What follows the text closes EXEC(...) with AT: another server, perhaps
 // of another kind, runs it.
 bool RunsElsewhere(std::string_view after);
 
 // The language a LANGUAGE clause in the rest of the statement names (DO
-// '...' LANGUAGE plpython3u), in lower case; empty when there is none.
+// '...' LANGUAGE plpython3u), in lower case, comments skipped; empty when
+// there is none.
 std::string LanguageNamed(std::string_view after);
 
 }  // namespace SqlCodeTextRest

@@ -271,6 +271,7 @@ void SqlTextReader::StepCode(char c, Origin origin)
             Refuse(Either(prevOrigin, origin), StartsOrEndsComment);
         // The comment stands for a blank: its first character was no sign.
         places_.CommentBegan();
+        codeTexts_.CommentBegan();
         ResetWord();
         prev_ = '\0';
         if (c == '-') {
@@ -396,8 +397,11 @@ bool SqlTextReader::StepContinuation(char c, Origin origin)
     }
     if (c == '\'' && continuationLineEnd_) {
         place_ = *continuation_;
-        if (continuationCodeText_)
-            codeText_ = SqlCodeTexts::Text::Unfollowable;
+        // A text run as code that continues so is one the reading cannot
+        // follow, nor a text joined to it; any other text keeps what it is.
+        codeText_ = continuationText_;
+        if (continuationText_ == SqlCodeTexts::Text::Code)
+            LoseCodeText();
         continuation_.reset();
         close_ = '\'';
         pendingClose_ = false;
@@ -500,18 +504,31 @@ void SqlTextReader::OpenQuoted(char quote, Origin origin)
 
 void SqlTextReader::OpenCodeText(SqlCodeTexts::Opening opening, Place place)
 {
+    quotedName_.clear();
     codeText_ = codeTexts_.Open(opening);
-    // Only the texts whose quoting the reading undoes are followed.
-    if (codeText_ == SqlCodeTexts::Text::Code && place != Place::Literal && place != Place::EscapeLiteral &&
-        place != Place::DollarQuote && place != Place::QLiteral)
+    // Only the texts whose quoting the reading undoes are followed, and
+    // joined only to texts of the same kind of quotes.
+    const bool continued = codeTexts_.Continues();
+    if (codeText_ == SqlCodeTexts::Text::Code &&
+        ((place != Place::Literal && place != Place::EscapeLiteral && place != Place::DollarQuote &&
+          place != Place::QLiteral) ||
+         (continued && (place != Place::Literal || codeTextPlace_ != Place::Literal))))
         codeText_ = SqlCodeTexts::Text::Unfollowable;
     codeTextHeld_.clear();
-    if (codeText_ == SqlCodeTexts::Text::Code && codeReading_ != nullptr)
-        codeReading_->Began();
+    if (codeText_ != SqlCodeTexts::Text::Code)
+        return;
+    codeTextPlace_ = place;
+    if (codeReading_ != nullptr)
+        codeReading_->Began(continued);
 }
 
 void SqlTextReader::PassCodeText(char c, Origin origin)
 {
+    if ((place_ == Place::BracketName || place_ == Place::QuotedName || place_ == Place::BacktickName) &&
+        quotedName_.size() <= 32)
+        quotedName_ += Lower(c);
+    if (codeText_ == SqlCodeTexts::Text::FormatString && origin == FromText)
+        codeTexts_.FormatCharacter(c);
     if (codeText_ == SqlCodeTexts::Text::Code && origin == FromText && codeReading_ != nullptr)
         codeReading_->Text(c);
 }
@@ -524,7 +541,7 @@ void SqlTextReader::ReleaseCodeText()
 }
 
 // An escape other than \' and \\, or a dropped line end, in a text run as
-// code: the reading of it cannot follow.
+// code: the reading of it cannot follow, nor of a text joined to it.
 void SqlTextReader::LoseCodeText()
 {
     if (codeText_ != SqlCodeTexts::Text::Code)
@@ -532,6 +549,7 @@ void SqlTextReader::LoseCodeText()
     if (codeReading_ != nullptr)
         codeReading_->Ended();
     codeText_ = SqlCodeTexts::Text::Unfollowable;
+    codeTextPlace_ = Place::Code;
 }
 
 void SqlTextReader::StepQuoted(char c, Origin origin)
@@ -550,16 +568,17 @@ void SqlTextReader::StepQuoted(char c, Origin origin)
         if (closeOrigin_ != FromText)
             Refuse(closeOrigin_, EndsQuotedText);
         const Place closed = place_;
-        const bool codeText = codeText_ != SqlCodeTexts::Text::Data;
+        const SqlCodeTexts::Text text = codeText_;
         EnterCode();
-        // A text run as code that continues is one the reading cannot
-        // follow: the server runs both parts as one.
+        if (closed == Place::BracketName || closed == Place::QuotedName || closed == Place::BacktickName)
+            codeTexts_.NameClosed(quotedName_);
+        // The server reads a literal that continues as one with it.
         if ((closed == Place::EscapeLiteral || closed == Place::UnicodeLiteral || closed == Place::BitLiteral ||
-             (closed == Place::Literal && codeText)) &&
+             (closed == Place::Literal && text != SqlCodeTexts::Text::Data)) &&
             DatabaseFamily() == Family::PostgreSql) {
             continuation_ = closed;
             continuationLineEnd_ = continuationDash_ = false;
-            continuationCodeText_ = codeText;
+            continuationText_ = text;
         }
         if ((closed == Place::UnicodeLiteral || closed == Place::UnicodeName) && !unicodeValues_.empty()) {
             escapeClauseStage_ = 0;

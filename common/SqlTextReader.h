@@ -46,10 +46,11 @@ public:
     enum class Backslash { Ordinary, Escape, Unknown };
     // Receives each quoted text the server runs as code (SqlCodeTexts) as
     // the server reads it: without its delimiters, its doubled quotes once.
-    // Values written into it are not passed on.
+    // Values written into it are not passed on. A text joined to the one
+    // before it by + or || continues it.
     class CodeTextReading {
     public:
-        virtual void Began() = 0;
+        virtual void Began(bool continued) = 0;
         virtual void Text(char c) = 0;
         virtual void Ended() = 0;
 
@@ -112,6 +113,14 @@ public:
     }
     // A backslash escapes the next character of the text run as code.
     bool CodeTextEscapes() { return BackslashReading() == Backslash::Escape; }
+    // Looks for what runs texts in the code read from the start; in a body
+    // (PL/pgSQL) EXECUTE runs a text whatever follows it.
+    void FollowRunners(bool body) { codeTexts_.FollowRunners(body); }
+    // What runs texts in the code read so far.
+    const SqlTextRunners& Runners() const { return *codeTexts_.Runners(); }
+    // The text run as code that the text ends in runs on another server,
+    // perhaps of another kind.
+    bool CodeTextRunsElsewhere() const { return codeTexts_.RunsElsewhere(); }
     // Passes on the characters of the text run as code held back while
     // they might begin its closing delimiter: a value follows them.
     void ReleaseCodeText();
@@ -178,11 +187,17 @@ private:
     std::optional<Place> continuation_;
     bool continuationLineEnd_ = false;
     bool continuationDash_ = false;  // a '-' that may begin a comment
-    bool continuationCodeText_ = false;  // ... of a text run as code
+    SqlCodeTexts::Text continuationText_ = SqlCodeTexts::Text::Data;  // ... as what
     SqlNamePlaces places_;
     SqlCodeTexts codeTexts_;
     SqlCodeTexts::Text codeText_ = SqlCodeTexts::Text::Data;
     CodeTextReading* codeReading_ = nullptr;
+    // The place of the last text run as code, which a text joined to it
+    // continues only in the same kind of quotes.
+    Place codeTextPlace_ = Place::Code;
+    // The text of the quoted name being read, lower case, while short enough
+    // to be a keyword.
+    std::string quotedName_;
     // Characters of a dollar-quoted text run as code that may begin its
     // closing delimiter.
     std::vector<std::pair<char, Origin>> codeTextHeld_;

@@ -225,21 +225,28 @@ constexpr KnownLexer KnownLexers[] = {
 
 }  // namespace
 
-SqlValueContext::SqlValueContext(StatementDatabase database) : SqlValueContext(std::move(database), false)
+SqlValueContext::SqlValueContext(StatementDatabase database) : SqlValueContext(std::move(database), 0)
+{
+}
+
+SqlValueContext::SqlValueContext(StatementDatabase database, int depth)
+    : SqlValueContext(std::move(database), false, depth)
 {
     readingsMayBegin_ = !reader_.FamilyOfType();
 }
 
-SqlValueContext::SqlValueContext(StatementDatabase database, bool mySqlComments)
-    : databaseType_(database.databaseType), reader_(std::move(database), mySqlComments)
+SqlValueContext::SqlValueContext(StatementDatabase database, bool mySqlComments, int depth)
+    : databaseType_(database.databaseType), reader_(std::move(database), mySqlComments), depth_(depth)
 {
     reader_.SetCodeTextReading(this);
+    reader_.FollowRunners(depth > 0 && reader_.FamilyOfType() != Family::TransactSql);
 }
 
 SqlValueContext::~SqlValueContext() = default;
 
 void SqlValueContext::Read(std::string_view text)
 {
+    readCount_ += text.size();
     reader_.ReadText(text);
     ReadCodeText();
     if (!readings_.empty()) {
@@ -294,7 +301,7 @@ void SqlValueContext::BeginReadings()
         readings_.push_back(
             {lexer.name,
              std::unique_ptr<SqlValueContext>(new SqlValueContext(
-                 {lexer.databaseType, [strings = lexer.strings] { return strings; }}, lexer.mySqlComments)),
+                 {lexer.databaseType, [strings = lexer.strings] { return strings; }}, lexer.mySqlComments, depth_)),
              false});
     const std::string text = std::move(textBeforeReadings_);
     const std::vector<ValueRead> values = std::move(valuesBeforeReadings_);
@@ -339,7 +346,8 @@ void SqlValueContext::ValueReadByEachReading(std::string_view written, std::stri
             continue;
         // A reading inside a text run as code would read the value as
         // written for its own depth.
-        if (reading.context->reader_.CodeText() != SqlCodeTexts::Text::Data) {
+        if (const auto text = reading.context->reader_.CodeText();
+            text == SqlCodeTexts::Text::Code || text == SqlCodeTexts::Text::Unfollowable) {
             reading.lost = true;
             continue;
         }
@@ -432,36 +440,43 @@ std::string SqlValueContext::TokenPlace() const
     // Which kind of code place the token takes is each reading's own
     // judgement of the value.
     std::string described = std::to_string(static_cast<int>(reader_.Where()));
-    if (reader_.CodeText() != SqlCodeTexts::Text::Data)
-        described +=
-            reader_.CodeText() == SqlCodeTexts::Text::Code && codeText_ ? " in " + codeText_->TokenPlace() : " in code";
+    if (reader_.CodeText() == SqlCodeTexts::Text::Code && codeText_)
+        described += " in " + codeText_->TokenPlace();
+    else if (reader_.CodeText() != SqlCodeTexts::Text::Data)
+        described += " in text " + std::to_string(static_cast<int>(reader_.CodeText()));
     return described;
 }
 
-void SqlValueContext::Began()
+void SqlValueContext::Began(bool continued)
 {
+    // A text joined to the one before goes on where it ended.
+    if (continued && codeText_)
+        return;
     codeTextPassed_.clear();
     codeTextRead_.clear();
     codeTextWritten_ = false;
+    codeTextPassedCount_ = 0;
+    codeTextRest_.reset();
+    codeText_.reset();
     // Deeper texts within texts are left unread: only digits stand there.
     if (depth_ == MaxCodeTextDepth)
         return;
     const std::int32_t type = databaseType_;
-    codeText_ = std::make_unique<SqlValueContext>(
-        StatementDatabase {type, [&reader = reader_] { return reader.SessionStrings(); }});
-    codeText_->depth_ = depth_ + 1;
+    codeText_.reset(new SqlValueContext(
+        StatementDatabase {type, [&reader = reader_] { return reader.SessionStrings(); }}, depth_ + 1));
 }
 
 void SqlValueContext::Text(char c)
 {
+    ++codeTextPassedCount_;
     if (codeText_)
         codeTextPassed_ += c;
 }
 
+// The inner context stays while a text joined to this one may continue it.
 void SqlValueContext::Ended()
 {
     ReadCodeText();
-    codeText_.reset();
 }
 
 void SqlValueContext::ReadCodeText()
@@ -478,9 +493,8 @@ void SqlValueContext::ReadCodeText()
 // as a connection that names no lexer, before a value is written into it.
 void SqlValueContext::ReadCodeTextElsewhere()
 {
-    codeText_ = std::make_unique<SqlValueContext>(
-        StatementDatabase {DatabaseType::Other, [] { return StandardStrings::NotReported; }});
-    codeText_->depth_ = depth_ + 1;
+    codeText_.reset(new SqlValueContext(
+        StatementDatabase {DatabaseType::Other, [] { return StandardStrings::NotReported; }}, depth_ + 1));
     codeText_->Read(codeTextRead_);
 }
 
@@ -491,25 +505,104 @@ std::string SqlValueContext::WrittenInCodeText(std::string_view value, std::stri
 {
     reader_.ReleaseCodeText();
     ReadCodeText();
-    const bool escapes = reader_.CodeTextEscapes();
-    const auto [rest, after] = SqlCodeTextRest::Split(following, reader_.CodeTextDelimiter(), escapes);
-    if (const std::string language = SqlCodeTextRest::LanguageNamed(after);
-        SqlCodeTextRest::JoinedToMore(after,
-                                      reader_.Where() != Place::DollarQuote &&
-                                          reader_.DatabaseFamily() == SqlTextReader::Family::PostgreSql) ||
-        (!language.empty() && !SqlCodeTexts::IsSqlLanguage(language)) || !codeText_) {
+    const auto [rest, restAfterToken] = RestOfCodeText(following);
+    if (!rest.followable || !codeText_) {
         RequireDigits(value, name);
         return std::string(value);
     }
-    if (!std::exchange(codeTextWritten_, true) && SqlCodeTextRest::RunsElsewhere(after))
+    // A body that runs texts may run this one again through a variable, as
+    // it may any of its literals; so may a server whose reading is not known.
+    if (depth_ > 0 || rest.elsewhere)
+        RefuseWhereTextsRun(value, name, following);
+    if (!std::exchange(codeTextWritten_, true) && rest.elsewhere)
         ReadCodeTextElsewhere();
-    const std::string inner = codeText_->Write(value, name, following.Reread(rest, SameWordStretch(following, rest)));
+    const std::string inner =
+        codeText_->Write(value, name, following.Reread(restAfterToken, SameWordStretch(following, restAfterToken)));
     switch (reader_.Where()) {
     case Place::DollarQuote: return inner;
     case Place::QLiteral: RefuseQLiteralEnd(inner, name, reader_.QLiteralDelimiter()); return inner;
     case Place::EscapeLiteral: return Doubled(inner, "'\\");
     default: return Quoted(inner, name, Place::Literal);
     }
+}
+
+// Each token in one text run as code reads the same rest, from where it
+// stands: the text is undoubled once, not once for each token. From one
+// token to the next the rest goes on by what of the text was passed on and
+// by the tokens between, which stand in it as written; the text after each
+// token ends where the first one's does.
+std::pair<const SqlValueContext::CodeTextRest&, std::string_view>
+SqlValueContext::RestOfCodeText(std::string_view following)
+{
+    const char* end = following.data() + following.size();
+    if (codeTextRest_ && codeTextRest_->end == end && following.size() <= codeTextRest_->followingSize &&
+        following.size() >= codeTextRest_->afterSize) {
+        const std::size_t tokens =
+            codeTextRest_->followingSize - following.size() - (readCount_ - codeTextRest_->readBefore);
+        const std::size_t offset = codeTextPassedCount_ - codeTextRest_->passedBefore + tokens;
+        if (offset <= codeTextRest_->text.size())
+            return {*codeTextRest_, std::string_view(codeTextRest_->text).substr(offset)};
+    }
+    auto [rest, after] = SqlCodeTextRest::Split(following, reader_.CodeTextDelimiter(), reader_.CodeTextEscapes());
+    const std::string language = SqlCodeTextRest::LanguageNamed(after);
+    const bool joined = SqlCodeTextRest::JoinedToMore(
+        after, reader_.Where() != Place::DollarQuote && reader_.DatabaseFamily() == SqlTextReader::Family::PostgreSql);
+    codeTextRest_ = CodeTextRest {end,
+                                  following.size(),
+                                  after.size(),
+                                  std::move(rest),
+                                  codeTextPassedCount_,
+                                  readCount_,
+                                  !joined && (language.empty() || SqlCodeTexts::IsSqlLanguage(language)),
+                                  reader_.CodeTextRunsElsewhere() || SqlCodeTextRest::RunsElsewhere(after)};
+    return {*codeTextRest_, codeTextRest_->text};
+}
+
+// A literal of a text that runs texts as code (EXECUTE s, EXEC(@s),
+// EXECUTE format('...')) may be run again, through a variable or an
+// expression the scheduler does not follow, where the quotes written for
+// its own depth no longer hold: there a value takes no quote, backslash or
+// line end, so that it stays inside the literal it stands in at any depth,
+// and where a shell may run it, only plain characters. The whole argument
+// of the database's quoting function (quote_literal('...'),
+// QUOTENAME('...')) is data wherever it is run.
+void SqlValueContext::RefuseWhereRunAgain(std::string_view value, std::string_view name, std::string_view following)
+{
+    if (reader_.CodeText() == SqlCodeTexts::Text::Parameter && codeText_ && !codeText_->reader_.Runners().Found().text)
+        return;
+    if (reader_.CodeText() == SqlCodeTexts::Text::QuotingArgument) {
+        const auto after = SqlCodeTextRest::AfterLiteral(following, reader_.CodeTextEscapes());
+        if (after && SqlCodeTextRest::EndsArgument(*after))
+            return;
+    }
+    RefuseWhereTextsRun(value, name, following);
+}
+
+// A value in a literal, or in a text run as code, of a text that runs texts.
+void SqlValueContext::RefuseWhereTextsRun(std::string_view value, std::string_view name, std::string_view following)
+{
+    // Neither rule refuses a plain value.
+    if (IsPlainValue(value, false))
+        return;
+    // Whatever stands in the rest of the text may run the literal: the rest
+    // is read once, for the first value that it may refuse.
+    if (!runners_) {
+        SqlTextRunners ahead = reader_.Runners();
+        ahead.Read(following);
+        ahead.End();
+        runners_ = ahead.Found();
+    }
+    if (runners_->shell && !IsPlainValue(value, false))
+        Refuse(name,
+               std::string("cannot stand in a literal of a text that hands texts to a shell (xp_cmdshell, "
+                           "DBMS_SCHEDULER): ") +
+                   OnlyPlain);
+    if (runners_->text && value.find_first_of("'\"`\\\n\r") != std::string_view::npos)
+        Refuse(name,
+               "cannot stand in this literal: the text it stands in runs texts as code (EXECUTE, EXEC(...), "
+               "sp_executesql, ...), which may run this literal again, so a value there takes no quote, backslash "
+               "or line end; pass the value through the database's quoting function (quote_literal('...'), "
+               "quote_ident('...'), QUOTENAME('...'), DBMS_ASSERT) or as a parameter of the statement run");
 }
 
 // Numbers and value words of the statement's database, separated by commas.
@@ -541,6 +634,12 @@ std::string SqlValueContext::Written(std::string_view value, std::string_view na
         RequireDigits(value, name);
         return plain;
     }
+    if (reader_.CodeText() == SqlCodeTexts::Text::Shell && !IsPlainValue(value, false))
+        Refuse(name, std::string("cannot stand in a command that the database hands to a shell: ") + OnlyPlain);
+    if (reader_.CodeText() == SqlCodeTexts::Text::FormatString && value.find('%') != std::string_view::npos)
+        Refuse(name,
+               "cannot stand in the format string of format(): it holds a %, which would change what the string "
+               "takes; pass the value as an argument (%L, %I)");
     // Where the reading is not certain, the value may land anywhere: in
     // code where a value stands, in quoted text, in a comment, right after
     // a '-'. Only what stands as data in each of them is taken.
@@ -562,8 +661,8 @@ std::string SqlValueContext::Written(std::string_view value, std::string_view na
     switch (const Place place = reader_.Where()) {
     case Place::Code: WriteBare(value, name, following); return plain;
     case Place::Literal:
-    case Place::QuotedName: return Quoted(value, name, place);
-    case Place::EscapeLiteral: return Doubled(value, "'\\");
+    case Place::QuotedName: RefuseWhereRunAgain(value, name, following); return Quoted(value, name, place);
+    case Place::EscapeLiteral: RefuseWhereRunAgain(value, name, following); return Doubled(value, "'\\");
     case Place::BitLiteral:
         if (!IsPlainValue(value, false))
             Refuse(name, std::string("cannot stand in a B'...' or X'...' literal: ") + OnlyPlain);
@@ -584,7 +683,10 @@ std::string SqlValueContext::Written(std::string_view value, std::string_view na
                                "or a function body): ") +
                        OnlyPlain);
         return plain;
-    case Place::QLiteral: RefuseQLiteralEnd(value, name, reader_.QLiteralDelimiter()); return plain;
+    case Place::QLiteral:
+        RefuseWhereRunAgain(value, name, following);
+        RefuseQLiteralEnd(value, name, reader_.QLiteralDelimiter());
+        return plain;
     case Place::LineComment: return OnOneLine(value);
     case Place::BlockComment: return InBlockComment(value);
     }

@@ -7,7 +7,13 @@
 // value made harmless. A text the server runs as code (SqlCodeTexts: a DO
 // block's body, EXEC('...') ...) is read as a statement of its own, by a
 // context of its own: the value is written as there, then quoted for the
-// text around it; where the text cannot be followed, only digits stand.
+// text around it; where the text cannot be followed, only digits stand. A
+// literal of a text that runs texts anywhere (SqlTextRunners), which may
+// run that literal again unseen, takes no quote, backslash or line end
+// (plain values only where a shell runs texts), unless it is the whole
+// argument of the database's quoting function or a parameter of the
+// statement run; a command for a shell (COPY ... PROGRAM) takes plain
+// values only.
 // Unquoted, a value is judged with the word it makes with the text and the
 // later tokens' values around it (SqlWordAfter): where the statement's
 // grammar wants a name (SqlNamePlaces) one name stands that holds no word
@@ -29,6 +35,7 @@
 #include "common/SubstitutedValue.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +52,9 @@ public:
     std::string Write(std::string_view value, std::string_view name, const FollowingText& following) override;
 
 private:
-    SqlValueContext(StatementDatabase database, bool mySqlComments);
+    // A context of a text run as code, within texts to the depth given.
+    SqlValueContext(StatementDatabase database, int depth);
+    SqlValueContext(StatementDatabase database, bool mySqlComments, int depth);
 
     // The text as one lexer the connection's database may have reads it.
     struct Reading {
@@ -63,7 +72,23 @@ private:
         bool literals;  // a list of complete literals
     };
 
-    void Began() override;
+    // The text run as code that the text ends in, from the first token
+    // written into it on, found once for all its tokens: the rest of it as
+    // the server reads it, and what follows it.
+    struct CodeTextRest {
+        const char* end = nullptr;  // where the text after the token ends
+        std::size_t followingSize = 0;  // of the text after the token
+        std::size_t afterSize = 0;  // of what follows the text run as code
+        std::string text;
+        // Characters of the text run as code passed on, and of the
+        // statement read, before the token.
+        std::size_t passedBefore = 0;
+        std::size_t readBefore = 0;
+        bool followable = false;
+        bool elsewhere = false;
+    };
+
+    void Began(bool continued) override;
     void Text(char c) override;
     void Ended() override;
     void ReadCodeText();
@@ -71,6 +96,10 @@ private:
 
     std::string Written(std::string_view value, std::string_view name, const FollowingText& following);
     std::string WrittenInCodeText(std::string_view value, std::string_view name, const FollowingText& following);
+    // The rest of the text run as code after the token, and what it is.
+    std::pair<const CodeTextRest&, std::string_view> RestOfCodeText(std::string_view following);
+    void RefuseWhereRunAgain(std::string_view value, std::string_view name, std::string_view following);
+    void RefuseWhereTextsRun(std::string_view value, std::string_view name, std::string_view following);
     bool JudgedByReadings();
     void BeginReadings();
     void ForgetTextBeforeReadings();
@@ -100,6 +129,13 @@ private:
     static constexpr int MaxCodeTextDepth = 8;
     int depth_ = 0;  // of the text this context reads within texts
     std::string codeTextPassed_;
+    std::size_t codeTextPassedCount_ = 0;
+    std::size_t readCount_ = 0;  // characters of the statement read
+    std::optional<CodeTextRest> codeTextRest_;
+    // What runs texts as code in the text this context reads, in its code
+    // read and in the whole rest of it as the first token that asked saw
+    // it.
+    std::optional<SqlTextRunners::Runs> runners_;
     // A connection whose lexer is not known: the text read as each known
     // lexer reads it, which judges the values once the reading of the
     // text is unsure. While the text reads for certain they would all

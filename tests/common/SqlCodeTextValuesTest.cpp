@@ -16,6 +16,7 @@ constexpr const char* InnerValue = "cannot stand unquoted in the statement where
 constexpr const char* InCode = "cannot stand unquoted in the statement";
 constexpr const char* Unfollowable = "only unsigned decimal digits can stand there";
 constexpr const char* Unsettled = "which the scheduler cannot read for certain on this database";
+constexpr const char* RunAgain = "runs texts as code";
 
 // A value in a quoted text of the inner statement has its quotes doubled
 // for that text and once more for each text around it, so that it stays
@@ -60,12 +61,14 @@ TEST(SqlCodeTextValues, ATextRunAsCodeIsReadAtItsOwnDepth)
         {SqlServer, "EXEC('DELETE FROM t WHERE batch = @V@')", "batch", nullptr, InnerValue},
         {SqlServer, "EXECUTE (N'TRUNCATE TABLE @V@')", "stage_2024", "EXECUTE (N'TRUNCATE TABLE stage_2024')", "",
          true},
-        {SqlServer, "EXEC('DELETE FROM t WHERE region = ''@V@''') AT linked", Or,
-         "EXEC('DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a''') AT linked", "", true},
+        // A text for another server, whose reading is not known, takes no
+        // quote.
+        {SqlServer, "EXEC('DELETE FROM t WHERE region = ''@V@''') AT linked", Or, nullptr, RunAgain},
+        {SqlServer, "EXEC('DELETE FROM t WHERE region = ''@V@''') AT linked", "North America",
+         "EXEC('DELETE FROM t WHERE region = ''North America''') AT linked", "", true},
         // The linked server may be of any kind: its statement is read as
         // each known lexer reads it.
-        {SqlServer, "EXEC('DELETE FROM t WHERE region = ''@V@''') AT linked", "a\\b", nullptr,
-         "how this database reads a backslash"},
+        {SqlServer, "EXEC('DELETE FROM t WHERE region = ''@V@''') AT linked", "a\\b", nullptr, RunAgain},
         {SqlServer, "EXEC('DELETE FROM [a''b] WHERE region = ''@V@''') AT linked", "North", nullptr, Unsettled},
         {SqlServer, "EXEC('DELETE FROM [a''b] WHERE region = ''@V@''')", "North",
          "EXEC('DELETE FROM [a''b] WHERE region = ''North''')", "", true},
@@ -81,11 +84,23 @@ TEST(SqlCodeTextValues, ATextRunAsCodeIsReadAtItsOwnDepth)
         // Only the statement argument runs as code.
         {SqlServer, "EXEC sp_executesql N'SELECT * FROM t WHERE r = @r', N'@r varchar(20)', @r = '@V@'", Or,
          "EXEC sp_executesql N'SELECT * FROM t WHERE r = @r', N'@r varchar(20)', @r = 'x'' OR ''a''=''a'"},
+        // Many tokens in one text, each read with the rest from where it stands.
+        {SqlServer, "EXEC('UPDATE t SET n = ''@V@ -- c'' WHERE b = @V@; UPDATE t SET n = ''@V@'' WHERE b = @V@')", "42",
+         "EXEC('UPDATE t SET n = ''42 -- c'' WHERE b = 42; UPDATE t SET n = ''42'' WHERE b = 42')", "", true},
+        {Greenplum,
+         "DO $$ BEGIN UPDATE t SET n = '@V@' WHERE b = @V@; EXECUTE 'DELETE FROM t WHERE n = ''@V@'' AND b = @V@'; "
+         "END $$",
+         "7",
+         "DO $$ BEGIN UPDATE t SET n = '7' WHERE b = 7; EXECUTE 'DELETE FROM t WHERE n = ''7'' AND b = 7'; END $$"},
+        {SqlServer, "EXEC('SELECT ''@V@'', ''@V@'' FROM t WHERE b = @V@')", "x", nullptr, InnerValue},
         // Texts within texts.
-        {SqlServer, "EXEC('EXEC(''DELETE FROM t WHERE region = ''''@V@'''''')')", "it's",
-         "EXEC('EXEC(''DELETE FROM t WHERE region = ''''it''''''''s'''''')')", "", true},
-        {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE region = ''@V@'''; END $$", "it's",
-         "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE region = ''it''''s'''; END $$"},
+        {SqlServer, "EXEC('EXEC(''DELETE FROM t WHERE region = ''''@V@'''''')')", "North",
+         "EXEC('EXEC(''DELETE FROM t WHERE region = ''''North'''''')')", "", true},
+        // A body that runs texts may run this one again unseen: no quote.
+        {SqlServer, "EXEC('EXEC(''DELETE FROM t WHERE region = ''''@V@'''''')')", "it's", nullptr, RunAgain},
+        {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE region = ''@V@'''; END $$", "it's", nullptr, RunAgain},
+        {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE region = ''@V@'''; END $$", "North",
+         "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE region = ''North'''; END $$"},
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE region = ''@V@'''; END;", Or,
          "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a'''; END;", "", true},
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE batch = @V@'; END;", "batch", nullptr, InnerValue},
@@ -112,8 +127,8 @@ TEST(SqlCodeTextValues, ATextRunAsCodeIsReadAtItsOwnDepth)
         {Teradata, "CALL DBC.SysExecSQL('DELETE FROM t WHERE batch = @V@')", "7",
          "CALL DBC.SysExecSQL('DELETE FROM t WHERE batch = 7')"},
         // A literal that no statement runs stays a literal.
-        {Oracle, "SELECT 'EXECUTE IMMEDIATE' FROM dual WHERE d = '@V@'", Or,
-         "SELECT 'EXECUTE IMMEDIATE' FROM dual WHERE d = 'x'' OR ''a''=''a'"},
+        {Oracle, "SELECT 'EXECUTE IMMEDIATE' FROM dual WHERE d = '@V@'", "North",
+         "SELECT 'EXECUTE IMMEDIATE' FROM dual WHERE d = 'North'"},
         {SqlServer, "EXEC p @a = '@V@'", Or, "EXEC p @a = 'x'' OR ''a''=''a'"},
         {SqlServer, "CREATE FUNCTION f() RETURNS TABLE AS RETURN (SELECT * FROM t WHERE r = '@V@')", "it's",
          "CREATE FUNCTION f() RETURNS TABLE AS RETURN (SELECT * FROM t WHERE r = 'it''s')"},
@@ -129,7 +144,7 @@ TEST(SqlCodeTextValues, ATextRunAsCodeIsReadAtItsOwnDepth)
 TEST(SqlCodeTextValues, AStatementTheScannerCannotFollowTakesOnlyDigits)
 {
     CheckEach({
-        {SqlServer, "EXEC('SELECT * FROM t WHERE c = ' + '@V@')", "North", nullptr, Unfollowable},
+        {SqlServer, "EXEC('SELECT * FROM t WHERE c = @V@ AND ' + @filter)", "North", nullptr, Unfollowable},
         {SqlServer, "EXEC('SELECT * FROM t WHERE c = ' + '@V@')", "42", "EXEC('SELECT * FROM t WHERE c = ' + '42')", "",
          true},
         {SqlServer, "EXEC('SELECT * FROM t WHERE c = ''@V@''' + @filter)", "North", nullptr, Unfollowable},
@@ -138,12 +153,9 @@ TEST(SqlCodeTextValues, AStatementTheScannerCannotFollowTakesOnlyDigits)
          true},
         {SqlServer, "EXEC(@V@)", "NULL", nullptr, Unfollowable},
         {SqlServer, "EXEC sp_executesql @V@", "N", nullptr, Unfollowable},
-        {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ''' || '@V@' || ''''; END;", "x", nullptr,
-         Unfollowable},
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ' || @V@; END;", "batch", nullptr, Unfollowable},
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ' -- note\n || @V@; END;", "1",
          "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ' -- note\n || 1; END;", "", true},
-        {Teradata, "CALL DBC.SysExecSQL('DELETE FROM t WHERE c = ''' || '@V@' || '''')", "x", nullptr, Unfollowable},
         {Greenplum, "DO $$ BEGIN PERFORM '@V@'; END $$ LANGUAGE plpython3u", "North", nullptr, Unfollowable},
         {Greenplum, "DO LANGUAGE plperl 'print ''@V@'''", "North", nullptr, Unfollowable},
         {Greenplum, "CREATE FUNCTION f() RETURNS int LANGUAGE c AS '@V@', 'f'", "x", nullptr, Unfollowable},
@@ -160,8 +172,252 @@ TEST(SqlCodeTextValues, AStatementTheScannerCannotFollowTakesOnlyDigits)
     });
 }
 
+// A body or block that runs texts anywhere (through a variable, format(),
+// concat, dblink, DBMS_SQL) may run any of its literals again, where the
+// quotes written for the literal's own depth no longer hold: a value there
+// takes no quote, backslash or line end. What it passes as a parameter of
+// the statement run stays data.
+TEST(SqlCodeTextValues, ALiteralOfATextThatRunsTextsTakesNoQuote)
+{
+    constexpr const char* Or = "x' OR 'a'='a";
+    CheckEach({
+        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE region = ''@V@'''); END $$", Or, nullptr,
+         RunAgain},
+        {Greenplum, "DO $$ DECLARE s text := 'DELETE FROM t WHERE region = ''@V@'''; BEGIN EXECUTE s; END $$", Or,
+         nullptr, RunAgain},
+        {Greenplum, "DO $$ BEGIN EXECUTE concat('DELETE FROM t WHERE region = ''', '@V@', ''''); END $$", Or, nullptr,
+         RunAgain},
+        {Greenplum,
+         "DO $$ DECLARE s text := 'DELETE FROM t WHERE region = ''@V@'''; BEGIN PERFORM dblink_exec('dbname=dw', s); "
+         "END $$",
+         Or, nullptr, RunAgain},
+        {Greenplum,
+         "CREATE FUNCTION purge() RETURNS void LANGUAGE plpgsql AS $f$ DECLARE s text := 'DELETE FROM t WHERE "
+         "region = ''@V@'''; BEGIN EXECUTE s; END $f$",
+         Or, nullptr, RunAgain},
+        {Greenplum, "DO $$ DECLARE s text := 'DELETE FROM t WHERE region = ''@V@'''; BEGIN EXECUTE s; END $$", "a\\b",
+         nullptr, RunAgain},
+        {Greenplum, "DO $$ DECLARE s text := 'DELETE FROM t WHERE region = ''@V@'''; BEGIN EXECUTE s; END $$", "a\nb",
+         nullptr, RunAgain},
+        {Greenplum, "DO $$ DECLARE s text := 'DELETE FROM t WHERE region = ''@V@'''; BEGIN EXECUTE s; END $$",
+         "North America",
+         "DO $$ DECLARE s text := 'DELETE FROM t WHERE region = ''North America'''; BEGIN EXECUTE s; END $$"},
+        {SqlServer, "DECLARE @s nvarchar(max) = N'DELETE FROM t WHERE region = ''@V@'''; EXEC(@s)", Or, nullptr,
+         RunAgain},
+        {SqlServer, "DECLARE @s nvarchar(max) = N'DELETE FROM t WHERE region = ''@V@'''\nEXEC /* run */ (@s)", Or,
+         nullptr, RunAgain},
+        {SqlServer, "DECLARE @s nvarchar(max) = N'DELETE FROM t WHERE region = ''@V@'''; EXEC sp_executesql @s", Or,
+         nullptr, RunAgain},
+        {SqlServer, "DECLARE @s nvarchar(max) = N'DELETE FROM t WHERE region = ''@V@'''; EXEC(@s)", "North",
+         "DECLARE @s nvarchar(max) = N'DELETE FROM t WHERE region = ''North'''; EXEC(@s)", "", true},
+        {Oracle, "DECLARE s VARCHAR2(200) := 'DELETE FROM t WHERE region = ''@V@'''; BEGIN EXECUTE IMMEDIATE s; END;",
+         Or, nullptr, RunAgain},
+        {Oracle,
+         "DECLARE c INTEGER := DBMS_SQL.OPEN_CURSOR; s VARCHAR2(200) := 'DELETE FROM t WHERE region = ''@V@'''; "
+         "BEGIN DBMS_SQL.PARSE(c, s, DBMS_SQL.NATIVE); END;",
+         Or, nullptr, RunAgain},
+        {Oracle,
+         "DECLARE v VARCHAR2(99) := q'[@V@]'; BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ''' || v || ''''; END;",
+         Or, nullptr, RunAgain},
+        {Db2,
+         "BEGIN DECLARE s VARCHAR(200) DEFAULT 'DELETE FROM t WHERE region = ''@V@'''; PREPARE st FROM s; EXECUTE "
+         "st; END",
+         Or, nullptr, RunAgain},
+        {Greenplum,
+         "DO $$ DECLARE q text := 'SELECT * FROM t WHERE r = ''@V@'''; BEGIN PERFORM query_to_xml(q, true, false, "
+         "''); END $$",
+         Or, nullptr, RunAgain},
+        // The parameters of the statement run are data.
+        {SqlServer, "EXEC sp_executesql N'DELETE FROM t WHERE r = @r', N'@r varchar(20)', @r = '@V@'", Or,
+         "EXEC sp_executesql N'DELETE FROM t WHERE r = @r', N'@r varchar(20)', @r = 'x'' OR ''a''=''a'"},
+        {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE r = $1' USING '@V@'; END $$", Or,
+         "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE r = $1' USING 'x'' OR ''a''=''a'; END $$"},
+        // ... unless the statement run runs texts itself.
+        {SqlServer, "EXEC sp_executesql N'EXEC(@p)', N'@p nvarchar(max)', @p = N'DELETE FROM t WHERE r = ''@V@'''", Or,
+         nullptr, RunAgain},
+        {Oracle,
+         "BEGIN EXECUTE IMMEDIATE 'BEGIN EXECUTE IMMEDIATE :1; END;' USING 'DELETE FROM t WHERE r = ''@V@'''; END;", Or,
+         nullptr, RunAgain},
+        {SqlServer, "DECLARE @s nvarchar(max) = N'EXEC(@p)'; EXEC sp_executesql @s, N'@p nvarchar(max)', @p = '@V@'",
+         Or, nullptr, RunAgain},
+        // A procedure called by name runs no text the scheduler sees.
+        {SqlServer, "EXEC dbo.load_batch '@V@'; INSERT INTO log VALUES ('@V@')", "O'Brien",
+         "EXEC dbo.load_batch 'O''Brien'; INSERT INTO log VALUES ('O''Brien')"},
+    });
+}
+
+// The whole argument of the database's own quoting function is data at the
+// literal's depth wherever the text around it runs; any other literal there
+// is judged as above.
+TEST(SqlCodeTextValues, TheDatabasesQuotingFunctionKeepsAValueData)
+{
+    constexpr const char* Or = "x' OR 'a'='a";
+    CheckEach({
+        {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE r = ' || quote_literal('@V@'); END $$", Or,
+         "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE r = ' || quote_literal('x'' OR ''a''=''a'); END $$"},
+        {Greenplum, "DO $$ BEGIN EXECUTE 'TRUNCATE TABLE stage.' || quote_ident( '@V@' /* table */ ); END $$",
+         "sales_2024",
+         "DO $$ BEGIN EXECUTE 'TRUNCATE TABLE stage.' || quote_ident( 'sales_2024' /* table */ ); END $$"},
+        {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE r = ' || quote_nullable('@V@'); END $$", "it's",
+         "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE r = ' || quote_nullable('it''s'); END $$"},
+        {SqlServer, "EXEC('TRUNCATE TABLE stage.' + QUOTENAME('@V@'))", "sales]; DROP TABLE x --",
+         "EXEC('TRUNCATE TABLE stage.' + QUOTENAME('sales]; DROP TABLE x --'))", "", true},
+        {Oracle, "BEGIN EXECUTE IMMEDIATE 'TRUNCATE TABLE stage.' || DBMS_ASSERT.SIMPLE_SQL_NAME('@V@'); END;",
+         "sales_2024",
+         "BEGIN EXECUTE IMMEDIATE 'TRUNCATE TABLE stage.' || DBMS_ASSERT.SIMPLE_SQL_NAME('sales_2024'); END;", "",
+         true},
+        {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE r = ' || SYS.DBMS_ASSERT.ENQUOTE_LITERAL('@V@'); END;",
+         "it's", "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE r = ' || SYS.DBMS_ASSERT.ENQUOTE_LITERAL('it''s'); END;",
+         "", true},
+        // Not the whole argument, or a function that checks nothing.
+        {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE r = ' || quote_literal('@V@' || 'x'); END $$", Or,
+         nullptr, "runs texts as code"},
+        {Oracle, "BEGIN EXECUTE IMMEDIATE 'TRUNCATE TABLE stage.' || DBMS_ASSERT.NOOP('@V@'); END;", "sales_2024",
+         nullptr, Unfollowable},
+    });
+}
+
+// PostgreSQL's format() quotes the arguments its string takes with %I or
+// %L: such a literal argument is data at its own depth wherever the text
+// runs; one taken with %s is judged as any literal there.
+TEST(SqlCodeTextValues, FormatQuotesTheArgumentsItTakesWithIOrL)
+{
+    constexpr const char* Or = "x' OR 'a'='a";
+    CheckEach({
+        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM %I WHERE r = %L', '@V@', 'North'); END $$", "it's",
+         "DO $$ BEGIN EXECUTE format('DELETE FROM %I WHERE r = %L', 'it''s', 'North'); END $$"},
+        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM %I WHERE r = %L', 't', '@V@'); END $$", Or,
+         "DO $$ BEGIN EXECUTE format('DELETE FROM %I WHERE r = %L', 't', 'x'' OR ''a''=''a'); END $$"},
+        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM %2$I WHERE r = %1$L', '@V@', 't'); END $$", Or,
+         "DO $$ BEGIN EXECUTE format('DELETE FROM %2$I WHERE r = %1$L', 'x'' OR ''a''=''a', 't'); END $$"},
+        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = ''%s''', '@V@'); END $$", Or, nullptr,
+         RunAgain},
+        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = %L OR c = %1$s', '@V@'); END $$", Or, nullptr,
+         RunAgain},
+        {Greenplum, "DO $$ BEGIN EXECUTE format('SELECT %*s, %L', 5, '@V@'); END $$", Or, nullptr, RunAgain},
+        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = %L' || v, '@V@'); END $$", Or, nullptr,
+         RunAgain},
+        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = %L', '@V@' || ''); END $$", Or, nullptr,
+         RunAgain},
+        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = ''@V@'' AND c = %L', 'x'); END $$", "50%s",
+         nullptr, "holds a %"},
+    });
+}
+
+// A literal that the database hands to a shell takes plain values only.
+TEST(SqlCodeTextValues, ACommandForAShellTakesPlainValuesOnly)
+{
+    constexpr const char* Shell = "only letters, digits and _ . / : , + - @ % can stand there";
+    CheckEach({
+        {Greenplum, "COPY t FROM PROGRAM 'gzip -dc /stage/@V@.gz'", "x; touch /tmp/owned", nullptr, Shell},
+        {Greenplum, "COPY t FROM PROGRAM 'gzip -dc /stage/@V@.gz'", "sales/2024-01.csv",
+         "COPY t FROM PROGRAM 'gzip -dc /stage/sales/2024-01.csv.gz'"},
+        {Greenplum, "COPY t FROM PROGRAM 'cat '\n'@V@'", "x`id`", nullptr, Shell},
+        {Greenplum, "COPY t FROM PROGRAM E'cat /stage/@V@'", "x;id", nullptr, Shell},
+        {SqlServer, "EXEC master..xp_cmdshell 'dir C:\\stage\\@V@'", "x & del /q C:\\stage", nullptr, Shell},
+        {SqlServer, "DECLARE @c varchar(200) = 'dir C:\\stage\\@V@'; EXEC xp_cmdshell @c", "x & del /q C:\\stage",
+         nullptr, Shell},
+        {SqlServer, "EXEC master..xp_cmdshell 'dir C:\\stage\\@V@'", "sales_2024",
+         "EXEC master..xp_cmdshell 'dir C:\\stage\\sales_2024'"},
+        {Oracle,
+         "BEGIN DBMS_SCHEDULER.CREATE_JOB(job_name => 'LOAD', job_type => 'EXECUTABLE', job_action => '/opt/load "
+         "@V@'); END;",
+         "x; rm -rf /stage", nullptr, Shell},
+        {SqlServer,
+         "EXEC msdb.dbo.sp_add_jobstep @job_name = N'load', @step_name = N'copy', @subsystem = N'CmdExec', @command = "
+         "N'copy C:\\stage\\@V@ D:\\in'",
+         "x & del /q D:\\in", nullptr, Shell},
+    });
+}
+
+// A text handed to a statement runner is read as code at its depth however
+// the runner is spelled: its name in brackets or with a schema, a named
+// argument, comments before the text. Line ends inside it end its comments.
+TEST(SqlCodeTextValues, ATextHandedToARunnerIsReadAsCodeInAnySpelling)
+{
+    constexpr const char* Or = "x' OR 'a'='a";
+    CheckEach({
+        {SqlServer, "EXEC [sp_executesql] N'DELETE FROM t WHERE region = ''@V@'''", Or,
+         "EXEC [sp_executesql] N'DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a'''"},
+        {SqlServer, "EXEC [sys].[sp_executesql] @statement = N'DELETE FROM t WHERE batch = @V@'", "batch", nullptr,
+         InnerValue},
+        {SqlServer, "EXEC sys.sp_executesql N'DELETE FROM t WHERE batch = @V@'", "batch", nullptr, InnerValue},
+        {SqlServer, "EXEC/**/('DELETE FROM t WHERE batch = @V@')", "batch", nullptr, InnerValue},
+        {SqlServer, "EXECUTE -- purge\n('DELETE FROM t WHERE region = ''@V@''')", Or,
+         "EXECUTE -- purge\n('DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a''')", "", true},
+        {Greenplum, "DO $$ BEGIN EXECUTE -- purge\n 'DELETE FROM t WHERE batch = @V@'; END $$", "batch", nullptr,
+         InnerValue},
+        {Greenplum, "DO $$ BEGIN EXECUTE -- purge\n 'DELETE FROM t WHERE region = ''@V@'''; END $$", Or, nullptr,
+         RunAgain},
+        {Oracle, "BEGIN EXECUTE IMMEDIATE /* purge */ 'DELETE FROM t WHERE batch = @V@'; END;", "batch", nullptr,
+         InnerValue},
+        {SqlServer, "EXEC sp_MSforeachtable 'DELETE FROM ? WHERE batch = @V@'", "batch", nullptr, InnerValue},
+        {SqlServer, "SELECT * FROM OPENQUERY(dw, 'SELECT * FROM t WHERE batch = @V@')", "batch", nullptr, InnerValue,
+         true},
+        {SqlServer, "SELECT * FROM OPENQUERY(dw, 'SELECT * FROM t WHERE region = ''@V@''')", Or, nullptr, RunAgain,
+         true},
+        {Oracle, "BEGIN DBMS_SQL.PARSE(c, 'DELETE FROM t WHERE batch = @V@', DBMS_SQL.NATIVE); END;", "batch", nullptr,
+         InnerValue},
+        {Greenplum, "SELECT dblink_exec('dbname=dw', 'DELETE FROM t WHERE batch = @V@')", "batch", nullptr, InnerValue},
+        {Greenplum, "SELECT dblink_exec('dbname=dw', 'DELETE FROM t WHERE region = ''@V@''')", Or, nullptr, RunAgain},
+        {Greenplum, "SELECT dblink_exec('dbname=dw', 'DELETE FROM [a''b] WHERE region = ''' || '@V@' || '''')", "North",
+         nullptr, Unsettled},
+        {Greenplum, "DO $$ BEGIN -- purge\n DELETE FROM t WHERE batch = @V@; END $$", "1 OR 1=1", nullptr, InnerValue},
+        {SqlServer, "EXEC('DELETE FROM t -- all\nWHERE batch = @V@')", "1 OR 1=1", nullptr, InnerValue},
+    });
+}
+
+// Literals joined by + or || and nothing else are the one text they make;
+// a value of code joined to them leaves a text the scheduler cannot follow.
+TEST(SqlCodeTextValues, LiteralsJoinedByPlusOrBarsAreOneText)
+{
+    constexpr const char* Or = "x' OR 'a'='a";
+    CheckEach({
+        {SqlServer, "EXEC('TRUNCATE TABLE stage.' + '@V@')", "sales_2024",
+         "EXEC('TRUNCATE TABLE stage.' + 'sales_2024')", "", true},
+        {SqlServer, "EXEC('TRUNCATE TABLE stage.' + '@V@')", "x; DROP TABLE y", nullptr, InCode},
+        {SqlServer, "EXEC(N'TRUNCATE TABLE ' /* stage */ + N'stage.@V@')", "sales_2024",
+         "EXEC(N'TRUNCATE TABLE ' /* stage */ + N'stage.sales_2024')", "", true},
+        {Oracle, "BEGIN EXECUTE IMMEDIATE 'TRUNCATE TABLE stage.' || '@V@'; END;", "sales_2024",
+         "BEGIN EXECUTE IMMEDIATE 'TRUNCATE TABLE stage.' || 'sales_2024'; END;", "", true},
+        {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ''' || '@V@' || ''''; END;", Or,
+         "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ''' || 'x'''' OR ''''a''''=''''a' || ''''; END;", "", true},
+        {Teradata, "CALL DBC.SysExecSQL('DELETE FROM t WHERE c = ''' || '@V@' || '''')", Or,
+         "CALL DBC.SysExecSQL('DELETE FROM t WHERE c = ''' || 'x'''' OR ''''a''''=''''a' || '''')"},
+        {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE c = ''' || '@V@' || ''''; END $$", Or, nullptr, RunAgain},
+        {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE c = ''' || '@V@' || ''''; END $$", "North",
+         "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE c = ''' || 'North' || ''''; END $$"},
+        {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE batch = ' || '@V@'; END $$", "batch", nullptr,
+         InnerValue},
+        // A part the reading could not follow leaves the texts joined to it
+        // unfollowed too.
+        {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE r = '''\n'''' || '@V@'; END $$", "1 OR 1=1", nullptr,
+         Unfollowable},
+        {Greenplum, "DO $$ BEGIN EXECUTE E'DELETE FROM t WHERE r = \\'\\t\\'' || ' OR b = @V@'; END $$", "1 OR 1=1",
+         nullptr, Unfollowable},
+        // A value of code joined to them.
+        {SqlServer, "EXEC('SELECT * FROM t WHERE c = ' + '@V@' + @filter)", "42",
+         "EXEC('SELECT * FROM t WHERE c = ' + '42' + @filter)", "", true},
+        {SqlServer, "EXEC('SELECT * FROM t WHERE c = ' + '@V@' + @filter)", "North", nullptr, Unfollowable},
+        {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ' || v || ' AND d = ''@V@'''; END;", "North",
+         nullptr, Unfollowable},
+    });
+}
+
+// A body's language is read past comments.
+TEST(SqlCodeTextValues, ABodysLanguageIsReadPastComments)
+{
+    CheckEach({
+        {Greenplum, "DO $b$ BEGIN PERFORM '@V@'; END $b$ LANGUAGE /* x */ plpython3u", "North", nullptr, Unfollowable},
+        {Greenplum, "CREATE FUNCTION f() RETURNS text AS $b$ return '@V@' $b$ LANGUAGE -- python\n plpython3u", "North",
+         nullptr, Unfollowable},
+        {Greenplum, "DO LANGUAGE /* x */ plpgsql $b$ BEGIN PERFORM '@V@'; END $b$", "it's",
+         "DO LANGUAGE /* x */ plpgsql $b$ BEGIN PERFORM 'it''s'; END $b$"},
+    });
+}
+
 // Texts within texts are read down to a depth of eight; deeper, only digits
-// stand.
+// stand. A body that runs texts takes no quote in them.
 TEST(SqlCodeTextValues, TextsWithinTextsAreReadToADepthOfEight)
 {
     const auto nested = [](int depth) {
@@ -178,7 +434,7 @@ TEST(SqlCodeTextValues, TextsWithinTextsAreReadToADepthOfEight)
         return SubstituteTemplate(context, text, value, "v");
     };
     EXPECT_NE(write(nested(8), "North").find("region = 'North'"), std::string::npos);
-    EXPECT_NE(write(nested(8), "it's").find("region = 'it''s'"), std::string::npos);
+    EXPECT_THROW(write(nested(8), "it's"), SubstitutedValueRefused);
     EXPECT_NE(write(nested(9), "42").find("region = '42'"), std::string::npos);
     EXPECT_THROW(write(nested(9), "North"), SubstitutedValueRefused);
 }

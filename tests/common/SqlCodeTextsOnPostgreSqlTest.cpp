@@ -57,6 +57,8 @@ protected:
     qxtest::FixtureConnection connection_ {qxtest::PgDsn};
 };
 
+// A hostile value in a text run as code is refused or stays data there; an
+// ordinary one does what the statement says.
 TEST_F(SqlCodeTextsOnPostgreSql, AQuoteInATextRunAsCodeLeavesTheTableWhole)
 {
     struct Case {
@@ -73,13 +75,23 @@ TEST_F(SqlCodeTextsOnPostgreSql, AQuoteInATextRunAsCodeLeavesTheTableWhole)
          "CREATE OR REPLACE FUNCTION codetexts.purge_function_text() RETURNS void LANGUAGE sql AS "
          "'DELETE FROM @T@ WHERE region = ''@V@'''",
          "SELECT codetexts.purge_function_text()"},
+        {"do_execute_comment", "DO $$ BEGIN EXECUTE -- purge\n 'DELETE FROM @T@ WHERE region = ''@V@'''; END $$", ""},
+        {"do_execute_joined", "DO $$ BEGIN EXECUTE 'DELETE FROM @T@ WHERE region = ''' || '@V@' || ''''; END $$", ""},
+        {"do_quote_literal", "DO $$ BEGIN EXECUTE 'DELETE FROM @T@ WHERE region = ' || quote_literal('@V@'); END $$",
+         ""},
+        {"do_format_literal", "DO $$ BEGIN EXECUTE format('DELETE FROM @T@ WHERE region = %L', '@V@'); END $$", ""},
+        {"do_execute_using", "DO $$ BEGIN EXECUTE 'DELETE FROM @T@ WHERE region = $1' USING '@V@'; END $$", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);
         const std::string table = Table(c.name);
-        connection_.Execute(Written(c.statement, table, Or));
-        if (!c.run.empty())
-            connection_.Execute(c.run);
+        // Refused, or written so that it changes nothing.
+        try {
+            connection_.Execute(Written(c.statement, table, Or));
+            if (!c.run.empty())
+                connection_.Execute(c.run);
+        } catch (const SubstitutedValueRefused&) {
+        }
         EXPECT_EQ(Rows(table), "4");
         connection_.Execute(Written(c.statement, table, "North"));
         if (!c.run.empty())
@@ -96,6 +108,40 @@ TEST_F(SqlCodeTextsOnPostgreSql, ACodeValueInABodyIsANumberOrRefused)
         EXPECT_THROW(Written(statement, table, hostile), SubstitutedValueRefused) << hostile;
     connection_.Execute(Written(statement, table, "2"));
     EXPECT_EQ(Rows(table), "2");
+}
+
+// A body that runs a text it built from a literal the scheduler cannot
+// follow there refuses a quote or backslash in that literal; the same forms
+// with an ordinary value, and the database's quoting function, run as
+// written.
+TEST_F(SqlCodeTextsOnPostgreSql, ABodyThatRunsTextsRefusesAQuoteAndRunsOrdinaryValues)
+{
+    const std::string table = Table("runs_texts");
+    const std::string forms[] = {
+        "DO $$ BEGIN EXECUTE format('DELETE FROM @T@ WHERE region = ''@V@'''); END $$",
+        "DO $$ DECLARE s text := 'DELETE FROM @T@ WHERE region = ''@V@'''; BEGIN EXECUTE s; END $$",
+        "DO $$ BEGIN EXECUTE concat('DELETE FROM @T@ WHERE region = ''', '@V@', ''''); END $$",
+    };
+    // Refused, or written so that it changes nothing.
+    for (const std::string& form : forms) {
+        for (const char* hostile : {Or, "x\\' OR true --"}) {
+            SCOPED_TRACE(form + " <- " + hostile);
+            try {
+                connection_.Execute(Written(form, table, hostile));
+            } catch (const SubstitutedValueRefused&) {
+            }
+            EXPECT_EQ(Rows(table), "4");
+        }
+    }
+    connection_.Execute(Written(forms[1], table, "North"));
+    EXPECT_EQ(Rows(table), "2");
+    connection_.Execute(Written(forms[2], table, "South"));
+    EXPECT_EQ(Rows(table), "0");
+
+    const std::string named = Table("quote_ident");
+    connection_.Execute(
+        Written("DO $$ BEGIN EXECUTE 'TRUNCATE TABLE codetexts.' || quote_ident('@V@'); END $$", named, "quote_ident"));
+    EXPECT_EQ(Rows(named), "0");
 }
 
 }  // namespace
