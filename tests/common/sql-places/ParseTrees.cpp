@@ -8,42 +8,14 @@
 // backslash escapes a backslash, a tab or a line end in every field, as the
 // value writer's requests do.
 
+#include "tests/common/sql-places/EscapedFields.h"
+
 #include <pg_query.h>
 
 #include <iostream>
 #include <string>
 
 namespace {
-
-std::string Unescaped(const std::string& text)
-{
-    std::string plain;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size()) {
-            const char next = text[++i];
-            plain += next == 't' ? '\t' : next == 'n' ? '\n' : next;
-        } else {
-            plain += text[i];
-        }
-    }
-    return plain;
-}
-
-std::string Escaped(const std::string& text)
-{
-    std::string escaped;
-    for (const char c : text) {
-        if (c == '\\')
-            escaped += "\\\\";
-        else if (c == '\t')
-            escaped += "\\t";
-        else if (c == '\n')
-            escaped += "\\n";
-        else
-            escaped += c;
-    }
-    return escaped;
-}
 
 template <typename Result> std::string Answer(const Result& result, const char* tree)
 {
@@ -71,12 +43,13 @@ int main()
 {
     std::string line;
     while (std::getline(std::cin, line)) {
-        if (line.size() < 2 || line[1] != '\t' || (line[0] != 'S' && line[0] != 'P')) {
+        const std::vector<std::string> fields = EscapedFields(line);
+        if (fields.size() != 2 || (fields[0] != "S" && fields[0] != "P")) {
             std::cerr << "a request is S or P, a tab and the text: " << line << '\n';
             return 2;
         }
-        const std::string text = Unescaped(line.substr(2));
-        if (line[0] == 'S') {
+        const std::string& text = fields[1];
+        if (fields[0] == "S") {
             const PgQueryParseResult result = pg_query_parse(text.c_str());
             std::cout << Answer(result, result.parse_tree) << '\n';
             pg_query_free_parse_result(result);

@@ -14,44 +14,13 @@
 #include "common/DatabaseTypes.h"
 #include "common/SqlValueContext.h"
 #include "repository/TokenSubstitution.h"
+#include "tests/common/sql-places/EscapedFields.h"
 
 #include <iostream>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::vector<std::string> Fields(const std::string& line)
-{
-    std::vector<std::string> fields(1);
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\t') {
-            fields.emplace_back();
-        } else if (line[i] == '\\' && i + 1 < line.size()) {
-            const char next = line[++i];
-            fields.back() += next == 't' ? '\t' : next == 'n' ? '\n' : next;
-        } else {
-            fields.back() += line[i];
-        }
-    }
-    return fields;
-}
-
-std::string Escaped(const std::string& text)
-{
-    std::string escaped;
-    for (const char c : text) {
-        if (c == '\\')
-            escaped += "\\\\";
-        else if (c == '\t')
-            escaped += "\\t";
-        else if (c == '\n')
-            escaped += "\\n";
-        else
-            escaped += c;
-    }
-    return escaped;
-}
 
 // The statement with each token's value written as the statement
 // substitution writes it: its tokens found in one pass, the metadata token
@@ -81,7 +50,7 @@ int main()
 {
     std::string line;
     while (std::getline(std::cin, line)) {
-        const std::vector<std::string> fields = Fields(line);
+        const std::vector<std::string> fields = EscapedFields(line);
         if (fields.size() < 2) {
             std::cerr << "a request needs a database type and a statement: " << line << '\n';
             return 2;

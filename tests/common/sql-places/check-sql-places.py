@@ -58,7 +58,7 @@ import re
 import sys
 from pathlib import Path
 
-from corpus import MARK, as_run, filled, ordinaries, read_corpus, write_all
+from corpus import MARK, as_run, filled, ordinaries, read_corpus, read_listed, write_all
 
 # Each corpus file: the database type code the writer is given and the
 # grammar's dialect. Greenplum stands for the PostgreSQL family (its
@@ -119,19 +119,10 @@ VALUE_CONTEXTS = {"expression", "select_clause_element", "function", "set_clause
 
 def read_disagreements(path):
     """{(file, statement key, token number): reason}"""
-    listed = {}
-    stanza = {}
-    for line in path.read_text().split("\n") + [""]:
-        if line.startswith("#"):
-            continue
-        if not line.strip():
-            if stanza:
-                listed[(stanza["file"], " ".join(stanza["statement"].split()), stanza["token"])] = stanza["why"]
-            stanza = {}
-            continue
-        field, _, value = line.partition(":")
-        stanza[field.strip()] = value.strip()
-    return listed
+    return {
+        (stanza["file"], " ".join(stanza["statement"].split()), stanza["token"]): stanza["why"]
+        for stanza in read_listed(path)
+    }
 
 
 # --- the grammar's side -------------------------------------------------

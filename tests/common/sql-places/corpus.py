@@ -154,3 +154,21 @@ def write_all(writer, requests):
     if len(answers) != len(requests):
         sys.exit(f"the writer answered {len(answers)} of {len(requests)} requests: {run.stderr}")
     return [(answer[0] == "T", unescaped(answer[2:])) for answer in answers]
+
+
+def read_listed(path):
+    """The stanzas of a list file (disagreements, unparsable statements):
+    each a dict of its "field: value" lines, "#" lines left out."""
+    stanzas = []
+    stanza = {}
+    for line in path.read_text().split("\n") + [""]:
+        if line.startswith("#"):
+            continue
+        if not line.strip():
+            if stanza:
+                stanzas.append(stanza)
+            stanza = {}
+            continue
+        field, _, value = line.partition(":")
+        stanza[field.strip()] = value.strip()
+    return stanzas

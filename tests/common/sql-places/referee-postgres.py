@@ -41,7 +41,7 @@ import sys
 from collections import Counter
 from pathlib import Path
 
-from corpus import as_run, escaped, filled, ordinaries, read_corpus, unescaped, write_all
+from corpus import as_run, escaped, filled, ordinaries, read_corpus, read_listed, unescaped, write_all
 
 GREENPLUM = 7
 CORPUS = "postgres.sql"
@@ -429,19 +429,7 @@ def shell_difference(reference, command):
 
 def read_unparsable(path):
     """{statement key: reason}"""
-    listed = {}
-    stanza = {}
-    for line in path.read_text().split("\n") + [""]:
-        if line.startswith("#"):
-            continue
-        if not line.strip():
-            if stanza:
-                listed[" ".join(stanza["statement"].split())] = stanza["why"]
-            stanza = {}
-            continue
-        field, _, value = line.partition(":")
-        stanza[field.strip()] = value.strip()
-    return listed
+    return {" ".join(stanza["statement"].split()): stanza["why"] for stanza in read_listed(path)}
 
 
 def main():
