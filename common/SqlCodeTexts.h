@@ -13,7 +13,7 @@
 // format() where its format string takes it with %I or %L), and which goes
 // to a shell (COPY ... PROGRAM).
 
-#include "common/SqlFormatSpecs.h"
+#include "common/SqlFormatDirectives.h"
 #include "common/SqlTextRunners.h"
 
 #include <optional>
@@ -153,7 +153,7 @@ private:
     bool elsewhere_ = false;
     Call call_;
     std::optional<SqlTextRunners> runners_;
-    SqlFormatSpecs formatSpecs_;
+    SqlFormatDirectives formatSpecs_;
     FormatString formatString_ = FormatString::None;
     Region region_;
 };

@@ -1,4 +1,4 @@
-#include "common/SqlFormatSpecs.h"
+#include "common/SqlFormatDirectives.h"
 
 #include "common/SqlCharacters.h"
 
@@ -24,7 +24,7 @@ int Position(const std::string& specifier, std::size_t& at)
 
 }  // namespace
 
-void SqlFormatSpecs::Read(char c)
+void SqlFormatDirectives::Read(char c)
 {
     if (!inSpecifier_) {
         inSpecifier_ = c == '%';
@@ -39,7 +39,7 @@ void SqlFormatSpecs::Read(char c)
 }
 
 // [position$][-][width | * | *position$]type
-void SqlFormatSpecs::Specifier()
+void SqlFormatDirectives::Specifier()
 {
     if (specifier_ == "%")
         return;
@@ -63,13 +63,13 @@ void SqlFormatSpecs::Specifier()
     Use(position > 0 ? position : next_, type);
 }
 
-void SqlFormatSpecs::Use(int argument, char type)
+void SqlFormatDirectives::Use(int argument, char type)
 {
     uses_[argument] += type;
     next_ = argument + 1;
 }
 
-bool SqlFormatSpecs::Quotes(int argument) const
+bool SqlFormatDirectives::Quotes(int argument) const
 {
     const auto uses = uses_.find(argument);
     return !unreadable_ && !inSpecifier_ && uses != uses_.end() &&

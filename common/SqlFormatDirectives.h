@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-class SqlFormatSpecs {
+class SqlFormatDirectives {
 public:
     void Read(char c);
     // Every specifier that takes the argument (counted from 1) quotes it.
