@@ -1113,9 +1113,13 @@ TEST_F(OdbcLoadOnDatabases, AStatementThatDeletesTheRowsItReadsLoadsThemOrLeaves
 // Statements that change data, in each shape, in a source session whose
 // time zone is not the target's: their dates, timestamps and timestamps
 // with time zone, ordinary and not, arrive exactly, and what they move
-// leaves the source.
+// leaves the source. Each ran once: a trigger that draws a sequence for
+// each row changed (which no rollback gives back) drew once a row.
 TEST_F(OdbcLoadOnDatabases, StatementsThatChangeDataLoadTheirDatesExactlyInAnotherTimeZone)
 {
+    target_.Execute("CREATE FUNCTION " + SourceSchema +
+                    ".count_row() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN PERFORM "
+                    "pg_catalog.nextval(TG_ARGV[0]); RETURN NULL; END $f$");
     const std::string rows = "(1, '2024-03-31', '2024-03-31 02:30:00', '2024-03-31 02:30:00+02'), "
                              "(2, '2024-02-29', '2024-02-29 23:59:59.999999', '2024-02-29 23:59:59.5-03:30'), "
                              "(3, '0044-03-15 BC', 'infinity', '-infinity'), (4, NULL, NULL, NULL)";
@@ -1140,6 +1144,9 @@ TEST_F(OdbcLoadOnDatabases, StatementsThatChangeDataLoadTheirDatesExactlyInAnoth
         const std::string queue = SourceSchema + Format(".changed_%d", ++number);
         target_.Execute("CREATE TABLE " + queue + " (id integer, d date, ts timestamp, tstz timestamptz)");
         target_.Execute("INSERT INTO " + queue + " VALUES " + rows);
+        target_.Execute("CREATE SEQUENCE " + queue + "_runs");
+        target_.Execute("CREATE TRIGGER counted AFTER INSERT OR UPDATE OR DELETE ON " + queue +
+                        " FOR EACH ROW EXECUTE FUNCTION " + SourceSchema + ".count_row('" + queue + "_runs')");
         const std::string table = Format("odbcload_changed_%d_", number) + Suffix;
         target_.Execute("CREATE TABLE public." + table + " (id integer, d date, ts timestamp, tstz timestamptz)");
         std::string statement = c.statement;
@@ -1152,6 +1159,7 @@ TEST_F(OdbcLoadOnDatabases, StatementsThatChangeDataLoadTheirDatesExactlyInAnoth
         EXPECT_EQ(Difference(queue + "_source", "public." + table), "0")
             << Unmatched(queue + "_source", "public." + table);
         EXPECT_EQ(target_.Scalar("SELECT count(*) FROM " + queue + " WHERE id < 10"), c.moves ? "0" : "4");
+        EXPECT_EQ(target_.Scalar("SELECT last_value FROM " + queue + "_runs"), "4") << "the statement ran once";
     }
 }
 
