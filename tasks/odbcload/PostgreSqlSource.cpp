@@ -141,17 +141,15 @@ std::string PostgreSqlDeallocateStatement()
 
 std::string PostgreSqlPreparedColumnKinds()
 {
-    // The driver is told a domain's base type: each parameter's type, the
-    // domain it is of, and so on down, in one walk.
-    return "SELECT pg_catalog.string_agg(CASE WHEN b.type IN ('pg_catalog.date'::pg_catalog.regtype, "
+    // A union takes a domain as its base type, the type the driver is told
+    // of: the parameters are of base types.
+    return "SELECT pg_catalog.string_agg(CASE WHEN r.type IN ('pg_catalog.date'::pg_catalog.regtype, "
            "'pg_catalog.time'::pg_catalog.regtype, 'pg_catalog.timetz'::pg_catalog.regtype, "
            "'pg_catalog.timestamp'::pg_catalog.regtype, 'pg_catalog.timestamptz'::pg_catalog.regtype, "
-           "'pg_catalog.uuid'::pg_catalog.regtype) THEN 't' WHEN b.type = 'pg_catalog.bool'::pg_catalog.regtype "
+           "'pg_catalog.uuid'::pg_catalog.regtype) THEN 't' WHEN r.type = 'pg_catalog.bool'::pg_catalog.regtype "
            "THEN 'b' ELSE '-' END, '' ORDER BY r.n) FROM pg_catalog.pg_prepared_statements AS s CROSS JOIN "
-           "LATERAL pg_catalog.unnest(s.parameter_types) WITH ORDINALITY AS r (type, n) CROSS JOIN LATERAL (WITH "
-           "RECURSIVE t (type) AS (SELECT r.type::pg_catalog.oid UNION ALL SELECT p.typbasetype FROM "
-           "pg_catalog.pg_type AS p JOIN t ON p.oid = t.type WHERE p.typbasetype <> 0) SELECT t.type FROM t JOIN "
-           "pg_catalog.pg_type AS p ON p.oid = t.type WHERE p.typbasetype = 0) AS b WHERE s.name = 'qx_describe'";
+           "LATERAL pg_catalog.unnest(s.parameter_types) WITH ORDINALITY AS r (type, n) WHERE s.name = "
+           "'qx_describe'";
 }
 
 std::optional<std::vector<PreparedColumnKind>> ReadPreparedColumnKinds(std::string_view answer)

@@ -25,8 +25,8 @@ std::string_view StatementBody(std::string_view statement, StatementDatabase dat
 
 // "SELECT * FROM (statement) AS q LIMIT 0", after the relation's WITH list
 // where it has one: the statement's columns, described without a row read
-// (where the relation is a common table that changes data, the change is
-// made all the same).
+// (a relation that changes data would make the change all the same: it is
+// only explained).
 std::string PostgreSqlProbeStatement(const SourceRelation& relation);
 
 // The relation's columns are learned without the statement run, so that
@@ -51,8 +51,8 @@ std::string PostgreSqlPrepareStatement(const SourceRelation& relation, std::size
 // "DEALLOCATE qx_describe".
 std::string PostgreSqlDeallocateStatement();
 
-// What the load needs of a column of the relation, by the base type of its
-// value (the type its driver is told of).
+// What the load needs of a column of the relation, by the type of its
+// value.
 enum class PreparedColumnKind { AsIs, Rewritten, Boolean };
 struct LearnedColumn {
     std::string name;
