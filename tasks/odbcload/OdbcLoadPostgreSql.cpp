@@ -1,7 +1,8 @@
 // A PostgreSQL source's statements: those of a text of several before its
 // last, run in the source's transaction; the last read through a statement
 // that hands out the source's own text, as a subquery, or, for a statement
-// that changes data, as the last common table of a WITH list.
+// that changes data, as the last common table of a WITH list, its columns
+// learned without it run.
 
 #include "tasks/odbcload/OdbcLoad.h"
 
