@@ -20,6 +20,7 @@
 #include "tasks/TaskContext.h"
 #include "tasks/odbcload/LoadColumnPass.h"
 #include "tasks/odbcload/PostgreSqlSession.h"
+#include "tasks/odbcload/PostgreSqlSource.h"
 #include "tasks/odbcload/PostgreSqlStatements.h"
 #include "tasks/odbcload/SourceConnection.h"
 #include "tasks/odbcload/SqliteSource.h"
@@ -107,6 +108,7 @@ private:
     // The statement cannot be read through one of its database's own that
     // reads its own text: why (serverTextRefused_), logged.
     void RefuseSourceText();
+    void RefuseSourceText(const std::string& why);
     // Which of the statement's columns of the SQL types are booleans;
     // nothing when the server cannot tell (logged: they arrive as the driver
     // hands them out).
@@ -135,6 +137,19 @@ private:
     // that failed in it may have made its driver undo it); else the load
     // fails.
     bool SourceTransactionHolds();
+    // A statement that may change data read through one that hands out the
+    // source's own text, as the relation's last common table: its columns
+    // learned from the server's plan and a statement it prepares, neither
+    // run (PostgreSqlSource.h). Where the server cannot tell them, it is
+    // read as written (serverTextRefused_ says why), never run to learn
+    // them.
+    void ReadUnrunAsSourceText(const SourceRelation& relation);
+    // The relation's columns; nothing where the server cannot tell them
+    // (serverTextRefused_ says why).
+    std::optional<std::vector<LearnedColumn>> DescribeUnrun(const SourceRelation& relation);
+    // The first column of the first row of the query's result, as text of
+    // up to capacity bytes; false where there is none, the text then why.
+    bool FetchOneText(const std::string& query, std::size_t capacity, std::string& text);
     // Executes a statement that reads the load statement's columns or
     // booleans, what it changes in the source undone where the source is
     // in a transaction; its result is the current one.
@@ -220,7 +235,8 @@ private:
     // through another, and for SQLite their display sizes, which its driver
     // gives the other's expressions by their first value.
     std::vector<std::string> sourceNames_;
-    std::vector<ValueForm> sourceForms_;
+    // A form not given is the one its value is described with.
+    std::vector<std::optional<ValueForm>> sourceForms_;
     std::vector<std::int64_t> sourceDisplaySizes_;
     // What a SQLite source's columns hold where its statement is read
     // through the one that writes each value as SQLite holds it

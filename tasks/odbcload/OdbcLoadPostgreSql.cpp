@@ -1,9 +1,13 @@
 // A PostgreSQL source's statements: those of a text of several before its
 // last, run in the source's transaction; the last read through a statement
 // that hands out the source's own text, as a subquery, or, for a statement
-// that changes data, as the last common table of a WITH list.
+// that changes data, as the last common table of a WITH list, its columns
+// learned without it run.
 
 #include "tasks/odbcload/OdbcLoad.h"
+
+#include <algorithm>
+#include <cstring>
 
 #include "common/DatabaseTypes.h"
 #include "common/Format.h"
@@ -17,6 +21,9 @@ namespace {
 
 constexpr std::size_t LoggedStatementLength = 190;
 constexpr std::size_t FailedMessageLength = 200;
+// Room for the top node's output list of a plan of the most columns a load
+// reads; the rest of a plan may be cut.
+constexpr std::size_t PlanCapacity = 262144;
 
 }  // namespace
 
@@ -97,10 +104,9 @@ SQLRETURN OdbcLoad::ExecuteProbe(const std::string& probe)
     Quorix::Rdbms::SessionStatement& statement = source_.Statement();
     if (!source_.InTransaction())
         return statement.ExecuteDirect(probe);
-    // A probe of a statement that changes data makes the change: it is
-    // undone by the same text, so that nothing the driver sends between
-    // statements (a savepoint of its own, released) can keep it. The
-    // probe's result is the second.
+    // What the probe does in the transaction is undone by the same text, so
+    // that nothing the driver sends between statements (a savepoint of its
+    // own, released) can keep it. The probe's result is the second.
     SQLRETURN rc = statement.ExecuteDirect("SAVEPOINT qx_probe;\n" + probe +
                                            ";\nROLLBACK TO SAVEPOINT qx_probe;\nRELEASE SAVEPOINT qx_probe");
     if (SQL_SUCCEEDED(rc))
@@ -140,6 +146,94 @@ bool OdbcLoad::ReadPostgreSqlExactly()
         return false;
     const std::optional<SourceRelation> table = AsLastCommonTable(body, database);
     if (table && source_.InTransaction())
-        ReadAsSourceText(body, *table);
+        ReadUnrunAsSourceText(*table);
     return SourceTransactionHolds();
+}
+
+std::optional<std::vector<LearnedColumn>> OdbcLoad::DescribeUnrun(const SourceRelation& relation)
+{
+    Quorix::Rdbms::SessionStatement& statement = source_.Statement();
+    std::string plan;
+    if (!FetchOneText(PostgreSqlExplainStatement(relation), PlanCapacity, plan)) {
+        RefuseSourceText("the server cannot explain the statement: " + plan);
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::string>> names = ReadExplainedColumns(plan);
+    if (!names || names->empty()) {
+        RefuseSourceText("the server's plan of the statement names no columns");
+        return std::nullopt;
+    }
+    const std::size_t count = names->size();
+    const SQLRETURN prepared = ExecuteProbe(PostgreSqlPrepareStatement(relation, count));
+    if (!SQL_SUCCEEDED(prepared)) {
+        RefuseSourceText("the server cannot tell the types of the statement's columns: " + source_.ReadError().message);
+        statement.CloseCursor();
+        return std::nullopt;
+    }
+    statement.CloseCursor();
+    std::string answer;
+    std::optional<std::vector<PreparedColumnKind>> kinds;
+    if (FetchOneText(PostgreSqlPreparedColumnKinds(), count + 1, answer))
+        kinds = ReadPreparedColumnKinds(answer);
+    ExecuteProbe(PostgreSqlDeallocateStatement());
+    statement.CloseCursor();
+    if (!kinds || kinds->size() != count) {
+        RefuseSourceText("the server's types of the statement's columns cannot be read: " + answer);
+        return std::nullopt;
+    }
+    std::vector<LearnedColumn> columns(count);
+    for (std::size_t i = 0; i < count; ++i)
+        columns[i] = {std::move((*names)[i]), (*kinds)[i]};
+    return columns;
+}
+
+bool OdbcLoad::FetchOneText(const std::string& query, std::size_t capacity, std::string& text)
+{
+    Quorix::Rdbms::SessionStatement& statement = source_.Statement();
+    // Bound: the bridge carries no value after the fetch. A longer value is
+    // cut at the buffer's end.
+    std::vector<char> buffer(capacity + 1);
+    SQLLEN length = 0;
+    SQLRETURN rc = ExecuteProbe(query);
+    if (SQL_SUCCEEDED(rc))
+        rc = statement.BindColumn(1, SQL_C_CHAR, buffer.data(), static_cast<SQLLEN>(buffer.size()), &length);
+    if (SQL_SUCCEEDED(rc))
+        rc = statement.Fetch();
+    const bool read = SQL_SUCCEEDED(rc) && length != SQL_NULL_DATA;
+    if (read)
+        text.assign(buffer.data(), strnlen(buffer.data(), buffer.size()));
+    else
+        text = SQL_SUCCEEDED(rc) ? "no value" : source_.ReadError().message;
+    statement.CloseCursor();
+    statement.Unbind();
+    return read;
+}
+
+void OdbcLoad::ReadUnrunAsSourceText(const SourceRelation& relation)
+{
+    const std::optional<std::vector<LearnedColumn>> columns = DescribeUnrun(relation);
+    if (!columns)
+        return;
+    serverTextRefused_.reset();
+    const std::size_t count = columns->size();
+    std::vector<bool> asText(count);
+    std::vector<bool> booleans(count);
+    std::vector<std::string> names(count);
+    std::vector<std::optional<ValueForm>> forms(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const LearnedColumn& column = (*columns)[i];
+        asText[i] = column.kind == PreparedColumnKind::Rewritten;
+        booleans[i] = column.kind == PreparedColumnKind::Boolean;
+        names[i] = column.name;
+        if (booleans[i])
+            forms[i] = ValueForm::Boolean;
+    }
+    if (std::find(asText.begin(), asText.end(), true) == asText.end() &&
+        std::find(booleans.begin(), booleans.end(), true) == booleans.end())
+        return;
+    selectText_ = PostgreSqlTextStatement(relation, asText, booleans);
+    sourceNames_ = std::move(names);
+    sourceForms_ = std::move(forms);
+    Log(LogLevel::Trace, "Task %d Values its driver would change are read as the source's own text",
+        task_.task.taskKey);
 }

@@ -168,10 +168,16 @@ std::optional<std::vector<bool>> OdbcLoad::PostgreSqlBooleans(const SourceRelati
 
 void OdbcLoad::RefuseSourceText()
 {
-    serverTextRefused_ = source_.ReadError().message;
+    const std::string why = source_.ReadError().message;
     source_.Statement().CloseCursor();
+    RefuseSourceText(why);
+}
+
+void OdbcLoad::RefuseSourceText(const std::string& why)
+{
+    serverTextRefused_ = why;
     Log(LogLevel::Trace, "Task %d The statement cannot be read through one that reads the source's own text: %s",
-        task_.task.taskKey, serverTextRefused_->c_str());
+        task_.task.taskKey, why.c_str());
 }
 
 bool OdbcLoad::ReadAsSourceText(const std::string& body, const SourceRelation& relation)
@@ -212,7 +218,7 @@ bool OdbcLoad::ReadAsSourceText(const std::string& body, const SourceRelation& r
         return true;
     selectText_ = PostgreSqlTextStatement(relation, asText, booleans);
     sourceNames_ = std::move(names);
-    sourceForms_ = std::move(forms);
+    sourceForms_.assign(forms.begin(), forms.end());
     Log(LogLevel::Trace, "Task %d Values its driver would change are read as the source's own text",
         task_.task.taskKey);
     return true;
@@ -311,7 +317,8 @@ bool OdbcLoad::DescribeAndBind()
         column.name = i < sourceNames_.size() ? sourceNames_[i] : described.name;
         // The statement read through another describes the source's own
         // columns no longer.
-        column.form = i < sourceForms_.size() ? sourceForms_[i] : SourceValueForm(described.sqlType);
+        column.form =
+            i < sourceForms_.size() && sourceForms_[i] ? *sourceForms_[i] : SourceValueForm(described.sqlType);
         if (serverTextRefused_ && DriverChangesColumn(described.sqlType))
             driverTextColumns.push_back(column.name);
         column.hidesValues =

@@ -127,7 +127,7 @@ void OdbcLoad::ReadSqliteExactly()
     selectText_ = SqliteExactStatement(body, kinds, once);
     sqliteColumns_ = std::move(kinds);
     sourceNames_ = std::move(names);
-    sourceForms_ = std::move(forms);
+    sourceForms_.assign(forms.begin(), forms.end());
     sourceDisplaySizes_ = std::move(displaySizes);
     Log(LogLevel::Trace, "Task %d Values its driver would change are read as the source holds them",
         task_.task.taskKey);

@@ -8,6 +8,7 @@
 // through one that casts those columns to text on the server, booleans to
 // their own t and f.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +25,48 @@ std::string_view StatementBody(std::string_view statement, StatementDatabase dat
 
 // "SELECT * FROM (statement) AS q LIMIT 0", after the relation's WITH list
 // where it has one: the statement's columns, described without a row read
-// (where the relation is a common table that changes data, the change is
-// made all the same).
+// (a relation that changes data would make the change all the same: it is
+// only explained).
 std::string PostgreSqlProbeStatement(const SourceRelation& relation);
+
+// The relation's columns are learned without the statement run, so that
+// one that changes data is described without a change made, or a sequence
+// or trigger it calls fired: the server explains its plan, which counts
+// them, then prepares a statement that gives each a parameter of its type.
+
+// "EXPLAIN (VERBOSE, FORMAT XML) probe": the plan, run nowhere.
+std::string PostgreSqlExplainStatement(const SourceRelation& relation);
+
+// The names of the columns of the plan's top node, from its output list
+// (the first in the text, which may be cut after it): each item names a
+// column of q; an item read otherwise is named by its place, from 1.
+// Nothing where the text holds no output list.
+std::optional<std::vector<std::string>> ReadExplainedColumns(std::string_view plan);
+
+// "PREPARE qx_describe AS SELECT * FROM relation UNION ALL SELECT $1, $2
+// ...", after the relation's WITH list: the server gives each parameter the
+// type of the column it stands under.
+std::string PostgreSqlPrepareStatement(const SourceRelation& relation, std::size_t columns);
+
+// "DEALLOCATE qx_describe".
+std::string PostgreSqlDeallocateStatement();
+
+// What the load needs of a column of the relation, by the type of its
+// value.
+enum class PreparedColumnKind { AsIs, Rewritten, Boolean };
+struct LearnedColumn {
+    std::string name;
+    PreparedColumnKind kind = PreparedColumnKind::AsIs;
+};
+
+// A statement with one row and one text: a letter for each parameter of
+// the prepared statement, in order ('t' a type the driver rewrites, 'b' a
+// boolean, '-' any other).
+std::string PostgreSqlPreparedColumnKinds();
+
+// The kinds the answer to PostgreSqlPreparedColumnKinds spells; nothing for
+// an answer that spells none.
+std::optional<std::vector<PreparedColumnKind>> ReadPreparedColumnKinds(std::string_view answer);
 
 // The columns of these SQL types are rewritten by the driver.
 bool PostgreSqlDriverRewrites(Quorix::Odbc::SQLSMALLINT sqlType);

@@ -273,6 +273,33 @@ TEST(PostgreSqlSource, ReadsTheStatementThroughOneThatCastsItsDatesToTextAndWrit
               "'f' END FROM (\nSELECT id, day, at, flag FROM s -- comment\n) AS q (c1, c2, c3, c4)");
 }
 
+// A statement read without being run: its columns named from the top node
+// of the server's plan (whose output list comes first, and may be all the
+// text holds), their kinds from the types the server gave the parameters
+// of a prepared statement.
+TEST(PostgreSqlSource, LearnsTheColumnsOfAStatementFromItsPlanAndItsKindsFromAPreparedOne)
+{
+    const std::string top = "<explain><Query><Plan><Node-Type>Limit</Node-Type><Output><Item>q.id</Item>"
+                            "<Item>q.\"Note \"\"x\"\" &amp; &lt;y&gt;\"</Item><Item>q.\"?column?\"</Item>"
+                            "<Item>(q.d)::date</Item><Item>q.\"a\"b\"</Item><Item>q.Upper</Item></Output><Plans><Plan>"
+                            "<Output><Item>moved.id</Item></Output>";
+    const std::vector<std::string> names = {"id", "Note \"x\" & <y>", "?column?", "4", "5", "6"};
+    EXPECT_EQ(ReadExplainedColumns(top + "</Plan></Plans></Plan></Query></explain>"), names);
+    EXPECT_EQ(ReadExplainedColumns(top), names) << "a plan cut after its top node's output";
+    for (const std::string plan :
+         {"<explain><Query><Plan><Output><Item>q.id</Item>", "<explain><Query><Plan>", "<Output><Item>q.id</Output>"})
+        EXPECT_EQ(ReadExplainedColumns(plan), std::nullopt) << plan;
+
+    EXPECT_EQ(PostgreSqlPrepareStatement(
+                  {"WITH moved AS (DELETE FROM s RETURNING *), qx_read AS (SELECT * FROM moved) ", "qx_read AS q"}, 3),
+              "PREPARE qx_describe AS WITH moved AS (DELETE FROM s RETURNING *), qx_read AS (SELECT * FROM moved) "
+              "SELECT * FROM qx_read AS q UNION ALL SELECT $1, $2, $3");
+    using Kind = PreparedColumnKind;
+    EXPECT_EQ(ReadPreparedColumnKinds("-tb-"),
+              (std::vector<Kind> {Kind::AsIs, Kind::Rewritten, Kind::Boolean, Kind::AsIs}));
+    EXPECT_EQ(ReadPreparedColumnKinds("t?"), std::nullopt);
+}
+
 // A closing semicolon and what follows it only as comments and blanks are
 // dropped before the statement becomes a subquery; nothing inside a quoted
 // text, and nothing where the statement ends unclosed.

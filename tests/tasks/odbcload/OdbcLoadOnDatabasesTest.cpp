@@ -340,6 +340,23 @@ public:
     static inline std::vector<int> objects;
     static inline int whereLoads = 0;
     static inline std::vector<std::string> tables;
+    // Each row the table's statements insert, update or delete draws once
+    // from the table's sequence "<table>_runs", which no rollback gives
+    // back: how many times a statement ran, times its rows.
+    void CountRowsChangedIn(const std::string& table)
+    {
+        target_.Execute("CREATE OR REPLACE FUNCTION " + SourceSchema +
+                        ".count_row() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN PERFORM "
+                        "pg_catalog.nextval(TG_ARGV[0]); RETURN NULL; END $f$");
+        target_.Execute("CREATE SEQUENCE " + table + "_runs");
+        target_.Execute("CREATE TRIGGER counted AFTER INSERT OR UPDATE OR DELETE ON " + table +
+                        " FOR EACH ROW EXECUTE FUNCTION " + SourceSchema + ".count_row('" + table + "_runs')");
+    }
+    std::string RowsChangedIn(const std::string& table)
+    {
+        return target_.Scalar("SELECT last_value FROM " + table + "_runs");
+    }
+
     Sql repository {"QxSandbox"};
     Sql target_ {"QxSandboxTarget"};
 };
@@ -1113,7 +1130,8 @@ TEST_F(OdbcLoadOnDatabases, AStatementThatDeletesTheRowsItReadsLoadsThemOrLeaves
 // Statements that change data, in each shape, in a source session whose
 // time zone is not the target's: their dates, timestamps and timestamps
 // with time zone, ordinary and not, arrive exactly, and what they move
-// leaves the source.
+// leaves the source. Each ran once: a trigger that draws a sequence for
+// each row changed (which no rollback gives back) drew once a row.
 TEST_F(OdbcLoadOnDatabases, StatementsThatChangeDataLoadTheirDatesExactlyInAnotherTimeZone)
 {
     const std::string rows = "(1, '2024-03-31', '2024-03-31 02:30:00', '2024-03-31 02:30:00+02'), "
@@ -1140,6 +1158,7 @@ TEST_F(OdbcLoadOnDatabases, StatementsThatChangeDataLoadTheirDatesExactlyInAnoth
         const std::string queue = SourceSchema + Format(".changed_%d", ++number);
         target_.Execute("CREATE TABLE " + queue + " (id integer, d date, ts timestamp, tstz timestamptz)");
         target_.Execute("INSERT INTO " + queue + " VALUES " + rows);
+        CountRowsChangedIn(queue);
         const std::string table = Format("odbcload_changed_%d_", number) + Suffix;
         target_.Execute("CREATE TABLE public." + table + " (id integer, d date, ts timestamp, tstz timestamptz)");
         std::string statement = c.statement;
@@ -1152,7 +1171,64 @@ TEST_F(OdbcLoadOnDatabases, StatementsThatChangeDataLoadTheirDatesExactlyInAnoth
         EXPECT_EQ(Difference(queue + "_source", "public." + table), "0")
             << Unmatched(queue + "_source", "public." + table);
         EXPECT_EQ(target_.Scalar("SELECT count(*) FROM " + queue + " WHERE id < 10"), c.moves ? "0" : "4");
+        EXPECT_EQ(RowsChangedIn(queue), "4") << "the statement ran once";
     }
+}
+
+// A statement that changes data is described without being run: its
+// booleans (as t and f in a text column), uuids, times and dates of a
+// domain arrive exactly and its bytes whole. Where the server cannot describe it (the name its
+// description takes is held by an earlier statement of the text), it is
+// read as written, and still runs once: it fails at its first date and
+// what it changed is undone.
+TEST_F(OdbcLoadOnDatabases, AStatementThatChangesDataIsDescribedWithoutRunningIt)
+{
+    const std::string columns = "id integer, flag boolean, ident uuid, day " + SourceSchema +
+        ".day, clock time, clocktz timetz, bytes bytea, \"Note \"\"x\"\" & <y>\" text";
+    const std::string rows = "(1, true, 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11', '0044-03-15 BC', '23:59:59.999999', "
+                             "'12:00:00-03:30', '\\x00ff', 'a'), (2, false, NULL, '2024-02-29', '00:00:00', "
+                             "'00:00:00+14', '', ''), (3, NULL, NULL, NULL, NULL, NULL, NULL, NULL)";
+    target_.Execute("CREATE DOMAIN " + SourceSchema + ".day AS date");
+    struct Case {
+        std::string text;  // $Q for the source table
+        std::string failure;  // the start of the load's message; empty where it loads
+    };
+    const Case cases[] = {
+        {"DELETE FROM $Q RETURNING *", ""},
+        {"PREPARE qx_describe AS SELECT 1; DELETE FROM $Q RETURNING *",
+         "Fetch error on read of source data after 0 rows. Source row 1, column day"},
+    };
+    int number = 0;
+    for (const char* architecture : {"64", "32"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(architecture) + " " + c.text);
+            const std::string queue = SourceSchema + Format(".described_%d", ++number);
+            target_.Execute("CREATE TABLE " + queue + " (" + columns + ")");
+            target_.Execute("INSERT INTO " + queue + " VALUES " + rows);
+            target_.Execute("CREATE TABLE " + queue + "_before AS SELECT * FROM " + queue);
+            CountRowsChangedIn(queue);
+            const std::string table = Format("odbcload_described_%d_", number) + Suffix;
+            // A boolean into a text column: its own text, t or f.
+            std::string targetColumns = columns;
+            targetColumns.replace(targetColumns.find("flag boolean"), 12, "flag text");
+            target_.Execute("CREATE TABLE public." + table + " (" + targetColumns + ")");
+            std::string text = c.text;
+            text.replace(text.find("$Q"), 2, queue);
+            const auto task =
+                Load(AddLoadTable(table, AddSource("qx_load_pg_zoned", architecture), "O", "", {}, "", text));
+            EXPECT_EQ(RowsChangedIn(queue), "3") << "the statement ran once";
+            if (!c.failure.empty()) {
+                EXPECT_EQ(task->exchange.status, -2);
+                EXPECT_THAT(task->exchange.message, StartsWith(c.failure));
+                EXPECT_EQ(Difference(queue + "_before", queue), "0") << "the rows stay";
+                continue;
+            }
+            EXPECT_EQ(task->exchange.message, "3 rows loaded via ODBC (with statement override) into " + table);
+            const std::string expected = "(SELECT id, left(flag::text, 1), ident, day, clock, clocktz, bytes, \"Note "
+                                         "\"\"x\"\" & <y>\" FROM " +
+                queue + "_before) s";
+            EXPECT_EQ(Difference(expected, "public." + table), "0") << Unmatched(expected, "public." + table);
+        }
 }
 
 // A text of several statements runs each but the last on the source, in its
