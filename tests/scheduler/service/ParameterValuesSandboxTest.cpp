@@ -33,7 +33,12 @@ namespace {
 using qxtest::ShellOutput;
 using qxtest::WaitFor;
 
-const std::string SandboxDir = QX_SANDBOX_DIR;
+// Each test has a sandbox of its own: the tests run side by side.
+std::string SandboxDir()
+{
+    const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    return std::string(QX_SANDBOX_DIR) + "-" + test.substr(0, 6);
+}
 const std::string SandboxScripts = QX_SANDBOX_SCRIPTS;
 const std::string Scheduler = "PARAMVAL";
 
@@ -49,8 +54,8 @@ class ParameterValuesSandboxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ShellOutput(SandboxScripts + "/stop " + SandboxDir + " >/dev/null 2>&1 || true");
-        ShellOutput("rm -rf " + SandboxDir + " && " + SandboxScripts + "/start " + SandboxDir + " >/dev/null");
+        ShellOutput(SandboxScripts + "/stop " + SandboxDir() + " >/dev/null 2>&1 || true");
+        ShellOutput("rm -rf " + SandboxDir() + " && " + SandboxScripts + "/start " + SandboxDir() + " >/dev/null");
         program_ = folder_ / "bin/QxlSched";
         std::filesystem::create_directories(folder_ / "work");
         folder_.Write("bin/QxlSched_ParamVal.ini",
@@ -67,7 +72,7 @@ protected:
             kill(child_, SIGKILL);
             waitpid(child_, nullptr, 0);
         }
-        ShellOutput(SandboxScripts + "/stop " + SandboxDir + " >/dev/null 2>&1 || true");
+        ShellOutput(SandboxScripts + "/stop " + SandboxDir() + " >/dev/null 2>&1 || true");
     }
 
     // SQL on a database of the sandbox's cluster, from a file (no shell
@@ -76,7 +81,7 @@ protected:
     {
         const std::string file = folder_.Write("statement.sql", sql);
         return qxtest::TrimmedShellOutput("bash -c '. " + SandboxScripts + "/sandbox-env.sh && sandbox_init " +
-                                          SandboxDir + " && sandbox_psql " + database + " -At -f " + file + "' 2>&1");
+                                          SandboxDir() + " && sandbox_psql " + database + " -At -f " + file + "' 2>&1");
     }
 
     std::string Repository(const std::string& sql) { return Sql("QxSandbox_SQLS", sql); }
@@ -112,7 +117,7 @@ protected:
     // Starts the scheduler in service mode with the sandbox's data sources.
     void Start()
     {
-        child_ = qxtest::SpawnProgram(program_, {"ParamVal"}, qxtest::SandboxEnvironment(SandboxDir));
+        child_ = qxtest::SpawnProgram(program_, {"ParamVal"}, qxtest::SandboxEnvironment(SandboxDir()));
         ASSERT_GT(child_, 0);
     }
 
