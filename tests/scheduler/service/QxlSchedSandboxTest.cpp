@@ -66,7 +66,7 @@ protected:
 
     void TearDown() override
     {
-        Sql("postgres", "ALTER DATABASE \\\"QxSandbox_SQLS\\\" ALLOW_CONNECTIONS true");
+        AllowRepositoryConnections(true);
         if (child_ > 0) {
             kill(child_, SIGKILL);
             waitpid(child_, nullptr, 0);
@@ -83,6 +83,41 @@ protected:
     {
         return qxtest::WaitFor("\"" + text + "\" in the log",
                                [&] { return ReadWholeFile(logFile_).find(text) != std::string::npos; });
+    }
+
+    static void AllowRepositoryConnections(bool allowed)
+    {
+        Sql("postgres",
+            std::string("ALTER DATABASE \\\"QxSandbox_SQLS\\\" ALLOW_CONNECTIONS ") + (allowed ? "true" : "false"));
+    }
+
+    // A job's status read while the scheduler is held still and new
+    // connections are refused again before it goes on. A suspended job is
+    // due again at once: when the scheduler has just taken it again (it is
+    // pending then), it is let go until the job's next suspension, a few
+    // times at most.
+    std::string StatusBetweenSuspensions(const std::string& job)
+    {
+        const std::string suspended = "Job " + job + " Suspended";
+        const auto suspensions = [&] {
+            const std::string log = ReadWholeFile(logFile_);
+            std::size_t count = 0;
+            for (std::size_t at = log.find(suspended); at != std::string::npos; at = log.find(suspended, at + 1))
+                ++count;
+            return count;
+        };
+        std::string status;
+        for (int tries = 0; tries < 5; ++tries) {
+            const std::size_t seen = suspensions();
+            kill(child_, SIGSTOP);
+            AllowRepositoryConnections(true);
+            status = RepositorySql("SELECT wjc_status FROM qx_wrk_job_ctrl WHERE wjc_name = '" + job + "'");
+            AllowRepositoryConnections(false);
+            kill(child_, SIGCONT);
+            if (status != "P\n" || !qxtest::WaitFor(suspended + " again", [&] { return suspensions() > seen; }))
+                break;
+        }
+        return status;
     }
 
     // The scheduler's exit status, or -1 when it did not end in time.
@@ -135,21 +170,20 @@ TEST_F(QxlSchedSandboxTest, ConnectsReportsPollsStartsJobsSuspendsAndStops)
                   "WHERE wjc_status = 'W' AND wjc_name <> 'MT_SUSPEND'; "
                   "UPDATE qx_wrk_job_ctrl SET wjc_start_after = localtimestamp, "
                   "wjc_priority = -1 WHERE wjc_name = 'MT_SUSPEND'");
-    Sql("postgres", "ALTER DATABASE \\\"QxSandbox_SQLS\\\" ALLOW_CONNECTIONS false");
+    AllowRepositoryConnections(false);
     ASSERT_EQ(kill(child_, SIGCONT), 0);
     ASSERT_TRUE(WaitForLog("Job MT_SUSPEND Suspended")) << ReadWholeFile(logFile_);
     EXPECT_TRUE(WaitForLog("Could not establish ODBC connection for Sequence"));
+    EXPECT_EQ(StatusBetweenSuspensions("MT_SUSPEND"), "W\n");
 
     kill(child_, SIGTERM);
     EXPECT_EQ(WaitForExit(), 0);
-    Sql("postgres", "ALTER DATABASE \\\"QxSandbox_SQLS\\\" ALLOW_CONNECTIONS true");
+    AllowRepositoryConnections(true);
     std::string log = ReadWholeFile(logFile_);
     EXPECT_NE(log.find("Logging the shutdown in meta data and closing connection"), std::string::npos);
     EXPECT_EQ(RepositorySql("SELECT ss_message FROM qx_sandbox_sched_status WHERE ss_action = 'STOP' AND "
                             "ss_scheduler = 'SANDBOX'"),
               "Scheduler serviced closed\n");
-    EXPECT_EQ(RepositorySql("SELECT count(*) FROM qx_wrk_job_ctrl WHERE wjc_name = 'MT_SUSPEND' AND wjc_status = 'W'"),
-              "1\n");
 }
 
 }  // namespace
