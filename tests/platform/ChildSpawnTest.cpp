@@ -699,11 +699,15 @@ TEST_F(LeftBehindProcessesTest, AStopEndsADaemonThatLeftTheScriptsSessionAndReap
 
 // Processes that keep appearing do not hold a stop beyond its cap: here a
 // chain of daemons deaf to SIGTERM, each the parent of the next, so that
-// every one the stop kills leaves the next one behind.
+// every one the stop kills leaves the next one behind. The stop finds at
+// most one more each round of 20 ms, so past its cap (four graces) it has
+// given up on the chain's tail: a stop that chased the chain to its end
+// would leave none of it running. The chain is short enough to start within
+// the wait on a busy machine, where each link takes tens of milliseconds.
 TEST_F(LeftBehindProcessesTest, AStopEndsWithinItsCapWhileProcessesKeepAppearing)
 {
     ASSERT_TRUE(platform::AdoptLeftBehindProcesses());
-    constexpr int Chain = 500;
+    constexpr int Chain = 60;
     const std::string chain = File("chain");
     std::ofstream(chain) << "#!/bin/sh\ntrap '' TERM\necho $$ >> " << File("daemons")
                          << "\nif [ \"$1\" -gt 0 ]; then \"$0\" $(($1 - 1)) & fi\nexec sleep 100001\n";
@@ -716,13 +720,16 @@ TEST_F(LeftBehindProcessesTest, AStopEndsWithinItsCapWhileProcessesKeepAppearing
                                       {});
         EXPECT_EQ(platform::ChildProcess::WaitResult::Exited, script.Wait(60s));
     }
-    ASSERT_EQ(static_cast<std::size_t>(Chain), Pids("daemons", Chain).size());
+    const std::vector<pid_t> links = Pids("daemons", Chain);
+    ASSERT_EQ(static_cast<std::size_t>(Chain), links.size());
+    ASSERT_TRUE(qxtest::WaitFor("the chain to sleep", [&links] { return SleepsForever(links.back()); }));
     constexpr auto Grace = 100ms;
     std::packaged_task<void()> stop([] { platform::StopAllChildren(Grace); });
     std::future<void> stopped = stop.get_future();
     std::thread stopping(std::move(stop));
     EXPECT_EQ(std::future_status::ready, stopped.wait_for(StopCap(Grace))) << "the stop outran its cap";
     stopping.join();
+    EXPECT_TRUE(SleepsForever(links.back())) << "the stop chased the whole chain instead of ending at its cap";
 }
 
 // A program started to run on by itself (the Teradata job manager) becomes
