@@ -4,9 +4,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "OdbcClientLib/QxOdbc.h"
 #include "common/Utf16Conversion.h"
@@ -229,6 +234,42 @@ INSTANTIATE_TEST_SUITE_P(PostgresRoads, PostgresDriverTest,
                          [](const auto& info) {
                              return info.param.architecture == QX_DSN_ARCHITECTURE_32 ? "bridged" : "direct";
                          });
+
+// psqlODBC sets LC_CTYPE from the environment on every connect and reads the
+// name back, through the program's own setlocale: connects in several
+// threads at once all succeed.
+TEST(RealDriverManager, ConnectsInSeveralThreadsAtOnce)
+{
+    qxtest::UseOdbcFixture();
+    const char* before = std::getenv("LC_CTYPE");
+    const std::string saved = before ? before : "";
+    setenv("LC_CTYPE", "C.UTF-8", 1);
+    SQLHENV environment = nullptr;
+    ASSERT_EQ(SQLAllocEnv(&environment), SQL_SUCCESS);
+    std::vector<std::thread> threads;
+    std::atomic<int> connected {0};
+    for (int thread = 0; thread < 6; ++thread)
+        threads.emplace_back([&] {
+            for (int n = 0; n < 10; ++n) {
+                SQLHDBC connection = nullptr;
+                SQLAllocConnect(environment, &connection);
+                if (SQL_SUCCEEDED(QxOdbcConnect(connection, u"qx_pg", u"qxadmin", u"", QX_DSN_ARCHITECTURE_64))) {
+                    ++connected;
+                    SQLDisconnect(connection);
+                }
+                SQLFreeConnect(connection);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(connected, 60);
+    EXPECT_EQ(SQLFreeEnv(environment), SQL_SUCCESS);
+    if (before)
+        setenv("LC_CTYPE", saved.c_str(), 1);
+    else
+        unsetenv("LC_CTYPE");
+    std::setlocale(LC_CTYPE, "C");
+}
 
 TEST(RealDriverManager, ListsTheFixtureDataSourcesAndRejectsUnknownOnes)
 {
