@@ -241,11 +241,12 @@ INSTANTIATE_TEST_SUITE_P(PostgresRoads, PostgresDriverTest,
 TEST(RealDriverManager, ConnectsInSeveralThreadsAtOnce)
 {
     qxtest::UseOdbcFixture();
+    SQLHENV environment = nullptr;
+    ASSERT_EQ(SQLAllocEnv(&environment), SQL_SUCCESS);
     const char* before = std::getenv("LC_CTYPE");
     const std::string saved = before ? before : "";
     setenv("LC_CTYPE", "C.UTF-8", 1);
-    SQLHENV environment = nullptr;
-    ASSERT_EQ(SQLAllocEnv(&environment), SQL_SUCCESS);
+    const std::u16string dsn = Utf8ToUtf16(qxtest::PgDsn);
     std::vector<std::thread> threads;
     std::atomic<int> connected {0};
     for (int thread = 0; thread < 6; ++thread)
@@ -253,7 +254,7 @@ TEST(RealDriverManager, ConnectsInSeveralThreadsAtOnce)
             for (int n = 0; n < 10; ++n) {
                 SQLHDBC connection = nullptr;
                 SQLAllocConnect(environment, &connection);
-                if (SQL_SUCCEEDED(QxOdbcConnect(connection, u"qx_pg", u"qxadmin", u"", QX_DSN_ARCHITECTURE_64))) {
+                if (SQL_SUCCEEDED(QxOdbcConnect(connection, dsn.c_str(), u"qxadmin", u"", QX_DSN_ARCHITECTURE_64))) {
                     ++connected;
                     SQLDisconnect(connection);
                 }
