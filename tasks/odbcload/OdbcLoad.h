@@ -196,6 +196,10 @@ private:
     // Waits for the batch being written (a wait on the source's own lock is
     // ended by the watch, and the batch fails).
     WrittenRows WaitForTarget();
+    // The source's transaction is still the one begun, where there is one;
+    // else the load fails (sourceTransactionLost_). Asked before the target
+    // commits, once `rowsRead` rows were read.
+    bool SourceTransactionWhole(std::int32_t rowsRead);
     void EndTargetTransaction(bool complete);
 
     // OdbcLoadOwnLock.cpp
@@ -292,6 +296,9 @@ private:
     std::unique_ptr<OwnLockWatch> watch_;
     // It did so while its session was opened, before any insert.
     bool ownLockWhileOpening_ = false;
+    // The source's transaction was undone or ended before its commit: the
+    // load's message.
+    std::optional<std::string> sourceTransactionLost_;
     // Text values whose malformed UTF-8 was loaded as U+FFFD.
     std::int32_t notUtf8Values_ = 0;
     // The direct path's finish failed: the epilogue reports no statistics.

@@ -159,6 +159,26 @@ bool OdbcLoad::TakeWriterResult(const WrittenRows& written)
     return false;
 }
 
+bool OdbcLoad::SourceTransactionWhole(std::int32_t rowsRead)
+{
+    // A transaction its driver undid (the cursor read through it gone with
+    // it, so that the fetch ended early) or its server ended has lost its
+    // mark, and its commit would keep nothing: the rows read must not be
+    // kept either.
+    if (!source_.InTransaction())
+        return true;
+    source_.Statement().CloseCursor();
+    if (TransactionMarked(source_.Statement()))
+        return true;
+    Log(LogLevel::Connection, "Task %d The source's transaction was undone or ended before its commit",
+        task_.task.taskKey);
+    sourceTransactionLost_ = Format("Failed after %d rows were read. The source's transaction was undone or ended "
+                                    "before the load could keep it: no row is loaded, and what its statement changed "
+                                    "in the source is undone",
+                                    rowsRead);
+    return false;
+}
+
 // The load's transaction ends: kept when every row was read and written,
 // else undone, so that no part of the load stays behind for a re-run to
 // double. The failure's message counts the rows that stay.
@@ -194,6 +214,8 @@ void OdbcLoad::EndTargetTransaction(bool complete)
     statistics_.rows -= undone;
     if (OwnLockWaited()) {
         failOwnLock();
+    } else if (sourceTransactionLost_) {
+        Fail(*sourceTransactionLost_);
     } else if (insertFailure_) {
         const auto& error = insertFailure_->error;
         // A lost connection fails whichever row was being written: it is no
@@ -355,6 +377,7 @@ void OdbcLoad::LoadRows()
         startBatch();
         complete = takeWritten();
     }
+    complete = complete && SourceTransactionWhole(rowNumber);
     EndTargetTransaction(complete);
     StopWatch();
     if (source_.InTransaction() && task_.exchange.status == 1) {

@@ -1438,6 +1438,45 @@ TEST_F(OdbcLoadOnDatabases, AServerThatCannotTellItsWaitsLoadsEveryRowThroughASt
     EXPECT_THAT(off[0], HasSubstr("pg_catalog.pg_blocking_pids(integer) does not exist"));
 }
 
+// The source's transaction ended before the load could keep it (its server
+// ended the session while the target wrote the rows, held at a gate): the
+// load fails naming it before the target commits, so that no row is loaded
+// whose move the source undid.
+TEST_F(OdbcLoadOnDatabases, ASourceTransactionEndedBeforeItsCommitFailsTheLoadAndKeepsTheRows)
+{
+    const std::string queue = SourceSchema + ".ended";
+    target_.Execute("CREATE TABLE " + queue + " AS SELECT i AS id, 'note ' || i AS note FROM generate_series(1, 3) i");
+    const std::string table = "odbcload_ended_" + Suffix;
+    target_.Execute("CREATE TABLE public." + table + " (id integer, note text)");
+    target_.Execute("CREATE FUNCTION " + SourceSchema +
+                    Format(".gate() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN PERFORM "
+                           "pg_catalog.pg_advisory_xact_lock(%lld); RETURN NEW; END $f$",
+                           static_cast<long long>(GateKey(2))));
+    target_.Execute("CREATE TRIGGER gate BEFORE INSERT ON public." + table + " FOR EACH ROW EXECUTE FUNCTION " +
+                    SourceSchema + ".gate()");
+    Sql gate("QxSandboxTarget");
+    gate.Begin();
+    gate.Execute(Format("SELECT pg_catalog.pg_advisory_xact_lock(%lld)", static_cast<long long>(GateKey(2))));
+    const int key = AddLoadTable(table, AddSource("QxSandboxTarget", "64"), "O", "", {}, "",
+                                 "DELETE FROM " + queue + " RETURNING *");
+    auto loading = std::async(std::launch::async, [&] { return Load(key); });
+    ASSERT_TRUE(qxtest::WaitFor("the target at the gate", [&] { return target_.Scalar(GateWaitedQuery(2)) == "1"; }));
+    // The source's session: the one whose transaction deletes from the queue.
+    EXPECT_EQ(target_.Scalar("SELECT count(pg_catalog.pg_terminate_backend(pid)) FROM pg_catalog.pg_locks WHERE "
+                             "relation = '" +
+                             queue + "'::regclass AND mode = 'RowExclusiveLock' AND granted"),
+              "1");
+    gate.RollBack();
+    ASSERT_EQ(loading.wait_for(qxtest::Patience()), std::future_status::ready);
+    const auto task = loading.get();
+    EXPECT_EQ(task->exchange.status, -2);
+    EXPECT_EQ(task->exchange.message,
+              "Failed after 3 rows were read. The source's transaction was undone or ended before the load could "
+              "keep it: no row is loaded, and what its statement changed in the source is undone");
+    EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "0");
+    EXPECT_EQ(target_.Scalar("SELECT count(*) FROM " + queue), "3");
+}
+
 // A procedure may end the transaction it runs in: its call is read as
 // written outside one of the load's, and loads as before.
 TEST_F(OdbcLoadOnDatabases, AProcedureThatCommitsLoadsAsWritten)
