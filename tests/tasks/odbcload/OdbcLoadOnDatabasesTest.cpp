@@ -1319,12 +1319,13 @@ std::string GateWaitedQuery(int number)
 // target waits for: a deadlock the server cannot see, as it goes through
 // the client. The target waits directly (the statement deletes the rows of
 // its own target, which the insert waits on), before the target writes any
-// row (the text truncates the table the target describes), and behind
-// another session (one that queues for the whole table behind the source's
-// statement, held at a gate until it does). The load fails naming the cause
-// within its bound, and nothing is lost: the rows stay in the table, and
-// the other session goes on. A wait on another session's lock is waited
-// out as before.
+// row (the text truncates the table the target describes), at its commit
+// (the source locks the rows that the target's rows refer to, checked at
+// the commit), and behind another session (one that queues for the whole
+// table behind the source's statement, held at a gate until it does). The
+// load fails naming the cause within its bound, and nothing is lost: the
+// rows stay in the table, none is loaded, and the other session goes on. A
+// wait on another session's lock is waited out as before.
 TEST_F(OdbcLoadOnDatabases, ATargetWaitingOnItsOwnSourcesLockFailsNamingItAndAnotherSessionsIsWaitedOut)
 {
     const int source = AddSource("QxSandboxTarget", "64");
@@ -1337,16 +1338,18 @@ TEST_F(OdbcLoadOnDatabases, ATargetWaitingOnItsOwnSourcesLockFailsNamingItAndAno
         "source was undone";
     struct Case {
         std::string text;  // $T for the table
+        bool intoReferring;  // loads into a table whose rows refer to the table's, checked at the commit
         bool behindAnother;  // another session queues for the table behind the source
         std::string message;
     };
     const Case cases[] = {
-        {"WITH d AS (DELETE FROM $T RETURNING *) SELECT id, upper(name) FROM d", false, atInsert},
-        {"CREATE TEMP TABLE keep AS SELECT * FROM $T; TRUNCATE $T; SELECT * FROM keep", false, beforeInsert},
+        {"WITH d AS (DELETE FROM $T RETURNING *) SELECT id, upper(name) FROM d", false, false, atInsert},
+        {"CREATE TEMP TABLE keep AS SELECT * FROM $T; TRUNCATE $T; SELECT * FROM keep", false, false, beforeInsert},
+        {"SELECT id FROM $T FOR UPDATE; SELECT 1 AS id", true, false, atInsert},
         {Format("WITH d AS (DELETE FROM $T RETURNING *) SELECT d.id, upper(d.name) FROM d, (SELECT "
                 "pg_catalog.pg_advisory_xact_lock(%lld)) AS gate",
                 static_cast<long long>(GateKey(1))),
-         true, beforeInsert},
+         false, true, beforeInsert},
     };
     int number = 0;
     for (const Case& c : cases) {
@@ -1354,16 +1357,20 @@ TEST_F(OdbcLoadOnDatabases, ATargetWaitingOnItsOwnSourcesLockFailsNamingItAndAno
         const std::string own = Format("odbcload_own_lock_%d_", ++number) + Suffix;
         target_.Execute("CREATE TABLE public." + own + " (id integer PRIMARY KEY, name text)");
         target_.Execute("INSERT INTO public." + own + " VALUES (1, 'a'), (2, 'b')");
+        const std::string into = c.intoReferring ? own + "_referring" : own;
+        if (c.intoReferring)
+            target_.Execute("CREATE TABLE public." + into + " (id integer REFERENCES public." + own +
+                            " DEFERRABLE INITIALLY DEFERRED)");
         std::string text = c.text;
         for (std::size_t at; (at = text.find("$T")) != std::string::npos;)
             text.replace(at, 2, "public." + own);
-        const int key = AddLoadTable(own, source, "O", "", {}, "", text);
+        const int key = AddLoadTable(into, source, "O", "", {}, "", text);
         Sql gate("QxSandboxTarget");
         gate.Begin();
         gate.Execute(Format("SELECT pg_catalog.pg_advisory_xact_lock(%lld)", static_cast<long long>(GateKey(1))));
         const auto started = std::chrono::steady_clock::now();
         auto loading = std::async(std::launch::async,
-                                  [&] { return LoadWithin(key, own, qxtest::Patience(std::chrono::seconds(30))); });
+                                  [&] { return LoadWithin(key, into, qxtest::Patience(std::chrono::seconds(30))); });
         std::future<void> queued;
         if (c.behindAnother) {
             // The source holds the table and waits at the gate; the other
@@ -1388,6 +1395,8 @@ TEST_F(OdbcLoadOnDatabases, ATargetWaitingOnItsOwnSourcesLockFailsNamingItAndAno
         EXPECT_EQ(task->exchange.status, -2);
         EXPECT_EQ(task->exchange.message, c.message);
         EXPECT_EQ(target_.Scalar("SELECT string_agg(id || name, ',' ORDER BY id) FROM public." + own), "1a,2b");
+        if (c.intoReferring)
+            EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + into), "0");
         if (queued.valid())
             EXPECT_EQ(queued.wait_for(qxtest::Patience()), std::future_status::ready) << "the other session goes on";
     }
