@@ -4,8 +4,10 @@
 // object, load table, source connection and select list), OdbcLoadSource.cpp
 // (the source read), OdbcLoadSqlite.cpp (a SQLite source's statement and
 // values), OdbcLoadPostgreSql.cpp (a PostgreSQL source's statements and the
-// statement its values are read through), OdbcLoadRows.cpp (the row loop)
-// and LoadCompletion.cpp (statistics, release and the success message).
+// statement its values are read through), OdbcLoadRows.cpp (the row loop),
+// OdbcLoadOwnLock.cpp (the watch on the target's waits for the source's own
+// locks) and LoadCompletion.cpp (statistics, release and the success
+// message).
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +29,7 @@
 #include "tasks/odbcload/ValueBinding.h"
 
 class OracleDirectPath;
+class OwnLockWatch;
 class TargetRowWriter;
 struct WrittenRows;
 
@@ -190,12 +193,29 @@ private:
     enum class DirectPathRow { Loaded, RowByRow, Stop };
     DirectPathRow SendRowToDirectPath();
     bool TakeWriterResult(const WrittenRows& written);
-    // Waits for the batch being written. Where the target's session waits
-    // on a lock the source's own session holds, the source is let go (what
-    // its statement changed undone), so that the target goes on, and the
-    // load fails (ownLockWait_).
+    // Waits for the batch being written (a wait on the source's own lock is
+    // ended by the watch, and the batch fails).
     WrittenRows WaitForTarget();
+    // The source's transaction is still the one begun, where there is one;
+    // else the load fails (sourceTransactionLost_). Asked before the target
+    // commits, once `rowsRead` rows were read.
+    bool SourceTransactionWhole(std::int32_t rowsRead);
     void EndTargetTransaction(bool complete);
+
+    // OdbcLoadOwnLock.cpp
+    // The server process of a PostgreSQL source's session, read once as it
+    // opens, before anything runs on it.
+    void ReadSourceBackend();
+    // With the target's session opened: where both are sessions of one
+    // PostgreSQL server, the watch starts; where that cannot be told, the
+    // log says the check is off.
+    void WatchOwnLocks(const std::optional<PostgreSqlBackend>& target);
+    // The target waited on the source's own lock: the load fails.
+    bool OwnLockWaited() const;
+    // Logs what the watch has to say.
+    void LogWatchNotices();
+    // Stops the watch once the target's transaction has ended.
+    void StopWatch();
 
     // LoadCompletion.cpp
     void Finish();
@@ -268,12 +288,17 @@ private:
         std::string value;
     };
     std::optional<InsertFailure> insertFailure_;
-    // The server process of a PostgreSQL target's session, where the
-    // source is PostgreSQL too: its waits are checked for the source's own
-    // locks (none once the source's server could not tell).
-    std::optional<PostgreSqlBackend> targetBackend_;
-    // The target waited on a lock of the source's own session.
-    bool ownLockWait_ = false;
+    // The server process of a PostgreSQL source's session; nothing where its
+    // server does not tell it.
+    std::optional<PostgreSqlBackend> sourceBackend_;
+    // Where source and target are sessions of one PostgreSQL server: whether
+    // the target waits on the source's own lock.
+    std::unique_ptr<OwnLockWatch> watch_;
+    // It did so while its session was opened, before any insert.
+    bool ownLockWhileOpening_ = false;
+    // The source's transaction was undone or ended before its commit: the
+    // load's message.
+    std::optional<std::string> sourceTransactionLost_;
     // Text values whose malformed UTF-8 was loaded as U+FFFD.
     std::int32_t notUtf8Values_ = 0;
     // The direct path's finish failed: the epilogue reports no statistics.

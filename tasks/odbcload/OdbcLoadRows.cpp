@@ -24,9 +24,8 @@ constexpr std::int32_t BadDateFormatError = 1861;
 // The most space a column read in pieces keeps from one value for the
 // next.
 constexpr std::size_t KeptValueBytes = 1 << 20;
-// How long a batch is written before the source is asked whether the
-// target waits on its lock, and again each time after.
-constexpr std::chrono::milliseconds OwnLockCheckInterval {1000};
+// How often what the watch says is logged while a batch is written.
+constexpr std::chrono::milliseconds WatchLogInterval {1000};
 
 }  // namespace
 
@@ -134,29 +133,9 @@ OdbcLoad::DirectPathRow OdbcLoad::SendRowToDirectPath()
 
 WrittenRows OdbcLoad::WaitForTarget()
 {
-    if (!targetBackend_ || writer_->WrittenWithin(OwnLockCheckInterval))
-        return writer_->Wait();
-    Quorix::Rdbms::SessionStatement check;
-    check.Allocate(source_.Connection());
-    do {
-        const std::optional<bool> holds = HoldsLockAwaitedBy(check, *targetBackend_);
-        // A server that cannot tell is not asked again: the batch is waited
-        // for as any other.
-        if (!holds) {
-            targetBackend_.reset();
-            break;
-        }
-        if (*holds) {
-            Log(LogLevel::Connection,
-                "Task %d The target's insert waits on a lock the load's own source session holds: the source is let "
-                "go",
-                task_.task.taskKey);
-            ownLockWait_ = true;
-            check.Drop();
-            source_.Release();
-            break;
-        }
-    } while (!writer_->WrittenWithin(OwnLockCheckInterval));
+    if (watch_)
+        while (!writer_->WrittenWithin(WatchLogInterval))
+            LogWatchNotices();
     return writer_->Wait();
 }
 
@@ -170,7 +149,7 @@ bool OdbcLoad::TakeWriterResult(const WrittenRows& written)
     if (first)
         Log(LogLevel::Trace, "First entry inserted.");
     if (!written.failed)
-        return !ownLockWait_;
+        return !OwnLockWaited();
 
     const auto& error = written.error;
     Log(LogLevel::Connection, "Attempt to insert load data failed. %s. %s", error.state.c_str(), error.message.c_str());
@@ -180,18 +159,51 @@ bool OdbcLoad::TakeWriterResult(const WrittenRows& written)
     return false;
 }
 
+bool OdbcLoad::SourceTransactionWhole(std::int32_t rowsRead)
+{
+    // A transaction its driver undid (the cursor read through it gone with
+    // it, so that the fetch ended early) or its server ended has lost its
+    // mark, and its commit would keep nothing: the rows read must not be
+    // kept either.
+    if (!source_.InTransaction())
+        return true;
+    source_.Statement().CloseCursor();
+    if (TransactionMarked(source_.Statement()))
+        return true;
+    Log(LogLevel::Connection, "Task %d The source's transaction was undone or ended before its commit",
+        task_.task.taskKey);
+    sourceTransactionLost_ = Format("Failed after %d rows were read. The source's transaction was undone or ended "
+                                    "before the load could keep it: no row is loaded, and what its statement changed "
+                                    "in the source is undone",
+                                    rowsRead);
+    return false;
+}
+
 // The load's transaction ends: kept when every row was read and written,
 // else undone, so that no part of the load stays behind for a re-run to
 // double. The failure's message counts the rows that stay.
 void OdbcLoad::EndTargetTransaction(bool complete)
 {
+    const auto failOwnLock = [this] {
+        Fail(ownLockWhileOpening_
+                 ? "Failed on opening the target, before any insert. The target waited on a lock the load's own "
+                   "source session holds: its statements change or lock the table the load writes into. What they "
+                   "changed in the source was undone"
+                 : Format("Failed on insert after %d rows. ", statistics_.rows) +
+                     "The target waited on a lock the load's own source session holds: its statement changes rows "
+                     "the load writes into. What it changed in the source was undone");
+    };
     if (complete) {
         const std::int32_t rows = writer_->Rows();
         if (const auto failure = writer_->Commit()) {
             Log(LogLevel::Connection, "Attempt to commit load data failed. %s. %s", failure->state.c_str(),
                 failure->message.c_str());
             statistics_.rows -= rows;
-            Fail(Format("Failed to commit the %d rows loaded. ", rows) + CutTo(failure->message, InsertMessageLength));
+            if (OwnLockWaited())
+                failOwnLock();
+            else
+                Fail(Format("Failed to commit the %d rows loaded. ", rows) +
+                     CutTo(failure->message, InsertMessageLength));
         }
         return;
     }
@@ -200,10 +212,10 @@ void OdbcLoad::EndTargetTransaction(bool complete)
         Log(LogLevel::Connection, "Task %d The %d rows written before the failure were undone", task_.task.taskKey,
             undone);
     statistics_.rows -= undone;
-    if (ownLockWait_) {
-        Fail(Format("Failed on insert after %d rows. ", statistics_.rows) +
-             "The target waited on a lock the load's own source session holds: its statement changes rows the load "
-             "writes into. What it changed in the source was undone");
+    if (OwnLockWaited()) {
+        failOwnLock();
+    } else if (sourceTransactionLost_) {
+        Fail(*sourceTransactionLost_);
     } else if (insertFailure_) {
         const auto& error = insertFailure_->error;
         // A lost connection fails whichever row was being written: it is no
@@ -245,9 +257,17 @@ void OdbcLoad::LoadRows()
     bool writerOpen = false;
     const auto openWriter = [&] {
         std::string reason;
-        writerOpen = writer_->Open(reason);
-        if (writerOpen && source_.Facts().postgreSql)
-            targetBackend_ = writer_->PostgreSqlTargetBackend();
+        // The target's waits on the source's own locks are watched from the
+        // moment its session is taken, before it describes the table.
+        TargetRowWriter::OpenedSession opened;
+        if (source_.Facts().postgreSql)
+            opened = [this](const std::optional<PostgreSqlBackend>& target) { WatchOwnLocks(target); };
+        writerOpen = writer_->Open(reason, opened);
+        LogWatchNotices();
+        if (writerOpen && OwnLockWaited()) {
+            ownLockWhileOpening_ = true;
+            return false;
+        }
         if (!writerOpen) {
             Log(LogLevel::Fatal, "Failed to get connection to insert to load object Job %d, Task %d, Seq %d",
                 task_.task.jobKey, task_.task.taskKey, task_.sequence);
@@ -357,7 +377,9 @@ void OdbcLoad::LoadRows()
         startBatch();
         complete = takeWritten();
     }
+    complete = complete && SourceTransactionWhole(rowNumber);
     EndTargetTransaction(complete);
+    StopWatch();
     if (source_.InTransaction() && task_.exchange.status == 1) {
         if (const auto failure = source_.KeepTransaction()) {
             Log(LogLevel::Connection, "Attempt to commit the source's changes failed. %s. %s", failure->state.c_str(),

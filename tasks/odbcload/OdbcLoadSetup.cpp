@@ -16,6 +16,7 @@
 #include "tasks/JobWorkRecords.h"
 #include "tasks/TaskSteps.h"
 #include "tasks/odbcload/OracleDirectPath.h"
+#include "tasks/odbcload/OwnLockWatch.h"
 #include "tasks/odbcload/TargetRowWriter.h"
 
 using namespace Quorix::Odbc;
@@ -151,11 +152,14 @@ bool OdbcLoad::OpenSourceConnection()
         }
     }
     std::string failure;
-    if (source_.Open(sourceRecord_.odbcSource, sourceRecord_.credentials.loginUser,
-                     sourceRecord_.credentials.loginPassword, sourceRecord_.attributes.dsnArchitecture, failure))
-        return true;
-    Fail(failure);
-    return false;
+    if (!source_.Open(sourceRecord_.odbcSource, sourceRecord_.credentials.loginUser,
+                      sourceRecord_.credentials.loginPassword, sourceRecord_.attributes.dsnArchitecture, failure)) {
+        Fail(failure);
+        return false;
+    }
+    if (source_.Facts().postgreSql)
+        ReadSourceBackend();
+    return true;
 }
 
 bool OdbcLoad::DirectPathFitsTarget()

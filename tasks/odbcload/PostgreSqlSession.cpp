@@ -14,22 +14,29 @@ constexpr std::size_t AnswerCapacity = 64;
 constexpr const char* TransactionMark = "'qx.load_transaction'";
 
 // The texts of the first row of the statement's answer, each column (of
-// `columns`) not NULL; nothing where it fails or has no row.
+// `columns`) not NULL; nothing where it fails or has no row, the driver's
+// message then in `failure` where one is given.
 std::optional<std::vector<std::string>> FirstRow(Quorix::Rdbms::SessionStatement& statement, const std::string& sql,
-                                                 std::size_t columns)
+                                                 std::size_t columns, std::string* failure = nullptr)
 {
     std::vector<std::array<char, AnswerCapacity>> values(columns);
     std::vector<SQLLEN> lengths(columns, 0);
-    bool read = SQL_SUCCEEDED(statement.ExecuteDirect(sql));
-    for (std::size_t i = 0; read && i < columns; ++i)
-        read = SQL_SUCCEEDED(statement.BindColumn(static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, values[i].data(),
-                                                  static_cast<SQLLEN>(AnswerCapacity), &lengths[i]));
-    read = read && SQL_SUCCEEDED(statement.Fetch());
+    SQLRETURN rc = statement.ExecuteDirect(sql);
+    for (std::size_t i = 0; SQL_SUCCEEDED(rc) && i < columns; ++i)
+        rc = statement.BindColumn(static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, values[i].data(),
+                                  static_cast<SQLLEN>(AnswerCapacity), &lengths[i]);
+    if (SQL_SUCCEEDED(rc))
+        rc = statement.Fetch();
+    if (!SQL_SUCCEEDED(rc) && failure != nullptr)
+        *failure = rc == SQL_NO_DATA ? "no row" : statement.Error().message;
+    bool read = SQL_SUCCEEDED(rc);
     std::vector<std::string> row;
     for (std::size_t i = 0; read && i < columns; ++i) {
         read = lengths[i] >= 0 && static_cast<std::size_t>(lengths[i]) < AnswerCapacity;
         if (read)
             row.emplace_back(values[i].data(), static_cast<std::size_t>(lengths[i]));
+        else if (failure != nullptr)
+            *failure = "an answer that is no text";
     }
     statement.CloseCursor();
     statement.Unbind();
@@ -37,7 +44,7 @@ std::optional<std::vector<std::string>> FirstRow(Quorix::Rdbms::SessionStatement
 }
 
 // Digits, with at most one decimal point among them: the only answers
-// written into the question the other session asks.
+// written into the question asked of the sessions' waits.
 bool IsNumber(const std::string& text, bool withPoint)
 {
     const auto points = std::count(text.begin(), text.end(), '.');
@@ -59,19 +66,30 @@ std::optional<PostgreSqlBackend> ReadPostgreSqlBackend(Quorix::Rdbms::SessionSta
     return PostgreSqlBackend {(*row)[0], (*row)[1]};
 }
 
-std::optional<bool> HoldsLockAwaitedBy(Quorix::Rdbms::SessionStatement& statement, const PostgreSqlBackend& backend)
+LockWaitAnswer AskLockWait(Quorix::Rdbms::SessionStatement& statement, const PostgreSqlBackend& waiting,
+                           const PostgreSqlBackend& holder, bool cancel)
 {
-    if (!IsNumber(backend.pid, false) || !IsNumber(backend.serverStart, true))
-        return std::nullopt;
-    const auto row =
-        FirstRow(statement,
-                 "SELECT CASE WHEN extract(epoch FROM pg_catalog.pg_postmaster_start_time())::text = '" +
-                     backend.serverStart + "' AND pg_catalog.pg_backend_pid() = ANY (pg_catalog.pg_blocking_pids(" +
-                     backend.pid + ")) THEN 'y' ELSE 'n' END",
-                 1);
-    if (!row)
-        return std::nullopt;
-    return (*row)[0] == "y";
+    if (!IsNumber(waiting.pid, false) || !IsNumber(holder.pid, false) || !IsNumber(holder.serverStart, true))
+        return {std::nullopt, "a backend that is not told by numbers"};
+    // Backends of two servers wait on nothing of each other's.
+    if (waiting.serverStart != holder.serverStart)
+        return {false, ""};
+    // The sessions `waiting` waits behind, and those they wait behind, each
+    // once (UNION drops a session met before), so that the question ends
+    // however the waits go round.
+    const std::string then = cancel ? "pg_catalog.pg_cancel_backend(" + waiting.pid + ")::text" : "'y'";
+    LockWaitAnswer answer;
+    const auto row = FirstRow(
+        statement,
+        "WITH RECURSIVE waits (pid) AS (SELECT " + waiting.pid +
+            " UNION SELECT b.pid FROM waits AS w, "
+            "pg_catalog.unnest(pg_catalog.pg_blocking_pids(w.pid)) AS b (pid)) "
+            "SELECT CASE WHEN extract(epoch FROM pg_catalog.pg_postmaster_start_time())::text = '" +
+            holder.serverStart + "' AND " + holder.pid + " IN (SELECT pid FROM waits) THEN " + then + " ELSE 'n' END",
+        1, &answer.failure);
+    if (row)
+        answer.waits = (*row)[0] != "n";
+    return answer;
 }
 
 bool MarkTransaction(Quorix::Rdbms::SessionStatement& statement)

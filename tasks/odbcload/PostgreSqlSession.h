@@ -1,12 +1,12 @@
 #pragma once
-// What the load asks a PostgreSQL session: its server process, and whether
-// another session of the same server holds a lock it waits for (a load
-// whose source and target are one server can wait on itself: its source's
-// transaction holds what its target's insert waits for, and the server
-// cannot see a deadlock that goes through the client); and a mark on its
-// transaction, which tells whether the transaction is still the one begun
-// after a statement failed in it (a driver may undo the whole transaction
-// then).
+// What the load asks a PostgreSQL session: its server process; from a
+// session of its own, whether another session waits on a lock of that
+// process, directly or behind other sessions (a load whose source and target
+// are one server can wait on itself: its source's transaction holds what its
+// target's statement waits for, and the server cannot see a deadlock that
+// goes through the client); and a mark on its transaction, which tells
+// whether the transaction is still the one begun (a driver may undo the
+// whole transaction when a statement fails in it, a server may end it).
 
 #include <optional>
 #include <string>
@@ -25,9 +25,21 @@ struct PostgreSqlBackend {
 // tell it.
 std::optional<PostgreSqlBackend> ReadPostgreSqlBackend(Quorix::Rdbms::SessionStatement& statement);
 
-// Whether the statement's session holds a lock the backend waits for (on
-// the same server); nothing where the server cannot tell.
-std::optional<bool> HoldsLockAwaitedBy(Quorix::Rdbms::SessionStatement& statement, const PostgreSqlBackend& backend);
+// What the statement's server answers on whether `waiting` waits on
+// `holder`.
+struct LockWaitAnswer {
+    // Nothing where the server cannot tell (the reason in `failure`).
+    std::optional<bool> waits;
+    std::string failure;
+};
+
+// Whether the backend `waiting` waits on a lock the backend `holder` holds,
+// directly or behind the waits of other sessions, each session followed
+// once; asked on the statement's session, of the same server as both. With
+// `cancel`, the statement `waiting` runs is cancelled when it so waits; a
+// cancel the server refuses is a failure.
+LockWaitAnswer AskLockWait(Quorix::Rdbms::SessionStatement& statement, const PostgreSqlBackend& waiting,
+                           const PostgreSqlBackend& holder, bool cancel);
 
 // Marks the session's transaction, as its first statement; false where the
 // server refuses the mark.

@@ -237,12 +237,19 @@ ArrayOutcome WriteArrayChunk(const std::string& statementText, SessionStatement&
 // one to name the row the target refuses. When every row goes in, the
 // target refused the form, not a row: the rows stay and later ones go one
 // by one, unless the transaction held earlier rows, which are lost now, and
-// the batch fails.
+// the batch fails. A load that fails whatever the rows do (abandoned) tries
+// nothing again: the batch fails as it stands.
 void RetryRowByRow(const std::string& statementText, SessionConnection& connection, SessionStatement& statement,
                    const RowBatch& batch, const ColumnBindings& bindings, std::size_t first, std::size_t end,
                    bool autocommit, std::int32_t rowsBefore, const Quorix::Rdbms::SessionError& formError,
-                   const char* form, WrittenRows& written)
+                   const char* form, const std::atomic<bool>& abandoned, WrittenRows& written)
 {
+    if (abandoned) {
+        written.failed = true;
+        written.error = formError;
+        written.failedStatement = statementText;
+        return;
+    }
     bool earlierRowsLost = false;
     if (!autocommit) {
         earlierRowsLost = rowsBefore + written.rows > 0;
@@ -339,22 +346,17 @@ void TargetRowWriter::UseForm(Form form)
 void TargetRowWriter::ChoosePlan(SessionStatement& statement)
 {
     plan_.rowStatement = RowInsertStatement(table_);
-    std::array<char, DbmsNameCapacity> dbms {};
-    SQLSMALLINT length = 0;
-    const bool postgreSql = postgreSql_ =
-        SQL_SUCCEEDED(operations_.pool[entry_].connection.GetInfo(SQL_DBMS_NAME, dbms.data(), dbms.size(), &length)) &&
-        std::strcmp(dbms.data(), "PostgreSQL") == 0;
     if (!forced_)
-        plan_.form = postgreSql ? Form::PostgreSqlArrays : Form::ParameterArrays;
+        plan_.form = postgreSql_ ? Form::PostgreSqlArrays : Form::ParameterArrays;
     // A PostgreSQL target's columns as its catalogue has them: the array
     // statement casts to their types, and the bindings tell timestamps with
     // a time zone from those without.
     std::optional<std::vector<PostgreSqlColumn>> catalogued;
-    if (postgreSql) {
+    if (postgreSql_) {
         const auto columns = ReadPostgreSqlColumns(statement, table_.fullName);
         catalogued = columns ? PostgreSqlValueColumns(*columns, table_.columns, table_.valueCount) : std::nullopt;
     }
-    DescribeColumns(statement, {table_.databaseType, postgreSql}, catalogued);
+    DescribeColumns(statement, {table_.databaseType, postgreSql_}, catalogued);
     if (plan_.form == Form::PostgreSqlArrays) {
         const auto insert = catalogued ? PostgreSqlArrayInsert(table_.fullName, *catalogued) : std::nullopt;
         if (insert) {
@@ -396,7 +398,7 @@ void TargetRowWriter::DescribeColumns(SessionStatement& statement, const TargetR
     }
 }
 
-bool TargetRowWriter::Open(std::string& reason)
+bool TargetRowWriter::Open(std::string& reason, const OpenedSession& opened)
 {
     if (entry_ >= 0)
         throw std::logic_error("TargetRowWriter: opened twice");
@@ -409,6 +411,13 @@ bool TargetRowWriter::Open(std::string& reason)
     entry_ = entry;
     statement_ = statement;
     rows_ = 0;
+    std::array<char, DbmsNameCapacity> dbms {};
+    SQLSMALLINT length = 0;
+    postgreSql_ =
+        SQL_SUCCEEDED(operations_.pool[entry_].connection.GetInfo(SQL_DBMS_NAME, dbms.data(), dbms.size(), &length)) &&
+        std::strcmp(dbms.data(), "PostgreSQL") == 0;
+    if (postgreSql_ && opened)
+        opened(ReadPostgreSqlBackend(*statement));
     ChoosePlan(*statement);
     plan_.autocommit = !SQL_SUCCEEDED(operations_.pool[entry_].connection.SetAutocommit(false));
     if (plan_.autocommit) {
@@ -431,7 +440,7 @@ void TargetRowWriter::Start()
     SessionConnection& connection = operations_.pool[entry_].connection;
     pending_ =
         std::async(std::launch::async, [plan = plan_, &connection, statement = statement_, this, before = rows_] {
-            return Write(plan, connection, *statement, writing_, before, arrays_);
+            return Write(plan, connection, *statement, writing_, before, arrays_, abandoned_);
         });
 }
 
@@ -449,13 +458,6 @@ WrittenRows TargetRowWriter::Wait()
 bool TargetRowWriter::WrittenWithin(std::chrono::milliseconds time) const
 {
     return !Writing() || pending_.wait_for(time) == std::future_status::ready;
-}
-
-std::optional<PostgreSqlBackend> TargetRowWriter::PostgreSqlTargetBackend()
-{
-    if (!postgreSql_ || entry_ < 0 || Writing())
-        return std::nullopt;
-    return ReadPostgreSqlBackend(*statement_);
 }
 
 std::int32_t TargetRowWriter::EndTransaction(bool commit, std::optional<Quorix::Rdbms::SessionError>* failure)
@@ -504,7 +506,8 @@ std::int32_t TargetRowWriter::RollBack()
 }
 
 WrittenRows TargetRowWriter::Write(const Plan& plan, SessionConnection& connection, SessionStatement& statement,
-                                   const RowBatch& batch, std::int32_t rowsBefore, std::vector<std::string>& arrays)
+                                   const RowBatch& batch, std::int32_t rowsBefore, std::vector<std::string>& arrays,
+                                   const std::atomic<bool>& abandoned)
 {
     const auto started = std::chrono::steady_clock::now();
     WrittenRows written;
@@ -529,7 +532,7 @@ WrittenRows TargetRowWriter::Write(const Plan& plan, SessionConnection& connecti
             written.rows = static_cast<std::int32_t>(batch.Rows());
         else
             RetryRowByRow(plan.rowStatement, connection, statement, batch, plan.bindings, 0, batch.Rows(),
-                          plan.autocommit, rowsBefore, arrayError, "PostgreSQL arrays", written);
+                          plan.autocommit, rowsBefore, arrayError, "PostgreSQL arrays", abandoned, written);
         break;
     }
     case Form::ParameterArrays: {
@@ -550,7 +553,7 @@ WrittenRows TargetRowWriter::Write(const Plan& plan, SessionConnection& connecti
                 break;
             case ArrayOutcome::Failed:
                 RetryRowByRow(plan.rowStatement, connection, statement, batch, plan.bindings, first, end,
-                              plan.autocommit, rowsBefore, arrayError, "Parameter arrays", written);
+                              plan.autocommit, rowsBefore, arrayError, "Parameter arrays", abandoned, written);
                 break;
             }
         }
@@ -561,8 +564,9 @@ WrittenRows TargetRowWriter::Write(const Plan& plan, SessionConnection& connecti
         break;
     }
     // Which value of the refused row the target refuses; not where the
-    // connection is gone, nor where each try would commit a row.
-    if (written.failed && written.failedRow >= 0 && !plan.autocommit &&
+    // connection is gone, nor where each try would commit a row, nor where
+    // the load fails whatever the row is.
+    if (written.failed && written.failedRow >= 0 && !plan.autocommit && !abandoned &&
         !Quorix::Rdbms::IsConnectionLostState(written.error.state)) {
         const auto row = static_cast<std::size_t>(written.failedRow);
         written.failedColumn =

@@ -20,9 +20,11 @@
 //
 // The pool is only touched on the caller's thread.
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <optional>
 #include <string>
@@ -94,8 +96,12 @@ public:
     TargetRowWriter& operator=(const TargetRowWriter&) = delete;
 
     // Takes the connection for the load from the pool and begins the load's
-    // transaction. Without a connection: false, and the pool's reason.
-    bool Open(std::string& reason);
+    // transaction. Without a connection: false, and the pool's reason. Of a
+    // PostgreSQL target, `opened` is first given its session's server
+    // process (nothing where the server does not tell it), before anything
+    // runs on the session that could wait on a lock.
+    using OpenedSession = std::function<void(const std::optional<PostgreSqlBackend>&)>;
+    bool Open(std::string& reason, const OpenedSession& opened = {});
 
     // The batch being filled.
     RowBatch& Batch() { return filling_; }
@@ -108,10 +114,10 @@ public:
     // The batch being written is done within the time (Wait then answers
     // at once).
     bool WrittenWithin(std::chrono::milliseconds time) const;
-    // The server process of a PostgreSQL target's session (after Open, no
-    // batch being written); nothing for any other target, or where its
-    // server does not tell it.
-    std::optional<PostgreSqlBackend> PostgreSqlTargetBackend();
+    // The load fails whatever the batch being written comes to: a failed
+    // batch is not tried again row by row, nor its values one at a time.
+    // From any thread.
+    void Abandon() { abandoned_ = true; }
     // Starts writing the filled batch, if it holds rows (after Open, with
     // Writing() false).
     void Start();
@@ -153,7 +159,7 @@ private:
                          const std::optional<std::vector<PostgreSqlColumn>>& catalogued);
     static WrittenRows Write(const Plan& plan, Quorix::Rdbms::SessionConnection& connection,
                              Quorix::Rdbms::SessionStatement& statement, const RowBatch& batch, std::int32_t rowsBefore,
-                             std::vector<std::string>& arrays);
+                             std::vector<std::string>& arrays, const std::atomic<bool>& abandoned);
     // Answers the rows undone.
     std::int32_t EndTransaction(bool commit, std::optional<Quorix::Rdbms::SessionError>* failure);
 
@@ -174,4 +180,5 @@ private:
     // Rows written since Open.
     std::int32_t rows_ = 0;
     std::vector<std::string> planNotices_;
+    std::atomic<bool> abandoned_ {false};
 };

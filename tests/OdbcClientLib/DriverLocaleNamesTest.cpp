@@ -4,10 +4,13 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <clocale>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "common/Format.h"
 
 namespace {
 
@@ -59,6 +62,49 @@ TEST_F(DriverLocaleNamesTest, ThreadsSettingAndReadingAtOnceReadWhatWasSet)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(misread, std::vector<int>(4, 0));
+}
+
+// The first use of a name keeps its copy: many threads setting names
+// never set before, all at once, each read what it set, and a name set
+// again is the copy kept. glibc takes any modifier after "@" on a locale it
+// has, so the names are new and the locale is C.UTF-8; they are of one
+// length, so that a name freed while it is read is soon another's.
+TEST_F(DriverLocaleNamesTest, ThreadsSettingNewNamesAtOnceEachReadTheNameTheySet)
+{
+    constexpr int Threads = 16;
+    constexpr int Rounds = 100;
+    const auto nameOf = [](int round, int thread) { return Format("C.UTF-8@qx%03dt%02d", round, thread); };
+    std::vector<std::vector<const char*>> returned(Threads, std::vector<const char*>(Rounds));
+    std::vector<int> misread(Threads, 0);
+    std::atomic<int> ready {0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&, t] {
+            ++ready;
+            while (ready < Threads)
+                std::this_thread::yield();
+            for (int round = 0; round < Rounds; ++round) {
+                const std::string name = nameOf(round, t);
+                const char* set = std::setlocale(LC_CTYPE, name.c_str());
+                returned[t][round] = set;
+                if (set == nullptr || name != set)
+                    ++misread[t];
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(misread, std::vector<int>(Threads, 0));
+    int changedLater = 0;
+    int keptTwice = 0;
+    for (int t = 0; t < Threads; ++t)
+        for (int round = 0; round < Rounds; ++round) {
+            const std::string name = nameOf(round, t);
+            const char* kept = returned[t][round];
+            changedLater += kept == nullptr || name != kept ? 1 : 0;
+            keptTwice += std::setlocale(LC_CTYPE, name.c_str()) != kept ? 1 : 0;
+        }
+    EXPECT_EQ(changedLater, 0);
+    EXPECT_EQ(keptTwice, 0);
 }
 
 }  // namespace

@@ -51,6 +51,9 @@ const std::string SourceSchema = "odbcload_" + Suffix;
 // A database of its own whose server lacks pg_typeof, as older servers of
 // PostgreSQL's protocol do.
 const std::string BareDatabase = "odbcload_bare_" + Suffix;
+// A database of its own whose server cannot tell which session blocks
+// another (pg_blocking_pids gone), as servers before 9.6 and Greenplum 6.
+const std::string UntoldWaitsDatabase = "odbcload_untold_" + Suffix;
 const std::filesystem::path Folder = std::filesystem::temp_directory_path() / ("qx_odbcload_" + Suffix);
 
 // A connection for setting up and reading data; every failure throws.
@@ -122,11 +125,12 @@ class OdbcLoadOnDatabases : public testing::Test {
 public:
     static void SetUpTestSuite()
     {
-        // The sandbox's data sources and five of the tests' own: PostgreSQL
+        // The sandbox's data sources and six of the tests' own: PostgreSQL
         // with a fetch that streams, the same with sessions whose plain
         // literals read backslash escapes, with sessions in a time zone
-        // half an hour off the hour, on the database without pg_typeof,
-        // and a SQLite file.
+        // half an hour off the hour, on the database without pg_typeof and
+        // on the one without pg_blocking_pids (both streaming), and a
+        // SQLite file.
         std::filesystem::create_directories(Folder);
         std::ifstream sandbox(std::string(QX_SANDBOX_DIR) + "/odbc.ini");
         std::stringstream ini;
@@ -140,6 +144,8 @@ public:
             << "ConnSettings=SET TIME ZONE 'America/St_Johns'\n"
             << "\n[qx_load_pg_bare]\nDriver=PostgreSQL Unicode\nServername=" << SocketFolder()
             << "\nPort=5432\nDatabase=" << BareDatabase << "\nUsername=qxadmin\nUseDeclareFetch=1\nFetch=100\n"
+            << "\n[qx_load_pg_untold]\nDriver=PostgreSQL Unicode\nServername=" << SocketFolder()
+            << "\nPort=5432\nDatabase=" << UntoldWaitsDatabase << "\nUsername=qxadmin\nUseDeclareFetch=1\nFetch=100\n"
             << "\n[qx_load_sqlite]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\nDatabase="
             << (Folder / "source.db").string() << "\n";
         std::ofstream(Folder / "odbc.ini") << ini.str();
@@ -160,12 +166,14 @@ public:
         Sql target("QxSandboxTarget");
         target.Execute("DROP SCHEMA IF EXISTS " + SourceSchema + " CASCADE");
         target.Execute("DROP DATABASE IF EXISTS " + BareDatabase + " WITH (FORCE)");
+        target.Execute("DROP DATABASE IF EXISTS " + UntoldWaitsDatabase + " WITH (FORCE)");
         for (const std::string& table : tables)
             target.Execute("DROP TABLE IF EXISTS public." + table);
         Sql repository("QxSandbox");
         for (int key : objects) {
             repository.Execute(Format("DELETE FROM qx_load_col WHERE lc_obj_key = %d", key));
             repository.Execute(Format("DELETE FROM qx_load_tab WHERE lt_obj_key = %d", key));
+            repository.Execute(Format("DELETE FROM qx_dbc_target WHERE dt_connect_key = %d", key));
             repository.Execute(Format("DELETE FROM qx_dbc_connect WHERE dc_obj_key = %d", key));
             repository.Execute(Format("DELETE FROM qx_obj_object WHERE oo_obj_key = %d", key));
         }
@@ -189,18 +197,32 @@ public:
         return key;
     }
 
-    // A load table on the sandbox's target, named like its target table;
-    // `columns` are load columns (target name and source column of the
-    // from-table, empty for a column without source), none for a load
-    // without transforms.
+    // A target of the repository in the data source's database, whose
+    // connection is of the sandbox target's type; its name.
+    std::string AddTarget(const std::string& dataSource, const std::string& database)
+    {
+        const int connection = AddSource(dataSource, "64", DatabaseType::Greenplum);
+        const std::string name = Format("odbcload target %d", connection);
+        repository.Execute("INSERT INTO qx_dbc_target (dt_name, dt_connect_key, dt_database, dt_schema) VALUES (" +
+                           QuoteSqlLiteral(name) + Format(", %d, ", connection) + QuoteSqlLiteral(database) +
+                           ", 'public')");
+        return name;
+    }
+
+    // A load table on the sandbox's target (or the target named), named like
+    // its target table; `columns` are load columns (target name and source
+    // column of the from-table, empty for a column without source), none for
+    // a load without transforms.
     int AddLoadTable(const std::string& table, int source, const std::string& type, const std::string& fromTable,
                      const std::vector<std::pair<std::string, std::string>>& columns,
-                     const std::string& sourceColumns = "", const std::string& loadStatement = "")
+                     const std::string& sourceColumns = "", const std::string& loadStatement = "",
+                     const std::string& target = "Sandbox Target")
     {
         tables.push_back(table);
         const int key = std::stoi(repository.Scalar(
             "INSERT INTO qx_obj_object (oo_name, oo_type_key, oo_target_key) SELECT " + QuoteSqlLiteral(table) +
-            ", 8, dt_target_key FROM qx_dbc_target WHERE dt_name = 'Sandbox Target' RETURNING oo_obj_key"));
+            ", 8, dt_target_key FROM qx_dbc_target WHERE dt_name = " + QuoteSqlLiteral(target) +
+            " RETURNING oo_obj_key"));
         objects.push_back(key);
         repository.Execute(Format("INSERT INTO qx_load_tab (lt_obj_key, lt_table_name, lt_type, lt_connect_key, "
                                   "lt_from_table, lt_transform_ind, lt_source_columns, lt_load_statement) "
@@ -1278,28 +1300,106 @@ TEST_F(OdbcLoadOnDatabases, ATextOfSeveralStatementsRunsThemAndLoadsTheLast)
     }
 }
 
-// Source and target one database, the load's statement deletes the rows of
-// its own target: the target's insert waits on the source's own lock, a
-// deadlock the server cannot see, as it goes through the client. The load
-// fails naming the cause within its bound, and the rows stay. A wait on
-// another session's lock is waited out as before.
+// A key of the advisory locks with which a test holds a session at a
+// point of its own, of this process alone.
+std::int64_t GateKey(int number)
+{
+    return static_cast<std::int64_t>(getpid()) * 16 + number;
+}
+
+// Whether a session waits for the gate's advisory lock.
+std::string GateWaitedQuery(int number)
+{
+    return Format("SELECT count(*) FROM pg_catalog.pg_locks WHERE locktype = 'advisory' AND objid = %lld AND NOT "
+                  "granted",
+                  static_cast<long long>(GateKey(number)));
+}
+
+// Source and target one database, and the load's source holds what its
+// target waits for: a deadlock the server cannot see, as it goes through
+// the client. The target waits directly (the statement deletes the rows of
+// its own target, which the insert waits on), before the target writes any
+// row (the text truncates the table the target describes), at its commit
+// (the source locks the rows that the target's rows refer to, checked at
+// the commit), and behind another session (one that queues for the whole
+// table behind the source's statement, held at a gate until it does). The
+// load fails naming the cause within its bound, and nothing is lost: the
+// rows stay in the table, none is loaded, and the other session goes on. A
+// wait on another session's lock is waited out as before.
 TEST_F(OdbcLoadOnDatabases, ATargetWaitingOnItsOwnSourcesLockFailsNamingItAndAnotherSessionsIsWaitedOut)
 {
     const int source = AddSource("QxSandboxTarget", "64");
-    const std::string own = "odbcload_own_lock_" + Suffix;
-    target_.Execute("CREATE TABLE public." + own + " (id integer PRIMARY KEY, name text)");
-    target_.Execute("INSERT INTO public." + own + " VALUES (1, 'a'), (2, 'b')");
-    const auto started = std::chrono::steady_clock::now();
-    const auto task =
-        LoadWithin(AddLoadTable(own, source, "O", "", {}, "",
-                                "WITH d AS (DELETE FROM public." + own + " RETURNING *) SELECT id, upper(name) FROM d"),
-                   own, qxtest::Patience(std::chrono::seconds(30)));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, qxtest::Patience(std::chrono::seconds(15)));
-    EXPECT_EQ(task->exchange.status, -2);
-    EXPECT_EQ(task->exchange.message,
-              "Failed on insert after 0 rows. The target waited on a lock the load's own source session holds: its "
-              "statement changes rows the load writes into. What it changed in the source was undone");
-    EXPECT_EQ(target_.Scalar("SELECT string_agg(id || name, ',' ORDER BY id) FROM public." + own), "1a,2b");
+    const std::string atInsert =
+        "Failed on insert after 0 rows. The target waited on a lock the load's own source session holds: its "
+        "statement changes rows the load writes into. What it changed in the source was undone";
+    const std::string beforeInsert =
+        "Failed on opening the target, before any insert. The target waited on a lock the load's own source "
+        "session holds: its statements change or lock the table the load writes into. What they changed in the "
+        "source was undone";
+    struct Case {
+        std::string text;  // $T for the table
+        bool intoReferring;  // loads into a table whose rows refer to the table's, checked at the commit
+        bool behindAnother;  // another session queues for the table behind the source
+        std::string message;
+    };
+    const Case cases[] = {
+        {"WITH d AS (DELETE FROM $T RETURNING *) SELECT id, upper(name) FROM d", false, false, atInsert},
+        {"CREATE TEMP TABLE keep AS SELECT * FROM $T; TRUNCATE $T; SELECT * FROM keep", false, false, beforeInsert},
+        {"SELECT id FROM $T FOR UPDATE; SELECT 1 AS id", true, false, atInsert},
+        {Format("WITH d AS (DELETE FROM $T RETURNING *) SELECT d.id, upper(d.name) FROM d, (SELECT "
+                "pg_catalog.pg_advisory_xact_lock(%lld)) AS gate",
+                static_cast<long long>(GateKey(1))),
+         false, true, beforeInsert},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string own = Format("odbcload_own_lock_%d_", ++number) + Suffix;
+        target_.Execute("CREATE TABLE public." + own + " (id integer PRIMARY KEY, name text)");
+        target_.Execute("INSERT INTO public." + own + " VALUES (1, 'a'), (2, 'b')");
+        const std::string into = c.intoReferring ? own + "_referring" : own;
+        if (c.intoReferring)
+            target_.Execute("CREATE TABLE public." + into + " (id integer REFERENCES public." + own +
+                            " DEFERRABLE INITIALLY DEFERRED)");
+        std::string text = c.text;
+        for (std::size_t at; (at = text.find("$T")) != std::string::npos;)
+            text.replace(at, 2, "public." + own);
+        const int key = AddLoadTable(into, source, "O", "", {}, "", text);
+        Sql gate("QxSandboxTarget");
+        gate.Begin();
+        gate.Execute(Format("SELECT pg_catalog.pg_advisory_xact_lock(%lld)", static_cast<long long>(GateKey(1))));
+        const auto started = std::chrono::steady_clock::now();
+        auto loading = std::async(std::launch::async,
+                                  [&] { return LoadWithin(key, into, qxtest::Patience(std::chrono::seconds(30))); });
+        std::future<void> queued;
+        if (c.behindAnother) {
+            // The source holds the table and waits at the gate; the other
+            // session queues for the whole table behind it, then the gate
+            // opens and the target meets the queue.
+            ASSERT_TRUE(
+                qxtest::WaitFor("the source at the gate", [&] { return target_.Scalar(GateWaitedQuery(1)) == "1"; }));
+            queued = std::async(std::launch::async, [&] {
+                Sql queue("QxSandboxTarget");
+                queue.Begin();
+                queue.Execute("LOCK TABLE public." + own + " IN ACCESS EXCLUSIVE MODE");
+                queue.RollBack();
+            });
+            ASSERT_TRUE(qxtest::WaitFor("the other session's queue", [&] {
+                return target_.Scalar("SELECT count(*) FROM pg_catalog.pg_locks WHERE relation = 'public." + own +
+                                      "'::regclass AND mode = 'AccessExclusiveLock' AND NOT granted") == "1";
+            }));
+        }
+        gate.RollBack();
+        const auto task = loading.get();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, qxtest::Patience(std::chrono::seconds(15)));
+        EXPECT_EQ(task->exchange.status, -2);
+        EXPECT_EQ(task->exchange.message, c.message);
+        EXPECT_EQ(target_.Scalar("SELECT string_agg(id || name, ',' ORDER BY id) FROM public." + own), "1a,2b");
+        if (c.intoReferring)
+            EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + into), "0");
+        if (queued.valid())
+            EXPECT_EQ(queued.wait_for(qxtest::Patience()), std::future_status::ready) << "the other session goes on";
+    }
 
     const std::string other = "odbcload_other_lock_" + Suffix;
     target_.Execute("CREATE TABLE public." + other + " (id integer PRIMARY KEY, name text)");
@@ -1314,6 +1414,76 @@ TEST_F(OdbcLoadOnDatabases, ATargetWaitingOnItsOwnSourcesLockFailsNamingItAndAno
     ASSERT_EQ(loading.wait_for(qxtest::Patience()), std::future_status::ready);
     EXPECT_EQ(loading.get()->exchange.message, "1 rows loaded via ODBC (with statement override) into " + other);
     EXPECT_EQ(target_.Scalar("SELECT string_agg(id || name, ',') FROM public." + other), "3c");
+}
+
+// Source and target one database on a server that cannot tell which
+// session blocks another, read through a fetch that streams, into a target
+// whose first batch takes seconds: the check is off, says so once, and the
+// load reads and writes every row as any other load.
+TEST_F(OdbcLoadOnDatabases, AServerThatCannotTellItsWaitsLoadsEveryRowThroughAStreamingFetch)
+{
+    target_.Execute("CREATE DATABASE " + UntoldWaitsDatabase);
+    const std::string table = "odbcload_untold_" + Suffix;
+    {
+        Sql untold("qx_load_pg_untold");
+        untold.Execute("ALTER FUNCTION pg_catalog.pg_blocking_pids(integer) RENAME TO pg_blocking_pids_gone");
+        untold.Execute("CREATE TABLE big AS SELECT i AS id, 'name ' || i AS name, i % 3 = 0 AS flag FROM "
+                       "generate_series(1, 30000) i");
+        untold.Execute("CREATE TABLE public." + table + " (id integer, name text, flag boolean)");
+        untold.Execute("CREATE FUNCTION slow() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN PERFORM "
+                       "pg_catalog.pg_sleep(2.5); RETURN NEW; END $f$");
+        untold.Execute("CREATE TRIGGER slow BEFORE INSERT ON public." + table +
+                       " FOR EACH ROW WHEN (NEW.id = 1) EXECUTE FUNCTION slow()");
+    }
+    const auto task = Load(AddLoadTable(table, AddSource("qx_load_pg_untold", "64"), "O", "big", {}, "id, name, flag",
+                                        "", AddTarget("qx_load_pg_untold", UntoldWaitsDatabase)));
+    EXPECT_EQ(task->exchange.message, "30000 rows loaded via ODBC into " + table);
+    Sql untold("qx_load_pg_untold");
+    EXPECT_EQ(
+        untold.Scalar("SELECT count(*) FROM (SELECT * FROM big EXCEPT SELECT * FROM public." + table + ") missing"),
+        "0");
+    const auto off = task->Logged("The check whether the target waits on the load's own source session is off");
+    ASSERT_EQ(off.size(), 1u);
+    EXPECT_THAT(off[0], HasSubstr("pg_catalog.pg_blocking_pids(integer) does not exist"));
+}
+
+// The source's transaction ended before the load could keep it (its server
+// ended the session while the target wrote the rows, held at a gate): the
+// load fails naming it before the target commits, so that no row is loaded
+// whose move the source undid.
+TEST_F(OdbcLoadOnDatabases, ASourceTransactionEndedBeforeItsCommitFailsTheLoadAndKeepsTheRows)
+{
+    const std::string queue = SourceSchema + ".ended";
+    target_.Execute("CREATE TABLE " + queue + " AS SELECT i AS id, 'note ' || i AS note FROM generate_series(1, 3) i");
+    const std::string table = "odbcload_ended_" + Suffix;
+    target_.Execute("CREATE TABLE public." + table + " (id integer, note text)");
+    target_.Execute("CREATE FUNCTION " + SourceSchema +
+                    Format(".gate() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN PERFORM "
+                           "pg_catalog.pg_advisory_xact_lock(%lld); RETURN NEW; END $f$",
+                           static_cast<long long>(GateKey(2))));
+    target_.Execute("CREATE TRIGGER gate BEFORE INSERT ON public." + table + " FOR EACH ROW EXECUTE FUNCTION " +
+                    SourceSchema + ".gate()");
+    Sql gate("QxSandboxTarget");
+    gate.Begin();
+    gate.Execute(Format("SELECT pg_catalog.pg_advisory_xact_lock(%lld)", static_cast<long long>(GateKey(2))));
+    const int key = AddLoadTable(table, AddSource("QxSandboxTarget", "64"), "O", "", {}, "",
+                                 "DELETE FROM " + queue + " RETURNING *");
+    auto loading = std::async(std::launch::async, [&] { return Load(key); });
+    ASSERT_TRUE(qxtest::WaitFor("the target at the gate", [&] { return target_.Scalar(GateWaitedQuery(2)) == "1"; }));
+    // The source's session: the one whose transaction deletes from the queue.
+    EXPECT_EQ(target_.Scalar("SELECT count(pg_catalog.pg_terminate_backend(pid)) FROM pg_catalog.pg_locks WHERE "
+                             "relation = '" +
+                             queue + "'::regclass AND mode = 'RowExclusiveLock' AND granted"),
+              "1");
+    gate.RollBack();
+    ASSERT_EQ(loading.wait_for(qxtest::Patience()), std::future_status::ready);
+    const auto task = loading.get();
+    EXPECT_EQ(task->exchange.status, -2);
+    EXPECT_EQ(task->exchange.message,
+              "Failed after 3 rows were read. The source's transaction was undone or ended before the load could "
+              "keep it: no row is loaded, and what its statement changed in the source is undone");
+    EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "0");
+    EXPECT_EQ(target_.Scalar("SELECT count(*) FROM " + queue), "3");
 }
 
 // A procedure may end the transaction it runs in: its call is read as
