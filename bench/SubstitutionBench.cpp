@@ -2,13 +2,14 @@
 // the scheduler calls it: 1 MB of SQL substituted whole (as a SQL block or a
 // DDL text is) without and with the statement's value context, and a sh
 // script substituted line by line for its object (as a host script is
-// written), without and with the script's value context. The texts hold the
-// metadata tokens that such texts carry now and then and no token that asks
-// the repository, so that only the scan and the replacement are measured.
+// written), without and with the script's value context, and a sh line of
+// one bare word of 100,000 letters. The texts hold the metadata tokens that
+// such texts carry now and then and no token that asks the repository, so
+// that only the scan and the replacement are measured.
 //
 // Prints for each case the CPU time of this thread (the best and the median
 // of the rounds; the machine may be shared, and CPU time is what other
-// processes disturb least), per MB or per line, and a hash of the output,
+// processes disturb least), per MB, line or word, and a hash of the output,
 // which must be the same for every version that substitutes alike.
 //
 //   substitution_bench [rounds [case]]   (default 9, every case)
@@ -149,6 +150,18 @@ structQxlObject SalesTable()
     return hash;
 }
 
+// One line of a sh script that is a single long bare word (as a generated
+// list or a key pasted into a script may be): its judgement must cost time in
+// the word's length.
+[[gnu::noinline]] uint64_t SubstituteLongWordOnce(CQxlMetaCom& meta, const std::string& line)
+{
+    ShellValueContext values;
+    std::string text = line;
+    meta.StringSubstitutions(SalesTable(), text, false, &values);
+    values.Finish();
+    return Hash(text);
+}
+
 struct Case {
     const char* name;
     // What one round's time is divided by, and its unit.
@@ -171,12 +184,14 @@ int main(int argc, char** argv)
     const std::string sql = OrdinarySql(megabyte);
     const std::vector<std::string> script = ScriptLines(scriptLines);
     const double sqlMegabytes = static_cast<double>(sql.size()) / megabyte;
+    const std::string longWord = "echo " + std::string(100000, 'a') + "\n";
 
     const Case cases[] = {
         {"sql", sqlMegabytes, "s/MB", [&] { return SubstituteSqlOnce(meta, sql); }},
         {"statement", sqlMegabytes, "s/MB", [&] { return SubstituteStatementOnce(meta, sql); }},
         {"script", scriptLines / 1e6, "us/line", [&] { return SubstituteScriptOnce(meta, script); }},
         {"shell-script", scriptLines / 1e6, "us/line", [&] { return SubstituteShellScriptOnce(meta, script); }},
+        {"shell-word", 1e-3, "ms/word", [&] { return SubstituteLongWordOnce(meta, longWord); }},
     };
     std::printf("%-13s %12s %12s  %-8s %s\n", "case", "best", "median", "unit", "output hash");
     for (const Case& c : cases) {

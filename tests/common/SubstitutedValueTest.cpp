@@ -7,6 +7,7 @@
 #include "tests/common/ValueTemplate.h"
 #include "tests/fixtures/ShellOutput.h"
 #include "tests/fixtures/ShellValuePlaces.h"
+#include "tests/fixtures/WaitFor.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -574,6 +575,19 @@ TEST(ShellValueContext, TheWordAfterAValueIsReadWithTheValuesOfLaterTokens)
 
 // In a statement the values of adjacent tokens are judged as the word they
 // make together, as the database reads it.
+// A word is judged reading each of its characters once: a word of a million
+// characters takes a moment, where reading the word again at each of its
+// characters would take many minutes, far beyond the deadline.
+TEST(ShellValueContext, JudgesALongWordInTimeOfItsLength)
+{
+    const std::string run(1000000, 'i');
+    const std::string words[] = {"echo " + run, "a[" + run + "]=1", "a=([" + run + "]=1)", run + "=" + run};
+    qxtest::ReturnsOrExits("The judgement of long words", [&] {
+        for (const std::string& word : words)
+            EXPECT_EQ(ShellScript(word + " @V@\n", "2024"), word + " 2024\n") << word.substr(0, 10);
+    });
+}
+
 TEST(SubstitutedText, AdjacentTokensInAStatementAreJudgedAsTheWordTheyMake)
 {
     const std::pair<const char*, std::vector<std::string>> refused[] = {
