@@ -2,6 +2,8 @@
 
 #include "common/Utf8Codec.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view PlainCharacters = "letters, digits and _ . / : + - % (and @ inside a word)";
@@ -21,6 +23,11 @@ bool IsBlank(char32_t c)
     return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\f' || c == U'\v';
 }
 
+bool IsDigit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
+
 // Where a word of code ends (erring towards more ends: a word that starts
 // after one of them with "@" is taken for a splat).
 bool EndsWord(char32_t c)
@@ -28,28 +35,88 @@ bool EndsWord(char32_t c)
     return IsBlank(c) || std::u32string_view(U";|&(){},=<>:").find(c) != std::u32string_view::npos;
 }
 
+// What may continue a variable's name after "$" ("?" and "$" name automatic
+// variables, ":" a scope or a drive); any character beyond ASCII, which may
+// be a letter.
+bool ContinuesVariableName(char32_t c)
+{
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || IsDigit(c) || c == U'_' || c == U'?' || c == U':' ||
+        c >= 0x80;
+}
+
+// The length of the typographic quote from `low` to `high` (U+2018 to
+// U+201E, E2 80 98 .. E2 80 9E in UTF-8) at `at`, 0 for none.
+std::size_t TypographicQuoteAt(std::string_view value, std::size_t at, unsigned char low, unsigned char high)
+{
+    const auto byte = [value](std::size_t index) { return static_cast<unsigned char>(value[index]); };
+    return at + 2 < value.size() && byte(at) == 0xE2 && byte(at + 1) == 0x80 && byte(at + 2) >= low &&
+            byte(at + 2) <= high
+        ? 3
+        : 0;
+}
+
+// A signed decimal: an optional sign, digits, and a fraction after a ".".
+bool IsSignedDecimal(std::string_view text)
+{
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+        text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? "0" : text.substr(point + 1);
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return digits(whole) && digits(fraction);
+}
+
+// Signed decimals separated by commas, with blanks around them.
+bool IsNumberList(std::string_view value)
+{
+    for (std::size_t from = 0;;) {
+        const std::size_t comma = std::min(value.find(',', from), value.size());
+        std::string_view number = value.substr(from, comma - from);
+        number.remove_prefix(std::min(number.find_first_not_of(" \t"), number.size()));
+        number.remove_suffix(number.size() - std::min(number.find_last_not_of(" \t") + 1, number.size()));
+        if (!IsSignedDecimal(number))
+            return false;
+        if (comma == value.size())
+            return true;
+        from = comma + 1;
+    }
+}
+
 }  // namespace
 
 std::string InsidePowerShellSingleQuotes(std::string_view value)
 {
     std::string out;
-    for (size_t at = 0; at < value.size(); ++at) {
-        const char c = value[at];
-        if (c == '\'') {
+    for (std::size_t at = 0; at < value.size(); ++at) {
+        if (value[at] == '\'') {
             out += "''";
             continue;
         }
-        // U+2018 to U+201B: E2 80 98 .. E2 80 9B in UTF-8.
-        if (static_cast<unsigned char>(c) == 0xE2 && at + 2 < value.size() &&
-            static_cast<unsigned char>(value[at + 1]) == 0x80 && static_cast<unsigned char>(value[at + 2]) >= 0x98 &&
-            static_cast<unsigned char>(value[at + 2]) <= 0x9B) {
-            const std::string_view quote = value.substr(at, 3);
+        if (const std::size_t length = TypographicQuoteAt(value, at, 0x98, 0x9B)) {
+            const std::string_view quote = value.substr(at, length);
             out += quote;
             out += quote;
-            at += 2;
+            at += length - 1;
             continue;
         }
-        out += c;
+        out += value[at];
+    }
+    return out;
+}
+
+std::string InsidePowerShellDoubleQuotes(std::string_view value)
+{
+    std::string out;
+    for (std::size_t at = 0; at < value.size(); ++at) {
+        const std::size_t length = std::max<std::size_t>(TypographicQuoteAt(value, at, 0x9C, 0x9E), 1);
+        const char c = value[at];
+        if (length > 1 || c == '`' || c == '$' || c == '"')
+            out += '`';
+        out += value.substr(at, length);
+        at += length - 1;
     }
     return out;
 }
@@ -72,6 +139,7 @@ void PowerShellValueContext::Step(char32_t c)
             state_ = State::SingleQuoteSeen;
         return;
     case State::Double:
+        StepVariable(c);
         if (c == U'`' || (previous == U'$' && (c == U'(' || c == U'{')))
             unsure_ = true;
         else if (IsDoubleQuote(c))
@@ -103,10 +171,18 @@ void PowerShellValueContext::Step(char32_t c)
 
 void PowerShellValueContext::StepCode(char32_t c, char32_t previous, char32_t beforePrevious)
 {
+    StepVariable(c);
     if (EndsWord(c)) {
         wordStartsWithAt_ = false;
     } else if (EndsWord(previous)) {
         wordStartsWithAt_ = c == U'@';
+    }
+    if (c == U'(' && previous == U'@') {
+        numberList_ = true;
+        listMark_ = c;
+    } else if (numberList_ && !IsBlank(c)) {
+        numberList_ = IsDigit(c) || c == U'.' || c == U'+' || c == U'-' || c == U',';
+        listMark_ = c;
     }
     if (c == U'`') {
         unsure_ = true;
@@ -131,32 +207,69 @@ void PowerShellValueContext::StepCode(char32_t c, char32_t previous, char32_t be
     }
 }
 
-std::string PowerShellValueContext::Write(std::string_view value, std::string_view name, const FollowingText&)
+// Where code or a double-quoted string expands a variable: "$" and the
+// characters of its name.
+void PowerShellValueContext::StepVariable(char32_t c)
 {
+    if (c == U'$')
+        variable_ = Variable::Dollar;
+    else if (variable_ != Variable::None && ContinuesVariableName(c))
+        variable_ = Variable::Name;
+    else
+        variable_ = Variable::None;
+}
+
+// Whether "@(" makes an array of the value: only numbers and commas stand
+// between it and the value, which a comma or the ")" follows.
+bool PowerShellValueContext::InNumberList(const FollowingText& following) const
+{
+    if (unsure_ || state_ != State::Code || !numberList_ || (listMark_ != U'(' && listMark_ != U','))
+        return false;
+    const std::string_view after = following.Text();
+    const std::size_t next = after.find_first_not_of(" \t\r\n");
+    return next != std::string_view::npos && (after[next] == ',' || after[next] == ')');
+}
+
+std::string PowerShellValueContext::Write(std::string_view value, std::string_view name, const FollowingText& following)
+{
+    // After "$" any value, and after "$name" one that continues the name,
+    // would choose the variable expanded: one that may hold a secret.
+    if (variable_ == Variable::Dollar ||
+        (variable_ == Variable::Name && !value.empty() &&
+         ContinuesVariableName(static_cast<unsigned char>(value.front()))))
+        RefuseScriptValue(name, "PowerShell would read it there as (part of) the name of the variable it expands");
     // In code "," makes an array of the words around it and a word that
     // starts with "@" splats the variable it names; inside a string or a
     // comment that the writer follows both are text.
     const bool readAsText =
         !unsure_ && state_ != State::Code && state_ != State::SingleQuoteSeen && state_ != State::DoubleQuoteSeen;
     const bool splats = wordStartsWithAt_ || (value.starts_with('@') && EndsWord(previous_));
+    const bool inString = state_ == State::Single || state_ == State::Double;
     std::string written;
     if (IsPlainValue(value, false) && (readAsText || (value.find(',') == std::string_view::npos && !splats))) {
+        written = value;
+    } else if (InNumberList(following) && IsNumberList(value)) {
         written = value;
     } else if (unsure_) {
         RefuseScriptValue(name,
                           "the script uses a backtick, a here-string or another form before it that the writer "
                           "does not follow, so only " +
                               std::string(PlainCharacters) + " can stand there");
-    } else if (state_ != State::Single && IsPlainValue(value, false)) {
+    } else if (!inString && IsPlainValue(value, false)) {
         RefuseScriptValue(name,
                           "outside a string \",\" is the array operator and a word that starts with \"@\" "
-                          "splats a variable (write the token inside single quotes)");
-    } else if (state_ != State::Single) {
-        RefuseScriptValue(name, "outside a single-quoted string only " + std::string(PlainCharacters) + " can stand");
-    } else if (value.find_first_of("\r\n") != std::string_view::npos) {
-        RefuseScriptValue(name, "a line end cannot stand inside a single-quoted string");
+                          "splats a variable (write the token inside single quotes, or a list of numbers "
+                          "inside @(...))");
+    } else if (!inString) {
+        RefuseScriptValue(name, "outside a string only " + std::string(PlainCharacters) + " can stand");
     } else if (!Quorix::Utf8Codec::IsValid(value)) {
-        RefuseScriptValue(name, "only valid UTF-8 text can stand inside a single-quoted string");
+        RefuseScriptValue(name, "only valid UTF-8 text can stand inside a string");
+    } else if (state_ == State::Double) {
+        // Every character of it is text of the string now: none of it
+        // starts an expansion or an escape the script goes on with.
+        previous_ = beforePrevious_ = U'\0';
+        variable_ = Variable::None;
+        return InsidePowerShellDoubleQuotes(value);
     } else {
         written = InsidePowerShellSingleQuotes(value);
     }

@@ -3,12 +3,17 @@
 // digits and _ . / : + - @ %) stand anywhere as they are, except that in
 // code a "," (the array operator) or an "@" that starts a word (a splat)
 // would make them more than one word's text: those stand as they are only
-// inside a string or a comment. Any other value stands only inside a
-// single-quoted string ('...', or PowerShell's typographic single quotes),
-// with its quotes doubled and without a line end. The writer follows the script's strings and comments; once it meets
-// what it does not follow exactly (a backtick, a here-string, "${",
-// a subexpression inside double quotes, "--%", a "#" inside a word), it
-// takes plain values only for the rest of the script.
+// inside a string or a comment, and a list of numbers also where "@(...)"
+// makes an array of it. Any other value stands only inside a string: in a
+// single-quoted one ('...', or PowerShell's typographic single quotes) with
+// its quotes doubled, in a double-quoted one with a backtick before each
+// backtick, "$" and double quote (typographic ones too), so that nothing in
+// it expands or ends the string. No value stands where PowerShell would read
+// it as part of a variable's name (right after "$", or after "$name" when it
+// would continue the name). The writer follows the script's strings and
+// comments; once it meets what it does not follow exactly (a backtick, a
+// here-string, "${", a subexpression inside double quotes, "--%", a "#"
+// inside a word), it takes plain values only for the rest of the script.
 
 #include "common/SubstitutedValue.h"
 
@@ -19,6 +24,11 @@
 // them is doubled like the plain one.
 std::string InsidePowerShellSingleQuotes(std::string_view value);
 
+// The value for use inside a PowerShell double-quoted string: a backtick
+// before each backtick, "$" and double quote (also the typographic ones,
+// which end such a string too) makes it text.
+std::string InsidePowerShellDoubleQuotes(std::string_view value);
+
 class PowerShellValueContext final : public SubstitutedValueContext {
 public:
     void Read(std::string_view text) override;
@@ -26,14 +36,23 @@ public:
 
 private:
     enum class State { Code, Single, SingleQuoteSeen, Double, DoubleQuoteSeen, LineComment, BlockComment };
+    // Of a variable PowerShell expands: right after its "$", in its name.
+    enum class Variable { None, Dollar, Name };
 
     void Step(char32_t c);
     void StepCode(char32_t c, char32_t previous, char32_t beforePrevious);
+    void StepVariable(char32_t c);
+    bool InNumberList(const FollowingText& following) const;
 
     State state_ = State::Code;
     bool unsure_ = false;
     // The word of code read last starts with "@".
     bool wordStartsWithAt_ = false;
+    Variable variable_ = Variable::None;
+    // The code read since the last "@(" holds only numbers, commas and
+    // blanks; the last of them that is no blank.
+    bool numberList_ = false;
+    char32_t listMark_ = U'\0';
     char32_t previous_ = '\n';
     char32_t beforePrevious_ = '\n';
 };

@@ -4,6 +4,7 @@
 #include "common/PowerShellValueContext.h"
 #include "common/ShellValueContext.h"
 #include "common/SqlValueContext.h"
+#include "common/Utf8Codec.h"
 #include "tests/common/ValueTemplate.h"
 #include "tests/fixtures/ShellOutput.h"
 #include "tests/fixtures/ShellValuePlaces.h"
@@ -54,6 +55,16 @@ std::string Refusal(SubstitutedValueContext& context, const std::string& text, c
     try {
         Substitute(context, text, value);
         return "taken";
+    } catch (const SubstitutedValueRefused& refusal) {
+        return refusal.what();
+    }
+}
+
+// The text written, or the refusal's message.
+std::string WrittenOrRefusal(SubstitutedValueContext& context, const std::string& text, const std::string& value)
+{
+    try {
+        return Substitute(context, text, value);
     } catch (const SubstitutedValueRefused& refusal) {
         return refusal.what();
     }
@@ -752,7 +763,7 @@ TEST(HereDocumentScan, SeesEveryHereDocumentBodyAndSomeMore)
     }
 }
 
-TEST(PowerShellValueContext, TakesOtherValuesInsideSingleQuotesWhereItFollowsTheScript)
+TEST(PowerShellValueContext, TakesOtherValuesInsideStringsWhereItFollowsTheScript)
 {
     struct Case {
         const char* text;
@@ -776,12 +787,34 @@ TEST(PowerShellValueContext, TakesOtherValuesInsideSingleQuotesWhereItFollowsThe
         {"Write-Output @V@ \"@V@\" `\n'@V@'", "2024-01-01", "Write-Output 2024-01-01 \"2024-01-01\" `\n'2024-01-01'"},
         {"Write-Output @V@", "a b", nullptr},
         {"Write-Output @V@", "\xC3\xA9", nullptr},
-        {"Write-Output \"@V@\"", "a b", nullptr},
+        {"Write-Output \"@V@\"", "a b", "Write-Output \"a b\""},
+        {"Copy-Item \"@V@\\sales.csv\" C:/out", "D:\\data\\in", "Copy-Item \"D:\\data\\in\\sales.csv\" C:/out"},
+        {"Get-ChildItem \"\\\\fs01\\@V@\"", "Sales Share$", "Get-ChildItem \"\\\\fs01\\Sales Share`$\""},
+        {"Write-Output \"@V@\"", "$(Remove-Item x) `n \"x\"", "Write-Output \"`$(Remove-Item x) ``n `\"x`\"\""},
+        {"Write-Output \"@V@\"", "\xE2\x80\x9C; Remove-Item x\xE2\x80\x9D\xE2\x80\x9E",
+         "Write-Output \"`\xE2\x80\x9C; Remove-Item x`\xE2\x80\x9D`\xE2\x80\x9E\""},
+        {"Write-Output \"@V@\"", "line\nend\r\n", "Write-Output \"line\nend\r\n\""},
+        // The escaped value leaves the script's own text as it was read: a
+        // "(" after an escaped "$" opens nothing.
+        {"Write-Output \"@V@(1)\" '@V@'", "a b$", "Write-Output \"a b`$(1)\" 'a b$'"},
+        {"Write-Output \"@V@\"", "a\xff", nullptr},
+        {"Write-Output \"a\"@V@", "a b", nullptr},
+        {"Write-Output \"a\"\"@V@\"", "a b", "Write-Output \"a\"\"a b\""},
+        {"Write-Output \"`$\" \"@V@\"", "a b", nullptr},
+        // Right after "$", or after "$name" where it would go on with the
+        // name, a value chooses the variable expanded.
+        {"Write-Output \"Total: $@V@\"", "env:QXL_PWD", nullptr},
+        {"Write-Output $@V@", "42", nullptr},
+        {"Write-Output \"$env:QXL_@V@\"", "PWD", nullptr},
+        {"Write-Output $base@V@", ":x", nullptr},
+        {"Write-Output \"$base@V@ $base@V@\"", ".csv", "Write-Output \"$base.csv $base.csv\""},
+        {"Write-Output \"$env:TEMP\\@V@\"", "a b$", "Write-Output \"$env:TEMP\\a b`$\""},
+        {"Write-Output '$@V@' # $@V@", "env:X", "Write-Output '$env:X' # $env:X"},
         {"Write-Output 'x' # '@V@'", "a b", nullptr},
         {"Write-Output 'a'@V@", "a b", nullptr},
         {"Write-Output 'a'''@V@'", "a b", nullptr},
-        {"Write-Output '@V@'", "a\nb", nullptr},
-        {"Write-Output '@V@'", "a\rb", nullptr},
+        {"Write-Output '@V@'", "a\nb", "Write-Output 'a\nb'"},
+        {"Write-Output '@V@'", "a\rb", "Write-Output 'a\rb'"},
         {"Write-Output '@V@'", "a\xff", nullptr},
         {"Write-Output \"`\"'\"\nWrite-Output '@V@'", "a b", nullptr},
         {"$x = @'\nit's\n'@\nWrite-Output '@V@'", "a b", nullptr},
@@ -812,7 +845,183 @@ TEST(PowerShellValueContext, TakesOtherValuesInsideSingleQuotesWhereItFollowsThe
             EXPECT_THAT(Refusal(context, c.text, c.value),
                         HasSubstr("The value of parameter \"trigger_value\" cannot be written into the script"));
         else
-            EXPECT_EQ(Substitute(context, c.text, c.value), c.written);
+            EXPECT_EQ(WrittenOrRefusal(context, c.text, c.value), c.written);
+    }
+}
+
+namespace {
+
+bool IsPowerShellSingleQuote(char32_t c)
+{
+    return c == U'\'' || (c >= 0x2018 && c <= 0x201B);
+}
+
+bool IsPowerShellDoubleQuote(char32_t c)
+{
+    return c == U'"' || (c >= 0x201C && c <= 0x201E);
+}
+
+// The text PowerShell makes of the string literal that starts at `at` (either
+// quote, typographic ones too), read by its documented grammar: quotes
+// doubled stand for one, and in a double-quoted string a backtick escapes
+// the character after it (`0 `a `b `e `f `n `r `t `v and `u{...} stand for
+// others) and a "$" before a name, "{" or "(" expands it, which comes out as
+// "<expanded>".
+std::string PowerShellStringText(std::string_view script, std::size_t at)
+{
+    const auto next = [&] { return Quorix::Utf8Codec::Decode(script, at).value_or(0xFFFD); };
+    const auto peek = [&] {
+        std::size_t ahead = at;
+        return ahead < script.size() ? Quorix::Utf8Codec::Decode(script, ahead).value_or(0xFFFD) : U'\0';
+    };
+    const auto isNameCharacter = [](char32_t c) {
+        return c < 0x80 &&
+            (std::isalnum(static_cast<int>(c)) || std::u32string_view(U"_?:$^").find(c) != std::u32string_view::npos);
+    };
+    const bool expandable = IsPowerShellDoubleQuote(next());
+    const auto closes = [expandable](char32_t c) {
+        return expandable ? IsPowerShellDoubleQuote(c) : IsPowerShellSingleQuote(c);
+    };
+    std::string text;
+    while (at < script.size()) {
+        char32_t c = next();
+        if (closes(c)) {
+            if (!closes(peek()))
+                return text;
+            c = next();
+        } else if (expandable && c == U'`') {
+            switch (c = next()) {
+            case U'0': c = U'\0'; break;
+            case U'a': c = U'\a'; break;
+            case U'b': c = U'\b'; break;
+            case U'e': c = 0x1B; break;
+            case U'f': c = U'\f'; break;
+            case U'n': c = U'\n'; break;
+            case U'r': c = U'\r'; break;
+            case U't': c = U'\t'; break;
+            case U'v': c = U'\v'; break;
+            case U'u':
+                if (peek() == U'{') {
+                    const std::size_t close = script.find('}', at);
+                    c = static_cast<char32_t>(
+                        std::stoul(std::string(script.substr(at + 1, close - at - 1)), nullptr, 16));
+                    at = close + 1;
+                }
+                break;
+            default: break;
+            }
+        } else if (expandable && c == U'$' && (isNameCharacter(peek()) || peek() == U'{' || peek() == U'(')) {
+            text += "<expanded>";
+            while (at < script.size() && isNameCharacter(static_cast<unsigned char>(script[at])))
+                ++at;
+            continue;
+        }
+        Quorix::Utf8Codec::Append(text, c);
+    }
+    return text + "<not closed>";
+}
+
+}  // namespace
+
+// Each value that a string takes reads back from the written script, by
+// PowerShell's grammar, as its own text where the token stood.
+TEST(PowerShellValueContext, AValueInsideAStringIsReadAsItsOwnText)
+{
+    const std::string places[] = {
+        "Write-Output \"[@V@]\"",
+        "Copy-Item \"$env:TEMP\\a \"\"b\"\" [@V@].csv\" C:/out",
+        "Write-Output \xE2\x80\x9C[@V@]\xE2\x80\x9D",
+        "Write-Output \xE2\x80\x9E[@V@]\xE2\x80\x9C",
+        "Write-Output '[@V@]'",
+        "Write-Output \xE2\x80\x9A[@V@]\xE2\x80\x9B",
+    };
+    const std::string values[] = {
+        "North America",
+        "D:\\data\\in",
+        "\\\\fs01\\Sales Share$",
+        "-12.5",
+        "NULL",
+        "1,2,3",
+        "dbo.sales",
+        "$(Remove-Item x)",
+        "${env:QXL_PWD}",
+        "$env:QXL_PWD",
+        "$",
+        "a$",
+        "`",
+        "a`nb`u{41}`",
+        "say \"hi\"",
+        "\xE2\x80\x9Cx\xE2\x80\x9D \xE2\x80\x9Ey\xE2\x80\x9C \xE2\x80\x98z\xE2\x80\x99 'w'",
+        "line\nend\r\n",
+        "it's",
+        "#x <# y #> @x, 1 | & ;",
+        "\xC3\xA9t\xC3\xA9",
+        "",
+    };
+    for (const std::string& place : places) {
+        const std::size_t open = place.find_first_of("\"'\xE2");
+        std::string base = place;
+        base.replace(base.find("@V@"), 3, "X");
+        const std::string baseText = PowerShellStringText(base, open);
+        for (const std::string& value : values) {
+            SCOPED_TRACE(place + " with " + value);
+            PowerShellValueContext context;
+            std::string expected = baseText;
+            expected.replace(expected.find("[X]"), 3, "[" + value + "]");
+            const std::string written = WrittenOrRefusal(context, place, value);
+            EXPECT_EQ(PowerShellStringText(written, open), expected) << written;
+        }
+    }
+}
+
+// In "@(...)" PowerShell makes an array of a list of numbers; anywhere else
+// in code, and for anything but numbers, "," still joins words.
+TEST(PowerShellValueContext, TakesAListOfNumbersWhereAnArrayIsMadeOfIt)
+{
+    struct Case {
+        const char* text;
+        const char* value;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"Stop-Process -Id @(@V@)", "101,102,103", true},
+        {"$ids = @( @V@ )", "-1, 2.5 ,+3", true},
+        {"$ids = @(0, @V@, 99)", "1,2", true},
+        {"$ids = @(\n  @V@\n)", "1,2", true},
+        {"$ids = @(@V@,@V@)", "1,2", true},
+        {"$ids = @(@V@)", "1,2;Remove-Item x", false},
+        {"$ids = @(@V@)", "1,a", false},
+        {"$ids = @(@V@)", "1,$x", false},
+        {"$ids = @(@V@)", "1,(2)", false},
+        {"$ids = @(@V@)", "1,,2", false},
+        {"$ids = @(@V@)", "1,2,", false},
+        {"$ids = @(@V@)", "1 2", false},
+        {"$ids = @(@V@)", "1,2\n", false},
+        {"$ids = @(@V@)", "1,0x10", false},
+        {"$ids = @V@", "1,2", false},
+        {"$ids = (@V@)", "1,2", false},
+        {"$ids = @(1 @V@)", "1,2", false},
+        {"$ids = @(. @V@)", "1,2", false},
+        {"$ids = @(-@V@)", "1,2", false},
+        {"$ids = @(@V@ | Sort-Object)", "1,2", false},
+        {"$ids = @(Get-Item @V@)", "1,2", false},
+        {"$ids = @(Get-Item C:/x, @V@)", "1,2", false},
+        {"Remove-Item C:/stage/tmp_@V@", "1,2", false},
+        {"Write-Output `\n$ids = @(@V@)", "1,2", false},
+        {"$ids = @(@V@) # @(@V@)", "1,2", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " with " + c.value);
+        PowerShellValueContext context;
+        const std::string written = WrittenOrRefusal(context, c.text, c.value);
+        if (c.taken) {
+            std::string expected = c.text;
+            for (std::size_t at = expected.find("@V@"); at != std::string::npos; at = expected.find("@V@"))
+                expected.replace(at, 3, c.value);
+            EXPECT_EQ(written, expected);
+        } else {
+            EXPECT_THAT(written, HasSubstr("cannot be written into the script where its token stands"));
+        }
     }
 }
 
