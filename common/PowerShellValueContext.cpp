@@ -177,7 +177,7 @@ void PowerShellValueContext::StepCode(char32_t c, char32_t previous, char32_t be
     } else if (EndsWord(previous)) {
         wordStartsWithAt_ = c == U'@';
     }
-    if (c == U'(' && previous == U'@') {
+    if (c == U'(' && previous == U'@' && EndsWord(beforePrevious)) {
         numberList_ = true;
         listMark_ = c;
     } else if (numberList_ && !IsBlank(c)) {

@@ -49,8 +49,8 @@ private:
     // The word of code read last starts with "@".
     bool wordStartsWithAt_ = false;
     Variable variable_ = Variable::None;
-    // The code read since the last "@(" holds only numbers, commas and
-    // blanks; the last of them that is no blank.
+    // The code read since the last "@(" (that starts a word) holds only
+    // numbers, commas and blanks; the last of them that is no blank.
     bool numberList_ = false;
     char32_t listMark_ = U'\0';
     char32_t previous_ = '\n';

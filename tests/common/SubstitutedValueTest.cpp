@@ -1006,6 +1006,7 @@ TEST(PowerShellValueContext, TakesAListOfNumbersWhereAnArrayIsMadeOfIt)
         {"$ids = @(@V@ | Sort-Object)", "1,2", false},
         {"$ids = @(Get-Item @V@)", "1,2", false},
         {"$ids = @(Get-Item C:/x, @V@)", "1,2", false},
+        {"Remove-Item C:/stage/x@(@V@)", "1,2", false},
         {"Remove-Item C:/stage/tmp_@V@", "1,2", false},
         {"Write-Output `\n$ids = @(@V@)", "1,2", false},
         {"$ids = @(@V@) # @(@V@)", "1,2", true},
