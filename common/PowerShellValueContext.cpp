@@ -32,7 +32,21 @@ bool IsDigit(char32_t c)
 // after one of them with "@" is taken for a splat).
 bool EndsWord(char32_t c)
 {
-    return IsBlank(c) || std::u32string_view(U";|&(){},=<>:").find(c) != std::u32string_view::npos;
+    switch (c) {
+    case U';':
+    case U'|':
+    case U'&':
+    case U'(':
+    case U')':
+    case U'{':
+    case U'}':
+    case U',':
+    case U'=':
+    case U'<':
+    case U'>':
+    case U':': return true;
+    default: return IsBlank(c);
+    }
 }
 
 // What may continue a variable's name after "$" ("?" and "$" name automatic
