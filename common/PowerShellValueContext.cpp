@@ -233,8 +233,8 @@ void PowerShellValueContext::StepVariable(char32_t c)
         variable_ = Variable::None;
 }
 
-// Whether "@(" makes an array of the value: only numbers and commas stand
-// between it and the value, which a comma or the ")" follows.
+// Whether "@(" makes an array of the value: only numbers, commas and blanks
+// stand between it and the value, which a comma or the ")" follows.
 bool PowerShellValueContext::InNumberList(const FollowingText& following) const
 {
     if (unsure_ || state_ != State::Code || !numberList_ || (listMark_ != U'(' && listMark_ != U','))
