@@ -78,6 +78,15 @@ std::string OrdinarySql(std::size_t size)
     return text;
 }
 
+// `count` lines, the given ones over and over.
+template <std::size_t N> std::vector<std::string> Repeated(const char* const (&lines)[N], std::size_t count)
+{
+    std::vector<std::string> script;
+    for (std::size_t line = 0; line < count; ++line)
+        script.emplace_back(lines[line % N]);
+    return script;
+}
+
 // `count` lines of a host script of a load.
 std::vector<std::string> ScriptLines(std::size_t count)
 {
@@ -93,10 +102,7 @@ std::vector<std::string> ScriptLines(std::size_t count)
         "rows=$(wc -l <in/sales.csv)\n",
         "if [ \"$rows\" -gt 0 ]; then echo \"1\"; else echo \"-1\"; fi >result.txt\n",
     };
-    std::vector<std::string> script;
-    for (std::size_t line = 0; line < count; ++line)
-        script.emplace_back(lines[line % std::size(lines)]);
-    return script;
+    return Repeated(lines, count);
 }
 
 // `count` lines of a PowerShell script of a load.
@@ -114,10 +120,7 @@ std::vector<std::string> PowerShellLines(std::size_t count)
         "if ($rows -gt 0) { '1' } else { '-1' } | Out-File result.txt\n",
         "Write-Output \"Loaded $rows rows into $TABLE$\"\n",
     };
-    std::vector<std::string> script;
-    for (std::size_t line = 0; line < count; ++line)
-        script.emplace_back(lines[line % std::size(lines)]);
-    return script;
+    return Repeated(lines, count);
 }
 
 structQxlObject SalesTable()
@@ -149,40 +152,36 @@ structQxlObject SalesTable()
     return Hash(text);
 }
 
-[[gnu::noinline]] uint64_t SubstituteScriptOnce(CQxlMetaCom& meta, const std::vector<std::string>& script)
+// A script substituted line by line for its object, as the script writer
+// does, through the values' context where there is one.
+uint64_t SubstituteLines(CQxlMetaCom& meta, const std::vector<std::string>& script, SubstitutedValueContext* values)
 {
     const structQxlObject object = SalesTable();
     uint64_t hash = Hash({});
     for (std::string line : script) {
-        meta.StringSubstitutions(object, line, false, nullptr);
+        meta.StringSubstitutions(object, line, false, values);
         hash = Hash(line, hash);
     }
     return hash;
 }
 
+[[gnu::noinline]] uint64_t SubstituteScriptOnce(CQxlMetaCom& meta, const std::vector<std::string>& script)
+{
+    return SubstituteLines(meta, script, nullptr);
+}
+
 [[gnu::noinline]] uint64_t SubstituteShellScriptOnce(CQxlMetaCom& meta, const std::vector<std::string>& script)
 {
-    const structQxlObject object = SalesTable();
     ShellValueContext values;
-    uint64_t hash = Hash({});
-    for (std::string line : script) {
-        meta.StringSubstitutions(object, line, false, &values);
-        hash = Hash(line, hash);
-    }
+    const uint64_t hash = SubstituteLines(meta, script, &values);
     values.Finish();
     return hash;
 }
 
 [[gnu::noinline]] uint64_t SubstitutePowerShellScriptOnce(CQxlMetaCom& meta, const std::vector<std::string>& script)
 {
-    const structQxlObject object = SalesTable();
     PowerShellValueContext values;
-    uint64_t hash = Hash({});
-    for (std::string line : script) {
-        meta.StringSubstitutions(object, line, false, &values);
-        hash = Hash(line, hash);
-    }
-    return hash;
+    return SubstituteLines(meta, script, &values);
 }
 
 // One line of a sh script that is a single long bare word (as a generated
