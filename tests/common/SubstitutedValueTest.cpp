@@ -837,6 +837,11 @@ TEST(PowerShellValueContext, TakesOtherValuesInsideStringsWhereItFollowsTheScrip
         {"Write-Output '@V@' \"@V@\" # @V@", "NSW,VIC", "Write-Output 'NSW,VIC' \"NSW,VIC\" # NSW,VIC"},
         {"Send-Report -To ops@V@", "@example.com", "Send-Report -To ops@example.com"},
         {"Write-Output \"@V@\"", "@x", "Write-Output \"@x\""},
+        // Quoted, a value stands where a word would run as a command.
+        {"$limit = '@V@' # $limit = @V@", "Stop-Computer", "$limit = 'Stop-Computer' # $limit = Stop-Computer"},
+        {"if (\"@V@\" -eq 'Y') { }", "Stop-Computer", "if (\"Stop-Computer\" -eq 'Y') { }"},
+        {"Write-Output ${env:QXL_@V@}", "PWD_12_3", nullptr},
+        {"Write-Output \"${env:QXL_@V@}\"", "PWD_12_3", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -974,6 +979,38 @@ TEST(PowerShellValueContext, AValueInsideAStringIsReadAsItsOwnText)
     }
 }
 
+namespace {
+
+// A value of each kind: what a word of code becomes where a pipeline starts.
+enum class ValueKind { Word, Number, List };
+struct KindedValue {
+    const char* value;
+    ValueKind kind;
+};
+constexpr KindedValue KindedValues[] = {
+    {"Stop-Computer", ValueKind::Word},
+    {"C:/Windows/System32/shutdown.exe", ValueKind::Word},
+    {"./cleanup.ps1", ValueKind::Word},
+    {"NULL", ValueKind::Word},
+    {"%", ValueKind::Word},
+    {"2024-01-01", ValueKind::Word},
+    {"", ValueKind::Word},
+    {"42", ValueKind::Number},
+    {"-1", ValueKind::Number},
+    {"2.5", ValueKind::Number},
+    {"+3", ValueKind::Number},
+    {"1,2,3", ValueKind::List},
+};
+
+std::string WithValue(std::string text, std::string_view value)
+{
+    for (std::size_t at = text.find("@V@"); at != std::string::npos; at = text.find("@V@", at + value.size()))
+        text.replace(at, 3, value);
+    return text;
+}
+
+}  // namespace
+
 // In "@(...)" PowerShell makes an array of a list of numbers; anywhere else
 // in code, and for anything but numbers, "," still joins words.
 TEST(PowerShellValueContext, TakesAListOfNumbersWhereAnArrayIsMadeOfIt)
@@ -998,7 +1035,11 @@ TEST(PowerShellValueContext, TakesAListOfNumbersWhereAnArrayIsMadeOfIt)
         {"$ids = @(@V@)", "1 2", false},
         {"$ids = @(@V@)", "1,2\n", false},
         {"$ids = @(@V@)", "1,0x10", false},
-        {"$ids = @V@", "1,2", false},
+        {"$ids = @V@", "1,2", true},
+        {"$ids += @V@ | Sort-Object", "3, -1", true},
+        {"$h = @{ Ids = @V@ }", "1,2", true},
+        {"foreach ($i in @V@) { }", "1,2", false},
+        {"return @V@", "1,2", false},
         {"$ids = (@V@)", "1,2", false},
         {"$ids = @(1 @V@)", "1,2", false},
         {"$ids = @(. @V@)", "1,2", false},
@@ -1016,12 +1057,223 @@ TEST(PowerShellValueContext, TakesAListOfNumbersWhereAnArrayIsMadeOfIt)
         PowerShellValueContext context;
         const std::string written = WrittenOrRefusal(context, c.text, c.value);
         if (c.taken) {
-            std::string expected = c.text;
-            for (std::size_t at = expected.find("@V@"); at != std::string::npos; at = expected.find("@V@"))
-                expected.replace(at, 3, c.value);
-            EXPECT_EQ(written, expected);
+            EXPECT_EQ(written, WithValue(c.text, c.value));
         } else {
             EXPECT_THAT(written, HasSubstr("cannot be written into the script where its token stands"));
+        }
+    }
+}
+
+// Where a value would start a pipeline in an expression, PowerShell runs a
+// word as a command (a path as a script), whatever follows it: only a number
+// stands there, and a list of numbers where an assignment makes an array of
+// it. So too after what the writer cannot place.
+TEST(PowerShellValueContext, TakesOnlyANumberWhereAPipelineStartsInAnExpression)
+{
+    struct Place {
+        const char* text;
+        bool listTaken;
+    };
+    const Place places[] = {
+        {"$limit = @V@", true},
+        {"$limit = @V@ + 1", true},
+        {"$limit=@V@", true},
+        {"$total += @V@", true},
+        {"$env:LIMIT = @V@", true},
+        {"[int]$limit = @V@", true},
+        {"$limit =\n  @V@", true},
+        {"$h = @{ Name = 'x'; Limit = @V@ }", true},
+        {"$h = @{\n  Name = Get-Date -Format x\n  Limit = @V@\n}", true},
+        {"param([int]$Limit = @V@)", true},
+        {"for ($i = @V@; $i -lt 3; $i++) { }", true},
+        {"Write-Output (@V@)", false},
+        {"$n = ($a + 1) * (@V@)", false},
+        {"New-Object Net.NetworkCredential(@V@, 'x')", false},
+        {"Write-Output $(@V@)", false},
+        {"Write-Output \"Limit: $(@V@)\"", false},
+        {"Write-Output @(@V@ | Sort-Object)", false},
+        {"if (@V@ -eq 1) { }", false},
+        {"if ($a) { } elseif (@V@) { }", false},
+        {"while (@V@) { }", false},
+        {"switch -Regex (@V@) { 'a' { } }", false},
+        {"for ($i = 0; @V@; $i++) { }", false},
+        {"foreach ($f in @V@) { }", false},
+        {"return @V@", false},
+        {"throw @V@", false},
+        {"exit @V@", false},
+        {"function Get-Limit { return @V@ }", false},
+        {"Get-Item x | ForEach-Object { if (@V@) { } }", false},
+        {"Get-Date; $limit = @V@", true},
+        // The forms after which values stand plain only are followed to
+        // where a pipeline starts.
+        {"Copy-Item a `\n  b\n$limit = @V@", true},
+        {"$x = `\n  @V@", true},
+        {"$sql = @'\nit's ( {\n'@\n$limit = @V@", true},
+        {"$sql = @\"\n$(Get-Date) \"it's\" `\"\n\"@\n$limit = @V@", true},
+        {"Write-Output \"Count: $($a.Count) ')'\"\n$limit = @V@", true},
+        {"Write-Output ${a'b}\n$limit = @V@", true},
+        {"cmd /c --% echo ( 'x\n$limit = @V@", true},
+        {"$limit = <# it's #> @V@", true},
+        {"$limit =\xC2\xA0@V@", true},
+        {"Write-Output \"$$(\"\n$limit = @V@", true},
+        {"Write-Output it`'s\n$limit = @V@", true},
+        {"Get-Date;# it's\n$limit = @V@", true},
+        // After what it cannot place, it cannot tell a command's words from
+        // a pipeline's start.
+        {"Write-Output )\nCopy-Item @V@ C:/out", false},
+        {"Write-Output 'a'#(\nCopy-Item @V@ C:/out", false},
+        {"$sql = @' x\n'@\nCopy-Item @V@ C:/out", false},
+    };
+    for (const Place& place : places) {
+        for (const KindedValue& value : KindedValues) {
+            SCOPED_TRACE(std::string(place.text) + " with " + value.value);
+            PowerShellValueContext context;
+            const std::string written = WrittenOrRefusal(context, place.text, value.value);
+            if (value.kind == ValueKind::Number || (value.kind == ValueKind::List && place.listTaken))
+                EXPECT_EQ(written, WithValue(place.text, value.value));
+            else
+                EXPECT_THAT(written, HasSubstr("cannot be written into the script where its token stands"));
+        }
+    }
+    PowerShellValueContext context;
+    EXPECT_THAT(Refusal(context, "$limit = @V@", "Stop-Computer"),
+                HasSubstr("PowerShell would run it there as a command: a word that starts a pipeline in an "
+                          "expression"));
+}
+
+// A value that goes on with a word the script starts there is judged with
+// it: "-" and "5" are a number, "-" and "Stop-Computer" a command's name.
+TEST(PowerShellValueContext, JudgesAValueWithTheNumberItGoesOnWith)
+{
+    const std::pair<const char*, const char*> taken[] = {
+        {"$delta = -@V@", "5"},    {"$delta = -@V@", "2.5"}, {"$size = 1@V@", "024"},
+        {"$share = @V@.@V@", "0"}, {"$limit = @V@kb", "5"},  {"$limit = @V@@V@", "12"},
+    };
+    for (const auto& [text, value] : taken) {
+        PowerShellValueContext context;
+        EXPECT_EQ(WrittenOrRefusal(context, text, value), WithValue(text, value)) << text << " with " << value;
+    }
+    const std::pair<const char*, const char*> refused[] = {
+        {"$delta = -@V@", "Stop-Computer"}, {"$delta = -@V@", "-5"},   {"$size = 1@V@", "abc"},
+        {"$path = .@V@", "/cleanup.ps1"},   {"$share = @V@.@V@", "x"}, {"$limit = @V@@V@", "Stop-Computer"},
+    };
+    for (const auto& [text, value] : refused) {
+        PowerShellValueContext context;
+        EXPECT_THAT(Refusal(context, text, value), HasSubstr("cannot be written into the script"))
+            << text << " with " << value;
+    }
+}
+
+// An ordinary script of many forms, with a value at each of its marked
+// places in turn (the others hold values of their own): a command's word
+// (@A@) takes any plain value, a pipeline's start (@E@) numbers only, and an
+// assignment's value (@L@) a list of numbers too.
+TEST(PowerShellValueContext, FollowsAnOrdinaryScriptToEachPlace)
+{
+    const std::string script = "[CmdletBinding()]\n"
+                               "param(\n"
+                               "    [Parameter(Mandatory = $true)][string]$Source,\n"
+                               "    [int]$Retries = @L@\n"
+                               ")\n"
+                               "$ErrorActionPreference = 'Stop'\n"
+                               "$query = @\"\n"
+                               "SELECT * FROM sales WHERE region = '$Region' -- it's \"quoted\" (\n"
+                               "\"@\n"
+                               "$options = @{\n"
+                               "    Path        = $Source\n"
+                               "    Destination = \"archive\\$(Get-Date -Format yyyyMMdd)\"\n"
+                               "    Retries     = @L@\n"
+                               "}\n"
+                               "function Copy-Sales([string]$From, [string]$To) {\n"
+                               "    if (-not (Test-Path $From)) { throw \"missing $From\" }\n"
+                               "    Copy-Item -Path $From -Destination @A@ -Force `\n"
+                               "        -ErrorAction Stop\n"
+                               "    return @E@\n"
+                               "}\n"
+                               "foreach ($file in Get-ChildItem -Path @A@ -Filter '*.csv') {\n"
+                               "    switch -Wildcard ($file.Name) {\n"
+                               "        'sales_*' { Copy-Sales $file.FullName @A@ }\n"
+                               "        default   { Write-Verbose \"skipped ${file} $($file.Length)\" }\n"
+                               "    }\n"
+                               "}\n"
+                               "$count = (Get-ChildItem @A@ | Measure-Object).Count   # it's counted\n"
+                               "for ($i = @L@; $i -lt $Retries; $i++) {\n"
+                               "    Start-Sleep -Seconds @A@\n"
+                               "}\n"
+                               "if ($count -gt 0) { exit @E@ }\n"
+                               "& robocopy @A@ C:/archive /E\n";
+    const std::pair<std::string, std::string> marks[] = {{"@A@", "x"}, {"@E@", "1"}, {"@L@", "1"}};
+    for (const auto& [mark, own] : marks) {
+        for (std::size_t at = script.find(mark); at != std::string::npos; at = script.find(mark, at + 1)) {
+            std::string text = script;
+            text.replace(at, 3, "@V@");
+            for (const auto& [other, otherOwn] : marks)
+                for (std::size_t o = text.find(other); o != std::string::npos; o = text.find(other))
+                    text.replace(o, 3, otherOwn);
+            for (const KindedValue& value : KindedValues) {
+                SCOPED_TRACE(mark + " at " + std::to_string(at) + " with " + value.value);
+                PowerShellValueContext context;
+                const bool taken = mark == "@A@"
+                    ? value.kind != ValueKind::List
+                    : value.kind == ValueKind::Number || (value.kind == ValueKind::List && mark == "@L@");
+                const std::string written = WrittenOrRefusal(context, text, value.value);
+                if (taken)
+                    EXPECT_EQ(written, WithValue(text, value.value));
+                else
+                    EXPECT_THAT(written, HasSubstr("cannot be written into the script where its token stands"));
+            }
+        }
+    }
+}
+
+// In argument mode a word is text, and where the script places a command
+// itself (a statement's first word, after "|", "&" or ". ") the value names
+// it as before: those take plain values as they always did.
+TEST(PowerShellValueContext, TakesPlainValuesInACommandsWordsAsBefore)
+{
+    const char* places[] = {
+        "Copy-Item @V@ C:/out",
+        "Copy-Item @V@ @V@",
+        "Copy-Item -Path @V@ -Destination C:/out -Force",
+        "Copy-Item -Path:@V@ C:/out",
+        "msbuild /p:Limit=@V@ x.proj",
+        "Write-Output a=@V@ = @V@",
+        "$files = Get-ChildItem @V@",
+        "$files = (Get-ChildItem @V@)",
+        "$files = @(Get-ChildItem -Filter @V@)",
+        "Write-Output $(Get-Date -Format @V@)",
+        "Write-Output (1) @V@",
+        "Write-Output $a.@V@",
+        "Write-Output $a @V@.csv",
+        "$out = & @V@",
+        "@V@ -Force",
+        "Get-Item x | @V@",
+        ". @V@",
+        "if ($a) { @V@ }",
+        "Get-Item x | ForEach-Object { Copy-Item $_ @V@ }",
+        "switch -File @V@ { 'x' { } }",
+        "switch ($a) { @V@ { 'hit' } }",
+        "$h = @{ @V@ = 1 }",
+        "$h = @{ a = 1; @V@ = 2 }",
+        "foreach ($f in $list) { Copy-Item $f @V@ }",
+        "Write-Output 'in' @V@",
+        "Write-Output a,\n  $b=@V@",
+        "Write-Output a#b @V@",
+        "[CmdletBinding()]\nparam([string]$Path)\nCopy-Item $Path @V@",
+        "Copy-Item a `\n  @V@",
+        "$sql = @'\n$x = (\n'@\nCopy-Item @V@ C:/out",
+        "Write-Output \"$(')')\" ${a)b} @V@",
+        "cmd /c --% echo ( 'x\nCopy-Item @V@ C:/out",
+    };
+    for (const char* place : places) {
+        for (const KindedValue& value : KindedValues) {
+            SCOPED_TRACE(std::string(place) + " with " + value.value);
+            PowerShellValueContext context;
+            const std::string written = WrittenOrRefusal(context, place, value.value);
+            if (value.kind == ValueKind::List)
+                EXPECT_THAT(written, HasSubstr("cannot be written into the script where its token stands"));
+            else
+                EXPECT_EQ(written, WithValue(place, value.value));
         }
     }
 }
