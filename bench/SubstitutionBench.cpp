@@ -2,13 +2,15 @@
 // the scheduler calls it: 1 MB of SQL substituted whole (as a SQL block or a
 // DDL text is) without and with the statement's value context, and a sh
 // script substituted line by line for its object (as a host script is
-// written), without and with the script's value context. The texts hold the
-// metadata tokens that such texts carry now and then and no token that asks
-// the repository, so that only the scan and the replacement are measured.
+// written), without and with the script's value context, a PowerShell
+// script the same way with its value context, and a sh line of one bare
+// word of 100,000 letters. The texts hold the metadata tokens that such
+// texts carry now and then and no token that asks the repository, so that
+// only the scan and the replacement are measured.
 //
 // Prints for each case the CPU time of this thread (the best and the median
 // of the rounds; the machine may be shared, and CPU time is what other
-// processes disturb least), per MB or per line, and a hash of the output,
+// processes disturb least), per MB, line or word, and a hash of the output,
 // which must be the same for every version that substitutes alike.
 //
 //   substitution_bench [rounds [case]]   (default 9, every case)
@@ -20,6 +22,7 @@
 
 #include "common/DatabaseTypes.h"
 #include "common/MetaConnectionSettings.h"
+#include "common/PowerShellValueContext.h"
 #include "common/ShellValueContext.h"
 #include "common/StatementDatabase.h"
 #include "repository/CQxlMetaCom.h"
@@ -75,6 +78,15 @@ std::string OrdinarySql(std::size_t size)
     return text;
 }
 
+// `count` lines, the given ones over and over.
+template <std::size_t N> std::vector<std::string> Repeated(const char* const (&lines)[N], std::size_t count)
+{
+    std::vector<std::string> script;
+    for (std::size_t line = 0; line < count; ++line)
+        script.emplace_back(lines[line % N]);
+    return script;
+}
+
 // `count` lines of a host script of a load.
 std::vector<std::string> ScriptLines(std::size_t count)
 {
@@ -90,10 +102,25 @@ std::vector<std::string> ScriptLines(std::size_t count)
         "rows=$(wc -l <in/sales.csv)\n",
         "if [ \"$rows\" -gt 0 ]; then echo \"1\"; else echo \"-1\"; fi >result.txt\n",
     };
-    std::vector<std::string> script;
-    for (std::size_t line = 0; line < count; ++line)
-        script.emplace_back(lines[line % std::size(lines)]);
-    return script;
+    return Repeated(lines, count);
+}
+
+// `count` lines of a PowerShell script of a load.
+std::vector<std::string> PowerShellLines(std::size_t count)
+{
+    const char* lines[] = {
+        "$ErrorActionPreference = 'Stop'\n",
+        "Set-Location \"$env:QXL_WORK_DIR\"\n",
+        "$ids = @(101, 102, 103)  # the regions of $TABLE$\n",
+        "foreach ($f in Get-ChildItem 'in/*.csv') {\n",
+        "  if ((Get-Item $f).Length -eq 0) { continue }\n",
+        "  Copy-Item -Path $f -Destination \"archive\\$TABLE$\" -Force\n",
+        "}\n",
+        "$rows = (Get-Content 'in/sales.csv' | Measure-Object -Line).Lines\n",
+        "if ($rows -gt 0) { '1' } else { '-1' } | Out-File result.txt\n",
+        "Write-Output \"Loaded $rows rows into $TABLE$\"\n",
+    };
+    return Repeated(lines, count);
 }
 
 structQxlObject SalesTable()
@@ -125,28 +152,48 @@ structQxlObject SalesTable()
     return Hash(text);
 }
 
-[[gnu::noinline]] uint64_t SubstituteScriptOnce(CQxlMetaCom& meta, const std::vector<std::string>& script)
+// A script substituted line by line for its object, as the script writer
+// does, through the values' context where there is one.
+uint64_t SubstituteLines(CQxlMetaCom& meta, const std::vector<std::string>& script, SubstitutedValueContext* values)
 {
     const structQxlObject object = SalesTable();
     uint64_t hash = Hash({});
     for (std::string line : script) {
-        meta.StringSubstitutions(object, line, false, nullptr);
+        meta.StringSubstitutions(object, line, false, values);
         hash = Hash(line, hash);
     }
     return hash;
 }
 
+[[gnu::noinline]] uint64_t SubstituteScriptOnce(CQxlMetaCom& meta, const std::vector<std::string>& script)
+{
+    return SubstituteLines(meta, script, nullptr);
+}
+
 [[gnu::noinline]] uint64_t SubstituteShellScriptOnce(CQxlMetaCom& meta, const std::vector<std::string>& script)
 {
-    const structQxlObject object = SalesTable();
     ShellValueContext values;
-    uint64_t hash = Hash({});
-    for (std::string line : script) {
-        meta.StringSubstitutions(object, line, false, &values);
-        hash = Hash(line, hash);
-    }
+    const uint64_t hash = SubstituteLines(meta, script, &values);
     values.Finish();
     return hash;
+}
+
+[[gnu::noinline]] uint64_t SubstitutePowerShellScriptOnce(CQxlMetaCom& meta, const std::vector<std::string>& script)
+{
+    PowerShellValueContext values;
+    return SubstituteLines(meta, script, &values);
+}
+
+// One line of a sh script that is a single long bare word (as a generated
+// list or a key pasted into a script may be): its judgement must cost time in
+// the word's length.
+[[gnu::noinline]] uint64_t SubstituteLongWordOnce(CQxlMetaCom& meta, const std::string& line)
+{
+    ShellValueContext values;
+    std::string text = line;
+    meta.StringSubstitutions(SalesTable(), text, false, &values);
+    values.Finish();
+    return Hash(text);
 }
 
 struct Case {
@@ -170,13 +217,17 @@ int main(int argc, char** argv)
     constexpr std::size_t scriptLines = 20000;
     const std::string sql = OrdinarySql(megabyte);
     const std::vector<std::string> script = ScriptLines(scriptLines);
+    const std::vector<std::string> powerShell = PowerShellLines(scriptLines);
     const double sqlMegabytes = static_cast<double>(sql.size()) / megabyte;
+    const std::string longWord = "echo " + std::string(100000, 'a') + "\n";
 
     const Case cases[] = {
         {"sql", sqlMegabytes, "s/MB", [&] { return SubstituteSqlOnce(meta, sql); }},
         {"statement", sqlMegabytes, "s/MB", [&] { return SubstituteStatementOnce(meta, sql); }},
         {"script", scriptLines / 1e6, "us/line", [&] { return SubstituteScriptOnce(meta, script); }},
         {"shell-script", scriptLines / 1e6, "us/line", [&] { return SubstituteShellScriptOnce(meta, script); }},
+        {"powershell", scriptLines / 1e6, "us/line", [&] { return SubstitutePowerShellScriptOnce(meta, powerShell); }},
+        {"shell-word", 1e-3, "ms/word", [&] { return SubstituteLongWordOnce(meta, longWord); }},
     };
     std::printf("%-13s %12s %12s  %-8s %s\n", "case", "best", "median", "unit", "output hash");
     for (const Case& c : cases) {

@@ -2,6 +2,8 @@
 
 #include "common/Utf8Codec.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view PlainCharacters = "letters, digits and _ . / : + - % (and @ inside a word)";
@@ -16,16 +18,98 @@ bool IsDoubleQuote(char32_t c)
     return c == U'"' || (c >= 0x201C && c <= 0x201E);
 }
 
+bool IsLineEnd(char32_t c)
+{
+    return c == U'\n' || c == U'\r';
+}
+
 bool IsBlank(char32_t c)
 {
+    return IsPowerShellBlank(c) || IsLineEnd(c);
+}
+
+bool IsAsciiBlank(char32_t c)
+{
     return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\f' || c == U'\v';
+}
+
+// Where a token ends in either mode, so that one starts after it ("\0" is
+// the place after an escaped character, inside a word).
+bool EndsToken(char32_t c)
+{
+    switch (c) {
+    case U';':
+    case U'|':
+    case U'&':
+    case U'(':
+    case U')':
+    case U'{':
+    case U'}':
+    case U',': return true;
+    default: return IsBlank(c);
+    }
+}
+
+bool IsDigit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
 }
 
 // Where a word of code ends (erring towards more ends: a word that starts
 // after one of them with "@" is taken for a splat).
 bool EndsWord(char32_t c)
 {
-    return IsBlank(c) || std::u32string_view(U";|&(){},=<>:").find(c) != std::u32string_view::npos;
+    return c == U'=' || c == U'<' || c == U'>' || c == U':' || EndsToken(c);
+}
+
+// What may continue a variable's name after "$" ("?" and "$" name automatic
+// variables, ":" a scope or a drive); any character beyond ASCII, which may
+// be a letter.
+bool ContinuesVariableName(char32_t c)
+{
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || IsDigit(c) || c == U'_' || c == U'?' || c == U':' ||
+        c >= 0x80;
+}
+
+// The length of the typographic quote from `low` to `high` (U+2018 to
+// U+201E, E2 80 98 .. E2 80 9E in UTF-8) at `at`, 0 for none.
+std::size_t TypographicQuoteAt(std::string_view value, std::size_t at, unsigned char low, unsigned char high)
+{
+    const auto byte = [value](std::size_t index) { return static_cast<unsigned char>(value[index]); };
+    return at + 2 < value.size() && byte(at) == 0xE2 && byte(at + 1) == 0x80 && byte(at + 2) >= low &&
+            byte(at + 2) <= high
+        ? 3
+        : 0;
+}
+
+// A signed decimal: an optional sign, digits, and a fraction after a ".".
+bool IsSignedDecimal(std::string_view text)
+{
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+        text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? "0" : text.substr(point + 1);
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return digits(whole) && digits(fraction);
+}
+
+// Signed decimals separated by commas, with blanks around them.
+bool IsNumberList(std::string_view value)
+{
+    for (std::size_t from = 0;;) {
+        const std::size_t comma = std::min(value.find(',', from), value.size());
+        std::string_view number = value.substr(from, comma - from);
+        number.remove_prefix(std::min(number.find_first_not_of(" \t"), number.size()));
+        number.remove_suffix(number.size() - std::min(number.find_last_not_of(" \t") + 1, number.size()));
+        if (!IsSignedDecimal(number))
+            return false;
+        if (comma == value.size())
+            return true;
+        from = comma + 1;
+    }
 }
 
 }  // namespace
@@ -33,23 +117,33 @@ bool EndsWord(char32_t c)
 std::string InsidePowerShellSingleQuotes(std::string_view value)
 {
     std::string out;
-    for (size_t at = 0; at < value.size(); ++at) {
-        const char c = value[at];
-        if (c == '\'') {
+    for (std::size_t at = 0; at < value.size(); ++at) {
+        if (value[at] == '\'') {
             out += "''";
             continue;
         }
-        // U+2018 to U+201B: E2 80 98 .. E2 80 9B in UTF-8.
-        if (static_cast<unsigned char>(c) == 0xE2 && at + 2 < value.size() &&
-            static_cast<unsigned char>(value[at + 1]) == 0x80 && static_cast<unsigned char>(value[at + 2]) >= 0x98 &&
-            static_cast<unsigned char>(value[at + 2]) <= 0x9B) {
-            const std::string_view quote = value.substr(at, 3);
+        if (const std::size_t length = TypographicQuoteAt(value, at, 0x98, 0x9B)) {
+            const std::string_view quote = value.substr(at, length);
             out += quote;
             out += quote;
-            at += 2;
+            at += length - 1;
             continue;
         }
-        out += c;
+        out += value[at];
+    }
+    return out;
+}
+
+std::string InsidePowerShellDoubleQuotes(std::string_view value)
+{
+    std::string out;
+    for (std::size_t at = 0; at < value.size(); ++at) {
+        const std::size_t length = std::max<std::size_t>(TypographicQuoteAt(value, at, 0x9C, 0x9E), 1);
+        const char c = value[at];
+        if (length > 1 || c == '`' || c == '$' || c == '"')
+            out += '`';
+        out += value.substr(at, length);
+        at += length - 1;
     }
     return out;
 }
@@ -64,19 +158,30 @@ void PowerShellValueContext::Step(char32_t c)
 {
     const char32_t previous = previous_;
     const char32_t beforePrevious = beforePrevious_;
+    const char32_t thirdPrevious = thirdPrevious_;
+    thirdPrevious_ = beforePrevious_;
     beforePrevious_ = previous_;
     previous_ = c;
+    const bool escaped = escaped_;
+    escaped_ = false;
+    const bool freshDollar = freshDollar_;
+    freshDollar_ = false;
+    if (escaped) {
+        // A character after a backtick is text: it starts, ends or opens
+        // nothing.
+        previous_ = U'\0';
+    }
     switch (state_) {
     case State::Single:
         if (IsSingleQuote(c))
             state_ = State::SingleQuoteSeen;
         return;
-    case State::Double:
-        if (c == U'`' || (previous == U'$' && (c == U'(' || c == U'{')))
-            unsure_ = true;
-        else if (IsDoubleQuote(c))
-            state_ = State::DoubleQuoteSeen;
-        return;
+    case State::HereSingle: StepHereString(c); return;
+    case State::HereDouble:
+        if (StepHereString(c))
+            return;
+        [[fallthrough]];
+    case State::Double: StepExpandable(c, previous, escaped, freshDollar); return;
     case State::SingleQuoteSeen:
     case State::DoubleQuoteSeen: {
         // Two quotes in a row stand for one; one alone ends the string.
@@ -89,74 +194,257 @@ void PowerShellValueContext::Step(char32_t c)
         break;
     }
     case State::LineComment:
-        if (c == U'\n' || c == U'\r')
-            state_ = State::Code;
-        return;
+        if (!IsLineEnd(c))
+            return;
+        state_ = State::Code;
+        break;
     case State::BlockComment:
-        if (c == U'>' && previous == U'#')
+        if (c == U'>' && previous == U'#') {
             state_ = State::Code;
+            modes_.Read(U' ');
+        }
         return;
+    case State::BracedVariable:
+        if (!escaped && c == U'`')
+            escaped_ = true;
+        else if (!escaped && c == U'}')
+            state_ = braceReturn_;
+        return;
+    case State::StopParsing:
+        // The rest of the line is the native command's, up to a "|" or "&&"
+        // outside its double quotes.
+        if (c == U'"')
+            stopParsingQuote_ = !stopParsingQuote_;
+        if (!IsLineEnd(c) && (stopParsingQuote_ || (c != U'|' && (c != U'&' || previous != U'&'))))
+            return;
+        state_ = State::Code;
+        stopParsingQuote_ = false;
+        break;
     case State::Code: break;
     }
-    StepCode(c, previous, beforePrevious);
+    StepCode(c, {previous, beforePrevious, thirdPrevious}, escaped, freshDollar);
 }
 
-void PowerShellValueContext::StepCode(char32_t c, char32_t previous, char32_t beforePrevious)
+// Inside a double-quoted string or here-string.
+void PowerShellValueContext::StepExpandable(char32_t c, char32_t previous, bool escaped, bool freshDollar)
 {
+    StepVariable(c);
+    if (escaped)
+        return;
+    if (c == U'`' || (previous == U'$' && (c == U'(' || c == U'{')))
+        unsure_ = true;
+    if (c == U'`') {
+        escaped_ = true;
+    } else if (c == U'$') {
+        // "$$" is a variable of its own: a "(" after it opens nothing.
+        freshDollar_ = !freshDollar;
+    } else if (freshDollar && c == U'(') {
+        modes_.OpenStringSubexpression(state_ == State::HereDouble);
+        state_ = State::Code;
+    } else if (freshDollar && c == U'{') {
+        braceReturn_ = state_;
+        state_ = State::BracedVariable;
+    } else if (state_ == State::Double && IsDoubleQuote(c)) {
+        state_ = State::DoubleQuoteSeen;
+    }
+}
+
+// A here-string's first line holds only blanks; it ends at a line that
+// starts with its quote and "@". True for a character that is no text of it.
+bool PowerShellValueContext::StepHereString(char32_t c)
+{
+    const bool quoteSeen = hereQuoteSeen_;
+    hereQuoteSeen_ = hereLineStart_ && (state_ == State::HereSingle ? IsSingleQuote(c) : IsDoubleQuote(c));
+    hereLineStart_ = IsLineEnd(c);
+    if (hereFirstLine_) {
+        hereFirstLine_ = !IsLineEnd(c);
+        // Text there makes no here-string, or one PowerShell refuses.
+        if (!IsBlank(c))
+            modes_.Lose();
+        return true;
+    }
+    if (quoteSeen && c == U'@') {
+        state_ = State::Code;
+        return true;
+    }
+    return false;
+}
+
+void PowerShellValueContext::StepCode(char32_t c, const Before& before, bool escaped, bool freshDollar)
+{
+    StepVariable(c);
+    if (escaped) {
+        modes_.Read(c, true);
+        return;
+    }
     if (EndsWord(c)) {
         wordStartsWithAt_ = false;
-    } else if (EndsWord(previous)) {
+    } else if (EndsWord(before.previous)) {
         wordStartsWithAt_ = c == U'@';
     }
+    if (c == U'(' && before.previous == U'@' && EndsWord(before.beforePrevious)) {
+        numberList_ = true;
+        listMark_ = c;
+    } else if (numberList_ && !IsBlank(c)) {
+        numberList_ = IsDigit(c) || c == U'.' || c == U'+' || c == U'-' || c == U',';
+        listMark_ = c;
+    }
+    if (c == U'`' || (c == U'{' && before.previous == U'$'))
+        unsure_ = true;
     if (c == U'`') {
-        unsure_ = true;
+        escaped_ = true;
     } else if (IsSingleQuote(c) || IsDoubleQuote(c)) {
-        // "@'" and "@\"" open here-strings.
-        unsure_ = unsure_ || previous == U'@';
-        state_ = IsSingleQuote(c) ? State::Single : State::Double;
+        StepQuote(c, before);
     } else if (c == U'#') {
-        if (previous == U'<' && IsBlank(beforePrevious)) {
-            state_ = State::BlockComment;
-            previous_ = U'\0';
-        } else if (IsBlank(previous)) {
-            state_ = State::LineComment;
-        } else {
-            // "#" inside a word is part of the word.
-            unsure_ = true;
-        }
-    } else if ((c == U'{' && previous == U'$') || (c == U'%' && previous == U'-' && beforePrevious == U'-')) {
-        // "${...}" names may hold quotes; after "--%" the line is not
-        // PowerShell's to read.
+        StepHash(before);
+    } else if (c == U'{' && freshDollar) {
+        // "${...}" names may hold any character.
+        modes_.Operand();
+        braceReturn_ = State::Code;
+        state_ = State::BracedVariable;
+    } else if (c == U'%' && before.previous == U'-' && before.beforePrevious == U'-') {
+        // After "--%" the line is not PowerShell's to read.
         unsure_ = true;
+        if (IsBlank(before.thirdPrevious))
+            state_ = State::StopParsing;
+        else
+            modes_.Read(c);
+    } else if (c == U')') {
+        const PowerShellParsingMode::Closing closing = modes_.NextClosing();
+        modes_.Read(c);
+        if (closing == PowerShellParsingMode::Closing::StringSubexpression) {
+            state_ = State::Double;
+        } else if (closing == PowerShellParsingMode::Closing::HereStringSubexpression) {
+            state_ = State::HereDouble;
+            hereLineStart_ = hereQuoteSeen_ = false;
+        }
+    } else {
+        if (c == U'$')
+            freshDollar_ = !freshDollar;
+        modes_.Read(c);
     }
 }
 
-std::string PowerShellValueContext::Write(std::string_view value, std::string_view name, const FollowingText&)
+void PowerShellValueContext::StepQuote(char32_t c, const Before& before)
 {
+    const bool single = IsSingleQuote(c);
+    modes_.Operand();
+    // "@'" and "@\"" open here-strings.
+    unsure_ = unsure_ || before.previous == U'@';
+    if (before.previous == U'@' && EndsWord(before.beforePrevious)) {
+        state_ = single ? State::HereSingle : State::HereDouble;
+        hereFirstLine_ = true;
+        hereLineStart_ = hereQuoteSeen_ = false;
+    } else {
+        state_ = single ? State::Single : State::Double;
+    }
+}
+
+// "#" starts a comment where a token starts; inside a command's word it is
+// text.
+void PowerShellValueContext::StepHash(const Before& before)
+{
+    // After a comment that no ASCII blank starts, as after the other forms
+    // of that kind, values stand plain only.
+    if (before.previous == U'<' && EndsToken(before.beforePrevious)) {
+        unsure_ = unsure_ || !IsAsciiBlank(before.beforePrevious);
+        state_ = State::BlockComment;
+        previous_ = U'\0';  // "<#>" does not end it
+        modes_.Read(U' ');
+    } else if (EndsToken(before.previous)) {
+        unsure_ = unsure_ || !IsAsciiBlank(before.previous);
+        state_ = State::LineComment;
+        modes_.Read(U' ');
+    } else {
+        unsure_ = true;
+        if (modes_.InCommandWords() && !IsSingleQuote(before.previous) && !IsDoubleQuote(before.previous))
+            modes_.Read(U'#');
+        else
+            modes_.Lose();
+    }
+}
+
+// Where code or a double-quoted string expands a variable: "$" and the
+// characters of its name.
+void PowerShellValueContext::StepVariable(char32_t c)
+{
+    if (c == U'$')
+        variable_ = Variable::Dollar;
+    else if (variable_ != Variable::None && ContinuesVariableName(c))
+        variable_ = Variable::Name;
+    else
+        variable_ = Variable::None;
+}
+
+// Whether "@(" makes an array of the value: only numbers, commas and blanks
+// stand between it and the value, which a comma or the ")" follows.
+bool PowerShellValueContext::InNumberList(const FollowingText& following) const
+{
+    if (unsure_ || state_ != State::Code || !numberList_ || (listMark_ != U'(' && listMark_ != U','))
+        return false;
+    const std::string_view after = following.Text();
+    const std::size_t next = after.find_first_not_of(" \t\r\n");
+    return next != std::string_view::npos && (after[next] == ',' || after[next] == ')');
+}
+
+std::string PowerShellValueContext::Write(std::string_view value, std::string_view name, const FollowingText& following)
+{
+    // After "$" any value, and after "$name" one that continues the name,
+    // would choose the variable expanded: one that may hold a secret.
+    // Inside "${...}" any value is (part of) a name.
+    if (variable_ == Variable::Dollar || state_ == State::BracedVariable ||
+        (variable_ == Variable::Name && !value.empty() &&
+         ContinuesVariableName(static_cast<unsigned char>(value.front()))))
+        RefuseScriptValue(name, "PowerShell would read it there as (part of) the name of the variable it expands");
+    if (modes_.Lost() && !IsSignedDecimal(value))
+        RefuseScriptValue(name,
+                          "the writer cannot tell where the script's words stand before it (a bracket that closes "
+                          "none, text after a here-string's opening quote, or a \"#\" it cannot place), so only a "
+                          "number can stand there");
+    // A word that starts a pipeline in an expression is a command's name
+    // unless it is a number, whatever follows it; "=" makes an array of a
+    // list of numbers as "@(...)" does.
+    const bool atPipelineStart = state_ == State::Code && modes_.StartsPipeline();
+    const bool numberListTaken = IsNumberList(value) &&
+        ((atPipelineStart && modes_.WordSoFar().empty() && modes_.AfterAssignment()) || InNumberList(following));
+    if (atPipelineStart && !numberListTaken && !IsSignedDecimal(std::string(modes_.WordSoFar()).append(value)))
+        RefuseScriptValue(name,
+                          "PowerShell would run it there as a command: a word that starts a pipeline in an "
+                          "expression (after \"=\", \"(\", \"$(\", \"@(\", return, throw or exit) names one "
+                          "unless it is a number (write the token inside quotes: '$P" +
+                              std::string(name) + "$' or \"$P" + std::string(name) + "$\")");
     // In code "," makes an array of the words around it and a word that
     // starts with "@" splats the variable it names; inside a string or a
     // comment that the writer follows both are text.
     const bool readAsText =
         !unsure_ && state_ != State::Code && state_ != State::SingleQuoteSeen && state_ != State::DoubleQuoteSeen;
     const bool splats = wordStartsWithAt_ || (value.starts_with('@') && EndsWord(previous_));
+    const bool inString = state_ == State::Single || state_ == State::Double;
     std::string written;
     if (IsPlainValue(value, false) && (readAsText || (value.find(',') == std::string_view::npos && !splats))) {
         written = value;
+    } else if (numberListTaken) {
+        written = value;
     } else if (unsure_) {
         RefuseScriptValue(name,
-                          "the script uses a backtick, a here-string or another form before it that the writer "
-                          "does not follow, so only " +
+                          "the script uses a backtick, a here-string or another form before it, after which only " +
                               std::string(PlainCharacters) + " can stand there");
-    } else if (state_ != State::Single && IsPlainValue(value, false)) {
+    } else if (!inString && IsPlainValue(value, false)) {
         RefuseScriptValue(name,
                           "outside a string \",\" is the array operator and a word that starts with \"@\" "
-                          "splats a variable (write the token inside single quotes)");
-    } else if (state_ != State::Single) {
-        RefuseScriptValue(name, "outside a single-quoted string only " + std::string(PlainCharacters) + " can stand");
-    } else if (value.find_first_of("\r\n") != std::string_view::npos) {
-        RefuseScriptValue(name, "a line end cannot stand inside a single-quoted string");
+                          "splats a variable (write the token inside single quotes, or a list of numbers "
+                          "inside @(...))");
+    } else if (!inString) {
+        RefuseScriptValue(name, "outside a string only " + std::string(PlainCharacters) + " can stand");
     } else if (!Quorix::Utf8Codec::IsValid(value)) {
-        RefuseScriptValue(name, "only valid UTF-8 text can stand inside a single-quoted string");
+        RefuseScriptValue(name, "only valid UTF-8 text can stand inside a string");
+    } else if (state_ == State::Double) {
+        // Every character of it is text of the string now: none of it
+        // starts an expansion or an escape the script goes on with.
+        previous_ = beforePrevious_ = U'\0';
+        variable_ = Variable::None;
+        freshDollar_ = false;
+        return InsidePowerShellDoubleQuotes(value);
     } else {
         written = InsidePowerShellSingleQuotes(value);
     }

@@ -3,13 +3,22 @@
 // digits and _ . / : + - @ %) stand anywhere as they are, except that in
 // code a "," (the array operator) or an "@" that starts a word (a splat)
 // would make them more than one word's text: those stand as they are only
-// inside a string or a comment. Any other value stands only inside a
-// single-quoted string ('...', or PowerShell's typographic single quotes),
-// with its quotes doubled and without a line end. The writer follows the script's strings and comments; once it meets
-// what it does not follow exactly (a backtick, a here-string, "${",
-// a subexpression inside double quotes, "--%", a "#" inside a word), it
-// takes plain values only for the rest of the script.
+// inside a string or a comment, and a list of numbers also where "@(...)"
+// or an assignment makes an array of it. Where a value would start a
+// pipeline in an expression (after "=", in "(...)", after return), which
+// PowerShell runs as a command, only a number stands. Any other value stands
+// only inside a string: in a single-quoted one ('...', or PowerShell's
+// typographic single quotes) with its quotes doubled, in a double-quoted one
+// with a backtick before each backtick, "$" and double quote (typographic
+// ones too), so that nothing in it expands or ends the string. No value
+// stands where PowerShell would read it as part of a variable's name (right
+// after "$", after "$name" when it would continue the name, inside "${...}").
+// The writer follows the script's strings, comments and brackets; after a
+// backtick, a here-string, "${", a subexpression inside double quotes, "--%"
+// or a "#" inside a word it takes plain values only for the rest of the
+// script, and after what it cannot place at all, numbers only.
 
+#include "common/PowerShellParsingMode.h"
 #include "common/SubstitutedValue.h"
 
 #include <string>
@@ -19,21 +28,71 @@
 // them is doubled like the plain one.
 std::string InsidePowerShellSingleQuotes(std::string_view value);
 
+// The value for use inside a PowerShell double-quoted string: a backtick
+// before each backtick, "$" and double quote (also the typographic ones,
+// which end such a string too) makes it text.
+std::string InsidePowerShellDoubleQuotes(std::string_view value);
+
 class PowerShellValueContext final : public SubstitutedValueContext {
 public:
     void Read(std::string_view text) override;
     std::string Write(std::string_view value, std::string_view name, const FollowingText& following) override;
 
 private:
-    enum class State { Code, Single, SingleQuoteSeen, Double, DoubleQuoteSeen, LineComment, BlockComment };
+    enum class State {
+        Code,
+        Single,
+        SingleQuoteSeen,
+        Double,
+        DoubleQuoteSeen,
+        HereSingle,
+        HereDouble,
+        LineComment,
+        BlockComment,
+        BracedVariable,
+        StopParsing
+    };
+    // Of a variable PowerShell expands: right after its "$", in its name.
+    enum class Variable { None, Dollar, Name };
+    // The characters read before the one being read, latest first.
+    struct Before {
+        char32_t previous;
+        char32_t beforePrevious;
+        char32_t thirdPrevious;
+    };
 
     void Step(char32_t c);
-    void StepCode(char32_t c, char32_t previous, char32_t beforePrevious);
+    void StepExpandable(char32_t c, char32_t previous, bool escaped, bool freshDollar);
+    bool StepHereString(char32_t c);
+    void StepCode(char32_t c, const Before& before, bool escaped, bool freshDollar);
+    void StepQuote(char32_t c, const Before& before);
+    void StepHash(const Before& before);
+    void StepVariable(char32_t c);
+    bool InNumberList(const FollowingText& following) const;
 
     State state_ = State::Code;
     bool unsure_ = false;
+    PowerShellParsingMode modes_;
     // The word of code read last starts with "@".
     bool wordStartsWithAt_ = false;
+    Variable variable_ = Variable::None;
+    // The code read since the last "@(" (that starts a word) holds only
+    // numbers, commas and blanks; the last of them that is no blank.
+    bool numberList_ = false;
+    char32_t listMark_ = U'\0';
+    // A backtick escapes the next character.
+    bool escaped_ = false;
+    // The last character is a "$" that starts a variable ("$$" is one).
+    bool freshDollar_ = false;
+    // Where a "${...}" variable's "}" returns to.
+    State braceReturn_ = State::Code;
+    bool stopParsingQuote_ = false;
+    // Of a here-string: on its first line; at a line's start; after the
+    // quote that starts a line.
+    bool hereFirstLine_ = false;
+    bool hereLineStart_ = false;
+    bool hereQuoteSeen_ = false;
     char32_t previous_ = '\n';
     char32_t beforePrevious_ = '\n';
+    char32_t thirdPrevious_ = '\n';
 };

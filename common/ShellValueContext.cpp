@@ -1,4 +1,5 @@
 #include "common/ShellValueContext.h"
+#include "common/ShellAssignmentWord.h"
 #include "common/ShellWordRereading.h"
 
 #include <algorithm>
@@ -32,63 +33,23 @@ bool IsWholeNumber(std::string_view value)
     return !value.empty() && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool IsNameCharacter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 // Letters, digits and _: what bash takes as (part of) a variable's name.
 bool IsPlainName(std::string_view value)
 {
-    return !value.empty() && std::all_of(value.begin(), value.end(), IsNameCharacter);
+    return !value.empty() && std::all_of(value.begin(), value.end(), IsShellNameCharacter);
 }
 
 // The length of the variable name a word starts with, 0 for none.
 std::size_t NameLength(std::string_view word)
 {
-    if (word.empty() || (word.front() >= '0' && word.front() <= '9'))
-        return 0;
-    const auto end = std::find_if_not(word.begin(), word.end(), IsNameCharacter);
-    return static_cast<std::size_t>(end - word.begin());
-}
-
-// Where the "]" closing the subscript that starts at "[" is, npos while it
-// is open.
-std::size_t SubscriptEnd(std::string_view word, std::size_t open)
-{
-    int depth = 0;
-    for (std::size_t at = open; at < word.size(); ++at) {
-        if (word[at] == '[')
-            ++depth;
-        else if (word[at] == ']' && --depth == 0)
-            return at;
-    }
-    return std::string_view::npos;
-}
-
-// Whether the word read so far ends inside the subscript of "name[".
-bool InSubscript(std::string_view word)
-{
-    const std::size_t name = NameLength(word);
-    return name > 0 && name < word.size() && word[name] == '[' && SubscriptEnd(word, name) == std::string_view::npos;
+    return AssignmentWordOf(word).NameLength();
 }
 
 // Where the value of an assignment word ("name=", "name+=", "name[...]=")
 // starts, npos for any other word.
 std::size_t AssignedValueStart(std::string_view word)
 {
-    const std::size_t name = NameLength(word);
-    std::size_t at = name;
-    if (name > 0 && at < word.size() && word[at] == '[') {
-        at = SubscriptEnd(word, at);
-        if (at == std::string_view::npos)
-            return std::string_view::npos;
-        ++at;
-    }
-    const std::string_view rest = word.substr(at);
-    if (name == 0 || !(rest.starts_with('=') || rest.starts_with("+=")))
-        return std::string_view::npos;
-    return at + (rest.front() == '=' ? 1 : 2);
+    return AssignmentWordOf(word).ValueStart(word);
 }
 
 // The name an assignment word assigns to, empty for any other word.
@@ -322,14 +283,16 @@ void ShellValueContext::StepBare(Frame& frame, char c, char previous)
         AddToWordText(c);
     // An assignment's variable (an array's element) holds the text after
     // its "=".
-    const Command& command = frame.command;
-    const std::string_view word = frame.word;
-    const bool assigned = command.compound
-        ? word.starts_with('[') && SubscriptEnd(word, 0) + 2 == word.size() && word.ends_with('=')
-        : AssignedValueStart(word) == word.size() && !command.redirectionNext &&
-            (!command.named || IsDeclaration(command.name));
-    if (c == '=' && assigned)
-        StartWordText(frame);
+    if (c == '=') {
+        const Command& command = frame.command;
+        const std::string_view word = frame.word;
+        frame.assignment.Read(word);
+        const bool assigned = command.compound ? frame.assignment.IsIndexedValueStart(word)
+                                               : frame.assignment.ValueStart(word) == word.size() &&
+                !command.redirectionNext && (!command.named || IsDeclaration(command.name));
+        if (assigned)
+            StartWordText(frame);
+    }
     frame.literalWord = frame.literalWord && c != '`' && c != '$';
     switch (c) {
     case '\'': OpenFrame(Frame(Kind::Single)); return;
@@ -484,6 +447,7 @@ void ShellValueContext::StartWord(Frame& frame)
 {
     frame.inWord = true;
     frame.word.clear();
+    frame.assignment = ShellAssignmentWord();
     frame.plainWord = true;
     frame.literalWord = true;
     StartWordText(frame);
@@ -534,11 +498,11 @@ void ShellValueContext::AddToWordText(char c)
     // expansion's, not text: letters dropped only join what stands around.
     const bool nameStart = frame->expansionName == 1;
     const bool named = !escapedNow &&
-        (IsNameCharacter(c) || (nameStart && std::string_view("@*#?-$!").find(c) != std::string_view::npos));
+        (IsShellNameCharacter(c) || (nameStart && std::string_view("@*#?-$!").find(c) != std::string_view::npos));
     if (frame->expansionName > 0 && named) {
         if (nameStart)
             frame->wordText.DollarStartsExpansion();
-        frame->expansionName = IsNameCharacter(c) ? frame->expansionName + 1 : 0;
+        frame->expansionName = IsShellNameCharacter(c) ? frame->expansionName + 1 : 0;
         return;
     }
     frame->expansionName = 0;
@@ -910,11 +874,11 @@ ShellValueContext::Reader ShellValueContext::WordReader(const Frame& frame, std:
     if (command.redirectionNext)
         return Reader::None;
     if (command.compound) {
-        const bool subscript = word.starts_with('[') && SubscriptEnd(word, 0) == std::string_view::npos;
+        const bool subscript = AssignmentWordOf(word).InLeadingSubscript();
         return subscript || command.compoundInteger ? Reader::Arithmetic : Reader::None;
     }
     const std::string_view name = command.name;
-    if (InSubscript(word) && (!command.named || IsDeclaration(name)))
+    if (AssignmentWordOf(word).InNameSubscript() && (!command.named || IsDeclaration(name)))
         return Reader::Arithmetic;
     const std::string_view assigned = AssignedName(word);
     const bool integer = integerNames_.contains(assigned);

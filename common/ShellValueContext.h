@@ -22,6 +22,7 @@
 // word ends, when later text is read, or by Finish.
 
 #include "common/HereDocumentScan.h"
+#include "common/ShellAssignmentWord.h"
 #include "common/ShellWordRereading.h"
 #include "common/SubstitutedValue.h"
 
@@ -93,6 +94,7 @@ private:
         // here, the case commands open in the frame.
         bool inWord = false;
         std::string word;
+        ShellAssignmentWord assignment;  // of word, read as it grows
         bool plainWord = true;
         bool literalWord = true;
         bool commandStart = true;

@@ -197,8 +197,8 @@ std::string PrepareLine(const std::wstring& wideLine, const ScriptFileRequest& r
 
 // Parameter values stay data in the script: sh scripts get them written for
 // where each token stands (those that are not plain through the child's
-// environment), PowerShell scripts inside single-quoted strings or plain,
-// the script languages of the repository plain only.
+// environment), PowerShell scripts inside strings, escaped for them, or
+// plain, the script languages of the repository plain only.
 struct ParameterValueWriters {
     ShellValueContext sh;
     PowerShellValueContext powerShell;

@@ -4,9 +4,11 @@
 #include "common/PowerShellValueContext.h"
 #include "common/ShellValueContext.h"
 #include "common/SqlValueContext.h"
+#include "common/Utf8Codec.h"
 #include "tests/common/ValueTemplate.h"
 #include "tests/fixtures/ShellOutput.h"
 #include "tests/fixtures/ShellValuePlaces.h"
+#include "tests/fixtures/WaitFor.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -53,6 +55,16 @@ std::string Refusal(SubstitutedValueContext& context, const std::string& text, c
     try {
         Substitute(context, text, value);
         return "taken";
+    } catch (const SubstitutedValueRefused& refusal) {
+        return refusal.what();
+    }
+}
+
+// The text written, or the refusal's message.
+std::string WrittenOrRefusal(SubstitutedValueContext& context, const std::string& text, const std::string& value)
+{
+    try {
+        return Substitute(context, text, value);
     } catch (const SubstitutedValueRefused& refusal) {
         return refusal.what();
     }
@@ -574,6 +586,19 @@ TEST(ShellValueContext, TheWordAfterAValueIsReadWithTheValuesOfLaterTokens)
 
 // In a statement the values of adjacent tokens are judged as the word they
 // make together, as the database reads it.
+// A word is judged reading each of its characters once: a word of a million
+// characters takes a moment, where reading the word again at each of its
+// characters would take many minutes, far beyond the deadline.
+TEST(ShellValueContext, JudgesALongWordInTimeOfItsLength)
+{
+    const std::string run(1000000, 'i');
+    const std::string words[] = {"echo " + run, "a[" + run + "]=1", "a=([" + run + "]=1)", run + "=" + run};
+    qxtest::ReturnsOrExits("The judgement of long words", [&] {
+        for (const std::string& word : words)
+            EXPECT_EQ(ShellScript(word + " @V@\n", "2024"), word + " 2024\n") << word.substr(0, 10);
+    });
+}
+
 TEST(SubstitutedText, AdjacentTokensInAStatementAreJudgedAsTheWordTheyMake)
 {
     const std::pair<const char*, std::vector<std::string>> refused[] = {
@@ -738,7 +763,7 @@ TEST(HereDocumentScan, SeesEveryHereDocumentBodyAndSomeMore)
     }
 }
 
-TEST(PowerShellValueContext, TakesOtherValuesInsideSingleQuotesWhereItFollowsTheScript)
+TEST(PowerShellValueContext, TakesOtherValuesInsideStringsWhereItFollowsTheScript)
 {
     struct Case {
         const char* text;
@@ -762,12 +787,34 @@ TEST(PowerShellValueContext, TakesOtherValuesInsideSingleQuotesWhereItFollowsThe
         {"Write-Output @V@ \"@V@\" `\n'@V@'", "2024-01-01", "Write-Output 2024-01-01 \"2024-01-01\" `\n'2024-01-01'"},
         {"Write-Output @V@", "a b", nullptr},
         {"Write-Output @V@", "\xC3\xA9", nullptr},
-        {"Write-Output \"@V@\"", "a b", nullptr},
+        {"Write-Output \"@V@\"", "a b", "Write-Output \"a b\""},
+        {"Copy-Item \"@V@\\sales.csv\" C:/out", "D:\\data\\in", "Copy-Item \"D:\\data\\in\\sales.csv\" C:/out"},
+        {"Get-ChildItem \"\\\\fs01\\@V@\"", "Sales Share$", "Get-ChildItem \"\\\\fs01\\Sales Share`$\""},
+        {"Write-Output \"@V@\"", "$(Remove-Item x) `n \"x\"", "Write-Output \"`$(Remove-Item x) ``n `\"x`\"\""},
+        {"Write-Output \"@V@\"", "\xE2\x80\x9C; Remove-Item x\xE2\x80\x9D\xE2\x80\x9E",
+         "Write-Output \"`\xE2\x80\x9C; Remove-Item x`\xE2\x80\x9D`\xE2\x80\x9E\""},
+        {"Write-Output \"@V@\"", "line\nend\r\n", "Write-Output \"line\nend\r\n\""},
+        // The escaped value leaves the script's own text as it was read: a
+        // "(" after an escaped "$" opens nothing.
+        {"Write-Output \"@V@(1)\" '@V@'", "a b$", "Write-Output \"a b`$(1)\" 'a b$'"},
+        {"Write-Output \"@V@\"", "a\xff", nullptr},
+        {"Write-Output \"a\"@V@", "a b", nullptr},
+        {"Write-Output \"a\"\"@V@\"", "a b", "Write-Output \"a\"\"a b\""},
+        {"Write-Output \"`$\" \"@V@\"", "a b", nullptr},
+        // Right after "$", or after "$name" where it would go on with the
+        // name, a value chooses the variable expanded.
+        {"Write-Output \"Total: $@V@\"", "env:QXL_PWD", nullptr},
+        {"Write-Output $@V@", "42", nullptr},
+        {"Write-Output \"$env:QXL_@V@\"", "PWD", nullptr},
+        {"Write-Output $base@V@", ":x", nullptr},
+        {"Write-Output \"$base@V@ $base@V@\"", ".csv", "Write-Output \"$base.csv $base.csv\""},
+        {"Write-Output \"$env:TEMP\\@V@\"", "a b$", "Write-Output \"$env:TEMP\\a b`$\""},
+        {"Write-Output '$@V@' # $@V@", "env:X", "Write-Output '$env:X' # $env:X"},
         {"Write-Output 'x' # '@V@'", "a b", nullptr},
         {"Write-Output 'a'@V@", "a b", nullptr},
         {"Write-Output 'a'''@V@'", "a b", nullptr},
-        {"Write-Output '@V@'", "a\nb", nullptr},
-        {"Write-Output '@V@'", "a\rb", nullptr},
+        {"Write-Output '@V@'", "a\nb", "Write-Output 'a\nb'"},
+        {"Write-Output '@V@'", "a\rb", "Write-Output 'a\rb'"},
         {"Write-Output '@V@'", "a\xff", nullptr},
         {"Write-Output \"`\"'\"\nWrite-Output '@V@'", "a b", nullptr},
         {"$x = @'\nit's\n'@\nWrite-Output '@V@'", "a b", nullptr},
@@ -790,6 +837,11 @@ TEST(PowerShellValueContext, TakesOtherValuesInsideSingleQuotesWhereItFollowsThe
         {"Write-Output '@V@' \"@V@\" # @V@", "NSW,VIC", "Write-Output 'NSW,VIC' \"NSW,VIC\" # NSW,VIC"},
         {"Send-Report -To ops@V@", "@example.com", "Send-Report -To ops@example.com"},
         {"Write-Output \"@V@\"", "@x", "Write-Output \"@x\""},
+        // Quoted, a value stands where a word would run as a command.
+        {"$limit = '@V@' # $limit = @V@", "Stop-Computer", "$limit = 'Stop-Computer' # $limit = Stop-Computer"},
+        {"if (\"@V@\" -eq 'Y') { }", "Stop-Computer", "if (\"Stop-Computer\" -eq 'Y') { }"},
+        {"Write-Output ${env:QXL_@V@}", "PWD_12_3", nullptr},
+        {"Write-Output \"${env:QXL_@V@}\"", "PWD_12_3", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -798,7 +850,431 @@ TEST(PowerShellValueContext, TakesOtherValuesInsideSingleQuotesWhereItFollowsThe
             EXPECT_THAT(Refusal(context, c.text, c.value),
                         HasSubstr("The value of parameter \"trigger_value\" cannot be written into the script"));
         else
-            EXPECT_EQ(Substitute(context, c.text, c.value), c.written);
+            EXPECT_EQ(WrittenOrRefusal(context, c.text, c.value), c.written);
+    }
+}
+
+namespace {
+
+bool IsPowerShellSingleQuote(char32_t c)
+{
+    return c == U'\'' || (c >= 0x2018 && c <= 0x201B);
+}
+
+bool IsPowerShellDoubleQuote(char32_t c)
+{
+    return c == U'"' || (c >= 0x201C && c <= 0x201E);
+}
+
+// The text PowerShell makes of the string literal that starts at `at` (either
+// quote, typographic ones too), read by its documented grammar: quotes
+// doubled stand for one, and in a double-quoted string a backtick escapes
+// the character after it (`0 `a `b `e `f `n `r `t `v and `u{...} stand for
+// others) and a "$" before a name, "{" or "(" expands it, which comes out as
+// "<expanded>".
+std::string PowerShellStringText(std::string_view script, std::size_t at)
+{
+    const auto next = [&] { return Quorix::Utf8Codec::Decode(script, at).value_or(0xFFFD); };
+    const auto peek = [&] {
+        std::size_t ahead = at;
+        return ahead < script.size() ? Quorix::Utf8Codec::Decode(script, ahead).value_or(0xFFFD) : U'\0';
+    };
+    const auto isNameCharacter = [](char32_t c) {
+        return c < 0x80 &&
+            (std::isalnum(static_cast<int>(c)) || std::u32string_view(U"_?:$^").find(c) != std::u32string_view::npos);
+    };
+    const bool expandable = IsPowerShellDoubleQuote(next());
+    const auto closes = [expandable](char32_t c) {
+        return expandable ? IsPowerShellDoubleQuote(c) : IsPowerShellSingleQuote(c);
+    };
+    std::string text;
+    while (at < script.size()) {
+        char32_t c = next();
+        if (closes(c)) {
+            if (!closes(peek()))
+                return text;
+            c = next();
+        } else if (expandable && c == U'`') {
+            switch (c = next()) {
+            case U'0': c = U'\0'; break;
+            case U'a': c = U'\a'; break;
+            case U'b': c = U'\b'; break;
+            case U'e': c = 0x1B; break;
+            case U'f': c = U'\f'; break;
+            case U'n': c = U'\n'; break;
+            case U'r': c = U'\r'; break;
+            case U't': c = U'\t'; break;
+            case U'v': c = U'\v'; break;
+            case U'u':
+                if (peek() == U'{') {
+                    const std::size_t close = script.find('}', at);
+                    c = static_cast<char32_t>(
+                        std::stoul(std::string(script.substr(at + 1, close - at - 1)), nullptr, 16));
+                    at = close + 1;
+                }
+                break;
+            default: break;
+            }
+        } else if (expandable && c == U'$' && (isNameCharacter(peek()) || peek() == U'{' || peek() == U'(')) {
+            text += "<expanded>";
+            while (at < script.size() && isNameCharacter(static_cast<unsigned char>(script[at])))
+                ++at;
+            continue;
+        }
+        Quorix::Utf8Codec::Append(text, c);
+    }
+    return text + "<not closed>";
+}
+
+}  // namespace
+
+// Each value that a string takes reads back from the written script, by
+// PowerShell's grammar, as its own text where the token stood.
+TEST(PowerShellValueContext, AValueInsideAStringIsReadAsItsOwnText)
+{
+    const std::string places[] = {
+        "Write-Output \"[@V@]\"",
+        "Copy-Item \"$env:TEMP\\a \"\"b\"\" [@V@].csv\" C:/out",
+        "Write-Output \xE2\x80\x9C[@V@]\xE2\x80\x9D",
+        "Write-Output \xE2\x80\x9E[@V@]\xE2\x80\x9C",
+        "Write-Output '[@V@]'",
+        "Write-Output \xE2\x80\x9A[@V@]\xE2\x80\x9B",
+    };
+    const std::string values[] = {
+        "North America",
+        "D:\\data\\in",
+        "\\\\fs01\\Sales Share$",
+        "-12.5",
+        "NULL",
+        "1,2,3",
+        "dbo.sales",
+        "$(Remove-Item x)",
+        "${env:QXL_PWD}",
+        "$env:QXL_PWD",
+        "$",
+        "a$",
+        "`",
+        "a`nb`u{41}`",
+        "say \"hi\"",
+        "\xE2\x80\x9Cx\xE2\x80\x9D \xE2\x80\x9Ey\xE2\x80\x9C \xE2\x80\x98z\xE2\x80\x99 'w'",
+        "line\nend\r\n",
+        "it's",
+        "#x <# y #> @x, 1 | & ;",
+        "\xC3\xA9t\xC3\xA9",
+        "",
+    };
+    for (const std::string& place : places) {
+        const std::size_t open = place.find_first_of("\"'\xE2");
+        std::string base = place;
+        base.replace(base.find("@V@"), 3, "X");
+        const std::string baseText = PowerShellStringText(base, open);
+        for (const std::string& value : values) {
+            SCOPED_TRACE(place + " with " + value);
+            PowerShellValueContext context;
+            std::string expected = baseText;
+            expected.replace(expected.find("[X]"), 3, "[" + value + "]");
+            const std::string written = WrittenOrRefusal(context, place, value);
+            EXPECT_EQ(PowerShellStringText(written, open), expected) << written;
+        }
+    }
+}
+
+namespace {
+
+// A value of each kind: what a word of code becomes where a pipeline starts.
+enum class ValueKind { Word, Number, List };
+struct KindedValue {
+    const char* value;
+    ValueKind kind;
+};
+constexpr KindedValue KindedValues[] = {
+    {"Stop-Computer", ValueKind::Word},
+    {"C:/Windows/System32/shutdown.exe", ValueKind::Word},
+    {"./cleanup.ps1", ValueKind::Word},
+    {"NULL", ValueKind::Word},
+    {"%", ValueKind::Word},
+    {"2024-01-01", ValueKind::Word},
+    {"", ValueKind::Word},
+    {"42", ValueKind::Number},
+    {"-1", ValueKind::Number},
+    {"2.5", ValueKind::Number},
+    {"+3", ValueKind::Number},
+    {"1,2,3", ValueKind::List},
+};
+
+std::string WithValue(std::string text, std::string_view value)
+{
+    for (std::size_t at = text.find("@V@"); at != std::string::npos; at = text.find("@V@", at + value.size()))
+        text.replace(at, 3, value);
+    return text;
+}
+
+}  // namespace
+
+// In "@(...)" PowerShell makes an array of a list of numbers; anywhere else
+// in code, and for anything but numbers, "," still joins words.
+TEST(PowerShellValueContext, TakesAListOfNumbersWhereAnArrayIsMadeOfIt)
+{
+    struct Case {
+        const char* text;
+        const char* value;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"Stop-Process -Id @(@V@)", "101,102,103", true},
+        {"$ids = @( @V@ )", "-1, 2.5 ,+3", true},
+        {"$ids = @(0, @V@, 99)", "1,2", true},
+        {"$ids = @(\n  @V@\n)", "1,2", true},
+        {"$ids = @(@V@,@V@)", "1,2", true},
+        {"$ids = @(@V@)", "1,2;Remove-Item x", false},
+        {"$ids = @(@V@)", "1,a", false},
+        {"$ids = @(@V@)", "1,$x", false},
+        {"$ids = @(@V@)", "1,(2)", false},
+        {"$ids = @(@V@)", "1,,2", false},
+        {"$ids = @(@V@)", "1,2,", false},
+        {"$ids = @(@V@)", "1 2", false},
+        {"$ids = @(@V@)", "1,2\n", false},
+        {"$ids = @(@V@)", "1,0x10", false},
+        {"$ids = @V@", "1,2", true},
+        {"$ids += @V@ | Sort-Object", "3, -1", true},
+        {"$h = @{ Ids = @V@ }", "1,2", true},
+        {"foreach ($i in @V@) { }", "1,2", false},
+        {"return @V@", "1,2", false},
+        {"$ids = (@V@)", "1,2", false},
+        {"$ids = @(1 @V@)", "1,2", false},
+        {"$ids = @(. @V@)", "1,2", false},
+        {"$ids = @(-@V@)", "1,2", false},
+        {"$ids = @(@V@ | Sort-Object)", "1,2", false},
+        {"$ids = @(Get-Item @V@)", "1,2", false},
+        {"$ids = @(Get-Item C:/x, @V@)", "1,2", false},
+        {"Remove-Item C:/stage/x@(@V@)", "1,2", false},
+        {"Remove-Item C:/stage/tmp_@V@", "1,2", false},
+        {"Write-Output `\n$ids = @(@V@)", "1,2", false},
+        {"$ids = @(@V@) # @(@V@)", "1,2", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " with " + c.value);
+        PowerShellValueContext context;
+        const std::string written = WrittenOrRefusal(context, c.text, c.value);
+        if (c.taken) {
+            EXPECT_EQ(written, WithValue(c.text, c.value));
+        } else {
+            EXPECT_THAT(written, HasSubstr("cannot be written into the script where its token stands"));
+        }
+    }
+}
+
+// Where a value would start a pipeline in an expression, PowerShell runs a
+// word as a command (a path as a script), whatever follows it: only a number
+// stands there, and a list of numbers where an assignment makes an array of
+// it. So too after what the writer cannot place.
+TEST(PowerShellValueContext, TakesOnlyANumberWhereAPipelineStartsInAnExpression)
+{
+    struct Place {
+        const char* text;
+        bool listTaken;
+    };
+    const Place places[] = {
+        {"$limit = @V@", true},
+        {"$limit = @V@ + 1", true},
+        {"$limit=@V@", true},
+        {"$total += @V@", true},
+        {"$env:LIMIT = @V@", true},
+        {"[int]$limit = @V@", true},
+        {"$limit =\n  @V@", true},
+        {"$h = @{ Name = 'x'; Limit = @V@ }", true},
+        {"$h = @{\n  Name = Get-Date -Format x\n  Limit = @V@\n}", true},
+        {"param([int]$Limit = @V@)", true},
+        {"for ($i = @V@; $i -lt 3; $i++) { }", true},
+        {"Write-Output (@V@)", false},
+        {"$n = ($a + 1) * (@V@)", false},
+        {"New-Object Net.NetworkCredential(@V@, 'x')", false},
+        {"Write-Output $(@V@)", false},
+        {"Write-Output \"Limit: $(@V@)\"", false},
+        {"Write-Output @(@V@ | Sort-Object)", false},
+        {"if (@V@ -eq 1) { }", false},
+        {"if ($a) { } elseif (@V@) { }", false},
+        {"while (@V@) { }", false},
+        {"switch -Regex (@V@) { 'a' { } }", false},
+        {"for ($i = 0; @V@; $i++) { }", false},
+        {"foreach ($f in @V@) { }", false},
+        {"return @V@", false},
+        {"throw @V@", false},
+        {"exit @V@", false},
+        {"function Get-Limit { return @V@ }", false},
+        {"Get-Item x | ForEach-Object { if (@V@) { } }", false},
+        {"Get-Date; $limit = @V@", true},
+        // The forms after which values stand plain only are followed to
+        // where a pipeline starts.
+        {"Copy-Item a `\n  b\n$limit = @V@", true},
+        {"$x = `\n  @V@", true},
+        {"$sql = @'\nit's ( {\n'@\n$limit = @V@", true},
+        {"$sql = @\"\n$(Get-Date) \"it's\" `\"\n\"@\n$limit = @V@", true},
+        {"Write-Output \"Count: $($a.Count) ')'\"\n$limit = @V@", true},
+        {"Write-Output ${a'b}\n$limit = @V@", true},
+        {"cmd /c --% echo ( 'x\n$limit = @V@", true},
+        {"$limit = <# it's #> @V@", true},
+        {"$limit =\xC2\xA0@V@", true},
+        {"Write-Output \"$$(\"\n$limit = @V@", true},
+        {"Write-Output it`'s\n$limit = @V@", true},
+        {"Get-Date;# it's\n$limit = @V@", true},
+        // After what it cannot place, it cannot tell a command's words from
+        // a pipeline's start.
+        {"Write-Output )\nCopy-Item @V@ C:/out", false},
+        {"Write-Output 'a'#(\nCopy-Item @V@ C:/out", false},
+        {"$sql = @' x\n'@\nCopy-Item @V@ C:/out", false},
+    };
+    for (const Place& place : places) {
+        for (const KindedValue& value : KindedValues) {
+            SCOPED_TRACE(std::string(place.text) + " with " + value.value);
+            PowerShellValueContext context;
+            const std::string written = WrittenOrRefusal(context, place.text, value.value);
+            if (value.kind == ValueKind::Number || (value.kind == ValueKind::List && place.listTaken))
+                EXPECT_EQ(written, WithValue(place.text, value.value));
+            else
+                EXPECT_THAT(written, HasSubstr("cannot be written into the script where its token stands"));
+        }
+    }
+    PowerShellValueContext context;
+    EXPECT_THAT(Refusal(context, "$limit = @V@", "Stop-Computer"),
+                HasSubstr("PowerShell would run it there as a command: a word that starts a pipeline in an "
+                          "expression"));
+}
+
+// A value that goes on with a word the script starts there is judged with
+// it: "-" and "5" are a number, "-" and "Stop-Computer" a command's name.
+TEST(PowerShellValueContext, JudgesAValueWithTheNumberItGoesOnWith)
+{
+    const std::pair<const char*, const char*> taken[] = {
+        {"$delta = -@V@", "5"},    {"$delta = -@V@", "2.5"}, {"$size = 1@V@", "024"},
+        {"$share = @V@.@V@", "0"}, {"$limit = @V@kb", "5"},  {"$limit = @V@@V@", "12"},
+    };
+    for (const auto& [text, value] : taken) {
+        PowerShellValueContext context;
+        EXPECT_EQ(WrittenOrRefusal(context, text, value), WithValue(text, value)) << text << " with " << value;
+    }
+    const std::pair<const char*, const char*> refused[] = {
+        {"$delta = -@V@", "Stop-Computer"}, {"$delta = -@V@", "-5"},   {"$size = 1@V@", "abc"},
+        {"$path = .@V@", "/cleanup.ps1"},   {"$share = @V@.@V@", "x"}, {"$limit = @V@@V@", "Stop-Computer"},
+    };
+    for (const auto& [text, value] : refused) {
+        PowerShellValueContext context;
+        EXPECT_THAT(Refusal(context, text, value), HasSubstr("cannot be written into the script"))
+            << text << " with " << value;
+    }
+}
+
+// An ordinary script of many forms, with a value at each of its marked
+// places in turn (the others hold values of their own): a command's word
+// (@A@) takes any plain value, a pipeline's start (@E@) numbers only, and an
+// assignment's value (@L@) a list of numbers too.
+TEST(PowerShellValueContext, FollowsAnOrdinaryScriptToEachPlace)
+{
+    const std::string script = "[CmdletBinding()]\n"
+                               "param(\n"
+                               "    [Parameter(Mandatory = $true)][string]$Source,\n"
+                               "    [int]$Retries = @L@\n"
+                               ")\n"
+                               "$ErrorActionPreference = 'Stop'\n"
+                               "$query = @\"\n"
+                               "SELECT * FROM sales WHERE region = '$Region' -- it's \"quoted\" (\n"
+                               "\"@\n"
+                               "$options = @{\n"
+                               "    Path        = $Source\n"
+                               "    Destination = \"archive\\$(Get-Date -Format yyyyMMdd)\"\n"
+                               "    Retries     = @L@\n"
+                               "}\n"
+                               "function Copy-Sales([string]$From, [string]$To) {\n"
+                               "    if (-not (Test-Path $From)) { throw \"missing $From\" }\n"
+                               "    Copy-Item -Path $From -Destination @A@ -Force `\n"
+                               "        -ErrorAction Stop\n"
+                               "    return @E@\n"
+                               "}\n"
+                               "foreach ($file in Get-ChildItem -Path @A@ -Filter '*.csv') {\n"
+                               "    switch -Wildcard ($file.Name) {\n"
+                               "        'sales_*' { Copy-Sales $file.FullName @A@ }\n"
+                               "        default   { Write-Verbose \"skipped ${file} $($file.Length)\" }\n"
+                               "    }\n"
+                               "}\n"
+                               "$count = (Get-ChildItem @A@ | Measure-Object).Count   # it's counted\n"
+                               "for ($i = @L@; $i -lt $Retries; $i++) {\n"
+                               "    Start-Sleep -Seconds @A@\n"
+                               "}\n"
+                               "if ($count -gt 0) { exit @E@ }\n"
+                               "& robocopy @A@ C:/archive /E\n";
+    const std::pair<std::string, std::string> marks[] = {{"@A@", "x"}, {"@E@", "1"}, {"@L@", "1"}};
+    for (const auto& [mark, own] : marks) {
+        for (std::size_t at = script.find(mark); at != std::string::npos; at = script.find(mark, at + 1)) {
+            std::string text = script;
+            text.replace(at, 3, "@V@");
+            for (const auto& [other, otherOwn] : marks)
+                for (std::size_t o = text.find(other); o != std::string::npos; o = text.find(other))
+                    text.replace(o, 3, otherOwn);
+            for (const KindedValue& value : KindedValues) {
+                SCOPED_TRACE(mark + " at " + std::to_string(at) + " with " + value.value);
+                PowerShellValueContext context;
+                const bool taken = mark == "@A@"
+                    ? value.kind != ValueKind::List
+                    : value.kind == ValueKind::Number || (value.kind == ValueKind::List && mark == "@L@");
+                const std::string written = WrittenOrRefusal(context, text, value.value);
+                if (taken)
+                    EXPECT_EQ(written, WithValue(text, value.value));
+                else
+                    EXPECT_THAT(written, HasSubstr("cannot be written into the script where its token stands"));
+            }
+        }
+    }
+}
+
+// In argument mode a word is text, and where the script places a command
+// itself (a statement's first word, after "|", "&" or ". ") the value names
+// it as before: those take plain values as they always did.
+TEST(PowerShellValueContext, TakesPlainValuesInACommandsWordsAsBefore)
+{
+    const char* places[] = {
+        "Copy-Item @V@ C:/out",
+        "Copy-Item @V@ @V@",
+        "Copy-Item -Path @V@ -Destination C:/out -Force",
+        "Copy-Item -Path:@V@ C:/out",
+        "msbuild /p:Limit=@V@ x.proj",
+        "Write-Output a=@V@ = @V@",
+        "$files = Get-ChildItem @V@",
+        "$files = (Get-ChildItem @V@)",
+        "$files = @(Get-ChildItem -Filter @V@)",
+        "Write-Output $(Get-Date -Format @V@)",
+        "Write-Output (1) @V@",
+        "Write-Output $a.@V@",
+        "Write-Output $a @V@.csv",
+        "$out = & @V@",
+        "@V@ -Force",
+        "Get-Item x | @V@",
+        ". @V@",
+        "if ($a) { @V@ }",
+        "Get-Item x | ForEach-Object { Copy-Item $_ @V@ }",
+        "switch -File @V@ { 'x' { } }",
+        "switch ($a) { @V@ { 'hit' } }",
+        "$h = @{ @V@ = 1 }",
+        "$h = @{ a = 1; @V@ = 2 }",
+        "foreach ($f in $list) { Copy-Item $f @V@ }",
+        "Write-Output 'in' @V@",
+        "Write-Output a,\n  $b=@V@",
+        "Write-Output a#b @V@",
+        "[CmdletBinding()]\nparam([string]$Path)\nCopy-Item $Path @V@",
+        "Copy-Item a `\n  @V@",
+        "$sql = @'\n$x = (\n'@\nCopy-Item @V@ C:/out",
+        "Write-Output \"$(')')\" ${a)b} @V@",
+        "cmd /c --% echo ( 'x\nCopy-Item @V@ C:/out",
+    };
+    for (const char* place : places) {
+        for (const KindedValue& value : KindedValues) {
+            SCOPED_TRACE(std::string(place) + " with " + value.value);
+            PowerShellValueContext context;
+            const std::string written = WrittenOrRefusal(context, place, value.value);
+            if (value.kind == ValueKind::List)
+                EXPECT_THAT(written, HasSubstr("cannot be written into the script where its token stands"));
+            else
+                EXPECT_EQ(written, WithValue(place, value.value));
+        }
     }
 }
 

@@ -330,10 +330,13 @@ TEST_F(GeneratedScriptTest, PowerShellScriptsNeedPwshAndQuoteValuesForIt)
               "${env:QXL_PWD} = ${env:QXL_PWD_12_3}\nWrite-Output $env:QXL_NAME\nWrite-Output 'it''s; rm x'\n");
     EXPECT_THAT(script->GetCommandLine(), testing::HasSubstr("\" -ExecutionPolicy Bypass -File \""));
     EXPECT_EQ(RunCommand(script->GetCommandLine(), script->ChildEnvironment()).Status, 1);
-    ScriptFileRequest doubleQuoted = Request({L"Write-Output \"$PNote$\""});
+    ScriptFileRequest doubleQuoted = Request({L"Write-Output \"$PNote$\"", L"Write-Output \"Total: $$PNote$\""});
     doubleQuoted.Type = MakePowerShellScriptType();
     setenv("PATH", workDirectory_.c_str(), 1);
-    EXPECT_THROW(WriteScriptFile(doubleQuoted), SubstitutedValueRefused);
+    EXPECT_THROW(WriteScriptFile(doubleQuoted), SubstitutedValueRefused) << "after \"$\" it would name a variable";
+    doubleQuoted.Lines = LinesOf({L"Write-Output \"$PNote$\""});
+    EXPECT_THAT(ReadFile(WriteScriptFile(doubleQuoted)->GetScriptFileName()),
+                testing::EndsWith("Write-Output \"it's; rm x\"\n"));
     setenv("PATH", path.c_str(), 1);
 
     ScriptFileRequest notPowerShell = Request({});
