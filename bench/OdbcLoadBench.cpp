@@ -12,12 +12,17 @@
 // NUMERIC(12,2), REAL, two texts, TIMESTAMP and DATE columns) into the same
 // target two ways: the load task, and the sqlite3 shell's CSV piped into
 // "COPY ... FROM STDIN".
+// Then the same rows moved by the load task's own statement, "DELETE FROM
+// ... RETURNING ...", from a copy of the source table: through the
+// declare/fetch data source, and through one whose driver reads the whole
+// result at once.
 // It prints rows/s of each and the ratios to COPY, the load task's own split
 // of its time (connect, select, fetch, batch filling, and the writer's time,
 // which runs beside the fetch), and the peak resident size of a process
 // running the load task on 100,000 and on 1,000,000 rows, on one of them,
 // on one row holding a text of 10 MB and on one holding 1 MB of bytea
-// (whether each arrived whole).
+// (whether each arrived whole), and on the rows the DELETE moved (or why
+// it did not load).
 //
 //   odbc_load_bench [rows]      (default 1000000)
 //
@@ -108,6 +113,8 @@ void Prepare(int rows)
     ini << sandboxIni.rdbuf() << "\n[QxBenchSource]\nDriver=PostgreSQL Unicode\nServername=" << SandboxDir
         << "/cluster/socket\nPort=5432\nDatabase=" << SourceDatabase
         << "\nUsername=qxadmin\nUseDeclareFetch=1\nFetch=10000\n"
+        << "\n[QxBenchSourceWhole]\nDriver=PostgreSQL Unicode\nServername=" << SandboxDir
+        << "/cluster/socket\nPort=5432\nDatabase=" << SourceDatabase << "\nUsername=qxadmin\n"
         << "\n[QxBenchSqlite]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\nDatabase=" << SqliteFile
         << "\n";
     std::ofstream(SandboxDir + "/bench-odbc.ini") << ini.str();
@@ -123,7 +130,7 @@ void Prepare(int rows)
                 "date '2000-01-01' + i %% 9000 AS day FROM generate_series(1, %d) i",
                 rows));
     for (const char* name : {"bench_load", "bench_load_small", "bench_load_one", "bench_copy", "bench_literal",
-                             "bench_load_sqlite", "bench_copy_sqlite"})
+                             "bench_load_sqlite", "bench_copy_sqlite", "bench_load_moved", "bench_load_moved_whole"})
         Psql("qx_sandbox_target", std::string("CREATE TABLE ") + name + " " + TargetColumns);
     // The SQLite rows: the same shapes, the texts at most 40 characters.
     setenv("QX_BENCH_SQL",
@@ -149,30 +156,35 @@ void Prepare(int rows)
                 LongBinaryBytes / 3, LongBinaryBytes % 3));
     Psql("qx_sandbox_target", "CREATE TABLE bench_load_bytes (id integer, body bytea)");
 
-    for (const auto& [name, dataSource] :
-         {std::pair<std::string, std::string> {"Bench Source", "QxBenchSource"}, {"Bench SQLite", "QxBenchSqlite"}})
+    for (const auto& [name, dataSource] : {std::pair<std::string, std::string> {"Bench Source", "QxBenchSource"},
+                                           {"Bench SQLite", "QxBenchSqlite"},
+                                           {"Bench Source Whole", "QxBenchSourceWhole"}})
         Psql("QxSandbox_SQLS",
              "WITH source AS (INSERT INTO qx_obj_object (oo_name, oo_type_key) VALUES ('" + name +
                  "', 11) RETURNING oo_obj_key) INSERT INTO qx_dbc_connect (dc_obj_key, dc_name, dc_type, "
                  "dc_odbc_source, dc_extract_userid, dc_attributes) SELECT oo_obj_key, '" +
                  name + "', 'O', '" + dataSource + "', 'qxadmin', 'OdbcDsnArch~=2;64' FROM source");
     struct LoadTable {
-        std::string name, from, columns, where, source = "Bench Source";
+        std::string name, from, columns, where, source = "Bench Source", statement = "";
     };
+    const std::string moving = std::string("DELETE FROM bench_queue RETURNING ") + Columns;
     for (const LoadTable& load : {LoadTable {"bench_load", "bench_rows", Columns, ""},
                                   {"bench_load_small", "bench_rows", Columns, Format("WHERE id <= %d", SmallLoadRows)},
                                   {"bench_load_one", "bench_rows", Columns, "WHERE id = 1"},
                                   {"bench_load_long", "bench_long", "id, body", ""},
                                   {"bench_load_bytes", "bench_bytes", "id, body", ""},
-                                  {"bench_load_sqlite", "bench_rows", Columns, "", "Bench SQLite"}})
+                                  {"bench_load_sqlite", "bench_rows", Columns, "", "Bench SQLite"},
+                                  {"bench_load_moved", "", "", "", "Bench Source", moving},
+                                  {"bench_load_moved_whole", "", "", "", "Bench Source Whole", moving}})
         Psql("QxSandbox_SQLS",
              "WITH load_table AS (INSERT INTO qx_obj_object (oo_name, oo_type_key, oo_target_key) SELECT '" +
                  load.name +
                  "', 8, dt_target_key FROM qx_dbc_target WHERE dt_name = 'Sandbox Target' RETURNING oo_obj_key) "
                  "INSERT INTO qx_load_tab (lt_obj_key, lt_table_name, lt_type, lt_connect_key, lt_from_table, "
-                 "lt_source_columns, lt_where_clause, lt_transform_ind) SELECT oo_obj_key, '" +
+                 "lt_source_columns, lt_where_clause, lt_transform_ind, lt_load_statement) SELECT oo_obj_key, '" +
                  load.name + "', 'O', dc_obj_key, '" + load.from + "', '" + load.columns + "', '" + load.where +
-                 "', 'N' FROM load_table, qx_dbc_connect WHERE dc_name = '" + load.source + "'");
+                 "', 'N', '" + load.statement + "' FROM load_table, qx_dbc_connect WHERE dc_name = '" + load.source +
+                 "'");
 }
 
 struct LoadRun {
@@ -383,6 +395,29 @@ void PrintAgainstCopy(const LoadRun& load, const char* copyName, double copySeco
                 (load.rows / load.seconds) / (rows / copySeconds));
 }
 
+// The load of the rows "DELETE FROM bench_queue RETURNING ..." moves from a
+// fresh copy of the source's rows: its time and peak memory, whether the
+// rows arrived as COPY moved them, and whether they left the queue; or why
+// it did not load.
+std::string MovedRowsRun(const char* program, const std::string& loadTable)
+{
+    Psql(SourceDatabase, "DROP TABLE IF EXISTS bench_queue");
+    Psql(SourceDatabase, "CREATE TABLE bench_queue AS SELECT * FROM bench_rows");
+    try {
+        const LoadRun run = RunLoadTaskInChild(program, loadTable);
+        const std::string left = Psql(SourceDatabase, "SELECT count(*) FROM bench_queue");
+        const std::string differing =
+            Psql("qx_sandbox_target",
+                 "SELECT (SELECT count(*) FROM (SELECT * FROM bench_copy EXCEPT ALL SELECT * FROM " + loadTable +
+                     ") x) + (SELECT count(*) FROM (SELECT * FROM " + loadTable +
+                     " EXCEPT ALL SELECT * FROM bench_copy) y)");
+        return Format("%8.2f s  %s  %8ld kB; rows disagreeing with COPY's: %s, left in the queue: %s", run.seconds,
+                      Rate(run.rows, run.seconds).c_str(), run.peakKilobytes, differing.c_str(), left.c_str());
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -420,6 +455,8 @@ int main(int argc, char** argv)
         const LoadRun one = RunLoadTaskInChild(argv[0], "bench_load_one");
         const std::string longValue = LongValueRun(argv[0], "bench_load_long", "bench_long");
         const std::string longBinary = LongValueRun(argv[0], "bench_load_bytes", "bench_bytes");
+        const std::string moved = MovedRowsRun(argv[0], "bench_load_moved");
+        const std::string movedWhole = MovedRowsRun(argv[0], "bench_load_moved_whole");
         const int literalRows = std::min(rows, LiteralRows);
         const double literalSeconds = LiteralInserts(literalRows);
         // The loaded rows against those COPY moved: rows of either that the
@@ -447,6 +484,9 @@ int main(int argc, char** argv)
         std::printf("  %9d row   %8ld kB\n", one.rows, one.peakKilobytes);
         std::printf("  one text of %d bytes  %s\n", LongValueBytes, longValue.c_str());
         std::printf("  one bytea of %d bytes  %s\n", LongBinaryBytes, longBinary.c_str());
+        std::printf("%d rows moved by the load's own DELETE ... RETURNING:\n", rows);
+        std::printf("  through declare/fetch  %s\n", moved.c_str());
+        std::printf("  whole result at once   %s\n", movedWhole.c_str());
         TrimmedShellOutput(SandboxScripts + "/stop " + SandboxDir + " >/dev/null 2>&1 || true");
         return 0;
     } catch (const std::exception& error) {

@@ -102,6 +102,8 @@ private:
     // that run there.
     StatementDatabase SourceDatabase();
     bool ExecuteSelect();
+    // Fails the load: the statement that reads the source's rows failed.
+    void FailSourceRead(const Quorix::Rdbms::SessionError& error, const std::string& statement);
     // The source's statement read through one of its database's own that
     // hands out what its driver would change as the source's own text
     // (PostgreSqlSource.h, SqliteSource.h), its columns read from the
@@ -134,8 +136,10 @@ private:
     StatementDatabase ReadAsPostgreSql();
     bool RunEarlierStatements();
     // The statements that follow run in the source's transaction (logged
-    // once), marked; false, the load failed, where it cannot be marked.
-    bool BeginSourceTransaction();
+    // once), marked. Where it cannot be marked: false, the load failed,
+    // where the transaction is required, else they run outside one
+    // (logged).
+    bool BeginSourceTransaction(bool required = true);
     // The source's transaction, if any, is still the one begun (a probe
     // that failed in it may have made its driver undo it); else the load
     // fails.
@@ -145,14 +149,20 @@ private:
     // learned from the server's plan and a statement it prepares, neither
     // run (PostgreSqlSource.h). Where the server cannot tell them, it is
     // read as written (serverTextRefused_ says why), never run to learn
-    // them.
-    void ReadUnrunAsSourceText(const SourceRelation& relation);
+    // them. Where the driver reads through a cursor, it runs here, into a
+    // table of the session's that is read; false, the load failed, where it
+    // fails.
+    bool ReadUnrunAsSourceText(const SourceRelation& relation);
+    // The driver reads a statement that begins with WITH through a cursor
+    // of its own, or cannot tell.
+    bool DriverReadsThroughCursor();
     // The relation's columns; nothing where the server cannot tell them
     // (serverTextRefused_ says why).
     std::optional<std::vector<LearnedColumn>> DescribeUnrun(const SourceRelation& relation);
-    // The first column of the first row of the query's result, as text of
-    // up to capacity bytes; false where there is none, the text then why.
-    bool FetchOneText(const std::string& query, std::size_t capacity, std::string& text);
+    // The first column of the first row of the result of the statement
+    // executed (its return), as text of up to capacity bytes; false where
+    // there is none, the text then why.
+    bool FetchOneText(Quorix::Odbc::SQLRETURN executed, std::size_t capacity, std::string& text);
     // Executes a statement that reads the load statement's columns or
     // booleans, what it changes in the source undone where the source is
     // in a transaction; its result is the current one.

@@ -24,6 +24,8 @@ constexpr std::size_t FailedMessageLength = 200;
 // Room for the top node's output list of a plan of the most columns a load
 // reads; the rest of a plan may be cut.
 constexpr std::size_t PlanCapacity = 262144;
+// Room for the count of a session's cursors.
+constexpr std::size_t CountCapacity = 20;
 
 }  // namespace
 
@@ -41,7 +43,7 @@ std::optional<Quorix::Rdbms::SessionError> OdbcLoad::RunOnSource(const std::stri
     return error;
 }
 
-bool OdbcLoad::BeginSourceTransaction()
+bool OdbcLoad::BeginSourceTransaction(bool required)
 {
     if (source_.InTransaction() || !source_.BeginTransaction())
         return true;
@@ -49,10 +51,19 @@ bool OdbcLoad::BeginSourceTransaction()
         task_.task.taskKey);
     if (MarkTransaction(source_.Statement()))
         return true;
-    FailAndReleaseSource("The source's transaction cannot be marked, to tell that it holds after a statement "
-                         "fails in it. " +
-                         CutTo(source_.ReadError().message, FailedMessageLength));
-    return false;
+    const std::string why = "The source's transaction cannot be marked, to tell that it holds after a statement "
+                            "fails in it. " +
+        CutTo(source_.ReadError().message, FailedMessageLength);
+    if (required) {
+        FailAndReleaseSource(why);
+        return false;
+    }
+    source_.LeaveTransaction();
+    Log(LogLevel::Connection,
+        "Task %d The statement is read outside a transaction of the source's, what it changes there kept whether "
+        "the load succeeds or not: %s",
+        task_.task.taskKey, why.c_str());
+    return true;
 }
 
 bool OdbcLoad::SourceTransactionHolds()
@@ -74,12 +85,26 @@ StatementDatabase OdbcLoad::ReadAsPostgreSql()
 bool OdbcLoad::RunEarlierStatements()
 {
     CutStatements cut = CutPostgreSqlStatements(selectText_, ReadAsPostgreSql());
-    if (cut.statements.size() < 2)
-        return true;
     if (!cut.unsure.empty()) {
         FailAndReleaseSource("The statements of the text cannot be told apart for certain: " + cut.unsure);
         return false;
     }
+    // The load keeps the source's transaction to itself: a statement that
+    // ended it would keep what the statements before it changed, whether
+    // the rows are loaded or not, and one that began another would hold it
+    // open past the load.
+    for (std::size_t i = 0; i < cut.statements.size(); ++i) {
+        const std::string control = PostgreSqlTransactionControl(cut.statements[i], ReadAsPostgreSql());
+        if (control.empty())
+            continue;
+        FailAndReleaseSource(Format("Statement %zu of the text is %s, which a load's text cannot hold: the load "
+                                    "keeps what its statements change in the source only when its rows are "
+                                    "loaded, in a transaction of its own. Nothing ran",
+                                    i + 1, control.c_str()));
+        return false;
+    }
+    if (cut.statements.size() < 2)
+        return true;
     selectText_ = std::move(cut.statements.back());
     cut.statements.pop_back();
     // A procedure read last may end the transaction it runs in, and keeps
@@ -129,24 +154,35 @@ bool OdbcLoad::ReadPostgreSqlExactly()
         return false;
     const StatementDatabase database = ReadAsPostgreSql();
     const std::string body(StatementBody(selectText_, database));
-    // In a transaction, a probe the server cannot even parse would leave it
-    // aborted, with nothing to go back to: there only what can stand in a
-    // subquery is read through one.
     const std::string first = FirstCodeWord(body, database);
-    const bool subquery =
-        !source_.InTransaction() || first == "select" || first == "with" || first == "values" || first == "table";
-    if (!subquery)
-        serverTextRefused_ = "a statement that begins with " + first + " cannot stand in a subquery";
     // A procedure may end the transaction it runs in, and keeps its own.
-    if ((subquery && ReadAsSourceText(body, AsSubquery(body))) || IsPostgreSqlCall(selectText_, database))
+    if (first == "call") {
+        serverTextRefused_ = "a statement that begins with call cannot stand in a subquery";
         return SourceTransactionHolds();
-    // What cannot stand in a subquery may change the source (a WITH that
-    // deletes what it reads): the load keeps the change only with its rows.
-    if (!SourceTransactionHolds() || !BeginSourceTransaction())
+    }
+    // Outside a transaction a probe the server refuses costs nothing; in
+    // one, a probe it cannot even parse ends it (its driver undoes it
+    // whole): there only what stands in a subquery is read through one.
+    const std::string final = FinalStatementKeyword(body, database);
+    const bool subquery = !source_.InTransaction() || final == "select" || final == "values" || final == "table";
+    if (!subquery)
+        serverTextRefused_ = final.empty() ? "the end of the statement's WITH list cannot be found"
+                                           : "a statement that " + std::string(first == final ? "begins" : "ends") +
+                " with " + final + " cannot stand in a subquery";
+    const bool wrapped = subquery && ReadAsSourceText(body, AsSubquery(body));
+    // Any statement may change the source, a SELECT too (of a function that
+    // deletes what it returns): it runs in the source's transaction, whose
+    // change is kept only with the load's rows. A server that cannot mark
+    // one reads a query as it did without.
+    if (!SourceTransactionHolds() || !BeginSourceTransaction(!wrapped))
         return false;
+    if (wrapped)
+        return true;
+    // What cannot stand in a subquery may change data (a WITH that deletes
+    // what it reads) and is read as the last common table of a WITH list.
     const std::optional<SourceRelation> table = AsLastCommonTable(body, database);
-    if (table && source_.InTransaction())
-        ReadUnrunAsSourceText(*table);
+    if (table && source_.InTransaction() && !ReadUnrunAsSourceText(*table))
+        return false;
     return SourceTransactionHolds();
 }
 
@@ -154,7 +190,7 @@ std::optional<std::vector<LearnedColumn>> OdbcLoad::DescribeUnrun(const SourceRe
 {
     Quorix::Rdbms::SessionStatement& statement = source_.Statement();
     std::string plan;
-    if (!FetchOneText(PostgreSqlExplainStatement(relation), PlanCapacity, plan)) {
+    if (!FetchOneText(ExecuteProbe(PostgreSqlExplainStatement(relation)), PlanCapacity, plan)) {
         RefuseSourceText("the server cannot explain the statement: " + plan);
         return std::nullopt;
     }
@@ -173,7 +209,7 @@ std::optional<std::vector<LearnedColumn>> OdbcLoad::DescribeUnrun(const SourceRe
     statement.CloseCursor();
     std::string answer;
     std::optional<std::vector<PreparedColumnKind>> kinds;
-    if (FetchOneText(PostgreSqlPreparedColumnKinds(), count + 1, answer))
+    if (FetchOneText(ExecuteProbe(PostgreSqlPreparedColumnKinds()), count + 1, answer))
         kinds = ReadPreparedColumnKinds(answer);
     ExecuteProbe(PostgreSqlDeallocateStatement());
     statement.CloseCursor();
@@ -187,14 +223,14 @@ std::optional<std::vector<LearnedColumn>> OdbcLoad::DescribeUnrun(const SourceRe
     return columns;
 }
 
-bool OdbcLoad::FetchOneText(const std::string& query, std::size_t capacity, std::string& text)
+bool OdbcLoad::FetchOneText(SQLRETURN executed, std::size_t capacity, std::string& text)
 {
     Quorix::Rdbms::SessionStatement& statement = source_.Statement();
     // Bound: the bridge carries no value after the fetch. A longer value is
     // cut at the buffer's end.
     std::vector<char> buffer(capacity + 1);
     SQLLEN length = 0;
-    SQLRETURN rc = ExecuteProbe(query);
+    SQLRETURN rc = executed;
     if (SQL_SUCCEEDED(rc))
         rc = statement.BindColumn(1, SQL_C_CHAR, buffer.data(), static_cast<SQLLEN>(buffer.size()), &length);
     if (SQL_SUCCEEDED(rc))
@@ -209,11 +245,22 @@ bool OdbcLoad::FetchOneText(const std::string& query, std::size_t capacity, std:
     return read;
 }
 
-void OdbcLoad::ReadUnrunAsSourceText(const SourceRelation& relation)
+bool OdbcLoad::DriverReadsThroughCursor()
+{
+    // Alone, not after a savepoint in the same text: a driver declares no
+    // cursor for a text of several statements. Where the session's cursors
+    // cannot be read, the statement is taken to be read through one: any
+    // driver reads the table of its rows.
+    std::string count;
+    return !FetchOneText(source_.Statement().ExecuteDirect(PostgreSqlCursorProbe()), CountCapacity, count) ||
+        count != "0";
+}
+
+bool OdbcLoad::ReadUnrunAsSourceText(const SourceRelation& relation)
 {
     const std::optional<std::vector<LearnedColumn>> columns = DescribeUnrun(relation);
     if (!columns)
-        return;
+        return true;
     serverTextRefused_.reset();
     const std::size_t count = columns->size();
     std::vector<bool> asText(count);
@@ -228,12 +275,27 @@ void OdbcLoad::ReadUnrunAsSourceText(const SourceRelation& relation)
         if (booleans[i])
             forms[i] = ValueForm::Boolean;
     }
-    if (std::find(asText.begin(), asText.end(), true) == asText.end() &&
-        std::find(booleans.begin(), booleans.end(), true) == booleans.end())
-        return;
-    selectText_ = PostgreSqlTextStatement(relation, asText, booleans);
+    // The server declares no cursor for a statement that changes data: it
+    // runs once, for the load, into a table of the session's that the
+    // driver's cursor reads, the memory the load takes bounded as for any
+    // other statement.
+    const bool throughTable = DriverReadsThroughCursor();
+    if (throughTable) {
+        Log(LogLevel::Trace, "Task %d The statement runs into a table of the session's, which its driver reads",
+            task_.task.taskKey);
+        const std::string changed = PostgreSqlChangedRowsStatement(relation, count);
+        if (const auto error = RunOnSource(changed)) {
+            FailSourceRead(*error, changed);
+            return false;
+        }
+    } else if (std::find(asText.begin(), asText.end(), true) == asText.end() &&
+               std::find(booleans.begin(), booleans.end(), true) == booleans.end()) {
+        return true;
+    }
+    selectText_ = PostgreSqlTextStatement(throughTable ? PostgreSqlChangedRows() : relation, asText, booleans);
     sourceNames_ = std::move(names);
     sourceForms_ = std::move(forms);
     Log(LogLevel::Trace, "Task %d Values its driver would change are read as the source's own text",
         task_.task.taskKey);
+    return true;
 }

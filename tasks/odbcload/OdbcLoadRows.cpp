@@ -60,9 +60,13 @@ bool OdbcLoad::RefuseHiddenValues(std::int32_t rowNumber)
     for (const SourceColumn& column : columns_) {
         if (!column.hidesValues || column.indicator == SQL_NULL_DATA)
             continue;
+        // A procedure's OUT value has the type its parameter declares,
+        // whatever its call says.
+        const std::string remedy = IsPostgreSqlCall(selectText_, ReadAsPostgreSql())
+            ? "a call is read as written: declare the OUT parameter as text, or SELECT the values"
+            : "the statement is read as written: cast it to text";
         const std::string message = RefusedValueCause(rowNumber, column.name, column.Value()) +
-            "its driver's text may have lost an era, infinity, year past 9999 or offset; the statement is read as "
-            "written: cast it to text";
+            "its driver's text may have lost an era, infinity, year past 9999 or offset; " + remedy;
         Log(LogLevel::Connection, "Fetch error on read source table. %s", message.c_str());
         fetchFailure_ = message;
         return false;

@@ -234,15 +234,19 @@ bool OdbcLoad::ExecuteSelect()
     Log(LogLevel::Trace, "Task %d Executing ODBC read of %s", taskKey,
         CutTo(selectText_, LoggedStatementLength).c_str());
     if (!SQL_SUCCEEDED(source_.Statement().ExecuteDirect(selectText_))) {
-        const auto error = source_.ReadError();
-        Log(LogLevel::Connection, "Attempt to read source table failed. error %s. %s", error.state.c_str(),
-            error.message.c_str());
-        Log(LogLevel::Connection, "%s", CutTo(selectText_, FailedStatementLength).c_str());
-        FailAndReleaseSource("Could not read source data. " + CutTo(error.message, ReadMessageLength));
+        FailSourceRead(source_.ReadError(), selectText_);
         return false;
     }
     Log(LogLevel::Trace, "Task %d Executed ODBC read", taskKey);
     return true;
+}
+
+void OdbcLoad::FailSourceRead(const Quorix::Rdbms::SessionError& error, const std::string& statement)
+{
+    Log(LogLevel::Connection, "Attempt to read source table failed. error %s. %s", error.state.c_str(),
+        error.message.c_str());
+    Log(LogLevel::Connection, "%s", CutTo(statement, FailedStatementLength).c_str());
+    FailAndReleaseSource("Could not read source data. " + CutTo(error.message, ReadMessageLength));
 }
 
 void OdbcLoad::ReportReadAsWritten(const std::vector<std::string>& driverTextColumns, bool untoldBooleans)

@@ -61,6 +61,21 @@ std::optional<std::string> ColumnOfQ(std::string_view item)
     return unquoted;
 }
 
+// The name of the relation's column at index i (from 0) as the load's
+// statements alias them, and the list of `count` of them.
+std::string ColumnName(std::size_t i)
+{
+    return "c" + std::to_string(i + 1);
+}
+
+std::string ColumnNames(std::size_t count)
+{
+    std::string names;
+    for (std::size_t i = 0; i < count; ++i)
+        names += (i ? ", " : "") + ColumnName(i);
+    return names;
+}
+
 }  // namespace
 
 std::string_view StatementBody(std::string_view statement, StatementDatabase database)
@@ -139,6 +154,24 @@ std::string PostgreSqlDeallocateStatement()
     return "DEALLOCATE qx_describe";
 }
 
+std::string PostgreSqlCursorProbe()
+{
+    // The cursor's statement is the driver's text, which holds this one.
+    return "WITH qx_cursor AS (SELECT 1) SELECT count(*) FROM pg_catalog.pg_cursors AS c WHERE c.statement LIKE "
+           "'%qx_cursor AS (SELECT 1)%'";
+}
+
+std::string PostgreSqlChangedRowsStatement(const SourceRelation& relation, std::size_t columns)
+{
+    return "CREATE TEMPORARY TABLE qx_changed (" + ColumnNames(columns) + ") ON COMMIT DROP AS " + relation.with +
+        "SELECT * FROM " + relation.from;
+}
+
+SourceRelation PostgreSqlChangedRows()
+{
+    return {"", "pg_temp.qx_changed AS q"};
+}
+
 std::string PostgreSqlPreparedColumnKinds()
 {
     // A union takes a domain as its base type, the type the driver is told
@@ -198,19 +231,16 @@ bool PostgreSqlMayBeBoolean(SQLSMALLINT sqlType)
 std::string PostgreSqlBooleanProbe(const SourceRelation& relation, const std::vector<bool>& candidates)
 {
     std::string types;
-    std::string names;
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        const std::string name = "c" + std::to_string(i + 1);
-        names += (i ? ", " : "") + name;
+    for (std::size_t i = 0; i < candidates.size(); ++i)
         if (candidates[i])
-            types += (types.empty() ? "(" : ", (") + std::to_string(i + 1) + ", pg_catalog.pg_typeof(q." + name + "))";
-    }
+            types += (types.empty() ? "(" : ", (") + std::to_string(i + 1) + ", pg_catalog.pg_typeof(q." +
+                ColumnName(i) + "))";
     // One row whatever the statement reads: its columns NULL, of their
     // types. Each candidate's type, the domain it is of, and so on down to
     // its base type, in one recursive walk (no function takes every column:
     // a function takes at most 100 arguments).
     return relation.with + "SELECT b.n FROM (SELECT 1) AS one LEFT JOIN (SELECT * FROM " + relation.from +
-        " LIMIT 0) AS q (" + names +
+        " LIMIT 0) AS q (" + ColumnNames(candidates.size()) +
         ") ON true CROSS JOIN LATERAL (WITH RECURSIVE t (n, type) AS (SELECT c.n, c.type::pg_catalog.oid FROM "
         "(VALUES " +
         types +
@@ -223,16 +253,13 @@ std::string PostgreSqlTextStatement(const SourceRelation& relation, const std::v
                                     const std::vector<bool>& booleans)
 {
     std::string list;
-    std::string names;
     for (std::size_t i = 0; i < asText.size(); ++i) {
-        const std::string name = "c" + std::to_string(i + 1);
-        const std::string column = "q." + name;
+        const std::string column = "q." + ColumnName(i);
         list += (i ? ", " : "") +
             (asText[i] ? "CAST(" + column + " AS varchar)"
                  : i < booleans.size() && booleans[i]
                  ? "CASE WHEN " + column + " THEN 't' WHEN NOT " + column + " THEN 'f' END"
                  : column);
-        names += (i ? ", " : "") + name;
     }
-    return relation.with + "SELECT " + list + " FROM " + relation.from + " (" + names + ")";
+    return relation.with + "SELECT " + list + " FROM " + relation.from + " (" + ColumnNames(asText.size()) + ")";
 }

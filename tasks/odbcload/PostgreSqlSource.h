@@ -51,6 +51,21 @@ std::string PostgreSqlPrepareStatement(const SourceRelation& relation, std::size
 // "DEALLOCATE qx_describe".
 std::string PostgreSqlDeallocateStatement();
 
+// A driver may read a statement that begins with SELECT or WITH through a
+// cursor of its own (psqlODBC with its declare/fetch option), which the
+// server declares for no statement that changes data. A statement of that
+// form with one row and one number: how many of the session's cursors read
+// it (1 where the driver declared one, else 0).
+std::string PostgreSqlCursorProbe();
+
+// Where the driver reads through a cursor, a statement that changes data
+// runs once into a table of the session's, dropped with the transaction,
+// which the cursor reads: "CREATE TEMPORARY TABLE qx_changed (c1, c2) ON
+// COMMIT DROP AS SELECT * FROM relation", after the relation's WITH list;
+// and that table as a relation.
+std::string PostgreSqlChangedRowsStatement(const SourceRelation& relation, std::size_t columns);
+SourceRelation PostgreSqlChangedRows();
+
 // What the load needs of a column of the relation, by the type of its
 // value.
 enum class PreparedColumnKind { AsIs, Rewritten, Boolean };

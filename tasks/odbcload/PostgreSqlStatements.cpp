@@ -88,17 +88,75 @@ std::optional<std::size_t> FinalStatementStart(std::string_view statement, const
     return std::nullopt;
 }
 
+// The statement's words of code, lower-cased, at most `most` of them:
+// names and keywords, not numbers, nothing quoted or commented.
+std::vector<std::string> CodeWords(std::string_view statement, const StatementDatabase& database, std::size_t most)
+{
+    SqlTextReader reader(database);
+    std::vector<std::string> words;
+    std::string word;
+    bool number = false;
+    const auto end = [&] {
+        if (!word.empty() && !number)
+            words.push_back(std::move(word));
+        word.clear();
+        number = false;
+    };
+    for (const char c : statement) {
+        reader.ReadText(std::string_view(&c, 1));
+        if (reader.Where() == Place::Code && IsWordCharacter(c)) {
+            number = number || (word.empty() && std::isdigit(static_cast<unsigned char>(c)) != 0);
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            continue;
+        }
+        end();
+        if (words.size() >= most)
+            return words;
+    }
+    end();
+    if (words.size() > most)
+        words.resize(most);
+    return words;
+}
+
+std::string Upper(std::string word)
+{
+    for (char& c : word)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return word;
+}
+
+// The statement opens a function body BEGIN ATOMIC that it does not close
+// before its end: only an empty body, whose END follows at once, is whole
+// in a statement cut at a semicolon.
+bool CutInsideAtomicBody(std::string_view statement, const StatementDatabase& database)
+{
+    const std::vector<std::string> words = CodeWords(statement, database, statement.size());
+    for (std::size_t i = 0; i + 1 < words.size(); ++i)
+        if (words[i] == "begin" && words[i + 1] == "atomic" && (i + 2 == words.size() || words[i + 2] != "end"))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 CutStatements CutPostgreSqlStatements(std::string_view text, const StatementDatabase& database)
 {
     SqlTextReader reader(database);
     CutStatements cut;
-    std::string unsureAtLastCut;
+    // How sure the reading was at the cut that began the piece being read,
+    // and at the one that began the last statement kept: the cuts before
+    // that are as sure. A closing semicolon, with only blanks and comments
+    // after it, begins no statement: where the reading is unsure from inside
+    // the last statement on, all of its cuts stand.
+    std::string unsureAtPieceStart;
+    std::string unsureAtLastStatement;
     std::size_t start = 0;
     const auto keep = [&](std::string_view piece) {
-        if (!StatementBody(piece, database).empty())
-            cut.statements.emplace_back(piece);
+        if (StatementBody(piece, database).empty())
+            return;
+        cut.statements.emplace_back(piece);
+        unsureAtLastStatement = unsureAtPieceStart;
     };
     for (std::size_t at = 0; at < text.size(); ++at) {
         reader.ReadText(text.substr(at, 1));
@@ -106,26 +164,53 @@ CutStatements CutPostgreSqlStatements(std::string_view text, const StatementData
             continue;
         keep(text.substr(start, at - start));
         start = at + 1;
-        unsureAtLastCut = reader.Unsure();
+        unsureAtPieceStart = reader.Unsure();
     }
     keep(text.substr(start));
-    if (cut.statements.size() > 1)
-        cut.unsure = unsureAtLastCut;
+    if (cut.statements.size() < 2)
+        return cut;
+    cut.unsure = unsureAtLastStatement;
+    // The body's own statements end in semicolons that end none of the
+    // text's, and its END cannot be told by words alone (BEGIN and CASE
+    // may be names in it).
+    for (const std::string& statement : cut.statements)
+        if (cut.unsure.empty() && CutInsideAtomicBody(statement, database))
+            cut.unsure = "a function body in BEGIN ATOMIC ... END, whose semicolons end the body's statements, "
+                         "not the text's; give the body as a quoted text (AS $$ ... $$), or create the function in "
+                         "a SQL block";
     return cut;
 }
 
 std::string FirstCodeWord(std::string_view statement, const StatementDatabase& database)
 {
-    SqlTextReader reader(database);
-    std::string word;
-    for (const char c : statement) {
-        reader.ReadText(std::string_view(&c, 1));
-        if (reader.Where() == Place::Code && std::isalpha(static_cast<unsigned char>(c)) != 0)
-            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        else if (!word.empty())
-            break;
-    }
-    return word;
+    const std::vector<std::string> words = CodeWords(statement, database, 1);
+    return words.empty() ? std::string() : words.front();
+}
+
+std::string FinalStatementKeyword(std::string_view statement, const StatementDatabase& database)
+{
+    const std::string first = FirstCodeWord(statement, database);
+    if (first != "with")
+        return first;
+    const std::optional<std::size_t> final = FinalStatementStart(statement, database);
+    return final ? FirstCodeWord(statement.substr(*final), database) : std::string();
+}
+
+std::string PostgreSqlTransactionControl(std::string_view statement, const StatementDatabase& database)
+{
+    const std::vector<std::string> words = CodeWords(statement, database, 3);
+    const auto word = [&](std::size_t i) { return i < words.size() ? words[i] : std::string(); };
+    const std::string first = word(0);
+    if (first == "begin" || first == "commit" || first == "end" || first == "abort")
+        return Upper(first);
+    if (first == "start" || (first == "prepare" && word(1) == "transaction"))
+        return Upper(first) + " TRANSACTION";
+    // ROLLBACK [WORK | TRANSACTION] TO goes back to a savepoint in the
+    // transaction, which it keeps.
+    const std::size_t to = word(1) == "work" || word(1) == "transaction" ? 2 : 1;
+    if (first == "rollback" && word(to) != "to")
+        return "ROLLBACK";
+    return "";
 }
 
 SourceRelation AsSubquery(std::string_view statement)

@@ -13,9 +13,10 @@
 
 // The statements of a text, cut at each semicolon that stands in code as
 // the database reads it; a piece of nothing but blanks and comments is no
-// statement. Where the reading of the text before its last cut is unsure
-// (an earlier statement may change how a later one reads), `unsure` says
-// why: the text cannot be cut for certain.
+// statement. Where the text holds several and the reading before its last
+// statement is unsure (an earlier statement may change how a later one
+// reads), or a semicolon cuts a function body BEGIN ATOMIC ... END, `unsure`
+// says why: the text cannot be cut for certain.
 struct CutStatements {
     std::vector<std::string> statements;
     std::string unsure;
@@ -24,6 +25,18 @@ CutStatements CutPostgreSqlStatements(std::string_view text, const StatementData
 
 // The first word of code, lower-cased, after blanks and comments.
 std::string FirstCodeWord(std::string_view statement, const StatementDatabase& database);
+
+// The keyword of the statement that gives the rows ("select", "delete"
+// ...): the first word, or of a statement that begins with a WITH list, the
+// word after it (empty where the list's end is not found, as
+// AsLastCommonTable finds it).
+std::string FinalStatementKeyword(std::string_view statement, const StatementDatabase& database);
+
+// The statement begins or ends a transaction (BEGIN, START TRANSACTION,
+// COMMIT, END, ROLLBACK, ABORT, PREPARE TRANSACTION, and COMMIT or ROLLBACK
+// PREPARED): its keyword, upper-cased; empty for any other statement, a
+// savepoint's included.
+std::string PostgreSqlTransactionControl(std::string_view statement, const StatementDatabase& database);
 
 // The relation a statement's columns are read from: a WITH list that goes
 // before the reading statement (empty where none), and what it reads FROM,

@@ -115,6 +115,14 @@ bool SourceConnection::BeginTransaction()
     return inTransaction_;
 }
 
+void SourceConnection::LeaveTransaction()
+{
+    statement_.CloseCursor();
+    connection_.EndTransaction(false);
+    connection_.SetAutocommit(true);
+    inTransaction_ = false;
+}
+
 std::optional<SessionError> SourceConnection::KeepTransaction()
 {
     statement_.CloseCursor();

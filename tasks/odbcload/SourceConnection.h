@@ -70,6 +70,8 @@ public:
     // rows it reads) is kept only when the load keeps its rows; false where
     // the driver takes none.
     bool BeginTransaction();
+    // Undoes the transaction and commits each statement again.
+    void LeaveTransaction();
     bool InTransaction() const { return inTransaction_; }
     // Keeps the transaction's changes; the driver's error where it cannot.
     std::optional<Quorix::Rdbms::SessionError> KeepTransaction();

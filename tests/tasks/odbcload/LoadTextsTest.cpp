@@ -329,7 +329,9 @@ TEST(PostgreSqlSource, DropsAClosingSemicolonWithTheCommentsAfterIt)
 // A text of several statements is cut at each semicolon that stands in code,
 // and a piece of nothing but blanks and comments is no statement. Where an
 // earlier statement may change how a later one reads (a backslash in a
-// literal after it), the cut is unsure.
+// literal after it) before the last statement, the cut is unsure; a closing
+// semicolon begins no statement. So is a cut inside a function body BEGIN
+// ATOMIC ... END, which words alone cannot end.
 TEST(PostgreSqlStatements, CutsATextAtTheSemicolonsThatStandInCode)
 {
     struct Case {
@@ -346,6 +348,18 @@ TEST(PostgreSqlStatements, CutsATextAtTheSemicolonsThatStandInCode)
         {"SELECT 1;; ;\n-- x;\nSELECT 2", {"SELECT 1", "\n-- x;\nSELECT 2"}, false},
         {"SELECT 'a\\'; SELECT 'b\\'; SELECT 3", {"SELECT 'a\\'", " SELECT 'b\\'", " SELECT 3"}, true},
         {"SELECT 1; SELECT 'b\\'", {"SELECT 1", " SELECT 'b\\'"}, false},
+        {"SET a = 1; SELECT 'C:\\temp';\n -- done\n", {"SET a = 1", " SELECT 'C:\\temp'"}, false},
+        {"SELECT 1; SELECT 'a\\'; SELECT 2;", {"SELECT 1", " SELECT 'a\\'", " SELECT 2"}, true},
+        {"CREATE FUNCTION f() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1; END; SELECT f()",
+         {"CREATE FUNCTION f() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1", " END", " SELECT f()"},
+         true},
+        {"CREATE PROCEDURE p() begin /* x */ atomic; end; CALL p()",
+         {"CREATE PROCEDURE p() begin /* x */ atomic", " end", " CALL p()"},
+         true},
+        {"CREATE FUNCTION f() RETURNS void LANGUAGE sql BEGIN ATOMIC END; SELECT \"begin\", atomic FROM t",
+         {"CREATE FUNCTION f() RETURNS void LANGUAGE sql BEGIN ATOMIC END", " SELECT \"begin\", atomic FROM t"},
+         false},
+        {"SELECT 'begin atomic;'; SELECT 2", {"SELECT 'begin atomic;'", " SELECT 2"}, false},
     };
     for (const Case& c : cases) {
         const CutStatements cut = CutPostgreSqlStatements(c.text, {0, [] { return StandardStrings::On; }});
@@ -356,31 +370,84 @@ TEST(PostgreSqlStatements, CutsATextAtTheSemicolonsThatStandInCode)
 
 // A statement that changes data becomes the last common table of a WITH
 // list: a statement that begins with WITH keeps its own list, which ends
-// where a statement's keyword follows a parenthesis closed to depth 0.
-// What is neither, or whose list's end is not found so, has no such form.
+// where a statement's keyword follows a parenthesis closed to depth 0, the
+// keyword of the statement that gives the rows. What is neither, or whose
+// list's end is not found so, has no such form. MERGE takes the form of the
+// others: a server that has MERGE ... RETURNING reads it so (PostgreSQL 17
+// on); one that refuses MERGE in a WITH reads it as written.
 TEST(PostgreSqlStatements, ReadsAStatementThatChangesDataAsTheLastCommonTable)
 {
-    const std::pair<std::string, std::optional<std::string>> cases[] = {
-        {"delete FROM q RETURNING *;", "WITH qx_read AS (\ndelete FROM q RETURNING *\n) "},
-        {"WITH m AS (DELETE FROM q RETURNING *) -- m)\nSELECT * FROM m",
-         "WITH m AS (DELETE FROM q RETURNING *) -- m)\n\n, qx_read AS (\nSELECT * FROM m\n) "},
-        {"WITH a (x) AS (SELECT ')'), delete AS MATERIALIZED (SELECT x FROM a)/**/VALUES (1)",
-         "WITH a (x) AS (SELECT ')'), delete AS MATERIALIZED (SELECT x FROM a)/**/\n, qx_read AS (\nVALUES (1)\n) "},
-        {"WITH k AS (SELECT 1 AS n) DELETE FROM q USING k RETURNING q.id",
-         "WITH k AS (SELECT 1 AS n) \n, qx_read AS (\nDELETE FROM q USING k RETURNING q.id\n) "},
-        {"WITH RECURSIVE t (n) AS (SELECT 1) SEARCH DEPTH FIRST BY n SET o SELECT n FROM t", std::nullopt},
-        {"SELECT 1", std::nullopt},
-        {"CALL p()", std::nullopt},
-        {"EXECUTE p", std::nullopt},
+    struct Case {
+        std::string statement;
+        std::optional<std::string> with;
+        std::string final;  // the keyword of the statement that gives the rows
     };
-    for (const auto& [statement, with] : cases) {
-        const auto table = AsLastCommonTable(statement, {0, [] { return StandardStrings::On; }});
-        ASSERT_EQ(table.has_value(), with.has_value()) << statement;
+    const Case cases[] = {
+        {"delete FROM q RETURNING *;", "WITH qx_read AS (\ndelete FROM q RETURNING *\n) ", "delete"},
+        {"WITH m AS (DELETE FROM q RETURNING *) -- m)\nSELECT * FROM m",
+         "WITH m AS (DELETE FROM q RETURNING *) -- m)\n\n, qx_read AS (\nSELECT * FROM m\n) ", "select"},
+        {"WITH a (x) AS (SELECT ')'), delete AS MATERIALIZED (SELECT x FROM a)/**/VALUES (1)",
+         "WITH a (x) AS (SELECT ')'), delete AS MATERIALIZED (SELECT x FROM a)/**/\n, qx_read AS (\nVALUES (1)\n) ",
+         "values"},
+        {"WITH k AS (SELECT 1 AS n) DELETE FROM q USING k RETURNING q.id",
+         "WITH k AS (SELECT 1 AS n) \n, qx_read AS (\nDELETE FROM q USING k RETURNING q.id\n) ", "delete"},
+        {"WITH m AS (DELETE FROM q RETURNING *) TABLE m",
+         "WITH m AS (DELETE FROM q RETURNING *) \n, qx_read AS (\nTABLE m\n) ", "table"},
+        {"MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE",
+         "WITH qx_read AS (\nMERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE\n) ", "merge"},
+        {"WITH s AS (SELECT 1 AS id) MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE RETURNING t.*",
+         "WITH s AS (SELECT 1 AS id) \n, qx_read AS (\nMERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE "
+         "RETURNING t.*\n) ",
+         "merge"},
+        {"WITH RECURSIVE t (n) AS (SELECT 1) SEARCH DEPTH FIRST BY n SET o SELECT n FROM t", std::nullopt, ""},
+        {"SELECT 1", std::nullopt, "select"},
+        {"(SELECT 1) UNION (SELECT 2)", std::nullopt, "select"},
+        {"CALL p()", std::nullopt, "call"},
+        {"EXECUTE p", std::nullopt, "execute"},
+    };
+    const StatementDatabase database {0, [] { return StandardStrings::On; }};
+    for (const Case& c : cases) {
+        const auto table = AsLastCommonTable(c.statement, database);
+        ASSERT_EQ(table.has_value(), c.with.has_value()) << c.statement;
         if (table) {
-            EXPECT_EQ(table->with, *with) << statement;
+            EXPECT_EQ(table->with, *c.with) << c.statement;
             EXPECT_EQ(table->from, "qx_read AS q");
         }
+        EXPECT_EQ(FinalStatementKeyword(c.statement, database), c.final) << c.statement;
     }
+}
+
+// A load's text holds no statement that begins or ends the source's
+// transaction, by its first words of code; a savepoint's stay within it.
+TEST(PostgreSqlStatements, TellsTheStatementsThatBeginOrEndATransaction)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"COMMIT", "COMMIT"},
+        {" /* done */ commit and chain", "COMMIT"},
+        {"COMMIT PREPARED 'x'", "COMMIT"},
+        {"END", "END"},
+        {"BEGIN", "BEGIN"},
+        {"begin isolation level serializable", "BEGIN"},
+        {"START TRANSACTION", "START TRANSACTION"},
+        {"ABORT", "ABORT"},
+        {"ROLLBACK", "ROLLBACK"},
+        {"ROLLBACK WORK", "ROLLBACK"},
+        {"ROLLBACK PREPARED 'x'", "ROLLBACK"},
+        {"PREPARE TRANSACTION 'x'", "PREPARE TRANSACTION"},
+        {"ROLLBACK TO SAVEPOINT s", ""},
+        {"ROLLBACK TRANSACTION TO s", ""},
+        {"SAVEPOINT s", ""},
+        {"RELEASE SAVEPOINT s", ""},
+        {"PREPARE p AS SELECT 1", ""},
+        {"DO $$ BEGIN COMMIT; END $$", ""},
+        {"SELECT 'commit'", ""},
+        {"\"commit\"", ""},
+        {"-- COMMIT\nSELECT 1", ""},
+        {"CREATE FUNCTION f() RETURNS void LANGUAGE sql BEGIN ATOMIC END", ""},
+    };
+    for (const auto& [statement, control] : cases)
+        EXPECT_EQ(PostgreSqlTransactionControl(statement, {0, [] { return StandardStrings::On; }}), control)
+            << statement;
 }
 
 // Only a call keeps the transaction it runs in to itself: the first word of

@@ -1100,40 +1100,51 @@ TEST_F(OdbcLoadOnDatabases, WideTablesTellTheirBooleansAmongTheirTextsAndLoadRow
     }
 }
 
-// A statement whose WITH deletes the rows it reads cannot stand in a
-// subquery: it is read as the last common table of a WITH list, once, in a
-// transaction of the source's that is kept only when the load succeeds. Its
-// rows arrive exactly; where the load fails (a row the target refuses) the
-// rows stay in the source; where its driver reads through a cursor, which
-// cannot hold it, the load fails before it ran. Never are the rows gone and
-// none loaded.
+// A statement that deletes the rows it reads runs in a transaction of the
+// source's that is kept only when the load succeeds: a WITH that deletes,
+// which cannot stand in a subquery and is read as the last common table of
+// a WITH list, and a SELECT of a function that deletes. Its rows arrive
+// exactly; where the load fails (a row the target refuses) the rows stay in
+// the source. A driver that reads through a cursor (declare/fetch), which
+// the server declares for no statement that changes data, reads the rows
+// the statement moved into a table of the session's. Never are the rows
+// gone and none loaded.
 TEST_F(OdbcLoadOnDatabases, AStatementThatDeletesTheRowsItReadsLoadsThemOrLeavesThem)
 {
+    const std::string moving = "WITH moved AS (DELETE FROM $Q RETURNING *) SELECT id, b, d, note FROM moved";
+    const std::string taking = "SELECT id, b, d, note FROM $Q_take()";
+    const std::string refused =
+        "Failed on insert after 0 rows. Source row 3, column note, value 'note 3': ERROR: new row";
     struct Case {
         std::string dataSource;
+        std::string statement;  // $Q for the source table
         std::string check;  // of the target table
         std::string failure;  // the start of the load's message; empty where it loads
     };
     const Case cases[] = {
-        {"QxSandboxTarget", "", ""},
-        {"QxSandboxTarget", "CHECK (note <> 'note 3')",
-         "Failed on insert after 0 rows. Source row 3, column note, value 'note 3': ERROR: new row"},
-        {"qx_load_pg", "",
-         "Could not read source data. ERROR: DECLARE CURSOR must not contain data-modifying statements in WITH"},
+        {"QxSandboxTarget", moving, "", ""},
+        {"QxSandboxTarget", moving, "CHECK (note <> 'note 3')", refused},
+        {"qx_load_pg", moving, "", ""},
+        {"qx_load_pg", moving, "CHECK (note <> 'note 3')", refused},
+        {"QxSandboxTarget", taking, "CHECK (note <> 'note 3')", refused},
+        {"qx_load_pg", taking, "", ""},
     };
     int number = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.dataSource + " " + c.check);
+        SCOPED_TRACE(c.dataSource + " " + c.statement + " " + c.check);
         const std::string queue = SourceSchema + Format(".queue_%d", ++number);
         target_.Execute("CREATE TABLE " + queue +
                         " AS SELECT i AS id, i % 2 = 0 AS b, date '2024-02-25' + i AS d, 'note ' || i AS note "
                         "FROM generate_series(1, 5) i");
         target_.Execute("CREATE TABLE " + queue + "_before AS SELECT * FROM " + queue);
+        target_.Execute("CREATE FUNCTION " + queue + "_take() RETURNS SETOF " + queue +
+                        " LANGUAGE sql AS $f$ DELETE FROM " + queue + " RETURNING * $f$");
         const std::string table = Format("odbcload_moved_%d_", number) + Suffix;
         target_.Execute("CREATE TABLE public." + table + " (id integer, b boolean, d date, note text " + c.check + ")");
-        const auto task = Load(
-            AddLoadTable(table, AddSource(c.dataSource, "64"), "O", "", {}, "",
-                         "WITH moved AS (DELETE FROM " + queue + " RETURNING *) SELECT id, b, d, note FROM moved"));
+        std::string statement = c.statement;
+        for (std::size_t at; (at = statement.find("$Q")) != std::string::npos;)
+            statement.replace(at, 2, queue);
+        const auto task = Load(AddLoadTable(table, AddSource(c.dataSource, "64"), "O", "", {}, "", statement));
         if (!c.failure.empty()) {
             EXPECT_EQ(task->exchange.status, -2);
             EXPECT_THAT(task->exchange.message, StartsWith(c.failure));
@@ -1173,6 +1184,10 @@ TEST_F(OdbcLoadOnDatabases, StatementsThatChangeDataLoadTheirDatesExactlyInAnoth
         {"WITH k AS (SELECT 0 AS n) DELETE FROM $Q USING k WHERE id > k.n RETURNING id, d, ts, tstz", true},
         {"UPDATE $Q SET id = id RETURNING id, d, ts, tstz", false},
         {"INSERT INTO $Q SELECT id + 10, d, ts, tstz FROM $Q RETURNING id - 10, d, ts, tstz", false},
+        {"WITH moved AS (DELETE FROM $Q RETURNING id, d, ts, tstz) TABLE moved", true},
+        {"SET search_path TO public; WITH k AS (SELECT 0 AS n) DELETE FROM $Q USING k WHERE id > k.n RETURNING id, d, "
+         "ts, tstz",
+         true},
     };
     int number = 0;
     for (const Case& c : cases) {
@@ -1199,10 +1214,11 @@ TEST_F(OdbcLoadOnDatabases, StatementsThatChangeDataLoadTheirDatesExactlyInAnoth
 
 // A statement that changes data is described without being run: its
 // booleans (as t and f in a text column), uuids, times and dates of a
-// domain arrive exactly and its bytes whole. Where the server cannot describe it (the name its
-// description takes is held by an earlier statement of the text), it is
-// read as written, and still runs once: it fails at its first date and
-// what it changed is undone.
+// domain arrive exactly and its bytes whole, directly, through the bridge
+// and through a driver that reads through a cursor. Where the server cannot
+// describe it (the name its description takes is held by an earlier
+// statement of the text), it is read as written, and still runs once: it
+// fails at its first date and what it changed is undone.
 TEST_F(OdbcLoadOnDatabases, AStatementThatChangesDataIsDescribedWithoutRunningIt)
 {
     const std::string columns = "id integer, flag boolean, ident uuid, day " + SourceSchema +
@@ -1221,9 +1237,12 @@ TEST_F(OdbcLoadOnDatabases, AStatementThatChangesDataIsDescribedWithoutRunningIt
          "Fetch error on read of source data after 0 rows. Source row 1, column day"},
     };
     int number = 0;
-    for (const char* architecture : {"64", "32"})
+    // Directly, through the bridge, and through a driver that reads
+    // through a cursor.
+    for (const auto& [dataSource, architecture] :
+         {std::pair {"qx_load_pg_zoned", "64"}, {"qx_load_pg_zoned", "32"}, {"qx_load_pg", "64"}})
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(architecture) + " " + c.text);
+            SCOPED_TRACE(std::string(dataSource) + " " + architecture + " " + c.text);
             const std::string queue = SourceSchema + Format(".described_%d", ++number);
             target_.Execute("CREATE TABLE " + queue + " (" + columns + ")");
             target_.Execute("INSERT INTO " + queue + " VALUES " + rows);
@@ -1236,8 +1255,7 @@ TEST_F(OdbcLoadOnDatabases, AStatementThatChangesDataIsDescribedWithoutRunningIt
             target_.Execute("CREATE TABLE public." + table + " (" + targetColumns + ")");
             std::string text = c.text;
             text.replace(text.find("$Q"), 2, queue);
-            const auto task =
-                Load(AddLoadTable(table, AddSource("qx_load_pg_zoned", architecture), "O", "", {}, "", text));
+            const auto task = Load(AddLoadTable(table, AddSource(dataSource, architecture), "O", "", {}, "", text));
             EXPECT_EQ(RowsChangedIn(queue), "3") << "the statement ran once";
             if (!c.failure.empty()) {
                 EXPECT_EQ(task->exchange.status, -2);
@@ -1255,9 +1273,13 @@ TEST_F(OdbcLoadOnDatabases, AStatementThatChangesDataIsDescribedWithoutRunningIt
 
 // A text of several statements runs each but the last on the source, in its
 // transaction, cut where its semicolons stand in code, and loads the rows
-// of the last exactly. A text whose last statement returns no columns, or
+// of the last exactly; a closing semicolon ends the text. A text whose last
+// statement returns no columns (a MERGE, which has no RETURNING here), or
 // one of whose statements fails, fails naming it, and what the text changed
-// in the source is undone; so does a lone statement without columns.
+// in the source is undone; so does a lone statement without columns. A text
+// that would end or begin the source's transaction, or whose cuts are not
+// certain (a function body BEGIN ATOMIC), fails naming why before any of it
+// runs.
 TEST_F(OdbcLoadOnDatabases, ATextOfSeveralStatementsRunsThemAndLoadsTheLast)
 {
     const std::string several = SourceSchema + ".several";
@@ -1265,30 +1287,44 @@ TEST_F(OdbcLoadOnDatabases, ATextOfSeveralStatementsRunsThemAndLoadsTheLast)
     target_.Execute("INSERT INTO " + several +
                     " VALUES (1, '2024-03-31', '2024-03-31 02:30:00', '2024-03-31 02:30:00+02'), (2, '0044-03-15 "
                     "BC', 'infinity', '2024-02-29 23:59:59.5-03:30'), (3, NULL, NULL, NULL)");
+    CountRowsChangedIn(several);
     const int source = AddSource("QxSandboxTarget", "64");
     const std::string noColumns = "The statement read returns no columns, so no rows to load (of a text of several "
                                   "statements, the last is the one read). FAILED";
     struct Case {
         std::string text;
         std::string failure;  // the load's message; empty where it loads
+        bool runs = true;  // false: none of it runs
     };
     const Case cases[] = {
         {"SET search_path TO " + SourceSchema + "; SELECT id, d, ts, tstz FROM several", ""},
         {"DO $f$ BEGIN PERFORM ';'; END $f$ /* ; */;\n-- a comment;\nDELETE FROM " + several +
              " WHERE id > 3; SELECT id, d, ts, tstz FROM " + several + " WHERE ';' <> ''; -- done",
          ""},
+        {"SET search_path TO " + SourceSchema + "; SELECT id, d, ts, tstz FROM several WHERE 'C:\\temp' <> '';\n", ""},
         {"DELETE FROM " + several + "; SET search_path TO public", noColumns},
         {"DELETE FROM " + several, noColumns},
+        {"MERGE INTO " + several + " s USING (SELECT 1 AS id) k ON s.id = k.id WHEN MATCHED THEN DELETE", noColumns},
         {"DELETE FROM " + several + "; SELECT 1 / 0; SELECT id, d, ts, tstz FROM " + several,
          "Could not run statement 2 of the text on the source. ERROR: division by zero"},
+        {"DELETE FROM " + several + "; COMMIT; SELECT id, d, ts, tstz FROM " + several,
+         "Statement 2 of the text is COMMIT, which a load's text cannot hold: the load keeps what its statements "
+         "change in the source only when its rows are loaded, in a transaction of its own. Nothing ran",
+         false},
+        {"CREATE FUNCTION " + SourceSchema + ".rows() RETURNS bigint LANGUAGE sql BEGIN ATOMIC DELETE FROM " + several +
+             "; SELECT count(*) FROM " + several + "; END; SELECT " + SourceSchema + ".rows()",
+         "The statements of the text cannot be told apart for certain: a function body in BEGIN ATOMIC ... END", false},
     };
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const std::string table = Format("odbcload_several_%d_", ++number) + Suffix;
         target_.Execute("CREATE TABLE public." + table + " (id integer, d date, ts timestamp, tstz timestamptz)");
+        const std::string changed = RowsChangedIn(several);
         const auto task = Load(AddLoadTable(table, source, "O", "", {}, "", c.text));
         EXPECT_EQ(target_.Scalar("SELECT count(*) FROM " + several), "3") << "the source's rows stay";
+        if (!c.runs)
+            EXPECT_EQ(RowsChangedIn(several), changed) << "nothing ran";
         if (!c.failure.empty()) {
             EXPECT_EQ(task->exchange.status, -2);
             EXPECT_THAT(task->exchange.message, StartsWith(c.failure));
@@ -1487,25 +1523,40 @@ TEST_F(OdbcLoadOnDatabases, ASourceTransactionEndedBeforeItsCommitFailsTheLoadAn
 }
 
 // A procedure may end the transaction it runs in: its call is read as
-// written outside one of the load's, and loads as before.
+// written outside one of the load's, and loads as before. A date among its
+// OUT values arrives in its driver's text, which may stand for another
+// value: the load fails, naming what can be done.
 TEST_F(OdbcLoadOnDatabases, AProcedureThatCommitsLoadsAsWritten)
 {
     const std::string procedure = SourceSchema + ".committing";
     target_.Execute("CREATE PROCEDURE " + procedure +
-                    " (INOUT n integer) LANGUAGE plpgsql AS $$ BEGIN COMMIT; n := 7; END $$");
+                    " (INOUT n integer, INOUT d date) LANGUAGE plpgsql AS $$ BEGIN COMMIT; n := 7; END $$");
+    const int source = AddSource("QxSandboxTarget", "64");
+    // Each call after a comment, which keeps the sandbox's driver from
+    // taking it for a Teradata repository's (sandbox/driver).
     const std::string table = "odbcload_called_" + Suffix;
-    target_.Execute("CREATE TABLE public." + table + " (n integer)");
-    const auto task = Load(AddLoadTable(table, AddSource("QxSandboxTarget", "64"), "O", "", {}, "",
-                                        " /* the call */ CALL " + procedure + " (NULL)"));
+    target_.Execute("CREATE TABLE public." + table + " (n integer, d date)");
+    const auto task =
+        Load(AddLoadTable(table, source, "O", "", {}, "", " /* the call */ CALL " + procedure + " (NULL, NULL)"));
     EXPECT_EQ(task->exchange.message, "1 rows loaded via ODBC (with statement override) into " + table);
-    EXPECT_EQ(target_.Scalar("SELECT n FROM public." + table), "7");
+    EXPECT_EQ(target_.Scalar("SELECT concat_ws('|', n, d) FROM public." + table), "7");
+
+    const std::string dated = "odbcload_called_dated_" + Suffix;
+    target_.Execute("CREATE TABLE public." + dated + " (n integer, d date)");
+    const auto failed = Load(
+        AddLoadTable(dated, source, "O", "", {}, "", "/* the call */ CALL " + procedure + " (1, '0044-03-15 BC')"));
+    EXPECT_EQ(failed->exchange.message,
+              "Fetch error on read of source data after 0 rows. Source row 1, column d, value '0044-03-15': its "
+              "driver's text may have lost an era, infinity, year past 9999 or offset; a call is read as written: "
+              "declare the OUT parameter as text, or SELECT the values");
 }
 
-// A server that cannot tell the booleans among its texts (a database of its
-// own, where pg_typeof is gone, as on servers of PostgreSQL's protocol that
-// lack it): the load reads every row all the same, its dates and uuids as
-// the server's own text, its booleans as its driver hands them out, and says
-// so once.
+// A server that cannot tell the booleans among its texts, nor mark a
+// transaction (a database of its own, where pg_typeof and set_config are
+// gone, as on servers of PostgreSQL's protocol that lack them): the load
+// reads every row all the same, outside a transaction, its dates and uuids
+// as the server's own text, its booleans as its driver hands them out, and
+// says so once each.
 TEST_F(OdbcLoadOnDatabases, ASourceThatCannotTellItsBooleansLoadsEveryRow)
 {
     target_.Execute("CREATE DATABASE " + BareDatabase);
@@ -1513,6 +1564,7 @@ TEST_F(OdbcLoadOnDatabases, ASourceThatCannotTellItsBooleansLoadsEveryRow)
     {
         Sql bare("qx_load_pg_bare");
         bare.Execute("ALTER FUNCTION pg_catalog.pg_typeof(\"any\") RENAME TO pg_typeof_gone");
+        bare.Execute("ALTER FUNCTION pg_catalog.set_config(text, text, boolean) RENAME TO set_config_gone");
         bare.Execute("CREATE TABLE probed (id integer, flag boolean, day date, ident uuid, note varchar(20))");
         bare.Execute("INSERT INTO probed VALUES (1, true, 'infinity', 'A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11', 'one'), "
                      "(2, false, '0044-03-15 BC', NULL, ''), (3, NULL, NULL, NULL, NULL)");
@@ -1530,6 +1582,11 @@ TEST_F(OdbcLoadOnDatabases, ASourceThatCannotTellItsBooleansLoadsEveryRow)
                 HasSubstr("Booleans among the source's texts arrive as its driver hands them out (1 and "
                           "0): the server cannot tell which columns are booleans: ERROR: function "
                           "pg_catalog.pg_typeof"));
+    const auto outside = task->Logged("The statement is read outside a transaction of the source's");
+    ASSERT_EQ(outside.size(), 1u);
+    EXPECT_THAT(outside[0],
+                HasSubstr("The source's transaction cannot be marked, to tell that it holds after a "
+                          "statement fails in it."));
 }
 
 TEST_F(OdbcLoadOnDatabases, SqliteSourcesLoadTheirTextsWholeWhateverSizeTheirColumnsDeclare)
