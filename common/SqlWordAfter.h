@@ -18,6 +18,14 @@ struct SqlWordAfter {
     std::string text;
     // The parameters whose values it holds, in order.
     std::vector<std::string_view> names;
+    // Where each of their values stands in `text`.
+    struct Span {
+        std::size_t at = 0;
+        std::size_t size = 0;
+    };
+    std::vector<Span> spans;
+    // The word goes on to the end of the text after the token.
+    bool toEnd = false;
 };
 
 // nameQuotes: the characters that open a quoted name on the database, each
