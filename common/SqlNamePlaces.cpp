@@ -137,10 +137,12 @@ void SqlNamePlaces::Code(char c)
             word_ += Lower(c);
         return;
     }
-    // SQL Server's N'...' is one literal, no word before one.
-    if (c == '\'' && dialect_ == Dialect::TransactSql && word_ == "n")
-        word_.clear();
-    FinishWord();
+    if (!word_.empty()) {
+        // SQL Server's N'...' is one literal, no word before one.
+        if (c == '\'' && word_.size() == 1 && word_[0] == 'n' && dialect_ == Dialect::TransactSql)
+            word_.clear();
+        FinishWord();
+    }
     if (pendingSign_ != '\0')
         Sign(std::exchange(pendingSign_, '\0'));
     if (IsBlank(c))
@@ -174,8 +176,6 @@ SqlNamePlaces::Place SqlNamePlaces::Next(std::string_view following) const
     // After a '-' or '/' the token is an operand of it.
     if (pendingSign_ != '\0') {
         place = Place::Value;
-    } else if (exec_ >= Exec::InName && place == Place::Value && !execVariable_ && AtStatementLevel()) {
-        place = Place::Argument;
     } else if (levels_.back().clause == Clause::TeradataInsert && next_.place == Place::Names) {
         const auto after = WordAfterClosingParenthesis(following);
         if (!after)
@@ -183,7 +183,12 @@ SqlNamePlaces::Place SqlNamePlaces::Next(std::string_view following) const
         place = *after == "values" || *after == "sel" || *after == "select" || *after == "with" ? Place::Names
                                                                                                 : Place::Value;
     }
-    return qualifier && (place == Place::Value || place == Place::Unknown) ? Place::Name : place;
+    if (qualifier && (place == Place::Value || place == Place::Unknown))
+        return Place::Name;
+    // An argument of SQL Server's EXEC, of a procedure it names.
+    if (place == Place::Value && exec_ >= Exec::InName && pendingSign_ == '\0' && !execVariable_ && AtStatementLevel())
+        return Place::Argument;
+    return place;
 }
 
 bool SqlNamePlaces::TakesKeyword(std::string_view word) const

@@ -103,14 +103,14 @@ template <typename Item> bool IsCommaList(std::string_view value, const Item& it
 }
 
 // " in the word it makes with the value of parameter "table"", or nothing.
-std::string JoinedValues(const std::vector<std::string_view>& names)
+std::string JoinedValues(const std::vector<SqlWordAfter::Value>& values)
 {
-    if (names.empty())
+    if (values.empty())
         return "";
-    std::string joined = names.size() == 1 ? " in the word it makes with the value of parameter "
-                                           : " in the word it makes with the values of parameters ";
-    for (std::size_t index = 0; index < names.size(); ++index)
-        joined += (index == 0 ? "\"" : ", \"") + std::string(names[index]) + "\"";
+    std::string joined = values.size() == 1 ? " in the word it makes with the value of parameter "
+                                            : " in the word it makes with the values of parameters ";
+    for (std::size_t index = 0; index < values.size(); ++index)
+        joined += (index == 0 ? "\"" : ", \"") + std::string(values[index].name) + "\"";
     return joined;
 }
 
@@ -789,11 +789,10 @@ void SqlValueContext::WriteBare(std::string_view value, std::string_view name, c
     // The advice for a name a reserved word breaks names the part to quote.
     const auto refuse = [&](const std::string& where, const std::string& what, std::string_view reserved = {}) {
         SqlWordTokens tokens {word, {{name, before.size(), value.size()}}};
-        for (std::size_t index = 0; index < after.names.size(); ++index)
-            tokens.tokens.push_back(
-                {after.names[index], before.size() + value.size() + after.spans[index].at, after.spans[index].size});
+        for (const SqlWordAfter::Value& later : after.values)
+            tokens.tokens.push_back({later.name, before.size() + value.size() + later.at, later.size});
         Refuse(name,
-               "cannot stand unquoted in the statement where " + where + " stands" + JoinedValues(after.names) +
+               "cannot stand unquoted in the statement where " + where + " stands" + JoinedValues(after.values) +
                    ": only " + what + " can" +
                    (reserved.empty() ? advice() : ReservedPartAdvice(tokens, reserved, family)));
     };
@@ -862,7 +861,7 @@ void SqlValueContext::WriteBare(std::string_view value, std::string_view name, c
     case CodePlace::Unknown:
         if (!IsUnsignedDecimal(value) || !isNameOrNumber(word))
             Refuse(name,
-                   "cannot stand unquoted in the statement where its token stands" + JoinedValues(after.names) +
+                   "cannot stand unquoted in the statement where its token stands" + JoinedValues(after.values) +
                        ": the scheduler cannot tell whether a name or a value stands there, so only an unsigned "
                        "decimal number (digits, perhaps with a decimal point) that makes one name or number with the "
                        "text around it can" +

@@ -41,10 +41,8 @@ SqlWordAfter WordAfter(const FollowingText& following, std::string_view nameQuot
     while (at < text.size()) {
         if (token < following.TokenCount() && following.Token(token).at == at) {
             const LaterToken later = following.Token(token++);
-            if (!later.name.empty()) {
-                word.names.push_back(later.name);
-                word.spans.push_back({word.text.size(), later.value.size()});
-            }
+            if (!later.name.empty())
+                word.values.push_back({later.name, word.text.size(), later.value.size()});
             word.text += later.value;
             at += later.length;
             continue;
