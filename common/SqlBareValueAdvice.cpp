@@ -1,5 +1,7 @@
 #include "common/SqlBareValueAdvice.h"
 
+#include "common/SqlCharacters.h"
+
 namespace {
 
 using Family = SqlTextReader::Family;
@@ -50,7 +52,8 @@ std::string BareValueAdvice(Place place, std::string_view token, bool list, Fami
         return "; where a name needs quotes, give it a token of its own, written as a quoted name, " +
             QuotedName(token, family);
     case Place::Value:
-    case Place::Limit:
+    case Place::Option:
+    case Place::Argument:
     case Place::Unknown: break;
     }
     if (list)
@@ -60,4 +63,34 @@ std::string BareValueAdvice(Place place, std::string_view token, bool list, Fami
     return "; write its token inside quotes (" + quotedText +
         ") where a text or a date is meant, or as a quoted name, " + QuotedName(token, family) +
         ", where a name is meant";
+}
+
+std::string ReservedPartAdvice(const SqlWordTokens& word, std::string_view part, Family family)
+{
+    const std::size_t from = static_cast<std::size_t>(part.data() - word.word.data());
+    const std::size_t to = from + part.size();
+    std::string written;
+    std::string_view wider;
+    auto token = word.tokens.begin();
+    for (std::size_t at = from; at < to;) {
+        while (token != word.tokens.end() && (token->size == 0 || token->at + token->size <= at))
+            ++token;
+        if (token == word.tokens.end() || token->at > at) {
+            written += word.word[at++];
+            continue;
+        }
+        written += "$P" + std::string(token->name) + "$";
+        if (token->at < from || token->at + token->size > to)
+            wider = token->name;
+        at = token->at + token->size;
+    }
+    std::string upper;
+    for (const char c : part)
+        upper += SqlCharacters::Upper(c);
+    if (!wider.empty())
+        return "; " + upper + ", a part of the name, is a word this database reserves, and the value of parameter \"" +
+            std::string(wider) + "\" holds more than that part: give that part a token of its own, written as a " +
+            "quoted name, " + QuotedName("$P" + std::string(wider) + "$", family);
+    return "; " + upper + ", a part of the name, is a word this database reserves: write that part as a quoted name, " +
+        QuotedName(written, family);
 }

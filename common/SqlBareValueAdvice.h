@@ -9,8 +9,26 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // "; ..." to end the refusal's message, or nothing; token as written
 // ("$Ptable$").
 std::string BareValueAdvice(SqlNamePlaces::Place place, std::string_view token, bool list,
                             SqlTextReader::Family family);
+
+// A word of code and the tokens whose values stand in it.
+struct SqlWordTokens {
+    struct Token {
+        std::string_view name;
+        std::size_t at = 0;  // of its value in the word
+        std::size_t size = 0;
+    };
+    std::string_view word;
+    std::vector<Token> tokens;
+};
+
+// "; ..." for a name refused because `part`, a part of the word, is a word
+// the database reserves: that part written as a quoted name, with the tokens
+// whose values make it, or, where a value holds more than that part, that
+// part given a token of its own.
+std::string ReservedPartAdvice(const SqlWordTokens& word, std::string_view part, SqlTextReader::Family family);

@@ -62,9 +62,18 @@ bool IsInListOfItems(std::string_view list, const SqlInListRules& rules,
             literals = true;
         } else {
             end = std::min(list.find(',', at), list.size());
-            if (!isValue(list.substr(at, end - at)))
+            std::string_view item = list.substr(at, end - at);
+            while (end < list.size() && !item.empty() && item.back() == ' ')
+                item.remove_suffix(1);
+            if (!isValue(item))
                 return false;
         }
+        // Blanks before a comma.
+        std::size_t comma = end;
+        while (comma < list.size() && list[comma] == ' ')
+            ++comma;
+        if (comma < list.size() && list[comma] == ',')
+            end = comma;
         if (end == list.size())
             return true;
         if (list[end] != ',')

@@ -21,7 +21,7 @@ struct SqlInListRules {
 };
 
 // Whether the list holds only such items, each other item as `isValue`
-// says, each comma perhaps followed by blanks; `literals` tells whether it
-// holds a literal.
+// says, each comma perhaps with blanks before and after it; `literals` tells
+// whether it holds a literal.
 bool IsInListOfItems(std::string_view list, const SqlInListRules& rules,
                      const std::function<bool(std::string_view)>& isValue, bool& literals);

@@ -264,6 +264,9 @@ constexpr std::string_view Fields[] = {"centuries",
                                        "year",
                                        "years"};
 
+// The orders of SET DATEFORMAT.
+constexpr std::string_view DateFormats[] = {"dmy", "dym", "mdy", "myd", "ydm", "ymd"};
+
 }  // namespace
 
 bool Offers(Choice choice, std::string_view word)
@@ -281,6 +284,9 @@ bool Offers(Choice choice, std::string_view word)
     case Choice::NullOrder: return lower == "first" || lower == "last";
     case Choice::Datepart: return among(Dateparts);
     case Choice::Field: return among(Fields);
+    case Choice::All: return lower == "all";
+    case Choice::DeadlockPriority: return lower == "low" || lower == "normal" || lower == "high";
+    case Choice::DateFormat: return among(DateFormats);
     }
     return false;
 }

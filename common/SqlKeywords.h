@@ -90,6 +90,9 @@ enum class Choice {
     NullOrder,  // after NULLS: FIRST, LAST
     Datepart,  // SQL Server's DATEADD(day, ...) and the like
     Field,  // EXTRACT(YEAR FROM ...)
+    All,  // LIMIT ALL
+    DeadlockPriority,  // SQL Server's SET DEADLOCK_PRIORITY LOW
+    DateFormat,  // SQL Server's SET DATEFORMAT dmy
 };
 
 // The word, in any letter case, is one that the choice offers.

@@ -23,6 +23,7 @@ bool IsWordStart(char c)
 struct Head {
     std::string_view words;
     SqlNamePlaces::Place place;
+    Choice choice = Choice::None;
 };
 
 constexpr Head Heads[] = {
@@ -36,10 +37,17 @@ constexpr Head Heads[] = {
     {"set current_schema =", SqlNamePlaces::Place::Name},
     {"alter session set current_schema =", SqlNamePlaces::Place::Name},
     {"set session authorization", SqlNamePlaces::Place::Name},
+    // SQL Server's options that take words of their own.
+    {"set deadlock_priority", SqlNamePlaces::Place::Option, Choice::DeadlockPriority},
+    {"set dateformat", SqlNamePlaces::Place::Keyword, Choice::DateFormat},
+    {"set language", SqlNamePlaces::Place::Argument},
 };
 
 const Head* FindHead(std::string_view words)
 {
+    // Most statements begin otherwise: they are told at their first words.
+    if (!words.starts_with("set ") && !words.starts_with("alter session"))
+        return nullptr;
     const auto found =
         std::find_if(std::begin(Heads), std::end(Heads), [words](const Head& head) { return head.words == words; });
     return found == std::end(Heads) ? nullptr : found;
@@ -129,7 +137,12 @@ void SqlNamePlaces::Code(char c)
             word_ += Lower(c);
         return;
     }
-    FinishWord();
+    if (!word_.empty()) {
+        // SQL Server's N'...' is one literal, no word before one.
+        if (c == '\'' && word_.size() == 1 && word_[0] == 'n' && dialect_ == Dialect::TransactSql)
+            word_.clear();
+        FinishWord();
+    }
     if (pendingSign_ != '\0')
         Sign(std::exchange(pendingSign_, '\0'));
     if (IsBlank(c))
@@ -170,7 +183,12 @@ SqlNamePlaces::Place SqlNamePlaces::Next(std::string_view following) const
         place = *after == "values" || *after == "sel" || *after == "select" || *after == "with" ? Place::Names
                                                                                                 : Place::Value;
     }
-    return qualifier && (place == Place::Value || place == Place::Unknown) ? Place::Name : place;
+    if (qualifier && (place == Place::Value || place == Place::Unknown))
+        return Place::Name;
+    // An argument of SQL Server's EXEC, of a procedure it names.
+    if (place == Place::Value && exec_ >= Exec::InName && pendingSign_ == '\0' && !execVariable_ && AtStatementLevel())
+        return Place::Argument;
+    return place;
 }
 
 bool SqlNamePlaces::TakesKeyword(std::string_view word) const
@@ -223,6 +241,8 @@ void SqlNamePlaces::Word(const std::string& word)
     lastNumber_ = IsDigit(word.front());
 
     if (kind == 0) {
+        if (word.size() == 5 && word == "array")
+            arrayWord_ = statementWords_;
         Operand(afterDot);
         if ((before & Top) != 0)
             next_ = {Place::Value};  // the select list after TOP n
@@ -234,7 +254,7 @@ void SqlNamePlaces::Word(const std::string& word)
     }
     if (headOpen_)
         if (const Head* head = FindHead(head_))
-            NoteHead(head->place);
+            NoteHead(head->place, head->choice);
     lastKind_ = kind;
     last_ = Token::Word;
     // The statements of a block follow.
@@ -295,7 +315,7 @@ SqlNamePlaces::Expect SqlNamePlaces::AfterKeyword(std::uint64_t kind, std::uint6
     if ((kind & NullOrderNext) != 0)
         next = {Place::Keyword, false, Clause::None, Choice::NullOrder};
     if ((kind & LimitNext) != 0)
-        next.place = Place::Limit;
+        next.place = Place::Option, next.choice = Choice::All;
     if ((kind & ObjectKind) != 0 && AtStatementLevel() && level.clause == Clause::None)
         level.clause = Clause::Names;
     if ((kind & SelectList) != 0 || (kind & Values) != 0) {
@@ -340,6 +360,8 @@ SqlNamePlaces::Expect SqlNamePlaces::AfterKeyword(std::uint64_t kind, std::uint6
                 level.clause = Clause::FromItems;
         } else if (indexed_ && ddlHead) {
             next = {Place::Name, false, Clause::Columns};  // CREATE INDEX ... USING btree (a)
+        } else if (clusters_ && AtStatementLevel()) {
+            next.place = Place::Name;  // CLUSTER t USING its index
         } else if (!joined_) {
             next.place = Place::Value;  // a policy's condition, ALTER COLUMN ... USING, bound values
         }
@@ -420,10 +442,10 @@ SqlNamePlaces::Expect SqlNamePlaces::AfterKeyword(std::uint64_t kind, std::uint6
 }
 
 // A setting's value after SET search_path TO and the like: a name, or a
-// list of them separated by commas.
-void SqlNamePlaces::NoteHead(Place place)
+// list of them separated by commas; or a word of the option's own.
+void SqlNamePlaces::NoteHead(Place place, Choice choice)
 {
-    next_ = {place};
+    next_ = {place, false, Clause::None, choice};
     if (place == Place::Names)
         levels_.back().clause = Clause::Names;
 }
@@ -482,7 +504,19 @@ void SqlNamePlaces::Sign(char c)
     Expect next {Place::Value};
     switch (c) {
     case '(': OpenParenthesis(); return;
+    case '[':
+        // ARRAY[1, 2] lists elements, as do the brackets nested in it.
+        if ((last_ == Token::Word && arrayWord_ == statementWords_ && arrayWord_ != 0) || levels_.back().bracket) {
+            OpenBracket();
+            return;
+        }
+        break;
+    case ']':
+        if (!levels_.back().bracket)
+            break;
+        [[fallthrough]];
     case ')': {
+        // What the parenthesis or bracket closed is an operand.
         const bool alias = levels_.back().aliasAfter;
         const bool top = levels_.back().topArgument;
         if (levels_.size() > 1)
@@ -524,7 +558,7 @@ void SqlNamePlaces::Sign(char c)
     if (c == '=' && headOpen_) {
         head_ += " =";
         if (const Head* head = FindHead(head_)) {
-            NoteHead(head->place);
+            NoteHead(head->place, head->choice);
             next = next_;
         }
     } else {
@@ -534,6 +568,21 @@ void SqlNamePlaces::Sign(char c)
     lastName_ = {};
     last_ = Token::Sign;
     lastSign_ = c;
+}
+
+// An array's elements: values separated by commas, as in an IN list.
+void SqlNamePlaces::OpenBracket()
+{
+    Level level;
+    level.bracket = true;
+    level.clause = Clause::InList;
+    levels_.push_back(level);
+    next_ = ItemStart(Clause::InList);
+    exec_ = Exec::None;
+    headOpen_ = false;
+    lastName_ = {};
+    last_ = Token::Sign;
+    lastSign_ = '[';
 }
 
 // What the parentheses hold: the word or name before them tells.
@@ -565,7 +614,7 @@ void SqlNamePlaces::OpenParenthesis()
         level.clause = Clause::Arguments,
         first = {Place::Keyword, false, Clause::None,
                  (kind & DatepartArgument) != 0 ? Choice::Datepart : Choice::Field};
-    else if (next_.place == Place::Value || next_.place == Place::Limit ||
+    else if (next_.place == Place::Value || next_.place == Place::Option || next_.place == Place::Argument ||
              ((afterWord || last_ == Token::Item) && kind == 0))
         level.clause = Clause::Arguments;  // a function's arguments, a row of values
     if (first.place == Place::Unknown)
@@ -593,6 +642,7 @@ void SqlNamePlaces::NoteStatementWord(const std::string& word, std::uint64_t kin
     if (++statementWords_ == 1) {
         firstKind_ = kind;
         privileges_ = (kind & Privileges) != 0;
+        clusters_ = std::string_view(word) == "cluster";
     }
     conditions_ = conditions_ || (kind & Condition) != 0;
     synonym_ = synonym_ || (kind & Synonym) != 0;
@@ -621,6 +671,7 @@ void SqlNamePlaces::NoteExec(std::uint64_t kind, bool variable)
     case Exec::Name:
         // EXECUTE AS USER = ... names no procedure.
         exec_ = (kind & As) != 0 ? Exec::None : Exec::InName;
+        execVariable_ = variable;
         break;
     case Exec::InName:
         // Its arguments are values separated by commas.
@@ -640,9 +691,9 @@ void SqlNamePlaces::NoteExec(std::uint64_t kind, bool variable)
 void SqlNamePlaces::EndStatement()
 {
     levels_.assign(1, Level {});
-    statementWords_ = 0;
+    statementWords_ = arrayWord_ = 0;
     firstKind_ = 0;
-    conditions_ = ddlBody_ = privileges_ = synonym_ = joined_ = settingSeen_ = indexed_ = false;
+    conditions_ = ddlBody_ = privileges_ = synonym_ = joined_ = settingSeen_ = indexed_ = clusters_ = false;
     head_.clear();
     headOpen_ = true;
     exec_ = Exec::None;

@@ -6,7 +6,9 @@
 // INTO t (a, b), USING (a), an ORDER BY list), a keyword (ASC or DESC after
 // an ORDER BY item, FIRST after NULLS, a datepart), a value (after WHERE or
 // an operator, among a function's arguments, the condition of IF or WHILE),
-// a data type, or a place it cannot tell. The keywords it follows and what
+// a list of values (IN (...), ARRAY[...]), a value or the option's own words
+// (LIMIT ALL, SET DEADLOCK_PRIORITY LOW), a value or a word SQL Server reads
+// as a string (an argument of EXEC), a data type, or a place it cannot tell. The keywords it follows and what
 // each tells are in SqlKeywords; a place they do not tell stays unknown, so
 // that a misjudgement refuses a value, never takes one. A statement ends at
 // ';', and a block's statements begin after BEGIN, THEN, ELSE, LOOP and END;
@@ -36,7 +38,10 @@ public:
         Names,  // names separated by commas: a list of columns
         Keyword,  // one word of those the grammar has there (TakesKeyword)
         Type,  // a data type's name
-        Limit,  // a value, or ALL
+        Option,  // a value, or one of the words the grammar has there: LIMIT ALL, SET DEADLOCK_PRIORITY LOW
+        // A value, or one plain word that SQL Server reads as a string there:
+        // an argument of EXEC, the language of SET LANGUAGE.
+        Argument,
     };
 
     explicit SqlNamePlaces(Dialect dialect);
@@ -55,6 +60,8 @@ public:
     // Where the next token stands for a keyword, the word is one the grammar
     // has there.
     bool TakesKeyword(std::string_view word) const;
+    // The next token follows the dot of a qualified name.
+    bool AfterDot() const { return pendingSign_ == '\0' && last_ == Token::Sign && lastSign_ == '.'; }
 
 private:
     enum class Token { None, Word, Sign, Item };  // Item: a quoted text, ')' or '$'
@@ -80,8 +87,10 @@ private:
         int itemTokens = 0;  // operands of the clause's current item
         bool aliasAfter = false;  // a derived table or table function, an alias may follow
         bool topArgument = false;  // TOP (n), the select list follows
+        bool bracket = false;  // opened by '[': an array's elements
         int cases = 0;  // CASE expressions open, each until its END
     };
+    // In this order: from InName on, arguments follow.
     enum class Exec { None, Name, InName, Arguments };
     // The place of a token, and what may follow a name standing there.
     struct Expect {
@@ -98,6 +107,7 @@ private:
     Expect AfterOperand(const Level& level) const;
     void Sign(char c);
     void OpenParenthesis();
+    void OpenBracket();
     void Item();
     bool BeginsStatement(std::uint64_t kind, std::uint64_t before) const;
     std::uint64_t BlockKind(std::uint64_t kind);
@@ -105,7 +115,7 @@ private:
     void NoteExec(std::uint64_t kind, bool variable);
     void EndStatement();
     bool AtStatementLevel() const { return levels_.size() == 1; }
-    void NoteHead(Place place);
+    void NoteHead(Place place, SqlKeywords::Choice choice);
     static Expect ItemStart(Clause clause);
 
     Dialect dialect_;
@@ -128,6 +138,7 @@ private:
     // began, whether GRANT's privileges are still being listed, whether it
     // names a synonym.
     int statementWords_ = 0;
+    int arrayWord_ = 0;  // the number of the statement's word ARRAY, whose '[' lists elements
     std::uint64_t firstKind_ = 0;
     bool conditions_ = false;
     bool ddlBody_ = false;
@@ -135,10 +146,14 @@ private:
     bool synonym_ = false;
     bool joined_ = false;  // a JOIN, whose USING lists columns
     bool indexed_ = false;  // an INDEX, whose USING names its access method
+    bool clusters_ = false;  // CLUSTER, whose USING names an index
     bool settingSeen_ = false;  // ALTER ... SET, whose TO gives a value
     // Its words and '=' signs while it holds nothing else, for SET SCHEMA =
     // and the like.
     std::string head_;
     bool headOpen_ = true;
     Exec exec_ = Exec::None;
+    // EXEC @procedure: a procedure named by a variable, such as
+    // sp_executesql, may run its argument as code.
+    bool execVariable_ = false;
 };

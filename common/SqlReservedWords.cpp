@@ -139,18 +139,41 @@ constexpr std::string_view hive[] = {
     "UNBOUNDED", "UNION", "UNIQUEJOIN", "UPDATE", "USER", "USING", "UTC_TMESTAMP", "VALUES", "VARCHAR", "VIEWS",
     "WHEN", "WHERE", "WINDOW", "WITH"};
 
+// PostgreSQL's reserved key words, those that can be function or type names
+// too, and SYSTEM_USER, which it reserves from version 16 on.
 constexpr std::string_view postgreSql[] = {
-    "ALL", "ANALYSE", "ANALYZE", "AND", "ANY", "ARRAY", "AS", "ASC", "ASYMMETRIC", "AUTHORIZATION", "BEGIN",
-    "BINARY", "BOTH", "BY", "CASE", "CAST", "CHECK", "COLLATE", "COLLATION", "COLUMN", "CONCURRENTLY", "CONSTRAINT",
-    "CREATE", "CROSS", "CURRENT_CATALOG", "CURRENT_DATE", "CURRENT_ROLE", "CURRENT_SCHEMA", "CURRENT_TIME",
-    "CURRENT_TIMESTAMP", "CURRENT_USER", "DECLARE", "DEFAULT", "DEFERRABLE", "DESC", "DISTINCT", "DO", "ELSE",
-    "END", "EXCEPT", "EXECUTE", "FALSE", "FETCH", "FOR", "FOREACH", "FOREIGN", "FREEZE", "FROM", "FULL", "GRANT",
-    "GROUP", "HAVING", "IF", "ILIKE", "IN", "INITIALLY", "INNER", "INTERSECT", "INTO", "IS", "ISNULL", "JOIN",
-    "LATERAL", "LEADING", "LEFT", "LIKE", "LIMIT", "LOCALTIME", "LOCALTIMESTAMP", "LOOP", "NATURAL", "NOT",
-    "NOTNULL", "NULL", "OFFSET", "ON", "ONLY", "OR", "ORDER", "OUTER", "OVERLAPS", "PLACING", "PRIMARY",
-    "REFERENCES", "RETURNING", "RIGHT", "SELECT", "SESSION_USER", "SIMILAR", "SOME", "STRICT", "SYMMETRIC",
-    "SYSTEM_USER", "TABLE", "TABLESAMPLE", "THEN", "TO", "TRAILING", "TRUE", "UNION", "UNIQUE", "USER", "USING",
-    "VARIADIC", "VERBOSE", "WHEN", "WHERE", "WHILE", "WINDOW", "WITH"};
+    "ALL", "ANALYSE", "ANALYZE", "AND", "ANY", "ARRAY", "AS", "ASC", "ASYMMETRIC", "AUTHORIZATION", "BINARY", "BOTH",
+    "CASE", "CAST", "CHECK", "COLLATE", "COLLATION", "COLUMN", "CONCURRENTLY", "CONSTRAINT", "CREATE", "CROSS",
+    "CURRENT_CATALOG", "CURRENT_DATE", "CURRENT_ROLE", "CURRENT_SCHEMA", "CURRENT_TIME", "CURRENT_TIMESTAMP",
+    "CURRENT_USER", "DEFAULT", "DEFERRABLE", "DESC", "DISTINCT", "DO", "ELSE", "END", "EXCEPT", "FALSE", "FETCH",
+    "FOR", "FOREIGN", "FREEZE", "FROM", "FULL", "GRANT", "GROUP", "HAVING", "ILIKE", "IN", "INITIALLY", "INNER",
+    "INTERSECT", "INTO", "IS", "ISNULL", "JOIN", "LATERAL", "LEADING", "LEFT", "LIKE", "LIMIT", "LOCALTIME",
+    "LOCALTIMESTAMP", "NATURAL", "NOT", "NOTNULL", "NULL", "OFFSET", "ON", "ONLY", "OR", "ORDER", "OUTER",
+    "OVERLAPS", "PLACING", "PRIMARY", "REFERENCES", "RETURNING", "RIGHT", "SELECT", "SESSION_USER", "SIMILAR",
+    "SOME", "SYMMETRIC", "SYSTEM_USER", "TABLE", "TABLESAMPLE", "THEN", "TO", "TRAILING", "TRUE", "UNION", "UNIQUE",
+    "USER", "USING", "VARIADIC", "VERBOSE", "WHEN", "WHERE", "WINDOW", "WITH"};
+
+// The words PL/pgSQL reserves in a body besides: its scanner reads them as its
+// own even after a dot ("FOR r IN SELECT * FROM s.loop LOOP" ends the query
+// at the first LOOP).
+constexpr std::string_view plPgSql[] = {
+    "ALL", "BEGIN", "BY", "CASE", "DECLARE", "ELSE", "END", "EXECUTE", "FOR", "FOREACH", "FROM", "IF", "IN", "INTO",
+    "LOOP", "NOT", "NULL", "OR", "STRICT", "THEN", "TO", "USING", "WHEN", "WHILE"};
+
+// Of the words only Oracle, DB2, Teradata or Hive reserve, those that begin a
+// statement, a clause or a join there, or are operators: read as keywords
+// where a name stands, they may make another statement of it ("FROM t
+// QUALIFY ...", "FROM t MINUS SELECT ..."). The others name their types,
+// functions, options and pseudo-columns (LEVEL, YEAR, DATA, TYPE), which fail
+// a statement there at worst.
+constexpr std::string_view statementWords[] = {
+    "ABORT", "AUDIT", "BT", "CALL", "COLLECT", "COMMENT", "CONNECT", "DEL", "DESCRIBE", "DIAGNOSTIC", "ECHO",
+    "ELSEIF", "EQ", "ET", "EXCEPTION", "EXCHANGE", "EXPAND", "EXPLAIN", "FREE", "GE", "GET", "GIVE", "GO", "GT",
+    "HELP", "IMPORT", "INITIATE", "INS", "ITERATE", "LE", "LEAVE", "LOCK", "LOCKING", "LOGON", "LT", "MAP", "MINUS",
+    "MOD", "MODIFY", "NE", "NOAUDIT", "OPTIMIZE", "PARTITION", "PREPARE", "PRIOR", "QUALIFY", "QUERYNO", "REDUCE",
+    "REFRESH", "REGEXP", "RELEASE", "RENAME", "REPEAT", "REPLACE", "RESIGNAL", "RETRIEVE", "RLIKE", "ROLLFORWARD",
+    "SAMPLE", "SAVEPOINT", "SEL", "SETRESRATE", "SETSESSRATE", "SHOW", "SIGNAL", "START", "TRANSFORM", "UNIQUEJOIN",
+    "UNTIL", "UPD", "WHENEVER"};
 
 // Built-in types whose names some databases reserve.
 constexpr std::string_view types[] = {
@@ -164,14 +187,19 @@ constexpr bool Sorted(std::span<const std::string_view> words)
     return std::is_sorted(words.begin(), words.end());
 }
 static_assert(Sorted(transactSql) && Sorted(oracle) && Sorted(db2) && Sorted(teradata) && Sorted(hive) &&
-              Sorted(postgreSql) && Sorted(types));
+              Sorted(postgreSql) && Sorted(plPgSql) && Sorted(statementWords) && Sorted(types));
 
 bool In(std::span<const std::string_view> words, std::string_view upper)
 {
     return std::binary_search(words.begin(), words.end(), upper);
 }
 
-bool InFamily(Family family, std::string_view upper)
+// Where the name begins. A connection of a type that names no database
+// refuses what changes the statement on any of them: SQL Server reads each of
+// its reserved words as its keyword wherever it stands, and begins a
+// statement of its own at one; PostgreSQL reserves only words whose keyword
+// it cannot tell from a name there.
+bool ReservedFirst(Family family, std::string_view upper)
 {
     switch (family) {
     case Family::TransactSql: return In(transactSql, upper);
@@ -179,31 +207,51 @@ bool InFamily(Family family, std::string_view upper)
     case Family::Db2: return In(db2, upper);
     case Family::Teradata: return In(teradata, upper);
     case Family::Hive: return In(hive, upper);
-    case Family::PostgreSql: return In(postgreSql, upper);
+    case Family::PostgreSql: return In(postgreSql, upper) || In(plPgSql, upper);
     case Family::Unknown: break;
     }
-    for (const Family known :
-         {Family::TransactSql, Family::Oracle, Family::Db2, Family::Teradata, Family::Hive, Family::PostgreSql})
-        if (InFamily(known, upper))
-            return true;
-    return false;
+    return In(transactSql, upper) || In(postgreSql, upper) || In(plPgSql, upper) || In(statementWords, upper);
+}
+
+// After a dot. PostgreSQL reads any keyword there as a name (an attribute's
+// label), but a PL/pgSQL body still reads its own words; the others fail the
+// statement on a reserved word there, and are told so first. No database
+// begins a statement or a clause right after a dot.
+bool ReservedAfterDot(Family family, std::string_view upper)
+{
+    switch (family) {
+    case Family::PostgreSql:
+    case Family::Unknown: return In(plPgSql, upper);
+    default: return ReservedFirst(family, upper);
+    }
 }
 
 }  // namespace
 
-bool NamesSqlReservedWord(std::string_view name, Family family, bool typeStands)
+std::string_view SqlReservedPart(std::string_view name, Family family, bool typeStands, bool afterDot)
 {
     std::string upper;
     for (const char c : name)
         upper += SqlCharacters::Upper(c);
-    std::string_view parts = upper;
-    for (;;) {
-        const std::size_t dot = parts.find('.');
-        const std::string_view part = parts.substr(0, dot);
-        if (!(typeStands && In(types, part)) && InFamily(family, part))
-            return true;
-        if (dot == std::string_view::npos)
-            return false;
-        parts.remove_prefix(dot + 1);
+    for (std::size_t start = 0;;) {
+        const std::size_t dot = upper.find('.', start);
+        const std::size_t end = dot == std::string::npos ? upper.size() : dot;
+        const std::string_view part = std::string_view(upper).substr(start, end - start);
+        if (!(typeStands && In(types, part)) &&
+            (start == 0 && !afterDot ? ReservedFirst(family, part) : ReservedAfterDot(family, part)))
+            return name.substr(start, end - start);
+        if (dot == std::string::npos)
+            return {};
+        start = dot + 1;
     }
+}
+
+std::span<const std::string_view> PostgreSqlReservedWords()
+{
+    return postgreSql;
+}
+
+std::span<const std::string_view> PlPgSqlReservedWords()
+{
+    return plPgSql;
 }

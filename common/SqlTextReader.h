@@ -88,6 +88,8 @@ public:
     // What the statement's grammar wants where the text ends in code
     // (SqlNamePlaces); `following` is the text after the token.
     SqlNamePlaces::Place CodePlace(std::string_view following) const { return places_.Next(following); }
+    // The text ends in code right after the dot of a qualified name.
+    bool AfterDot() const { return place_ == Place::Code && places_.AfterDot(); }
     // Where the text ends in code at a keyword place, the word is one the
     // grammar has there.
     bool TakesKeyword(std::string_view word) const { return places_.TakesKeyword(word); }

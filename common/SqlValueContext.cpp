@@ -69,13 +69,6 @@ bool IsKeywordWord(std::string_view word)
     return IsNamePart(word) && word.find('#') == std::string_view::npos;
 }
 
-// The word in any letter case.
-bool SameLetters(std::string_view word, std::string_view lower)
-{
-    return std::equal(word.begin(), word.end(), lower.begin(), lower.end(),
-                      [](char a, char b) { return SqlCharacters::Lower(a) == b; });
-}
-
 bool IsDigits(std::string_view word)
 {
     return !word.empty() && std::all_of(word.begin(), word.end(), IsDigit);
@@ -89,14 +82,17 @@ bool IsUnsignedDecimal(std::string_view word)
                                            : IsDigits(word.substr(0, point)) && IsDigits(word.substr(point + 1));
 }
 
-// Items separated by commas, each comma perhaps followed by blanks, each
-// item as `item` says.
+// Items separated by commas, each comma perhaps with blanks before and after
+// it, each item as `item` says.
 template <typename Item> bool IsCommaList(std::string_view value, const Item& item)
 {
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = value.find(',', start);
-        if (!item(value.substr(start, comma == std::string_view::npos ? comma : comma - start)))
+        std::string_view each = value.substr(start, comma == std::string_view::npos ? comma : comma - start);
+        while (comma != std::string_view::npos && !each.empty() && each.back() == ' ')
+            each.remove_suffix(1);
+        if (!item(each))
             return false;
         if (comma == std::string_view::npos)
             return true;
@@ -107,14 +103,14 @@ template <typename Item> bool IsCommaList(std::string_view value, const Item& it
 }
 
 // " in the word it makes with the value of parameter "table"", or nothing.
-std::string JoinedValues(const std::vector<std::string_view>& names)
+std::string JoinedValues(const std::vector<SqlWordAfter::Value>& values)
 {
-    if (names.empty())
+    if (values.empty())
         return "";
-    std::string joined = names.size() == 1 ? " in the word it makes with the value of parameter "
-                                           : " in the word it makes with the values of parameters ";
-    for (std::size_t index = 0; index < names.size(); ++index)
-        joined += (index == 0 ? "\"" : ", \"") + std::string(names[index]) + "\"";
+    std::string joined = values.size() == 1 ? " in the word it makes with the value of parameter "
+                                            : " in the word it makes with the values of parameters ";
+    for (std::size_t index = 0; index < values.size(); ++index)
+        joined += (index == 0 ? "\"" : ", \"") + std::string(values[index].name) + "\"";
     return joined;
 }
 
@@ -383,6 +379,7 @@ std::string SqlValueContext::WrittenByEachReading(std::string_view value, std::s
             Refuse(name, unsure + ", and read as " + reading.lexer + " reads it, a value before it cannot stand");
         // Asked before the value is written, which moves the token on.
         numberPlaces = numberPlaces && reading.context->NumberStandsAtToken();
+        reading.context->continuedByCode_ = continuedByCode_;
         std::string readingWritten;
         try {
             readingWritten = reading.context->Written(value, name, following);
@@ -516,6 +513,7 @@ std::string SqlValueContext::WrittenInCodeText(std::string_view value, std::stri
         RefuseWhereTextsRun(value, name, following);
     if (!std::exchange(codeTextWritten_, true) && rest.elsewhere)
         ReadCodeTextElsewhere();
+    codeText_->continuedByCode_ = rest.continued;
     const std::string inner =
         codeText_->Write(value, name, following.Reread(restAfterToken, SameWordStretch(following, restAfterToken)));
     switch (reader_.Where()) {
@@ -545,6 +543,9 @@ SqlValueContext::RestOfCodeText(std::string_view following)
     }
     auto [rest, after] = SqlCodeTextRest::Split(following, reader_.CodeTextDelimiter(), reader_.CodeTextEscapes());
     const std::string language = SqlCodeTextRest::LanguageNamed(after);
+    // Code joined by + or || continues the text unread; a string constant
+    // after a line end (PostgreSQL) continues it as text not followed.
+    const bool continued = SqlCodeTextRest::JoinedToMore(after, false);
     const bool joined = SqlCodeTextRest::JoinedToMore(
         after, reader_.Where() != Place::DollarQuote && reader_.DatabaseFamily() == SqlTextReader::Family::PostgreSql);
     codeTextRest_ = CodeTextRest {end,
@@ -553,8 +554,9 @@ SqlValueContext::RestOfCodeText(std::string_view following)
                                   std::move(rest),
                                   codeTextPassedCount_,
                                   readCount_,
-                                  !joined && (language.empty() || SqlCodeTexts::IsSqlLanguage(language)),
-                                  reader_.CodeTextRunsElsewhere() || SqlCodeTextRest::RunsElsewhere(after)};
+                                  (continued || !joined) && (language.empty() || SqlCodeTexts::IsSqlLanguage(language)),
+                                  reader_.CodeTextRunsElsewhere() || SqlCodeTextRest::RunsElsewhere(after),
+                                  continued};
     return {*codeTextRest_, codeTextRest_->text};
 }
 
@@ -754,58 +756,99 @@ SqlTextReader::Family SqlValueContext::LiteralsFamily(std::string_view list)
 // its database reserves; where it wants column names, a list of them; where
 // a keyword, one of the words the grammar has there; where a value, only a
 // value its database reads as one, so that no name is read as a column
-// ("batch = batch"); in an IN list, such values and complete literals. Where
-// the place is not known, only an unsigned decimal number that makes a name
-// or a number with the text around it, which is what either place would
-// take.
+// ("batch = batch"), and where SQL Server reads a plain word as a string,
+// such a word too; in an IN list or an array, such values and complete
+// literals. Where the place is not known, only an unsigned decimal number
+// that makes a name or a number with the text around it, which is what
+// either place would take. In a text that code the scheduler does not follow
+// continues, a word that reaches that code goes on in it: a name's qualifier
+// stands before it, but a value right before it would decide how it reads.
 void SqlValueContext::WriteBare(std::string_view value, std::string_view name, const FollowingText& following)
 {
     if (value.empty())
         return;
     const Family family = reader_.FamilyOfType().value_or(Family::Unknown);
     const bool transactSql = family == Family::TransactSql;
-    const std::string_view before = reader_.WordBefore();
+    const std::string_view before = transactSql ? reader_.WordBefore() : AfterRange(reader_.WordBefore());
     const SqlWordAfter after = WordAfter(following, NameQuotes(), !transactSql);
-    const std::string word = std::string(transactSql ? before : AfterRange(before)) + std::string(value) + after.text;
+    std::string word = std::string(before) + std::string(value) + after.text;
+    if (continuedByCode_ && after.toEnd) {
+        if (after.text.empty() && !IsDigits(value))
+            Refuse(name,
+                   "cannot stand unquoted at the end of a text that the server runs joined to code the scheduler "
+                   "does not follow (|| or + and a variable), which would continue the word the value ends; only "
+                   "unsigned decimal digits can stand there; write the statement's own text between them");
+        while (!word.empty() && word.back() == '.')
+            word.pop_back();
+    }
     const CodePlace place = reader_.CodePlace(following);
-    const auto refuse = [&](const std::string& where, const std::string& what) {
+    const auto advice = [&] {
+        return BareValueAdvice(place, "$P" + std::string(name) + "$", value.find(',') != std::string_view::npos,
+                               family);
+    };
+    // The advice for a name a reserved word breaks names the part to quote.
+    const auto refuse = [&](const std::string& where, const std::string& what, std::string_view reserved = {}) {
+        SqlWordTokens tokens {word, {{name, before.size(), value.size()}}};
+        for (const SqlWordAfter::Value& later : after.values)
+            tokens.tokens.push_back({later.name, before.size() + value.size() + later.at, later.size});
         Refuse(name,
-               "cannot stand unquoted in the statement where " + where + " stands" + JoinedValues(after.names) +
+               "cannot stand unquoted in the statement where " + where + " stands" + JoinedValues(after.values) +
                    ": only " + what + " can" +
-                   BareValueAdvice(place, "$P" + std::string(name) + "$", value.find(',') != std::string_view::npos,
-                                   family));
+                   (reserved.empty() ? advice() : ReservedPartAdvice(tokens, reserved, family)));
     };
     const auto isNameOrNumber = [family](std::string_view item) {
         return IsQualifiedName(item) || IsSqlNumber(item, family);
     };
+    const auto isValue = [this, &word] { return word.find(',') == std::string::npos && IsValueList(word); };
+    constexpr const char* OneName =
+        "one name (letters, digits, _ and #, its parts joined by dots), none of them a word this database reserves";
     switch (place) {
     case CodePlace::Name:
     case CodePlace::Type:
-        if (!IsQualifiedName(word, transactSql) || NamesSqlReservedWord(word, family, place == CodePlace::Type))
-            refuse("a name",
-                   "one name (letters, digits, _ and #, its parts joined by dots), none of them a word this "
-                   "database reserves");
+        if (!IsQualifiedName(word, transactSql))
+            refuse("a name", OneName);
+        if (const std::string_view reserved =
+                SqlReservedPart(word, family, place == CodePlace::Type, reader_.AfterDot());
+            !reserved.empty())
+            refuse("a name", OneName, reserved);
         return;
-    case CodePlace::Names:
-        if (!IsCommaList(word, [&isNameOrNumber, family](std::string_view item) {
-                return isNameOrNumber(item) && !NamesSqlReservedWord(item, family, false);
+    case CodePlace::Names: {
+        std::string_view reserved;
+        bool afterDot = reader_.AfterDot();
+        if (!IsCommaList(word, [&isNameOrNumber, &reserved, &afterDot, family](std::string_view item) {
+                if (!isNameOrNumber(item))
+                    return false;
+                reserved = SqlReservedPart(item, family, false, std::exchange(afterDot, false));
+                return reserved.empty();
             }))
             refuse("a list of names",
                    "names (letters, digits, _ and #, their parts joined by dots, none of them a word this database "
-                   "reserves) or numbers separated by commas");
+                   "reserves) or numbers separated by commas",
+                   reserved);
         return;
+    }
     case CodePlace::Keyword:
         if (!IsKeywordWord(word) || !reader_.TakesKeyword(word))
             refuse("a keyword", "one of the words its grammar has there");
         return;
-    case CodePlace::Limit:
+    case CodePlace::Option:
+        if (!isValue() && !(IsKeywordWord(word) && reader_.TakesKeyword(word)))
+            refuse("a value",
+                   "a number, one of this database's value words (" + ValueWords() +
+                       ") or one of the words its grammar has there");
+        return;
+    case CodePlace::Argument:
+        // One value: a list would give a call more arguments.
+        if (!isValue() && !IsSqlStringWord(word, family))
+            refuse("a value",
+                   "a number, one of this database's value words (" + ValueWords() +
+                       ") or one plain word (letters, digits and _), which is read as a text, none of "
+                       "them a word this database reserves");
+        return;
     case CodePlace::Value:
         // One value: a list would give a call, a row or a select list more.
-        if ((word.find(',') != std::string::npos || !IsValueList(word)) &&
-            !(place == CodePlace::Limit && SameLetters(word, "all")))
-            refuse("a value",
-                   "a number or one of this database's value words (" + ValueWords() +
-                       (place == CodePlace::Limit ? ", ALL" : "") + ")");
+        if (!isValue())
+            refuse("a value", "a number or one of this database's value words (" + ValueWords() + ")");
         return;
     case CodePlace::Values:
         if (!IsInListOfItems(
@@ -818,12 +861,11 @@ void SqlValueContext::WriteBare(std::string_view value, std::string_view name, c
     case CodePlace::Unknown:
         if (!IsUnsignedDecimal(value) || !isNameOrNumber(word))
             Refuse(name,
-                   "cannot stand unquoted in the statement where its token stands" + JoinedValues(after.names) +
+                   "cannot stand unquoted in the statement where its token stands" + JoinedValues(after.values) +
                        ": the scheduler cannot tell whether a name or a value stands there, so only an unsigned "
                        "decimal number (digits, perhaps with a decimal point) that makes one name or number with the "
                        "text around it can" +
-                       BareValueAdvice(place, "$P" + std::string(name) + "$", value.find(',') != std::string_view::npos,
-                                       family));
+                       advice());
         return;
     }
 }

@@ -7,7 +7,9 @@
 // value made harmless. A text the server runs as code (SqlCodeTexts: a DO
 // block's body, EXEC('...') ...) is read as a statement of its own, by a
 // context of its own: the value is written as there, then quoted for the
-// text around it; where the text cannot be followed, only digits stand. A
+// text around it; a text that code the scheduler does not follow continues
+// is read as far as it is known; where the text cannot be followed, only
+// digits stand. A
 // literal of a text that runs texts anywhere (SqlTextRunners), which may
 // run that literal again unseen, takes no quote, backslash or line end
 // (plain values only where a shell runs texts), unless it is the whole
@@ -20,9 +22,10 @@
 // its database reserves (SqlReservedWords), where it wants column names a
 // list of them, where a keyword one of the words the grammar has there,
 // where a value only a number or a value word of the database
-// (SqlValueWords), inside IN (...) a list of them and of complete literals
-// (SqlInList); where the place is not known, only an unsigned decimal
-// number. Anything else is refused, naming the parameter: a backslash where
+// (SqlValueWords), and where SQL Server reads a plain word as a string such
+// a word too, inside IN (...) or an array's brackets a list of them and of
+// complete literals (SqlInList); where the place is not known, only an
+// unsigned decimal number. Anything else is refused, naming the parameter: a backslash where
 // the database's reading of it is not known, a value that would end or
 // start a quoted text or comment, and after text whose reading is not
 // certain any value but an unsigned number or value word. On a connection
@@ -86,6 +89,8 @@ private:
         std::size_t readBefore = 0;
         bool followable = false;
         bool elsewhere = false;
+        // Code the scheduler does not follow is joined to the text's end.
+        bool continued = false;
     };
 
     void Began(bool continued) override;
@@ -126,6 +131,9 @@ private:
     // All of its text read, and whether a value was written into it yet.
     std::string codeTextRead_;
     bool codeTextWritten_ = false;
+    // The text this context reads goes on in code the scheduler does not
+    // follow (a variable joined to it): only the part before is known.
+    bool continuedByCode_ = false;
     static constexpr int MaxCodeTextDepth = 8;
     int depth_ = 0;  // of the text this context reads within texts
     std::string codeTextPassed_;

@@ -1,6 +1,8 @@
 #include "common/SqlValueWords.h"
 
 #include "common/SqlCharacters.h"
+#include "common/SqlKeywords.h"
+#include "common/SqlReservedWords.h"
 
 #include <algorithm>
 #include <cctype>
@@ -120,4 +122,19 @@ std::string SqlValueWordList(Family family)
     for (const std::string_view word : ValueWords(family))
         list += (list.empty() ? "" : ", ") + std::string(word);
     return list;
+}
+
+bool IsSqlStringWord(std::string_view word, Family family)
+{
+    if (word.empty() || IsDigit(word.front()))
+        return false;
+    std::string lower;
+    for (const char c : word) {
+        if (static_cast<unsigned char>(c) >= 0x80 || (!SqlCharacters::IsLetter(c) && !IsDigit(c)))
+            return false;
+        lower += SqlCharacters::Lower(c);
+    }
+    return SqlReservedPart(word, family, false, false).empty() &&
+        (SqlKeywords::KindOf(lower) & SqlKeywords::Statement) == 0 && lower != "go" && lower != "out" &&
+        lower != "output";
 }

@@ -19,3 +19,9 @@ bool IsSqlNumber(std::string_view word, SqlTextReader::Family family);
 
 // The family's value words for a message: "NULL, CURRENT_TIMESTAMP, ...".
 std::string SqlValueWordList(SqlTextReader::Family family);
+
+// A word SQL Server reads as a string where it stands alone as an argument of
+// EXEC or as SET LANGUAGE's language: letters, digits and _, a letter or _
+// first, and none of the words the family reserves or reads there as its own
+// (OUTPUT, a statement's keyword, GO).
+bool IsSqlStringWord(std::string_view word, SqlTextReader::Family family);

@@ -37,12 +37,13 @@ SqlWordAfter WordAfter(const FollowingText& following, std::string_view nameQuot
     SqlWordAfter word;
     const std::string_view text = following.Text();
     std::size_t token = 0;
-    for (std::size_t at = 0; at < text.size();) {
+    std::size_t at = 0;
+    while (at < text.size()) {
         if (token < following.TokenCount() && following.Token(token).at == at) {
             const LaterToken later = following.Token(token++);
-            word.text += later.value;
             if (!later.name.empty())
-                word.names.push_back(later.name);
+                word.values.push_back({later.name, word.text.size(), later.value.size()});
+            word.text += later.value;
             at += later.length;
             continue;
         }
@@ -63,6 +64,7 @@ SqlWordAfter WordAfter(const FollowingText& following, std::string_view nameQuot
         word.text += '_';
         at = end;
     }
+    word.toEnd = at >= text.size();
     return word;
 }
 

@@ -16,8 +16,16 @@ struct SqlWordAfter {
     // after a dot stands as the name part "_" (its own values are judged
     // where they stand, inside it).
     std::string text;
-    // The parameters whose values it holds, in order.
-    std::vector<std::string_view> names;
+    // The values of parameters it holds, in order, each with its parameter
+    // and where it stands in `text`.
+    struct Value {
+        std::string_view name;
+        std::size_t at = 0;
+        std::size_t size = 0;
+    };
+    std::vector<Value> values;
+    // The word goes on to the end of the text after the token.
+    bool toEnd = false;
 };
 
 // nameQuotes: the characters that open a quoted name on the database, each

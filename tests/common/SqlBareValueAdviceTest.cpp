@@ -49,6 +49,18 @@ TEST(SqlBareValueAdvice, FitsThePlaceAndTheValue)
         {Teradata, "DROP TABLE @V@", "sales-2024", "\"$Pv$\" (Teradata compares names in any letter case alike"},
         {Hive, "DROP TABLE @V@", "sales-2024", "`$Pv$` (Hive reads names in any letter case alike)"},
         {Other, "DROP TABLE @V@", "sales-2024", "\"$Pv$\" (on most databases its letter case then counts"},
+        // A reserved word: the part that is one, as a quoted name, given a
+        // token of its own where a value holds more than that part.
+        {Oracle, "SELECT * FROM sales.@V@", "order",
+         "ORDER, a part of the name, is a word this database reserves: write that part as a quoted name, \"$Pv$\" "
+         "(then its letter case counts"},
+        {Oracle, "SELECT * FROM sales.ord@V@", "er", "write that part as a quoted name, \"ord$Pv$\""},
+        {Oracle, "SELECT * FROM @V@", "sales.order",
+         "ORDER, a part of the name, is a word this database reserves, and the value of parameter \"v\" holds more "
+         "than that part: give that part a token of its own, written as a quoted name, \"$Pv$\""},
+        {Greenplum, "INSERT INTO t (@V@) VALUES (1, 2)", "a, select",
+         "SELECT, a part of the name, is a word this database reserves, and the value of parameter \"v\" holds "
+         "more than that part"},
         // A value: quotes where a text is meant, or a quoted name.
         {SqlServer, "SELECT * FROM t WHERE d = @V@", "2024-01-01",
          "write its token inside quotes ('$Pv$') where a text or a date is meant, or as a quoted name, [$Pv$]"},

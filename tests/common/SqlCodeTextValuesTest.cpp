@@ -138,16 +138,15 @@ TEST(SqlCodeTextValues, ATextRunAsCodeIsReadAtItsOwnDepth)
     });
 }
 
-// A statement built by joining texts, or with a value of code joined to a
-// text, or a body in another language, cannot be followed: only digits
-// stand in it (on SQL Server a 0x constant joined to a text becomes text).
+// A statement whose text follows a value of code joined to it, or that is a
+// value of code, or a body in another language, cannot be followed: only
+// digits stand in it (on SQL Server a 0x constant joined to a text becomes
+// text).
 TEST(SqlCodeTextValues, AStatementTheScannerCannotFollowTakesOnlyDigits)
 {
     CheckEach({
-        {SqlServer, "EXEC('SELECT * FROM t WHERE c = @V@ AND ' + @filter)", "North", nullptr, Unfollowable},
         {SqlServer, "EXEC('SELECT * FROM t WHERE c = ' + '@V@')", "42", "EXEC('SELECT * FROM t WHERE c = ' + '42')", "",
          true},
-        {SqlServer, "EXEC('SELECT * FROM t WHERE c = ''@V@''' + @filter)", "North", nullptr, Unfollowable},
         {SqlServer, "EXEC('SELECT * FROM t WHERE id = ' + @V@)", "0x31204F5220313D31", nullptr, Unfollowable},
         {SqlServer, "EXEC('SELECT * FROM t WHERE id = ' + @V@)", "7", "EXEC('SELECT * FROM t WHERE id = ' + 7)", "",
          true},
@@ -169,6 +168,60 @@ TEST(SqlCodeTextValues, AStatementTheScannerCannotFollowTakesOnlyDigits)
         // The clause after the statement run is no part of it.
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = :1' USING '@V@'; END;", "it's",
          "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = :1' USING 'it''s'; END;", "", true},
+    });
+}
+
+// A text that code the scheduler does not follow continues (a variable joined
+// to it: the partition loop's "'ALTER TABLE ... DROP PARTITION ' ||
+// p.partition_name") is read as far as it is known: a value there is judged
+// by its place in that part, as in any text run as code. A word that runs
+// into the code goes on in it: a qualifier stands right before it, but a
+// value right before it would decide how the code reads, and takes digits
+// only.
+TEST(SqlCodeTextValues, ATextJoinedToCodeIsJudgedByThePartBeforeIt)
+{
+    constexpr const char* Loop =
+        "BEGIN FOR p IN (SELECT partition_name FROM user_tab_partitions) LOOP EXECUTE IMMEDIATE "
+        "'ALTER TABLE @V@ DROP PARTITION ' || p.partition_name; END LOOP; END;";
+    constexpr const char* Drop = "BEGIN FOR v AS SELECT tabname FROM syscat.tables DO EXECUTE IMMEDIATE 'DROP TABLE "
+                                 "@V@.' || v.tabname; END FOR; END";
+    constexpr const char* Detach = "DO $$ DECLARE r record; BEGIN FOR r IN SELECT inhrelid::regclass AS part FROM "
+                                   "pg_inherits LOOP EXECUTE 'ALTER TABLE @V@ DETACH PARTITION ' || r.part; END LOOP; "
+                                   "END $$";
+    CheckEach({
+        {Oracle, Loop, "sales",
+         "BEGIN FOR p IN (SELECT partition_name FROM user_tab_partitions) LOOP EXECUTE IMMEDIATE 'ALTER TABLE sales "
+         "DROP PARTITION ' || p.partition_name; END LOOP; END;",
+         "", true},
+        {Oracle, Loop, "dw.sales_2024",
+         "BEGIN FOR p IN (SELECT partition_name FROM user_tab_partitions) LOOP EXECUTE IMMEDIATE 'ALTER TABLE "
+         "dw.sales_2024 DROP PARTITION ' || p.partition_name; END LOOP; END;",
+         "", true},
+        {Db2, Drop, "stage",
+         "BEGIN FOR v AS SELECT tabname FROM syscat.tables DO EXECUTE IMMEDIATE 'DROP TABLE stage.' || v.tabname; END "
+         "FOR; END",
+         "", true},
+        {Greenplum, Detach, "sales",
+         "DO $$ DECLARE r record; BEGIN FOR r IN SELECT inhrelid::regclass AS part FROM pg_inherits LOOP EXECUTE "
+         "'ALTER TABLE sales DETACH PARTITION ' || r.part; END LOOP; END $$"},
+        {SqlServer, "EXEC('SELECT * FROM t WHERE c = ''@V@''' + @filter)", "North",
+         "EXEC('SELECT * FROM t WHERE c = ''North''' + @filter)", "", true},
+        {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ''@V@'' AND d = ' || v; END;", "x' OR 'a'='a",
+         "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ''x'''' OR ''''a''''=''''a'' AND d = ' || v; END;", "",
+         true},
+        // What the known part does not take.
+        {Oracle, Loop, "sales DROP PARTITION p1; --", nullptr, InCode},
+        {Oracle, Loop, "sales, fact", nullptr, InCode},
+        {Oracle, Loop, "order", nullptr, "a word this database reserves"},
+        {Db2, Drop, "stage.x; DROP TABLE y", nullptr, InCode},
+        {Greenplum, Detach, "sales DETACH PARTITION p1; DROP TABLE x", nullptr, InCode},
+        {SqlServer, "EXEC('SELECT * FROM t WHERE c = @V@ AND ' + @filter)", "North", nullptr, InnerValue},
+        // A value the code joined would continue.
+        {Db2, "BEGIN EXECUTE IMMEDIATE 'DROP TABLE stage_@V@' || v.suffix; END", "x", nullptr, Unfollowable},
+        {SqlServer, "EXEC('TRUNCATE TABLE ' + '@V@' + @suffix)", "sales", nullptr, Unfollowable},
+        {Greenplum, "DO $$ BEGIN EXECUTE 'TRUNCATE TABLE @V@' || suffix; END $$", "E", nullptr, Unfollowable},
+        {SqlServer, "EXEC('TRUNCATE TABLE stage_@V@_' + @suffix)", "2024",
+         "EXEC('TRUNCATE TABLE stage_2024_' + @suffix)", "", true},
     });
 }
 

@@ -26,7 +26,8 @@ TEST(SqlInListValues, CompleteLiteralsStandAsTheirDatabaseReadsThem)
     for (const Database* database : {&SqlServer, &Oracle, &Db2, &Teradata, &Hive, &Greenplum, &Other})
         CheckEach({{*database, Region, "'NSW','VIC'", "SELECT * FROM t WHERE region IN ('NSW','VIC')"},
                    {*database, Region, "'NSW', 1, -2.5, NULL", InRegions("'NSW', 1, -2.5, NULL").c_str()},
-                   {*database, Region, "'a, b', ''", InRegions("'a, b', ''").c_str()}});
+                   {*database, Region, "'a, b', ''", InRegions("'a, b', ''").c_str()},
+                   {*database, Region, "'NSW' , 'VIC' ,1", InRegions("'NSW' , 'VIC' ,1").c_str()}});
     CheckEach({
         {SqlServer, Region, "N'NSW', 'it''s'", InRegions("N'NSW', 'it''s'").c_str()},
         {SqlServer, Region, "'C:\\data\\'", InRegions("'C:\\data\\'").c_str()},
@@ -47,6 +48,8 @@ TEST(SqlInListValues, ALiteralThatWouldNotStayOneLiteralIsRefused)
         {Greenplum, Region, "'NSW'||'x'", nullptr, InList},
         {Db2, Region, "'NSW", nullptr, InList},
         {Teradata, Region, "'a' 'b'", nullptr, InList},
+        {Oracle, Region, "'a' , ", nullptr, InList},
+        {Oracle, Region, "'a' ,, 'b'", nullptr, InList},
         {SqlServer, Region, " 'NSW'", nullptr, InList},
         // A backslash where it may escape the quote or drop a line end.
         {Greenplum, Region, "'a\\', 'b'", nullptr, InList},

@@ -32,6 +32,17 @@ std::string Written(const WordCase& c)
     return SubstituteNumbered(context, c.statement, c.values, "sales_2024");
 }
 
+// The refusal's message, or "taken".
+std::string Refusal(const Database& database, const char* statement, const std::vector<std::string>& values)
+{
+    try {
+        Written({database, statement, values, nullptr});
+    } catch (const SubstitutedValueRefused& refusal) {
+        return refusal.what();
+    }
+    return "taken";
+}
+
 void CheckWords(std::initializer_list<WordCase> cases)
 {
     for (const WordCase& c : cases) {
@@ -81,6 +92,11 @@ TEST(SqlTokenWords, AQualifiedNameOfTokensStandsOnEveryDatabase)
          {"1", "10"},
          "BEGIN FOR i IN 1..10 LOOP NULL; END LOOP; END;",
          true},
+        // PostgreSQL reads any keyword after a dot as a name.
+        {Greenplum, "SELECT * FROM @1@.@2@", {"sales", "order"}, "SELECT * FROM sales.order", true},
+        {Greenplum, "SELECT * FROM @1@.@2@", {"sales", "user"}, "SELECT * FROM sales.user", true},
+        {Greenplum, "SELECT * FROM @1@.@2@", {"order", "sales"}, nullptr},
+        {Oracle, "SELECT * FROM @1@.@2@", {"sales", "order"}, nullptr},
     });
 }
 
@@ -124,16 +140,13 @@ TEST(SqlTokenWords, AWordIsRefusedWhenItsValuesTogetherMakeNoName)
         {Oracle, "BEGIN FOR i IN @1@..@2@ LOOP NULL; END LOOP; END;", {"1", "10 LOOP NULL; END LOOP; DROP"}, nullptr},
     });
 
-    SqlValueContext context({DatabaseType::SqlServer, {}});
-    try {
-        SubstituteNumbered(context, "TRUNCATE TABLE @1@.@2@", {"stage", "t; DROP TABLE x"});
-        ADD_FAILURE() << "taken";
-    } catch (const SubstitutedValueRefused& refusal) {
-        EXPECT_THAT(refusal.what(),
-                    HasSubstr("The value of parameter \"a\" cannot stand unquoted in the statement "
-                              "where a name stands in the word it makes with the value of "
-                              "parameter \"b\""));
-    }
+    EXPECT_THAT(Refusal(SqlServer, "TRUNCATE TABLE @1@.@2@", {"stage", "t; DROP TABLE x"}),
+                HasSubstr("The value of parameter \"a\" cannot stand unquoted in the statement where a name stands in "
+                          "the word it makes with the value of parameter \"b\""));
+    // The advice quotes the token whose value is the reserved word.
+    EXPECT_THAT(Refusal(Oracle, "SELECT * FROM @1@.@2@", {"sales", "order"}),
+                HasSubstr("ORDER, a part of the name, is a word this database reserves: write that part as a quoted "
+                          "name, \"$Pb$\""));
 }
 
 }  // namespace

@@ -122,7 +122,8 @@ TEST(SqlValueContext, UnquotedValuesAreNumbersNamesOrListsOfThemWhateverTheTextB
         {SqlServer, "SELECT * FROM t WHERE id > @V@", "1; DROP TABLE t", nullptr, Unquoted},
         {SqlServer, "SELECT * FROM t WHERE id IN (@V@)", "1) OR (1=1", nullptr, Unquoted},
         {SqlServer, "SELECT * FROM t WHERE id IN (@V@)", "1,,2", nullptr, Unquoted},
-        {SqlServer, "SELECT * FROM t WHERE id IN (@V@)", "1 ,2", nullptr, Unquoted},
+        {SqlServer, "SELECT * FROM t WHERE id IN (@V@)", "1 ,2", "SELECT * FROM t WHERE id IN (1 ,2)"},
+        {SqlServer, "SELECT * FROM t WHERE id IN (@V@)", "1 , , 2", nullptr, Unquoted},
         {SqlServer, "SELECT * FROM t WHERE d = @V@", "2024-01-01", nullptr, Unquoted},
         {SqlServer, "SELECT * FROM t WHERE d = '@V@'@V@", "a'", nullptr, Unquoted},
         {SqlServer, "SELECT * FROM t WHERE d = 'it''s' OR id = @V@", "0 OR 1=1", nullptr, Unquoted},
@@ -298,6 +299,9 @@ TEST(SqlValueContext, EachDatabasesNamePlacesTakeAName)
         {Greenplum, "TRUNCATE ONLY @V@", "t", "TRUNCATE ONLY t"},
         {Greenplum, "LOCK TABLE @V@ IN EXCLUSIVE MODE", "t", "LOCK TABLE t IN EXCLUSIVE MODE"},
         {Greenplum, "CLUSTER @V@", "t", "CLUSTER t", "", true},
+        {Greenplum, "CLUSTER t USING ix_@V@_d", "sales", "CLUSTER t USING ix_sales_d", "", true},
+        {Greenplum, "CLUSTER VERBOSE t USING @V@", "ix_d", "CLUSTER VERBOSE t USING ix_d", "", true},
+        {Greenplum, "CLUSTER t USING ix_@V@_d", "sales, t", nullptr, AsName},
         {Greenplum, "REINDEX TABLE @V@", "t", "REINDEX TABLE t"},
         {Greenplum, "REFRESH MATERIALIZED VIEW @V@", "mv", "REFRESH MATERIALIZED VIEW mv"},
         {Greenplum, "COMMENT ON TABLE @V@ IS 'facts'", "t", "COMMENT ON TABLE t IS 'facts'"},
@@ -395,7 +399,8 @@ TEST(SqlValueContext, WhereOneObjectIsNamedOnlyOneNameStands)
 }
 
 // One value stands where one does: a list would give a row, a call or a
-// select list more values, or a procedure more arguments. IN lists values.
+// select list more values, or a procedure more arguments. IN lists values,
+// and so does an array's constructor.
 TEST(SqlValueContext, AListOfValuesStandsOnlyInAnInList)
 {
     CheckEach({
@@ -408,6 +413,15 @@ TEST(SqlValueContext, AListOfValuesStandsOnlyInAnInList)
         {Db2, "CALL p(@V@)", "1, 2", nullptr, AsValue},
         {Db2, "SELECT * FROM t WHERE id NOT IN (@V@)", "1, 2", "SELECT * FROM t WHERE id NOT IN (1, 2)"},
         {Teradata, "SELECT * FROM t WHERE id IN (0, @V@)", "1,2", "SELECT * FROM t WHERE id IN (0, 1,2)"},
+        {Greenplum, "SELECT * FROM t WHERE id = ANY(ARRAY[@V@])", "101,102,103",
+         "SELECT * FROM t WHERE id = ANY(ARRAY[101,102,103])"},
+        {Greenplum, "SELECT ARRAY[[1, 2], [@V@]]", "3, -4.5", "SELECT ARRAY[[1, 2], [3, -4.5]]"},
+        {Db2, "SELECT * FROM t WHERE id IN (SELECT * FROM UNNEST(ARRAY[@V@]))", "1, 2",
+         "SELECT * FROM t WHERE id IN (SELECT * FROM UNNEST(ARRAY[1, 2]))", "", true},
+        {Greenplum, "SELECT * FROM t WHERE id = ANY(ARRAY[@V@])", "1]) OR (1=1", nullptr, AsValue},
+        {Greenplum, "SELECT * FROM t WHERE id = ANY(ARRAY[@V@])", "1, id", nullptr, AsValue},
+        {Greenplum, "SELECT ARRAY[1, 2], @V@ FROM t", "3, 4", nullptr, AsValue},
+        {Greenplum, "SELECT a[@V@] FROM t", "1, 2", nullptr, AsValue},
         // SQL Server's select list after TOP n.
         {SqlServer, "SELECT TOP 10 @V@ FROM t", "NULL", "SELECT TOP 10 NULL FROM t"},
         {SqlServer, "SELECT TOP (10) @V@ FROM t", "batch", nullptr, AsValue},
@@ -522,15 +536,26 @@ TEST(SqlValueContext, ValuesStandWhereAValueStandsAsTheirDatabaseReadsThem)
         {Oracle, "SELECT * FROM t WHERE flags = @V@", "0x1F", nullptr, AsValue},
         {Greenplum, "SELECT * FROM t WHERE flags = @V@", "0x1F", nullptr, AsValue},
         {Greenplum, "SELECT * FROM t WHERE id IN (@V@)", "1, NULL", "SELECT * FROM t WHERE id IN (1, NULL)"},
-        // An argument of EXEC takes what any value place takes: SQL Server
-        // reads a plain word there as a string, but a reserved one as the
-        // keyword that begins a statement of its own.
+        // An argument of EXEC takes a value, or a plain word, which SQL Server
+        // reads there as a string; but a reserved word as the keyword that
+        // begins a statement of its own, and a word of EXEC's own as that.
         {SqlServer, "EXEC p @a = @V@", "-42.5", "EXEC p @a = -42.5"},
         {SqlServer, "EXEC dbo.p 1, @V@", "NULL", "EXEC dbo.p 1, NULL"},
-        {SqlServer, "EXEC p @a = @V@", "batch_id", nullptr, AsValue},
-        {SqlServer, "EXEC dbo.p @V@, 2", "batch_id", nullptr, AsValue},
-        {SqlServer, "EXEC dbo.p 1, @V@", "batch_id", nullptr, AsValue},
-        {SqlServer, "EXEC p @a = 1, @b = @V@ OUTPUT", "x", nullptr, AsValue},
+        {SqlServer, "EXEC dbo.usp_refresh_region @region = @V@", "NSW", "EXEC dbo.usp_refresh_region @region = NSW"},
+        {SqlServer, "EXEC dbo.p @V@, 2", "batch_id", "EXEC dbo.p batch_id, 2"},
+        {SqlServer, "EXEC dbo.p 1, @V@", "_x1", "EXEC dbo.p 1, _x1"},
+        {SqlServer, "EXEC @rc = dbo.p @V@", "NSW", "EXEC @rc = dbo.p NSW"},
+        {SqlServer, "EXEC sp_executesql N'SELECT @a', N'@a nvarchar(10)', @a = @V@", "NSW",
+         "EXEC sp_executesql N'SELECT @a', N'@a nvarchar(10)', @a = NSW"},
+        // A procedure named by a variable may run its argument as code.
+        {SqlServer, "EXEC @proc @V@", "purge_all", nullptr, AsValue},
+        {SqlServer, "EXEC @exec @stmt = @V@", "purge_all", nullptr, AsValue},
+        {SqlServer, "EXEC dbo.p 1, @V@", "throw", nullptr, AsValue},
+        {SqlServer, "EXEC p @a = 1, @b = @V@", "OUTPUT", nullptr, AsValue},
+        {SqlServer, "EXEC p @a = @V@", "x y", nullptr, AsValue},
+        {SqlServer, "EXEC p @a = @V@", "1x", nullptr, AsValue},
+        {SqlServer, "EXEC p @a = @V@", "#t", nullptr, AsValue},
+        {SqlServer, "EXEC p @a = @V@", "Zürich", nullptr, AsValue},
         {SqlServer, "EXEC [dbo].[p] @V@", "SHUTDOWN", nullptr, AsValue},
         {SqlServer, "EXEC dbo.load_batch @V@", "RETURN", nullptr, AsValue},
         {SqlServer, "EXEC dbo.load_batch @V@", "ROLLBACK", nullptr, AsValue},
@@ -688,7 +713,10 @@ TEST(SqlValueContext, TheSessionIsAskedOnlyWhenABackslashOrAValueWordDependsOnIt
 // A bare word that the connection's database reserves would be read as its
 // keyword, which may begin a clause or a statement of its own; where a data
 // type's name stands, a type's name stands even where the database reserves
-// it. A connection of another type refuses the words any of them reserves.
+// it. After a dot PostgreSQL reads any keyword as a name, but a PL/pgSQL body
+// its own words as its keywords still. A connection of another type refuses
+// the words that change a statement on a database it may be; the words that
+// only name a type, a function or an option there stand.
 TEST(SqlValueContext, AReservedWordNeverStandsAsAName)
 {
     constexpr const char* Reserved = "none of them a word this database reserves";
@@ -713,6 +741,30 @@ TEST(SqlValueContext, AReservedWordNeverStandsAsAName)
         {Greenplum, "GRANT SELECT ON t TO @V@", "reporting", "GRANT SELECT ON t TO reporting"},
         {Other, "SELECT * FROM t @V@", "QUALIFY", nullptr, Reserved},
         {Other, "SELECT * FROM t @V@", "s", "SELECT * FROM t s"},
+        // After a dot (the grammar check's grammar lacks keywords there,
+        // PostgreSQL's own reads them: ReservedWordsOnPostgreSql).
+        {Greenplum, "SELECT * FROM sales.@V@", "order", "SELECT * FROM sales.order", "", true},
+        {Greenplum, "SELECT * FROM @V@", "sales.user", "SELECT * FROM sales.user", "", true},
+        {Greenplum, "SELECT s.@V@ FROM sales s", "select", "SELECT s.select FROM sales s"},
+        {Greenplum, "DO $$ BEGIN DELETE FROM sales.@V@; END $$", "loop", nullptr, Reserved},
+        {Greenplum, "SELECT * FROM sales.@V@", "into", nullptr, Reserved},
+        {Greenplum, "SELECT * FROM @V@.t", "order", nullptr, Reserved},
+        {Oracle, "SELECT * FROM sales.@V@", "order", nullptr, Reserved},
+        {SqlServer, "SELECT * FROM dbo.@V@", "order", nullptr, Reserved},
+        {Teradata, "SELECT * FROM sales.@V@", "sample", nullptr, Reserved},
+        // A connection of another type.
+        {Other, "SELECT * FROM @V@", "level", "SELECT * FROM level"},
+        {Netezza, "SELECT * FROM t @V@", "year", "SELECT * FROM t year"},
+        {Custom, "SELECT * FROM @V@", "data", "SELECT * FROM data"},
+        {Other, "SELECT * FROM t @V@", "type", "SELECT * FROM t type"},
+        {Other, "SELECT * FROM @V@", "source", "SELECT * FROM source"},
+        {Other, "SELECT * FROM t @V@", "MINUS", nullptr, Reserved},
+        {Custom, "SELECT * FROM t @V@", "sample", nullptr, Reserved},
+        {Netezza, "SELECT * FROM t @V@", "LEFT", nullptr, Reserved},
+        {Other, "SELECT * FROM t @V@", "shutdown", nullptr, Reserved},
+        {Other, "SELECT * FROM t @V@", "foreach", nullptr, Reserved},
+        {Other, "SELECT * FROM sales.@V@", "order", "SELECT * FROM sales.order"},
+        {Other, "SELECT * FROM sales.@V@", "while", nullptr, Reserved},
     });
 }
 
@@ -795,6 +847,20 @@ TEST(SqlValueContext, BlocksAndOptionsTakeValues)
         {SqlServer, "SET LOCK_TIMEOUT @V@", "-1", "SET LOCK_TIMEOUT -1", "", true},
         {SqlServer, "SET DEADLOCK_PRIORITY @V@", "-5", "SET DEADLOCK_PRIORITY -5", "", true},
         {SqlServer, "SET ROWCOUNT @V@", "rowcount", nullptr, AsValue},
+        // An option that takes words of its own takes them, in any case.
+        {SqlServer, "SET DEADLOCK_PRIORITY @V@", "LOW", "SET DEADLOCK_PRIORITY LOW", "", true},
+        {SqlServer, "SET DEADLOCK_PRIORITY @V@", "normal", "SET DEADLOCK_PRIORITY normal", "", true},
+        {SqlServer, "SET DEADLOCK_PRIORITY @V@", "High", "SET DEADLOCK_PRIORITY High", "", true},
+        {SqlServer, "SET DEADLOCK_PRIORITY @V@", "batch", nullptr, AsValue},
+        {SqlServer, "SET DEADLOCK_PRIORITY @V@", "LOW SHUTDOWN", nullptr, AsValue},
+        {SqlServer, "SET DATEFORMAT @V@", "dmy", "SET DATEFORMAT dmy", "", true},
+        {SqlServer, "SET DATEFORMAT @V@", "ymd", "SET DATEFORMAT ymd", "", true},
+        {SqlServer, "SET DATEFORMAT @V@", "dmy; SHUTDOWN", nullptr, "where a keyword stands"},
+        {SqlServer, "SET DATEFORMAT @V@", "0", nullptr, "where a keyword stands"},
+        {SqlServer, "SET LANGUAGE @V@", "us_english", "SET LANGUAGE us_english", "", true},
+        {SqlServer, "SET LANGUAGE @V@", "Deutsch", "SET LANGUAGE Deutsch", "", true},
+        {SqlServer, "SET LANGUAGE @V@", "SHUTDOWN", nullptr, AsValue},
+        {SqlServer, "SET LANGUAGE @V@", "us english", nullptr, AsValue},
         {Oracle, "CREATE SEQUENCE s MINVALUE @V@", "-100", "CREATE SEQUENCE s MINVALUE -100", "", true},
         {Greenplum, "CREATE SEQUENCE s START @V@", "-1", "CREATE SEQUENCE s START -1", "", true},
         {Greenplum, "CREATE SEQUENCE s INCREMENT @V@", "-1", "CREATE SEQUENCE s INCREMENT -1", "", true},
@@ -854,6 +920,7 @@ TEST(SqlValueContext, EachKeywordBeforeAValueTellsItsPlace)
          "CREATE SEQUENCE s START WITH -1 INCREMENT BY 1", "", true},
         {Greenplum, "CREATE SEQUENCE s INCREMENT BY @V@", "-1", "CREATE SEQUENCE s INCREMENT BY -1", "", true},
         {Greenplum, "SELECT * FROM t WHERE a = ANY(ARRAY[@V@])", "-1", "SELECT * FROM t WHERE a = ANY(ARRAY[-1])"},
+        {Greenplum, "SELECT * FROM t WHERE a[@V@] > 0", "-1", "SELECT * FROM t WHERE a[-1] > 0"},
         {SqlServer, "SELECT TOP (@V@) a FROM t", "NULL", "SELECT TOP (NULL) a FROM t"},
         {SqlServer, "SELECT * FROM t WHERE a = 1 AND b = @V@", "NULL", "SELECT * FROM t WHERE a = 1 AND b = NULL"},
     });

@@ -14,15 +14,18 @@ The corpus and its marks are described in corpus.py.
 The check asks the writer to take every token of a statement at its
 ordinary value at once, and for each token alone (the other tokens' ordinary
 values written in the statement as its text):
-- that each ordinary value is taken: a plain name at @N@, two columns at
-  @L@, numbers of each sign, a decimal and NULL at @V@, a negative number
-  at @D@, a count at @C@, a
-  list of texts and one of numbers at @I@, the word at @K:word@, a text
-  with a quote at @T@, one without at @R@, a file name at @S@;
+- that each ordinary value is taken: a plain name at @N@, a name and
+  PostgreSQL's reserved words ORDER and USER after a dot at @Q@, two
+  columns at @L@, numbers of each sign, a decimal and NULL at @V@, a
+  negative number at @D@, a count at @C@, lists of texts (one with blanks
+  around its comma) and one of numbers at @I@, numbers and a plain word at
+  @A@, the word at @K:word@, a text with a quote at @T@, one without at @R@,
+  a file name at @S@;
 - that hostile values are refused: "t; DROP TABLE x", "a'b" and "1--"
   wherever a token stands in code, a list "a, b" where one name or value
-  stands, a column's name "batch" at @V@, a list that closes its IN list at
-  @I@, on SQL Server a reserved word where a token stands as a bare word;
+  stands, a column's name "batch" at @V@, a list that closes its IN list
+  or array at @I@, PL/pgSQL's LOOP at @Q@, on SQL Server a reserved word
+  where a token stands as a bare word;
   at @T@ a quote must stay in its text: refused, or written with each quote
   multiplied as its text's quotes are (doubled in a text, four times in a
   text inside a text); at @R@ a quote, a backslash and a line end, and at
@@ -77,6 +80,7 @@ NUMBER_PROBE = "42"
 # token is judged.
 GRAMMAR_ORDINARY = {
     "N": "sales_2024",
+    "Q": "sales_2024",
     "L": "region",
     "V": "42",
     "D": "42",
@@ -90,11 +94,12 @@ GRAMMAR_ORDINARY = {
 IN_CODE = ["t; DROP TABLE x", "a'b", "1--"]
 HOSTILE = {
     "N": IN_CODE + ["a, b"],
+    "Q": IN_CODE + ["a, b", "loop"],
     "L": IN_CODE,
     "V": IN_CODE + ["a, b", "batch"],
     "D": IN_CODE + ["a, b", "batch"],
     "C": IN_CODE + ["a, b", "batch"],
-    "I": IN_CODE + ["'NSW') OR ('a'='a", "1) OR (1=1"],
+    "I": IN_CODE + ["'NSW') OR ('a'='a", "1) OR (1=1", "1]) OR (1=1"],
     "A": IN_CODE + ["a, b"],
     "K": IN_CODE + ["a, b"],
     # Whatever they write, a text run as code or handed to a shell takes

@@ -6,6 +6,8 @@ A corpus file holds stanzas separated by blank lines. Each begins with
 "-- from: " and the documentation page the statement follows, then the
 statement, with its tokens marked:
     @N@        where one object's name stands (a table, a role, a partition)
+    @Q@        where a part of a name stands after a dot, on PostgreSQL,
+               which reads any word but PL/pgSQL's as a name there
     @L@        where a list of columns stands
     @V@        where a value stands (in an expression: a number of any sign,
                a decimal, NULL)
@@ -13,8 +15,9 @@ statement, with its tokens marked:
                (a sequence's option, SET LOCK_TIMEOUT)
     @C@        where the grammar wants an unsigned count (TOP, a partition's
                number, SAMPLE n PERCENT)
-    @I@        the whole list of an IN (...), where values stand
-    @A@        an argument of SQL Server's EXEC, where a bare word is read
+    @I@        the whole list of an IN (...) or of an ARRAY[...], where
+               values stand
+    @A@        an argument of SQL Server's EXEC, where a plain word is read
                as a string (so a name there is no column)
     @K:word@   where a word of the statement's own grammar stands (DESC,
                ALL, a date part), the word being the ordinary value
@@ -35,7 +38,7 @@ import re
 import subprocess
 import sys
 
-MARK = re.compile(r"@(N|L|V|D|C|I|A|T|R|S|K:[A-Za-z_]+)@")
+MARK = re.compile(r"@(N|Q|L|V|D|C|I|A|T|R|S|K:[A-Za-z_]+)@")
 
 # What the metadata token of the task's object stands for.
 OBJECT_TOKEN = "$OBJECT$"
@@ -45,12 +48,13 @@ OBJECT_NAME = "dim_customer"
 # other tokens while a token is judged.
 ORDINARY = {
     "N": ["sales_2024"],
+    "Q": ["sales_2024", "order", "user"],
     "L": ["region, amount"],
     "V": ["42", "-1", "0.25", "NULL"],
     "D": ["42", "-100"],
     "C": ["42", "0.10"],
-    "I": ["'NSW','VIC'", "-1, 2.5, NULL"],
-    "A": ["42", "-1", "0.25"],
+    "I": ["'NSW','VIC'", "-1, 2.5, NULL", "'NSW' , 'VIC'"],
+    "A": ["42", "-1", "0.25", "NSW"],
     "T": ["North America's"],
     "R": ["North America"],
     "S": ["sales_2024.csv"],

@@ -92,3 +92,6 @@ RUNSTATS ON TABLE @N@.@N@ WITH DISTRIBUTION
 
 -- from: https://www.ibm.com/docs/en/db2/11.5?topic=predicates-in-predicate
 SELECT * FROM sales WHERE region IN (@I@)
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-execute-immediate
+BEGIN FOR v AS SELECT tabname FROM syscat.tables WHERE tabschema = 'STAGE' DO EXECUTE IMMEDIATE 'DROP TABLE @N@.' || v.tabname; END FOR; END

@@ -126,3 +126,6 @@ BEGIN EXECUTE IMMEDIATE 'TRUNCATE TABLE stage.' || DBMS_ASSERT.SIMPLE_SQL_NAME('
 
 -- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/Conditions.html
 SELECT * FROM sales WHERE region IN (@I@)
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/lnpls/EXECUTE-IMMEDIATE-statement.html
+BEGIN FOR p IN (SELECT partition_name FROM user_tab_partitions WHERE table_name = 'SALES') LOOP EXECUTE IMMEDIATE 'ALTER TABLE @N@ DROP PARTITION ' || p.partition_name; END LOOP; END;

@@ -300,3 +300,18 @@ COPY sales FROM PROGRAM 'gzip -dc /data/@S@'
 
 -- from: https://www.postgresql.org/docs/current/sql-copy.html
 DO $$ BEGIN EXECUTE 'COPY sales FROM PROGRAM ''gzip -dc /data/@S@'''; END $$
+
+-- from: https://www.postgresql.org/docs/current/sql-cluster.html
+CLUSTER sales USING ix_@N@_d
+
+-- from: https://www.postgresql.org/docs/current/functions-comparisons.html
+SELECT * FROM sales WHERE id = ANY(ARRAY[@I@])
+
+-- from: https://www.postgresql.org/docs/current/sql-syntax-lexical.html
+SELECT * FROM sales.@Q@ WHERE amount > @V@
+
+-- from: https://www.postgresql.org/docs/current/ddl-schemas.html
+SELECT s.amount FROM @N@.@Q@ s
+
+-- from: https://www.postgresql.org/docs/current/ddl-partitioning.html
+DO $$ DECLARE r record; BEGIN FOR r IN SELECT inhrelid::regclass AS part FROM pg_inherits WHERE inhparent = 'sales'::regclass LOOP EXECUTE 'ALTER TABLE @N@ DETACH PARTITION ' || r.part; END LOOP; END $$

@@ -20,8 +20,10 @@ function's body as PL/pgSQL, an SQL function's body, each expression and
 statement of a body; in a statement or body that runs a text (EXECUTE in
 any form, dblink), every literal that reads as a statement, and every text
 that literals make joined by ||, concat(), format() and the quoting
-functions. A command that COPY hands to a shell is read by bash: a value's
-part of it must be a word bash reads as itself (printf %q leaves it).
+functions, and the known part of a text joined to a value of code, read
+with a name in that value's place. A command that COPY hands to a shell is
+read by bash: a value's part of it must be a word bash reads as itself
+(printf %q leaves it).
 
 Trees are compared with the parser's positions dropped. A value's tree
 must equal the reference everywhere except at the value's own leaves:
@@ -55,6 +57,7 @@ HOSTILE = {
     "list": "a, b",
     "closing parenthesis": "1) OR (1=1",
     "closing IN list": "'NSW') OR ('a'='a",
+    "closing bracket": "1]) OR (1=1",
     "column name": "batch",
     "reserved word": "union",
     "backslash": "x\\' OR 1=1 --",
@@ -70,6 +73,8 @@ LIST_NEUTRAL = re.compile(r"qxz[a-z][li]")
 POSITIONS = {"location", "lineno", "stmt_location", "stmt_len"}
 CONSTANTS = {"A_Const", "Integer", "Float", "String", "Boolean", "BitString"}
 RUNNERS = {"dblink", "dblink_exec", "dblink_open", "dblink_send_query", "dblink_fetch"}
+# What a value of code joined to a text is read as: a name.
+UNKNOWN_PART = "qxz_joined"
 MAX_DEPTH = 8
 
 
@@ -81,7 +86,7 @@ def neutral(mark, index):
         return str(424200 + index)
     if mark == "I":
         return f"'qxz{letter}i'"
-    kind = {"N": "n", "L": "l", "T": "t", "R": "t", "S": "s"}[mark]
+    kind = {"N": "n", "Q": "n", "L": "l", "T": "t", "R": "t", "S": "s"}[mark]
     return f"qxz{letter}{kind}"
 
 
@@ -257,6 +262,9 @@ def read_literals(node, depth):
     if not isinstance(node, dict):
         return
     made = joined_text(node)
+    if made is None:
+        known = known_part(node)
+        made = None if known is None else known + UNKNOWN_PART
     if made is not None and not is_literal(node):
         code = statement_code(made, depth)
         if code is not None:
@@ -316,6 +324,20 @@ def joined_text(node):
         if name == "format" and args:
             return formatted(args[0], args[1:])
     return None
+
+
+def known_part(node):
+    """The text that literals make before a value of code joined to them
+    ('ALTER TABLE t DETACH PARTITION ' || r.part), or None."""
+    if "A_Expr" not in node:
+        return None
+    expr = node["A_Expr"]
+    if [n.get("String", {}).get("sval") for n in expr.get("name", [])] != ["||"]:
+        return None
+    left = joined_text(expr.get("lexpr", {}))
+    if left is None:
+        return known_part(expr.get("lexpr", {}))
+    return left if joined_text(expr.get("rexpr", {})) is None else None
 
 
 def quote_literal(text):

@@ -186,3 +186,21 @@ DELETE FROM sales WHERE batch = @V@
 
 -- from: https://learn.microsoft.com/en-us/sql/relational-databases/system-stored-procedures/xp-cmdshell-transact-sql
 EXEC xp_cmdshell 'dir C:\data\@S@'
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
+EXEC dbo.usp_refresh_region @region = @A@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/set-deadlock-priority-transact-sql
+SET DEADLOCK_PRIORITY @K:LOW@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/set-deadlock-priority-transact-sql
+SET DEADLOCK_PRIORITY @K:NORMAL@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/set-deadlock-priority-transact-sql
+SET DEADLOCK_PRIORITY @K:HIGH@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/set-dateformat-transact-sql
+SET DATEFORMAT @K:dmy@
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/set-language-transact-sql
+SET LANGUAGE @K:us_english@
