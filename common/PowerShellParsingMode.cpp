@@ -19,17 +19,15 @@ char LowerAscii(char32_t c)
 
 }  // namespace
 
-bool IsPowerShellBlank(char32_t c)
+bool IsPowerShellWideBlank(char32_t c)
 {
     // NEL (U+0085) is counted too: a word end read where PowerShell reads
     // none only makes more places starts of a pipeline.
-    if (c < 0x80)
-        return c == U' ' || c == U'\t' || c == U'\v' || c == U'\f';
     return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
         c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-void PowerShellParsingMode::Read(char32_t c, bool literal)
+void PowerShellParsingMode::ReadAny(char32_t c, bool literal)
 {
     const char32_t previous = previous_;
     previous_ = literal ? U'\0' : c;

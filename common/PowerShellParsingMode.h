@@ -14,8 +14,13 @@
 #include <vector>
 
 // Blanks as PowerShell reads them: Unicode's space separators, tab, vertical
-// tab and form feed (line ends are no blanks).
-bool IsPowerShellBlank(char32_t c);
+// tab and form feed (line ends are no blanks). Asked of every character of
+// a script, so the ASCII ones are told here.
+bool IsPowerShellWideBlank(char32_t c);
+inline bool IsPowerShellBlank(char32_t c)
+{
+    return c < 0x80 ? c == U' ' || c == U'\t' || c == U'\v' || c == U'\f' : IsPowerShellWideBlank(c);
+}
 
 class PowerShellParsingMode {
 public:
@@ -23,7 +28,18 @@ public:
     enum class Closing { Group, StringSubexpression, HereStringSubexpression };
 
     // A character of code, in order; `literal` for one a backtick escapes.
-    void Read(char32_t c, bool literal = false);
+    // A letter or digit inside a command's arguments or a key changes
+    // nothing but the character before: the bulk of a script's code.
+    void Read(char32_t c, bool literal = false)
+    {
+        if (!literal && (mode_ == Mode::Arguments || mode_ == Mode::Key) &&
+            ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9'))) {
+            previous_ = c;
+            escapedCarriageReturn_ = afterComma_ = false;
+            return;
+        }
+        ReadAny(c, literal);
+    }
     // A string, a here-string or a "${...}" variable starts here.
     void Operand();
     // "$(" inside a double-quoted string (or here-string) opens code.
@@ -71,6 +87,7 @@ private:
         Mode after;  // the mode once it closes
     };
 
+    void ReadAny(char32_t c, bool literal);
     void Word(char32_t c, char32_t previous);
     void BeginWord(char32_t c);
     void EndWord();

@@ -3,6 +3,7 @@
 #include "common/Utf8Codec.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -59,7 +60,15 @@ bool IsDigit(char32_t c)
 // after one of them with "@" is taken for a splat).
 bool EndsWord(char32_t c)
 {
-    return c == U'=' || c == U'<' || c == U'>' || c == U':' || EndsToken(c);
+    // Asked two or three times of every character of code: the ASCII ones
+    // by one look-up.
+    static constexpr auto AsciiEnds = [] {
+        std::array<bool, 0x80> ends {};
+        for (const char end : std::string_view("=<>:;|&(){}, \t\v\f\n\r"))
+            ends[static_cast<unsigned char>(end)] = true;
+        return ends;
+    }();
+    return c < 0x80 ? AsciiEnds[c] : IsPowerShellWideBlank(c);
 }
 
 // What may continue a variable's name after "$" ("?" and "$" name automatic
