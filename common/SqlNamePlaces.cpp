@@ -639,6 +639,7 @@ void SqlNamePlaces::NoteExec(std::uint64_t kind, bool variable)
 
 void SqlNamePlaces::EndStatement()
 {
+    ++statements_;
     levels_.assign(1, Level {});
     statementWords_ = 0;
     firstKind_ = 0;

@@ -15,6 +15,7 @@
 
 #include "common/SqlKeywords.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,6 +56,9 @@ public:
     // Where the next token stands for a keyword, the word is one the grammar
     // has there.
     bool TakesKeyword(std::string_view word) const;
+    // How many statements ended so far (at ';', GO, a block's BEGIN, THEN
+    // ..., a SQL Server statement keyword).
+    std::size_t Statements() const { return statements_; }
 
 private:
     enum class Token { None, Word, Sign, Item };  // Item: a quoted text, ')' or '$'
@@ -141,4 +145,5 @@ private:
     std::string head_;
     bool headOpen_ = true;
     Exec exec_ = Exec::None;
+    std::size_t statements_ = 0;
 };

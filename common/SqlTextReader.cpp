@@ -249,6 +249,11 @@ void SqlTextReader::EnterCode()
     tagMatch_.reset();
 }
 
+void SqlTextReader::EndText()
+{
+    codeTexts_.End();
+}
+
 void SqlTextReader::ResetWord()
 {
     word_ = Word::None;
@@ -296,7 +301,7 @@ void SqlTextReader::StepCode(char c, Origin origin)
         carriageReturn_ = false;
         return;
     }
-    places_.Code(c);
+    PlaceCode(c);
     statementEnded_ = statementEnded_ || c == ';';
     // The database's family is asked only where the reading depends on it.
     switch (c) {
@@ -463,6 +468,7 @@ void SqlTextReader::OpenQuoted(char quote, Origin origin)
         p = Lower(p);
     const bool letterPrefix =
         quote == '\'' && (prefix == "e" || prefix == "b" || prefix == "x" || prefix == "q" || prefix == "nq");
+    national_ = quote == '\'' && (prefix == "n" || prefix == "nq");
     const Family family = letterPrefix ? DatabaseFamily() : Family::Unknown;
     Place place = Place::Literal;
     close_ = quote;
@@ -524,13 +530,19 @@ void SqlTextReader::OpenCodeText(SqlCodeTexts::Opening opening, Place place)
 
 void SqlTextReader::PassCodeText(char c, Origin origin)
 {
-    if ((place_ == Place::BracketName || place_ == Place::QuotedName || place_ == Place::BacktickName) &&
-        quotedName_.size() <= 32)
+    const bool name = place_ == Place::BracketName || place_ == Place::QuotedName || place_ == Place::BacktickName;
+    if (name && quotedName_.size() <= 32)
         quotedName_ += Lower(c);
-    if (codeText_ == SqlCodeTexts::Text::FormatString && origin == FromText)
-        codeTexts_.FormatCharacter(c);
+    // A format string run as code is read with a neutral digit for each
+    // character of its specifiers, where format() puts its arguments.
+    bool specifier = false;
+    if (origin == FromText && !name) {
+        codeTexts_.ExpressionTextCharacter(c);
+        if (codeTexts_.TakerOfText().formatString)
+            specifier = codeTexts_.FormatCharacter(c);
+    }
     if (codeText_ == SqlCodeTexts::Text::Code && origin == FromText && codeReading_ != nullptr)
-        codeReading_->Text(c);
+        codeReading_->Text(specifier ? '0' : c);
 }
 
 void SqlTextReader::ReleaseCodeText()
@@ -725,7 +737,7 @@ void SqlTextReader::StepLineComment(char c, Origin origin)
             if (origin != FromText)
                 Refuse(origin, StartsOrEndsComment);
             place_ = Place::Code;
-            places_.Code('-');
+            PlaceCode('-');
             StepCode(c, origin);
             return;
         }

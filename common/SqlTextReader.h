@@ -113,9 +113,26 @@ public:
     }
     // A backslash escapes the next character of the text run as code.
     bool CodeTextEscapes() { return BackslashReading() == Backslash::Escape; }
+    // What takes the quoted text the text ends in, beyond what CodeText
+    // tells.
+    const SqlCodeTexts::Taker& CodeTextTaker() const { return codeTexts_.TakerOfText(); }
+    // The quoted text the text ends in is a national literal (N'...').
+    bool NationalText() const { return national_; }
+    // The text ends in code in the value assigned to these variables.
+    const std::vector<std::string>& AssignmentTargets() const { return codeTexts_.AssignmentTargets(); }
+    // The statement the text read so far ends in, counted as SqlCodeTexts
+    // counts them.
+    std::size_t StatementNumber() const { return codeTexts_.StatementNumber(); }
+    // A statement read so far may assign a value to a variable.
+    bool MayAssign() const { return codeTexts_.MayAssign(); }
     // Looks for what runs texts in the code read from the start; in a body
     // (PL/pgSQL) EXECUTE runs a text whatever follows it.
     void FollowRunners(bool body) { codeTexts_.FollowRunners(body); }
+    // Tells where the code names words that a statement runs, a shell
+    // takes, or a variable is assigned (SqlCodeTexts::VariableUses).
+    void TellVariableUses(SqlCodeTexts::VariableUses* uses) { codeTexts_.SetVariableUses(uses); }
+    // The whole text was read.
+    void EndText();
     // What runs texts in the code read so far.
     const SqlTextRunners& Runners() const { return *codeTexts_.Runners(); }
     // The text run as code that the text ends in runs on another server,
@@ -140,6 +157,18 @@ private:
 
     void Step(char c, Origin origin);
     void StepCode(char c, Origin origin);
+    // The code's grammar tells where a statement begins without a ';'
+    // (after BEGIN, THEN ..., or a SQL Server statement keyword): what the
+    // statement before ran or assigned ends there.
+    void PlaceCode(char c)
+    {
+        places_.Code(c);
+        if (places_.Statements() != placesStatements_) {
+            placesStatements_ = places_.Statements();
+            if (c != ';')
+                codeTexts_.StatementBegan();
+        }
+    }
     bool StepContinuation(char c, Origin origin);
     bool StepDollarOpening(char c, Origin origin);
     void StepWord(char c, Origin origin);
@@ -189,9 +218,11 @@ private:
     bool continuationDash_ = false;  // a '-' that may begin a comment
     SqlCodeTexts::Text continuationText_ = SqlCodeTexts::Text::Data;  // ... as what
     SqlNamePlaces places_;
+    std::size_t placesStatements_ = 0;
     SqlCodeTexts codeTexts_;
     SqlCodeTexts::Text codeText_ = SqlCodeTexts::Text::Data;
     CodeTextReading* codeReading_ = nullptr;
+    bool national_ = false;
     // The place of the last text run as code, which a text joined to it
     // continues only in the same kind of quotes.
     Place codeTextPlace_ = Place::Code;

@@ -2,6 +2,7 @@
 
 #include "common/SqlCharacters.h"
 
+#include <cstdint>
 #include <utility>
 
 using namespace SqlCharacters;
@@ -10,6 +11,11 @@ namespace {
 
 bool IsTextRunner(std::string_view word)
 {
+    // The lengths of the runners' names, which most words have not.
+    constexpr std::uint32_t Lengths = 1u << 4 | 1u << 6 | 1u << 7 | 1u << 8 | 1u << 9 | 1u << 10 | 1u << 11 | 1u << 12 |
+        1u << 13 | 1u << 14 | 1u << 16 | 1u << 17 | 1u << 18 | 1u << 21 | 1u << 26;
+    if (word.size() >= 32 || (Lengths >> word.size() & 1u) == 0)
+        return false;
     static constexpr std::string_view Runners[] = {
         // SQL Server
         "sp_executesql",
@@ -41,6 +47,9 @@ bool IsTextRunner(std::string_view word)
         "dbms_xmlgen",
         "dbms_xmlquery",
         "exec_ddl_statement",
+        "dbms_parallel_execute",
+        // pg_cron's schema: cron.schedule runs its command later
+        "cron",
         // DB2, Teradata
         "admin_cmd",
         "sysexecsql",
@@ -51,9 +60,15 @@ bool IsTextRunner(std::string_view word)
     return false;
 }
 
-bool IsShellRunner(std::string_view word)
+unsigned ShellOf(std::string_view word)
 {
-    return word == "xp_cmdshell" || word == "dbms_scheduler" || word == "sp_add_jobstep" || word == "sp_update_jobstep";
+    if (word.size() < 11)
+        return SqlTextRunners::NoShell;
+    if (word == "xp_cmdshell" || word == "sp_oamethod" || word == "sp_add_jobstep" || word == "sp_update_jobstep")
+        return SqlTextRunners::Cmd;
+    if (word == "dbms_scheduler" || word == "sp_execute_external_script")
+        return SqlTextRunners::Sh;
+    return SqlTextRunners::NoShell;
 }
 
 }  // namespace
@@ -106,15 +121,19 @@ void SqlTextRunners::Word()
         return;
     const std::string_view word(word_, length_ <= sizeof word_ ? length_ : 0);
     length_ = 0;
+    // EXEC @p runs the procedure @p names.
     if (afterExecute_ && word != "n")
-        found_.text = found_.text || word == "immediate" || executeRunsAny_;
+        found_.text = found_.text || word == "immediate" || word.front() == '@' || executeRunsAny_;
     if (afterOpenFor_)
         found_.text = found_.text || (word != "select" && word != "with" && word != "values");
     afterExecute_ = word == "exec" || word == "execute" || (afterExecute_ && word == "n");
     afterOpenFor_ = word == "for" && beforeLast_ == Last::Open;
     found_.text = found_.text || IsTextRunner(word) || (word == "from" && beforeLast_ == Last::Prepare);
-    found_.shell = found_.shell || IsShellRunner(word);
-    found_.text = found_.text || found_.shell;
+    found_.shell |= ShellOf(word);
+    // COPY ... TO PROGRAM, CREATE EXTERNAL WEB TABLE
+    if ((last_ == Last::ToOrFrom && word == "program") || (last_ == Last::External && word == "web"))
+        found_.shell |= Sh;
+    found_.text = found_.text || found_.shell != NoShell;
     beforeLast_ = last_;
-    last_ = word == "prepare" ? Last::Prepare : word == "open" ? Last::Open : Last::Other;
+    last_ = LastOf(word);
 }

@@ -63,13 +63,16 @@ HOSTILE = {
     "shell command": "x; touch /tmp/qx-referee",
 }
 
-# The neutral values' marks in a tree: a name, list, text or shell word
-# "qxz" + the token's letter + the place's letter, a number 4242nn.
-NEUTRAL = re.compile(r"qxz[a-z][nltsi]|4242\d\d")
+# The neutral values' marks in a tree: a name, list, text, word of code or
+# shell word "qxz" + the token's letter + the place's letter, a number
+# 4242nn.
+NEUTRAL = re.compile(r"qxz[a-z][nltsiw]|4242\d\d")
 LIST_NEUTRAL = re.compile(r"qxz[a-z][li]")
 POSITIONS = {"location", "lineno", "stmt_location", "stmt_len"}
 CONSTANTS = {"A_Const", "Integer", "Float", "String", "Boolean", "BitString"}
 RUNNERS = {"dblink", "dblink_exec", "dblink_open", "dblink_send_query", "dblink_fetch"}
+# pg_cron's: the command runs later, as a statement.
+SCHEDULERS = {("cron", "schedule"), ("cron", "schedule_in_database"), ("cron", "alter_job")}
 MAX_DEPTH = 8
 
 
@@ -81,7 +84,7 @@ def neutral(mark, index):
         return str(424200 + index)
     if mark == "I":
         return f"'qxz{letter}i'"
-    kind = {"N": "n", "L": "l", "T": "t", "R": "t", "S": "s"}[mark]
+    kind = {"N": "n", "L": "l", "T": "t", "B": "t", "R": "t", "W": "w", "S": "s"}[mark]
     return f"qxz{letter}{kind}"
 
 
@@ -216,7 +219,7 @@ def expression(query, depth):
 
 def runs_text(tree):
     """Whether the tree runs a text as a statement: a dynamic EXECUTE of a
-    body, or a call of dblink's runners."""
+    body, or a call of dblink's runners or pg_cron's."""
     found = False
 
     def look(node):
@@ -230,7 +233,9 @@ def runs_text(tree):
             for key, value in node.items():
                 if key in ("PLpgSQL_stmt_dynexecute", "PLpgSQL_stmt_dynfors", "dynquery"):
                     found = True
-                elif key == "FuncCall" and function_name(value) in RUNNERS:
+                elif key == "FuncCall" and (
+                    function_name(value) in RUNNERS or tuple(qualified_name(value)[-2:]) in SCHEDULERS
+                ):
                     found = True
                 look(value)
 
@@ -238,9 +243,13 @@ def runs_text(tree):
     return found
 
 
+def qualified_name(call):
+    return [name.get("String", {}).get("sval", "") for name in call.get("funcname", [])]
+
+
 def function_name(call):
-    names = call.get("funcname", [])
-    return names[-1].get("String", {}).get("sval", "") if names else ""
+    names = qualified_name(call)
+    return names[-1] if names else ""
 
 
 def read_literals(node, depth):
@@ -329,15 +338,17 @@ def quote_ident(text):
 
 
 def formatted(pattern, args):
+    """format()'s result: %[position$][-][width]type, a width padding the
+    argument with blanks (on the left, or on the right after -)."""
     out = []
     position = 0
     at = 0
-    for match in re.finditer(r"%(?:(\d+)\$)?([sIL%])|%", pattern):
+    for match in re.finditer(r"%(?:(\d+)\$)?(-*)(\d*)([sIL%])|%", pattern):
         out.append(pattern[at : match.start()])
         at = match.end()
-        if match.group(2) is None:
+        if match.group(4) is None:
             return None
-        if match.group(2) == "%":
+        if match.group(4) == "%":
             out.append("%")
             continue
         index = int(match.group(1)) - 1 if match.group(1) else position
@@ -345,7 +356,9 @@ def formatted(pattern, args):
         if index >= len(args):
             return None
         value = args[index]
-        out.append({"s": value, "I": quote_ident(value), "L": quote_literal(value)}[match.group(2)])
+        text = {"s": value, "I": quote_ident(value), "L": quote_literal(value)}[match.group(4)]
+        width = int(match.group(3) or 0)
+        out.append(text.ljust(width) if match.group(2) else text.rjust(width))
     out.append(pattern[at:])
     return "".join(out)
 
