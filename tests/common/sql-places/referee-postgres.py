@@ -199,10 +199,51 @@ def expanded_body(function, depth):
             return {"PLpgSQL_expr": expression(node["PLpgSQL_expr"].get("query", ""), depth + 1)}
         return {k: read(v) for k, v in node.items()}
 
+    variables = body_variables(function)
     body = read(function)
     if runs_text(body):
-        read_literals(body, depth)
+        read_literals(body, depth, variables)
     return body
+
+
+def body_variables(function):
+    """The texts a PL/pgSQL body gives its variables as constants: a
+    declaration's default or an assignment that literals make (joined by ||,
+    concat(), format() and the quoting functions, the variables given before
+    among them), as the body runs them in order."""
+    datums = function.get("PLpgSQL_function", {}).get("datums", [])
+    names = [datum.get("PLpgSQL_var", {}).get("refname") for datum in datums]
+    variables = {}
+
+    def constant(query):
+        tree, error = parse("S", "SELECT " + query)
+        if error is not None:
+            return None
+        targets = tree["stmts"][0]["stmt"].get("SelectStmt", {}).get("targetList", [])
+        return joined_text(targets[0]["ResTarget"]["val"], variables) if len(targets) == 1 else None
+
+    for datum in datums:
+        var = datum.get("PLpgSQL_var", {})
+        default = var.get("default_val", {}).get("PLpgSQL_expr", {}).get("query")
+        if default is not None and constant(default) is not None:
+            variables[var["refname"]] = constant(default)
+
+    def walk(node):
+        if isinstance(node, list):
+            for item in node:
+                walk(item)
+        elif isinstance(node, dict):
+            assign = node.get("PLpgSQL_stmt_assign")
+            if assign is not None and assign.get("varno", -1) < len(names):
+                query = assign.get("expr", {}).get("PLpgSQL_expr", {}).get("query", "")
+                value = constant(re.sub(r"^\s*[\w.\"]+\s*:=", "", query))
+                if value is not None and names[assign["varno"]] is not None:
+                    variables[names[assign["varno"]]] = value
+            for value in node.values():
+                walk(value)
+
+    walk(function.get("PLpgSQL_function", {}).get("action", {}))
+    return variables
 
 
 def expression(query, depth):
@@ -252,20 +293,21 @@ def function_name(call):
     return names[-1] if names else ""
 
 
-def read_literals(node, depth):
+def read_literals(node, depth, variables=None):
     """In a tree that runs texts: every literal that reads as a statement
-    read as one, and every text that literals make together."""
+    read as one, and every text that literals and the body's constant
+    variables make together."""
     if isinstance(node, list):
         for index, item in enumerate(node):
             code = literal_code(item, depth)
             if code is not None:
                 node[index] = code
             else:
-                read_literals(item, depth)
+                read_literals(item, depth, variables)
         return
     if not isinstance(node, dict):
         return
-    made = joined_text(node)
+    made = joined_text(node, variables)
     if made is not None and not is_literal(node):
         code = statement_code(made, depth)
         if code is not None:
@@ -277,7 +319,7 @@ def read_literals(node, depth):
         if code is not None:
             node[key] = code
         else:
-            read_literals(value, depth)
+            read_literals(value, depth, variables)
 
 
 def is_literal(node):
@@ -297,22 +339,28 @@ def statement_code(text, depth):
     return {"code": tree}
 
 
-def joined_text(node):
-    """The text a constant expression makes, or None."""
+def joined_text(node, variables=None):
+    """The text a constant expression makes, or None; a variable of the
+    body's constants stands for its text."""
     if is_literal(node):
         return node["A_Const"]["sval"].get("sval", "")
+    if "ColumnRef" in node and variables:
+        fields = node["ColumnRef"].get("fields", [])
+        name = fields[0].get("String", {}).get("sval") if len(fields) == 1 else None
+        return variables.get(name)
     if "TypeCast" in node:
-        return joined_text(node["TypeCast"].get("arg", {}))
+        return joined_text(node["TypeCast"].get("arg", {}), variables)
     if "A_Expr" in node:
         expr = node["A_Expr"]
         names = [n.get("String", {}).get("sval") for n in expr.get("name", [])]
         if names == ["||"]:
-            left, right = joined_text(expr.get("lexpr", {})), joined_text(expr.get("rexpr", {}))
+            left = joined_text(expr.get("lexpr", {}), variables)
+            right = joined_text(expr.get("rexpr", {}), variables)
             return None if left is None or right is None else left + right
         return None
     if "FuncCall" in node:
         call = node["FuncCall"]
-        args = [joined_text(arg) for arg in call.get("args", [])]
+        args = [joined_text(arg, variables) for arg in call.get("args", [])]
         if None in args:
             return None
         name = function_name(call)
