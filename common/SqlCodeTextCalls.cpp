@@ -159,6 +159,12 @@ void SqlCodeTexts::NoteCall(std::string_view word, Qualifier qualifier)
                 return;
             call.format = true;
             break;
+        case 'e':
+            // DBMS_UTILITY.EXEC_DDL_STATEMENT
+            if (word != "exec_ddl_statement")
+                return;
+            call.statementArgument = 0;
+            break;
         default: return;
         }
         break;

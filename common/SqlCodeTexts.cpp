@@ -86,7 +86,7 @@ SqlCodeTexts::Text SqlCodeTexts::Open(Opening opening)
     if (pending_ == Pending::ExecVariable)
         ResolveProcedureVariable(false);
     taker_.assignedTo.clear();
-    taker_.run = taker_.ifLastArgument = taker_.formatString = taker_.inCall = false;
+    taker_.run = taker_.ifLastArgument = taker_.formatString = taker_.inCall = taker_.runsItsTexts = false;
     taker_.shell = SqlTextRunners::NoShell;
     // A quoted name is a word of code, passed on when it closes.
     if (opening == Opening::Name)
@@ -134,6 +134,7 @@ SqlCodeTexts::Text SqlCodeTexts::Open(Opening opening)
         taker_.shell = region_.texts.Found().shell;
         taker_.ifLastArgument = region_.ifLastArgument;
     }
+    taker_.runsItsTexts = RunsItsTexts();
     if (quoting == Quoting::Open || formatQuotes)
         return Text::QuotingArgument;
     if (formatString) {
@@ -269,6 +270,9 @@ void SqlCodeTexts::Word(const std::string& text)
         OperandWord(text);
         return;
     }
+    // A value bound to a statement that runs a text itself may be run there.
+    if (parameters_ && boundRunsTexts_ && uses_ != nullptr)
+        uses_->Taken(text, Use::Joined, SqlTextRunners::NoShell, false);
     NoteStatementWord(text);
     NoteProcedure(word);
 
@@ -483,6 +487,9 @@ void SqlCodeTexts::Tell(const std::string& word, Use use)
 {
     if (uses_ == nullptr || word.empty())
         return;
+    // Quoted into a text that runs its texts again, a value may be run.
+    if (use == Use::Quoted && RunsItsTexts())
+        use = Use::Joined;
     const unsigned shell = region_.texts.Found().shell;
     if (region_.active && region_.kind == RegionKind::Assign) {
         for (const std::string& target : region_.targets)
@@ -490,6 +497,17 @@ void SqlCodeTexts::Tell(const std::string& word, Use use)
     } else {
         uses_->Taken(word, use, shell, region_.elsewhere);
     }
+}
+
+// The texts read so far of the expression run, and a quoted text after
+// them, run a text themselves (EXECUTE ' || quote_literal(v)).
+bool SqlCodeTexts::RunsItsTexts() const
+{
+    if (!region_.active || region_.kind == RegionKind::Body)
+        return false;
+    SqlTextRunners texts = region_.texts;
+    texts.Read('\'');
+    return texts.Found().text;
 }
 
 void SqlCodeTexts::TellShell(const std::string& word, unsigned shell)
@@ -518,6 +536,8 @@ void SqlCodeTexts::EndRegion(bool told)
 {
     if (told && !region_.first.empty() && !region_.joined)
         Tell(region_.first, Use::Whole);
+    if (region_.active && region_.kind == RegionKind::Run)
+        boundRunsTexts_ = RunsItsTexts();
     region_ = {};
 }
 
@@ -542,7 +562,8 @@ void SqlCodeTexts::EndStatement()
     depth_ = 0;
     statementWords_ = 0;
     creates_ = false;
-    routine_ = languageNext_ = shellNext_ = dotAfterWord_ = executes_ = parameters_ = followed_ = external_ = false;
+    routine_ = languageNext_ = shellNext_ = dotAfterWord_ = executes_ = parameters_ = followed_ = external_ =
+        boundRunsTexts_ = false;
     nameCount_ = 0;
     candidate_.clear();
     candidateNext_ = candidateLast_ = declaration_ = listAssigns_ = typeNext_ = intoNext_ = intoList_ = afterInsert_ =

@@ -78,6 +78,10 @@ public:
         bool formatString = false;
         // A text of format() or concat(), whose result is the text run.
         bool inCall = false;
+        // The texts of the expression before it run a text themselves, so
+        // that what is quoted into them may be run (EXECUTE ' ||
+        // quote_literal('...')).
+        bool runsItsTexts = false;
     };
 
     // Receives the words of code that stand in an expression a statement
@@ -270,6 +274,7 @@ private:
     void OperandWord(const std::string& word);
     void Tell(const std::string& word, Use use);
     void TellShell(const std::string& word, unsigned shell);
+    bool RunsItsTexts() const;
     // The expression's first operand turned out to be no whole one.
     void Joins();
     void StartRegion(bool parenthesized, RegionKind kind = RegionKind::Run);
@@ -338,6 +343,7 @@ private:
     bool executes_ = false;
     bool parameters_ = false;
     bool followed_ = false;  // the statement run is a text read as code
+    bool boundRunsTexts_ = false;  // ... and runs a text itself
     Quoting quoting_ = Quoting::None;
     int quotingDepth_ = -1;  // the depth the quoting function's parentheses open at
     Join join_ = Join::None;

@@ -94,7 +94,8 @@ void RequireCodeWord(std::string_view value, std::string_view name, std::optiona
         return;
     Refuse(name,
            std::string("cannot stand in this literal: the block joins its text as it stands into a text it runs "
-                       "as code (a variable joined with || or +, a format() argument taken with %s), where the "
+                       "as code (a variable joined with || or +, a format() argument taken with %s, a text quoted "
+                       "into one that runs it again), where the "
                        "value is code, not data; only one word of letters, digits and _ . / : + - @ % (no --) can "
                        "stand there; ") +
                JoinAdvice(family));

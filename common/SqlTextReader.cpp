@@ -537,9 +537,10 @@ void SqlTextReader::PassCodeText(char c, Origin origin)
     // character of its specifiers, where format() puts its arguments.
     bool specifier = false;
     if (origin == FromText && !name) {
-        codeTexts_.ExpressionTextCharacter(c);
         if (codeTexts_.TakerOfText().formatString)
             specifier = codeTexts_.FormatCharacter(c);
+        // A specifier puts a quoted text there (%L, %I) or any (%s).
+        codeTexts_.ExpressionTextCharacter(specifier ? '\'' : c);
     }
     if (codeText_ == SqlCodeTexts::Text::Code && origin == FromText && codeReading_ != nullptr)
         codeReading_->Text(specifier ? '0' : c);

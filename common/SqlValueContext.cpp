@@ -675,7 +675,12 @@ void SqlValueContext::JudgeByTaker(std::string_view value, std::string_view name
     case SqlCodeTexts::Text::Code:
     case SqlCodeTexts::Text::Unfollowable: RefuseWhereTaken(value, name, assigned & ~SqlVariableUses::Run); break;
     case SqlCodeTexts::Text::QuotingArgument:
-        RefuseWhereTaken(value, name, (assigned & AnyShell) | (runs ? SqlVariableUses::Shells(taker.shell) : 0U));
+        // Quoted into a text that runs its texts again, the value may run.
+        RefuseWhereTaken(
+            value, name,
+            (assigned & AnyShell) |
+                (runs ? SqlVariableUses::Shells(taker.shell) | (taker.runsItsTexts ? SqlVariableUses::Joined : 0U)
+                      : 0U));
         JudgeAtEnd(value, name, AnyShell);
         break;
     case SqlCodeTexts::Text::FormatArgument:

@@ -469,6 +469,8 @@ TEST(SqlCodeTextValues, ATextHandedToARunnerIsReadAsCodeInAnySpelling)
          true},
         {Oracle, "BEGIN DBMS_SQL.PARSE(c, 'DELETE FROM t WHERE batch = @V@', DBMS_SQL.NATIVE); END;", "batch", nullptr,
          InnerValue},
+        {Oracle, "BEGIN DBMS_UTILITY.EXEC_DDL_STATEMENT('DROP TABLE stage_@V@'); END;", "t PURGE", nullptr,
+         "cannot stand unquoted in the statement where a name stands"},
         {Greenplum, "SELECT dblink_exec('dbname=dw', 'DELETE FROM t WHERE batch = @V@')", "batch", nullptr, InnerValue},
         {Greenplum, "SELECT dblink_exec('dbname=dw', 'DELETE FROM t WHERE region = ''@V@''')", Or, nullptr, Elsewhere},
         // dblink's statement stands last: alone on the connection opened

@@ -157,6 +157,17 @@ TEST(SqlLiteralTakers, AVariableJoinedIntoATextRunTakesOneWordOfCode)
          "BEGIN DECLARE r VARCHAR(99) DEFAULT '@V@'; CALL DBC.SysExecSQL('DELETE FROM t WHERE r = ''' || r || ''''); "
          "END",
          Or, nullptr, "OREPLACE"},
+        // Quoted, or bound, into a text that runs it again.
+        {Greenplum,
+         "DO $$ DECLARE s text := 'DELETE FROM t WHERE r = ''@V@'''; BEGIN EXECUTE 'EXECUTE ' || quote_literal(s); "
+         "END $$",
+         Or, nullptr, OneWordOfCode},
+        {Greenplum, "DO $$ BEGIN EXECUTE format('EXECUTE %L', 'DELETE FROM t WHERE r = ''@V@'''); END $$", Or, nullptr,
+         OneWordOfCode},
+        {Oracle,
+         "DECLARE s VARCHAR2(99) := 'DELETE FROM t WHERE r = ''@V@'''; BEGIN EXECUTE IMMEDIATE 'BEGIN EXECUTE "
+         "IMMEDIATE :1; END;' USING s; END;",
+         Or, nullptr, OneWordOfCode},
     });
 }
 
