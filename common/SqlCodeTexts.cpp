@@ -2,6 +2,7 @@
 
 #include "common/SqlCharacters.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace SqlCharacters;
@@ -266,6 +267,10 @@ void SqlCodeTexts::Word(const std::string& text)
         if (word.front() == '@')
             exec_.nameNext = text;
     }
+    if (region_.active && region_.kind != RegionKind::Body && (region_.cases > 0 || word == "case")) {
+        CaseWord(text);
+        return;
+    }
     if (region_.active && Operand()) {
         OperandWord(text);
         return;
@@ -462,6 +467,10 @@ bool SqlCodeTexts::Operand()
 // tells.
 void SqlCodeTexts::OperandWord(const std::string& word)
 {
+    if (word == "case") {
+        CaseWord(word);
+        return;
+    }
     if (region_.concat && depth_ == region_.depth + 1)
         region_.concatText = true;
     if (quotingDepth_ >= 0 && depth_ > quotingDepth_) {
@@ -481,6 +490,22 @@ void SqlCodeTexts::OperandWord(const std::string& word)
         return;
     }
     Tell(word, Use::Joined);
+}
+
+// A CASE expression is one operand of the expression, no text of its own:
+// its texts and words are operands joined to more, up to its END.
+void SqlCodeTexts::CaseWord(const std::string& word)
+{
+    Joins();
+    region_.operands = std::max(region_.operands, 1);
+    if (word == "case")
+        ++region_.cases;
+    else if (word == "end")
+        --region_.cases;
+    const bool keyword = word == "case" || word == "when" || word == "then" || word == "else" || word == "end";
+    region_.expectOperand = word != "end";
+    if (!keyword)
+        Tell(word, Use::Joined);
 }
 
 void SqlCodeTexts::Tell(const std::string& word, Use use)

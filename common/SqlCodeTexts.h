@@ -211,6 +211,7 @@ private:
         bool format = false;
         bool concat = false;
         bool concatText = false;
+        int cases = 0;  // CASE expressions open in it
         // A call's argument run only where it is the last.
         bool ifLastArgument = false;
         bool elsewhere = false;  // runs on another server
@@ -272,6 +273,7 @@ private:
     // An operand of the region's expression; false when it ended it.
     bool Operand();
     void OperandWord(const std::string& word);
+    void CaseWord(const std::string& word);
     void Tell(const std::string& word, Use use);
     void TellShell(const std::string& word, unsigned shell);
     bool RunsItsTexts() const;

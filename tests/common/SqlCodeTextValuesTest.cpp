@@ -160,6 +160,11 @@ TEST(SqlCodeTextValues, AStatementTheScannerCannotFollowTakesOnlyDigits)
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ' || @V@; END;", "batch", nullptr, Unfollowable},
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ' -- note\n || @V@; END;", "1",
          "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ' -- note\n || 1; END;", "", true},
+        // A CASE expression is no text of its own.
+        {Greenplum, "DO $$ BEGIN EXECUTE CASE WHEN d THEN 'DELETE FROM t WHERE r = ''@V@''' END; END $$", "North",
+         nullptr, Unfollowable},
+        {Oracle, "BEGIN EXECUTE IMMEDIATE CASE WHEN d THEN 'DELETE FROM t WHERE r = ''@V@''' END; END;", "North",
+         nullptr, Unfollowable},
         {Greenplum, "DO $$ BEGIN PERFORM '@V@'; END $$ LANGUAGE plpython3u", "North", nullptr, Unfollowable},
         {Greenplum, "DO LANGUAGE plperl 'print ''@V@'''", "North", nullptr, Unfollowable},
         {Greenplum, "CREATE FUNCTION f() RETURNS int LANGUAGE c AS '@V@', 'f'", "x", nullptr, Unfollowable},
