@@ -69,6 +69,14 @@ const char* JoinAdvice(std::optional<Family> family)
     }
 }
 
+// A value that holds a quote, backslash or line end, which a reading other
+// than the one followed may take as code.
+void RefuseQuotes(std::string_view value, std::string_view name, const char* why)
+{
+    if (value.find_first_of("'\"`\\\n\r") != std::string_view::npos)
+        Refuse(name, std::string("cannot stand in this literal: ") + why);
+}
+
 }  // namespace
 
 void RequireShellWord(std::string_view value, std::string_view name, unsigned shells)
@@ -122,25 +130,21 @@ void RequireDigits(std::string_view value, std::string_view name)
 // EXECUTE IMMEDIATE :1) may be run as code there, unseen.
 void RefuseQuotesRunAgain(std::string_view value, std::string_view name)
 {
-    if (value.find_first_of("'\"`\\\n\r") == std::string_view::npos)
-        return;
-    Refuse(name,
-           "cannot stand in this literal: it is a parameter of a statement that runs a text itself (EXEC(@p), "
-           "EXECUTE IMMEDIATE :1), which may run the value as code; a value there takes no quote, backslash or line "
-           "end; have that statement bind the value in turn (USING, sp_executesql's parameters)");
+    RefuseQuotes(value, name,
+                 "it is a parameter of a statement that runs a text itself (EXEC(@p), EXECUTE IMMEDIATE :1), which "
+                 "may run the value as code; a value there takes no quote, backslash or line end; have that "
+                 "statement bind the value in turn (USING, sp_executesql's parameters)");
 }
 
 // Another server, perhaps of another kind, may read quotes and backslashes
 // in its own way.
 void RefuseQuotesElsewhere(std::string_view value, std::string_view name)
 {
-    if (value.find_first_of("'\"`\\\n\r") == std::string_view::npos)
-        return;
-    Refuse(name,
-           "cannot stand in this literal: it is part of a statement that runs on another server (dblink, "
-           "OPENQUERY, OPENROWSET, EXEC(...) AT), whose reading of quotes and backslashes is not known, so a "
-           "value there takes no quote, backslash or line end; run the statement with its values as parameters "
-           "(EXEC('... ?', value) AT server) or build it with quote_literal() (dblink)");
+    RefuseQuotes(value, name,
+                 "it is part of a statement that runs on another server (dblink, OPENQUERY, OPENROWSET, EXEC(...) "
+                 "AT), whose reading of quotes and backslashes is not known, so a value there takes no quote, "
+                 "backslash or line end; run the statement with its values as parameters (EXEC('... ?', value) AT "
+                 "server) or build it with quote_literal() (dblink)");
 }
 
 void RequireAscii(std::string_view value, std::string_view name)
