@@ -1,5 +1,7 @@
 #include "common/SqlCodeTexts.h"
 
+#include "common/SqlCharacters.h"
+
 // What a statement assigns to its variables: the words before := or a
 // declaration's DEFAULT, the variable SET, SELECT @v or DECLARE names, INTO
 // v and FOR v IN.
@@ -29,6 +31,11 @@ bool IsNationalType(std::string_view type)
 // variables assigned.
 SqlCodeTexts::StatementWord SqlCodeTexts::KindOfStatementWord(std::string_view word)
 {
+    static constexpr SqlCharacters::WordSet Words = {
+        "do",   "in",    "as",    "end",   "try",    "set",    "for",    "then",   "else",    "loop",
+        "into", "begin", "catch", "merge", "repeat", "atomic", "select", "insert", "declare", "default"};
+    if (!Words.MayHold(word))
+        return StatementWord::Other;
     switch (word.size()) {
     case 2:
         return word == "do" ? StatementWord::Block

@@ -1,5 +1,7 @@
 #include "common/SqlCodeTexts.h"
 
+#include "common/SqlCharacters.h"
+
 // The calls and procedures whose arguments a statement runs or a shell
 // takes: which argument, named or counted, and what the words in it are
 // told.
@@ -23,6 +25,11 @@ bool IsSchedulerAction(std::string_view name)
 // The packages and schemas whose names tell what a name after them is.
 SqlCodeTexts::Qualifier SqlCodeTexts::QualifierOf(std::string_view word)
 {
+    static constexpr SqlCharacters::WordSet Packages = {
+        "cron",           "pg_catalog", "dbms_assert", "dbms_sql",    "dbms_parallel_execute",
+        "dbms_scheduler", "dbms_job",   "dbms_ddl",    "dbms_xmlgen", "dbms_xmlquery"};
+    if (!Packages.MayHold(word))
+        return Qualifier::Other;
     if (word.size() == 4)
         return word == "cron" ? Qualifier::Cron : Qualifier::Other;
     if (word.size() == 10 && word == "pg_catalog")
@@ -110,6 +117,14 @@ void SqlCodeTexts::StartShellArgument(unsigned shell)
 // shell, or format(); the tokens of the call open.
 void SqlCodeTexts::NoteCall(std::string_view word, Qualifier qualifier)
 {
+    static constexpr SqlCharacters::WordSet Calls = {
+        "openquery",         "openrowset",         "dblink",
+        "dblink_exec",       "dblink_send_query",  "dblink_open",
+        "query_to_xml",      "query_to_xmlschema", "query_to_xml_and_xmlschema",
+        "ts_stat",           "ts_rewrite",         "format",
+        "exec_ddl_statement"};
+    if ((qualifier == Qualifier::None || qualifier == Qualifier::Other) && !Calls.MayHold(word))
+        return;
     Call call;
     call.known = true;
     switch (qualifier) {

@@ -130,6 +130,9 @@ public:
         if (uses_ != nullptr)
             statementTexts_.Read(c);
     }
+    // The quoted text opened last is read by ExpressionTextCharacter or
+    // FormatCharacter.
+    bool WatchesTexts() const { return region_.active || uses_ != nullptr || taker_.formatString; }
     // The next token of code stands in the expression whose value the
     // server runs as code (EXEC('...' + $Pv$)).
     bool InCodeExpression() const;
@@ -153,6 +156,8 @@ public:
     // The text ends: what its last statement runs is told.
     void End();
 
+    // The text is a body (PL/pgSQL), where EXECUTE runs any expression.
+    void ReadAsBody(bool body) { body_ = body; }
     // Looks for what runs texts in the code read from here on; in a body
     // (PL/pgSQL) EXECUTE runs a text whatever follows it.
     void FollowRunners(bool body);

@@ -512,6 +512,7 @@ void SqlTextReader::OpenCodeText(SqlCodeTexts::Opening opening, Place place)
 {
     quotedName_.clear();
     codeText_ = codeTexts_.Open(opening);
+    watchText_ = codeTexts_.WatchesTexts();
     // Only the texts whose quoting the reading undoes are followed, and
     // joined only to texts of the same kind of quotes.
     const bool continued = codeTexts_.Continues();
@@ -536,7 +537,7 @@ void SqlTextReader::PassCodeText(char c, Origin origin)
     // A format string run as code is read with a neutral digit for each
     // character of its specifiers, where format() puts its arguments.
     bool specifier = false;
-    if (origin == FromText && !name) {
+    if (watchText_ && origin == FromText && !name) {
         if (codeTexts_.TakerOfText().formatString)
             specifier = codeTexts_.FormatCharacter(c);
         // A specifier puts a quoted text there (%L, %I) or any (%s).

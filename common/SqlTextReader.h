@@ -125,6 +125,8 @@ public:
     std::size_t StatementNumber() const { return codeTexts_.StatementNumber(); }
     // A statement read so far may assign a value to a variable.
     bool MayAssign() const { return codeTexts_.MayAssign(); }
+    // The text is a body (PL/pgSQL), where EXECUTE runs any expression.
+    void ReadAsBody(bool body) { codeTexts_.ReadAsBody(body); }
     // Looks for what runs texts in the code read from the start; in a body
     // (PL/pgSQL) EXECUTE runs a text whatever follows it.
     void FollowRunners(bool body) { codeTexts_.FollowRunners(body); }
@@ -223,6 +225,8 @@ private:
     SqlCodeTexts::Text codeText_ = SqlCodeTexts::Text::Data;
     CodeTextReading* codeReading_ = nullptr;
     bool national_ = false;
+    // The quoted text the text ends in is one SqlCodeTexts reads.
+    bool watchText_ = false;
     // The place of the last text run as code, which a text joined to it
     // continues only in the same kind of quotes.
     Place codeTextPlace_ = Place::Code;

@@ -62,7 +62,10 @@ bool IsTextRunner(std::string_view word)
 
 unsigned ShellOf(std::string_view word)
 {
-    if (word.size() < 11)
+    static constexpr SqlCharacters::WordSet Shells = {"xp_cmdshell",    "sp_oamethod",
+                                                      "sp_add_jobstep", "sp_update_jobstep",
+                                                      "dbms_scheduler", "sp_execute_external_script"};
+    if (!Shells.MayHold(word))
         return SqlTextRunners::NoShell;
     if (word == "xp_cmdshell" || word == "sp_oamethod" || word == "sp_add_jobstep" || word == "sp_update_jobstep")
         return SqlTextRunners::Cmd;

@@ -9,6 +9,8 @@
 // texts of an expression a statement runs hand a text to a shell, and
 // whether a block needs its variables followed at all.
 
+#include "common/SqlCharacters.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -47,6 +49,9 @@ private:
     // The words that tell what the words after them are.
     static Last LastOf(std::string_view word)
     {
+        static constexpr SqlCharacters::WordSet Words = {"to", "from", "open", "prepare", "external"};
+        if (!Words.MayHold(word))
+            return Last::Other;
         switch (word.size()) {
         case 2: return word == "to" ? Last::ToOrFrom : Last::Other;
         case 4: return word == "from" ? Last::ToOrFrom : word == "open" ? Last::Open : Last::Other;

@@ -227,7 +227,11 @@ SqlValueContext::SqlValueContext(StatementDatabase database, bool mySqlComments,
 {
     reader_.SetCodeTextReading(this);
     body_ = depth > 0 && reader_.FamilyOfType() != Family::TransactSql;
-    reader_.FollowRunners(body_);
+    reader_.ReadAsBody(body_);
+    // A statement written is looked for runners only where a value asks
+    // (Variables): most run none, and their reading stays as cheap.
+    if (depth > 0)
+        reader_.FollowRunners(body_);
 }
 
 SqlValueContext::~SqlValueContext() = default;
@@ -419,7 +423,12 @@ bool SqlValueContext::NumberStandsAtToken()
         ReadCodeText();
         return !codeText_ || codeText_->NumberStandsAtToken();
     case SqlCodeTexts::Text::Unfollowable: return true;
-    case SqlCodeTexts::Text::Data: break;
+    case SqlCodeTexts::Text::Data:
+    case SqlCodeTexts::Text::QuotingArgument:
+    case SqlCodeTexts::Text::FormatArgument:
+    case SqlCodeTexts::Text::Parameter:
+    case SqlCodeTexts::Text::Shell:
+    case SqlCodeTexts::Text::FormatString: break;
     }
     if (reader_.Where() != Place::Code)
         return false;
@@ -571,11 +580,14 @@ const SqlVariableUses* SqlValueContext::Variables(const FollowingText* following
 {
     if (std::exchange(variablesRead_, true))
         return variables_.get();
-    SqlTextRunners ahead = reader_.Runners();
-    if (following != nullptr) {
+    // The statement at depth 0 comes whole; a text run as code is known as
+    // read and what follows the token in it.
+    SqlTextRunners ahead = depth_ == 0 ? SqlTextRunners(body_) : reader_.Runners();
+    if (depth_ == 0)
+        ahead.Read(whole_);
+    else if (following != nullptr)
         ahead.Read(*following);
-        ahead.End();
-    }
+    ahead.End();
     if (!ahead.Found().text)
         return nullptr;
     const std::string text = depth_ == 0 ? SqlVariableUses::NeutralText(whole_, wholeTokens_, false)

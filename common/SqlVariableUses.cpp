@@ -6,7 +6,7 @@
 SqlVariableUses::SqlVariableUses(StatementDatabase database, bool body, std::string_view text)
 {
     SqlTextReader reader(std::move(database));
-    reader.FollowRunners(body);
+    reader.ReadAsBody(body);
     reader.TellVariableUses(this);
     reader.ReadText(text);
     reader.EndText();
