@@ -43,10 +43,13 @@ class WordSet {
 public:
     constexpr WordSet(std::initializer_list<std::string_view> words)
     {
-        for (const std::string_view word : words) {
-            first_[word.size() & 15] |= 1u << (word.front() & 31);
-            last_[word.size() & 15] |= 1u << (word.back() & 31);
-        }
+        for (const std::string_view word : words)
+            Add(word);
+    }
+    template <std::size_t Count> constexpr explicit WordSet(const std::string_view (&words)[Count])
+    {
+        for (const std::string_view word : words)
+            Add(word);
     }
     // False where the word is none of them; true where it may be one.
     constexpr bool MayHold(std::string_view word) const
@@ -58,6 +61,12 @@ public:
     }
 
 private:
+    constexpr void Add(std::string_view word)
+    {
+        first_[word.size() & 15] |= 1u << (word.front() & 31);
+        last_[word.size() & 15] |= 1u << (word.back() & 31);
+    }
+
     std::uint32_t first_[16] = {};
     std::uint32_t last_[16] = {};
 };

@@ -530,7 +530,7 @@ bool SqlCodeTexts::RunsItsTexts() const
 {
     if (!region_.active || region_.kind == RegionKind::Body)
         return false;
-    SqlTextRunners texts = region_.texts;
+    SqlTextRunners texts = region_.texts.Runners();
     texts.Read('\'');
     return texts.Found().text;
 }
@@ -561,7 +561,8 @@ void SqlCodeTexts::EndRegion(bool told)
 {
     if (told && !region_.first.empty() && !region_.joined)
         Tell(region_.first, Use::Whole);
-    if (region_.active && region_.kind == RegionKind::Run)
+    // Only a block's variables ask it (a value bound by USING may be run).
+    if (uses_ != nullptr && region_.active && region_.kind == RegionKind::Run)
         boundRunsTexts_ = RunsItsTexts();
     region_ = {};
 }

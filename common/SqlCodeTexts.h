@@ -199,6 +199,30 @@ private:
     // parenthesis that closes it, or up to a word that follows an operand
     // (USING, INTO, LANGUAGE ...), a comma or a semicolon.
     enum class RegionKind { Run, Body, Assign };
+    // The texts of an expression, looked at for what runs only when asked:
+    // most are asked nothing after their last text.
+    class HeldTexts {
+    public:
+        void Read(char c)
+        {
+            // Grown by hand: a character costs a store where most are.
+            if (count_ == held_.size())
+                held_.resize(held_.empty() ? 256 : 2 * held_.size());
+            held_[count_++] = c;
+        }
+        SqlTextRunners::Runs Found() const { return Runners().Found(); }
+        const SqlTextRunners& Runners() const
+        {
+            runners_.Read(std::string_view(held_).substr(0, count_));
+            count_ = 0;
+            return runners_;
+        }
+
+    private:
+        mutable SqlTextRunners runners_ {false};
+        mutable std::string held_;
+        mutable std::size_t count_ = 0;
+    };
     struct Region {
         bool active = false;
         bool parenthesized = false;
@@ -221,7 +245,7 @@ private:
         bool ifLastArgument = false;
         bool elsewhere = false;  // runs on another server
         std::vector<std::string> targets;  // of an assignment
-        SqlTextRunners texts {false};  // its texts, read for shells
+        HeldTexts texts;  // its texts, read for shells
     };
     // A call some of whose arguments a statement runs (OPENQUERY(l, '...')),
     // a shell runs (DBMS_SCHEDULER.CREATE_JOB), or format() reads.

@@ -251,7 +251,8 @@ void SqlTextReader::EnterCode()
 
 void SqlTextReader::EndText()
 {
-    codeTexts_.End();
+    if (readsCodeTexts_)
+        codeTexts_.End();
 }
 
 void SqlTextReader::ResetWord()
@@ -276,7 +277,8 @@ void SqlTextReader::StepCode(char c, Origin origin)
             Refuse(Either(prevOrigin, origin), StartsOrEndsComment);
         // The comment stands for a blank: its first character was no sign.
         places_.CommentBegan();
-        codeTexts_.CommentBegan();
+        if (readsCodeTexts_)
+            codeTexts_.CommentBegan();
         ResetWord();
         prev_ = '\0';
         if (c == '-') {
@@ -342,7 +344,8 @@ void SqlTextReader::StepCode(char c, Origin origin)
     }
     default: break;
     }
-    codeTexts_.Code(c);
+    if (readsCodeTexts_)
+        codeTexts_.Code(c);
     StepWord(c, origin);
 }
 
@@ -511,6 +514,12 @@ void SqlTextReader::OpenQuoted(char quote, Origin origin)
 void SqlTextReader::OpenCodeText(SqlCodeTexts::Opening opening, Place place)
 {
     quotedName_.clear();
+    codeTextHeld_.clear();
+    if (!readsCodeTexts_) {
+        codeText_ = SqlCodeTexts::Text::Data;
+        watchText_ = false;
+        return;
+    }
     codeText_ = codeTexts_.Open(opening);
     watchText_ = codeTexts_.WatchesTexts();
     // Only the texts whose quoting the reading undoes are followed, and
@@ -584,7 +593,8 @@ void SqlTextReader::StepQuoted(char c, Origin origin)
         const Place closed = place_;
         const SqlCodeTexts::Text text = codeText_;
         EnterCode();
-        if (closed == Place::BracketName || closed == Place::QuotedName || closed == Place::BacktickName)
+        if (readsCodeTexts_ &&
+            (closed == Place::BracketName || closed == Place::QuotedName || closed == Place::BacktickName))
             codeTexts_.NameClosed(quotedName_);
         // The server reads a literal that continues as one with it.
         if ((closed == Place::EscapeLiteral || closed == Place::UnicodeLiteral || closed == Place::BitLiteral ||

@@ -62,7 +62,11 @@ public:
     // a line comment, -- only before a blank or control character, and the
     // text of /*! ... */ is code.
     explicit SqlTextReader(StatementDatabase database, bool mySqlComments = false);
-    void SetCodeTextReading(CodeTextReading* reading) { codeReading_ = reading; }
+    void SetCodeTextReading(CodeTextReading* reading)
+    {
+        codeReading_ = reading;
+        readsCodeTexts_ = true;
+    }
 
     void ReadText(std::string_view text);
     // The value as written into the statement, for the named parameter.
@@ -129,10 +133,18 @@ public:
     void ReadAsBody(bool body) { codeTexts_.ReadAsBody(body); }
     // Looks for what runs texts in the code read from the start; in a body
     // (PL/pgSQL) EXECUTE runs a text whatever follows it.
-    void FollowRunners(bool body) { codeTexts_.FollowRunners(body); }
+    void FollowRunners(bool body)
+    {
+        codeTexts_.FollowRunners(body);
+        readsCodeTexts_ = true;
+    }
     // Tells where the code names words that a statement runs, a shell
     // takes, or a variable is assigned (SqlCodeTexts::VariableUses).
-    void TellVariableUses(SqlCodeTexts::VariableUses* uses) { codeTexts_.SetVariableUses(uses); }
+    void TellVariableUses(SqlCodeTexts::VariableUses* uses)
+    {
+        codeTexts_.SetVariableUses(uses);
+        readsCodeTexts_ = true;
+    }
     // The whole text was read.
     void EndText();
     // What runs texts in the code read so far.
@@ -167,7 +179,7 @@ private:
         places_.Code(c);
         if (places_.Statements() != placesStatements_) {
             placesStatements_ = places_.Statements();
-            if (c != ';')
+            if (c != ';' && readsCodeTexts_)
                 codeTexts_.StatementBegan();
         }
     }
@@ -224,6 +236,10 @@ private:
     SqlCodeTexts codeTexts_;
     SqlCodeTexts::Text codeText_ = SqlCodeTexts::Text::Data;
     CodeTextReading* codeReading_ = nullptr;
+    // What the code does with its texts is followed only for a reader that
+    // is asked (a value's context, a block's variables): a text cut into
+    // statements needs only the places.
+    bool readsCodeTexts_ = false;
     bool national_ = false;
     // The quoted text the text ends in is one SqlCodeTexts reads.
     bool watchText_ = false;

@@ -2,7 +2,6 @@
 
 #include "common/SqlCharacters.h"
 
-#include <cstdint>
 #include <utility>
 
 using namespace SqlCharacters;
@@ -11,11 +10,6 @@ namespace {
 
 bool IsTextRunner(std::string_view word)
 {
-    // The lengths of the runners' names, which most words have not.
-    constexpr std::uint32_t Lengths = 1u << 4 | 1u << 6 | 1u << 7 | 1u << 8 | 1u << 9 | 1u << 10 | 1u << 11 | 1u << 12 |
-        1u << 13 | 1u << 14 | 1u << 16 | 1u << 17 | 1u << 18 | 1u << 21 | 1u << 26;
-    if (word.size() >= 32 || (Lengths >> word.size() & 1u) == 0)
-        return false;
     static constexpr std::string_view Runners[] = {
         // SQL Server
         "sp_executesql",
@@ -54,6 +48,9 @@ bool IsTextRunner(std::string_view word)
         "admin_cmd",
         "sysexecsql",
     };
+    static constexpr SqlCharacters::WordSet Names(Runners);
+    if (!Names.MayHold(word))
+        return false;
     for (const std::string_view runner : Runners)
         if (word == runner)
             return true;

@@ -223,15 +223,12 @@ SqlValueContext::SqlValueContext(StatementDatabase database, int depth)
 }
 
 SqlValueContext::SqlValueContext(StatementDatabase database, bool mySqlComments, int depth)
-    : databaseType_(database.databaseType), reader_(std::move(database), mySqlComments), depth_(depth)
+    : databaseType_(database.databaseType), reader_(std::move(database), mySqlComments), depth_(depth),
+      mySqlComments_(mySqlComments)
 {
     reader_.SetCodeTextReading(this);
     body_ = depth > 0 && reader_.FamilyOfType() != Family::TransactSql;
     reader_.ReadAsBody(body_);
-    // A statement written is looked for runners only where a value asks
-    // (Variables): most run none, and their reading stays as cheap.
-    if (depth > 0)
-        reader_.FollowRunners(body_);
 }
 
 SqlValueContext::~SqlValueContext() = default;
@@ -582,7 +579,7 @@ const SqlVariableUses* SqlValueContext::Variables(const FollowingText* following
         return variables_.get();
     // The statement at depth 0 comes whole; a text run as code is known as
     // read and what follows the token in it.
-    SqlTextRunners ahead = depth_ == 0 ? SqlTextRunners(body_) : reader_.Runners();
+    SqlTextRunners ahead = depth_ == 0 ? SqlTextRunners(body_) : RunnersRead();
     if (depth_ == 0)
         ahead.Read(whole_);
     else if (following != nullptr)
@@ -597,6 +594,22 @@ const SqlVariableUses* SqlValueContext::Variables(const FollowingText* following
     variables_ = std::make_unique<SqlVariableUses>(
         StatementDatabase {databaseType_, [&reader = reader_] { return reader.SessionStrings(); }}, body_, text);
     return variables_.get();
+}
+
+// What runs texts in the code of the text read so far, as its own reader
+// reads it. Few values ask (one bound to the text, one assigned in it), so
+// the text is read again for them rather than looked at as it is read.
+const SqlTextRunners& SqlValueContext::RunnersRead()
+{
+    if (!runnersRead_ || runnersReadSize_ != textRead_.size()) {
+        SqlTextReader reader(StatementDatabase {databaseType_, [&read = reader_] { return read.SessionStrings(); }},
+                             mySqlComments_);
+        reader.FollowRunners(body_);
+        reader.ReadText(textRead_);
+        runnersRead_ = reader.Runners();
+        runnersReadSize_ = textRead_.size();
+    }
+    return *runnersRead_;
 }
 
 unsigned SqlValueContext::TakesOf(const std::vector<std::string>& variables, const FollowingText& following)
@@ -701,7 +714,7 @@ void SqlValueContext::JudgeByTaker(std::string_view value, std::string_view name
                              (runs ? SqlVariableUses::Joined | SqlVariableUses::Shells(taker.shell) : 0U));
         break;
     case SqlCodeTexts::Text::Parameter:
-        if (codeText_ && codeText_->reader_.Runners().Found().text)
+        if (codeText_ && codeText_->RunnersRead().Found().text)
             SqlCodeValueRules::RefuseQuotesRunAgain(value, name);
         break;
     case SqlCodeTexts::Text::Shell:

@@ -107,6 +107,7 @@ private:
     unsigned TakesOf(const std::vector<std::string>& variables, const FollowingText& following);
     // following: the text after the token that asks; none at the end.
     const SqlVariableUses* Variables(const FollowingText* following);
+    const SqlTextRunners& RunnersRead();
     void JudgeAtEnd(std::string_view value, std::string_view name, unsigned mask);
     void RefuseWhereTaken(std::string_view value, std::string_view name, unsigned takes);
     // The quoted text the token stands in is a text the server runs as
@@ -146,6 +147,10 @@ private:
     bool codeTextWritten_ = false;
     static constexpr int MaxCodeTextDepth = 8;
     int depth_ = 0;  // of the text this context reads within texts
+    bool mySqlComments_ = false;
+    // What runs texts in the text read, up to its size then.
+    std::optional<SqlTextRunners> runnersRead_;
+    std::size_t runnersReadSize_ = 0;
     std::string codeTextPassed_;
     std::size_t codeTextPassedCount_ = 0;
     std::size_t readCount_ = 0;  // characters of the statement read
