@@ -626,7 +626,19 @@ unsigned SqlValueContext::TakesOf(const std::vector<std::string>& variables, con
 // when the text ends, before any of it runs.
 void SqlValueContext::JudgeAtEnd(std::string_view value, std::string_view name, unsigned mask)
 {
-    deferred_.push_back({value, name, reader_.StatementNumber(), mask});
+    const std::size_t statement = reader_.StatementNumber();
+    // The rows of a long statement give the same values again and again: a
+    // value kept already among the last few of its statement is not kept
+    // twice, which holds the memory of such a statement to a few values.
+    constexpr std::size_t Recent = 8;
+    for (std::size_t back = 1; back <= Recent && back <= deferred_.size(); ++back) {
+        const Deferred& kept = deferred_[deferred_.size() - back];
+        if (kept.statement != statement)
+            break;
+        if (kept.mask == mask && kept.value == value && kept.name == name)
+            return;
+    }
+    deferred_.push_back({value, name, statement, mask});
 }
 
 void SqlValueContext::End()
