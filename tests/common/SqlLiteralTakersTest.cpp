@@ -198,11 +198,16 @@ TEST(SqlLiteralTakers, AVariableQuotedOrBoundIsData)
 
 // Where the block assigns a value to a variable that it runs in a form the
 // scheduler does not follow (SELECT ... INTO, FOR ... IN), the text run
-// cannot be read: only digits stand in the statement's literals. A
-// statement that assigns nothing is not concerned.
+// cannot be read: only digits stand in the statement's literals, though the
+// same value stood as data in a statement before. A statement that assigns
+// nothing is not concerned.
 TEST(SqlLiteralTakers, AValueAssignedInAFormNotFollowedTakesOnlyDigits)
 {
     CheckEach({
+        {Greenplum,
+         "DO $$ DECLARE s text; BEGIN INSERT INTO load_log VALUES ('@V@'); SELECT 'DELETE FROM t WHERE r = ''@V@''' "
+         "INTO s; EXECUTE s; END $$",
+         "North", nullptr, OnlyDigits},
         {Greenplum, "DO $$ DECLARE s text; BEGIN SELECT 'DELETE FROM t WHERE r = ''@V@''' INTO s; EXECUTE s; END $$",
          "North", nullptr, OnlyDigits},
         {Greenplum, "DO $$ DECLARE s text; BEGIN SELECT 'DELETE FROM t WHERE r = ''@V@''' INTO s; EXECUTE s; END $$",
