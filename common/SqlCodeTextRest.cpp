@@ -67,6 +67,32 @@ std::size_t JoinedLiteral(std::string_view after)
     return at < after.size() && after[at] == '\'' ? at + 1 : std::string_view::npos;
 }
 
+// The position of the ',' or ')' that ends the argument `after` stands in,
+// past nested parentheses, quoted texts and comments; npos for none.
+std::size_t ArgumentEnd(std::string_view after)
+{
+    int depth = 0;
+    for (std::size_t at = SkipBlanks(after, 0); at < after.size(); at = SkipBlanks(after, at)) {
+        const char c = after[at];
+        if (c == '\'' || c == '"') {
+            const std::size_t close = after.find(c, at + 1);
+            if (close == std::string_view::npos)
+                return close;
+            at = close + 1;
+            continue;
+        }
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')' || c == ',') {
+            if (depth == 0)
+                return at;
+            depth -= c == ')' ? 1 : 0;
+        }
+        ++at;
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 std::pair<std::string, std::string_view> Split(std::string_view following, const std::string& delimiter, bool escapes)
@@ -111,6 +137,25 @@ bool EndsArgument(std::string_view after)
 {
     const std::size_t at = SkipBlanks(after, 0);
     return at < after.size() && (after[at] == ')' || after[at] == ',');
+}
+
+bool LastArgument(std::string_view after)
+{
+    const std::size_t end = ArgumentEnd(after);
+    return end == std::string_view::npos || after[end] == ')';
+}
+
+std::string_view AfterCall(std::string_view after)
+{
+    for (;;) {
+        const std::size_t end = ArgumentEnd(after);
+        if (end == std::string_view::npos)
+            return {};
+        const char c = after[end];
+        after.remove_prefix(end + 1);
+        if (c == ')')
+            return after;
+    }
 }
 
 bool RunsElsewhere(std::string_view after)

@@ -29,6 +29,15 @@ bool JoinedToMore(std::string_view after, bool continuesAfterLineEnd);
 // or a closing parenthesis), perhaps after blanks and comments.
 bool EndsArgument(std::string_view after);
 
+// The argument the text after a token stands in (`after`, what follows the
+// token's text) is its call's last: its parenthesis closes before another
+// comma, or the text ends first.
+bool LastArgument(std::string_view after);
+
+// What follows the call whose arguments `after` stands among, once its
+// parenthesis closes (empty where it does not).
+std::string_view AfterCall(std::string_view after);
+
 // What follows the text closes EXEC(...) with AT: another server, perhaps
 // of another kind, runs it.
 bool RunsElsewhere(std::string_view after);

@@ -2,6 +2,7 @@
 
 #include "common/SqlCharacters.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace SqlCharacters;
@@ -25,17 +26,17 @@ bool IsQuotingFunction(std::string_view word, bool dbmsAssert)
     return word == "quote_literal" || word == "quote_ident" || word == "quote_nullable" || word == "quotename";
 }
 
-// The names a statement runner gives its statement argument.
-bool IsStatementArgumentName(std::string_view word)
-{
-    return word == "@stmt" || word == "@statement" || word == "@command1" || word == "@command2" || word == "@command3";
-}
-
 }  // namespace
 
 bool SqlCodeTexts::IsSqlLanguage(const std::string& language)
 {
     return language == "sql" || language == "plpgsql";
+}
+
+void SqlCodeTexts::FollowRunners(bool body)
+{
+    body_ = body;
+    runners_.emplace(body);
 }
 
 void SqlCodeTexts::Code(char c)
@@ -54,7 +55,9 @@ void SqlCodeTexts::Code(char c)
     FinishWord();
     if (c == '-' || c == '/')
         heldSign_ = c;
-    else if (!IsBlank(c))
+    else if (IsBlank(c))
+        lastSign_ = '\0';
+    else
         Sign(c);
 }
 
@@ -78,9 +81,19 @@ SqlCodeTexts::Text SqlCodeTexts::Open(Opening opening)
     FlushSign();
     if (runners_)
         runners_->Read(opening == Opening::Literal ? '\'' : '[');
+    lastSign_ = '\0';
+    candidateLast_ = false;
+    exec_.nameNext.clear();
+    if (pending_ == Pending::ExecVariable)
+        ResolveProcedureVariable(false);
+    taker_.assignedTo.clear();
+    taker_.run = taker_.ifLastArgument = taker_.formatString = taker_.inCall = taker_.runsItsTexts = false;
+    taker_.shell = SqlTextRunners::NoShell;
     // A quoted name is a word of code, passed on when it closes.
     if (opening == Opening::Name)
         return Text::Data;
+    if (uses_ != nullptr)
+        statementTexts_.Read(' ');
     const bool elsewhere = std::exchange(elsewhere_, false);
     continues_ = false;
     lastWord_ = Qualifier::None;
@@ -88,54 +101,79 @@ SqlCodeTexts::Text SqlCodeTexts::Open(Opening opening)
     const bool shell = std::exchange(shellNext_, false);
     const Join join = std::exchange(join_, Join::None);
     AfterFormatString('\0');
-    bool callStatement = false;
     bool formatString = false;
+    bool formatArgument = false;
     bool formatQuotes = false;
     if (call_.open && depth_ == call_.depth) {
-        callStatement = call_.argumentStarts && call_.argument == call_.statementArgument;
         formatString = call_.format && call_.argumentStarts && call_.argument == 0;
-        formatQuotes = call_.format && call_.argumentStarts && call_.argument > 0 &&
-            formatString_ == FormatString::Whole && formatSpecs_.Quotes(call_.argument);
+        formatArgument = call_.format && call_.argument > 0;
+        formatQuotes = formatArgument && formatString_ == FormatString::Whole && formatSpecs_.Quotes(call_.argument);
         call_.argumentStarts = false;
     }
+    exec_.argumentStarts = false;
     if (languageNext_) {
         // LANGUAGE 'name': a form the scheduler does not follow.
         languageNext_ = false;
         language_ = "'";
     }
-    const bool statement =
-        pending_ == Pending::Exec || pending_ == Pending::SpExecuteSql || pending_ == Pending::SpExecuteSqlEquals;
+    const bool statement = pending_ == Pending::Exec || pending_ == Pending::OpenFor;
     pending_ = Pending::None;
+    // A command for a shell, however the text around it is built.
+    if (shell || shellArgument_ != SqlTextRunners::NoShell) {
+        taker_.shell = shell ? SqlTextRunners::Sh : shellArgument_;
+        return Text::Shell;
+    }
+    if (statement)
+        StartRegion(false);
+    // concat()'s texts, one after another, make the text run.
+    const bool concatText = region_.active && region_.concat && depth_ == region_.depth + 1;
+    if (region_.active) {
+        region_.texts.Read(' ');
+        taker_.run = region_.kind != RegionKind::Assign;
+        taker_.inCall = concatText;
+        taker_.assignedTo = region_.targets;
+        taker_.shell = region_.texts.Found().shell;
+        taker_.ifLastArgument = region_.ifLastArgument;
+    }
+    taker_.runsItsTexts = RunsItsTexts();
     if (quoting == Quoting::Open || formatQuotes)
         return Text::QuotingArgument;
     if (formatString) {
         formatSpecs_ = {};
         formatString_ = FormatString::Reading;
-        return Text::FormatString;
+        taker_.formatString = true;
+        taker_.inCall = true;
+        if (!region_.active)
+            return Text::FormatString;
+        // format()'s result is the text the expression makes when format()
+        // is all of it.
+        if (!region_.format || region_.operands != 1 || depth_ != region_.depth + 1 ||
+            (!language_.empty() && !IsSqlLanguage(language_)))
+            return Text::Unfollowable;
+        followed_ = followed_ || taker_.run;
+        return Text::Code;
     }
-    if (parameters_ && followed_ && !region_.active && !statement)
+    if (formatArgument && region_.active)
+        return Text::FormatArgument;
+    if (parameters_ && followed_ && !region_.active)
         return Text::Parameter;
-    if (shell)
-        return Text::Shell;
-    if (statement)
-        StartRegion(false);
-    if (callStatement) {
-        StartRegion(true);
-        elsewhere_ = call_.elsewhere;
-    }
     if (!region_.active)
         return Text::Data;
-    const bool first = region_.operands == 0;
-    if (!Operand())
+    const bool first = region_.operands == 0 || (concatText && !std::exchange(region_.concatText, true));
+    if (!Operand()) {
+        taker_.assignedTo.clear();
+        taker_.run = taker_.ifLastArgument = taker_.inCall = false;
+        taker_.shell = SqlTextRunners::NoShell;
         return Text::Data;
+    }
     if (!first && join != Join::AfterOperator)
         return Text::Unfollowable;
     if (!language_.empty() && !IsSqlLanguage(language_))
         return Text::Unfollowable;
     continues_ = !first;
-    elsewhere_ = elsewhere_ || (continues_ && elsewhere);
+    elsewhere_ = region_.elsewhere || (continues_ && elsewhere);
     join_ = Join::AfterText;
-    followed_ = true;
+    followed_ = followed_ || taker_.run;
     return Text::Code;
 }
 
@@ -153,10 +191,14 @@ void SqlCodeTexts::NameClosed(const std::string& name)
 
 bool SqlCodeTexts::InCodeExpression() const
 {
-    if (pending_ == Pending::SpExecuteSql || pending_ == Pending::SpExecuteSqlEquals)
-        return true;
-    return region_.active &&
+    return region_.active && region_.kind != RegionKind::Assign &&
         (region_.parenthesized || heldSign_ != '\0' || region_.expectOperand || depth_ > region_.depth);
+}
+
+const std::vector<std::string>& SqlCodeTexts::AssignmentTargets() const
+{
+    static const std::vector<std::string> none;
+    return region_.active && region_.kind == RegionKind::Assign ? region_.targets : none;
 }
 
 void SqlCodeTexts::FinishWord()
@@ -172,16 +214,27 @@ void SqlCodeTexts::Word(const std::string& text)
 {
     // Compared as a view, which tells a word of another length at once.
     const std::string_view word = text;
+    if (word.empty()) {
+        call_.argumentStarts = exec_.argumentStarts = false;
+        return;
+    }
+    const bool execArgument = exec_.kind != Procedure::None && depth_ == 0 && exec_.argumentStarts;
+    lastSign_ = '\0';
+    candidateLast_ = false;
+    exec_.nameNext.clear();
+    if (pending_ == Pending::ExecVariable)
+        ResolveProcedureVariable(false);
     AfterFormatString('\0');
     join_ = Join::None;
-    shellNext_ = word == "program";
+    shellNext_ = (external_ && word == "execute") || word == "program";
     const Qualifier qualifier = dotAfterWord_ ? qualifier_ : Qualifier::None;
     dotAfterWord_ = false;
-    lastWord_ = word == "dbms_assert" ? Qualifier::DbmsAssert
-        : word == "dbms_sql"          ? Qualifier::DbmsSql
-        : word == "pg_catalog"        ? Qualifier::PgCatalog
-                                      : Qualifier::Other;
+    lastWord_ = QualifierOf(word);
     quoting_ = IsQuotingFunction(word, qualifier == Qualifier::DbmsAssert) ? Quoting::Named : Quoting::None;
+    if (call_.open && depth_ == call_.depth) {
+        call_.argumentStarts = false;
+        callLastWord_ = text;
+    }
     NoteCall(word, qualifier);
     executes_ = executes_ || word == "exec" || word == "execute";
     parameters_ = parameters_ || (executes_ && word == "using");
@@ -189,6 +242,8 @@ void SqlCodeTexts::Word(const std::string& text)
         creates_ = word == "create" || word == "replace";
     if (creates_ && statementWords_ <= 4 && (word == "function" || word == "procedure"))
         routine_ = true;
+    if (creates_ && statementWords_ <= 4 && word == "web")
+        external_ = true;
     // LANGUAGE and its name may stand before a DO block's body.
     const bool beforeBody = region_.active && region_.operands == 0;
     if (languageNext_) {
@@ -201,19 +256,48 @@ void SqlCodeTexts::Word(const std::string& text)
         if (beforeBody)
             return;
     }
-    if (region_.active && region_.body && region_.operands == 0)
-        region_ = {};  // code, no text, follows: CREATE PROCEDURE p AS BEGIN ...
-    if (region_.active && Operand())
-        return;
-
-    if (spExecuteSql_ && IsStatementArgumentName(word)) {
-        pending_ = Pending::SpExecuteSqlName;
+    if (region_.active && region_.kind == RegionKind::Body && region_.operands == 0)
+        EndRegion(false);  // code, no text, follows: CREATE PROCEDURE p AS BEGIN ...
+    // A word where a shell takes the argument is sent there; a word at a
+    // procedure's argument start may name the argument.
+    if (shellArgument_ != SqlTextRunners::NoShell)
+        TellShell(text, shellArgument_);
+    if (execArgument) {
+        exec_.argumentStarts = false;
+        if (word.front() == '@')
+            exec_.nameNext = text;
+    }
+    if (region_.active && region_.kind != RegionKind::Body && (region_.cases > 0 || word == "case")) {
+        CaseWord(text);
         return;
     }
+    if (region_.active && Operand()) {
+        OperandWord(text);
+        return;
+    }
+    // A value bound to a statement that runs a text itself may be run there.
+    if (parameters_ && boundRunsTexts_ && uses_ != nullptr)
+        uses_->Taken(text, Use::Joined, SqlTextRunners::NoShell, false);
+    NoteStatementWord(text);
+    NoteProcedure(word);
+
     switch (std::exchange(pending_, Pending::None)) {
     case Pending::Exec:
         if (word == "immediate") {
             StartRegion(false);
+            return;
+        }
+        // EXEC @p: the procedure @p names, unless EXEC @status = p.
+        if (word.front() == '@') {
+            pending_ = Pending::ExecVariable;
+            procedureVariable_ = text;
+            return;
+        }
+        // In a body EXECUTE runs the text any expression makes.
+        if (body_) {
+            StartRegion(false);
+            Operand();
+            OperandWord(text);
             return;
         }
         break;
@@ -224,38 +308,36 @@ void SqlCodeTexts::Word(const std::string& text)
             return;
         }
         break;
+    case Pending::OpenCursor: pending_ = Pending::OpenCursorName; return;
+    case Pending::OpenCursorName:
+        if (word == "for")
+            pending_ = Pending::OpenFor;
+        return;
+    case Pending::OpenFor:
+        // OPEN c FOR a text: a query after FOR is no text.
+        if (word != "select" && word != "with" && word != "values" && word != "execute") {
+            StartRegion(false);
+            Operand();
+            OperandWord(text);
+            return;
+        }
+        break;
     default: break;
     }
     if (word == "exec" || word == "execute" || word == "sysexecsql" || word == "admin_cmd")
         pending_ = Pending::Exec;
-    const bool runner = word == "sp_executesql" || word == "sp_msforeachtable" || word == "sp_msforeachdb";
-    spExecuteSql_ = (spExecuteSql_ && pending_ != Pending::Exec) || runner;
-    if (runner)
-        pending_ = Pending::SpExecuteSql;
     else if (word == "prepare")
         pending_ = Pending::Prepare;
+    else if (word == "open" && depth_ == 0)
+        pending_ = Pending::OpenCursor;
     else if ((word == "do" && statementWords_ == 1) || (word == "as" && routine_ && depth_ == 0))
-        StartRegion(false, true);
-}
-
-// A call that runs one of its arguments as a statement, and the tokens of
-// the call open.
-void SqlCodeTexts::NoteCall(std::string_view word, Qualifier qualifier)
-{
-    if (call_.open && depth_ == call_.depth)
-        call_.argumentStarts = false;
-    if (word == "openquery" || word == "dblink" || word == "dblink_exec" || word == "dblink_send_query")
-        call_ = {1, true};
-    else if (word == "openrowset" || word == "dblink_open")
-        call_ = {2, true};
-    else if (word == "parse" && qualifier == Qualifier::DbmsSql)
-        call_ = {1, false};
-    else if (word == "format" && (qualifier == Qualifier::None || qualifier == Qualifier::PgCatalog))
-        call_ = {-1, false, true};
+        StartRegion(false, RegionKind::Body);
 }
 
 void SqlCodeTexts::Sign(char c)
 {
+    const char before = std::exchange(lastSign_, c);
+    const bool candidateLast = std::exchange(candidateLast_, false);
     if (c == ';') {
         EndStatement();
         return;
@@ -265,81 +347,262 @@ void SqlCodeTexts::Sign(char c)
         ++depth_;
     else if (c == ')' && depth_ > 0)
         --depth_;
-    join_ = c == '+' && join_ == Join::AfterText ? Join::AfterOperator
-        : c == '|' && join_ == Join::AfterText   ? Join::AfterBar
-        : c == '|' && join_ == Join::AfterBar    ? Join::AfterOperator
-                                                 : Join::None;
+    // concat()'s comma joins its texts as || does.
+    const bool concatComma = c == ',' && region_.active && region_.concat && depth_ == region_.depth + 1;
+    join_ = (c == '+' || concatComma) && join_ == Join::AfterText ? Join::AfterOperator
+        : c == '|' && join_ == Join::AfterText                    ? Join::AfterBar
+        : c == '|' && join_ == Join::AfterBar                     ? Join::AfterOperator
+                                                                  : Join::None;
+    if (c == '(' && quoting_ == Quoting::Named)
+        quotingDepth_ = depth_ - 1;
     quoting_ = c == '(' && quoting_ == Quoting::Named ? Quoting::Open : Quoting::None;
+    if (quotingDepth_ >= 0 && depth_ <= quotingDepth_)
+        quotingDepth_ = -1;
     shellNext_ = false;
-    if (c == ',' && spExecuteSql_ && depth_ == 0)
-        parameters_ = parameters_ || ++runnerCommas_ >= 2;
     dotAfterWord_ = c == '.' && lastWord_ != Qualifier::None;
     qualifier_ = dotAfterWord_ ? lastWord_ : Qualifier::None;
     lastWord_ = Qualifier::None;
-    if ((call_.statementArgument >= 0 || call_.format) && !call_.open) {
+    // The argument a shell takes ends at its comma or its call's end.
+    if ((c == ',' && depth_ == shellArgumentDepth_) || (c == ')' && depth_ < shellArgumentDepth_))
+        StartShellArgument(SqlTextRunners::NoShell);
+    // EXEC p @name = value: the argument is named.
+    if (!exec_.nameNext.empty()) {
+        std::string named = std::exchange(exec_.nameNext, {});
+        if (c == '=' && depth_ == 0) {
+            if (region_.active && region_.operands == 1 && region_.first == named)
+                EndRegion(false);
+            exec_.argumentName = std::move(named);
+            StartExecArgument();
+            return;
+        }
+    }
+    if ((c == '=' || candidateLast) && NoteAssignment(c, before, candidateLast))
+        return;
+
+    bool callArgument = false;
+    if (call_.known && !call_.open) {
         call_.open = c == '(';
         call_.depth = depth_;
         if (!call_.open)
             call_ = {};
+        callArgument = call_.open;
     } else if (call_.open && depth_ < call_.depth) {
         call_ = {};
     } else if (call_.open && depth_ == call_.depth) {
         call_.argumentStarts = c == ',';
-        call_.argument += c == ',' ? 1 : 0;
+        if (c == ',') {
+            ++call_.argument;
+            callArgumentName_.clear();
+            callArgument = true;
+        } else if ((c == '>' && before == '=') || (c == '=' && before == ':')) {
+            // name => value: the argument's own region, if any, begins after
+            // its name.
+            if (region_.active && region_.parenthesized && region_.depth == depth_ && region_.operands <= 1)
+                EndRegion(false);
+            callArgumentName_ = callLastWord_;
+            call_.argumentStarts = true;
+            callArgument = true;
+        }
     }
-    if (region_.active && region_.body && region_.operands == 0)
-        region_ = {};
+    if (region_.active && region_.kind == RegionKind::Body && region_.operands == 0)
+        EndRegion(false);
     if (region_.active) {
         if (c == ')') {
             if (region_.parenthesized && depth_ < region_.depth)
-                region_ = {};
+                EndRegion(true);
             else
                 region_.expectOperand = false;
-            return;
-        }
-        if (c != ',' || depth_ > region_.depth) {
-            // An operator (+, ||, ...) or an opening parenthesis.
+        } else if (c == ',' && depth_ == region_.depth) {
+            // A call's argument that is not its last runs no statement.
+            EndRegion(!region_.ifLastArgument);
+        } else {
+            // An operator (+, ||, ...) or an opening parenthesis; Teradata's
+            // :v names a variable.
             region_.expectOperand = true;
-            return;
+            if (c != ':' || region_.operands > 0)
+                Joins();
         }
-        region_ = {};
     }
+    if (c == ',' && depth_ == 0) {
+        if (exec_.kind != Procedure::None) {
+            ++exec_.argument;
+            exec_.argumentName.clear();
+            // sp_executesql's arguments after its statement and their
+            // declarations are parameters.
+            parameters_ = parameters_ || (exec_.kind == Procedure::Statement && exec_.argument >= 2);
+            StartExecArgument();
+        }
+        if (listAssigns_) {
+            candidateNext_ = true;
+            candidate_.clear();
+        }
+        if (std::exchange(intoList_, false))
+            intoNext_ = true;
+    }
+    if (callArgument)
+        StartCallArgument();
     const Pending pending = std::exchange(pending_, Pending::None);
     if (c == '(' && pending == Pending::Exec)
         StartRegion(true);
-    else if (c == '=' && pending == Pending::SpExecuteSqlName)
-        pending_ = Pending::SpExecuteSqlEquals;
+    else if (pending == Pending::ExecVariable)
+        ResolveProcedureVariable(c == '=');
 }
 
 bool SqlCodeTexts::Operand()
 {
     if (!region_.parenthesized && depth_ == region_.depth && !region_.expectOperand) {
-        region_ = {};
+        EndRegion(true);
         return false;
     }
+    if (region_.operands > 0)
+        Joins();
     ++region_.operands;
     region_.expectOperand = false;
     return true;
 }
 
-void SqlCodeTexts::StartRegion(bool parenthesized, bool body)
+// A word of the expression: inside the quoting function's parentheses it is
+// quoted; as format()'s argument it is taken as its string says; as the
+// first operand it may be the whole expression, which only what follows
+// tells.
+void SqlCodeTexts::OperandWord(const std::string& word)
 {
-    region_ = {true, parenthesized, body, depth_, 0, true};
+    if (word == "case") {
+        CaseWord(word);
+        return;
+    }
+    if (region_.concat && depth_ == region_.depth + 1)
+        region_.concatText = true;
+    if (quotingDepth_ >= 0 && depth_ > quotingDepth_) {
+        Tell(word, Use::Quoted);
+        return;
+    }
+    if (call_.format && call_.open && depth_ == call_.depth) {
+        const bool quoted =
+            call_.argument > 0 && formatString_ == FormatString::Whole && formatSpecs_.Quotes(call_.argument);
+        Tell(word, quoted ? Use::Quoted : Use::Joined);
+        return;
+    }
+    if (region_.operands == 1 && depth_ == region_.depth && !region_.joined) {
+        region_.first = word;
+        region_.format = call_.format && !call_.open;
+        region_.concat = word == "concat";
+        return;
+    }
+    Tell(word, Use::Joined);
+}
+
+// A CASE expression is one operand of the expression, no text of its own:
+// its texts and words are operands joined to more, up to its END.
+void SqlCodeTexts::CaseWord(const std::string& word)
+{
+    Joins();
+    region_.operands = std::max(region_.operands, 1);
+    if (word == "case")
+        ++region_.cases;
+    else if (word == "end")
+        --region_.cases;
+    const bool keyword = word == "case" || word == "when" || word == "then" || word == "else" || word == "end";
+    region_.expectOperand = word != "end";
+    if (!keyword)
+        Tell(word, Use::Joined);
+}
+
+void SqlCodeTexts::Tell(const std::string& word, Use use)
+{
+    if (uses_ == nullptr || word.empty())
+        return;
+    // Quoted into a text that runs its texts again, a value may be run.
+    if (use == Use::Quoted && RunsItsTexts())
+        use = Use::Joined;
+    const unsigned shell = region_.texts.Found().shell;
+    if (region_.active && region_.kind == RegionKind::Assign) {
+        for (const std::string& target : region_.targets)
+            uses_->Assigned(target, word, use, shell);
+    } else {
+        uses_->Taken(word, use, shell, region_.elsewhere);
+    }
+}
+
+// The texts read so far of the expression run, and a quoted text after
+// them, run a text themselves (EXECUTE ' || quote_literal(v)).
+bool SqlCodeTexts::RunsItsTexts() const
+{
+    if (!region_.active || region_.kind == RegionKind::Body)
+        return false;
+    SqlTextRunners texts = region_.texts.Runners();
+    texts.Read('\'');
+    return texts.Found().text;
+}
+
+void SqlCodeTexts::TellShell(const std::string& word, unsigned shell)
+{
+    if (uses_ != nullptr)
+        uses_->Taken(word, Use::Shell, shell, false);
+}
+
+void SqlCodeTexts::Joins()
+{
+    region_.joined = true;
+    if (!region_.first.empty())
+        Tell(std::exchange(region_.first, {}), Use::Joined);
+}
+
+void SqlCodeTexts::StartRegion(bool parenthesized, RegionKind kind)
+{
+    region_ = {};
+    region_.active = true;
+    region_.parenthesized = parenthesized;
+    region_.kind = kind;
+    region_.depth = depth_;
+}
+
+void SqlCodeTexts::EndRegion(bool told)
+{
+    if (told && !region_.first.empty() && !region_.joined)
+        Tell(region_.first, Use::Whole);
+    // Only a block's variables ask it (a value bound by USING may be run).
+    if (uses_ != nullptr && region_.active && region_.kind == RegionKind::Run)
+        boundRunsTexts_ = RunsItsTexts();
+    region_ = {};
+}
+
+void SqlCodeTexts::End()
+{
+    FinishWord();
+    FlushSign();
+    if (pending_ == Pending::ExecVariable)
+        ResolveProcedureVariable(false);
+    EndStatement();
 }
 
 void SqlCodeTexts::EndStatement()
 {
+    EndRegion(true);
+    if (uses_ != nullptr) {
+        statementTexts_.End();
+        uses_->StatementShells(statements_, statementTexts_.Found().shell);
+        statementTexts_ = SqlTextRunners(false);
+    }
+    ++statements_;
     depth_ = 0;
     statementWords_ = 0;
     creates_ = false;
-    routine_ = languageNext_ = spExecuteSql_ = shellNext_ = dotAfterWord_ = executes_ = parameters_ = followed_ = false;
-    runnerCommas_ = 0;
+    routine_ = languageNext_ = shellNext_ = dotAfterWord_ = executes_ = parameters_ = followed_ = external_ =
+        boundRunsTexts_ = false;
+    nameCount_ = 0;
+    candidate_.clear();
+    candidateNext_ = candidateLast_ = declaration_ = listAssigns_ = typeNext_ = intoNext_ = intoList_ = afterInsert_ =
+        false;
+    StartShellArgument(SqlTextRunners::NoShell);
+    forStage_ = 0;
     language_.clear();
     lastWord_ = qualifier_ = Qualifier::None;
     pending_ = Pending::None;
+    exec_ = {};
     quoting_ = Quoting::None;
+    quotingDepth_ = -1;
     join_ = Join::None;
     call_ = {};
     formatString_ = FormatString::None;
-    region_ = {};
 }

@@ -24,18 +24,19 @@ int Position(const std::string& specifier, std::size_t& at)
 
 }  // namespace
 
-void SqlFormatDirectives::Read(char c)
+bool SqlFormatDirectives::Read(char c)
 {
     if (!inSpecifier_) {
         inSpecifier_ = c == '%';
         specifier_.clear();
-        return;
+        return inSpecifier_;
     }
     specifier_ += c;
     if (IsLetter(c) || c == '%' || specifier_.size() > 16) {
         inSpecifier_ = false;
         Specifier();
     }
+    return true;
 }
 
 // [position$][-][width | * | *position$]type

@@ -9,7 +9,8 @@
 
 class SqlFormatDirectives {
 public:
-    void Read(char c);
+    // True where the character is part of a specifier (from its %).
+    bool Read(char c);
     // Every specifier that takes the argument (counted from 1) quotes it.
     bool Quotes(int argument) const;
 

@@ -690,6 +690,7 @@ void SqlNamePlaces::NoteExec(std::uint64_t kind, bool variable)
 
 void SqlNamePlaces::EndStatement()
 {
+    ++statements_;
     levels_.assign(1, Level {});
     statementWords_ = arrayWord_ = 0;
     firstKind_ = 0;

@@ -17,6 +17,7 @@
 
 #include "common/SqlKeywords.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -62,6 +63,9 @@ public:
     bool TakesKeyword(std::string_view word) const;
     // The next token follows the dot of a qualified name.
     bool AfterDot() const { return pendingSign_ == '\0' && last_ == Token::Sign && lastSign_ == '.'; }
+    // How many statements ended so far (at ';', GO, a block's BEGIN, THEN
+    // ..., a SQL Server statement keyword).
+    std::size_t Statements() const { return statements_; }
 
 private:
     enum class Token { None, Word, Sign, Item };  // Item: a quoted text, ')' or '$'
@@ -156,4 +160,5 @@ private:
     // EXEC @procedure: a procedure named by a variable, such as
     // sp_executesql, may run its argument as code.
     bool execVariable_ = false;
+    std::size_t statements_ = 0;
 };

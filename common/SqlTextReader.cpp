@@ -249,6 +249,12 @@ void SqlTextReader::EnterCode()
     tagMatch_.reset();
 }
 
+void SqlTextReader::EndText()
+{
+    if (readsCodeTexts_)
+        codeTexts_.End();
+}
+
 void SqlTextReader::ResetWord()
 {
     word_ = Word::None;
@@ -271,7 +277,8 @@ void SqlTextReader::StepCode(char c, Origin origin)
             Refuse(Either(prevOrigin, origin), StartsOrEndsComment);
         // The comment stands for a blank: its first character was no sign.
         places_.CommentBegan();
-        codeTexts_.CommentBegan();
+        if (readsCodeTexts_)
+            codeTexts_.CommentBegan();
         ResetWord();
         prev_ = '\0';
         if (c == '-') {
@@ -296,7 +303,7 @@ void SqlTextReader::StepCode(char c, Origin origin)
         carriageReturn_ = false;
         return;
     }
-    places_.Code(c);
+    PlaceCode(c);
     statementEnded_ = statementEnded_ || c == ';';
     // The database's family is asked only where the reading depends on it.
     switch (c) {
@@ -337,7 +344,8 @@ void SqlTextReader::StepCode(char c, Origin origin)
     }
     default: break;
     }
-    codeTexts_.Code(c);
+    if (readsCodeTexts_)
+        codeTexts_.Code(c);
     StepWord(c, origin);
 }
 
@@ -463,6 +471,7 @@ void SqlTextReader::OpenQuoted(char quote, Origin origin)
         p = Lower(p);
     const bool letterPrefix =
         quote == '\'' && (prefix == "e" || prefix == "b" || prefix == "x" || prefix == "q" || prefix == "nq");
+    national_ = quote == '\'' && (prefix == "n" || prefix == "nq");
     const Family family = letterPrefix ? DatabaseFamily() : Family::Unknown;
     Place place = Place::Literal;
     close_ = quote;
@@ -505,7 +514,14 @@ void SqlTextReader::OpenQuoted(char quote, Origin origin)
 void SqlTextReader::OpenCodeText(SqlCodeTexts::Opening opening, Place place)
 {
     quotedName_.clear();
+    codeTextHeld_.clear();
+    if (!readsCodeTexts_) {
+        codeText_ = SqlCodeTexts::Text::Data;
+        watchText_ = false;
+        return;
+    }
     codeText_ = codeTexts_.Open(opening);
+    watchText_ = codeTexts_.WatchesTexts();
     // Only the texts whose quoting the reading undoes are followed, and
     // joined only to texts of the same kind of quotes.
     const bool continued = codeTexts_.Continues();
@@ -524,13 +540,20 @@ void SqlTextReader::OpenCodeText(SqlCodeTexts::Opening opening, Place place)
 
 void SqlTextReader::PassCodeText(char c, Origin origin)
 {
-    if ((place_ == Place::BracketName || place_ == Place::QuotedName || place_ == Place::BacktickName) &&
-        quotedName_.size() <= 32)
+    const bool name = place_ == Place::BracketName || place_ == Place::QuotedName || place_ == Place::BacktickName;
+    if (name && quotedName_.size() <= 32)
         quotedName_ += Lower(c);
-    if (codeText_ == SqlCodeTexts::Text::FormatString && origin == FromText)
-        codeTexts_.FormatCharacter(c);
+    // A format string run as code is read with a neutral digit for each
+    // character of its specifiers, where format() puts its arguments.
+    bool specifier = false;
+    if (watchText_ && origin == FromText && !name) {
+        if (codeTexts_.TakerOfText().formatString)
+            specifier = codeTexts_.FormatCharacter(c);
+        // A specifier puts a quoted text there (%L, %I) or any (%s).
+        codeTexts_.ExpressionTextCharacter(specifier ? '\'' : c);
+    }
     if (codeText_ == SqlCodeTexts::Text::Code && origin == FromText && codeReading_ != nullptr)
-        codeReading_->Text(c);
+        codeReading_->Text(specifier ? '0' : c);
 }
 
 void SqlTextReader::ReleaseCodeText()
@@ -570,7 +593,8 @@ void SqlTextReader::StepQuoted(char c, Origin origin)
         const Place closed = place_;
         const SqlCodeTexts::Text text = codeText_;
         EnterCode();
-        if (closed == Place::BracketName || closed == Place::QuotedName || closed == Place::BacktickName)
+        if (readsCodeTexts_ &&
+            (closed == Place::BracketName || closed == Place::QuotedName || closed == Place::BacktickName))
             codeTexts_.NameClosed(quotedName_);
         // The server reads a literal that continues as one with it.
         if ((closed == Place::EscapeLiteral || closed == Place::UnicodeLiteral || closed == Place::BitLiteral ||
@@ -725,7 +749,7 @@ void SqlTextReader::StepLineComment(char c, Origin origin)
             if (origin != FromText)
                 Refuse(origin, StartsOrEndsComment);
             place_ = Place::Code;
-            places_.Code('-');
+            PlaceCode('-');
             StepCode(c, origin);
             return;
         }

@@ -62,7 +62,11 @@ public:
     // a line comment, -- only before a blank or control character, and the
     // text of /*! ... */ is code.
     explicit SqlTextReader(StatementDatabase database, bool mySqlComments = false);
-    void SetCodeTextReading(CodeTextReading* reading) { codeReading_ = reading; }
+    void SetCodeTextReading(CodeTextReading* reading)
+    {
+        codeReading_ = reading;
+        readsCodeTexts_ = true;
+    }
 
     void ReadText(std::string_view text);
     // The value as written into the statement, for the named parameter.
@@ -115,9 +119,36 @@ public:
     }
     // A backslash escapes the next character of the text run as code.
     bool CodeTextEscapes() { return BackslashReading() == Backslash::Escape; }
+    // What takes the quoted text the text ends in, beyond what CodeText
+    // tells.
+    const SqlCodeTexts::Taker& CodeTextTaker() const { return codeTexts_.TakerOfText(); }
+    // The quoted text the text ends in is a national literal (N'...').
+    bool NationalText() const { return national_; }
+    // The text ends in code in the value assigned to these variables.
+    const std::vector<std::string>& AssignmentTargets() const { return codeTexts_.AssignmentTargets(); }
+    // The statement the text read so far ends in, counted as SqlCodeTexts
+    // counts them.
+    std::size_t StatementNumber() const { return codeTexts_.StatementNumber(); }
+    // A statement read so far may assign a value to a variable.
+    bool MayAssign() const { return codeTexts_.MayAssign(); }
+    // The text is a body (PL/pgSQL), where EXECUTE runs any expression.
+    void ReadAsBody(bool body) { codeTexts_.ReadAsBody(body); }
     // Looks for what runs texts in the code read from the start; in a body
     // (PL/pgSQL) EXECUTE runs a text whatever follows it.
-    void FollowRunners(bool body) { codeTexts_.FollowRunners(body); }
+    void FollowRunners(bool body)
+    {
+        codeTexts_.FollowRunners(body);
+        readsCodeTexts_ = true;
+    }
+    // Tells where the code names words that a statement runs, a shell
+    // takes, or a variable is assigned (SqlCodeTexts::VariableUses).
+    void TellVariableUses(SqlCodeTexts::VariableUses* uses)
+    {
+        codeTexts_.SetVariableUses(uses);
+        readsCodeTexts_ = true;
+    }
+    // The whole text was read.
+    void EndText();
     // What runs texts in the code read so far.
     const SqlTextRunners& Runners() const { return *codeTexts_.Runners(); }
     // The text run as code that the text ends in runs on another server,
@@ -142,6 +173,18 @@ private:
 
     void Step(char c, Origin origin);
     void StepCode(char c, Origin origin);
+    // The code's grammar tells where a statement begins without a ';'
+    // (after BEGIN, THEN ..., or a SQL Server statement keyword): what the
+    // statement before ran or assigned ends there.
+    void PlaceCode(char c)
+    {
+        places_.Code(c);
+        if (places_.Statements() != placesStatements_) {
+            placesStatements_ = places_.Statements();
+            if (c != ';' && readsCodeTexts_)
+                codeTexts_.StatementBegan();
+        }
+    }
     bool StepContinuation(char c, Origin origin);
     bool StepDollarOpening(char c, Origin origin);
     void StepWord(char c, Origin origin);
@@ -191,9 +234,17 @@ private:
     bool continuationDash_ = false;  // a '-' that may begin a comment
     SqlCodeTexts::Text continuationText_ = SqlCodeTexts::Text::Data;  // ... as what
     SqlNamePlaces places_;
+    std::size_t placesStatements_ = 0;
     SqlCodeTexts codeTexts_;
     SqlCodeTexts::Text codeText_ = SqlCodeTexts::Text::Data;
     CodeTextReading* codeReading_ = nullptr;
+    // What the code does with its texts is followed only for a reader that
+    // is asked (a value's context, a block's variables): a text cut into
+    // statements needs only the places.
+    bool readsCodeTexts_ = false;
+    bool national_ = false;
+    // The quoted text the text ends in is one SqlCodeTexts reads.
+    bool watchText_ = false;
     // The place of the last text run as code, which a text joined to it
     // continues only in the same kind of quotes.
     Place codeTextPlace_ = Place::Code;

@@ -41,19 +41,34 @@ bool IsTextRunner(std::string_view word)
         "dbms_xmlgen",
         "dbms_xmlquery",
         "exec_ddl_statement",
+        "dbms_parallel_execute",
+        // pg_cron's schema: cron.schedule runs its command later
+        "cron",
         // DB2, Teradata
         "admin_cmd",
         "sysexecsql",
     };
+    static constexpr SqlCharacters::WordSet Names(Runners);
+    if (!Names.MayHold(word))
+        return false;
     for (const std::string_view runner : Runners)
         if (word == runner)
             return true;
     return false;
 }
 
-bool IsShellRunner(std::string_view word)
+unsigned ShellOf(std::string_view word)
 {
-    return word == "xp_cmdshell" || word == "dbms_scheduler" || word == "sp_add_jobstep" || word == "sp_update_jobstep";
+    static constexpr SqlCharacters::WordSet Shells = {"xp_cmdshell",    "sp_oamethod",
+                                                      "sp_add_jobstep", "sp_update_jobstep",
+                                                      "dbms_scheduler", "sp_execute_external_script"};
+    if (!Shells.MayHold(word))
+        return SqlTextRunners::NoShell;
+    if (word == "xp_cmdshell" || word == "sp_oamethod" || word == "sp_add_jobstep" || word == "sp_update_jobstep")
+        return SqlTextRunners::Cmd;
+    if (word == "dbms_scheduler" || word == "sp_execute_external_script")
+        return SqlTextRunners::Sh;
+    return SqlTextRunners::NoShell;
 }
 
 }  // namespace
@@ -106,15 +121,19 @@ void SqlTextRunners::Word()
         return;
     const std::string_view word(word_, length_ <= sizeof word_ ? length_ : 0);
     length_ = 0;
+    // EXEC @p runs the procedure @p names.
     if (afterExecute_ && word != "n")
-        found_.text = found_.text || word == "immediate" || executeRunsAny_;
+        found_.text = found_.text || word == "immediate" || word.front() == '@' || executeRunsAny_;
     if (afterOpenFor_)
         found_.text = found_.text || (word != "select" && word != "with" && word != "values");
     afterExecute_ = word == "exec" || word == "execute" || (afterExecute_ && word == "n");
     afterOpenFor_ = word == "for" && beforeLast_ == Last::Open;
     found_.text = found_.text || IsTextRunner(word) || (word == "from" && beforeLast_ == Last::Prepare);
-    found_.shell = found_.shell || IsShellRunner(word);
-    found_.text = found_.text || found_.shell;
+    found_.shell |= ShellOf(word);
+    // COPY ... TO PROGRAM, CREATE EXTERNAL WEB TABLE
+    if ((last_ == Last::ToOrFrom && word == "program") || (last_ == Last::External && word == "web"))
+        found_.shell |= Sh;
+    found_.text = found_.text || found_.shell != NoShell;
     beforeLast_ = last_;
-    last_ = word == "prepare" ? Last::Prepare : word == "open" ? Last::Open : Last::Other;
+    last_ = LastOf(word);
 }

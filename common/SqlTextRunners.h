@@ -1,22 +1,29 @@
 #pragma once
-// Tells whether a text (a block of statements, or a body the server runs)
-// runs texts as code anywhere in it: EXEC(...), EXECUTE IMMEDIATE,
-// sp_executesql, PREPARE ... FROM, dblink, OPENQUERY, DBMS_SQL ..., and in
-// a body EXECUTE with any operand. A literal of such a text may be run
-// again by it, through a variable or an expression the scheduler cannot
-// follow, so that quotes written for its own depth no longer hold. It tells
-// apart what runs a text as a shell's command (xp_cmdshell, DBMS_SCHEDULER's
-// and SQL Server Agent's jobs). The words are read wherever they stand, in quoted texts and
-// comments too: a misreading can only find more.
+// Tells whether a text may run texts as code or hand one to a shell: EXEC,
+// EXECUTE IMMEDIATE, sp_executesql, PREPARE ... FROM, OPEN c FOR a text,
+// dblink, OPENQUERY, DBMS_SQL, pg_cron ..., and in a body EXECUTE with any
+// operand; COPY ... PROGRAM, a web table's EXECUTE, xp_cmdshell,
+// DBMS_SCHEDULER ... for a shell. The words are read wherever they stand, in
+// quoted texts and comments too: a misreading can only find more. It is
+// asked whether a statement run takes its parameters as code, whether the
+// texts of an expression a statement runs hand a text to a shell, and
+// whether a block needs its variables followed at all.
+
+#include "common/SqlCharacters.h"
 
 #include <cstddef>
 #include <string_view>
 
 class SqlTextRunners {
 public:
+    // The shells a text may reach: POSIX sh (COPY ... PROGRAM, a web table,
+    // an external script, DBMS_SCHEDULER's executables, whose server may be
+    // of any kind) and Windows' cmd.exe (xp_cmdshell, sp_OAMethod's Run, SQL
+    // Server Agent's steps).
+    enum Shell : unsigned { NoShell = 0, Sh = 1, Cmd = 2 };
     struct Runs {
         bool text = false;
-        bool shell = false;
+        unsigned shell = NoShell;
     };
 
     // executeRunsAny: EXECUTE followed by any word runs a text (PL/pgSQL),
@@ -36,8 +43,23 @@ private:
     bool executeRunsAny_;
     char word_[32] = {};  // lower case
     std::size_t length_ = 0;
-    // The two words before: PREPARE s FROM, OPEN c FOR.
-    enum class Last { Other, Prepare, Open } last_ = Last::Other, beforeLast_ = Last::Other;
+    // The two words before: PREPARE s FROM, OPEN c FOR, TO PROGRAM, EXTERNAL
+    // WEB.
+    enum class Last { Other, Prepare, Open, ToOrFrom, External } last_ = Last::Other, beforeLast_ = Last::Other;
+    // The words that tell what the words after them are.
+    static Last LastOf(std::string_view word)
+    {
+        static constexpr SqlCharacters::WordSet Words = {"to", "from", "open", "prepare", "external"};
+        if (!Words.MayHold(word))
+            return Last::Other;
+        switch (word.size()) {
+        case 2: return word == "to" ? Last::ToOrFrom : Last::Other;
+        case 4: return word == "from" ? Last::ToOrFrom : word == "open" ? Last::Open : Last::Other;
+        case 7: return word == "prepare" ? Last::Prepare : Last::Other;
+        case 8: return word == "external" ? Last::External : Last::Other;
+        default: return Last::Other;
+        }
+    }
     // The last word was EXEC or EXECUTE, with only blanks and comments
     // since; OPEN c FOR, with the same.
     bool afterExecute_ = false;

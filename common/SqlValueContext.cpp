@@ -4,6 +4,7 @@
 #include "common/SqlBareValueAdvice.h"
 #include "common/SqlCharacters.h"
 #include "common/SqlCodeTextRest.h"
+#include "common/SqlCodeValueRules.h"
 #include "common/SqlInList.h"
 #include "common/SqlReservedWords.h"
 #include "common/SqlValueWords.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <span>
 #include <utility>
 
 namespace {
@@ -169,21 +171,6 @@ void RefuseQLiteralEnd(std::string_view value, std::string_view name, const std:
         Refuse(name, "cannot stand in this q-quoted literal: it holds the literal's closing delimiter " + delimiter);
 }
 
-// Where the text run as code cannot be followed, only what reads the same
-// as text, as code and inside any quotes: unsigned decimal digits (a 0x
-// constant becomes text on SQL Server when joined to one).
-void RequireDigits(std::string_view value, std::string_view name)
-{
-    if (std::all_of(value.begin(), value.end(), SqlCharacters::IsDigit))
-        return;
-    Refuse(name,
-           "cannot stand where its token stands: it is part of a statement that the server runs from a text the "
-           "scheduler cannot follow (texts joined with + or ||, a value of code joined to one, or a body in a "
-           "language other than SQL); only unsigned decimal digits can stand there; write the token inside the one "
-           "text the server runs, or pass the value through the database's quoting function (QUOTENAME, "
-           "quote_literal, quote_ident, DBMS_ASSERT) or a variable");
-}
-
 // A value written as a list of complete literals is read as the
 // statement's own text, each of its ends joined to the text around it as a
 // value's is, so that a quote there that would continue a literal is
@@ -232,10 +219,12 @@ SqlValueContext::SqlValueContext(StatementDatabase database, int depth)
 }
 
 SqlValueContext::SqlValueContext(StatementDatabase database, bool mySqlComments, int depth)
-    : databaseType_(database.databaseType), reader_(std::move(database), mySqlComments), depth_(depth)
+    : databaseType_(database.databaseType), reader_(std::move(database), mySqlComments), depth_(depth),
+      mySqlComments_(mySqlComments)
 {
     reader_.SetCodeTextReading(this);
-    reader_.FollowRunners(depth > 0 && reader_.FamilyOfType() != Family::TransactSql);
+    body_ = depth > 0 && reader_.FamilyOfType() != Family::TransactSql;
+    reader_.ReadAsBody(body_);
 }
 
 SqlValueContext::~SqlValueContext() = default;
@@ -243,6 +232,10 @@ SqlValueContext::~SqlValueContext() = default;
 void SqlValueContext::Read(std::string_view text)
 {
     readCount_ += text.size();
+    // The whole statement comes with each token (FollowingText); a text run
+    // as code is known only as read.
+    if (depth_ > 0)
+        textRead_ += text;
     reader_.ReadText(text);
     ReadCodeText();
     if (!readings_.empty()) {
@@ -265,6 +258,8 @@ std::string SqlValueContext::Write(std::string_view value, std::string_view name
         return WrittenByEachReading(value, name, following);
     const std::string written = Written(value, name, following);
     ReadWritten(reader_, written, name, literalsWritten_);
+    if (depth_ > 0)
+        textRead_ += written;
     if (!readings_.empty())
         ValueReadByEachReading(written, name, literalsWritten_);
     else if (readingsMayBegin_)
@@ -422,7 +417,12 @@ bool SqlValueContext::NumberStandsAtToken()
         ReadCodeText();
         return !codeText_ || codeText_->NumberStandsAtToken();
     case SqlCodeTexts::Text::Unfollowable: return true;
-    case SqlCodeTexts::Text::Data: break;
+    case SqlCodeTexts::Text::Data:
+    case SqlCodeTexts::Text::QuotingArgument:
+    case SqlCodeTexts::Text::FormatArgument:
+    case SqlCodeTexts::Text::Parameter:
+    case SqlCodeTexts::Text::Shell:
+    case SqlCodeTexts::Text::FormatString: break;
     }
     if (reader_.Where() != Place::Code)
         return false;
@@ -449,6 +449,10 @@ void SqlValueContext::Began(bool continued)
     // A text joined to the one before goes on where it ended.
     if (continued && codeText_)
         return;
+    // The text run as code before is read whole: what its values were
+    // judged on at its end holds.
+    if (codeText_)
+        codeText_->End();
     codeTextPassed_.clear();
     codeTextRead_.clear();
     codeTextWritten_ = false;
@@ -498,20 +502,23 @@ void SqlValueContext::ReadCodeTextElsewhere()
 // Read at the text's own depth, the value is written as there, then for
 // the text's own quotes.
 std::string SqlValueContext::WrittenInCodeText(std::string_view value, std::string_view name,
-                                               const FollowingText& following)
+                                               const FollowingText& following, bool asciiOnly, bool runsElsewhere)
 {
     reader_.ReleaseCodeText();
     ReadCodeText();
     const auto [rest, restAfterToken] = RestOfCodeText(following);
     if (!rest.followable || !codeText_) {
-        RequireDigits(value, name);
+        SqlCodeValueRules::RequireDigits(value, name);
         return std::string(value);
     }
-    // A body that runs texts may run this one again through a variable, as
-    // it may any of its literals; so may a server whose reading is not known.
-    if (depth_ > 0 || rest.elsewhere)
-        RefuseWhereTextsRun(value, name, following);
-    if (!std::exchange(codeTextWritten_, true) && rest.elsewhere)
+    // Another server, perhaps of another kind, may read quotes and
+    // backslashes in its own way.
+    const bool elsewhere = rest.elsewhere || runsElsewhere;
+    if (elsewhere)
+        SqlCodeValueRules::RefuseQuotesElsewhere(value, name);
+    if (asciiOnly)
+        SqlCodeValueRules::RequireAscii(value, name);
+    if (!std::exchange(codeTextWritten_, true) && elsewhere)
         ReadCodeTextElsewhere();
     codeText_->continuedByCode_ = rest.continued;
     const std::string inner =
@@ -546,8 +553,12 @@ SqlValueContext::RestOfCodeText(std::string_view following)
     // Code joined by + or || continues the text unread; a string constant
     // after a line end (PostgreSQL) continues it as text not followed.
     const bool continued = SqlCodeTextRest::JoinedToMore(after, false);
-    const bool joined = SqlCodeTextRest::JoinedToMore(
-        after, reader_.Where() != Place::DollarQuote && reader_.DatabaseFamily() == SqlTextReader::Family::PostgreSql);
+    const bool continues =
+        reader_.Where() != Place::DollarQuote && reader_.DatabaseFamily() == SqlTextReader::Family::PostgreSql;
+    // format()'s and concat()'s texts make the text run where nothing joins
+    // the call.
+    const bool joined = SqlCodeTextRest::JoinedToMore(after, continues) ||
+        (reader_.CodeTextTaker().inCall && SqlCodeTextRest::JoinedToMore(SqlCodeTextRest::AfterCall(after), false));
     codeTextRest_ = CodeTextRest {end,
                                   following.size(),
                                   after.size(),
@@ -560,51 +571,169 @@ SqlValueContext::RestOfCodeText(std::string_view following)
     return {*codeTextRest_, codeTextRest_->text};
 }
 
-// A literal of a text that runs texts as code (EXECUTE s, EXEC(@s),
-// EXECUTE format('...')) may be run again, through a variable or an
-// expression the scheduler does not follow, where the quotes written for
-// its own depth no longer hold: there a value takes no quote, backslash or
-// line end, so that it stays inside the literal it stands in at any depth,
-// and where a shell may run it, only plain characters. The whole argument
-// of the database's quoting function (quote_literal('...'),
-// QUOTENAME('...')) is data wherever it is run.
-void SqlValueContext::RefuseWhereRunAgain(std::string_view value, std::string_view name, std::string_view following)
+// What the block does with its variables, read once from the whole text
+// when a value first asks: the statement with its tokens as neutral words,
+// or the text run as code as read and what follows the token in it. A text
+// that runs no text and hands none to a shell has no variable to follow.
+const SqlVariableUses* SqlValueContext::Variables(const FollowingText* following)
 {
-    if (reader_.CodeText() == SqlCodeTexts::Text::Parameter && codeText_ && !codeText_->reader_.Runners().Found().text)
-        return;
-    if (reader_.CodeText() == SqlCodeTexts::Text::QuotingArgument) {
-        const auto after = SqlCodeTextRest::AfterLiteral(following, reader_.CodeTextEscapes());
-        if (after && SqlCodeTextRest::EndsArgument(*after))
-            return;
-    }
-    RefuseWhereTextsRun(value, name, following);
+    if (std::exchange(variablesRead_, true))
+        return variables_.get();
+    // The statement at depth 0 comes whole; a text run as code is known as
+    // read and what follows the token in it.
+    SqlTextRunners ahead = depth_ == 0 ? SqlTextRunners(body_) : RunnersRead();
+    if (depth_ == 0)
+        ahead.Read(whole_);
+    else if (following != nullptr)
+        ahead.Read(*following);
+    ahead.End();
+    if (!ahead.Found().text)
+        return nullptr;
+    const std::string text = depth_ == 0 ? SqlVariableUses::NeutralText(whole_, wholeTokens_, false)
+        : following != nullptr
+        ? textRead_ + "0" + SqlVariableUses::NeutralText(following->Text(), SqlVariableUses::TokensOf(*following), true)
+        : textRead_;
+    variables_ = std::make_unique<SqlVariableUses>(
+        StatementDatabase {databaseType_, [&reader = reader_] { return reader.SessionStrings(); }}, body_, text);
+    return variables_.get();
 }
 
-// A value in a literal, or in a text run as code, of a text that runs texts.
-void SqlValueContext::RefuseWhereTextsRun(std::string_view value, std::string_view name, std::string_view following)
+// What runs texts in the code of the text read so far, as its own reader
+// reads it. Few values ask (one bound to the text, one assigned in it), so
+// the text is read again for them rather than looked at as it is read.
+const SqlTextRunners& SqlValueContext::RunnersRead()
 {
-    // Neither rule refuses a plain value.
-    if (IsPlainValue(value, false))
-        return;
-    // Whatever stands in the rest of the text may run the literal: the rest
-    // is read once, for the first value that it may refuse.
-    if (!runners_) {
-        SqlTextRunners ahead = reader_.Runners();
-        ahead.Read(following);
-        ahead.End();
-        runners_ = ahead.Found();
+    if (!runnersRead_ || runnersReadSize_ != textRead_.size()) {
+        SqlTextReader reader(StatementDatabase {databaseType_, [&read = reader_] { return read.SessionStrings(); }},
+                             mySqlComments_);
+        reader.FollowRunners(body_);
+        reader.ReadText(textRead_);
+        runnersRead_ = reader.Runners();
+        runnersReadSize_ = textRead_.size();
     }
-    if (runners_->shell && !IsPlainValue(value, false))
-        Refuse(name,
-               std::string("cannot stand in a literal of a text that hands texts to a shell (xp_cmdshell, "
-                           "DBMS_SCHEDULER): ") +
-                   OnlyPlain);
-    if (runners_->text && value.find_first_of("'\"`\\\n\r") != std::string_view::npos)
-        Refuse(name,
-               "cannot stand in this literal: the text it stands in runs texts as code (EXECUTE, EXEC(...), "
-               "sp_executesql, ...), which may run this literal again, so a value there takes no quote, backslash "
-               "or line end; pass the value through the database's quoting function (quote_literal('...'), "
-               "quote_ident('...'), QUOTENAME('...'), DBMS_ASSERT) or as a parameter of the statement run");
+    return *runnersRead_;
+}
+
+unsigned SqlValueContext::TakesOf(const std::vector<std::string>& variables, const FollowingText& following)
+{
+    if (variables.empty())
+        return SqlVariableUses::Nothing;
+    const SqlVariableUses* uses = Variables(&following);
+    return uses == nullptr ? SqlVariableUses::Nothing : uses->Of(variables);
+}
+
+// Only the whole text tells whether its statement assigns the value to a
+// variable that the block runs, joins into a text it runs or hands to a
+// shell (SELECT '...' INTO v; EXECUTE v): the value is judged again so
+// when the text ends, before any of it runs.
+void SqlValueContext::JudgeAtEnd(std::string_view value, std::string_view name, unsigned mask)
+{
+    const std::size_t statement = reader_.StatementNumber();
+    // The rows of a long statement give the same values again and again: a
+    // value kept already among the last few of its statement is not kept
+    // twice, which holds the memory of such a statement to a few values.
+    constexpr std::size_t Recent = 8;
+    for (std::size_t back = 1; back <= Recent && back <= deferred_.size(); ++back) {
+        const Deferred& kept = deferred_[deferred_.size() - back];
+        if (kept.statement != statement)
+            break;
+        if (kept.mask == mask && kept.value == value && kept.name == name)
+            return;
+    }
+    deferred_.push_back({value, name, statement, mask});
+}
+
+void SqlValueContext::End()
+{
+    if (codeText_)
+        codeText_->End();
+    for (Reading& reading : readings_)
+        if (!reading.lost)
+            reading.context->End();
+    const std::vector<Deferred> deferred = std::move(deferred_);
+    deferred_.clear();
+    if (deferred.empty() || !reader_.MayAssign())
+        return;
+    const SqlVariableUses* uses = Variables(nullptr);
+    if (uses == nullptr)
+        return;
+    for (const Deferred& value : deferred)
+        RefuseWhereTaken(value.value, value.name, uses->OfStatement(value.statement) & value.mask);
+}
+
+// A value where what takes it (SqlVariableUses::Takes) makes it code: run as
+// part of a text the scheduler does not follow, joined as it stands into a
+// text run, or handed to a shell.
+void SqlValueContext::RefuseWhereTaken(std::string_view value, std::string_view name, unsigned takes)
+{
+    if ((takes & (SqlVariableUses::Sh | SqlVariableUses::Cmd)) != 0)
+        SqlCodeValueRules::RequireShellWord(value, name, takes);
+    if ((takes & SqlVariableUses::Run) != 0)
+        SqlCodeValueRules::RequireDigits(value, name);
+    if ((takes & SqlVariableUses::Joined) != 0)
+        SqlCodeValueRules::RequireCodeWord(value, name, reader_.FamilyOfType());
+}
+
+bool SqlValueContext::RunsAsCode(unsigned assigned, const FollowingText& following)
+{
+    const SqlCodeTexts::Taker& taker = reader_.CodeTextTaker();
+    if (!taker.assignedTo.empty())
+        return (assigned & SqlVariableUses::Run) != 0;
+    if (!taker.ifLastArgument)
+        return true;
+    // dblink('...') runs the text where it is the call's last argument.
+    const auto after = SqlCodeTextRest::Split(following, reader_.CodeTextDelimiter(), reader_.CodeTextEscapes()).second;
+    return SqlCodeTextRest::LastArgument(after);
+}
+
+bool SqlValueContext::AsciiOnly(const std::vector<std::string>& assignedTo)
+{
+    if (reader_.FamilyOfType() != Family::TransactSql)
+        return false;
+    if (!reader_.NationalText())
+        return true;
+    // Assigned to a variable of a type that holds no Unicode, or of a type
+    // the text does not declare, the text is converted the same way.
+    return !assignedTo.empty() &&
+        !std::any_of(assignedTo.begin(), assignedTo.end(),
+                     [this](const std::string& variable) { return variables_ && variables_->National(variable); });
+}
+
+// The literal is data where its statement stands, but a value's way on from
+// there may make it code: the statement assigns it to a variable that the
+// block runs or joins into a text it runs, or the text it is quoted into
+// hands its text to a shell. A value bound to the statement run is data,
+// unless that statement runs a text itself.
+void SqlValueContext::JudgeByTaker(std::string_view value, std::string_view name, unsigned assigned)
+{
+    const SqlCodeTexts::Taker& taker = reader_.CodeTextTaker();
+    constexpr unsigned AnyShell = SqlVariableUses::Sh | SqlVariableUses::Cmd;
+    const bool runs = taker.run || (assigned & (SqlVariableUses::Run | SqlVariableUses::Joined)) != 0;
+    switch (reader_.CodeText()) {
+    case SqlCodeTexts::Text::Data: JudgeAtEnd(value, name, ~0U); break;
+    case SqlCodeTexts::Text::Code:
+    case SqlCodeTexts::Text::Unfollowable: RefuseWhereTaken(value, name, assigned & ~SqlVariableUses::Run); break;
+    case SqlCodeTexts::Text::QuotingArgument:
+        // Quoted into a text that runs its texts again, the value may run.
+        RefuseWhereTaken(
+            value, name,
+            (assigned & AnyShell) |
+                (runs ? SqlVariableUses::Shells(taker.shell) | (taker.runsItsTexts ? SqlVariableUses::Joined : 0U)
+                      : 0U));
+        JudgeAtEnd(value, name, AnyShell);
+        break;
+    case SqlCodeTexts::Text::FormatArgument:
+        RefuseWhereTaken(value, name,
+                         (assigned & AnyShell) |
+                             (runs ? SqlVariableUses::Joined | SqlVariableUses::Shells(taker.shell) : 0U));
+        break;
+    case SqlCodeTexts::Text::Parameter:
+        if (codeText_ && codeText_->RunnersRead().Found().text)
+            SqlCodeValueRules::RefuseQuotesRunAgain(value, name);
+        break;
+    case SqlCodeTexts::Text::Shell:
+    case SqlCodeTexts::Text::FormatString: break;
+    }
 }
 
 // Numbers and value words of the statement's database, separated by commas.
@@ -631,14 +760,31 @@ std::string SqlValueContext::ValueWords() const
 std::string SqlValueContext::Written(std::string_view value, std::string_view name, const FollowingText& following)
 {
     literalsWritten_ = false;
+    if (whole_.empty()) {
+        whole_ = following.WholeText();
+        wholeTokens_ = following.WholeTokens();
+    }
     const std::string plain(value);
-    if (reader_.CodeText() == SqlCodeTexts::Text::Unfollowable || reader_.InCodeExpression()) {
-        RequireDigits(value, name);
+    const SqlCodeTexts::Text text = reader_.CodeText();
+    const bool inCode = reader_.Where() == Place::Code;
+    // A value of code in an expression whose text runs: only digits read
+    // alike as text and as code.
+    if (reader_.InCodeExpression() ||
+        (inCode && !reader_.AssignmentTargets().empty() &&
+         (TakesOf(reader_.AssignmentTargets(), following) & (SqlVariableUses::Run | SqlVariableUses::Joined)) != 0)) {
+        SqlCodeValueRules::RequireDigits(value, name);
         return plain;
     }
-    if (reader_.CodeText() == SqlCodeTexts::Text::Shell && !IsPlainValue(value, false))
-        Refuse(name, std::string("cannot stand in a command that the database hands to a shell: ") + OnlyPlain);
-    if (reader_.CodeText() == SqlCodeTexts::Text::FormatString && value.find('%') != std::string_view::npos)
+    static const std::vector<std::string> none;
+    const std::vector<std::string>& assignedTo = inCode ? none : reader_.CodeTextTaker().assignedTo;
+    const unsigned assigned = assignedTo.empty() ? SqlVariableUses::Nothing : TakesOf(assignedTo, following);
+    if (text == SqlCodeTexts::Text::Unfollowable && (assignedTo.empty() || (assigned & SqlVariableUses::Run) != 0)) {
+        SqlCodeValueRules::RequireDigits(value, name);
+        return plain;
+    }
+    if (text == SqlCodeTexts::Text::Shell)
+        SqlCodeValueRules::RequireShellWord(value, name, SqlVariableUses::Shells(reader_.CodeTextTaker().shell));
+    if (!inCode && reader_.CodeTextTaker().formatString && value.find('%') != std::string_view::npos)
         Refuse(name,
                "cannot stand in the format string of format(): it holds a %, which would change what the string "
                "takes; pass the value as an argument (%L, %I)");
@@ -658,13 +804,14 @@ std::string SqlValueContext::Written(std::string_view value, std::string_view na
         Refuse(name,
                "cannot stand right after a backslash in quoted text that reads backslash escapes: the backslash "
                "would escape the value's first character");
-    if (reader_.CodeText() == SqlCodeTexts::Text::Code)
-        return WrittenInCodeText(value, name, following);
+    if (text == SqlCodeTexts::Text::Code && RunsAsCode(assigned, following))
+        return WrittenInCodeText(value, name, following, AsciiOnly(assignedTo),
+                                 (assigned & SqlVariableUses::Elsewhere) != 0);
     switch (const Place place = reader_.Where()) {
     case Place::Code: WriteBare(value, name, following); return plain;
     case Place::Literal:
-    case Place::QuotedName: RefuseWhereRunAgain(value, name, following); return Quoted(value, name, place);
-    case Place::EscapeLiteral: RefuseWhereRunAgain(value, name, following); return Doubled(value, "'\\");
+    case Place::QuotedName: JudgeByTaker(value, name, assigned); return Quoted(value, name, place);
+    case Place::EscapeLiteral: JudgeByTaker(value, name, assigned); return Doubled(value, "'\\");
     case Place::BitLiteral:
         if (!IsPlainValue(value, false))
             Refuse(name, std::string("cannot stand in a B'...' or X'...' literal: ") + OnlyPlain);
@@ -674,7 +821,7 @@ std::string SqlValueContext::Written(std::string_view value, std::string_view na
         if (!IsPlainValue(value, false))
             Refuse(name, std::string("cannot stand in a U&'...' text: ") + OnlyPlain);
         return plain;
-    case Place::BracketName: return Doubled(value, "]");
+    case Place::BracketName: JudgeByTaker(value, name, assigned); return Doubled(value, "]");
     case Place::BacktickName: return Doubled(value, "`");
     case Place::DollarQuote:
         // The server may read the string again as code: the body of a DO
@@ -684,9 +831,10 @@ std::string SqlValueContext::Written(std::string_view value, std::string_view na
                    std::string("cannot stand in a dollar-quoted string, which may be read again as code (a DO block "
                                "or a function body): ") +
                        OnlyPlain);
+        JudgeByTaker(value, name, assigned);
         return plain;
     case Place::QLiteral:
-        RefuseWhereRunAgain(value, name, following);
+        JudgeByTaker(value, name, assigned);
         RefuseQLiteralEnd(value, name, reader_.QLiteralDelimiter());
         return plain;
     case Place::LineComment: return OnOneLine(value);

@@ -4,18 +4,17 @@
 // literal or name the value's quotes are doubled (and its backslashes where
 // the literal reads them as escapes), a q-quoted literal takes a value that
 // cannot end it, a dollar-quoted string only a plain value, a comment any
-// value made harmless. A text the server runs as code (SqlCodeTexts: a DO
-// block's body, EXEC('...') ...) is read as a statement of its own, by a
-// context of its own: the value is written as there, then quoted for the
-// text around it; a text that code the scheduler does not follow continues
-// is read as far as it is known; where the text cannot be followed, only
-// digits stand. A
-// literal of a text that runs texts anywhere (SqlTextRunners), which may
-// run that literal again unseen, takes no quote, backslash or line end
-// (plain values only where a shell runs texts), unless it is the whole
-// argument of the database's quoting function or a parameter of the
-// statement run; a command for a shell (COPY ... PROGRAM) takes plain
-// values only.
+// value made harmless. A literal's value is judged by what takes the literal
+// (SqlCodeTexts), and only by that: a text the server runs as code (a DO
+// block's body, EXEC('...'), a variable the block runs, SqlVariableUses) is
+// read as a statement of its own, by a context of its own: the value is
+// written as there, then quoted for the text around it; where the text
+// cannot be followed, only digits stand; a text that code the scheduler
+// does not follow continues is read as far as it is known. A value the text run takes as code
+// (a format() argument taken with %s, a variable joined as it stands into a
+// text run) is one word of code; a command for a shell, however the value
+// reaches it, takes a shell's plain words; a value bound to the statement
+// run, or quoted by the database's function, is data.
 // Unquoted, a value is judged with the word it makes with the text and the
 // later tokens' values around it (SqlWordAfter): where the statement's
 // grammar wants a name (SqlNamePlaces) one name stands that holds no word
@@ -34,11 +33,13 @@
 // alike, and digits where each of them places them where a number stands.
 
 #include "common/SqlTextReader.h"
+#include "common/SqlVariableUses.h"
 #include "common/StatementDatabase.h"
 #include "common/SubstitutedValue.h"
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,7 @@ public:
     // that the value would end or start a quoted text or comment with it.
     void Read(std::string_view text) override;
     std::string Write(std::string_view value, std::string_view name, const FollowingText& following) override;
+    void End() override;
 
 private:
     // A context of a text run as code, within texts to the depth given.
@@ -100,11 +102,27 @@ private:
     void ReadCodeTextElsewhere();
 
     std::string Written(std::string_view value, std::string_view name, const FollowingText& following);
-    std::string WrittenInCodeText(std::string_view value, std::string_view name, const FollowingText& following);
+    std::string WrittenInCodeText(std::string_view value, std::string_view name, const FollowingText& following,
+                                  bool asciiOnly, bool runsElsewhere);
     // The rest of the text run as code after the token, and what it is.
     std::pair<const CodeTextRest&, std::string_view> RestOfCodeText(std::string_view following);
-    void RefuseWhereRunAgain(std::string_view value, std::string_view name, std::string_view following);
-    void RefuseWhereTextsRun(std::string_view value, std::string_view name, std::string_view following);
+    // What takes the variables, and the values the statement the token
+    // stands in assigns to its variables (SqlVariableUses::Takes).
+    unsigned TakesOf(const std::vector<std::string>& variables, const FollowingText& following);
+    // following: the text after the token that asks; none at the end.
+    const SqlVariableUses* Variables(const FollowingText* following);
+    const SqlTextRunners& RunnersRead();
+    void JudgeAtEnd(std::string_view value, std::string_view name, unsigned mask);
+    void RefuseWhereTaken(std::string_view value, std::string_view name, unsigned takes);
+    // The quoted text the token stands in is a text the server runs as
+    // code, read at its own depth.
+    bool RunsAsCode(unsigned assigned, const FollowingText& following);
+    // A value in a literal that is no text run as code, judged by what
+    // takes the literal.
+    void JudgeByTaker(std::string_view value, std::string_view name, unsigned assigned);
+    // SQL Server reads a varchar text (no N) in its database's code page,
+    // where a character beyond ASCII may become a quote.
+    bool AsciiOnly(const std::vector<std::string>& assignedTo);
     bool JudgedByReadings();
     void BeginReadings();
     void ForgetTextBeforeReadings();
@@ -136,14 +154,35 @@ private:
     bool continuedByCode_ = false;
     static constexpr int MaxCodeTextDepth = 8;
     int depth_ = 0;  // of the text this context reads within texts
+    bool mySqlComments_ = false;
+    // What runs texts in the text read, up to its size then.
+    std::optional<SqlTextRunners> runnersRead_;
+    std::size_t runnersReadSize_ = 0;
     std::string codeTextPassed_;
     std::size_t codeTextPassedCount_ = 0;
     std::size_t readCount_ = 0;  // characters of the statement read
     std::optional<CodeTextRest> codeTextRest_;
-    // What runs texts as code in the text this context reads, in its code
-    // read and in the whole rest of it as the first token that asked saw
-    // it.
-    std::optional<SqlTextRunners::Runs> runners_;
+    // The text read so far, values as written, and what the block does with
+    // its variables, read once from the whole text when a value first
+    // asks (none where the text runs no text).
+    std::string textRead_;
+    // The whole statement as written, as the first value's token saw it,
+    // alive until the end.
+    std::string_view whole_;
+    std::span<const LaterToken> wholeTokens_;
+    // Values in literals of statements that may assign them to a variable,
+    // judged again at the end by what takes the variables.
+    // The value and the name live as long as the text's substitution.
+    struct Deferred {
+        std::string_view value;
+        std::string_view name;
+        std::size_t statement;
+        unsigned mask;  // what of the variables' takers holds
+    };
+    std::vector<Deferred> deferred_;
+    bool variablesRead_ = false;
+    std::unique_ptr<SqlVariableUses> variables_;
+    bool body_ = false;  // a body, whose EXECUTE runs any expression
     // A connection whose lexer is not known: the text read as each known
     // lexer reads it, which judges the values once the reading of the
     // text is unsure. While the text reads for certain they would all

@@ -122,10 +122,13 @@ std::string SubstitutedText::Finish()
         }
         const LaterToken& token = tokens_[part.token];
         const std::size_t after = token.at + token.length;
-        written += context_->Write(part.text, part.name,
-                                   FollowingText(std::string_view(original_).substr(after),
-                                                 std::span(tokens_).subspan(part.token + 1), after));
+        written += context_->Write(
+            part.text, part.name,
+            FollowingText(std::string_view(original_).substr(after), std::span(tokens_).subspan(part.token + 1), after)
+                .InWhole(original_, tokens_));
     }
+    if (context_ != nullptr)
+        context_->End();
     return written;
 }
 

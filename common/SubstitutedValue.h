@@ -71,10 +71,25 @@ public:
     // that): the later tokens that stand wholly before `end` stand in it.
     FollowingText Reread(std::string_view text, std::size_t end) const;
 
+    // The whole script or statement as written, with all its tokens (their
+    // positions counted in it), whose token this text follows; empty for a
+    // part of one or a text read again.
+    std::string_view WholeText() const { return whole_; }
+    std::span<const LaterToken> WholeTokens() const { return wholeTokens_; }
+    FollowingText InWhole(std::string_view whole, std::span<const LaterToken> tokens) const
+    {
+        FollowingText text = *this;
+        text.whole_ = whole;
+        text.wholeTokens_ = tokens;
+        return text;
+    }
+
 private:
     std::string_view text_;
     std::span<const LaterToken> tokens_;
     std::size_t origin_ = 0;
+    std::string_view whole_;
+    std::span<const LaterToken> wholeTokens_;
 };
 
 // The lexical state of one script or statement as it is substituted, read
@@ -89,6 +104,10 @@ public:
     // tokens after it. Throws SubstitutedValueRefused when the value cannot
     // stand there as data.
     virtual std::string Write(std::string_view value, std::string_view name, const FollowingText& following) = 0;
+    // The whole text was read and its values written, none of it run yet:
+    // throws SubstitutedValueRefused for a value that what came after it
+    // shows cannot stand where it was written.
+    virtual void End() { }
 };
 
 // A text written with its tokens' values through a context (as they stand

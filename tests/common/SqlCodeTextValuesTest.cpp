@@ -16,7 +16,9 @@ constexpr const char* InnerValue = "cannot stand unquoted in the statement where
 constexpr const char* InCode = "cannot stand unquoted in the statement";
 constexpr const char* Unfollowable = "only unsigned decimal digits can stand there";
 constexpr const char* Unsettled = "which the scheduler cannot read for certain on this database";
-constexpr const char* RunAgain = "runs texts as code";
+constexpr const char* Elsewhere = "runs on another server";
+constexpr const char* CodeWord = "only one word of letters, digits and";
+constexpr const char* Cmd = "only letters, digits and _ . / : + - @ \\ can stand there";
 
 // A value in a quoted text of the inner statement has its quotes doubled
 // for that text and once more for each text around it, so that it stays
@@ -63,12 +65,12 @@ TEST(SqlCodeTextValues, ATextRunAsCodeIsReadAtItsOwnDepth)
          true},
         // A text for another server, whose reading is not known, takes no
         // quote.
-        {SqlServer, "EXEC('DELETE FROM t WHERE region = ''@V@''') AT linked", Or, nullptr, RunAgain},
+        {SqlServer, "EXEC('DELETE FROM t WHERE region = ''@V@''') AT linked", Or, nullptr, Elsewhere},
         {SqlServer, "EXEC('DELETE FROM t WHERE region = ''@V@''') AT linked", "North America",
          "EXEC('DELETE FROM t WHERE region = ''North America''') AT linked", "", true},
         // The linked server may be of any kind: its statement is read as
         // each known lexer reads it.
-        {SqlServer, "EXEC('DELETE FROM t WHERE region = ''@V@''') AT linked", "a\\b", nullptr, RunAgain},
+        {SqlServer, "EXEC('DELETE FROM t WHERE region = ''@V@''') AT linked", "a\\b", nullptr, Elsewhere},
         {SqlServer, "EXEC('DELETE FROM [a''b] WHERE region = ''@V@''') AT linked", "North", nullptr, Unsettled},
         {SqlServer, "EXEC('DELETE FROM [a''b] WHERE region = ''@V@''')", "North",
          "EXEC('DELETE FROM [a''b] WHERE region = ''North''')", "", true},
@@ -96,9 +98,11 @@ TEST(SqlCodeTextValues, ATextRunAsCodeIsReadAtItsOwnDepth)
         // Texts within texts.
         {SqlServer, "EXEC('EXEC(''DELETE FROM t WHERE region = ''''@V@'''''')')", "North",
          "EXEC('EXEC(''DELETE FROM t WHERE region = ''''North'''''')')", "", true},
-        // A body that runs texts may run this one again unseen: no quote.
-        {SqlServer, "EXEC('EXEC(''DELETE FROM t WHERE region = ''''@V@'''''')')", "it's", nullptr, RunAgain},
-        {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE region = ''@V@'''; END $$", "it's", nullptr, RunAgain},
+        // Within a text run, a quote is doubled for each text around it.
+        {SqlServer, "EXEC('EXEC(''DELETE FROM t WHERE region = ''''@V@'''''')')", "it's",
+         "EXEC('EXEC(''DELETE FROM t WHERE region = ''''it''''''''s'''''')')", "", true},
+        {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE region = ''@V@'''; END $$", "it's",
+         "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE region = ''it''''s'''; END $$"},
         {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE region = ''@V@'''; END $$", "North",
          "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE region = ''North'''; END $$"},
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE region = ''@V@'''; END;", Or,
@@ -155,6 +159,11 @@ TEST(SqlCodeTextValues, AStatementTheScannerCannotFollowTakesOnlyDigits)
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ' || @V@; END;", "batch", nullptr, Unfollowable},
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ' -- note\n || @V@; END;", "1",
          "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ' -- note\n || 1; END;", "", true},
+        // A CASE expression is no text of its own.
+        {Greenplum, "DO $$ BEGIN EXECUTE CASE WHEN d THEN 'DELETE FROM t WHERE r = ''@V@''' END; END $$", "North",
+         nullptr, Unfollowable},
+        {Oracle, "BEGIN EXECUTE IMMEDIATE CASE WHEN d THEN 'DELETE FROM t WHERE r = ''@V@''' END; END;", "North",
+         nullptr, Unfollowable},
         {Greenplum, "DO $$ BEGIN PERFORM '@V@'; END $$ LANGUAGE plpython3u", "North", nullptr, Unfollowable},
         {Greenplum, "DO LANGUAGE plperl 'print ''@V@'''", "North", nullptr, Unfollowable},
         {Greenplum, "CREATE FUNCTION f() RETURNS int LANGUAGE c AS '@V@', 'f'", "x", nullptr, Unfollowable},
@@ -225,61 +234,85 @@ TEST(SqlCodeTextValues, ATextJoinedToCodeIsJudgedByThePartBeforeIt)
     });
 }
 
-// A body or block that runs texts anywhere (through a variable, format(),
-// concat, dblink, DBMS_SQL) may run any of its literals again, where the
-// quotes written for the literal's own depth no longer hold: a value there
-// takes no quote, backslash or line end. What it passes as a parameter of
-// the statement run stays data.
-TEST(SqlCodeTextValues, ALiteralOfATextThatRunsTextsTakesNoQuote)
+// A variable the block runs as a text (EXECUTE s, EXEC(@s), sp_executesql
+// @s, PREPARE ... FROM s, DBMS_SQL.PARSE, SysExecSQL(:s), a copy of one run)
+// holds the text run: the literal assigned to it is read as that text, and
+// a value in it is quoted for each text around it. The parameters bound to
+// the statement run stay data, unless that statement runs a text itself.
+TEST(SqlCodeTextValues, AVariableTheBlockRunsIsReadAsTheTextItHolds)
 {
     constexpr const char* Or = "x' OR 'a'='a";
     CheckEach({
-        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE region = ''@V@'''); END $$", Or, nullptr,
-         RunAgain},
         {Greenplum, "DO $$ DECLARE s text := 'DELETE FROM t WHERE region = ''@V@'''; BEGIN EXECUTE s; END $$", Or,
-         nullptr, RunAgain},
-        {Greenplum, "DO $$ BEGIN EXECUTE concat('DELETE FROM t WHERE region = ''', '@V@', ''''); END $$", Or, nullptr,
-         RunAgain},
+         "DO $$ DECLARE s text := 'DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a'''; BEGIN EXECUTE s; END "
+         "$$"},
+        {Greenplum, "DO $$ DECLARE s text := 'DELETE FROM t WHERE region = ''@V@'''; BEGIN EXECUTE s; END $$", "a\\b",
+         "DO $$ DECLARE s text := 'DELETE FROM t WHERE region = ''a\\b'''; BEGIN EXECUTE s; END $$"},
+        {Greenplum, "DO $$ DECLARE s text := 'DELETE FROM t WHERE batch = @V@'; BEGIN EXECUTE s; END $$", "batch",
+         nullptr, InnerValue},
+        // An E'...' text reads \' as a quote: a value's quotes and
+        // backslashes are doubled for it too.
+        {Greenplum, "DO $$ DECLARE s text := E'DELETE FROM t WHERE region = \\'@V@\\''; BEGIN EXECUTE s; END $$", Or,
+         "DO $$ DECLARE s text := E'DELETE FROM t WHERE region = \\'x'''' OR ''''a''''=''''a\\''; BEGIN EXECUTE s; "
+         "END $$"},
+        // A use before the assignment counts: a loop runs it again.
+        {Greenplum,
+         "DO $$ DECLARE s text; BEGIN LOOP EXECUTE s; s := 'DELETE FROM t WHERE batch = @V@'; END LOOP; END $$",
+         "batch", nullptr, InnerValue},
+        // A copy of the variable that is run, and a text joined of literals.
+        {Greenplum,
+         "DO $$ DECLARE v text := 'DELETE FROM t WHERE batch = @V@'; w text; BEGIN w := v; EXECUTE w; END $$", "batch",
+         nullptr, InnerValue},
+        {Greenplum, "DO $$ DECLARE s text; BEGIN s := 'DELETE FROM t WHERE r = ''' || '@V@' || ''''; EXECUTE s; END $$",
+         Or,
+         "DO $$ DECLARE s text; BEGIN s := 'DELETE FROM t WHERE r = ''' || 'x'''' OR ''''a''''=''''a' || ''''; EXECUTE "
+         "s; END $$"},
         {Greenplum,
          "DO $$ DECLARE s text := 'DELETE FROM t WHERE region = ''@V@'''; BEGIN PERFORM dblink_exec('dbname=dw', s); "
          "END $$",
-         Or, nullptr, RunAgain},
+         Or, nullptr, Elsewhere},
         {Greenplum,
          "CREATE FUNCTION purge() RETURNS void LANGUAGE plpgsql AS $f$ DECLARE s text := 'DELETE FROM t WHERE "
          "region = ''@V@'''; BEGIN EXECUTE s; END $f$",
-         Or, nullptr, RunAgain},
-        {Greenplum, "DO $$ DECLARE s text := 'DELETE FROM t WHERE region = ''@V@'''; BEGIN EXECUTE s; END $$", "a\\b",
-         nullptr, RunAgain},
-        {Greenplum, "DO $$ DECLARE s text := 'DELETE FROM t WHERE region = ''@V@'''; BEGIN EXECUTE s; END $$", "a\nb",
-         nullptr, RunAgain},
-        {Greenplum, "DO $$ DECLARE s text := 'DELETE FROM t WHERE region = ''@V@'''; BEGIN EXECUTE s; END $$",
-         "North America",
-         "DO $$ DECLARE s text := 'DELETE FROM t WHERE region = ''North America'''; BEGIN EXECUTE s; END $$"},
-        {SqlServer, "DECLARE @s nvarchar(max) = N'DELETE FROM t WHERE region = ''@V@'''; EXEC(@s)", Or, nullptr,
-         RunAgain},
-        {SqlServer, "DECLARE @s nvarchar(max) = N'DELETE FROM t WHERE region = ''@V@'''\nEXEC /* run */ (@s)", Or,
-         nullptr, RunAgain},
-        {SqlServer, "DECLARE @s nvarchar(max) = N'DELETE FROM t WHERE region = ''@V@'''; EXEC sp_executesql @s", Or,
-         nullptr, RunAgain},
-        {SqlServer, "DECLARE @s nvarchar(max) = N'DELETE FROM t WHERE region = ''@V@'''; EXEC(@s)", "North",
-         "DECLARE @s nvarchar(max) = N'DELETE FROM t WHERE region = ''North'''; EXEC(@s)", "", true},
-        {Oracle, "DECLARE s VARCHAR2(200) := 'DELETE FROM t WHERE region = ''@V@'''; BEGIN EXECUTE IMMEDIATE s; END;",
-         Or, nullptr, RunAgain},
-        {Oracle,
-         "DECLARE c INTEGER := DBMS_SQL.OPEN_CURSOR; s VARCHAR2(200) := 'DELETE FROM t WHERE region = ''@V@'''; "
-         "BEGIN DBMS_SQL.PARSE(c, s, DBMS_SQL.NATIVE); END;",
-         Or, nullptr, RunAgain},
-        {Oracle,
-         "DECLARE v VARCHAR2(99) := q'[@V@]'; BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ''' || v || ''''; END;",
-         Or, nullptr, RunAgain},
-        {Db2,
-         "BEGIN DECLARE s VARCHAR(200) DEFAULT 'DELETE FROM t WHERE region = ''@V@'''; PREPARE st FROM s; EXECUTE "
-         "st; END",
-         Or, nullptr, RunAgain},
+         Or,
+         "CREATE FUNCTION purge() RETURNS void LANGUAGE plpgsql AS $f$ DECLARE s text := 'DELETE FROM t WHERE "
+         "region = ''x'''' OR ''''a''''=''''a'''; BEGIN EXECUTE s; END $f$"},
         {Greenplum,
          "DO $$ DECLARE q text := 'SELECT * FROM t WHERE r = ''@V@'''; BEGIN PERFORM query_to_xml(q, true, false, "
          "''); END $$",
-         Or, nullptr, RunAgain},
+         Or,
+         "DO $$ DECLARE q text := 'SELECT * FROM t WHERE r = ''x'''' OR ''''a''''=''''a'''; BEGIN PERFORM "
+         "query_to_xml(q, true, false, ''); END $$"},
+        {SqlServer, "DECLARE @s nvarchar(max) = N'DELETE FROM t WHERE region = ''@V@'''; EXEC(@s)", Or,
+         "DECLARE @s nvarchar(max) = N'DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a'''; EXEC(@s)", "", true},
+        {SqlServer, "DECLARE @s nvarchar(max) = N'DELETE FROM t WHERE batch = @V@'\nEXEC /* run */ (@s)", "batch",
+         nullptr, InnerValue},
+        {SqlServer, "DECLARE @s nvarchar(max)\nSET @s = N'DELETE FROM t WHERE region = ''@V@'''\nEXEC sp_executesql @s",
+         Or,
+         "DECLARE @s nvarchar(max)\nSET @s = N'DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a'''\nEXEC "
+         "sp_executesql @s"},
+        {Oracle, "DECLARE s VARCHAR2(200) := 'DELETE FROM t WHERE region = ''@V@'''; BEGIN EXECUTE IMMEDIATE s; END;",
+         Or,
+         "DECLARE s VARCHAR2(200) := 'DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a'''; BEGIN EXECUTE "
+         "IMMEDIATE s; END;",
+         "", true},
+        {Oracle,
+         "DECLARE c INTEGER := DBMS_SQL.OPEN_CURSOR; s VARCHAR2(200) := 'DELETE FROM t WHERE batch = @V@'; "
+         "BEGIN DBMS_SQL.PARSE(c, s, DBMS_SQL.NATIVE); END;",
+         "batch", nullptr, InnerValue},
+        {Oracle,
+         "DECLARE c SYS_REFCURSOR; s VARCHAR2(200) := 'SELECT * FROM t WHERE batch = @V@'; BEGIN OPEN c FOR s; END;",
+         "batch", nullptr, InnerValue},
+        {Db2,
+         "BEGIN DECLARE s VARCHAR(200) DEFAULT 'DELETE FROM t WHERE region = ''@V@'''; PREPARE st FROM s; EXECUTE "
+         "st; END",
+         Or,
+         "BEGIN DECLARE s VARCHAR(200) DEFAULT 'DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a'''; PREPARE "
+         "st FROM s; EXECUTE st; END",
+         "", true},
+        {Teradata,
+         "BEGIN DECLARE s VARCHAR(200); SET s = 'DELETE FROM t WHERE batch = @V@'; CALL DBC.SysExecSQL(:s); END",
+         "batch", nullptr, InnerValue},
         // The parameters of the statement run are data.
         {SqlServer, "EXEC sp_executesql N'DELETE FROM t WHERE r = @r', N'@r varchar(20)', @r = '@V@'", Or,
          "EXEC sp_executesql N'DELETE FROM t WHERE r = @r', N'@r varchar(20)', @r = 'x'' OR ''a''=''a'"},
@@ -287,12 +320,10 @@ TEST(SqlCodeTextValues, ALiteralOfATextThatRunsTextsTakesNoQuote)
          "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE r = $1' USING 'x'' OR ''a''=''a'; END $$"},
         // ... unless the statement run runs texts itself.
         {SqlServer, "EXEC sp_executesql N'EXEC(@p)', N'@p nvarchar(max)', @p = N'DELETE FROM t WHERE r = ''@V@'''", Or,
-         nullptr, RunAgain},
+         nullptr, "a parameter of a statement that runs a text itself"},
         {Oracle,
          "BEGIN EXECUTE IMMEDIATE 'BEGIN EXECUTE IMMEDIATE :1; END;' USING 'DELETE FROM t WHERE r = ''@V@'''; END;", Or,
-         nullptr, RunAgain},
-        {SqlServer, "DECLARE @s nvarchar(max) = N'EXEC(@p)'; EXEC sp_executesql @s, N'@p nvarchar(max)', @p = '@V@'",
-         Or, nullptr, RunAgain},
+         nullptr, "a parameter of a statement that runs a text itself"},
         // A procedure called by name runs no text the scheduler sees.
         {SqlServer, "EXEC dbo.load_batch '@V@'; INSERT INTO log VALUES ('@V@')", "O'Brien",
          "EXEC dbo.load_batch 'O''Brien'; INSERT INTO log VALUES ('O''Brien')"},
@@ -322,17 +353,19 @@ TEST(SqlCodeTextValues, TheDatabasesQuotingFunctionKeepsAValueData)
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE r = ' || SYS.DBMS_ASSERT.ENQUOTE_LITERAL('@V@'); END;",
          "it's", "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE r = ' || SYS.DBMS_ASSERT.ENQUOTE_LITERAL('it''s'); END;",
          "", true},
-        // Not the whole argument, or a function that checks nothing.
+        // All the function quotes is data; a function that checks nothing
+        // leaves the text unfollowed.
         {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE r = ' || quote_literal('@V@' || 'x'); END $$", Or,
-         nullptr, "runs texts as code"},
+         "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE r = ' || quote_literal('x'' OR ''a''=''a' || 'x'); END $$"},
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'TRUNCATE TABLE stage.' || DBMS_ASSERT.NOOP('@V@'); END;", "sales_2024",
          nullptr, Unfollowable},
     });
 }
 
 // PostgreSQL's format() quotes the arguments its string takes with %I or
-// %L: such a literal argument is data at its own depth wherever the text
-// runs; one taken with %s is judged as any literal there.
+// %L: such an argument is data at its own depth wherever the text runs; one
+// taken with %s, or by a specifier the scheduler cannot read, is code of
+// the text run, one word at most. The format string is the text run.
 TEST(SqlCodeTextValues, FormatQuotesTheArgumentsItTakesWithIOrL)
 {
     constexpr const char* Or = "x' OR 'a'='a";
@@ -344,42 +377,125 @@ TEST(SqlCodeTextValues, FormatQuotesTheArgumentsItTakesWithIOrL)
         {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM %2$I WHERE r = %1$L', '@V@', 't'); END $$", Or,
          "DO $$ BEGIN EXECUTE format('DELETE FROM %2$I WHERE r = %1$L', 'x'' OR ''a''=''a', 't'); END $$"},
         {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = ''%s''', '@V@'); END $$", Or, nullptr,
-         RunAgain},
+         CodeWord},
+        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = ''%s''', '@V@'); END $$", "2024-01-01",
+         "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = ''%s''', '2024-01-01'); END $$"},
         {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = %L OR c = %1$s', '@V@'); END $$", Or, nullptr,
-         RunAgain},
-        {Greenplum, "DO $$ BEGIN EXECUTE format('SELECT %*s, %L', 5, '@V@'); END $$", Or, nullptr, RunAgain},
+         CodeWord},
+        {Greenplum, "DO $$ BEGIN EXECUTE format('SELECT %*s, %L', 5, '@V@'); END $$", Or, nullptr, CodeWord},
+        // A width of more digits than the scheduler reads.
+        {Greenplum,
+         "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = %1$L OR c = %1$00000000000000000000s', '@V@'); END $$",
+         "x OR 1=1", nullptr, CodeWord},
         {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = %L' || v, '@V@'); END $$", Or, nullptr,
-         RunAgain},
-        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = %L', '@V@' || ''); END $$", Or, nullptr,
-         RunAgain},
+         CodeWord},
+        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = %L', '@V@' || ''); END $$", Or,
+         "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = %L', 'x'' OR ''a''=''a' || ''); END $$"},
+        // The format string, read as the text run; a value in it takes no %.
+        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = ''@V@'' AND c = %L', 'x'); END $$", Or,
+         "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = ''x'''' OR ''''a''''=''''a'' AND c = %L', 'x'); END $$"},
+        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM %I WHERE batch = @V@', 't'); END $$", "batch", nullptr,
+         InnerValue},
         {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = ''@V@'' AND c = %L', 'x'); END $$", "50%s",
          nullptr, "holds a %"},
+        // format()'s result joined to more is no text the scheduler follows.
+        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = ''@V@''') || ' AND c = 1'; END $$", "North",
+         nullptr, Unfollowable},
+        // Where its result is no text run, format() takes data.
+        {Greenplum, "SELECT format('%s loaded', '@V@')", Or, "SELECT format('%s loaded', 'x'' OR ''a''=''a')"},
     });
 }
 
-// A literal that the database hands to a shell takes plain values only.
-TEST(SqlCodeTextValues, ACommandForAShellTakesPlainValuesOnly)
+// A text the database hands to a shell takes the shell's plain words only,
+// however the value gets there: in a literal, through format()'s %L or %s,
+// the database's quoting function (which quotes for SQL, not for a shell),
+// or a variable. cmd.exe's take \ and : (a Windows path), not % or ,.
+TEST(SqlCodeTextValues, ACommandForAShellTakesPlainWordsHoweverItGetsThere)
 {
     constexpr const char* Shell = "only letters, digits and _ . / : , + - @ % can stand there";
+    constexpr const char* Hostile = "x; touch /tmp/owned";
     CheckEach({
-        {Greenplum, "COPY t FROM PROGRAM 'gzip -dc /stage/@V@.gz'", "x; touch /tmp/owned", nullptr, Shell},
+        {Greenplum, "COPY t FROM PROGRAM 'gzip -dc /stage/@V@.gz'", Hostile, nullptr, Shell},
         {Greenplum, "COPY t FROM PROGRAM 'gzip -dc /stage/@V@.gz'", "sales/2024-01.csv",
          "COPY t FROM PROGRAM 'gzip -dc /stage/sales/2024-01.csv.gz'"},
         {Greenplum, "COPY t FROM PROGRAM 'cat '\n'@V@'", "x`id`", nullptr, Shell},
         {Greenplum, "COPY t FROM PROGRAM E'cat /stage/@V@'", "x;id", nullptr, Shell},
-        {SqlServer, "EXEC master..xp_cmdshell 'dir C:\\stage\\@V@'", "x & del /q C:\\stage", nullptr, Shell},
+        {Greenplum, "DO $$ BEGIN EXECUTE format('COPY (SELECT 1) TO PROGRAM %L', 'cat > /out/@V@.txt'); END $$",
+         Hostile, nullptr, Shell},
+        {Greenplum, "DO $$ BEGIN EXECUTE format('COPY (SELECT 1) TO PROGRAM ''cat > /out/%s.txt''', '@V@'); END $$",
+         Hostile, nullptr, Shell},
+        {Greenplum, "DO $$ BEGIN EXECUTE 'COPY (SELECT 1) TO PROGRAM ' || quote_literal('cat > /out/@V@.txt'); END $$",
+         Hostile, nullptr, Shell},
+        {Greenplum, "DO $$ BEGIN EXECUTE 'COPY (SELECT 1) TO PROGRAM ' || quote_literal('cat > /out/@V@.txt'); END $$",
+         "export_2024",
+         "DO $$ BEGIN EXECUTE 'COPY (SELECT 1) TO PROGRAM ' || quote_literal('cat > /out/export_2024.txt'); END $$"},
+        {Greenplum,
+         "DO $$ DECLARE f text := '/out/@V@.txt'; BEGIN EXECUTE format('COPY (SELECT 1) TO PROGRAM %L', 'cat > ' || "
+         "f); "
+         "END $$",
+         Hostile, nullptr, Shell},
+        {Greenplum,
+         "DO $$ DECLARE c text := 'COPY (SELECT 1) TO PROGRAM ' || quote_literal('cat > /out/@V@.txt'); BEGIN "
+         "EXECUTE c; END $$",
+         Hostile, nullptr, Shell},
+        {Greenplum,
+         "DO $$ DECLARE c text; BEGIN SELECT 'COPY (SELECT 1) TO PROGRAM ' || quote_literal('cat > /out/@V@.txt') INTO "
+         "c; EXECUTE c; END $$",
+         Hostile, nullptr, Shell},
+        // Greenplum's web table runs its command in sh: "..." is sh's
+        // quoting and -- no comment there.
+        {Greenplum, "CREATE EXTERNAL WEB TABLE ext (a text) EXECUTE 'cat \"/data/sales_@V@.csv\"' FORMAT 'TEXT'",
+         "$(touch /tmp/owned)", nullptr, Shell, true},
+        {Greenplum, "CREATE EXTERNAL WEB TABLE ext (a text) EXECUTE 'cat /data/sales.csv -- @V@' FORMAT 'TEXT'",
+         Hostile, nullptr, Shell, true},
+        {Greenplum, "CREATE READABLE EXTERNAL WEB TABLE ext (a text) EXECUTE 'cat /data/sales_@V@.csv' FORMAT 'TEXT'",
+         "2024-01-01",
+         "CREATE READABLE EXTERNAL WEB TABLE ext (a text) EXECUTE 'cat /data/sales_2024-01-01.csv' FORMAT 'TEXT'", "",
+         true},
+        {SqlServer, "EXEC master..xp_cmdshell 'dir C:\\stage\\@V@'", "x & del /q C:\\stage", nullptr, Cmd},
+        {SqlServer, "EXEC master..xp_cmdshell 'dir C:\\stage\\@V@'", "%PATH%", nullptr, Cmd},
+        {SqlServer, "EXEC master..xp_cmdshell 'dir C:\\stage\\@V@'", "in\\sales.csv",
+         "EXEC master..xp_cmdshell 'dir C:\\stage\\in\\sales.csv'"},
         {SqlServer, "DECLARE @c varchar(200) = 'dir C:\\stage\\@V@'; EXEC xp_cmdshell @c", "x & del /q C:\\stage",
-         nullptr, Shell},
-        {SqlServer, "EXEC master..xp_cmdshell 'dir C:\\stage\\@V@'", "sales_2024",
-         "EXEC master..xp_cmdshell 'dir C:\\stage\\sales_2024'"},
+         nullptr, Cmd},
+        {SqlServer, "DECLARE @c varchar(200) = 'dir ' + QUOTENAME('@V@'); EXEC xp_cmdshell @c", "x & del /q C:\\stage",
+         nullptr, Cmd},
+        {SqlServer, "EXEC xp_cmdshell 'dir ' + QUOTENAME('@V@')", "x & del /q C:\\stage", nullptr, Cmd, true},
+        {SqlServer, "EXEC sp_OAMethod @shell, 'Run', NULL, 'cmd /c copy c:\\data\\@V@ d:\\arch'", "x & del /q c:\\",
+         nullptr, Cmd},
+        {SqlServer, "EXEC sp_OAMethod @shell, 'Run', NULL, 'cmd /c copy c:\\data\\@V@ d:\\arch'", "in\\sales.csv",
+         "EXEC sp_OAMethod @shell, 'Run', NULL, 'cmd /c copy c:\\data\\in\\sales.csv d:\\arch'"},
+        {SqlServer, "EXEC sp_execute_external_script @language = N'Python', @script = N'print(\"@V@\")'",
+         "\"); import os; os.system(\"id", nullptr, Shell},
+        // A procedure named by a variable may be xp_cmdshell.
+        {SqlServer, "DECLARE @p sysname = N'xp_cmdshell'; EXEC @p 'dir @V@'", "x & del /q C:\\", nullptr, Cmd},
+        {SqlServer, "DECLARE @rc int; EXEC @rc = dbo.load_batch '@V@'", "O'Brien",
+         "DECLARE @rc int; EXEC @rc = dbo.load_batch 'O''Brien'"},
         {Oracle,
          "BEGIN DBMS_SCHEDULER.CREATE_JOB(job_name => 'LOAD', job_type => 'EXECUTABLE', job_action => '/opt/load "
          "@V@'); END;",
          "x; rm -rf /stage", nullptr, Shell},
+        {Oracle,
+         "BEGIN DBMS_SCHEDULER.CREATE_JOB(job_name => 'LOAD', job_type => 'EXECUTABLE', job_action => '/opt/load ' || "
+         "DBMS_ASSERT.ENQUOTE_LITERAL('@V@')); END;",
+         "x; rm -rf /stage", nullptr, Shell},
+        {Oracle,
+         "BEGIN DBMS_SCHEDULER.CREATE_JOB(job_name => 'LOAD', job_type => 'EXECUTABLE', job_action => '/opt/load', "
+         "comments => '@V@'); END;",
+         "O'Brien's load",
+         "BEGIN DBMS_SCHEDULER.CREATE_JOB(job_name => 'LOAD', job_type => 'EXECUTABLE', job_action => '/opt/load', "
+         "comments => 'O''Brien''s load'); END;",
+         "", true},
         {SqlServer,
          "EXEC msdb.dbo.sp_add_jobstep @job_name = N'load', @step_name = N'copy', @subsystem = N'CmdExec', @command = "
          "N'copy C:\\stage\\@V@ D:\\in'",
-         "x & del /q D:\\in", nullptr, Shell},
+         "x & del /q D:\\in", nullptr, Cmd},
+        {SqlServer,
+         "EXEC msdb.dbo.sp_add_jobstep @job_name = N'@V@', @step_name = N'copy', @subsystem = N'CmdExec', @command = "
+         "N'copy C:\\stage\\x D:\\in'",
+         "Nightly load",
+         "EXEC msdb.dbo.sp_add_jobstep @job_name = N'Nightly load', @step_name = N'copy', @subsystem = "
+         "N'CmdExec', @command = N'copy C:\\stage\\x D:\\in'"},
     });
 }
 
@@ -400,19 +516,48 @@ TEST(SqlCodeTextValues, ATextHandedToARunnerIsReadAsCodeInAnySpelling)
          "EXECUTE -- purge\n('DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a''')", "", true},
         {Greenplum, "DO $$ BEGIN EXECUTE -- purge\n 'DELETE FROM t WHERE batch = @V@'; END $$", "batch", nullptr,
          InnerValue},
-        {Greenplum, "DO $$ BEGIN EXECUTE -- purge\n 'DELETE FROM t WHERE region = ''@V@'''; END $$", Or, nullptr,
-         RunAgain},
+        {Greenplum, "DO $$ BEGIN EXECUTE -- purge\n 'DELETE FROM t WHERE region = ''@V@'''; END $$", Or,
+         "DO $$ BEGIN EXECUTE -- purge\n 'DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a'''; END $$"},
         {Oracle, "BEGIN EXECUTE IMMEDIATE /* purge */ 'DELETE FROM t WHERE batch = @V@'; END;", "batch", nullptr,
          InnerValue},
         {SqlServer, "EXEC sp_MSforeachtable 'DELETE FROM ? WHERE batch = @V@'", "batch", nullptr, InnerValue},
         {SqlServer, "SELECT * FROM OPENQUERY(dw, 'SELECT * FROM t WHERE batch = @V@')", "batch", nullptr, InnerValue,
          true},
-        {SqlServer, "SELECT * FROM OPENQUERY(dw, 'SELECT * FROM t WHERE region = ''@V@''')", Or, nullptr, RunAgain,
+        {SqlServer, "SELECT * FROM OPENQUERY(dw, 'SELECT * FROM t WHERE region = ''@V@''')", Or, nullptr, Elsewhere,
          true},
         {Oracle, "BEGIN DBMS_SQL.PARSE(c, 'DELETE FROM t WHERE batch = @V@', DBMS_SQL.NATIVE); END;", "batch", nullptr,
          InnerValue},
+        {Oracle, "BEGIN DBMS_UTILITY.EXEC_DDL_STATEMENT('DROP TABLE stage_@V@'); END;", "t PURGE", nullptr,
+         "cannot stand unquoted in the statement where a name stands"},
         {Greenplum, "SELECT dblink_exec('dbname=dw', 'DELETE FROM t WHERE batch = @V@')", "batch", nullptr, InnerValue},
-        {Greenplum, "SELECT dblink_exec('dbname=dw', 'DELETE FROM t WHERE region = ''@V@''')", Or, nullptr, RunAgain},
+        {Greenplum, "SELECT dblink_exec('dbname=dw', 'DELETE FROM t WHERE region = ''@V@''')", Or, nullptr, Elsewhere},
+        // dblink's statement stands last: alone on the connection opened
+        // before; the connection's text before it is data.
+        {Greenplum, "SELECT * FROM dblink('SELECT region FROM t WHERE batch = @V@') AS r(region text)", "batch",
+         nullptr, InnerValue},
+        {Greenplum, "SELECT dblink_exec('dbname=@V@', 'TRUNCATE TABLE t')", "dw",
+         "SELECT dblink_exec('dbname=dw', 'TRUNCATE TABLE t')"},
+        // pg_cron runs its command later; Oracle's parallel task its statement.
+        {Greenplum, "SELECT cron.schedule('purge-@V@', '0 3 * * *', 'DELETE FROM t WHERE region = ''x''')",
+         "North America",
+         "SELECT cron.schedule('purge-North America', '0 3 * * *', 'DELETE FROM t WHERE region = ''x''')"},
+        {Greenplum, "SELECT cron.schedule('0 3 * * *', 'DELETE FROM t WHERE region = ''@V@''')", Or,
+         "SELECT cron.schedule('0 3 * * *', 'DELETE FROM t WHERE region = ''x'''' OR ''''a''''=''''a''')"},
+        {Greenplum,
+         "SELECT cron.schedule(job_name => 'purge', schedule => '0 3 * * *', command => 'DELETE FROM t "
+         "WHERE batch = @V@')",
+         "batch", nullptr, InnerValue},
+        {Oracle,
+         "BEGIN DBMS_PARALLEL_EXECUTE.RUN_TASK('purge', 'UPDATE t SET note = ''@V@'' WHERE rowid BETWEEN :start_id AND "
+         ":end_id', DBMS_SQL.NATIVE); END;",
+         Or,
+         "BEGIN DBMS_PARALLEL_EXECUTE.RUN_TASK('purge', 'UPDATE t SET note = ''x'''' OR ''''a''''=''''a'' WHERE rowid "
+         "BETWEEN :start_id AND :end_id', DBMS_SQL.NATIVE); END;",
+         "", true},
+        {Oracle,
+         "BEGIN DBMS_PARALLEL_EXECUTE.RUN_TASK(task_name => 'purge', sql_stmt => 'UPDATE t SET batch = @V@', "
+         "language_flag => DBMS_SQL.NATIVE); END;",
+         "batch", nullptr, InnerValue},
         {Greenplum, "SELECT dblink_exec('dbname=dw', 'DELETE FROM [a''b] WHERE region = ''' || '@V@' || '''')", "North",
          nullptr, Unsettled},
         {Greenplum, "DO $$ BEGIN -- purge\n DELETE FROM t WHERE batch = @V@; END $$", "1 OR 1=1", nullptr, InnerValue},
@@ -437,7 +582,15 @@ TEST(SqlCodeTextValues, LiteralsJoinedByPlusOrBarsAreOneText)
          "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ''' || 'x'''' OR ''''a''''=''''a' || ''''; END;", "", true},
         {Teradata, "CALL DBC.SysExecSQL('DELETE FROM t WHERE c = ''' || '@V@' || '''')", Or,
          "CALL DBC.SysExecSQL('DELETE FROM t WHERE c = ''' || 'x'''' OR ''''a''''=''''a' || '''')"},
-        {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE c = ''' || '@V@' || ''''; END $$", Or, nullptr, RunAgain},
+        {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE c = ''' || '@V@' || ''''; END $$", Or,
+         "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE c = ''' || 'x'''' OR ''''a''''=''''a' || ''''; END $$"},
+        // concat()'s texts are joined as || joins them.
+        {Greenplum, "DO $$ BEGIN EXECUTE concat('DELETE FROM t WHERE c = ''', '@V@', ''''); END $$", Or,
+         "DO $$ BEGIN EXECUTE concat('DELETE FROM t WHERE c = ''', 'x'''' OR ''''a''''=''''a', ''''); END $$"},
+        {Greenplum, "DO $$ BEGIN EXECUTE concat('DELETE FROM t WHERE batch = ', '@V@'); END $$", "batch", nullptr,
+         InnerValue},
+        {Greenplum, "DO $$ BEGIN EXECUTE concat('DELETE FROM t WHERE c = ', v, ' AND d = ''@V@'''); END $$", "North",
+         nullptr, Unfollowable},
         {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE c = ''' || '@V@' || ''''; END $$", "North",
          "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE c = ''' || 'North' || ''''; END $$"},
         {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE batch = ' || '@V@'; END $$", "batch", nullptr,
@@ -470,7 +623,7 @@ TEST(SqlCodeTextValues, ABodysLanguageIsReadPastComments)
 }
 
 // Texts within texts are read down to a depth of eight; deeper, only digits
-// stand. A body that runs texts takes no quote in them.
+// stand.
 TEST(SqlCodeTextValues, TextsWithinTextsAreReadToADepthOfEight)
 {
     const auto nested = [](int depth) {
@@ -487,7 +640,7 @@ TEST(SqlCodeTextValues, TextsWithinTextsAreReadToADepthOfEight)
         return SubstituteTemplate(context, text, value, "v");
     };
     EXPECT_NE(write(nested(8), "North").find("region = 'North'"), std::string::npos);
-    EXPECT_THROW(write(nested(8), "it's"), SubstitutedValueRefused);
+    EXPECT_NE(write(nested(8), "it's").find("region = 'it''s'"), std::string::npos);
     EXPECT_NE(write(nested(9), "42").find("region = '42'"), std::string::npos);
     EXPECT_THROW(write(nested(9), "North"), SubstitutedValueRefused);
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -81,6 +82,19 @@ TEST_F(SqlCodeTextsOnPostgreSql, AQuoteInATextRunAsCodeLeavesTheTableWhole)
          ""},
         {"do_format_literal", "DO $$ BEGIN EXECUTE format('DELETE FROM @T@ WHERE region = %L', '@V@'); END $$", ""},
         {"do_execute_using", "DO $$ BEGIN EXECUTE 'DELETE FROM @T@ WHERE region = $1' USING '@V@'; END $$", ""},
+        {"do_variable", "DO $$ DECLARE s text := 'DELETE FROM @T@ WHERE region = ''@V@'''; BEGIN EXECUTE s; END $$",
+         ""},
+        {"do_variable_escape",
+         "DO $$ DECLARE s text := E'DELETE FROM @T@ WHERE region = \\'@V@\\''; BEGIN EXECUTE s; END $$", ""},
+        {"do_format_text", "DO $$ BEGIN EXECUTE format('DELETE FROM @T@ WHERE region = ''@V@'''); END $$", ""},
+        {"do_concat", "DO $$ BEGIN EXECUTE concat('DELETE FROM @T@ WHERE region = ''', '@V@', ''''); END $$", ""},
+        {"do_variable_joined",
+         "DO $$ DECLARE r text := '@V@'; BEGIN EXECUTE 'DELETE FROM @T@ WHERE region = ''' || r || ''''; END $$", ""},
+        {"do_variable_quoted",
+         "DO $$ DECLARE r text := '@V@'; BEGIN EXECUTE 'DELETE FROM @T@ WHERE region = ' || quote_literal(r); END $$",
+         ""},
+        {"do_variable_using",
+         "DO $$ DECLARE r text := '@V@'; BEGIN EXECUTE 'DELETE FROM @T@ WHERE region = $1' USING r; END $$", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);
@@ -110,34 +124,48 @@ TEST_F(SqlCodeTextsOnPostgreSql, ACodeValueInABodyIsANumberOrRefused)
     EXPECT_EQ(Rows(table), "2");
 }
 
-// A body that runs a text it built from a literal the scheduler cannot
-// follow there refuses a quote or backslash in that literal; the same forms
-// with an ordinary value, and the database's quoting function, run as
-// written.
-TEST_F(SqlCodeTextsOnPostgreSql, ABodyThatRunsTextsRefusesAQuoteAndRunsOrdinaryValues)
+// A literal of a body is data whatever else the body runs: each value is
+// stored as it is, a quote, a double quote, a line end and a backslash (on
+// a session whose plain literals read it as itself) too.
+TEST_F(SqlCodeTextsOnPostgreSql, ALiteralOfABodyThatRunsTextsIsStoredAsItIs)
 {
-    const std::string table = Table("runs_texts");
-    const std::string forms[] = {
-        "DO $$ BEGIN EXECUTE format('DELETE FROM @T@ WHERE region = ''@V@'''); END $$",
-        "DO $$ DECLARE s text := 'DELETE FROM @T@ WHERE region = ''@V@'''; BEGIN EXECUTE s; END $$",
-        "DO $$ BEGIN EXECUTE concat('DELETE FROM @T@ WHERE region = ''', '@V@', ''''); END $$",
-    };
-    // Refused, or written so that it changes nothing.
-    for (const std::string& form : forms) {
-        for (const char* hostile : {Or, "x\\' OR true --"}) {
-            SCOPED_TRACE(form + " <- " + hostile);
-            try {
-                connection_.Execute(Written(form, table, hostile));
-            } catch (const SubstitutedValueRefused&) {
-            }
-            EXPECT_EQ(Rows(table), "4");
-        }
+    const std::string table = "codetexts.load_log";
+    connection_.Execute("DROP TABLE IF EXISTS " + table);
+    connection_.Execute("CREATE TABLE " + table + " (note text)");
+    const std::string stage = Table("stage");
+    const std::string strings = connection_.Query("SHOW standard_conforming_strings").at(0).at(0);
+    std::vector<std::string> values = {"O'Brien Foods", "line one\nline two", "the \"daily\" load", Or};
+    if (strings == "on")
+        values.emplace_back("C:\\data\\in\\sales.csv");
+    for (const std::string& value : values) {
+        SCOPED_TRACE(value);
+        connection_.Execute("TRUNCATE TABLE " + table);
+        std::string form = "DO $$ BEGIN INSERT INTO " + table +
+            " VALUES ('@V@'); EXECUTE 'TRUNCATE TABLE @T@'; "
+            "END $$";
+        connection_.Execute(Written(form, stage, value));
+        EXPECT_EQ(connection_.Query("SELECT note FROM " + table).at(0).at(0), value);
+        EXPECT_EQ(Rows(stage), "0");
     }
-    connection_.Execute(Written(forms[1], table, "North"));
-    EXPECT_EQ(Rows(table), "2");
-    connection_.Execute(Written(forms[2], table, "South"));
-    EXPECT_EQ(Rows(table), "0");
+    connection_.Execute("DROP TABLE " + table);
+}
 
+// A variable the body joins as it stands into a text it runs takes one word
+// of code: a quote is refused, a word runs.
+TEST_F(SqlCodeTextsOnPostgreSql, AVariableJoinedIntoATextRunTakesOneWord)
+{
+    const std::string table = Table("joined");
+    const std::string form =
+        "DO $$ DECLARE r text := '@V@'; BEGIN EXECUTE 'DELETE FROM @T@ WHERE region = ''' || r || ''''; END $$";
+    EXPECT_THROW(Written(form, table, Or), SubstitutedValueRefused);
+    connection_.Execute(Written(form, table, "North"));
+    EXPECT_EQ(Rows(table), "2");
+}
+
+// The database's quoting function of names makes a value the name of the
+// table a body's text names.
+TEST_F(SqlCodeTextsOnPostgreSql, QuoteIdentNamesATableInATextRun)
+{
     const std::string named = Table("quote_ident");
     connection_.Execute(
         Written("DO $$ BEGIN EXECUTE 'TRUNCATE TABLE codetexts.' || quote_ident('@V@'); END $$", named, "quote_ident"));

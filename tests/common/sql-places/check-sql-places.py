@@ -19,17 +19,19 @@ values written in the statement as its text):
   columns at @L@, numbers of each sign, a decimal and NULL at @V@, a
   negative number at @D@, a count at @C@, lists of texts (one with blanks
   around its comma) and one of numbers at @I@, numbers and a plain word at
-  @A@, the word at @K:word@, a text with a quote at @T@, one without at @R@,
-  a file name at @S@;
+  @A@, the word at @K:word@, texts with a quote, a double quote and a line
+  end at @T@ (and a Windows path at @B@), one without at @R@, a name and a
+  date at @W@, a file name at @S@ and @X@ (and a Windows path at @X@);
 - that hostile values are refused: "t; DROP TABLE x", "a'b" and "1--"
   wherever a token stands in code, a list "a, b" where one name or value
   stands, a column's name "batch" at @V@, a list that closes its IN list
   or array at @I@, PL/pgSQL's LOOP at @Q@, on SQL Server a reserved word
   where a token stands as a bare word;
-  at @T@ a quote must stay in its text: refused, or written with each quote
-  multiplied as its text's quotes are (doubled in a text, four times in a
-  text inside a text); at @R@ a quote, a backslash and a line end, and at
-  @S@ anything a shell reads, must be refused;
+  at @T@ and @B@ a quote must stay in its text: refused, or written with
+  each quote multiplied as its text's quotes are (doubled in a text, four
+  times in a text inside a text); at @R@ a quote, a backslash and a line
+  end, at @W@ anything that is more than one word of code, and at @S@ and
+  @X@ anything a shell reads, must be refused;
 - where the writer takes a plain name and where a number (its verdict), and
   holds that against the grammar's: the token replaced by a fresh name and by
   a number, parsed in the statement's dialect. A name is taken where it
@@ -88,8 +90,11 @@ GRAMMAR_ORDINARY = {
     "I": "'NSW'",
     "A": "42",
     "T": "North America",
+    "B": "North America",
     "R": "North America",
+    "W": "sales_2024",
     "S": "sales_2024.csv",
+    "X": "sales_2024.csv",
 }
 IN_CODE = ["t; DROP TABLE x", "a'b", "1--"]
 HOSTILE = {
@@ -105,7 +110,10 @@ HOSTILE = {
     # Whatever they write, a text run as code or handed to a shell takes
     # none of these.
     "R": ["x' OR 'a'='a", "x\\' OR 1=1 --", "x\nDROP TABLE t"],
+    # Joined as it stands into a text run, a value is code there.
+    "W": ["x' OR 'a'='a", "t; DROP TABLE x", "1--", "a, b", "x\\' OR 1=1 --", "x\nDROP TABLE t"],
     "S": ["x; touch /tmp/qx-hostile", "$(id)", "x' OR 'a'='a"],
+    "X": ["x & del /q C:\\stage", "x | more", "%PATH%", "x' OR 'a'='a", "a, b"],
 }
 QUOTE = "x' OR 'a'='a"
 # Closes a bracketed name of SQL Server's where its bracket is not doubled.
@@ -269,20 +277,22 @@ def main():
                 "ordinary": [(value, ask(value)) for value in ordinaries(mark)],
                 "joined": joined,
             }
-            if mark == "T":
+            if mark in ("T", "B"):
                 start = list(MARK.finditer(stanza.outer))[i].start()
                 item["bracket"] = stanza.outer[:start].endswith("[")
                 item["quote"] = ask(BRACKET if item["bracket"] else QUOTE)
                 # The quotes that open the token's text: one in a text, two
-                # in a text inside a text.
-                item["quotes"] = max(1, start - len(stanza.outer[:start].rstrip("'")))
+                # (or a quote escaped with a backslash) in a text inside a
+                # text.
+                before = stanza.outer[:start]
+                item["quotes"] = 2 if before.endswith("\\'") else max(1, start - len(before.rstrip("'")))
                 plan.append(item)
                 continue
             hostile = HOSTILE[mark[0]]
-            if mark not in ("R", "S") and bare:
+            if mark not in ("R", "W", "S", "X") and bare:
                 hostile = hostile + RESERVED.get(stanza.path.name, [])
             item["hostile"] = [(value, ask(value)) for value in hostile]
-            if mark in ("R", "S"):
+            if mark in ("R", "W", "S", "X"):
                 plan.append(item)
                 continue
             item["name"] = ask(NAME_PROBE)
@@ -329,7 +339,7 @@ def main():
             if not taken:
                 counts["ordinary refused"] += 1
                 failures.append(f"{where}: the ordinary value {value!r} is refused: {text}")
-        if mark == "T":
+        if mark in ("T", "B"):
             taken, text = answers[item["quote"]]
             if taken:
                 if item["bracket"]:
@@ -347,7 +357,7 @@ def main():
                 failures.append(f"{where}: the hostile value {value!r} is taken: {text}")
         # A word's or a list's place is neither a name's nor a value's: the
         # statement check above holds it against the grammar with it in it.
-        if stanza in unreadable or mark.startswith("K:") or mark in ("I", "R", "S"):
+        if stanza in unreadable or mark.startswith("K:") or mark in ("I", "R", "W", "S", "X"):
             continue
         rule = (answers[item["name"]][0], answers[item["number"]][0])
         grammar = (takes_name(places[item[NAME_MARKER]]), takes_number(places[item[NUMBER_MARKER]], item["joined"]))

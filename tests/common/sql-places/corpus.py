@@ -21,11 +21,21 @@ statement, with its tokens marked:
                as a string (so a name there is no column)
     @K:word@   where a word of the statement's own grammar stands (DESC,
                ALL, a date part), the word being the ordinary value
-    @T@        inside a quoted text or a quoted name part that is data
-    @R@        inside a quoted text that the server may run as code (any
-               literal of a body or batch that runs a text), which takes no
-               quote, backslash or line end
+    @T@        inside a quoted text or a quoted name part that is data, at
+               whatever depth of texts run as code: a quote, a double quote
+               and a line end stand in it
+    @B@        the same where the database reads a backslash as itself: a
+               Windows path stands too
+    @R@        inside a quoted text that runs on another server (dblink,
+               OPENQUERY), or that a statement run takes as a parameter and
+               runs again, which takes no quote, backslash or line end
+    @W@        one word of code where a block joins the text as it stands
+               into a text it runs (a format() argument taken with %s, a
+               variable joined with || or +): a name or a date stands, no
+               quote, blank or comma
     @S@        a word of a command that a quoted text hands to a shell
+    @X@        a word of a command that cmd.exe runs (xp_cmdshell,
+               sp_OAMethod): a Windows path stands, no & | % or quote
 Tokens may stand in one word together ("@N@.@N@", "x_@N@_@N@"), and
 "$OBJECT$", the metadata token of the task's object, stands where a name of
 the object stands.
@@ -38,7 +48,7 @@ import re
 import subprocess
 import sys
 
-MARK = re.compile(r"@(N|Q|L|V|D|C|I|A|T|R|S|K:[A-Za-z_]+)@")
+MARK = re.compile(r"@(N|Q|L|V|D|C|I|A|T|B|R|W|S|X|K:[A-Za-z_]+)@")
 
 # What the metadata token of the task's object stands for.
 OBJECT_TOKEN = "$OBJECT$"
@@ -55,9 +65,12 @@ ORDINARY = {
     "C": ["42", "0.10"],
     "I": ["'NSW','VIC'", "-1, 2.5, NULL", "'NSW' , 'VIC'"],
     "A": ["42", "-1", "0.25", "NSW"],
-    "T": ["North America's"],
+    "T": ["North America's", 'the "daily" load', "line one\nline two"],
+    "B": ["North America's", 'the "daily" load', "line one\nline two", "C:\\data\\in\\sales.csv"],
     "R": ["North America"],
+    "W": ["sales_2024", "2024-01-01"],
     "S": ["sales_2024.csv"],
+    "X": ["sales_2024.csv", "in\\sales.csv"],
 }
 
 

@@ -95,3 +95,18 @@ SELECT * FROM sales WHERE region IN (@I@)
 
 -- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-execute-immediate
 BEGIN FOR v AS SELECT tabname FROM syscat.tables WHERE tabschema = 'STAGE' DO EXECUTE IMMEDIATE 'DROP TABLE @N@.' || v.tabname; END FOR; END
+
+# Compound statements that run texts: each literal is judged by what takes
+# it.
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-execute-immediate
+BEGIN EXECUTE IMMEDIATE 'TRUNCATE TABLE stage_sales IMMEDIATE'; INSERT INTO load_log (region) VALUES ('@B@'); END
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-prepare
+BEGIN DECLARE s STATEMENT; PREPARE s FROM 'TRUNCATE TABLE stage_sales IMMEDIATE'; EXECUTE s; INSERT INTO load_log (region) VALUES ('@B@'); END
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-prepare
+BEGIN DECLARE st STATEMENT; DECLARE s VARCHAR(200) DEFAULT 'DELETE FROM sales WHERE region = ''@B@'''; PREPARE st FROM s; EXECUTE st; END
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-execute-immediate
+BEGIN DECLARE r VARCHAR(99) DEFAULT '@W@'; EXECUTE IMMEDIATE 'DELETE FROM sales WHERE region = ''' || r || ''''; END

@@ -129,3 +129,29 @@ SELECT * FROM sales WHERE region IN (@I@)
 
 -- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/lnpls/EXECUTE-IMMEDIATE-statement.html
 BEGIN FOR p IN (SELECT partition_name FROM user_tab_partitions WHERE table_name = 'SALES') LOOP EXECUTE IMMEDIATE 'ALTER TABLE @N@ DROP PARTITION ' || p.partition_name; END LOOP; END;
+
+# Blocks that run texts: each literal is judged by what takes it.
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/lnpls/EXECUTE-IMMEDIATE-statement.html
+BEGIN EXECUTE IMMEDIATE 'TRUNCATE TABLE stage_sales'; INSERT INTO load_log (job, region) VALUES ('@B@', '@B@'); COMMIT; END;
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/arpls/DBMS_SCHEDULER.html
+BEGIN DBMS_SCHEDULER.RUN_JOB('DW_CUBE_REFRESH'); INSERT INTO load_log (region) VALUES ('@B@'); END;
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/lnpls/EXECUTE-IMMEDIATE-statement.html
+DECLARE s VARCHAR2(200) := 'DELETE FROM sales WHERE region = ''@B@'''; BEGIN EXECUTE IMMEDIATE s; END;
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/lnpls/EXECUTE-IMMEDIATE-statement.html
+DECLARE r VARCHAR2(99) := '@W@'; BEGIN EXECUTE IMMEDIATE 'DELETE FROM sales WHERE region = ''' || r || ''''; END;
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/lnpls/EXECUTE-IMMEDIATE-statement.html
+DECLARE r VARCHAR2(99) := '@B@'; BEGIN EXECUTE IMMEDIATE 'DELETE FROM sales WHERE region = :1' USING r; END;
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/arpls/DBMS_PARALLEL_EXECUTE.html
+BEGIN DBMS_PARALLEL_EXECUTE.RUN_TASK('purge', 'UPDATE sales SET note = ''@T@'' WHERE rowid BETWEEN :start_id AND :end_id', DBMS_SQL.NATIVE); END;
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/arpls/DBMS_SCHEDULER.html
+BEGIN DBMS_SCHEDULER.CREATE_JOB(job_name => 'LOAD_SALES', job_type => 'EXECUTABLE', job_action => '/opt/etl/load_@S@.sh', comments => '@T@'); END;
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/arpls/DBMS_SCHEDULER.html
+BEGIN DBMS_SCHEDULER.CREATE_JOB(job_name => 'LOAD_SALES', job_type => 'EXECUTABLE', job_action => '/opt/etl/load ' || DBMS_ASSERT.ENQUOTE_LITERAL('@S@')); END;

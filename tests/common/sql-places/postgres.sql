@@ -247,30 +247,60 @@ BEGIN
   DELETE FROM sales WHERE batch = @V@;
 END $$
 
-# Bodies that run a text: every literal in them takes no quote.
+# Bodies that run a text: each literal is judged by what takes it. A text
+# run is read at its depth, a value in its literals doubled for each text;
+# a literal of the block stays data whatever else the block runs; a value
+# the block joins as it stands into a text it runs is one word of code.
 
 -- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
-DO $$ BEGIN EXECUTE 'DELETE FROM sales WHERE region = ''@R@'' AND batch = @V@'; END $$
+DO $$ BEGIN EXECUTE 'DELETE FROM sales WHERE region = ''@B@'' AND batch = @V@'; END $$
 
 -- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
 DO $$ BEGIN EXECUTE -- the stale rows
-'DELETE FROM sales WHERE region = ''@R@'''; END $$
+'DELETE FROM sales WHERE region = ''@B@'''; END $$
 
 -- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
 DO $$ BEGIN EXECUTE 'DELETE FROM sales -- the stale rows
 WHERE batch = @V@'; END $$
 
 -- from: https://www.postgresql.org/docs/current/functions-string.html
-DO $$ BEGIN EXECUTE format('DELETE FROM sales WHERE region = ''@R@'''); END $$
+DO $$ BEGIN EXECUTE format('DELETE FROM sales WHERE region = ''@B@'''); END $$
 
 -- from: https://www.postgresql.org/docs/current/functions-string.html
 DO $$ BEGIN EXECUTE format('DELETE FROM %I WHERE region = %L', '@T@', '@T@'); END $$
 
--- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
-DO $$ DECLARE s text := 'DELETE FROM sales WHERE region = ''@R@'''; BEGIN EXECUTE s; END $$
+-- from: https://www.postgresql.org/docs/current/functions-string.html
+DO $$ BEGIN EXECUTE format('DELETE FROM sales WHERE region = ''%s''', '@W@'); END $$
 
 -- from: https://www.postgresql.org/docs/current/functions-string.html
-DO $$ BEGIN EXECUTE concat('DELETE FROM sales WHERE region = ''', '@R@', ''''); END $$
+DO $$ BEGIN EXECUTE format('DELETE FROM sales WHERE region = %1$L OR note = ''%1$0000000000000000000s''', '@W@'); END $$
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+DO $$ DECLARE s text := 'DELETE FROM sales WHERE region = ''@B@'''; BEGIN EXECUTE s; END $$
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+DO $$ DECLARE s text := E'DELETE FROM sales WHERE region = \'@B@\''; BEGIN EXECUTE s; END $$
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+DO $$ DECLARE s text; BEGIN s := 'TRUNCATE TABLE stage_sales'; INSERT INTO load_log VALUES ('@T@'); EXECUTE s; END $$
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+DO $$ DECLARE r text := '@W@'; BEGIN EXECUTE 'DELETE FROM sales WHERE region = ''' || r || ''''; END $$
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+DO $$ DECLARE r text := E'@W@'; BEGIN EXECUTE 'DELETE FROM sales WHERE region = ''' || r || ''''; END $$
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+DO $$ DECLARE r text := '@B@'; BEGIN EXECUTE 'DELETE FROM sales WHERE region = ' || quote_literal(r); END $$
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+DO $$ DECLARE r text := '@B@'; BEGIN EXECUTE 'DELETE FROM sales WHERE region = $1' USING r; END $$
+
+-- from: https://www.postgresql.org/docs/current/functions-string.html
+DO $$ DECLARE r text := '@B@'; BEGIN EXECUTE format('DELETE FROM sales WHERE region = %L', r); END $$
+
+-- from: https://www.postgresql.org/docs/current/functions-string.html
+DO $$ BEGIN EXECUTE concat('DELETE FROM sales WHERE batch = 42', ' AND region = ''@B@'''); END $$
 
 -- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
 DO $$ BEGIN EXECUTE 'DELETE FROM sales WHERE region = ' || quote_literal('@T@'); END $$
@@ -282,7 +312,31 @@ DO $$ BEGIN EXECUTE 'TRUNCATE TABLE stage.' || quote_ident('@T@'); END $$
 DO $$ BEGIN EXECUTE 'TRUNCATE TABLE stage.' || '@N@'; END $$
 
 -- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
-DO $$ BEGIN INSERT INTO load_log VALUES ('@R@'); EXECUTE 'ANALYZE sales'; END $$
+DO $$ BEGIN INSERT INTO load_log VALUES ('@B@'); EXECUTE 'ANALYZE sales'; END $$
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+DO $$ BEGIN EXECUTE 'TRUNCATE TABLE stage_sales'; INSERT INTO load_log (job, region) VALUES ('@T@', '@T@'); END $$
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+CREATE FUNCTION load_region() RETURNS void LANGUAGE plpgsql AS $f$ BEGIN EXECUTE 'TRUNCATE TABLE stage_sales'; INSERT INTO load_log VALUES ('@T@'); END $f$
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+DO $$ BEGIN
+  INSERT INTO load_log (note) VALUES ('@B@');
+  -- EXECUTE the purge next
+END $$
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+DO $$ BEGIN UPDATE load_log SET note = '@B@', last_step = 'EXECUTE'; END $$
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+CREATE FUNCTION purge_region() RETURNS void LANGUAGE plpgsql AS $f$ BEGIN EXECUTE 'DELETE FROM sales WHERE region = ''@B@'''; END $f$
+
+-- from: https://github.com/citusdata/pg_cron
+SELECT cron.schedule('nightly-purge', '0 3 * * *', 'DELETE FROM sales WHERE region = ''@T@''')
+
+# Texts run on another server, whose reading of quotes is not known, take
+# no quote.
 
 -- from: https://www.postgresql.org/docs/current/contrib-dblink-exec.html
 DO $$ BEGIN PERFORM dblink_exec('dbname=dw', 'DELETE FROM sales WHERE region = ''@R@'''); END $$
@@ -290,10 +344,7 @@ DO $$ BEGIN PERFORM dblink_exec('dbname=dw', 'DELETE FROM sales WHERE region = '
 -- from: https://www.postgresql.org/docs/current/contrib-dblink-exec.html
 SELECT dblink_exec('dbname=dw', 'DELETE FROM sales WHERE region = ''@R@''')
 
--- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
-CREATE FUNCTION purge_region() RETURNS void LANGUAGE plpgsql AS $f$ BEGIN EXECUTE 'DELETE FROM sales WHERE region = ''@R@'''; END $f$
-
-# Texts handed to a shell.
+# Texts handed to a shell, however the value gets there.
 
 -- from: https://www.postgresql.org/docs/current/sql-copy.html
 COPY sales FROM PROGRAM 'gzip -dc /data/@S@'
@@ -315,3 +366,18 @@ SELECT s.amount FROM @N@.@Q@ s
 
 -- from: https://www.postgresql.org/docs/current/ddl-partitioning.html
 DO $$ DECLARE r record; BEGIN FOR r IN SELECT inhrelid::regclass AS part FROM pg_inherits WHERE inhparent = 'sales'::regclass LOOP EXECUTE 'ALTER TABLE @N@ DETACH PARTITION ' || r.part; END LOOP; END $$
+
+-- from: https://www.postgresql.org/docs/current/sql-copy.html
+DO $$ BEGIN EXECUTE format('COPY (SELECT 1) TO PROGRAM %L', 'cat > /data/out/export_@S@.txt'); END $$
+
+-- from: https://www.postgresql.org/docs/current/sql-copy.html
+DO $$ BEGIN EXECUTE 'COPY (SELECT 1) TO PROGRAM ' || quote_literal('cat > /data/out/export_@S@.txt'); END $$
+
+-- from: https://www.postgresql.org/docs/current/sql-copy.html
+DO $$ DECLARE f text := '/data/out/export_@S@.txt'; BEGIN EXECUTE format('COPY (SELECT 1) TO PROGRAM %L', 'cat > ' || f); END $$
+
+-- from: https://docs.vmware.com/en/VMware-Greenplum/7/greenplum-database/ref_guide-sql_commands-CREATE_EXTERNAL_TABLE.html
+CREATE EXTERNAL WEB TABLE ext_sales (region text) EXECUTE 'cat "/data/sales_@S@.csv"' FORMAT 'TEXT'
+
+-- from: https://docs.vmware.com/en/VMware-Greenplum/7/greenplum-database/ref_guide-sql_commands-CREATE_EXTERNAL_TABLE.html
+CREATE EXTERNAL WEB TABLE ext_sales (region text) EXECUTE 'cat /data/sales.csv -- @S@' FORMAT 'TEXT'

@@ -66,15 +66,18 @@ HOSTILE = {
     "shell command": "x; touch /tmp/qx-referee",
 }
 
-# The neutral values' marks in a tree: a name, list, text or shell word
-# "qxz" + the token's letter + the place's letter, a number 4242nn.
-NEUTRAL = re.compile(r"qxz[a-z][nltsi]|4242\d\d")
+# The neutral values' marks in a tree: a name, list, text, word of code or
+# shell word "qxz" + the token's letter + the place's letter, a number
+# 4242nn.
+NEUTRAL = re.compile(r"qxz[a-z][nltsiw]|4242\d\d")
 LIST_NEUTRAL = re.compile(r"qxz[a-z][li]")
 POSITIONS = {"location", "lineno", "stmt_location", "stmt_len"}
 CONSTANTS = {"A_Const", "Integer", "Float", "String", "Boolean", "BitString"}
 RUNNERS = {"dblink", "dblink_exec", "dblink_open", "dblink_send_query", "dblink_fetch"}
 # What a value of code joined to a text is read as: a name.
 UNKNOWN_PART = "qxz_joined"
+# pg_cron's: the command runs later, as a statement.
+SCHEDULERS = {("cron", "schedule"), ("cron", "schedule_in_database"), ("cron", "alter_job")}
 MAX_DEPTH = 8
 
 
@@ -86,7 +89,7 @@ def neutral(mark, index):
         return str(424200 + index)
     if mark == "I":
         return f"'qxz{letter}i'"
-    kind = {"N": "n", "Q": "n", "L": "l", "T": "t", "R": "t", "S": "s"}[mark]
+    kind = {"N": "n", "Q": "n", "L": "l", "T": "t", "B": "t", "R": "t", "W": "w", "S": "s"}[mark]
     return f"qxz{letter}{kind}"
 
 
@@ -201,10 +204,51 @@ def expanded_body(function, depth):
             return {"PLpgSQL_expr": expression(node["PLpgSQL_expr"].get("query", ""), depth + 1)}
         return {k: read(v) for k, v in node.items()}
 
+    variables = body_variables(function)
     body = read(function)
     if runs_text(body):
-        read_literals(body, depth)
+        read_literals(body, depth, variables)
     return body
+
+
+def body_variables(function):
+    """The texts a PL/pgSQL body gives its variables as constants: a
+    declaration's default or an assignment that literals make (joined by ||,
+    concat(), format() and the quoting functions, the variables given before
+    among them), as the body runs them in order."""
+    datums = function.get("PLpgSQL_function", {}).get("datums", [])
+    names = [datum.get("PLpgSQL_var", {}).get("refname") for datum in datums]
+    variables = {}
+
+    def constant(query):
+        tree, error = parse("S", "SELECT " + query)
+        if error is not None:
+            return None
+        targets = tree["stmts"][0]["stmt"].get("SelectStmt", {}).get("targetList", [])
+        return joined_text(targets[0]["ResTarget"]["val"], variables) if len(targets) == 1 else None
+
+    for datum in datums:
+        var = datum.get("PLpgSQL_var", {})
+        default = var.get("default_val", {}).get("PLpgSQL_expr", {}).get("query")
+        if default is not None and constant(default) is not None:
+            variables[var["refname"]] = constant(default)
+
+    def walk(node):
+        if isinstance(node, list):
+            for item in node:
+                walk(item)
+        elif isinstance(node, dict):
+            assign = node.get("PLpgSQL_stmt_assign")
+            if assign is not None and assign.get("varno", -1) < len(names):
+                query = assign.get("expr", {}).get("PLpgSQL_expr", {}).get("query", "")
+                value = constant(re.sub(r"^\s*[\w.\"]+\s*:=", "", query))
+                if value is not None and names[assign["varno"]] is not None:
+                    variables[names[assign["varno"]]] = value
+            for value in node.values():
+                walk(value)
+
+    walk(function.get("PLpgSQL_function", {}).get("action", {}))
+    return variables
 
 
 def expression(query, depth):
@@ -221,7 +265,7 @@ def expression(query, depth):
 
 def runs_text(tree):
     """Whether the tree runs a text as a statement: a dynamic EXECUTE of a
-    body, or a call of dblink's runners."""
+    body, or a call of dblink's runners or pg_cron's."""
     found = False
 
     def look(node):
@@ -235,7 +279,9 @@ def runs_text(tree):
             for key, value in node.items():
                 if key in ("PLpgSQL_stmt_dynexecute", "PLpgSQL_stmt_dynfors", "dynquery"):
                     found = True
-                elif key == "FuncCall" and function_name(value) in RUNNERS:
+                elif key == "FuncCall" and (
+                    function_name(value) in RUNNERS or tuple(qualified_name(value)[-2:]) in SCHEDULERS
+                ):
                     found = True
                 look(value)
 
@@ -243,25 +289,30 @@ def runs_text(tree):
     return found
 
 
+def qualified_name(call):
+    return [name.get("String", {}).get("sval", "") for name in call.get("funcname", [])]
+
+
 def function_name(call):
-    names = call.get("funcname", [])
-    return names[-1].get("String", {}).get("sval", "") if names else ""
+    names = qualified_name(call)
+    return names[-1] if names else ""
 
 
-def read_literals(node, depth):
+def read_literals(node, depth, variables=None):
     """In a tree that runs texts: every literal that reads as a statement
-    read as one, and every text that literals make together."""
+    read as one, and every text that literals and the body's constant
+    variables make together."""
     if isinstance(node, list):
         for index, item in enumerate(node):
             code = literal_code(item, depth)
             if code is not None:
                 node[index] = code
             else:
-                read_literals(item, depth)
+                read_literals(item, depth, variables)
         return
     if not isinstance(node, dict):
         return
-    made = joined_text(node)
+    made = joined_text(node, variables)
     if made is None:
         known = known_part(node)
         made = None if known is None else known + UNKNOWN_PART
@@ -276,7 +327,7 @@ def read_literals(node, depth):
         if code is not None:
             node[key] = code
         else:
-            read_literals(value, depth)
+            read_literals(value, depth, variables)
 
 
 def is_literal(node):
@@ -296,22 +347,28 @@ def statement_code(text, depth):
     return {"code": tree}
 
 
-def joined_text(node):
-    """The text a constant expression makes, or None."""
+def joined_text(node, variables=None):
+    """The text a constant expression makes, or None; a variable of the
+    body's constants stands for its text."""
     if is_literal(node):
         return node["A_Const"]["sval"].get("sval", "")
+    if "ColumnRef" in node and variables:
+        fields = node["ColumnRef"].get("fields", [])
+        name = fields[0].get("String", {}).get("sval") if len(fields) == 1 else None
+        return variables.get(name)
     if "TypeCast" in node:
-        return joined_text(node["TypeCast"].get("arg", {}))
+        return joined_text(node["TypeCast"].get("arg", {}), variables)
     if "A_Expr" in node:
         expr = node["A_Expr"]
         names = [n.get("String", {}).get("sval") for n in expr.get("name", [])]
         if names == ["||"]:
-            left, right = joined_text(expr.get("lexpr", {})), joined_text(expr.get("rexpr", {}))
+            left = joined_text(expr.get("lexpr", {}), variables)
+            right = joined_text(expr.get("rexpr", {}), variables)
             return None if left is None or right is None else left + right
         return None
     if "FuncCall" in node:
         call = node["FuncCall"]
-        args = [joined_text(arg) for arg in call.get("args", [])]
+        args = [joined_text(arg, variables) for arg in call.get("args", [])]
         if None in args:
             return None
         name = function_name(call)
@@ -351,15 +408,17 @@ def quote_ident(text):
 
 
 def formatted(pattern, args):
+    """format()'s result: %[position$][-][width]type, a width padding the
+    argument with blanks (on the left, or on the right after -)."""
     out = []
     position = 0
     at = 0
-    for match in re.finditer(r"%(?:(\d+)\$)?([sIL%])|%", pattern):
+    for match in re.finditer(r"%(?:(\d+)\$)?(-*)(\d*)([sIL%])|%", pattern):
         out.append(pattern[at : match.start()])
         at = match.end()
-        if match.group(2) is None:
+        if match.group(4) is None:
             return None
-        if match.group(2) == "%":
+        if match.group(4) == "%":
             out.append("%")
             continue
         index = int(match.group(1)) - 1 if match.group(1) else position
@@ -367,7 +426,9 @@ def formatted(pattern, args):
         if index >= len(args):
             return None
         value = args[index]
-        out.append({"s": value, "I": quote_ident(value), "L": quote_literal(value)}[match.group(2)])
+        text = {"s": value, "I": quote_ident(value), "L": quote_literal(value)}[match.group(4)]
+        width = int(match.group(3) or 0)
+        out.append(text.ljust(width) if match.group(2) else text.rjust(width))
     out.append(pattern[at:])
     return "".join(out)
 

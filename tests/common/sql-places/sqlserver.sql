@@ -170,22 +170,66 @@ IF @V@ > 0 DELETE FROM sales WHERE batch = @V@
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/in-transact-sql
 SELECT * FROM sales WHERE region IN (@I@)
 
-# Texts run again, and texts handed to a shell.
+# Texts run again, and texts handed to a shell: each literal is judged by
+# what takes it.
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/functions/quotename-transact-sql
 EXEC('TRUNCATE TABLE stage.' + QUOTENAME('@T@'))
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
-DECLARE @s nvarchar(max) = N'DELETE FROM sales WHERE region = ''@R@'''
+DECLARE @s nvarchar(max) = N'DELETE FROM sales WHERE region = ''@B@'''
 EXEC(@s)
+
+-- from: https://learn.microsoft.com/en-us/sql/relational-databases/system-stored-procedures/sp-executesql-transact-sql
+DECLARE @sql nvarchar(max) = N'DELETE FROM dbo.sales WHERE region = ''@B@'''
+EXEC sp_executesql @sql
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
 EXEC/**/('DELETE FROM sales WHERE batch = @V@')
 -- inner:
 DELETE FROM sales WHERE batch = @V@
 
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/bulk-insert-transact-sql
+DECLARE @sql nvarchar(max) = N'TRUNCATE TABLE dbo.stage_sales'
+EXEC sp_executesql @sql
+BULK INSERT dbo.stage_sales FROM '@B@' WITH (FIELDTERMINATOR = ',')
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
+EXEC('TRUNCATE TABLE dbo.stage_sales')
+INSERT INTO dbo.load_log (note) VALUES ('@B@')
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/insert-transact-sql
+INSERT INTO dbo.load_log (note) VALUES ('@B@') -- EXEC(@sql) runs next
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/sql-server-utilities-statements-go
+EXEC sp_executesql @sql
+GO
+INSERT INTO dbo.load_log (note) VALUES ('@B@')
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
+DECLARE @region nvarchar(50) = N'@W@'
+EXEC(N'DELETE FROM dbo.sales WHERE region = ''' + @region + N'''')
+
+-- from: https://learn.microsoft.com/en-us/sql/relational-databases/system-stored-procedures/sp-executesql-transact-sql
+DECLARE @region nvarchar(50) = N'@B@'
+EXEC sp_executesql N'DELETE FROM dbo.sales WHERE region = @r', N'@r nvarchar(50)', @r = @region
+
+-- from: https://learn.microsoft.com/en-us/sql/relational-databases/system-stored-procedures/sp-executesql-transact-sql
+DECLARE @exec nvarchar(300) = N'staging.sys.sp_executesql'
+EXEC @exec N'DELETE FROM dbo.sales WHERE region = ''@S@'''
+
 -- from: https://learn.microsoft.com/en-us/sql/relational-databases/system-stored-procedures/xp-cmdshell-transact-sql
-EXEC xp_cmdshell 'dir C:\data\@S@'
+EXEC xp_cmdshell 'dir C:\data\@X@'
+
+-- from: https://learn.microsoft.com/en-us/sql/relational-databases/system-stored-procedures/xp-cmdshell-transact-sql
+DECLARE @cmd varchar(200) = 'dir ' + QUOTENAME('@X@')
+EXEC master..xp_cmdshell @cmd
+
+-- from: https://learn.microsoft.com/en-us/sql/relational-databases/system-stored-procedures/sp-oamethod-transact-sql
+EXEC sp_OAMethod @shell, 'Run', NULL, 'cmd /c copy c:\data\@X@ d:\arch'
+
+-- from: https://learn.microsoft.com/en-us/sql/relational-databases/system-stored-procedures/sp-execute-external-script-transact-sql
+EXEC sp_execute_external_script @language = N'Python', @script = N'print("@S@")'
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
 EXEC dbo.usp_refresh_region @region = @A@

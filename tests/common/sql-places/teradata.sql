@@ -75,3 +75,15 @@ SELECT * FROM sales SAMPLE @C@
 
 -- from: https://docs.teradata.com/r/Enterprise_IntelliFlex_VMware/SQL-Data-Manipulation-Language/SELECT-Statements/SAMPLE-Clause
 SELECT * FROM sales SAMPLE @C@, 0.5
+
+# Stored procedures that run texts: each literal is judged by what takes
+# it.
+
+-- from: https://docs.teradata.com SQL Stored Procedures and Embedded SQL: SysExecSQL
+CREATE PROCEDURE load_region() BEGIN CALL DBC.SysExecSQL('DELETE FROM stage_sales'); INSERT INTO load_log (region) VALUES ('@B@'); END;
+
+-- from: https://docs.teradata.com SQL Stored Procedures and Embedded SQL: SysExecSQL
+CREATE PROCEDURE purge_region() BEGIN DECLARE s VARCHAR(200) DEFAULT 'DELETE FROM sales WHERE region = ''@B@'''; CALL DBC.SysExecSQL(:s); END;
+
+-- from: https://docs.teradata.com SQL Stored Procedures and Embedded SQL: SysExecSQL
+CREATE PROCEDURE purge_region() BEGIN DECLARE r VARCHAR(99) DEFAULT '@W@'; CALL DBC.SysExecSQL('DELETE FROM sales WHERE region = ''' || r || ''''); END;

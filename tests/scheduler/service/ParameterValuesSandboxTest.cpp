@@ -7,8 +7,11 @@
 // one in a FROM list, a role) run. So do a schema and a table in one name,
 // a list of texts in IN (...) and a name through quote_ident() in a text a
 // DO block runs; a quote in a text that a DO block runs through format(),
-// a variable or after a comment, a command in a text COPY hands to a shell
-// and a list that closes its IN (...) change nothing and fail the task.
+// a variable or after a comment stays data there, and one in a literal of a
+// DO block that runs a text is stored as it is; a command in a text COPY
+// hands to a shell, however the value gets there (format()'s %L,
+// quote_literal()), and a list that closes its IN (...) change nothing and
+// fail the task.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -226,8 +229,11 @@ TEST_F(ParameterValuesSandboxTest, TextsRunAgainTakeDataOnlyAndOrdinaryWordsAndL
            "CREATE TABLE pv_variable AS SELECT 'North'::text AS region FROM generate_series(1, 5);"
            "CREATE TABLE pv_comment AS SELECT 'North'::text AS region FROM generate_series(1, 5);"
            "CREATE TABLE pv_in AS SELECT unnest(ARRAY['NSW', 'VIC', 'QLD']) AS region;"
-           "CREATE TABLE pv_copied (line text);");
+           "CREATE TABLE pv_copied (line text);"
+           "CREATE TABLE pv_stage AS SELECT generate_series(1, 5) AS id;"
+           "CREATE TABLE pv_log (note text);");
     const std::string hostileQuote = "x' OR 'a'='a";
+    const std::string hostileCommand = "x; touch " + touched + "; echo ";
     const Job run[] = {
         {"PV_SCHEMA_TABLE",
          {{"PV_SCHEMA", "public"}, {"PV_TABLE", "pv_inserted"}},
@@ -236,8 +242,6 @@ TEST_F(ParameterValuesSandboxTest, TextsRunAgainTakeDataOnlyAndOrdinaryWordsAndL
         {"PV_QUOTE_IDENT",
          {{"PV_QUOTED_NAME", "pv_quoted_name"}},
          "DO $$ BEGIN EXECUTE 'TRUNCATE TABLE ' || quote_ident('$PPV_QUOTED_NAME$'); END $$"},
-    };
-    const Job refused[] = {
         {"PV_FORMAT",
          {{"PV_FORMAT_REGION", hostileQuote}},
          "DO $$ BEGIN EXECUTE format('DELETE FROM pv_format WHERE region = ''$PPV_FORMAT_REGION$'''); END $$"},
@@ -249,7 +253,21 @@ TEST_F(ParameterValuesSandboxTest, TextsRunAgainTakeDataOnlyAndOrdinaryWordsAndL
          {{"PV_COMMENT_REGION", hostileQuote}},
          "DO $$ BEGIN EXECUTE -- the stale rows\n'DELETE FROM pv_comment WHERE region = "
          "''$PPV_COMMENT_REGION$'''; END $$"},
+        {"PV_TRUNCATE_LOG",
+         {{"PV_NOTE", "O'Brien"}},
+         "DO $$ BEGIN EXECUTE 'TRUNCATE TABLE pv_stage'; INSERT INTO pv_log (note) VALUES ('$PPV_NOTE$'); END $$"},
+    };
+    const Job refused[] = {
         {"PV_COPY", {{"PV_COMMAND", "x; touch " + touched}}, "COPY pv_copied FROM PROGRAM 'echo $PPV_COMMAND$'"},
+        {"PV_COPY_FORMAT",
+         {{"PV_FORMAT_FILE", hostileCommand}},
+         "DO $$ BEGIN EXECUTE format('COPY (SELECT 1) TO PROGRAM %L', 'cat > /tmp/qx-pv-$PPV_FORMAT_FILE$.txt'); END "
+         "$$"},
+        {"PV_COPY_QUOTED",
+         {{"PV_QUOTED_FILE", hostileCommand}},
+         "DO $$ BEGIN EXECUTE 'COPY (SELECT 1) TO PROGRAM ' || quote_literal('cat > "
+         "/tmp/qx-pv-$PPV_QUOTED_FILE$.txt'); "
+         "END $$"},
         {"PV_IN_CLOSED", {{"PV_CLOSING", "'NSW') OR ('a'='a"}}, "DELETE FROM pv_in WHERE region IN ($PPV_CLOSING$)"},
     };
     std::vector<const Job*> jobs;
@@ -266,6 +284,12 @@ TEST_F(ParameterValuesSandboxTest, TextsRunAgainTakeDataOnlyAndOrdinaryWordsAndL
     EXPECT_EQ(Rows("pv_inserted"), "1");
     EXPECT_EQ(Target("SELECT string_agg(region, ',') FROM pv_regions"), "QLD");
     EXPECT_EQ(Rows("pv_quoted_name"), "0");
+    // The quote stays in the text each DO block runs: it matches no row.
+    for (const char* table : {"pv_format", "pv_variable", "pv_comment"})
+        EXPECT_EQ(Rows(table), "5") << table;
+    // A literal of a block that runs a text is data: stored as it is.
+    EXPECT_EQ(Rows("pv_stage"), "0");
+    EXPECT_EQ(Target("SELECT note FROM pv_log"), "O'Brien");
 
     // Refused before anything ran: the task fails naming the parameter.
     for (const Job& job : refused) {
@@ -275,8 +299,6 @@ TEST_F(ParameterValuesSandboxTest, TextsRunAgainTakeDataOnlyAndOrdinaryWordsAndL
         EXPECT_NE(message.find("The value of parameter \"" + job.parameters[0].first + "\" "), std::string::npos)
             << message;
     }
-    for (const char* table : {"pv_format", "pv_variable", "pv_comment"})
-        EXPECT_EQ(Rows(table), "5") << table;
     EXPECT_EQ(Rows("pv_in"), "3");
     EXPECT_EQ(Rows("pv_copied"), "0");
     EXPECT_FALSE(std::filesystem::exists(touched)) << "the shell ran the command in the value";
