@@ -324,6 +324,11 @@ TEST(SqlCodeTextValues, AVariableTheBlockRunsIsReadAsTheTextItHolds)
         {Oracle,
          "BEGIN EXECUTE IMMEDIATE 'BEGIN EXECUTE IMMEDIATE :1; END;' USING 'DELETE FROM t WHERE r = ''@V@'''; END;", Or,
          nullptr, "a parameter of a statement that runs a text itself"},
+        // ... where it runs one only after a value of its own.
+        {Oracle,
+         "BEGIN EXECUTE IMMEDIATE 'DECLARE v VARCHAR2(99) := ''@V@''; BEGIN EXECUTE IMMEDIATE :1; END;' USING "
+         "'DELETE FROM t WHERE r = ''@V@'''; END;",
+         Or, nullptr, "a parameter of a statement that runs a text itself"},
         // A procedure called by name runs no text the scheduler sees.
         {SqlServer, "EXEC dbo.load_batch '@V@'; INSERT INTO log VALUES ('@V@')", "O'Brien",
          "EXEC dbo.load_batch 'O''Brien'; INSERT INTO log VALUES ('O''Brien')"},
@@ -466,6 +471,10 @@ TEST(SqlCodeTextValues, ACommandForAShellTakesPlainWordsHoweverItGetsThere)
         {SqlServer, "EXEC sp_OAMethod @shell, 'Run', NULL, 'cmd /c copy c:\\data\\@V@ d:\\arch'", "in\\sales.csv",
          "EXEC sp_OAMethod @shell, 'Run', NULL, 'cmd /c copy c:\\data\\in\\sales.csv d:\\arch'"},
         {SqlServer, "EXEC sp_execute_external_script @language = N'Python', @script = N'print(\"@V@\")'",
+         "\"); import os; os.system(\"id", nullptr, Shell},
+        {SqlServer,
+         "DECLARE @s nvarchar(max) = N'print(\"@V@\")'; EXEC sp_execute_external_script @language = N'Python', "
+         "@script = @s",
          "\"); import os; os.system(\"id", nullptr, Shell},
         // A procedure named by a variable may be xp_cmdshell.
         {SqlServer, "DECLARE @p sysname = N'xp_cmdshell'; EXEC @p 'dir @V@'", "x & del /q C:\\", nullptr, Cmd},

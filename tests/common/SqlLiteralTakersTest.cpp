@@ -216,6 +216,11 @@ TEST(SqlLiteralTakers, AValueAssignedInAFormNotFollowedTakesOnlyDigits)
          "DO $$ DECLARE s text; BEGIN FOR s IN SELECT 'DELETE FROM t WHERE r = ''@V@''' LOOP EXECUTE s; END LOOP; END "
          "$$",
          "North", nullptr, OnlyDigits},
+        // Quoted once in it, the same value stands again as it is.
+        {Greenplum,
+         "DO $$ DECLARE s text; BEGIN SELECT 'DELETE FROM t WHERE r = ' || quote_literal('@V@') || ' OR r = ''@V@''' "
+         "INTO s; EXECUTE s; END $$",
+         "North", nullptr, OnlyDigits},
         {Oracle,
          "DECLARE s VARCHAR2(200); BEGIN SELECT 'DELETE FROM t WHERE r = ''@V@''' INTO s FROM dual; EXECUTE "
          "IMMEDIATE s; END;",
