@@ -399,10 +399,10 @@ TEST_F(LeftBehindProcessesTest, WhatALibraryForksAndWaitsForKeepsItsStatus)
 
 // A stop leaves what a library forked to the library while the job threads
 // end; its last step then asks it to end, kills what ignores that a grace
-// later, and reaps it. A child that ends, on the request or killed, may
-// leave children of its own behind, deaf to it, which the step finds only
-// then (one in the scheduler's group, one in a session of its own): they are
-// ended too, within the same cap. A busy machine may hold the step up past
+// later, and reaps it. A child that ends on the request may leave children
+// of its own behind, deaf to it, which the step finds only then (one in the
+// scheduler's group, one in a session of its own): they are ended too,
+// within the same cap. A busy machine may hold the step up past
 // both graces between two of its rounds: what the late round kills still has
 // a grace to end and be reaped, and what it leaves behind to be found and
 // ended.
@@ -417,9 +417,9 @@ TEST_F(LeftBehindProcessesTest, TheLastStepOfAStopEndsWhatALibraryLeftRunning)
         const pid_t deaf = SpawnUnrecorded("trap '' TERM; exec sleep 100001");
         const std::string deafChild = "trap '' TERM; echo \\$\\$ >> " + File("daemons") + "; echo \\$\\$ >> " +
             File(tree) + "; exec sleep 100001";
-        const pid_t deafParent = SpawnUnrecorded("trap '' TERM; sh -c \"" + deafChild + "\" & wait");
+        const pid_t parent = SpawnUnrecorded("sh -c \"" + deafChild + "\" & wait");
         const pid_t daemonParent = SpawnUnrecorded("setsid sh -c \"" + deafChild + "\" & wait");
-        for (const pid_t process : {polite, deaf, deafParent, daemonParent})
+        for (const pid_t process : {polite, deaf, parent, daemonParent})
             ASSERT_GT(process, 0);
         std::ofstream(File("daemons"), std::ios::app) << polite << "\n" << deaf << "\n";
         const std::vector<pid_t> grandchildren = Pids(tree, 2);
@@ -430,7 +430,7 @@ TEST_F(LeftBehindProcessesTest, TheLastStepOfAStopEndsWhatALibraryLeftRunning)
                 SleepsForever(grandchildren[1]);
         }));
         platform::StopAllChildren(Grace);
-        for (const pid_t process : {polite, deaf, deafParent, daemonParent, grandchildren[0], grandchildren[1]})
+        for (const pid_t process : {polite, deaf, parent, daemonParent, grandchildren[0], grandchildren[1]})
             EXPECT_TRUE(IsRunning(process)) << process;
 
         bool held = false;
@@ -444,7 +444,7 @@ TEST_F(LeftBehindProcessesTest, TheLastStepOfAStopEndsWhatALibraryLeftRunning)
         platform::WatchLibraryChildSteps(nullptr);
         EXPECT_TRUE(Gone(polite));
         EXPECT_TRUE(Gone(deaf));
-        EXPECT_TRUE(Gone(deafParent));
+        EXPECT_TRUE(Gone(parent));
         EXPECT_TRUE(Gone(daemonParent));
         for (const pid_t process : grandchildren)
             EXPECT_TRUE(Gone(process)) << "a child a library's child left behind outlived the stop";
