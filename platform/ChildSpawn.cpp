@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <shared_mutex>
 #include <system_error>
@@ -201,6 +202,28 @@ bool EndLeftBehind(std::map<pid_t, Clock::time_point>& found, Clock::time_point 
     return any;
 }
 
+// When a stop stops waiting for what it has killed: a grace after the first
+// round at or past the time set for killing whatever is still found. On a
+// busy machine that round may come long after the time (even past the
+// grace); what it kills still has the grace to end and be reaped, and what
+// those leave behind as they end to be found and ended.
+class LastGrace {
+public:
+    LastGrace(Clock::time_point killAll, std::chrono::milliseconds grace) : killAll_(killAll), grace_(grace) { }
+    // Called each round with the round's time: true once the grace is over.
+    bool Over(Clock::time_point now)
+    {
+        if (!end_ && now >= killAll_)
+            end_ = now + grace_;
+        return end_ && now >= *end_;
+    }
+
+private:
+    const Clock::time_point killAll_;
+    const std::chrono::milliseconds grace_;
+    std::optional<Clock::time_point> end_;
+};
+
 // Sends the signal to the process a pidfd holds.
 void SendThrough(int pidDescriptor, int signalNumber)
 {
@@ -369,11 +392,12 @@ void StopAllChildren(std::chrono::milliseconds grace)
     // of its own, which its group's signals missed) is found only once every
     // process of the groups has ended. Past three graces whatever is still
     // found is killed at once, and the stop returns once it is reaped, a
-    // fourth grace at the latest (a process the kill cannot end at once,
-    // stuck in the kernel, is not waited for longer).
+    // grace after that kill at the latest (a process the kill cannot end at
+    // once, stuck in the kernel, is not waited for longer).
     const auto start = Clock::now();
     const auto deadline = start + grace;
     const auto last = start + 3 * grace;
+    LastGrace lastGrace(last, grace);
     std::map<pid_t, Clock::time_point> found;
     bool ownersHold = true;
     for (;;) {
@@ -390,7 +414,7 @@ void StopAllChildren(std::chrono::milliseconds grace)
         }
         const bool groupsRun = AnyExists(asked);
         const bool leftBehind = EndLeftBehind(found, now, grace, last);
-        if ((!ownersHold && !groupsRun && !leftBehind) || now >= last + grace)
+        if ((!ownersHold && !groupsRun && !leftBehind) || lastGrace.Over(now))
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -399,7 +423,7 @@ void StopAllChildren(std::chrono::milliseconds grace)
 void EndLibraryChildren(std::chrono::milliseconds grace)
 {
     const auto killAt = Clock::now() + grace;
-    const auto last = killAt + grace;
+    LastGrace lastGrace(killAt, grace);
     // The children found and not yet reaped, each by its pidfd.
     struct Held {
         int descriptor;
@@ -441,7 +465,7 @@ void EndLibraryChildren(std::chrono::milliseconds grace)
                 ++entry;
             }
         }
-        if (now >= last) {
+        if (lastGrace.Over(now)) {
             for (const auto& [pid, child] : held)
                 close(child.descriptor);
             return;

@@ -77,7 +77,8 @@ pid_t StartRecordedChild(const std::function<pid_t()>& spawn, bool ownerWaits);
 // left behind are adopted, each one found meanwhile or afterwards is asked
 // to end (SIGTERM) and killed a grace after it was found, and the call
 // returns once all of them are reaped (what is still found after three
-// graces is killed, and waited for one grace more at the most).
+// graces is killed, and waited for one grace more at the most, counted from
+// the kill, which a busy machine may delay).
 // From then on no child starts.
 void StopAllChildren(std::chrono::milliseconds grace);
 
@@ -87,8 +88,9 @@ void StopAllChildren(std::chrono::milliseconds grace);
 // is found, killed once grace has passed, and reaped. The children are read
 // again until none is left, so that what one leaves behind as it ends, in
 // the scheduler's group or out of it, is ended too; the call returns then,
-// a second grace after the kill at the latest. A child its library reaps
-// meanwhile is never signalled again.
+// a grace after the kill at the latest (counted from the kill, which a busy
+// machine may delay). A child its library reaps meanwhile is never
+// signalled again.
 void EndLibraryChildren(std::chrono::milliseconds grace);
 
 // The points of that step where the library may reap a child and another

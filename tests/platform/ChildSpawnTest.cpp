@@ -26,6 +26,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -401,41 +402,56 @@ TEST_F(LeftBehindProcessesTest, WhatALibraryForksAndWaitsForKeepsItsStatus)
 // later, and reaps it. A child that ends on the request may leave children
 // of its own behind, deaf to it, which the step finds only then (one in the
 // scheduler's group, one in a session of its own): they are ended too,
-// within the same cap.
+// within the same cap. A busy machine may hold the step up past
+// both graces between two of its rounds: what the late round kills still has
+// a grace to end and be reaped, and what it leaves behind to be found and
+// ended.
 TEST_F(LeftBehindProcessesTest, TheLastStepOfAStopEndsWhatALibraryLeftRunning)
 {
     ASSERT_TRUE(platform::AdoptLeftBehindProcesses());
-    const pid_t polite = SpawnUnrecorded("exec sleep 100001");
-    const pid_t deaf = SpawnUnrecorded("trap '' TERM; exec sleep 100001");
-    const std::string deafChild = "trap '' TERM; echo \\$\\$ >> " + File("daemons") + "; exec sleep 100001";
-    const pid_t parent = SpawnUnrecorded("sh -c \"" + deafChild + "\" & wait");
-    const pid_t daemonParent = SpawnUnrecorded("setsid sh -c \"" + deafChild + "\" & wait");
-    for (const pid_t process : {polite, deaf, parent, daemonParent})
-        ASSERT_GT(process, 0);
-    const std::vector<pid_t> grandchildren = Pids("daemons", 2);
-    ASSERT_EQ(2u, grandchildren.size());
-    std::ofstream(File("daemons"), std::ios::app) << polite << "\n" << deaf << "\n";
-    // The deaf ones ignore SIGTERM once they sleep.
-    ASSERT_TRUE(qxtest::WaitFor("all to sleep", [&] {
-        return SleepsForever(polite) && SleepsForever(deaf) && SleepsForever(grandchildren[0]) &&
-            SleepsForever(grandchildren[1]);
-    }));
-    platform::StopAllChildren(300ms);
-    for (const pid_t process : {polite, deaf, parent, daemonParent, grandchildren[0], grandchildren[1]})
-        EXPECT_TRUE(IsRunning(process)) << process;
+    constexpr auto Grace = 300ms;
+    for (const std::chrono::milliseconds heldUp : {0ms, 3 * Grace}) {
+        SCOPED_TRACE("held up " + std::to_string(heldUp.count()) + " ms");
+        const std::string tree = "tree" + std::to_string(heldUp.count());
+        const pid_t polite = SpawnUnrecorded("exec sleep 100001");
+        const pid_t deaf = SpawnUnrecorded("trap '' TERM; exec sleep 100001");
+        const std::string deafChild = "trap '' TERM; echo \\$\\$ >> " + File("daemons") + "; echo \\$\\$ >> " +
+            File(tree) + "; exec sleep 100001";
+        const pid_t parent = SpawnUnrecorded("sh -c \"" + deafChild + "\" & wait");
+        const pid_t daemonParent = SpawnUnrecorded("setsid sh -c \"" + deafChild + "\" & wait");
+        for (const pid_t process : {polite, deaf, parent, daemonParent})
+            ASSERT_GT(process, 0);
+        std::ofstream(File("daemons"), std::ios::app) << polite << "\n" << deaf << "\n";
+        const std::vector<pid_t> grandchildren = Pids(tree, 2);
+        ASSERT_EQ(2u, grandchildren.size());
+        // The deaf ones ignore SIGTERM once they sleep.
+        ASSERT_TRUE(qxtest::WaitFor("all to sleep", [&] {
+            return SleepsForever(polite) && SleepsForever(deaf) && SleepsForever(grandchildren[0]) &&
+                SleepsForever(grandchildren[1]);
+        }));
+        platform::StopAllChildren(Grace);
+        for (const pid_t process : {polite, deaf, parent, daemonParent, grandchildren[0], grandchildren[1]})
+            EXPECT_TRUE(IsRunning(process)) << process;
 
-    const auto started = std::chrono::steady_clock::now();
-    platform::EndLibraryChildren(300ms);
-    const auto took = std::chrono::steady_clock::now() - started;
-    EXPECT_TRUE(Gone(polite));
-    EXPECT_TRUE(Gone(deaf));
-    EXPECT_TRUE(Gone(parent));
-    EXPECT_TRUE(Gone(daemonParent));
-    for (const pid_t process : grandchildren)
-        EXPECT_TRUE(Gone(process)) << "a child a library's child left behind outlived the stop";
-    EXPECT_GE(took, 300ms);
-    EXPECT_LT(took, 2 * 300ms + qxtest::Patience(10s));
-    EXPECT_TRUE(NothingToReap());
+        bool held = false;
+        platform::WatchLibraryChildSteps([&](platform::LibraryChildStep, pid_t) {
+            if (!std::exchange(held, true))
+                std::this_thread::sleep_for(heldUp);
+        });
+        const auto started = std::chrono::steady_clock::now();
+        platform::EndLibraryChildren(Grace);
+        const auto took = std::chrono::steady_clock::now() - started;
+        platform::WatchLibraryChildSteps(nullptr);
+        EXPECT_TRUE(Gone(polite));
+        EXPECT_TRUE(Gone(deaf));
+        EXPECT_TRUE(Gone(parent));
+        EXPECT_TRUE(Gone(daemonParent));
+        for (const pid_t process : grandchildren)
+            EXPECT_TRUE(Gone(process)) << "a child a library's child left behind outlived the stop";
+        EXPECT_GE(took, Grace);
+        EXPECT_LT(took, 2 * Grace + heldUp + qxtest::Patience(10s));
+        EXPECT_TRUE(NothingToReap());
+    }
 }
 
 // A process in a group of its own that, told a pid, starts a process at
