@@ -116,14 +116,6 @@ std::pair<std::string, std::string_view> Split(std::string_view following, const
     }
 }
 
-std::optional<std::string_view> AfterLiteral(std::string_view following, bool escapes)
-{
-    const std::size_t end = ReadLiteral(following, escapes, nullptr);
-    if (end == std::string_view::npos)
-        return std::nullopt;
-    return following.substr(end);
-}
-
 bool JoinedToMore(std::string_view after, bool continuesAfterLineEnd)
 {
     bool lineEnd = false;
@@ -131,12 +123,6 @@ bool JoinedToMore(std::string_view after, bool continuesAfterLineEnd)
     if (at == after.size())
         return false;
     return after[at] == '+' || after.substr(at, 2) == "||" || (after[at] == '\'' && lineEnd && continuesAfterLineEnd);
-}
-
-bool EndsArgument(std::string_view after)
-{
-    const std::size_t at = SkipBlanks(after, 0);
-    return at < after.size() && (after[at] == ')' || after[at] == ',');
 }
 
 bool LastArgument(std::string_view after)

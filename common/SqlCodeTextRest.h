@@ -4,7 +4,6 @@
 // that text as the server reads it, and what follows its end, which may
 // join more to it or say that it is no SQL or runs elsewhere.
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,17 +16,10 @@ namespace SqlCodeTextRest {
 // by + or || and nothing else ('a' + N'b'), which make one text with it.
 std::pair<std::string, std::string_view> Split(std::string_view following, const std::string& delimiter, bool escapes);
 
-// What follows the quoted literal the token stands in, once it closes.
-std::optional<std::string_view> AfterLiteral(std::string_view following, bool escapes);
-
 // What follows the text joins another to it (+ or ||), perhaps after blanks
 // and comments; where continuesAfterLineEnd, so does a string constant
 // after a line end (PostgreSQL).
 bool JoinedToMore(std::string_view after, bool continuesAfterLineEnd);
-
-// What follows the text ends the argument of a call it stands in (a comma
-// or a closing parenthesis), perhaps after blanks and comments.
-bool EndsArgument(std::string_view after);
 
 // The argument the text after a token stands in (`after`, what follows the
 // token's text) is its call's last: its parenthesis closes before another
