@@ -396,7 +396,8 @@ bool PowerShellValueContext::InNumberList(const FollowingText& following) const
     return next != std::string_view::npos && (after[next] == ',' || after[next] == ')');
 }
 
-std::string PowerShellValueContext::Write(std::string_view value, std::string_view name, const FollowingText& following)
+std::string PowerShellValueContext::Write(std::string_view value, std::string_view name, ValueOrigin,
+                                          const FollowingText& following)
 {
     // After "$" any value, and after "$name" one that continues the name,
     // would choose the variable expanded: one that may hold a secret.

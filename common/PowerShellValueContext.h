@@ -36,7 +36,8 @@ std::string InsidePowerShellDoubleQuotes(std::string_view value);
 class PowerShellValueContext final : public SubstitutedValueContext {
 public:
     void Read(std::string_view text) override;
-    std::string Write(std::string_view value, std::string_view name, const FollowingText& following) override;
+    std::string Write(std::string_view value, std::string_view name, ValueOrigin origin,
+                      const FollowingText& following) override;
 
 private:
     enum class State {

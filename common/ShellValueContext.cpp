@@ -930,7 +930,8 @@ bool ShellValueContext::Within(Kind kind) const
     return std::any_of(frames_.begin(), frames_.end(), [kind](const Frame& frame) { return frame.kind == kind; });
 }
 
-std::string ShellValueContext::Write(std::string_view value, std::string_view name, const FollowingText& following)
+std::string ShellValueContext::Write(std::string_view value, std::string_view name, ValueOrigin,
+                                     const FollowingText& following)
 {
     const std::string written = Written(value, name, following);
     if (frames_.back().kind == Kind::HereDocument)

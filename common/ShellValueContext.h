@@ -36,7 +36,8 @@ class ShellValueContext final : public SubstitutedValueContext {
 public:
     ShellValueContext();
     void Read(std::string_view text) override;
-    std::string Write(std::string_view value, std::string_view name, const FollowingText& following) override;
+    std::string Write(std::string_view value, std::string_view name, ValueOrigin origin,
+                      const FollowingText& following) override;
     // Judges the word the text ends in, as the end of a word is judged (see
     // below): called once the whole text was read.
     void Finish();

@@ -252,7 +252,8 @@ void SqlValueContext::Read(std::string_view text)
     textBeforeReadings_ += text;
 }
 
-std::string SqlValueContext::Write(std::string_view value, std::string_view name, const FollowingText& following)
+std::string SqlValueContext::Write(std::string_view value, std::string_view name, ValueOrigin,
+                                   const FollowingText& following)
 {
     if (JudgedByReadings())
         return WrittenByEachReading(value, name, following);
@@ -522,7 +523,8 @@ std::string SqlValueContext::WrittenInCodeText(std::string_view value, std::stri
         ReadCodeTextElsewhere();
     codeText_->continuedByCode_ = rest.continued;
     const std::string inner =
-        codeText_->Write(value, name, following.Reread(restAfterToken, SameWordStretch(following, restAfterToken)));
+        codeText_->Write(value, name, ValueOrigin::Outside,
+                         following.Reread(restAfterToken, SameWordStretch(following, restAfterToken)));
     switch (reader_.Where()) {
     case Place::DollarQuote: return inner;
     case Place::QLiteral: RefuseQLiteralEnd(inner, name, reader_.QLiteralDelimiter()); return inner;

@@ -53,7 +53,8 @@ public:
     // Throws SubstitutedValueRefused too when the text after a value shows
     // that the value would end or start a quoted text or comment with it.
     void Read(std::string_view text) override;
-    std::string Write(std::string_view value, std::string_view name, const FollowingText& following) override;
+    std::string Write(std::string_view value, std::string_view name, ValueOrigin origin,
+                      const FollowingText& following) override;
     void End() override;
 
 private:

@@ -80,11 +80,14 @@ void SubstitutedText::AddReplacedToken(std::string_view text, std::string_view t
     size_ += text.size();
 }
 
-void SubstitutedText::AddValue(std::string_view value, std::string_view name, std::string_view token)
+void SubstitutedText::AddValue(std::string_view value, std::string_view name, std::string_view token,
+                               ValueOrigin origin)
 {
     size_ += value.size();
     if (!parts_.empty() && parts_.back().kind == Kind::Value) {
         Part& joined = parts_.back();
+        if (origin == ValueOrigin::Outside)
+            joined.origin = origin;
         joined.text += value;
         joined.name += "$$P";
         joined.name += name;
@@ -92,7 +95,7 @@ void SubstitutedText::AddValue(std::string_view value, std::string_view name, st
         tokens_.back().length += token.size();
         return;
     }
-    parts_.push_back({Kind::Value, std::string(value), std::string(name), tokens_.size()});
+    parts_.push_back({Kind::Value, std::string(value), std::string(name), tokens_.size(), origin});
     AddToken(token);
 }
 
@@ -110,6 +113,7 @@ std::string SubstitutedText::Finish()
             continue;
         tokens_[part.token].value = part.text;
         tokens_[part.token].name = part.name;
+        tokens_[part.token].origin = part.origin;
     }
     std::string written;
     written.reserve(size_);
@@ -123,7 +127,7 @@ std::string SubstitutedText::Finish()
         const LaterToken& token = tokens_[part.token];
         const std::size_t after = token.at + token.length;
         written += context_->Write(
-            part.text, part.name,
+            part.text, part.name, part.origin,
             FollowingText(std::string_view(original_).substr(after), std::span(tokens_).subspan(part.token + 1), after)
                 .InWhole(original_, tokens_));
     }
@@ -132,7 +136,7 @@ std::string SubstitutedText::Finish()
     return written;
 }
 
-std::string PlainValuesOnly::Write(std::string_view value, std::string_view name, const FollowingText&)
+std::string PlainValuesOnly::Write(std::string_view value, std::string_view name, ValueOrigin, const FollowingText&)
 {
     if (!IsPlainValue(value, false))
         throw SubstitutedValueRefused("The value of parameter \"" + std::string(name) +

@@ -18,6 +18,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Where a parameter's value comes from. The job's own values were set in the
+// repository by the people who write its statements and scripts, and can do
+// nothing their text could not: they are written as their token is written.
+// A value from outside (read from a trigger file that any user able to write
+// into the watched folder may have written) stays data wherever it stands,
+// or is refused.
+enum class ValueOrigin { Job, Outside };
+
 // A token after the one being written: where it stands in the text that
 // follows that one (as written, its own text there), and what replaces it.
 struct LaterToken {
@@ -27,6 +35,7 @@ struct LaterToken {
     // The parameter's; empty for a token the scheduler replaces with text of
     // its own (a reference such as $OBJECT$).
     std::string_view name;
+    ValueOrigin origin = ValueOrigin::Outside;
 };
 
 // The text after a token to the end of the script or statement, as written
@@ -103,7 +112,8 @@ public:
     // read so far ends; following is the text after its token with the
     // tokens after it. Throws SubstitutedValueRefused when the value cannot
     // stand there as data.
-    virtual std::string Write(std::string_view value, std::string_view name, const FollowingText& following) = 0;
+    virtual std::string Write(std::string_view value, std::string_view name, ValueOrigin origin,
+                              const FollowingText& following) = 0;
     // The whole text was read and its values written, none of it run yet:
     // throws SubstitutedValueRefused for a value that what came after it
     // shows cannot stand where it was written.
@@ -125,8 +135,9 @@ public:
     // Text of the scheduler's own that replaces a token (a reference such as
     // $OBJECT$), read as the text's own; `token` as written.
     void AddReplacedToken(std::string_view text, std::string_view token);
-    // The value of a parameter in place of its token as written.
-    void AddValue(std::string_view value, std::string_view name, std::string_view token);
+    // The value of a parameter in place of its token as written; values
+    // joined into one word are from outside when any of them is.
+    void AddValue(std::string_view value, std::string_view name, std::string_view token, ValueOrigin origin);
     // The whole text, each value written through the context.
     std::string Finish();
     // Characters so far, values counted as they stand.
@@ -139,6 +150,7 @@ private:
         std::string text;  // the text's own, a replacement, or a value
         std::string name;  // the parameter's, for a value
         std::size_t token = 0;  // its token's index in tokens_, but for text
+        ValueOrigin origin = ValueOrigin::Outside;
     };
 
     void AddToken(std::string_view token);
@@ -162,7 +174,8 @@ bool IsPlainValue(std::string_view value, bool allowNonAscii);
 class PlainValuesOnly final : public SubstitutedValueContext {
 public:
     void Read(std::string_view) override { }
-    std::string Write(std::string_view value, std::string_view name, const FollowingText& following) override;
+    std::string Write(std::string_view value, std::string_view name, ValueOrigin origin,
+                      const FollowingText& following) override;
 };
 
 // Throws the refusal of a value that cannot stand where its token is in a

@@ -72,7 +72,7 @@ std::string WriteParts(const std::vector<TextPart>& parts, SubstitutedValueConte
     SubstitutedText written(context);
     for (const TextPart& part : parts) {
         if (part.parameter)
-            written.AddValue(part.text, *part.parameter, part.original);
+            written.AddValue(part.text, *part.parameter, part.original, ValueOrigin::Outside);
         else if (part.text != part.original)
             written.AddReplacedToken(part.text, part.original);
         else

@@ -110,7 +110,7 @@ bool CScheduler::ReplaceTokens(std::string& text, std::size_t capacity, Substitu
     };
     // A value in place of its token, taken off rest.
     auto append = [&](const std::string& value, const std::string& name, std::size_t tokenLength) {
-        result.AddValue(value, name, rest.substr(0, tokenLength));
+        result.AddValue(value, name, rest.substr(0, tokenLength), ValueOrigin::Outside);
         rest.remove_prefix(tokenLength);
         if (result.Size() > MaxSubstitutedLength) {
             Log("Parameter substitution size will cause overflow. ", LogLevel::Error);

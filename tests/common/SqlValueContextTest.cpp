@@ -684,9 +684,9 @@ TEST(SqlValueContext, TheSessionIsAskedOnlyWhenABackslashOrAValueWordDependsOnIt
                                      return StandardStrings::On;
                                  }});
         context.Read(text);
-        const std::string first = context.Write(value, "v", "'");
+        const std::string first = context.Write(value, "v", ValueOrigin::Outside, "'");
         context.Read("' AND e = '");
-        return first + context.Write(value, "v", "'");
+        return first + context.Write(value, "v", ValueOrigin::Outside, "'");
     };
     EXPECT_EQ(write(DatabaseType::Greenplum, "SELECT * FROM t WHERE d = '", "it's"), "it''sit''s");
     EXPECT_EQ(write(DatabaseType::Other, "SELECT * FROM t WHERE d = '", "it's"), "it''sit''s");
@@ -701,7 +701,7 @@ TEST(SqlValueContext, TheSessionIsAskedOnlyWhenABackslashOrAValueWordDependsOnIt
                                      return StandardStrings::NotReported;
                                  }});
         context.Read("SELECT * FROM t WHERE d IN (");
-        return context.Write(value, "v", "");
+        return context.Write(value, "v", ValueOrigin::Outside, "");
     };
     EXPECT_EQ(bare("-1.5e3, NULL"), "-1.5e3, NULL");
     EXPECT_THROW(bare("batch_id"), SubstitutedValueRefused);

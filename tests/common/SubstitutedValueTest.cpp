@@ -627,7 +627,8 @@ TEST(SubstitutedText, AdjacentTokensInAStatementAreJudgedAsTheWordTheyMake)
 class RecordingContext final : public SubstitutedValueContext {
 public:
     void Read(std::string_view text) override { events += "read[" + std::string(text) + "] "; }
-    std::string Write(std::string_view value, std::string_view name, const FollowingText& following) override
+    std::string Write(std::string_view value, std::string_view name, ValueOrigin,
+                      const FollowingText& following) override
     {
         events += "write[" + std::string(name) + "=" + std::string(value) + " before " +
             following.WithValues(0, following.Text().size()) + "] ";
@@ -650,13 +651,13 @@ TEST(SubstitutedText, WritesEachValueKnowingTheTokensAfterIt)
     RecordingContext context;
     SubstitutedText text(&context);
     text.AddText("TRUNCATE ");
-    text.AddValue("stage", "schema", "$Pschema$");
+    text.AddValue("stage", "schema", "$Pschema$", ValueOrigin::Outside);
     text.AddText(".");
-    text.AddValue("sales", "table", "$Ptable$");
-    text.AddValue("_2024", "year", "$Pyear$");
+    text.AddValue("sales", "table", "$Ptable$", ValueOrigin::Outside);
+    text.AddValue("_2024", "year", "$Pyear$", ValueOrigin::Outside);
     text.AddReplacedToken("_x", "$OBJECT$");
     text.AddText(" /*");
-    text.AddValue("1", "n", "$Pn$");
+    text.AddValue("1", "n", "$Pn$", ValueOrigin::Outside);
     text.AddText("*/");
     EXPECT_EQ(text.Finish(), "TRUNCATE stage.sales_2024_x /*1*/");
     EXPECT_EQ(context.events,
@@ -1281,8 +1282,8 @@ TEST(PowerShellValueContext, TakesPlainValuesInACommandsWordsAsBefore)
 TEST(PlainValuesOnly, TakesPlainValuesAndRefusesTheRest)
 {
     PlainValuesOnly context;
-    EXPECT_EQ(context.Write("2024-01-01", "d", ""), "2024-01-01");
-    EXPECT_EQ(context.Write("/data/in/x_1.csv", "d", ""), "/data/in/x_1.csv");
+    EXPECT_EQ(context.Write("2024-01-01", "d", ValueOrigin::Outside, ""), "2024-01-01");
+    EXPECT_EQ(context.Write("/data/in/x_1.csv", "d", ValueOrigin::Outside, ""), "/data/in/x_1.csv");
     for (const std::string value : {"a b", "it's", "$(x)", "a;b", "\xE2\x80\x99", "`x`", "a\nb"})
-        EXPECT_THROW(context.Write(value, "d", ""), SubstitutedValueRefused) << value;
+        EXPECT_THROW(context.Write(value, "d", ValueOrigin::Outside, ""), SubstitutedValueRefused) << value;
 }

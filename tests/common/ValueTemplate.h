@@ -20,7 +20,8 @@ inline std::string SubstituteTemplate(SubstitutedValueContext& context, const st
          at = std::min(text.find("@V@", from), text.find("@E@", from))) {
         const bool empty = text.compare(at, 3, "@E@") == 0;
         out.AddText(std::string_view(text).substr(from, at - from));
-        out.AddValue(empty ? "" : value, empty ? "empty_value" : name, std::string_view(text).substr(at, 3));
+        out.AddValue(empty ? "" : value, empty ? "empty_value" : name, std::string_view(text).substr(at, 3),
+                     ValueOrigin::Outside);
         from = at + 3;
     }
     out.AddText(std::string_view(text).substr(from));
@@ -42,7 +43,8 @@ inline std::string SubstituteNumbered(SubstitutedValueContext& context, std::str
             written.AddReplacedToken(object, token);
         } else {
             const auto index = static_cast<std::size_t>(text[at + 1] - '1');
-            written.AddValue(values.at(index), std::string(1, static_cast<char>('a' + index)), token);
+            written.AddValue(values.at(index), std::string(1, static_cast<char>('a' + index)), token,
+                             ValueOrigin::Outside);
         }
         from = at + 3;
     }
