@@ -351,12 +351,14 @@ TEST_F(HttpClientCore, ReplyHeadersAreReadUpToTheLimitAndNoFurther)
 // put off.
 TEST_F(HttpClientCore, AnExchangeEndsAtItsDeadlineHoweverSlowlyThePeerDrips)
 {
-    factory = [](const web::uri& baseUri) { return std::make_unique<RealHttpClient>(baseUri, ExchangeLimits {500ms}); };
+    // Long enough that a busy machine, which may take much of it to connect
+    // and send the request, still leaves the peer time for several drips.
+    factory = [](const web::uri& baseUri) { return std::make_unique<RealHttpClient>(baseUri, ExchangeLimits {3s}); };
     EndlessHttpPeer peer(EndlessHttpPeer::Framing::Dripped);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(FailureWith(peer.BaseUri()), "get item: the exchange took longer than the limit of 0.5 seconds");
+    EXPECT_EQ(FailureWith(peer.BaseUri()), "get item: the exchange took longer than the limit of 3 seconds");
     const std::chrono::milliseconds took = Since(start);
-    EXPECT_GE(took, 500ms);
+    EXPECT_GE(took, 3s);
     EXPECT_LT(took, EndlessHttpPeer::DripTime / 4);
     // The peer was still dripping: each of its chunks came well within the
     // deadline of the one before.
