@@ -226,7 +226,7 @@ private:
     bool OwnLockWaited() const;
     // Logs what the watch has to say.
     void LogWatchNotices();
-    // Stops the watch once the target's transaction has ended.
+    // Leaves the watch once the target's transaction has ended.
     void StopWatch();
 
     // LoadCompletion.cpp
