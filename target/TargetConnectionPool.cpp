@@ -30,14 +30,6 @@ bool Failed(SQLRETURN rc)
     return rc == SQL_ERROR || rc == SQL_INVALID_HANDLE;
 }
 
-struct ConnectSettings {
-    std::string dataSource;
-    std::string user;
-    std::string password;
-    int32_t databaseType = 0;
-    int32_t architecture = 0;
-};
-
 // Ends the progress the view was told of, on every way out.
 class Progress {
 public:
@@ -145,27 +137,13 @@ bool TargetOperations::Connect(int entry, int connectionKey)
         return false;
     }
 
-    ConnectSettings settings;
-    if (connectionKey > 0) {
-        structQxlConnection record;
-        record.connectionKey = connectionKey;
-        if (metaCom == nullptr || !metaCom->GetConnection(record, false))
-            lastErrorText = "Failed to retrieve Connection info.";
-        else if (record.odbcSource.empty())
-            lastErrorText = "No ODBC connection defined for the target database";
-        else
-            settings = {record.odbcSource, record.credentials.loginUser, record.credentials.loginPassword,
-                        ResolveMetaDatabaseType(record.dbType), record.attributes.dsnArchitecture};
-        if (settings.dataSource.empty()) {
-            view->ShowError(lastErrorText);
-            CloseConnection(entry);
-            return false;
-        }
-    } else {
-        const auto meta = GetMetaSettings();
-        settings = {meta->MetaDsn, meta->MetaUser, meta->MetaPassword, meta->MetaDatabaseType,
-                    meta->MetaDsnArchitecture};
+    const auto found = ConnectSettingsOf(connectionKey);
+    if (!found) {
+        view->ShowError(lastErrorText);
+        CloseConnection(entry);
+        return false;
     }
+    const TargetConnectSettings& settings = *found;
 
     try {
         const auto connect = [&](uint32_t timeout) {
@@ -206,6 +184,27 @@ bool TargetOperations::Connect(int entry, int connectionKey)
     target.connection.SetConnectOption(SQL_LOGIN_TIMEOUT, 0);
     lastReturnCode = SQL_INVALID_HANDLE;  // a new session needs a new statement
     return true;
+}
+
+std::optional<TargetConnectSettings> TargetOperations::ConnectSettingsOf(int connectionKey)
+{
+    if (connectionKey <= 0) {
+        const auto meta = GetMetaSettings();
+        return TargetConnectSettings {meta->MetaDsn, meta->MetaUser, meta->MetaPassword, meta->MetaDatabaseType,
+                                      meta->MetaDsnArchitecture};
+    }
+    structQxlConnection record;
+    record.connectionKey = connectionKey;
+    if (metaCom == nullptr || !metaCom->GetConnection(record, false)) {
+        lastErrorText = "Failed to retrieve Connection info.";
+        return std::nullopt;
+    }
+    if (record.odbcSource.empty()) {
+        lastErrorText = "No ODBC connection defined for the target database";
+        return std::nullopt;
+    }
+    return TargetConnectSettings {record.odbcSource, record.credentials.loginUser, record.credentials.loginPassword,
+                                  ResolveMetaDatabaseType(record.dbType), record.attributes.dsnArchitecture};
 }
 
 // A statement ready for the next user: a new one after a connect or a

@@ -79,6 +79,16 @@ inline constexpr const char* tabularTruncateArgument = "--truncate-table";
 inline constexpr const char* tabularCheckExistsArgument = "--check-table-exists";
 inline constexpr int32_t tabularWaitLimitMs = 300000;
 
+// What a session of a connection key connects with. Holds a password:
+// never logged.
+struct TargetConnectSettings {
+    std::string dataSource;
+    std::string user;
+    std::string password;
+    int32_t databaseType = 0;
+    int32_t architecture = 0;
+};
+
 // One connection of the pool.
 struct TargetPoolEntry {
     // Repository key of the connection whose session the entry holds; -1
@@ -144,6 +154,12 @@ public:
     // A busy entry of the connection key with a statement ready for a new
     // statement; false when none can be had, the reason reported.
     bool GetConnection(int connectionKey, int& entry, Rdbms::SessionStatement*& statement) override;
+    // What a session of the connection key connects with: the connection
+    // record's data source and chosen credentials, or the repository's own
+    // for a key of 0 or less; nothing, the reason in lastErrorText (not
+    // shown), where they cannot be read. Also for a session of the key
+    // outside the pool.
+    std::optional<TargetConnectSettings> ConnectSettingsOf(int connectionKey);
     // Gives the entry back; it stays connected for the next user of its key.
     bool ReleaseConnection(int entry) override;
     // Closes the entry, frees its handles and makes it free; true when it

@@ -30,6 +30,7 @@
 
 class OracleDirectPath;
 class OwnLockWatch;
+class TargetCalls;
 class TargetRowWriter;
 struct WrittenRows;
 
@@ -217,14 +218,15 @@ private:
     // opens, before anything runs on it.
     void ReadSourceBackend();
     // With the target's session opened: where both are sessions of one
-    // PostgreSQL server, the watch starts; where that cannot be told, the
-    // log says the check is off.
-    void WatchOwnLocks(const std::optional<PostgreSqlBackend>& target);
+    // PostgreSQL server, the load joins the watch, and its statements on the
+    // target are marked in the calls answered; where that cannot be told,
+    // the log says the check is off.
+    std::shared_ptr<TargetCalls> WatchOwnLocks(const std::optional<PostgreSqlBackend>& target);
     // The target waited on the source's own lock: the load fails.
     bool OwnLockWaited() const;
     // Logs what the watch has to say.
     void LogWatchNotices();
-    // Stops the watch once the target's transaction has ended.
+    // Leaves the watch once the target's transaction has ended.
     void StopWatch();
 
     // LoadCompletion.cpp

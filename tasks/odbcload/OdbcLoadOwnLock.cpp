@@ -18,13 +18,14 @@ void OdbcLoad::ReadSourceBackend()
     sourceBackend_ = ReadPostgreSqlBackend(statement);
 }
 
-void OdbcLoad::WatchOwnLocks(const std::optional<PostgreSqlBackend>& target)
+std::shared_ptr<TargetCalls> OdbcLoad::WatchOwnLocks(const std::optional<PostgreSqlBackend>& target)
 {
     const auto off = [this](const std::string& why) {
         Log(LogLevel::Connection,
             "Task %d The check whether the target waits on the load's own source session is off, and the load waits "
             "as on any other session: %s",
             task_.task.taskKey, why.c_str());
+        return nullptr;
     };
     if (!sourceBackend_)
         return off("the source's server does not tell its session's process");
@@ -32,14 +33,15 @@ void OdbcLoad::WatchOwnLocks(const std::optional<PostgreSqlBackend>& target)
         return off("the target's server does not tell its session's process");
     if (sourceBackend_->serverStart != target->serverStart) {
         Log(LogLevel::Trace, "Task %d The source and the target are sessions of two servers", task_.task.taskKey);
-        return;
+        return nullptr;
     }
-    watch_ = std::make_unique<OwnLockWatch>(task_.targetOperations, task_.object.connectionKey, *sourceBackend_,
-                                            *target, [this] { writer_->Abandon(); });
-    if (const auto why = watch_->Start()) {
-        watch_.reset();
-        off(*why);
-    }
+    // The watcher's session, should it need one, is of the target's own
+    // connection: its role may cancel the target's statements.
+    const auto settings = task_.targetOperations.ConnectSettingsOf(task_.object.connectionKey);
+    if (!settings)
+        return off("no session to ask from: " + task_.targetOperations.lastErrorText);
+    watch_ = std::make_unique<OwnLockWatch>(*settings, *sourceBackend_, *target, [this] { writer_->Abandon(); });
+    return watch_->Calls();
 }
 
 bool OdbcLoad::OwnLockWaited() const

@@ -265,7 +265,7 @@ void OdbcLoad::LoadRows()
         // moment its session is taken, before it describes the table.
         TargetRowWriter::OpenedSession opened;
         if (source_.Facts().postgreSql)
-            opened = [this](const std::optional<PostgreSqlBackend>& target) { WatchOwnLocks(target); };
+            opened = [this](const std::optional<PostgreSqlBackend>& target) { return WatchOwnLocks(target); };
         writerOpen = writer_->Open(reason, opened);
         LogWatchNotices();
         if (writerOpen && OwnLockWaited()) {

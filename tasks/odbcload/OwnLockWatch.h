@@ -6,68 +6,61 @@
 // waits. The source waits for the target to take its rows, so such a wait
 // never ends by itself.
 //
-// It asks from a session of its own, once a second, and touches neither
-// the source's session nor the target's while the target waits on anything
-// else. A wait on the source is ended by cancelling the target's statement
-// (the load then fails, and both sides are undone); the load is told first,
-// so that it tries nothing again. Where the server cannot be asked (no
-// pg_blocking_pids, an error, a permission), the watch stops asking and
-// says why, and the load waits as for any other lock.
+// The loads watched on one server, through one data source and role, share
+// one watcher: a thread that looks once a second at how long each load's
+// target has run its current statement (TargetCalls.h). Only when one has
+// run for a second or more does it open a session of its own, outside the
+// job threads' pools, of the target's role (which may cancel the target's
+// statements), and ask the server about each load waiting so; at the first
+// look that finds none waiting it closes that session again. A load that
+// never waits so makes it open nothing.
+//
+// The watcher never asks on the source's session and touches neither it nor
+// the target's while the target waits on anything else. A wait on the source
+// is ended by cancelling the target's statement (the load then fails, and
+// both sides are undone); the load is told first, so that it tries nothing
+// again. Where the server cannot be asked (no session, no pg_blocking_pids,
+// an error, a permission), the watcher stops asking for that load and says
+// why, and the load waits as for any other lock.
 
-#include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <optional>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "rdbms/SessionHandles.h"
+#include "target/TargetOperations.h"
 #include "tasks/odbcload/PostgreSqlSession.h"
+#include "tasks/odbcload/TargetCalls.h"
 
-namespace Quorix::TargetAccess {
-class TargetOperations;
-}
+struct WatchedLoad;
 
+// One load's place in the watcher of its target's server and role.
 class OwnLockWatch {
 public:
-    // Its session is one more of the pool's for the target's connection
-    // key: of the target's own role, which may cancel the target's
-    // statements. `found` is called on the watch's thread when the target is
-    // found waiting on the source, before its wait is ended.
-    OwnLockWatch(Quorix::TargetAccess::TargetOperations& operations, int connectionKey, PostgreSqlBackend source,
+    // Joins the watcher of the settings' sessions on the target's server
+    // (started where there is none); opens nothing. `found` is called on the
+    // watcher's thread when the target is found waiting on the source, before
+    // its wait is ended.
+    OwnLockWatch(const Quorix::TargetAccess::TargetConnectSettings& settings, PostgreSqlBackend source,
                  PostgreSqlBackend target, std::function<void()> found);
     ~OwnLockWatch();
     OwnLockWatch(const OwnLockWatch&) = delete;
     OwnLockWatch& operator=(const OwnLockWatch&) = delete;
 
-    // Takes the session and starts asking; the reason where no session can
-    // be had (nothing is asked then). On the pool's thread.
-    std::optional<std::string> Start();
-    // Stops asking and gives the session back. On the pool's thread.
+    // Where the load marks the statements it runs on the target's session.
+    std::shared_ptr<TargetCalls> Calls() const;
+    // Leaves the watcher; once an ask about this load under way has ended,
+    // nothing more is asked nor called for it.
     void Stop();
     // The target was found waiting on the source's lock.
-    bool Found() const { return found_; }
-    // What the watch has to say since the last call, for the log: that it
+    bool Found() const;
+    // What the watcher has to say since the last call, for the log: that it
     // stopped asking and why, that it found the wait and ended it.
     std::vector<std::string> TakeNotices();
 
 private:
-    void Run();
-    void Note(std::string notice);
-
-    Quorix::TargetAccess::TargetOperations& operations_;
-    const int connectionKey_;
-    const PostgreSqlBackend source_;
-    const PostgreSqlBackend target_;
-    const std::function<void()> onFound_;
-    int entry_ = -1;
-    Quorix::Rdbms::SessionStatement* statement_ = nullptr;
-    std::atomic<bool> found_ {false};
-    std::mutex mutex_;
-    std::condition_variable stopRequested_;
-    bool stopping_ = false;
-    std::vector<std::string> notices_;
-    std::thread thread_;
+    struct Membership;
+    std::shared_ptr<WatchedLoad> load_;
+    // Nothing once stopped.
+    std::unique_ptr<Membership> membership_;
 };

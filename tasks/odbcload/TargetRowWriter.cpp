@@ -417,7 +417,8 @@ bool TargetRowWriter::Open(std::string& reason, const OpenedSession& opened)
         SQL_SUCCEEDED(operations_.pool[entry_].connection.GetInfo(SQL_DBMS_NAME, dbms.data(), dbms.size(), &length)) &&
         std::strcmp(dbms.data(), "PostgreSQL") == 0;
     if (postgreSql_ && opened)
-        opened(ReadPostgreSqlBackend(*statement));
+        calls_ = opened(ReadPostgreSqlBackend(*statement));
+    TargetCalls::Scope marked(calls_.get());
     ChoosePlan(*statement);
     plan_.autocommit = !SQL_SUCCEEDED(operations_.pool[entry_].connection.SetAutocommit(false));
     if (plan_.autocommit) {
@@ -438,10 +439,11 @@ void TargetRowWriter::Start()
     std::swap(filling_, writing_);
     filling_.Clear();
     SessionConnection& connection = operations_.pool[entry_].connection;
-    pending_ =
-        std::async(std::launch::async, [plan = plan_, &connection, statement = statement_, this, before = rows_] {
-            return Write(plan, connection, *statement, writing_, before, arrays_, abandoned_);
-        });
+    pending_ = std::async(std::launch::async,
+                          [plan = plan_, &connection, statement = statement_, this, before = rows_, calls = calls_] {
+                              TargetCalls::Scope marked(calls.get());
+                              return Write(plan, connection, *statement, writing_, before, arrays_, abandoned_);
+                          });
 }
 
 WrittenRows TargetRowWriter::Wait()
@@ -467,6 +469,7 @@ std::int32_t TargetRowWriter::EndTransaction(bool commit, std::optional<Quorix::
     std::int32_t undone = 0;
     bool close = false;
     if (!plan_.autocommit) {
+        TargetCalls::Scope marked(calls_.get());
         SessionConnection& connection = operations_.pool[entry_].connection;
         bool rolledBack = !commit;
         if (commit && !SQL_SUCCEEDED(connection.EndTransaction(true))) {
@@ -489,6 +492,7 @@ std::int32_t TargetRowWriter::EndTransaction(bool commit, std::optional<Quorix::
         operations_.ReleaseConnection(entry_);
     entry_ = -1;
     statement_ = nullptr;
+    calls_.reset();
     rows_ = 0;
     return undone;
 }

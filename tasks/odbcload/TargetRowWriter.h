@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "tasks/odbcload/PostgreSqlArrays.h"
 #include "tasks/odbcload/PostgreSqlSession.h"
 #include "tasks/odbcload/RowBatch.h"
+#include "tasks/odbcload/TargetCalls.h"
 #include "tasks/odbcload/ValueBinding.h"
 
 namespace Quorix::TargetAccess {
@@ -99,8 +101,10 @@ public:
     // transaction. Without a connection: false, and the pool's reason. Of a
     // PostgreSQL target, `opened` is first given its session's server
     // process (nothing where the server does not tell it), before anything
-    // runs on the session that could wait on a lock.
-    using OpenedSession = std::function<void(const std::optional<PostgreSqlBackend>&)>;
+    // runs on the session that could wait on a lock; where it answers calls
+    // to mark, each statement the load runs on the session from then on is
+    // marked in them (TargetCalls.h).
+    using OpenedSession = std::function<std::shared_ptr<TargetCalls>(const std::optional<PostgreSqlBackend>&)>;
     bool Open(std::string& reason, const OpenedSession& opened = {});
 
     // The batch being filled.
@@ -181,4 +185,6 @@ private:
     std::int32_t rows_ = 0;
     std::vector<std::string> planNotices_;
     std::atomic<bool> abandoned_ {false};
+    // Where the load's statements on the session are marked, if anywhere.
+    std::shared_ptr<TargetCalls> calls_;
 };

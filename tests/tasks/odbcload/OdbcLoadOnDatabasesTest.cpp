@@ -51,6 +51,9 @@ const std::string SourceSchema = "odbcload_" + Suffix;
 // A database of its own whose server lacks pg_typeof, as older servers of
 // PostgreSQL's protocol do.
 const std::string BareDatabase = "odbcload_bare_" + Suffix;
+// A cluster of its own that takes at most fifty sessions, as a small
+// server's does.
+const std::filesystem::path CrowdCluster = std::filesystem::temp_directory_path() / ("qx_odbcload_crowd_" + Suffix);
 // A database of its own whose server cannot tell which session blocks
 // another (pg_blocking_pids gone), as servers before 9.6 and Greenplum 6.
 const std::string UntoldWaitsDatabase = "odbcload_untold_" + Suffix;
@@ -125,12 +128,12 @@ class OdbcLoadOnDatabases : public testing::Test {
 public:
     static void SetUpTestSuite()
     {
-        // The sandbox's data sources and six of the tests' own: PostgreSQL
+        // The sandbox's data sources and seven of the tests' own: PostgreSQL
         // with a fetch that streams, the same with sessions whose plain
         // literals read backslash escapes, with sessions in a time zone
         // half an hour off the hour, on the database without pg_typeof and
-        // on the one without pg_blocking_pids (both streaming), and a
-        // SQLite file.
+        // on the one without pg_blocking_pids (both streaming), on the
+        // cluster of fifty sessions, and a SQLite file.
         std::filesystem::create_directories(Folder);
         std::ifstream sandbox(std::string(QX_SANDBOX_DIR) + "/odbc.ini");
         std::stringstream ini;
@@ -146,6 +149,8 @@ public:
             << "\nPort=5432\nDatabase=" << BareDatabase << "\nUsername=qxadmin\nUseDeclareFetch=1\nFetch=100\n"
             << "\n[qx_load_pg_untold]\nDriver=PostgreSQL Unicode\nServername=" << SocketFolder()
             << "\nPort=5432\nDatabase=" << UntoldWaitsDatabase << "\nUsername=qxadmin\nUseDeclareFetch=1\nFetch=100\n"
+            << "\n[qx_load_crowd]\nDriver=PostgreSQL Unicode\nServername=" << (CrowdCluster / "socket").string()
+            << "\nPort=5432\nDatabase=postgres\nUsername=qxadmin\n"
             << "\n[qx_load_sqlite]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\nDatabase="
             << (Folder / "source.db").string() << "\n";
         std::ofstream(Folder / "odbc.ini") << ini.str();
@@ -181,9 +186,10 @@ public:
     }
 
     // A source connection of the repository: its data source and
-    // architecture ("32" through the bridge server, "64" direct), and its
-    // database type (0: the repository's).
-    int AddSource(const std::string& dataSource, const std::string& architecture, int databaseType = 0)
+    // architecture ("32" through the bridge server, "64" direct), its
+    // database type (0: the repository's) and the user it connects as.
+    int AddSource(const std::string& dataSource, const std::string& architecture, int databaseType = 0,
+                  const std::string& user = "qxadmin")
     {
         const int key = std::stoi(repository.Scalar(
             "INSERT INTO qx_obj_object (oo_name, oo_type_key) VALUES ('odbcload source', 11) RETURNING oo_obj_key"));
@@ -192,16 +198,17 @@ public:
                                   "dc_extract_userid, dc_attributes, dc_db_type_ind) VALUES (%d, 'odbcload source %d', "
                                   "'O', ",
                                   key, key) +
-                           QuoteSqlLiteral(dataSource) + ", 'qxadmin', 'OdbcDsnArch~=2;" + architecture + "', " +
-                           std::to_string(databaseType) + ")");
+                           QuoteSqlLiteral(dataSource) + ", " + QuoteSqlLiteral(user) + ", 'OdbcDsnArch~=2;" +
+                           architecture + "', " + std::to_string(databaseType) + ")");
         return key;
     }
 
     // A target of the repository in the data source's database, whose
     // connection is of the sandbox target's type; its name.
-    std::string AddTarget(const std::string& dataSource, const std::string& database)
+    std::string AddTarget(const std::string& dataSource, const std::string& database,
+                          const std::string& user = "qxadmin")
     {
-        const int connection = AddSource(dataSource, "64", DatabaseType::Greenplum);
+        const int connection = AddSource(dataSource, "64", DatabaseType::Greenplum, user);
         const std::string name = Format("odbcload target %d", connection);
         repository.Execute("INSERT INTO qx_dbc_target (dt_name, dt_connect_key, dt_database, dt_schema) VALUES (" +
                            QuoteSqlLiteral(name) + Format(", %d, ", connection) + QuoteSqlLiteral(database) +
@@ -1450,6 +1457,112 @@ TEST_F(OdbcLoadOnDatabases, ATargetWaitingOnItsOwnSourcesLockFailsNamingItAndAno
     ASSERT_EQ(loading.wait_for(qxtest::Patience()), std::future_status::ready);
     EXPECT_EQ(loading.get()->exchange.message, "1 rows loaded via ODBC (with statement override) into " + other);
     EXPECT_EQ(target_.Scalar("SELECT string_agg(id || name, ',') FROM public." + other), "3c");
+}
+
+// A load whose target never runs a statement for as long as a second makes
+// the watch open nothing: its user may hold two sessions, the source's and
+// the target's, and the source's rows trickle in for seconds before the
+// target writes them.
+TEST_F(OdbcLoadOnDatabases, ALoadWhoseTargetNeverWaitsOpensOnlyItsSourceAndTargetSessions)
+{
+    const std::string user = "odbcload_two_" + Suffix;
+    const std::string table = "odbcload_two_" + Suffix;
+    target_.Execute("CREATE ROLE " + user + " LOGIN CONNECTION LIMIT 2");
+    target_.Execute("CREATE TABLE public." + table + " (id integer, name text)");
+    target_.Execute("GRANT ALL ON public." + table + " TO " + user);
+    target_.Execute("GRANT USAGE ON SCHEMA " + SourceSchema + " TO " + user);
+    // A row every 10 ms, fetched a hundred at a time.
+    target_.Execute("CREATE FUNCTION " + SourceSchema +
+                    ".slowly(i integer) RETURNS integer LANGUAGE sql AS 'SELECT i FROM pg_catalog.pg_sleep(0.01)'");
+    const auto started = std::chrono::steady_clock::now();
+    const auto task = Load(
+        AddLoadTable(table, AddSource("qx_load_pg", "64", 0, user), "O", "", {}, "",
+                     "SELECT " + SourceSchema + ".slowly(i) AS id, 'name ' || i AS name FROM generate_series(1, 300) i",
+                     AddTarget("QxSandboxTarget", "qx_sandbox_target", user)));
+    EXPECT_EQ(task->exchange.message, "300 rows loaded via ODBC (with statement override) into " + table);
+    EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << "the target stood idle a while";
+    EXPECT_THAT(task->Logged("The check whether the target waits"), testing::IsEmpty());
+    EXPECT_THAT(task->Logged("two servers"), testing::IsEmpty());
+    target_.Execute("DROP OWNED BY " + user);
+    target_.Execute("DROP ROLE " + user);
+}
+
+// A cluster of its own, stopped and removed when the test ends.
+class ClusterRun {
+public:
+    ClusterRun(const std::filesystem::path& folder, int maxConnections) : folder_(folder)
+    {
+        const std::string command = Format("PG_CLUSTER_MAX_CONNECTIONS=%d '%s' start '%s' >/dev/null", maxConnections,
+                                           QX_PG_CLUSTER, folder.c_str());
+        if (std::system(command.c_str()) != 0)
+            throw std::runtime_error("cannot start a cluster in " + folder.string());
+    }
+    ~ClusterRun()
+    {
+        const std::string command = Format("'%s' stop '%s' >/dev/null", QX_PG_CLUSTER, folder_.c_str());
+        if (std::system(command.c_str()) != 0)
+            ADD_FAILURE() << "the cluster in " << folder_ << " did not stop";
+        std::filesystem::remove_all(folder_);
+    }
+    ClusterRun(const ClusterRun&) = delete;
+    ClusterRun& operator=(const ClusterRun&) = delete;
+
+private:
+    std::filesystem::path folder_;
+};
+
+// Twenty loads at once on a server of fifty sessions, source and target
+// one database, each target held at a gate another session holds: each
+// load's two sessions fit, and so does the one session from which the
+// watch asks about all of them. Each wait is on the gate, not on its own
+// source: once the gate opens, every load completes.
+TEST_F(OdbcLoadOnDatabases, TwentyLoadsWaitingAtOnceOnAServerOfFiftySessionsShareOneWatchingSession)
+{
+    constexpr int Loads = 20;
+    const ClusterRun crowd(CrowdCluster, 50);
+    Sql server("qx_load_crowd");
+    server.Execute("CREATE TABLE source AS SELECT i AS id, 'name ' || i AS name FROM generate_series(1, 1000) i");
+    server.Execute(Format("CREATE FUNCTION gate() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN PERFORM "
+                          "pg_catalog.pg_advisory_xact_lock_shared(%lld); RETURN NULL; END $f$",
+                          static_cast<long long>(GateKey(3))));
+    const int source = AddSource("qx_load_crowd", "64");
+    const std::string target = AddTarget("qx_load_crowd", "postgres");
+    std::vector<std::string> names;
+    std::vector<std::unique_ptr<qxtest::TaskHarness>> tasks;
+    for (int i = 0; i < Loads; ++i) {
+        names.push_back(Format("odbcload_crowd_%d_", i) + Suffix);
+        server.Execute("CREATE TABLE public." + names.back() + " (id integer, name text)");
+        server.Execute("CREATE TRIGGER gate BEFORE INSERT ON public." + names.back() +
+                       " FOR EACH STATEMENT EXECUTE FUNCTION gate()");
+        tasks.push_back(MakeTask(AddLoadTable(names.back(), source, "O", "source", {}, "id, name", "", target)));
+    }
+    Sql gate("qx_load_crowd");
+    gate.Begin();
+    gate.Execute(Format("SELECT pg_catalog.pg_advisory_xact_lock(%lld)", static_cast<long long>(GateKey(3))));
+    std::vector<std::future<void>> loads;
+    for (const auto& task : tasks)
+        loads.push_back(std::async(std::launch::async, [&context = task->context] { RunOdbcLoad(context); }));
+    const auto ended = [&loads] {
+        return std::count_if(loads.begin(), loads.end(), [](const std::future<void>& load) {
+            return load.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
+    };
+    ASSERT_TRUE(qxtest::WaitFor("every target at the gate",
+                                [&] { return std::stoi(server.Scalar(GateWaitedQuery(3))) + ended() == Loads; }));
+    const std::string asking = "SELECT count(*) FROM pg_catalog.pg_stat_activity WHERE query LIKE "
+                               "'%pg_blocking_pids%' AND pid <> pg_catalog.pg_backend_pid()";
+    EXPECT_TRUE(qxtest::WaitFor("the watch asking", [&] { return server.Scalar(asking) != "0"; }));
+    EXPECT_EQ(server.Scalar(asking), "1");
+    gate.RollBack();
+    for (std::future<void>& load : loads)
+        ASSERT_EQ(load.wait_for(qxtest::Patience()), std::future_status::ready);
+    for (int i = 0; i < Loads; ++i) {
+        EXPECT_EQ(tasks[i]->exchange.message, "1000 rows loaded via ODBC into " + names[i]);
+        EXPECT_EQ(server.Scalar("SELECT count(*) FROM (SELECT * FROM source EXCEPT ALL SELECT * FROM public." +
+                                names[i] + ") missing"),
+                  "0");
+        EXPECT_THAT(tasks[i]->Logged("The check whether the target waits"), testing::IsEmpty());
+    }
 }
 
 // Source and target one database on a server that cannot tell which
