@@ -211,6 +211,11 @@ private:
     // commits, once `rowsRead` rows were read.
     bool SourceTransactionWhole(std::int32_t rowsRead);
     void EndTargetTransaction(bool complete);
+    // True once the scheduler's stop has begun: the load ends, keeps nothing
+    // and writes nothing more of its task, which stays unreported (the
+    // repository hands it out again after the restart).
+    bool StopBegun();
+    void EndForStop(std::int32_t rowsRead);
 
     // OdbcLoadOwnLock.cpp
     // The server process of a PostgreSQL source's session, read once as it
@@ -311,6 +316,8 @@ private:
     std::optional<std::string> sourceTransactionLost_;
     // Text values whose malformed UTF-8 was loaded as U+FFFD.
     std::int32_t notUtf8Values_ = 0;
-    // The direct path's finish failed: the epilogue reports no statistics.
+    // The direct path's finish failed, or a stop ended the load: the
+    // epilogue reports no statistics.
     bool withoutStatistics_ = false;
+    bool stoppedByStop_ = false;
 };

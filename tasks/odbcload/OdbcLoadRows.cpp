@@ -26,6 +26,9 @@ constexpr std::int32_t BadDateFormatError = 1861;
 constexpr std::size_t KeptValueBytes = 1 << 20;
 // How often what the watch says is logged while a batch is written.
 constexpr std::chrono::milliseconds WatchLogInterval {1000};
+// Rows of the direct-path stream between two looks for a stop (as many as
+// a batch of the row-by-row road holds at most).
+constexpr std::int32_t DirectPathRowsBetweenStopChecks = 10'000;
 
 }  // namespace
 
@@ -237,6 +240,25 @@ void OdbcLoad::EndTargetTransaction(bool complete)
     }
 }
 
+bool OdbcLoad::StopBegun()
+{
+    if (!stoppedByStop_ && task_.stopping && task_.stopping())
+        stoppedByStop_ = true;
+    return stoppedByStop_;
+}
+
+// Both ends are undone by now, or are when the source is released.
+void OdbcLoad::EndForStop(std::int32_t rowsRead)
+{
+    Log(LogLevel::Error,
+        "Task %d Load stopped with the scheduler after %d rows were read: nothing is loaded, and what its "
+        "statement changed in the source is undone",
+        task_.task.taskKey, rowsRead);
+    Fail("Load stopped with the scheduler: nothing is loaded");
+    task_.stoppedEarly = true;
+    withoutStatistics_ = true;
+}
+
 void OdbcLoad::LoadRows()
 {
     const structQxlObject& object = task_.object;
@@ -328,6 +350,11 @@ void OdbcLoad::LoadRows()
             statistics_.writeMs += Now() - written;
             if (sent == DirectPathRow::Stop)
                 break;
+            if (sent == DirectPathRow::Loaded && statistics_.rows % DirectPathRowsBetweenStopChecks == 0 &&
+                StopBegun()) {
+                stopped = true;
+                break;
+            }
         }
         if (sent == DirectPathRow::RowByRow) {
             if (!writerOpen && !openWriter()) {
@@ -355,7 +382,7 @@ void OdbcLoad::LoadRows()
             }
             statistics_.processMs += Now() - processStart;
             if (writer_->BatchFull()) {
-                if (!takeWritten()) {
+                if (StopBegun() || !takeWritten()) {
                     stopped = true;
                     break;
                 }
@@ -382,7 +409,11 @@ void OdbcLoad::LoadRows()
         complete = takeWritten();
     }
     complete = complete && SourceTransactionWhole(rowNumber);
+    complete = complete && !StopBegun();
     EndTargetTransaction(complete);
+    task_.workKept = complete && task_.exchange.status == 1;
+    if (stoppedByStop_)
+        EndForStop(rowNumber);
     StopWatch();
     if (source_.InTransaction() && task_.exchange.status == 1) {
         if (const auto failure = source_.KeepTransaction()) {
@@ -399,7 +430,7 @@ void OdbcLoad::LoadRows()
                           notUtf8Values_),
                    "QxWrkAudit write error.");
 
-    if (directPath_->Active()) {
+    if (directPath_->Active() && !stoppedByStop_) {
         std::string message;
         if (directPath_->Finish(statistics_.rows, message) == OracleDirectPath::Step::Failed) {
             Fail(message);

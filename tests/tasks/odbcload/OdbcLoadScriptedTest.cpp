@@ -406,6 +406,49 @@ TEST_F(OdbcLoadScripted, ALostTargetConnectionIsNoRowTheTargetRefused)
     }
 }
 
+// A stop of the scheduler reaches the load at its next full batch, before
+// the batch is written, and right before its commit: the load then keeps
+// nothing, writes no row of its task and stops it early (the job thread
+// leaves it unreported, and the repository hands it out again). A load that
+// commits says its work is kept, so that a stop after the commit still has
+// it reported.
+TEST_F(OdbcLoadScripted, AStopKeepsNothingOfTheLoadAndACommittedLoadIsKept)
+{
+    struct Case {
+        const char* name;
+        int rows;
+        bool stops;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"before the commit", 3, true, {"autocommit off", "insert", "rollback", "autocommit on"}},
+        {"at the first full batch", 10'001, true, {"autocommit off", "rollback", "autocommit on"}},
+        {"none", 3, false, {"autocommit off", "insert", "commit", "autocommit on"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Use(2);
+        ScriptLoadTable({{24, "Y"}});
+        ScriptColumns({Column("s", "id", Null, Null, "id")});
+        std::vector<Row> rows;
+        for (int id = 1; id <= c.rows; ++id)
+            rows.push_back({std::to_string(id)});
+        odbc->On("FROM sales s").Columns({"id"}).Rows(rows);
+        task->context.stopping = [&c] { return c.stops; };
+        Run();
+        EXPECT_THAT(TransactionSteps(), testing::ElementsAreArray(c.steps));
+        EXPECT_EQ(task->context.stoppedEarly, c.stops);
+        EXPECT_EQ(task->context.workKept, !c.stops);
+        if (c.stops) {
+            EXPECT_EQ(task->exchange.status, -2);
+            EXPECT_EQ(task->exchange.message, "Load stopped with the scheduler: nothing is loaded");
+            EXPECT_THAT(AuditRows(), testing::IsEmpty());
+        } else {
+            EXPECT_EQ(task->exchange.message, "3 rows loaded via ODBC into sales_load");
+        }
+    }
+}
+
 // Each value is fetched as the source driver's text, bytes as bytes, and
 // bound with the SQL type, size and decimal digits its target column has as
 // the target's driver describes it ("SELECT ... WHERE 1 = 0"): a time
