@@ -215,7 +215,8 @@ private:
     // and writes nothing more of its task, which stays unreported (the
     // repository hands it out again after the restart).
     bool StopBegun();
-    void EndForStop(std::int32_t rowsRead);
+    // `kept`: the rows written that stay (on a target without transactions).
+    void EndForStop(std::int32_t rowsRead, std::int32_t kept);
 
     // OdbcLoadOwnLock.cpp
     // The server process of a PostgreSQL source's session, read once as it

@@ -247,9 +247,19 @@ bool OdbcLoad::StopBegun()
     return stoppedByStop_;
 }
 
-// Both ends are undone by now, or are when the source is released.
-void OdbcLoad::EndForStop(std::int32_t rowsRead)
+// The target is undone by now, the source is when it is released, and a
+// direct-path stream is never finished. But a target that takes no
+// transaction has kept each row written: the load is reported as failed
+// with them, so that the run after the restart cannot load them twice.
+void OdbcLoad::EndForStop(std::int32_t rowsRead, std::int32_t kept)
 {
+    if (kept > 0) {
+        Log(LogLevel::Error, "Task %d Load stopped with the scheduler after %d rows were read; %d rows stay",
+            task_.task.taskKey, rowsRead, kept);
+        Fail(Format("Stopped with the scheduler after %d rows, which stay: the target takes no transaction", kept));
+        task_.workKept = true;
+        return;
+    }
     Log(LogLevel::Error,
         "Task %d Load stopped with the scheduler after %d rows were read: nothing is loaded, and what its "
         "statement changed in the source is undone",
@@ -410,10 +420,11 @@ void OdbcLoad::LoadRows()
     }
     complete = complete && SourceTransactionWhole(rowNumber);
     complete = complete && !StopBegun();
+    const std::int32_t keptEach = writer_->KeepsEachRow() ? writer_->Rows() : 0;
     EndTargetTransaction(complete);
     task_.workKept = complete && task_.exchange.status == 1;
     if (stoppedByStop_)
-        EndForStop(rowNumber);
+        EndForStop(rowNumber, keptEach);
     StopWatch();
     if (source_.InTransaction() && task_.exchange.status == 1) {
         if (const auto failure = source_.KeepTransaction()) {

@@ -236,10 +236,11 @@ TEST_F(TargetLoadsOnSandbox, AStopCompletesOnlyAConvertedLoadThatKeptItsRows)
         };
         Run(5);
         EXPECT_EQ(task.exchange.flag, kept ? "EXTRETURN" : "REJOIN");
-        if (kept)
+        if (kept) {
             EXPECT_THAT(AuditRows(), testing::Contains("S 3 rows loaded"));
-        else
+        } else {
             EXPECT_THAT(AuditRows(), testing::IsEmpty());
+        }
     }
 }
 
