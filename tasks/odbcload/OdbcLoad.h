@@ -211,11 +211,13 @@ private:
     // commits, once `rowsRead` rows were read.
     bool SourceTransactionWhole(std::int32_t rowsRead);
     void EndTargetTransaction(bool complete);
-    // True once the scheduler's stop has begun: the load ends, keeps nothing
-    // and writes nothing more of its task, which stays unreported (the
-    // repository hands it out again after the restart).
+    // True once the scheduler's stop has begun: the load ends without its
+    // commit (EndForStop).
     bool StopBegun();
-    // `kept`: the rows written that stay (on a target without transactions).
+    // The load keeps nothing and writes nothing more of its task, which
+    // stays unreported (the repository hands it out again after the
+    // restart); but `kept` rows written that stay (on a target without
+    // transactions) are reported.
     void EndForStop(std::int32_t rowsRead, std::int32_t kept);
 
     // OdbcLoadOwnLock.cpp
