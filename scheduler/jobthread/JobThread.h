@@ -132,6 +132,9 @@ private:
 
     // TaskExchange.cpp
     void RunPass();
+    // After the call that reported the kept work of a task during a stop:
+    // the thread ends and runs nothing the answer hands out.
+    void EndAfterReportInStop();
     void RemoveThreadRow();
     // Deletes the thread's row of the job run; with the session ids only
     // the row of that session.
@@ -202,6 +205,9 @@ private:
 
     bool running_ = false;
     bool firstPass_ = true;
+    // The last task's work is kept beyond undoing (TaskContext::workKept):
+    // the next call reports it even when a stop has begun.
+    bool keptWorkToReport_ = false;
     bool threadRowRecorded_ = false;
     int exitValue_ = 1;
 

@@ -132,6 +132,7 @@ void JobThread::RunTask(const TaskKind& kind)
     RunCommonPreamble(kind.readsObjectKey, "REJOIN");
     TaskContext context = MakeTaskContext();
     RunExecutor(context, kind);
+    keptWorkToReport_ = context.workKept;
 }
 
 bool JobThread::RunExecutor(TaskContext& context, const TaskKind& kind)

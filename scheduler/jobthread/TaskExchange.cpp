@@ -32,7 +32,8 @@ std::int32_t NumberOf(const std::string& text)
 
 void JobThread::RunPass()
 {
-    if (Stopping()) {
+    const bool stopping = Stopping();
+    if (stopping && !keptWorkToReport_) {
         // What the stop interrupted stays unreported: the repository hands
         // the job out again once the scheduler is back.
         Log(LogLevel::Error, "Scheduler stopping: the thread ends without reporting task %d", work_->exchange.taskKey);
@@ -49,6 +50,7 @@ void JobThread::RunPass()
     if (!firstPass_ && threadRowRecorded_)
         RemoveThreadRow();
 
+    keptWorkToReport_ = false;
     if (!CallJobExec()) {
         FailAfterCallError();
         return;
@@ -56,6 +58,10 @@ void JobThread::RunPass()
 
     firstPass_ = false;
     resultCode_ = NumberOf(work_->outputs.resultCode);
+    if (stopping) {
+        EndAfterReportInStop();
+        return;
+    }
     if (resultCode_ > 1) {
         TakeAnsweredTask();
         RecordThreadRow();
@@ -73,6 +79,26 @@ void JobThread::RunPass()
     // a stop ends it, the row naming the thread's soon closed session goes.
     if (resultCode_ == IdleWaitResultCode && threadRowRecorded_ && Stopping())
         RemoveThreadRow();
+}
+
+// Work that stays done is reported, or the repository would hand its task
+// out again after the restart and the work would be done twice. What the
+// answer hands out stays unreported, as a task the stop interrupted before
+// it began: the repository hands it out again. No child starts once the
+// stop has begun, so a job end's action cannot run.
+void JobThread::EndAfterReportInStop()
+{
+    const std::int32_t reported = work_->exchange.taskKey;
+    const JobExecOutputs& outputs = work_->outputs;
+    if (resultCode_ > 1 && resultCode_ != IdleWaitResultCode)
+        Log(LogLevel::Error, "Scheduler stopping: task %d reported; the thread ends without running task %d", reported,
+            NumberOf(outputs.taskKey));
+    else if (resultCode_ == 1 && (outputs.objectKey.starts_with("1") || outputs.objectKey.starts_with("2")))
+        Log(LogLevel::Error, "Scheduler stopping: task %d reported and the job ended; its %s action does not run: %s",
+            reported, outputs.objectKey.starts_with("1") ? "success" : "FAILURE", outputs.resultAction.c_str());
+    else
+        Log(LogLevel::Error, "Scheduler stopping: task %d reported; the thread ends", reported);
+    running_ = false;
 }
 
 void JobThread::RemoveThreadRow()

@@ -212,6 +212,14 @@ private:
     // commits, once `rowsRead` rows were read.
     bool SourceTransactionWhole(std::int32_t rowsRead);
     void EndTargetTransaction(bool complete);
+    // True once the scheduler's stop has begun: the load ends without its
+    // commit (EndForStop).
+    bool StopBegun();
+    // The load keeps nothing and writes nothing more of its task, which
+    // stays unreported (the repository hands it out again after the
+    // restart); but `kept` rows written that stay (on a target without
+    // transactions) are reported.
+    void EndForStop(std::int32_t rowsRead, std::int32_t kept);
 
     // OdbcLoadOwnLock.cpp
     // The server process of a PostgreSQL source's session, read once as it
@@ -313,6 +321,8 @@ private:
     std::optional<std::string> sourceTransactionLost_;
     // Text values whose malformed UTF-8 was loaded as U+FFFD.
     std::int32_t notUtf8Values_ = 0;
-    // The direct path's finish failed: the epilogue reports no statistics.
+    // The direct path's finish failed, or a stop ended the load: the
+    // epilogue reports no statistics.
     bool withoutStatistics_ = false;
+    bool stoppedByStop_ = false;
 };

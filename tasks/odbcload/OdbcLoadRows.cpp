@@ -26,6 +26,9 @@ constexpr std::int32_t BadDateFormatError = 1861;
 constexpr std::size_t KeptValueBytes = 1 << 20;
 // How often what the watch says is logged while a batch is written.
 constexpr std::chrono::milliseconds WatchLogInterval {1000};
+// Rows of the direct-path stream between two looks for a stop (as many as
+// a batch of the row-by-row road holds at most).
+constexpr std::int32_t DirectPathRowsBetweenStopChecks = 10'000;
 
 }  // namespace
 
@@ -237,6 +240,35 @@ void OdbcLoad::EndTargetTransaction(bool complete)
     }
 }
 
+bool OdbcLoad::StopBegun()
+{
+    if (!stoppedByStop_ && task_.stopping && task_.stopping())
+        stoppedByStop_ = true;
+    return stoppedByStop_;
+}
+
+// The target is undone by now, the source is when it is released, and a
+// direct-path stream is never finished. But a target that takes no
+// transaction has kept each row written: the load is reported as failed
+// with them, so that the run after the restart cannot load them twice.
+void OdbcLoad::EndForStop(std::int32_t rowsRead, std::int32_t kept)
+{
+    if (kept > 0) {
+        Log(LogLevel::Error, "Task %d Load stopped with the scheduler after %d rows were read; %d rows stay",
+            task_.task.taskKey, rowsRead, kept);
+        Fail(Format("Stopped with the scheduler after %d rows, which stay: the target takes no transaction", kept));
+        task_.workKept = true;
+        return;
+    }
+    Log(LogLevel::Error,
+        "Task %d Load stopped with the scheduler after %d rows were read: nothing is loaded, and what its "
+        "statement changed in the source is undone",
+        task_.task.taskKey, rowsRead);
+    Fail("Load stopped with the scheduler: nothing is loaded");
+    task_.stoppedEarly = true;
+    withoutStatistics_ = true;
+}
+
 void OdbcLoad::LoadRows()
 {
     const structQxlObject& object = task_.object;
@@ -328,6 +360,11 @@ void OdbcLoad::LoadRows()
             statistics_.writeMs += Now() - written;
             if (sent == DirectPathRow::Stop)
                 break;
+            if (sent == DirectPathRow::Loaded && statistics_.rows % DirectPathRowsBetweenStopChecks == 0 &&
+                StopBegun()) {
+                stopped = true;
+                break;
+            }
         }
         if (sent == DirectPathRow::RowByRow) {
             if (!writerOpen && !openWriter()) {
@@ -355,7 +392,7 @@ void OdbcLoad::LoadRows()
             }
             statistics_.processMs += Now() - processStart;
             if (writer_->BatchFull()) {
-                if (!takeWritten()) {
+                if (StopBegun() || !takeWritten()) {
                     stopped = true;
                     break;
                 }
@@ -382,7 +419,12 @@ void OdbcLoad::LoadRows()
         complete = takeWritten();
     }
     complete = complete && SourceTransactionWhole(rowNumber);
+    complete = complete && !StopBegun();
+    const std::int32_t keptEach = writer_->KeepsEachRow() ? writer_->Rows() : 0;
     EndTargetTransaction(complete);
+    task_.workKept = complete && task_.exchange.status == 1;
+    if (stoppedByStop_)
+        EndForStop(rowNumber, keptEach);
     StopWatch();
     if (source_.InTransaction() && task_.exchange.status == 1) {
         if (const auto failure = source_.KeepTransaction()) {
@@ -399,7 +441,7 @@ void OdbcLoad::LoadRows()
                           notUtf8Values_),
                    "QxWrkAudit write error.");
 
-    if (directPath_->Active()) {
+    if (directPath_->Active() && !stoppedByStop_) {
         std::string message;
         if (directPath_->Finish(statistics_.rows, message) == OracleDirectPath::Step::Failed) {
             Fail(message);

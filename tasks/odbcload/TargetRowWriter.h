@@ -135,6 +135,8 @@ public:
     std::int32_t RollBack();
     // Rows written since Open.
     std::int32_t Rows() const { return rows_; }
+    // The driver takes no transaction: each row written stays.
+    bool KeepsEachRow() const { return plan_.autocommit; }
 
     // How rows are sent.
     enum class Form { PostgreSqlArrays, ParameterArrays, SingleRows };

@@ -67,11 +67,15 @@ void TargetAwareTask::Continue()
             Complete();
         return;
     }
-    if (context_.runConvertedTask(context_, resultCode_) && !Stopping())
+    // A converted task whose work stays (a committed load) is completed
+    // even once a stop has begun: it is reported, and must not be reported
+    // done without its steps after the load.
+    if (context_.runConvertedTask(context_, resultCode_) && (!Stopping() || context_.workKept))
         Complete();
 }
 
-// A stop during the converted task's executor leaves the task unreported.
+// A stop during the converted task's executor leaves the task unreported,
+// unless its work stays.
 bool TargetAwareTask::Stopping() const
 {
     return context_.stopping && context_.stopping();

@@ -713,6 +713,53 @@ TEST_F(LeftBehindProcessesTest, AStopEndsADaemonThatLeftTheScriptsSessionAndReap
     EXPECT_LT(took, StopCap(300ms));
 }
 
+// A busy machine may hold a stop's round up past its last grace: the round
+// that then kills what was left behind still gives it a grace to end and be
+// reaped, and what it leaves behind as it ends (a child deaf to SIGTERM) to
+// be found and ended. A start under way holds the stop's look at the
+// children, as the machine would.
+TEST_F(LeftBehindProcessesTest, AStopHeldUpPastItsLastGraceStillEndsWhatItsKillLeavesBehind)
+{
+    ASSERT_TRUE(platform::AdoptLeftBehindProcesses());
+    constexpr auto Grace = 300ms;
+    for (const std::chrono::milliseconds heldUp : {0ms, 5 * Grace}) {
+        SCOPED_TRACE("held up " + std::to_string(heldUp.count()) + " ms");
+        const std::string tree = "tree" + std::to_string(heldUp.count());
+        const pid_t parent = SpawnUnrecorded("trap '' TERM; sh -c \"echo \\$\\$ >> " + File("daemons") +
+                                                 "; echo \\$\\$ >> " + File(tree) + "; exec sleep 100001\" & wait",
+                                             true);
+        ASSERT_GT(parent, 0);
+        const std::vector<pid_t> child = Pids(tree, 1);
+        ASSERT_EQ(1u, child.size());
+        ASSERT_TRUE(qxtest::WaitFor("the child to sleep", [&] { return SleepsForever(child[0]); }));
+
+        std::promise<void> holding;
+        std::thread starter;
+        if (heldUp > 0ms) {
+            starter = std::thread([&] {
+                platform::StartRecordedChild(
+                    [&] {
+                        holding.set_value();
+                        std::this_thread::sleep_for(heldUp);
+                        errno = ECANCELED;
+                        return pid_t {-1};
+                    },
+                    true);
+            });
+            holding.get_future().wait();
+        }
+        const auto started = std::chrono::steady_clock::now();
+        platform::StopAllChildren(Grace);
+        const auto took = std::chrono::steady_clock::now() - started;
+        if (starter.joinable())
+            starter.join();
+        EXPECT_TRUE(Gone(parent));
+        EXPECT_TRUE(Gone(child[0])) << "what the stop's kill left behind outlived the stop";
+        EXPECT_LT(took, heldUp + StopCap(Grace));
+        EXPECT_TRUE(NothingToReap());
+    }
+}
+
 // Processes that keep appearing do not hold a stop beyond its cap: here a
 // chain of daemons deaf to SIGTERM, each the parent of the next, so that
 // every one the stop kills leaves the next one behind. The stop finds at

@@ -820,6 +820,55 @@ TEST_F(JobThreadTest, AStopEndsTheThreadWithoutReportingWhatItInterrupted)
     Quorix::VRN::SetServiceClientMaker(nullptr);
 }
 
+// Work a task keeps beyond undoing (a load's committed rows) is reported
+// though the stop began before the report: left unreported, the task would
+// be handed out and its work done again after the restart. What the answer
+// hands out stays unreported, as a task the stop interrupted before it
+// began: no task runs, no action starts, no thread row names the session.
+TEST_F(JobThreadTest, AStopReportsWorkATaskKeptAndRunsNothingTheAnswerHandsOut)
+{
+    struct Case {
+        const char* name;
+        Row answer;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a next task", Answer("2", "12", "load_b", "44"),
+         "42/0 Scheduler stopping: task 11 reported; the thread ends without running task 12"},
+        {"the job's end", Answer("1", "0", "", "1", "echo ok"),
+         "42/0 Scheduler stopping: task 11 reported and the job ended; its success action does not run: echo ok"},
+        {"an idle wait", Answer("99"), "42/0 Scheduler stopping: task 11 reported; the thread ends"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        odbc.Reset();
+        runState.jobsStopping.Reset();
+        Connect();
+        ScriptTask();
+        odbc.On("Select @@SPID,@@SPID;").Rows({{55, 55}});
+        int runs = 0;
+        executors.Set(2, [&](TaskContext& context, std::int32_t) {
+            ++runs;
+            context.exchange.message = "5 rows loaded";
+            context.workKept = true;
+            runState.jobsStopping.Set();
+        });
+        commands.clear();
+        Answers({Answer("2", "11", "load_a", "44"), c.answer});
+        FillSlot();
+        EXPECT_EQ(RunThread(), 1);
+        EXPECT_EQ(runs, 1);
+        ASSERT_EQ(Calls().size(), 2u);
+        EXPECT_THAT(Calls()[1], HasSubstr("('nightly','load_a','REJOIN',0,42,7,11,1,N'5 rows loaded',"));
+        EXPECT_TRUE(Logged(c.logged));
+        EXPECT_TRUE(commands.empty());
+        EXPECT_THAT(
+            StatementsWith("qx_wrk_job_thread"),
+            ElementsAre(HasSubstr("Insert into qx_wrk_job_thread"), HasSubstr("Delete from qx_wrk_job_thread")));
+        ExpectSlotAndConnectionsFreed();
+    }
+}
+
 // The stop reaches a VRN exchange under way too: however slowly the service
 // answers, the thread ends at once and the stop does not leave it behind.
 TEST_F(JobThreadTest, AStopCancelsTheVrnExchangeUnderWay)

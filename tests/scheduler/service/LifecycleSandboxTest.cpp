@@ -1,10 +1,11 @@
 // The scheduler program against a sandbox repository of its own, through
 // what ends a run early: a stop, a hangup of "-debug" and a kill -9 while a
 // task runs (each followed by a restart that completes the job, no child
-// left behind at any point), a repository outage of 40 seconds during a
-// task (the job ends visibly failed, nothing it wrote lost, its message
-// true), and scripts that exit in every way, write text of any kind and a
-// large output, all under the C locale.
+// left behind at any point), a stop while an ODBC load writes and once it
+// has committed (each row loaded once), a repository outage of 40 seconds
+// during a task (the job ends visibly failed, nothing it wrote lost, its
+// message true), and scripts that exit in every way, write text of any kind
+// and a large output, all under the C locale.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -38,6 +40,8 @@ using qxtest::ShellOutput;
 
 const std::string SandboxScripts = QX_SANDBOX_SCRIPTS;
 const std::string Scheduler = "LIFECYC";
+const std::string Repository = "QxSandbox_SQLS";
+const std::string Target = "qx_sandbox_target";
 
 // Each test has a sandbox of its own, so that tests run side by side while
 // one of them stops its repository.
@@ -149,6 +153,88 @@ protected:
             failureAction.empty() ? "echo \"$JOB_NAME$ failed\" >> " + (folder_ / "actions.log") : failureAction;
         Sql("SELECT qx_sandbox_add_job(" + Literal(job) + ", '" + Scheduler + "', 1, false, " + Literal(success) +
             ", " + Literal(failure) + ", ARRAY[" + names + "])");
+    }
+
+    // SQL on a database of the sandbox's cluster, from a file (no shell
+    // reads it); answers unaligned without headers.
+    std::string DatabaseSql(const std::string& database, const std::string& sql)
+    {
+        const std::string file = folder_.Write("statement.sql", sql);
+        return qxtest::TrimmedShellOutput("bash -c '. " + SandboxScripts + "/sandbox-env.sh && sandbox_init " +
+                                          SandboxDir() + " && sandbox_psql " + database + " -At -f " + file + "' 2>&1");
+    }
+
+    // A gate in the database: an insert into the table that `when` picks
+    // waits while the gate is closed. gate_reached counts the inserts that
+    // came to it, seen at once from outside their transactions.
+    void CloseGate(const std::string& database, const std::string& table, const std::string& when)
+    {
+        EXPECT_EQ(DatabaseSql(database,
+                              "CREATE SEQUENCE gate_reached; CREATE TABLE gate_open (opened boolean);\n"
+                              "CREATE FUNCTION gate() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+                              "BEGIN\n"
+                              "  PERFORM nextval('gate_reached');\n"
+                              "  WHILE NOT EXISTS (SELECT FROM gate_open) LOOP\n"
+                              "    PERFORM pg_sleep(0.02);\n"
+                              "  END LOOP;\n"
+                              "  RETURN NEW;\n"
+                              "END\n"
+                              "$$;\n"
+                              "CREATE TRIGGER gate BEFORE INSERT ON " +
+                                  table + " " + when + " EXECUTE FUNCTION gate();"),
+                  "");
+    }
+
+    // Stops the scheduler while an insert waits at the database's gate,
+    // opening it once the stop has begun; the scheduler's exit status.
+    int StopAtTheGate(const std::string& database)
+    {
+        EXPECT_TRUE(WaitFor("an insert at the gate", [&] {
+            return DatabaseSql(database, "SELECT is_called FROM gate_reached") == "t";
+        })) << ReadWholeFile(logFile_);
+        kill(child_, SIGTERM);
+        EXPECT_TRUE(Logged("Stopping the job threads and their child processes"));
+        DatabaseSql(database, "INSERT INTO gate_open VALUES (true)");
+        const int status = qxtest::ExitStatusOf(child_);
+        child_ = 0;
+        return status;
+    }
+
+    // A job of the ODBC load of the sandbox's 5000 sales into a table of
+    // the target made for it, then a script that counts its runs.
+    void AddLoadJob(const std::string& job)
+    {
+        EXPECT_EQ(DatabaseSql(Target,
+                              "CREATE TABLE sandbox_load_sales (id integer, region varchar(16), "
+                              "amount numeric(10, 2), amount_cents integer, sold_at timestamp, "
+                              "note varchar(64), loaded_at timestamp DEFAULT localtimestamp)"),
+                  "");
+        AddJob(job, {{"echo ran >> " + (folder_ / "after-load.log"), "echo 1", "echo 'after the load'"}});
+        Sql("SELECT qx_sandbox_add_task(" + Literal(job) +
+            ", 'sandbox_load_sales', (SELECT oo_obj_key FROM qx_obj_object WHERE oo_name = 'sandbox_load_sales' AND "
+            "oo_type_key = 8), 0, 0, NULL)");
+    }
+
+    // After the restart the job completes: each of the 5000 rows loaded
+    // once, the script run once, the load handed out `loadHandOuts` times.
+    void ExpectEachRowOnceAfterTheRestart(const std::string& job, int loadHandOuts)
+    {
+        const std::string sequence = Sequence(job);
+        Start();
+        EXPECT_TRUE(WaitFor(job + " to complete", [&] { return JobStatus(job) == "C"; })) << ReadWholeFile(logFile_);
+        EXPECT_EQ(End(SIGTERM), 0);
+        EXPECT_EQ(Sequence(job), sequence);
+        EXPECT_EQ(DatabaseSql(Target, "SELECT count(*) || '|' || count(DISTINCT id) FROM sandbox_load_sales"),
+                  "5000|5000");
+        EXPECT_EQ(Sql("SELECT string_agg(wtr_run_status || ':' || wtr_return_msg, '|' ORDER BY wtr_order) FROM "
+                      "qx_wrk_task_run WHERE wtr_sequence = " +
+                      sequence),
+                  "C:5000 rows loaded via ODBC into sandbox_load_sales|C:after the load");
+        EXPECT_EQ(ReadWholeFile(folder_ / "after-load.log"), "ran\n");
+        EXPECT_EQ(Sql("SELECT count(*) FROM qx_sandbox_exchange WHERE ex_next_task_key = (SELECT wtr_task_key FROM "
+                      "qx_wrk_task_run WHERE wtr_order = 0 AND wtr_sequence = " +
+                      sequence + ")"),
+                  std::to_string(loadHandOuts));
     }
 
     std::string JobStatus(const std::string& job)
@@ -284,6 +370,51 @@ TEST_F(LifecycleSandboxTest, AHangupStopsTheDebugModeSchedulerAsSigtermDoes)
     EXPECT_EQ(Sql("SELECT count(*) FROM qx_sandbox_sched_status WHERE ss_action = 'STOP' AND ss_scheduler = '" +
                   Scheduler + "'"),
               "2");
+}
+
+// A stop that begins while a load writes its rows (the target's inserts
+// wait at a gate) ends the load before its commit: the target keeps none
+// of them, the task stays unreported, and the run after the restart loads
+// each row once.
+TEST_F(LifecycleSandboxTest, ALoadAStopInterruptsKeepsNothingAndTheRestartLoadsEachRowOnce)
+{
+    AddLoadJob("LC_LOADSTOP");
+    CloseGate(Target, "sandbox_load_sales", "FOR EACH STATEMENT");
+    Start();
+    EXPECT_EQ(StopAtTheGate(Target), 0);
+    EXPECT_TRUE(Logged("Load stopped with the scheduler after 5000 rows were read: nothing is loaded"));
+    EXPECT_TRUE(Logged("Scheduler stopping: the thread ends without reporting task"));
+    EXPECT_EQ(DatabaseSql(Target, "SELECT count(*) FROM sandbox_load_sales"), "0");
+    const std::string sequence = Sequence("LC_LOADSTOP");
+    EXPECT_EQ(Sql("SELECT string_agg(wtr_run_status, '|' ORDER BY wtr_order) FROM qx_wrk_task_run WHERE "
+                  "wtr_sequence = " +
+                  sequence),
+              "R|W");
+    EXPECT_EQ(Sql("SELECT count(*) FROM qx_wrk_audit_log WHERE wa_sequence = " + sequence), "0");
+    ExpectEachRowOnceAfterTheRestart("LC_LOADSTOP", 2);
+}
+
+// A stop that begins once the load has committed (its statistics rows wait
+// at a gate of the repository) has the load reported: the run after the
+// restart goes on with the next task, which the report's answer handed out
+// and the stop left unrun, and does not load the rows again.
+TEST_F(LifecycleSandboxTest, ALoadCommittedWhenAStopBeginsIsReportedAndNotLoadedAgain)
+{
+    AddLoadJob("LC_LOADKEPT");
+    CloseGate(Repository, "qx_wrk_audit_log", "FOR EACH ROW WHEN (NEW.wa_message LIKE 'Time Statistics%')");
+    Start();
+    EXPECT_TRUE(WaitFor("the load's commit", [&] {
+        return DatabaseSql(Target, "SELECT count(*) FROM sandbox_load_sales") == "5000";
+    })) << ReadWholeFile(logFile_);
+    EXPECT_EQ(StopAtTheGate(Repository), 0);
+    EXPECT_TRUE(Logged("Scheduler stopping: task "));
+    EXPECT_TRUE(Logged(" reported; the thread ends without running task "));
+    EXPECT_EQ(Sql("SELECT string_agg(wtr_run_status, '|' ORDER BY wtr_order) FROM qx_wrk_task_run WHERE "
+                  "wtr_sequence = " +
+                  Sequence("LC_LOADKEPT")),
+              "C|R");
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "after-load.log"));
+    ExpectEachRowOnceAfterTheRestart("LC_LOADKEPT", 1);
 }
 
 TEST_F(LifecycleSandboxTest, AKillEndsTheTasksChildrenAndTheJobCompletesAfterTheRestart)

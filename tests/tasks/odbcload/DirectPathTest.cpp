@@ -364,6 +364,21 @@ TEST_F(DirectPath, AFailureAfterTheFirstRowEndsTheLoad)
     EXPECT_FALSE(task->Logged("ODBC Load Disconnected...").empty());
 }
 
+// A stop before the load's end leaves the stream unfinished, so that the
+// client keeps none of its rows, and the load's task is stopped early.
+TEST_F(DirectPath, AStopLeavesTheStreamUnfinished)
+{
+    task->context.stopping = [] { return true; };
+    Run();
+    EXPECT_EQ(task->exchange.status, -2);
+    EXPECT_TRUE(task->context.stoppedEarly);
+    const std::vector<std::string> record = Record();
+    EXPECT_THAT(record, Contains("row 2|2024-02-01 00:00:00|NULL (rows=1 offset=0)"));
+    EXPECT_THAT(record, Not(Contains("finish")));
+    EXPECT_EQ(record.back(), "free 1");
+    EXPECT_EQ(Inserts(), 0u);
+}
+
 // Values go as the source's text in UTF-8: a fraction finer than a DATE or
 // TIMESTAMP column holds rounded to its digits, as Oracle rounds, with the
 // TIMESTAMP's format reading fractions; bytes as their hex digits. A value

@@ -406,6 +406,65 @@ TEST_F(OdbcLoadScripted, ALostTargetConnectionIsNoRowTheTargetRefused)
     }
 }
 
+// A stop of the scheduler reaches the load at its next full batch, before
+// the batch is written, and right before its commit: the load then keeps
+// nothing, writes no row of its task and stops it early (the job thread
+// leaves it unreported, and the repository hands it out again). A load that
+// commits says its work is kept, so that a stop after the commit still has
+// it reported; so does one whose target takes no transaction and so kept
+// the rows written before the stop, failed.
+TEST_F(OdbcLoadScripted, AStopKeepsNothingOfTheLoadAndWhatALoadKeptIsReported)
+{
+    struct Case {
+        const char* name;
+        int rows;
+        bool stops;
+        bool transactions;
+        std::vector<std::string> steps;
+        std::string message;
+    };
+    const std::string stopped = "Load stopped with the scheduler: nothing is loaded";
+    const Case cases[] = {
+        {"before the commit", 3, true, true, {"autocommit off", "insert", "rollback", "autocommit on"}, stopped},
+        {"at the first full batch", 10'001, true, true, {"autocommit off", "rollback", "autocommit on"}, stopped},
+        {"none",
+         3,
+         false,
+         true,
+         {"autocommit off", "insert", "commit", "autocommit on"},
+         "3 rows loaded via ODBC into sales_load"},
+        {"before the commit, without transactions",
+         3,
+         true,
+         false,
+         {"autocommit off", "insert"},
+         "Stopped with the scheduler after 3 rows, which stay: the target takes no transaction"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Use(2);
+        ScriptLoadTable({{24, "Y"}});
+        ScriptColumns({Column("s", "id", Null, Null, "id")});
+        std::vector<Row> rows;
+        for (int id = 1; id <= c.rows; ++id)
+            rows.push_back({std::to_string(id)});
+        odbc->On("FROM sales s").Columns({"id"}).Rows(rows);
+        if (!c.transactions)
+            odbc->OnCall("SQLSetConnectAttrW", std::to_string(SQL_ATTR_AUTOCOMMIT) + "=0")
+                .Fails("HYC00", "Optional feature not implemented");
+        task->context.stopping = [&c] { return c.stops; };
+        Run();
+        EXPECT_THAT(TransactionSteps(), testing::ElementsAreArray(c.steps));
+        EXPECT_EQ(task->exchange.message, c.message);
+        const bool stoppedEarly = c.stops && c.transactions;
+        EXPECT_EQ(task->context.stoppedEarly, stoppedEarly);
+        EXPECT_EQ(task->context.workKept, !stoppedEarly);
+        if (stoppedEarly) {
+            EXPECT_THAT(AuditRows(), testing::IsEmpty());
+        }
+    }
+}
+
 // Each value is fetched as the source driver's text, bytes as bytes, and
 // bound with the SQL type, size and decimal digits its target column has as
 // the target's driver describes it ("SELECT ... WHERE 1 = 0"): a time

@@ -218,6 +218,32 @@ TEST_F(TargetLoadsOnSandbox, AConvertedLoadIsAuditedAndItsAfterLoadTransformatio
     EXPECT_EQ(Catalogue("SELECT count(*) FROM public." + name + " WHERE dss_load_date IS NULL"), "3");
 }
 
+// Once a stop has begun, a converted load whose rows were committed is
+// completed all the same, since its task is reported; one that the stop
+// ended, keeping nothing, is not.
+TEST_F(TargetLoadsOnSandbox, AStopCompletesOnlyAConvertedLoadThatKeptItsRows)
+{
+    LoadTable("O", 3);
+    task.context.stopping = [] { return true; };
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "kept" : "stopped");
+        task.context.runConvertedTask = [kept](TaskContext& context, std::int32_t) {
+            context.exchange.flag = "REJOIN";
+            context.exchange.status = kept ? 1 : -2;
+            context.exchange.message = kept ? "3 rows loaded" : "Load stopped with the scheduler: nothing is loaded";
+            context.workKept = kept;
+            return kept;
+        };
+        Run(5);
+        EXPECT_EQ(task.exchange.flag, kept ? "EXTRETURN" : "REJOIN");
+        if (kept) {
+            EXPECT_THAT(AuditRows(), testing::Contains("S 3 rows loaded"));
+        } else {
+            EXPECT_THAT(AuditRows(), testing::IsEmpty());
+        }
+    }
+}
+
 TEST_F(TargetLoadsOnSandbox, ColumnNamesWithBlanksStandQuotedAsTheTargetQuotesThem)
 {
     const std::string key = LoadTable("O", 3);
