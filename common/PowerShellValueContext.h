@@ -70,6 +70,7 @@ private:
     void StepHash(const Before& before);
     void StepVariable(char32_t c);
     bool InNumberList(const FollowingText& following) const;
+    std::string WriteJobValue(std::string_view value, std::string_view name);
 
     State state_ = State::Code;
     bool unsure_ = false;

@@ -164,6 +164,7 @@ private:
     ReaderPlace ReaderAround(const FollowingText& following) const;
     bool Within(Kind kind) const;
     std::string Written(std::string_view value, std::string_view name, const FollowingText& following);
+    std::string WriteJobValue(std::string_view value, std::string_view name);
     std::string Reference(std::string_view value);
 
     std::vector<Frame> frames_;
@@ -182,6 +183,9 @@ private:
     char delimiterQuote_ = '\0';
     bool delimiterEscaped_ = false;
     std::string namePrefix_;
+    // The job's own value read as the script's text: each line of it in a
+    // here-document is its.
+    std::string hereValueName_;
     std::vector<std::pair<std::string, std::string>> environment_;
     // Variables declared -i: bash reads what is assigned to them as
     // arithmetic.

@@ -71,6 +71,9 @@ public:
     void ReadText(std::string_view text);
     // The value as written into the statement, for the named parameter.
     void ReadValue(std::string_view written, std::string_view name);
+    // A value of the job's own as written: read as the statement's text, but
+    // not passed on to a text run as code, whose own reader reads it.
+    void ReadJobValue(std::string_view written);
 
     // Where the text read so far ends: a closed quoted text is followed by
     // code.
@@ -169,6 +172,7 @@ public:
 private:
     using Origin = int;  // index into names_; FromText for the statement's own text
     static constexpr Origin FromText = -1;
+    static constexpr Origin JobValue = -2;
     enum class Word { None, Identifier, Number, NumberWithLetters };
 
     void Step(char c, Origin origin);
@@ -205,7 +209,8 @@ private:
     void OpenCodeText(SqlCodeTexts::Opening opening, Place place);
     void PassCodeText(char c, Origin origin);
     void LoseCodeText();
-    [[noreturn]] void Refuse(Origin origin, const std::string& reason) const;
+    // Returns for a value of the job's own.
+    void Refuse(Origin origin, const std::string& reason) const;
     bool IsWordChar(char c);
     bool NestsComments();
 

@@ -36,6 +36,11 @@ public:
     void End() { Step('\n'); }
     Runs Found() const { return found_; }
 
+    // What a whole text may run, read as a statement's own text, where
+    // EXEC or EXECUTE before any name may run a text: a procedure that
+    // the scheduler cannot resolve (a synonym of xp_cmdshell) may.
+    static Runs InText(std::string_view text);
+
 private:
     void Step(char c);
     void Word();
@@ -64,6 +69,7 @@ private:
     // since; OPEN c FOR, with the same.
     bool afterExecute_ = false;
     bool afterOpenFor_ = false;
+    bool afterUsing_ = false;
     enum class Comment { None, Line, Block } comment_ = Comment::None;
     char prev_ = '\0';
     Runs found_;

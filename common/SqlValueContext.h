@@ -46,6 +46,9 @@
 class SqlValueContext final : public SubstitutedValueContext, private SqlTextReader::CodeTextReading {
 public:
     explicit SqlValueContext(StatementDatabase database);
+    // The statement is one of a text cut into statements (an SQL block):
+    // what the others run counts for its values from outside too.
+    void SetEnclosingTextRuns(SqlTextRunners::Runs runs) { enclosingRuns_ = runs; }
     ~SqlValueContext() override;
     SqlValueContext(const SqlValueContext&) = delete;
     SqlValueContext& operator=(const SqlValueContext&) = delete;
@@ -76,6 +79,7 @@ private:
         std::string written;
         std::string name;
         bool literals;  // a list of complete literals
+        bool job;  // the job's own
     };
 
     // The text run as code that the text ends in, from the first token
@@ -104,7 +108,11 @@ private:
 
     std::string Written(std::string_view value, std::string_view name, const FollowingText& following);
     std::string WrittenInCodeText(std::string_view value, std::string_view name, const FollowingText& following,
-                                  bool asciiOnly, bool runsElsewhere);
+                                  ValueOrigin origin, bool runsElsewhere);
+    std::string WrittenAsJob(std::string_view value, std::string_view name, const FollowingText& following);
+    std::string QuotedAsJob(std::string_view value, std::string_view name, SqlTextReader::Place place,
+                            const FollowingText& following);
+    void RequirePlainWordWhereTextsRun(std::string_view value, std::string_view name, const FollowingText& following);
     // The rest of the text run as code after the token, and what it is.
     std::pair<const CodeTextRest&, std::string_view> RestOfCodeText(std::string_view following);
     // What takes the variables, and the values the statement the token
@@ -113,22 +121,14 @@ private:
     // following: the text after the token that asks; none at the end.
     const SqlVariableUses* Variables(const FollowingText* following);
     const SqlTextRunners& RunnersRead();
-    void JudgeAtEnd(std::string_view value, std::string_view name, unsigned mask);
-    void RefuseWhereTaken(std::string_view value, std::string_view name, unsigned takes);
     // The quoted text the token stands in is a text the server runs as
     // code, read at its own depth.
     bool RunsAsCode(unsigned assigned, const FollowingText& following);
-    // A value in a literal that is no text run as code, judged by what
-    // takes the literal.
-    void JudgeByTaker(std::string_view value, std::string_view name, unsigned assigned);
-    // SQL Server reads a varchar text (no N) in its database's code page,
-    // where a character beyond ASCII may become a quote.
-    bool AsciiOnly(const std::vector<std::string>& assignedTo);
     bool JudgedByReadings();
     void BeginReadings();
     void ForgetTextBeforeReadings();
     void ReadByEachReading(std::string_view text);
-    void ValueReadByEachReading(std::string_view written, std::string_view name, bool literals);
+    void ValueReadByEachReading(std::string_view written, std::string_view name, bool literals, bool job);
     std::string WrittenByEachReading(std::string_view value, std::string_view name, const FollowingText& following);
     // The token stands in code where a number stands, at the depth of the
     // texts run as code it stands in.
@@ -171,16 +171,9 @@ private:
     // alive until the end.
     std::string_view whole_;
     std::span<const LaterToken> wholeTokens_;
-    // Values in literals of statements that may assign them to a variable,
-    // judged again at the end by what takes the variables.
-    // The value and the name live as long as the text's substitution.
-    struct Deferred {
-        std::string_view value;
-        std::string_view name;
-        std::size_t statement;
-        unsigned mask;  // what of the variables' takers holds
-    };
-    std::vector<Deferred> deferred_;
+    // What the whole text runs, read when a value from outside first asks.
+    std::optional<SqlTextRunners::Runs> textRuns_;
+    SqlTextRunners::Runs enclosingRuns_;
     bool variablesRead_ = false;
     std::unique_ptr<SqlVariableUses> variables_;
     bool body_ = false;  // a body, whose EXECUTE runs any expression
