@@ -328,9 +328,19 @@ void SqlValueContext::RequirePlainWordWhereTextsRun(std::string_view value, std:
         textRuns_ = SqlTextRunners::InText(text);
     }
     const unsigned shell = textRuns_->shell | enclosingRuns_.shell;
-    if (!textRuns_->text && !enclosingRuns_.text && shell == SqlTextRunners::NoShell)
+    // A body the server runs (a DO block's, a function's) is a text run too.
+    const bool inTextRun = reader_.CodeText() != SqlCodeTexts::Text::Data;
+    if (!textRuns_->text && !enclosingRuns_.text && shell == SqlTextRunners::NoShell && !inTextRun)
         return;
-    SqlCodeValueRules::RequirePlainWord(value, name, reader_.DatabaseFamily(), (shell & SqlTextRunners::Cmd) != 0);
+    const Family family = reader_.DatabaseFamily();
+    SqlCodeValueRules::RequirePlainWord(value, name, family, (shell & SqlTextRunners::Cmd) != 0);
+    // SQL Server reads 0x... in code as a binary constant, which joined to a
+    // text becomes any text.
+    if (family == Family::TransactSql && reader_.Where() == Place::Code && value.size() > 1 && value[0] == '0' &&
+        (value[1] == 'x' || value[1] == 'X'))
+        Refuse(name,
+               "was read from a trigger file and cannot stand unquoted in this text, which runs a text: SQL Server "
+               "reads it as a binary constant, which joined to a text becomes any text");
 }
 
 // The readings judge a value where the text before it is unsure on a
