@@ -53,8 +53,8 @@ text; in a statement that runs a text or hands one to a shell anywhere
 that is none (a text with a blank, a list, a negative number) must be
 refused there too. The job's own values are all taken, ordinary and hostile
 alike, each written as its token is: where the token stands bare, the value
-as it is; in a quoted text, a value without quotes as it is and the quote
-multiplied as its text's quotes are.
+as it is; in a quoted text too, a value without quotes, backslashes or line ends as it
+is, and the quote multiplied as its text's quotes are.
 A statement the grammar cannot read with its ordinary values has no places
 to compare (its writer's checks still run). A difference, and such a
 statement, fails the check unless disagreements.txt lists it with its
@@ -378,9 +378,7 @@ def main():
                 failures.append(f"{where}: the job's own value {value!r} is refused: {text}")
                 continue
             template = item["template"]
-            if mark[0] not in QUOTED_MARKS:
-                expected = template.replace("$Pp0$", value)
-            elif not any(c in value for c in "'\\\"]\n"):
+            if not any(c in value for c in "'\\\"]\n"):
                 expected = template.replace("$Pp0$", value)
             else:
                 # The quote multiplied as its text's quotes are.
