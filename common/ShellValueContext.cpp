@@ -983,7 +983,9 @@ std::string ShellValueContext::WriteJobValue(std::string_view value, std::string
         case Kind::Single: written = "'\"" + reference + "\"'"; break;
         case Kind::Double:
         case Kind::HereDocument: written = reference; break;
-        case Kind::Braced: written = frame.inDoubleQuotes && !frame.pattern ? reference : "\"" + reference + "\""; break;
+        case Kind::Braced:
+            written = frame.inDoubleQuotes && !frame.pattern ? reference : "\"" + reference + "\"";
+            break;
         default: written = "\"" + reference + "\""; break;
         }
     }

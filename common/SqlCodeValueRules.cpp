@@ -53,8 +53,7 @@ bool IsPlainWord(std::string_view value, SqlTextReader::Family family, bool wind
     return !IsIdentifierWord(value) || SqlReservedPart(value, family, false, false).empty();
 }
 
-void RequirePlainWord(std::string_view value, std::string_view name, SqlTextReader::Family family,
-                      bool windowsCommand)
+void RequirePlainWord(std::string_view value, std::string_view name, SqlTextReader::Family family, bool windowsCommand)
 {
     if (IsPlainWord(value, family, windowsCommand))
         return;

@@ -18,7 +18,6 @@ namespace SqlCodeValueRules {
 // word the database reserves (SHUTDOWN is a statement of its own).
 bool IsPlainWord(std::string_view value, SqlTextReader::Family family, bool windowsCommand);
 
-void RequirePlainWord(std::string_view value, std::string_view name, SqlTextReader::Family family,
-                      bool windowsCommand);
+void RequirePlainWord(std::string_view value, std::string_view name, SqlTextReader::Family family, bool windowsCommand);
 
 }  // namespace SqlCodeValueRules

@@ -481,7 +481,6 @@ void SqlTextReader::OpenQuoted(char quote, Origin origin)
         p = Lower(p);
     const bool letterPrefix =
         quote == '\'' && (prefix == "e" || prefix == "b" || prefix == "x" || prefix == "q" || prefix == "nq");
-    national_ = quote == '\'' && (prefix == "n" || prefix == "nq");
     const Family family = letterPrefix ? DatabaseFamily() : Family::Unknown;
     Place place = Place::Literal;
     close_ = quote;

@@ -125,15 +125,6 @@ public:
     // What takes the quoted text the text ends in, beyond what CodeText
     // tells.
     const SqlCodeTexts::Taker& CodeTextTaker() const { return codeTexts_.TakerOfText(); }
-    // The quoted text the text ends in is a national literal (N'...').
-    bool NationalText() const { return national_; }
-    // The text ends in code in the value assigned to these variables.
-    const std::vector<std::string>& AssignmentTargets() const { return codeTexts_.AssignmentTargets(); }
-    // The statement the text read so far ends in, counted as SqlCodeTexts
-    // counts them.
-    std::size_t StatementNumber() const { return codeTexts_.StatementNumber(); }
-    // A statement read so far may assign a value to a variable.
-    bool MayAssign() const { return codeTexts_.MayAssign(); }
     // The text is a body (PL/pgSQL), where EXECUTE runs any expression.
     void ReadAsBody(bool body) { codeTexts_.ReadAsBody(body); }
     // Looks for what runs texts in the code read from the start; in a body
@@ -160,9 +151,6 @@ public:
     // Passes on the characters of the text run as code held back while
     // they might begin its closing delimiter: a value follows them.
     void ReleaseCodeText();
-    // The text ends in code in the expression that the server runs as code
-    // (EXEC('...' + $Pv$)).
-    bool InCodeExpression() const { return Where() == Place::Code && codeTexts_.InCodeExpression(); }
     // What the session reports, asked once.
     StandardStrings SessionStrings();
 
@@ -247,7 +235,6 @@ private:
     // is asked (a value's context, a block's variables): a text cut into
     // statements needs only the places.
     bool readsCodeTexts_ = false;
-    bool national_ = false;
     // The quoted text the text ends in is one SqlCodeTexts reads.
     bool watchText_ = false;
     // The place of the last text run as code, which a text joined to it

@@ -70,18 +70,25 @@ unsigned ShellOf(std::string_view word)
 {
     static constexpr std::string_view CmdWords[] = {"xp_cmdshell", "sp_oamethod", "sp_add_jobstep",
                                                     "sp_update_jobstep"};
-    static constexpr std::string_view ShWords[] = {
-        "dbms_scheduler", "sp_execute_external_script",
-        // PostgreSQL's settings whose value the server runs as a shell
-        // command (ALTER SYSTEM SET archive_command = '...')
-        "archive_command", "archive_cleanup_command", "restore_command", "recovery_end_command",
-        "ssl_passphrase_command",
-        // Hive's SELECT TRANSFORM (...) USING 'script'
-        "transform"};
-    static constexpr SqlCharacters::WordSet Shells = {
-        "xp_cmdshell",     "sp_oamethod",     "sp_add_jobstep",       "sp_update_jobstep",      "dbms_scheduler",
-        "sp_execute_external_script", "archive_command", "archive_cleanup_command", "restore_command",
-        "recovery_end_command", "ssl_passphrase_command", "transform"};
+    static constexpr std::string_view ShWords[] = {"dbms_scheduler", "sp_execute_external_script",
+                                                   // PostgreSQL's settings whose value the server runs as a shell
+                                                   // command (ALTER SYSTEM SET archive_command = '...')
+                                                   "archive_command", "archive_cleanup_command", "restore_command",
+                                                   "recovery_end_command", "ssl_passphrase_command",
+                                                   // Hive's SELECT TRANSFORM (...) USING 'script'
+                                                   "transform"};
+    static constexpr SqlCharacters::WordSet Shells = {"xp_cmdshell",
+                                                      "sp_oamethod",
+                                                      "sp_add_jobstep",
+                                                      "sp_update_jobstep",
+                                                      "dbms_scheduler",
+                                                      "sp_execute_external_script",
+                                                      "archive_command",
+                                                      "archive_cleanup_command",
+                                                      "restore_command",
+                                                      "recovery_end_command",
+                                                      "ssl_passphrase_command",
+                                                      "transform"};
     if (!Shells.MayHold(word))
         return SqlTextRunners::NoShell;
     for (const std::string_view shell : CmdWords)

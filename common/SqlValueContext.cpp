@@ -184,9 +184,8 @@ char UnicodeEscape(std::string_view following)
     if (keyword != "uescape")
         return '\\';
     next = following.find_first_not_of(" \t\r\n", next);
-    return next + 2 < following.size() && following[next] == '\'' && following[next + 2] == '\''
-        ? following[next + 1]
-        : '\\';
+    return next + 2 < following.size() && following[next] == '\'' && following[next + 2] == '\'' ? following[next + 1]
+                                                                                                 : '\\';
 }
 
 void RefuseQLiteralEnd(std::string_view value, std::string_view name, const std::string& delimiter)
@@ -406,8 +405,7 @@ void SqlValueContext::ReadByEachReading(std::string_view text)
 }
 
 // A value judged without the readings: each reads it as written, or is lost.
-void SqlValueContext::ValueReadByEachReading(std::string_view written, std::string_view name, bool literals,
-                                             bool job)
+void SqlValueContext::ValueReadByEachReading(std::string_view written, std::string_view name, bool literals, bool job)
 {
     for (Reading& reading : readings_) {
         if (reading.lost)
@@ -617,8 +615,7 @@ std::string SqlValueContext::WrittenInCodeText(std::string_view value, std::stri
 // depth of texts run as code that the statement shows. Only where a quoted
 // text cannot hold the value at all (it holds the text's closing delimiter)
 // is it refused, as the statement would break there.
-std::string SqlValueContext::WrittenAsJob(std::string_view value, std::string_view name,
-                                          const FollowingText& following)
+std::string SqlValueContext::WrittenAsJob(std::string_view value, std::string_view name, const FollowingText& following)
 {
     const Place place = reader_.Where();
     if (place == Place::Code)
@@ -869,9 +866,7 @@ std::string SqlValueContext::Written(std::string_view value, std::string_view na
                                "or a function body): ") +
                        OnlyPlain);
         return plain;
-    case Place::QLiteral:
-        RefuseQLiteralEnd(value, name, reader_.QLiteralDelimiter());
-        return plain;
+    case Place::QLiteral: RefuseQLiteralEnd(value, name, reader_.QLiteralDelimiter()); return plain;
     case Place::LineComment: return OnOneLine(value);
     case Place::BlockComment: return InBlockComment(value);
     }

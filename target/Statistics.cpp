@@ -148,8 +148,8 @@ bool TargetOperations::RunCreateStatistics(structQxlObject& object, bool execute
         // A statement run before may have changed how the session reads a
         // backslash: the statement is then written again, or fails refused.
         if (execute && index > 0)
-            if (const auto reason =
-                    RefusedValue([&] { WriteAgainIfSessionChanged(written[index], statements[index], database, runs); })) {
+            if (const auto reason = RefusedValue(
+                    [&] { WriteAgainIfSessionChanged(written[index], statements[index], database, runs); })) {
                 result = refused(index, *reason);
                 continue;
             }

@@ -406,8 +406,8 @@ TEST(SqlCodeTextValues, FormatQuotesTheArgumentsItTakesWithIOrL)
         {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = ''@V@'' AND c = %L', 'x'); END $$", "50%s",
          nullptr, "holds a %"},
         // format()'s result joined to more is no text the scheduler follows.
-        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = ''@V@''') || ' AND c = 1'; END $$", "North Sea",
-         nullptr, Unfollowable},
+        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = ''@V@''') || ' AND c = 1'; END $$",
+         "North Sea", nullptr, Unfollowable},
         // Where its result is no text run, format() takes data.
         {Greenplum, "SELECT format('%s loaded', '@V@')", Or, "SELECT format('%s loaded', 'x'' OR ''a''=''a')"},
     });
@@ -600,8 +600,8 @@ TEST(SqlCodeTextValues, LiteralsJoinedByPlusOrBarsAreOneText)
          "DO $$ BEGIN EXECUTE concat('DELETE FROM t WHERE c = ''', 'x'''' OR ''''a''''=''''a', ''''); END $$"},
         {Greenplum, "DO $$ BEGIN EXECUTE concat('DELETE FROM t WHERE batch = ', '@V@'); END $$", "batch", nullptr,
          InnerValue},
-        {Greenplum, "DO $$ BEGIN EXECUTE concat('DELETE FROM t WHERE c = ', v, ' AND d = ''@V@'''); END $$", "North Sea",
-         nullptr, Unfollowable},
+        {Greenplum, "DO $$ BEGIN EXECUTE concat('DELETE FROM t WHERE c = ', v, ' AND d = ''@V@'''); END $$",
+         "North Sea", nullptr, Unfollowable},
         {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE c = ''' || '@V@' || ''''; END $$", "North",
          "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE c = ''' || 'North' || ''''; END $$"},
         {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE batch = ' || '@V@'; END $$", "batch", nullptr,
@@ -625,9 +625,10 @@ TEST(SqlCodeTextValues, LiteralsJoinedByPlusOrBarsAreOneText)
 TEST(SqlCodeTextValues, ABodysLanguageIsReadPastComments)
 {
     CheckEach({
-        {Greenplum, "DO $b$ BEGIN PERFORM '@V@'; END $b$ LANGUAGE /* x */ plpython3u", "North Sea", nullptr, Unfollowable},
-        {Greenplum, "CREATE FUNCTION f() RETURNS text AS $b$ return '@V@' $b$ LANGUAGE -- python\n plpython3u", "North Sea",
-         nullptr, Unfollowable},
+        {Greenplum, "DO $b$ BEGIN PERFORM '@V@'; END $b$ LANGUAGE /* x */ plpython3u", "North Sea", nullptr,
+         Unfollowable},
+        {Greenplum, "CREATE FUNCTION f() RETURNS text AS $b$ return '@V@' $b$ LANGUAGE -- python\n plpython3u",
+         "North Sea", nullptr, Unfollowable},
         {Greenplum, "DO LANGUAGE /* x */ plpgsql $b$ BEGIN PERFORM '@V@'; END $b$", "it's",
          "DO LANGUAGE /* x */ plpgsql $b$ BEGIN PERFORM 'it''s'; END $b$"},
     });

@@ -76,8 +76,7 @@ TEST(JobValues, AreWrittenAsTheirTokensAreWrittenOnEachDatabase)
          "2024-01-01", "2024-01-01"},
         // A variable joined between quotes, holding a name with a blank or a
         // Windows path that BULK INSERT reads.
-        {SqlServer,
-         "DECLARE @r varchar(50) = '@V@'; EXEC(N'DELETE FROM sales.t WHERE region = ''' + @r + N'''')",
+        {SqlServer, "DECLARE @r varchar(50) = '@V@'; EXEC(N'DELETE FROM sales.t WHERE region = ''' + @r + N'''')",
          "North America", "North America"},
         {SqlServer,
          "DECLARE @file nvarchar(260) = N'@V@'; EXEC(N'BULK INSERT dbo.stage_sales FROM ''' + @file + N''' WITH "
@@ -122,8 +121,7 @@ TEST(JobValues, AreWrittenAsTheirTokensAreWrittenOnEachDatabase)
         {Teradata, "SELECT * FROM sales WHERE region IN (@V@)", "'NSW','VIC'", "'NSW','VIC'"},
         // A plain literal after the block's first statement, with a
         // backslash, where the session reports standard strings.
-        {Greenplum,
-         "DO $$ BEGIN TRUNCATE TABLE stage.sales; INSERT INTO load_log (file) VALUES ('@V@'); END $$",
+        {Greenplum, "DO $$ BEGIN TRUNCATE TABLE stage.sales; INSERT INTO load_log (file) VALUES ('@V@'); END $$",
          "D:\\data\\in\\sales 2024.csv", "D:\\data\\in\\sales 2024.csv"},
         {Greenplum, "SELECT * FROM sales.@V@", "end", "end"},
         {Greenplum, "DO $$ DECLARE s text := 'DELETE FROM t WHERE region = ''@V@'''; BEGIN EXECUTE s; END $$",
@@ -262,8 +260,7 @@ TEST(OutsideValues, InATextThatRunsATextAreOnePlainWord)
         {SqlServer, "DECLARE @s nvarchar(max); SELECT TOP 1 @s = N'DELETE FROM t WHERE c = ''@V@'''; EXEC(@s)",
          "x' OR 'a'='a"},
         // A quoting function's result inside a quoted literal of the text run.
-        {SqlServer,
-         "EXEC('IF OBJECT_ID(''' + QUOTENAME('@V@') + ''') IS NOT NULL DROP TABLE ' + QUOTENAME('@V@'))",
+        {SqlServer, "EXEC('IF OBJECT_ID(''' + QUOTENAME('@V@') + ''') IS NOT NULL DROP TABLE ' + QUOTENAME('@V@'))",
          "a') IS NULL DELETE FROM dbo.t --"},
         {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE c = ''' || quote_ident('@V@') || ''''; END $$",
          "x' OR 'a'='a"},
@@ -314,11 +311,11 @@ TEST(OutsideValues, InATextThatRunsATextAreOnePlainWord)
     }
     // What the plain word takes, and what not.
     const std::string runs = "EXEC('UPDATE sales.t SET flag = 1 WHERE c = ''@V@''')";
-    for (const char* value : {"2024-01-01", "42", "sales_2024.csv", "/data/in/x.csv", "NSW", "Zürich", "東京",
-                              "a.b@c:d+e", "१२३"})
+    for (const char* value :
+         {"2024-01-01", "42", "sales_2024.csv", "/data/in/x.csv", "NSW", "Zürich", "東京", "a.b@c:d+e", "१२३"})
         EXPECT_EQ(OutsideStatement(SqlServer, runs, value), Filled(runs, value)) << value;
-    for (const char* value : {"a b", "a'b", "a--b", "-x", "-1", "a,b", "a;b", "a%b", "a\\b", "xʼ", "x＇", "xǀy", "SHUTDOWN",
-                              "shutdown", "a\tb", "\xff"})
+    for (const char* value : {"a b", "a'b", "a--b", "-x", "-1", "a,b", "a;b", "a%b", "a\\b", "xʼ", "x＇", "xǀy",
+                              "SHUTDOWN", "shutdown", "a\tb", "\xff"})
         EXPECT_THAT(OutsideStatement(SqlServer, runs, value), HasSubstr(refused)) << value;
     const std::string command = "EXEC xp_cmdshell 'copy @V@ D:\\out'";
     EXPECT_THAT(OutsideStatement(SqlServer, command, "/y"), HasSubstr("not starting with - or /"));
