@@ -1,5 +1,10 @@
 #pragma once
-// Values substituted into a POSIX sh script. A plain value (letters, digits,
+// Values substituted into a POSIX sh script. The job's own values are written
+// as their tokens are: where sh reads code (a bare word, arithmetic,
+// backquotes, a quoted here-document) as they stand, read as the script's own
+// text; inside quotes the command gets their bytes through the environment,
+// as below. The rest of this holds for values from outside.
+// A plain value (letters, digits,
 // non-ASCII bytes and _ . / : , + - @ %) is written as it stands. Any other
 // value travels in the environment of the child that runs the script, and
 // its token becomes a reference to it written for the place the token

@@ -1,20 +1,20 @@
 #pragma once
 // Values substituted into SQL text, written for the place their token stands
-// in as the statement's database reads it (SqlTextReader): inside a quoted
-// literal or name the value's quotes are doubled (and its backslashes where
-// the literal reads them as escapes), a q-quoted literal takes a value that
-// cannot end it, a dollar-quoted string only a plain value, a comment any
-// value made harmless. A literal's value is judged by what takes the literal
-// (SqlCodeTexts), and only by that: a text the server runs as code (a DO
-// block's body, EXEC('...'), a variable the block runs, SqlVariableUses) is
-// read as a statement of its own, by a context of its own: the value is
-// written as there, then quoted for the text around it; where the text
-// cannot be followed, only digits stand; a text that code the scheduler
-// does not follow continues is read as far as it is known. A value the text run takes as code
-// (a format() argument taken with %s, a variable joined as it stands into a
-// text run) is one word of code; a command for a shell, however the value
-// reaches it, takes a shell's plain words; a value bound to the statement
-// run, or quoted by the database's function, is data.
+// in as the statement's database reads it (SqlTextReader).
+// The job's own values are written as their tokens are written and never
+// judged: in code as they stand (lists, column lists, directions,
+// expressions), inside a quoted literal or name with its quotes doubled (and
+// its backslashes where the literal reads them as escapes) at the depth of
+// the texts the server runs as code that the statement shows (a DO block's
+// body, EXEC('...'), a variable the block runs whole, SqlVariableUses), in a
+// comment made harmless. Only where no quoted text can hold the value (it
+// holds the dollar quote's or q-literal's closing delimiter, or a backslash
+// before a line end on SQL Server) is it refused.
+// A value from outside (a trigger file's) stays data where it stands or is
+// refused, naming the parameter: in any text that runs a text or hands one
+// to a shell (anywhere in it, SqlTextRunners) it is one plain word
+// (SqlCodeValueRules), and at each place the place's own rule holds: a text
+// run as code is read as a statement of its own, by a context of its own.
 // Unquoted, a value is judged with the word it makes with the text and the
 // later tokens' values around it (SqlWordAfter): where the statement's
 // grammar wants a name (SqlNamePlaces) one name stands that holds no word
@@ -24,13 +24,13 @@
 // (SqlValueWords), and where SQL Server reads a plain word as a string such
 // a word too, inside IN (...) or an array's brackets a list of them and of
 // complete literals (SqlInList); where the place is not known, only an
-// unsigned decimal number. Anything else is refused, naming the parameter: a backslash where
-// the database's reading of it is not known, a value that would end or
-// start a quoted text or comment, and after text whose reading is not
-// certain any value but an unsigned number or value word. On a connection
-// that names no lexer, text the known lexers read differently is read as
-// each of them does: a value stands where all of them place and write it
-// alike, and digits where each of them places them where a number stands.
+// unsigned decimal number. A backslash where the database's reading of it is
+// not known, a value that would end or start a quoted text or comment, and
+// after text whose reading is not certain any value but an unsigned number
+// or value word, are refused. On a connection that names no lexer, text the
+// known lexers read differently is read as each of them does: a value stands
+// where all of them place and write it alike, and digits where each of them
+// places them where a number stands.
 
 #include "common/SqlTextReader.h"
 #include "common/SqlVariableUses.h"
