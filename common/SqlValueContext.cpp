@@ -327,8 +327,11 @@ void SqlValueContext::RequirePlainWordWhereTextsRun(std::string_view value, std:
         textRuns_ = SqlTextRunners::InText(text);
     }
     const unsigned shell = textRuns_->shell | enclosingRuns_.shell;
-    // A body the server runs (a DO block's, a function's) is a text run too.
-    const bool inTextRun = reader_.CodeText() != SqlCodeTexts::Text::Data;
+    // A text the server runs as code that the scheduler cannot follow (a
+    // body in another language, an escape it cannot read) is one whose
+    // places are not known: a value in it is one plain word too. In a text
+    // it follows, the place's own rule holds at the text's depth.
+    const bool inTextRun = reader_.CodeText() == SqlCodeTexts::Text::Unfollowable;
     if (!textRuns_->text && !enclosingRuns_.text && shell == SqlTextRunners::NoShell && !inTextRun)
         return;
     const Family family = reader_.DatabaseFamily();
@@ -590,6 +593,10 @@ std::string SqlValueContext::WrittenInCodeText(std::string_view value, std::stri
     ReadCodeText();
     const auto [rest, restAfterToken] = RestOfCodeText(following);
     std::string inner(value);
+    // Known only from what follows the value (a body's language named after
+    // it, a text joined to it): a text the scheduler cannot follow.
+    if ((!rest.followable || !codeText_) && origin == ValueOrigin::Outside)
+        SqlCodeValueRules::RequirePlainWord(value, name, reader_.DatabaseFamily(), false);
     if (rest.followable && codeText_) {
         // Another server, perhaps of another kind, reads the text.
         if (!std::exchange(codeTextWritten_, true) && (rest.elsewhere || runsElsewhere) &&

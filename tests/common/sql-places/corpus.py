@@ -97,13 +97,8 @@ RUNNER = re.compile(
 PLAIN_WORD = re.compile(r"^(?!-)(?!.*--)[^\W]*(?:[./:+@-][^\W]*)*$")
 
 
-# A body the server runs: a DO block's, a function's or procedure's given as
-# a quoted text.
-BODY = re.compile(r"(?is)\bdo\s*(?:\$|'|e'|language\b)|\bcreate\b.*\b(?:function|procedure)\b.*\bas\s*(?:\$\w*\$|')")
-
-
 def runs_text(text):
-    return RUNNER.search(text) is not None or BODY.search(text) is not None
+    return RUNNER.search(text) is not None
 
 
 def plain_word(value):
