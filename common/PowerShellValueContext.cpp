@@ -396,9 +396,42 @@ bool PowerShellValueContext::InNumberList(const FollowingText& following) const
     return next != std::string_view::npos && (after[next] == ',' || after[next] == ')');
 }
 
-std::string PowerShellValueContext::Write(std::string_view value, std::string_view name, ValueOrigin,
+// The job's own value, written as its token is written: inside a string the
+// string gets its bytes (its quotes doubled in a single-quoted one, a
+// backtick before each backtick, "$" and double quote in an expandable one),
+// anywhere else it stands as it is and is read as the script's own text.
+std::string PowerShellValueContext::WriteJobValue(std::string_view value, std::string_view name)
+{
+    std::string written;
+    switch (state_) {
+    case State::HereSingle:
+        // Nothing escapes there: a line of the value that starts with '@
+        // would end the here-string.
+        for (std::size_t at = value.find("'@"); at != std::string_view::npos; at = value.find("'@", at + 1))
+            if (at > 0 && IsLineEnd(static_cast<unsigned char>(value[at - 1])))
+                RefuseScriptValue(name, "a line of it would end the here-string it stands in");
+        written = value;
+        break;
+    case State::Single: written = InsidePowerShellSingleQuotes(value); break;
+    case State::Double:
+    case State::HereDouble:
+        // Every character of it is text of the string: none of it starts an
+        // expansion or an escape the script goes on with.
+        previous_ = beforePrevious_ = U'\0';
+        variable_ = Variable::None;
+        freshDollar_ = false;
+        return InsidePowerShellDoubleQuotes(value);
+    default: written = value; break;
+    }
+    Read(written);
+    return written;
+}
+
+std::string PowerShellValueContext::Write(std::string_view value, std::string_view name, ValueOrigin origin,
                                           const FollowingText& following)
 {
+    if (origin == ValueOrigin::Job)
+        return WriteJobValue(value, name);
     // After "$" any value, and after "$name" one that continues the name,
     // would choose the variable expanded: one that may hold a secret.
     // Inside "${...}" any value is (part of) a name.

@@ -1,5 +1,8 @@
 #pragma once
-// Values substituted into a PowerShell script. Plain ASCII values (letters,
+// Values substituted into a PowerShell script. The job's own values are
+// written as their tokens are: inside a string with its quoting, so that the
+// string holds their bytes, anywhere else as they stand. For values from
+// outside: plain ASCII values (letters,
 // digits and _ . / : + - @ %) stand anywhere as they are, except that in
 // code a "," (the array operator) or an "@" that starts a word (a splat)
 // would make them more than one word's text: those stand as they are only
@@ -70,6 +73,7 @@ private:
     void StepHash(const Before& before);
     void StepVariable(char32_t c);
     bool InNumberList(const FollowingText& following) const;
+    std::string WriteJobValue(std::string_view value, std::string_view name);
 
     State state_ = State::Code;
     bool unsure_ = false;

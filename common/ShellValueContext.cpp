@@ -716,7 +716,8 @@ void ShellValueContext::StepHereDocument(Frame& frame, char c, char previous)
             return;
         }
         frame.line.clear();
-        frame.lineValueName.clear();
+        // The next line of a value being read is the value's too.
+        frame.lineValueName = hereValueName_;
         return;
     }
     frame.line += c;
@@ -930,9 +931,11 @@ bool ShellValueContext::Within(Kind kind) const
     return std::any_of(frames_.begin(), frames_.end(), [kind](const Frame& frame) { return frame.kind == kind; });
 }
 
-std::string ShellValueContext::Write(std::string_view value, std::string_view name, ValueOrigin,
+std::string ShellValueContext::Write(std::string_view value, std::string_view name, ValueOrigin origin,
                                      const FollowingText& following)
 {
+    if (origin == ValueOrigin::Job)
+        return WriteJobValue(value, name);
     const std::string written = Written(value, name, following);
     if (frames_.back().kind == Kind::HereDocument)
         frames_.back().lineValueName = name;
@@ -954,6 +957,63 @@ std::string ShellValueContext::Write(std::string_view value, std::string_view na
         frame->wordValueNames.emplace_back(name);
         frame->wordHoldsOtherValue = frame->wordHoldsOtherValue || !plain;
         frame = frame->substitution ? WordTextFrame(static_cast<std::size_t>(frame - frames_.data())) : nullptr;
+    }
+    return written;
+}
+
+// The job's own value, written as its token is written: where the shell reads
+// it as code (a bare word, arithmetic, backquotes, a quoted here-document's
+// text ...) it stands as it is and is read as the script's own text, so
+// `for f in $Pfiles$` goes through each word; inside quotes the command gets
+// its own bytes, through the environment as any other value there. A line
+// of it that would end its here-document is refused: the script would break.
+std::string ShellValueContext::WriteJobValue(std::string_view value, std::string_view name)
+{
+    const Frame& frame = frames_.back();
+    const bool asText = delimiterState_ != DelimiterState::None || AfterDollar() || escaped_ ||
+        frame.kind == Kind::Bare || frame.kind == Kind::Backquoted ||
+        (frame.kind == Kind::Braced && (frame.arithmetic || frame.bracePart != BracePart::Word)) ||
+        (frame.kind == Kind::HereDocument ? frame.quoted : hereDocuments_.InBody());
+    std::string written;
+    if (asText || IsPlainValue(value, true)) {
+        written = value;
+    } else {
+        const std::string reference = Reference(value);
+        switch (frame.kind) {
+        case Kind::Single: written = "'\"" + reference + "\"'"; break;
+        case Kind::Double:
+        case Kind::HereDocument: written = reference; break;
+        case Kind::Braced:
+            written = frame.inDoubleQuotes && !frame.pattern ? reference : "\"" + reference + "\"";
+            break;
+        default: written = "\"" + reference + "\""; break;
+        }
+    }
+    if (frame.kind == Kind::HereDocument)
+        frames_.back().lineValueName = name;
+    if (asText) {
+        hereValueName_ = name;
+        try {
+            Read(written);
+        } catch (...) {
+            hereValueName_.clear();
+            throw;
+        }
+        hereValueName_.clear();
+        return written;
+    }
+    writingValue_ = true;
+    try {
+        Read(written);
+    } catch (...) {
+        writingValue_ = false;
+        throw;
+    }
+    writingValue_ = false;
+    for (Frame* word = WordTextFrame(); word != nullptr && word->inWord;) {
+        word->expansionName = 0;
+        word->wordText.Add(value);
+        word = word->substitution ? WordTextFrame(static_cast<std::size_t>(word - frames_.data())) : nullptr;
     }
     return written;
 }

@@ -1,5 +1,10 @@
 #pragma once
-// Values substituted into a POSIX sh script. A plain value (letters, digits,
+// Values substituted into a POSIX sh script. The job's own values are written
+// as their tokens are: where sh reads code (a bare word, arithmetic,
+// backquotes, a quoted here-document) as they stand, read as the script's own
+// text; inside quotes the command gets their bytes through the environment,
+// as below. The rest of this holds for values from outside.
+// A plain value (letters, digits,
 // non-ASCII bytes and _ . / : , + - @ %) is written as it stands. Any other
 // value travels in the environment of the child that runs the script, and
 // its token becomes a reference to it written for the place the token
@@ -164,6 +169,7 @@ private:
     ReaderPlace ReaderAround(const FollowingText& following) const;
     bool Within(Kind kind) const;
     std::string Written(std::string_view value, std::string_view name, const FollowingText& following);
+    std::string WriteJobValue(std::string_view value, std::string_view name);
     std::string Reference(std::string_view value);
 
     std::vector<Frame> frames_;
@@ -182,6 +188,9 @@ private:
     char delimiterQuote_ = '\0';
     bool delimiterEscaped_ = false;
     std::string namePrefix_;
+    // The job's own value read as the script's text: each line of it in a
+    // here-document is its.
+    std::string hereValueName_;
     std::vector<std::pair<std::string, std::string>> environment_;
     // Variables declared -i: bash reads what is assigned to them as
     // arithmetic.

@@ -17,12 +17,6 @@ bool IsCompoundOperator(char c)
     return c == '+' || c == '-' || c == '*' || c == '/' || c == '%' || c == '&' || c == '|' || c == '^';
 }
 
-// A type of SQL Server's that holds Unicode.
-bool IsNationalType(std::string_view type)
-{
-    return (!type.empty() && type.front() == 'n') || type == "sysname";
-}
-
 }  // namespace
 
 // What a word of a statement's code at its depth tells of what the
@@ -31,34 +25,22 @@ bool IsNationalType(std::string_view type)
 // variables assigned.
 SqlCodeTexts::StatementWord SqlCodeTexts::KindOfStatementWord(std::string_view word)
 {
-    static constexpr SqlCharacters::WordSet Words = {
-        "do",   "in",    "as",    "end",   "try",    "set",    "for",    "then",   "else",    "loop",
-        "into", "begin", "catch", "merge", "repeat", "atomic", "select", "insert", "declare", "default"};
+    static constexpr SqlCharacters::WordSet Words = {"do",     "end",    "try",     "set",    "then",
+                                                     "else",   "loop",   "begin",   "catch",  "repeat",
+                                                     "atomic", "select", "declare", "default"};
     if (!Words.MayHold(word))
         return StatementWord::Other;
     switch (word.size()) {
-    case 2:
-        return word == "do" ? StatementWord::Block
-            : word == "in"  ? StatementWord::In
-            : word == "as"  ? StatementWord::As
-                            : StatementWord::Other;
+    case 2: return word == "do" ? StatementWord::Block : StatementWord::Other;
     case 3:
         return word == "end" || word == "try" ? StatementWord::Block
             : word == "set"                   ? StatementWord::Set
-            : word == "for"                   ? StatementWord::For
                                               : StatementWord::Other;
-    case 4:
-        return word == "then" || word == "else" || word == "loop" ? StatementWord::Block
-            : word == "into"                                      ? StatementWord::Into
-                                                                  : StatementWord::Other;
-    case 5:
-        return word == "begin" || word == "catch" ? StatementWord::Block
-            : word == "merge"                     ? StatementWord::Insert
-                                                  : StatementWord::Other;
+    case 4: return word == "then" || word == "else" || word == "loop" ? StatementWord::Block : StatementWord::Other;
+    case 5: return word == "begin" || word == "catch" ? StatementWord::Block : StatementWord::Other;
     case 6:
         return word == "repeat" || word == "atomic" ? StatementWord::Block
             : word == "select"                      ? StatementWord::Select
-            : word == "insert"                      ? StatementWord::Insert
                                                     : StatementWord::Other;
     case 7:
         return word == "declare" ? StatementWord::Declare
@@ -75,11 +57,8 @@ void SqlCodeTexts::NoteStatementWord(const std::string& word)
         return;
     const StatementWord kind = KindOfStatementWord(word);
     // Most words of a statement tell nothing of what it assigns.
-    if (kind == StatementWord::Other && nameCount_ == MaxNames && !typeNext_ && !candidateNext_ && !intoNext_ &&
-        forStage_ == 0) {
-        afterInsert_ = intoList_ = false;
+    if (kind == StatementWord::Other && nameCount_ == MaxNames && !candidateNext_)
         return;
-    }
     if (nameCount_ == 0 && kind == StatementWord::Block)
         return;
     const bool kept = nameCount_ < MaxNames && word.size() < sizeof names_[0];
@@ -87,18 +66,12 @@ void SqlCodeTexts::NoteStatementWord(const std::string& word)
         word.copy(names_[nameCount_], word.size());
         nameLengths_[nameCount_++] = static_cast<unsigned char>(word.size());
     }
-    if (typeNext_ && kind != StatementWord::As) {
-        typeNext_ = false;
-        if (uses_ != nullptr)
-            uses_->Declared(candidate_, IsNationalType(word));
-    }
     if (candidateNext_) {
         candidateNext_ = false;
         // SET v = where SET begins the statement (not UPDATE t SET c =).
         if (word.front() == '@' || declaration_ || (!listAssigns_ && nameCount_ == 2)) {
             candidate_ = word;
             candidateLast_ = true;
-            typeNext_ = declaration_;
         }
     }
     // SET v =, SELECT @v =, DECLARE v type =
@@ -108,18 +81,6 @@ void SqlCodeTexts::NoteStatementWord(const std::string& word)
         listAssigns_ = kind != StatementWord::Set;
         declaration_ = kind == StatementWord::Declare;
     }
-    const bool into = std::exchange(intoNext_, false);
-    if (into)
-        NoteAssigns(word);
-    intoList_ = into;
-    intoNext_ = kind == StatementWord::Into && !afterInsert_;
-    afterInsert_ = kind == StatementWord::Insert;
-    // FOR v IN ...
-    if (forStage_ == 2 && kind == StatementWord::In)
-        NoteAssigns(forVariable_);
-    forStage_ = kind == StatementWord::For ? 1 : forStage_ == 1 ? 2 : 0;
-    if (forStage_ == 2)
-        forVariable_ = word;
     if (kind == StatementWord::Default && !region_.active && nameCount_ > 1 && kept) {
         --nameCount_;
         StartAssignment(Names(), false);
@@ -161,17 +122,8 @@ bool SqlCodeTexts::NoteAssignment(char sign, char before, bool candidateLast)
     return false;
 }
 
-void SqlCodeTexts::NoteAssigns(const std::string& target)
-{
-    mayAssign_ = true;
-    if (uses_ != nullptr)
-        uses_->Assigns(target, statements_);
-}
-
 void SqlCodeTexts::StartAssignment(std::vector<std::string> targets, bool compound)
 {
-    for (const std::string& target : targets)
-        NoteAssigns(target);
     StartRegion(false, RegionKind::Assign);
     region_.targets = std::move(targets);
     // The variable's value so far comes first.

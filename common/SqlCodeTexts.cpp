@@ -92,8 +92,6 @@ SqlCodeTexts::Text SqlCodeTexts::Open(Opening opening)
     // A quoted name is a word of code, passed on when it closes.
     if (opening == Opening::Name)
         return Text::Data;
-    if (uses_ != nullptr)
-        statementTexts_.Read(' ');
     const bool elsewhere = std::exchange(elsewhere_, false);
     continues_ = false;
     lastWord_ = Qualifier::None;
@@ -187,18 +185,6 @@ void SqlCodeTexts::NameClosed(const std::string& name)
         Word(name);
     else
         Word("");
-}
-
-bool SqlCodeTexts::InCodeExpression() const
-{
-    return region_.active && region_.kind != RegionKind::Assign &&
-        (region_.parenthesized || heldSign_ != '\0' || region_.expectOperand || depth_ > region_.depth);
-}
-
-const std::vector<std::string>& SqlCodeTexts::AssignmentTargets() const
-{
-    static const std::vector<std::string> none;
-    return region_.active && region_.kind == RegionKind::Assign ? region_.targets : none;
 }
 
 void SqlCodeTexts::FinishWord()
@@ -436,8 +422,6 @@ void SqlCodeTexts::Sign(char c)
             candidateNext_ = true;
             candidate_.clear();
         }
-        if (std::exchange(intoList_, false))
-            intoNext_ = true;
     }
     if (callArgument)
         StartCallArgument();
@@ -579,12 +563,6 @@ void SqlCodeTexts::End()
 void SqlCodeTexts::EndStatement()
 {
     EndRegion(true);
-    if (uses_ != nullptr) {
-        statementTexts_.End();
-        uses_->StatementShells(statements_, statementTexts_.Found().shell);
-        statementTexts_ = SqlTextRunners(false);
-    }
-    ++statements_;
     depth_ = 0;
     statementWords_ = 0;
     creates_ = false;
@@ -592,10 +570,8 @@ void SqlCodeTexts::EndStatement()
         boundRunsTexts_ = false;
     nameCount_ = 0;
     candidate_.clear();
-    candidateNext_ = candidateLast_ = declaration_ = listAssigns_ = typeNext_ = intoNext_ = intoList_ = afterInsert_ =
-        false;
+    candidateNext_ = candidateLast_ = declaration_ = listAssigns_ = false;
     StartShellArgument(SqlTextRunners::NoShell);
-    forStage_ = 0;
     language_.clear();
     lastWord_ = qualifier_ = Qualifier::None;
     pending_ = Pending::None;

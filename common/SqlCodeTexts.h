@@ -93,13 +93,6 @@ public:
         // their text to; elsewhere: the expression runs on another server.
         virtual void Taken(const std::string& word, Use use, unsigned shell, bool elsewhere) = 0;
         virtual void Assigned(const std::string& target, const std::string& word, Use use, unsigned shell) = 0;
-        // The statement assigns to the variable (v := ..., SELECT ... INTO v,
-        // FOR v IN ...); statements are numbered as StatementNumber tells.
-        virtual void Assigns(const std::string& target, std::size_t statement) = 0;
-        // DECLARE @v type: whether the type holds Unicode (nvarchar).
-        virtual void Declared(const std::string& variable, bool national) = 0;
-        // The shells the quoted texts of the statement hand their text to.
-        virtual void StatementShells(std::size_t statement, unsigned shell) = 0;
 
     protected:
         ~VariableUses() = default;
@@ -122,28 +115,15 @@ public:
     bool FormatCharacter(char c) { return formatSpecs_.Read(c); }
     // The next character of a quoted text, as the server reads it: the
     // texts of an expression a statement runs, or of a value assigned, are
-    // read for shells, and while variables are followed each statement's.
+    // read for shells.
     void ExpressionTextCharacter(char c)
     {
         if (region_.active)
             region_.texts.Read(c);
-        if (uses_ != nullptr)
-            statementTexts_.Read(c);
     }
     // The quoted text opened last is read by ExpressionTextCharacter or
     // FormatCharacter.
-    bool WatchesTexts() const { return region_.active || uses_ != nullptr || taker_.formatString; }
-    // The next token of code stands in the expression whose value the
-    // server runs as code (EXEC('...' + $Pv$)).
-    bool InCodeExpression() const;
-    // The next token of code stands in the value assigned to these
-    // variables.
-    const std::vector<std::string>& AssignmentTargets() const;
-    // The statement the code read so far ends in, counted from 0.
-    std::size_t StatementNumber() const { return statements_; }
-    // A statement of the code read so far may assign a value to a variable
-    // (:=, SET v =, SELECT ... INTO v, FOR v IN ...).
-    bool MayAssign() const { return mayAssign_; }
+    bool WatchesTexts() const { return region_.active || taker_.formatString; }
     // The text run as code opened last continues the one before it, joined
     // to it by + or ||.
     bool Continues() const { return continues_; }
@@ -277,7 +257,7 @@ private:
         std::string nameNext;  // @name read at an argument's start, = may follow
     };
     // What a statement's word tells of what it assigns.
-    enum class StatementWord { Other, Block, Set, Select, Declare, Into, For, In, Default, As, Insert };
+    enum class StatementWord { Other, Block, Set, Select, Declare, Default };
     static StatementWord KindOfStatementWord(std::string_view word);
     static Qualifier QualifierOf(std::string_view word);
     // Texts joined to a text run as code: after the text, after + or ||.
@@ -310,7 +290,6 @@ private:
     void Joins();
     void StartRegion(bool parenthesized, RegionKind kind = RegionKind::Run);
     void StartAssignment(std::vector<std::string> targets, bool compound);
-    void NoteAssigns(const std::string& target);
     void EndRegion(bool told);
     void ResolveProcedureVariable(bool equals);
     // The argument of a call or procedure that starts here: a region where
@@ -326,7 +305,6 @@ private:
     char heldSign_ = '\0';  // '-' or '/': perhaps the start of a comment
     char lastSign_ = '\0';  // the sign right before, with nothing between
     int depth_ = 0;
-    std::size_t statements_ = 0;
     int statementWords_ = 0;
     bool creates_ = false;  // the statement begins CREATE or REPLACE
     // The statement's words at depth 0 but the block's (BEGIN, THEN ...),
@@ -344,14 +322,6 @@ private:
     bool candidateLast_ = false;  // the token read last is the candidate
     bool declaration_ = false;  // DECLARE, whose type follows the name
     bool listAssigns_ = false;  // DECLARE or SELECT, whose list assigns after each comma
-    bool typeNext_ = false;
-    // INTO v, w; FOR v IN: the variables the statement assigns to.
-    bool intoNext_ = false;
-    bool intoList_ = false;
-    bool afterInsert_ = false;  // INSERT INTO and MERGE INTO name a table
-    bool mayAssign_ = false;
-    int forStage_ = 0;
-    std::string forVariable_;
     // The package or schema the last word names, and the one before the '.'
     // it followed.
     Qualifier lastWord_ = Qualifier::None;
@@ -385,7 +355,6 @@ private:
     std::string callLastWord_;  // at the call's depth: the name, if => follows
     Taker taker_;
     std::optional<SqlTextRunners> runners_;
-    SqlTextRunners statementTexts_ {false};
     SqlFormatDirectives formatSpecs_;
     FormatString formatString_ = FormatString::None;
     Region region_;

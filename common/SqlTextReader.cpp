@@ -63,8 +63,12 @@ void SqlTextReader::Refuse(std::string_view name, const std::string& reason)
     throw SubstitutedValueRefused("The value of parameter \"" + std::string(name) + "\" " + reason);
 }
 
+// A value of the job's own is written as its token is: what it starts or
+// ends is read as the statement's own text would be.
 void SqlTextReader::Refuse(Origin origin, const std::string& reason) const
 {
+    if (origin < 0)
+        return;
     Refuse(names_[static_cast<std::size_t>(origin)], reason);
 }
 
@@ -91,6 +95,12 @@ void SqlTextReader::ReadValue(std::string_view written, std::string_view name)
         MarkEmptyValue(origin);
     for (const char c : written)
         Step(c, origin);
+}
+
+void SqlTextReader::ReadJobValue(std::string_view written)
+{
+    for (const char c : written)
+        Step(c, JobValue);
 }
 
 SqlTextReader::Place SqlTextReader::Where() const
@@ -186,7 +196,7 @@ bool SqlTextReader::IsWordChar(char c)
 
 void SqlTextReader::MarkUnsure(const char* reason, Origin origin, bool knownLexersTell)
 {
-    if (origin != FromText)
+    if (origin >= 0)
         Refuse(origin,
                std::string("cannot stand where its token stands: it would make ") + reason +
                    ", which the scheduler cannot read for certain on this database");
@@ -471,7 +481,6 @@ void SqlTextReader::OpenQuoted(char quote, Origin origin)
         p = Lower(p);
     const bool letterPrefix =
         quote == '\'' && (prefix == "e" || prefix == "b" || prefix == "x" || prefix == "q" || prefix == "nq");
-    national_ = quote == '\'' && (prefix == "n" || prefix == "nq");
     const Family family = letterPrefix ? DatabaseFamily() : Family::Unknown;
     Place place = Place::Literal;
     close_ = quote;

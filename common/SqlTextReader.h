@@ -71,6 +71,9 @@ public:
     void ReadText(std::string_view text);
     // The value as written into the statement, for the named parameter.
     void ReadValue(std::string_view written, std::string_view name);
+    // A value of the job's own as written: read as the statement's text, but
+    // not passed on to a text run as code, whose own reader reads it.
+    void ReadJobValue(std::string_view written);
 
     // Where the text read so far ends: a closed quoted text is followed by
     // code.
@@ -122,15 +125,6 @@ public:
     // What takes the quoted text the text ends in, beyond what CodeText
     // tells.
     const SqlCodeTexts::Taker& CodeTextTaker() const { return codeTexts_.TakerOfText(); }
-    // The quoted text the text ends in is a national literal (N'...').
-    bool NationalText() const { return national_; }
-    // The text ends in code in the value assigned to these variables.
-    const std::vector<std::string>& AssignmentTargets() const { return codeTexts_.AssignmentTargets(); }
-    // The statement the text read so far ends in, counted as SqlCodeTexts
-    // counts them.
-    std::size_t StatementNumber() const { return codeTexts_.StatementNumber(); }
-    // A statement read so far may assign a value to a variable.
-    bool MayAssign() const { return codeTexts_.MayAssign(); }
     // The text is a body (PL/pgSQL), where EXECUTE runs any expression.
     void ReadAsBody(bool body) { codeTexts_.ReadAsBody(body); }
     // Looks for what runs texts in the code read from the start; in a body
@@ -157,9 +151,6 @@ public:
     // Passes on the characters of the text run as code held back while
     // they might begin its closing delimiter: a value follows them.
     void ReleaseCodeText();
-    // The text ends in code in the expression that the server runs as code
-    // (EXEC('...' + $Pv$)).
-    bool InCodeExpression() const { return Where() == Place::Code && codeTexts_.InCodeExpression(); }
     // What the session reports, asked once.
     StandardStrings SessionStrings();
 
@@ -169,6 +160,7 @@ public:
 private:
     using Origin = int;  // index into names_; FromText for the statement's own text
     static constexpr Origin FromText = -1;
+    static constexpr Origin JobValue = -2;
     enum class Word { None, Identifier, Number, NumberWithLetters };
 
     void Step(char c, Origin origin);
@@ -205,7 +197,8 @@ private:
     void OpenCodeText(SqlCodeTexts::Opening opening, Place place);
     void PassCodeText(char c, Origin origin);
     void LoseCodeText();
-    [[noreturn]] void Refuse(Origin origin, const std::string& reason) const;
+    // Returns for a value of the job's own.
+    void Refuse(Origin origin, const std::string& reason) const;
     bool IsWordChar(char c);
     bool NestsComments();
 
@@ -242,7 +235,6 @@ private:
     // is asked (a value's context, a block's variables): a text cut into
     // statements needs only the places.
     bool readsCodeTexts_ = false;
-    bool national_ = false;
     // The quoted text the text ends in is one SqlCodeTexts reads.
     bool watchText_ = false;
     // The place of the last text run as code, which a text joined to it

@@ -21,6 +21,11 @@ bool IsTextRunner(std::string_view word)
         "sp_cursoropen",
         "sp_cursorprepare",
         "sp_cursorprepexec",
+        // its @query runs as a statement, its @command_... as well
+        "sp_send_dbmail",
+        // Azure SQL Database's elastic query runs its statement on other
+        // databases
+        "sp_execute_remote",
         "openquery",
         "openrowset",
         "opendatasource",
@@ -34,6 +39,8 @@ bool IsTextRunner(std::string_view word)
         "query_to_xml_and_xmlschema",
         "ts_stat",
         "ts_rewrite",
+        // pg_background runs its statement in a worker of its own
+        "pg_background_launch",
         // Oracle
         "dbms_sql",
         "dbms_job",
@@ -42,6 +49,8 @@ bool IsTextRunner(std::string_view word)
         "dbms_xmlquery",
         "exec_ddl_statement",
         "dbms_parallel_execute",
+        // runs its statement on a non-Oracle system through a gateway
+        "dbms_hs_passthrough",
         // pg_cron's schema: cron.schedule runs its command later
         "cron",
         // DB2, Teradata
@@ -59,15 +68,35 @@ bool IsTextRunner(std::string_view word)
 
 unsigned ShellOf(std::string_view word)
 {
-    static constexpr SqlCharacters::WordSet Shells = {"xp_cmdshell",    "sp_oamethod",
-                                                      "sp_add_jobstep", "sp_update_jobstep",
-                                                      "dbms_scheduler", "sp_execute_external_script"};
+    static constexpr std::string_view CmdWords[] = {"xp_cmdshell", "sp_oamethod", "sp_add_jobstep",
+                                                    "sp_update_jobstep"};
+    static constexpr std::string_view ShWords[] = {"dbms_scheduler", "sp_execute_external_script",
+                                                   // PostgreSQL's settings whose value the server runs as a shell
+                                                   // command (ALTER SYSTEM SET archive_command = '...')
+                                                   "archive_command", "archive_cleanup_command", "restore_command",
+                                                   "recovery_end_command", "ssl_passphrase_command",
+                                                   // Hive's SELECT TRANSFORM (...) USING 'script'
+                                                   "transform"};
+    static constexpr SqlCharacters::WordSet Shells = {"xp_cmdshell",
+                                                      "sp_oamethod",
+                                                      "sp_add_jobstep",
+                                                      "sp_update_jobstep",
+                                                      "dbms_scheduler",
+                                                      "sp_execute_external_script",
+                                                      "archive_command",
+                                                      "archive_cleanup_command",
+                                                      "restore_command",
+                                                      "recovery_end_command",
+                                                      "ssl_passphrase_command",
+                                                      "transform"};
     if (!Shells.MayHold(word))
         return SqlTextRunners::NoShell;
-    if (word == "xp_cmdshell" || word == "sp_oamethod" || word == "sp_add_jobstep" || word == "sp_update_jobstep")
-        return SqlTextRunners::Cmd;
-    if (word == "dbms_scheduler" || word == "sp_execute_external_script")
-        return SqlTextRunners::Sh;
+    for (const std::string_view shell : CmdWords)
+        if (word == shell)
+            return SqlTextRunners::Cmd;
+    for (const std::string_view shell : ShWords)
+        if (word == shell)
+            return SqlTextRunners::Sh;
     return SqlTextRunners::NoShell;
 }
 
@@ -101,6 +130,13 @@ void SqlTextRunners::Step(char c)
         return;
     }
     Word();
+    // Only a script follows USING as a quoted text: Hive's MAP, REDUCE and
+    // TRANSFORM hand their rows to it.
+    if (afterUsing_ && !IsBlank(c)) {
+        afterUsing_ = false;
+        if (c == '\'')
+            found_.shell |= Sh;
+    }
     if (!afterExecute_ && !afterOpenFor_)
         return;
     // Blanks and comments may stand between the runner and its text.
@@ -128,6 +164,7 @@ void SqlTextRunners::Word()
         found_.text = found_.text || (word != "select" && word != "with" && word != "values");
     afterExecute_ = word == "exec" || word == "execute" || (afterExecute_ && word == "n");
     afterOpenFor_ = word == "for" && beforeLast_ == Last::Open;
+    afterUsing_ = word == "using";
     found_.text = found_.text || IsTextRunner(word) || (word == "from" && beforeLast_ == Last::Prepare);
     found_.shell |= ShellOf(word);
     // COPY ... TO PROGRAM, CREATE EXTERNAL WEB TABLE
@@ -136,4 +173,12 @@ void SqlTextRunners::Word()
     found_.text = found_.text || found_.shell != NoShell;
     beforeLast_ = last_;
     last_ = LastOf(word);
+}
+
+SqlTextRunners::Runs SqlTextRunners::InText(std::string_view text)
+{
+    SqlTextRunners runners(true);
+    runners.Read(text);
+    runners.End();
+    return runners.Found();
 }

@@ -1,13 +1,16 @@
 #pragma once
-// Tells whether a text may run texts as code or hand one to a shell: EXEC,
-// EXECUTE IMMEDIATE, sp_executesql, PREPARE ... FROM, OPEN c FOR a text,
-// dblink, OPENQUERY, DBMS_SQL, pg_cron ..., and in a body EXECUTE with any
-// operand; COPY ... PROGRAM, a web table's EXECUTE, xp_cmdshell,
-// DBMS_SCHEDULER ... for a shell. The words are read wherever they stand, in
-// quoted texts and comments too: a misreading can only find more. It is
-// asked whether a statement run takes its parameters as code, whether the
-// texts of an expression a statement runs hand a text to a shell, and
-// whether a block needs its variables followed at all.
+// Tells whether a text may run texts as code or hand one to a shell, where a
+// value from outside is one plain word: EXEC or EXECUTE before a text or any
+// name (a procedure the scheduler cannot resolve may be a synonym of
+// xp_cmdshell), sp_executesql, sp_send_dbmail, sp_execute_remote, PREPARE ...
+// FROM, OPEN c FOR a text, dblink, OPENQUERY, pg_background, DBMS_SQL,
+// DBMS_HS_PASSTHROUGH, pg_cron ...; COPY ... PROGRAM, a web table's EXECUTE,
+// xp_cmdshell, DBMS_SCHEDULER, the settings whose value runs as a command
+// (archive_command ...) and Hive's TRANSFORM and USING '...' for a shell. The
+// words are read wherever they stand, in quoted texts and comments too: a
+// misreading can only find more. It is asked too whether the texts of an
+// expression a statement runs hand a text to a shell, and whether a block
+// needs its variables followed at all.
 
 #include "common/SqlCharacters.h"
 
@@ -35,6 +38,11 @@ public:
     // The text read ends: its last word is read.
     void End() { Step('\n'); }
     Runs Found() const { return found_; }
+
+    // What a whole text may run, read as a statement's own text, where
+    // EXEC or EXECUTE before any name may run a text: a procedure that
+    // the scheduler cannot resolve (a synonym of xp_cmdshell) may.
+    static Runs InText(std::string_view text);
 
 private:
     void Step(char c);
@@ -64,6 +72,7 @@ private:
     // since; OPEN c FOR, with the same.
     bool afterExecute_ = false;
     bool afterOpenFor_ = false;
+    bool afterUsing_ = false;
     enum class Comment { None, Line, Block } comment_ = Comment::None;
     char prev_ = '\0';
     Runs found_;

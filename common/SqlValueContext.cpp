@@ -7,6 +7,7 @@
 #include "common/SqlCodeValueRules.h"
 #include "common/SqlInList.h"
 #include "common/SqlReservedWords.h"
+#include "common/SqlTextRunners.h"
 #include "common/SqlValueWords.h"
 #include "common/SqlWordAfter.h"
 
@@ -165,6 +166,28 @@ std::string InBlockComment(std::string_view value)
     return written;
 }
 
+// The escape character of the U&'...' or U&"..." text the token stands in:
+// the one its UESCAPE clause names after it, else the backslash.
+char UnicodeEscape(std::string_view following)
+{
+    const char quote = following.empty() ? '\'' : following.front() == '"' ? '"' : '\'';
+    std::size_t at = 0;
+    while (at < following.size()) {
+        if (following[at] == quote && (at + 1 >= following.size() || following[at + 1] != quote))
+            break;
+        at += following[at] == quote ? 2 : 1;
+    }
+    std::size_t next = following.find_first_not_of(" \t\r\n", at + 1);
+    std::string keyword;
+    for (; next < following.size() && std::isalpha(static_cast<unsigned char>(following[next])); ++next)
+        keyword += static_cast<char>(std::tolower(static_cast<unsigned char>(following[next])));
+    if (keyword != "uescape")
+        return '\\';
+    next = following.find_first_not_of(" \t\r\n", next);
+    return next + 2 < following.size() && following[next] == '\'' && following[next + 2] == '\'' ? following[next + 1]
+                                                                                                 : '\\';
+}
+
 void RefuseQLiteralEnd(std::string_view value, std::string_view name, const std::string& delimiter)
 {
     if (!delimiter.empty() && value.find(delimiter) != std::string_view::npos)
@@ -175,8 +198,12 @@ void RefuseQLiteralEnd(std::string_view value, std::string_view name, const std:
 // statement's own text, each of its ends joined to the text around it as a
 // value's is, so that a quote there that would continue a literal is
 // refused.
-void ReadWritten(SqlTextReader& reader, std::string_view written, std::string_view name, bool literals)
+void ReadWritten(SqlTextReader& reader, std::string_view written, std::string_view name, bool literals, bool job)
 {
+    if (job) {
+        reader.ReadJobValue(written);
+        return;
+    }
     if (!literals) {
         reader.ReadValue(written, name);
         return;
@@ -234,7 +261,7 @@ void SqlValueContext::Read(std::string_view text)
     readCount_ += text.size();
     // The whole statement comes with each token (FollowingText); a text run
     // as code is known only as read.
-    if (depth_ > 0)
+    if (depth_ > 0 || whole_.empty())
         textRead_ += text;
     reader_.ReadText(text);
     ReadCodeText();
@@ -252,20 +279,70 @@ void SqlValueContext::Read(std::string_view text)
     textBeforeReadings_ += text;
 }
 
-std::string SqlValueContext::Write(std::string_view value, std::string_view name, ValueOrigin,
+std::string SqlValueContext::Write(std::string_view value, std::string_view name, ValueOrigin origin,
                                    const FollowingText& following)
 {
-    if (JudgedByReadings())
+    if (whole_.empty()) {
+        whole_ = following.WholeText();
+        wholeTokens_ = following.WholeTokens();
+    }
+    const bool job = origin == ValueOrigin::Job;
+    if (!job && depth_ == 0)
+        RequirePlainWordWhereTextsRun(value, name, following);
+    if (!job && JudgedByReadings())
         return WrittenByEachReading(value, name, following);
-    const std::string written = Written(value, name, following);
-    ReadWritten(reader_, written, name, literalsWritten_);
-    if (depth_ > 0)
+    const std::string written = job ? WrittenAsJob(value, name, following) : Written(value, name, following);
+    const bool literals = !job && literalsWritten_;
+    ReadWritten(reader_, written, name, literals, job);
+    if (depth_ > 0 || whole_.empty())
         textRead_ += written;
     if (!readings_.empty())
-        ValueReadByEachReading(written, name, literalsWritten_);
+        ValueReadByEachReading(written, name, literals, job);
     else if (readingsMayBegin_)
-        valuesBeforeReadings_.push_back({textBeforeReadings_.size(), written, std::string(name), literalsWritten_});
+        valuesBeforeReadings_.push_back({textBeforeReadings_.size(), written, std::string(name), literals, job});
     return written;
+}
+
+// A value from outside in a text that runs a text or hands one to a shell,
+// anywhere in any of its statements (or in another statement of the text it
+// was cut from), is one plain word: what the text does with it at run time
+// need not be followed. The text is read as it runs, with the job's own
+// values and the scheduler's replacements in it.
+void SqlValueContext::RequirePlainWordWhereTextsRun(std::string_view value, std::string_view name,
+                                                    const FollowingText& following)
+{
+    if (!textRuns_) {
+        std::string text;
+        if (whole_.empty()) {
+            text = textRead_ + std::string(following.Text());
+        } else {
+            std::size_t from = 0;
+            for (const LaterToken& token : wholeTokens_) {
+                text += whole_.substr(from, token.at - from);
+                text += token.name.empty() || token.origin == ValueOrigin::Job ? std::string(token.value) : "0";
+                from = token.at + token.length;
+            }
+            text += whole_.substr(from);
+        }
+        textRuns_ = SqlTextRunners::InText(text);
+    }
+    const unsigned shell = textRuns_->shell | enclosingRuns_.shell;
+    // A text the server runs as code that the scheduler cannot follow (a
+    // body in another language, an escape it cannot read) is one whose
+    // places are not known: a value in it is one plain word too. In a text
+    // it follows, the place's own rule holds at the text's depth.
+    const bool inTextRun = reader_.CodeText() == SqlCodeTexts::Text::Unfollowable;
+    if (!textRuns_->text && !enclosingRuns_.text && shell == SqlTextRunners::NoShell && !inTextRun)
+        return;
+    const Family family = reader_.DatabaseFamily();
+    SqlCodeValueRules::RequirePlainWord(value, name, family, (shell & SqlTextRunners::Cmd) != 0);
+    // SQL Server reads 0x... in code as a binary constant, which joined to a
+    // text becomes any text.
+    if (family == Family::TransactSql && reader_.Where() == Place::Code && value.size() > 1 && value[0] == '0' &&
+        (value[1] == 'x' || value[1] == 'X'))
+        Refuse(name,
+               "was read from a trigger file and cannot stand unquoted in this text, which runs a text: SQL Server "
+               "reads it as a binary constant, which joined to a text becomes any text");
 }
 
 // The readings judge a value where the text before it is unsure on a
@@ -301,7 +378,7 @@ void SqlValueContext::BeginReadings()
     std::size_t from = 0;
     for (const ValueRead& value : values) {
         ReadByEachReading(std::string_view(text).substr(from, value.at - from));
-        ValueReadByEachReading(value.written, value.name, value.literals);
+        ValueReadByEachReading(value.written, value.name, value.literals, value.job);
         from = value.at;
     }
     ReadByEachReading(std::string_view(text).substr(from));
@@ -331,11 +408,15 @@ void SqlValueContext::ReadByEachReading(std::string_view text)
 }
 
 // A value judged without the readings: each reads it as written, or is lost.
-void SqlValueContext::ValueReadByEachReading(std::string_view written, std::string_view name, bool literals)
+void SqlValueContext::ValueReadByEachReading(std::string_view written, std::string_view name, bool literals, bool job)
 {
     for (Reading& reading : readings_) {
         if (reading.lost)
             continue;
+        if (job) {
+            reading.context->reader_.ReadJobValue(written);
+            continue;
+        }
         // A reading inside a text run as code would read the value as
         // written for its own depth.
         if (const auto text = reading.context->reader_.CodeText();
@@ -344,7 +425,7 @@ void SqlValueContext::ValueReadByEachReading(std::string_view written, std::stri
             continue;
         }
         try {
-            ReadWritten(reading.context->reader_, written, name, literals);
+            ReadWritten(reading.context->reader_, written, name, literals, false);
         } catch (const SubstitutedValueRefused&) {
             reading.lost = true;
         }
@@ -502,35 +583,104 @@ void SqlValueContext::ReadCodeTextElsewhere()
 
 // Read at the text's own depth, the value is written as there, then for
 // the text's own quotes.
+// Where the text cannot be followed, the value is written for the text's
+// own quotes only: the job's own as its token stands in it, one from outside
+// is a plain word there.
 std::string SqlValueContext::WrittenInCodeText(std::string_view value, std::string_view name,
-                                               const FollowingText& following, bool asciiOnly, bool runsElsewhere)
+                                               const FollowingText& following, ValueOrigin origin, bool runsElsewhere)
 {
     reader_.ReleaseCodeText();
     ReadCodeText();
     const auto [rest, restAfterToken] = RestOfCodeText(following);
-    if (!rest.followable || !codeText_) {
-        SqlCodeValueRules::RequireDigits(value, name);
-        return std::string(value);
+    std::string inner(value);
+    // Known only from what follows the value (a body's language named after
+    // it, a text joined to it): a text the scheduler cannot follow.
+    if ((!rest.followable || !codeText_) && origin == ValueOrigin::Outside)
+        SqlCodeValueRules::RequirePlainWord(value, name, reader_.DatabaseFamily(), false);
+    if (rest.followable && codeText_) {
+        // Another server, perhaps of another kind, reads the text.
+        if (!std::exchange(codeTextWritten_, true) && (rest.elsewhere || runsElsewhere) &&
+            origin == ValueOrigin::Outside)
+            ReadCodeTextElsewhere();
+        codeText_->continuedByCode_ = rest.continued;
+        inner = codeText_->Write(value, name, origin,
+                                 following.Reread(restAfterToken, SameWordStretch(following, restAfterToken)));
     }
-    // Another server, perhaps of another kind, may read quotes and
-    // backslashes in its own way.
-    const bool elsewhere = rest.elsewhere || runsElsewhere;
-    if (elsewhere)
-        SqlCodeValueRules::RefuseQuotesElsewhere(value, name);
-    if (asciiOnly)
-        SqlCodeValueRules::RequireAscii(value, name);
-    if (!std::exchange(codeTextWritten_, true) && elsewhere)
-        ReadCodeTextElsewhere();
-    codeText_->continuedByCode_ = rest.continued;
-    const std::string inner =
-        codeText_->Write(value, name, ValueOrigin::Outside,
-                         following.Reread(restAfterToken, SameWordStretch(following, restAfterToken)));
-    switch (reader_.Where()) {
+    const Place place = reader_.Where();
+    if (origin == ValueOrigin::Job)
+        return QuotedAsJob(inner, name, place, following);
+    switch (place) {
     case Place::DollarQuote: return inner;
     case Place::QLiteral: RefuseQLiteralEnd(inner, name, reader_.QLiteralDelimiter()); return inner;
     case Place::EscapeLiteral: return Doubled(inner, "'\\");
     default: return Quoted(inner, name, Place::Literal);
     }
+}
+
+// The job's own value, written as its token is written: as it stands in code,
+// and inside quotes so that the quoted text holds exactly its bytes at the
+// depth of texts run as code that the statement shows. Only where a quoted
+// text cannot hold the value at all (it holds the text's closing delimiter)
+// is it refused, as the statement would break there.
+std::string SqlValueContext::WrittenAsJob(std::string_view value, std::string_view name, const FollowingText& following)
+{
+    const Place place = reader_.Where();
+    if (place == Place::Code)
+        return std::string(value);
+    const std::vector<std::string>& assignedTo = reader_.CodeTextTaker().assignedTo;
+    const unsigned assigned = assignedTo.empty() ? SqlVariableUses::Nothing : TakesOf(assignedTo, following);
+    if (reader_.CodeText() == SqlCodeTexts::Text::Code && RunsAsCode(assigned, following))
+        return WrittenInCodeText(value, name, following, ValueOrigin::Job, false);
+    return QuotedAsJob(value, name, place, following);
+}
+
+std::string SqlValueContext::QuotedAsJob(std::string_view value, std::string_view name, Place place,
+                                         const FollowingText& following)
+{
+    const auto cannotHold = [name](const std::string& what) {
+        Refuse(name, "cannot be written where its token stands: " + what + ", which would end the quoted text there");
+    };
+    switch (place) {
+    case Place::Code: return std::string(value);
+    case Place::Literal:
+    case Place::QuotedName: {
+        const char quote = place == Place::Literal ? '\'' : '"';
+        if (reader_.HiveStrings())
+            return BackslashEscaped(value, quote);
+        if (place == Place::Literal && reader_.BackslashReading() == Backslash::Escape)
+            return Doubled(value, "'\\");
+        if (reader_.DatabaseFamily() == Family::TransactSql &&
+            (value.find("\\\n") != std::string_view::npos || value.find("\\\r\n") != std::string_view::npos))
+            Refuse(name,
+                   "cannot be written where its token stands: it holds a backslash before a line end, which SQL "
+                   "Server drops from quoted text with the line end");
+        return Doubled(value, std::string_view(&quote, 1));
+    }
+    case Place::EscapeLiteral: return Doubled(value, "'\\");
+    case Place::BitLiteral: return Doubled(value, "'");
+    case Place::UnicodeLiteral:
+    case Place::UnicodeName: {
+        const std::string special {place == Place::UnicodeLiteral ? '\'' : '"', UnicodeEscape(following)};
+        return Doubled(value, special);
+    }
+    case Place::BracketName: return Doubled(value, "]");
+    case Place::BacktickName: return Doubled(value, "`");
+    case Place::DollarQuote: {
+        const std::string delimiter = reader_.CodeTextDelimiter();
+        if (value.find(delimiter) != std::string_view::npos)
+            cannotHold("it holds the dollar quote's delimiter " + delimiter);
+        return std::string(value);
+    }
+    case Place::QLiteral: {
+        const std::string delimiter = reader_.QLiteralDelimiter() + "'";
+        if (value.find(delimiter) != std::string_view::npos)
+            cannotHold("it holds the q-quoted literal's closing " + delimiter);
+        return std::string(value);
+    }
+    case Place::LineComment: return OnOneLine(value);
+    case Place::BlockComment: return InBlockComment(value);
+    }
+    return std::string(value);
 }
 
 // Each token in one text run as code reads the same rest, from where it
@@ -624,27 +774,6 @@ unsigned SqlValueContext::TakesOf(const std::vector<std::string>& variables, con
     return uses == nullptr ? SqlVariableUses::Nothing : uses->Of(variables);
 }
 
-// Only the whole text tells whether its statement assigns the value to a
-// variable that the block runs, joins into a text it runs or hands to a
-// shell (SELECT '...' INTO v; EXECUTE v): the value is judged again so
-// when the text ends, before any of it runs.
-void SqlValueContext::JudgeAtEnd(std::string_view value, std::string_view name, unsigned mask)
-{
-    const std::size_t statement = reader_.StatementNumber();
-    // The rows of a long statement give the same values again and again: a
-    // value kept already among the last few of its statement is not kept
-    // twice, which holds the memory of such a statement to a few values.
-    constexpr std::size_t Recent = 8;
-    for (std::size_t back = 1; back <= Recent && back <= deferred_.size(); ++back) {
-        const Deferred& kept = deferred_[deferred_.size() - back];
-        if (kept.statement != statement)
-            break;
-        if (kept.mask == mask && kept.value == value && kept.name == name)
-            return;
-    }
-    deferred_.push_back({value, name, statement, mask});
-}
-
 void SqlValueContext::End()
 {
     if (codeText_)
@@ -652,28 +781,6 @@ void SqlValueContext::End()
     for (Reading& reading : readings_)
         if (!reading.lost)
             reading.context->End();
-    const std::vector<Deferred> deferred = std::move(deferred_);
-    deferred_.clear();
-    if (deferred.empty() || !reader_.MayAssign())
-        return;
-    const SqlVariableUses* uses = Variables(nullptr);
-    if (uses == nullptr)
-        return;
-    for (const Deferred& value : deferred)
-        RefuseWhereTaken(value.value, value.name, uses->OfStatement(value.statement) & value.mask);
-}
-
-// A value where what takes it (SqlVariableUses::Takes) makes it code: run as
-// part of a text the scheduler does not follow, joined as it stands into a
-// text run, or handed to a shell.
-void SqlValueContext::RefuseWhereTaken(std::string_view value, std::string_view name, unsigned takes)
-{
-    if ((takes & (SqlVariableUses::Sh | SqlVariableUses::Cmd)) != 0)
-        SqlCodeValueRules::RequireShellWord(value, name, takes);
-    if ((takes & SqlVariableUses::Run) != 0)
-        SqlCodeValueRules::RequireDigits(value, name);
-    if ((takes & SqlVariableUses::Joined) != 0)
-        SqlCodeValueRules::RequireCodeWord(value, name, reader_.FamilyOfType());
 }
 
 bool SqlValueContext::RunsAsCode(unsigned assigned, const FollowingText& following)
@@ -686,56 +793,6 @@ bool SqlValueContext::RunsAsCode(unsigned assigned, const FollowingText& followi
     // dblink('...') runs the text where it is the call's last argument.
     const auto after = SqlCodeTextRest::Split(following, reader_.CodeTextDelimiter(), reader_.CodeTextEscapes()).second;
     return SqlCodeTextRest::LastArgument(after);
-}
-
-bool SqlValueContext::AsciiOnly(const std::vector<std::string>& assignedTo)
-{
-    if (reader_.FamilyOfType() != Family::TransactSql)
-        return false;
-    if (!reader_.NationalText())
-        return true;
-    // Assigned to a variable of a type that holds no Unicode, or of a type
-    // the text does not declare, the text is converted the same way.
-    return !assignedTo.empty() &&
-        !std::any_of(assignedTo.begin(), assignedTo.end(),
-                     [this](const std::string& variable) { return variables_ && variables_->National(variable); });
-}
-
-// The literal is data where its statement stands, but a value's way on from
-// there may make it code: the statement assigns it to a variable that the
-// block runs or joins into a text it runs, or the text it is quoted into
-// hands its text to a shell. A value bound to the statement run is data,
-// unless that statement runs a text itself.
-void SqlValueContext::JudgeByTaker(std::string_view value, std::string_view name, unsigned assigned)
-{
-    const SqlCodeTexts::Taker& taker = reader_.CodeTextTaker();
-    constexpr unsigned AnyShell = SqlVariableUses::Sh | SqlVariableUses::Cmd;
-    const bool runs = taker.run || (assigned & (SqlVariableUses::Run | SqlVariableUses::Joined)) != 0;
-    switch (reader_.CodeText()) {
-    case SqlCodeTexts::Text::Data: JudgeAtEnd(value, name, ~0U); break;
-    case SqlCodeTexts::Text::Code:
-    case SqlCodeTexts::Text::Unfollowable: RefuseWhereTaken(value, name, assigned & ~SqlVariableUses::Run); break;
-    case SqlCodeTexts::Text::QuotingArgument:
-        // Quoted into a text that runs its texts again, the value may run.
-        RefuseWhereTaken(
-            value, name,
-            (assigned & AnyShell) |
-                (runs ? SqlVariableUses::Shells(taker.shell) | (taker.runsItsTexts ? SqlVariableUses::Joined : 0U)
-                      : 0U));
-        JudgeAtEnd(value, name, AnyShell);
-        break;
-    case SqlCodeTexts::Text::FormatArgument:
-        RefuseWhereTaken(value, name,
-                         (assigned & AnyShell) |
-                             (runs ? SqlVariableUses::Joined | SqlVariableUses::Shells(taker.shell) : 0U));
-        break;
-    case SqlCodeTexts::Text::Parameter:
-        if (codeText_ && codeText_->RunnersRead().Found().text)
-            SqlCodeValueRules::RefuseQuotesRunAgain(value, name);
-        break;
-    case SqlCodeTexts::Text::Shell:
-    case SqlCodeTexts::Text::FormatString: break;
-    }
 }
 
 // Numbers and value words of the statement's database, separated by commas.
@@ -769,27 +826,9 @@ std::string SqlValueContext::Written(std::string_view value, std::string_view na
     const std::string plain(value);
     const SqlCodeTexts::Text text = reader_.CodeText();
     const bool inCode = reader_.Where() == Place::Code;
-    // A value of code in an expression whose text runs: only digits read
-    // alike as text and as code.
-    if (reader_.InCodeExpression() ||
-        (inCode && !reader_.AssignmentTargets().empty() &&
-         (TakesOf(reader_.AssignmentTargets(), following) & (SqlVariableUses::Run | SqlVariableUses::Joined)) != 0)) {
-        SqlCodeValueRules::RequireDigits(value, name);
-        return plain;
-    }
     static const std::vector<std::string> none;
     const std::vector<std::string>& assignedTo = inCode ? none : reader_.CodeTextTaker().assignedTo;
     const unsigned assigned = assignedTo.empty() ? SqlVariableUses::Nothing : TakesOf(assignedTo, following);
-    if (text == SqlCodeTexts::Text::Unfollowable && (assignedTo.empty() || (assigned & SqlVariableUses::Run) != 0)) {
-        SqlCodeValueRules::RequireDigits(value, name);
-        return plain;
-    }
-    if (text == SqlCodeTexts::Text::Shell)
-        SqlCodeValueRules::RequireShellWord(value, name, SqlVariableUses::Shells(reader_.CodeTextTaker().shell));
-    if (!inCode && reader_.CodeTextTaker().formatString && value.find('%') != std::string_view::npos)
-        Refuse(name,
-               "cannot stand in the format string of format(): it holds a %, which would change what the string "
-               "takes; pass the value as an argument (%L, %I)");
     // Where the reading is not certain, the value may land anywhere: in
     // code where a value stands, in quoted text, in a comment, right after
     // a '-'. Only what stands as data in each of them is taken.
@@ -807,13 +846,13 @@ std::string SqlValueContext::Written(std::string_view value, std::string_view na
                "cannot stand right after a backslash in quoted text that reads backslash escapes: the backslash "
                "would escape the value's first character");
     if (text == SqlCodeTexts::Text::Code && RunsAsCode(assigned, following))
-        return WrittenInCodeText(value, name, following, AsciiOnly(assignedTo),
+        return WrittenInCodeText(value, name, following, ValueOrigin::Outside,
                                  (assigned & SqlVariableUses::Elsewhere) != 0);
     switch (const Place place = reader_.Where()) {
     case Place::Code: WriteBare(value, name, following); return plain;
     case Place::Literal:
-    case Place::QuotedName: JudgeByTaker(value, name, assigned); return Quoted(value, name, place);
-    case Place::EscapeLiteral: JudgeByTaker(value, name, assigned); return Doubled(value, "'\\");
+    case Place::QuotedName: return Quoted(value, name, place);
+    case Place::EscapeLiteral: return Doubled(value, "'\\");
     case Place::BitLiteral:
         if (!IsPlainValue(value, false))
             Refuse(name, std::string("cannot stand in a B'...' or X'...' literal: ") + OnlyPlain);
@@ -823,7 +862,7 @@ std::string SqlValueContext::Written(std::string_view value, std::string_view na
         if (!IsPlainValue(value, false))
             Refuse(name, std::string("cannot stand in a U&'...' text: ") + OnlyPlain);
         return plain;
-    case Place::BracketName: JudgeByTaker(value, name, assigned); return Doubled(value, "]");
+    case Place::BracketName: return Doubled(value, "]");
     case Place::BacktickName: return Doubled(value, "`");
     case Place::DollarQuote:
         // The server may read the string again as code: the body of a DO
@@ -833,12 +872,8 @@ std::string SqlValueContext::Written(std::string_view value, std::string_view na
                    std::string("cannot stand in a dollar-quoted string, which may be read again as code (a DO block "
                                "or a function body): ") +
                        OnlyPlain);
-        JudgeByTaker(value, name, assigned);
         return plain;
-    case Place::QLiteral:
-        JudgeByTaker(value, name, assigned);
-        RefuseQLiteralEnd(value, name, reader_.QLiteralDelimiter());
-        return plain;
+    case Place::QLiteral: RefuseQLiteralEnd(value, name, reader_.QLiteralDelimiter()); return plain;
     case Place::LineComment: return OnOneLine(value);
     case Place::BlockComment: return InBlockComment(value);
     }

@@ -1,20 +1,20 @@
 #pragma once
 // Values substituted into SQL text, written for the place their token stands
-// in as the statement's database reads it (SqlTextReader): inside a quoted
-// literal or name the value's quotes are doubled (and its backslashes where
-// the literal reads them as escapes), a q-quoted literal takes a value that
-// cannot end it, a dollar-quoted string only a plain value, a comment any
-// value made harmless. A literal's value is judged by what takes the literal
-// (SqlCodeTexts), and only by that: a text the server runs as code (a DO
-// block's body, EXEC('...'), a variable the block runs, SqlVariableUses) is
-// read as a statement of its own, by a context of its own: the value is
-// written as there, then quoted for the text around it; where the text
-// cannot be followed, only digits stand; a text that code the scheduler
-// does not follow continues is read as far as it is known. A value the text run takes as code
-// (a format() argument taken with %s, a variable joined as it stands into a
-// text run) is one word of code; a command for a shell, however the value
-// reaches it, takes a shell's plain words; a value bound to the statement
-// run, or quoted by the database's function, is data.
+// in as the statement's database reads it (SqlTextReader).
+// The job's own values are written as their tokens are written and never
+// judged: in code as they stand (lists, column lists, directions,
+// expressions), inside a quoted literal or name with its quotes doubled (and
+// its backslashes where the literal reads them as escapes) at the depth of
+// the texts the server runs as code that the statement shows (a DO block's
+// body, EXEC('...'), a variable the block runs whole, SqlVariableUses), in a
+// comment made harmless. Only where no quoted text can hold the value (it
+// holds the dollar quote's or q-literal's closing delimiter, or a backslash
+// before a line end on SQL Server) is it refused.
+// A value from outside (a trigger file's) stays data where it stands or is
+// refused, naming the parameter: in any text that runs a text or hands one
+// to a shell (anywhere in it, SqlTextRunners) it is one plain word
+// (SqlCodeValueRules), and at each place the place's own rule holds: a text
+// run as code is read as a statement of its own, by a context of its own.
 // Unquoted, a value is judged with the word it makes with the text and the
 // later tokens' values around it (SqlWordAfter): where the statement's
 // grammar wants a name (SqlNamePlaces) one name stands that holds no word
@@ -24,13 +24,13 @@
 // (SqlValueWords), and where SQL Server reads a plain word as a string such
 // a word too, inside IN (...) or an array's brackets a list of them and of
 // complete literals (SqlInList); where the place is not known, only an
-// unsigned decimal number. Anything else is refused, naming the parameter: a backslash where
-// the database's reading of it is not known, a value that would end or
-// start a quoted text or comment, and after text whose reading is not
-// certain any value but an unsigned number or value word. On a connection
-// that names no lexer, text the known lexers read differently is read as
-// each of them does: a value stands where all of them place and write it
-// alike, and digits where each of them places them where a number stands.
+// unsigned decimal number. A backslash where the database's reading of it is
+// not known, a value that would end or start a quoted text or comment, and
+// after text whose reading is not certain any value but an unsigned number
+// or value word, are refused. On a connection that names no lexer, text the
+// known lexers read differently is read as each of them does: a value stands
+// where all of them place and write it alike, and digits where each of them
+// places them where a number stands.
 
 #include "common/SqlTextReader.h"
 #include "common/SqlVariableUses.h"
@@ -46,6 +46,9 @@
 class SqlValueContext final : public SubstitutedValueContext, private SqlTextReader::CodeTextReading {
 public:
     explicit SqlValueContext(StatementDatabase database);
+    // The statement is one of a text cut into statements (an SQL block):
+    // what the others run counts for its values from outside too.
+    void SetEnclosingTextRuns(SqlTextRunners::Runs runs) { enclosingRuns_ = runs; }
     ~SqlValueContext() override;
     SqlValueContext(const SqlValueContext&) = delete;
     SqlValueContext& operator=(const SqlValueContext&) = delete;
@@ -76,6 +79,7 @@ private:
         std::string written;
         std::string name;
         bool literals;  // a list of complete literals
+        bool job;  // the job's own
     };
 
     // The text run as code that the text ends in, from the first token
@@ -104,7 +108,11 @@ private:
 
     std::string Written(std::string_view value, std::string_view name, const FollowingText& following);
     std::string WrittenInCodeText(std::string_view value, std::string_view name, const FollowingText& following,
-                                  bool asciiOnly, bool runsElsewhere);
+                                  ValueOrigin origin, bool runsElsewhere);
+    std::string WrittenAsJob(std::string_view value, std::string_view name, const FollowingText& following);
+    std::string QuotedAsJob(std::string_view value, std::string_view name, SqlTextReader::Place place,
+                            const FollowingText& following);
+    void RequirePlainWordWhereTextsRun(std::string_view value, std::string_view name, const FollowingText& following);
     // The rest of the text run as code after the token, and what it is.
     std::pair<const CodeTextRest&, std::string_view> RestOfCodeText(std::string_view following);
     // What takes the variables, and the values the statement the token
@@ -113,22 +121,14 @@ private:
     // following: the text after the token that asks; none at the end.
     const SqlVariableUses* Variables(const FollowingText* following);
     const SqlTextRunners& RunnersRead();
-    void JudgeAtEnd(std::string_view value, std::string_view name, unsigned mask);
-    void RefuseWhereTaken(std::string_view value, std::string_view name, unsigned takes);
     // The quoted text the token stands in is a text the server runs as
     // code, read at its own depth.
     bool RunsAsCode(unsigned assigned, const FollowingText& following);
-    // A value in a literal that is no text run as code, judged by what
-    // takes the literal.
-    void JudgeByTaker(std::string_view value, std::string_view name, unsigned assigned);
-    // SQL Server reads a varchar text (no N) in its database's code page,
-    // where a character beyond ASCII may become a quote.
-    bool AsciiOnly(const std::vector<std::string>& assignedTo);
     bool JudgedByReadings();
     void BeginReadings();
     void ForgetTextBeforeReadings();
     void ReadByEachReading(std::string_view text);
-    void ValueReadByEachReading(std::string_view written, std::string_view name, bool literals);
+    void ValueReadByEachReading(std::string_view written, std::string_view name, bool literals, bool job);
     std::string WrittenByEachReading(std::string_view value, std::string_view name, const FollowingText& following);
     // The token stands in code where a number stands, at the depth of the
     // texts run as code it stands in.
@@ -171,16 +171,9 @@ private:
     // alive until the end.
     std::string_view whole_;
     std::span<const LaterToken> wholeTokens_;
-    // Values in literals of statements that may assign them to a variable,
-    // judged again at the end by what takes the variables.
-    // The value and the name live as long as the text's substitution.
-    struct Deferred {
-        std::string_view value;
-        std::string_view name;
-        std::size_t statement;
-        unsigned mask;  // what of the variables' takers holds
-    };
-    std::vector<Deferred> deferred_;
+    // What the whole text runs, read when a value from outside first asks.
+    std::optional<SqlTextRunners::Runs> textRuns_;
+    SqlTextRunners::Runs enclosingRuns_;
     bool variablesRead_ = false;
     std::unique_ptr<SqlVariableUses> variables_;
     bool body_ = false;  // a body, whose EXECUTE runs any expression

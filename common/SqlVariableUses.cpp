@@ -13,55 +13,17 @@ SqlVariableUses::SqlVariableUses(StatementDatabase database, bool body, std::str
     Propagate();
 }
 
-unsigned SqlVariableUses::Shells(unsigned shell)
+// Only a word that is the whole text run holds the text.
+void SqlVariableUses::Taken(const std::string& word, SqlCodeTexts::Use use, unsigned, bool elsewhere)
 {
-    return ((shell & SqlTextRunners::Sh) != 0 ? unsigned {Sh} : 0U) |
-        ((shell & SqlTextRunners::Cmd) != 0 ? unsigned {Cmd} : 0U);
+    if (use == SqlCodeTexts::Use::Whole)
+        takes_[word] |= Run | (elsewhere ? unsigned {Elsewhere} : 0U);
 }
 
-unsigned SqlVariableUses::Through(unsigned takes, SqlCodeTexts::Use use, unsigned shell)
+void SqlVariableUses::Assigned(const std::string& target, const std::string& word, SqlCodeTexts::Use use, unsigned)
 {
-    const bool runs = (takes & (Run | Joined)) != 0;
-    const unsigned shells = takes & (Sh | Cmd);
-    // Where the text run hands its text to a shell, whatever goes into it
-    // reaches the shell, quoted for SQL or not.
-    const unsigned reached = runs ? Shells(shell) : 0U;
-    switch (use) {
-    case SqlCodeTexts::Use::Whole: return takes;
-    case SqlCodeTexts::Use::Joined: return (runs ? Joined | (takes & Elsewhere) : 0U) | shells | reached;
-    case SqlCodeTexts::Use::Quoted: return shells | reached;
-    case SqlCodeTexts::Use::Shell: return Shells(shell);
-    }
-    return Nothing;
-}
-
-void SqlVariableUses::Taken(const std::string& word, SqlCodeTexts::Use use, unsigned shell, bool elsewhere)
-{
-    const unsigned takes = Through(Run | (elsewhere ? unsigned {Elsewhere} : 0U), use, shell);
-    if (takes != Nothing)
-        takes_[word] |= takes;
-}
-
-void SqlVariableUses::Assigned(const std::string& target, const std::string& word, SqlCodeTexts::Use use,
-                               unsigned shell)
-{
-    edges_.push_back({target, word, use, shell});
-}
-
-void SqlVariableUses::Assigns(const std::string& target, std::size_t statement)
-{
-    assigns_[statement].push_back(target);
-}
-
-void SqlVariableUses::Declared(const std::string& variable, bool national)
-{
-    national_[variable] = national;
-}
-
-void SqlVariableUses::StatementShells(std::size_t statement, unsigned shell)
-{
-    if (shell != SqlTextRunners::NoShell)
-        statementShells_[statement] = shell;
+    if (use == SqlCodeTexts::Use::Whole)
+        edges_.push_back({target, word});
 }
 
 // A variable assigned to one that a text takes is taken by the same text,
@@ -74,7 +36,7 @@ void SqlVariableUses::Propagate()
             const auto target = takes_.find(edge.target);
             if (target == takes_.end())
                 continue;
-            const unsigned takes = Through(target->second, edge.use, edge.shell);
+            const unsigned takes = target->second;
             unsigned& word = takes_[edge.word];
             if ((word | takes) != word) {
                 word |= takes;
@@ -91,22 +53,6 @@ unsigned SqlVariableUses::Of(const std::vector<std::string>& variables) const
         if (const auto found = takes_.find(variable); found != takes_.end())
             takes |= found->second;
     return takes;
-}
-
-unsigned SqlVariableUses::OfStatement(std::size_t statement) const
-{
-    const auto found = assigns_.find(statement);
-    if (found == assigns_.end())
-        return Nothing;
-    const unsigned takes = Of(found->second);
-    const auto shells = statementShells_.find(statement);
-    return takes | ((takes & (Run | Joined)) != 0 && shells != statementShells_.end() ? Shells(shells->second) : 0);
-}
-
-bool SqlVariableUses::National(const std::string& variable) const
-{
-    const auto found = national_.find(variable);
-    return found != national_.end() && found->second;
 }
 
 std::string SqlVariableUses::NeutralText(std::string_view text, std::span<const LaterToken> tokens, bool unlisted)

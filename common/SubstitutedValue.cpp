@@ -136,12 +136,13 @@ std::string SubstitutedText::Finish()
     return written;
 }
 
-std::string PlainValuesOnly::Write(std::string_view value, std::string_view name, ValueOrigin, const FollowingText&)
+std::string PlainValuesOnly::Write(std::string_view value, std::string_view name, ValueOrigin origin,
+                                   const FollowingText&)
 {
-    if (!IsPlainValue(value, false))
+    if (origin == ValueOrigin::Outside && !IsPlainValue(value, false))
         throw SubstitutedValueRefused("The value of parameter \"" + std::string(name) +
-                                      "\" cannot be written into this script: only letters, digits and _ . / : , + "
-                                      "- @ % can stand in a script of this language");
+                                      "\" was read from a trigger file and cannot be written into this script: only "
+                                      "letters, digits and _ . / : , + - @ % can stand in a script of this language");
     return std::string(value);
 }
 

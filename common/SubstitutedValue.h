@@ -168,9 +168,9 @@ private:
 // anything in them.
 bool IsPlainValue(std::string_view value, bool allowNonAscii);
 
-// For a language whose quoting the scheduler does not know (PowerShell, the
-// repository's script languages): plain values stand as they are, any other
-// is refused.
+// For a language whose quoting the scheduler does not know (the repository's
+// script languages): the job's own values and plain values from outside stand
+// as they are, any other value from outside is refused.
 class PlainValuesOnly final : public SubstitutedValueContext {
 public:
     void Read(std::string_view) override { }

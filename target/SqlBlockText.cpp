@@ -77,25 +77,38 @@ std::vector<std::vector<TextPart>> CutAtSeparator(const std::vector<TextPart>& b
     return statements;
 }
 
-WrittenStatement Written(const std::vector<TextPart>& statement, const StatementDatabase& database)
+SqlTextRunners::Runs RunsOfStatements(const std::vector<const std::vector<TextPart>*>& statements)
+{
+    std::string text;
+    for (const std::vector<TextPart>* statement : statements) {
+        for (const TextPart& part : *statement)
+            text += part.parameter ? std::string_view("0") : std::string_view(part.text);
+        text += '\n';
+    }
+    return SqlTextRunners::InText(text);
+}
+
+WrittenStatement Written(const std::vector<TextPart>& statement, const StatementDatabase& database,
+                         SqlTextRunners::Runs others)
 {
     WrittenStatement written;
     SqlValueContext values({database.databaseType, [&written, ask = database.standardStrings] {
                                 written.asked = ask ? ask() : StandardStrings::NotReported;
                                 return *written.asked;
                             }});
+    values.SetEnclosingTextRuns(others);
     written.text = WriteParts(statement, &values);
     return written;
 }
 
 void WriteAgainIfSessionChanged(WrittenStatement& written, const std::vector<TextPart>& statement,
-                                const StatementDatabase& database)
+                                const StatementDatabase& database, SqlTextRunners::Runs others)
 {
     if (!written.asked || !database.standardStrings)
         return;
     const StandardStrings now = database.standardStrings();
     if (now != *written.asked)
-        written = Written(statement, {database.databaseType, [now] { return now; }});
+        written = Written(statement, {database.databaseType, [now] { return now; }}, others);
 }
 
 }  // namespace Quorix::TargetAccess

@@ -3,6 +3,7 @@
 // session asked once for the whole block, and writing each statement's
 // parameter values as its database reads them.
 
+#include "common/SqlTextRunners.h"
 #include "common/StatementDatabase.h"
 #include "repository/TokenSubstitution.h"
 
@@ -35,14 +36,19 @@ struct WrittenStatement {
     std::optional<StandardStrings> asked;
 };
 
+// What the statements of a text cut apart run together: a value from outside
+// in any of them is held as in a text that runs them all.
+SqlTextRunners::Runs RunsOfStatements(const std::vector<const std::vector<TextPart>*>& statements);
+
 // Throws SubstitutedValueRefused for a value that cannot stand where its
-// token is.
-WrittenStatement Written(const std::vector<TextPart>& statement, const StatementDatabase& database);
+// token is; `others`: what the text the statement was cut from runs.
+WrittenStatement Written(const std::vector<TextPart>& statement, const StatementDatabase& database,
+                         SqlTextRunners::Runs others = {});
 
 // Writes the statement again, as Written, when the session now answers
 // otherwise than when it was written: a statement run since may have
 // changed how it reads a backslash.
 void WriteAgainIfSessionChanged(WrittenStatement& written, const std::vector<TextPart>& statement,
-                                const StatementDatabase& database);
+                                const StatementDatabase& database, SqlTextRunners::Runs others = {});
 
 }  // namespace Quorix::TargetAccess

@@ -48,6 +48,14 @@ std::vector<BlockStatement> CutBlock(CQxlMetaCom* metaCom, const structQxlObject
     return statements;
 }
 
+SqlTextRunners::Runs RunsOfBlock(const std::vector<BlockStatement>& statements)
+{
+    std::vector<const std::vector<TextPart>*> all;
+    for (const BlockStatement& statement : statements)
+        all.push_back(&statement.parts);
+    return RunsOfStatements(all);
+}
+
 // What a statement that ran adds to the task's result message: its
 // informational messages, its result rows (a row "n,text" sets the status
 // to n) and, unless it is a SELECT, the rows it changed.
@@ -110,8 +118,10 @@ std::vector<std::string> TargetOperations::SplitSqlBlock(structQxlObject object,
 {
     const StatementDatabase database = StatementDatabaseOf(object);
     std::vector<std::string> statements;
-    for (const BlockStatement& statement : CutBlock(metaCom, object, sql, fullSubstitution, database))
-        statements.push_back(Written(statement.parts, database).text);
+    const std::vector<BlockStatement> cut = CutBlock(metaCom, object, sql, fullSubstitution, database);
+    const SqlTextRunners::Runs runs = RunsOfBlock(cut);
+    for (const BlockStatement& statement : cut)
+        statements.push_back(Written(statement.parts, database, runs).text);
     return statements;
 }
 
@@ -170,11 +180,12 @@ bool TargetOperations::ExecuteSqlStatements(int connectionKey, structQxlObject o
     // Every statement's values are written before the first statement runs:
     // a value refused anywhere leaves the target as the block found it.
     std::vector<WrittenStatement> written(statements.size());
+    const SqlTextRunners::Runs runs = RunsOfBlock(statements);
     for (size_t index = 0; index < statements.size(); ++index) {
         if (statements[index].blank)
             continue;
         try {
-            written[index] = Written(statements[index].parts, beforeRun);
+            written[index] = Written(statements[index].parts, beforeRun, runs);
         } catch (const SubstitutedValueRefused& refusal) {
             return refuse(index, 0, refusal);
         }
@@ -190,7 +201,7 @@ bool TargetOperations::ExecuteSqlStatements(int connectionKey, structQxlObject o
         // then refused right before its statement.
         if (number > 0) {
             try {
-                WriteAgainIfSessionChanged(written[index], statements[index].parts, database);
+                WriteAgainIfSessionChanged(written[index], statements[index].parts, database, runs);
             } catch (const SubstitutedValueRefused& refusal) {
                 return refuse(index, index, refusal);
             }

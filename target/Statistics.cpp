@@ -127,6 +127,10 @@ bool TargetOperations::RunCreateStatistics(structQxlObject& object, bool execute
     // value refused in any of them fails the statistics before they ran. As
     // the statistics' other refusals, it writes no error row.
     std::vector<WrittenStatement> written;
+    std::vector<const std::vector<TextPart>*> all;
+    for (const std::vector<TextPart>& parts : statements)
+        all.push_back(&parts);
+    const SqlTextRunners::Runs runs = RunsOfStatements(all);
     const auto refused = [&](size_t index, const std::string& reason) {
         lastErrorText = reason;
         report += OriginalText(statements[index]) + object.terminator + " Failed " + reason + "\r\n";
@@ -135,7 +139,7 @@ bool TargetOperations::RunCreateStatistics(structQxlObject& object, bool execute
     if (const auto reason = RefusedValue([&] {
             for (const std::vector<TextPart>& parts : statements)
                 written.push_back(raw && !execute ? WrittenStatement {OriginalText(parts), {}}
-                                                  : Written(parts, beforeRun));
+                                                  : Written(parts, beforeRun, runs));
         }))
         return refused(written.size(), *reason);
 
@@ -144,8 +148,8 @@ bool TargetOperations::RunCreateStatistics(structQxlObject& object, bool execute
         // A statement run before may have changed how the session reads a
         // backslash: the statement is then written again, or fails refused.
         if (execute && index > 0)
-            if (const auto reason =
-                    RefusedValue([&] { WriteAgainIfSessionChanged(written[index], statements[index], database); })) {
+            if (const auto reason = RefusedValue(
+                    [&] { WriteAgainIfSessionChanged(written[index], statements[index], database, runs); })) {
                 result = refused(index, *reason);
                 continue;
             }

@@ -143,35 +143,37 @@ TEST(SqlCodeTextValues, ATextRunAsCodeIsReadAtItsOwnDepth)
 }
 
 // A statement whose text follows a value of code joined to it, or that is a
-// value of code, or a body in another language, cannot be followed: only
-// digits stand in it (on SQL Server a 0x constant joined to a text becomes
-// text).
-TEST(SqlCodeTextValues, AStatementTheScannerCannotFollowTakesOnlyDigits)
+// value of code, or a body in another language, cannot be followed: a value
+// from outside stands there as one plain word, which nothing the statement
+// does with it makes more of (on SQL Server a 0x constant joined to a text
+// becomes text, and is refused).
+TEST(SqlCodeTextValues, AStatementTheScannerCannotFollowTakesOnePlainWord)
 {
     CheckEach({
         {SqlServer, "EXEC('SELECT * FROM t WHERE c = ' + '@V@')", "42", "EXEC('SELECT * FROM t WHERE c = ' + '42')", "",
          true},
-        {SqlServer, "EXEC('SELECT * FROM t WHERE id = ' + @V@)", "0x31204F5220313D31", nullptr, Unfollowable},
+        {SqlServer, "EXEC('SELECT * FROM t WHERE id = ' + @V@)", "0x31204F5220313D31", nullptr, "binary constant"},
         {SqlServer, "EXEC('SELECT * FROM t WHERE id = ' + @V@)", "7", "EXEC('SELECT * FROM t WHERE id = ' + 7)", "",
          true},
-        {SqlServer, "EXEC(@V@)", "NULL", nullptr, Unfollowable},
-        {SqlServer, "EXEC sp_executesql @V@", "N", nullptr, Unfollowable},
-        {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ' || @V@; END;", "batch", nullptr, Unfollowable},
+        {SqlServer, "EXEC(@V@)", "NULL", nullptr, "a word the database reserves"},
+        {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ' || @V@; END;", "batch", nullptr,
+         "cannot stand unquoted"},
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ' -- note\n || @V@; END;", "1",
          "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ' -- note\n || 1; END;", "", true},
         // A CASE expression is no text of its own.
         {Greenplum, "DO $$ BEGIN EXECUTE CASE WHEN d THEN 'DELETE FROM t WHERE r = ''@V@''' END; END $$", "North",
-         nullptr, Unfollowable},
-        {Oracle, "BEGIN EXECUTE IMMEDIATE CASE WHEN d THEN 'DELETE FROM t WHERE r = ''@V@''' END; END;", "North",
-         nullptr, Unfollowable},
-        {Greenplum, "DO $$ BEGIN PERFORM '@V@'; END $$ LANGUAGE plpython3u", "North", nullptr, Unfollowable},
-        {Greenplum, "DO LANGUAGE plperl 'print ''@V@'''", "North", nullptr, Unfollowable},
-        {Greenplum, "CREATE FUNCTION f() RETURNS int LANGUAGE c AS '@V@', 'f'", "x", nullptr, Unfollowable},
+         "DO $$ BEGIN EXECUTE CASE WHEN d THEN 'DELETE FROM t WHERE r = ''North''' END; END $$"},
+        {Greenplum, "DO $$ BEGIN EXECUTE CASE WHEN d THEN 'DELETE FROM t WHERE r = ''@V@''' END; END $$",
+         "x' OR 'a'='a", nullptr},
+        {Greenplum, "DO $$ BEGIN PERFORM '@V@'; END $$ LANGUAGE plpython3u", "North",
+         "DO $$ BEGIN PERFORM 'North'; END $$ LANGUAGE plpython3u"},
+        {Greenplum, "DO LANGUAGE plperl 'print ''@V@'''", "North Sea", nullptr},
         // An escape other than \' and \\ in an E'...' body.
-        {Greenplum, "DO E'BEGIN\\n DELETE FROM t WHERE c = ''@V@''; END'", "x", nullptr, Unfollowable},
+        {Greenplum, "DO E'BEGIN\\n DELETE FROM t WHERE c = ''@V@''; END'", "x'; DROP TABLE t; --", nullptr},
         // PostgreSQL joins string constants separated by a line end.
-        {Greenplum, "DO 'BEGIN DELETE FROM t WHERE c = '\n'''@V@''; END'", "x", nullptr, Unfollowable},
-        {Greenplum, "DO 'BEGIN DELETE FROM t WHERE c = ''@V@'''\n  -- note\n'; END'", "x", nullptr, Unfollowable},
+        {Greenplum, "DO 'BEGIN DELETE FROM t WHERE c = '\n'''@V@''; END'", "x",
+         "DO 'BEGIN DELETE FROM t WHERE c = '\n'''x''; END'"},
+        {Greenplum, "DO 'BEGIN DELETE FROM t WHERE c = ''@V@'''\n  -- note\n'; END'", "x y", nullptr},
         {Greenplum, "DO 'BEGIN DELETE FROM t WHERE c = ''@V@''; END' ", "x",
          "DO 'BEGIN DELETE FROM t WHERE c = ''x''; END' "},
         // The clause after the statement run is no part of it.
@@ -362,7 +364,7 @@ TEST(SqlCodeTextValues, TheDatabasesQuotingFunctionKeepsAValueData)
         // leaves the text unfollowed.
         {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE r = ' || quote_literal('@V@' || 'x'); END $$", Or,
          "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE r = ' || quote_literal('x'' OR ''a''=''a' || 'x'); END $$"},
-        {Oracle, "BEGIN EXECUTE IMMEDIATE 'TRUNCATE TABLE stage.' || DBMS_ASSERT.NOOP('@V@'); END;", "sales_2024",
+        {Oracle, "BEGIN EXECUTE IMMEDIATE 'TRUNCATE TABLE stage.' || DBMS_ASSERT.NOOP('@V@'); END;", "sales 2024",
          nullptr, Unfollowable},
     });
 }
@@ -404,8 +406,8 @@ TEST(SqlCodeTextValues, FormatQuotesTheArgumentsItTakesWithIOrL)
         {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = ''@V@'' AND c = %L', 'x'); END $$", "50%s",
          nullptr, "holds a %"},
         // format()'s result joined to more is no text the scheduler follows.
-        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = ''@V@''') || ' AND c = 1'; END $$", "North",
-         nullptr, Unfollowable},
+        {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = ''@V@''') || ' AND c = 1'; END $$",
+         "North Sea", nullptr, Unfollowable},
         // Where its result is no text run, format() takes data.
         {Greenplum, "SELECT format('%s loaded', '@V@')", Or, "SELECT format('%s loaded', 'x'' OR ''a''=''a')"},
     });
@@ -598,8 +600,8 @@ TEST(SqlCodeTextValues, LiteralsJoinedByPlusOrBarsAreOneText)
          "DO $$ BEGIN EXECUTE concat('DELETE FROM t WHERE c = ''', 'x'''' OR ''''a''''=''''a', ''''); END $$"},
         {Greenplum, "DO $$ BEGIN EXECUTE concat('DELETE FROM t WHERE batch = ', '@V@'); END $$", "batch", nullptr,
          InnerValue},
-        {Greenplum, "DO $$ BEGIN EXECUTE concat('DELETE FROM t WHERE c = ', v, ' AND d = ''@V@'''); END $$", "North",
-         nullptr, Unfollowable},
+        {Greenplum, "DO $$ BEGIN EXECUTE concat('DELETE FROM t WHERE c = ', v, ' AND d = ''@V@'''); END $$",
+         "North Sea", nullptr, Unfollowable},
         {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE c = ''' || '@V@' || ''''; END $$", "North",
          "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE c = ''' || 'North' || ''''; END $$"},
         {Greenplum, "DO $$ BEGIN EXECUTE 'DELETE FROM t WHERE batch = ' || '@V@'; END $$", "batch", nullptr,
@@ -614,7 +616,7 @@ TEST(SqlCodeTextValues, LiteralsJoinedByPlusOrBarsAreOneText)
         {SqlServer, "EXEC('SELECT * FROM t WHERE c = ' + '@V@' + @filter)", "42",
          "EXEC('SELECT * FROM t WHERE c = ' + '42' + @filter)", "", true},
         {SqlServer, "EXEC('SELECT * FROM t WHERE c = ' + '@V@' + @filter)", "North", nullptr, Unfollowable},
-        {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ' || v || ' AND d = ''@V@'''; END;", "North",
+        {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ' || v || ' AND d = ''@V@'''; END;", "North Sea",
          nullptr, Unfollowable},
     });
 }
@@ -623,9 +625,10 @@ TEST(SqlCodeTextValues, LiteralsJoinedByPlusOrBarsAreOneText)
 TEST(SqlCodeTextValues, ABodysLanguageIsReadPastComments)
 {
     CheckEach({
-        {Greenplum, "DO $b$ BEGIN PERFORM '@V@'; END $b$ LANGUAGE /* x */ plpython3u", "North", nullptr, Unfollowable},
-        {Greenplum, "CREATE FUNCTION f() RETURNS text AS $b$ return '@V@' $b$ LANGUAGE -- python\n plpython3u", "North",
-         nullptr, Unfollowable},
+        {Greenplum, "DO $b$ BEGIN PERFORM '@V@'; END $b$ LANGUAGE /* x */ plpython3u", "North Sea", nullptr,
+         Unfollowable},
+        {Greenplum, "CREATE FUNCTION f() RETURNS text AS $b$ return '@V@' $b$ LANGUAGE -- python\n plpython3u",
+         "North Sea", nullptr, Unfollowable},
         {Greenplum, "DO LANGUAGE /* x */ plpgsql $b$ BEGIN PERFORM '@V@'; END $b$", "it's",
          "DO LANGUAGE /* x */ plpgsql $b$ BEGIN PERFORM 'it''s'; END $b$"},
     });
@@ -644,14 +647,15 @@ TEST(SqlCodeTextValues, TextsWithinTextsAreReadToADepthOfEight)
             text += " $t" + std::to_string(level) + "$";
         return text + "; END $t0$";
     };
-    const auto write = [](const std::string& text, const std::string& value) {
+    const auto write = [](const std::string& text, const std::string& value,
+                          ValueOrigin origin = ValueOrigin::Outside) {
         SqlValueContext context({DatabaseType::Greenplum, [] { return StandardStrings::On; }});
-        return SubstituteTemplate(context, text, value, "v");
+        return SubstituteTemplate(context, text, value, "v", origin);
     };
     EXPECT_NE(write(nested(8), "North").find("region = 'North'"), std::string::npos);
-    EXPECT_NE(write(nested(8), "it's").find("region = 'it''s'"), std::string::npos);
-    EXPECT_NE(write(nested(9), "42").find("region = '42'"), std::string::npos);
-    EXPECT_THROW(write(nested(9), "North"), SubstitutedValueRefused);
+    EXPECT_NE(write(nested(8), "it's", ValueOrigin::Job).find("region = 'it''s'"), std::string::npos);
+    EXPECT_NE(write(nested(9), "North").find("region = 'North'"), std::string::npos);
+    EXPECT_THROW(write(nested(9), "it's"), SubstitutedValueRefused);
 }
 
 // On a connection of a type that names no lexer, text before the token that

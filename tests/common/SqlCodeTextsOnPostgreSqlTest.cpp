@@ -40,14 +40,15 @@ protected:
 
     // The statement with "@V@" replaced by the value as the substitution
     // writes it for this session; "@T@" names the table.
-    std::string Written(std::string statement, const std::string& table, const std::string& value)
+    std::string Written(std::string statement, const std::string& table, const std::string& value,
+                        ValueOrigin origin = ValueOrigin::Outside)
     {
         for (std::size_t at = statement.find("@T@"); at != std::string::npos; at = statement.find("@T@"))
             statement.replace(at, 3, table);
         const std::string strings = connection_.Query("SHOW standard_conforming_strings").at(0).at(0);
         SqlValueContext context(
             {DatabaseType::Other, [strings] { return strings == "on" ? StandardStrings::On : StandardStrings::Off; }});
-        return SubstituteTemplate(context, statement, value, "v");
+        return SubstituteTemplate(context, statement, value, "v", origin);
     }
 
     std::string Rows(const std::string& table)
@@ -143,7 +144,9 @@ TEST_F(SqlCodeTextsOnPostgreSql, ALiteralOfABodyThatRunsTextsIsStoredAsItIs)
         std::string form = "DO $$ BEGIN INSERT INTO " + table +
             " VALUES ('@V@'); EXECUTE 'TRUNCATE TABLE @T@'; "
             "END $$";
-        connection_.Execute(Written(form, stage, value));
+        // From outside no such value stands in a body that runs a text.
+        EXPECT_THROW(Written(form, stage, value), SubstitutedValueRefused);
+        connection_.Execute(Written(form, stage, value, ValueOrigin::Job));
         EXPECT_EQ(connection_.Query("SELECT note FROM " + table).at(0).at(0), value);
         EXPECT_EQ(Rows(stage), "0");
     }

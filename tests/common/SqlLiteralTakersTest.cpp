@@ -108,7 +108,7 @@ TEST(SqlLiteralTakers, ALiteralOfTheBlockIsDataWhateverElseTheBlockRuns)
 // A variable the block joins as it stands into a text it runs makes its
 // value code there: one word, no quote, blank or comma, with advice that
 // works on the database; so does a variable copied into one that is run.
-TEST(SqlLiteralTakers, AVariableJoinedIntoATextRunTakesOneWordOfCode)
+TEST(SqlLiteralTakers, AVariableJoinedIntoATextRunIsOnePlainWordFromOutside)
 {
     constexpr const char* Or = "x' OR 'a'='a";
     CheckEach({
@@ -149,7 +149,7 @@ TEST(SqlLiteralTakers, AVariableJoinedIntoATextRunTakesOneWordOfCode)
         // SET @s += N'...' joins the value to the text before.
         {SqlServer,
          "DECLARE @sql nvarchar(max) = N'DELETE FROM t WHERE r = '''\nSET @sql += N'@V@'''\nEXEC sp_executesql @sql",
-         "North", nullptr, OnlyDigits},
+         "North Sea", nullptr, OnlyDigits},
         {Db2,
          "BEGIN DECLARE r VARCHAR(99) DEFAULT '@V@'; EXECUTE IMMEDIATE 'DELETE FROM t WHERE r = ''' || r || ''''; END",
          Or, nullptr, "PREPARE the statement with a ?"},
@@ -201,30 +201,30 @@ TEST(SqlLiteralTakers, AVariableQuotedOrBoundIsData)
 // cannot be read: only digits stand in the statement's literals, though the
 // same value stood as data in a statement before. A statement that assigns
 // nothing is not concerned.
-TEST(SqlLiteralTakers, AValueAssignedInAFormNotFollowedTakesOnlyDigits)
+TEST(SqlLiteralTakers, AValueAssignedInAFormNotFollowedIsOnePlainWordFromOutside)
 {
     CheckEach({
         {Greenplum,
          "DO $$ DECLARE s text; BEGIN INSERT INTO load_log VALUES ('@V@'); SELECT 'DELETE FROM t WHERE r = ''@V@''' "
          "INTO s; EXECUTE s; END $$",
-         "North", nullptr, OnlyDigits},
+         "North Sea", nullptr, OnlyDigits},
         {Greenplum, "DO $$ DECLARE s text; BEGIN SELECT 'DELETE FROM t WHERE r = ''@V@''' INTO s; EXECUTE s; END $$",
-         "North", nullptr, OnlyDigits},
+         "North Sea", nullptr, OnlyDigits},
         {Greenplum, "DO $$ DECLARE s text; BEGIN SELECT 'DELETE FROM t WHERE r = ''@V@''' INTO s; EXECUTE s; END $$",
          "42", "DO $$ DECLARE s text; BEGIN SELECT 'DELETE FROM t WHERE r = ''42''' INTO s; EXECUTE s; END $$"},
         {Greenplum,
          "DO $$ DECLARE s text; BEGIN FOR s IN SELECT 'DELETE FROM t WHERE r = ''@V@''' LOOP EXECUTE s; END LOOP; END "
          "$$",
-         "North", nullptr, OnlyDigits},
+         "North Sea", nullptr, OnlyDigits},
         // Quoted once in it, the same value stands again as it is.
         {Greenplum,
          "DO $$ DECLARE s text; BEGIN SELECT 'DELETE FROM t WHERE r = ' || quote_literal('@V@') || ' OR r = ''@V@''' "
          "INTO s; EXECUTE s; END $$",
-         "North", nullptr, OnlyDigits},
+         "North Sea", nullptr, OnlyDigits},
         {Oracle,
          "DECLARE s VARCHAR2(200); BEGIN SELECT 'DELETE FROM t WHERE r = ''@V@''' INTO s FROM dual; EXECUTE "
          "IMMEDIATE s; END;",
-         "North", nullptr, OnlyDigits},
+         "North Sea", nullptr, OnlyDigits},
         {Greenplum,
          "DO $$ DECLARE s text; BEGIN SELECT sql_text INTO s FROM etl_steps WHERE step = 1; INSERT INTO load_log "
          "VALUES "
@@ -265,7 +265,7 @@ TEST(SqlLiteralTakers, AStatementEndEndsTheValueItAssigns)
 // SQL Server reads a varchar text (no N) in the database's code page, whose
 // best fit may turn a character beyond ASCII into a quote before the text
 // runs again: there a value is ASCII.
-TEST(SqlLiteralTakers, AVarcharTextRunAgainTakesAsciiOnly)
+TEST(SqlLiteralTakers, AVarcharTextRunAgainTakesLettersOfAnyScriptButNoPunctuationBeyondAscii)
 {
     constexpr const char* Fullwidth = "x\xEF\xBC\x87 OR \xEF\xBC\x87"
                                       "a\xEF\xBC\x87=\xEF\xBC\x87"

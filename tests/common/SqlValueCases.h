@@ -47,17 +47,28 @@ inline std::string WriteStatement(const Database& database, const std::string& t
     return SubstituteTemplate(context, text, value, "v");
 }
 
+// The job's own values are written as their tokens are; a value from
+// outside is written so too where it is taken, refused where it cannot stand
+// as data: `written` is what both write where both take the value.
 struct Case {
     const Database& database;
     std::string statement;
     std::string value;
-    // nullptr: refused, with `reason` in the message.
+    // nullptr: refused from outside, with `reason` in the message.
     const char* written;
     const char* reason = "";
     // A form the grammar check's grammar lacks; its database's documentation
     // was checked instead.
     bool outsideTheGrammar = false;
 };
+
+// A value from outside in a text that runs a text or hands one to a shell
+// is one plain word: such a text refuses any other for that reason first.
+inline bool RefusedAsNoPlainWord(const std::string& message)
+{
+    return message.find("was read from a trigger file and cannot stand in this text, which runs a text") !=
+        std::string::npos;
+}
 
 inline void Check(const Case& c)
 {
@@ -67,9 +78,15 @@ inline void Check(const Case& c)
         written = WriteStatement(c.database, c.statement, c.value);
     } catch (const SubstitutedValueRefused& refusal) {
         const std::string message = refusal.what();
-        EXPECT_EQ(c.written, nullptr) << "refused: " << message;
         EXPECT_EQ(message.rfind("The value of parameter \"v\" ", 0), 0u) << message;
-        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        if (c.written != nullptr && RefusedAsNoPlainWord(message)) {
+            // The job's own value is written as the row says.
+            SqlValueContext context({c.database.type, [&c] { return c.database.reported; }});
+            EXPECT_EQ(SubstituteTemplate(context, c.statement, c.value, "v", ValueOrigin::Job), c.written);
+            return;
+        }
+        EXPECT_EQ(c.written, nullptr) << "refused: " << message;
+        EXPECT_TRUE(message.find(c.reason) != std::string::npos || RefusedAsNoPlainWord(message)) << message;
         return;
     }
     if (c.written == nullptr) {

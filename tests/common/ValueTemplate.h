@@ -12,7 +12,8 @@
 #include <vector>
 
 inline std::string SubstituteTemplate(SubstitutedValueContext& context, const std::string& text,
-                                      const std::string& value, std::string_view name)
+                                      const std::string& value, std::string_view name,
+                                      ValueOrigin origin = ValueOrigin::Outside)
 {
     SubstitutedText out(&context);
     std::size_t from = 0;
@@ -20,8 +21,7 @@ inline std::string SubstituteTemplate(SubstitutedValueContext& context, const st
          at = std::min(text.find("@V@", from), text.find("@E@", from))) {
         const bool empty = text.compare(at, 3, "@E@") == 0;
         out.AddText(std::string_view(text).substr(from, at - from));
-        out.AddValue(empty ? "" : value, empty ? "empty_value" : name, std::string_view(text).substr(at, 3),
-                     ValueOrigin::Outside);
+        out.AddValue(empty ? "" : value, empty ? "empty_value" : name, std::string_view(text).substr(at, 3), origin);
         from = at + 3;
     }
     out.AddText(std::string_view(text).substr(from));
@@ -32,7 +32,8 @@ inline std::string SubstituteTemplate(SubstitutedValueContext& context, const st
 // stood, and "@O@" where a reference stood that the scheduler replaces with
 // `object`, substituted as the substitution of scripts and statements does it.
 inline std::string SubstituteNumbered(SubstitutedValueContext& context, std::string_view text,
-                                      const std::vector<std::string>& values, std::string_view object = "")
+                                      const std::vector<std::string>& values, std::string_view object = "",
+                                      ValueOrigin origin = ValueOrigin::Outside)
 {
     SubstitutedText written(&context);
     std::size_t from = 0;
@@ -43,8 +44,7 @@ inline std::string SubstituteNumbered(SubstitutedValueContext& context, std::str
             written.AddReplacedToken(object, token);
         } else {
             const auto index = static_cast<std::size_t>(text[at + 1] - '1');
-            written.AddValue(values.at(index), std::string(1, static_cast<char>('a' + index)), token,
-                             ValueOrigin::Outside);
+            written.AddValue(values.at(index), std::string(1, static_cast<char>('a' + index)), token, origin);
         }
         from = at + 3;
     }

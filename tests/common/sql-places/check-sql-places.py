@@ -47,6 +47,14 @@ values written in the statement as its text):
 At @K:word@ and @I@ the grammar wants a word or list of its own, neither a name nor a
 value: there the grammar must read the statement with the word in it, and
 the writer's verdict is not compared.
+Values read from outside are held as above where the statement runs no
+text; in a statement that runs a text or hands one to a shell anywhere
+(corpus.runs_text) such a value is one plain word, so an ordinary value
+that is none (a text with a blank, a list, a negative number) must be
+refused there too. The job's own values are all taken, ordinary and hostile
+alike, each written as its token is: where the token stands bare, the value
+as it is; in a quoted text too, a value without quotes, backslashes or line ends as it
+is, and the quote multiplied as its text's quotes are.
 A statement the grammar cannot read with its ordinary values has no places
 to compare (its writer's checks still run). A difference, and such a
 statement, fails the check unless disagreements.txt lists it with its
@@ -63,7 +71,7 @@ import re
 import sys
 from pathlib import Path
 
-from corpus import MARK, as_run, filled, ordinaries, read_corpus, read_listed, write_all
+from corpus import MARK, as_run, filled, ordinaries, plain_word, read_corpus, read_listed, runs_text, write_all
 
 # Each corpus file: the database type code the writer is given and the
 # grammar's dialect. Greenplum stands for the PostgreSQL family (its
@@ -121,6 +129,13 @@ BRACKET = "x] ; DROP TABLE t --"
 # Words SQL Server reads as its own wherever they stand bare, so that one
 # where a value or a name stands begins a statement of its own.
 RESERVED = {"sqlserver.sql": ["SHUTDOWN", "RETURN", "ROLLBACK"]}
+
+# Ordinary words that a database may reserve, which a value from outside in
+# a text that runs a text may therefore not be: neither taken nor refused is
+# asked of them there.
+MAYBE_RESERVED = {"NULL", "ALL", "DESC", "FIRST", "LAST", "HIGH", "LOW", "NORMAL", "order", "user", "day", "dmy"}
+# The marks of tokens inside a quoted text.
+QUOTED_MARKS = {"T", "B", "R", "W", "S", "X"}
 
 # What a replacement is recognised by in the parse tree.
 NAME_MARKER = "qxzn"
@@ -243,9 +258,15 @@ def main():
     for stanza in stanzas:
         database, dialect = DATABASES[stanza.path.name]
         marks = stanza.marks
-        # Every token at its ordinary value at once.
-        requests.append((database, filled(stanza.outer, marks, [None] * len(marks)), [ordinaries(m)[0] for m in marks]))
-        all_ordinary = len(requests) - 1
+        runs = runs_text(stanza.outer)
+        # Every token at its ordinary value at once: the job's own, and
+        # from outside where the statement runs no text.
+        template_all = filled(stanza.outer, marks, [None] * len(marks))
+        requests.append((database, template_all, [ordinaries(m)[0] for m in marks], "job"))
+        all_ordinary = [len(requests) - 1]
+        if not runs:
+            requests.append((database, template_all, [ordinaries(m)[0] for m in marks]))
+            all_ordinary.append(len(requests) - 1)
         others = [GRAMMAR_ORDINARY.get(m, m[2:]) for m in marks]
         grammar_text = stanza.inner if stanza.inner is not None else stanza.outer
         # The grammar's reading of the statement as written with ordinary
@@ -264,6 +285,10 @@ def main():
                 requests.append((database, template, [value]))
                 return len(requests) - 1
 
+            def ask_job(value, template=template):
+                requests.append((database, template, [value], "job"))
+                return len(requests) - 1
+
             match = list(MARK.finditer(grammar_text))[i]
             before = grammar_text[: match.start()]
             after = grammar_text[match.end() :]
@@ -274,9 +299,13 @@ def main():
                 "stanza": stanza,
                 "token": i,
                 "mark": mark,
+                "runs": runs,
                 "ordinary": [(value, ask(value)) for value in ordinaries(mark)],
                 "joined": joined,
+                "template": template,
             }
+            tried = ordinaries(mark) + HOSTILE.get(mark[0], []) + [QUOTE, BRACKET]
+            item["job"] = [(value, ask_job(value)) for value in tried]
             if mark in ("T", "B"):
                 start = list(MARK.finditer(stanza.outer))[i].start()
                 item["bracket"] = stanza.outer[:start].endswith("[")
@@ -313,13 +342,20 @@ def main():
         places = dict(pool.imap_unordered(landing, sorted(jobs), chunksize=8))
 
     used = set()
-    counts = {"ordinary refused": 0, "hostile taken": 0, "places differing": 0}
+    counts = {
+        "ordinary refused": 0,
+        "hostile taken": 0,
+        "places differing": 0,
+        "job's own refused": 0,
+        "job's own not as written": 0,
+    }
     unreadable = set()
-    for stanza, index, readable in whole:
-        taken, text = answers[index]
-        if not taken:
-            counts["ordinary refused"] += 1
-            failures.append(f"{stanza.where()}: {stanza.key()}: ordinary values in every token are refused: {text}")
+    for stanza, indexes, readable in whole:
+        for index in indexes:
+            taken, text = answers[index]
+            if not taken:
+                counts["ordinary refused"] += 1
+                failures.append(f"{stanza.where()}: {stanza.key()}: ordinary values in every token are refused: {text}")
         key = (stanza.path.name, stanza.key(), "*")
         if places[readable] is None:
             unreadable.add(stanza)
@@ -334,14 +370,48 @@ def main():
         stanza, mark = item["stanza"], item["mark"]
         token = item["token"] + 1
         where = f"{stanza.where()}: {stanza.key()}: token {token} (@{mark}@)"
+        quotes = item.get("quotes", 1)
+        for value, index in item["job"]:
+            taken, text = answers[index]
+            if not taken:
+                counts["job's own refused"] += 1
+                failures.append(f"{where}: the job's own value {value!r} is refused: {text}")
+                continue
+            template = item["template"]
+            if not any(c in value for c in "'\\\"]\n"):
+                expected = template.replace("$Pp0$", value)
+            else:
+                # The quote multiplied as its text's quotes are.
+                multiplied = QUOTE.replace("'", "'" * (2 * quotes))
+                if value == QUOTE and mark in ("T", "B") and not item.get("bracket") and multiplied not in text:
+                    counts["job's own not as written"] += 1
+                    failures.append(f"{where}: the job's own {value!r} leaves its text: {text}")
+                continue
+            if as_run(expected) != text:
+                counts["job's own not as written"] += 1
+                failures.append(f"{where}: the job's own {value!r} is not written as its token is: {text}")
+        runs = item["runs"]
         for value, index in item["ordinary"]:
             taken, text = answers[index]
+            if runs and value in MAYBE_RESERVED:
+                continue
+            if runs and not plain_word(value):
+                if taken:
+                    counts["hostile taken"] += 1
+                    failures.append(
+                        f"{where}: the value {value!r} from outside, no plain word, is taken in a text that runs a "
+                        f"text: {text}"
+                    )
+                continue
             if not taken:
                 counts["ordinary refused"] += 1
                 failures.append(f"{where}: the ordinary value {value!r} is refused: {text}")
         if mark in ("T", "B"):
             taken, text = answers[item["quote"]]
-            if taken:
+            if taken and runs:
+                counts["hostile taken"] += 1
+                failures.append(f"{where}: the quote of a value from outside is taken in a text that runs a text: {text}")
+            elif taken:
                 if item["bracket"]:
                     hostile, expected = BRACKET, BRACKET.replace("]", "]]")
                 else:

@@ -78,6 +78,33 @@ def ordinaries(mark):
     return [mark[2:]] if mark.startswith("K:") else ORDINARY[mark]
 
 
+# What runs a text or hands one to a shell, anywhere in a statement (its
+# texts and comments too): there a value read from outside is one plain word.
+# Read independently of the writer's list, after the databases' own
+# documentation.
+RUNNER = re.compile(
+    r"(?i)\b(?:exec|execute|sp_executesql|sp_sqlexec|sp_msforeach\w+|sp_prep\w+|sp_cursor\w+|sp_send_dbmail"
+    r"|sp_execute_remote|sp_oamethod|sp_add_jobstep|sp_update_jobstep|sp_execute_external_script|xp_cmdshell"
+    r"|openquery|openrowset|opendatasource|dblink\w*|query_to_xml\w*|ts_stat|ts_rewrite|pg_background_launch"
+    r"|cron|dbms_sql|dbms_job|dbms_ddl|dbms_xmlgen|dbms_xmlquery|dbms_parallel_execute|dbms_scheduler"
+    r"|dbms_hs_passthrough|exec_ddl_statement|admin_cmd|sysexecsql|archive_command|archive_cleanup_command"
+    r"|restore_command|recovery_end_command|ssl_passphrase_command|transform|program)\b"
+    r"|(?i:\bprepare\s+\w+\s+from\b|\bopen\s+\w+\s+for\s+(?!select\b|with\b|values\b)|\bexternal\s+web\b"
+    r"|\busing\s+')"
+)
+# One plain word: letters and digits of any script, _ . / : + - @, no --,
+# not starting with -.
+PLAIN_WORD = re.compile(r"^(?!-)(?!.*--)[^\W]*(?:[./:+@-][^\W]*)*$")
+
+
+def runs_text(text):
+    return RUNNER.search(text) is not None
+
+
+def plain_word(value):
+    return value != "" and PLAIN_WORD.match(value) is not None
+
+
 class Stanza:
     def __init__(self, path, line, source, outer, inner):
         self.path = path
@@ -158,11 +185,13 @@ def unescaped(text):
 
 
 def write_all(writer, requests):
-    """Each (database type, statement with tokens, values) written: (taken,
-    statement or message)."""
+    """Each (database type, statement with tokens, values[, "job"]) written
+    (values read from outside unless "job" says they are the job's own):
+    (taken, statement or message)."""
     lines = "".join(
-        "\t".join([str(database), escaped(statement)] + [escaped(v) for v in values]) + "\n"
-        for database, statement, values in requests
+        "\t".join([str(request[0]) + ("j" if request[3:] == ("job",) else ""), escaped(request[1])] +
+                  [escaped(v) for v in request[2]]) + "\n"
+        for request in requests
     )
     run = subprocess.run([writer], input=lines, capture_output=True, text=True, check=False)
     if run.returncode != 0:

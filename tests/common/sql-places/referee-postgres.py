@@ -30,7 +30,11 @@ must equal the reference everywhere except at the value's own leaves:
 scalars that hold a neutral value, a constant where a neutral number
 stands, the elements of a list where a neutral list stands; never the
 structure. A value whose tree differs must be refused; an ordinary value
-must be taken. A statement whose reference PostgreSQL's parser cannot read
+must be taken, but where the statement runs a text (corpus.runs_text) a value
+from outside that is no plain word must be refused.
+Each value is written twice: read from outside, as above, and as the job's
+own, which is taken wherever it stands (but where no quoted text can hold
+it), and inside a quoted text leaves the tree as it was but for its leaves. A statement whose reference PostgreSQL's parser cannot read
 fails unless unparsable.txt lists it with the reason.
 """
 
@@ -43,7 +47,18 @@ import sys
 from collections import Counter
 from pathlib import Path
 
-from corpus import as_run, escaped, filled, ordinaries, read_corpus, read_listed, unescaped, write_all
+from corpus import (
+    as_run,
+    escaped,
+    filled,
+    ordinaries,
+    plain_word,
+    read_corpus,
+    read_listed,
+    runs_text as statement_runs_text,
+    unescaped,
+    write_all,
+)
 
 GREENPLUM = 7
 CORPUS = "postgres.sql"
@@ -79,6 +94,13 @@ UNKNOWN_PART = "qxz_joined"
 # pg_cron's: the command runs later, as a statement.
 SCHEDULERS = {("cron", "schedule"), ("cron", "schedule_in_database"), ("cron", "alter_job")}
 MAX_DEPTH = 8
+# The marks of tokens inside a quoted text that holds the job's own value
+# (at @W@ the block joins the text as it stands into a text it runs: the
+# job's own value is code there, as its designers wrote it).
+QUOTED_MARKS = {"T", "B", "R", "S"}
+# Ordinary words a database may reserve: from outside in a text that runs a
+# text, neither taken nor refused is asked of them.
+MAYBE_RESERVED = {"NULL", "ALL", "DESC", "FIRST", "LAST", "order", "user"}
 
 
 def neutral(mark, index):
@@ -494,6 +516,17 @@ def difference(reference, tree, path="tree"):
     return f"{path}: {json.dumps(reference)[:160]} became {json.dumps(tree)[:160]}"
 
 
+def no_program(node):
+    """The tree without the commands COPY hands to a shell."""
+    if isinstance(node, dict):
+        return {
+            k: ("" if k == "filename" and node.get("is_program") else no_program(v)) for k, v in node.items()
+        }
+    if isinstance(node, list):
+        return [no_program(v) for v in node]
+    return node
+
+
 def shell_difference(reference, command):
     """Where a value's part of a shell command is not a word bash reads as
     itself, or the command around it changed."""
@@ -508,6 +541,11 @@ def shell_difference(reference, command):
 
 
 # --- the check -------------------------------------------------------------
+
+
+def plain_first(mark):
+    """The first ordinary value of the place that is one plain word."""
+    return next((value for value in ordinaries(mark) if plain_word(value)), "North")
 
 
 def read_unparsable(path):
@@ -530,14 +568,22 @@ def main():
         first = [ordinaries(m)[0] for m in marks]
         for i, mark in enumerate(marks):
             tried = [("ordinary", value) for value in ordinaries(mark)] + list(HOSTILE.items())
-            for what, value in tried:
-                values = list(first)
-                values[i] = value
-                requests.append((GREENPLUM, template, values))
-                plan.append((stanza, reference, i, what, value))
+            for origin in ("outside", "job"):
+                for what, value in tried:
+                    # From outside in a statement that runs a text, the
+                    # other tokens hold plain words.
+                    runs = origin == "outside" and statement_runs_text(stanza.outer)
+                    values = [plain_first(m) for m in marks] if runs else list(first)
+                    values[i] = value
+                    requests.append((GREENPLUM, template, values, origin))
+                    plan.append((stanza, reference, i, what, value, origin))
 
     answers = write_all(writer, requests)
-    texts = {reference for _, reference, *_ in plan} | {text for taken, text in answers if taken}
+    texts = {reference for _, reference, *_ in plan} | {
+        text
+        for (stanza, _, i, _, _, origin), (taken, text) in zip(plan, answers)
+        if taken and (origin == "outside" or stanza.marks[i][0] in QUOTED_MARKS)
+    }
     with multiprocessing.Pool(len(os.sched_getaffinity(0)), initializer=start_worker, initargs=(parser,)) as pool:
         trees = dict(pool.imap_unordered(reading, sorted(texts), chunksize=16))
 
@@ -560,12 +606,37 @@ def main():
     for key in sorted(set(listed) - used):
         failures.append(f"unparsable.txt: {key}: no such statement in the corpus")
 
-    for (stanza, reference, i, what, value), (taken, text) in zip(plan, answers):
+    for (stanza, reference, i, what, value, origin), (taken, text) in zip(plan, answers):
         if stanza in unreadable:
             continue
-        where = f"{stanza.where()}: {stanza.key()}: token {i + 1} (@{stanza.marks[i]}@) = {value!r}"
+        mark = stanza.marks[i]
+        where = f"{stanza.where()}: {stanza.key()}: token {i + 1} (@{mark}@) = {value!r} ({origin})"
+        if origin == "job":
+            if not taken and "cannot be written where its token stands" not in text:
+                kind, detail = "job's own refused", text
+            elif taken and mark[0] in QUOTED_MARKS:
+                # The command a shell gets is the job's own: only SQL's tree
+                # is held.
+                found = difference(no_program(trees[reference]), no_program(trees[text]))
+                if not found:
+                    continue
+                kind, detail = "job's own leaves its text", f"{text}\n    {found}"
+            else:
+                continue
+            counts[kind] += 1
+            if verbose or kind not in shown:
+                shown.add(kind)
+                failures.append(f"{where}: {kind}: {detail}")
+            continue
         found = difference(trees[reference], trees[text]) if taken else None
-        if what == "ordinary" and not taken:
+        runs = statement_runs_text(stanza.outer)
+        if what == "ordinary" and runs and value in MAYBE_RESERVED:
+            continue
+        if what == "ordinary" and runs and not plain_word(value):
+            if not taken:
+                continue
+            kind, detail = "no plain word taken where a text runs", text
+        elif what == "ordinary" and not taken:
             kind, detail = "ordinary refused", text
         elif what == "ordinary" and found:
             kind, detail = "ordinary changes the tree", f"{text}\n    {found}"
