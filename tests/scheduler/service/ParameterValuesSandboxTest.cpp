@@ -18,6 +18,8 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -135,39 +137,42 @@ protected:
         return std::string(job.name) + "_T_" + std::to_string(n);
     }
 
-    void Add(const Job& job)
+    // The repository rows of the job (its trigger files written into the
+    // watched folder here), as one text of statements.
+    std::string JobRows(const Job& job)
     {
+        std::string sql;
         for (const auto& [name, value] : job.ownParameters)
-            Repository("INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value) VALUES (" + Literal(name) +
-                       ", " + Literal(value) + ")");
-        Repository("SELECT qx_sandbox_add_job(" + Literal(job.name) + ", '" + Scheduler +
-                   "', 1, false, 'true', 'true', ARRAY[]::text[])");
-        std::string sql = job.preLoadSql;
+            sql += "INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value) VALUES (" + Literal(name) +
+                ", " + Literal(value) + ");\n";
+        sql += "SELECT qx_sandbox_add_job(" + Literal(job.name) + ", '" + Scheduler +
+            "', 1, false, 'true', 'true', ARRAY[]::text[]);\n";
+        std::string preLoadSql = job.preLoadSql;
         if (!job.triggerValues.empty()) {
-            AddTriggerFileLoad(job);
+            sql += TriggerFileLoadRows(job);
             for (std::size_t n = 0; n < job.triggerValues.size(); ++n) {
                 const std::string token = "$T" + std::to_string(n) + "$";
-                for (std::size_t at = sql.find(token); at != std::string::npos; at = sql.find(token, at))
-                    sql.replace(at, token.size(), "$P" + TriggerParameter(job, n) + "$");
+                for (std::size_t at = preLoadSql.find(token); at != std::string::npos; at = preLoadSql.find(token, at))
+                    preLoadSql.replace(at, token.size(), "$P" + TriggerParameter(job, n) + "$");
             }
         }
         const std::string table = std::string(job.name) + "_load";
-        const std::string key =
-            Repository("INSERT INTO qx_obj_object (oo_name, oo_type_key, oo_target_key) SELECT " + Literal(table) +
-                       ", 8, dt_target_key FROM qx_dbc_target WHERE dt_name = 'Sandbox Target' "
-                       "RETURNING oo_obj_key");
-        Repository("INSERT INTO qx_load_tab (lt_obj_key, lt_table_name, lt_type, lt_connect_key, lt_transform_ind, "
-                   "lt_pre_action, lt_pre_sql) VALUES (" +
-                   key + ", " + Literal(table) + ", 'E', 3, 'N', 'E', " + Literal(sql) + ")");
+        const std::string key = "(SELECT oo_obj_key FROM qx_obj_object WHERE oo_name = " + Literal(table) + ")";
+        sql += "INSERT INTO qx_obj_object (oo_name, oo_type_key, oo_target_key) SELECT " + Literal(table) +
+            ", 8, dt_target_key FROM qx_dbc_target WHERE dt_name = 'Sandbox Target';\n";
+        sql += "INSERT INTO qx_load_tab (lt_obj_key, lt_table_name, lt_type, lt_connect_key, lt_transform_ind, "
+               "lt_pre_action, lt_pre_sql) VALUES (" +
+            key + ", " + Literal(table) + ", 'E', 3, 'N', 'E', " + Literal(preLoadSql) + ");\n";
         // The process action (8) of the table, a target-aware task (18).
-        Repository("SELECT qx_sandbox_add_task(" + Literal(job.name) + ", " + Literal(table) + ", " + key +
-                   ", 8, 2, 18)");
+        sql +=
+            "SELECT qx_sandbox_add_task(" + Literal(job.name) + ", " + Literal(table) + ", " + key + ", 8, 2, 18);\n";
+        return sql;
     }
 
     // The job's first task: an XML file load whose trigger file, written into
     // the watched folder by its owner, holds the job's trigger values; its
     // prefix is the job's name followed by "_T".
-    void AddTriggerFileLoad(const Job& job)
+    std::string TriggerFileLoadRows(const Job& job)
     {
         const std::string table = ToLower(std::string(job.name) + "_rows");
         std::string trigger;
@@ -175,21 +180,22 @@ protected:
             trigger += value + "|";
         WriteAsWatcher(table + ".trg", trigger + "\n");
         WriteAsWatcher(table + ".xml", "<?xml version=\"1.0\"?>\n<rows>\n<row><ID>1</ID></row>\n</rows>\n");
-        Repository("CREATE TABLE " + table + " (id integer)");
-        const std::string key =
-            Repository("INSERT INTO qx_obj_object (oo_name, oo_type_key, oo_target_key) SELECT " + Literal(table) +
-                       ", 8, dt_target_key FROM qx_dbc_target WHERE dt_name = 'Sandbox Files' RETURNING oo_obj_key");
-        Repository("INSERT INTO qx_load_col (lc_obj_key, lc_col_name, lc_data_type, lc_src_column, lc_order) VALUES (" +
-                   key + ", 'id', 'integer', 'ID', 1)");
-        Repository("INSERT INTO qx_load_tab (lt_obj_key, lt_table_name, lt_type, lt_connect_key, lt_file_wait, "
-                   "lt_wait_action, lt_file_name, lt_file_path, lt_trig_name, lt_trig_path, lt_trig_delimiter, "
-                   "lt_trig_prefix) VALUES (" +
-                   key + ", " + Literal(table) + ", 'X', 2, 0, 'E', " + Literal(table + ".xml") + ", " +
-                   Literal(watched_) + ", " + Literal(table + ".trg") + ", " + Literal(watched_) + ", '|', " +
-                   Literal(std::string(job.name) + "_T") + ")");
-        // A load table's file task: result code 2, run from its script header.
-        Repository("SELECT qx_sandbox_add_task(" + Literal(job.name) + ", " + Literal(table) + ", " + key +
-                   ", 0, 1, 2)");
+        const std::string key = "(SELECT oo_obj_key FROM qx_obj_object WHERE oo_name = " + Literal(table) + ")";
+        return "CREATE TABLE " + table +
+            " (id integer);\n"
+            "INSERT INTO qx_obj_object (oo_name, oo_type_key, oo_target_key) SELECT " +
+            Literal(table) + ", 8, dt_target_key FROM qx_dbc_target WHERE dt_name = 'Sandbox Files';\n" +
+            "INSERT INTO qx_load_col (lc_obj_key, lc_col_name, lc_data_type, lc_src_column, lc_order) VALUES (" + key +
+            ", 'id', 'integer', 'ID', 1);\n" +
+            "INSERT INTO qx_load_tab (lt_obj_key, lt_table_name, lt_type, lt_connect_key, lt_file_wait, "
+            "lt_wait_action, lt_file_name, lt_file_path, lt_trig_name, lt_trig_path, lt_trig_delimiter, "
+            "lt_trig_prefix) VALUES (" +
+            key + ", " + Literal(table) + ", 'X', 2, 0, 'E', " + Literal(table + ".xml") + ", " + Literal(watched_) +
+            ", " + Literal(table + ".trg") + ", " + Literal(watched_) + ", '|', " +
+            Literal(std::string(job.name) + "_T") + ");\n" +
+            // A load table's file task: result code 2, run from its script
+            // header.
+            "SELECT qx_sandbox_add_task(" + Literal(job.name) + ", " + Literal(table) + ", " + key + ", 0, 1, 2);\n";
     }
 
     static std::string ToLower(std::string text)
@@ -206,45 +212,48 @@ protected:
         ASSERT_GT(child_, 0);
     }
 
-    // The rows of a table of the target, or "no table".
-    std::string Rows(const std::string& table)
+    static std::string NameList(const std::vector<const Job*>& jobs)
     {
-        if (Target("SELECT to_regclass(" + Literal(table) + ") IS NOT NULL") != "t")
-            return "no table";
-        return Target("SELECT count(*) FROM " + table);
+        std::string names;
+        for (const Job* job : jobs)
+            names += (names.empty() ? "" : ", ") + Literal(job->name);
+        return names;
     }
 
     // Adds the jobs, starts the scheduler, waits until every job has ended
-    // and stops it.
+    // and stops it; then reads what each job's last run reported.
     void RunToTheEnd(const std::vector<const Job*>& jobs)
     {
+        std::string rows;
         for (const Job* job : jobs)
-            Add(*job);
+            rows += JobRows(*job);
+        Repository(rows);
         Start();
-        for (const Job* job : jobs)
-            EXPECT_TRUE(WaitFor(std::string(job->name) + " to end", [&] {
-                const std::string status = JobStatus(job->name);
-                return status == "C" || status == "F";
-            })) << ReadWholeFile(folder_ / "scheduler.log");
+        EXPECT_TRUE(WaitFor("the jobs to end", [&] {
+            return Repository("SELECT count(*) FROM qx_wrk_job_ctrl WHERE wjc_name IN (" + NameList(jobs) +
+                              ") AND coalesce(wjc_status, '') NOT IN ('C', 'F')") == "0";
+        })) << ReadWholeFile(folder_ / "scheduler.log");
         kill(child_, SIGTERM);
         EXPECT_EQ(qxtest::ExitStatusOf(child_), 0);
         child_ = 0;
-    }
 
-    std::string JobStatus(const std::string& job)
-    {
-        return Repository("SELECT wjc_status FROM qx_wrk_job_ctrl WHERE wjc_name = " + Literal(job));
-    }
-
-    // What the job's last run reported: its tasks' messages, error and audit
-    // rows.
-    std::string Reported(const std::string& job)
-    {
-        return Repository(
-            "SELECT string_agg(m, ' | ') FROM (SELECT wtr_return_msg AS m FROM qx_wrk_task_run r JOIN "
-            "qx_wrk_job_ctrl j ON r.wtr_sequence = j.wjc_sequence WHERE j.wjc_name = " +
-            Literal(job) + " UNION ALL SELECT wd_message FROM qx_wrk_error_log WHERE wd_job = " + Literal(job) +
-            " UNION ALL SELECT wa_message FROM qx_wrk_audit_log WHERE wa_job = " + Literal(job) + ") reported");
+        // Each job on a line: its name, its status and its tasks' messages,
+        // error and audit rows, with their line ends as blanks.
+        const std::string reported = Repository(
+            "SELECT j.wjc_name || chr(9) || j.wjc_status || chr(9) || coalesce((SELECT "
+            "translate(string_agg(m, ' | '), chr(10) || chr(13), '  ') FROM (SELECT wtr_return_msg AS m FROM "
+            "qx_wrk_task_run WHERE wtr_sequence = j.wjc_sequence UNION ALL SELECT wd_message FROM qx_wrk_error_log "
+            "WHERE wd_job = j.wjc_name UNION ALL SELECT wa_message FROM qx_wrk_audit_log WHERE wa_job = j.wjc_name) "
+            "m), '') FROM qx_wrk_job_ctrl j WHERE j.wjc_name IN (" +
+            NameList(jobs) + ")");
+        std::istringstream lines(reported);
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t status = line.find('\t');
+            const std::size_t messages = line.find('\t', status + 1);
+            if (messages == std::string::npos)
+                continue;
+            runs_[line.substr(0, status)] = {line.substr(status + 1, messages - status - 1), line.substr(messages + 1)};
+        }
     }
 
     // The job failed before its statement ran, naming the parameter of its
@@ -252,12 +261,33 @@ protected:
     void ExpectRefused(const Job& job)
     {
         SCOPED_TRACE(job.name);
-        const std::string reported = Reported(job.name);
-        EXPECT_EQ(JobStatus(job.name), "F") << reported;
+        const auto& [status, reported] = runs_[job.name];
+        EXPECT_EQ(status, "F") << reported;
         EXPECT_NE(reported.find("Attempt to execute Pre-SQL for load table has failed!"), std::string::npos)
             << reported;
         EXPECT_NE(reported.find("parameter \"" + TriggerParameter(job, 0) + "\""), std::string::npos) << reported;
         EXPECT_NE(reported.find("trigger file"), std::string::npos) << reported;
+    }
+
+    void ExpectCompleted(const Job& job)
+    {
+        const auto& [status, reported] = runs_[job.name];
+        EXPECT_EQ(status, "C") << job.name << ": " << reported;
+    }
+
+    // Each query's answer on the target (one value of one row, empty for
+    // none) against the answer expected.
+    void ExpectOnTarget(const std::vector<std::pair<std::string, std::string>>& checks)
+    {
+        std::string sql;
+        for (const auto& [query, answer] : checks)
+            sql += "SELECT coalesce((" + query + ")::text, '');\n";
+        std::istringstream answers(Target(sql));
+        for (const auto& [query, expected] : checks) {
+            std::string answer;
+            std::getline(answers, answer);
+            EXPECT_EQ(answer, expected) << query;
+        }
     }
 
     TempFolder folder_;
@@ -265,6 +295,8 @@ protected:
     std::string watched_;
     int nobody_ = -1;
     pid_t child_ = 0;
+    // Each job's status and what its run reported, by name.
+    std::map<std::string, std::pair<std::string, std::string>> runs_;
 };
 
 TEST_F(ParameterValuesSandboxTest, TriggerValuesAreDataEverywhereOrFailTheirTask)
@@ -338,18 +370,22 @@ TEST_F(ParameterValuesSandboxTest, TriggerValuesAreDataEverywhereOrFailTheirTask
 
     for (const Job& job : refused)
         ExpectRefused(job);
-    for (const char* table : {"pv_case", "pv_into", "pv_quoted", "pv_each_a", "pv_each_keep", "pv_do_literal"})
-        EXPECT_EQ(Rows(table), "5") << table;
-    EXPECT_EQ(Rows("pv_copied"), "0");
+    for (const Job& job : taken)
+        ExpectCompleted(job);
+    ExpectOnTarget({
+        {"SELECT count(*) FROM pv_case", "5"},
+        {"SELECT count(*) FROM pv_into", "5"},
+        {"SELECT count(*) FROM pv_quoted", "5"},
+        {"SELECT count(*) FROM pv_each_a", "5"},
+        {"SELECT count(*) FROM pv_each_keep", "5"},
+        {"SELECT count(*) FROM pv_do_literal", "5"},
+        {"SELECT count(*) FROM pv_copied", "0"},
+        {"SELECT d || '|' || t || '|' || n || '|' || f || '|' || c || '|' || q FROM pv_taken",
+         "2024-01-31|2024-01-31 23:59:07|42.5|/data/in/sales 2024-01.csv|NSW-01|O'Brien"},
+        {"SELECT string_agg(batch_date::text, ',' ORDER BY batch_date) FROM pv_batches", "2024-01-30,2024-02-01"},
+    });
     EXPECT_FALSE(std::filesystem::exists(touched)) << "a shell ran the command in a trigger value";
     std::filesystem::remove(touched);
-
-    for (const Job& job : taken)
-        EXPECT_EQ(JobStatus(job.name), "C") << job.name << ": " << Reported(job.name);
-    EXPECT_EQ(Target("SELECT d || '|' || t || '|' || n || '|' || f || '|' || c || '|' || q FROM pv_taken"),
-              "2024-01-31|2024-01-31 23:59:07|42.5|/data/in/sales 2024-01.csv|NSW-01|O'Brien");
-    EXPECT_EQ(Target("SELECT string_agg(batch_date::text, ',' ORDER BY batch_date) FROM pv_batches"),
-              "2024-01-30,2024-02-01");
 }
 
 TEST_F(ParameterValuesSandboxTest, JobsOwnValuesAreWrittenAsTheirTokensAre)
@@ -447,25 +483,26 @@ TEST_F(ParameterValuesSandboxTest, JobsOwnValuesAreWrittenAsTheirTokensAre)
     RunToTheEnd(jobs);
 
     for (const Job& job : own)
-        EXPECT_EQ(JobStatus(job.name), "C") << job.name << ": " << Reported(job.name);
-    EXPECT_EQ(Rows("pv_own_stage_a"), "0");
-    EXPECT_EQ(Rows("pv_own_stage_b"), "0");
-    EXPECT_EQ(Rows("pv_own_kept"), "3");
-    EXPECT_EQ(Target("SELECT string_agg(id || '=' || coalesce(note, '-'), ',' ORDER BY id) FROM pv_own_note"),
-              "7=2024-01-01,8=-");
-    EXPECT_EQ(Target("SELECT string_agg(region, ',' ORDER BY region) FROM pv_own_region"), "North,South");
-    EXPECT_EQ(Target("SELECT path FROM pv_own_path"), "D:\\data\\in\\sales 2024.csv");
-    EXPECT_EQ(Target("SELECT notes FROM pv_own_listed"), "c,a");
-    EXPECT_EQ(Target("SELECT id || ':' || note FROM pv_own_pair"), "2:b");
-    EXPECT_EQ(Target("SELECT n FROM pv_own_dot"), "7");
-    EXPECT_EQ(Target("SELECT to_regclass('pv_s_2024') IS NOT NULL"), "t");
-    EXPECT_EQ(Target("SELECT string_agg(id::text, ',' ORDER BY id) FROM pv_from_log"), "2,3");
-    EXPECT_EQ(Target("SELECT has_table_privilege('pv_reader', 'pv_granted', 'SELECT')"), "t");
-    EXPECT_EQ(Rows("pv_inserted"), "1");
-    EXPECT_EQ(Target("SELECT string_agg(region, ',') FROM pv_regions"), "QLD");
-    EXPECT_EQ(Rows("pv_variable"), "5");
-    EXPECT_EQ(Rows("pv_stage"), "0");
-    EXPECT_EQ(Target("SELECT note FROM pv_log"), "O'Brien");
+        ExpectCompleted(job);
+    ExpectOnTarget({
+        {"SELECT count(*) FROM pv_own_stage_a", "0"},
+        {"SELECT count(*) FROM pv_own_stage_b", "0"},
+        {"SELECT count(*) FROM pv_own_kept", "3"},
+        {"SELECT string_agg(id || '=' || coalesce(note, '-'), ',' ORDER BY id) FROM pv_own_note", "7=2024-01-01,8=-"},
+        {"SELECT string_agg(region, ',' ORDER BY region) FROM pv_own_region", "North,South"},
+        {"SELECT path FROM pv_own_path", "D:\\data\\in\\sales 2024.csv"},
+        {"SELECT notes FROM pv_own_listed", "c,a"},
+        {"SELECT id || ':' || note FROM pv_own_pair", "2:b"},
+        {"SELECT n FROM pv_own_dot", "7"},
+        {"SELECT to_regclass('pv_s_2024') IS NOT NULL", "true"},
+        {"SELECT string_agg(id::text, ',' ORDER BY id) FROM pv_from_log", "2,3"},
+        {"SELECT has_table_privilege('pv_reader', 'pv_granted', 'SELECT')", "true"},
+        {"SELECT count(*) FROM pv_inserted", "1"},
+        {"SELECT string_agg(region, ',') FROM pv_regions", "QLD"},
+        {"SELECT count(*) FROM pv_variable", "5"},
+        {"SELECT count(*) FROM pv_stage", "0"},
+        {"SELECT note FROM pv_log", "O'Brien"},
+    });
 }
 
 }  // namespace
