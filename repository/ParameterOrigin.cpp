@@ -65,14 +65,13 @@ bool IsTriggerReadingComment(std::string_view comment)
 }
 
 ParameterLookup ParameterLookupQuery(const std::string& tablePrefix, std::string_view name,
-                                     const std::string& nameCondition, const std::string& terminator,
-                                     bool withOrigin)
+                                     const std::string& nameCondition, const std::string& terminator, bool withOrigin)
 {
     ParameterLookup lookup;
     lookup.withOrigin = withOrigin;
     if (!withOrigin) {
-        lookup.query = "SELECT dss_parameter_value FROM " + tablePrefix + "dss_parameter WHERE " + nameCondition +
-            terminator;
+        lookup.query =
+            "SELECT dss_parameter_value FROM " + tablePrefix + "dss_parameter WHERE " + nameCondition + terminator;
         return lookup;
     }
     const std::optional<std::string> prefix = TriggerPrefixCandidate(name);

@@ -37,8 +37,7 @@ struct ParameterLookup {
     bool countsPrefixes = false;
 };
 ParameterLookup ParameterLookupQuery(const std::string& tablePrefix, std::string_view name,
-                                     const std::string& nameCondition, const std::string& terminator,
-                                     bool withOrigin);
+                                     const std::string& nameCondition, const std::string& terminator, bool withOrigin);
 
 // The columns after the value of a lookup with its origin, bound to its
 // statement before the fetches; each fetched row tells its value's origin.

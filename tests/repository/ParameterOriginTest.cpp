@@ -15,16 +15,11 @@ namespace {
 TEST(ParameterOrigin, TriggerPrefixOfANameEndingInANumber)
 {
     const std::pair<std::string, std::optional<std::string>> cases[] = {
-        {"SALES_0", "SALES"},
-        {" sales_12 ", "sales"},
-        {"A_1_2", "A_1"},
-        {"stage load_007", "stage load"},
-        {"SALES_", std::nullopt},
-        {"SALES_1a", std::nullopt},
-        {"SALES_-1", std::nullopt},
-        {"_1", std::nullopt},
-        {"SALES1", std::nullopt},
-        {"region", std::nullopt},
+        {"SALES_0", "SALES"},       {" sales_12 ", "sales"},
+        {"A_1_2", "A_1"},           {"stage load_007", "stage load"},
+        {"SALES_", std::nullopt},   {"SALES_1a", std::nullopt},
+        {"SALES_-1", std::nullopt}, {"_1", std::nullopt},
+        {"SALES1", std::nullopt},   {"region", std::nullopt},
     };
     for (const auto& [name, prefix] : cases)
         EXPECT_EQ(TriggerPrefixCandidate(name), prefix) << name;
@@ -168,7 +163,7 @@ TEST_F(ParameterOriginLookup, EachValueReachesItsContextWithItsOrigin)
     odbc->On("'SALES_0'").Rows({{"2024-01-31", Null, 1}});
     const std::string text = "a = '$PREGION$' AND d = '$PSALES_0$'";
     const std::vector<std::pair<std::string, ValueOrigin>> expected = {{"REGION", ValueOrigin::Job},
-                                                                        {"SALES_0", ValueOrigin::Outside}};
+                                                                       {"SALES_0", ValueOrigin::Outside}};
 
     qxtest::RecordedOrigins statement;
     EXPECT_EQ(meta->SubstituteParameters(text, &statement), "a = 'North' AND d = '2024-01-31'");
