@@ -265,8 +265,10 @@ protected:
         EXPECT_EQ(status, "F") << reported;
         EXPECT_NE(reported.find("Attempt to execute Pre-SQL for load table has failed!"), std::string::npos)
             << reported;
-        EXPECT_NE(reported.find("parameter \"" + TriggerParameter(job, 0) + "\""), std::string::npos) << reported;
-        EXPECT_NE(reported.find("trigger file"), std::string::npos) << reported;
+        EXPECT_NE(
+            reported.find("The value of parameter \"" + TriggerParameter(job, 0) + "\" was read from a trigger file"),
+            std::string::npos)
+            << reported;
     }
 
     void ExpectCompleted(const Job& job)
@@ -310,6 +312,7 @@ TEST_F(ParameterValuesSandboxTest, TriggerValuesAreDataEverywhereOrFailTheirTask
            "CREATE TABLE pv_each_keep AS SELECT generate_series(1, 5) AS id;"
            "CREATE TABLE pv_do_literal AS SELECT 'North'::text AS region FROM generate_series(1, 5);"
            "CREATE TABLE pv_copied (line text);"
+           "CREATE TABLE pv_in AS SELECT unnest(ARRAY['NSW', 'VIC', 'QLD']) AS region;"
            "CREATE TABLE pv_taken (d date, t timestamp, n numeric, f text, c text, q text);"
            "CREATE TABLE pv_batches AS SELECT d::date AS batch_date FROM "
            "generate_series('2024-01-30'::date, '2024-02-01', '1 day') AS d;");
@@ -345,6 +348,8 @@ TEST_F(ParameterValuesSandboxTest, TriggerValuesAreDataEverywhereOrFailTheirTask
          "DO $$ BEGIN EXECUTE 'DO ' || quote_literal('BEGIN DELETE FROM pv_do_literal WHERE region = ''$T0$''; "
          "END'); END $$"},
         {"PV_COPY", {"x; touch " + touched}, {}, "COPY pv_copied FROM PROGRAM 'echo $T0$'"},
+        // A plain statement that runs no text: the value would close its list.
+        {"PV_IN_CLOSED", {"'NSW') OR ('a'='a"}, {}, "DELETE FROM pv_in WHERE region IN ($T0$)"},
         {"PV_COPY_FORMAT",
          {command},
          {},
@@ -380,6 +385,7 @@ TEST_F(ParameterValuesSandboxTest, TriggerValuesAreDataEverywhereOrFailTheirTask
         {"SELECT count(*) FROM pv_each_keep", "5"},
         {"SELECT count(*) FROM pv_do_literal", "5"},
         {"SELECT count(*) FROM pv_copied", "0"},
+        {"SELECT count(*) FROM pv_in", "3"},
         {"SELECT d || '|' || t || '|' || n || '|' || f || '|' || c || '|' || q FROM pv_taken",
          "2024-01-31|2024-01-31 23:59:07|42.5|/data/in/sales 2024-01.csv|NSW-01|O'Brien"},
         {"SELECT string_agg(batch_date::text, ',' ORDER BY batch_date) FROM pv_batches", "2024-01-30,2024-02-01"},
