@@ -169,8 +169,9 @@ bool CScheduler::ReplaceTokens(std::string& text, std::size_t capacity, Substitu
         const std::size_t jobNameAt = jobName != nullptr ? rest.find(JobNameToken) : std::string::npos;
         if (jobNameAt < token) {
             keep(jobNameAt);
-            // The job's name is its designers' own.
-            if (!append(*jobName, "JOB_NAME", JobNameToken.size(), ValueOrigin::Job))
+            // A job's name is a name, not code of the action: it stays one
+            // word of the command whatever it holds, as a value from outside.
+            if (!append(*jobName, "JOB_NAME", JobNameToken.size(), ValueOrigin::Outside))
                 return false;
             jobName = nullptr;
             continue;

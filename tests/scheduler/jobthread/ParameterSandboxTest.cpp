@@ -17,6 +17,7 @@
 #include "scheduler/mainthread/MainThreadClock.h"
 #include "scheduler/mainthread/Scheduler.h"
 #include "tests/fixtures/RecordedOrigins.h"
+#include "tests/fixtures/TriggerParameters.h"
 #include "tests/sandbox/SandboxSession.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
 
@@ -63,7 +64,7 @@ protected:
     // names the data file and when it was loaded.
     std::string FromTrigger(const std::string& name, const std::string& value)
     {
-        return Add(name, value, "/data/in/sales.csv loaded at 31/01/24 23:59:07 ");
+        return Add(name, value, qxtest::TriggerReadingComment);
     }
 
     bool Logged(const std::string& text) const
@@ -249,10 +250,9 @@ TEST_F(ParameterSandboxTest, ValuesTheTriggerReadingWroteAreFromOutside)
 {
     session.Execute("INSERT INTO qx_load_tab (lt_obj_key, lt_table_name, lt_type, lt_trig_prefix) VALUES (" +
                     std::to_string(loadKey) + ", 'pv_origin', 'X', " + QuoteSqlLiteral(prefix + "Trg") + ")");
-    const std::string stamp = "/data/in/sales.csv loaded at 31/01/24 23:59:07 ";
     const std::pair<std::string, ValueOrigin> cases[] = {
         {Add("Trg_0", "a"), ValueOrigin::Outside},
-        {Add("files_1", "b", stamp), ValueOrigin::Outside},
+        {FromTrigger("files_1", "b"), ValueOrigin::Outside},
         {Add("Trg_x", "c", "Set by the designers"), ValueOrigin::Job},
         {Add("region", "d", "Set by the designers"), ValueOrigin::Job},
         {Add("Trg2_3", "e"), ValueOrigin::Job},
@@ -275,9 +275,9 @@ TEST_F(ParameterSandboxTest, ValuesTheTriggerReadingWroteAreFromOutside)
 }
 
 // The job's own values stand as their tokens are written: bare in an action,
-// a list of words is its words, and so is a job's name; inside quotes, the
-// value's own text; in a statement, a list where the text wants one and a
-// quote doubled in its literal.
+// a list of words is its words (a job's name stays one word); inside quotes,
+// the value's own text; in a statement, a list where the text wants one and
+// a quote doubled in its literal.
 TEST_F(ParameterSandboxTest, JobsOwnValuesStandAsTheirTokensAreWritten)
 {
     const std::string files = Add("files", "a.csv b.csv");
@@ -287,7 +287,7 @@ TEST_F(ParameterSandboxTest, JobsOwnValuesStandAsTheirTokensAreWritten)
     platform::EnvironmentAdditions environment;
     ASSERT_TRUE(scheduler.PrepareFailureAction(action, "nightly load", 7, 42, 4002, environment));
     EXPECT_EQ(platform::RunShellCommand(action, environment), 0);
-    EXPECT_EQ(ReadWholeFile(folder / "out"), "[a.csv][b.csv][nightly][load][it's \"done\" $HOME][it's \"done\" $HOME]");
+    EXPECT_EQ(ReadWholeFile(folder / "out"), "[a.csv][b.csv][nightly load][it's \"done\" $HOME][it's \"done\" $HOME]");
 
     const std::string ids = Add("ids", "1, 2");
     std::string where = "WHERE id IN ($P" + ids + "$) AND note = '$P" + note + "$'";
