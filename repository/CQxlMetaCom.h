@@ -221,7 +221,9 @@ public:
     void StatementSubstitutions(const structQxlObject& object, std::string& statement,
                                 const StatementDatabase& database);
     std::string SubstituteStatementParameters(const std::string& statement, const StatementDatabase& database);
-    std::string GetParameterValue(const std::string& name, int32_t& found);
+    // With origin, also where the value comes from (ParameterOrigin.h), read
+    // in the same statement; from outside when that cannot be read.
+    std::string GetParameterValue(const std::string& name, int32_t& found, ValueOrigin* origin = nullptr);
     // Parameters whose trimmed names match the LIKE pattern, any case.
     std::map<std::string, std::string> GetParametersLike(const std::string& pattern);
 

@@ -5,6 +5,7 @@
 #include "common/SqlQuoting.h"
 #include "common/SqlValueContext.h"
 #include "repository/CQxlMetaComMetadataAccess.h"
+#include "repository/ParameterOrigin.h"
 #include "repository/RepositoryStatement.h"
 #include "repository/TokenSubstitution.h"
 
@@ -25,27 +26,37 @@ std::string ParameterNameCondition(const std::string& comparison, const std::str
 }
 
 // One value column of one row, without checks or error rows: a failed
-// lookup is a missing value.
-std::string ReadSingleValue(CQxlMetaCom& meta, const std::string& sql, int32_t& found)
+// lookup is a missing value, and nothing when the statement could not be run
+// or its row not fetched. With origin, the columns after the value tell it
+// (ParameterOriginColumns); without, the value is the only column.
+std::optional<std::string> ReadSingleValue(CQxlMetaCom& meta, const std::string& sql, int32_t& found,
+                                           const ParameterLookup* origin = nullptr, ValueOrigin* valueOrigin = nullptr)
 {
     found = 0;
     int32_t slot = 0;
     Quorix::Rdbms::SessionStatement* statement = nullptr;
     if (!meta.AcquireStatement(slot, statement))
-        return {};
+        return std::nullopt;
     SQLRETURN rc = statement->ExecuteDirect(sql);
     if (!SQL_SUCCEEDED(rc)) {
         meta.ReleaseStatement(slot);
-        return {};
+        return std::nullopt;
     }
     std::vector<char> buffer(valueBufferSize, '\0');
     SQLLEN indicator = SQL_NULL_DATA;
     statement->BindColumn(1, SQL_C_CHAR, buffer.data(), static_cast<SQLLEN>(buffer.size()), &indicator);
+    std::optional<ParameterOriginColumns> originColumns;
+    if (origin != nullptr)
+        originColumns.emplace(*statement, *origin);
     rc = statement->Fetch();
     meta.ReleaseStatement(slot);
+    if (rc == SQL_NO_DATA)
+        return std::string();
     if (!SQL_SUCCEEDED(rc))
-        return {};
+        return std::nullopt;
     found = 1;
+    if (originColumns)
+        *valueOrigin = originColumns->RowOrigin();
     return indicator == SQL_NULL_DATA ? std::string() : std::string(buffer.data());
 }
 }  // namespace
@@ -66,8 +77,9 @@ std::vector<TextPart> CQxlMetaCom::FindTextTokens(const std::string& text, const
         "$QXL_EXP_",
         [&](const std::string& name, int32_t& found) { return GetExtendedPropertyValue(name, propertyObject, found); },
         false));
-    finders.push_back(DelimitedToken(
-        "$P", [&](const std::string& name, int32_t& found) { return GetParameterValue(name, found); }, true));
+    finders.push_back(ParameterToken("$P", [&](const std::string& name, int32_t& found, ValueOrigin& origin) {
+        return GetParameterValue(name, found, &origin);
+    }));
     if (references == nullptr)
         return FindTokens(text, finders);
     CQxlMetaComMetadataAccess access(*this);
@@ -85,9 +97,11 @@ std::string CQxlMetaCom::SubstituteExtendedProperties(const std::string& text, c
 
 std::string CQxlMetaCom::SubstituteParameters(const std::string& text, SubstitutedValueContext* parameterValues)
 {
-    return SubstituteTokens(
-        text, "$P", [&](const std::string& name, int32_t& found) { return GetParameterValue(name, found); },
-        parameterValues);
+    // Where a value comes from matters only to a context that writes it.
+    const auto lookup = [&](const std::string& name, int32_t& found, ValueOrigin& origin) {
+        return GetParameterValue(name, found, parameterValues != nullptr ? &origin : nullptr);
+    };
+    return WriteParts(FindTokens(text, {ParameterToken("$P", lookup)}), parameterValues);
 }
 
 void CQxlMetaCom::StatementSubstitutions(const structQxlObject& object, std::string& statement,
@@ -129,18 +143,31 @@ std::string CQxlMetaCom::GetExtendedPropertyValue(const std::string& variableNam
         "qx_pro_header WHERE UPPER(ph_name) = UPPER('" + o + "'))  AND pro.epv_def_key = def.epd_key " +
         "WHERE UPPER(def.epd_variable_name) = UPPER('" + EscapeSqlQuotes(variableName) + "')" +
         settings->MetaStatementTerminator;
-    return ReadSingleValue(*this, sql, found);
+    return ReadSingleValue(*this, sql, found).value_or(std::string());
 }
 
-std::string CQxlMetaCom::GetParameterValue(const std::string& name, int32_t& found)
+std::string CQxlMetaCom::GetParameterValue(const std::string& name, int32_t& found, ValueOrigin* origin)
 {
     found = 0;
+    if (origin != nullptr)
+        *origin = ValueOrigin::Outside;
     if (name.empty())
         return {};
     const auto settings = GetMetaSettings();
-    const std::string sql = "SELECT dss_parameter_value FROM " + settings->MetaSchema + "dss_parameter WHERE " +
-        ParameterNameCondition("=", EscapeSqlQuotes(name)) + settings->MetaStatementTerminator;
-    return ReadSingleValue(*this, sql, found);
+    const std::string condition = ParameterNameCondition("=", EscapeSqlQuotes(name));
+    const auto lookup = [&](bool withOrigin) {
+        return ParameterLookupQuery(settings->MetaSchema, name, condition, settings->MetaStatementTerminator,
+                                    withOrigin);
+    };
+    if (origin != nullptr) {
+        const ParameterLookup withOrigin = lookup(true);
+        if (std::optional<std::string> value = ReadSingleValue(*this, withOrigin.query, found, &withOrigin, origin))
+            return *value;
+        // The load tables or the comment could not be read: the value alone,
+        // from outside as far as the scheduler can tell.
+        *origin = ValueOrigin::Outside;
+    }
+    return ReadSingleValue(*this, lookup(false).query, found).value_or(std::string());
 }
 
 std::map<std::string, std::string> CQxlMetaCom::GetParametersLike(const std::string& pattern)

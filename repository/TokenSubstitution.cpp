@@ -1,25 +1,51 @@
 #include "repository/TokenSubstitution.h"
 
-#include "common/SubstitutedValue.h"
-
 #include <array>
 
-TokenFinder DelimitedToken(std::string tokenStart, TokenValueLookup lookup, bool asParameter)
+namespace {
+
+// tokenStart + name + "$" whose name the lookup finds: the token's length
+// and its name (nothing when none stands at the start of `at`).
+template <typename Lookup> TokenFinder NamedToken(std::string tokenStart, Lookup lookup)
 {
     const std::size_t startLength = tokenStart.size();
     return {.start = std::move(tokenStart),
-            .find = [startLength, lookup = std::move(lookup),
-                     asParameter](std::string_view at) -> std::optional<FoundToken> {
+            .find = [startLength, lookup = std::move(lookup)](std::string_view at) -> std::optional<FoundToken> {
                 const std::size_t end = at.find('$', startLength);
                 if (end == std::string_view::npos || end == startLength)
                     return std::nullopt;
-                const std::string name(at.substr(startLength, end - startLength));
-                int32_t found = 0;
-                std::string value = lookup(name, found);
-                if (!found)
-                    return std::nullopt;
-                return FoundToken {end + 1, std::move(value), asParameter ? std::optional(name) : std::nullopt};
+                return lookup(std::string(at.substr(startLength, end - startLength)), end + 1);
             }};
+}
+
+}  // namespace
+
+TokenFinder DelimitedToken(std::string tokenStart, TokenValueLookup lookup, bool asParameter)
+{
+    return NamedToken(
+        std::move(tokenStart),
+        [lookup = std::move(lookup), asParameter](const std::string& name,
+                                                  std::size_t length) -> std::optional<FoundToken> {
+            int32_t found = 0;
+            std::string value = lookup(name, found);
+            if (!found)
+                return std::nullopt;
+            return FoundToken {length, std::move(value), asParameter ? std::optional(name) : std::nullopt};
+        });
+}
+
+TokenFinder ParameterToken(std::string tokenStart, ParameterValueLookup lookup)
+{
+    return NamedToken(
+        std::move(tokenStart),
+        [lookup = std::move(lookup)](const std::string& name, std::size_t length) -> std::optional<FoundToken> {
+            int32_t found = 0;
+            ValueOrigin origin = ValueOrigin::Outside;
+            std::string value = lookup(name, found, origin);
+            if (!found)
+                return std::nullopt;
+            return FoundToken {length, std::move(value), name, origin};
+        });
 }
 
 std::vector<TextPart> FindTokens(std::string_view text, const std::vector<TokenFinder>& finders)
@@ -58,8 +84,8 @@ std::vector<TextPart> FindTokens(std::string_view text, const std::vector<TokenF
             continue;
         }
         keepPlain(at);
-        parts.push_back(
-            {std::move(token->replacement), std::string(text.substr(at, token->length)), std::move(token->parameter)});
+        parts.push_back({std::move(token->replacement), std::string(text.substr(at, token->length)),
+                         std::move(token->parameter), token->origin});
         at += token->length;
         plainStart = at;
     }
@@ -72,7 +98,7 @@ std::string WriteParts(const std::vector<TextPart>& parts, SubstitutedValueConte
     SubstitutedText written(context);
     for (const TextPart& part : parts) {
         if (part.parameter)
-            written.AddValue(part.text, *part.parameter, part.original, ValueOrigin::Outside);
+            written.AddValue(part.text, *part.parameter, part.original, part.origin);
         else if (part.text != part.original)
             written.AddReplacedToken(part.text, part.original);
         else

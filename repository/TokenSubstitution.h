@@ -11,10 +11,13 @@
 #include <string_view>
 #include <vector>
 
-class SubstitutedValueContext;
+#include "common/SubstitutedValue.h"
 
 // The value of a token's name; found is set nonzero when there is one.
 using TokenValueLookup = std::function<std::string(const std::string& name, int32_t& found)>;
+// A parameter's value and where it comes from; found is set nonzero when
+// there is one.
+using ParameterValueLookup = std::function<std::string(const std::string& name, int32_t& found, ValueOrigin& origin)>;
 
 // A token found at the start of a text, with what replaces it.
 struct FoundToken {
@@ -24,6 +27,7 @@ struct FoundToken {
     // as the text's context says. Other replacements (names, extended
     // properties) are read as part of the text.
     std::optional<std::string> parameter;
+    ValueOrigin origin = ValueOrigin::Outside;
 };
 
 // Finds the tokens of one kind.
@@ -39,8 +43,10 @@ struct TokenFinder {
 };
 
 // tokenStart + name + "$" whose name the lookup finds; with asParameter its
-// value is a parameter's.
+// value is a parameter's whose origin is not known: from outside.
 TokenFinder DelimitedToken(std::string tokenStart, TokenValueLookup lookup, bool asParameter);
+// tokenStart + name + "$" of a parameter the lookup finds, with its origin.
+TokenFinder ParameterToken(std::string tokenStart, ParameterValueLookup lookup);
 
 // One piece of a text after its tokens were found: the text's own, or what
 // stands for one token.
@@ -49,6 +55,7 @@ struct TextPart {
     // What this part stands for in the text as written.
     std::string original;
     std::optional<std::string> parameter;
+    ValueOrigin origin = ValueOrigin::Outside;
 };
 
 // The text cut into its own text and its tokens, left to right: at each

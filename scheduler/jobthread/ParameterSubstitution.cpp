@@ -3,11 +3,13 @@
 // dss_parameter row of that name.
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "common/Format.h"
 #include "common/ShellValueContext.h"
 #include "common/SqlQuoting.h"
+#include "repository/ParameterOrigin.h"
 #include "scheduler/mainthread/Scheduler.h"
 #include "scheduler/mainthread/SchedulerOdbc.h"
 
@@ -27,12 +29,60 @@ void ReplaceFirst(std::string& text, std::string_view token, const std::string& 
         text.replace(at, token.size(), value);
 }
 
+// The rows of one lookup statement: the last non-NULL value, from outside
+// when any row's is, and what failed, if anything.
+struct LookupRows {
+    std::optional<OdbcError> executeError;
+    std::optional<OdbcError> fetchError;
+    bool found = false;
+    std::string value;
+    ValueOrigin origin = ValueOrigin::Job;
+};
+
+LookupRows RunLookup(const Quorix::Rdbms::SessionConnection& connection, const ParameterLookup& lookup)
+{
+    LookupRows rows;
+    ScopedStatement statement(connection);
+    if (!statement.Allocated()) {
+        rows.executeError = statement.AllocationError();
+        return rows;
+    }
+    std::vector<char> buffer(ValueBufferSize, '\0');
+    SQLLEN indicator = 0;
+    statement.Statement().BindColumn(1, SQL_C_CHAR, buffer.data(), ValueBufferSize, &indicator);
+    std::optional<ParameterOriginColumns> origin;
+    if (lookup.withOrigin)
+        origin.emplace(statement.Statement(), lookup);
+    if (!OdbcSucceeded(statement.Execute(lookup.query))) {
+        rows.executeError = statement.Error();
+        return rows;
+    }
+    for (;;) {
+        const SQLRETURN rc = statement.Statement().Fetch();
+        if (rc == SQL_NO_DATA)
+            break;
+        if (!OdbcSucceeded(rc)) {
+            rows.fetchError = statement.Error();
+            break;
+        }
+        rows.found = true;
+        if (origin && origin->RowOrigin() == ValueOrigin::Outside)
+            rows.origin = ValueOrigin::Outside;
+        // A NULL value leaves the value of an earlier row.
+        if (indicator != SQL_NULL_DATA)
+            rows.value.assign(buffer.data(), strnlen(buffer.data(), ValueBufferSize - 1));
+    }
+    return rows;
+}
+
 }  // namespace
 
-void CScheduler::LookupDssParameter(const std::string& name, std::string& value, bool& found)
+void CScheduler::LookupDssParameter(const std::string& name, std::string& value, bool& found, ValueOrigin* origin)
 {
     found = false;
     value.clear();
+    if (origin != nullptr)
+        *origin = ValueOrigin::Outside;
     // Longer names cannot be the name of a parameter.
     if (name.empty() || name.size() > MaxNameLength)
         return;
@@ -55,39 +105,35 @@ void CScheduler::LookupDssParameter(const std::string& name, std::string& value,
         return;
     }
 
-    {
-        ScopedStatement statement(session.connection);
-        const std::string query = "SELECT dss_parameter_value FROM " +
-            (repositoryType_ == DatabaseType::Db2 ? settings_.metadataQualifier : std::string()) +
-            "dss_parameter WHERE UPPER(dss_parameter_name) = UPPER(" + QuoteSqlLiteral(name) + ")" +
-            statementTerminator_;
-        std::vector<char> buffer(ValueBufferSize, '\0');
-        SQLLEN indicator = 0;
-        if (statement.Allocated())
-            statement.Statement().BindColumn(1, SQL_C_CHAR, buffer.data(), ValueBufferSize, &indicator);
-        if (!statement.Allocated() || !OdbcSucceeded(statement.Execute(query))) {
-            const OdbcError error = statement.Allocated() ? statement.Error() : statement.AllocationError();
-            Log(Format("Parameter lookup error %s. %s", error.state.c_str(), error.message.c_str()),
-                LogLevel::Connection);
-        } else {
-            for (;;) {
-                const SQLRETURN rc = statement.Statement().Fetch();
-                if (rc == SQL_NO_DATA)
-                    break;
-                if (!OdbcSucceeded(rc)) {
-                    const OdbcError error = statement.Error();
-                    Log(Format("Parameter ( dss_parameter ) lookup error %s. %s", error.state.c_str(),
-                               error.message.c_str()),
-                        LogLevel::Error);
-                    break;
-                }
-                found = true;
-                // A NULL value leaves the value of an earlier row.
-                if (indicator != SQL_NULL_DATA)
-                    value.assign(buffer.data(), strnlen(buffer.data(), ValueBufferSize - 1));
-            }
-        }
+    const auto lookup = [&](bool withOrigin) {
+        return RunLookup(
+            session.connection,
+            ParameterLookupQuery(repositoryType_ == DatabaseType::Db2 ? settings_.metadataQualifier : std::string(),
+                                 name, "UPPER(dss_parameter_name) = UPPER(" + QuoteSqlLiteral(name) + ")",
+                                 statementTerminator_, withOrigin));
+    };
+    LookupRows rows = lookup(origin != nullptr);
+    if (origin != nullptr && (rows.executeError || rows.fetchError)) {
+        const OdbcError& error = rows.executeError ? *rows.executeError : *rows.fetchError;
+        // The load tables or the comment could not be read: the value alone,
+        // from outside as far as the scheduler can tell.
+        Log(Format("Parameter origin lookup error %s. %s", error.state.c_str(), error.message.c_str()),
+            LogLevel::Connection);
+        rows = lookup(false);
+        rows.origin = ValueOrigin::Outside;
     }
+    if (rows.executeError)
+        Log(Format("Parameter lookup error %s. %s", rows.executeError->state.c_str(),
+                   rows.executeError->message.c_str()),
+            LogLevel::Connection);
+    if (rows.fetchError)
+        Log(Format("Parameter ( dss_parameter ) lookup error %s. %s", rows.fetchError->state.c_str(),
+                   rows.fetchError->message.c_str()),
+            LogLevel::Error);
+    found = rows.found;
+    value = std::move(rows.value);
+    if (origin != nullptr && found)
+        *origin = rows.origin;
     session.Close();
 }
 
@@ -109,8 +155,8 @@ bool CScheduler::ReplaceTokens(std::string& text, std::size_t capacity, Substitu
         rest.remove_prefix(length);
     };
     // A value in place of its token, taken off rest.
-    auto append = [&](const std::string& value, const std::string& name, std::size_t tokenLength) {
-        result.AddValue(value, name, rest.substr(0, tokenLength), ValueOrigin::Outside);
+    auto append = [&](const std::string& value, const std::string& name, std::size_t tokenLength, ValueOrigin origin) {
+        result.AddValue(value, name, rest.substr(0, tokenLength), origin);
         rest.remove_prefix(tokenLength);
         if (result.Size() > MaxSubstitutedLength) {
             Log("Parameter substitution size will cause overflow. ", LogLevel::Error);
@@ -123,7 +169,9 @@ bool CScheduler::ReplaceTokens(std::string& text, std::size_t capacity, Substitu
         const std::size_t jobNameAt = jobName != nullptr ? rest.find(JobNameToken) : std::string::npos;
         if (jobNameAt < token) {
             keep(jobNameAt);
-            if (!append(*jobName, "JOB_NAME", JobNameToken.size()))
+            // A job's name is a name, not code of the action: it stays one
+            // word of the command whatever it holds, as a value from outside.
+            if (!append(*jobName, "JOB_NAME", JobNameToken.size(), ValueOrigin::Outside))
                 return false;
             jobName = nullptr;
             continue;
@@ -136,10 +184,12 @@ bool CScheduler::ReplaceTokens(std::string& text, std::size_t capacity, Substitu
         const std::string name(rest.substr(token + 2, close - token - 2));
         std::string value;
         bool found = false;
-        LookupDssParameter(name, value, found);
+        // Where a value comes from matters only to a context that writes it.
+        ValueOrigin origin = ValueOrigin::Outside;
+        LookupDssParameter(name, value, found, values != nullptr ? &origin : nullptr);
         if (found) {
             keep(token);
-            if (!append(value, name, close + 1 - token))
+            if (!append(value, name, close + 1 - token, origin))
                 return false;
         } else {
             // The closing "$" stays in rest: it may open the next token.

@@ -42,6 +42,7 @@ inline constexpr std::chrono::milliseconds JobThreadStopTimeout {10000};
 class CQxlMetaCom;
 class CScheduler;
 class SubstitutedValueContext;
+enum class ValueOrigin;
 
 // Starts a thread on a filled, connected slot; the thread owns the slot's
 // connection from then on and frees the slot at its end. False when no
@@ -143,8 +144,11 @@ public:
                               std::int32_t sequence, std::size_t capacity, platform::EnvironmentAdditions& environment);
     // Reads a parameter's value (letter case of the name ignored) over a
     // repository connection of its own. found is false, and value empty,
-    // when no row matches or the repository cannot be read.
-    void LookupDssParameter(const std::string& name, std::string& value, bool& found);
+    // when no row matches or the repository cannot be read. With origin, also
+    // where the value comes from (repository/ParameterOrigin.h), read in the
+    // same statement: from outside when any row's is, or when that cannot be
+    // read.
+    void LookupDssParameter(const std::string& name, std::string& value, bool& found, ValueOrigin* origin = nullptr);
 
     // --- Files of the job threads (FileAccess.cpp)
 

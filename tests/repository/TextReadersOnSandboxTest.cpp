@@ -5,6 +5,7 @@
 #include "common/MetaConnectionSettings.h"
 #include "repository/CQxlMetaCom.h"
 #include "repository/CQxlTemplateCom.h"
+#include "tests/fixtures/RecordedOrigins.h"
 #include "tests/sandbox/SandboxSession.h"
 
 #include <gmock/gmock.h>
@@ -63,6 +64,32 @@ TEST_F(TextReadersOnSandbox, ParameterAndExtendedPropertyTokens)
     std::string text = "SELECT '$QXL_EXP_COLOR$', '$PTEXT_LOAD_B$' FROM $SCHEMA$.$TABLE$ -- [TABLEOWNER].[no_such]";
     meta->StringSubstitutions(object, text, false);
     EXPECT_EQ(text, "SELECT 'blue', 'b' FROM dbo.dim_text -- [TABLEOWNER].[no_such]");
+}
+
+// Values the trigger reading wrote are from outside: by their name, a load
+// table's trigger prefix in any letter case, "_" and a number, or by their
+// comment. Every other value is the job's own.
+TEST_F(TextReadersOnSandbox, ValuesTheTriggerReadingWroteAreFromOutside)
+{
+    Run({"DELETE FROM dss_parameter WHERE dss_parameter_name IN ('TxtTrg_0', 'text_file_1', 'TxtTrg_x', "
+         "'text_region')",
+         "DELETE FROM qx_load_tab WHERE lt_obj_key = 805",
+         "INSERT INTO qx_load_tab (lt_obj_key, lt_table_name, lt_type, lt_trig_prefix) VALUES (805, 'text_origin', "
+         "'X', 'TxtTrg')",
+         "INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value, dss_parameter_comments) VALUES "
+         "('TxtTrg_0', 'a', NULL), ('text_file_1', 'b', '/in/s.csv loaded at 31/01/24 23:59:07 '), "
+         "('TxtTrg_x', 'c', NULL), ('text_region', 'd', 'Set by the designers')"});
+    qxtest::RecordedOrigins values;
+    structQxlObject object;
+    object.name = "dim_text";
+    std::string text = "$P txttrg_0 $ $PTEXT_FILE_1$ $Ptxttrg_x$ $Ptext_region$";
+    meta->StringSubstitutions(object, text, false, &values);
+    EXPECT_EQ(text, "a b c d");
+    EXPECT_EQ(values.written,
+              (std::vector<std::pair<std::string, ValueOrigin>> {{" txttrg_0 ", ValueOrigin::Outside},
+                                                                 {"TEXT_FILE_1", ValueOrigin::Outside},
+                                                                 {"txttrg_x", ValueOrigin::Job},
+                                                                 {"text_region", ValueOrigin::Job}}));
 }
 
 TEST_F(TextReadersOnSandbox, StoredAndBuiltInStatisticsCommands)

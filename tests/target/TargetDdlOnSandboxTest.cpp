@@ -11,6 +11,7 @@
 #include "repository/CQxlMetaCom.h"
 #include "target/SchedulerView.h"
 #include "target/TargetOperations.h"
+#include "tests/fixtures/TriggerParameters.h"
 #include "tests/sandbox/SandboxSession.h"
 
 #include <gmock/gmock.h>
@@ -374,8 +375,10 @@ protected:
     {
         repository.Execute("DELETE FROM dss_parameter WHERE dss_parameter_name LIKE '" + prefix + "%'");
         for (const auto& [name, value] : row.values)
-            repository.Execute("INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value) VALUES ('" +
-                               prefix + name + "', " + QuoteSqlLiteral(Expand(value)) + ")");
+            repository.Execute("INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value, "
+                               "dss_parameter_comments) VALUES ('" +
+                               prefix + name + "', " + QuoteSqlLiteral(Expand(value)) + ", " +
+                               QuoteSqlLiteral(qxtest::TriggerReadingComment) + ")");
         targetDatabase.Execute("DROP TABLE IF EXISTS public." + victim + ", public." + log);
         targetDatabase.Execute("CREATE TABLE public." + victim + " AS SELECT generate_series(1, 5) AS batch");
         targetDatabase.Execute("CREATE TABLE public." + log + " (n serial, v text)");

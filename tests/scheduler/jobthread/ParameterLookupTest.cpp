@@ -1,6 +1,8 @@
 // Parameter lookup over the scripted back end: the query of each
-// repository dialect, the connection of its own, and what failures leave.
+// repository dialect, the connection of its own, what failures leave, and
+// where each value comes from.
 
+#include "tests/fixtures/RecordedOrigins.h"
 #include "tests/scheduler/ScriptedSchedulerTest.h"
 
 namespace {
@@ -102,6 +104,78 @@ TEST_F(ParameterLookupTest, FailuresAreLoggedAndLeaveTheTokenInPlace)
     EXPECT_FALSE(found);
     EXPECT_TRUE(Logged("ODBC Connection Error. 08001. server gone"));
     EXPECT_EQ(odbc.OpenHandles(SQL_HANDLE_DBC), 1u);
+}
+
+// With a context to write them, values are read with their origin in the
+// same statement, and each reaches the context with it.
+TEST_F(ParameterLookupTest, EachValueReachesItsContextWithItsOrigin)
+{
+    settings.metadataQualifier = "QXMETA.";
+    const std::pair<std::string, std::string> cases[] = {
+        {"Microsoft SQL Server",
+         "SELECT dss_parameter_value, dss_parameter_comments, trigger_prefix.load_tables FROM dss_parameter, (SELECT "
+         "COUNT(*) AS load_tables FROM qx_load_tab WHERE UPPER(lt_trig_prefix) = UPPER('it''s')) trigger_prefix "
+         "WHERE UPPER(dss_parameter_name) = UPPER('it''s_0');"},
+        {"DB2/LINUXX8664",
+         "SELECT dss_parameter_value, dss_parameter_comments, trigger_prefix.load_tables FROM QXMETA.dss_parameter, "
+         "(SELECT COUNT(*) AS load_tables FROM QXMETA.qx_load_tab WHERE UPPER(lt_trig_prefix) = UPPER('it''s')) "
+         "trigger_prefix WHERE UPPER(dss_parameter_name) = UPPER('it''s_0');"},
+        {"Oracle",
+         "SELECT dss_parameter_value, dss_parameter_comments, trigger_prefix.load_tables FROM dss_parameter, (SELECT "
+         "COUNT(*) AS load_tables FROM qx_load_tab WHERE UPPER(lt_trig_prefix) = UPPER('it''s')) trigger_prefix "
+         "WHERE UPPER(dss_parameter_name) = UPPER('it''s_0')"},
+    };
+    for (const auto& [system, query] : cases) {
+        Connect(system);
+        odbc.On("UPPER('it''s_0')").Rows({{"2024-01-31", Null, 1}});
+        odbc.On("UPPER('region')").Rows({{"North", "Set by the designers"}});
+        qxtest::RecordedOrigins values;
+        std::string text = "echo $Pregion$ $Pit's_0$ $JOB_NAME$";
+        ASSERT_TRUE(scheduler.ReplaceParameters(text, 4002, &values)) << system;
+        EXPECT_EQ(text, "echo North 2024-01-31 $JOB_NAME$") << system;
+        EXPECT_EQ(values.written,
+                  (std::vector<std::pair<std::string, ValueOrigin>> {{"region", ValueOrigin::Job},
+                                                                     {"it's_0", ValueOrigin::Outside}}))
+            << system;
+        EXPECT_THAT(odbc.Statements(), ::testing::Contains(query)) << system;
+    }
+
+    // Of several rows, one from outside makes the value one from outside.
+    odbc.Reset();
+    odbc.On("dss_parameter").Rows({{"a", Null}, {"b", "/in/s.csv loaded at 01/02/24 10:00:00 "}, {"c", Null}});
+    std::string value;
+    bool found = false;
+    ValueOrigin origin = ValueOrigin::Job;
+    scheduler.LookupDssParameter("note", value, found, &origin);
+    EXPECT_EQ(value, "c");
+    EXPECT_EQ(origin, ValueOrigin::Outside);
+}
+
+// Where the origin cannot be read, the value is looked up alone and counts
+// as from outside; the log says why.
+TEST_F(ParameterLookupTest, OriginThatCannotBeReadIsOutside)
+{
+    Connect("Microsoft SQL Server");
+    odbc.On("FROM qx_load_tab WHERE").Fails("42S02", "Invalid object name 'qx_load_tab'");
+    odbc.On("dss_parameter").Rows({{"2024-01-31"}});
+    std::string value;
+    bool found = false;
+    ValueOrigin origin = ValueOrigin::Job;
+    scheduler.LookupDssParameter("SALES_0", value, found, &origin);
+    EXPECT_EQ(value, "2024-01-31");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(origin, ValueOrigin::Outside);
+    EXPECT_TRUE(Logged("Parameter origin lookup error 42S02. Invalid object name 'qx_load_tab'"));
+    EXPECT_EQ(odbc.Statements().back(),
+              "SELECT dss_parameter_value FROM dss_parameter WHERE UPPER(dss_parameter_name) = UPPER('SALES_0');");
+    EXPECT_EQ(odbc.OpenHandles(SQL_HANDLE_STMT), 0u);
+
+    // An answer without its origin's columns.
+    odbc.Reset();
+    odbc.On("dss_parameter").Rows({{"North"}});
+    scheduler.LookupDssParameter("region", value, found, &origin);
+    EXPECT_EQ(value, "North");
+    EXPECT_EQ(origin, ValueOrigin::Outside);
 }
 
 }  // namespace

@@ -1,25 +1,25 @@
-// The scheduler program against a sandbox repository of its own, running
-// load tables' pre-load SQL on the sandbox's target with repository
-// parameter values in it: a value that would change what a statement does
-// (a list where one table is named, a column's name where a value stands in
-// a DO body, a quote in a DO text) leaves its table whole, and ordinary
-// values where names stand (a table's new name, a table after an aliased
-// one in a FROM list, a role) run. So do a schema and a table in one name,
-// a list of texts in IN (...) and a name through quote_ident() in a text a
-// DO block runs; a quote in a text that a DO block runs through format(),
-// a variable or after a comment stays data there, and one in a literal of a
-// DO block that runs a text is stored as it is; a command in a text COPY
-// hands to a shell, however the value gets there (format()'s %L,
-// quote_literal()), and a list that closes its IN (...) change nothing and
-// fail the task.
+// The scheduler program, as root, against a sandbox repository of its own,
+// running load tables' pre-load SQL on the sandbox's target with repository
+// parameter values in it. Values read from a trigger file that another user
+// wrote into the watched folder (a job's first task, a file load, stores
+// them) are data wherever they stand: a hostile one fails its task naming
+// the parameter and the trigger file before anything runs, however the
+// block would carry it into a text it runs or hands to a shell; ordinary
+// ones (dates, times, numbers, file names, codes) are taken exactly. The
+// job's own values, set in the repository, are written as their tokens are.
 
+#include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,11 +45,15 @@ std::string SandboxDir()
 const std::string SandboxScripts = QX_SANDBOX_SCRIPTS;
 const std::string Scheduler = "PARAMVAL";
 
-// A job of one target-aware task: the process of an externally loaded table
-// whose pre-load SQL is `preLoadSql`, with the parameters' values.
+// A job whose last task processes an externally loaded table with the
+// pre-load SQL `preLoadSql`. With trigger values, a file load reads them
+// first from a trigger file in the watched folder, and "$T0$", "$T1$" ...
+// in the SQL stand for the parameters it stores them as; the job's own
+// parameters are set in the repository.
 struct Job {
     const char* name;
-    std::vector<std::pair<std::string, std::string>> parameters;
+    std::vector<std::string> triggerValues;
+    std::vector<std::pair<std::string, std::string>> ownParameters;
     std::string preLoadSql;
 };
 
@@ -67,6 +71,17 @@ protected:
                           "\nLog Level=9\nRefresh Interval=1\nLoad Type=ODBC\n\n"
                           "[Odbc]\nODBC=QxSandbox\nDSN Architecture=64\nUser=qxadmin\n");
         std::filesystem::copy_file(QXLSCHED_PROGRAM, program_);
+        // The watched folder belongs to another user, who writes the files
+        // in it; the scheduler runs as root where the tests do.
+        watched_ = folder_ / "watched";
+        std::filesystem::create_directories(watched_);
+        if (geteuid() == 0) {
+            const passwd* nobody = getpwnam("nobody");
+            ASSERT_NE(nobody, nullptr);
+            nobody_ = nobody->pw_uid;
+            chmod(folder_.Path().c_str(), 0711);
+            ASSERT_EQ(chown(watched_.c_str(), nobody->pw_uid, nobody->pw_gid), 0) << std::strerror(errno);
+        }
     }
 
     void TearDown() override
@@ -97,24 +112,97 @@ protected:
         return "'" + text + "'";
     }
 
-    void Add(const Job& job)
+    // A file of the watched folder, written by its owner (another user than
+    // the scheduler's, where the tests run as root): no shell reads the
+    // content.
+    void WriteAsWatcher(const std::string& name, const std::string& content)
     {
-        for (const auto& [name, value] : job.parameters)
-            Repository("INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value) VALUES (" + Literal(name) +
-                       ", " + Literal(value) + ")");
+        const std::string path = watched_ + "/" + name;
+        if (nobody_ < 0) {
+            folder_.Write("watched/" + name, content);
+            return;
+        }
+        const pid_t writer = qxtest::SpawnProgram(
+            "/usr/sbin/runuser",
+            {"-u", "nobody", "--", "/bin/sh", "-c", "printf %s \"$1\" > \"$2\"", "sh", content, path},
+            qxtest::EnvironmentWith({}, {}));
+        ASSERT_GT(writer, 0);
+        ASSERT_EQ(qxtest::ExitStatusOf(writer), 0) << path;
+    }
+
+    // The parameter the trigger reading stores the job's n-th trigger value
+    // as.
+    static std::string TriggerParameter(const Job& job, std::size_t n)
+    {
+        return std::string(job.name) + "_T_" + std::to_string(n);
+    }
+
+    // The repository rows of the job (its trigger files written into the
+    // watched folder here), as one text of statements.
+    std::string JobRows(const Job& job)
+    {
+        std::string sql;
+        for (const auto& [name, value] : job.ownParameters)
+            sql += "INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value) VALUES (" + Literal(name) +
+                ", " + Literal(value) + ");\n";
+        sql += "SELECT qx_sandbox_add_job(" + Literal(job.name) + ", '" + Scheduler +
+            "', 1, false, 'true', 'true', ARRAY[]::text[]);\n";
+        std::string preLoadSql = job.preLoadSql;
+        if (!job.triggerValues.empty()) {
+            sql += TriggerFileLoadRows(job);
+            for (std::size_t n = 0; n < job.triggerValues.size(); ++n) {
+                const std::string token = "$T" + std::to_string(n) + "$";
+                for (std::size_t at = preLoadSql.find(token); at != std::string::npos; at = preLoadSql.find(token, at))
+                    preLoadSql.replace(at, token.size(), "$P" + TriggerParameter(job, n) + "$");
+            }
+        }
         const std::string table = std::string(job.name) + "_load";
-        const std::string key =
-            Repository("INSERT INTO qx_obj_object (oo_name, oo_type_key, oo_target_key) SELECT " + Literal(table) +
-                       ", 8, dt_target_key FROM qx_dbc_target WHERE dt_name = 'Sandbox Target' "
-                       "RETURNING oo_obj_key");
-        Repository("INSERT INTO qx_load_tab (lt_obj_key, lt_table_name, lt_type, lt_connect_key, lt_transform_ind, "
-                   "lt_pre_action, lt_pre_sql) VALUES (" +
-                   key + ", " + Literal(table) + ", 'E', 3, 'N', 'E', " + Literal(job.preLoadSql) + ")");
-        Repository("SELECT qx_sandbox_add_job(" + Literal(job.name) + ", '" + Scheduler +
-                   "', 1, false, 'true', 'true', ARRAY[]::text[])");
+        const std::string key = "(SELECT oo_obj_key FROM qx_obj_object WHERE oo_name = " + Literal(table) + ")";
+        sql += "INSERT INTO qx_obj_object (oo_name, oo_type_key, oo_target_key) SELECT " + Literal(table) +
+            ", 8, dt_target_key FROM qx_dbc_target WHERE dt_name = 'Sandbox Target';\n";
+        sql += "INSERT INTO qx_load_tab (lt_obj_key, lt_table_name, lt_type, lt_connect_key, lt_transform_ind, "
+               "lt_pre_action, lt_pre_sql) VALUES (" +
+            key + ", " + Literal(table) + ", 'E', 3, 'N', 'E', " + Literal(preLoadSql) + ");\n";
         // The process action (8) of the table, a target-aware task (18).
-        Repository("SELECT qx_sandbox_add_task(" + Literal(job.name) + ", " + Literal(table) + ", " + key +
-                   ", 8, 1, 18)");
+        sql +=
+            "SELECT qx_sandbox_add_task(" + Literal(job.name) + ", " + Literal(table) + ", " + key + ", 8, 2, 18);\n";
+        return sql;
+    }
+
+    // The job's first task: an XML file load whose trigger file, written into
+    // the watched folder by its owner, holds the job's trigger values; its
+    // prefix is the job's name followed by "_T".
+    std::string TriggerFileLoadRows(const Job& job)
+    {
+        const std::string table = ToLower(std::string(job.name) + "_rows");
+        std::string trigger;
+        for (const std::string& value : job.triggerValues)
+            trigger += value + "|";
+        WriteAsWatcher(table + ".trg", trigger + "\n");
+        WriteAsWatcher(table + ".xml", "<?xml version=\"1.0\"?>\n<rows>\n<row><ID>1</ID></row>\n</rows>\n");
+        const std::string key = "(SELECT oo_obj_key FROM qx_obj_object WHERE oo_name = " + Literal(table) + ")";
+        return "CREATE TABLE " + table +
+            " (id integer);\n"
+            "INSERT INTO qx_obj_object (oo_name, oo_type_key, oo_target_key) SELECT " +
+            Literal(table) + ", 8, dt_target_key FROM qx_dbc_target WHERE dt_name = 'Sandbox Files';\n" +
+            "INSERT INTO qx_load_col (lc_obj_key, lc_col_name, lc_data_type, lc_src_column, lc_order) VALUES (" + key +
+            ", 'id', 'integer', 'ID', 1);\n" +
+            "INSERT INTO qx_load_tab (lt_obj_key, lt_table_name, lt_type, lt_connect_key, lt_file_wait, "
+            "lt_wait_action, lt_file_name, lt_file_path, lt_trig_name, lt_trig_path, lt_trig_delimiter, "
+            "lt_trig_prefix) VALUES (" +
+            key + ", " + Literal(table) + ", 'X', 2, 0, 'E', " + Literal(table + ".xml") + ", " + Literal(watched_) +
+            ", " + Literal(table + ".trg") + ", " + Literal(watched_) + ", '|', " +
+            Literal(std::string(job.name) + "_T") + ");\n" +
+            // A load table's file task: result code 2, run from its script
+            // header.
+            "SELECT qx_sandbox_add_task(" + Literal(job.name) + ", " + Literal(table) + ", " + key + ", 0, 1, 2);\n";
+    }
+
+    static std::string ToLower(std::string text)
+    {
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
     }
 
     // Starts the scheduler in service mode with the sandbox's data sources.
@@ -124,185 +212,303 @@ protected:
         ASSERT_GT(child_, 0);
     }
 
-    // The rows of a table of the target, or "no table".
-    std::string Rows(const std::string& table)
+    static std::string NameList(const std::vector<const Job*>& jobs)
     {
-        if (Target("SELECT to_regclass(" + Literal(table) + ") IS NOT NULL") != "t")
-            return "no table";
-        return Target("SELECT count(*) FROM " + table);
+        std::string names;
+        for (const Job* job : jobs)
+            names += (names.empty() ? "" : ", ") + Literal(job->name);
+        return names;
     }
 
-    // Starts the scheduler, waits until every job has ended and stops it.
+    // Adds the jobs, starts the scheduler, waits until every job has ended
+    // and stops it; then reads what each job's last run reported.
     void RunToTheEnd(const std::vector<const Job*>& jobs)
     {
-        Start();
+        std::string rows;
         for (const Job* job : jobs)
-            EXPECT_TRUE(WaitFor(std::string(job->name) + " to end", [&] {
-                const std::string status = JobStatus(job->name);
-                return status == "C" || status == "F";
-            })) << ReadWholeFile(folder_ / "scheduler.log");
+            rows += JobRows(*job);
+        Repository(rows);
+        Start();
+        EXPECT_TRUE(WaitFor("the jobs to end", [&] {
+            return Repository("SELECT count(*) FROM qx_wrk_job_ctrl WHERE wjc_name IN (" + NameList(jobs) +
+                              ") AND coalesce(wjc_status, '') NOT IN ('C', 'F')") == "0";
+        })) << ReadWholeFile(folder_ / "scheduler.log");
         kill(child_, SIGTERM);
         EXPECT_EQ(qxtest::ExitStatusOf(child_), 0);
         child_ = 0;
+
+        // Each job on a line: its name, its status and its tasks' messages,
+        // error and audit rows, with their line ends as blanks.
+        const std::string reported = Repository(
+            "SELECT j.wjc_name || chr(9) || j.wjc_status || chr(9) || coalesce((SELECT "
+            "translate(string_agg(m, ' | '), chr(10) || chr(13), '  ') FROM (SELECT wtr_return_msg AS m FROM "
+            "qx_wrk_task_run WHERE wtr_sequence = j.wjc_sequence UNION ALL SELECT wd_message FROM qx_wrk_error_log "
+            "WHERE wd_job = j.wjc_name UNION ALL SELECT wa_message FROM qx_wrk_audit_log WHERE wa_job = j.wjc_name) "
+            "m), '') FROM qx_wrk_job_ctrl j WHERE j.wjc_name IN (" +
+            NameList(jobs) + ")");
+        std::istringstream lines(reported);
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t status = line.find('\t');
+            const std::size_t messages = line.find('\t', status + 1);
+            if (messages == std::string::npos)
+                continue;
+            runs_[line.substr(0, status)] = {line.substr(status + 1, messages - status - 1), line.substr(messages + 1)};
+        }
     }
 
-    std::string JobStatus(const std::string& job)
+    // The job failed before its statement ran, naming the parameter of its
+    // first trigger value and where that value was read.
+    void ExpectRefused(const Job& job)
     {
-        return Repository("SELECT wjc_status FROM qx_wrk_job_ctrl WHERE wjc_name = " + Literal(job));
+        SCOPED_TRACE(job.name);
+        const auto& [status, reported] = runs_[job.name];
+        EXPECT_EQ(status, "F") << reported;
+        EXPECT_NE(reported.find("Attempt to execute Pre-SQL for load table has failed!"), std::string::npos)
+            << reported;
+        EXPECT_NE(
+            reported.find("The value of parameter \"" + TriggerParameter(job, 0) + "\" was read from a trigger file"),
+            std::string::npos)
+            << reported;
     }
 
-    // The message of the job's task in its last run.
-    std::string TaskMessage(const std::string& job)
+    void ExpectCompleted(const Job& job)
     {
-        return Repository("SELECT wtr_return_msg FROM qx_wrk_task_run r JOIN qx_wrk_job_ctrl j ON r.wtr_sequence = "
-                          "j.wjc_sequence WHERE j.wjc_name = " +
-                          Literal(job));
+        const auto& [status, reported] = runs_[job.name];
+        EXPECT_EQ(status, "C") << job.name << ": " << reported;
+    }
+
+    // Each query's answer on the target (one value of one row, empty for
+    // none) against the answer expected.
+    void ExpectOnTarget(const std::vector<std::pair<std::string, std::string>>& checks)
+    {
+        std::string sql;
+        for (const auto& [query, answer] : checks)
+            sql += "SELECT coalesce((" + query + ")::text, '');\n";
+        std::istringstream answers(Target(sql));
+        for (const auto& [query, expected] : checks) {
+            std::string answer;
+            std::getline(answers, answer);
+            EXPECT_EQ(answer, expected) << query;
+        }
     }
 
     TempFolder folder_;
     std::string program_;
+    std::string watched_;
+    int nobody_ = -1;
     pid_t child_ = 0;
+    // Each job's status and what its run reported, by name.
+    std::map<std::string, std::pair<std::string, std::string>> runs_;
 };
 
-TEST_F(ParameterValuesSandboxTest, HostileValuesLeaveTheirTablesWholeAndOrdinaryNamesRun)
+TEST_F(ParameterValuesSandboxTest, TriggerValuesAreDataEverywhereOrFailTheirTask)
 {
-    Target("CREATE TABLE pv_sales AS SELECT generate_series(1, 5) AS batch;"
-           "CREATE TABLE pv_do AS SELECT generate_series(1, 5) AS batch;"
-           "CREATE TABLE pv_quote AS SELECT 'North'::text AS region FROM generate_series(1, 5);"
+    const std::string touched = "/tmp/qx-pv-touched-" + std::to_string(getpid());
+    std::filesystem::remove(touched);
+    Target("CREATE TABLE pv_case AS SELECT 'North'::text AS region FROM generate_series(1, 5);"
+           "CREATE TABLE pv_into AS SELECT 'North'::text AS region FROM generate_series(1, 5);"
+           "CREATE TABLE pv_quoted AS SELECT 'North'::text AS region FROM generate_series(1, 5);"
+           "CREATE TABLE pv_each_a AS SELECT generate_series(1, 5) AS id;"
+           "CREATE TABLE pv_each_keep AS SELECT generate_series(1, 5) AS id;"
+           "CREATE TABLE pv_do_literal AS SELECT 'North'::text AS region FROM generate_series(1, 5);"
+           "CREATE TABLE pv_copied (line text);"
+           "CREATE TABLE pv_in AS SELECT unnest(ARRAY['NSW', 'VIC', 'QLD']) AS region;"
+           "CREATE TABLE pv_taken (d date, t timestamp, n numeric, f text, c text, q text);"
+           "CREATE TABLE pv_batches AS SELECT d::date AS batch_date FROM "
+           "generate_series('2024-01-30'::date, '2024-02-01', '1 day') AS d;");
+    const std::string quote = "x' OR 'a'='a";
+    const std::string command = "x; touch " + touched + "; echo ";
+    const Job refused[] = {
+        {"PV_CASE",
+         {quote},
+         {},
+         "DO $$ DECLARE s text; n int := 1; BEGIN CASE n WHEN 1 THEN s := 'DELETE FROM pv_case WHERE region = "
+         "''$T0$'''; ELSE s := 'SELECT 1'; END CASE; EXECUTE s; END $$"},
+        {"PV_CASE_SHELL",
+         {"x'; COPY (SELECT 1) TO PROGRAM 'touch " + touched + "'; --"},
+         {},
+         "DO $$ DECLARE s text; BEGIN CASE WHEN true THEN s := 'DELETE FROM pv_case WHERE region = ''$T0$'''; "
+         "END CASE; EXECUTE s; END $$"},
+        {"PV_INTO",
+         {quote},
+         {},
+         "DO $$ DECLARE b text; BEGIN SELECT 'DELETE FROM pv_into WHERE region = ''$T0$''' INTO b; EXECUTE b; END $$"},
+        {"PV_QUOTE_IDENT",
+         {"x' OR 'a'='a' OR 'b'='"},
+         {},
+         "DO $$ BEGIN EXECUTE 'DELETE FROM pv_quoted WHERE region = ''' || quote_ident('$T0$') || ''''; END $$"},
+        {"PV_FOREACH",
+         {"pv_each_a;DELETE FROM pv_each_keep"},
+         {},
+         "DO $$ DECLARE t text; BEGIN FOREACH t IN ARRAY string_to_array('$T0$', ',') LOOP EXECUTE 'TRUNCATE "
+         "TABLE ' || t; END LOOP; END $$"},
+        {"PV_DO_LITERAL",
+         {quote},
+         {},
+         "DO $$ BEGIN EXECUTE 'DO ' || quote_literal('BEGIN DELETE FROM pv_do_literal WHERE region = ''$T0$''; "
+         "END'); END $$"},
+        {"PV_COPY", {"x; touch " + touched}, {}, "COPY pv_copied FROM PROGRAM 'echo $T0$'"},
+        // A plain statement that runs no text: the value would close its list.
+        {"PV_IN_CLOSED", {"'NSW') OR ('a'='a"}, {}, "DELETE FROM pv_in WHERE region IN ($T0$)"},
+        {"PV_COPY_FORMAT",
+         {command},
+         {},
+         "DO $$ BEGIN EXECUTE format('COPY (SELECT 1) TO PROGRAM %L', 'cat > /tmp/qx-pv-$T0$.txt'); END $$"},
+    };
+    const Job taken[] = {
+        {"PV_TAKEN",
+         {"2024-01-31", "2024-01-31 23:59:07", "42.5", "/data/in/sales 2024-01.csv", "NSW-01", "O'Brien"},
+         {},
+         "INSERT INTO pv_taken (d, t, n, f, c, q) VALUES ('$T0$', '$T1$', $T2$, '$T3$', '$T4$', '$T5$')"},
+        // One plain word stands even in a text the block runs.
+        {"PV_TAKEN_RUN",
+         {"2024-01-31"},
+         {},
+         "DO $$ BEGIN EXECUTE 'DELETE FROM pv_batches WHERE batch_date = ''$T0$'''; END $$"},
+    };
+    std::vector<const Job*> jobs;
+    for (const Job& job : refused)
+        jobs.push_back(&job);
+    for (const Job& job : taken)
+        jobs.push_back(&job);
+    RunToTheEnd(jobs);
+
+    for (const Job& job : refused)
+        ExpectRefused(job);
+    for (const Job& job : taken)
+        ExpectCompleted(job);
+    ExpectOnTarget({
+        {"SELECT count(*) FROM pv_case", "5"},
+        {"SELECT count(*) FROM pv_into", "5"},
+        {"SELECT count(*) FROM pv_quoted", "5"},
+        {"SELECT count(*) FROM pv_each_a", "5"},
+        {"SELECT count(*) FROM pv_each_keep", "5"},
+        {"SELECT count(*) FROM pv_do_literal", "5"},
+        {"SELECT count(*) FROM pv_copied", "0"},
+        {"SELECT count(*) FROM pv_in", "3"},
+        {"SELECT d || '|' || t || '|' || n || '|' || f || '|' || c || '|' || q FROM pv_taken",
+         "2024-01-31|2024-01-31 23:59:07|42.5|/data/in/sales 2024-01.csv|NSW-01|O'Brien"},
+        {"SELECT string_agg(batch_date::text, ',' ORDER BY batch_date) FROM pv_batches", "2024-01-30,2024-02-01"},
+    });
+    EXPECT_FALSE(std::filesystem::exists(touched)) << "a shell ran the command in a trigger value";
+    std::filesystem::remove(touched);
+}
+
+TEST_F(ParameterValuesSandboxTest, JobsOwnValuesAreWrittenAsTheirTokensAre)
+{
+    Target("CREATE TABLE pv_own_stage_a AS SELECT generate_series(1, 3) AS id;"
+           "CREATE TABLE pv_own_stage_b AS SELECT generate_series(1, 3) AS id;"
+           "CREATE TABLE pv_own_kept AS SELECT generate_series(1, 3) AS id;"
+           "CREATE TABLE pv_own_note (id integer, note text);"
+           "INSERT INTO pv_own_note VALUES (7, NULL), (8, NULL);"
+           "CREATE TABLE pv_own_region AS SELECT unnest(ARRAY['North America', 'North', 'South']) AS region;"
+           "CREATE TABLE pv_own_path (path text);"
+           "CREATE TABLE pv_own_src (id integer, note text);"
+           "INSERT INTO pv_own_src VALUES (1, 'a'), (2, 'b'), (3, 'c');"
+           "CREATE TABLE pv_own_listed (notes text);"
+           "CREATE TABLE pv_own_pair (id integer, note text);"
+           "CREATE TABLE pv_own_dot (n integer);"
            "CREATE TABLE pv_s (id integer);"
            "CREATE TABLE pv_fact AS SELECT generate_series(1, 5) AS id;"
            "CREATE TABLE pv_dim AS SELECT generate_series(2, 3) AS id;"
            "CREATE TABLE pv_from_log (id integer);"
            "CREATE TABLE pv_granted (id integer);"
-           "CREATE ROLE pv_reader;");
-    const Job refused[] = {
-        {"PV_LIST", {{"PV_BATCH", "1, pv_sales"}}, "DROP TABLE IF EXISTS tmp_$PPV_BATCH$"},
-        {"PV_DO_COLUMN", {{"PV_COLUMN", "batch"}}, "DO $$ BEGIN DELETE FROM pv_do WHERE batch = $PPV_COLUMN$; END $$"},
-    };
-    const Job quoted {"PV_DO_QUOTE",
-                      {{"PV_REGION", "x' OR 'a'='a"}},
-                      "DO 'BEGIN DELETE FROM pv_quote WHERE region = ''$PPV_REGION$''; END'"};
-    const Job run[] = {
-        {"PV_RENAME", {{"PV_YEAR", "2024"}}, "ALTER TABLE pv_s RENAME TO pv_s_$PPV_YEAR$"},
-        {"PV_FROM",
-         {{"PV_DIM", "pv_dim"}},
-         "INSERT INTO pv_from_log SELECT f.id FROM pv_fact f, $PPV_DIM$ d WHERE f.id = d.id"},
-        {"PV_GRANT", {{"PV_ROLE", "pv_reader"}}, "GRANT SELECT ON pv_granted TO $PPV_ROLE$"},
-    };
-    for (const Job& job : refused)
-        Add(job);
-    Add(quoted);
-    for (const Job& job : run)
-        Add(job);
-    RunToTheEnd({&refused[0], &refused[1], &quoted, &run[0], &run[1], &run[2]});
-
-    // Refused before anything ran: the task fails naming the parameter.
-    for (const Job& job : refused) {
-        SCOPED_TRACE(job.name);
-        EXPECT_EQ(JobStatus(job.name), "F");
-        const std::string message = TaskMessage(job.name);
-        EXPECT_EQ(message.find("Attempt to execute Pre-SQL for load table has failed!\n"), 0u) << message;
-        EXPECT_NE(message.find("The value of parameter \"" + job.parameters[0].first + "\" "), std::string::npos)
-            << message;
-    }
-    EXPECT_EQ(Rows("pv_sales"), "5");
-    EXPECT_EQ(Rows("pv_do"), "5");
-    // The quote stays in the text that the DO block compares with: refused,
-    // or run and matching no row.
-    EXPECT_EQ(Rows("pv_quote"), "5") << TaskMessage(quoted.name);
-
-    for (const Job& job : run)
-        EXPECT_EQ(JobStatus(job.name), "C") << job.name << ": " << TaskMessage(job.name);
-    EXPECT_EQ(Target("SELECT to_regclass('pv_s_2024') IS NOT NULL"), "t");
-    EXPECT_EQ(Target("SELECT string_agg(id::text, ',' ORDER BY id) FROM pv_from_log"), "2,3");
-    EXPECT_EQ(Target("SELECT has_table_privilege('pv_reader', 'pv_granted', 'SELECT')"), "t");
-}
-
-TEST_F(ParameterValuesSandboxTest, TextsRunAgainTakeDataOnlyAndOrdinaryWordsAndListsRun)
-{
-    const std::string touched = "/tmp/qx-pv-touched-" + std::to_string(getpid());
-    std::filesystem::remove(touched);
-    Target("CREATE TABLE pv_inserted (id integer);"
+           "CREATE ROLE pv_reader;"
+           "CREATE TABLE pv_inserted (id integer);"
            "CREATE TABLE pv_regions AS SELECT unnest(ARRAY['NSW', 'VIC', 'QLD']) AS region;"
-           "CREATE TABLE pv_quoted_name AS SELECT generate_series(1, 5) AS id;"
-           "CREATE TABLE pv_format AS SELECT 'North'::text AS region FROM generate_series(1, 5);"
            "CREATE TABLE pv_variable AS SELECT 'North'::text AS region FROM generate_series(1, 5);"
-           "CREATE TABLE pv_comment AS SELECT 'North'::text AS region FROM generate_series(1, 5);"
-           "CREATE TABLE pv_in AS SELECT unnest(ARRAY['NSW', 'VIC', 'QLD']) AS region;"
-           "CREATE TABLE pv_copied (line text);"
            "CREATE TABLE pv_stage AS SELECT generate_series(1, 5) AS id;"
            "CREATE TABLE pv_log (note text);");
-    const std::string hostileQuote = "x' OR 'a'='a";
-    const std::string hostileCommand = "x; touch " + touched + "; echo ";
-    const Job run[] = {
+    const Job own[] = {
+        // A filter in the statement that finds the texts to run.
+        {"PV_OWN_FILTER",
+         {},
+         {{"PV_STAGE_PREFIX", "pv_own_stage"}},
+         "DO $$ DECLARE r record; BEGIN FOR r IN SELECT tablename FROM pg_tables WHERE schemaname = 'public' AND "
+         "tablename LIKE '$PPV_STAGE_PREFIX$%' LOOP EXECUTE 'TRUNCATE TABLE ' || quote_ident(r.tablename); END LOOP; "
+         "END $$"},
+        // A text built by appends, then run.
+        {"PV_OWN_APPEND",
+         {},
+         {{"PV_DAY", "2024-01-01"}, {"PV_BATCH", "7"}},
+         "DO $$ DECLARE s text := ''; BEGIN s := s || 'UPDATE pv_own_note SET note = ''$PPV_DAY$'' WHERE id = "
+         "$PPV_BATCH$; '; EXECUTE s; END $$"},
+        // A variable joined between quotes.
+        {"PV_OWN_JOINED",
+         {},
+         {{"PV_REGION", "North America"}},
+         "DO $$ DECLARE r text := '$PPV_REGION$'; BEGIN EXECUTE 'DELETE FROM pv_own_region WHERE region = ''' || r "
+         "|| ''''; END $$"},
+        // A backslash in a plain literal after a statement end, the session's
+        // literals standard.
+        {"PV_OWN_PATH",
+         {},
+         {{"PV_PATH", "D:\\data\\in\\sales 2024.csv"}},
+         "DO $$ BEGIN PERFORM 1; INSERT INTO pv_own_path VALUES ('$PPV_PATH$'); END $$"},
+        // A list, a column list and a direction where the text wants them.
+        {"PV_OWN_LIST",
+         {},
+         {{"PV_IDS", "1, 3"}, {"PV_ORDER", "id DESC"}},
+         "INSERT INTO pv_own_listed SELECT string_agg(note, ',' ORDER BY $PPV_ORDER$) FROM pv_own_src WHERE id IN "
+         "($PPV_IDS$)"},
+        {"PV_OWN_COLUMNS",
+         {},
+         {{"PV_COLUMNS", "id, note"}},
+         "INSERT INTO pv_own_pair SELECT $PPV_COLUMNS$ FROM pv_own_src WHERE id = 2"},
+        // A keyword after a dot is a name.
+        {"PV_OWN_DOT",
+         {},
+         {{"PV_COLUMN", "end"}},
+         "INSERT INTO pv_own_dot SELECT s.$PPV_COLUMN$ FROM (SELECT 7 AS \"end\") s"},
+        // Names where the statement names an object.
+        {"PV_RENAME", {}, {{"PV_YEAR", "2024"}}, "ALTER TABLE pv_s RENAME TO pv_s_$PPV_YEAR$"},
+        {"PV_FROM",
+         {},
+         {{"PV_DIM", "pv_dim"}},
+         "INSERT INTO pv_from_log SELECT f.id FROM pv_fact f, $PPV_DIM$ d WHERE f.id = d.id"},
+        {"PV_GRANT", {}, {{"PV_ROLE", "pv_reader"}}, "GRANT SELECT ON pv_granted TO $PPV_ROLE$"},
         {"PV_SCHEMA_TABLE",
+         {},
          {{"PV_SCHEMA", "public"}, {"PV_TABLE", "pv_inserted"}},
          "INSERT INTO $PPV_SCHEMA$.$PPV_TABLE$ (id) VALUES (1)"},
-        {"PV_IN_TEXTS", {{"PV_REGIONS", "'NSW','VIC'"}}, "DELETE FROM pv_regions WHERE region IN ($PPV_REGIONS$)"},
-        {"PV_QUOTE_IDENT",
-         {{"PV_QUOTED_NAME", "pv_quoted_name"}},
-         "DO $$ BEGIN EXECUTE 'TRUNCATE TABLE ' || quote_ident('$PPV_QUOTED_NAME$'); END $$"},
-        {"PV_FORMAT",
-         {{"PV_FORMAT_REGION", hostileQuote}},
-         "DO $$ BEGIN EXECUTE format('DELETE FROM pv_format WHERE region = ''$PPV_FORMAT_REGION$'''); END $$"},
+        {"PV_IN_TEXTS", {}, {{"PV_REGIONS", "'NSW','VIC'"}}, "DELETE FROM pv_regions WHERE region IN ($PPV_REGIONS$)"},
+        // Inside quotes a value is its own text, at the depth the text shows.
         {"PV_VARIABLE",
-         {{"PV_VARIABLE_REGION", hostileQuote}},
-         "DO $$ DECLARE s text := 'DELETE FROM pv_variable WHERE region = ''$PPV_VARIABLE_REGION$'''; "
-         "BEGIN EXECUTE s; END $$"},
-        {"PV_COMMENT",
-         {{"PV_COMMENT_REGION", hostileQuote}},
-         "DO $$ BEGIN EXECUTE -- the stale rows\n'DELETE FROM pv_comment WHERE region = "
-         "''$PPV_COMMENT_REGION$'''; END $$"},
+         {},
+         {{"PV_VARIABLE_REGION", "x' OR 'a'='a"}},
+         "DO $$ DECLARE s text := 'DELETE FROM pv_variable WHERE region = ''$PPV_VARIABLE_REGION$'''; BEGIN EXECUTE "
+         "s; END $$"},
         {"PV_TRUNCATE_LOG",
+         {},
          {{"PV_NOTE", "O'Brien"}},
          "DO $$ BEGIN EXECUTE 'TRUNCATE TABLE pv_stage'; INSERT INTO pv_log (note) VALUES ('$PPV_NOTE$'); END $$"},
     };
-    const Job refused[] = {
-        {"PV_COPY", {{"PV_COMMAND", "x; touch " + touched}}, "COPY pv_copied FROM PROGRAM 'echo $PPV_COMMAND$'"},
-        {"PV_COPY_FORMAT",
-         {{"PV_FORMAT_FILE", hostileCommand}},
-         "DO $$ BEGIN EXECUTE format('COPY (SELECT 1) TO PROGRAM %L', 'cat > /tmp/qx-pv-$PPV_FORMAT_FILE$.txt'); END "
-         "$$"},
-        {"PV_COPY_QUOTED",
-         {{"PV_QUOTED_FILE", hostileCommand}},
-         "DO $$ BEGIN EXECUTE 'COPY (SELECT 1) TO PROGRAM ' || quote_literal('cat > "
-         "/tmp/qx-pv-$PPV_QUOTED_FILE$.txt'); "
-         "END $$"},
-        {"PV_IN_CLOSED", {{"PV_CLOSING", "'NSW') OR ('a'='a"}}, "DELETE FROM pv_in WHERE region IN ($PPV_CLOSING$)"},
-    };
     std::vector<const Job*> jobs;
-    for (const Job& job : run)
+    for (const Job& job : own)
         jobs.push_back(&job);
-    for (const Job& job : refused)
-        jobs.push_back(&job);
-    for (const Job* job : jobs)
-        Add(*job);
     RunToTheEnd(jobs);
 
-    for (const Job& job : run)
-        EXPECT_EQ(JobStatus(job.name), "C") << job.name << ": " << TaskMessage(job.name);
-    EXPECT_EQ(Rows("pv_inserted"), "1");
-    EXPECT_EQ(Target("SELECT string_agg(region, ',') FROM pv_regions"), "QLD");
-    EXPECT_EQ(Rows("pv_quoted_name"), "0");
-    // The quote stays in the text each DO block runs: it matches no row.
-    for (const char* table : {"pv_format", "pv_variable", "pv_comment"})
-        EXPECT_EQ(Rows(table), "5") << table;
-    // A literal of a block that runs a text is data: stored as it is.
-    EXPECT_EQ(Rows("pv_stage"), "0");
-    EXPECT_EQ(Target("SELECT note FROM pv_log"), "O'Brien");
-
-    // Refused before anything ran: the task fails naming the parameter.
-    for (const Job& job : refused) {
-        SCOPED_TRACE(job.name);
-        const std::string message = TaskMessage(job.name);
-        EXPECT_EQ(JobStatus(job.name), "F") << message;
-        EXPECT_NE(message.find("The value of parameter \"" + job.parameters[0].first + "\" "), std::string::npos)
-            << message;
-    }
-    EXPECT_EQ(Rows("pv_in"), "3");
-    EXPECT_EQ(Rows("pv_copied"), "0");
-    EXPECT_FALSE(std::filesystem::exists(touched)) << "the shell ran the command in the value";
-    std::filesystem::remove(touched);
+    for (const Job& job : own)
+        ExpectCompleted(job);
+    ExpectOnTarget({
+        {"SELECT count(*) FROM pv_own_stage_a", "0"},
+        {"SELECT count(*) FROM pv_own_stage_b", "0"},
+        {"SELECT count(*) FROM pv_own_kept", "3"},
+        {"SELECT string_agg(id || '=' || coalesce(note, '-'), ',' ORDER BY id) FROM pv_own_note", "7=2024-01-01,8=-"},
+        {"SELECT string_agg(region, ',' ORDER BY region) FROM pv_own_region", "North,South"},
+        {"SELECT path FROM pv_own_path", "D:\\data\\in\\sales 2024.csv"},
+        {"SELECT notes FROM pv_own_listed", "c,a"},
+        {"SELECT id || ':' || note FROM pv_own_pair", "2:b"},
+        {"SELECT n FROM pv_own_dot", "7"},
+        {"SELECT to_regclass('pv_s_2024') IS NOT NULL", "true"},
+        {"SELECT string_agg(id::text, ',' ORDER BY id) FROM pv_from_log", "2,3"},
+        {"SELECT has_table_privilege('pv_reader', 'pv_granted', 'SELECT')", "true"},
+        {"SELECT count(*) FROM pv_inserted", "1"},
+        {"SELECT string_agg(region, ',') FROM pv_regions", "QLD"},
+        {"SELECT count(*) FROM pv_variable", "5"},
+        {"SELECT count(*) FROM pv_stage", "0"},
+        {"SELECT note FROM pv_log", "O'Brien"},
+    });
 }
 
 }  // namespace

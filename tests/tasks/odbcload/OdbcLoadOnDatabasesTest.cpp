@@ -35,6 +35,7 @@
 #include "repository/TokenSubstitution.h"
 #include "tasks/dblinkload/DbLinkLoadTask.h"
 #include "tasks/odbcload/TargetRowWriter.h"
+#include "tests/fixtures/TriggerParameters.h"
 #include "tests/fixtures/WaitFor.h"
 #include "tests/sandbox/SandboxSession.h"
 #include "tests/tasks/TaskHarness.h"
@@ -2143,8 +2144,9 @@ TEST_F(OdbcLoadOnDatabases, HostileValuesInTheLoadStatementOfAPostgreSqlSourceAr
     const int escapes = AddSource("qx_load_pg_escapes", "64", DatabaseType::Greenplum);
     const std::string parameter = "odbcload_lv_" + Suffix;
     const std::string other = "odbcload_lw_" + Suffix;
-    repository.Execute("INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value) VALUES (" +
-                       QuoteSqlLiteral(other) + ", 'the other value')");
+    repository.Execute(
+        "INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value, dss_parameter_comments) VALUES (" +
+        QuoteSqlLiteral(other) + ", 'the other value', " + QuoteSqlLiteral(qxtest::TriggerReadingComment) + ")");
     const std::string token = "$P" + parameter + "$";
     const std::string hostile = "x\\' OR 1=1 -- $$ ' \" \\\\";
     struct Case {
@@ -2170,8 +2172,10 @@ TEST_F(OdbcLoadOnDatabases, HostileValuesInTheLoadStatementOfAPostgreSqlSourceAr
     for (const Case& c : cases) {
         SCOPED_TRACE(c.literal + " <- " + c.value + (c.source == escapes ? " (escapes)" : ""));
         repository.Execute("DELETE FROM dss_parameter WHERE dss_parameter_name = " + QuoteSqlLiteral(parameter));
-        repository.Execute("INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value) VALUES (" +
-                           QuoteSqlLiteral(parameter) + ", " + QuoteSqlLiteral(c.value) + ")");
+        repository.Execute(
+            "INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value, dss_parameter_comments) VALUES (" +
+            QuoteSqlLiteral(parameter) + ", " + QuoteSqlLiteral(c.value) + ", " +
+            QuoteSqlLiteral(qxtest::TriggerReadingComment) + ")");
         const std::string table = Format("odbcload_pgvalue_%d_", ++index) + Suffix;
         target_.Execute("CREATE TABLE public." + table + " (id integer, v text)");
         // The job thread's parameters are the repository's too.
@@ -2203,8 +2207,10 @@ TEST_F(OdbcLoadOnDatabases, HostileValuesInADatabaseLinkStatementArriveAsTheirBy
 {
     const std::string parameter = "odbcload_v_" + Suffix;
     const std::string hostile = "x\\' OR 1=1 -- $$ ' \\\\";
-    repository.Execute("INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value) VALUES (" +
-                       QuoteSqlLiteral(parameter) + ", " + QuoteSqlLiteral(hostile) + ")");
+    repository.Execute(
+        "INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value, dss_parameter_comments) VALUES (" +
+        QuoteSqlLiteral(parameter) + ", " + QuoteSqlLiteral(hostile) + ", " +
+        QuoteSqlLiteral(qxtest::TriggerReadingComment) + ")");
     const int source = AddSource("qx_load_pg", "64", DatabaseType::Greenplum);
     const std::pair<std::string, bool> cases[] = {
         {"'$P" + parameter + "$'", true}, {"E'$P" + parameter + "$'", true}, {"$t$$P" + parameter + "$$t$", false}};

@@ -3,6 +3,7 @@
 // repository, with the task's status and message, its audit rows in the
 // repository and the table as the target's catalogue shows it.
 
+#include "tests/fixtures/TriggerParameters.h"
 #include "tests/tasks/targetaware/TargetTaskOnSandbox.h"
 
 namespace {
@@ -174,8 +175,9 @@ TEST_F(TargetActionsOnSandbox, AParameterValueThatCannotStandFailsTheStatisticsW
 {
     const std::string name = FactTable("ta_val_");
     const std::string parameter = qxtest::UniqueName("TAV", 12);
-    repository.Execute("INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value) VALUES ('" + parameter +
-                       "', '0 OR true')");
+    repository.Execute(
+        "INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value, dss_parameter_comments) VALUES ('" +
+        parameter + "', '0 OR true', '" + qxtest::TriggerReadingComment + "')");
     repository.Execute("UPDATE qx_table_attributes SET ta_text_5 = 'SELECT count(*) FROM $OBJECT$ WHERE id = $P" +
                        parameter +
                        "$', ta_text_12 = 'INSERT INTO $OBJECT$ (id) VALUES (1); ANALYZE $OBJECT$ (id) "
