@@ -75,7 +75,7 @@ std::size_t Substitute(const std::string& text, SqlValueContext& context, std::s
         const std::string_view before(text.data() + from, at - from);
         context.Read(before);
         out += before;
-        out += context.Write(Values.at(name), name, std::string_view(text).substr(end + 1));
+        out += context.Write(Values.at(name), name, ValueOrigin::Outside, std::string_view(text).substr(end + 1));
         from = end + 1;
         ++tokens;
     }
