@@ -1288,13 +1288,13 @@ TEST_F(OdbcLoadOnDatabases, AStatementThatChangesDataIsDescribedWithoutRunningIt
 // transaction, cut where its semicolons stand in code, and loads the rows
 // of the last exactly; a closing semicolon ends the text. Its leading SET
 // TRANSACTION statements set the transaction's characteristics, before any
-// query in it. A text whose last
-// statement returns no columns (a MERGE, which has no RETURNING here), or
-// one of whose statements fails, fails naming it, and what the text changed
-// in the source is undone; so does a lone statement without columns. A text
-// that would end or begin the source's transaction (its last statement as
-// any other), or whose cuts are not certain (a function body BEGIN ATOMIC),
-// fails naming why before any of it runs.
+// query in it. A text whose last statement returns no columns (a MERGE,
+// which has no RETURNING here), or one of whose statements fails, fails
+// naming it, and what the text changed in the source is undone; so does a
+// lone statement without columns. A text that would end or begin the
+// source's transaction (its last statement as any other), or whose cuts are
+// not certain (a function body BEGIN ATOMIC), fails naming why before any
+// of it runs.
 TEST_F(OdbcLoadOnDatabases, ATextOfSeveralStatementsRunsThemAndLoadsTheLast)
 {
     const std::string several = SourceSchema + ".several";
@@ -1352,8 +1352,9 @@ TEST_F(OdbcLoadOnDatabases, ATextOfSeveralStatementsRunsThemAndLoadsTheLast)
         const std::string changed = RowsChangedIn(several);
         const auto task = Load(AddLoadTable(table, source, "O", "", {}, "", c.text));
         EXPECT_EQ(target_.Scalar("SELECT count(*) FROM " + several), "3") << "the source's rows stay";
-        if (!c.runs)
+        if (!c.runs) {
             EXPECT_EQ(RowsChangedIn(several), changed) << "nothing ran";
+        }
         if (!c.failure.empty()) {
             EXPECT_EQ(task->exchange.status, -2);
             EXPECT_THAT(task->exchange.message, StartsWith(c.failure));
@@ -1556,14 +1557,13 @@ TEST_F(OdbcLoadOnDatabases, ASourceTransactionEndedBeforeItsCommitFailsTheLoadAn
 void MakeSlowTarget(Sql& sql, const std::string& table, const std::string& columns, int seconds)
 {
     sql.Execute("CREATE TABLE public." + table + " (" + columns + ")");
-    sql.Execute("CREATE FUNCTION public." + table +
-                Format("_slow() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN PERFORM pg_catalog.pg_sleep(%d); "
-                       "RETURN NEW; END $f$",
+    const std::string slow = "public." + table + "_slow()";
+    sql.Execute("CREATE FUNCTION " + slow +
+                Format(" RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN PERFORM pg_catalog.pg_sleep(%d); RETURN NEW; "
+                       "END $f$",
                        seconds));
     sql.Execute("CREATE TRIGGER slow BEFORE INSERT ON public." + table +
-                " FOR EACH ROW WHEN (NEW.id = 1) EXECUTE "
-                "FUNCTION public." +
-                table + "_slow()");
+                " FOR EACH ROW WHEN (NEW.id = 1) EXECUTE FUNCTION " + slow);
 }
 
 // Source and target one database: a plain SELECT of a table the target's
