@@ -110,7 +110,7 @@ private:
     // (PostgreSqlSource.h, SqliteSource.h), its columns read from the
     // relation. False where the server refuses that statement: the
     // statement is read as written (serverTextRefused_ says why).
-    bool ReadAsSourceText(const std::string& body, const SourceRelation& relation);
+    bool ReadAsSourceText(const SourceRelation& relation);
     // The statement cannot be read through one of its database's own that
     // reads its own text: why (serverTextRefused_), logged.
     void RefuseSourceText();
@@ -137,10 +137,24 @@ private:
     StatementDatabase ReadAsPostgreSql();
     bool RunEarlierStatements();
     // The statements that follow run in the source's transaction (logged
-    // once), marked. Where it cannot be marked: false, the load failed,
-    // where the transaction is required, else they run outside one
-    // (logged).
-    bool BeginSourceTransaction(bool required = true);
+    // once), marked, after the statements that set its characteristics
+    // (SET TRANSACTION), which run first. Where it cannot be marked: false,
+    // the load failed, where the transaction is required, else they run
+    // outside one (logged).
+    bool BeginSourceTransaction(bool required = true, const std::vector<std::string>& characteristics = {});
+    // Runs statements `first` to `last` (from 1) of the load's text, given
+    // as one text, on the source; false, the load failed naming them, where
+    // they fail.
+    bool RunTextStatements(const std::string& statements, std::size_t first, std::size_t last);
+    // Once the source's statement is read (afterExecute: as executed, where
+    // its driver holds the whole result unless a cursor reads it; else after
+    // its last fetch), a transaction that changed nothing ends at once, so
+    // that its locks go with the read; one that changed something, or whose
+    // server cannot tell, is kept until the target commits.
+    void EndSourceTransactionIfUnchanged(bool afterExecute);
+    // What the source's transaction did so far, asked on a statement of its
+    // own; nothing where the server cannot tell.
+    std::optional<TransactionState> AskSourceTransaction();
     // The source's transaction, if any, is still the one begun (a probe
     // that failed in it may have made its driver undo it); else the load
     // fails.
@@ -151,9 +165,12 @@ private:
     // run (PostgreSqlSource.h). Where the server cannot tell them, it is
     // read as written (serverTextRefused_ says why), never run to learn
     // them. Where the driver reads through a cursor, it runs here, into a
-    // table of the session's that is read; false, the load failed, where it
-    // fails.
-    bool ReadUnrunAsSourceText(const SourceRelation& relation);
+    // table of the session's that is read, where that table can be made.
+    void ReadUnrunAsSourceText(const SourceRelation& relation);
+    // Where the driver reads through a cursor, the statement that changes
+    // data runs into a table of the session's, for the cursor to read;
+    // false, nothing run, where the table cannot be made.
+    bool MakeChangedRowsTable(const SourceRelation& relation, std::size_t columns);
     // The driver reads a statement that begins with WITH through a cursor
     // of its own, or cannot tell.
     bool DriverReadsThroughCursor();
@@ -211,6 +228,9 @@ private:
     // else the load fails (sourceTransactionLost_). Asked before the target
     // commits, once `rowsRead` rows were read.
     bool SourceTransactionWhole(std::int32_t rowsRead);
+    // The target waited on the source's own lock: the load's message, which
+    // names what holds the lock, the source's read or its change.
+    std::string OwnLockMessage();
     void EndTargetTransaction(bool complete);
     // True once the scheduler's stop has begun: the load ends without its
     // commit (EndForStop).
@@ -319,6 +339,12 @@ private:
     // The source's transaction was undone or ended before its commit: the
     // load's message.
     std::optional<std::string> sourceTransactionLost_;
+    // How the source's server tells what its transaction did, and the limits
+    // after which it ends one (PostgreSqlSession.h), read before the
+    // transaction begins, the limits again once the statement is read.
+    TransactionFacts sourceTransactionFacts_;
+    // What the source's transaction did, once the statement is read.
+    TransactionEffect sourceEffect_ = TransactionEffect::Untold;
     // Text values whose malformed UTF-8 was loaded as U+FFFD.
     std::int32_t notUtf8Values_ = 0;
     // The direct path's finish failed, or a stop ended the load: the

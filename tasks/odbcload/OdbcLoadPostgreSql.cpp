@@ -43,9 +43,25 @@ std::optional<Quorix::Rdbms::SessionError> OdbcLoad::RunOnSource(const std::stri
     return error;
 }
 
-bool OdbcLoad::BeginSourceTransaction(bool required)
+bool OdbcLoad::BeginSourceTransaction(bool required, const std::vector<std::string>& characteristics)
 {
-    if (source_.InTransaction() || !source_.BeginTransaction())
+    if (source_.InTransaction())
+        return true;
+    // Asked before the transaction begins: a question its server cannot
+    // answer ends nothing there.
+    sourceTransactionFacts_ = ReadTransactionFacts(source_.Statement());
+    const bool begun = source_.BeginTransaction();
+    // A transaction's characteristics (its isolation, READ ONLY, a snapshot)
+    // are set before any query in it, the mark's too, and in one text: a
+    // driver may run each statement after a transaction's first in a
+    // savepoint of its own, where they cannot be set. A line end ends a
+    // statement's closing line comment.
+    std::string setting;
+    for (const std::string& statement : characteristics)
+        setting += (setting.empty() ? "" : "\n;\n") + statement;
+    if (!setting.empty() && !RunTextStatements(setting, 1, characteristics.size()))
+        return false;
+    if (!begun)
         return true;
     Log(LogLevel::Trace, "Task %d What the statement changes in the source is kept only when the load succeeds",
         task_.task.taskKey);
@@ -66,9 +82,74 @@ bool OdbcLoad::BeginSourceTransaction(bool required)
     return true;
 }
 
+bool OdbcLoad::RunTextStatements(const std::string& statements, std::size_t first, std::size_t last)
+{
+    Log(LogLevel::Trace, "Task %d Running on the source %s", task_.task.taskKey,
+        CutTo(statements, LoggedStatementLength).c_str());
+    const auto error = RunOnSource(statements);
+    if (!error)
+        return true;
+    FailAndReleaseSource(
+        (first == last ? Format("Could not run statement %zu of the text on the source. ", first)
+                       : Format("Could not run statements %zu to %zu of the text on the source. ", first, last)) +
+        CutTo(error->message, FailedMessageLength));
+    return false;
+}
+
+std::optional<TransactionState> OdbcLoad::AskSourceTransaction()
+{
+    if (sourceTransactionFacts_.assignedIdFunction.empty())
+        return std::nullopt;
+    // The load's statement may still hold its result.
+    Quorix::Rdbms::SessionStatement question;
+    question.Allocate(source_.Connection());
+    std::optional<TransactionState> state = AskTransactionState(question, sourceTransactionFacts_.assignedIdFunction);
+    if (state)
+        sourceTransactionFacts_.limits = state->limits;
+    return state;
+}
+
+void OdbcLoad::EndSourceTransactionIfUnchanged(bool afterExecute)
+{
+    // A driver that may still read the result from the server, or loses it
+    // with the transaction, reads until the last fetch.
+    if (!source_.InTransaction() || (afterExecute && !source_.Facts().resultsOutliveCommit))
+        return;
+    const std::optional<TransactionState> state = AskSourceTransaction();
+    if (!state) {
+        if (!afterExecute)
+            Log(LogLevel::Trace,
+                "Task %d The source's server cannot tell what the statement changed: its transaction is kept until "
+                "the target commits",
+                task_.task.taskKey);
+        return;
+    }
+    // A cursor of the server's reads the result as it is fetched.
+    if (afterExecute && state->cursorsOpen)
+        return;
+    sourceEffect_ = state->effect;
+    if (sourceEffect_ != TransactionEffect::ReadOnly) {
+        Log(LogLevel::Trace,
+            "Task %d The statement changed the source: its transaction is kept until the target commits",
+            task_.task.taskKey);
+        return;
+    }
+    if (!afterExecute)
+        source_.Statement().CloseCursor();
+    if (source_.EndUnchangedTransaction())
+        Log(LogLevel::Trace, "Task %d The statement changed nothing in the source: its transaction ends with its read",
+            task_.task.taskKey);
+    else
+        Log(LogLevel::Connection,
+            "Task %d The source's transaction, which changed nothing, cannot be ended with the read: it is kept until "
+            "the target commits. %s",
+            task_.task.taskKey, source_.ReadError().message.c_str());
+}
+
 bool OdbcLoad::SourceTransactionHolds()
 {
-    if (!source_.InTransaction() || TransactionMarked(source_.Statement()))
+    std::string failure;
+    if (!source_.InTransaction() || AskTransactionMarked(source_.Statement(), failure).value_or(false))
         return true;
     FailAndReleaseSource("The source's driver undid or ended the load's transaction when a statement that reads the "
                          "statement's columns failed in it: what the statements before it did is gone");
@@ -108,19 +189,19 @@ bool OdbcLoad::RunEarlierStatements()
     selectText_ = std::move(cut.statements.back());
     cut.statements.pop_back();
     // A procedure read last may end the transaction it runs in, and keeps
-    // its own: the statements before it then keep theirs too.
-    if (!IsPostgreSqlCall(selectText_, ReadAsPostgreSql()) && !BeginSourceTransaction())
-        return false;
-    for (std::size_t i = 0; i < cut.statements.size(); ++i) {
-        const std::string& statement = cut.statements[i];
-        Log(LogLevel::Trace, "Task %d Running on the source %s", task_.task.taskKey,
-            CutTo(statement, LoggedStatementLength).c_str());
-        if (const auto error = RunOnSource(statement)) {
-            FailAndReleaseSource(Format("Could not run statement %zu of the text on the source. ", i + 1) +
-                                 CutTo(error->message, FailedMessageLength));
+    // its own: the statements before it then keep theirs too. Else the
+    // text's leading SET TRANSACTION statements begin the transaction.
+    std::size_t first = 0;
+    if (!IsPostgreSqlCall(selectText_, ReadAsPostgreSql())) {
+        while (first < cut.statements.size() && IsPostgreSqlSetTransaction(cut.statements[first], ReadAsPostgreSql()))
+            ++first;
+        if (!BeginSourceTransaction(
+                true, {cut.statements.begin(), cut.statements.begin() + static_cast<std::ptrdiff_t>(first)}))
             return false;
-        }
     }
+    for (std::size_t i = first; i < cut.statements.size(); ++i)
+        if (!RunTextStatements(cut.statements[i], i + 1, i + 1))
+            return false;
     return true;
 }
 
@@ -169,7 +250,7 @@ bool OdbcLoad::ReadPostgreSqlExactly()
         serverTextRefused_ = final.empty() ? "the end of the statement's WITH list cannot be found"
                                            : "a statement that " + std::string(first == final ? "begins" : "ends") +
                 " with " + final + " cannot stand in a subquery";
-    const bool wrapped = subquery && ReadAsSourceText(body, AsSubquery(body));
+    const bool wrapped = subquery && ReadAsSourceText(AsSubquery(body));
     // Any statement may change the source, a SELECT too (of a function that
     // deletes what it returns): it runs in the source's transaction, whose
     // change is kept only with the load's rows. A server that cannot mark
@@ -181,8 +262,8 @@ bool OdbcLoad::ReadPostgreSqlExactly()
     // What cannot stand in a subquery may change data (a WITH that deletes
     // what it reads) and is read as the last common table of a WITH list.
     const std::optional<SourceRelation> table = AsLastCommonTable(body, database);
-    if (table && source_.InTransaction() && !ReadUnrunAsSourceText(*table))
-        return false;
+    if (table && source_.InTransaction())
+        ReadUnrunAsSourceText(*table);
     return SourceTransactionHolds();
 }
 
@@ -256,11 +337,11 @@ bool OdbcLoad::DriverReadsThroughCursor()
         count != "0";
 }
 
-bool OdbcLoad::ReadUnrunAsSourceText(const SourceRelation& relation)
+void OdbcLoad::ReadUnrunAsSourceText(const SourceRelation& relation)
 {
     const std::optional<std::vector<LearnedColumn>> columns = DescribeUnrun(relation);
     if (!columns)
-        return true;
+        return;
     serverTextRefused_.reset();
     const std::size_t count = columns->size();
     std::vector<bool> asText(count);
@@ -279,23 +360,36 @@ bool OdbcLoad::ReadUnrunAsSourceText(const SourceRelation& relation)
     // runs once, for the load, into a table of the session's that the
     // driver's cursor reads, the memory the load takes bounded as for any
     // other statement.
-    const bool throughTable = DriverReadsThroughCursor();
-    if (throughTable) {
-        Log(LogLevel::Trace, "Task %d The statement runs into a table of the session's, which its driver reads",
-            task_.task.taskKey);
-        const std::string changed = PostgreSqlChangedRowsStatement(relation, count);
-        if (const auto error = RunOnSource(changed)) {
-            FailSourceRead(*error, changed);
-            return false;
-        }
-    } else if (std::find(asText.begin(), asText.end(), true) == asText.end() &&
-               std::find(booleans.begin(), booleans.end(), true) == booleans.end()) {
-        return true;
-    }
+    const bool throughTable = DriverReadsThroughCursor() && MakeChangedRowsTable(relation, count);
+    if (!throughTable && std::find(asText.begin(), asText.end(), true) == asText.end() &&
+        std::find(booleans.begin(), booleans.end(), true) == booleans.end())
+        return;
     selectText_ = PostgreSqlTextStatement(throughTable ? PostgreSqlChangedRows() : relation, asText, booleans);
     sourceNames_ = std::move(names);
     sourceForms_ = std::move(forms);
     Log(LogLevel::Trace, "Task %d Values its driver would change are read as the source's own text",
         task_.task.taskKey);
-    return true;
+}
+
+bool OdbcLoad::MakeChangedRowsTable(const SourceRelation& relation, std::size_t columns)
+{
+    Log(LogLevel::Trace, "Task %d The statement runs into a table of the session's, which its driver reads",
+        task_.task.taskKey);
+    // In a savepoint of its own: where the table cannot be made (a role
+    // without TEMP on the database), the failed statement leaves the
+    // transaction as it was, and the statement is read as it was before
+    // there was a table.
+    const std::string changed = PostgreSqlChangedRowsStatement(relation, columns);
+    const auto error = RunOnSource("SAVEPOINT qx_changed;\n" + changed + ";\nRELEASE SAVEPOINT qx_changed");
+    if (!error)
+        return true;
+    Quorix::Rdbms::SessionStatement undo;
+    undo.Allocate(source_.Connection());
+    undo.ExecuteDirect("ROLLBACK TO SAVEPOINT qx_changed");
+    undo.ExecuteDirect("RELEASE SAVEPOINT qx_changed");
+    Log(LogLevel::Connection,
+        "Task %d The statement is read as it was before there was a table of the session's for its driver to read: "
+        "the table cannot be made: %s",
+        task_.task.taskKey, error->message.c_str());
+    return false;
 }

@@ -175,15 +175,43 @@ bool OdbcLoad::SourceTransactionWhole(std::int32_t rowsRead)
     if (!source_.InTransaction())
         return true;
     source_.Statement().CloseCursor();
-    if (TransactionMarked(source_.Statement()))
+    std::string failure;
+    const std::optional<bool> marked = AskTransactionMarked(source_.Statement(), failure);
+    if (marked.value_or(false))
         return true;
-    Log(LogLevel::Connection, "Task %d The source's transaction was undone or ended before its commit",
-        task_.task.taskKey);
-    sourceTransactionLost_ = Format("Failed after %d rows were read. The source's transaction was undone or ended "
-                                    "before the load could keep it: no row is loaded, and what its statement changed "
-                                    "in the source is undone",
-                                    rowsRead);
+    Log(LogLevel::Connection, "Task %d The source's transaction was undone or ended before its commit. %s",
+        task_.task.taskKey, failure.c_str());
+    // Where the question itself fails, the server ended the transaction:
+    // one kept while the target writes may outlast a limit of the server's.
+    const std::string& limits = sourceTransactionFacts_.limits;
+    sourceTransactionLost_ = !marked && !limits.empty()
+        ? Format("Failed after %d rows were read. The source's server ended the load's transaction while the target "
+                 "wrote (its limits: %s): no row is loaded, and what its statement changed in the source is undone",
+                 rowsRead, limits.c_str())
+        : Format("Failed after %d rows were read. The source's transaction was undone or ended before the load could "
+                 "keep it: no row is loaded, and what its statement changed in the source is undone",
+                 rowsRead);
     return false;
+}
+
+std::string OdbcLoad::OwnLockMessage()
+{
+    // A read through a cursor was not asked what it did before its end.
+    if (sourceEffect_ == TransactionEffect::Untold && source_.InTransaction())
+        if (const auto state = AskSourceTransaction())
+            sourceEffect_ = state->effect;
+    const bool read = sourceEffect_ == TransactionEffect::ReadOnly;
+    const std::string waited = "The target waited on a lock the load's own source session holds: ";
+    if (ownLockWhileOpening_)
+        return "Failed on opening the target, before any insert. " + waited +
+            (read ? "its read locks the table the load writes into, and changed nothing in the source"
+                  : "its statements change or lock the table the load writes into. What they changed in the source "
+                    "was undone");
+    return Format("Failed on insert after %d rows. ", statistics_.rows) + waited +
+        (read ? "its read locks what the load writes into, and changed nothing in the source"
+             : sourceEffect_ == TransactionEffect::HeldForWriting
+             ? "its statement holds what the load writes into for writing. What it changed in the source was undone"
+             : "its statement changes rows the load writes into. What it changed in the source was undone");
 }
 
 // The load's transaction ends: kept when every row was read and written,
@@ -191,15 +219,7 @@ bool OdbcLoad::SourceTransactionWhole(std::int32_t rowsRead)
 // double. The failure's message counts the rows that stay.
 void OdbcLoad::EndTargetTransaction(bool complete)
 {
-    const auto failOwnLock = [this] {
-        Fail(ownLockWhileOpening_
-                 ? "Failed on opening the target, before any insert. The target waited on a lock the load's own "
-                   "source session holds: its statements change or lock the table the load writes into. What they "
-                   "changed in the source was undone"
-                 : Format("Failed on insert after %d rows. ", statistics_.rows) +
-                     "The target waited on a lock the load's own source session holds: its statement changes rows "
-                     "the load writes into. What it changed in the source was undone");
-    };
+    const auto failOwnLock = [this] { Fail(OwnLockMessage()); };
     if (complete) {
         const std::int32_t rows = writer_->Rows();
         if (const auto failure = writer_->Commit()) {
@@ -409,6 +429,8 @@ void OdbcLoad::LoadRows()
         previousRowEnd = Now();
         rc = statement.Fetch();
     }
+    if (rc == SQL_NO_DATA && source_.Facts().postgreSql)
+        EndSourceTransactionIfUnchanged(false);
 
     // The last batch is written only when every row was read: a load that
     // fails keeps no rows.

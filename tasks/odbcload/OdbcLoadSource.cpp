@@ -180,7 +180,7 @@ void OdbcLoad::RefuseSourceText(const std::string& why)
         task_.task.taskKey, why.c_str());
 }
 
-bool OdbcLoad::ReadAsSourceText(const std::string& body, const SourceRelation& relation)
+bool OdbcLoad::ReadAsSourceText(const SourceRelation& relation)
 {
     Quorix::Rdbms::SessionStatement& statement = source_.Statement();
     SQLSMALLINT count = 0;
@@ -238,6 +238,8 @@ bool OdbcLoad::ExecuteSelect()
         return false;
     }
     Log(LogLevel::Trace, "Task %d Executed ODBC read", taskKey);
+    if (source_.Facts().postgreSql)
+        EndSourceTransactionIfUnchanged(true);
     return true;
 }
 

@@ -9,9 +9,20 @@ using namespace Quorix::Odbc;
 
 namespace {
 
-constexpr std::size_t AnswerCapacity = 64;
+// Room for the longest answer asked for: the limits of a transaction.
+constexpr std::size_t AnswerCapacity = 256;
 // A setting of the transaction's own, gone with it.
 constexpr const char* TransactionMark = "'qx.load_transaction'";
+// The functions that answer a transaction's id where it was given one, the
+// newer first.
+constexpr std::array<const char*, 2> AssignedIdFunctions {"pg_current_xact_id_if_assigned", "txid_current_if_assigned"};
+// The settings after which a server ends a transaction, where set: as the
+// session has them (its data source or its role may set them), each named
+// with its value.
+constexpr const char* TransactionLimits =
+    "coalesce((SELECT pg_catalog.string_agg(s.name || ' = ' || pg_catalog.current_setting(s.name), ', ' ORDER BY "
+    "s.name) FROM pg_catalog.pg_settings AS s WHERE s.name IN ('idle_in_transaction_session_timeout', "
+    "'transaction_timeout') AND s.setting <> '0'), '')";
 
 // The texts of the first row of the statement's answer, each column (of
 // `columns`) not NULL; nothing where it fails or has no row, the driver's
@@ -98,9 +109,67 @@ bool MarkTransaction(Quorix::Rdbms::SessionStatement& statement)
         .has_value();
 }
 
-bool TransactionMarked(Quorix::Rdbms::SessionStatement& statement)
+std::optional<bool> AskTransactionMarked(Quorix::Rdbms::SessionStatement& statement, std::string& failure)
 {
-    const auto row =
-        FirstRow(statement, "SELECT pg_catalog.current_setting(" + std::string(TransactionMark) + ", true)", 1);
-    return row && (*row)[0] == "open";
+    // A mark gone with its transaction may leave an empty setting, or none.
+    const auto row = FirstRow(
+        statement, "SELECT coalesce(pg_catalog.current_setting(" + std::string(TransactionMark) + ", true), '')", 1,
+        &failure);
+    if (!row)
+        return std::nullopt;
+    return (*row)[0] == "open";
+}
+
+TransactionFacts ReadTransactionFacts(Quorix::Rdbms::SessionStatement& statement)
+{
+    // The function only where the catalogue also holds the views the
+    // question about the transaction reads, so that it cannot fail there.
+    const auto row = FirstRow(statement,
+                              "SELECT coalesce((SELECT p.proname::text FROM pg_catalog.pg_proc AS p, "
+                              "pg_catalog.pg_namespace AS n WHERE n.oid = p.pronamespace AND n.nspname = 'pg_catalog' "
+                              "AND p.pronargs = 0 AND p.proname IN ('" +
+                                  std::string(AssignedIdFunctions[0]) + "', '" + AssignedIdFunctions[1] +
+                                  "') AND (SELECT pg_catalog.count(*) FROM pg_catalog.pg_class AS c WHERE "
+                                  "c.relnamespace = n.oid AND c.relname IN ('pg_locks', 'pg_cursors', "
+                                  "'pg_settings')) = 3 ORDER BY p.proname LIMIT 1), ''), " +
+                                  TransactionLimits,
+                              2);
+    TransactionFacts facts;
+    if (!row)
+        return facts;
+    for (const char* function : AssignedIdFunctions)
+        if ((*row)[0] == function)
+            facts.assignedIdFunction = function;
+    facts.limits = (*row)[1];
+    return facts;
+}
+
+std::optional<TransactionState> AskTransactionState(Quorix::Rdbms::SessionStatement& statement,
+                                                    const std::string& assignedIdFunction)
+{
+    if (std::find(AssignedIdFunctions.begin(), AssignedIdFunctions.end(), assignedIdFunction) ==
+        AssignedIdFunctions.end())
+        return std::nullopt;
+    // A driver that reads through cursors declares one for the question
+    // too: the cursor whose statement holds the question's own common
+    // table is not counted.
+    const auto row = FirstRow(
+        statement,
+        "WITH qx_state AS (SELECT 1) SELECT CASE WHEN pg_catalog." + assignedIdFunction +
+            "() IS NULL THEN 'n' ELSE 'y' END, CASE WHEN EXISTS (SELECT 1 FROM pg_catalog.pg_locks AS l, "
+            "pg_catalog.pg_class AS c WHERE c.oid = l.relation AND l.locktype = 'relation' AND l.pid = "
+            "pg_catalog.pg_backend_pid() AND l.granted AND l.mode NOT IN ('AccessShareLock', 'RowShareLock') AND "
+            "c.relkind <> 'S') THEN 'y' ELSE 'n' END, (SELECT pg_catalog.count(*) FROM pg_catalog.pg_cursors AS k "
+            "WHERE k.statement NOT LIKE '%qx_state AS (SELECT 1)%')::text, " +
+            TransactionLimits,
+        4);
+    if (!row)
+        return std::nullopt;
+    TransactionState state;
+    state.effect = (*row)[0] == "y" ? TransactionEffect::Changed
+        : (*row)[1] == "y"          ? TransactionEffect::HeldForWriting
+                                    : TransactionEffect::ReadOnly;
+    state.cursorsOpen = (*row)[2] != "0";
+    state.limits = (*row)[3];
+    return state;
 }

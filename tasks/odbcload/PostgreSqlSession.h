@@ -6,7 +6,9 @@
 // target's statement waits for, and the server cannot see a deadlock that
 // goes through the client); and a mark on its transaction, which tells
 // whether the transaction is still the one begun (a driver may undo the
-// whole transaction when a statement fails in it, a server may end it).
+// whole transaction when a statement fails in it, a server may end it); and
+// what the transaction did, so that one that changed nothing ends with its
+// read.
 
 #include <optional>
 #include <string>
@@ -44,5 +46,47 @@ LockWaitAnswer AskLockWait(Quorix::Rdbms::SessionStatement& statement, const Pos
 // Marks the session's transaction, as its first statement; false where the
 // server refuses the mark.
 bool MarkTransaction(Quorix::Rdbms::SessionStatement& statement);
-// The transaction marked is the session's still, not undone nor aborted.
-bool TransactionMarked(Quorix::Rdbms::SessionStatement& statement);
+// Whether the transaction marked is the session's still, not undone nor
+// aborted; nothing where the question itself fails (the server ended the
+// session or its transaction), with the driver's reason in `failure`.
+std::optional<bool> AskTransactionMarked(Quorix::Rdbms::SessionStatement& statement, std::string& failure);
+
+// What a session's server tells of the transactions it keeps, asked outside
+// one: the function that answers whether a transaction was given an id
+// (pg_current_xact_id_if_assigned from PostgreSQL 13,
+// txid_current_if_assigned from 10), empty where the server has none or
+// lacks what AskTransactionState reads beside it; and the limits after which
+// it ends a transaction (TransactionState::limits).
+struct TransactionFacts {
+    std::string assignedIdFunction;
+    std::string limits;
+};
+TransactionFacts ReadTransactionFacts(Quorix::Rdbms::SessionStatement& statement);
+
+// What the session's transaction did so far.
+enum class TransactionEffect {
+    // The server was not asked, or cannot tell.
+    Untold,
+    // No id, no table held for writing: it read, and changed nothing.
+    ReadOnly,
+    // No id, but a table held for writing or locked beyond reading (a
+    // write to a foreign or a distributed table leaves no id of the
+    // session's own; so does LOCK TABLE).
+    HeldForWriting,
+    // The server gave it an id: it wrote.
+    Changed,
+};
+struct TransactionState {
+    TransactionEffect effect = TransactionEffect::Untold;
+    // Cursors of the session's are open (other than the question's own, which
+    // a driver that reads through cursors declares for it).
+    bool cursorsOpen = false;
+    // The limits after which the server ends a transaction, as it names them
+    // ("idle_in_transaction_session_timeout = 2s"), joined; empty for none.
+    std::string limits;
+};
+// Asked in the transaction, on a statement of the session that is free,
+// with the function ReadTransactionFacts found; it reads and changes
+// nothing. Nothing where the answer cannot be read.
+std::optional<TransactionState> AskTransactionState(Quorix::Rdbms::SessionStatement& statement,
+                                                    const std::string& assignedIdFunction);

@@ -213,6 +213,15 @@ std::string PostgreSqlTransactionControl(std::string_view statement, const State
     return "";
 }
 
+bool IsPostgreSqlSetTransaction(std::string_view statement, const StatementDatabase& database)
+{
+    const std::vector<std::string> words = CodeWords(statement, database, 3);
+    if (words.empty() || words[0] != "set")
+        return false;
+    const std::size_t scope = words.size() > 1 && (words[1] == "local" || words[1] == "session") ? 2 : 1;
+    return scope < words.size() && words[scope] == "transaction";
+}
+
 SourceRelation AsSubquery(std::string_view statement)
 {
     // On lines of its own, so that a comment on its last line ends there.

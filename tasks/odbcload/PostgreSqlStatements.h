@@ -38,6 +38,12 @@ std::string FinalStatementKeyword(std::string_view statement, const StatementDat
 // savepoint's included.
 std::string PostgreSqlTransactionControl(std::string_view statement, const StatementDatabase& database);
 
+// The statement sets the characteristics of the transaction it runs in
+// (SET [LOCAL | SESSION] TRANSACTION ...: its isolation, READ ONLY,
+// DEFERRABLE, a snapshot), which it must do before any query in it; not SET
+// SESSION CHARACTERISTICS, which sets those of the transactions to come.
+bool IsPostgreSqlSetTransaction(std::string_view statement, const StatementDatabase& database);
+
 // The relation a statement's columns are read from: a WITH list that goes
 // before the reading statement (empty where none), and what it reads FROM,
 // aliased q.

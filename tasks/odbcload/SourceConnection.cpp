@@ -17,6 +17,9 @@ constexpr SQLSMALLINT InfoCapacity = 128;
 // SQLGetInfo's SQL_GETDATA_EXTENSIONS and its SQL_GD_BOUND.
 constexpr SQLUSMALLINT GetDataExtensions = 81;
 constexpr SQLUINTEGER GetDataOfBoundColumns = 0x8;
+// SQLGetInfo's SQL_CURSOR_COMMIT_BEHAVIOR and its SQL_CB_PRESERVE.
+constexpr SQLUSMALLINT CursorCommitBehavior = 23;
+constexpr SQLUSMALLINT CursorsPreserved = 2;
 constexpr std::size_t ConnectMessageLength = 220;
 
 bool Contains(const std::string& text, const char* part)
@@ -98,6 +101,10 @@ void SourceConnection::ReadDriverFacts()
     facts_.readsBoundColumns =
         SQL_SUCCEEDED(connection_.GetInfo(GetDataExtensions, &extensions, sizeof extensions, nullptr)) &&
         (extensions & GetDataOfBoundColumns) != 0;
+    SQLUSMALLINT commitBehavior = 0;
+    facts_.resultsOutliveCommit =
+        SQL_SUCCEEDED(connection_.GetInfo(CursorCommitBehavior, &commitBehavior, sizeof commitBehavior, nullptr)) &&
+        commitBehavior == CursorsPreserved;
 }
 
 StandardStrings SourceConnection::ReportedStandardStrings()
@@ -130,6 +137,15 @@ std::optional<SessionError> SourceConnection::KeepTransaction()
         return ReadSessionError(&environment_, &connection_, nullptr);
     inTransaction_ = false;
     return std::nullopt;
+}
+
+bool SourceConnection::EndUnchangedTransaction()
+{
+    if (!SQL_SUCCEEDED(connection_.EndTransaction(true)))
+        return false;
+    connection_.SetAutocommit(true);
+    inTransaction_ = false;
+    return true;
 }
 
 SessionError SourceConnection::ReadError() const

@@ -34,6 +34,9 @@ struct SourceDriverFacts {
     // The driver reads a bound column again with SQLGetData, from the
     // start of its value.
     bool readsBoundColumns = false;
+    // A statement's result stays to be fetched when its transaction
+    // commits (SQL_CB_PRESERVE), where no cursor of its server reads it.
+    bool resultsOutliveCommit = false;
 };
 
 // From the driver's ODBC version, its driver name, driver version, database
@@ -75,6 +78,10 @@ public:
     bool InTransaction() const { return inTransaction_; }
     // Keeps the transaction's changes; the driver's error where it cannot.
     std::optional<Quorix::Rdbms::SessionError> KeepTransaction();
+    // Ends a transaction that changed nothing, its statement's result left
+    // to be fetched, and commits each statement again; false where the
+    // driver cannot end it (it stays the load's transaction then).
+    bool EndUnchangedTransaction();
 
     // Undoes a transaction not kept, frees the statement, disconnects and
     // frees the connection and frees the environment, each with its log

@@ -17,7 +17,7 @@ literal = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 # The load names its own objects in a source session (a common table, a
 # prepared statement, a savepoint, a temporary table) with the same prefix:
 # those are no repository tables.
-table = re.compile(r'qx_(?!(?:read|describe|probe|load_source|cursor|changed)\b)[a-z]', re.I)
+table = re.compile(r'qx_(?!(?:read|describe|probe|load_source|cursor|changed|state)\b)[a-z]', re.I)
 keyword = re.compile(r'\b(select|from|join|where|insert|update|delete|into|values|order\s+by|group\s+by)\b', re.I)
 procedure = re.compile(
     r'\b(Qx_Job_Wait|Qx_Job_Exec_\w+|Qx_Sched_Status|Qx_Job_Abort|QxParameterWrite|QxWrkAudit|QxWrkError|QxWrkTask)'

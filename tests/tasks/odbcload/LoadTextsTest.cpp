@@ -450,6 +450,28 @@ TEST(PostgreSqlStatements, TellsTheStatementsThatBeginOrEndATransaction)
             << statement;
 }
 
+// A statement that sets the characteristics of the transaction it runs in
+// (which must come before any query in it), by its first words of code; not
+// one that sets those of the session's transactions to come, nor a setting
+// whose name begins alike.
+TEST(PostgreSqlStatements, TellsTheStatementsThatSetTheTransactionsCharacteristics)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"SET TRANSACTION ISOLATION LEVEL REPEATABLE READ", true},
+        {"/* snapshot */ set\ttransaction snapshot '00000003-0000001B-1'", true},
+        {"SET LOCAL TRANSACTION READ ONLY", true},
+        {"SET SESSION TRANSACTION DEFERRABLE", true},
+        {"SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL SERIALIZABLE", false},
+        {"SET transaction_isolation = 'serializable'", false},
+        {"SET search_path TO transaction", false},
+        {"SET \"transaction\" = 1", false},
+        {"-- SET TRANSACTION READ ONLY\nSELECT 1", false},
+        {"SET", false},
+    };
+    for (const auto& [statement, sets] : cases)
+        EXPECT_EQ(IsPostgreSqlSetTransaction(statement, {0, [] { return StandardStrings::On; }}), sets) << statement;
+}
+
 // Only a call keeps the transaction it runs in to itself: the first word of
 // code decides, whatever comments come before it.
 TEST(PostgreSqlSource, TellsACallByItsFirstWordOfCode)

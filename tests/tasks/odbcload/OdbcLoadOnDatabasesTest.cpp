@@ -58,6 +58,9 @@ const std::filesystem::path CrowdCluster = std::filesystem::temp_directory_path(
 // A database of its own whose server cannot tell which session blocks
 // another (pg_blocking_pids gone), as servers before 9.6 and Greenplum 6.
 const std::string UntoldWaitsDatabase = "odbcload_untold_" + Suffix;
+// A database of its own where PUBLIC may not make temporary tables, and a
+// role of the same name, which therefore cannot.
+const std::string NoTempDatabase = "odbcload_notemp_" + Suffix;
 const std::filesystem::path Folder = std::filesystem::temp_directory_path() / ("qx_odbcload_" + Suffix);
 
 // A connection for setting up and reading data; every failure throws.
@@ -129,12 +132,14 @@ class OdbcLoadOnDatabases : public testing::Test {
 public:
     static void SetUpTestSuite()
     {
-        // The sandbox's data sources and seven of the tests' own: PostgreSQL
+        // The sandbox's data sources and nine of the tests' own: PostgreSQL
         // with a fetch that streams, the same with sessions whose plain
         // literals read backslash escapes, with sessions in a time zone
-        // half an hour off the hour, on the database without pg_typeof and
-        // on the one without pg_blocking_pids (both streaming), on the
-        // cluster of fifty sessions, and a SQLite file.
+        // half an hour off the hour, with sessions whose server ends a
+        // transaction idle for two seconds, on the database without
+        // pg_typeof, on the one without pg_blocking_pids and on the one
+        // without temporary tables (all three streaming), on the cluster of
+        // fifty sessions, and a SQLite file.
         std::filesystem::create_directories(Folder);
         std::ifstream sandbox(std::string(QX_SANDBOX_DIR) + "/odbc.ini");
         std::stringstream ini;
@@ -146,6 +151,11 @@ public:
             << "\n[qx_load_pg_zoned]\nDriver=PostgreSQL Unicode\nServername=" << SocketFolder()
             << "\nPort=5432\nDatabase=qx_sandbox_target\nUsername=qxadmin\n"
             << "ConnSettings=SET TIME ZONE 'America/St_Johns'\n"
+            << "\n[qx_load_pg_idle]\nDriver=PostgreSQL Unicode\nServername=" << SocketFolder()
+            << "\nPort=5432\nDatabase=qx_sandbox_target\nUsername=qxadmin\n"
+            << "ConnSettings=SET idle_in_transaction_session_timeout = '2s'\n"
+            << "\n[qx_load_pg_notemp]\nDriver=PostgreSQL Unicode\nServername=" << SocketFolder()
+            << "\nPort=5432\nDatabase=" << NoTempDatabase << "\nUseDeclareFetch=1\nFetch=100\n"
             << "\n[qx_load_pg_bare]\nDriver=PostgreSQL Unicode\nServername=" << SocketFolder()
             << "\nPort=5432\nDatabase=" << BareDatabase << "\nUsername=qxadmin\nUseDeclareFetch=1\nFetch=100\n"
             << "\n[qx_load_pg_untold]\nDriver=PostgreSQL Unicode\nServername=" << SocketFolder()
@@ -173,6 +183,8 @@ public:
         target.Execute("DROP SCHEMA IF EXISTS " + SourceSchema + " CASCADE");
         target.Execute("DROP DATABASE IF EXISTS " + BareDatabase + " WITH (FORCE)");
         target.Execute("DROP DATABASE IF EXISTS " + UntoldWaitsDatabase + " WITH (FORCE)");
+        target.Execute("DROP DATABASE IF EXISTS " + NoTempDatabase + " WITH (FORCE)");
+        target.Execute("DROP ROLE IF EXISTS " + NoTempDatabase);
         for (const std::string& table : tables)
             target.Execute("DROP TABLE IF EXISTS public." + table);
         Sql repository("QxSandbox");
@@ -1281,13 +1293,15 @@ TEST_F(OdbcLoadOnDatabases, AStatementThatChangesDataIsDescribedWithoutRunningIt
 
 // A text of several statements runs each but the last on the source, in its
 // transaction, cut where its semicolons stand in code, and loads the rows
-// of the last exactly; a closing semicolon ends the text. A text whose last
-// statement returns no columns (a MERGE, which has no RETURNING here), or
-// one of whose statements fails, fails naming it, and what the text changed
-// in the source is undone; so does a lone statement without columns. A text
-// that would end or begin the source's transaction, or whose cuts are not
-// certain (a function body BEGIN ATOMIC), fails naming why before any of it
-// runs.
+// of the last exactly; a closing semicolon ends the text. Its leading SET
+// TRANSACTION statements set the transaction's characteristics, before any
+// query in it. A text whose last statement returns no columns (a MERGE,
+// which has no RETURNING here), or one of whose statements fails, fails
+// naming it, and what the text changed in the source is undone; so does a
+// lone statement without columns. A text that would end or begin the
+// source's transaction (its last statement as any other), or whose cuts are
+// not certain (a function body BEGIN ATOMIC), fails naming why before any
+// of it runs.
 TEST_F(OdbcLoadOnDatabases, ATextOfSeveralStatementsRunsThemAndLoadsTheLast)
 {
     const std::string several = SourceSchema + ".several";
@@ -1319,6 +1333,20 @@ TEST_F(OdbcLoadOnDatabases, ATextOfSeveralStatementsRunsThemAndLoadsTheLast)
          "Statement 2 of the text is COMMIT, which a load's text cannot hold: the load keeps what its statements "
          "change in the source only when its rows are loaded, in a transaction of its own. Nothing ran",
          false},
+        {"DELETE FROM " + several + " WHERE id <= 10; COMMIT",
+         "Statement 2 of the text is COMMIT, which a load's text cannot hold: the load keeps what its statements "
+         "change in the source only when its rows are loaded, in a transaction of its own. Nothing ran",
+         false},
+        {"SET TRANSACTION ISOLATION LEVEL REPEATABLE READ; SET TRANSACTION SNAPSHOT 'none'; SELECT id, d, ts, tstz "
+         "FROM " +
+             several,
+         "Could not run statements 1 to 2 of the text on the source. ERROR: invalid snapshot identifier"},
+        {"SET TRANSACTION ISOLATION LEVEL REPEATABLE READ; SET LOCAL TRANSACTION READ ONLY; SELECT id, d, ts, tstz "
+         "FROM " +
+             several +
+             " WHERE current_setting('transaction_isolation') = 'repeatable read' AND "
+             "current_setting('transaction_read_only') = 'on'",
+         ""},
         {"CREATE FUNCTION " + SourceSchema + ".rows() RETURNS bigint LANGUAGE sql BEGIN ATOMIC DELETE FROM " + several +
              "; SELECT count(*) FROM " + several + "; END; SELECT " + SourceSchema + ".rows()",
          "The statements of the text cannot be told apart for certain: a function body in BEGIN ATOMIC ... END", false},
@@ -1331,8 +1359,9 @@ TEST_F(OdbcLoadOnDatabases, ATextOfSeveralStatementsRunsThemAndLoadsTheLast)
         const std::string changed = RowsChangedIn(several);
         const auto task = Load(AddLoadTable(table, source, "O", "", {}, "", c.text));
         EXPECT_EQ(target_.Scalar("SELECT count(*) FROM " + several), "3") << "the source's rows stay";
-        if (!c.runs)
+        if (!c.runs) {
             EXPECT_EQ(RowsChangedIn(several), changed) << "nothing ran";
+        }
         if (!c.failure.empty()) {
             EXPECT_EQ(task->exchange.status, -2);
             EXPECT_THAT(task->exchange.message, StartsWith(c.failure));
@@ -1634,6 +1663,168 @@ TEST_F(OdbcLoadOnDatabases, ASourceTransactionEndedBeforeItsCommitFailsTheLoadAn
               "keep it: no row is loaded, and what its statement changed in the source is undone");
     EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "0");
     EXPECT_EQ(target_.Scalar("SELECT count(*) FROM " + queue), "3");
+}
+
+// A target table "<table>" whose first row (id 1) takes `seconds` in a
+// trigger before it is written.
+void MakeSlowTarget(Sql& sql, const std::string& table, const std::string& columns, int seconds)
+{
+    sql.Execute("CREATE TABLE public." + table + " (" + columns + ")");
+    const std::string slow = "public." + table + "_slow()";
+    sql.Execute("CREATE FUNCTION " + slow +
+                Format(" RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN PERFORM pg_catalog.pg_sleep(%d); RETURN NEW; "
+                       "END $f$",
+                       seconds));
+    sql.Execute("CREATE TRIGGER slow BEFORE INSERT ON public." + table +
+                " FOR EACH ROW WHEN (NEW.id = 1) EXECUTE FUNCTION " + slow);
+}
+
+// Source and target one database: a plain SELECT of a table the target's
+// rows refer to, into a target whose first row takes seconds, while another
+// session alters that table. The read's locks end with the read: after the
+// execute where the driver holds the whole result (rows enough for the
+// fetch to wait on the target's batches), after the last fetch through a
+// cursor. The ALTER waits for nothing of the load's, the target's key checks
+// wait for no ALTER, and every row arrives.
+TEST_F(OdbcLoadOnDatabases, APlainSelectHoldsItsSourceOnlyForItsRead)
+{
+    int number = 0;
+    for (const auto& [dataSource, rows] : {std::pair {"QxSandboxTarget", 25000}, {"qx_load_pg", 50}}) {
+        SCOPED_TRACE(dataSource);
+        const std::string stage = SourceSchema + Format(".read_stage_%d", ++number);
+        target_.Execute("CREATE TABLE " + stage +
+                        Format(" AS SELECT i AS id, i * 1.5 AS amount FROM generate_series(1, %d) i", rows));
+        const std::string dim = SourceSchema + Format(".read_dim_%d", number);
+        target_.Execute("CREATE TABLE " + dim + " (id integer PRIMARY KEY, name text)");
+        target_.Execute("INSERT INTO " + dim + Format(" SELECT i, 'name ' || i FROM generate_series(1, %d) i", rows));
+        const std::string fact = Format("odbcload_read_fact_%d_", number) + Suffix;
+        MakeSlowTarget(target_, fact, "id integer REFERENCES " + dim + ", name text, amount numeric", 4);
+        const std::string statement =
+            "SELECT s.id, d.name, s.amount FROM " + stage + " s JOIN " + dim + " d ON d.id = s.id";
+        const int key = AddLoadTable(fact, AddSource(dataSource, "64"), "O", "", {}, "", statement);
+        auto loading = std::async(std::launch::async, [&] { return Load(key); });
+        ASSERT_TRUE(qxtest::WaitFor("the target's first row", [&] {
+            return target_.Scalar("SELECT count(*) FROM pg_catalog.pg_stat_activity WHERE wait_event = 'PgSleep' "
+                                  "AND query LIKE " +
+                                  QuoteSqlLiteral("%" + fact + "%")) == "1";
+        }));
+        Sql other("QxSandboxTarget");
+        other.Execute("SET lock_timeout = '60s'");
+        other.Execute("ALTER TABLE " + dim + " ADD COLUMN extra integer");
+        EXPECT_EQ(loading.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+            << "the ALTER waited for the load";
+        ASSERT_EQ(loading.wait_for(qxtest::Patience()), std::future_status::ready);
+        EXPECT_EQ(loading.get()->exchange.message,
+                  Format("%d rows loaded via ODBC (with statement override) into ", rows) + fact);
+        const std::string expected = "(" + statement + ") e";
+        EXPECT_EQ(Difference(expected, "public." + fact), "0") << Unmatched(expected, "public." + fact);
+    }
+}
+
+// A source whose server ends a transaction idle for two seconds, into a
+// target whose first row takes longer: a plain SELECT holds no transaction
+// past its read and loads every row; a statement that changes data keeps
+// its transaction until the target commits, which the server ends first:
+// the load fails naming the server's limit, and nothing is lost.
+TEST_F(OdbcLoadOnDatabases, ASourceServersIdleLimitEndsOnlyATransactionThatChangedData)
+{
+    const int source = AddSource("qx_load_pg_idle", "64");
+    struct Case {
+        std::string statement;  // $Q for the source table
+        std::string failure;  // the load's message; empty where it loads
+    };
+    const Case cases[] = {
+        {"SELECT id, note FROM $Q", ""},
+        {"DELETE FROM $Q RETURNING id, note",
+         "Failed after 3 rows were read. The source's server ended the load's transaction while the target wrote "
+         "(its limits: idle_in_transaction_session_timeout = 2s): no row is loaded, and what its statement changed in "
+         "the source is undone"},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        const std::string queue = SourceSchema + Format(".idle_%d", ++number);
+        target_.Execute("CREATE TABLE " + queue +
+                        " AS SELECT i AS id, 'note ' || i AS note FROM generate_series(1, 3) i");
+        const std::string table = Format("odbcload_idle_%d_", number) + Suffix;
+        MakeSlowTarget(target_, table, "id integer, note text", 4);
+        std::string statement = c.statement;
+        statement.replace(statement.find("$Q"), 2, queue);
+        const auto task = Load(AddLoadTable(table, source, "O", "", {}, "", statement));
+        if (c.failure.empty()) {
+            EXPECT_EQ(task->exchange.message, "3 rows loaded via ODBC (with statement override) into " + table);
+            EXPECT_EQ(Difference(queue, "public." + table), "0");
+            continue;
+        }
+        EXPECT_EQ(task->exchange.status, -2);
+        EXPECT_EQ(task->exchange.message, c.failure);
+        EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "0");
+        EXPECT_EQ(target_.Scalar("SELECT count(*) FROM " + queue), "3") << "the rows stay";
+    }
+}
+
+// Source and target one database, and a plain SELECT's session holds what
+// the target waits for (an advisory lock of the session's, which outlasts
+// the read's transaction): the load fails naming the read, which changed
+// nothing, whether the driver held the whole result once executed or reads
+// through a cursor, still reading when the target was found waiting.
+TEST_F(OdbcLoadOnDatabases, ATargetWaitingOnItsOwnSourcesReadFailsNamingTheRead)
+{
+    const std::string source = SourceSchema + ".locking_read";
+    target_.Execute("CREATE TABLE " + source +
+                    " AS SELECT i AS id, 'name ' || i AS name FROM generate_series(1, 25000) i");
+    const std::string statement =
+        Format("SELECT s.id, s.name FROM %s AS s, (SELECT pg_catalog.pg_advisory_lock(%lld)) AS g", source.c_str(),
+               static_cast<long long>(GateKey(7)));
+    int number = 0;
+    for (const char* dataSource : {"QxSandboxTarget", "qx_load_pg"}) {
+        SCOPED_TRACE(dataSource);
+        const std::string table = Format("odbcload_locking_read_%d_", ++number) + Suffix;
+        target_.Execute("CREATE TABLE public." + table + " (id integer, name text)");
+        target_.Execute("CREATE FUNCTION public." + table +
+                        Format("_gate() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN PERFORM "
+                               "pg_catalog.pg_advisory_xact_lock(%lld); RETURN NEW; END $f$",
+                               static_cast<long long>(GateKey(7))));
+        target_.Execute("CREATE TRIGGER gate BEFORE INSERT ON public." + table +
+                        " FOR EACH ROW WHEN (NEW.id = 1) EXECUTE FUNCTION public." + table + "_gate()");
+        const auto task = LoadWithin(AddLoadTable(table, AddSource(dataSource, "64"), "O", "", {}, "", statement),
+                                     table, qxtest::Patience(std::chrono::seconds(30)));
+        EXPECT_EQ(task->exchange.status, -2);
+        EXPECT_EQ(task->exchange.message,
+                  "Failed on insert after 0 rows. The target waited on a lock the load's own source session holds: "
+                  "its read locks what the load writes into, and changed nothing in the source");
+        EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "0");
+    }
+}
+
+// A role that may not make temporary tables, through a driver that reads
+// through a cursor: a statement that changes data, which would run into a
+// table of the session's, is read as before, whole, its rows loaded exactly
+// and gone from the source, and the log says why.
+TEST_F(OdbcLoadOnDatabases, AStatementThatChangesDataLoadsForARoleWithoutTemporaryTables)
+{
+    target_.Execute("CREATE DATABASE " + NoTempDatabase);
+    target_.Execute("REVOKE TEMPORARY ON DATABASE " + NoTempDatabase + " FROM PUBLIC");
+    target_.Execute("CREATE ROLE " + NoTempDatabase + " LOGIN");
+    const std::string rows = "(1, 12.5, 'one'), (2, -0.001, ''), (3, NULL, NULL)";
+    {
+        Sql notemp("qx_load_pg_notemp");
+        notemp.Execute("CREATE TABLE public.queue (id integer, amount numeric, note text)");
+        notemp.Execute("INSERT INTO public.queue VALUES " + rows);
+        notemp.Execute("GRANT SELECT, DELETE ON public.queue TO " + NoTempDatabase);
+    }
+    const std::string table = "odbcload_notemp_" + Suffix;
+    target_.Execute("CREATE TABLE public." + table + " (id integer, amount numeric, note text)");
+    const auto task = Load(AddLoadTable(table, AddSource("qx_load_pg_notemp", "64", 0, NoTempDatabase), "O", "", {}, "",
+                                        "DELETE FROM public.queue RETURNING *"));
+    EXPECT_EQ(task->exchange.message, "3 rows loaded via ODBC (with statement override) into " + table);
+    const std::string before = "(VALUES " + rows + ") AS b (id, amount, note)";
+    EXPECT_EQ(Difference("(SELECT * FROM " + before + ") b", "public." + table), "0");
+    Sql notemp("qx_load_pg_notemp");
+    EXPECT_EQ(notemp.Scalar("SELECT count(*) FROM public.queue"), "0");
+    const auto logged = task->Logged("the table cannot be made: ");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_THAT(logged[0], HasSubstr("permission denied to create temporary tables"));
 }
 
 // A procedure may end the transaction it runs in: its call is read as
