@@ -129,6 +129,7 @@ private:
         bool stripTabs = false;
         std::string line;
         std::string lineValueName;
+        ValueOrigin lineValueOrigin = ValueOrigin::Outside;
     };
     enum class DelimiterState { None, Start, Word };
     struct ReaderPlace {
