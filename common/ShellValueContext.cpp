@@ -943,6 +943,12 @@ std::string ShellValueContext::Write(std::string_view value, std::string_view na
         frames_.back().lineValueName = name;
         frames_.back().lineValueOrigin = ValueOrigin::Outside;
     }
+    ReadValue(written, value, &name);
+    return written;
+}
+
+void ShellValueContext::ReadValue(std::string_view written, std::string_view value, const std::string_view* outsideName)
+{
     // The word gets the value itself, not the reference that carries it.
     writingValue_ = true;
     try {
@@ -954,15 +960,15 @@ std::string ShellValueContext::Write(std::string_view value, std::string_view na
     writingValue_ = false;
     // A command substitution's output may hold the value: the word the
     // substitution stands in gets it too, where the substitution is.
-    const bool plain = IsPlainValue(value, true);
+    const bool plain = outsideName == nullptr || IsPlainValue(value, true);
     for (Frame* frame = WordTextFrame(); frame != nullptr && frame->inWord;) {
         frame->expansionName = 0;
         frame->wordText.Add(value);
-        frame->wordValueNames.emplace_back(name);
+        if (outsideName != nullptr)
+            frame->wordValueNames.emplace_back(*outsideName);
         frame->wordHoldsOtherValue = frame->wordHoldsOtherValue || !plain;
         frame = frame->substitution ? WordTextFrame(static_cast<std::size_t>(frame - frames_.data())) : nullptr;
     }
-    return written;
 }
 
 // The job's own value, written as its token is written: where the shell reads
@@ -1008,19 +1014,7 @@ std::string ShellValueContext::WriteJobValue(std::string_view value, std::string
         hereValueName_.clear();
         return written;
     }
-    writingValue_ = true;
-    try {
-        Read(written);
-    } catch (...) {
-        writingValue_ = false;
-        throw;
-    }
-    writingValue_ = false;
-    for (Frame* word = WordTextFrame(); word != nullptr && word->inWord;) {
-        word->expansionName = 0;
-        word->wordText.Add(value);
-        word = word->substitution ? WordTextFrame(static_cast<std::size_t>(word - frames_.data())) : nullptr;
-    }
+    ReadValue(written, value, nullptr);
     return written;
 }
 
