@@ -409,7 +409,7 @@ std::string PowerShellValueContext::WriteJobValue(std::string_view value, std::s
         // would end the here-string.
         for (std::size_t at = value.find("'@"); at != std::string_view::npos; at = value.find("'@", at + 1))
             if (at > 0 && IsLineEnd(static_cast<unsigned char>(value[at - 1])))
-                RefuseScriptValue(name, "a line of it would end the here-string it stands in");
+                RefuseScriptValue(name, ValueOrigin::Job, "a line of it would end the here-string it stands in");
         written = value;
         break;
     case State::Single: written = InsidePowerShellSingleQuotes(value); break;
@@ -438,9 +438,10 @@ std::string PowerShellValueContext::Write(std::string_view value, std::string_vi
     if (variable_ == Variable::Dollar || state_ == State::BracedVariable ||
         (variable_ == Variable::Name && !value.empty() &&
          ContinuesVariableName(static_cast<unsigned char>(value.front()))))
-        RefuseScriptValue(name, "PowerShell would read it there as (part of) the name of the variable it expands");
+        RefuseScriptValue(name, ValueOrigin::Outside,
+                          "PowerShell would read it there as (part of) the name of the variable it expands");
     if (modes_.Lost() && !IsSignedDecimal(value))
-        RefuseScriptValue(name,
+        RefuseScriptValue(name, ValueOrigin::Outside,
                           "the writer cannot tell where the script's words stand before it (a bracket that closes "
                           "none, text after a here-string's opening quote, or a \"#\" it cannot place), so only a "
                           "number can stand there");
@@ -451,7 +452,7 @@ std::string PowerShellValueContext::Write(std::string_view value, std::string_vi
     const bool numberListTaken = IsNumberList(value) &&
         ((atPipelineStart && modes_.WordSoFar().empty() && modes_.AfterAssignment()) || InNumberList(following));
     if (atPipelineStart && !numberListTaken && !IsSignedDecimal(std::string(modes_.WordSoFar()).append(value)))
-        RefuseScriptValue(name,
+        RefuseScriptValue(name, ValueOrigin::Outside,
                           "PowerShell would run it there as a command: a word that starts a pipeline in an "
                           "expression (after \"=\", \"(\", \"$(\", \"@(\", return, throw or exit) names one "
                           "unless it is a number (write the token inside quotes: '$P" +
@@ -469,18 +470,19 @@ std::string PowerShellValueContext::Write(std::string_view value, std::string_vi
     } else if (numberListTaken) {
         written = value;
     } else if (unsure_) {
-        RefuseScriptValue(name,
+        RefuseScriptValue(name, ValueOrigin::Outside,
                           "the script uses a backtick, a here-string or another form before it, after which only " +
                               std::string(PlainCharacters) + " can stand there");
     } else if (!inString && IsPlainValue(value, false)) {
-        RefuseScriptValue(name,
+        RefuseScriptValue(name, ValueOrigin::Outside,
                           "outside a string \",\" is the array operator and a word that starts with \"@\" "
                           "splats a variable (write the token inside single quotes, or a list of numbers "
                           "inside @(...))");
     } else if (!inString) {
-        RefuseScriptValue(name, "outside a string only " + std::string(PlainCharacters) + " can stand");
+        RefuseScriptValue(name, ValueOrigin::Outside,
+                          "outside a string only " + std::string(PlainCharacters) + " can stand");
     } else if (!Quorix::Utf8Codec::IsValid(value)) {
-        RefuseScriptValue(name, "only valid UTF-8 text can stand inside a string");
+        RefuseScriptValue(name, ValueOrigin::Outside, "only valid UTF-8 text can stand inside a string");
     } else if (state_ == State::Double) {
         // Every character of it is text of the string now: none of it
         // starts an expansion or an escape the script goes on with.

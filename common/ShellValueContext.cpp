@@ -547,7 +547,7 @@ void ShellValueContext::JudgeWordText(const Frame& frame)
         others += (others.empty() ? "" : ", ") + ("\"" + *name + "\"");
     if (!others.empty())
         others = (names.size() == 2 ? " and the value of parameter " : " and the values of parameters ") + others;
-    RefuseScriptValue(names.front(),
+    RefuseScriptValue(names.front(), ValueOrigin::Outside,
                       "with the text" + others +
                           " in the same word, bash runs the commands in that word wherever a variable "
                           "that holds it is read as a number, a name or an array's values");
@@ -709,7 +709,8 @@ void ShellValueContext::StepHereDocument(Frame& frame, char c, char previous)
     if (c == '\n') {
         if (WithoutLeadingTabs(frame.line, frame.stripTabs) == frame.delimiter) {
             if (!frame.lineValueName.empty())
-                RefuseScriptValue(frame.lineValueName, "a line of the value would end the here-document");
+                RefuseScriptValue(frame.lineValueName, frame.lineValueOrigin,
+                                  "a line of the value would end the here-document");
             CloseFrame();
             atWordStart_ = true;
             StartHereDocument();
@@ -718,6 +719,7 @@ void ShellValueContext::StepHereDocument(Frame& frame, char c, char previous)
         frame.line.clear();
         // The next line of a value being read is the value's too.
         frame.lineValueName = hereValueName_;
+        frame.lineValueOrigin = ValueOrigin::Job;
         return;
     }
     frame.line += c;
@@ -937,8 +939,16 @@ std::string ShellValueContext::Write(std::string_view value, std::string_view na
     if (origin == ValueOrigin::Job)
         return WriteJobValue(value, name);
     const std::string written = Written(value, name, following);
-    if (frames_.back().kind == Kind::HereDocument)
+    if (frames_.back().kind == Kind::HereDocument) {
         frames_.back().lineValueName = name;
+        frames_.back().lineValueOrigin = ValueOrigin::Outside;
+    }
+    ReadValue(written, value, &name);
+    return written;
+}
+
+void ShellValueContext::ReadValue(std::string_view written, std::string_view value, const std::string_view* outsideName)
+{
     // The word gets the value itself, not the reference that carries it.
     writingValue_ = true;
     try {
@@ -950,15 +960,15 @@ std::string ShellValueContext::Write(std::string_view value, std::string_view na
     writingValue_ = false;
     // A command substitution's output may hold the value: the word the
     // substitution stands in gets it too, where the substitution is.
-    const bool plain = IsPlainValue(value, true);
+    const bool plain = outsideName == nullptr || IsPlainValue(value, true);
     for (Frame* frame = WordTextFrame(); frame != nullptr && frame->inWord;) {
         frame->expansionName = 0;
         frame->wordText.Add(value);
-        frame->wordValueNames.emplace_back(name);
+        if (outsideName != nullptr)
+            frame->wordValueNames.emplace_back(*outsideName);
         frame->wordHoldsOtherValue = frame->wordHoldsOtherValue || !plain;
         frame = frame->substitution ? WordTextFrame(static_cast<std::size_t>(frame - frames_.data())) : nullptr;
     }
-    return written;
 }
 
 // The job's own value, written as its token is written: where the shell reads
@@ -989,8 +999,10 @@ std::string ShellValueContext::WriteJobValue(std::string_view value, std::string
         default: written = "\"" + reference + "\""; break;
         }
     }
-    if (frame.kind == Kind::HereDocument)
+    if (frame.kind == Kind::HereDocument) {
         frames_.back().lineValueName = name;
+        frames_.back().lineValueOrigin = ValueOrigin::Job;
+    }
     if (asText) {
         hereValueName_ = name;
         try {
@@ -1002,19 +1014,7 @@ std::string ShellValueContext::WriteJobValue(std::string_view value, std::string
         hereValueName_.clear();
         return written;
     }
-    writingValue_ = true;
-    try {
-        Read(written);
-    } catch (...) {
-        writingValue_ = false;
-        throw;
-    }
-    writingValue_ = false;
-    for (Frame* word = WordTextFrame(); word != nullptr && word->inWord;) {
-        word->expansionName = 0;
-        word->wordText.Add(value);
-        word = word->substitution ? WordTextFrame(static_cast<std::size_t>(word - frames_.data())) : nullptr;
-    }
+    ReadValue(written, value, nullptr);
     return written;
 }
 
@@ -1022,32 +1022,33 @@ std::string ShellValueContext::Written(std::string_view value, std::string_view 
 {
     const bool plain = IsPlainValue(value, true);
     if (!plain && BashRunsWhenReadAgain(value))
-        RefuseScriptValue(name,
+        RefuseScriptValue(name, ValueOrigin::Outside,
                           "bash runs the commands in it wherever a variable that holds it is read as a "
                           "number, a name or an array's values");
     if (delimiterState_ != DelimiterState::None) {
         if (!plain)
-            RefuseScriptValue(name, "it stands in the word that ends a here-document");
+            RefuseScriptValue(name, ValueOrigin::Outside, "it stands in the word that ends a here-document");
         return std::string(value);
     }
     // Whatever stands there would name the variable expanded, one that may
     // hold a secret.
     if (AfterDollar())
-        RefuseScriptValue(name, "it stands right after a \"$\"");
+        RefuseScriptValue(name, ValueOrigin::Outside, "it stands right after a \"$\"");
     const Frame& frame = frames_.back();
     // The same in the name of a ${...}, and its operator may turn the
     // value into one; after "${!" a name is taken (as a reader's below).
     if (frame.kind == Kind::Braced && !frame.arithmetic && frame.bracePart != BracePart::Word &&
         !(frame.indirect && frame.bracePart == BracePart::Name))
-        RefuseScriptValue(name, "it stands in the name or the operator of a ${...} expansion");
+        RefuseScriptValue(name, ValueOrigin::Outside, "it stands in the name or the operator of a ${...} expansion");
     const ReaderPlace place = ReaderAround(following);
     if (!place.nested && place.reader == Reader::Arithmetic && !IsWholeNumber(value))
-        RefuseScriptValue(name, "inside arithmetic only a whole number can stand");
+        RefuseScriptValue(name, ValueOrigin::Outside, "inside arithmetic only a whole number can stand");
     if (!place.nested && place.reader == Reader::Name && !IsPlainName(value))
-        RefuseScriptValue(name, "bash reads a variable's name there, where only letters, digits and _ can stand");
+        RefuseScriptValue(name, ValueOrigin::Outside,
+                          "bash reads a variable's name there, where only letters, digits and _ can stand");
     if (place.reader == Reader::ArrayValues && !plain &&
         !(place.arrayValues && ReadAsLiteralWords(value, *place.arrayValues)))
-        RefuseScriptValue(name, "bash reads an array's values there again as code");
+        RefuseScriptValue(name, ValueOrigin::Outside, "bash reads an array's values there again as code");
     if (plain) {
         if (!value.empty())
             return std::string(value);
@@ -1060,18 +1061,20 @@ std::string ShellValueContext::Written(std::string_view value, std::string_view 
         return wholeWord ? std::string() : "''";
     }
     if (place.nested)
-        RefuseScriptValue(name,
+        RefuseScriptValue(name, ValueOrigin::Outside,
                           place.reader == Reader::Arithmetic ? "its text could reach the arithmetic around it"
                                                              : "its text could reach the variable name around it");
     if (escaped_)
-        RefuseScriptValue(name, "it stands right after a backslash");
+        RefuseScriptValue(name, ValueOrigin::Outside, "it stands right after a backslash");
     if (Within(Kind::Backquoted))
         RefuseScriptValue(
-            name, "inside backquotes only letters, digits and _ . / : , + - @ % can stand (write $(...) instead)");
+            name, ValueOrigin::Outside,
+            "inside backquotes only letters, digits and _ . / : , + - @ % can stand (write $(...) instead)");
     if (twoReadings_)
-        RefuseScriptValue(name, "the script uses $'...' before it, which sh and bash read differently");
+        RefuseScriptValue(name, ValueOrigin::Outside,
+                          "the script uses $'...' before it, which sh and bash read differently");
     if (Within(Kind::HereDocument) || hereDocuments_.InBody())
-        RefuseScriptValue(name, "it stands in a here-document, whose text another program reads");
+        RefuseScriptValue(name, ValueOrigin::Outside, "it stands in a here-document, whose text another program reads");
     const std::string reference = Reference(value);
     switch (frame.kind) {
     case Kind::Single: return "'\"" + reference + "\"'";

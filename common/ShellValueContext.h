@@ -129,6 +129,7 @@ private:
         bool stripTabs = false;
         std::string line;
         std::string lineValueName;
+        ValueOrigin lineValueOrigin = ValueOrigin::Outside;
     };
     enum class DelimiterState { None, Start, Word };
     struct ReaderPlace {
@@ -170,6 +171,9 @@ private:
     bool Within(Kind kind) const;
     std::string Written(std::string_view value, std::string_view name, const FollowingText& following);
     std::string WriteJobValue(std::string_view value, std::string_view name);
+    // Reads the written value on and gives its word the value's own text; a
+    // value from outside is named there, so that its word is judged with it.
+    void ReadValue(std::string_view written, std::string_view value, const std::string_view* outsideName);
     std::string Reference(std::string_view value);
 
     std::vector<Frame> frames_;

@@ -1,6 +1,7 @@
 #include "common/SqlCodeValueRules.h"
 
 #include "common/SqlReservedWords.h"
+#include "common/SubstitutedValue.h"
 #include "common/Utf8Codec.h"
 
 #include <unicode/uchar.h>
@@ -57,12 +58,11 @@ void RequirePlainWord(std::string_view value, std::string_view name, SqlTextRead
 {
     if (IsPlainWord(value, family, windowsCommand))
         return;
-    SqlTextReader::Refuse(
-        name,
-        std::string("was read from a trigger file and cannot stand in this text, which runs a text or hands one to a "
-                    "shell: there a value from outside is one plain word of letters, digits and _ . / : + - @ (no "
-                    "blank, no --, not starting with -") +
-            (windowsCommand ? " or /" : "") + ", not a word the database reserves)");
+    RefuseValue(name, ValueOrigin::Outside,
+                std::string("cannot stand in this text, which runs a text or hands one to a shell: there a value from "
+                            "outside is one plain word of letters, digits and _ . / : + - @ (no blank, no --, not "
+                            "starting with -") +
+                    (windowsCommand ? " or /" : "") + ", not a word the database reserves)");
 }
 
 }  // namespace SqlCodeValueRules

@@ -58,18 +58,14 @@ SqlTextReader::SqlTextReader(StatementDatabase database, bool mySqlComments)
 {
 }
 
-void SqlTextReader::Refuse(std::string_view name, const std::string& reason)
-{
-    throw SubstitutedValueRefused("The value of parameter \"" + std::string(name) + "\" " + reason);
-}
-
 // A value of the job's own is written as its token is: what it starts or
-// ends is read as the statement's own text would be.
+// ends is read as the statement's own text would be. Only values from
+// outside are named here.
 void SqlTextReader::Refuse(Origin origin, const std::string& reason) const
 {
     if (origin < 0)
         return;
-    Refuse(names_[static_cast<std::size_t>(origin)], reason);
+    RefuseValue(names_[static_cast<std::size_t>(origin)], ValueOrigin::Outside, reason);
 }
 
 namespace {

@@ -154,9 +154,6 @@ public:
     // What the session reports, asked once.
     StandardStrings SessionStrings();
 
-    // "The value of parameter "<name>" " and the reason.
-    [[noreturn]] static void Refuse(std::string_view name, const std::string& reason);
-
 private:
     using Origin = int;  // index into names_; FromText for the statement's own text
     static constexpr Origin FromText = -1;

@@ -26,9 +26,11 @@ using SqlCharacters::IsDigit;
 
 constexpr const char* OnlyPlain = "only letters, digits and _ . / : , + - @ % can stand there";
 
+// Of a value from outside; the job's own are refused only where no text can
+// hold them (QuotedAsJob).
 [[noreturn]] void Refuse(std::string_view name, const std::string& reason)
 {
-    SqlTextReader::Refuse(name, reason);
+    RefuseValue(name, ValueOrigin::Outside, reason);
 }
 
 // One part of a name: an ASCII letter, _ or # first, then letters, digits,
@@ -341,8 +343,8 @@ void SqlValueContext::RequirePlainWordWhereTextsRun(std::string_view value, std:
     if (family == Family::TransactSql && reader_.Where() == Place::Code && value.size() > 1 && value[0] == '0' &&
         (value[1] == 'x' || value[1] == 'X'))
         Refuse(name,
-               "was read from a trigger file and cannot stand unquoted in this text, which runs a text: SQL Server "
-               "reads it as a binary constant, which joined to a text becomes any text");
+               "cannot stand unquoted in this text, which runs a text: SQL Server reads it as a binary constant, "
+               "which joined to a text becomes any text");
 }
 
 // The readings judge a value where the text before it is unsure on a
@@ -461,11 +463,7 @@ std::string SqlValueContext::WrittenByEachReading(std::string_view value, std::s
         try {
             readingWritten = reading.context->Written(value, name, following);
         } catch (const SubstitutedValueRefused& refusal) {
-            const std::string prefix = "The value of parameter \"" + std::string(name) + "\" ";
-            std::string reason = refusal.what();
-            if (reason.rfind(prefix, 0) == 0)
-                reason.erase(0, prefix.size());
-            Refuse(name, unsure + "; read as " + reading.lexer + " reads it, the value " + reason);
+            Refuse(name, unsure + "; read as " + reading.lexer + " reads it, the value " + refusal.Reason());
         }
         const std::string readingPlace = reading.context->TokenPlace();
         if (&reading == &readings_.front()) {
@@ -638,7 +636,8 @@ std::string SqlValueContext::QuotedAsJob(std::string_view value, std::string_vie
                                          const FollowingText& following)
 {
     const auto cannotHold = [name](const std::string& what) {
-        Refuse(name, "cannot be written where its token stands: " + what + ", which would end the quoted text there");
+        RefuseValue(name, ValueOrigin::Job,
+                    "cannot be written where its token stands: " + what + ", which would end the quoted text there");
     };
     switch (place) {
     case Place::Code: return std::string(value);
@@ -651,9 +650,9 @@ std::string SqlValueContext::QuotedAsJob(std::string_view value, std::string_vie
             return Doubled(value, "'\\");
         if (reader_.DatabaseFamily() == Family::TransactSql &&
             (value.find("\\\n") != std::string_view::npos || value.find("\\\r\n") != std::string_view::npos))
-            Refuse(name,
-                   "cannot be written where its token stands: it holds a backslash before a line end, which SQL "
-                   "Server drops from quoted text with the line end");
+            RefuseValue(name, ValueOrigin::Job,
+                        "cannot be written where its token stands: it holds a backslash before a line end, which "
+                        "SQL Server drops from quoted text with the line end");
         return Doubled(value, std::string_view(&quote, 1));
     }
     case Place::EscapeLiteral: return Doubled(value, "'\\");

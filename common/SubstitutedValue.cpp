@@ -140,15 +140,21 @@ std::string PlainValuesOnly::Write(std::string_view value, std::string_view name
                                    const FollowingText&)
 {
     if (origin == ValueOrigin::Outside && !IsPlainValue(value, false))
-        throw SubstitutedValueRefused("The value of parameter \"" + std::string(name) +
-                                      "\" was read from a trigger file and cannot be written into this script: only "
-                                      "letters, digits and _ . / : , + - @ % can stand in a script of this language");
+        RefuseValue(name, origin,
+                    "cannot be written into this script: only letters, digits and _ . / : , + - @ % can stand in a "
+                    "script of this language");
     return std::string(value);
 }
 
-void RefuseScriptValue(std::string_view name, std::string_view reason)
+void RefuseValue(std::string_view name, ValueOrigin origin, std::string_view reason)
 {
-    throw SubstitutedValueRefused(
-        "The value of parameter \"" + std::string(name) +
-        "\" cannot be written into the script where its token stands: " + std::string(reason));
+    std::string message = "The value of parameter \"" + std::string(name) + "\" ";
+    if (origin == ValueOrigin::Outside)
+        message += "was read from a trigger file and ";
+    throw SubstitutedValueRefused(message + std::string(reason), std::string(name), std::string(reason));
+}
+
+void RefuseScriptValue(std::string_view name, ValueOrigin origin, std::string_view reason)
+{
+    RefuseValue(name, origin, "cannot be written into the script where its token stands: " + std::string(reason));
 }

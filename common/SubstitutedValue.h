@@ -9,13 +9,24 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 // A value that cannot be written where its token stands; the message names
-// the parameter.
+// the parameter (RefuseValue).
 class SubstitutedValueRefused : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    SubstitutedValueRefused(const std::string& message, std::string name, std::string reason)
+        : std::runtime_error(message), name_(std::move(name)), reason_(std::move(reason))
+    {
+    }
+    const std::string& Name() const { return name_; }
+    // Why, without the parameter's name.
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string name_;
+    std::string reason_;
 };
 
 // Where a parameter's value comes from. The job's own values were set in the
@@ -25,6 +36,12 @@ public:
 // into the watched folder may have written) stays data wherever it stands,
 // or is refused.
 enum class ValueOrigin { Job, Outside };
+
+// Throws the refusal of the named parameter's value: "The value of parameter
+// "<name>" " and the reason; of a value from outside, "The value of parameter
+// "<name>" was read from a trigger file and " and the reason, so that whoever
+// reads it knows which file to look at.
+[[noreturn]] void RefuseValue(std::string_view name, ValueOrigin origin, std::string_view reason);
 
 // A token after the one being written: where it stands in the text that
 // follows that one (as written, its own text there), and what replaces it.
@@ -179,6 +196,6 @@ public:
 };
 
 // Throws the refusal of a value that cannot stand where its token is in a
-// script: "The value of parameter "<name>" cannot be written into the script
-// where its token stands: " and the reason.
-[[noreturn]] void RefuseScriptValue(std::string_view name, std::string_view reason);
+// script (RefuseValue): "cannot be written into the script where its token
+// stands: " and the reason.
+[[noreturn]] void RefuseScriptValue(std::string_view name, ValueOrigin origin, std::string_view reason);

@@ -21,6 +21,8 @@ constexpr std::size_t MaxNameLength = 4002;
 constexpr SQLLEN ValueBufferSize = 4001;
 // What substituted values may bring a text to while it is being built.
 constexpr std::size_t MaxSubstitutedLength = 32000;
+// The name a refusal of the job's name gives its value.
+constexpr const char* JobNameParameter = "JOB_NAME";
 
 void ReplaceFirst(std::string& text, std::string_view token, const std::string& value)
 {
@@ -171,7 +173,7 @@ bool CScheduler::ReplaceTokens(std::string& text, std::size_t capacity, Substitu
             keep(jobNameAt);
             // A job's name is a name, not code of the action: it stays one
             // word of the command whatever it holds, as a value from outside.
-            if (!append(*jobName, "JOB_NAME", JobNameToken.size(), ValueOrigin::Outside))
+            if (!append(*jobName, JobNameParameter, JobNameToken.size(), ValueOrigin::Outside))
                 return false;
             jobName = nullptr;
             continue;
@@ -220,7 +222,9 @@ bool CScheduler::PrepareFailureAction(std::string& action, const std::string& jo
             return false;
         values.Finish();
     } catch (const SubstitutedValueRefused& refusal) {
-        Log(refusal.what(), LogLevel::Error);
+        // The job's name is no trigger file's value, though written as one.
+        Log(refusal.Name() == JobNameParameter ? "The job's name " + refusal.Reason() : std::string(refusal.what()),
+            LogLevel::Error);
         return false;
     }
     environment = values.Environment();

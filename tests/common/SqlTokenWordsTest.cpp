@@ -149,7 +149,8 @@ TEST(SqlTokenWords, AWordIsRefusedWhenItsValuesTogetherMakeNoName)
     });
 
     EXPECT_THAT(Refusal(SqlServer, "TRUNCATE TABLE @1@.@2@", {"stage", "t; DROP TABLE x"}),
-                HasSubstr("The value of parameter \"a\" cannot stand unquoted in the statement where a name stands in "
+                HasSubstr("The value of parameter \"a\" was read from a trigger file and cannot stand unquoted in the "
+                          "statement where a name stands in "
                           "the word it makes with the value of parameter \"b\""));
     // The advice quotes the token whose value is the reserved word.
     EXPECT_THAT(Refusal(Oracle, "SELECT * FROM @1@.@2@", {"sales", "order"}),

@@ -120,7 +120,11 @@ TEST(ShellValueContext, ValuesThatAreNotPlainReachTheCommandAsTheirOwnBytesOrAre
             ShellValueContext context;
             const std::string refusal = Refusal(context, place.text, value);
             if (!takes(value) || qxtest::BashRunsIt(value)) {
-                EXPECT_THAT(refusal, HasSubstr("The value of parameter \"trigger_value\" cannot be written")) << value;
+                EXPECT_THAT(
+                    refusal,
+                    HasSubstr(
+                        "The value of parameter \"trigger_value\" was read from a trigger file and cannot be written"))
+                    << value;
                 continue;
             }
             EXPECT_EQ(refusal, "taken") << value;
@@ -133,8 +137,10 @@ TEST(ShellValueContext, ValuesThatAreNotPlainReachTheCommandAsTheirOwnBytesOrAre
         }
         for (const std::string& value : qxtest::BashRunsShellValues) {
             ShellValueContext context;
-            EXPECT_THAT(Refusal(context, place.text, value),
-                        HasSubstr("The value of parameter \"trigger_value\" cannot be written"))
+            EXPECT_THAT(
+                Refusal(context, place.text, value),
+                HasSubstr(
+                    "The value of parameter \"trigger_value\" was read from a trigger file and cannot be written"))
                 << value;
         }
         if (script.empty())
@@ -212,7 +218,8 @@ TEST(ShellValueContext, RefusalsNameTheParameterAndWhy)
         SCOPED_TRACE(c.text);
         ShellValueContext context;
         EXPECT_EQ(Refusal(context, c.text, c.value),
-                  std::string("The value of parameter \"trigger_value\" cannot be written into the script where its "
+                  std::string("The value of parameter \"trigger_value\" was read from a trigger file and cannot be "
+                              "written into the script where its "
                               "token stands: ") +
                       c.reason);
     }
@@ -374,8 +381,10 @@ TEST(ShellValueContext, DeclaredTextInParenthesesTakesWhatBashReadsAsLiteralWord
         for (const std::string& value : hostile) {
             SCOPED_TRACE(value);
             ShellValueContext context;
-            EXPECT_THAT(Refusal(context, t.text, value),
-                        HasSubstr("The value of parameter \"trigger_value\" cannot be written"));
+            EXPECT_THAT(
+                Refusal(context, t.text, value),
+                HasSubstr(
+                    "The value of parameter \"trigger_value\" was read from a trigger file and cannot be written"));
         }
     }
     // The values before a value can make its words code: there only plain
@@ -463,7 +472,8 @@ TEST(ShellValueContext, TokensOfOneWordAreJudgedAsTheWordTheyMake)
             context.Finish();
             ADD_FAILURE() << "taken";
         } catch (const SubstitutedValueRefused& refusal) {
-            EXPECT_THAT(refusal.what(), HasSubstr("The value of parameter \"a\" cannot be written"));
+            EXPECT_THAT(refusal.what(),
+                        HasSubstr("The value of parameter \"a\" was read from a trigger file and cannot be written"));
             if (values.size() == 2)
                 EXPECT_THAT(refusal.what(), HasSubstr("the value of parameter \"b\" in the same word"));
             if (values.size() == 3)
@@ -849,7 +859,8 @@ TEST(PowerShellValueContext, TakesOtherValuesInsideStringsWhereItFollowsTheScrip
         PowerShellValueContext context;
         if (c.written == nullptr)
             EXPECT_THAT(Refusal(context, c.text, c.value),
-                        HasSubstr("The value of parameter \"trigger_value\" cannot be written into the script"));
+                        HasSubstr("The value of parameter \"trigger_value\" was read from a trigger file and cannot be "
+                                  "written into the script"));
         else
             EXPECT_EQ(WrittenOrRefusal(context, c.text, c.value), c.written);
     }

@@ -142,7 +142,9 @@ TEST_F(Substitution, AdjacentParameterTokensAreOneValue)
         meta->SubstituteParameters("idx=$PA$$PB$$PC$\n(( idx ))\n", &refused);
         ADD_FAILURE() << "taken";
     } catch (const SubstitutedValueRefused& refusal) {
-        EXPECT_NE(std::string(refusal.what()).find("parameter \"A$$PB$$PC\" cannot be written"), std::string::npos)
+        EXPECT_NE(std::string(refusal.what())
+                      .find("parameter \"A$$PB$$PC\" was read from a trigger file and cannot be written"),
+                  std::string::npos)
             << refusal.what();
     }
     ShellValueContext written;

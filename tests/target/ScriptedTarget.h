@@ -116,9 +116,11 @@ protected:
     void ExpectBatchRefused(RefusalRow row = RefusalRow::Written)
     {
         const std::string& reason = Operations().lastErrorText;
-        EXPECT_THAT(reason,
-                    testing::StartsWith("The value of parameter \"batch\" cannot stand unquoted in the "
-                                        "statement"));
+        EXPECT_THAT(
+            reason,
+            testing::StartsWith(
+                "The value of parameter \"batch\" was read from a trigger file and cannot stand unquoted in the "
+                "statement"));
         EXPECT_THAT(reason, testing::Not(testing::HasSubstr("0 OR 1")));
         if (row == RefusalRow::None) {
             EXPECT_THAT(View().With("ShowError"), testing::IsEmpty());

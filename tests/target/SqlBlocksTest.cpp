@@ -267,7 +267,8 @@ TEST_F(SqlBlocks, ParameterValuesRunButNeverReachTheLog)
 // carries the refusal's reason; the statements stay in the output text.
 TEST_F(SqlBlocks, ARefusedValueFailsTheBlockBeforeItsFirstStatementRuns)
 {
-    const std::string reason = "The value of parameter \"batch\" cannot stand unquoted in the statement where a "
+    const std::string reason = "The value of parameter \"batch\" was read from a trigger file and cannot stand "
+                               "unquoted in the statement where a "
                                "value stands";
     struct Case {
         const char* name;

@@ -361,8 +361,10 @@ TEST_F(ViewOperations, AnAliasValueFollowsWhatItsSessionReportsWhenItRuns)
             EXPECT_THAT(ViewStatements(), ElementsAre(HasSubstr("first_alias"), HasSubstr("WHERE dir = 'C:\\in\\';")));
         } else {
             EXPECT_THAT(ViewStatements(), ElementsAre(HasSubstr("first_alias")));
-            EXPECT_THAT(Operations().lastErrorText,
-                        StartsWith("The value of parameter \"dir\" cannot stand in this literal"));
+            EXPECT_THAT(
+                Operations().lastErrorText,
+                StartsWith(
+                    "The value of parameter \"dir\" was read from a trigger file and cannot stand in this literal"));
             EXPECT_THAT(Operations().lastErrorText, HasSubstr("reports standard_conforming_strings off"));
         }
     }

@@ -345,7 +345,9 @@ TEST_F(FailureActionTest, ValuesReachTheCommandAsTheirOwnBytesOrAreRefused)
         SCOPED_TRACE(run.place.name);
         SCOPED_TRACE(run.value);
         SCOPED_TRACE(run.parameter);
-        const std::string refusal = "The value of parameter \"" + run.parameter + "\" cannot be written";
+        const std::string refusal = run.parameter == "JOB_NAME"
+            ? "The job's name cannot be written"
+            : "The value of parameter \"" + run.parameter + "\" was read from a trigger file and cannot be written";
         if (qxtest::BashRunsIt(run.value)) {
             EXPECT_THAT(run.logged, HasSubstr(refusal));
         } else if (run.place.takes == qxtest::PlaceTakes::Any ||

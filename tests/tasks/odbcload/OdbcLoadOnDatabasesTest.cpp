@@ -355,7 +355,7 @@ public:
             EXPECT_EQ(task->exchange.status, -2);
             EXPECT_THAT(task->exchange.message,
                         HasSubstr("Failure handling Parameter Replace for where clause. The value of parameter "
-                                  "\"day\" " +
+                                  "\"day\" was read from a trigger file and " +
                                   reason));
         } else {
             EXPECT_EQ(task->exchange.status, 1) << task->exchange.message;

@@ -183,7 +183,8 @@ TEST_F(TargetActionsOnSandbox, AParameterValueThatCannotStandFailsTheStatisticsW
                        "$', ta_text_12 = 'INSERT INTO $OBJECT$ (id) VALUES (1); ANALYZE $OBJECT$ (id) "
                        "WHERE 1 = $P" +
                        parameter + "$' WHERE ta_type = 'S' AND ta_obj_key = " + std::to_string(task.object.objectKey));
-    const std::string reason = "The value of parameter \"" + parameter + "\" cannot stand unquoted in the statement";
+    const std::string reason = "The value of parameter \"" + parameter +
+        "\" was read from a trigger file and cannot stand unquoted in the statement";
 
     Run(2);
     EXPECT_EQ(task.exchange.status, -1);
