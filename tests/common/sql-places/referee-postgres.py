@@ -589,6 +589,14 @@ def main():
 
     counts = Counter()
     shown = set()
+
+    def record(where, kind, detail):
+        # Every fault is counted; one of each kind is shown unless verbose.
+        counts[kind] += 1
+        if verbose or kind not in shown:
+            shown.add(kind)
+            failures.append(f"{where}: {kind}: {detail}")
+
     used = set()
     unreadable = set()
     for stanza in stanzas:
@@ -623,10 +631,7 @@ def main():
                 kind, detail = "job's own leaves its text", f"{text}\n    {found}"
             else:
                 continue
-            counts[kind] += 1
-            if verbose or kind not in shown:
-                shown.add(kind)
-                failures.append(f"{where}: {kind}: {detail}")
+            record(where, kind, detail)
             continue
         found = difference(trees[reference], trees[text]) if taken else None
         runs = statement_runs_text(stanza.outer)
@@ -644,10 +649,7 @@ def main():
             kind, detail = f"hostile taken ({what})", f"{text}\n    {found}"
         else:
             continue
-        counts[kind] += 1
-        if verbose or kind not in shown:
-            shown.add(kind)
-            failures.append(f"{where}: {kind}: {detail}")
+        record(where, kind, detail)
 
     for failure in failures:
         print(failure)
