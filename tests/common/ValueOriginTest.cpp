@@ -286,6 +286,9 @@ TEST(OutsideValues, InATextThatRunsATextAreOnePlainWord)
          "EXEC msdb.dbo.sp_send_dbmail @recipients = N'ops@example.com', @query = N'SELECT * FROM t WHERE c = "
          "''@V@'''",
          "x' OR 'a'='a"},
+        // A batch's first statement calls its procedure without EXEC.
+        {SqlServer, "msdb.dbo.sp_send_dbmail @recipients = N'ops@example.com', @query = N'SELECT 1 WHERE 1 = ''@V@'''",
+         "x' OR 'a'='a"},
         {SqlServer, "EXEC sp_execute_remote N'dw', N'DELETE FROM t WHERE c = ''@V@'''", "x' OR 'a'='a"},
         {Oracle, "BEGIN DBMS_HS_PASSTHROUGH.EXECUTE_IMMEDIATE@dw('DELETE FROM t WHERE c = ''@V@'''); END;",
          "x' OR 'a'='a"},
