@@ -83,13 +83,15 @@ public:
     }
 
     // A statement with a parameter marker for each of the doubles, bound
-    // as doubles, so that they are stored to the last bit.
+    // as doubles, so that they are stored to the last bit. The last is bound
+    // first: the driver grows its parameter array to the highest number
+    // bound, once instead of at each bind.
     void ExecuteWithDoubles(const std::string& sql, std::vector<double> values)
     {
         Quorix::Rdbms::SessionStatement statement;
         statement.Allocate(session_.connection);
         std::vector<SQLLEN> indicators(values.size(), 0);
-        for (std::size_t i = 0; i < values.size(); ++i)
+        for (std::size_t i = values.size(); i-- > 0;)
             statement.BindParameter(static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0,
                                     &values[i], 0, &indicators[i]);
         if (!SQL_SUCCEEDED(statement.ExecuteDirect(sql)))
