@@ -159,7 +159,7 @@
       (SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT* sqlType, SQLULEN* size, SQLSMALLINT* decimalDigits,       \
        SQLSMALLINT* nullable),                                                                                         \
       (statement, number, sqlType, size, decimalDigits, nullable))                                                     \
-    X(SQLPrepareW,          no,   fwd, yes, code(22), SQLRETURN, (SQLHSTMT statement, SQLWCHAR* text, SQLINTEGER length), \
+    X(SQLPrepareW,          stmt, fwd, yes, code(22), SQLRETURN, (SQLHSTMT statement, SQLWCHAR* text, SQLINTEGER length), \
       (statement, text, length))                                                                                       \
     /* Only SQL_COLUMN_DISPLAY_SIZE is supported; the answer is in `number`. The back end receives the call as         \
        SQLColAttributesW. */                                                                                           \

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "OdbcClientLib/QxOdbc.h"
+#include "bench/BenchDatabaseFixture.h"
 
 namespace {
 
@@ -83,27 +84,13 @@ private:
     SQLHDBC connection_ = nullptr;
 };
 
-// The fixture of the tests, in a folder of the benchmark's own.
-struct Fixture {
-    Fixture()
-    {
-        if (std::system(("'" + Script() + "' start '" + Directory() + "' >/dev/null").c_str()) != 0)
-            throw std::runtime_error("cannot start the database fixture");
-        setenv("ODBCSYSINI", Directory().c_str(), 1);
-        setenv("ODBCINI", (Directory() + "/odbc.ini").c_str(), 1);
-    }
-    ~Fixture() { std::system(("'" + Script() + "' stop '" + Directory() + "' >/dev/null").c_str()); }
-    static std::string Script() { return QX_SOURCE_DIR "/tests/fixtures/odbc-fixture"; }
-    static std::string Directory() { return QX_BINARY_DIR "/bridge-bench-fixture"; }
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
     try {
-        Fixture fixture;
+        BenchDatabaseFixture fixture("bridge-bench-fixture");
         Connection direct(QX_DSN_ARCHITECTURE_64);
         Connection bridged(QX_DSN_ARCHITECTURE_32);
         direct.Execute("DROP TABLE IF EXISTS qx_bridge_bench_rows");

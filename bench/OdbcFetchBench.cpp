@@ -15,6 +15,7 @@
 #include <string>
 
 #include "OdbcClientLib/QxOdbc.h"
+#include "bench/BenchDatabaseFixture.h"
 
 namespace {
 
@@ -160,28 +161,13 @@ private:
 
 const StatementCalls kOurCalls = {SQLAllocStmt, SQLExecDirectA, SQLBindCol, SQLFetch, SQLFreeStmt};
 
-// The fixture of the tests, in a folder of the benchmark's own.
-struct Fixture {
-    Fixture()
-    {
-        if (std::system(("'" + Script() + "' start '" + Directory() + "' >/dev/null").c_str()) != 0) {
-            throw std::runtime_error("cannot start the database fixture");
-        }
-        setenv("ODBCSYSINI", Directory().c_str(), 1);
-        setenv("ODBCINI", (Directory() + "/odbc.ini").c_str(), 1);
-    }
-    ~Fixture() { std::system(("'" + Script() + "' stop '" + Directory() + "' >/dev/null").c_str()); }
-    static std::string Script() { return QX_SOURCE_DIR "/tests/fixtures/odbc-fixture"; }
-    static std::string Directory() { return QX_BINARY_DIR "/bench-fixture"; }
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
     try {
-        Fixture fixture;
+        BenchDatabaseFixture fixture("bench-fixture");
         OurCallInterface ours;
         ours.Execute("DROP TABLE IF EXISTS qx_bench_rows");
         ours.Execute("CREATE TABLE qx_bench_rows AS SELECT g AS id, ('row name ' || g)::varchar(50) AS name, "

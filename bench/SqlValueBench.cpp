@@ -5,7 +5,9 @@
 // megabyte and per token. Then the same for one large text that SQL Server
 // runs again as code, EXEC('...'), holding a token in each of its
 // statements, and one statement of 1 MB and of <megabytes> MB on a
-// connection of a type that names no lexer, and its median time.
+// connection of a type that names no lexer, and its median time. Then value
+// writing over texts of 1 KB to 1 MB with 1 to 1,000 tokens, of the job's own
+// values and of values from outside.
 //
 //   sql_value_bench [statements [rounds [megabytes]]]   (default 20000 5 16)
 
@@ -136,6 +138,56 @@ void BenchUnknownLexer(int rounds, int largest)
     }
 }
 
+// A SQL Server text of `size` bytes of statements beside a constant runner,
+// with `tokens` tokens spread evenly over it, each written through the
+// statement substitution (SubstitutedText) with every value of one origin.
+// Values from outside make the writer read what the whole text runs once.
+double SizedTextSeconds(std::size_t size, std::size_t tokens, ValueOrigin origin, int rounds)
+{
+    constexpr std::string_view Plain = "UPDATE dw.etl_step SET note = 'loaded' WHERE step_name = 'TRANSFORM';\n";
+    constexpr std::string_view WithToken = "UPDATE dw.etl_step SET note = '@' WHERE step_name = 'load';\n";
+    const std::size_t units = std::max<std::size_t>(1, size / Plain.size());
+    std::string text = "EXEC('TRUNCATE TABLE stage.sales');\n";
+    std::vector<std::size_t> at;
+    for (std::size_t unit = 0; unit < units; ++unit) {
+        if (at.size() < tokens && unit * tokens >= at.size() * units) {
+            at.push_back(text.size() + WithToken.find('@'));
+            text += WithToken;
+        } else {
+            text += Plain;
+        }
+    }
+    const StatementDatabase database {DatabaseType::SqlServer, [] { return StandardStrings::NotReported; }};
+    return MedianSeconds(rounds, [&] {
+        SqlValueContext context(database);
+        SubstitutedText written(&context);
+        std::size_t from = 0;
+        for (const std::size_t token : at) {
+            written.AddText(std::string_view(text).substr(from, token - from));
+            written.AddValue("North-America", "region", "$Pregion$", origin);
+            from = token + 1;
+        }
+        written.AddText(std::string_view(text).substr(from));
+        written.Finish();
+    });
+}
+
+// Value writing over texts of 1 KB to 1 MB with 1 to 1,000 tokens, the
+// job's own values and values from outside: the time grows with the text and
+// the tokens, no faster.
+void BenchSizes(int rounds)
+{
+    std::printf("\nText size    tokens   job's own (ms)   from outside (ms)\n");
+    for (const std::size_t size : {1000, 10000, 100000, 1000000})
+        for (const std::size_t tokens : {1, 10, 100, 1000}) {
+            if (tokens * 64 > size)
+                continue;
+            const double job = SizedTextSeconds(size, tokens, ValueOrigin::Job, rounds);
+            const double outside = SizedTextSeconds(size, tokens, ValueOrigin::Outside, rounds);
+            std::printf("%8zu B  %6zu  %14.3f  %18.3f\n", size, tokens, job * 1e3, outside * 1e3);
+        }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -188,5 +240,6 @@ int main(int argc, char** argv)
                 seconds * 1e9 / static_cast<double>(tokens));
 
     BenchUnknownLexer(rounds, argc > 3 ? std::atoi(argv[3]) : 16);
+    BenchSizes(rounds);
     return 0;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "OdbcClientLib/QxOdbcSqlTypes.h"
+#include "bench/BenchDatabaseFixture.h"
 #include "common/MetaConnectionSettings.h"
 #include "target/IView.h"
 #include "target/TargetOperations.h"
@@ -105,27 +106,13 @@ void RunHeld(Quorix::TargetAccess::TargetOperations& operations, int count)
     operations.ReleaseConnection(entry);
 }
 
-// The fixture of the tests, in a folder of the benchmark's own.
-struct Fixture {
-    Fixture()
-    {
-        if (std::system(("'" + Script() + "' start '" + Directory() + "' >/dev/null").c_str()) != 0)
-            throw std::runtime_error("cannot start the database fixture");
-        setenv("ODBCSYSINI", Directory().c_str(), 1);
-        setenv("ODBCINI", (Directory() + "/odbc.ini").c_str(), 1);
-    }
-    ~Fixture() { std::system(("'" + Script() + "' stop '" + Directory() + "' >/dev/null").c_str()); }
-    static std::string Script() { return QX_SOURCE_DIR "/tests/fixtures/odbc-fixture"; }
-    static std::string Directory() { return QX_BINARY_DIR "/bench-fixture"; }
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
     try {
-        Fixture fixture;
+        BenchDatabaseFixture fixture("bench-fixture");
         // Connection key 0 is the repository's own data source: here the
         // fixture's PostgreSQL database, taken for a Greenplum target.
         InitialiseGlobalStatics("qx_pg", "qxadmin", "", "postgres", "", 7, 1);

@@ -34,3 +34,15 @@ std::string EnsureTrailingPathSeparator(const std::string& path)
     result += result.find_first_of(":\\") != std::string::npos ? '\\' : '/';
     return result;
 }
+
+std::string FolderBeforeToken(const std::string& path)
+{
+    const std::size_t token = path.find("$P");
+    if (token == std::string::npos) {
+        std::string folder = path;
+        Trim(folder);
+        return folder;
+    }
+    const std::size_t separator = path.find_last_of("/\\", token);
+    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}

@@ -296,6 +296,7 @@ void PowerShellParsingMode::Open(Group group)
         : mode_ == Mode::Key                                                   ? Mode::Key
                                                                                : Mode::Expression;
     frames_.push_back({group, after});
+    blocks_ += group == Group::Block ? 1 : 0;
     switch (group) {
     case Group::Block: mode_ = Mode::StatementStart; break;
     case Group::HashTable: mode_ = Mode::Key; break;
@@ -320,6 +321,7 @@ void PowerShellParsingMode::Close(char32_t c)
         return;
     }
     mode_ = frames_.back().after;
+    blocks_ -= frames_.back().group == Group::Block ? 1 : 0;
     frames_.pop_back();
 }
 

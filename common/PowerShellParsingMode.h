@@ -58,6 +58,15 @@ public:
     std::string_view WordSoFar() const;
     // That pipeline is an assignment's value, where "1,2" makes an array.
     bool AfterAssignment() const;
+    // A statement starts here, or a word here names the command to run (a
+    // statement's first word, after "|", "&" or ". ", or inside that word).
+    bool AtStatementStart() const { return mode_ == Mode::StatementStart; }
+    bool InProgramWord() const
+    {
+        return mode_ == Mode::StatementStart || mode_ == Mode::CommandStart || mode_ == Mode::CommandName;
+    }
+    // The blocks { ... } open here: each holds statements of its own.
+    int BlockDepth() const { return blocks_; }
 
 private:
     enum class Mode {
@@ -112,6 +121,7 @@ private:
     bool afterComma_ = false;
     bool escapedCarriageReturn_ = false;
     bool lost_ = false;
+    int blocks_ = 0;
     char32_t previous_ = U'\n';
     std::string word_;
     std::vector<Frame> frames_;

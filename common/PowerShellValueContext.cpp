@@ -1,5 +1,10 @@
 #include "common/PowerShellValueContext.h"
 
+#include "common/HostValueRules.h"
+#include "common/PathValueRules.h"
+#include "common/PlainWord.h"
+#include "common/PowerShellCommandRoles.h"
+#include "common/PowerShellStatement.h"
 #include "common/Utf8Codec.h"
 
 #include <algorithm>
@@ -91,20 +96,6 @@ std::size_t TypographicQuoteAt(std::string_view value, std::size_t at, unsigned 
         : 0;
 }
 
-// A signed decimal: an optional sign, digits, and a fraction after a ".".
-bool IsSignedDecimal(std::string_view text)
-{
-    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
-        text.remove_prefix(1);
-    const std::size_t point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction = point == std::string_view::npos ? "0" : text.substr(point + 1);
-    const auto digits = [](std::string_view part) {
-        return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    return digits(whole) && digits(fraction);
-}
-
 // Signed decimals separated by commas, with blanks around them.
 bool IsNumberList(std::string_view value)
 {
@@ -113,7 +104,7 @@ bool IsNumberList(std::string_view value)
         std::string_view number = value.substr(from, comma - from);
         number.remove_prefix(std::min(number.find_first_not_of(" \t"), number.size()));
         number.remove_suffix(number.size() - std::min(number.find_last_not_of(" \t") + 1, number.size()));
-        if (!IsSignedDecimal(number))
+        if (!IsSignedNumber(number))
             return false;
         if (comma == value.size())
             return true;
@@ -157,10 +148,189 @@ std::string InsidePowerShellDoubleQuotes(std::string_view value)
     return out;
 }
 
+PowerShellValueContext::PowerShellValueContext() : statements_(1)
+{
+}
+
+// Whether the character read last is text of the statement it is in, as it
+// stands; no comment's, and no "{" or "}" of a block, whose statements are
+// its own.
+inline bool PowerShellValueContext::JoinsStatement(char32_t c, State before)
+{
+    if (depth_ != modes_.BlockDepth() || (state_ == State::Code && modes_.AtStatementStart()) ||
+        state_ == State::LineComment || state_ == State::BlockComment || before == State::BlockComment)
+        return false;
+    // An expansion of the script's own (a written value's "$" is escaped).
+    if (c == U'$' && previous_ != U'\0' && state_ != State::Single && state_ != State::HereSingle)
+        Current().expands = true;
+    return true;
+}
+
 void PowerShellValueContext::Read(std::string_view text)
 {
-    for (std::size_t at = 0; at < text.size();)
-        Step(Quorix::Utf8Codec::Decode(text, at).value_or(Quorix::Utf8Codec::ReplacementCharacter));
+    // The characters that join the statement as they stand, appended at
+    // once: [kept, at).
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t from = at;
+        const char32_t c = Quorix::Utf8Codec::Decode(text, at).value_or(Quorix::Utf8Codec::ReplacementCharacter);
+        const State before = state_;
+        Step(c);
+        if (c == U'\n')
+            ++line_;
+        if (JoinsStatement(c, before))
+            continue;
+        Current().text += text.substr(kept, from - kept);
+        kept = at;
+        Keep();
+    }
+    Current().text += text.substr(kept);
+}
+
+// A block opened or closed, or a statement ended, where the character read
+// last stands.
+void PowerShellValueContext::Keep()
+{
+    const int depth = modes_.BlockDepth();
+    if (depth_ < depth) {
+        std::string_view outer = Current().text;
+        outer.remove_prefix(std::min(outer.find_first_not_of(" \t"), outer.size()));
+        const bool switchBody = outer.size() >= 6 &&
+            std::equal(outer.begin(), outer.begin() + 6, "switch", [](char a, char b) { return (a | 0x20) == b; });
+        // The statements of blocks closed before keep their room.
+        while (depth_ < depth) {
+            if (static_cast<std::size_t>(++depth_) == statements_.size())
+                statements_.emplace_back();
+        }
+        Current().switchBody = switchBody;
+    } else if (depth_ > depth) {
+        while (depth_ > depth) {
+            EndStatement();
+            --depth_;
+        }
+        Current().text += "{}";
+    } else if (state_ == State::Code && modes_.AtStatementStart()) {
+        EndStatement();
+    }
+}
+
+// A statement is read: where it runs an expansion of its own as code, its
+// variables may carry any value from outside there. That matters only to a
+// script with such a value: until one is written, the statement waits.
+void PowerShellValueContext::EndStatement()
+{
+    Statement& statement = Current();
+    if (statement.expands && runsExpansion_.empty()) {
+        if (outsideValues_.empty()) {
+            waiting_.push_back({waitingText_.size(), statement.text.size(), line_});
+            waitingText_ += statement.text;
+        } else {
+            FindRunsExpansion(statement.text, line_);
+        }
+    }
+    statement.text.clear();
+    statement.expands = false;
+}
+
+void PowerShellValueContext::FindRunsExpansion(std::string_view text, int line)
+{
+    ReadPowerShellStatement(text, [this, line](const PowerShellLevel& level) {
+        const PowerShellRole call = PowerShellCallRole(level);
+        for (std::size_t index = 0; index < level.words.size() && runsExpansion_.empty(); ++index) {
+            const PowerShellWord& word = level.words[index];
+            if (!word.expands)
+                continue;
+            const PowerShellRole role = call.host.runs ? call : PowerShellWordRole(level.words, index, word.text);
+            if (role.host.runs)
+                runsExpansion_ = RunHolder(AsHostRole(role)) + " (line " + std::to_string(line) + ")";
+        }
+    });
+}
+
+void PowerShellValueContext::Finish()
+{
+    for (; depth_ >= 0; --depth_)
+        EndStatement();
+    depth_ = 0;
+    if (outsideValues_.empty())
+        return;
+    for (const Waiting& statement : waiting_)
+        if (runsExpansion_.empty())
+            FindRunsExpansion(std::string_view(waitingText_).substr(statement.at, statement.length), statement.line);
+    waiting_.clear();
+    waitingText_.clear();
+    HoldWhereVariablesRun(outsideValues_, runsExpansion_);
+}
+
+std::string PowerShellValueContext::Where() const
+{
+    return " (line " + std::to_string(line_) + ")";
+}
+
+// A value from outside: held by what the call, the command or the native
+// program around it does with the word it stands in; in an expression's
+// string, as a path.
+void PowerShellValueContext::HoldInStatement(std::string_view value, std::string_view name,
+                                             const FollowingText& following)
+{
+    if (state_ == State::LineComment || state_ == State::BlockComment)
+        return;
+    outsideValues_.emplace_back(name, value);
+    const std::span<const std::string> roots = IsRootedPath(value) ? FoldersOf(name) : std::span<const std::string>();
+    const bool inString = state_ != State::Code;
+    const bool expression = modes_.AtStatementStart() && (IsSignedNumber(value) || Current().switchBody);
+    if (!inString && modes_.InProgramWord() && !expression)
+        HoldHostArgument(value, name, {HostWordRole {.program = true}, {}, {}, roots, Where()});
+    const std::vector<PowerShellLevel> levels = ReadPowerShellStatement(Current().text);
+    std::string_view before = levels.back().words.back().text;
+    // A parameter's name given with its value ("-Path:").
+    if (!inString && before.starts_with('-') && before.find(':') != std::string_view::npos)
+        before.remove_prefix(before.find(':') + 1);
+    const std::string_view rest = following.Text();
+    const std::string_view after = rest.substr(0, rest.find_first_of(" \t\r\n'\"`$,;|)"));
+    std::string folder;
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+        const PowerShellRole call = PowerShellCallRole(*level);
+        if (call.host.runs) {
+            HoldRunValue(value, name, before, true, RunHolder(AsHostRole(call)), roots, Where());
+            return;
+        }
+        if (call.continuesPath && level == levels.rbegin() && level->words.size() > 1)
+            folder = level->words[level->words.size() - 2].text;
+    }
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+        const std::vector<PowerShellWord>& words = level->words;
+        const PowerShellRole role =
+            PowerShellWordRole(words, words.size() - 1, level == levels.rbegin() ? before : words.back().text);
+        if (!role.command)
+            continue;
+        if (role.native && value.find('"') != std::string_view::npos)
+            RefuseScriptValue(name, ValueOrigin::Outside,
+                              "it holds a double quote, which Windows PowerShell passes on to the native program \"" +
+                                  role.programName + "\" unescaped, where it ends the argument" + Where());
+        if (role.native && value.ends_with('\\') && after.empty())
+            RefuseScriptValue(name, ValueOrigin::Outside,
+                              "it ends an argument of the native program \"" + role.programName +
+                                  "\" with a backslash, which escapes the quote PowerShell closes the argument with" +
+                                  Where());
+        if (role.continuesPath && folder.empty() && words.size() > 1)
+            folder = words[words.size() - 2].text;
+        if (!folder.empty()) {
+            const std::string fault =
+                PathValueFault(value, {folder + (IsPathSeparator(folder.back()) ? "" : "\\"), after}, roots);
+            if (!fault.empty())
+                RefuseScriptValue(name, ValueOrigin::Outside, fault + Where());
+        }
+        HoldHostArgument(value, name, {AsHostRole(role), before, after, roots, Where()});
+        return;
+    }
+    if (!folder.empty() || !value.empty()) {
+        const std::string path =
+            folder.empty() ? std::string(before) : folder + (IsPathSeparator(folder.back()) ? "" : "\\");
+        const std::string fault = PathValueFault(value, {path, after}, roots);
+        if (!fault.empty())
+            RefuseScriptValue(name, ValueOrigin::Outside, fault + Where());
+    }
 }
 
 void PowerShellValueContext::Step(char32_t c)
@@ -440,7 +610,7 @@ std::string PowerShellValueContext::Write(std::string_view value, std::string_vi
          ContinuesVariableName(static_cast<unsigned char>(value.front()))))
         RefuseScriptValue(name, ValueOrigin::Outside,
                           "PowerShell would read it there as (part of) the name of the variable it expands");
-    if (modes_.Lost() && !IsSignedDecimal(value))
+    if (modes_.Lost() && !IsSignedNumber(value))
         RefuseScriptValue(name, ValueOrigin::Outside,
                           "the writer cannot tell where the script's words stand before it (a bracket that closes "
                           "none, text after a here-string's opening quote, or a \"#\" it cannot place), so only a "
@@ -451,12 +621,13 @@ std::string PowerShellValueContext::Write(std::string_view value, std::string_vi
     const bool atPipelineStart = state_ == State::Code && modes_.StartsPipeline();
     const bool numberListTaken = IsNumberList(value) &&
         ((atPipelineStart && modes_.WordSoFar().empty() && modes_.AfterAssignment()) || InNumberList(following));
-    if (atPipelineStart && !numberListTaken && !IsSignedDecimal(std::string(modes_.WordSoFar()).append(value)))
+    if (atPipelineStart && !numberListTaken && !IsSignedNumber(std::string(modes_.WordSoFar()).append(value)))
         RefuseScriptValue(name, ValueOrigin::Outside,
                           "PowerShell would run it there as a command: a word that starts a pipeline in an "
                           "expression (after \"=\", \"(\", \"$(\", \"@(\", return, throw or exit) names one "
                           "unless it is a number (write the token inside quotes: '$P" +
                               std::string(name) + "$' or \"$P" + std::string(name) + "$\")");
+    HoldInStatement(value, name, following);
     // In code "," makes an array of the words around it and a word that
     // starts with "@" splats the variable it names; inside a string or a
     // comment that the writer follows both are text.

@@ -25,6 +25,8 @@
 #include "common/SubstitutedValue.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // The value for use inside a PowerShell single-quoted string: PowerShell
 // also ends such a string at the typographic single quotes, so each of
@@ -38,9 +40,13 @@ std::string InsidePowerShellDoubleQuotes(std::string_view value);
 
 class PowerShellValueContext final : public SubstitutedValueContext {
 public:
+    PowerShellValueContext();
     void Read(std::string_view text) override;
     std::string Write(std::string_view value, std::string_view name, ValueOrigin origin,
                       const FollowingText& following) override;
+    // Where the script runs a variable or an expansion of its own as code,
+    // every value from outside in it is one plain word.
+    void Finish() override;
 
 private:
     enum class State {
@@ -74,6 +80,13 @@ private:
     void StepVariable(char32_t c);
     bool InNumberList(const FollowingText& following) const;
     std::string WriteJobValue(std::string_view value, std::string_view name);
+    // The statement text the commands around a value are read from.
+    bool JoinsStatement(char32_t c, State before);
+    void Keep();
+    void EndStatement();
+    void FindRunsExpansion(std::string_view text, int line);
+    void HoldInStatement(std::string_view value, std::string_view name, const FollowingText& following);
+    std::string Where() const;
 
     State state_ = State::Code;
     bool unsure_ = false;
@@ -100,4 +113,29 @@ private:
     char32_t previous_ = '\n';
     char32_t beforePrevious_ = '\n';
     char32_t thirdPrevious_ = '\n';
+    // The statements read so far of each block the text is in, the
+    // script's own first (comments left out), and whether each expands a
+    // variable or a subexpression of its own.
+    struct Statement {
+        std::string text;
+        bool expands = false;
+        // A switch's body: its statements start with a clause's condition.
+        bool switchBody = false;
+    };
+    std::vector<Statement> statements_;
+    int depth_ = 0;  // the current block's, in statements_
+    Statement& Current() { return statements_[static_cast<std::size_t>(depth_)]; }
+    int line_ = 1;
+    std::vector<std::pair<std::string, std::string>> outsideValues_;
+    // Where the script first runs an expansion of its own as code; the
+    // statements that expand one, with their lines, until a value from
+    // outside is written.
+    std::string runsExpansion_;
+    struct Waiting {
+        std::size_t at;
+        std::size_t length;
+        int line;
+    };
+    std::vector<Waiting> waiting_;
+    std::string waitingText_;
 };

@@ -1,4 +1,8 @@
 #include "common/ShellValueContext.h"
+#include "common/HostValueRules.h"
+#include "common/MessageQuote.h"
+#include "common/PathValueRules.h"
+#include "common/PlainWord.h"
 #include "common/ShellAssignmentWord.h"
 #include "common/ShellWordRereading.h"
 
@@ -20,9 +24,76 @@ bool EndsWord(char c)
     return WordEnds.find(c) != std::string_view::npos;
 }
 
+// The text after a value that stays in its word, as far as the script gives
+// it (up to a quote or an expansion).
+std::string_view WordTextAfter(std::string_view following)
+{
+    return following.substr(0, following.find_first_of(" \t\n;&|()<>\"'`$\\"));
+}
+
+// Programs whose arguments are what they print.
+bool Prints(std::string_view program)
+{
+    return program == "echo" || program == "printf";
+}
+
+// The shells whose -c code a script gives as text of its own.
+bool IsShellProgram(std::string_view program)
+{
+    static constexpr std::string_view Shells[] = {"sh", "bash", "dash", "zsh", "ksh", "ash", "mksh", "su", "runuser"};
+    const std::string_view name = HostProgramName(program);
+    return std::find(std::begin(Shells), std::end(Shells), name) != std::end(Shells);
+}
+
+// Variables that name the code programs run or where they find it: a value
+// from outside set there would choose what runs.
+bool IsCodeVariable(std::string_view name)
+{
+    static constexpr std::string_view Names[] = {
+        "PATH",
+        "LD_PRELOAD",
+        "LD_LIBRARY_PATH",
+        "LD_AUDIT",
+        "BASH_ENV",
+        "ENV",
+        "IFS",
+        "PS4",
+        "PROMPT_COMMAND",
+        "SHELLOPTS",
+        "BASHOPTS",
+        "GLOBIGNORE",
+        "CDPATH",
+        "HOME",
+        "SHELL",
+        "PYTHONPATH",
+        "PYTHONSTARTUP",
+        "PYTHONHOME",
+        "PERL5LIB",
+        "PERL5OPT",
+        "PERLLIB",
+        "NODE_OPTIONS",
+        "NODE_PATH",
+        "RUBYOPT",
+        "RUBYLIB",
+        "GIT_SSH",
+        "GIT_SSH_COMMAND",
+        "SSH_ASKPASS",
+        "EDITOR",
+        "VISUAL",
+        "PAGER",
+        "PSQLRC",
+        "SQLPATH",
+        "ORACLE_PATH",
+        "BASH_LOADABLES_PATH",
+    };
+    return std::find(std::begin(Names), std::end(Names), name) != std::end(Names);
+}
+
 bool IsCommandPrefix(std::string_view word)
 {
-    return std::find(std::begin(CommandPrefixes), std::end(CommandPrefixes), word) != std::end(CommandPrefixes);
+    // None is longer than five characters: most words need no look.
+    return word.size() <= 5 &&
+        std::find(std::begin(CommandPrefixes), std::end(CommandPrefixes), word) != std::end(CommandPrefixes);
 }
 
 // An optional sign and digits.
@@ -153,6 +224,8 @@ void ShellValueContext::Read(std::string_view text)
     for (const char c : text) {
         hereDocuments_.Step(c);
         Step(c);
+        if (c == '\n')
+            ++line_;
     }
 }
 
@@ -259,7 +332,7 @@ void ShellValueContext::StepBare(Frame& frame, char c, char previous)
         return;
     }
     if (c == '#' && atWordStart_ && !frame.arithmetic) {
-        OpenFrame(Frame(Kind::Comment));
+        OpenFrame(Kind::Comment);
         return;
     }
     if (EndsWord(c)) {
@@ -290,14 +363,16 @@ void ShellValueContext::StepBare(Frame& frame, char c, char previous)
         const bool assigned = command.compound ? frame.assignment.IsIndexedValueStart(word)
                                                : frame.assignment.ValueStart(word) == word.size() &&
                 !command.redirectionNext && (!command.named || IsDeclaration(command.name));
-        if (assigned)
+        if (assigned) {
             StartWordText(frame);
+            frame.assigning = command.compound ? std::string() : std::string(AssignedName(word));
+        }
     }
     frame.literalWord = frame.literalWord && c != '`' && c != '$';
     switch (c) {
-    case '\'': OpenFrame(Frame(Kind::Single)); return;
-    case '"': OpenFrame(Frame(Kind::Double)); return;
-    case '`': OpenFrame(Frame(Kind::Backquoted)); return;
+    case '\'': OpenFrame(Kind::Single); return;
+    case '"': OpenFrame(Kind::Double); return;
+    case '`': OpenFrame(Kind::Backquoted); return;
     default: return;
     }
 }
@@ -314,15 +389,21 @@ void ShellValueContext::StepSeparator(Frame& frame, char c, char previous)
         return;
     }
     // Inside [[ ... ]], && || ( ) < > are its own operators.
-    if (frame.command.name == "[[" && c != '\n' && c != ';')
+    if (std::string_view(frame.command.name) == "[[" && c != '\n' && c != ';')
         return;
     CaseStep* step = frame.cases.empty() ? nullptr : &frame.cases.back();
     switch (c) {
-    case '\n':
+    case '\n': {
+        // A pipeline goes on after "|" at a line's end.
+        const bool piping = frame.command.afterPipe && !frame.command.named;
         if (step == nullptr || *step == CaseStep::Body)
             StartCommand(frame);
-        EndLine();
+        frame.command.afterPipe = piping;
+        if (!piping)
+            EndPipeline(frame);
+        EndLine(frame);
         return;
+    }
     case ';':
     case '&':
         // ">&2" names a descriptor.
@@ -332,8 +413,18 @@ void ShellValueContext::StepSeparator(Frame& frame, char c, char previous)
         if (step != nullptr && *step == CaseStep::Body && previous == ';')
             *step = CaseStep::Pattern;
         StartCommand(frame);
+        // bash's "|&" pipes standard error too.
+        frame.command.afterPipe = c == '&' && previous == '|';
+        if (!frame.command.afterPipe)
+            EndPipeline(frame);
         return;
-    case '|': StartCommand(frame); return;
+    case '|':
+        StartCommand(frame);
+        // "||" starts another pipeline.
+        frame.command.afterPipe = previous != '|';
+        if (!frame.command.afterPipe)
+            EndPipeline(frame);
+        return;
     case '(':
         if (frame.opener == '(' && frame.length == 1) {
             frame.arithmetic = true;
@@ -348,6 +439,23 @@ void ShellValueContext::StepSeparator(Frame& frame, char c, char previous)
         }
         if (step != nullptr && *step == CaseStep::Pattern)
             return;
+        if (previous == '<' || previous == '>') {
+            // A process substitution: a word whose file holds what the
+            // commands inside print.
+            frame.command.redirectionNext = false;
+            StartWord(frame);
+            frame.plainWord = frame.literalWord = false;
+            const HostCommandWords& words = frame.command.words;
+            Frame substitution(Kind::Bare);
+            substitution.opener = '(';
+            substitution.depth = 1;
+            substitution.substitution = true;
+            if (words.Role("").program || words.RunsFiles())
+                substitution.codeReader =
+                    words.Role("").program ? std::string("the shell") : Quoted(words.ProgramName());
+            OpenFrame(std::move(substitution));
+            return;
+        }
         if (frame.commandStart) {
             // A subshell; "((" opens arithmetic.
             Frame subshell(Kind::Bare);
@@ -380,6 +488,8 @@ void ShellValueContext::StepSeparator(Frame& frame, char c, char previous)
         if (previous == '<') {
             delimiterState_ = DelimiterState::Start;
             delimiter_ = Frame(Kind::HereDocument);
+            if (frame.command.words.ReadsInput())
+                delimiter_.codeReader = frame.command.words.ProgramName();
         }
         return;
     case '>': frame.command.redirectionNext = true; return;
@@ -394,11 +504,12 @@ void ShellValueContext::EndWord(Frame& frame)
     if (!frame.inWord)
         return;
     frame.inWord = false;
+    EndExpansionName(frame);
     JudgeWordText(frame);
     if (frame.arithmetic)
         return;
     const bool plain = frame.plainWord;
-    const std::string& word = frame.word;
+    const std::string_view word = frame.word;
     if (!frame.cases.empty()) {
         CaseStep& step = frame.cases.back();
         switch (step) {
@@ -459,6 +570,13 @@ void ShellValueContext::StartWordText(Frame& frame)
     frame.expansionName = 0;
     frame.wordValueNames.clear();
     frame.wordHoldsOtherValue = false;
+    // After the "=" of an assignment, its value's.
+    frame.argStart = frame.word.size();
+    frame.argEdits.clear();
+    frame.ownExpansion = false;
+    frame.expansions.clear();
+    frame.expanding.clear();
+    frame.assigning.clear();
 }
 
 // The bare frame whose word the text read now is part of, as the shell
@@ -503,8 +621,15 @@ void ShellValueContext::AddToWordText(char c)
         if (nameStart)
             frame->wordText.DollarStartsExpansion();
         frame->expansionName = IsShellNameCharacter(c) ? frame->expansionName + 1 : 0;
+        // "$@" and "$*" expand the arguments: named so.
+        if (IsShellNameCharacter(c) || c == '@' || c == '*')
+            frame->expanding += c;
+        if (!IsShellNameCharacter(c))
+            EndExpansionName(*frame);
         return;
     }
+    if (!frame->expanding.empty())
+        EndExpansionName(*frame);
     frame->expansionName = 0;
     if (escapedNow || frames_.back().kind == Kind::Single || (c != '$' && c != '`')) {
         frame->wordText.Add(c);
@@ -513,6 +638,31 @@ void ShellValueContext::AddToWordText(char c)
     frame->wordTextBeforeExpansion = frame->wordText;
     frame->wordText.AddExpansion(c == '$');
     frame->expansionName = c == '$' ? 1 : 0;
+    frame->ownExpansion = true;
+    frame->expandingUnquoted = frames_.back().kind == Kind::Bare;
+    frame->expanding = c == '$' ? "$" : "";
+    // Its name's characters follow in the word's own text, where the word
+    // is read right inside them.
+    frame->expandingAt = WordFrame() == frame ? frame->word.size() : std::string::npos;
+}
+
+// A "$name" of the script's own ends: the word expands that variable.
+void ShellValueContext::EndExpansionName(Frame& frame)
+{
+    if (frame.expanding.size() > 1) {
+        frame.expansions.emplace_back(frame.expanding.substr(1), frame.expandingUnquoted);
+        if (frame.expandingAt != std::string::npos)
+            frame.argEdits.push_back({frame.expandingAt, frame.expanding.size() - 1, {}});
+    }
+    frame.expanding.clear();
+}
+
+// A "${name...}" of the script's own: the word below the frame at `below`
+// expands that variable.
+void ShellValueContext::RecordExpansion(std::string name, bool unquoted, std::size_t below)
+{
+    if (Frame* word = WordTextFrame(below); word != nullptr && !name.empty() && !writingValue_)
+        word->expansions.emplace_back(std::move(name), unquoted);
 }
 
 // The word of a ${...} starts: its expansion counts after the word, which
@@ -558,6 +708,28 @@ void ShellValueContext::Finish()
     for (Frame& frame : frames_)
         if (frame.kind == Kind::Bare && frame.inWord)
             JudgeWordText(frame);
+    HoldWhereVariablesRun(outsideValues_, runsExpansion_);
+    for (const auto& [variable, line] : programExpansions_) {
+        const auto carried = carriers_.find(variable);
+        for (const Carried& value : carried != carriers_.end() ? carried->second : std::vector<Carried>())
+            if (value.starts)
+                RefuseScriptValue(value.name, ValueOrigin::Outside,
+                                  "the variable " + Quoted(variable) +
+                                      " it is assigned to names the program to run (line " + std::to_string(line) +
+                                      "): a value from outside never does (name the program in the script)");
+    }
+    for (const auto& [variable, line] : unquotedExpansions_) {
+        const auto carried = carriers_.find(variable);
+        if (carried == carriers_.end())
+            continue;
+        for (const auto& [name, value, starts] : carried->second)
+            if (!IsPlainRunWord(value))
+                RefuseScriptValue(name, ValueOrigin::Outside,
+                                  "the script expands the variable " + Quoted(variable) +
+                                      " it is assigned to without quotes (line " + std::to_string(line) +
+                                      "), which splits it into words and expands * ? [ ] in it (write \"$" + variable +
+                                      "\" in double quotes): there " + std::string(PlainRunWordRule));
+    }
 }
 
 void ShellValueContext::StartCommand(Frame& frame)
@@ -572,36 +744,47 @@ void ShellValueContext::ReadCommandWord(Frame& frame)
 {
     Command& command = frame.command;
     const bool plain = frame.literalWord;
-    const std::string& word = frame.word;
+    const std::string_view word = frame.word;
+    const std::string_view name = command.name;
     if (command.redirectionNext || command.compound) {
+        if (command.hereStringNext && frame.ownExpansion && command.words.ReadsInput())
+            RunsExpansion(Quoted(command.words.ProgramName()) + " reads a here-string as code");
+        if (frame.ownExpansion)
+            EndWordOfCommand(frame, {});
         command.redirectionNext = false;
+        command.hereStringNext = false;
         return;
     }
     if (!command.named) {
         // Reserved words before a command, and assignments, leave it unnamed.
-        if ((frame.commandStart && frame.plainWord && IsCommandPrefix(word)) || !AssignedName(word).empty())
+        if ((frame.commandStart && frame.plainWord && IsCommandPrefix(word)) || !AssignedName(word).empty()) {
+            if (frame.ownExpansion)
+                EndWordOfCommand(frame, {});
             return;
+        }
         command.named = true;
         command.name = plain ? word : std::string();
+        ReadHostWord(frame);
         return;
     }
-    if ((command.name == "command" || command.name == "builtin") && command.arguments == 0 && plain &&
-        !word.starts_with('-')) {
+    if ((name == "command" || name == "builtin") && command.arguments == 0 && plain && !word.starts_with('-')) {
         command.name = word;
+        ReadHostWord(frame);
         return;
     }
-    if (command.name == "[[" && plain && word == "]]") {
+    if (name == "[[" && plain && word == "]]") {
         command.name.clear();
         return;
     }
+    ReadHostWord(frame);
     ++command.arguments;
     const bool option = plain && !command.optionsEnded && word.size() > 1 && word.front() == '-';
     const bool wasData = command.dataNext;
     command.dataNext =
-        option && command.name == "read" && std::string_view("dinNptu").find(word.back()) != std::string_view::npos;
+        option && name == "read" && std::string_view("dinNptu").find(word.back()) != std::string_view::npos;
     command.optionsEnded = command.optionsEnded || (option ? word == "--" : !wasData);
     command.lastWord = plain ? word : std::string();
-    if (command.name != "declare" && command.name != "typeset" && command.name != "local")
+    if (name != "declare" && name != "typeset" && name != "local")
         return;
     if (option) {
         command.integer = command.integer || word.find('i') != std::string::npos;
@@ -609,6 +792,201 @@ void ShellValueContext::ReadCommandWord(Frame& frame)
     } else if (command.integer && !DeclaredName(word).empty()) {
         integerNames_.emplace(DeclaredName(word));
     }
+}
+
+// A word of the command that its program reads: what it is to the program,
+// then the program reads it.
+void ShellValueContext::ReadHostWord(Frame& frame)
+{
+    Command& command = frame.command;
+    // Only a word that expands something of the script's own passes it on;
+    // only a program that runs code may run its arguments.
+    const HostWordRole role =
+        frame.ownExpansion || command.words.RunsFiles() ? command.words.Role(frame.word) : HostWordRole();
+    if (frame.ownExpansion)
+        EndWordOfCommand(frame, role);
+    const bool shellCode = role.runStart && frame.literalWord && IsShellProgram(command.words.ProgramName());
+    command.words.Read(frame.literalWord ? std::optional<std::string_view>(frame.word) : std::nullopt);
+    if (shellCode && RunsItsArguments(frame.word))
+        command.words.RunArgumentsAsCode();
+    CheckPipedInput(frame);
+}
+
+// What the word just read does with the variables it expands: an assignment
+// passes on what they carry, a word run as code or naming the program runs
+// them, an unquoted one splits them into words and patterns.
+void ShellValueContext::EndWordOfCommand(Frame& frame, const HostWordRole& role)
+{
+    if (!frame.assigning.empty()) {
+        for (const auto& [name, unquoted] : frame.expansions)
+            if (const auto carried = carriers_.find(name); carried != carriers_.end() && name != frame.assigning) {
+                auto& into = carriers_[frame.assigning];
+                into.insert(into.end(), carried->second.begin(), carried->second.end());
+            }
+        return;
+    }
+    if (role.runs && frame.ownExpansion)
+        RunsExpansion(RunHolder(role));
+    if (frame.ownExpansion && frame.command.named && Prints(frame.command.words.ProgramName()))
+        frame.pipedExpansion = true;
+    // Inside [[ ... ]] bash neither splits nor expands patterns.
+    const bool splits = !frame.command.compound && std::string_view(frame.command.name) != "[[";
+    for (const auto& [name, unquoted] : frame.expansions) {
+        if (role.program)
+            programExpansions_.emplace(name, line_);
+        if (unquoted && splits)
+            unquotedExpansions_.emplace(name, line_);
+    }
+}
+
+// A program that reads the output of the commands before it in its
+// pipeline as code gets their values and what they print.
+void ShellValueContext::CheckPipedInput(Frame& frame)
+{
+    const HostCommandWords& words = frame.command.words;
+    if (!frame.command.afterPipe || !words.ReadsInput())
+        return;
+    frame.lineFeedsCode = true;
+    frame.lineReader = words.ProgramName();
+    const std::string holder = Quoted(words.ProgramName()) + " reads it from a pipe as code";
+    for (const PipedValue& piped : frame.piped)
+        HoldRunValue(piped.value, piped.name, piped.before, !words.ReadsInputAsWords(), holder,
+                     RootsFor(piped.value, piped.name), Where());
+    if (frame.pipedExpansion)
+        RunsExpansion(Quoted(words.ProgramName()) + " reads what a command prints from a pipe as code");
+    EndPipeline(frame);
+}
+
+void ShellValueContext::EndPipeline(Frame& frame)
+{
+    frame.piped.clear();
+    frame.pipedExpansion = false;
+}
+
+void ShellValueContext::RunsExpansion(std::string holder)
+{
+    if (runsExpansion_.empty())
+        runsExpansion_ = std::move(holder) + Where();
+}
+
+// The word's text as its program gets it so far: its own characters (after an
+// assignment's "="), without the names of the variables it expands, with the
+// values written in it.
+std::string ShellValueContext::ArgText(const Frame& frame) const
+{
+    std::string text;
+    std::size_t at = std::min(frame.argStart, frame.word.size());
+    for (const ArgEdit& edit : frame.argEdits) {
+        const std::size_t to = std::min(std::max(edit.at, at), frame.word.size());
+        text.append(frame.word, at, to - at);
+        text += edit.insert;
+        at = std::min(to + edit.erase, frame.word.size());
+    }
+    text.append(frame.word, at);
+    return text;
+}
+
+// Whether shell code runs the arguments it is given as code: evaluates an
+// expansion, or names the command by one of them ("$1", "$@").
+bool ShellValueContext::RunsItsArguments(std::string_view code)
+{
+    ShellValueContext inner;
+    inner.Read(code);
+    inner.Read("\n");
+    const auto argument = [](const auto& expansion) {
+        const std::string_view name = expansion.first;
+        return name == "@" || name == "*" ||
+            std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return !inner.runsExpansion_.empty() ||
+        std::any_of(inner.programExpansions_.begin(), inner.programExpansions_.end(), argument);
+}
+
+std::string ShellValueContext::Where() const
+{
+    return " (line " + std::to_string(line_) + ")";
+}
+
+std::span<const std::string> ShellValueContext::RootsFor(std::string_view value, std::string_view name)
+{
+    if (!IsRootedPath(value))
+        return {};
+    return FoldersOf(name);
+}
+
+// A value from outside in a command: held by what the command's program does
+// with the word it stands in, by the program that reads a here-document or
+// here-string it stands in, or as a path where it is assigned or a file is
+// redirected; recorded for what the script does with it later.
+void ShellValueContext::HoldInCommand(std::string_view value, std::string_view name, const FollowingText& following)
+{
+    const Frame& top = frames_.back();
+    if (top.kind == Kind::Comment)
+        return;
+    outsideValues_.emplace_back(name, value);
+    if (top.kind == Kind::HereDocument) {
+        if (!top.codeReader.empty())
+            HoldRunValue(value, name, top.line, true, Quoted(top.codeReader) + " reads the here-document as code",
+                         RootsFor(value, name), Where());
+        return;
+    }
+    Frame* word = WordTextFrame();
+    if (word == nullptr || (!word->cases.empty() && word->cases.back() != CaseStep::Body))
+        return;
+    // The subscript of an assignment's name is arithmetic, judged as such.
+    if (!word->command.named && word->inWord && AssignmentWordOf(word->word).InNameSubscript())
+        return;
+    Command& command = word->command;
+    const std::span<const std::string> roots = RootsFor(value, name);
+    // A value that starts a bare word starts its text.
+    const std::string argText = word->inWord ? ArgText(*word) : std::string();
+    const std::string_view before = argText;
+    if (command.hereStringNext) {
+        if (command.words.ReadsInput())
+            HoldRunValue(value, name, before, true,
+                         Quoted(command.words.ProgramName()) + " reads the here-string as code", roots, Where());
+        return;
+    }
+    const std::string_view after = WordTextAfter(following.Text());
+    // A variable that names the code a program runs, or where it finds it.
+    const std::string_view variable = word->assigning.empty() ? AssignedName(before) : word->assigning;
+    if (IsCodeVariable(variable))
+        RefuseScriptValue(name, ValueOrigin::Outside,
+                          "it would set " + Quoted(variable) +
+                              ", which names the programs, libraries or code that programs run" + Where());
+    if (command.redirectionNext || command.compound || !word->assigning.empty()) {
+        if (!word->assigning.empty())
+            carriers_[word->assigning].push_back({std::string(name), std::string(value), before.empty()});
+        // An assigned value may be empty; a file's name may not.
+        const std::string fault =
+            value.empty() && !command.redirectionNext ? std::string() : PathValueFault(value, {before, after}, roots);
+        if (!fault.empty())
+            RefuseScriptValue(name, ValueOrigin::Outside, fault + Where());
+        return;
+    }
+    // What a command substitution prints may hold the value: a variable
+    // assigned from it carries it, and the word it stands in gets it.
+    for (Frame* inner = word; inner->substitution;) {
+        if (!inner->codeReader.empty())
+            HoldRunValue(value, name, before, true, inner->codeReader + " runs what it prints as code", roots, Where());
+        Frame* outer = WordTextFrame(static_cast<std::size_t>(inner - frames_.data()));
+        if (outer == nullptr)
+            break;
+        if (!outer->assigning.empty()) {
+            carriers_[outer->assigning].push_back({std::string(name), std::string(value), false});
+        } else if (!outer->command.redirectionNext && !outer->command.compound && inner->codeReader.empty()) {
+            const std::string outerText = ArgText(*outer);
+            const HostWordRole role = outer->command.words.Role(outerText);
+            if (role.program || role.runs)
+                HoldHostArgument(value, name, {role, outerText, {}, roots, Where()});
+        }
+        inner = outer;
+    }
+    // What a program that prints its arguments prints (another prints what
+    // it reads, not its arguments).
+    if (Prints(command.words.ProgramName()))
+        word->piped.push_back({std::string(name), std::string(value), std::string(before)});
+    HoldHostArgument(value, name, {command.words.Role(before), before, after, roots, Where()});
 }
 
 void ShellValueContext::StepBraced(Frame& frame, char c, char previous)
@@ -626,7 +1004,10 @@ void ShellValueContext::StepBraced(Frame& frame, char c, char previous)
                 --frame.depth;
             return;
         }
+        if (IsShellNameCharacter(c))
+            frame.word += c;
         if (c == '}') {
+            RecordExpansion(frame.word, !frame.inDoubleQuotes, frames_.size() - 1);
             CloseFrame();
             return;
         }
@@ -645,6 +1026,8 @@ void ShellValueContext::StepBraced(Frame& frame, char c, char previous)
             frame.pattern = true;
             AddExpansionToWordText();
         }
+        if (frame.bracePart != BracePart::Name)
+            RecordExpansion(frame.word, !frame.inDoubleQuotes, frames_.size() - 1);
         return;
     }
     if (frame.bracePart == BracePart::Colon) {
@@ -661,7 +1044,7 @@ void ShellValueContext::StepBraced(Frame& frame, char c, char previous)
         // In a pattern both shells read single quotes as quotes, also inside
         // double quotes.
         if (c == '\'' && frame.pattern)
-            OpenFrame(Frame(Kind::Single));
+            OpenFrame(Kind::Single);
         else
             StepInDoubleQuotes(frame, c, previous);
         return;
@@ -670,9 +1053,9 @@ void ShellValueContext::StepBraced(Frame& frame, char c, char previous)
         AddToWordText(c);
     switch (c) {
     case '\\': StartEscape(previous); return;
-    case '\'': OpenFrame(Frame(Kind::Single)); return;
-    case '"': OpenFrame(Frame(Kind::Double)); return;
-    case '`': OpenFrame(Frame(Kind::Backquoted)); return;
+    case '\'': OpenFrame(Kind::Single); return;
+    case '"': OpenFrame(Kind::Double); return;
+    case '`': OpenFrame(Kind::Backquoted); return;
     case '}': CloseBraced(frame); return;
     default: return;
     }
@@ -689,12 +1072,15 @@ void ShellValueContext::StepInDoubleQuotes(Frame& frame, char c, char previous)
         AddToWordText(c);
     switch (c) {
     case '\\': StartEscape(previous); return;
-    case '`': OpenFrame(Frame(Kind::Backquoted)); return;
+    case '`': OpenFrame(Kind::Backquoted); return;
     case '"':
-        if (frame.kind == Kind::Double)
+        if (frame.kind == Kind::Double) {
+            if (Frame* word = WordTextFrame())
+                EndExpansionName(*word);
             CloseFrame();
-        else
-            OpenFrame(Frame(Kind::Double));
+        } else {
+            OpenFrame(Kind::Double);
+        }
         return;
     case '}':
         if (frame.kind == Kind::Braced)
@@ -725,10 +1111,12 @@ void ShellValueContext::StepHereDocument(Frame& frame, char c, char previous)
     frame.line += c;
     if (frame.quoted)
         return;
+    if ((c == '$' || c == '`') && !frame.codeReader.empty())
+        RunsExpansion(Quoted(frame.codeReader) + " reads a here-document as code");
     if (c == '\\')
         StartEscape(previous);
     else if (c == '`')
-        OpenFrame(Frame(Kind::Backquoted));
+        OpenFrame(Kind::Backquoted);
 }
 
 void ShellValueContext::StepDelimiter(char c)
@@ -740,6 +1128,7 @@ void ShellValueContext::StepDelimiter(char c)
             delimiterState_ = DelimiterState::None;
             previous_ = '\0';
             frames_.back().command.redirectionNext = true;
+            frames_.back().command.hereStringNext = true;
             return;
         }
         if (c == '-' && !delimiter_.stripTabs && delimiter_.length == 0) {
@@ -790,6 +1179,11 @@ void ShellValueContext::OpenFrame(Frame frame)
     frames_.push_back(std::move(frame));
 }
 
+void ShellValueContext::OpenFrame(Kind kind)
+{
+    frames_.emplace_back(kind);
+}
+
 // Whatever follows a closed quote or expansion continues its word.
 void ShellValueContext::CloseFrame()
 {
@@ -801,6 +1195,12 @@ void ShellValueContext::CloseFrame()
 // command of its own).
 void ShellValueContext::CloseParenthesis(const Frame& frame)
 {
+    // What the commands inside print is the output of the command around.
+    if (frames_.size() > 1) {
+        Frame& outer = frames_[frames_.size() - 2];
+        outer.piped.insert(outer.piped.end(), frame.piped.begin(), frame.piped.end());
+        outer.pipedExpansion = outer.pipedExpansion || frame.pipedExpansion;
+    }
     const bool inWord = frame.substitution;
     CloseFrame();
     atWordStart_ = !inWord;
@@ -813,8 +1213,15 @@ void ShellValueContext::StartEscape(char previous)
     previousBeforeEscape_ = previous;
 }
 
-void ShellValueContext::EndLine()
+// Here-documents start after the line; one that a command after a pipe on
+// the line reads as code feeds it.
+void ShellValueContext::EndLine(Frame& frame)
 {
+    if (frame.lineFeedsCode)
+        for (Frame& pending : pendingHereDocuments_)
+            if (pending.codeReader.empty())
+                pending.codeReader = frame.lineReader;
+    frame.lineFeedsCode = false;
     if (frames_.back().kind == Kind::Bare)
         StartHereDocument();
 }
@@ -950,6 +1357,8 @@ std::string ShellValueContext::Write(std::string_view value, std::string_view na
 void ShellValueContext::ReadValue(std::string_view written, std::string_view value, const std::string_view* outsideName)
 {
     // The word gets the value itself, not the reference that carries it.
+    const Frame* own = WordTextFrame();
+    const std::size_t ownBefore = own != nullptr ? own->word.size() : 0;
     writingValue_ = true;
     try {
         Read(written);
@@ -964,6 +1373,9 @@ void ShellValueContext::ReadValue(std::string_view written, std::string_view val
     for (Frame* frame = WordTextFrame(); frame != nullptr && frame->inWord;) {
         frame->expansionName = 0;
         frame->wordText.Add(value);
+        // Written as it stands, it is in the word's own text already.
+        if (frame != own || frame->word.size() != ownBefore + value.size())
+            frame->argEdits.push_back({frame->word.size(), 0, std::string(value)});
         if (outsideName != nullptr)
             frame->wordValueNames.emplace_back(*outsideName);
         frame->wordHoldsOtherValue = frame->wordHoldsOtherValue || !plain;
@@ -1049,6 +1461,7 @@ std::string ShellValueContext::Written(std::string_view value, std::string_view 
     if (place.reader == Reader::ArrayValues && !plain &&
         !(place.arrayValues && ReadAsLiteralWords(value, *place.arrayValues)))
         RefuseScriptValue(name, ValueOrigin::Outside, "bash reads an array's values there again as code");
+    HoldInCommand(value, name, following);
     if (plain) {
         if (!value.empty())
             return std::string(value);

@@ -27,10 +27,12 @@
 // word ends, when later text is read, or by Finish.
 
 #include "common/HereDocumentScan.h"
+#include "common/HostCommandWords.h"
 #include "common/ShellAssignmentWord.h"
 #include "common/ShellWordRereading.h"
 #include "common/SubstitutedValue.h"
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -44,8 +46,9 @@ public:
     std::string Write(std::string_view value, std::string_view name, ValueOrigin origin,
                       const FollowingText& following) override;
     // Judges the word the text ends in, as the end of a word is judged (see
-    // below): called once the whole text was read.
-    void Finish();
+    // below), and the values from outside by what the whole script does with
+    // them: called once the whole text was read.
+    void Finish() override;
     // The variables the written references name, with their values: the
     // child that runs the text gets them in its environment. Their names
     // carry a random part that the text cannot know in advance.
@@ -79,9 +82,29 @@ private:
         bool nameReference = false;  // declare -n
         bool dataNext = false;  // read's option whose argument is text
         bool redirectionNext = false;  // the next word names a file
+        bool hereStringNext = false;  // the next word is a here-string
+        // What each word is to the program that reads it; whether the
+        // command reads the output of one before it.
+        HostCommandWords words;
+        bool afterPipe = false;
         // Inside "name=(...)": whether its values are arithmetic.
         bool compound = false;
         bool compoundInteger = false;
+    };
+    // Of a word's text as its program gets it, where it differs from the
+    // word's own characters: at `at`, `erase` of them (a variable's name)
+    // left out, `insert` (a value written as a reference) put in.
+    struct ArgEdit {
+        std::size_t at;
+        std::size_t erase;
+        std::string insert;
+    };
+    // A value from outside in a command whose output a later one may read:
+    // its parameter, its text and the text of its word before it.
+    struct PipedValue {
+        std::string name;
+        std::string value;
+        std::string before;
     };
     struct Frame {
         explicit Frame(Kind frameKind = Kind::Bare) : kind(frameKind) { }
@@ -93,6 +116,10 @@ private:
         char opener = '\0';
         int depth = 0;
         bool substitution = false;  // a "$(" or "$[", ended inside a word
+        // What runs as code the output of a process substitution (a bare
+        // frame) or the text of a here-document (its frame), for messages;
+        // empty where nothing does.
+        std::string codeReader;
         bool arithmetic = false;  // $((...)), ((...)), $[...], a subscript or a substring offset
         // Bare frames: the word being read (its characters without the
         // quotes), whether it is plain text (a reserved word can only be
@@ -113,6 +140,26 @@ private:
         std::vector<std::string> wordValueNames;
         bool wordHoldsOtherValue = false;
         int expansionName = 0;  // characters of a "$name" read, with its "$"
+        // The word's text as its program gets it, as far as the script gives
+        // it (ArgText: values in their place, expansions of its own left
+        // out, from argStart in its own characters); whether
+        // it holds an expansion of the script's own; the variables it expands
+        // (unquoted or not); the variable it assigns to.
+        std::size_t argStart = 0;
+        std::vector<ArgEdit> argEdits;
+        bool ownExpansion = false;
+        std::vector<std::pair<std::string, bool>> expansions;
+        std::string expanding;
+        std::size_t expandingAt = std::string::npos;
+        bool expandingUnquoted = false;
+        std::string assigning;
+        // The values from outside in the pipeline so far, and whether it
+        // prints an expansion of the script's own: what a program that reads
+        // its input as code gets; whether one did on this line.
+        std::vector<PipedValue> piped;
+        bool pipedExpansion = false;
+        bool lineFeedsCode = false;
+        std::string lineReader;
         std::vector<CaseStep> cases;
         Command command;
         // Braced frames.
@@ -121,6 +168,7 @@ private:
         bool pattern = false;  // after # % / ^ , the word is a pattern
         bool indirect = false;  // "${!": the name's value names a variable
         bool hasWord = false;  // an operator was read: the word follows
+        // (In `word`, the parameter's name as read.)
         // Here-documents: the word that ends them, whether it was quoted (no
         // expansion in the body), "<<-" (leading tabs dropped), the current
         // line and the last parameter whose value stands on it.
@@ -161,10 +209,11 @@ private:
     void StepHereDocument(Frame& frame, char c, char previous);
     void StepDelimiter(char c);
     void OpenFrame(Frame frame);
+    void OpenFrame(Kind kind);
     void CloseFrame();
     void CloseParenthesis(const Frame& frame);
     void StartEscape(char previous);
-    void EndLine();
+    void EndLine(Frame& frame);
     void StartHereDocument();
     bool AfterDollar() const;
     ReaderPlace ReaderAround(const FollowingText& following) const;
@@ -175,6 +224,21 @@ private:
     // value from outside is named there, so that its word is judged with it.
     void ReadValue(std::string_view written, std::string_view value, const std::string_view* outsideName);
     std::string Reference(std::string_view value);
+    // The rules that hold a value from outside by what the command it
+    // stands in does with it (HostValueRules), and what the script as a
+    // whole does with it later.
+    void HoldInCommand(std::string_view value, std::string_view name, const FollowingText& following);
+    void RecordExpansion(std::string name, bool unquoted, std::size_t below);
+    void EndExpansionName(Frame& frame);
+    void EndWordOfCommand(Frame& frame, const HostWordRole& role);
+    void ReadHostWord(Frame& frame);
+    void CheckPipedInput(Frame& frame);
+    void EndPipeline(Frame& frame);
+    void RunsExpansion(std::string holder);
+    std::string ArgText(const Frame& frame) const;
+    static bool RunsItsArguments(std::string_view code);
+    std::string Where() const;
+    std::span<const std::string> RootsFor(std::string_view value, std::string_view name);
 
     std::vector<Frame> frames_;
     std::vector<Frame> pendingHereDocuments_;
@@ -199,4 +263,20 @@ private:
     // Variables declared -i: bash reads what is assigned to them as
     // arithmetic.
     std::set<std::string, std::less<>> integerNames_;
+    // The line being read (from 1).
+    int line_ = 1;
+    // Every value from outside written, by parameter; the variables that
+    // hold one (assigned it, or a variable that does), with the lines that
+    // expand them unquoted or run them as a program; where the script first
+    // runs an expansion of its own as code.
+    std::vector<std::pair<std::string, std::string>> outsideValues_;
+    struct Carried {
+        std::string name;
+        std::string value;
+        bool starts = false;  // the value starts the variable's text
+    };
+    std::map<std::string, std::vector<Carried>, std::less<>> carriers_;
+    std::map<std::string, int, std::less<>> unquotedExpansions_;
+    std::map<std::string, int, std::less<>> programExpansions_;
+    std::string runsExpansion_;
 };

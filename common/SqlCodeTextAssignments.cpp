@@ -124,11 +124,17 @@ bool SqlCodeTexts::NoteAssignment(char sign, char before, bool candidateLast)
 
 void SqlCodeTexts::StartAssignment(std::vector<std::string> targets, bool compound)
 {
-    StartRegion(false, RegionKind::Assign);
+    StartRegion(false, RegionKind::Assign, "");
     region_.targets = std::move(targets);
-    // The variable's value so far comes first.
+    assigns_ = true;
+    if (uses_ != nullptr)
+        for (const std::string& target : region_.targets)
+            uses_->Assigns(target);
+    // The variable's value so far comes first, joined to the rest.
     if (compound) {
         region_.operands = 1;
         region_.joined = true;
+        for (const std::string& target : region_.targets)
+            Tell(target, Use::Joined);
     }
 }

@@ -144,6 +144,20 @@ std::string_view AfterCall(std::string_view after)
     }
 }
 
+bool QuotesAsLiteral(std::string_view after)
+{
+    std::size_t at = SkipBlanks(after, 0);
+    if (at == after.size() || after[at] != ',')
+        return false;
+    at = SkipBlanks(after, at + 1);
+    if (at < after.size() && Lower(after[at]) == 'n')
+        ++at;
+    if (after.substr(at, 4) != "''''")
+        return false;
+    at = SkipBlanks(after, at + 4);
+    return at < after.size() && after[at] == ')';
+}
+
 bool RunsElsewhere(std::string_view after)
 {
     std::size_t at = SkipBlanks(after, 0);

@@ -30,6 +30,10 @@ bool LastArgument(std::string_view after);
 // parenthesis closes (empty where it does not).
 std::string_view AfterCall(std::string_view after);
 
+// What follows a quoting function's first argument gives QUOTENAME the quote
+// as its second (", N''''"): the name it makes is a literal.
+bool QuotesAsLiteral(std::string_view after);
+
 // What follows the text closes EXEC(...) with AT: another server, perhaps
 // of another kind, runs it.
 bool RunsElsewhere(std::string_view after);

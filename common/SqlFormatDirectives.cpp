@@ -26,14 +26,18 @@ int Position(const std::string& specifier, std::size_t& at)
 
 bool SqlFormatDirectives::Read(char c)
 {
+    const std::size_t at = read_++;
+    ended_ = '\0';
     if (!inSpecifier_) {
         inSpecifier_ = c == '%';
         specifier_.clear();
+        specifierAt_ = at;
         return inSpecifier_;
     }
     specifier_ += c;
     if (IsLetter(c) || c == '%' || specifier_.size() > 16) {
         inSpecifier_ = false;
+        ended_ = IsLetter(c) || c == '%' ? c : '?';
         Specifier();
     }
     return true;
@@ -67,6 +71,9 @@ void SqlFormatDirectives::Specifier()
 void SqlFormatDirectives::Use(int argument, char type)
 {
     uses_[argument] += type;
+    at_.emplace(argument, specifierAt_);
+    if (type == 's')
+        rawAt_.emplace(argument, specifierAt_);
     next_ = argument + 1;
 }
 
@@ -75,4 +82,11 @@ bool SqlFormatDirectives::Quotes(int argument) const
     const auto uses = uses_.find(argument);
     return !unreadable_ && !inSpecifier_ && uses != uses_.end() &&
         uses->second.find_first_not_of("IL") == std::string::npos;
+}
+
+std::size_t SqlFormatDirectives::At(int argument, bool raw) const
+{
+    const std::map<int, std::size_t>& positions = raw ? rawAt_ : at_;
+    const auto at = positions.find(argument);
+    return at == positions.end() ? std::string::npos : at->second;
 }

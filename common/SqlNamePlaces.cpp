@@ -186,7 +186,8 @@ SqlNamePlaces::Place SqlNamePlaces::Next(std::string_view following) const
     if (qualifier && (place == Place::Value || place == Place::Unknown))
         return Place::Name;
     // An argument of SQL Server's EXEC, of a procedure it names.
-    if (place == Place::Value && exec_ >= Exec::InName && pendingSign_ == '\0' && !execVariable_ && AtStatementLevel())
+    if (place == Place::Value && exec_ >= Exec::InName && dialect_ == Dialect::TransactSql && pendingSign_ == '\0' &&
+        !execVariable_ && AtStatementLevel())
         return Place::Argument;
     return place;
 }
@@ -237,7 +238,7 @@ void SqlNamePlaces::Word(const std::string& word)
     const std::uint64_t before = last_ == Token::Word ? lastKind_ : 0;  // the word right before
     const bool afterDot = last_ == Token::Sign && lastSign_ == '.';
     NoteStatementWord(word, kind);
-    NoteExec(kind, word.front() == '@');
+    NoteExec(kind, word.front() == '@', word);
     lastNumber_ = IsDigit(word.front());
 
     if (kind == 0) {
@@ -485,7 +486,7 @@ SqlNamePlaces::Expect SqlNamePlaces::AfterOperand(const Level& level) const
     if (lastName_.aliased)
         return {Place::Name};
     // The arguments of SQL Server's EXEC follow its procedure's name.
-    if (exec_ == Exec::InName)
+    if (exec_ == Exec::InName && dialect_ == Dialect::TransactSql)
         return {Place::Value};
     // The value of an option: SET LOCK_TIMEOUT 10.
     if ((firstKind_ & Set) != 0 && statementWords_ == 2 && last_ == Token::Word && AtStatementLevel())
@@ -630,7 +631,7 @@ void SqlNamePlaces::OpenParenthesis()
 
 void SqlNamePlaces::Item()
 {
-    NoteExec(0, false);
+    NoteExec(0, false, "");
     lastNumber_ = false;
     Operand(last_ == Token::Sign && lastSign_ == '.');
     headOpen_ = false;
@@ -658,14 +659,15 @@ void SqlNamePlaces::NoteStatementWord(const std::string& word, std::uint64_t kin
 
 // SQL Server's EXEC: its procedure's (perhaps qualified) name, then its
 // arguments until a word follows an argument without a comma, where the
-// next statement of the batch begins. A quoted text has kind 0.
-void SqlNamePlaces::NoteExec(std::uint64_t kind, bool variable)
+// next statement of the batch begins. Elsewhere only the name of what
+// EXEC (a Teradata macro) or CALL runs. A quoted text has kind 0.
+void SqlNamePlaces::NoteExec(std::uint64_t kind, bool variable, std::string_view word)
 {
-    if (dialect_ != Dialect::TransactSql)
-        return;
+    const bool transactSql = dialect_ == Dialect::TransactSql;
     switch (exec_) {
     case Exec::None:
-        if ((kind & Execute) != 0 && AtStatementLevel())
+        if (((kind & Execute) != 0 && (transactSql || dialect_ == Dialect::Teradata) && AtStatementLevel()) ||
+            (word == "call" && statementWords_ == 1))
             exec_ = Exec::Name;
         break;
     case Exec::Name:
@@ -676,8 +678,9 @@ void SqlNamePlaces::NoteExec(std::uint64_t kind, bool variable)
     case Exec::InName:
         // Its arguments are values separated by commas.
         if (!(last_ == Token::Sign && lastSign_ == '.')) {
-            exec_ = Exec::Arguments;
-            levels_.back().clause = Clause::Arguments;
+            exec_ = transactSql ? Exec::Arguments : Exec::None;
+            if (transactSql)
+                levels_.back().clause = Clause::Arguments;
         }
         break;
     case Exec::Arguments:

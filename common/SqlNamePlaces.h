@@ -63,6 +63,12 @@ public:
     bool TakesKeyword(std::string_view word) const;
     // The next token follows the dot of a qualified name.
     bool AfterDot() const { return pendingSign_ == '\0' && last_ == Token::Sign && lastSign_ == '.'; }
+    // The next token stands in the name of the procedure the statement runs
+    // (SQL Server's EXEC p, a Teradata macro's EXEC m, CALL p).
+    bool AtProcedureName() const
+    {
+        return exec_ == Exec::Name || (exec_ == Exec::InName && last_ == Token::Sign && lastSign_ == '.');
+    }
     // How many statements ended so far (at ';', GO, a block's BEGIN, THEN
     // ..., a SQL Server statement keyword).
     std::size_t Statements() const { return statements_; }
@@ -116,7 +122,7 @@ private:
     bool BeginsStatement(std::uint64_t kind, std::uint64_t before) const;
     std::uint64_t BlockKind(std::uint64_t kind);
     void NoteStatementWord(const std::string& word, std::uint64_t kind);
-    void NoteExec(std::uint64_t kind, bool variable);
+    void NoteExec(std::uint64_t kind, bool variable, std::string_view word);
     void EndStatement();
     bool AtStatementLevel() const { return levels_.size() == 1; }
     void NoteHead(Place place, SqlKeywords::Choice choice);

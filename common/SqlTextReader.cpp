@@ -240,6 +240,10 @@ void SqlTextReader::EnterCode()
 {
     if (codeText_ == SqlCodeTexts::Text::Code && codeReading_ != nullptr)
         codeReading_->Ended();
+    if (readsCodeTexts_ && place_ != Place::Code && place_ != Place::LineComment && place_ != Place::BlockComment &&
+        place_ != Place::QuotedName && place_ != Place::UnicodeName && place_ != Place::BracketName &&
+        place_ != Place::BacktickName)
+        codeTexts_.LiteralClosed();
     codeText_ = SqlCodeTexts::Text::Data;
     codeTextHeld_.clear();
     place_ = Place::Code;
@@ -392,6 +396,9 @@ bool SqlTextReader::StepDollarOpening(char c, Origin origin)
         MarkUnsure("a $ sign", seen.front().second, true);
     prev_ = '$';
     prevOrigin_ = seen.front().second;
+    // A parameter sign of the code ($1), which what it runs may name.
+    if (readsCodeTexts_)
+        codeTexts_.Code('$');
     for (std::size_t index = 1; index < seen.size(); ++index)
         StepCode(seen[index].first, seen[index].second);
     return false;
@@ -475,6 +482,7 @@ void SqlTextReader::OpenQuoted(char quote, Origin origin)
     std::string prefix = wordText_.size() <= 2 ? wordText_ : std::string();
     for (char& p : prefix)
         p = Lower(p);
+    national_ = prefix == "n" || prefix == "nq";
     const bool letterPrefix =
         quote == '\'' && (prefix == "e" || prefix == "b" || prefix == "x" || prefix == "q" || prefix == "nq");
     const Family family = letterPrefix ? DatabaseFamily() : Family::Unknown;
@@ -519,6 +527,12 @@ void SqlTextReader::OpenQuoted(char quote, Origin origin)
 void SqlTextReader::OpenCodeText(SqlCodeTexts::Opening opening, Place place)
 {
     quotedName_.clear();
+    quotesInText_ = 0;
+    specifierLength_ = 0;
+    textBlank_ = true;
+    serverFile_ = false;
+    if (place == Place::DollarQuote)
+        national_ = false;
     codeTextHeld_.clear();
     if (!readsCodeTexts_) {
         codeText_ = SqlCodeTexts::Text::Data;
@@ -526,10 +540,15 @@ void SqlTextReader::OpenCodeText(SqlCodeTexts::Opening opening, Place place)
         return;
     }
     codeText_ = codeTexts_.Open(opening);
-    watchText_ = codeTexts_.WatchesTexts();
+    // Hive reads a double-quoted text as a string too.
+    serverFile_ = codeTexts_.TakerOfText().serverFile != nullptr &&
+        (opening == SqlCodeTexts::Opening::Literal || (place == Place::QuotedName && HiveStrings()));
+    watchText_ = codeTexts_.WatchesText();
     // Only the texts whose quoting the reading undoes are followed, and
     // joined only to texts of the same kind of quotes.
     const bool continued = codeTexts_.Continues();
+    if (!continued || (codeText_ != SqlCodeTexts::Text::Shell && !serverFile_))
+        serverText_.clear();
     if (codeText_ == SqlCodeTexts::Text::Code &&
         ((place != Place::Literal && place != Place::EscapeLiteral && place != Place::DollarQuote &&
           place != Place::QLiteral) ||
@@ -548,17 +567,29 @@ void SqlTextReader::PassCodeText(char c, Origin origin)
     const bool name = place_ == Place::BracketName || place_ == Place::QuotedName || place_ == Place::BacktickName;
     if (name && quotedName_.size() <= 32)
         quotedName_ += Lower(c);
-    // A format string run as code is read with a neutral digit for each
-    // character of its specifiers, where format() puts its arguments.
-    bool specifier = false;
-    if (watchText_ && origin == FromText && !name) {
-        if (codeTexts_.TakerOfText().formatString)
-            specifier = codeTexts_.FormatCharacter(c);
-        // A specifier puts a quoted text there (%L, %I) or any (%s).
-        codeTexts_.ExpressionTextCharacter(specifier ? '\'' : c);
+    const bool specifier = watchText_ && origin == FromText && !name && codeTexts_.TextCharacter(c);
+    if (c == '\'' && origin == FromText && !name)
+        ++quotesInText_;
+    textBlank_ = textBlank_ && IsBlank(c);
+    if (codeText_ == SqlCodeTexts::Text::Shell || serverFile_)
+        serverText_ += c;
+    if (codeText_ != SqlCodeTexts::Text::Code || origin != FromText || codeReading_ == nullptr)
+        return;
+    if (!specifier) {
+        codeReading_->Text(c);
+        return;
     }
-    if (codeText_ == SqlCodeTexts::Text::Code && origin == FromText && codeReading_ != nullptr)
-        codeReading_->Text(specifier ? '0' : c);
+    // A format string run as code is read with what format() puts where
+    // each specifier stands, of the specifier's length: a literal for %L, a
+    // quoted name for %I, neutral digits for a value as it stands.
+    ++specifierLength_;
+    const char type = codeTexts_.SpecifierEnded();
+    if (type == '\0')
+        return;
+    const std::size_t length = std::exchange(specifierLength_, 0);
+    const char quote = type == 'L' ? '\'' : type == 'I' ? '"' : '\0';
+    for (std::size_t at = 0; at < length; ++at)
+        codeReading_->Text(quote == '\0' ? '0' : at == 0 || at + 1 == length ? quote : ' ');
 }
 
 void SqlTextReader::ReleaseCodeText()

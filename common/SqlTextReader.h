@@ -127,15 +127,15 @@ public:
     const SqlCodeTexts::Taker& CodeTextTaker() const { return codeTexts_.TakerOfText(); }
     // The text is a body (PL/pgSQL), where EXECUTE runs any expression.
     void ReadAsBody(bool body) { codeTexts_.ReadAsBody(body); }
-    // Looks for what runs texts in the code read from the start; in a body
-    // (PL/pgSQL) EXECUTE runs a text whatever follows it.
-    void FollowRunners(bool body)
+    // Follows what the code runs (CodeTexts), in a body or not.
+    void FollowCodeTexts(bool body)
     {
-        codeTexts_.FollowRunners(body);
+        codeTexts_.ReadAsBody(body);
         readsCodeTexts_ = true;
     }
     // Tells where the code names words that a statement runs, a shell
-    // takes, or a variable is assigned (SqlCodeTexts::VariableUses).
+    // takes, a variable is assigned or a statement is given bound
+    // (SqlCodeTexts::VariableUses).
     void TellVariableUses(SqlCodeTexts::VariableUses* uses)
     {
         codeTexts_.SetVariableUses(uses);
@@ -143,8 +143,34 @@ public:
     }
     // The whole text was read.
     void EndText();
-    // What runs texts in the code read so far.
-    const SqlTextRunners& Runners() const { return *codeTexts_.Runners(); }
+    // What the code read so far runs, and what a text opened where it ends
+    // would be (SqlCodeTexts).
+    const SqlCodeTexts& CodeTexts() const { return codeTexts_; }
+    // The quoted text the text ends in is a SQL Server national text,
+    // N'...', which no conversion to a code page changes.
+    bool NationalText() const { return national_; }
+    // The quotes of the statement's own text inside the quoted text the text
+    // ends in, as the server reads it: odd where a quote nested in it is
+    // open.
+    std::size_t QuotesInText() const { return quotesInText_; }
+    // The file on the server's host that the literal the text ends in names
+    // (SqlServerFiles); none for any other literal, and in code or a
+    // comment.
+    const SqlServerFiles::File* ServerFile() const
+    {
+        return serverFile_ && place_ != Place::Code && place_ != Place::LineComment && place_ != Place::BlockComment
+            ? codeTexts_.TakerOfText().serverFile
+            : nullptr;
+    }
+    // Nothing but blanks stands yet in the quoted text the text ends in.
+    bool TextBlankSoFar() const { return textBlank_; }
+    // The command for a shell, or the server file's path, that the text ends
+    // in, as the server reads it so far (quotes undoubled, values in their
+    // place), with the texts before it that it continues.
+    const std::string& ServerTextSoFar() const { return serverText_; }
+    // The text ends in code where the statement names the procedure it runs
+    // (EXEC p, CALL p, a Teradata macro).
+    bool AtProcedureName() const { return place_ == Place::Code && places_.AtProcedureName(); }
     // The text run as code that the text ends in runs on another server,
     // perhaps of another kind.
     bool CodeTextRunsElsewhere() const { return codeTexts_.RunsElsewhere(); }
@@ -244,7 +270,14 @@ private:
     // closing delimiter.
     std::vector<std::pair<char, Origin>> codeTextHeld_;
     bool statementEnded_ = false;
-    // Quoted texts.
+    // Quoted texts: N'...', and the quotes of the text's own in it.
+    bool national_ = false;
+    std::size_t quotesInText_ = 0;
+    bool textBlank_ = true;
+    bool serverFile_ = false;
+    std::string serverText_;
+    // Characters of the format() specifier being passed on.
+    std::size_t specifierLength_ = 0;
     char close_ = '\'';
     bool pendingClose_ = false;
     Origin closeOrigin_ = FromText;

@@ -1,13 +1,17 @@
 #include "common/SqlValueContext.h"
 
+#include "common/DatabaseHostCommand.h"
 #include "common/DatabaseTypes.h"
+#include "common/Db2CommandFiles.h"
+#include "common/PathValueRules.h"
+#include "common/PlainWord.h"
 #include "common/SqlBareValueAdvice.h"
 #include "common/SqlCharacters.h"
 #include "common/SqlCodeTextRest.h"
 #include "common/SqlCodeValueRules.h"
 #include "common/SqlInList.h"
 #include "common/SqlReservedWords.h"
-#include "common/SqlTextRunners.h"
+#include "common/SqlServerFileValues.h"
 #include "common/SqlValueWords.h"
 #include "common/SqlWordAfter.h"
 
@@ -25,6 +29,16 @@ using Family = SqlTextReader::Family;
 using SqlCharacters::IsDigit;
 
 constexpr const char* OnlyPlain = "only letters, digits and _ . / : , + - @ % can stand there";
+constexpr const char* BindOrConstant =
+    "bind the value as a parameter of the text run (sp_executesql's parameters, EXECUTE ... USING, format()'s %L) or "
+    "write it in a constant text the statement runs";
+constexpr const char* PassAsData = "pass it to a program that reads it as data";
+
+// SQL Server's binary constant: 0x and hexadecimal digits.
+bool IsBinaryConstant(std::string_view value)
+{
+    return value.size() > 1 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X');
+}
 
 // Of a value from outside; the job's own are refused only where no text can
 // hold them (QuotedAsJob).
@@ -289,8 +303,6 @@ std::string SqlValueContext::Write(std::string_view value, std::string_view name
         wholeTokens_ = following.WholeTokens();
     }
     const bool job = origin == ValueOrigin::Job;
-    if (!job && depth_ == 0)
-        RequirePlainWordWhereTextsRun(value, name, following);
     if (!job && JudgedByReadings())
         return WrittenByEachReading(value, name, following);
     const std::string written = job ? WrittenAsJob(value, name, following) : Written(value, name, following);
@@ -305,46 +317,304 @@ std::string SqlValueContext::Write(std::string_view value, std::string_view name
     return written;
 }
 
-// A value from outside in a text that runs a text or hands one to a shell,
-// anywhere in any of its statements (or in another statement of the text it
-// was cut from), is one plain word: what the text does with it at run time
-// need not be followed. The text is read as it runs, with the job's own
-// values and the scheduler's replacements in it.
-void SqlValueContext::RequirePlainWordWhereTextsRun(std::string_view value, std::string_view name,
-                                                    const FollowingText& following)
+// What the whole text runs, with the job's own values in it, read by the
+// root context once.
+const SqlTextRuns& SqlValueContext::TextRuns()
 {
-    if (!textRuns_) {
-        std::string text;
-        if (whole_.empty()) {
-            text = textRead_ + std::string(following.Text());
-        } else {
-            std::size_t from = 0;
-            for (const LaterToken& token : wholeTokens_) {
-                text += whole_.substr(from, token.at - from);
-                text += token.name.empty() || token.origin == ValueOrigin::Job ? std::string(token.value) : "0";
-                from = token.at + token.length;
-            }
-            text += whole_.substr(from);
-        }
-        textRuns_ = SqlTextRunners::InText(text);
-    }
-    const unsigned shell = textRuns_->shell | enclosingRuns_.shell;
-    // A text the server runs as code that the scheduler cannot follow (a
-    // body in another language, an escape it cannot read) is one whose
-    // places are not known: a value in it is one plain word too. In a text
-    // it follows, the place's own rule holds at the text's depth.
-    const bool inTextRun = reader_.CodeText() == SqlCodeTexts::Text::Unfollowable;
-    if (!textRuns_->text && !enclosingRuns_.text && shell == SqlTextRunners::NoShell && !inTextRun)
-        return;
+    SqlValueContext& root = *root_;
+    if (!root.textRuns_)
+        root.textRuns_ = RunsOfText(
+            StatementDatabase {root.databaseType_, [&reader = root.reader_] { return reader.SessionStrings(); }},
+            root.whole_, root.wholeTokens_);
+    return *root.textRuns_;
+}
+
+void SqlValueContext::RequirePlain(std::string_view value, std::string_view name, const std::string& where,
+                                   bool windowsCommand, const char* todo)
+{
     const Family family = reader_.DatabaseFamily();
-    SqlCodeValueRules::RequirePlainWord(value, name, family, (shell & SqlTextRunners::Cmd) != 0);
+    SqlCodeValueRules::RequirePlainWord(value, name, family, windowsCommand, where, todo);
     // SQL Server reads 0x... in code as a binary constant, which joined to a
     // text becomes any text.
-    if (family == Family::TransactSql && reader_.Where() == Place::Code && value.size() > 1 && value[0] == '0' &&
-        (value[1] == 'x' || value[1] == 'X'))
+    if (family == Family::TransactSql && reader_.Where() == Place::Code && IsBinaryConstant(value))
         Refuse(name,
-               "cannot stand unquoted in this text, which runs a text: SQL Server reads it as a binary constant, "
-               "which joined to a text becomes any text");
+               "cannot stand unquoted " + where +
+                   ": SQL Server reads it as a binary constant, which joined to a text becomes any text");
+}
+
+// The rule of the place a value joined as it stands lands in, in the text
+// run.
+void SqlValueContext::RequireLanding(std::string_view value, std::string_view name,
+                                     const SqlVariableUses::Landing& landing)
+{
+    if (landing.procedure)
+        Refuse(name,
+               "cannot stand where it is joined into the text the statement runs: it would name the procedure that "
+               "text runs, and a value from outside never names a procedure that is run");
+    const Family family = reader_.FamilyOfType().value_or(Family::Unknown);
+    for (const CodePlace place : landing.places) {
+        const char* what = nullptr;
+        switch (place) {
+        case CodePlace::Name:
+        case CodePlace::Type:
+        case CodePlace::Names:
+            if (!IsQualifiedName(value) || !SqlReservedPart(value, family, place == CodePlace::Type, false).empty())
+                what = "a name, its parts joined by dots, none of them a word this database reserves,";
+            break;
+        case CodePlace::Value:
+        case CodePlace::Values:
+        case CodePlace::Option:
+            if (!IsValueList(value) || value.find(',') != std::string_view::npos)
+                what = "a number or one of this database's value words";
+            break;
+        case CodePlace::Argument:
+            if ((!IsValueList(value) || value.find(',') != std::string_view::npos) && !IsSqlStringWord(value, family))
+                what = "a number, one of this database's value words or a plain word of letters, digits and _";
+            break;
+        case CodePlace::Keyword:
+        case CodePlace::Unknown:
+            if (!IsUnsignedDecimal(value))
+                what = "an unsigned decimal number";
+            break;
+        }
+        if (what != nullptr)
+            Refuse(name,
+                   std::string("cannot stand where it is joined as it stands into the text the statement runs: "
+                               "there only ") +
+                       what + " can stand where it lands in that text; " + BindOrConstant);
+    }
+}
+
+SqlVariableUses::Landing SqlValueContext::LandingInCodeText(std::size_t at) const
+{
+    SqlVariableUses::Landing landing;
+    if (!codeText_) {
+        landing.unknown = true;
+        return landing;
+    }
+    const SqlTextReader* reader = &codeText_->reader_;
+    std::optional<SqlTextReader> prefix;
+    if (at != std::string::npos) {
+        prefix.emplace(
+            StatementDatabase {databaseType_, [&read = codeText_->reader_] { return read.SessionStrings(); }});
+        prefix->FollowCodeTexts(codeText_->body_);
+        prefix->ReadText(std::string_view(codeText_->textRead_).substr(0, at));
+        reader = &*prefix;
+    }
+    if (reader->AtProcedureName())
+        landing.procedure = true;
+    else if (reader->CodeTexts().AtRunner())
+        landing.unknown = true;
+    else if (reader->Where() != Place::Code)
+        landing.quoted = true;
+    else
+        landing.places.insert(reader->CodePlace(""));
+    return landing;
+}
+
+// A quote of the literal's own open before the token, and one after it in
+// the same literal: the literal holds a text with a quoted part around the
+// token, which something other than the statement may read as code.
+bool SqlValueContext::InNestedQuote(const FollowingText& following)
+{
+    if (reader_.QuotesInText() % 2 == 0)
+        return false;
+    const std::string rest =
+        SqlCodeTextRest::Split(following, reader_.CodeTextDelimiter(), reader_.CodeTextEscapes()).first;
+    return rest.find('\'') != std::string::npos;
+}
+
+void SqlValueContext::HoldWhereUnseen(std::string_view value, std::string_view name, unsigned assigned,
+                                      const FollowingText& following)
+{
+    // In a comment a value stays the comment's.
+    if (reader_.Where() == Place::LineComment || reader_.Where() == Place::BlockComment)
+        return;
+    if (narrow_ && reader_.FamilyOfType() == Family::TransactSql)
+        SqlCodeValueRules::RequireCodePageSafe(value, name);
+    if (elsewhere_)
+        RequirePlain(value, name,
+                     "in a text run on another server (a linked server, OPENQUERY, dblink), whose reading the "
+                     "scheduler does not know",
+                     false, BindOrConstant);
+    const SqlCodeTexts::Taker& taker = reader_.CodeTextTaker();
+    if (reader_.Where() != Place::Code) {
+        switch (reader_.CodeText()) {
+        case SqlCodeTexts::Text::Shell:
+            if (taker.commandStart && reader_.TextBlankSoFar())
+                Refuse(name,
+                       "cannot stand at the start of a command that a shell runs: a value from outside never names "
+                       "the program a command runs");
+            HoldInHostCommand(value, name, following);
+            return;
+        case SqlCodeTexts::Text::Unfollowable:
+            RequirePlain(value, name,
+                         "in a text the server runs that the scheduler cannot follow (a body in another language, a "
+                         "text joined to code, a double-quoted text)",
+                         false, BindOrConstant);
+            return;
+        case SqlCodeTexts::Text::Procedure:
+            Refuse(name,
+                   "cannot stand where the statement names a procedure that is run: a value from outside never "
+                   "names a procedure that is run");
+        case SqlCodeTexts::Text::Parameter: HoldBound(value, name); return;
+        case SqlCodeTexts::Text::QuotingArgument:
+            // Quoted into a text the statement runs, bound to it; into a text
+            // a variable is given, where it lands there; elsewhere (a
+            // variable SELECT ... INTO gives it) as any value.
+            if (taker.run || taker.joinsRunText)
+                HoldQuoted(value, name, following);
+            if (taker.run)
+                return;
+            break;
+        case SqlCodeTexts::Text::FormatArgument: {
+            RequirePlain(value, name, "in an argument that format() joins as it stands (%s) into the text run", false,
+                         BindOrConstant);
+            const std::size_t at = reader_.CodeTexts().FormatSpecifierAt(taker.formatArgument, true);
+            if (at != std::string::npos)
+                RequireLanding(value, name, LandingInCodeText(at));
+            return;
+        }
+        default: break;
+        }
+        if (!taker.assignedTo.empty() && assigned != SqlVariableUses::Nothing) {
+            HoldAssigned(value, name, assigned, following);
+            return;
+        }
+    }
+    const SqlTextRuns& runs = TextRuns();
+    if (runs.joined)
+        RequirePlain(value, name, "in a text that runs a text joined at run time (" + runs.where + ")",
+                     (runs.shell & SqlTextRuns::Cmd) != 0, BindOrConstant);
+}
+
+// A command a shell runs on the database's host holds a value from outside
+// as a host script's command does, and to a plain word: the scheduler does
+// not see how the shell is started, nor what its environment expands.
+void SqlValueContext::HoldInHostCommand(std::string_view value, std::string_view name, const FollowingText& following)
+{
+    const SqlCodeTexts::Taker& taker = reader_.CodeTextTaker();
+    const bool windows = (taker.shell & SqlTextRuns::Cmd) != 0;
+    // A host program's script of its own language is no command line.
+    const bool commandLine = (taker.shell & (SqlTextRuns::Sh | SqlTextRuns::Cmd)) != 0;
+    if (!commandLine || !IsSignedNumber(value))
+        RequirePlain(value, name, "in a command that a shell or a host program runs", windows, PassAsData);
+    if (!commandLine)
+        return;
+    reader_.ReleaseCodeText();
+    const std::string after =
+        SqlCodeTextRest::Split(following, reader_.CodeTextDelimiter(), reader_.CodeTextEscapes()).first;
+    HoldInDatabaseHostCommand(value, name,
+                              {reader_.ServerTextSoFar(), after, windows, taker.commandStart, OutsideRoots(value, name),
+                               windows ? "in a command that cmd.exe runs on the database's host (xp_cmdshell, a "
+                                         "SQL Server Agent command step)"
+                                       : "in a command that a shell runs on the database's host (COPY ... PROGRAM, "
+                                         "archive_command, an executable job)"});
+}
+
+// DB2 runs its commands (LOAD, IMPORT, EXPORT) only through ADMIN_CMD, whose
+// text this context reads at its depth.
+std::optional<Db2CommandFile> SqlValueContext::Db2FileAtToken()
+{
+    if (depth_ == 0 || reader_.DatabaseFamily() != Family::Db2)
+        return std::nullopt;
+    return Db2CommandFileAt(textRead_);
+}
+
+std::span<const std::string> SqlValueContext::OutsideRoots(std::string_view value, std::string_view name)
+{
+    if (!IsRootedPath(value))
+        return {};
+    return root_->FoldersOf(name);
+}
+
+// A value bound to the statement run is data there, unless the text run,
+// shown, runs its parameters as code itself (or as a procedure's name), or,
+// held in a variable or prepared before, may do anything a text joined at
+// run time does.
+void SqlValueContext::HoldBound(std::string_view value, std::string_view name)
+{
+    const SqlCodeTexts::Taker& taker = reader_.CodeTextTaker();
+    if (taker.shownText && codeText_) {
+        const StatementDatabase database {databaseType_, [&reader = reader_] { return reader.SessionStrings(); }};
+        const SqlVariableUses uses(database, codeText_->body_, codeText_->textRead_);
+        if (taker.parameterName.empty() ? uses.Any(SqlVariableUses::Procedure)
+                                        : (uses.Of({taker.parameterName}) & SqlVariableUses::Procedure) != 0)
+            Refuse(name,
+                   "cannot be bound to a statement that runs its parameter as a procedure (EXEC @p): a value from "
+                   "outside never names a procedure that is run");
+        const SqlTextRuns runs = RunsOfWritten(database, codeText_->body_, codeText_->textRead_);
+        if (runs.joined)
+            RequirePlain(value, name,
+                         "bound to a statement that runs a text joined at run time itself (" + runs.where + ")",
+                         (runs.shell & SqlTextRuns::Cmd) != 0, "bind it to a statement that runs no text");
+        return;
+    }
+    const SqlTextRuns& runs = TextRuns();
+    if (runs.joined)
+        RequirePlain(value, name,
+                     "bound to a text the statement does not show, in a text that runs a text joined at run time (" +
+                         runs.where + ")",
+                     (runs.shell & SqlTextRuns::Cmd) != 0, "bind it to a text the statement shows");
+}
+
+// Quoted as a literal by the database's function (quote_literal,
+// QUOTENAME(..., ''''), format()'s %L), a value is data in the text run,
+// unless it lands where that text runs a text or hands one to a shell; as
+// a name (quote_ident, QUOTENAME) it is joined at run time.
+void SqlValueContext::HoldQuoted(std::string_view value, std::string_view name, const FollowingText& following)
+{
+    const SqlCodeTexts::Taker& taker = reader_.CodeTextTaker();
+    const bool literal = taker.quoting == SqlCodeTexts::Quoting::Literal ||
+        (taker.quoteName &&
+         SqlCodeTextRest::QuotesAsLiteral(
+             SqlCodeTextRest::Split(following, reader_.CodeTextDelimiter(), reader_.CodeTextEscapes()).second));
+    const bool joins = taker.formatArgument > 0 || taker.joinsRunText;
+    const SqlVariableUses::Landing landing = !joins ? SqlVariableUses::Landing {}
+        : taker.formatArgument > 0 ? LandingInCodeText(reader_.CodeTexts().FormatSpecifierAt(taker.formatArgument))
+                                   : LandingInCodeText(std::string::npos);
+    if (landing.procedure)
+        Refuse(name,
+               "cannot stand where it is quoted into the name of the procedure the text run runs: a value from "
+               "outside never names a procedure that is run");
+    if (joins && landing.unknown)
+        RequirePlain(value, name, "quoted into a text run where that text runs it again or hands it to a shell", false,
+                     BindOrConstant);
+    if (!literal) {
+        const SqlTextRuns& runs = TextRuns();
+        RequirePlain(value, name, "in a name joined at run time into a text run (" + runs.where + ")",
+                     (runs.shell & SqlTextRuns::Cmd) != 0, "quote it as a literal (QUOTENAME(..., ''''), %L)");
+    }
+}
+
+// A literal assigned to a variable is taken as the variable is: joined into
+// a text run, it keeps the rule of where it lands; handed to a shell, a
+// plain word; bound to the statement run and named nowhere else, data.
+void SqlValueContext::HoldAssigned(std::string_view value, std::string_view name, unsigned assigned,
+                                   const FollowingText& following)
+{
+    const std::vector<std::string>& variables = reader_.CodeTextTaker().assignedTo;
+    const SqlVariableUses* uses = Variables(&following);
+    if ((assigned & SqlVariableUses::Procedure) != 0)
+        Refuse(name,
+               "cannot be assigned to a variable that EXEC runs as a procedure: a value from outside never names a "
+               "procedure that is run");
+    if ((assigned & SqlVariableUses::Shell) != 0)
+        RequirePlain(value, name, "assigned to a variable that a shell's command takes",
+                     uses != nullptr && (uses->ShellsOf(variables) & SqlTextRuns::Cmd) != 0, PassAsData);
+    if ((assigned & SqlVariableUses::Joined) != 0) {
+        RequirePlain(value, name, "assigned to a variable that is joined at run time into a text run", false,
+                     BindOrConstant);
+        if (uses != nullptr)
+            RequireLanding(value, name, uses->LandingOf(variables));
+        return;
+    }
+    if ((assigned & SqlVariableUses::Bound) != 0 && (assigned & SqlVariableUses::Mentioned) == 0)
+        return;
+    const SqlTextRuns& runs = TextRuns();
+    if (runs.joined)
+        RequirePlain(value, name, "in a text that runs a text joined at run time (" + runs.where + ")",
+                     (runs.shell & SqlTextRuns::Cmd) != 0, BindOrConstant);
 }
 
 // The readings judge a value where the text before it is unsure on a
@@ -368,12 +638,16 @@ bool SqlValueContext::JudgedByReadings()
 // the text once from its start, with the values written into it.
 void SqlValueContext::BeginReadings()
 {
-    for (const KnownLexer& lexer : KnownLexers)
+    for (const KnownLexer& lexer : KnownLexers) {
         readings_.push_back(
             {lexer.name,
              std::unique_ptr<SqlValueContext>(new SqlValueContext(
                  {lexer.databaseType, [strings = lexer.strings] { return strings; }}, lexer.mySqlComments, depth_)),
              false});
+        readings_.back().context->root_ = root_;
+        readings_.back().context->narrow_ = narrow_;
+        readings_.back().context->elsewhere_ = elsewhere_;
+    }
     const std::string text = std::move(textBeforeReadings_);
     const std::vector<ValueRead> values = std::move(valuesBeforeReadings_);
     ForgetTextBeforeReadings();
@@ -502,7 +776,8 @@ bool SqlValueContext::NumberStandsAtToken()
     case SqlCodeTexts::Text::FormatArgument:
     case SqlCodeTexts::Text::Parameter:
     case SqlCodeTexts::Text::Shell:
-    case SqlCodeTexts::Text::FormatString: break;
+    case SqlCodeTexts::Text::FormatString:
+    case SqlCodeTexts::Text::Procedure: break;
     }
     if (reader_.Where() != Place::Code)
         return false;
@@ -526,9 +801,16 @@ std::string SqlValueContext::TokenPlace() const
 
 void SqlValueContext::Began(bool continued)
 {
+    // SQL Server converts a text that is no N'...' to its code page before
+    // it runs it.
+    // A text given to a variable, which may be varchar, may be too.
+    const bool narrow = reader_.FamilyOfType() == Family::TransactSql &&
+        (!reader_.NationalText() || !reader_.CodeTextTaker().assignedTo.empty());
     // A text joined to the one before goes on where it ended.
-    if (continued && codeText_)
+    if (continued && codeText_) {
+        codeText_->narrow_ = codeText_->narrow_ || narrow;
         return;
+    }
     // The text run as code before is read whole: what its values were
     // judged on at its end holds.
     if (codeText_)
@@ -545,6 +827,9 @@ void SqlValueContext::Began(bool continued)
     const std::int32_t type = databaseType_;
     codeText_.reset(new SqlValueContext(
         StatementDatabase {type, [&reader = reader_] { return reader.SessionStrings(); }}, depth_ + 1));
+    codeText_->root_ = root_;
+    codeText_->narrow_ = narrow_ || narrow;
+    codeText_->elsewhere_ = elsewhere_ || reader_.CodeTextRunsElsewhere();
 }
 
 void SqlValueContext::Text(char c)
@@ -574,8 +859,12 @@ void SqlValueContext::ReadCodeText()
 // as a connection that names no lexer, before a value is written into it.
 void SqlValueContext::ReadCodeTextElsewhere()
 {
+    const bool narrow = codeText_ && codeText_->narrow_;
     codeText_.reset(new SqlValueContext(
         StatementDatabase {DatabaseType::Other, [] { return StandardStrings::NotReported; }}, depth_ + 1));
+    codeText_->root_ = root_;
+    codeText_->narrow_ = narrow;
+    codeText_->elsewhere_ = true;
     codeText_->Read(codeTextRead_);
 }
 
@@ -594,7 +883,10 @@ std::string SqlValueContext::WrittenInCodeText(std::string_view value, std::stri
     // Known only from what follows the value (a body's language named after
     // it, a text joined to it): a text the scheduler cannot follow.
     if ((!rest.followable || !codeText_) && origin == ValueOrigin::Outside)
-        SqlCodeValueRules::RequirePlainWord(value, name, reader_.DatabaseFamily(), false);
+        RequirePlain(value, name,
+                     "in a text the server runs that the scheduler cannot follow (a body in another language, a text "
+                     "joined to code, a text too deep within texts)",
+                     false, BindOrConstant);
     if (rest.followable && codeText_) {
         // Another server, perhaps of another kind, reads the text.
         if (!std::exchange(codeTextWritten_, true) && (rest.elsewhere || runsElsewhere) &&
@@ -646,10 +938,12 @@ std::string SqlValueContext::QuotedAsJob(std::string_view value, std::string_vie
         const char quote = place == Place::Literal ? '\'' : '"';
         if (reader_.HiveStrings())
             return BackslashEscaped(value, quote);
-        if (place == Place::Literal && reader_.BackslashReading() == Backslash::Escape)
+        // The session is asked only where the value holds a backslash.
+        if (place == Place::Literal && value.find('\\') != std::string_view::npos &&
+            reader_.BackslashReading() == Backslash::Escape)
             return Doubled(value, "'\\");
-        if (reader_.DatabaseFamily() == Family::TransactSql &&
-            (value.find("\\\n") != std::string_view::npos || value.find("\\\r\n") != std::string_view::npos))
+        if ((value.find("\\\n") != std::string_view::npos || value.find("\\\r\n") != std::string_view::npos) &&
+            reader_.DatabaseFamily() == Family::TransactSql)
             RefuseValue(name, ValueOrigin::Job,
                         "cannot be written where its token stands: it holds a backslash before a line end, which "
                         "SQL Server drops from quoted text with the line end");
@@ -724,22 +1018,11 @@ SqlValueContext::RestOfCodeText(std::string_view following)
 
 // What the block does with its variables, read once from the whole text
 // when a value first asks: the statement with its tokens as neutral words,
-// or the text run as code as read and what follows the token in it. A text
-// that runs no text and hands none to a shell has no variable to follow.
+// or the text run as code as read and what follows the token in it.
 const SqlVariableUses* SqlValueContext::Variables(const FollowingText* following)
 {
     if (std::exchange(variablesRead_, true))
         return variables_.get();
-    // The statement at depth 0 comes whole; a text run as code is known as
-    // read and what follows the token in it.
-    SqlTextRunners ahead = depth_ == 0 ? SqlTextRunners(body_) : RunnersRead();
-    if (depth_ == 0)
-        ahead.Read(whole_);
-    else if (following != nullptr)
-        ahead.Read(*following);
-    ahead.End();
-    if (!ahead.Found().text)
-        return nullptr;
     const std::string text = depth_ == 0 ? SqlVariableUses::NeutralText(whole_, wholeTokens_, false)
         : following != nullptr
         ? textRead_ + "0" + SqlVariableUses::NeutralText(following->Text(), SqlVariableUses::TokensOf(*following), true)
@@ -747,22 +1030,6 @@ const SqlVariableUses* SqlValueContext::Variables(const FollowingText* following
     variables_ = std::make_unique<SqlVariableUses>(
         StatementDatabase {databaseType_, [&reader = reader_] { return reader.SessionStrings(); }}, body_, text);
     return variables_.get();
-}
-
-// What runs texts in the code of the text read so far, as its own reader
-// reads it. Few values ask (one bound to the text, one assigned in it), so
-// the text is read again for them rather than looked at as it is read.
-const SqlTextRunners& SqlValueContext::RunnersRead()
-{
-    if (!runnersRead_ || runnersReadSize_ != textRead_.size()) {
-        SqlTextReader reader(StatementDatabase {databaseType_, [&read = reader_] { return read.SessionStrings(); }},
-                             mySqlComments_);
-        reader.FollowRunners(body_);
-        reader.ReadText(textRead_);
-        runnersRead_ = reader.Runners();
-        runnersReadSize_ = textRead_.size();
-    }
-    return *runnersRead_;
 }
 
 unsigned SqlValueContext::TakesOf(const std::vector<std::string>& variables, const FollowingText& following)
@@ -844,11 +1111,39 @@ std::string SqlValueContext::Written(std::string_view value, std::string_view na
         Refuse(name,
                "cannot stand right after a backslash in quoted text that reads backslash escapes: the backslash "
                "would escape the value's first character");
+    if (reader_.CodeTextTaker().formatString && value.find('%') != std::string_view::npos)
+        Refuse(name,
+               "cannot stand in format()'s string: format() would read its % as a specifier of its own, which takes "
+               "an argument; pass the value as an argument of format() (%L)");
     if (text == SqlCodeTexts::Text::Code && RunsAsCode(assigned, following))
         return WrittenInCodeText(value, name, following, ValueOrigin::Outside,
                                  (assigned & SqlVariableUses::Elsewhere) != 0);
-    switch (const Place place = reader_.Where()) {
-    case Place::Code: WriteBare(value, name, following); return plain;
+    HoldWhereUnseen(value, name, assigned, following);
+    const Place place = reader_.Where();
+    if (const SqlServerFiles::File* file = reader_.ServerFile(); file != nullptr && text != SqlCodeTexts::Text::Shell)
+        HoldServerFileValue(
+            value, name, *file,
+            {reader_.ServerTextSoFar(),
+             SqlCodeTextRest::Split(following, place == Place::QuotedName ? "\"" : reader_.CodeTextDelimiter(),
+                                    reader_.CodeTextEscapes())
+                 .first},
+            FoldersOf(name));
+    // A quote nested in a literal nothing runs may be read as one later (a
+    // procedure that runs its argument, a text stored for a queue).
+    if ((place == Place::Literal || place == Place::EscapeLiteral || place == Place::QLiteral) &&
+        value.find_first_of("'\\") != std::string_view::npos && InNestedQuote(following))
+        Refuse(name,
+               "cannot stand inside the quotes this literal shows around its token: the text it holds may be run "
+               "as code later, where a quote or backslash of the value would end its quoted part; " +
+                   std::string(BindOrConstant));
+    switch (place) {
+    case Place::Code:
+        if (const std::optional<Db2CommandFile> file = Db2FileAtToken()) {
+            HoldDb2CommandFile(value, name, *file, following.Text(), OutsideRoots(value, name));
+            return plain;
+        }
+        WriteBare(value, name, following);
+        return plain;
     case Place::Literal:
     case Place::QuotedName: return Quoted(value, name, place);
     case Place::EscapeLiteral: return Doubled(value, "'\\");
@@ -953,6 +1248,14 @@ void SqlValueContext::WriteBare(std::string_view value, std::string_view name, c
         return;
     const Family family = reader_.FamilyOfType().value_or(Family::Unknown);
     const bool transactSql = family == Family::TransactSql;
+    if (reader_.AtProcedureName())
+        Refuse(name,
+               "cannot stand where the statement names the procedure it runs: a value from outside never names a "
+               "procedure that is run; write the procedure's name in the statement");
+    if (transactSql && depth_ > 0 && IsBinaryConstant(value))
+        Refuse(name,
+               "cannot stand unquoted in a text SQL Server runs as code: it reads it as a binary constant, which "
+               "joined to a text becomes any text");
     const std::string_view before = transactSql ? reader_.WordBefore() : AfterRange(reader_.WordBefore());
     const SqlWordAfter after = WordAfter(following, NameQuotes(), !transactSql);
     std::string word = std::string(before) + std::string(value) + after.text;

@@ -6,15 +6,25 @@
 // expressions), inside a quoted literal or name with its quotes doubled (and
 // its backslashes where the literal reads them as escapes) at the depth of
 // the texts the server runs as code that the statement shows (a DO block's
-// body, EXEC('...'), a variable the block runs whole, SqlVariableUses), in a
-// comment made harmless. Only where no quoted text can hold the value (it
-// holds the dollar quote's or q-literal's closing delimiter, or a backslash
-// before a line end on SQL Server) is it refused.
+// body, EXEC('...'), sp_send_dbmail's @query, a variable the block runs
+// whole, SqlVariableUses), in a comment made harmless. Only where no quoted
+// text can hold the value (it holds the dollar quote's or q-literal's
+// closing delimiter, or a backslash before a line end on SQL Server) is it
+// refused.
 // A value from outside (a trigger file's) stays data where it stands or is
-// refused, naming the parameter: in any text that runs a text or hands one
-// to a shell (anywhere in it, SqlTextRunners) it is one plain word
-// (SqlCodeValueRules), and at each place the place's own rule holds: a text
-// run as code is read as a statement of its own, by a context of its own.
+// refused, naming the parameter. Where the scheduler cannot see what it
+// becomes it is one plain word (SqlCodeValueRules): anywhere in a text that
+// runs a text joined at run time (SqlTextRuns), unless it is bound to the
+// statement run or quoted into it as a literal by the database; in a command
+// a shell runs; in a text the scheduler cannot follow (a body in another
+// language, a double-quoted text run); in a text run on another server. A
+// value joined so into a text run keeps the rule of the place it lands in
+// there. It never names a procedure that is run. Elsewhere each place's own
+// rule holds: a text run as code is read as a statement of its own, by a
+// context of its own, at its depth; in a SQL Server text run as code that is
+// no N'...' text it holds no character a code page may turn into a quote;
+// in a literal that nothing runs but that shows a quote nested around the
+// token it holds no quote and no backslash.
 // Unquoted, a value is judged with the word it makes with the text and the
 // later tokens' values around it (SqlWordAfter): where the statement's
 // grammar wants a name (SqlNamePlaces) one name stands that holds no word
@@ -31,8 +41,12 @@
 // known lexers read differently is read as each of them does: a value stands
 // where all of them place and write it alike, and digits where each of them
 // places them where a number stands.
+// Each value is written by its own origin, also where tokens stand side by
+// side.
 
+#include "common/Db2CommandFiles.h"
 #include "common/SqlTextReader.h"
+#include "common/SqlTextRuns.h"
 #include "common/SqlVariableUses.h"
 #include "common/StatementDatabase.h"
 #include "common/SubstitutedValue.h"
@@ -47,8 +61,9 @@ class SqlValueContext final : public SubstitutedValueContext, private SqlTextRea
 public:
     explicit SqlValueContext(StatementDatabase database);
     // The statement is one of a text cut into statements (an SQL block):
-    // what the others run counts for its values from outside too.
-    void SetEnclosingTextRuns(SqlTextRunners::Runs runs) { enclosingRuns_ = runs; }
+    // what they all run (RunsOfText over each) holds for its values from
+    // outside.
+    void SetTextRuns(const SqlTextRuns& runs) { textRuns_ = runs; }
     ~SqlValueContext() override;
     SqlValueContext(const SqlValueContext&) = delete;
     SqlValueContext& operator=(const SqlValueContext&) = delete;
@@ -59,6 +74,7 @@ public:
     std::string Write(std::string_view value, std::string_view name, ValueOrigin origin,
                       const FollowingText& following) override;
     void End() override;
+    bool WritesAdjacentValuesApart() const override { return true; }
 
 private:
     // A context of a text run as code, within texts to the depth given.
@@ -112,7 +128,34 @@ private:
     std::string WrittenAsJob(std::string_view value, std::string_view name, const FollowingText& following);
     std::string QuotedAsJob(std::string_view value, std::string_view name, SqlTextReader::Place place,
                             const FollowingText& following);
-    void RequirePlainWordWhereTextsRun(std::string_view value, std::string_view name, const FollowingText& following);
+    // Where the scheduler cannot see what a value from outside at the token
+    // becomes, holds it to one plain word; refuses one that would name a
+    // procedure run.
+    void HoldWhereUnseen(std::string_view value, std::string_view name, unsigned assigned,
+                         const FollowingText& following);
+    void HoldInHostCommand(std::string_view value, std::string_view name, const FollowingText& following);
+    // The file name of a command DB2 runs (ADMIN_CMD) that the token
+    // stands in, if any.
+    std::optional<Db2CommandFile> Db2FileAtToken();
+    // Where a value from outside may be rooted: none unless it is.
+    std::span<const std::string> OutsideRoots(std::string_view value, std::string_view name);
+    void HoldBound(std::string_view value, std::string_view name);
+    void HoldQuoted(std::string_view value, std::string_view name, const FollowingText& following);
+    void HoldAssigned(std::string_view value, std::string_view name, unsigned assigned, const FollowingText& following);
+    void RequirePlain(std::string_view value, std::string_view name, const std::string& where, bool windowsCommand,
+                      const char* todo);
+    // Joined as it stands into a text run, the value keeps the rule of the
+    // place it lands in there.
+    void RequireLanding(std::string_view value, std::string_view name, const SqlVariableUses::Landing& landing);
+    // Where in the text run as code read last (at the character given, or
+    // at its end) a text or word joined to it lands.
+    SqlVariableUses::Landing LandingInCodeText(std::size_t at) const;
+    // What the whole text runs, read once when a value from outside first
+    // asks.
+    const SqlTextRuns& TextRuns();
+    // The literal the token stands in, which nothing runs, shows a quote of
+    // its own open around the token.
+    bool InNestedQuote(const FollowingText& following);
     // The rest of the text run as code after the token, and what it is.
     std::pair<const CodeTextRest&, std::string_view> RestOfCodeText(std::string_view following);
     // What takes the variables, and the values the statement the token
@@ -120,7 +163,6 @@ private:
     unsigned TakesOf(const std::vector<std::string>& variables, const FollowingText& following);
     // following: the text after the token that asks; none at the end.
     const SqlVariableUses* Variables(const FollowingText* following);
-    const SqlTextRunners& RunnersRead();
     // The quoted text the token stands in is a text the server runs as
     // code, read at its own depth.
     bool RunsAsCode(unsigned assigned, const FollowingText& following);
@@ -156,9 +198,12 @@ private:
     static constexpr int MaxCodeTextDepth = 8;
     int depth_ = 0;  // of the text this context reads within texts
     bool mySqlComments_ = false;
-    // What runs texts in the text read, up to its size then.
-    std::optional<SqlTextRunners> runnersRead_;
-    std::size_t runnersReadSize_ = 0;
+    // The root context, of the whole text, which reads what it runs.
+    SqlValueContext* root_ = this;
+    // This text run as code is no N'...' text on SQL Server, or stands in
+    // one; it runs on another server.
+    bool narrow_ = false;
+    bool elsewhere_ = false;
     std::string codeTextPassed_;
     std::size_t codeTextPassedCount_ = 0;
     std::size_t readCount_ = 0;  // characters of the statement read
@@ -171,9 +216,9 @@ private:
     // alive until the end.
     std::string_view whole_;
     std::span<const LaterToken> wholeTokens_;
-    // What the whole text runs, read when a value from outside first asks.
-    std::optional<SqlTextRunners::Runs> textRuns_;
-    SqlTextRunners::Runs enclosingRuns_;
+    // What the whole text runs, read when a value from outside first asks
+    // (or set for a statement of a block).
+    std::optional<SqlTextRuns> textRuns_;
     bool variablesRead_ = false;
     std::unique_ptr<SqlVariableUses> variables_;
     bool body_ = false;  // a body, whose EXECUTE runs any expression

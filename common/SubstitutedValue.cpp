@@ -14,6 +14,14 @@ bool IsPlainValue(std::string_view value, bool allowNonAscii)
     return true;
 }
 
+const std::vector<std::string>& SubstitutedValueContext::FoldersOf(std::string_view name)
+{
+    auto known = knownFolders_.find(name);
+    if (known == knownFolders_.end())
+        known = knownFolders_.emplace(std::string(name), folders_ ? folders_(name) : std::vector<std::string>()).first;
+    return known->second;
+}
+
 LaterToken FollowingText::Token(std::size_t index) const
 {
     LaterToken token = tokens_[index];
@@ -84,7 +92,8 @@ void SubstitutedText::AddValue(std::string_view value, std::string_view name, st
                                ValueOrigin origin)
 {
     size_ += value.size();
-    if (!parts_.empty() && parts_.back().kind == Kind::Value) {
+    if (!parts_.empty() && parts_.back().kind == Kind::Value &&
+        (context_ == nullptr || !context_->WritesAdjacentValuesApart())) {
         Part& joined = parts_.back();
         if (origin == ValueOrigin::Outside)
             joined.origin = origin;
@@ -139,10 +148,26 @@ std::string SubstitutedText::Finish()
 std::string PlainValuesOnly::Write(std::string_view value, std::string_view name, ValueOrigin origin,
                                    const FollowingText&)
 {
-    if (origin == ValueOrigin::Outside && !IsPlainValue(value, false))
+    if (origin == ValueOrigin::Job)
+        return std::string(value);
+    // The scheduler does not know this language's quoting, nor whether a
+    // program of the script reads the value as an option, a file to read
+    // arguments from, or the end of its options or of the line's code.
+    std::string_view reason;
+    if (!IsPlainValue(value, false))
+        reason = "it holds a character that a script of this language may read as code";
+    else if (value.starts_with('-'))
+        reason = "it starts with \"-\", which a program of the script may read as an option";
+    else if (value.starts_with('@'))
+        reason = "it starts with \"@\", which a program of the script may read as a file to take its arguments from";
+    else if (value.find("--") != std::string_view::npos)
+        reason = "it holds \"--\", which a program of the script may read as the end of its options, or the "
+                 "language as a comment";
+    if (!reason.empty())
         RefuseValue(name, origin,
-                    "cannot be written into this script: only letters, digits and _ . / : , + - @ % can stand in a "
-                    "script of this language");
+                    "cannot be written into this script: " + std::string(reason) +
+                        "; have the trigger file give a plain name here: letters, digits and _ . / : , + - @ %, "
+                        "not starting with \"-\" or \"@\" and without \"--\"");
     return std::string(value);
 }
 

@@ -4,6 +4,8 @@
 // (quoted, escaped) so that it reaches the command or the database as the
 // same bytes, or the value is refused.
 
+#include <functional>
+#include <map>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -118,6 +120,11 @@ private:
     std::span<const LaterToken> wholeTokens_;
 };
 
+// The folders a whole path from outside may lie in, by the parameter's name:
+// those of the data and trigger files of the load table whose trigger reading
+// stored it (PathValueFault's roots).
+using OutsideValueFolders = std::function<std::vector<std::string>(std::string_view name)>;
+
 // The lexical state of one script or statement as it is substituted, read
 // from its start; one object for one text (a script's lines in order).
 class SubstitutedValueContext {
@@ -135,15 +142,34 @@ public:
     // throws SubstitutedValueRefused for a value that what came after it
     // shows cannot stand where it was written.
     virtual void End() { }
+    // Each value of tokens side by side is written by its own origin, as
+    // the text around the later ones reads it; else they are one value.
+    virtual bool WritesAdjacentValuesApart() const { return false; }
+    // Every text of the script was read and written (a script's lines are
+    // texts of their own): throws SubstitutedValueRefused for a value that
+    // the script as a whole shows cannot stand where it was written.
+    virtual void Finish() { }
+    // Where a value from outside may name a whole path; without, it names
+    // none.
+    void SetOutsideValueFolders(OutsideValueFolders folders) { folders_ = std::move(folders); }
+
+protected:
+    // The folders of a parameter from outside, asked once per parameter.
+    const std::vector<std::string>& FoldersOf(std::string_view name);
+
+private:
+    OutsideValueFolders folders_;
+    std::map<std::string, std::vector<std::string>, std::less<>> knownFolders_;
 };
 
 // A text written with its tokens' values through a context (as they stand
 // without one), left to right. Its parts are kept until the whole text is
 // known, so that each value is written knowing the tokens that follow it.
-// The values of tokens with no text between them reach the shell or the
-// database as one word, so they are judged and written as one value where
-// the first of them stands; a refusal names them as their tokens run
-// ("a$$Pb" for "$Pa$$Pb$").
+// The values of tokens with no text between them reach the shell as one
+// word, so they are judged and written as one value where the first of them
+// stands, from outside when any of them is; a refusal names them as their
+// tokens run ("a$$Pb" for "$Pa$$Pb$"). A context that reads each value as
+// the text it joins (SQL) writes each by its own origin.
 class SubstitutedText {
 public:
     explicit SubstitutedText(SubstitutedValueContext* context) : context_(context) { }
@@ -152,8 +178,7 @@ public:
     // Text of the scheduler's own that replaces a token (a reference such as
     // $OBJECT$), read as the text's own; `token` as written.
     void AddReplacedToken(std::string_view text, std::string_view token);
-    // The value of a parameter in place of its token as written; values
-    // joined into one word are from outside when any of them is.
+    // The value of a parameter in place of its token as written.
     void AddValue(std::string_view value, std::string_view name, std::string_view token, ValueOrigin origin);
     // The whole text, each value written through the context.
     std::string Finish();
@@ -186,8 +211,9 @@ private:
 bool IsPlainValue(std::string_view value, bool allowNonAscii);
 
 // For a language whose quoting the scheduler does not know (the repository's
-// script languages): the job's own values and plain values from outside stand
-// as they are, any other value from outside is refused.
+// script languages): the job's own values stand as they are; a value from
+// outside only where it is plain (IsPlainValue, ASCII), does not start with
+// "-" or "@" and holds no "--", else it is refused.
 class PlainValuesOnly final : public SubstitutedValueContext {
 public:
     void Read(std::string_view) override { }

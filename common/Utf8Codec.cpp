@@ -11,6 +11,15 @@ bool IsContinuation(unsigned char byte)
 
 }  // namespace
 
+std::size_t CharacterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (const char c : text)
+        if (!IsContinuation(static_cast<unsigned char>(c)))
+            ++count;
+    return count;
+}
+
 std::optional<char32_t> Decode(std::string_view text, std::size_t& pos)
 {
     const auto lead = static_cast<unsigned char>(text[pos]);

@@ -27,6 +27,10 @@ void Append(std::string& out, char32_t scalar);
 
 inline constexpr char32_t ReplacementCharacter = 0xFFFD;
 
+// The number of characters of a UTF-8 text: its bytes that start one (a
+// malformed text's continuation bytes not counted).
+std::size_t CharacterCount(std::string_view text);
+
 // True when the whole text is well-formed UTF-8.
 bool IsValid(std::string_view text);
 

@@ -20,6 +20,8 @@ struct ChildList {
     // The groups of StartChild's children that run (a child's pid is its
     // group's): ended by a stop.
     std::set<pid_t> groups;
+    // The groups of those that run through a stop (ChildStart).
+    std::set<pid_t> groupsThroughStop;
     // Children an owner waits for by pid: recorded with their start, struck
     // off once their owner has reaped them (or let them go), and never
     // reaped by anyone else meanwhile.

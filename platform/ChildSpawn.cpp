@@ -254,8 +254,12 @@ pid_t Clone(ChildLaunch& launch, void* stackTop)
     if (child < 0)
         return -error;
     std::lock_guard<std::mutex> guard(children.lock);
-    children.groups.insert(child);
     children.awaited.insert(child);
+    if (launch.start->runsThroughStop) {
+        children.groupsThroughStop.insert(child);
+        return child;
+    }
+    children.groups.insert(child);
     // A stop that came while the child started has not asked it yet.
     if (children.stopped)
         kill(-child, SIGTERM);
@@ -302,7 +306,7 @@ pid_t StartChild(const ChildStart& start)
     ChildList& children = Children();
     {
         std::lock_guard<std::mutex> guard(children.lock);
-        if (children.stopped)
+        if (children.stopped && !start.runsThroughStop)
             throw std::system_error(ECANCELED, std::generic_category(), "The scheduler is stopping");
     }
     // A script this thread has just written may for a moment still be open
@@ -369,7 +373,7 @@ void EndChildGroup(pid_t group)
     {
         std::lock_guard<std::mutex> guard(children.lock);
         children.awaited.erase(group);
-        if (children.groups.erase(group) == 0)
+        if (children.groups.erase(group) + children.groupsThroughStop.erase(group) == 0)
             return;
         kill(-group, SIGKILL);
     }

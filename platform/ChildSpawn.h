@@ -42,6 +42,11 @@ struct ChildStart {
     // fails with ENOEXEC) is run by /bin/sh, as the command interpreter
     // runs such a script.
     bool shellRunsPlainText = false;
+    // A child that finishes what a stop cannot leave undone (a job's action,
+    // owed once the job has ended) starts though the stop has begun, and the
+    // stop neither asks it to end nor kills it; its owner waits for it, and
+    // the guard ends it should the scheduler end first.
+    bool runsThroughStop = false;
 };
 
 // Starts the child with default signal handling and an empty signal mask.
@@ -72,14 +77,14 @@ void EndChildGroup(pid_t group);
 // stop.
 pid_t StartRecordedChild(const std::function<pid_t()>& spawn, bool ownerWaits);
 
-// Asks every child's group to end (SIGTERM), waits at most grace for the
-// owners to let their children go, then kills what is left. Where processes
-// left behind are adopted, each one found meanwhile or afterwards is asked
-// to end (SIGTERM) and killed a grace after it was found, and the call
-// returns once all of them are reaped (what is still found after three
-// graces is killed, and waited for one grace more at the most, counted from
-// the kill, which a busy machine may delay).
-// From then on no child starts.
+// Asks every child's group to end (SIGTERM), but those that run through a
+// stop, waits at most grace for the owners to let their children go, then
+// kills what is left. Where processes left behind are adopted, each one
+// found meanwhile or afterwards is asked to end (SIGTERM) and killed a grace
+// after it was found, and the call returns once all of them are reaped
+// (what is still found after three graces is killed, and waited for one
+// grace more at the most, counted from the kill, which a busy machine may
+// delay). From then on no child starts but one that runs through a stop.
 void StopAllChildren(std::chrono::milliseconds grace);
 
 // The last step of a stop, once the job threads have ended: what the

@@ -9,7 +9,8 @@
 
 namespace platform {
 
-std::optional<int> RunProgram(const std::vector<std::string>& argv, const EnvironmentAdditions& additions)
+std::optional<int> RunProgram(const std::vector<std::string>& argv, const EnvironmentAdditions& additions,
+                              AtStop atStop)
 {
     if (argv.empty()) {
         errno = EINVAL;
@@ -18,7 +19,10 @@ std::optional<int> RunProgram(const std::vector<std::string>& argv, const Enviro
     const std::vector<std::string> environment = BuildEnvironment(additions);
     pid_t child = 0;
     try {
-        child = StartChild({.argv = argv, .searchPath = true, .environment = &environment});
+        child = StartChild({.argv = argv,
+                            .searchPath = true,
+                            .environment = &environment,
+                            .runsThroughStop = atStop == AtStop::RunsOn});
     } catch (const std::system_error& error) {
         errno = error.code().value();
         return std::nullopt;

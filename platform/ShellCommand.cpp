@@ -1,12 +1,10 @@
 #include "platform/ShellCommand.h"
 
-#include "platform/ProgramRun.h"
-
 namespace platform {
 
-std::optional<int> RunShellCommand(const std::string& commandLine, const EnvironmentAdditions& additions)
+std::optional<int> RunShellCommand(const std::string& commandLine, const EnvironmentAdditions& additions, AtStop atStop)
 {
-    return RunProgram({"/bin/sh", "-c", commandLine}, additions);
+    return RunProgram({"/bin/sh", "-c", commandLine}, additions, atStop);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // and waits for it to end.
 
 #include "platform/ChildEnvironment.h"
+#include "platform/ProgramRun.h"
 
 #include <optional>
 #include <string>
@@ -11,7 +12,9 @@ namespace platform {
 
 // The command's exit status (128 + the signal number when a signal ended
 // it); nothing, with errno set, when the interpreter could not be started.
-// The command's environment is the scheduler's with the additions.
-std::optional<int> RunShellCommand(const std::string& commandLine, const EnvironmentAdditions& additions = {});
+// The command's environment is the scheduler's with the additions; atStop
+// says what a stop of the scheduler does to it.
+std::optional<int> RunShellCommand(const std::string& commandLine, const EnvironmentAdditions& additions = {},
+                                   AtStop atStop = AtStop::Ended);
 
 }  // namespace platform

@@ -269,6 +269,13 @@ SQLRETURN SessionStatement::ExecuteDirect(const std::string& sql)
     return rc;
 }
 
+SQLRETURN SessionStatement::Prepare(const std::string& sql)
+{
+    lastText_ = sql;
+    std::u16string text = Utf8ToUtf16(std::string_view(sql.c_str()));
+    return SQLPrepareW(handle_, text.data(), SQL_NTS);
+}
+
 SQLRETURN SessionStatement::BindColumn(SQLUSMALLINT column, SQLSMALLINT cType, SQLPOINTER buffer, SQLLEN bufferLength,
                                        SQLLEN* indicator)
 {

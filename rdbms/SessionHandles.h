@@ -122,6 +122,9 @@ public:
 
     // SQLExecDirectW with the text as UTF-16, up to its first NUL.
     Odbc::SQLRETURN ExecuteDirect(const std::string& sql);
+    // SQLPrepareW with the text as UTF-16, up to its first NUL: the
+    // statement's result can be described before anything runs.
+    Odbc::SQLRETURN Prepare(const std::string& sql);
     Odbc::SQLRETURN BindColumn(Odbc::SQLUSMALLINT column, Odbc::SQLSMALLINT cType, Odbc::SQLPOINTER buffer,
                                Odbc::SQLLEN bufferLength, Odbc::SQLLEN* indicator);  // SQLBindCol
     // SQLBindCol with SQL_C_CHAR, the driver's 8-bit text handed over as it

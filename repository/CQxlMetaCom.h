@@ -36,6 +36,8 @@
 #include <thread>
 #include <vector>
 
+class TriggerPrefixes;
+
 // A scheduler thread's own road to the metadata repository: an ODBC
 // environment and a pool of statement slots (one repository connection with
 // one statement each), the check that turns a failed call into the last
@@ -107,6 +109,10 @@ public:
     std::size_t KeptRowCount() const { return keptRows.size(); }
     static constexpr std::size_t maxKeptRows = 100000;
     void SetReconnectSpacing(std::chrono::milliseconds spacing) { reconnectSpacing = spacing; }
+    // While `held` answers true, a row waits with the kept rows, in order,
+    // until WriteKeptRows (its writer answers true): what decides a task,
+    // its report, reaches the repository before them.
+    void HoldRowsWhile(std::function<bool()> held) { rowsHeld = std::move(held); }
 
     // --- Repository names, object types (CQxlMetaComRepositoryNames.cpp), file sequence (CQxlMetaComFileSequence.cpp)
 
@@ -205,12 +211,15 @@ public:
     // script's or a statement's), parameter values are written as it says and
     // stay data; a value it refuses throws SubstitutedValueRefused.
     void StringSubstitutions(structQxlObject object, std::string& text, bool skipContextTokens,
-                             SubstitutedValueContext* parameterValues = nullptr);
+                             SubstitutedValueContext* parameterValues = nullptr, TriggerPrefixes* prefixes = nullptr);
     // The tokens of the text found in one pass: extended properties of the
     // object named propertyObject, parameters and, with an object, its
-    // metadata reference tokens. A replacement is never scanned again.
+    // metadata reference tokens. A replacement is never scanned again. The
+    // load tables' trigger prefixes of its parameters' names are counted
+    // once for the text, or, given prefixes, once for all the texts (a
+    // script's lines) that share them.
     std::vector<TextPart> FindTextTokens(const std::string& text, const std::string& propertyObject,
-                                         const structQxlObject* references);
+                                         const structQxlObject* references, TriggerPrefixes* prefixes = nullptr);
     std::string SubstituteExtendedProperties(const std::string& text, const std::string& objectName);
     std::string GetExtendedPropertyValue(const std::string& variableName, const std::string& objectName,
                                          int32_t& found);
@@ -222,10 +231,16 @@ public:
                                 const StatementDatabase& database);
     std::string SubstituteStatementParameters(const std::string& statement, const StatementDatabase& database);
     // With origin, also where the value comes from (ParameterOrigin.h), read
-    // in the same statement; from outside when that cannot be read.
-    std::string GetParameterValue(const std::string& name, int32_t& found, ValueOrigin* origin = nullptr);
+    // in the same statement, the load tables' trigger prefixes once for the
+    // text the name stands in (prefixes; the name's own without); from
+    // outside when that cannot be read, which is logged.
+    std::string GetParameterValue(const std::string& name, int32_t& found, ValueOrigin* origin = nullptr,
+                                  TriggerPrefixes* prefixes = nullptr);
     // Parameters whose trimmed names match the LIKE pattern, any case.
     std::map<std::string, std::string> GetParametersLike(const std::string& pattern);
+    // The folders a value from outside of the named parameter may name a
+    // whole path in (TriggerFolders.h); none where they cannot be read.
+    std::vector<std::string> GetTriggerFolders(std::string_view parameterName);
 
     // --- Statistics commands (CQxlMetaComStatistics.cpp)
 
@@ -429,8 +444,10 @@ private:
     void SetOracleClientIdentifier(Quorix::Rdbms::SessionStatement& statement);
     bool WriteProcedureCall(const std::string& procedure, const std::string& failureMessage);
     bool ExecuteProcedureCall(const std::string& procedure, const std::string& failureMessage);
-    void KeepRow(const std::string& procedure);
+    // Keeps the row to be written later; the first one kept logs why.
+    void KeepRow(const std::string& procedure, const char* why);
 
+    std::function<bool()> rowsHeld;
     std::deque<std::string> keptRows;
     std::size_t droppedRows = 0;
     std::chrono::steady_clock::time_point lastLostAttempt {};

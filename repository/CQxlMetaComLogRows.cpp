@@ -7,13 +7,24 @@
 
 using namespace odbc;
 
+namespace {
+
+const char* const ConnectionLost =
+    "Repository connection lost: audit and error rows are kept and written once it answers again";
+
+}  // namespace
+
 bool CQxlMetaCom::WriteProcedureCall(const std::string& procedure, const std::string& failureMessage)
 {
+    if (rowsHeld && rowsHeld()) {
+        KeepRow(procedure, "Audit and error rows wait until the task is reported");
+        return true;
+    }
     if (!keptRows.empty()) {
         // Rows go in order: while older ones wait, so does this one.
         const bool spaced = std::chrono::steady_clock::now() - lastLostAttempt >= reconnectSpacing;
         if (!spaced || !WriteKeptRows()) {
-            KeepRow(procedure);
+            KeepRow(procedure, ConnectionLost);
             return false;
         }
     }
@@ -29,15 +40,15 @@ bool CQxlMetaCom::WriteProcedureCall(const std::string& procedure, const std::st
         return true;
     if (connectionLost) {
         lastLostAttempt = std::chrono::steady_clock::now();
-        KeepRow(procedure);
+        KeepRow(procedure, ConnectionLost);
     }
     return false;
 }
 
-void CQxlMetaCom::KeepRow(const std::string& procedure)
+void CQxlMetaCom::KeepRow(const std::string& procedure, const char* why)
 {
     if (keptRows.empty() && logCallback)
-        logCallback("Repository connection lost: audit and error rows are kept and written once it answers again", 2);
+        logCallback(why, 2);
     if (keptRows.size() >= maxKeptRows) {
         if (droppedRows++ == 0 && logCallback)
             logCallback("Too many rows kept while the repository is unreachable; later rows are lost", 1);

@@ -1,6 +1,7 @@
 #include "repository/CQxlMetaCom.h"
 
 #include "common/DatabaseTypes.h"
+#include "common/LogLevel.h"
 #include "common/MetaConnectionSettings.h"
 #include "common/SqlQuoting.h"
 #include "common/SqlValueContext.h"
@@ -8,6 +9,7 @@
 #include "repository/ParameterOrigin.h"
 #include "repository/RepositoryStatement.h"
 #include "repository/TokenSubstitution.h"
+#include "repository/TriggerPrefixes.h"
 
 #include <functional>
 
@@ -27,10 +29,17 @@ std::string ParameterNameCondition(const std::string& comparison, const std::str
 
 // One value column of one row, without checks or error rows: a failed
 // lookup is a missing value, and nothing when the statement could not be run
-// or its row not fetched. With origin, the columns after the value tell it
-// (ParameterOriginColumns); without, the value is the only column.
+// or its row not fetched (its failure then in failure, when given). With
+// origin, the column after the value tells it (ParameterOriginColumns);
+// without, the value is the only column.
+struct OriginLookup {
+    std::string_view name;
+    bool mayBeStored = true;
+    ValueOrigin& origin;
+};
 std::optional<std::string> ReadSingleValue(CQxlMetaCom& meta, const std::string& sql, int32_t& found,
-                                           const ParameterLookup* origin = nullptr, ValueOrigin* valueOrigin = nullptr)
+                                           const OriginLookup* origin = nullptr,
+                                           std::optional<Quorix::Rdbms::SessionError>* failure = nullptr)
 {
     found = 0;
     int32_t slot = 0;
@@ -39,6 +48,8 @@ std::optional<std::string> ReadSingleValue(CQxlMetaCom& meta, const std::string&
         return std::nullopt;
     SQLRETURN rc = statement->ExecuteDirect(sql);
     if (!SQL_SUCCEEDED(rc)) {
+        if (failure != nullptr)
+            *failure = statement->Error();
         meta.ReleaseStatement(slot);
         return std::nullopt;
     }
@@ -47,8 +58,10 @@ std::optional<std::string> ReadSingleValue(CQxlMetaCom& meta, const std::string&
     statement->BindColumn(1, SQL_C_CHAR, buffer.data(), static_cast<SQLLEN>(buffer.size()), &indicator);
     std::optional<ParameterOriginColumns> originColumns;
     if (origin != nullptr)
-        originColumns.emplace(*statement, *origin);
+        originColumns.emplace(*statement, origin->name, origin->mayBeStored);
     rc = statement->Fetch();
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA && failure != nullptr)
+        *failure = statement->Error();
     meta.ReleaseStatement(slot);
     if (rc == SQL_NO_DATA)
         return std::string();
@@ -56,19 +69,19 @@ std::optional<std::string> ReadSingleValue(CQxlMetaCom& meta, const std::string&
         return std::nullopt;
     found = 1;
     if (originColumns)
-        *valueOrigin = originColumns->RowOrigin();
+        origin->origin = originColumns->RowOrigin();
     return indicator == SQL_NULL_DATA ? std::string() : std::string(buffer.data());
 }
 }  // namespace
 
 void CQxlMetaCom::StringSubstitutions(structQxlObject object, std::string& text, bool,
-                                      SubstitutedValueContext* parameterValues)
+                                      SubstitutedValueContext* parameterValues, TriggerPrefixes* prefixes)
 {
-    text = WriteParts(FindTextTokens(text, object.name, &object), parameterValues);
+    text = WriteParts(FindTextTokens(text, object.name, &object, prefixes), parameterValues);
 }
 
 std::vector<TextPart> CQxlMetaCom::FindTextTokens(const std::string& text, const std::string& propertyObject,
-                                                  const structQxlObject* references)
+                                                  const structQxlObject* references, TriggerPrefixes* prefixes)
 {
     std::vector<TokenFinder> finders;
     // Room for the reference tokens' finders too.
@@ -77,8 +90,12 @@ std::vector<TextPart> CQxlMetaCom::FindTextTokens(const std::string& text, const
         "$QXL_EXP_",
         [&](const std::string& name, int32_t& found) { return GetExtendedPropertyValue(name, propertyObject, found); },
         false));
+    TriggerPrefixes ofText;
+    if (prefixes == nullptr)
+        prefixes = &ofText;
+    prefixes->AddText(text);
     finders.push_back(ParameterToken("$P", [&](const std::string& name, int32_t& found, ValueOrigin& origin) {
-        return GetParameterValue(name, found, &origin);
+        return GetParameterValue(name, found, &origin, prefixes);
     }));
     if (references == nullptr)
         return FindTokens(text, finders);
@@ -98,8 +115,9 @@ std::string CQxlMetaCom::SubstituteExtendedProperties(const std::string& text, c
 std::string CQxlMetaCom::SubstituteParameters(const std::string& text, SubstitutedValueContext* parameterValues)
 {
     // Where a value comes from matters only to a context that writes it.
+    TriggerPrefixes prefixes = TriggerPrefixes::OfText(parameterValues != nullptr ? text : std::string());
     const auto lookup = [&](const std::string& name, int32_t& found, ValueOrigin& origin) {
-        return GetParameterValue(name, found, parameterValues != nullptr ? &origin : nullptr);
+        return GetParameterValue(name, found, parameterValues != nullptr ? &origin : nullptr, &prefixes);
     };
     return WriteParts(FindTokens(text, {ParameterToken("$P", lookup)}), parameterValues);
 }
@@ -108,12 +126,14 @@ void CQxlMetaCom::StatementSubstitutions(const structQxlObject& object, std::str
                                          const StatementDatabase& database)
 {
     SqlValueContext values(database);
+    values.SetOutsideValueFolders([this](std::string_view name) { return GetTriggerFolders(name); });
     StringSubstitutions(object, statement, false, &values);
 }
 
 std::string CQxlMetaCom::SubstituteStatementParameters(const std::string& statement, const StatementDatabase& database)
 {
     SqlValueContext values(database);
+    values.SetOutsideValueFolders([this](std::string_view name) { return GetTriggerFolders(name); });
     return SubstituteParameters(statement, &values);
 }
 
@@ -146,7 +166,8 @@ std::string CQxlMetaCom::GetExtendedPropertyValue(const std::string& variableNam
     return ReadSingleValue(*this, sql, found).value_or(std::string());
 }
 
-std::string CQxlMetaCom::GetParameterValue(const std::string& name, int32_t& found, ValueOrigin* origin)
+std::string CQxlMetaCom::GetParameterValue(const std::string& name, int32_t& found, ValueOrigin* origin,
+                                           TriggerPrefixes* prefixes)
 {
     found = 0;
     if (origin != nullptr)
@@ -156,15 +177,36 @@ std::string CQxlMetaCom::GetParameterValue(const std::string& name, int32_t& fou
     const auto settings = GetMetaSettings();
     const std::string condition = ParameterNameCondition("=", EscapeSqlQuotes(name));
     const auto lookup = [&](bool withOrigin) {
-        return ParameterLookupQuery(settings->MetaSchema, name, condition, settings->MetaStatementTerminator,
-                                    withOrigin);
+        return ParameterLookupQuery(settings->MetaSchema, condition, settings->MetaStatementTerminator, withOrigin);
     };
     if (origin != nullptr) {
-        const ParameterLookup withOrigin = lookup(true);
-        if (std::optional<std::string> value = ReadSingleValue(*this, withOrigin.query, found, &withOrigin, origin))
+        TriggerPrefixes ofName = TriggerPrefixes::OfName(name);
+        if (prefixes == nullptr)
+            prefixes = &ofName;
+        const auto logFailure = [&](const Quorix::Rdbms::SessionError& error) {
+            if (logCallback)
+                logCallback("Parameter origin lookup error " + error.state + ". " + error.message,
+                            LogLevel::Connection);
+        };
+        if (prefixes->NeedsReading(name)) {
+            int32_t slot = 0;
+            Quorix::Rdbms::SessionStatement* statement = nullptr;
+            if (AcquireStatement(slot, statement)) {
+                if (const auto failure = prefixes->Read(*statement, settings->MetaSchema, settings->MetaDatabaseType,
+                                                        settings->MetaStatementTerminator))
+                    logFailure(*failure);
+                ReleaseStatement(slot);
+            }
+        }
+        const OriginLookup originLookup {name, prefixes->MayStore(name), *origin};
+        std::optional<Quorix::Rdbms::SessionError> failure;
+        if (std::optional<std::string> value =
+                ReadSingleValue(*this, lookup(true).query, found, &originLookup, &failure))
             return *value;
-        // The load tables or the comment could not be read: the value alone,
-        // from outside as far as the scheduler can tell.
+        // The comment could not be read: the value alone, from outside as
+        // far as the scheduler can tell.
+        if (failure)
+            logFailure(*failure);
         *origin = ValueOrigin::Outside;
     }
     return ReadSingleValue(*this, lookup(false).query, found).value_or(std::string());

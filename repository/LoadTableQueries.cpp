@@ -5,19 +5,7 @@
 #include "common/SqlDialectSpelling.h"
 #include "common/SqlDialectTokens.h"
 #include "common/SqlQuoting.h"
-
-namespace {
-
-std::size_t CharacterCount(const std::string& utf8)
-{
-    std::size_t count = 0;
-    for (unsigned char c : utf8)
-        if ((c & 0xC0) != 0x80)
-            ++count;
-    return count;
-}
-
-}  // namespace
+#include "common/Utf8Codec.h"
 
 std::string BuildLoadFileSettingsQuery(const std::string& tablePrefix, std::int32_t repositoryType,
                                        std::int32_t loadKey)
@@ -33,7 +21,8 @@ std::string BuildTriggerParameterClear(const std::string& tablePrefix, std::int3
 {
     const std::string namePrefix = triggerPrefix + "_";
     const std::string compare = ReplaceSqlDialectTokens(
-        Format("%%QXSUBSTRING%%(dss_parameter_name, 1, %zu) = ", CharacterCount(namePrefix)), repositoryType);
+        Format("%%QXSUBSTRING%%(dss_parameter_name, 1, %zu) = ", Quorix::Utf8Codec::CharacterCount(namePrefix)),
+        repositoryType);
     return "Update " + tablePrefix + "dss_parameter set dss_parameter_value = NULL where " + compare +
         QuoteSqlLiteral(namePrefix) + " ";
 }
@@ -44,6 +33,12 @@ std::string BuildParameterWriteCall(const std::string& tablePrefix, std::int32_t
     return std::string("{") + (repositoryType == DatabaseType::Oracle ? "?=" : "") + "Call " + tablePrefix +
         "QxParameterWrite(" + QuoteUnicodeText(name, repositoryType) + "," + QuoteUnicodeText(value, repositoryType) +
         "," + QuoteUnicodeText(comment, repositoryType) + ")}";
+}
+
+std::string ParameterCommentsQuery(const std::string& tablePrefix, std::int32_t repositoryType, const std::string& name)
+{
+    return "Select dss_parameter_comments from " + tablePrefix +
+        "dss_parameter where dss_parameter_name = " + QuoteSqlLiteral(name) + StatementEnd(repositoryType);
 }
 
 std::string XmlLoadColumnsQuery(const std::string& tablePrefix, std::int32_t repositoryType, std::int32_t loadKey)

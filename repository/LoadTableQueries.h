@@ -25,6 +25,10 @@ std::string BuildTriggerParameterClear(const std::string& tablePrefix, std::int3
 std::string BuildParameterWriteCall(const std::string& tablePrefix, std::int32_t repositoryType,
                                     const std::string& name, const std::string& value, const std::string& comment);
 
+// The comments the repository keeps of the parameters of exactly this name.
+std::string ParameterCommentsQuery(const std::string& tablePrefix, std::int32_t repositoryType,
+                                   const std::string& name);
+
 // The columns an XML file load maps: name, data type, transformation and
 // source column, in their order.
 std::string XmlLoadColumnsQuery(const std::string& tablePrefix, std::int32_t repositoryType, std::int32_t loadKey);

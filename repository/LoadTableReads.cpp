@@ -136,3 +136,15 @@ SessionRows<WorkDirectoryRow> ReadWorkDirectory(SessionRead& read, const Reposit
     read.Release();
     return rows;
 }
+
+SessionRows<std::string> ReadParameterComments(SessionRead& read, const RepositoryNaming& naming,
+                                               const std::string& name, std::size_t maxRows)
+{
+    BoundText comment {4001};
+    read.Bind(1, comment);
+    auto rows = ReadSessionRows<std::string>(
+        read, ParameterCommentsQuery(naming.TablePrefix(), naming.repositoryType, name),
+        [&] { return comment.Value(); }, maxRows);
+    read.Release();
+    return rows;
+}

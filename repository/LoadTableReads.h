@@ -48,6 +48,11 @@ std::optional<ParameterWriteFailure> WriteRepositoryParameter(SessionRead& read,
                                                               const std::string& name, const std::string& value,
                                                               const std::string& comment);
 
+// The comments of the parameters of exactly this name, as the repository
+// keeps them (NULL read as empty); at most maxRows.
+SessionRows<std::string> ReadParameterComments(SessionRead& read, const RepositoryNaming& naming,
+                                               const std::string& name, std::size_t maxRows);
+
 // The columns an XML file load maps, in their order; at most maxColumns.
 struct XmlLoadColumnRow {
     std::string name;

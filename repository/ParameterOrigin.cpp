@@ -1,19 +1,17 @@
 #include "repository/ParameterOrigin.h"
 
-#include <limits>
-
-#include "common/SqlQuoting.h"
-
 using namespace Quorix::Odbc;
 
 namespace {
 
-// An indicator no driver writes: the column was not filled by the fetch.
-constexpr SQLLEN NotFilled = std::numeric_limits<SQLLEN>::min();
-
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+bool IsLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 std::string_view WithoutBlanks(std::string_view text)
@@ -35,7 +33,7 @@ std::optional<std::string> TriggerPrefixCandidate(std::string_view name)
     for (const char c : name.substr(separator + 1))
         if (!IsDigit(c))
             return std::nullopt;
-    return std::string(name.substr(0, separator));
+    return std::string(WithoutBlanks(name.substr(0, separator)));
 }
 
 bool IsTriggerReadingComment(std::string_view comment)
@@ -64,51 +62,44 @@ bool IsTriggerReadingComment(std::string_view comment)
     return true;
 }
 
-ParameterLookup ParameterLookupQuery(const std::string& tablePrefix, std::string_view name,
-                                     const std::string& nameCondition, const std::string& terminator, bool withOrigin)
+bool BeginsWithAFilePath(std::string_view comment)
 {
-    ParameterLookup lookup;
-    lookup.withOrigin = withOrigin;
-    if (!withOrigin) {
-        lookup.query =
-            "SELECT dss_parameter_value FROM " + tablePrefix + "dss_parameter WHERE " + nameCondition + terminator;
-        return lookup;
-    }
-    const std::optional<std::string> prefix = TriggerPrefixCandidate(name);
-    lookup.countsPrefixes = prefix.has_value();
-    lookup.query = "SELECT dss_parameter_value, dss_parameter_comments";
-    if (prefix)
-        lookup.query += ", trigger_prefix.load_tables";
-    lookup.query += " FROM " + tablePrefix + "dss_parameter";
-    // One row whatever the load tables hold, so the parameter's rows stay
-    // as they are.
-    if (prefix)
-        lookup.query += ", (SELECT COUNT(*) AS load_tables FROM " + tablePrefix +
-            "qx_load_tab WHERE UPPER(lt_trig_prefix) = UPPER(" + QuoteSqlLiteral(*prefix) + ")) trigger_prefix";
-    lookup.query += " WHERE " + nameCondition + terminator;
-    return lookup;
+    comment = WithoutBlanks(comment);
+    const std::string_view firstWord = comment.substr(0, comment.find(' '));
+    return firstWord.find_first_of("/\\") != std::string_view::npos || comment.starts_with("...") ||
+        (comment.size() >= 2 && IsLetter(comment[0]) && comment[1] == ':');
 }
 
-ParameterOriginColumns::ParameterOriginColumns(Quorix::Rdbms::SessionStatement& statement,
-                                               const ParameterLookup& lookup)
-    : countsPrefixes_(lookup.countsPrefixes), commentIndicator_(NotFilled), prefixesIndicator_(NotFilled)
+ParameterLookup ParameterLookupQuery(const std::string& tablePrefix, const std::string& nameCondition,
+                                     const std::string& terminator, bool withOrigin)
+{
+    const char* columns = withOrigin ? "dss_parameter_value, dss_parameter_comments" : "dss_parameter_value";
+    return {std::string("SELECT ") + columns + " FROM " + tablePrefix + "dss_parameter WHERE " + nameCondition +
+                terminator,
+            withOrigin};
+}
+
+ParameterOriginColumns::ParameterOriginColumns(Quorix::Rdbms::SessionStatement& statement, std::string_view name,
+                                               bool mayBeStored)
+    : mayBeStored_(mayBeStored), triggerName_(TriggerPrefixCandidate(name).has_value()),
+      commentIndicator_(UnfilledColumn)
 {
     // The driver's own 8-bit text: the stamp the comment is known by is
     // ASCII, and a column the driver leaves unfilled keeps its indicator.
     statement.BindColumnUnconverted(2, comment_, CommentBufferSize, &commentIndicator_);
-    if (countsPrefixes_)
-        statement.BindColumn(3, SQL_C_SLONG, &prefixes_, sizeof prefixes_, &prefixesIndicator_);
 }
 
 ValueOrigin ParameterOriginColumns::RowOrigin() const
 {
-    if (countsPrefixes_ && (prefixesIndicator_ == NotFilled || prefixesIndicator_ == SQL_NULL_DATA || prefixes_ != 0))
+    if (mayBeStored_)
         return ValueOrigin::Outside;
     if (commentIndicator_ == SQL_NULL_DATA)
         return ValueOrigin::Job;
     if (commentIndicator_ < 0 || commentIndicator_ >= static_cast<SQLLEN>(CommentBufferSize))
         return ValueOrigin::Outside;
-    return IsTriggerReadingComment(std::string_view(comment_, static_cast<std::size_t>(commentIndicator_)))
-        ? ValueOrigin::Outside
-        : ValueOrigin::Job;
+    const std::string_view comment(comment_, static_cast<std::size_t>(commentIndicator_));
+    // A trigger parameter's name keeps telling after its load table is gone
+    // or renamed, and its comment even where it was cut before its stamp.
+    return IsTriggerReadingComment(comment) || (triggerName_ && BeginsWithAFilePath(comment)) ? ValueOrigin::Outside
+                                                                                              : ValueOrigin::Job;
 }

@@ -63,6 +63,13 @@ bool TargetOperations::WriteValues(const std::function<void()>& write)
     return !reason || Refuse(*reason);
 }
 
+OutsideValueFolders TargetOperations::TriggerFolders() const
+{
+    if (metaCom == nullptr)
+        return {};
+    return [meta = metaCom](std::string_view name) { return meta->GetTriggerFolders(name); };
+}
+
 bool TargetOperations::WriteStatementValues(const structQxlObject& object, std::string& statement,
                                             StatementTokens tokens)
 {

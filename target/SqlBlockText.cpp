@@ -77,38 +77,55 @@ std::vector<std::vector<TextPart>> CutAtSeparator(const std::vector<TextPart>& b
     return statements;
 }
 
-SqlTextRunners::Runs RunsOfStatements(const std::vector<const std::vector<TextPart>*>& statements)
+std::optional<SqlTextRuns> RunsOfStatements(const std::vector<const std::vector<TextPart>*>& statements,
+                                            const StatementDatabase& database)
 {
-    std::string text;
-    for (const std::vector<TextPart>* statement : statements) {
+    bool outside = false;
+    for (const std::vector<TextPart>* statement : statements)
         for (const TextPart& part : *statement)
-            text += part.parameter ? std::string_view("0") : std::string_view(part.text);
-        text += '\n';
+            outside = outside || (part.parameter && part.origin == ValueOrigin::Outside);
+    if (!outside)
+        return std::nullopt;
+    SqlTextRuns runs;
+    for (const std::vector<TextPart>* statement : statements) {
+        std::string text;
+        std::vector<LaterToken> tokens;
+        for (const TextPart& part : *statement) {
+            if (part.parameter || part.text != part.original)
+                tokens.push_back({text.size(), part.original.size(), part.text,
+                                  part.parameter ? std::string_view(*part.parameter) : std::string_view(),
+                                  part.origin});
+            text += part.original;
+        }
+        runs.Add(RunsOfText(database, text, tokens));
     }
-    return SqlTextRunners::InText(text);
+    return runs;
 }
 
 WrittenStatement Written(const std::vector<TextPart>& statement, const StatementDatabase& database,
-                         SqlTextRunners::Runs others)
+                         const std::optional<SqlTextRuns>& runs, const OutsideValueFolders& folders)
 {
     WrittenStatement written;
     SqlValueContext values({database.databaseType, [&written, ask = database.standardStrings] {
                                 written.asked = ask ? ask() : StandardStrings::NotReported;
                                 return *written.asked;
                             }});
-    values.SetEnclosingTextRuns(others);
+    if (runs)
+        values.SetTextRuns(*runs);
+    values.SetOutsideValueFolders(folders);
     written.text = WriteParts(statement, &values);
     return written;
 }
 
 void WriteAgainIfSessionChanged(WrittenStatement& written, const std::vector<TextPart>& statement,
-                                const StatementDatabase& database, SqlTextRunners::Runs others)
+                                const StatementDatabase& database, const std::optional<SqlTextRuns>& runs,
+                                const OutsideValueFolders& folders)
 {
     if (!written.asked || !database.standardStrings)
         return;
     const StandardStrings now = database.standardStrings();
     if (now != *written.asked)
-        written = Written(statement, {database.databaseType, [now] { return now; }}, others);
+        written = Written(statement, {database.databaseType, [now] { return now; }}, runs, folders);
 }
 
 }  // namespace Quorix::TargetAccess

@@ -3,7 +3,7 @@
 // session asked once for the whole block, and writing each statement's
 // parameter values as its database reads them.
 
-#include "common/SqlTextRunners.h"
+#include "common/SqlTextRuns.h"
 #include "common/StatementDatabase.h"
 #include "repository/TokenSubstitution.h"
 
@@ -36,19 +36,26 @@ struct WrittenStatement {
     std::optional<StandardStrings> asked;
 };
 
-// What the statements of a text cut apart run together: a value from outside
-// in any of them is held as in a text that runs them all.
-SqlTextRunners::Runs RunsOfStatements(const std::vector<const std::vector<TextPart>*>& statements);
+// What the statements of a text cut apart run together, each read with the
+// job's own values in it: a value from outside in any of them is held as in
+// a text that runs them all. None where no value of theirs is from outside,
+// so that no value asks.
+std::optional<SqlTextRuns> RunsOfStatements(const std::vector<const std::vector<TextPart>*>& statements,
+                                            const StatementDatabase& database);
 
 // Throws SubstitutedValueRefused for a value that cannot stand where its
-// token is; `others`: what the text the statement was cut from runs.
+// token is; `runs`: what the text the statement was cut from runs;
+// `folders`: where a value from outside may name a whole path.
 WrittenStatement Written(const std::vector<TextPart>& statement, const StatementDatabase& database,
-                         SqlTextRunners::Runs others = {});
+                         const std::optional<SqlTextRuns>& runs = std::nullopt,
+                         const OutsideValueFolders& folders = {});
 
 // Writes the statement again, as Written, when the session now answers
 // otherwise than when it was written: a statement run since may have
 // changed how it reads a backslash.
 void WriteAgainIfSessionChanged(WrittenStatement& written, const std::vector<TextPart>& statement,
-                                const StatementDatabase& database, SqlTextRunners::Runs others = {});
+                                const StatementDatabase& database,
+                                const std::optional<SqlTextRuns>& runs = std::nullopt,
+                                const OutsideValueFolders& folders = {});
 
 }  // namespace Quorix::TargetAccess

@@ -48,12 +48,12 @@ std::vector<BlockStatement> CutBlock(CQxlMetaCom* metaCom, const structQxlObject
     return statements;
 }
 
-SqlTextRunners::Runs RunsOfBlock(const std::vector<BlockStatement>& statements)
+std::optional<SqlTextRuns> RunsOfBlock(const std::vector<BlockStatement>& statements, const StatementDatabase& database)
 {
     std::vector<const std::vector<TextPart>*> all;
     for (const BlockStatement& statement : statements)
         all.push_back(&statement.parts);
-    return RunsOfStatements(all);
+    return RunsOfStatements(all, database);
 }
 
 // What a statement that ran adds to the task's result message: its
@@ -119,9 +119,9 @@ std::vector<std::string> TargetOperations::SplitSqlBlock(structQxlObject object,
     const StatementDatabase database = StatementDatabaseOf(object);
     std::vector<std::string> statements;
     const std::vector<BlockStatement> cut = CutBlock(metaCom, object, sql, fullSubstitution, database);
-    const SqlTextRunners::Runs runs = RunsOfBlock(cut);
+    const std::optional<SqlTextRuns> runs = RunsOfBlock(cut, AskedOnce(database));
     for (const BlockStatement& statement : cut)
-        statements.push_back(Written(statement.parts, database, runs).text);
+        statements.push_back(Written(statement.parts, database, runs, TriggerFolders()).text);
     return statements;
 }
 
@@ -180,12 +180,12 @@ bool TargetOperations::ExecuteSqlStatements(int connectionKey, structQxlObject o
     // Every statement's values are written before the first statement runs:
     // a value refused anywhere leaves the target as the block found it.
     std::vector<WrittenStatement> written(statements.size());
-    const SqlTextRunners::Runs runs = RunsOfBlock(statements);
+    const std::optional<SqlTextRuns> runs = RunsOfBlock(statements, beforeRun);
     for (size_t index = 0; index < statements.size(); ++index) {
         if (statements[index].blank)
             continue;
         try {
-            written[index] = Written(statements[index].parts, beforeRun, runs);
+            written[index] = Written(statements[index].parts, beforeRun, runs, TriggerFolders());
         } catch (const SubstitutedValueRefused& refusal) {
             return refuse(index, 0, refusal);
         }
@@ -201,7 +201,7 @@ bool TargetOperations::ExecuteSqlStatements(int connectionKey, structQxlObject o
         // then refused right before its statement.
         if (number > 0) {
             try {
-                WriteAgainIfSessionChanged(written[index], statements[index].parts, database, runs);
+                WriteAgainIfSessionChanged(written[index], statements[index].parts, database, runs, TriggerFolders());
             } catch (const SubstitutedValueRefused& refusal) {
                 return refuse(index, index, refusal);
             }

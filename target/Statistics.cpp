@@ -130,7 +130,7 @@ bool TargetOperations::RunCreateStatistics(structQxlObject& object, bool execute
     std::vector<const std::vector<TextPart>*> all;
     for (const std::vector<TextPart>& parts : statements)
         all.push_back(&parts);
-    const SqlTextRunners::Runs runs = RunsOfStatements(all);
+    const std::optional<SqlTextRuns> runs = RunsOfStatements(all, beforeRun);
     const auto refused = [&](size_t index, const std::string& reason) {
         lastErrorText = reason;
         report += OriginalText(statements[index]) + object.terminator + " Failed " + reason + "\r\n";

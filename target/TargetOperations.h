@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "common/StatementDatabase.h"
+#include "common/SubstitutedValue.h"
 #include "common/TemplateType.h"
 #include "rdbms/SessionHandles.h"
 #include "repository/DatabaseTypeDescriptor.h"
@@ -388,6 +389,9 @@ private:
     // WriteValues; without a repository access object the statement stays
     // as it is.
     enum class StatementTokens { All, ParametersOnly };
+    // Where a value from outside may name a whole path: the folders of the
+    // load table that read it, asked of the repository (none without one).
+    OutsideValueFolders TriggerFolders() const;
     bool WriteStatementValues(const structQxlObject& object, std::string& statement,
                               StatementTokens tokens = StatementTokens::All);
     // Reads the object's target record and runs the tabular tool on it with

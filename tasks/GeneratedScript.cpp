@@ -8,6 +8,7 @@
 #include "common/TextConversion.h"
 #include "common/TextReplace.h"
 #include "repository/CQxlMetaCom.h"
+#include "repository/TriggerPrefixes.h"
 #include "tasks/ReferencedScript.h"
 #include "tasks/ScriptFileError.h"
 
@@ -161,11 +162,11 @@ void ReplaceSourceConfigTokens(std::string& line, const std::vector<SourceConfig
 }
 
 void SubstituteRepositoryTokens(std::string& line, const ScriptFileRequest& request,
-                                SubstitutedValueContext& parameterValues)
+                                SubstitutedValueContext& parameterValues, TriggerPrefixes& prefixes)
 {
     CQxlMetaCom& meta = *request.MetaCom;
     if (request.Object != nullptr) {
-        meta.StringSubstitutions(*request.Object, line, false, &parameterValues);
+        meta.StringSubstitutions(*request.Object, line, false, &parameterValues, &prefixes);
         return;
     }
     auto value = [&request](const char* name) {
@@ -174,11 +175,12 @@ void SubstituteRepositoryTokens(std::string& line, const ScriptFileRequest& requ
     const std::string loadTable = value("QXL_LOAD_TABLE");
     const std::string propertyObject =
         !loadTable.empty() && value("QXL_EXP_NAME").empty() ? loadTable : value("QXL_TASK_NAME");
-    line = WriteParts(meta.FindTextTokens(line, propertyObject, nullptr), &parameterValues);
+    line = WriteParts(meta.FindTextTokens(line, propertyObject, nullptr, &prefixes), &parameterValues);
 }
 
 std::string PrepareLine(const std::wstring& wideLine, const ScriptFileRequest& request,
-                        const std::string& workDirectory, SubstitutedValueContext& parameterValues)
+                        const std::string& workDirectory, SubstitutedValueContext& parameterValues,
+                        TriggerPrefixes& prefixes)
 {
     std::string line = ToUtf8(wideLine);
     if (!request.KeepLineEnds) {
@@ -191,7 +193,7 @@ std::string PrepareLine(const std::wstring& wideLine, const ScriptFileRequest& r
     if (request.ZConnection && request.SourceConfigFields != nullptr) {
         ReplaceSourceConfigTokens(line, *request.SourceConfigFields);
     }
-    SubstituteRepositoryTokens(line, request, parameterValues);
+    SubstituteRepositoryTokens(line, request, parameterValues, prefixes);
     return line;
 }
 
@@ -216,9 +218,11 @@ std::string ScriptLines(const ScriptFileRequest& request, const std::string& wor
                         SubstitutedValueContext& parameterValues)
 {
     std::string text;
+    // The load tables' trigger prefixes are counted once for the script.
+    TriggerPrefixes prefixes;
     Quorix::Dao::RowSet<std::wstring> lines = request.Lines();
     while (!lines->IsEnd()) {
-        text += PrepareLine(lines->GetRow(), request, workDirectory, parameterValues);
+        text += PrepareLine(lines->GetRow(), request, workDirectory, parameterValues, prefixes);
         lines->MoveNext();
     }
     return text;
@@ -276,8 +280,11 @@ std::unique_ptr<GeneratedScript> WriteScriptFile(const ScriptFileRequest& reques
         bodyPath = script->languageScriptFile_;
     }
     ParameterValueWriters parameterValues;
-    const std::string lines = ScriptLines(request, workDirectory, parameterValues.For(request.Type));
-    parameterValues.sh.Finish();
+    SubstitutedValueContext& writer = parameterValues.For(request.Type);
+    writer.SetOutsideValueFolders(
+        [&meta = *request.MetaCom](std::string_view name) { return meta.GetTriggerFolders(name); });
+    const std::string lines = ScriptLines(request, workDirectory, writer);
+    writer.Finish();
     // Run again by hand, as a failed task's script kept here is, a sh script
     // stops before its first line where a value's variable is not set.
     *file << parameterValues.sh.EnvironmentChecks() << lines;

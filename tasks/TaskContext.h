@@ -103,7 +103,7 @@ struct TaskContext {
     std::function<void(std::chrono::milliseconds duration)> sleep;
     // True once the scheduler stops: the executor ends its task at once and
     // writes nothing more of it (the job thread reports nothing either,
-    // unless the work is kept: workKept).
+    // unless the work is kept: KeepWork).
     std::function<bool()> stopping;
     // The tick at which the thread's pass for this task began.
     std::int64_t taskStartTick = 0;
@@ -116,16 +116,26 @@ struct TaskContext {
     // Set by an executor that stops its task before the task's common end,
     // so that a target-aware task it ran for is not completed.
     bool stoppedEarly = false;
-    // Set by an executor once the task's work is kept beyond undoing (a
-    // load's committed rows): a stop that has begun meanwhile no longer
-    // leaves the task unreported, which would have the repository hand it
-    // out again and the work done twice. The task is carried to its end and
-    // its outcome reported.
+    // The task's work is kept beyond undoing (a load's committed rows),
+    // once its executor has called KeepWork: a stop that has begun meanwhile
+    // no longer leaves the task unreported, which would have the repository
+    // hand it out again and the work done twice. The task is carried to its
+    // end and its outcome reported before its later rows, and the stop
+    // waits for that.
     bool workKept = false;
+    // Tells the job thread at once that the work is kept (empty: nobody
+    // listens).
+    std::function<void()> workKeptNotice = {};
     // What the run's tasks read that cannot change within it, kept by the
     // job thread for its run; null outside a run, where each is read when
     // asked for.
     JobRunReads* runReads = nullptr;
 
     void Log(int level, const std::string& text) const { writeLog(level, text); }
+    void KeepWork()
+    {
+        workKept = true;
+        if (workKeptNotice)
+            workKeptNotice();
+    }
 };

@@ -29,7 +29,7 @@ JobThreadServices DefaultJobThreadServices()
     JobThreadServices services;
     services.clock = &clock;
     services.runCommand = [](const std::string& commandLine, const platform::EnvironmentAdditions& environment) {
-        return platform::RunShellCommand(commandLine, environment);
+        return platform::RunShellCommand(commandLine, environment, platform::AtStop::RunsOn);
     };
     services.executors = &BuiltInTaskExecutors();
     return services;
@@ -89,6 +89,9 @@ void JobThread::SetUp()
     metaCom_ = std::make_unique<CQxlMetaCom>();
     metaCom_->SetLogCallback([this](const std::string& text, int32_t level) { scheduler_.Log(text, level); });
     metaCom_->SetVrnPause([this](std::chrono::milliseconds duration) { return WaitUnlessStopping(duration); });
+    // Once a stop has begun, what decides a kept task, its report, goes to
+    // the repository first: however slow its rows, it is made in time.
+    metaCom_->HoldRowsWhile([this] { return keptWorkToReport_ && Stopping(); });
     metaCom_->NameErrorRowsAfter(&work_->task);
     targetView_ = std::make_unique<Quorix::TargetAccess::SchedulerView>(*metaCom_, work_->task);
     targetOperations_ = std::make_unique<Quorix::TargetAccess::TargetOperations>(targetView_.get());
@@ -279,6 +282,11 @@ SQLRETURN JobThread::ExecuteText(const std::string& text)
 JobThread::StatementError JobThread::ReadStatementError() const
 {
     return statement_.Error();
+}
+
+void JobThread::MarkKeptWork(bool kept)
+{
+    scheduler_.Slots()[slotIndex_].keptWork.store(kept);
 }
 
 bool JobThread::Stopping() const

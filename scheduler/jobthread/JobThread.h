@@ -36,9 +36,10 @@ class TargetOperations;
 // What a job thread uses of the world besides the repository.
 struct JobThreadServices {
     JobThreadClock* clock = nullptr;
-    // Runs a command line through the command interpreter, with the
-    // additions in its environment, and waits; nothing when the interpreter
-    // could not be started.
+    // Runs a job's action, a command line, through the command interpreter,
+    // with the additions in its environment, and waits, also through a stop
+    // (the job has ended, and its action is owed); nothing when the
+    // interpreter could not be started.
     std::function<std::optional<int>(const std::string& commandLine, const platform::EnvironmentAdditions& environment)>
         runCommand;
     const TaskExecutorTable* executors = nullptr;
@@ -123,6 +124,9 @@ private:
     StatementError ReadStatementError() const;
     // True once the scheduler stops: the thread ends at its next safe point.
     bool Stopping() const;
+    // Whether the thread holds what a stop cannot undo (JobSlot::keptWork):
+    // the stop waits longer for it.
+    void MarkKeptWork(bool kept);
     // Waits on the thread's clock; returns at once, true, when the scheduler
     // stops.
     bool WaitUnlessStopping(std::chrono::milliseconds duration);
@@ -133,7 +137,9 @@ private:
     // TaskExchange.cpp
     void RunPass();
     // After the call that reported the kept work of a task during a stop:
-    // the thread ends and runs nothing the answer hands out.
+    // the rows that waited for the report are written, a job the answer
+    // ends runs its action, and the thread ends, running nothing else the
+    // answer hands out.
     void EndAfterReportInStop();
     void RemoveThreadRow();
     // Deletes the thread's row of the job run; with the session ids only
@@ -205,8 +211,9 @@ private:
 
     bool running_ = false;
     bool firstPass_ = true;
-    // The last task's work is kept beyond undoing (TaskContext::workKept):
-    // the next call reports it even when a stop has begun.
+    // The last task's work is kept beyond undoing (TaskContext::KeepWork):
+    // the next call reports it even when a stop has begun, and the task's
+    // rows written once the stop has begun wait for that call.
     bool keptWorkToReport_ = false;
     bool threadRowRecorded_ = false;
     int exitValue_ = 1;

@@ -10,6 +10,8 @@
 #include "common/ShellValueContext.h"
 #include "common/SqlQuoting.h"
 #include "repository/ParameterOrigin.h"
+#include "repository/TriggerFolders.h"
+#include "repository/TriggerPrefixes.h"
 #include "scheduler/mainthread/Scheduler.h"
 #include "scheduler/mainthread/SchedulerOdbc.h"
 
@@ -41,7 +43,9 @@ struct LookupRows {
     ValueOrigin origin = ValueOrigin::Job;
 };
 
-LookupRows RunLookup(const Quorix::Rdbms::SessionConnection& connection, const ParameterLookup& lookup)
+// name and mayBeStored: as ParameterOriginColumns takes them.
+LookupRows RunLookup(const Quorix::Rdbms::SessionConnection& connection, const ParameterLookup& lookup,
+                     std::string_view name, bool mayBeStored)
 {
     LookupRows rows;
     ScopedStatement statement(connection);
@@ -54,7 +58,7 @@ LookupRows RunLookup(const Quorix::Rdbms::SessionConnection& connection, const P
     statement.Statement().BindColumn(1, SQL_C_CHAR, buffer.data(), ValueBufferSize, &indicator);
     std::optional<ParameterOriginColumns> origin;
     if (lookup.withOrigin)
-        origin.emplace(statement.Statement(), lookup);
+        origin.emplace(statement.Statement(), name, mayBeStored);
     if (!OdbcSucceeded(statement.Execute(lookup.query))) {
         rows.executeError = statement.Error();
         return rows;
@@ -79,7 +83,8 @@ LookupRows RunLookup(const Quorix::Rdbms::SessionConnection& connection, const P
 
 }  // namespace
 
-void CScheduler::LookupDssParameter(const std::string& name, std::string& value, bool& found, ValueOrigin* origin)
+void CScheduler::LookupDssParameter(const std::string& name, std::string& value, bool& found, ValueOrigin* origin,
+                                    TriggerPrefixes* prefixes)
 {
     found = false;
     value.clear();
@@ -107,20 +112,34 @@ void CScheduler::LookupDssParameter(const std::string& name, std::string& value,
         return;
     }
 
+    const auto logOriginFailure = [&](const OdbcError& error) {
+        Log(Format("Parameter origin lookup error %s. %s", error.state.c_str(), error.message.c_str()),
+            LogLevel::Connection);
+    };
+    const std::string tablePrefix = repositoryType_ == DatabaseType::Db2 ? settings_.metadataQualifier : std::string();
+    TriggerPrefixes ofName = TriggerPrefixes::OfName(name);
+    if (prefixes == nullptr)
+        prefixes = &ofName;
+    if (origin != nullptr && prefixes->NeedsReading(name)) {
+        ScopedStatement statement(session.connection);
+        const std::optional<OdbcError> failure = statement.Allocated()
+            ? prefixes->Read(statement.Statement(), tablePrefix, repositoryType_, statementTerminator_)
+            : statement.AllocationError();
+        if (failure)
+            logOriginFailure(*failure);
+    }
     const auto lookup = [&](bool withOrigin) {
-        return RunLookup(
-            session.connection,
-            ParameterLookupQuery(repositoryType_ == DatabaseType::Db2 ? settings_.metadataQualifier : std::string(),
-                                 name, "UPPER(dss_parameter_name) = UPPER(" + QuoteSqlLiteral(name) + ")",
-                                 statementTerminator_, withOrigin));
+        return RunLookup(session.connection,
+                         ParameterLookupQuery(tablePrefix,
+                                              "UPPER(dss_parameter_name) = UPPER(" + QuoteSqlLiteral(name) + ")",
+                                              statementTerminator_, withOrigin),
+                         name, prefixes->MayStore(name));
     };
     LookupRows rows = lookup(origin != nullptr);
     if (origin != nullptr && (rows.executeError || rows.fetchError)) {
-        const OdbcError& error = rows.executeError ? *rows.executeError : *rows.fetchError;
-        // The load tables or the comment could not be read: the value alone,
-        // from outside as far as the scheduler can tell.
-        Log(Format("Parameter origin lookup error %s. %s", error.state.c_str(), error.message.c_str()),
-            LogLevel::Connection);
+        // The comment could not be read: the value alone, from outside as
+        // far as the scheduler can tell.
+        logOriginFailure(rows.executeError ? *rows.executeError : *rows.fetchError);
         rows = lookup(false);
         rows.origin = ValueOrigin::Outside;
     }
@@ -139,6 +158,41 @@ void CScheduler::LookupDssParameter(const std::string& name, std::string& value,
     session.Close();
 }
 
+std::vector<std::string> CScheduler::LookupTriggerFolders(std::string_view name)
+{
+    std::vector<std::string> folders;
+    const std::optional<std::string> query = TriggerFoldersQuery(
+        repositoryType_ == DatabaseType::Db2 ? settings_.metadataQualifier : std::string(), repositoryType_, name);
+    if (!query)
+        return folders;
+    Quorix::Rdbms::Session session;
+    if (!OdbcSucceeded(session.Allocate()) ||
+        !OdbcSucceeded(session.connection.Connect(settings_.dataSource, settings_.user, settings_.password,
+                                                  settings_.dsnArchitecture))) {
+        session.connection.Free();
+        session.environment.Free();
+        return folders;
+    }
+    {
+        std::vector<char> filePath(ValueBufferSize, '\0');
+        std::vector<char> triggerPath(ValueBufferSize, '\0');
+        SQLLEN fileIndicator = 0;
+        SQLLEN triggerIndicator = 0;
+        ScopedStatement statement(session.connection);
+        statement.Statement().BindColumn(1, SQL_C_CHAR, filePath.data(), ValueBufferSize, &fileIndicator);
+        statement.Statement().BindColumn(2, SQL_C_CHAR, triggerPath.data(), ValueBufferSize, &triggerIndicator);
+        const auto text = [](const std::vector<char>& buffer, SQLLEN indicator) {
+            return indicator == SQL_NULL_DATA ? std::string()
+                                              : std::string(buffer.data(), strnlen(buffer.data(), ValueBufferSize - 1));
+        };
+        if (statement.Allocated() && OdbcSucceeded(statement.Execute(*query)))
+            while (OdbcSucceeded(statement.Statement().Fetch()))
+                AddTriggerFolders(folders, text(filePath, fileIndicator), text(triggerPath, triggerIndicator));
+    }
+    session.Close();
+    return folders;
+}
+
 bool CScheduler::ReplaceParameters(std::string& text, std::size_t capacity, SubstitutedValueContext* values)
 {
     return ReplaceTokens(text, capacity, values, nullptr);
@@ -149,6 +203,9 @@ bool CScheduler::ReplaceTokens(std::string& text, std::size_t capacity, Substitu
 {
     constexpr std::string_view JobNameToken = "$JOB_NAME$";
     std::string_view rest = text;
+    // The load tables' trigger prefixes of its names are read once for the
+    // text, and only where an origin is asked for.
+    TriggerPrefixes prefixes = TriggerPrefixes::OfText(values != nullptr ? std::string_view(text) : "");
     // The text as it stands goes through the context before each value;
     // values of adjacent tokens are written as one.
     SubstitutedText result(values);
@@ -188,7 +245,7 @@ bool CScheduler::ReplaceTokens(std::string& text, std::size_t capacity, Substitu
         bool found = false;
         // Where a value comes from matters only to a context that writes it.
         ValueOrigin origin = ValueOrigin::Outside;
-        LookupDssParameter(name, value, found, values != nullptr ? &origin : nullptr);
+        LookupDssParameter(name, value, found, values != nullptr ? &origin : nullptr, &prefixes);
         if (found) {
             keep(token);
             if (!append(value, name, close + 1 - token, origin))
@@ -215,6 +272,7 @@ bool CScheduler::PrepareFailureAction(std::string& action, const std::string& jo
     ReplaceFirst(action, "$JOB_KEY$", Format("%d", jobKey));
     ReplaceFirst(action, "$JOB_SEQ$", Format("%d", sequence));
     ShellValueContext values;
+    values.SetOutsideValueFolders([this](std::string_view name) { return LookupTriggerFolders(name); });
     // The action stays as it was unless the whole of it is written.
     std::string written = action;
     try {

@@ -123,6 +123,11 @@ TaskContext JobThread::MakeTaskContext()
         .taskStartTick = passStartTick_,
         .runConvertedTask = [this](TaskContext& context,
                                    std::int32_t resultCode) { return RunConvertedTask(context, resultCode); },
+        .workKeptNotice =
+            [this] {
+                keptWorkToReport_ = true;
+                MarkKeptWork(true);
+            },
         .runReads = &work_->runReads,
     };
 }
@@ -132,7 +137,6 @@ void JobThread::RunTask(const TaskKind& kind)
     RunCommonPreamble(kind.readsObjectKey, "REJOIN");
     TaskContext context = MakeTaskContext();
     RunExecutor(context, kind);
-    keptWorkToReport_ = context.workKept;
 }
 
 bool JobThread::RunExecutor(TaskContext& context, const TaskKind& kind)
@@ -201,6 +205,9 @@ void JobThread::RunResultAction(const std::string& action, bool success,
     Log(LogLevel::Trace,
         success ? "Qx_Job_Exec result action for success is %s" : "Qx_Job_Exec result action for FAILURE is %s",
         action.c_str());
+    // The job has ended in the repository: a stop waits for its action,
+    // and then for the thread's end.
+    MarkKeptWork(true);
     if (!services_.runCommand(action, environment))
         Log(LogLevel::ThreadSetup, success ? "Success action failed %s" : "FAILURE action failed %s", action.c_str());
 }

@@ -62,6 +62,7 @@ void JobThread::RunPass()
         EndAfterReportInStop();
         return;
     }
+    MarkKeptWork(false);
     if (resultCode_ > 1) {
         TakeAnsweredTask();
         RecordThreadRow();
@@ -82,23 +83,26 @@ void JobThread::RunPass()
 }
 
 // Work that stays done is reported, or the repository would hand its task
-// out again after the restart and the work would be done twice. What the
-// answer hands out stays unreported, as a task the stop interrupted before
-// it began: the repository hands it out again. No child starts once the
-// stop has begun, so a job end's action cannot run.
+// out again after the restart and the work would be done twice; the task's
+// rows that waited for the report follow it. What the answer hands out
+// stays unreported, as a task the stop interrupted before it began: the
+// repository hands it out again. A job the answer ends runs its action, as
+// no restart would.
 void JobThread::EndAfterReportInStop()
 {
     const std::int32_t reported = work_->exchange.taskKey;
+    metaCom_->WriteKeptRows();
     const JobExecOutputs& outputs = work_->outputs;
-    if (resultCode_ > 1 && resultCode_ != IdleWaitResultCode)
+    running_ = false;
+    if (resultCode_ > 1 && resultCode_ != IdleWaitResultCode) {
         Log(LogLevel::Error, "Scheduler stopping: task %d reported; the thread ends without running task %d", reported,
             NumberOf(outputs.taskKey));
-    else if (resultCode_ == 1 && (outputs.objectKey.starts_with("1") || outputs.objectKey.starts_with("2")))
-        Log(LogLevel::Error, "Scheduler stopping: task %d reported and the job ended; its %s action does not run: %s",
-            reported, outputs.objectKey.starts_with("1") ? "success" : "FAILURE", outputs.resultAction.c_str());
-    else
+    } else if (resultCode_ == 1) {
+        Log(LogLevel::Error, "Scheduler stopping: task %d reported and the job ended", reported);
+        EndJob();
+    } else {
         Log(LogLevel::Error, "Scheduler stopping: task %d reported; the thread ends", reported);
-    running_ = false;
+    }
 }
 
 void JobThread::RemoveThreadRow()

@@ -25,6 +25,7 @@ void JobSlotTable::Release(int index)
     // slot busy or free.
     std::shared_lock<std::shared_timed_mutex> guard(lock_, std::defer_lock);
     (void)guard.try_lock_until(std::chrono::steady_clock::now() + lockTimeout_);
+    slots_[index].keptWork.store(false);
     slots_[index].threadHandle.store(FreeSlotHandle);
 }
 
@@ -40,4 +41,13 @@ int JobSlotTable::BusyCount() const
     for (const JobSlot& slot : slots_)
         busy += slot.threadHandle.load() != FreeSlotHandle ? 1 : 0;
     return busy;
+}
+
+int JobSlotTable::KeptWorkCount() const
+{
+    std::shared_lock<std::shared_timed_mutex> guard(lock_);
+    int keeping = 0;
+    for (const JobSlot& slot : slots_)
+        keeping += slot.threadHandle.load() != FreeSlotHandle && slot.keptWork.load() ? 1 : 0;
+    return keeping;
 }

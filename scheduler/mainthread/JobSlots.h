@@ -27,6 +27,11 @@ struct JobSlot {
     // Atomic, so that a release may clear it while the main thread searches
     // under the other side of the lock without a data race.
     std::atomic<SlotThreadHandle> threadHandle {FreeSlotHandle};
+    // Set by its thread while it holds what a stop cannot undo and has yet
+    // to finish (work kept beyond undoing and its report, a job's action):
+    // the stop waits longer for such a thread. Cleared when the slot is
+    // freed.
+    std::atomic<bool> keptWork {false};
     // The repository connection the main thread makes for the thread.
     Quorix::Rdbms::Session session;
     std::int32_t jobKey = -1;
@@ -66,6 +71,8 @@ public:
     const JobSlot& operator[](int index) const { return slots_[index]; }
 
     int BusyCount() const;
+    // The busy slots whose threads hold kept work.
+    int KeptWorkCount() const;
 
     // The lock itself, for tests that hold it.
     std::shared_timed_mutex& Lock() { return lock_; }

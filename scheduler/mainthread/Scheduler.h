@@ -35,13 +35,17 @@ struct JobPollResult {
 enum class StatusReportKind { Status, Stop };
 
 // A stop gives children this long to end after SIGTERM, and job threads this
-// long in all to end.
+// long in all to end; a thread that holds work the stop cannot undo (to be
+// reported, or a job's action to run) gets this long in all, enough for a
+// slow repository.
 inline constexpr std::chrono::milliseconds ChildStopGrace {3000};
 inline constexpr std::chrono::milliseconds JobThreadStopTimeout {10000};
+inline constexpr std::chrono::milliseconds KeptWorkStopTimeout {300000};
 
 class CQxlMetaCom;
 class CScheduler;
 class SubstitutedValueContext;
+class TriggerPrefixes;
 enum class ValueOrigin;
 
 // Starts a thread on a filled, connected slot; the thread owns the slot's
@@ -99,9 +103,11 @@ public:
     // The job threads' part of a stop (SchedulerJobThread.cpp): they end at
     // their next safe point without reporting the task the stop interrupts,
     // and their children are stopped (SIGTERM, SIGKILL after childGrace).
-    // Waits at most timeout for every slot to be free; false when a thread
-    // still runs then. What their libraries forked is ended last.
-    bool StopJobThreads(std::chrono::milliseconds childGrace, std::chrono::milliseconds timeout);
+    // Waits at most timeout for every slot to be free, and keptWorkTimeout
+    // in all while a thread holds kept work (JobSlot::keptWork); false when
+    // a thread still runs then. What their libraries forked is ended last.
+    bool StopJobThreads(std::chrono::milliseconds childGrace, std::chrono::milliseconds timeout,
+                        std::chrono::milliseconds keptWorkTimeout);
 
     // --- Repository connections (SchedulerConnection.cpp)
 
@@ -146,9 +152,15 @@ public:
     // repository connection of its own. found is false, and value empty,
     // when no row matches or the repository cannot be read. With origin, also
     // where the value comes from (repository/ParameterOrigin.h), read in the
-    // same statement: from outside when any row's is, or when that cannot be
-    // read.
-    void LookupDssParameter(const std::string& name, std::string& value, bool& found, ValueOrigin* origin = nullptr);
+    // same statement, the load tables' trigger prefixes once for the text the
+    // name stands in (prefixes; the name's own without): from outside when
+    // any row's is, or when that cannot be read, which is logged.
+    void LookupDssParameter(const std::string& name, std::string& value, bool& found, ValueOrigin* origin = nullptr,
+                            TriggerPrefixes* prefixes = nullptr);
+    // The folders a value from outside of the named parameter may name a
+    // whole path in (repository/TriggerFolders.h), over a connection of its
+    // own; none where they cannot be read.
+    std::vector<std::string> LookupTriggerFolders(std::string_view name);
 
     // --- Files of the job threads (FileAccess.cpp)
 

@@ -35,6 +35,12 @@ void CScheduler::MainThreadRun()
             ShutDownMainThread();
             return;
         }
+        // While the job threads stop (for as long as one reports work it
+        // cannot undo), no job is taken that no thread would run.
+        if (runState_.jobsStopping.IsSet()) {
+            clock_.WaitForWake(runState_.wakeEvent, RefreshInterval());
+            continue;
+        }
         if (!connected_) {
             Log("Attempting to connect to Database", LogLevel::Connection);
             if (!ConnectODBC()) {

@@ -133,7 +133,7 @@ int CkvtApp::Run(const std::vector<std::string>& arguments)
             PrepareMainThread(settings, log);
             CScheduler::Process().MainThreadRun();
         },
-        [] { return CScheduler::Process().StopJobThreads(ChildStopGrace, JobThreadStopTimeout); }};
+        [] { return CScheduler::Process().StopJobThreads(ChildStopGrace, JobThreadStopTimeout, KeptWorkStopTimeout); }};
     // Without a name the program runs a service all the same; whoever
     // started it in a terminal learns which one and where its lines go.
     if (arguments.empty() && platform::StandardErrorIsTerminal())

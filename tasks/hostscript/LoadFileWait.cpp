@@ -4,27 +4,26 @@
 
 #include "tasks/hostscript/LoadFileWait.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "common/Format.h"
 #include "common/LogLevel.h"
 #include "platform/OwnFile.h"
 #include "repository/LoadTableReads.h"
 #include "repository/RepositoryText.h"
+#include "tasks/LoadFileFields.h"
 #include "tasks/TaskSteps.h"
 #include "tasks/hostscript/FileMatch.h"
 #include "tasks/hostscript/TriggerFileValues.h"
+#include "tasks/hostscript/TriggerParameterWriter.h"
 
 namespace {
 
 constexpr std::size_t NameCapacity = 258;
 constexpr std::size_t PathCapacity = 1026;
 constexpr std::chrono::seconds WaitStep(30);
-constexpr std::size_t LoggedCallLength = 255;
 
 bool ReadLoadFileSettings(ScriptTaskContext& context)
 {
@@ -48,67 +47,68 @@ bool ReadLoadFileSettings(ScriptTaskContext& context)
     return true;
 }
 
-// A name field may hold one file name only: a parameter value must not make
-// it a path or a step out of its directory.
+// A name stays one name: the load finds its file in the folder the path
+// names and renames it there, which a name made a path would miss.
 bool StaysOneName(const std::string& before, const std::string& after)
 {
-    if (before.find('/') == std::string::npos && after.find('/') != std::string::npos)
-        return false;
-    return after != "." && after != "..";
+    return before.find('/') != std::string::npos || after.find('/') == std::string::npos;
 }
 
-// A path field may reach a sub-folder through a parameter, never a folder
-// outside the one its own text names before its first parameter.
-bool StaysInItsFolder(const std::string& before, const std::string& after)
-{
-    const std::string fixed = before.substr(0, before.find("$P"));
-    const std::string folder = fixed.substr(0, fixed.rfind('/') + 1);
-    if (!after.starts_with(folder))
-        return false;
-    for (std::size_t start = 0; start <= after.size();) {
-        const std::size_t end = std::min(after.find('/', start), after.size());
-        if (after.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
-// False when a field's parameters could not be replaced; every field is
-// still tried.
+// Replaces the parameters of every field, each value written knowing where it
+// comes from (LoadFileFields.h); a field that cannot be replaced keeps its
+// text and fails the task, and every field is still tried.
 bool ReplaceFileParameters(ScriptTaskContext& context)
 {
     LoadFileSettings& s = context.loadFile;
     struct Field {
         std::string& text;
         std::size_t capacity;
-        bool isName;
+        const char* label;
+        // A name's folder field; null for a folder.
+        const std::string* folder;
     };
     Field fields[] = {
-        {s.fileName, NameCapacity, true},          {s.filePath, PathCapacity, false},
-        {s.triggerName, NameCapacity, true},       {s.triggerPath, PathCapacity, false},
-        {s.fileRenameName, NameCapacity, true},    {s.fileRenamePath, PathCapacity, false},
-        {s.triggerRenameName, NameCapacity, true}, {s.triggerRenamePath, PathCapacity, false},
+        {s.fileName, NameCapacity, "file name", &s.filePath},
+        {s.filePath, PathCapacity, "file path", nullptr},
+        {s.triggerName, NameCapacity, "trigger name", &s.triggerPath},
+        {s.triggerPath, PathCapacity, "trigger path", nullptr},
+        {s.fileRenameName, NameCapacity, "file rename name", &RenameFolder(s.fileRenamePath, s.filePath)},
+        {s.fileRenamePath, PathCapacity, "file rename path", nullptr},
+        {s.triggerRenameName, NameCapacity, "trigger rename name", &RenameFolder(s.triggerRenamePath, s.triggerPath)},
+        {s.triggerRenamePath, PathCapacity, "trigger rename path", nullptr},
     };
     const std::int32_t taskKey = context.task.taskKey;
-    bool replaced = true;
+    std::string failure;
     for (Field& field : fields) {
         if (field.text.find("$P") == std::string::npos)
             continue;
         context.Log(LogLevel::Trace, Format("Task %d Before Parameter Replace:%s", taskKey, field.text.c_str()));
         std::string buffer = field.text;
-        const auto stays = field.isName ? StaysOneName : StaysInItsFolder;
-        if (context.replaceParameters(buffer, field.capacity, nullptr) && stays(field.text, buffer)) {
+        std::string refusal;
+        bool replaced = false;
+        try {
+            replaced = ReplaceLoadFileField(buffer,
+                                            {field.label, field.folder != nullptr ? *field.folder : std::string_view()},
+                                            context.metaCom, [&](std::string& text, SubstitutedValueContext& values) {
+                                                return context.replaceParameters(text, field.capacity, &values);
+                                            });
+        } catch (const SubstitutedValueRefused& refused) {
+            refusal = refused.what();
+        }
+        if (replaced && (field.folder == nullptr || StaysOneName(field.text, buffer))) {
             field.text = buffer;
             context.Log(LogLevel::Trace, Format("Task %d After Parameter Replace:%s", taskKey, buffer.c_str()));
-        } else {
-            context.Log(
-                LogLevel::Error,
-                Format("Task %d Failure handling Parameter Replace for file attribute:%s", taskKey, buffer.c_str()));
-            replaced = false;
+            continue;
         }
+        context.Log(LogLevel::Error,
+                    Format("Task %d Failure handling Parameter Replace for file attribute:%s", taskKey,
+                           (refusal.empty() ? buffer : refusal).c_str()));
+        if (failure.empty())
+            failure = std::string(FileFieldFailure) + refusal;
     }
-    return replaced;
+    if (!failure.empty())
+        FailTask(context, failure);
+    return failure.empty();
 }
 
 // A missing file ends the task with the status its wait action names.
@@ -170,32 +170,6 @@ void ClearTriggerParameters(ScriptTaskContext& context)
             Format("Failed update of dss_parameter, error %s. %s", failure->state.c_str(), failure->message.c_str()));
 }
 
-std::string LocalTimeStamp()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%d/%m/%y %H:%M:%S ", &local);
-    return text;
-}
-
-// False when the repository refused the value.
-bool WriteParameter(ScriptTaskContext& context, const std::string& name, const std::string& value)
-{
-    SessionRead read = ThreadStatement(context);
-    const std::optional<ParameterWriteFailure> failure =
-        WriteRepositoryParameter(read, RepositoryNamingOf(context.settings), name, value,
-                                 context.loadFile.dataFilePath + " loaded at " + LocalTimeStamp());
-    if (failure) {
-        context.Log(LogLevel::ThreadSetup,
-                    Format("QxParameterWrite write error %s. %s", failure->error.state.c_str(),
-                           failure->error.message.c_str()));
-        context.writePlainLog(LogLevel::ThreadSetup, CutTo(failure->call, LoggedCallLength));
-    }
-    return !failure;
-}
-
 // Stores the trigger file's values as the prefix's parameters and records
 // how many in an audit row; false when the file held more text before a
 // delimiter than a value may have.
@@ -206,6 +180,7 @@ bool ProcessTriggerFile(ScriptTaskContext& context)
     bool allWritten = true;
     std::string auditText;
     ClearTriggerParameters(context);
+    TriggerParameterWriter writer(context);
     std::int32_t counter = -1;
     bool tooMuchData = false;
     if (std::FILE* file = platform::OpenExistingFile(s.triggerFilePath, "r")) {
@@ -219,7 +194,7 @@ bool ProcessTriggerFile(ScriptTaskContext& context)
         }
         for (const std::string& value : read.values) {
             ++counter;
-            if (!WriteParameter(context, Format("%s_%d", s.triggerPrefix.c_str(), counter), value)) {
+            if (!writer.Write(Format("%s_%d", s.triggerPrefix.c_str(), counter), value)) {
                 auditText = "Call to QxParameterWrite failed. Turn on debug in scheduler for more info";
                 allWritten = false;
             }
@@ -262,10 +237,8 @@ bool PrepareLoadFiles(ScriptTaskContext& context)
         return false;
     // A field whose parameters cannot be replaced would name another file:
     // the task fails rather than load or wait for that one.
-    if (!ReplaceFileParameters(context)) {
-        FailTask(context, "Failure handling Parameter Replace for file attribute. ");
+    if (!ReplaceFileParameters(context))
         return false;
-    }
 
     LoadFileSettings& s = context.loadFile;
     context.Log(LogLevel::Trace, Format("Task %d Checking for file wait ", taskKey));

@@ -2,7 +2,8 @@
 // One ODBC load, from the object lookup to the release of the source. Its
 // members are defined in one source file per stage: OdbcLoadSetup.cpp (the
 // object, load table, source connection and select list), OdbcLoadSource.cpp
-// (the source read), OdbcLoadSqlite.cpp (a SQLite source's statement and
+// (the source read), OdbcLoadSourceTransaction.cpp (the source's
+// transaction), OdbcLoadSqlite.cpp (a SQLite source's statement and
 // values), OdbcLoadPostgreSql.cpp (a PostgreSQL source's statements and the
 // statement its values are read through), OdbcLoadRows.cpp (the row loop),
 // OdbcLoadOwnLock.cpp (the watch on the target's waits for the source's own
@@ -146,15 +147,6 @@ private:
     // as one text, on the source; false, the load failed naming them, where
     // they fail.
     bool RunTextStatements(const std::string& statements, std::size_t first, std::size_t last);
-    // Once the source's statement is read (afterExecute: as executed, where
-    // its driver holds the whole result unless a cursor reads it; else after
-    // its last fetch), a transaction that changed nothing ends at once, so
-    // that its locks go with the read; one that changed something, or whose
-    // server cannot tell, is kept until the target commits.
-    void EndSourceTransactionIfUnchanged(bool afterExecute);
-    // What the source's transaction did so far, asked on a statement of its
-    // own; nothing where the server cannot tell.
-    std::optional<TransactionState> AskSourceTransaction();
     // The source's transaction, if any, is still the one begun (a probe
     // that failed in it may have made its driver undo it); else the load
     // fails.
@@ -188,6 +180,24 @@ private:
     // The error where the statement fails.
     std::optional<Quorix::Rdbms::SessionError> RunOnSource(const std::string& statement);
 
+    // OdbcLoadSourceTransaction.cpp
+    // A source other than PostgreSQL (whose statements run as
+    // ReadPostgreSqlExactly says): the statement runs in the source's
+    // transaction, kept only when the load keeps its rows, where the source
+    // takes one. Where it takes none, its driver must tell, before the
+    // statement runs, that it returns rows; else the load fails (false)
+    // before it runs.
+    bool BeginStatementTransaction();
+    // Once the source's statement is read (afterExecute: as executed, where
+    // its driver holds the whole result unless a cursor reads it; else after
+    // its last fetch), a transaction that changed nothing ends at once, so
+    // that its locks go with the read; one that changed something, or whose
+    // server cannot tell, is kept until the target commits.
+    void EndSourceTransactionIfUnchanged(bool afterExecute);
+    // What the source's transaction did so far, asked on a statement of its
+    // own; nothing where the server cannot tell.
+    std::optional<TransactionState> AskSourceTransaction();
+
     // OdbcLoadSqlite.cpp
     // A SQLite source's statement read through one that writes each value
     // as SQLite holds it; as it is where that cannot be built (why, in
@@ -201,6 +211,13 @@ private:
     // The values of a SQLite source decoded (SqliteValues.h); false where
     // one cannot be (the load's failure set).
     bool DecodeSqliteValues(std::int32_t rowNumber);
+    // The rows a SQLite source's connection has inserted, updated or
+    // deleted since it opened (total_changes()), asked on a statement of its
+    // own; nothing where it cannot be read.
+    std::optional<std::string> SqliteChanges();
+    // What the SQLite source's transaction did: it changed rows where the
+    // connection's changes grew since the transaction began.
+    std::optional<TransactionState> AskSqliteTransaction();
 
     // OdbcLoadRows.cpp
     void LoadRows();
@@ -345,6 +362,8 @@ private:
     TransactionFacts sourceTransactionFacts_;
     // What the source's transaction did, once the statement is read.
     TransactionEffect sourceEffect_ = TransactionEffect::Untold;
+    // A SQLite source's changes (SqliteChanges) before its transaction.
+    std::optional<std::string> sqliteChangesBefore_;
     // Text values whose malformed UTF-8 was loaded as U+FFFD.
     std::int32_t notUtf8Values_ = 0;
     // The direct path's finish failed, or a stop ended the load: the

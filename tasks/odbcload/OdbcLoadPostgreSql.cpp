@@ -96,56 +96,6 @@ bool OdbcLoad::RunTextStatements(const std::string& statements, std::size_t firs
     return false;
 }
 
-std::optional<TransactionState> OdbcLoad::AskSourceTransaction()
-{
-    if (sourceTransactionFacts_.assignedIdFunction.empty())
-        return std::nullopt;
-    // The load's statement may still hold its result.
-    Quorix::Rdbms::SessionStatement question;
-    question.Allocate(source_.Connection());
-    std::optional<TransactionState> state = AskTransactionState(question, sourceTransactionFacts_.assignedIdFunction);
-    if (state)
-        sourceTransactionFacts_.limits = state->limits;
-    return state;
-}
-
-void OdbcLoad::EndSourceTransactionIfUnchanged(bool afterExecute)
-{
-    // A driver that may still read the result from the server, or loses it
-    // with the transaction, reads until the last fetch.
-    if (!source_.InTransaction() || (afterExecute && !source_.Facts().resultsOutliveCommit))
-        return;
-    const std::optional<TransactionState> state = AskSourceTransaction();
-    if (!state) {
-        if (!afterExecute)
-            Log(LogLevel::Trace,
-                "Task %d The source's server cannot tell what the statement changed: its transaction is kept until "
-                "the target commits",
-                task_.task.taskKey);
-        return;
-    }
-    // A cursor of the server's reads the result as it is fetched.
-    if (afterExecute && state->cursorsOpen)
-        return;
-    sourceEffect_ = state->effect;
-    if (sourceEffect_ != TransactionEffect::ReadOnly) {
-        Log(LogLevel::Trace,
-            "Task %d The statement changed the source: its transaction is kept until the target commits",
-            task_.task.taskKey);
-        return;
-    }
-    if (!afterExecute)
-        source_.Statement().CloseCursor();
-    if (source_.EndUnchangedTransaction())
-        Log(LogLevel::Trace, "Task %d The statement changed nothing in the source: its transaction ends with its read",
-            task_.task.taskKey);
-    else
-        Log(LogLevel::Connection,
-            "Task %d The source's transaction, which changed nothing, cannot be ended with the read: it is kept until "
-            "the target commits. %s",
-            task_.task.taskKey, source_.ReadError().message.c_str());
-}
-
 bool OdbcLoad::SourceTransactionHolds()
 {
     std::string failure;

@@ -171,8 +171,8 @@ bool OdbcLoad::SourceTransactionWhole(std::int32_t rowsRead)
     // A transaction its driver undid (the cursor read through it gone with
     // it, so that the fetch ended early) or its server ended has lost its
     // mark, and its commit would keep nothing: the rows read must not be
-    // kept either.
-    if (!source_.InTransaction())
+    // kept either. Only a PostgreSQL source's transaction is marked.
+    if (!source_.InTransaction() || !source_.Facts().postgreSql)
         return true;
     source_.Statement().CloseCursor();
     std::string failure;
@@ -277,7 +277,7 @@ void OdbcLoad::EndForStop(std::int32_t rowsRead, std::int32_t kept)
         Log(LogLevel::Error, "Task %d Load stopped with the scheduler after %d rows were read; %d rows stay",
             task_.task.taskKey, rowsRead, kept);
         Fail(Format("Stopped with the scheduler after %d rows, which stay: the target takes no transaction", kept));
-        task_.workKept = true;
+        task_.KeepWork();
         return;
     }
     Log(LogLevel::Error,
@@ -429,7 +429,7 @@ void OdbcLoad::LoadRows()
         previousRowEnd = Now();
         rc = statement.Fetch();
     }
-    if (rc == SQL_NO_DATA && source_.Facts().postgreSql)
+    if (rc == SQL_NO_DATA)
         EndSourceTransactionIfUnchanged(false);
 
     // The last batch is written only when every row was read: a load that
@@ -444,7 +444,8 @@ void OdbcLoad::LoadRows()
     complete = complete && !StopBegun();
     const std::int32_t keptEach = writer_->KeepsEachRow() ? writer_->Rows() : 0;
     EndTargetTransaction(complete);
-    task_.workKept = complete && task_.exchange.status == 1;
+    if (complete && task_.exchange.status == 1)
+        task_.KeepWork();
     if (stoppedByStop_)
         EndForStop(rowNumber, keptEach);
     StopWatch();

@@ -227,10 +227,15 @@ bool OdbcLoad::ReadAsSourceText(const SourceRelation& relation)
 bool OdbcLoad::ExecuteSelect()
 {
     const std::int32_t taskKey = task_.task.taskKey;
-    if (source_.Facts().postgreSql && !ReadPostgreSqlExactly())
-        return false;
-    if (source_.Facts().sqlite)
-        ReadSqliteExactly();
+    if (source_.Facts().postgreSql) {
+        if (!ReadPostgreSqlExactly())
+            return false;
+    } else {
+        if (source_.Facts().sqlite)
+            ReadSqliteExactly();
+        if (!BeginStatementTransaction())
+            return false;
+    }
     Log(LogLevel::Trace, "Task %d Executing ODBC read of %s", taskKey,
         CutTo(selectText_, LoggedStatementLength).c_str());
     if (!SQL_SUCCEEDED(source_.Statement().ExecuteDirect(selectText_))) {
@@ -238,8 +243,7 @@ bool OdbcLoad::ExecuteSelect()
         return false;
     }
     Log(LogLevel::Trace, "Task %d Executed ODBC read", taskKey);
-    if (source_.Facts().postgreSql)
-        EndSourceTransactionIfUnchanged(true);
+    EndSourceTransactionIfUnchanged(true);
     return true;
 }
 

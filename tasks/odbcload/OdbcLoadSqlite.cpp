@@ -162,3 +162,24 @@ bool OdbcLoad::DecodeSqliteValues(std::int32_t rowNumber)
     }
     return true;
 }
+
+std::optional<std::string> OdbcLoad::SqliteChanges()
+{
+    // The load's statement may still hold its result.
+    Quorix::Rdbms::SessionStatement question;
+    question.Allocate(source_.Connection());
+    const auto rows = ReadTexts(question, SqliteTotalChanges, {1});
+    if (!rows || rows->size() != 1)
+        return std::nullopt;
+    return rows->front().front();
+}
+
+std::optional<TransactionState> OdbcLoad::AskSqliteTransaction()
+{
+    const std::optional<std::string> changes = SqliteChanges();
+    if (!changes || !sqliteChangesBefore_)
+        return std::nullopt;
+    TransactionState state;
+    state.effect = *changes == *sqliteChangesBefore_ ? TransactionEffect::ReadOnly : TransactionEffect::Changed;
+    return state;
+}

@@ -20,6 +20,9 @@ constexpr SQLUINTEGER GetDataOfBoundColumns = 0x8;
 // SQLGetInfo's SQL_CURSOR_COMMIT_BEHAVIOR and its SQL_CB_PRESERVE.
 constexpr SQLUSMALLINT CursorCommitBehavior = 23;
 constexpr SQLUSMALLINT CursorsPreserved = 2;
+// SQLGetInfo's SQL_TXN_CAPABLE and its SQL_TC_NONE.
+constexpr SQLUSMALLINT TransactionCapable = 46;
+constexpr SQLUSMALLINT NoTransactions = 0;
 constexpr std::size_t ConnectMessageLength = 220;
 
 bool Contains(const std::string& text, const char* part)
@@ -105,6 +108,10 @@ void SourceConnection::ReadDriverFacts()
     facts_.resultsOutliveCommit =
         SQL_SUCCEEDED(connection_.GetInfo(CursorCommitBehavior, &commitBehavior, sizeof commitBehavior, nullptr)) &&
         commitBehavior == CursorsPreserved;
+    SQLUSMALLINT transactions = NoTransactions;
+    facts_.takesTransactions =
+        SQL_SUCCEEDED(connection_.GetInfo(TransactionCapable, &transactions, sizeof transactions, nullptr)) &&
+        transactions != NoTransactions;
 }
 
 StandardStrings SourceConnection::ReportedStandardStrings()

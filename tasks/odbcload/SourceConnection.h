@@ -37,6 +37,9 @@ struct SourceDriverFacts {
     // A statement's result stays to be fetched when its transaction
     // commits (SQL_CB_PRESERVE), where no cursor of its server reads it.
     bool resultsOutliveCommit = false;
+    // The driver says it takes transactions (SQL_TXN_CAPABLE is not
+    // SQL_TC_NONE).
+    bool takesTransactions = false;
 };
 
 // From the driver's ODBC version, its driver name, driver version, database

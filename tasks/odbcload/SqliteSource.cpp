@@ -239,6 +239,8 @@ std::string SqliteExactStatement(std::string_view body, const std::vector<Sqlite
 
 const char* const SqliteDeterministicFunctions = "SELECT name FROM pragma_function_list WHERE flags & 2048";
 
+const char* const SqliteTotalChanges = "SELECT total_changes()";
+
 std::set<std::string> SqliteCalledFunctions(const std::vector<std::pair<std::string, std::string>>& program)
 {
     std::set<std::string> called;

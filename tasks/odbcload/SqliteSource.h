@@ -59,6 +59,10 @@ std::string SqliteExactStatement(std::string_view body, const std::vector<Sqlite
 // arguments: "SELECT name FROM pragma_function_list WHERE flags & 2048".
 extern const char* const SqliteDeterministicFunctions;
 
+// "SELECT total_changes()": the rows the connection has inserted, updated or
+// deleted since it opened, those of triggers among them.
+extern const char* const SqliteTotalChanges;
+
 // The functions SQLite's program of a statement calls, by the opcode and p4
 // of each of its instructions as EXPLAIN lists them ("Function",
 // "random(0)"): their names.

@@ -11,6 +11,8 @@
 #include "repository/RepositoryText.h"
 #include "repository/structQxlLoadTable.h"
 #include "tasks/JobWorkRecords.h"
+#include "tasks/LoadFileFields.h"
+#include "tasks/TaskSteps.h"
 #include "tasks/childprogram/ChildProgramRun.h"
 #include "tasks/childprogram/ToolResultLog.h"
 #include "tasks/ssis/SsisVersion.h"
@@ -32,7 +34,9 @@ void Fail(TaskContext& context, const std::string& message)
     context.stoppedEarly = true;
 }
 
-// The load table's data file, renamed as its rename name and path say.
+// The load table's data file, renamed as its rename name and path say. A
+// value that cannot stand in one of its fields fails the task, and nothing
+// is renamed.
 void RenameLoadedFile(TaskContext& context, const structQxlObject& object)
 {
     structQxlLoadTable load;
@@ -42,14 +46,29 @@ void RenameLoadedFile(TaskContext& context, const structQxlObject& object)
         context.Log(LogLevel::Error, "Failed read of load info: " + context.metaCom.LastErrorText());
         return;
     }
+    if (load.fileRenameName.empty() && load.fileRenamePath.empty())
+        return;
     CQxlMetaCom& metaCom = context.metaCom;
-    const std::string fileName = metaCom.SubstituteParameters(load.fileName);
-    const std::string filePath = metaCom.SubstituteParameters(load.filePath);
-    const std::string renameName = metaCom.SubstituteParameters(load.fileRenameName);
-    const std::string renamePath = metaCom.SubstituteParameters(load.fileRenamePath);
-    if (!renameName.empty() || !renamePath.empty())
-        context.renameLoadedFiles(context.task.taskKey, context.task.jobKey, filePath, fileName, renamePath, renameName,
-                                  0);
+    const auto substitute = [&metaCom](std::string& text, SubstitutedValueContext& values) {
+        text = metaCom.SubstituteParameters(text, &values);
+        return true;
+    };
+    // Each folder before the name it holds, so that the name continues it.
+    try {
+        ReplaceLoadFileField(load.filePath, {"file path", {}}, metaCom, substitute);
+        ReplaceLoadFileField(load.fileName, {"file name", load.filePath}, metaCom, substitute);
+        ReplaceLoadFileField(load.fileRenamePath, {"file rename path", {}}, metaCom, substitute);
+        ReplaceLoadFileField(load.fileRenameName,
+                             {"file rename name", RenameFolder(load.fileRenamePath, load.filePath)}, metaCom,
+                             substitute);
+    } catch (const SubstitutedValueRefused& refusal) {
+        context.Log(LogLevel::Error, refusal.what());
+        FailTask(context, std::string(FileFieldFailure) + refusal.what());
+        return;
+    }
+    if (!load.fileRenameName.empty() || !load.fileRenamePath.empty())
+        context.renameLoadedFiles(context.task.taskKey, context.task.jobKey, load.filePath, load.fileName,
+                                  load.fileRenamePath, load.fileRenameName, 0);
 }
 
 }  // namespace

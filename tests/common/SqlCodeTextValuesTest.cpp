@@ -155,7 +155,7 @@ TEST(SqlCodeTextValues, AStatementTheScannerCannotFollowTakesOnePlainWord)
         {SqlServer, "EXEC('SELECT * FROM t WHERE id = ' + @V@)", "0x31204F5220313D31", nullptr, "binary constant"},
         {SqlServer, "EXEC('SELECT * FROM t WHERE id = ' + @V@)", "7", "EXEC('SELECT * FROM t WHERE id = ' + 7)", "",
          true},
-        {SqlServer, "EXEC(@V@)", "NULL", nullptr, "a word the database reserves"},
+        {SqlServer, "EXEC(@V@)", "NULL", nullptr, "cannot stand unquoted"},
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ' || @V@; END;", "batch", nullptr,
          "cannot stand unquoted"},
         {Oracle, "BEGIN EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ' -- note\n || @V@; END;", "1",
@@ -404,7 +404,7 @@ TEST(SqlCodeTextValues, FormatQuotesTheArgumentsItTakesWithIOrL)
         {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM %I WHERE batch = @V@', 't'); END $$", "batch", nullptr,
          InnerValue},
         {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = ''@V@'' AND c = %L', 'x'); END $$", "50%s",
-         nullptr, "holds a %"},
+         nullptr, "as a specifier"},
         // format()'s result joined to more is no text the scheduler follows.
         {Greenplum, "DO $$ BEGIN EXECUTE format('DELETE FROM t WHERE r = ''@V@''') || ' AND c = 1'; END $$",
          "North Sea", nullptr, Unfollowable},

@@ -125,8 +125,9 @@ TEST_F(SqlCodeTextsOnPostgreSql, ACodeValueInABodyIsANumberOrRefused)
     EXPECT_EQ(Rows(table), "2");
 }
 
-// A literal of a body is data whatever else the body runs: each value is
-// stored as it is, a quote, a double quote, a line end and a backslash (on
+// A literal of a body is data whatever else the body runs: each value, the
+// job's own and one from outside where the body runs only a constant text,
+// is stored as it is, a quote, a double quote, a line end and a backslash (on
 // a session whose plain literals read it as itself) too.
 TEST_F(SqlCodeTextsOnPostgreSql, ALiteralOfABodyThatRunsTextsIsStoredAsItIs)
 {
@@ -138,18 +139,21 @@ TEST_F(SqlCodeTextsOnPostgreSql, ALiteralOfABodyThatRunsTextsIsStoredAsItIs)
     std::vector<std::string> values = {"O'Brien Foods", "line one\nline two", "the \"daily\" load", Or};
     if (strings == "on")
         values.emplace_back("C:\\data\\in\\sales.csv");
-    for (const std::string& value : values) {
-        SCOPED_TRACE(value);
-        connection_.Execute("TRUNCATE TABLE " + table);
-        std::string form = "DO $$ BEGIN INSERT INTO " + table +
-            " VALUES ('@V@'); EXECUTE 'TRUNCATE TABLE @T@'; "
-            "END $$";
-        // From outside no such value stands in a body that runs a text.
-        EXPECT_THROW(Written(form, stage, value), SubstitutedValueRefused);
-        connection_.Execute(Written(form, stage, value, ValueOrigin::Job));
-        EXPECT_EQ(connection_.Query("SELECT note FROM " + table).at(0).at(0), value);
-        EXPECT_EQ(Rows(stage), "0");
-    }
+    const std::string form = "DO $$ BEGIN INSERT INTO " + table +
+        " VALUES ('@V@'); EXECUTE 'TRUNCATE TABLE @T@'; "
+        "END $$";
+    for (const std::string& value : values)
+        for (const ValueOrigin origin : {ValueOrigin::Outside, ValueOrigin::Job}) {
+            SCOPED_TRACE(value);
+            connection_.Execute("TRUNCATE TABLE " + table);
+            connection_.Execute(Written(form, stage, value, origin));
+            EXPECT_EQ(connection_.Query("SELECT note FROM " + table).at(0).at(0), value);
+            EXPECT_EQ(Rows(stage), "0");
+        }
+    // Where the body runs a text joined at run time, only a plain word.
+    const std::string joined = "DO $$ BEGIN INSERT INTO " + table +
+        " VALUES ('@V@'); EXECUTE 'TRUNCATE TABLE ' || 'codetexts.' || quote_ident('stage'); END $$";
+    EXPECT_THROW(Written(joined, stage, Or), SubstitutedValueRefused);
     connection_.Execute("DROP TABLE " + table);
 }
 

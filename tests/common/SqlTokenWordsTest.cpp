@@ -84,7 +84,8 @@ TEST(SqlTokenWords, AQualifiedNameOfTokensStandsOnEveryDatabase)
     }
     CheckWords({
         {SqlServer, "UPDATE @1@.@2@.t SET a = 1", {"dw", "dbo"}, "UPDATE dw.dbo.t SET a = 1"},
-        {SqlServer, "EXEC @1@.@2@", {"stage", "load_sales"}, "EXEC stage.load_sales"},
+        // A value from outside never names a procedure that is run.
+        {SqlServer, "EXEC @1@.@2@", {"stage", "load_sales"}, nullptr},
         {SqlServer, "SELECT * FROM @1@.[@2@]", {"stage", "sales 2024"}, "SELECT * FROM stage.[sales 2024]"},
         {SqlServer, "GRANT SELECT ON @1@.@2@ TO reporting", names, "GRANT SELECT ON stage.sales_2024 TO reporting"},
         {Oracle, "BEGIN @1@.@2@(1); END;", {"etl", "load_sales"}, "BEGIN etl.load_sales(1); END;", true},

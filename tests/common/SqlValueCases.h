@@ -62,12 +62,12 @@ struct Case {
     bool outsideTheGrammar = false;
 };
 
-// A value from outside in a text that runs a text or hands one to a shell
-// is one plain word: such a text refuses any other for that reason first.
+// A value from outside where the scheduler cannot see what it becomes (a
+// text joined at run time, a shell's command, a text it cannot follow) is
+// one plain word: there any other is refused for that reason first.
 inline bool RefusedAsNoPlainWord(const std::string& message)
 {
-    return message.find("was read from a trigger file and cannot stand in this text, which runs a text") !=
-        std::string::npos;
+    return message.find("there a value from outside is one plain word") != std::string::npos;
 }
 
 inline void Check(const Case& c)

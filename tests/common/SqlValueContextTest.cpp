@@ -252,7 +252,8 @@ TEST(SqlValueContext, ANameStandsWhereTheGrammarWantsOne)
         {Greenplum, "SET search_path TO @V@", "sales", "SET search_path TO sales"},
         {SqlServer, "USE @V@", "warehouse", "USE warehouse"},
         {Teradata, "DATABASE @V@", "sales", "DATABASE sales"},
-        {SqlServer, "EXEC @V@ @a = 1", "dbo.load_day", "EXEC dbo.load_day @a = 1"},
+        // A value from outside never names a procedure that is run.
+        {SqlServer, "EXEC @V@ @a = 1", "dbo.load_day", nullptr, "never names a procedure"},
         {Greenplum, "SELECT * FROM sales_@V@", "2024", "SELECT * FROM sales_2024"},
         {Greenplum, "DROP TABLE IF EXISTS @V@", "t", "DROP TABLE IF EXISTS t"},
     });
@@ -312,7 +313,7 @@ TEST(SqlValueContext, EachDatabasesNamePlacesTakeAName)
         {Greenplum, "INSERT INTO t SELECT * FROM s RETURNING @V@", "1", "INSERT INTO t SELECT * FROM s RETURNING 1", "",
          true},
         {Greenplum, "SELECT a::@V@ FROM t", "bigint", "SELECT a::bigint FROM t"},
-        {Greenplum, "CALL @V@(1)", "s.load_day", "CALL s.load_day(1)"},
+        {Greenplum, "CALL @V@(1)", "s.load_day", nullptr, "never names a procedure"},
         {Oracle, "ALTER TABLE sales DROP PARTITION @V@", "p2024", "ALTER TABLE sales DROP PARTITION p2024", "", true},
         {Oracle, "ALTER TABLE sales TRUNCATE PARTITION @V@", "p2024", "ALTER TABLE sales TRUNCATE PARTITION p2024", "",
          true},

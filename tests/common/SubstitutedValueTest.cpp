@@ -7,6 +7,7 @@
 #include "common/Utf8Codec.h"
 #include "tests/common/ValueTemplate.h"
 #include "tests/fixtures/ShellOutput.h"
+#include "tests/fixtures/ShellRun.h"
 #include "tests/fixtures/ShellValuePlaces.h"
 #include "tests/fixtures/WaitFor.h"
 
@@ -27,12 +28,16 @@ using qxtest::HostileShellValues;
 using qxtest::PlaceTakes;
 using qxtest::ShellPlace;
 using qxtest::ShellPlaces;
+using qxtest::ShellRun;
 using ::testing::HasSubstr;
 using Variables = std::vector<std::pair<std::string, std::string>>;
 
+// The whole script, judged as a script is once all its lines are written.
 std::string Substitute(SubstitutedValueContext& context, const std::string& text, const std::string& value)
 {
-    return SubstituteTemplate(context, text, value, "trigger_value");
+    std::string written = SubstituteTemplate(context, text, value, "trigger_value");
+    context.Finish();
+    return written;
 }
 
 std::string ShellScript(const std::string& text, const std::string& value)
@@ -70,35 +75,6 @@ std::string WrittenOrRefusal(SubstitutedValueContext& context, const std::string
     }
 }
 
-// Runs scripts in an empty folder of their own and answers their output; a
-// file left in the folder means a value was run.
-class ShellRun {
-public:
-    ShellRun()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qx values XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
-    }
-    ~ShellRun() { std::filesystem::remove_all(folder_); }
-
-    // The script run by the shell with the variables in its environment.
-    std::string Output(const std::string& shell, const std::string& script, const Variables& environment)
-    {
-        std::ofstream(folder_ + "/script.sh", std::ios::binary) << script;
-        for (const auto& [name, value] : environment)
-            setenv(name.c_str(), value.c_str(), 1);
-        const std::string output =
-            qxtest::ShellOutput("cd '" + folder_ + "' && " + shell + " ./script.sh 2>&1; rm -f script.sh");
-        for (const auto& [name, value] : environment)
-            unsetenv(name.c_str());
-        return output;
-    }
-    bool LeftNothing() const { return std::filesystem::is_empty(folder_); }
-
-private:
-    std::string folder_;
-};
-
 }  // namespace
 
 // One run of each shell per place: the texts of all values, each followed by
@@ -127,6 +103,10 @@ TEST(ShellValueContext, ValuesThatAreNotPlainReachTheCommandAsTheirOwnBytesOrAre
                     << value;
                 continue;
             }
+            // Where it starts an argument, a value that would be an option
+            // or a path of its own is refused.
+            if (qxtest::StartsNoArgument(value) && qxtest::IsArgumentRefusal(refusal))
+                continue;
             EXPECT_EQ(refusal, "taken") << value;
             ShellValueContext writer;
             script += Substitute(writer, place.text, value) + "echo '<end>'\n";
@@ -165,7 +145,15 @@ TEST(ShellValueContext, PlainValuesAreWrittenAsTheyStand)
             continue;
         for (const std::string& value : qxtest::PlainShellValues) {
             SCOPED_TRACE(std::string(place.name) + ": " + value);
-            ShellValueContext context;
+            const auto writer = [] {
+                ShellValueContext fresh;
+                fresh.SetOutsideValueFolders([](std::string_view) { return std::vector<std::string> {"/data/in"}; });
+                return fresh;
+            };
+            ShellValueContext first = writer();
+            if (qxtest::StartsNoArgument(value) && qxtest::IsArgumentRefusal(Refusal(first, place.text, value)))
+                continue;
+            ShellValueContext context = writer();
             if (place.takes == PlaceTakes::NumbersOnly && value != "42") {
                 EXPECT_THAT(Refusal(context, place.text, value), HasSubstr("only a whole number"));
                 continue;
@@ -227,21 +215,42 @@ TEST(ShellValueContext, RefusalsNameTheParameterAndWhy)
     EXPECT_EQ(ShellScript("echo $((@V@ + 1))\n", "-12"), "echo $((-12 + 1))\n");
 }
 
-// An empty value that is a whole bare word gives no argument; elsewhere in a
-// bare word it keeps the word's shape.
-TEST(ShellValueContext, EmptyValueIsNoWordWhereItIsAWholeWord)
+// An empty value from outside would leave an argument or a part of a path
+// out: refused in a command's words; assigned, or in a comment, it stays
+// empty. The job's own empty value that is a whole bare word gives no
+// argument, as the design tool writes it; elsewhere in a bare word it keeps
+// the word's shape.
+TEST(ShellValueContext, EmptyValueFromOutsideLeavesNoArgumentOut)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"cmd @E@ file\n", "cmd  file\n"},   {"cmd @E@\n", "cmd \n"},
-        {"cmd @E@;x\n", "cmd ;x\n"},         {"cmd @E@", "cmd "},
-        {"X=@E@ cmd\n", "X='' cmd\n"},       {"cmd a@E@b\n", "cmd a''b\n"},
-        {"cmd @E@#x\n", "cmd ''#x\n"},       {"cmd \"@E@\" '@E@' # @E@\n", "cmd \"\" '' # \n"},
-        {"cmd ${x:-@E@}\n", "cmd ${x:-}\n"}, {"cmd \\@E@x\n", "cmd \\x\n"},
+    const char* refused[] = {
+        "cmd @E@ file\n",
+        "cmd @E@\n",
+        "cmd @E@;x\n",
+        "cmd a@E@b\n",
+        "cmd @E@#x\n",
+        "cmd \"@E@\"\n",
+        "cmd ${x:-@E@}\n",
+        "cmd \\@E@x\n",
+        "set -- @E@ a\n",
+        "rm -rf \"/data/work/@E@\"\n",
+        "cat x > \"/data/out/@E@\"\n",
     };
-    for (const auto& [text, written] : cases)
+    for (const char* text : refused) {
+        ShellValueContext context;
+        EXPECT_THAT(Refusal(context, text, "unused"), HasSubstr("it is empty")) << text;
+    }
+    const std::pair<const char*, const char*> taken[] = {
+        {"X=@E@ cmd\n", "X='' cmd\n"},
+        {"X=\"@E@\"\n", "X=\"\"\n"},
+        {"cmd x # @E@\n", "cmd x # \n"},
+    };
+    for (const auto& [text, written] : taken)
         EXPECT_EQ(ShellScript(text, "unused"), written) << text;
+    ShellValueContext own;
+    const std::string script =
+        SubstituteTemplate(own, "set -- @E@ a @E@\nprintf '%s|' $# \"$@\"\n", "", "empty", ValueOrigin::Job);
     ShellRun run;
-    EXPECT_EQ(run.Output("/bin/sh", ShellScript("set -- @E@ a @E@\nprintf '%s|' $# \"$@\"\n", ""), {}), "1|a|");
+    EXPECT_EQ(run.Output("/bin/sh", script, {}), "1|a|");
 }
 
 // Next to bash's evaluating readers, the words they do not read again take
@@ -474,16 +483,18 @@ TEST(ShellValueContext, TokensOfOneWordAreJudgedAsTheWordTheyMake)
         } catch (const SubstitutedValueRefused& refusal) {
             EXPECT_THAT(refusal.what(),
                         HasSubstr("The value of parameter \"a\" was read from a trigger file and cannot be written"));
-            if (values.size() == 2)
+            if (values.size() == 2) {
                 EXPECT_THAT(refusal.what(), HasSubstr("the value of parameter \"b\" in the same word"));
-            if (values.size() == 3)
+            }
+            if (values.size() == 3) {
                 EXPECT_THAT(refusal.what(), HasSubstr("the values of parameters \"b\", \"c\" in the same word"));
+            }
         }
     }
     // Words of their own, an assignment's name and ordinary values: taken.
     const std::tuple<const char*, std::vector<std::string>, const char*> taken[] = {
         {"x=@1@_@2@\nprintf '[%s]' \"$x\"\n", {"stage", "2024"}, "[stage_2024]"},
-        {"f=\"@1@\"/@2@\nprintf '[%s]' \"$f\"\n", {"/data/in", "orders 2024.csv"}, "[/data/in/orders 2024.csv]"},
+        {"f=\"@1@\"/@2@\nprintf '[%s]' \"$f\"\n", {"in", "orders 2024.csv"}, "[in/orders 2024.csv]"},
         {"printf '[%s]' \"@1@\"T@2@\n", {"2024-01-01", "10:00:00"}, "[2024-01-01T10:00:00]"},
         {"printf '[%s]' @1@\\\n@2@\n", {"-5", "-3.25"}, "[-5-3.25]"},
         {"printf '[%s]' @1@ @2@\n", split, "[a[$(touch pwned)][]]"},
@@ -535,7 +546,7 @@ TEST(ShellValueContext, PairsInOneWordRunNothingWhereBashReadsTheWordAgain)
         {"stage", "2024"},
         {"-5", "3.25"},
         {"NULL", "NSW,VIC"},
-        {"Load_Date", "/data/in/x.csv"},
+        {"Load_Date", "data/in/x.csv"},
         {"North America", "2024-01-01 10:00"},
         {"it's", "a \"b\""},
         {"a[1]", "[x] $5"},
@@ -584,13 +595,23 @@ TEST(ShellValueContext, PairsInOneWordRunNothingWhereBashReadsTheWordAgain)
 // operands arithmetic too.
 TEST(ShellValueContext, TheWordAfterAValueIsReadWithTheValuesOfLaterTokens)
 {
+    // A value from outside, then the job's own operator.
+    const auto written = [](ShellValueContext& context, const std::string& value, const std::string& operation) {
+        SubstitutedText text(&context);
+        text.AddText("[[ ");
+        text.AddValue(value, "a", "$Pa$", ValueOrigin::Outside);
+        text.AddText(" ");
+        text.AddValue(operation, "b", "$Pb$", ValueOrigin::Job);
+        text.AddText(" 1 ]] && printf '[%s]' yes\n");
+        return text.Finish();
+    };
     ShellValueContext numbers;
-    const std::string script = SubstituteNumbered(numbers, "[[ @1@ @2@ 1 ]] && printf '[%s]' yes\n", {"-1", "-lt"});
+    const std::string script = written(numbers, "-1", "-lt");
     ShellRun run;
     EXPECT_EQ(run.Output("bash", script, numbers.Environment()), "[yes]");
     for (const std::vector<std::string>& values : {std::vector<std::string> {"x", "-eq"}, {"HOME", "-ge"}}) {
         ShellValueContext context;
-        EXPECT_THROW(SubstituteNumbered(context, "[[ @1@ @2@ 1 ]]\n", values), SubstitutedValueRefused) << values[0];
+        EXPECT_THROW(written(context, values[0], values[1]), SubstitutedValueRefused) << values[0];
     }
 }
 
@@ -605,7 +626,7 @@ TEST(ShellValueContext, JudgesALongWordInTimeOfItsLength)
     const std::string words[] = {"echo " + run, "a[" + run + "]=1", "a=([" + run + "]=1)", run + "=" + run};
     qxtest::ReturnsOrExits("The judgement of long words", [&] {
         for (const std::string& word : words)
-            EXPECT_EQ(ShellScript(word + " @V@\n", "2024"), word + " 2024\n") << word.substr(0, 10);
+            EXPECT_EQ(ShellScript(word + " echo @V@\n", "2024"), word + " echo 2024\n") << word.substr(0, 10);
     });
 }
 
@@ -676,6 +697,36 @@ TEST(SubstitutedText, WritesEachValueKnowingTheTokensAfterIt)
     EXPECT_EQ(context.tokens,
               (std::vector<std::string> {"$Ptable$$Pyear$=sales_2024:table$$Pyear", "$OBJECT$=_x:", "$Pn$=1:n",
                                          "$OBJECT$=_x:", "$Pn$=1:n"}));
+}
+
+// Tokens side by side make one value, from outside where any of them is,
+// whichever stands first; a context that reads each value by itself (SQL)
+// is given each with its own origin.
+TEST(SubstitutedText, TokensSideBySideAreFromOutsideWhereAnyIs)
+{
+    struct OriginContext : SubstitutedValueContext {
+        explicit OriginContext(bool apart) : apart(apart) { }
+        void Read(std::string_view) override { }
+        std::string Write(std::string_view value, std::string_view name, ValueOrigin origin,
+                          const FollowingText&) override
+        {
+            written += std::string(name) + (origin == ValueOrigin::Job ? "(job)" : "(outside)") + " ";
+            return std::string(value);
+        }
+        bool WritesAdjacentValuesApart() const override { return apart; }
+        bool apart;
+        std::string written;
+    };
+    for (const bool apart : {false, true}) {
+        OriginContext context(apart);
+        SubstitutedText text(&context);
+        text.AddValue("D:\\in\\", "dir", "$Pdir$", ValueOrigin::Job);
+        text.AddValue("x & whoami", "SALES_1", "$PSALES_1$", ValueOrigin::Outside);
+        text.AddText(" ");
+        text.AddValue("a", "x", "$Px$", ValueOrigin::Job);
+        EXPECT_EQ(text.Finish(), "D:\\in\\x & whoami a");
+        EXPECT_EQ(context.written, apart ? "dir(job) SALES_1(outside) x(job) " : "dir$$PSALES_1(outside) x(job) ");
+    }
 }
 
 // A stretch of the text after a token, as a text nested in it follows it,
@@ -799,7 +850,7 @@ TEST(PowerShellValueContext, TakesOtherValuesInsideStringsWhereItFollowsTheScrip
         {"Write-Output @V@", "a b", nullptr},
         {"Write-Output @V@", "\xC3\xA9", nullptr},
         {"Write-Output \"@V@\"", "a b", "Write-Output \"a b\""},
-        {"Copy-Item \"@V@\\sales.csv\" C:/out", "D:\\data\\in", "Copy-Item \"D:\\data\\in\\sales.csv\" C:/out"},
+        {"Copy-Item \"@V@\\sales.csv\" C:/out", "data\\in", "Copy-Item \"data\\in\\sales.csv\" C:/out"},
         {"Get-ChildItem \"\\\\fs01\\@V@\"", "Sales Share$", "Get-ChildItem \"\\\\fs01\\Sales Share`$\""},
         {"Write-Output \"@V@\"", "$(Remove-Item x) `n \"x\"", "Write-Output \"`$(Remove-Item x) ``n `\"x`\"\""},
         {"Write-Output \"@V@\"", "\xE2\x80\x9C; Remove-Item x\xE2\x80\x9D\xE2\x80\x9E",
@@ -973,7 +1024,6 @@ TEST(PowerShellValueContext, AValueInsideAStringIsReadAsItsOwnText)
         "it's",
         "#x <# y #> @x, 1 | & ;",
         "\xC3\xA9t\xC3\xA9",
-        "",
     };
     for (const std::string& place : places) {
         const std::size_t open = place.find_first_of("\"'\xE2");
@@ -1019,6 +1069,22 @@ std::string WithValue(std::string text, std::string_view value)
     for (std::size_t at = text.find("@V@"); at != std::string::npos; at = text.find("@V@", at + value.size()))
         text.replace(at, 3, value);
     return text;
+}
+
+// Values a command's word does not take where they would name a path of
+// their own, leave its folder or leave the word empty, and the refusals
+// that say so.
+bool LeavesItsFolder(std::string_view value)
+{
+    return value.empty() || value.starts_with("C:/") || value.starts_with("./");
+}
+
+bool IsFolderRefusal(std::string_view written)
+{
+    for (const char* reason : {"outside the folders", "the part \".\"", "it is empty", "starts a path of its own"})
+        if (written.find(reason) != std::string_view::npos)
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -1229,20 +1295,40 @@ TEST(PowerShellValueContext, FollowsAnOrdinaryScriptToEachPlace)
                     ? value.kind != ValueKind::List
                     : value.kind == ValueKind::Number || (value.kind == ValueKind::List && mark == "@L@");
                 const std::string written = WrittenOrRefusal(context, text, value.value);
-                if (taken)
+                if (taken && mark == "@A@" && LeavesItsFolder(value.value)) {
+                    EXPECT_TRUE(IsFolderRefusal(written)) << written;
+                } else if (taken) {
                     EXPECT_EQ(written, WithValue(text, value.value));
-                else
+                } else {
                     EXPECT_THAT(written, HasSubstr("cannot be written into the script where its token stands"));
+                }
             }
         }
     }
 }
 
-// In argument mode a word is text, and where the script places a command
-// itself (a statement's first word, after "|", "&" or ". ") the value names
-// it as before: those take plain values as they always did.
-TEST(PowerShellValueContext, TakesPlainValuesInACommandsWordsAsBefore)
+// In argument mode a word is text: it takes plain values as it always did,
+// but for those that would leave its folder. Where the script places a
+// command (a statement's first word, after "|", "&" or ". ") a value from
+// outside would name it: only a number stands, and only where it starts a
+// statement (an expression).
+TEST(PowerShellValueContext, TakesPlainValuesInACommandsArgumentsAndNamesNoCommand)
 {
+    const std::pair<const char*, bool> programs[] = {
+        {"$out = & @V@", false}, {"@V@ -Force", true},      {"Get-Item x | @V@", false},
+        {". @V@", false},        {"if ($a) { @V@ }", true},
+    };
+    for (const auto& [place, statement] : programs) {
+        for (const KindedValue& value : KindedValues) {
+            SCOPED_TRACE(std::string(place) + " with " + value.value);
+            PowerShellValueContext context;
+            const std::string written = WrittenOrRefusal(context, place, value.value);
+            if (statement && value.kind == ValueKind::Number)
+                EXPECT_EQ(written, WithValue(place, value.value));
+            else
+                EXPECT_THAT(written, HasSubstr("cannot be written into the script where its token stands"));
+        }
+    }
     const char* places[] = {
         "Copy-Item @V@ C:/out",
         "Copy-Item @V@ @V@",
@@ -1257,11 +1343,6 @@ TEST(PowerShellValueContext, TakesPlainValuesInACommandsWordsAsBefore)
         "Write-Output (1) @V@",
         "Write-Output $a.@V@",
         "Write-Output $a @V@.csv",
-        "$out = & @V@",
-        "@V@ -Force",
-        "Get-Item x | @V@",
-        ". @V@",
-        "if ($a) { @V@ }",
         "Get-Item x | ForEach-Object { Copy-Item $_ @V@ }",
         "switch -File @V@ { 'x' { } }",
         "switch ($a) { @V@ { 'hit' } }",
@@ -1282,19 +1363,57 @@ TEST(PowerShellValueContext, TakesPlainValuesInACommandsWordsAsBefore)
             SCOPED_TRACE(std::string(place) + " with " + value.value);
             PowerShellValueContext context;
             const std::string written = WrittenOrRefusal(context, place, value.value);
-            if (value.kind == ValueKind::List)
+            if (value.kind == ValueKind::List) {
                 EXPECT_THAT(written, HasSubstr("cannot be written into the script where its token stands"));
-            else
+            } else if (!LeavesItsFolder(value.value) || !IsFolderRefusal(written)) {
                 EXPECT_EQ(written, WithValue(place, value.value));
+            }
         }
     }
 }
 
-TEST(PlainValuesOnly, TakesPlainValuesAndRefusesTheRest)
+// A language whose quoting the scheduler does not know takes from outside
+// only a plain word that no program of it reads as an option, a response
+// file or the end of its options; the job's own values stand as they are.
+TEST(PlainValuesOnly, TakesPlainWordsFromOutsideOnly)
 {
-    PlainValuesOnly context;
-    EXPECT_EQ(context.Write("2024-01-01", "d", ValueOrigin::Outside, ""), "2024-01-01");
-    EXPECT_EQ(context.Write("/data/in/x_1.csv", "d", ValueOrigin::Outside, ""), "/data/in/x_1.csv");
-    for (const std::string value : {"a b", "it's", "$(x)", "a;b", "\xE2\x80\x99", "`x`", "a\nb"})
-        EXPECT_THROW(context.Write(value, "d", ValueOrigin::Outside, ""), SubstitutedValueRefused) << value;
+    const std::pair<std::string, const char*> cases[] = {
+        {"2024-01-01", nullptr},
+        {"/data/in/x_1.csv", nullptr},
+        {"sales-by-region.csv", nullptr},
+        {"user@host", nullptr},
+        {"42", nullptr},
+        {"a b", "a script of this language may read as code"},
+        {"it's", "a script of this language may read as code"},
+        {"$(x)", "a script of this language may read as code"},
+        {"\xE2\x80\x99", "a script of this language may read as code"},
+        {"a\nb", "a script of this language may read as code"},
+        {"-rf", "starts with \"-\", which a program of the script may read as an option"},
+        {"-1", "starts with \"-\", which a program of the script may read as an option"},
+        {"--", "starts with \"-\""},
+        {"@/etc/shadow",
+         "starts with \"@\", which a program of the script may read as a file to take its "
+         "arguments from"},
+        {"x--y", "holds \"--\", which a program of the script may read as the end of its options"},
+        {"sales.csv--", "holds \"--\""},
+    };
+    for (const auto& [value, reason] : cases) {
+        PlainValuesOnly context;
+        if (reason == nullptr) {
+            EXPECT_EQ(context.Write(value, "PX_0", ValueOrigin::Outside, ""), value);
+            continue;
+        }
+        try {
+            context.Write(value, "PX_0", ValueOrigin::Outside, "");
+            ADD_FAILURE() << value << " was taken";
+        } catch (const SubstitutedValueRefused& refusal) {
+            EXPECT_THAT(refusal.what(),
+                        HasSubstr("The value of parameter \"PX_0\" was read from a trigger file and "
+                                  "cannot be written into this script: it "))
+                << value;
+            EXPECT_THAT(refusal.what(), HasSubstr(reason)) << value;
+            EXPECT_THAT(refusal.what(), HasSubstr("; have the trigger file give a plain name here")) << value;
+        }
+        EXPECT_EQ(context.Write(value, "own", ValueOrigin::Job, ""), value);
+    }
 }

@@ -189,11 +189,14 @@ TEST(ChildProcess, AWaitWhoseExitStatusWasTakenFailsAtOnce)
     EXPECT_EQ(ECHILD, error);
 }
 
-// Process-wide: after it, this test program starts no child.
-TEST(StopAllChildren, EndsEveryGroupAskingFirstAndThenStartsNoMore)
+// Process-wide: after it, this test program starts no child but those that
+// run through a stop.
+TEST(StopAllChildren, EndsEveryGroupAskingFirstAndThenStartsOnlyWhatRunsThroughIt)
 {
-    // One child ends when asked; one ignores the request and is killed.
+    // One child ends when asked; one ignores the request and is killed; one
+    // runs through the stop, untouched.
     const std::string pidFile = TempFile("qx_deaf");
+    const pid_t through = platform::StartChild({.argv = {"/bin/sleep", "600"}, .runsThroughStop = true});
     const pid_t polite = platform::StartChild({.argv = {"/bin/sleep", "600"}});
     const pid_t deaf = platform::StartChild(
         {.argv = {"/bin/sh", "-c", "trap '' TERM; sleep 600 >/dev/null 2>&1 & echo $! >" + pidFile + "; wait"}});
@@ -208,12 +211,22 @@ TEST(StopAllChildren, EndsEveryGroupAskingFirstAndThenStartsNoMore)
     deafOwner.join();
     EXPECT_TRUE(EndsWithin(deafSleeper));
     EXPECT_TRUE(platform::ChildrenStopped());
+    EXPECT_TRUE(IsRunning(through));
+    kill(through, SIGKILL);
+    int status = 0;
+    EXPECT_EQ(platform::ReapChild(through, &status, true), through);
+    platform::EndChildGroup(through);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     try {
         platform::StartChild({.argv = {"/bin/true"}});
         ADD_FAILURE() << "started";
     } catch (const std::system_error& error) {
         EXPECT_EQ(error.code().value(), ECANCELED);
     }
+    const pid_t late = platform::StartChild({.argv = {"/bin/true"}, .runsThroughStop = true});
+    EXPECT_EQ(platform::ReapChild(late, &status, true), late);
+    platform::EndChildGroup(late);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     std::filesystem::remove(pidFile);
 }
 

@@ -3,23 +3,23 @@
 // value with its origin, and what each answer makes of it.
 
 #include "repository/ParameterOrigin.h"
+#include "repository/TriggerPrefixes.h"
 #include "tests/fixtures/RecordedOrigins.h"
 #include "tests/repository/ScriptedReaderTest.h"
 
 #include <optional>
 
 using qxtest::Null;
+using ::testing::ElementsAre;
 
 namespace {
 
 TEST(ParameterOrigin, TriggerPrefixOfANameEndingInANumber)
 {
     const std::pair<std::string, std::optional<std::string>> cases[] = {
-        {"SALES_0", "SALES"},       {" sales_12 ", "sales"},
-        {"A_1_2", "A_1"},           {"stage load_007", "stage load"},
-        {"SALES_", std::nullopt},   {"SALES_1a", std::nullopt},
-        {"SALES_-1", std::nullopt}, {"_1", std::nullopt},
-        {"SALES1", std::nullopt},   {"region", std::nullopt},
+        {"SALES_0", "SALES"},   {" sales_12 ", "sales"},  {"A_1_2", "A_1"},           {"stage load_007", "stage load"},
+        {" SALES _3", "SALES"}, {"SALES_", std::nullopt}, {"SALES_1a", std::nullopt}, {"SALES_-1", std::nullopt},
+        {"_1", std::nullopt},   {"  _1", std::nullopt},   {"SALES1", std::nullopt},   {"region", std::nullopt},
     };
     for (const auto& [name, prefix] : cases)
         EXPECT_EQ(TriggerPrefixCandidate(name), prefix) << name;
@@ -30,6 +30,7 @@ TEST(ParameterOrigin, CommentOfTheTriggerReading)
     const std::pair<std::string, bool> cases[] = {
         {"/data/in/sales.csv loaded at 31/01/24 23:59:07 ", true},
         {"/data/in/sales.csv loaded at 31/01/24 23:59:07", true},
+        {"...in/sales.csv loaded at 31/01/24 23:59:07 ", true},
         // Padded, or cut by a narrow column.
         {"/data/in/sales.csv loaded at 31/01/24 23:59:07      ", true},
         {"/data/in/sales.csv loaded at 31/01/24 23:5", true},
@@ -47,6 +48,26 @@ TEST(ParameterOrigin, CommentOfTheTriggerReading)
         EXPECT_EQ(IsTriggerReadingComment(comment), trigger) << comment;
 }
 
+// A comment cut before its stamp still begins with the data file's path.
+TEST(ParameterOrigin, CommentThatBeginsWithAFilePath)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"/data/in/sales_2024-01-31_with_a_long_na", true},
+        {"  /data/in/sales 2024", true},
+        {"D:\\data\\in\\sales", true},
+        {"d:/in/sales", true},
+        {"\\\\server\\share\\in", true},
+        {"in/sales_2024.csv lo", true},
+        {"...es_2024.csv loaded", true},
+        {"Accounting period, set monthly", false},
+        {"Period of the load: 2024/01", false},
+        {"deprecated", false},
+        {"", false},
+    };
+    for (const auto& [comment, path] : cases)
+        EXPECT_EQ(BeginsWithAFilePath(comment), path) << comment;
+}
+
 class ParameterOriginLookup : public ScriptedReaderTest {
 protected:
     // The origin the repository's lookup gives the value of the name, and
@@ -61,67 +82,131 @@ protected:
     }
 };
 
-TEST_F(ParameterOriginLookup, StatementOfEachDialectReadsTheOriginWithTheValue)
+// The load tables' trigger prefixes, trimmed on both sides and in any
+// letter case, are counted in a statement of their own; the value is read
+// with its comment.
+TEST_F(ParameterOriginLookup, StatementsOfEachDialect)
 {
     struct Case {
         int32_t type;
-        std::string sql;
+        std::string prefixes;
+        std::string value;
     };
-    const std::string sqlServer = "SELECT dss_parameter_value, dss_parameter_comments, trigger_prefix.load_tables "
-                                  "FROM dbo.dss_parameter, (SELECT COUNT(*) AS load_tables FROM dbo.qx_load_tab WHERE "
-                                  "UPPER(lt_trig_prefix) = UPPER('O''K')) trigger_prefix WHERE "
-                                  "UPPER(LTRIM(RTRIM(dss_parameter_name))) = UPPER(LTRIM(RTRIM('O''K_1'))) ";
+    const std::string sqlServerPrefixes =
+        "SELECT COUNT(CASE WHEN UPPER(LTRIM(RTRIM(lt_trig_prefix))) = UPPER('O''K') THEN 1 END) FROM "
+        "dbo.qx_load_tab WHERE UPPER(LTRIM(RTRIM(lt_trig_prefix))) IN (UPPER('O''K'))";
+    const std::string sqlServerValue =
+        "SELECT dss_parameter_value, dss_parameter_comments FROM dbo.dss_parameter "
+        "WHERE UPPER(LTRIM(RTRIM(dss_parameter_name))) = UPPER(LTRIM(RTRIM('O''K _1'))) ";
     const Case cases[] = {
-        {2, sqlServer + ";"},
-        {3, sqlServer + ";"},
+        {2, sqlServerPrefixes + ";", sqlServerValue + ";"},
+        {3, sqlServerPrefixes + ";", sqlServerValue + ";"},
         {4,
-         "SELECT dss_parameter_value, dss_parameter_comments, trigger_prefix.load_tables FROM dbo.dss_parameter, "
-         "(SELECT COUNT(*) AS load_tables FROM dbo.qx_load_tab WHERE UPPER(lt_trig_prefix) = UPPER('O''K')) "
-         "trigger_prefix WHERE UPPER(TRIM(BOTH FROM dss_parameter_name)) = UPPER(TRIM(BOTH FROM 'O''K_1')) ;"},
+         "SELECT COUNT(CASE WHEN UPPER(TRIM(BOTH FROM lt_trig_prefix)) = UPPER('O''K') THEN 1 END) FROM "
+         "dbo.qx_load_tab WHERE UPPER(TRIM(BOTH FROM lt_trig_prefix)) IN (UPPER('O''K'));",
+         "SELECT dss_parameter_value, dss_parameter_comments FROM dbo.dss_parameter WHERE UPPER(TRIM(BOTH FROM "
+         "dss_parameter_name)) = UPPER(TRIM(BOTH FROM 'O''K _1')) ;"},
         {5,
-         "SELECT dss_parameter_value, dss_parameter_comments, trigger_prefix.load_tables FROM dss_parameter, "
-         "(SELECT COUNT(*) AS load_tables FROM qx_load_tab WHERE UPPER(lt_trig_prefix) = UPPER('O''K')) "
-         "trigger_prefix WHERE UPPER(LTRIM(RTRIM(dss_parameter_name))) = UPPER(LTRIM(RTRIM('O''K_1'))) "},
+         "SELECT COUNT(CASE WHEN UPPER(LTRIM(RTRIM(lt_trig_prefix))) = UPPER('O''K') THEN 1 END) FROM qx_load_tab "
+         "WHERE UPPER(LTRIM(RTRIM(lt_trig_prefix))) IN (UPPER('O''K'))",
+         "SELECT dss_parameter_value, dss_parameter_comments FROM dss_parameter WHERE "
+         "UPPER(LTRIM(RTRIM(dss_parameter_name))) = UPPER(LTRIM(RTRIM('O''K _1'))) "},
     };
     for (const auto& c : cases) {
         odbc->Reset();
         UseRepository(c.type);
-        odbc->On("dss_parameter").Rows({{"v", Null, 0}});
-        EXPECT_EQ(Lookup("O'K_1"), std::pair(std::string("v"), ValueOrigin::Job)) << DialectName(c.type);
-        EXPECT_EQ(OnlyStatementWith("dss_parameter"), c.sql) << DialectName(c.type);
+        odbc->On("qx_load_tab").Rows({{0}});
+        odbc->On("dss_parameter").Rows({{"v", Null}});
+        EXPECT_EQ(Lookup("O'K _1"), std::pair(std::string("v"), ValueOrigin::Job)) << DialectName(c.type);
+        EXPECT_THAT(RepositoryStatements(), ElementsAre(c.prefixes, c.value)) << DialectName(c.type);
     }
     // A name no trigger reading writes needs no load table.
     odbc->Reset();
     UseRepository(2);
     odbc->On("dss_parameter").Rows({{"v", Null}});
     EXPECT_EQ(Lookup("region"), std::pair(std::string("v"), ValueOrigin::Job));
-    EXPECT_EQ(OnlyStatementWith("dss_parameter"),
-              "SELECT dss_parameter_value, dss_parameter_comments FROM dbo.dss_parameter WHERE "
-              "UPPER(LTRIM(RTRIM(dss_parameter_name))) = UPPER(LTRIM(RTRIM('region'))) ;");
+    EXPECT_THAT(RepositoryStatements(),
+                ElementsAre("SELECT dss_parameter_value, dss_parameter_comments FROM dbo.dss_parameter WHERE "
+                            "UPPER(LTRIM(RTRIM(dss_parameter_name))) = UPPER(LTRIM(RTRIM('region'))) ;"));
 }
 
 TEST_F(ParameterOriginLookup, TriggerPrefixOrCommentMakesAValueOneFromOutside)
 {
+    using qxtest::Row;
     struct Case {
         const char* what;
+        std::string name;
         qxtest::Cell comment;
-        qxtest::Cell loadTables;
+        // The rows counting the load tables; none: their statement fails.
+        std::optional<std::vector<Row>> loadTables;
         ValueOrigin origin;
     };
+    const std::string cut = "/data/in/sales_2024-01-31_" + std::string(200, 'x');
+    const std::vector<Row> none = {{0}};
     const Case cases[] = {
-        {"no load table, no comment", Null, 0, ValueOrigin::Job},
-        {"a designer's comment", "Region of the nightly load", 0, ValueOrigin::Job},
-        {"a load table's prefix", Null, 1, ValueOrigin::Outside},
-        {"two load tables' prefix", "Region", 2, ValueOrigin::Outside},
-        {"the trigger reading's comment", "/in/s.csv loaded at 01/02/24 10:00:00 ", 0, ValueOrigin::Outside},
-        {"a count that cannot be read", Null, Null, ValueOrigin::Outside},
-        {"a comment too long to read whole", std::string(5000, 'c'), 0, ValueOrigin::Outside},
+        {"no load table, no comment", "SALES_0", Null, none, ValueOrigin::Job},
+        {"a designer's comment", "SALES_0", "Region of the nightly load", none, ValueOrigin::Job},
+        {"a load table's prefix", "SALES_0", Null, {{{1}}}, ValueOrigin::Outside},
+        {"two load tables' prefix", "SALES_0", "Region", {{{2}}}, ValueOrigin::Outside},
+        {"the trigger reading's comment", "SALES_0", "/in/s.csv loaded at 01/02/24 10:00:00 ", none,
+         ValueOrigin::Outside},
+        {"its comment on any name", "region", "/in/s.csv loaded at 01/02/24 10:00:00 ", none, ValueOrigin::Outside},
+        {"its comment cut before the stamp", "SALES_0", cut, none, ValueOrigin::Outside},
+        {"a path on a name it does not write", "region", cut, none, ValueOrigin::Job},
+        {"a count read as NULL", "SALES_0", Null, {{{Null}}}, ValueOrigin::Outside},
+        {"a count left unfilled", "SALES_0", Null, {{Row {}}}, ValueOrigin::Outside},
+        {"no count row", "SALES_0", Null, std::vector<Row> {}, ValueOrigin::Outside},
+        {"load tables that cannot be read", "SALES_0", Null, std::nullopt, ValueOrigin::Outside},
+        {"a comment too long to read whole", "region", std::string(5000, 'c'), none, ValueOrigin::Outside},
     };
     for (const Case& c : cases) {
         odbc->Reset();
-        odbc->On("dss_parameter").Rows({{"2024-01-31", c.comment, c.loadTables}});
-        EXPECT_EQ(Lookup("SALES_0"), std::pair(std::string("2024-01-31"), c.origin)) << c.what;
+        if (c.loadTables)
+            odbc->On("qx_load_tab").Rows(*c.loadTables);
+        else
+            odbc->On("qx_load_tab").Fails("42S02", "Invalid object name 'qx_load_tab'");
+        odbc->On("dss_parameter").Rows({{"2024-01-31", c.comment}});
+        EXPECT_EQ(Lookup(c.name), std::pair(std::string("2024-01-31"), c.origin)) << c.what;
     }
+}
+
+// A text's tokens share one count of the load tables, whatever their
+// number: each name's prefix is counted once, in one statement.
+TEST_F(ParameterOriginLookup, PrefixesAreCountedOncePerText)
+{
+    odbc->On("qx_load_tab").Rows({{1, 0}});
+    odbc->On("dss_parameter").Rows({{"v", Null}});
+    qxtest::RecordedOrigins values;
+    EXPECT_EQ(meta->SubstituteParameters("$PSALES_0$ $PSALES_1$ $Pperiod_1$ $Psales_2$ $PREGION$ $PSALES_3", &values),
+              "v v v v v $PSALES_3");
+    EXPECT_EQ(values.written,
+              (std::vector<std::pair<std::string, ValueOrigin>> {{"SALES_0", ValueOrigin::Outside},
+                                                                 {"SALES_1", ValueOrigin::Outside},
+                                                                 {"period_1", ValueOrigin::Job},
+                                                                 {"sales_2", ValueOrigin::Outside},
+                                                                 {"REGION", ValueOrigin::Job}}));
+    EXPECT_THAT(StatementsWith("qx_load_tab"),
+                ElementsAre("SELECT COUNT(CASE WHEN UPPER(LTRIM(RTRIM(lt_trig_prefix))) = UPPER('SALES') THEN 1 "
+                            "END), COUNT(CASE WHEN UPPER(LTRIM(RTRIM(lt_trig_prefix))) = UPPER('period') THEN 1 END), "
+                            "COUNT(CASE WHEN UPPER(LTRIM(RTRIM(lt_trig_prefix))) = UPPER('sales') THEN 1 END) FROM "
+                            "dbo.qx_load_tab WHERE UPPER(LTRIM(RTRIM(lt_trig_prefix))) IN (UPPER('SALES'), "
+                            "UPPER('period'), UPPER('sales'));"));
+
+    // More prefixes than one statement counts: the rest in the next.
+    odbc->Reset();
+    const std::size_t count = TriggerPrefixes::MaxPerStatement;
+    std::string text;
+    for (std::size_t n = 0; n <= count; ++n)
+        text += "$Pp" + std::to_string(n) + "_1$ ";
+    odbc->On("qx_load_tab").Rows({qxtest::Row(count, qxtest::Cell {0})});
+    odbc->On("UPPER('p" + std::to_string(count) + "')").Rows({{3}});
+    odbc->On("dss_parameter").Rows({{"v", Null}});
+    values.written.clear();
+    meta->SubstituteParameters(text, &values);
+    ASSERT_EQ(values.written.size(), count + 1);
+    EXPECT_EQ(values.written[count - 1].second, ValueOrigin::Job);
+    EXPECT_EQ(values.written[count], std::pair("p" + std::to_string(count) + "_1", ValueOrigin::Outside));
+    EXPECT_EQ(StatementsWith("qx_load_tab").size(), 2u);
 }
 
 // Where the origin cannot be read (the comment column or the load tables
@@ -129,12 +214,20 @@ TEST_F(ParameterOriginLookup, TriggerPrefixOrCommentMakesAValueOneFromOutside)
 // outside.
 TEST_F(ParameterOriginLookup, OriginThatCannotBeReadIsOutside)
 {
+    std::vector<std::string> logged;
+    meta->SetLogCallback(
+        [&](const std::string& text, int32_t level) { logged.push_back(std::to_string(level) + " " + text); });
     odbc->On("dss_parameter_comments").Fails("42S22", "Invalid column name 'dss_parameter_comments'");
+    odbc->On("qx_load_tab").Fails("42S02", "Invalid object name 'qx_load_tab'");
     odbc->On("dss_parameter").Rows({{"North"}});
-    EXPECT_EQ(Lookup("region"), std::pair(std::string("North"), ValueOrigin::Outside));
+    EXPECT_EQ(Lookup("SALES_3"), std::pair(std::string("North"), ValueOrigin::Outside));
     EXPECT_EQ(StatementsWith("dss_parameter").back(),
               "SELECT dss_parameter_value FROM dbo.dss_parameter WHERE UPPER(LTRIM(RTRIM(dss_parameter_name))) = "
-              "UPPER(LTRIM(RTRIM('region'))) ;");
+              "UPPER(LTRIM(RTRIM('SALES_3'))) ;");
+    EXPECT_THAT(logged,
+                ElementsAre("3 Parameter origin lookup error 42S02. Invalid object name 'qx_load_tab'",
+                            "3 Parameter origin lookup error 42S22. Invalid column name "
+                            "'dss_parameter_comments'"));
 
     for (const std::string name : {"SALES_3", "region"}) {
         odbc->Reset();
@@ -159,8 +252,9 @@ TEST_F(ParameterOriginLookup, OriginThatCannotBeReadIsOutside)
 // alone is read.
 TEST_F(ParameterOriginLookup, EachValueReachesItsContextWithItsOrigin)
 {
-    odbc->On("'REGION'").Rows({{"North", "Set by the designers", 0}});
-    odbc->On("'SALES_0'").Rows({{"2024-01-31", Null, 1}});
+    odbc->On("'REGION'").Rows({{"North", "Set by the designers"}});
+    odbc->On("'SALES_0'").Rows({{"2024-01-31", Null}});
+    odbc->On("qx_load_tab").Rows({{1}});
     const std::string text = "a = '$PREGION$' AND d = '$PSALES_0$'";
     const std::vector<std::pair<std::string, ValueOrigin>> expected = {{"REGION", ValueOrigin::Job},
                                                                        {"SALES_0", ValueOrigin::Outside}};

@@ -169,6 +169,38 @@ TEST_F(Substitution, ParametersLikeAPattern)
     EXPECT_TRUE(meta->GetParametersLike("").empty());
 }
 
+// The folders a value from outside may name a whole path in: those its load
+// tables (found by the parameter's trigger prefix, trimmed and in any case,
+// as names compare) give their data and trigger files, before any token in
+// them; none for a name of no trigger parameter's form, or when they cannot
+// be read.
+TEST_F(Substitution, TriggerFoldersOfEachDialect)
+{
+    const std::pair<int32_t, std::string> cases[] = {
+        {2,
+         "SELECT lt_file_path, lt_trig_path FROM dbo.qx_load_tab WHERE UPPER(LTRIM(RTRIM(lt_trig_prefix))) = "
+         "UPPER(LTRIM(RTRIM('Sales')));"},
+        {4,
+         "SELECT lt_file_path, lt_trig_path FROM dbo.qx_load_tab WHERE UPPER(TRIM(BOTH FROM lt_trig_prefix)) = "
+         "UPPER(TRIM(BOTH FROM 'Sales'));"},
+        {5,
+         "SELECT lt_file_path, lt_trig_path FROM qx_load_tab WHERE UPPER(LTRIM(RTRIM(lt_trig_prefix))) = "
+         "UPPER(LTRIM(RTRIM('Sales')))"},
+    };
+    for (const auto& [type, sql] : cases) {
+        odbc->Reset();
+        UseRepository(type);
+        odbc->On("qx_load_tab").Columns({"f", "t"}).Rows({{"/data/in", "/data/trg/$Pregion$/x"}, {" /data/in ", Null}});
+        EXPECT_EQ(meta->GetTriggerFolders(" Sales_12 "), (std::vector<std::string> {"/data/in", "/data/trg/"}));
+        EXPECT_EQ(OnlyStatementWith("qx_load_tab"), sql) << DialectName(type);
+    }
+    odbc->Reset();
+    EXPECT_TRUE(meta->GetTriggerFolders("region").empty());
+    EXPECT_TRUE(odbc->Statements().empty());
+    odbc->On("qx_load_tab").Fails("42000", "broken");
+    EXPECT_TRUE(meta->GetTriggerFolders("SALES_0").empty());
+}
+
 TEST(ReferenceTokens, ObjectReferencesAreLookedUpOnceAndMissingOnesStay)
 {
     FakeAccess access;

@@ -67,29 +67,35 @@ TEST_F(TextReadersOnSandbox, ParameterAndExtendedPropertyTokens)
 }
 
 // Values the trigger reading wrote are from outside: by their name, a load
-// table's trigger prefix in any letter case, "_" and a number, or by their
-// comment. Every other value is the job's own.
+// table's trigger prefix (trimmed, in any letter case), "_" and a number, or
+// by their comment, also one cut before its stamp. Every other value is the
+// job's own.
 TEST_F(TextReadersOnSandbox, ValuesTheTriggerReadingWroteAreFromOutside)
 {
     Run({"DELETE FROM dss_parameter WHERE dss_parameter_name IN ('TxtTrg_0', 'text_file_1', 'TxtTrg_x', "
-         "'text_region')",
-         "DELETE FROM qx_load_tab WHERE lt_obj_key = 805",
-         "INSERT INTO qx_load_tab (lt_obj_key, lt_table_name, lt_type, lt_trig_prefix) VALUES (805, 'text_origin', "
-         "'X', 'TxtTrg')",
+         "'text_region', ' TxtLead_0', 'TxtCut_3', 'TxtNote_2')",
+         "DELETE FROM qx_load_tab WHERE lt_obj_key IN (830, 831)",
+         "INSERT INTO qx_load_tab (lt_obj_key, lt_table_name, lt_type, lt_trig_prefix) VALUES (830, 'text_origin', "
+         "'X', 'TxtTrg'), (831, 'text_lead', 'X', ' TxtLead')",
          "INSERT INTO dss_parameter (dss_parameter_name, dss_parameter_value, dss_parameter_comments) VALUES "
          "('TxtTrg_0', 'a', NULL), ('text_file_1', 'b', '/in/s.csv loaded at 31/01/24 23:59:07 '), "
-         "('TxtTrg_x', 'c', NULL), ('text_region', 'd', 'Set by the designers')"});
+         "('TxtTrg_x', 'c', NULL), ('text_region', 'd', 'Set by the designers'), (' TxtLead_0', 'e', NULL), "
+         "('TxtCut_3', 'f', '/data/in/sales_2024-01-31_" +
+             std::string(200, 'x') + "'), ('TxtNote_2', 'g', 'Set by the designers')"});
     qxtest::RecordedOrigins values;
     structQxlObject object;
     object.name = "dim_text";
-    std::string text = "$P txttrg_0 $ $PTEXT_FILE_1$ $Ptxttrg_x$ $Ptext_region$";
+    std::string text = "$P txttrg_0 $ $PTEXT_FILE_1$ $Ptxttrg_x$ $Ptext_region$ $PTxtLead_0$ $PTxtCut_3$ $PTxtNote_2$";
     meta->StringSubstitutions(object, text, false, &values);
-    EXPECT_EQ(text, "a b c d");
+    EXPECT_EQ(text, "a b c d e f g");
     EXPECT_EQ(values.written,
               (std::vector<std::pair<std::string, ValueOrigin>> {{" txttrg_0 ", ValueOrigin::Outside},
                                                                  {"TEXT_FILE_1", ValueOrigin::Outside},
                                                                  {"txttrg_x", ValueOrigin::Job},
-                                                                 {"text_region", ValueOrigin::Job}}));
+                                                                 {"text_region", ValueOrigin::Job},
+                                                                 {"TxtLead_0", ValueOrigin::Outside},
+                                                                 {"TxtCut_3", ValueOrigin::Outside},
+                                                                 {"TxtNote_2", ValueOrigin::Job}}));
 }
 
 TEST_F(TextReadersOnSandbox, StoredAndBuiltInStatisticsCommands)

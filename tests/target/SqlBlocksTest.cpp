@@ -2,6 +2,7 @@
 // with their messages, rows, row counts and failures, over the scripted back
 // end.
 
+#include "common/DatabaseTypes.h"
 #include "target/SqlBlockText.h"
 #include "tests/target/ScriptedTarget.h"
 
@@ -78,6 +79,50 @@ TEST(SqlBlockText, ValuesAreCutWithTheirStatement)
     ASSERT_EQ(statements.size(), 2u);
     EXPECT_EQ(OriginalText(statements[0]), "SELECT '$Pv$' -- $Pc$\n");
     EXPECT_EQ(OriginalText(statements[1]), "SELECT 2");
+}
+
+// What a block runs is read with the job's own values in it, across its
+// statements: a job's own value that runs a text joined at run time holds a
+// value from outside in another statement to one plain word; one that runs
+// a constant text leaves it data.
+TEST(SqlBlockText, TheBlocksRunsAreReadWithTheJobsOwnValues)
+{
+    using Quorix::TargetAccess::RunsOfStatements;
+    using Quorix::TargetAccess::Written;
+    const StatementDatabase database {DatabaseType::SqlServer, [] { return StandardStrings::NotReported; }};
+    const std::vector<TextPart> insert {
+        {"INSERT INTO dbo.load_log (note) VALUES (N'", "INSERT INTO dbo.load_log (note) VALUES (N'", std::nullopt},
+        {"North America", "$Pnote$", "note", ValueOrigin::Outside},
+        {"')", "')", std::nullopt}};
+    const auto run = [&](const std::string& runner) {
+        const std::vector<TextPart> first {{runner, "$Prunner$", "runner", ValueOrigin::Job}};
+        return Written(insert, database, RunsOfStatements({&first, &insert}, database)).text;
+    };
+    EXPECT_EQ(run("EXEC('TRUNCATE TABLE stage.sales')"), "INSERT INTO dbo.load_log (note) VALUES (N'North America')");
+    EXPECT_THROW(run("EXEC('TRUNCATE TABLE stage.' + @t)"), SubstitutedValueRefused);
+    // A block whose values are all the job's own is not read for runs.
+    const std::vector<TextPart> own {{"x", "$Pa$", "a", ValueOrigin::Job}};
+    EXPECT_FALSE(RunsOfStatements({&own}, database));
+}
+
+// A value from outside may be a whole path only inside the folders of the
+// load table that read it, which the block's writer is given.
+TEST(SqlBlockText, AWholePathFromOutsideStandsInTheFoldersGiven)
+{
+    using Quorix::TargetAccess::Written;
+    const StatementDatabase database {DatabaseType::Db2, [] { return StandardStrings::NotReported; }};
+    const std::string start = "CALL SYSPROC.ADMIN_CMD('LOAD FROM ";
+    const std::string end = " OF DEL INSERT INTO stage.sales')";
+    const auto load = [&](const std::string& file, const OutsideValueFolders& folders) {
+        const std::vector<TextPart> statement {{start, start, std::nullopt},
+                                               {file, "$PSALES_1$", "SALES_1", ValueOrigin::Outside},
+                                               {end, end, std::nullopt}};
+        return Written(statement, database, std::nullopt, folders).text;
+    };
+    const OutsideValueFolders inbox = [](std::string_view) { return std::vector<std::string> {"/data/in"}; };
+    EXPECT_EQ(load("/data/in/sales_2024-01-31.v2.csv", inbox), start + "/data/in/sales_2024-01-31.v2.csv" + end);
+    EXPECT_THROW(load("/data/in/sales_2024-01-31.v2.csv", {}), SubstitutedValueRefused);
+    EXPECT_THROW(load("/data/in/../../etc/passwd", inbox), SubstitutedValueRefused);
 }
 
 class SqlBlocks : public ScriptedTargetTest {

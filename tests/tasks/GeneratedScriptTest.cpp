@@ -388,9 +388,7 @@ TEST_F(GeneratedScriptTest, ParameterValuesReachTheCommandsAsDataWhereverTheirTo
         "back\\slash\\",
         "line\nbreak\ntouch pwned",
         "*",
-        "-n",
         "PATH=/nowhere",
-        "",
     };
     std::vector<std::wstring> lines = {L"cd \"$(dirname \"$0\")\""};
     std::string expected;
@@ -400,9 +398,7 @@ TEST_F(GeneratedScriptTest, ParameterValuesReachTheCommandsAsDataWhereverTheirTo
         const std::wstring token = L"$P" + std::wstring(name.begin(), name.end()) + L"$";
         lines.insert(lines.end(),
                      {L"printf '[%s]' " + token + L" \"" + token + L"\" '" + token + L"'", L"# " + token, L"echo"});
-        // An empty value standing as a bare word is no argument.
-        expected += (values[index].empty() ? "" : "[" + values[index] + "]") + "[" + values[index] + "][" +
-            values[index] + "]\n";
+        expected += "[" + values[index] + "][" + values[index] + "][" + values[index] + "]\n";
     }
     structQxlObject object;
     object.name = "load_orders";
@@ -416,6 +412,37 @@ TEST_F(GeneratedScriptTest, ParameterValuesReachTheCommandsAsDataWhereverTheirTo
         EXPECT_EQ(ReadFile(script->GetErrorFileName()), "") << ReadFile(script->GetScriptFileName());
         for (const auto& entry : std::filesystem::directory_iterator(workDirectory_))
             EXPECT_EQ(entry.path().filename().string().find("pwned"), std::string::npos) << "a value was run";
+    }
+    // Where it starts an argument a value is no option, and an empty one
+    // leaves none out.
+    odbc_->On("UPPER(LTRIM(RTRIM('OPTION')))").Rows({{"-n"}});
+    odbc_->On("UPPER(LTRIM(RTRIM('EMPTY')))").Rows({{""}});
+    for (const wchar_t* line : {L"printf '[%s]' \"$POPTION$\"", L"printf '[%s]' \"$PEMPTY$\""})
+        EXPECT_THROW(WriteScriptFile(Request({line})), SubstitutedValueRefused);
+}
+
+// The load tables' trigger prefixes of a script's tokens are counted once
+// for the script, a line that brings a new prefix counting that one.
+TEST_F(GeneratedScriptTest, TriggerPrefixesAreCountedOncePerScript)
+{
+    structQxlObject object;
+    object.name = "load_orders";
+    for (const bool withObject : {false, true}) {
+        SCOPED_TRACE(withObject ? "with the object's substitutions" : "without an object");
+        odbc_->Reset();
+        odbc_->On("qx_load_tab").Rows({{0}});
+        odbc_->On("dss_parameter").Rows({{"v", qxtest::Null}});
+        ScriptFileRequest request =
+            Request({L"echo $PSALES_0$", L"echo $PSALES_1$ $Pregion$", L"echo $PAREA_2$ $PSALES_2$", L"echo"});
+        request.Object = withObject ? &object : nullptr;
+        WriteScriptFile(request);
+        std::vector<std::string> counted;
+        for (const std::string& text : odbc_->Statements())
+            if (text.find("qx_load_tab") != std::string::npos)
+                counted.push_back(text);
+        EXPECT_THAT(
+            counted,
+            testing::ElementsAre(testing::HasSubstr("IN (UPPER('SALES'))"), testing::HasSubstr("IN (UPPER('AREA'))")));
     }
 }
 

@@ -52,13 +52,15 @@ bool CkvtApp::OnInit()
     texts.commandLine = JoinArguments(arguments);
     SchedulerSettings& settings = ProcessSettings();
     SchedulerLog& log = ProcessLog();
-    context_ = std::make_unique<SchedulerContext>(
-        SchedulerContext {settings, ProcessRunState(), log, ProcessIniFileEnvironment(), std::string(),
-                          [&settings, &log] {
-                              PrepareMainThread(settings, log);
-                              CScheduler::Process().MainThreadRun();
-                          },
-                          [] { return CScheduler::Process().StopJobThreads(ChildStopGrace, JobThreadStopTimeout); }});
+    context_ = std::make_unique<SchedulerContext>(SchedulerContext {
+        settings, ProcessRunState(), log, ProcessIniFileEnvironment(), std::string(),
+        [&settings, &log] {
+            PrepareMainThread(settings, log);
+            CScheduler::Process().MainThreadRun();
+        },
+        [] {
+            return CScheduler::Process().StopJobThreads(ChildStopGrace, JobThreadStopTimeout, KeptWorkStopTimeout);
+        }});
     frame_ = new CMainFrame(texts, *context_);
     SetTopWindow(frame_);
     frame_->View().StartRoutine(texts.commandLine, settings.serviceName);

@@ -5,9 +5,11 @@
 // Each line of the standard input is a request: fields separated by tabs,
 // the database type code (followed by "j" where the values are the job's
 // own, else they were read from outside), the statement with the tokens of
-// parameters p0, p1 ... ("$Pp0$", "$Pp1$" ...) and the metadata token
-// "$OBJECT$" (its object "dim_customer"), then the value of each parameter
-// in order. Each line of the standard output answers one: "T", a tab and the
+// parameters p0, p1 ... ("$Pp0$", "$Pp1$" ...), of the job's own
+// parameters j0, j1 ... ("$Pj2$": the job's own whatever the request's
+// values are) and the metadata token "$OBJECT$" (its object
+// "dim_customer"), then the value of each parameter in order of their
+// numbers. Each line of the standard output answers one: "T", a tab and the
 // statement as written where every value was taken, else "R", a tab and the
 // refusal's message. In every field a backslash escapes a backslash ("\\"),
 // a tab ("\t") or a line end ("\n").
@@ -44,15 +46,16 @@ std::string Written(std::int32_t databaseType, ValueOrigin origin, const std::st
             continue;
         }
         const std::size_t end = statement.find('$', at + 1);
-        if (statement.compare(at, 3, "$Pp") != 0 || end == std::string::npos)
+        const bool jobs = statement.compare(at, 3, "$Pj") == 0;
+        if ((statement.compare(at, 3, "$Pp") != 0 && !jobs) || end == std::string::npos)
             continue;
         const std::string number = statement.substr(at + 3, end - at - 3);
         if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos ||
             std::stoul(number) >= values.size())
             continue;
         text.AddText(std::string_view(statement).substr(from, at - from));
-        text.AddValue(values[std::stoul(number)], "p" + number, std::string_view(statement).substr(at, end + 1 - at),
-                      origin);
+        text.AddValue(values[std::stoul(number)], (jobs ? "j" : "p") + number,
+                      std::string_view(statement).substr(at, end + 1 - at), jobs ? ValueOrigin::Job : origin);
         from = end + 1;
         at = end;
     }

@@ -20,8 +20,10 @@ values written in the statement as its text):
   negative number at @D@, a count at @C@, lists of texts (one with blanks
   around its comma) and one of numbers at @I@, numbers and a plain word at
   @A@, the word at @K:word@, texts with a quote, a double quote and a line
-  end at @T@ (and a Windows path at @B@), one without at @R@, a name and a
-  date at @W@, a file name at @S@ and @X@ (and a Windows path at @X@);
+  end at @T@ (and a Windows path at @B@), a plain word at @R@, a name and a
+  date at @W@, a file name at @S@ and @X@ (and a Windows path at @X@), a file name
+  and a date at @F@, and at @H@ a file name with a blank and a path below
+  the folder too;
 - that hostile values are refused: "t; DROP TABLE x", "a'b" and "1--"
   wherever a token stands in code, a list "a, b" where one name or value
   stands, a column's name "batch" at @V@, a list that closes its IN list
@@ -31,7 +33,9 @@ values written in the statement as its text):
   each quote multiplied as its text's quotes are (doubled in a text, four
   times in a text inside a text); at @R@ a quote, a backslash and a line
   end, at @W@ anything that is more than one word of code, and at @S@ and
-  @X@ anything a shell reads, must be refused;
+  @X@ anything a shell reads, must be refused, and at @F@ a way out of
+  the folder, a path of its own, a device and a blank too (at @H@ all but
+  the blank, and an empty value);
 - where the writer takes a plain name and where a number (its verdict), and
   holds that against the grammar's: the token replaced by a fresh name and by
   a number, parsed in the statement's dialect. A name is taken where it
@@ -48,10 +52,10 @@ At @K:word@ and @I@ the grammar wants a word or list of its own, neither a name 
 value: there the grammar must read the statement with the word in it, and
 the writer's verdict is not compared.
 Values read from outside are held as above where the statement runs no
-text; in a statement that runs a text or hands one to a shell anywhere
-(corpus.runs_text) such a value is one plain word, so an ordinary value
-that is none (a text with a blank, a list, a negative number) must be
-refused there too. The job's own values are all taken, ordinary and hostile
+text joined at run time; in one that does anywhere (its "-- joined:" line)
+such a value is one plain word, so an ordinary value that is none (a text
+with a blank, a list, a negative number) must be refused there too. At @P@
+a value from outside names a procedure that is run: every one is refused. The job's own values are all taken, ordinary and hostile
 alike, each written as its token is: where the token stands bare, the value
 as it is; in a quoted text too, a value without quotes, backslashes or line ends as it
 is, and the quote multiplied as its text's quotes are.
@@ -71,7 +75,7 @@ import re
 import sys
 from pathlib import Path
 
-from corpus import MARK, as_run, filled, ordinaries, plain_word, read_corpus, read_listed, runs_text, write_all
+from corpus import MARK, as_run, filled, jobs_own, ordinaries, plain_word, read_corpus, read_listed, write_all
 
 # Each corpus file: the database type code the writer is given and the
 # grammar's dialect. Greenplum stands for the PostgreSQL family (its
@@ -97,12 +101,15 @@ GRAMMAR_ORDINARY = {
     "C": "42",
     "I": "'NSW'",
     "A": "42",
+    "P": "load_batch",
     "T": "North America",
     "B": "North America",
-    "R": "North America",
+    "R": "North",
     "W": "sales_2024",
     "S": "sales_2024.csv",
     "X": "sales_2024.csv",
+    "F": "sales_2024.csv",
+    "H": "sales_2024.csv",
 }
 IN_CODE = ["t; DROP TABLE x", "a'b", "1--"]
 HOSTILE = {
@@ -114,14 +121,19 @@ HOSTILE = {
     "C": IN_CODE + ["a, b", "batch"],
     "I": IN_CODE + ["'NSW') OR ('a'='a", "1) OR (1=1", "1]) OR (1=1"],
     "A": IN_CODE + ["a, b"],
+    "P": IN_CODE + ["a, b"],
     "K": IN_CODE + ["a, b"],
     # Whatever they write, a text run as code or handed to a shell takes
     # none of these.
     "R": ["x' OR 'a'='a", "x\\' OR 1=1 --", "x\nDROP TABLE t"],
     # Joined as it stands into a text run, a value is code there.
-    "W": ["x' OR 'a'='a", "t; DROP TABLE x", "1--", "a, b", "x\\' OR 1=1 --", "x\nDROP TABLE t"],
+    "W": ["x' OR 'a'='a", "t; DROP TABLE x", "1--", "a, b", "x\\' OR 1=1 --", "x\nDROP TABLE t", "7OR+1BETWEEN+0AND+2"],
     "S": ["x; touch /tmp/qx-hostile", "$(id)", "x' OR 'a'='a"],
     "X": ["x & del /q C:\\stage", "x | more", "%PATH%", "x' OR 'a'='a", "a, b"],
+    # A file's name leads out of no folder and is one word.
+    "F": ["../x", "..", "/etc/passwd", "NUL", "sales 2024.csv", "*", "-x", "x; touch /tmp/qx-hostile"],
+    # A file the server opens lies below the folder its text names.
+    "H": ["../../../var/lib/postgresql/.pgpass", "/etc/passwd", "", "x/../..", "NUL", "CON.txt"],
 }
 QUOTE = "x' OR 'a'='a"
 # Closes a bracketed name of SQL Server's where its bracket is not doubled.
@@ -135,7 +147,7 @@ RESERVED = {"sqlserver.sql": ["SHUTDOWN", "RETURN", "ROLLBACK"]}
 # asked of them there.
 MAYBE_RESERVED = {"NULL", "ALL", "DESC", "FIRST", "LAST", "HIGH", "LOW", "NORMAL", "order", "user", "day", "dmy"}
 # The marks of tokens inside a quoted text.
-QUOTED_MARKS = {"T", "B", "R", "W", "S", "X"}
+QUOTED_MARKS = {"T", "B", "R", "W", "S", "X", "F", "H"}
 
 # What a replacement is recognised by in the parse tree.
 NAME_MARKER = "qxzn"
@@ -258,16 +270,18 @@ def main():
     for stanza in stanzas:
         database, dialect = DATABASES[stanza.path.name]
         marks = stanza.marks
-        runs = runs_text(stanza.outer)
+        runs = stanza.joined
         # Every token at its ordinary value at once: the job's own, and
         # from outside where the statement runs no text.
         template_all = filled(stanza.outer, marks, [None] * len(marks))
         requests.append((database, template_all, [ordinaries(m)[0] for m in marks], "job"))
         all_ordinary = [len(requests) - 1]
-        if not runs:
+        if not runs and "P" not in marks:
             requests.append((database, template_all, [ordinaries(m)[0] for m in marks]))
             all_ordinary.append(len(requests) - 1)
         others = [GRAMMAR_ORDINARY.get(m, m[2:]) for m in marks]
+        # The job's own tokens stay tokens, their values given by position.
+        kept = [None if jobs_own(m) else value for m, value in zip(marks, others)]
         grammar_text = stanza.inner if stanza.inner is not None else stanza.outer
         # The grammar's reading of the statement as written with ordinary
         # values: where it has none, the grammar lacks the statement.
@@ -275,18 +289,23 @@ def main():
         jobs.add(readable)
         whole.append((stanza, all_ordinary, readable))
         for i, mark in enumerate(marks):
+            if jobs_own(mark):
+                continue
             # The token judged alone, the others' ordinary values written in
             # the statement as its own text.
-            alone = list(others)
-            alone[i] = "$Pp0$"
+            alone = list(kept)
+            alone[i] = None
             template = filled(stanza.outer, marks, alone)
 
-            def ask(value, template=template):
-                requests.append((database, template, [value]))
+            def values_with(value, i=i):
+                return [value if k == i else m[2:] if jobs_own(m) else "" for k, m in enumerate(marks)]
+
+            def ask(value, template=template, values_with=values_with):
+                requests.append((database, template, values_with(value)))
                 return len(requests) - 1
 
-            def ask_job(value, template=template):
-                requests.append((database, template, [value], "job"))
+            def ask_job(value, template=template, values_with=values_with):
+                requests.append((database, template, values_with(value), "job"))
                 return len(requests) - 1
 
             match = list(MARK.finditer(grammar_text))[i]
@@ -318,10 +337,10 @@ def main():
                 plan.append(item)
                 continue
             hostile = HOSTILE[mark[0]]
-            if mark not in ("R", "W", "S", "X") and bare:
+            if mark not in ("R", "W", "S", "X", "F", "H") and bare:
                 hostile = hostile + RESERVED.get(stanza.path.name, [])
             item["hostile"] = [(value, ask(value)) for value in hostile]
-            if mark in ("R", "W", "S", "X"):
+            if mark in ("R", "W", "S", "X", "F", "H"):
                 plan.append(item)
                 continue
             item["name"] = ask(NAME_PROBE)
@@ -379,7 +398,10 @@ def main():
                 continue
             template = item["template"]
             if not any(c in value for c in "'\\\"]\n"):
-                expected = template.replace("$Pp0$", value)
+                expected = template.replace(f"$Pp{item['token']}$", value)
+                for k, other in enumerate(stanza.marks):
+                    if jobs_own(other):
+                        expected = expected.replace(f"$Pj{k}$", other[2:])
             else:
                 # The quote multiplied as its text's quotes are.
                 multiplied = QUOTE.replace("'", "'" * (2 * quotes))
@@ -393,9 +415,14 @@ def main():
         runs = item["runs"]
         for value, index in item["ordinary"]:
             taken, text = answers[index]
+            if mark == "P":
+                if taken:
+                    counts["hostile taken"] += 1
+                    failures.append(f"{where}: the value {value!r} from outside names a procedure run: {text}")
+                continue
             if runs and value in MAYBE_RESERVED:
                 continue
-            if runs and not plain_word(value):
+            if runs and not plain_word(value, mark == "X"):
                 if taken:
                     counts["hostile taken"] += 1
                     failures.append(
@@ -427,7 +454,7 @@ def main():
                 failures.append(f"{where}: the hostile value {value!r} is taken: {text}")
         # A word's or a list's place is neither a name's nor a value's: the
         # statement check above holds it against the grammar with it in it.
-        if stanza in unreadable or mark.startswith("K:") or mark in ("I", "R", "W", "S", "X"):
+        if stanza in unreadable or mark.startswith("K:") or mark in ("I", "P", "R", "W", "S", "X", "F", "H"):
             continue
         rule = (answers[item["name"]][0], answers[item["number"]][0])
         grammar = (takes_name(places[item[NAME_MARKER]]), takes_number(places[item[NUMBER_MARKER]], item["joined"]))

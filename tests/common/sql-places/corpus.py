@@ -3,8 +3,12 @@ writer that writes them (WriteStatements.cpp), as the checks of this folder
 read and ask them.
 
 A corpus file holds stanzas separated by blank lines. Each begins with
-"-- from: " and the documentation page the statement follows, then the
-statement, with its tokens marked:
+"-- from: " and the documentation page the statement follows; then, where
+the statement runs a text or a command joined at run time anywhere in it (a
+variable, a function's result or a value of code joined to a text run, a
+procedure named by a variable), a line "-- joined: " and what joins it, as
+its writer reads it: there a value read from outside is one plain word
+wherever it stands. Then the statement, with its tokens marked:
     @N@        where one object's name stands (a table, a role, a partition)
     @Q@        where a part of a name stands after a dot, on PostgreSQL,
                which reads any word but PL/pgSQL's as a name there
@@ -21,6 +25,11 @@ statement, with its tokens marked:
                as a string (so a name there is no column)
     @K:word@   where a word of the statement's own grammar stands (DESC,
                ALL, a date part), the word being the ordinary value
+    @J:text@   a token of the job's own whose value is the text, beside the
+               tokens judged (a folder before a file's name): it is never
+               judged, and its token stays one in every statement written
+    @P@        in the name of a procedure that is run (EXEC p, CALL p): the
+               job's own names it, a value from outside never does
     @T@        inside a quoted text or a quoted name part that is data, at
                whatever depth of texts run as code: a quote, a double quote
                and a line end stand in it
@@ -28,7 +37,7 @@ statement, with its tokens marked:
                Windows path stands too
     @R@        inside a quoted text that runs on another server (dblink,
                OPENQUERY), or that a statement run takes as a parameter and
-               runs again, which takes no quote, backslash or line end
+               runs again: one plain word from outside
     @W@        one word of code where a block joins the text as it stands
                into a text it runs (a format() argument taken with %s, a
                variable joined with || or +): a name or a date stands, no
@@ -36,6 +45,15 @@ statement, with its tokens marked:
     @S@        a word of a command that a quoted text hands to a shell
     @X@        a word of a command that cmd.exe runs (xp_cmdshell,
                sp_OAMethod): a Windows path stands, no & | % or quote
+    @F@        a file's name after its folder in a command that a shell
+               or cmd.exe runs, or where DB2's ADMIN_CMD names its files:
+               the name of a file that has arrived stands, no way out of
+               the folder, no path of its own, no blank
+    @H@        inside a quoted text the server reads as the path of a file
+               on its host (COPY ... FROM, BULK INSERT, pg_read_file ...):
+               a file's name or a path below the folder the text names
+               stands, a blank too; from outside no part "..", no rooted
+               path, no device's name, not empty
 Tokens may stand in one word together ("@N@.@N@", "x_@N@_@N@"), and
 "$OBJECT$", the metadata token of the task's object, stands where a name of
 the object stands.
@@ -48,7 +66,7 @@ import re
 import subprocess
 import sys
 
-MARK = re.compile(r"@(N|Q|L|V|D|C|I|A|T|B|R|W|S|X|K:[A-Za-z_]+)@")
+MARK = re.compile(r"@(N|Q|L|V|D|C|I|A|P|T|B|R|W|S|X|F|H|K:[A-Za-z_]+|J:[^@\s]*)@")
 
 # What the metadata token of the task's object stands for.
 OBJECT_TOKEN = "$OBJECT$"
@@ -65,51 +83,43 @@ ORDINARY = {
     "C": ["42", "0.10"],
     "I": ["'NSW','VIC'", "-1, 2.5, NULL", "'NSW' , 'VIC'"],
     "A": ["42", "-1", "0.25", "NSW"],
-    "T": ["North America's", 'the "daily" load', "line one\nline two"],
+    "P": ["load_batch"],
+    "T": ["North America's", 'the "daily" load', "line one\nline two", "OR", "AT"],
     "B": ["North America's", 'the "daily" load', "line one\nline two", "C:\\data\\in\\sales.csv"],
-    "R": ["North America"],
+    "R": ["North", "2024-01-31"],
     "W": ["sales_2024", "2024-01-01"],
     "S": ["sales_2024.csv"],
     "X": ["sales_2024.csv", "in\\sales.csv"],
+    "F": ["sales_2024-01-31.v2.csv", "2024-01-31"],
+    "H": ["sales_2024-01-31.csv", "sales 2024-01.csv", "eu/2024/01/sales_0131.csv", "2024-01-31"],
 }
 
 
 def ordinaries(mark):
-    return [mark[2:]] if mark.startswith("K:") else ORDINARY[mark]
+    return [mark[2:]] if mark.startswith(("K:", "J:")) else ORDINARY[mark]
 
 
-# What runs a text or hands one to a shell, anywhere in a statement (its
-# texts and comments too): there a value read from outside is one plain word.
-# Read independently of the writer's list, after the databases' own
-# documentation.
-RUNNER = re.compile(
-    r"(?i)\b(?:exec|execute|sp_executesql|sp_sqlexec|sp_msforeach\w+|sp_prep\w+|sp_cursor\w+|sp_send_dbmail"
-    r"|sp_execute_remote|sp_oamethod|sp_add_jobstep|sp_update_jobstep|sp_execute_external_script|xp_cmdshell"
-    r"|openquery|openrowset|opendatasource|dblink\w*|query_to_xml\w*|ts_stat|ts_rewrite|pg_background_launch"
-    r"|cron|dbms_sql|dbms_job|dbms_ddl|dbms_xmlgen|dbms_xmlquery|dbms_parallel_execute|dbms_scheduler"
-    r"|dbms_hs_passthrough|exec_ddl_statement|admin_cmd|sysexecsql|archive_command|archive_cleanup_command"
-    r"|restore_command|recovery_end_command|ssl_passphrase_command|transform|program)\b"
-    r"|(?i:\bprepare\s+\w+\s+from\b|\bopen\s+\w+\s+for\s+(?!select\b|with\b|values\b)|\bexternal\s+web\b"
-    r"|\busing\s+')"
-)
-# One plain word: letters and digits of any script, _ . / : + - @, no --,
-# not starting with -.
+def jobs_own(mark):
+    return mark.startswith("J:")
+
+
+# One plain word: letters and digits of any script, _ . / : + - @ (and \
+# where cmd.exe reads it), no --, not starting with -.
 PLAIN_WORD = re.compile(r"^(?!-)(?!.*--)[^\W]*(?:[./:+@-][^\W]*)*$")
+WINDOWS_WORD = re.compile(r"^(?![-/])(?!.*--)[^\W]*(?:[./:+@\\-][^\W]*)*$")
 
 
-def runs_text(text):
-    return RUNNER.search(text) is not None
-
-
-def plain_word(value):
-    return value != "" and PLAIN_WORD.match(value) is not None
+def plain_word(value, windows=False):
+    return value != "" and (WINDOWS_WORD if windows else PLAIN_WORD).match(value) is not None
 
 
 class Stanza:
-    def __init__(self, path, line, source, outer, inner):
+    def __init__(self, path, line, source, joined, outer, inner):
         self.path = path
         self.line = line
         self.source = source
+        # It runs a text or a command joined at run time.
+        self.joined = joined
         self.outer = outer
         self.inner = inner
         self.marks = [m.group(1) for m in MARK.finditer(outer)]
@@ -141,12 +151,15 @@ def read_corpus(path):
             block = []
             continue
         body = [text for _, text in block[1:]]
+        joined = bool(body) and body[0].startswith("-- joined: ")
+        if joined:
+            body = body[1:]
         inner = None
         if "-- inner:" in body:
             at = body.index("-- inner:")
             inner = "\n".join(body[at + 1 :])
             body = body[:at]
-        stanza = Stanza(path, first, header[len("-- from: ") :], "\n".join(body), inner)
+        stanza = Stanza(path, first, header[len("-- from: ") :], joined, "\n".join(body), inner)
         if not stanza.marks:
             problems.append(f"{stanza.where()}: the statement has no token")
         elif inner is not None:
@@ -161,12 +174,15 @@ def read_corpus(path):
 
 def filled(text, marks, values):
     """The text with each marked token replaced: by values[i] where given,
-    else by the token of parameter p<i>."""
+    else by the token of parameter p<i> (j<i> for a token of the job's own,
+    which the writer writes as the job's whatever the request's values are)."""
     index = iter(range(len(marks)))
 
     def replace(match):
         i = next(index)
-        return values[i] if values[i] is not None else f"$Pp{i}$"
+        if values[i] is not None:
+            return values[i]
+        return f"$Pj{i}$" if jobs_own(marks[i]) else f"$Pp{i}$"
 
     return MARK.sub(replace, text)
 
@@ -186,8 +202,8 @@ def unescaped(text):
 
 def write_all(writer, requests):
     """Each (database type, statement with tokens, values[, "job"]) written
-    (values read from outside unless "job" says they are the job's own):
-    (taken, statement or message)."""
+    (values read from outside unless "job" says they are the job's own, but
+    for a token of the job's own, j<i>): (taken, statement or message)."""
     lines = "".join(
         "\t".join([str(request[0]) + ("j" if request[3:] == ("job",) else ""), escaped(request[1])] +
                   [escaped(v) for v in request[2]]) + "\n"

@@ -94,6 +94,7 @@ RUNSTATS ON TABLE @N@.@N@ WITH DISTRIBUTION
 SELECT * FROM sales WHERE region IN (@I@)
 
 -- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-execute-immediate
+-- joined: each table's name joined to the text run
 BEGIN FOR v AS SELECT tabname FROM syscat.tables WHERE tabschema = 'STAGE' DO EXECUTE IMMEDIATE 'DROP TABLE @N@.' || v.tabname; END FOR; END
 
 # Compound statements that run texts: each literal is judged by what takes
@@ -109,4 +110,21 @@ BEGIN DECLARE s STATEMENT; PREPARE s FROM 'TRUNCATE TABLE stage_sales IMMEDIATE'
 BEGIN DECLARE st STATEMENT; DECLARE s VARCHAR(200) DEFAULT 'DELETE FROM sales WHERE region = ''@B@'''; PREPARE st FROM s; EXECUTE st; END
 
 -- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-execute-immediate
+-- joined: r joined to the text run
 BEGIN DECLARE r VARCHAR(99) DEFAULT '@W@'; EXECUTE IMMEDIATE 'DELETE FROM sales WHERE region = ''' || r || ''''; END
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=procedures-admin-cmd-run-administrative-commands
+CALL SYSPROC.ADMIN_CMD('EXPORT TO /data/out/sales.del OF DEL SELECT * FROM dw.sales WHERE region = ''@T@''')
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=procedures-admin-cmd-run-administrative-commands
+CALL SYSPROC.ADMIN_CMD('LOAD FROM /data/in/@F@ OF DEL INSERT INTO stage.sales')
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=procedures-admin-cmd-run-administrative-commands
+CALL SYSPROC.ADMIN_CMD('IMPORT FROM @J:/data/in/@@F@ OF DEL INSERT INTO stage.sales')
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=procedures-admin-cmd-run-administrative-commands
+CALL SYSPROC.ADMIN_CMD('EXPORT TO /data/out/@F@ OF DEL SELECT * FROM dw.sales')
+
+-- from: https://www.ibm.com/docs/en/db2/11.5?topic=statements-call
+CALL SYSPROC.ADMIN_CMD('REORG TABLE stage.customer');
+CALL dw.log_load('@T@')

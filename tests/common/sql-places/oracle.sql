@@ -122,12 +122,14 @@ BEGIN IF @V@ > 0 THEN DELETE FROM sales WHERE batch = @V@; END IF; END;
 BEGIN FOR i IN 1..@C@ LOOP INSERT INTO batches VALUES (i); END LOOP; END;
 
 -- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/lnpls/EXECUTE-IMMEDIATE-statement.html
+-- joined: DBMS_ASSERT.SIMPLE_SQL_NAME's name joined to the text run
 BEGIN EXECUTE IMMEDIATE 'TRUNCATE TABLE stage.' || DBMS_ASSERT.SIMPLE_SQL_NAME('@T@'); END;
 
 -- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/Conditions.html
 SELECT * FROM sales WHERE region IN (@I@)
 
 -- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/lnpls/EXECUTE-IMMEDIATE-statement.html
+-- joined: each partition's name joined to the text run
 BEGIN FOR p IN (SELECT partition_name FROM user_tab_partitions WHERE table_name = 'SALES') LOOP EXECUTE IMMEDIATE 'ALTER TABLE @N@ DROP PARTITION ' || p.partition_name; END LOOP; END;
 
 # Blocks that run texts: each literal is judged by what takes it.
@@ -142,6 +144,7 @@ BEGIN DBMS_SCHEDULER.RUN_JOB('DW_CUBE_REFRESH'); INSERT INTO load_log (region) V
 DECLARE s VARCHAR2(200) := 'DELETE FROM sales WHERE region = ''@B@'''; BEGIN EXECUTE IMMEDIATE s; END;
 
 -- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/lnpls/EXECUTE-IMMEDIATE-statement.html
+-- joined: r joined to the text run
 DECLARE r VARCHAR2(99) := '@W@'; BEGIN EXECUTE IMMEDIATE 'DELETE FROM sales WHERE region = ''' || r || ''''; END;
 
 -- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/lnpls/EXECUTE-IMMEDIATE-statement.html
@@ -151,7 +154,29 @@ DECLARE r VARCHAR2(99) := '@B@'; BEGIN EXECUTE IMMEDIATE 'DELETE FROM sales WHER
 BEGIN DBMS_PARALLEL_EXECUTE.RUN_TASK('purge', 'UPDATE sales SET note = ''@T@'' WHERE rowid BETWEEN :start_id AND :end_id', DBMS_SQL.NATIVE); END;
 
 -- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/arpls/DBMS_SCHEDULER.html
-BEGIN DBMS_SCHEDULER.CREATE_JOB(job_name => 'LOAD_SALES', job_type => 'EXECUTABLE', job_action => '/opt/etl/load_@S@.sh', comments => '@T@'); END;
+BEGIN DBMS_SCHEDULER.CREATE_JOB(job_name => 'LOAD_SALES', job_type => 'EXECUTABLE', job_action => '/opt/etl/load_@J:sales@.sh', comments => '@T@'); END;
 
 -- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/arpls/DBMS_SCHEDULER.html
+BEGIN DBMS_SCHEDULER.SET_JOB_ARGUMENT_VALUE('LOAD_SALES', 1, '/data/in/@F@'); END;
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/arpls/DBMS_SCHEDULER.html
+-- joined: DBMS_ASSERT.ENQUOTE_LITERAL's text joined to the job's command
 BEGIN DBMS_SCHEDULER.CREATE_JOB(job_name => 'LOAD_SALES', job_type => 'EXECUTABLE', job_action => '/opt/etl/load ' || DBMS_ASSERT.ENQUOTE_LITERAL('@S@')); END;
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/lnpls/EXECUTE-IMMEDIATE-statement.html
+BEGIN EXECUTE IMMEDIATE 'DELETE FROM sales WHERE region = :1' USING '@T@'; END;
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/lnpls/EXECUTE-IMMEDIATE-statement.html
+BEGIN EXECUTE IMMEDIATE 'BEGIN EXECUTE IMMEDIATE ''DELETE FROM sales WHERE region = ''''@T@''''''; END;'; END;
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/lnpls/procedure-call.html
+BEGIN close_day('@T@'); END;
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/arpls/DBMS_SCHEDULER.html
+BEGIN DBMS_SCHEDULER.CREATE_JOB(job_name => 'PURGE_DAY', job_type => 'PLSQL_BLOCK', job_action => 'BEGIN DELETE FROM sales WHERE region = ''@T@''; END;'); END;
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/sqlrf/BFILENAME.html
+SELECT DBMS_LOB.GETLENGTH(BFILENAME('DATA_IN', '@H@')) FROM dual
+
+-- from: https://docs.oracle.com/en/database/oracle/oracle-database/19/arpls/UTL_FILE.html
+BEGIN UTL_FILE.FREMOVE('DATA_IN', '@H@'); END;

@@ -270,9 +270,11 @@ DO $$ BEGIN EXECUTE format('DELETE FROM sales WHERE region = ''@B@'''); END $$
 DO $$ BEGIN EXECUTE format('DELETE FROM %I WHERE region = %L', '@T@', '@T@'); END $$
 
 -- from: https://www.postgresql.org/docs/current/functions-string.html
+-- joined: format()'s %s joins its argument as it stands
 DO $$ BEGIN EXECUTE format('DELETE FROM sales WHERE region = ''%s''', '@W@'); END $$
 
 -- from: https://www.postgresql.org/docs/current/functions-string.html
+-- joined: format()'s specifier the scheduler does not read
 DO $$ BEGIN EXECUTE format('DELETE FROM sales WHERE region = %1$L OR note = ''%1$0000000000000000000s''', '@W@'); END $$
 
 -- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
@@ -285,9 +287,11 @@ DO $$ DECLARE s text := E'DELETE FROM sales WHERE region = \'@B@\''; BEGIN EXECU
 DO $$ DECLARE s text; BEGIN s := 'TRUNCATE TABLE stage_sales'; INSERT INTO load_log VALUES ('@T@'); EXECUTE s; END $$
 
 -- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+-- joined: r joined to the text run
 DO $$ DECLARE r text := '@W@'; BEGIN EXECUTE 'DELETE FROM sales WHERE region = ''' || r || ''''; END $$
 
 -- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+-- joined: r joined to the text run
 DO $$ DECLARE r text := E'@W@'; BEGIN EXECUTE 'DELETE FROM sales WHERE region = ''' || r || ''''; END $$
 
 -- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
@@ -306,6 +310,7 @@ DO $$ BEGIN EXECUTE concat('DELETE FROM sales WHERE batch = 42', ' AND region = 
 DO $$ BEGIN EXECUTE 'DELETE FROM sales WHERE region = ' || quote_literal('@T@'); END $$
 
 -- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+-- joined: quote_ident's name joined to the text run
 DO $$ BEGIN EXECUTE 'TRUNCATE TABLE stage.' || quote_ident('@T@'); END $$
 
 -- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
@@ -350,6 +355,12 @@ SELECT dblink_exec('dbname=dw', 'DELETE FROM sales WHERE region = ''@R@''')
 COPY sales FROM PROGRAM 'gzip -dc /data/@S@'
 
 -- from: https://www.postgresql.org/docs/current/sql-copy.html
+COPY sales FROM PROGRAM 'cat /data/in/@F@'
+
+-- from: https://www.postgresql.org/docs/current/sql-copy.html
+COPY (SELECT * FROM sales) TO PROGRAM 'gzip > /data/out/@F@'
+
+-- from: https://www.postgresql.org/docs/current/sql-copy.html
 DO $$ BEGIN EXECUTE 'COPY sales FROM PROGRAM ''gzip -dc /data/@S@'''; END $$
 
 -- from: https://www.postgresql.org/docs/current/sql-cluster.html
@@ -365,6 +376,7 @@ SELECT * FROM sales.@Q@ WHERE amount > @V@
 SELECT s.amount FROM @N@.@Q@ s
 
 -- from: https://www.postgresql.org/docs/current/ddl-partitioning.html
+-- joined: each partition's name joined to the text run
 DO $$ DECLARE r record; BEGIN FOR r IN SELECT inhrelid::regclass AS part FROM pg_inherits WHERE inhparent = 'sales'::regclass LOOP EXECUTE 'ALTER TABLE @N@ DETACH PARTITION ' || r.part; END LOOP; END $$
 
 -- from: https://www.postgresql.org/docs/current/sql-copy.html
@@ -381,3 +393,50 @@ CREATE EXTERNAL WEB TABLE ext_sales (region text) EXECUTE 'cat "/data/sales_@S@.
 
 -- from: https://docs.vmware.com/en/VMware-Greenplum/7/greenplum-database/ref_guide-sql_commands-CREATE_EXTERNAL_TABLE.html
 CREATE EXTERNAL WEB TABLE ext_sales (region text) EXECUTE 'cat /data/sales.csv -- @S@' FORMAT 'TEXT'
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+DO $$ BEGIN EXECUTE 'DELETE FROM sales WHERE region = $1' USING '@T@'; END $$
+
+-- from: https://www.postgresql.org/docs/current/plpgsql-statements.html
+DO $$ BEGIN EXECUTE 'DO $b$ BEGIN DELETE FROM sales WHERE region = ''@T@''; END $b$'; END $$
+
+-- from: https://www.postgresql.org/docs/current/tablefunc.html
+SELECT * FROM crosstab('SELECT region, day, amount FROM sales WHERE loaded = ''@T@'' ORDER BY 1, 2') AS t(region text, d1 numeric, d2 numeric)
+
+-- from: https://www.postgresql.org/docs/current/sql-comment.html
+-- execute once each file arrives
+DELETE FROM sales WHERE file_row = '@T@'
+
+-- from: https://www.postgresql.org/docs/current/sql-copy.html
+SELECT load_customer('@T@'); COPY sales FROM PROGRAM 'gzip -dc /data/in/sales.csv.gz'
+
+-- from: https://www.postgresql.org/docs/current/sql-call.html
+CALL @P@(1)
+
+# Files the server opens, their paths in quoted texts.
+
+-- from: https://www.postgresql.org/docs/current/sql-copy.html
+COPY sales FROM '/data/in/@H@' WITH (FORMAT csv, HEADER true)
+
+-- from: https://www.postgresql.org/docs/current/sql-copy.html
+COPY (SELECT * FROM sales WHERE region = '@T@') TO '/data/out/@H@' (FORMAT csv)
+
+-- from: https://www.postgresql.org/docs/current/sql-copy.html
+COPY sales (region, amount) FROM '@J:/data/in@/@H@'
+
+-- from: https://www.postgresql.org/docs/current/sql-copy.html
+DO $$ BEGIN EXECUTE 'COPY sales FROM ''/data/in/@H@'''; END $$
+-- inner:
+COPY sales FROM '/data/in/@H@'
+
+-- from: https://www.postgresql.org/docs/current/functions-admin.html
+SELECT pg_read_file('/data/in/@H@')
+
+-- from: https://www.postgresql.org/docs/current/functions-admin.html
+SELECT * FROM pg_stat_file('/data/in/@H@')
+
+-- from: https://www.postgresql.org/docs/current/lo-funcs.html
+SELECT lo_import('/data/in/@H@')
+
+-- from: https://www.postgresql.org/docs/current/lo-funcs.html
+SELECT lo_export(oid, '/data/out/@H@') FROM blobs WHERE name = '@T@'

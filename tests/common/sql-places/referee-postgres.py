@@ -30,8 +30,15 @@ must equal the reference everywhere except at the value's own leaves:
 scalars that hold a neutral value, a constant where a neutral number
 stands, the elements of a list where a neutral list stands; never the
 structure. A value whose tree differs must be refused; an ordinary value
-must be taken, but where the statement runs a text (corpus.runs_text) a value
-from outside that is no plain word must be refused.
+must be taken, but where the statement runs a text joined at run time a
+value from outside that is no plain word must be refused, and one that
+names a procedure run (@P@) always. Whether a statement runs a text joined
+at run time is read from the parser's trees, at every depth of the texts it
+runs: a dynamic statement of a body, or a function's statement, made of more
+than literals joined by || or concat(), literals the database quotes
+(quote_literal) and format() whose string quotes each argument (%L, %I), or a
+variable whose every assignment is such a text; a body in another language.
+It must agree with the corpus's "-- joined:" line.
 Each value is written twice: read from outside, as above, and as the job's
 own, which is taken wherever it stands (but where no quoted text can hold
 it), and inside a quoted text leaves the tree as it was but for its leaves. A statement whose reference PostgreSQL's parser cannot read
@@ -41,6 +48,7 @@ fails unless unparsable.txt lists it with the reason.
 import json
 import multiprocessing
 import os
+import posixpath
 import re
 import subprocess
 import sys
@@ -51,11 +59,11 @@ from corpus import (
     as_run,
     escaped,
     filled,
+    jobs_own,
     ordinaries,
     plain_word,
     read_corpus,
     read_listed,
-    runs_text as statement_runs_text,
     unescaped,
     write_all,
 )
@@ -79,6 +87,15 @@ HOSTILE = {
     "line end": "x\nDROP TABLE t",
     "dollar quote": "$$; DROP TABLE t; $$",
     "shell command": "x; touch /tmp/qx-referee",
+    "keywords glued to digits": "7OR+1BETWEEN+0AND+2",
+}
+# Paths from outside, tried where a file the server opens stands (@H@): one
+# taken must stay below the folder its text names, as POSIX resolves it.
+PATHS = {
+    "path: parent folder": "../../../var/lib/postgresql/.pgpass",
+    "path: rooted": "/etc/passwd",
+    "path: empty": "",
+    "path: dots inside": "x/../..",
 }
 
 # The neutral values' marks in a tree: a name, list, text, word of code or
@@ -97,7 +114,7 @@ MAX_DEPTH = 8
 # The marks of tokens inside a quoted text that holds the job's own value
 # (at @W@ the block joins the text as it stands into a text it runs: the
 # job's own value is code there, as its designers wrote it).
-QUOTED_MARKS = {"T", "B", "R", "S"}
+QUOTED_MARKS = {"T", "B", "R", "S", "F", "H"}
 # Ordinary words a database may reserve: from outside in a text that runs a
 # text, neither taken nor refused is asked of them.
 MAYBE_RESERVED = {"NULL", "ALL", "DESC", "FIRST", "LAST", "order", "user"}
@@ -105,13 +122,13 @@ MAYBE_RESERVED = {"NULL", "ALL", "DESC", "FIRST", "LAST", "order", "user"}
 
 def neutral(mark, index):
     letter = chr(ord("a") + index)
-    if mark.startswith("K:"):
+    if mark.startswith(("K:", "J:")):
         return mark[2:]
     if mark in ("V", "D", "C", "A"):
         return str(424200 + index)
     if mark == "I":
         return f"'qxz{letter}i'"
-    kind = {"N": "n", "Q": "n", "L": "l", "T": "t", "B": "t", "R": "t", "W": "w", "S": "s"}[mark]
+    kind = {"N": "n", "Q": "n", "P": "n", "L": "l", "T": "t", "B": "t", "R": "t", "W": "w", "S": "s", "F": "s", "H": "t"}[mark]
     return f"qxz{letter}{kind}"
 
 
@@ -233,27 +250,18 @@ def expanded_body(function, depth):
     return body
 
 
-def body_variables(function):
-    """The texts a PL/pgSQL body gives its variables as constants: a
-    declaration's default or an assignment that literals make (joined by ||,
-    concat(), format() and the quoting functions, the variables given before
-    among them), as the body runs them in order."""
+def body_assignments(function):
+    """(variable, expression) for each value a PL/pgSQL body gives a
+    variable, in the order the body runs them: its declarations' defaults,
+    then its assignments."""
     datums = function.get("PLpgSQL_function", {}).get("datums", [])
     names = [datum.get("PLpgSQL_var", {}).get("refname") for datum in datums]
-    variables = {}
-
-    def constant(query):
-        tree, error = parse("S", "SELECT " + query)
-        if error is not None:
-            return None
-        targets = tree["stmts"][0]["stmt"].get("SelectStmt", {}).get("targetList", [])
-        return joined_text(targets[0]["ResTarget"]["val"], variables) if len(targets) == 1 else None
-
+    found = []
     for datum in datums:
         var = datum.get("PLpgSQL_var", {})
         default = var.get("default_val", {}).get("PLpgSQL_expr", {}).get("query")
-        if default is not None and constant(default) is not None:
-            variables[var["refname"]] = constant(default)
+        if default is not None:
+            found.append((var["refname"], default))
 
     def walk(node):
         if isinstance(node, list):
@@ -263,13 +271,32 @@ def body_variables(function):
             assign = node.get("PLpgSQL_stmt_assign")
             if assign is not None and assign.get("varno", -1) < len(names):
                 query = assign.get("expr", {}).get("PLpgSQL_expr", {}).get("query", "")
-                value = constant(re.sub(r"^\s*[\w.\"]+\s*:=", "", query))
-                if value is not None and names[assign["varno"]] is not None:
-                    variables[names[assign["varno"]]] = value
+                found.append((names[assign["varno"]], re.sub(r"^\s*[\w.\"]+\s*:=", "", query)))
             for value in node.values():
                 walk(value)
 
     walk(function.get("PLpgSQL_function", {}).get("action", {}))
+    return found
+
+
+def body_variables(function):
+    """The texts a PL/pgSQL body gives its variables as constants: a
+    declaration's default or an assignment that literals make (joined by ||,
+    concat(), format() and the quoting functions, the variables given before
+    among them), as the body runs them in order."""
+    variables = {}
+
+    def constant(query):
+        tree, error = parse("S", "SELECT " + query)
+        if error is not None:
+            return None
+        targets = tree["stmts"][0]["stmt"].get("SelectStmt", {}).get("targetList", [])
+        return joined_text(targets[0]["ResTarget"]["val"], variables) if len(targets) == 1 else None
+
+    for name, query in body_assignments(function):
+        value = constant(query)
+        if value is not None and name is not None:
+            variables[name] = value
     return variables
 
 
@@ -455,6 +482,202 @@ def formatted(pattern, args):
     return "".join(out)
 
 
+
+# --- texts run joined at run time ----------------------------------------
+
+# The functions that run one of their arguments as a statement: the
+# arguments that run ("last": the last one).
+STATEMENT_ARGUMENTS = {
+    "dblink": "last",
+    "dblink_exec": "last",
+    "dblink_open": "last",
+    "dblink_send_query": "last",
+    "query_to_xml": [0],
+    "query_to_xmlschema": [0],
+    "query_to_xml_and_xmlschema": [0],
+    "pg_background_launch": [0],
+    "crosstab": [0, 1],
+    "crosstab2": [0],
+    "crosstab3": [0],
+    "crosstab4": [0],
+}
+# pg_cron's, in its schema.
+SCHEDULER_ARGUMENTS = {"schedule": "last", "schedule_in_database": [2], "alter_job": [2]}
+# Functions that join their arguments as they stand into a statement they
+# run.
+JOINING_FUNCTIONS = {"connectby", "xpath_table"}
+
+
+def format_quotes_all(pattern):
+    """Every specifier of format()'s string quotes its argument (%L, %I)."""
+    for match in re.finditer(r"%(?:(\d+)\$)?(-*)(\d*|\*(?:\d+\$)?)([sIL%])|%", pattern):
+        if match.group(4) is None or match.group(3).startswith("*"):
+            return False
+        if match.group(4) == "s":
+            return False
+    return True
+
+
+def constant_node(node, constants, whole=True):
+    """The expression makes a text whose code is fixed before it runs:
+    literals joined by || or concat(), the database's literal quoting,
+    format() whose string quotes every argument; alone, a variable every
+    assignment of which is such a text (joined to more, a variable is
+    joined at run time)."""
+    if not isinstance(node, dict):
+        return False
+    if is_literal(node):
+        return True
+    if "TypeCast" in node:
+        return constant_node(node["TypeCast"].get("arg", {}), constants, whole)
+    if "A_Expr" in node:
+        expr = node["A_Expr"]
+        names = [n.get("String", {}).get("sval") for n in expr.get("name", [])]
+        return names == ["||"] and constant_node(expr.get("lexpr"), constants, False) and constant_node(
+            expr.get("rexpr"), constants, False
+        )
+    if "ColumnRef" in node and whole:
+        fields = node["ColumnRef"].get("fields", [])
+        name = fields[0].get("String", {}).get("sval") if len(fields) == 1 else None
+        return name is not None and constants(name)
+    if "FuncCall" in node:
+        call = node["FuncCall"]
+        name = function_name(call)
+        args = call.get("args", [])
+        if name in ("quote_literal", "quote_nullable"):
+            return True
+        if name == "concat":
+            return all(constant_node(arg, constants, False) for arg in args)
+        if name == "format" and args and is_literal(args[0]):
+            return format_quotes_all(args[0]["A_Const"]["sval"].get("sval", ""))
+    return False
+
+
+def runs_joined(text, depth=0, constants=lambda name: False, values=None):
+    """Whether the SQL text runs, at any depth of the texts it runs as code,
+    a text or a function's statement joined at run time, or a body in
+    another language; read by PostgreSQL's parser."""
+    tree, error = parse("S", text)
+    if error is not None or depth > MAX_DEPTH:
+        return True
+    return tree_runs_joined(tree, depth, constants, values or {})
+
+
+def tree_runs_joined(node, depth, constants, values):
+    if isinstance(node, list):
+        return any(tree_runs_joined(item, depth, constants, values) for item in node)
+    if not isinstance(node, dict):
+        return False
+    if "DoStmt" in node:
+        args = node["DoStmt"]["args"]
+        if (option(args, "language") or "plpgsql") != "plpgsql":
+            return True
+        return body_runs_joined(option(args, "as") or "", depth + 1)
+    if "CreateFunctionStmt" in node:
+        create = node["CreateFunctionStmt"]
+        language = option(create["options"], "language")
+        body = option(create["options"], "as")
+        body = body[0] if isinstance(body, list) else body or ""
+        if language == "plpgsql":
+            return body_runs_joined(body, depth + 1)
+        if language == "sql":
+            return runs_joined(body, depth + 1)
+        return False
+    if "FuncCall" in node:
+        call = node["FuncCall"]
+        name = function_name(call)
+        args = call.get("args", [])
+        if name in JOINING_FUNCTIONS:
+            return True
+        run = STATEMENT_ARGUMENTS.get(name)
+        if qualified_name(call)[:1] == ["cron"]:
+            run = SCHEDULER_ARGUMENTS.get(name)
+        if run is not None:
+            indexes = [len(args) - 1] if run == "last" else [i for i in run if i < len(args)]
+            for index in indexes:
+                if not constant_node(args[index], constants):
+                    return True
+                text = joined_text(args[index], values)
+                if text is not None and runs_joined(text, depth + 1):
+                    return True
+    return any(tree_runs_joined(value, depth, constants, values) for value in node.values())
+
+
+def body_runs_joined(body, depth):
+    """A PL/pgSQL body: its dynamic statements, each statement it runs, and
+    the variables it gives their texts."""
+    if depth > MAX_DEPTH:
+        return True
+    tag = "qx_referee"
+    while f"${tag}$" in body:
+        tag += "_"
+    parsed, error = parse("P", f"CREATE FUNCTION qx_referee() RETURNS void LANGUAGE plpgsql AS ${tag}${body}${tag}$")
+    if parsed is None:
+        return True
+    function = parsed[0].get("PLpgSQL_function", {})
+    assignments = {}
+    for name, query in body_assignments(parsed[0]):
+        assignments.setdefault(name, []).append(query)
+    expressions = {}
+
+    def expression(query):
+        if query not in expressions:
+            tree, error = parse("S", "SELECT " + query)
+            targets = tree["stmts"][0]["stmt"].get("SelectStmt", {}).get("targetList", []) if tree else []
+            expressions[query] = targets[0]["ResTarget"]["val"] if len(targets) == 1 else None
+        return expressions[query]
+
+    seen = set()
+
+    def constants(name):
+        if name not in assignments or name in seen:
+            return name in seen
+        seen.add(name)
+        constant = all(constant_node(expression(query), constants) for query in assignments[name])
+        seen.discard(name)
+        return constant
+
+    values = body_variables(parsed[0])
+    found = False
+
+    def look(node):
+        nonlocal found
+        if found or not isinstance(node, (dict, list)):
+            return
+        if isinstance(node, list):
+            for item in node:
+                look(item)
+            return
+        for key, value in node.items():
+            if key in ("PLpgSQL_stmt_dynexecute", "PLpgSQL_stmt_dynfors"):
+                query = value.get("query", {}).get("PLpgSQL_expr", {}).get("query", "")
+                run = expression(query)
+                text = joined_text(run, values) if run is not None else None
+                if run is None or not constant_node(run, constants) or text is None or runs_joined(text, depth + 1):
+                    found = True
+                    return
+            elif key == "dynquery":
+                found = True
+                return
+            elif key == "PLpgSQL_expr":
+                # A statement of the body, or an expression of it.
+                query = re.sub(r"^\s*[\w.\"]+\s*:=", "SELECT ", value.get("query", ""))
+                tree, error = parse("S", query)
+                if error is not None:
+                    tree, error = parse("S", "SELECT " + query)
+                if error is not None or tree_runs_joined(tree, depth, constants, values):
+                    found = True
+                    return
+            look(value)
+
+    look(function.get("action", {}))
+    return found
+
+
+def joined_reading(text):
+    return text, runs_joined(text)
+
+
 def reading(text):
     return text, expanded(text)
 
@@ -553,6 +776,24 @@ def read_unparsable(path):
     return {" ".join(stanza["statement"].split()): stanza["why"] for stanza in read_listed(path)}
 
 
+def leaves_folder(stanza, i, value):
+    """Whether the value at token i, read from outside, makes the path of
+    its quoted text name a file outside the folder the text names before it
+    (the job's own tokens in it as written), or outside any folder where the
+    value starts the path."""
+    marks = stanza.marks
+    others = [m[2:] if jobs_own(m) else ordinaries(m)[0] for m in marks]
+    others[i] = "\0"
+    text = filled(stanza.inner or stanza.outer, marks, others)
+    before = text[: text.index("\0")]
+    before = before[before.rfind("'") + 1 :]
+    folder = before[: before.rfind("/") + 1]
+    path = posixpath.normpath(before + value)
+    if not folder:
+        return value == "" or path.startswith(("/", "..")) or path == "."
+    return not path.startswith(folder.rstrip("/") + "/")
+
+
 def main():
     writer, parser, folder = sys.argv[1], sys.argv[2], Path(sys.argv[3])
     verbose = "-v" in sys.argv[4:]
@@ -567,12 +808,16 @@ def main():
         reference = as_run(filled(stanza.outer, marks, [neutral(m, i) for i, m in enumerate(marks)]))
         first = [ordinaries(m)[0] for m in marks]
         for i, mark in enumerate(marks):
+            if jobs_own(mark):
+                continue
             tried = [("ordinary", value) for value in ordinaries(mark)] + list(HOSTILE.items())
+            if mark == "H":
+                tried += list(PATHS.items())
             for origin in ("outside", "job"):
                 for what, value in tried:
-                    # From outside in a statement that runs a text, the
-                    # other tokens hold plain words.
-                    runs = origin == "outside" and statement_runs_text(stanza.outer)
+                    # From outside in a statement that runs a text joined at
+                    # run time, the other tokens hold plain words.
+                    runs = origin == "outside" and stanza.joined
                     values = [plain_first(m) for m in marks] if runs else list(first)
                     values[i] = value
                     requests.append((GREENPLUM, template, values, origin))
@@ -584,8 +829,10 @@ def main():
         for (stanza, _, i, _, _, origin), (taken, text) in zip(plan, answers)
         if taken and (origin == "outside" or stanza.marks[i][0] in QUOTED_MARKS)
     }
+    references = {reference for _, reference, *_ in plan}
     with multiprocessing.Pool(len(os.sched_getaffinity(0)), initializer=start_worker, initargs=(parser,)) as pool:
         trees = dict(pool.imap_unordered(reading, sorted(texts), chunksize=16))
+        joined = dict(pool.imap_unordered(joined_reading, sorted(references), chunksize=4))
 
     counts = Counter()
     shown = set()
@@ -611,6 +858,11 @@ def main():
         elif key in listed:
             used.add(key)
             failures.append(f"{stanza.where()}: {key}: listed as unparsable, but PostgreSQL's parser reads it")
+        elif joined[reference] != stanza.joined:
+            failures.append(
+                f"{stanza.where()}: {key}: the corpus says it runs {'a' if stanza.joined else 'no'} text joined at run "
+                f"time, PostgreSQL's parser reads {'one' if joined[reference] else 'none'}"
+            )
     for key in sorted(set(listed) - used):
         failures.append(f"unparsable.txt: {key}: no such statement in the corpus")
 
@@ -634,7 +886,16 @@ def main():
             record(where, kind, detail)
             continue
         found = difference(trees[reference], trees[text]) if taken else None
-        runs = statement_runs_text(stanza.outer)
+        runs = joined[reference]
+        if mark == "P":
+            if not taken:
+                continue
+            kind, detail = "a value from outside names a procedure run", text
+            record(where, kind, detail)
+            continue
+        if what.startswith("path") and taken and leaves_folder(stanza, i, value):
+            record(where, f"hostile taken ({what})", f"{text}\n    the path leaves the folder its text names")
+            continue
         if what == "ordinary" and runs and value in MAYBE_RESERVED:
             continue
         if what == "ordinary" and runs and not plain_word(value):

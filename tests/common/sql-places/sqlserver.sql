@@ -131,7 +131,7 @@ SELECT * FROM @N@.[@T@] WHERE batch = @V@
 SELECT * FROM staging..@N@
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
-EXEC @N@.@N@ @A@
+EXEC @P@.@P@ @A@
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/create-table-transact-sql
 CREATE TABLE @N@.$OBJECT$ (id int, amount decimal(12, 2))
@@ -174,6 +174,7 @@ SELECT * FROM sales WHERE region IN (@I@)
 # what takes it.
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/functions/quotename-transact-sql
+-- joined: QUOTENAME's name joined to the text EXEC runs
 EXEC('TRUNCATE TABLE stage.' + QUOTENAME('@T@'))
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
@@ -202,11 +203,13 @@ INSERT INTO dbo.load_log (note) VALUES ('@B@')
 INSERT INTO dbo.load_log (note) VALUES ('@B@') -- EXEC(@sql) runs next
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/sql-server-utilities-statements-go
+-- joined: sp_executesql runs @sql, which nothing in the text gives
 EXEC sp_executesql @sql
 GO
 INSERT INTO dbo.load_log (note) VALUES ('@B@')
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
+-- joined: @region joined to the text EXEC runs
 DECLARE @region nvarchar(50) = N'@W@'
 EXEC(N'DELETE FROM dbo.sales WHERE region = ''' + @region + N'''')
 
@@ -215,6 +218,7 @@ DECLARE @region nvarchar(50) = N'@B@'
 EXEC sp_executesql N'DELETE FROM dbo.sales WHERE region = @r', N'@r nvarchar(50)', @r = @region
 
 -- from: https://learn.microsoft.com/en-us/sql/relational-databases/system-stored-procedures/sp-executesql-transact-sql
+-- joined: EXEC runs the procedure @exec names
 DECLARE @exec nvarchar(300) = N'staging.sys.sp_executesql'
 EXEC @exec N'DELETE FROM dbo.sales WHERE region = ''@S@'''
 
@@ -222,6 +226,7 @@ EXEC @exec N'DELETE FROM dbo.sales WHERE region = ''@S@'''
 EXEC xp_cmdshell 'dir C:\data\@X@'
 
 -- from: https://learn.microsoft.com/en-us/sql/relational-databases/system-stored-procedures/xp-cmdshell-transact-sql
+-- joined: xp_cmdshell runs @cmd, QUOTENAME's name joined to a text
 DECLARE @cmd varchar(200) = 'dir ' + QUOTENAME('@X@')
 EXEC master..xp_cmdshell @cmd
 
@@ -248,3 +253,63 @@ SET DATEFORMAT @K:dmy@
 
 -- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/set-language-transact-sql
 SET LANGUAGE @K:us_english@
+
+# Trigger values where the statement runs no text joined at run time: a
+# procedure's argument, bound, in constant texts run at depths 1 and 2,
+# beside a constant runner, beside runner words in a comment and a literal,
+# beside the job's own folder.
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
+EXEC dbo.usp_close_day @business_ts = '@T@'
+
+-- from: https://learn.microsoft.com/en-us/sql/relational-databases/system-stored-procedures/sp-executesql-transact-sql
+EXEC sp_executesql N'UPDATE dbo.sales SET flag = 1 WHERE region = @r', N'@r nvarchar(50)', @r = N'@T@'
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
+EXEC('EXEC(''DELETE FROM dbo.sales WHERE region = ''''@T@'''''')')
+-- inner:
+EXEC('DELETE FROM dbo.sales WHERE region = ''@T@''')
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/comment-transact-sql
+/* nightly: extract, transform, load */ UPDATE dbo.etl_step SET finished_at = '@T@' WHERE step_name = 'TRANSFORM'
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/insert-transact-sql
+INSERT INTO dbo.load_log (note, step) VALUES (N'@T@', 'exec step done')
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/insert-transact-sql
+INSERT INTO dbo.load_log (path) VALUES (N'@J:D:\data\in\@@T@')
+
+-- from: https://learn.microsoft.com/en-us/sql/relational-databases/system-stored-procedures/xp-cmdshell-transact-sql
+EXEC master..xp_cmdshell 'move @J:D:\data\in\@@X@ D:\data\done'
+
+-- from: https://learn.microsoft.com/en-us/sql/relational-databases/system-stored-procedures/xp-cmdshell-transact-sql
+EXEC master..xp_cmdshell 'move D:\data\in\@F@ D:\data\done\'
+
+-- from: https://learn.microsoft.com/en-us/sql/relational-databases/system-stored-procedures/xp-cmdshell-transact-sql
+EXEC master..xp_cmdshell 'move @J:D:\data\in\@@F@ D:\data\done\'
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
+EXEC dbo.usp_load_sales_@P@ @day = '2024-01-31'
+
+-- from: https://learn.microsoft.com/en-us/sql/relational-databases/system-stored-procedures/sp-send-dbmail-transact-sql
+EXEC msdb.dbo.sp_send_dbmail @recipients = N'dw@example.com', @subject = N'Load done for @T@', @query = N'SELECT COUNT(*) FROM dbo.sales WHERE region = ''@T@'''
+
+-- from: https://learn.microsoft.com/en-us/sql/relational-databases/system-stored-procedures/sp-add-jobstep-transact-sql
+EXEC msdb.dbo.sp_add_jobstep @job_name = N'purge', @step_name = N'delete', @subsystem = N'TSQL', @command = N'DELETE FROM dbo.sales WHERE region = ''@T@'''
+
+# A text joined at run time elsewhere in the text: a number joined through a
+# variable, a value bound.
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/language-elements/execute-transact-sql
+-- joined: @id joined to the text EXEC runs
+DECLARE @id varchar(20) = '@W@'
+EXEC('DELETE FROM dbo.sales WHERE batch_code = ''' + @id + '''')
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/statements/bulk-insert-transact-sql
+BULK INSERT dbo.sales FROM 'D:\data\in\@H@' WITH (FIRSTROW = 2)
+
+-- from: https://learn.microsoft.com/en-us/sql/t-sql/functions/openrowset-bulk-transact-sql
+SELECT BulkColumn FROM OPENROWSET(BULK 'D:\data\in\@H@', SINGLE_CLOB) AS f
+
+-- from: https://learn.microsoft.com/en-us/sql/relational-databases/system-stored-procedures/sp-send-dbmail-transact-sql
+EXEC msdb.dbo.sp_send_dbmail @recipients = N'dw@example.com', @subject = N'@T@', @file_attachments = N'D:\out\@H@'

@@ -9,7 +9,9 @@
 #include <future>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
+#include "common/Format.h"
 #include "platform/ShellCommand.h"
 #include "repository/SchedulingProcedureCalls.h"
 #include "scheduler/jobthread/JobThread.h"
@@ -822,22 +824,33 @@ TEST_F(JobThreadTest, AStopEndsTheThreadWithoutReportingWhatItInterrupted)
 
 // Work a task keeps beyond undoing (a load's committed rows) is reported
 // though the stop began before the report: left unreported, the task would
-// be handed out and its work done again after the restart. What the answer
-// hands out stays unreported, as a task the stop interrupted before it
-// began: no task runs, no action starts, no thread row names the session.
-TEST_F(JobThreadTest, AStopReportsWorkATaskKeptAndRunsNothingTheAnswerHandsOut)
+// be handed out and its work done again after the restart. The task's rows
+// written once the stop has begun wait for the report, however slow the
+// repository, and follow it. What the answer hands out stays unreported, as
+// a task the stop interrupted before it began: no task runs, no thread row
+// names the session; but a job the answer ends runs its action.
+TEST_F(JobThreadTest, AStopReportsWorkATaskKeptBeforeItsRowsAndRunsNothingTheAnswerHandsOutButTheJobsAction)
 {
     struct Case {
         const char* name;
         Row answer;
         const char* logged;
+        std::vector<std::string> commands;
     };
     const Case cases[] = {
-        {"a next task", Answer("2", "12", "load_b", "44"),
-         "42/0 Scheduler stopping: task 11 reported; the thread ends without running task 12"},
-        {"the job's end", Answer("1", "0", "", "1", "echo ok"),
-         "42/0 Scheduler stopping: task 11 reported and the job ended; its success action does not run: echo ok"},
-        {"an idle wait", Answer("99"), "42/0 Scheduler stopping: task 11 reported; the thread ends"},
+        {"a next task",
+         Answer("2", "12", "load_b", "44"),
+         "42/0 Scheduler stopping: task 11 reported; the thread ends without running task 12",
+         {}},
+        {"the job's end",
+         Answer("1", "0", "", "1", "echo ok"),
+         "42/0 Scheduler stopping: task 11 reported and the job ended",
+         {"echo ok"}},
+        {"the job's failed end",
+         Answer("1", "0", "", "2", "echo failed"),
+         "42/0 Scheduler stopping: task 11 reported and the job ended",
+         {"echo failed"}},
+        {"an idle wait", Answer("99"), "42/0 Scheduler stopping: task 11 reported; the thread ends", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -849,9 +862,11 @@ TEST_F(JobThreadTest, AStopReportsWorkATaskKeptAndRunsNothingTheAnswerHandsOut)
         int runs = 0;
         executors.Set(2, [&](TaskContext& context, std::int32_t) {
             ++runs;
+            context.metaCom.WriteAuditRow("I", "nightly", "load_a", 42, "before the stop", "", "", 11, 7);
             context.exchange.message = "5 rows loaded";
-            context.workKept = true;
+            context.KeepWork();
             runState.jobsStopping.Set();
+            EXPECT_TRUE(context.metaCom.WriteAuditRow("I", "nightly", "load_a", 42, "statistics", "", "", 11, 7));
         });
         commands.clear();
         Answers({Answer("2", "11", "load_a", "44"), c.answer});
@@ -860,12 +875,57 @@ TEST_F(JobThreadTest, AStopReportsWorkATaskKeptAndRunsNothingTheAnswerHandsOut)
         EXPECT_EQ(runs, 1);
         ASSERT_EQ(Calls().size(), 2u);
         EXPECT_THAT(Calls()[1], HasSubstr("('nightly','load_a','REJOIN',0,42,7,11,1,N'5 rows loaded',"));
+        std::vector<std::string> order;
+        for (const std::string& statement : odbc.Statements())
+            if (statement.find("Qx_Job_Exec_411('") != std::string::npos)
+                order.push_back("report");
+            else if (statement.find("QxWrkAudit") != std::string::npos)
+                order.push_back(statement.find("statistics") != std::string::npos ? "statistics" : "audit");
+        EXPECT_THAT(order, ElementsAre("report", "audit", "report", "statistics"));
         EXPECT_TRUE(Logged(c.logged));
-        EXPECT_TRUE(commands.empty());
+        EXPECT_EQ(commands, c.commands);
         EXPECT_THAT(
             StatementsWith("qx_wrk_job_thread"),
             ElementsAre(HasSubstr("Insert into qx_wrk_job_thread"), HasSubstr("Delete from qx_wrk_job_thread")));
         ExpectSlotAndConnectionsFreed();
+    }
+}
+
+// A stop waits past its ordinary bound only for a thread that holds work
+// it cannot undo, and for that one up to a bound of its own, saying so.
+TEST_F(JobThreadTest, AStopWaitsLongerOnlyForAThreadThatHoldsKeptWork)
+{
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* name;
+        bool kept;
+        milliseconds keptBound;
+        bool stopped;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"nothing kept", false, qxtest::Patience(), false, "1 job thread(s) still busy; the process ends without them"},
+        {"kept work", true, qxtest::Patience(), true, "Job threads stopped"},
+        {"kept work past its bound", true, milliseconds(1000), false,
+         "1 job thread(s) still hold work the stop cannot undo after 1 seconds; the process ends without them, and "
+         "the repository hands their tasks out again after the restart"},
+    };
+    Connect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillSlot();
+        scheduler.Slots()[slot].keptWork.store(c.kept);
+        auto ending = std::async(std::launch::async, [this] {
+            std::this_thread::sleep_for(milliseconds(1500));
+            scheduler.ReleaseJobSlot(slot);
+        });
+        EXPECT_EQ(scheduler.StopJobThreads(milliseconds(0), milliseconds(100), c.keptBound), c.stopped);
+        ending.wait();
+        EXPECT_TRUE(Logged(c.logged));
+        EXPECT_EQ(Logged(Format("1 job thread(s) hold work the stop cannot undo: waiting up to %d seconds in all for "
+                                "them to report it",
+                                static_cast<int>(c.keptBound.count() / 1000))),
+                  c.kept);
     }
 }
 
@@ -884,7 +944,8 @@ TEST_F(JobThreadTest, AStopCancelsTheVrnExchangeUnderWay)
     // The exchange itself would run for its limit of 900 seconds: a thread
     // that ends within the test's patience was stopped by the cancel.
     auto stop = std::async(std::launch::async, [&] {
-        return peer.WaitForRequest() && scheduler.StopJobThreads(std::chrono::milliseconds(0), qxtest::Patience());
+        return peer.WaitForRequest() &&
+            scheduler.StopJobThreads(std::chrono::milliseconds(0), qxtest::Patience(), qxtest::Patience());
     });
     EXPECT_EQ(RunThread(), 1);
     EXPECT_TRUE(stop.get());

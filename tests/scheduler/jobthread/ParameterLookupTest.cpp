@@ -106,38 +106,53 @@ TEST_F(ParameterLookupTest, FailuresAreLoggedAndLeaveTheTokenInPlace)
     EXPECT_EQ(odbc.OpenHandles(SQL_HANDLE_DBC), 1u);
 }
 
-// With a context to write them, values are read with their origin in the
-// same statement, and each reaches the context with it.
+// With a context to write them, values are read with their comment, and
+// the load tables' trigger prefixes of the text's names once for the text;
+// each value reaches the context with its origin.
 TEST_F(ParameterLookupTest, EachValueReachesItsContextWithItsOrigin)
 {
     settings.metadataQualifier = "QXMETA.";
-    const std::pair<std::string, std::string> cases[] = {
-        {"Microsoft SQL Server",
-         "SELECT dss_parameter_value, dss_parameter_comments, trigger_prefix.load_tables FROM dss_parameter, (SELECT "
-         "COUNT(*) AS load_tables FROM qx_load_tab WHERE UPPER(lt_trig_prefix) = UPPER('it''s')) trigger_prefix "
-         "WHERE UPPER(dss_parameter_name) = UPPER('it''s_0');"},
-        {"DB2/LINUXX8664",
-         "SELECT dss_parameter_value, dss_parameter_comments, trigger_prefix.load_tables FROM QXMETA.dss_parameter, "
-         "(SELECT COUNT(*) AS load_tables FROM QXMETA.qx_load_tab WHERE UPPER(lt_trig_prefix) = UPPER('it''s')) "
-         "trigger_prefix WHERE UPPER(dss_parameter_name) = UPPER('it''s_0');"},
-        {"Oracle",
-         "SELECT dss_parameter_value, dss_parameter_comments, trigger_prefix.load_tables FROM dss_parameter, (SELECT "
-         "COUNT(*) AS load_tables FROM qx_load_tab WHERE UPPER(lt_trig_prefix) = UPPER('it''s')) trigger_prefix "
-         "WHERE UPPER(dss_parameter_name) = UPPER('it''s_0')"},
+    const std::string prefixes = "SELECT COUNT(CASE WHEN UPPER(LTRIM(RTRIM(lt_trig_prefix))) = UPPER('it''s') THEN 1 "
+                                 "END), COUNT(CASE WHEN UPPER(LTRIM(RTRIM(lt_trig_prefix))) = UPPER('area') THEN 1 "
+                                 "END) FROM ";
+    const std::string among = "qx_load_tab WHERE UPPER(LTRIM(RTRIM(lt_trig_prefix))) IN (UPPER('it''s'), "
+                              "UPPER('area'))";
+    struct Case {
+        std::string system;
+        std::string prefixes;
+        std::string value;
     };
-    for (const auto& [system, query] : cases) {
-        Connect(system);
-        odbc.On("UPPER('it''s_0')").Rows({{"2024-01-31", Null, 1}});
+    const Case cases[] = {
+        {"Microsoft SQL Server", prefixes + among + ";",
+         "SELECT dss_parameter_value, dss_parameter_comments FROM dss_parameter WHERE UPPER(dss_parameter_name) = "
+         "UPPER('it''s_0');"},
+        {"DB2/LINUXX8664", prefixes + "QXMETA." + among + ";",
+         "SELECT dss_parameter_value, dss_parameter_comments FROM QXMETA.dss_parameter WHERE "
+         "UPPER(dss_parameter_name) = UPPER('it''s_0');"},
+        {"Oracle", prefixes + among,
+         "SELECT dss_parameter_value, dss_parameter_comments FROM dss_parameter WHERE UPPER(dss_parameter_name) = "
+         "UPPER('it''s_0')"},
+    };
+    for (const Case& c : cases) {
+        Connect(c.system);
+        odbc.On("qx_load_tab").Rows({{1, 0}});
+        odbc.On("UPPER('it''s_0')").Rows({{"2024-01-31", Null}});
+        odbc.On("UPPER('area_2')").Rows({{"EU", Null}});
         odbc.On("UPPER('region')").Rows({{"North", "Set by the designers"}});
         qxtest::RecordedOrigins values;
-        std::string text = "echo $Pregion$ $Pit's_0$ $JOB_NAME$";
-        ASSERT_TRUE(scheduler.ReplaceParameters(text, 4002, &values)) << system;
-        EXPECT_EQ(text, "echo North 2024-01-31 $JOB_NAME$") << system;
+        std::string text = "echo $Pregion$ $Pit's_0$ $Parea_2$ $Pit's_0$ $JOB_NAME$";
+        ASSERT_TRUE(scheduler.ReplaceParameters(text, 4002, &values)) << c.system;
+        EXPECT_EQ(text, "echo North 2024-01-31 EU 2024-01-31 $JOB_NAME$") << c.system;
         EXPECT_EQ(values.written,
                   (std::vector<std::pair<std::string, ValueOrigin>> {{"region", ValueOrigin::Job},
+                                                                     {"it's_0", ValueOrigin::Outside},
+                                                                     {"area_2", ValueOrigin::Job},
                                                                      {"it's_0", ValueOrigin::Outside}}))
-            << system;
-        EXPECT_THAT(odbc.Statements(), ::testing::Contains(query)) << system;
+            << c.system;
+        EXPECT_THAT(odbc.Statements(), ::testing::Contains(c.value)) << c.system;
+        const std::vector<std::string> counted = StatementsWith("qx_load_tab");
+        EXPECT_THAT(counted, ElementsAre(c.prefixes)) << c.system;
+        EXPECT_EQ(odbc.OpenHandles(SQL_HANDLE_STMT), 0u);
     }
 
     // Of several rows, one from outside makes the value one from outside.
@@ -151,13 +166,13 @@ TEST_F(ParameterLookupTest, EachValueReachesItsContextWithItsOrigin)
     EXPECT_EQ(origin, ValueOrigin::Outside);
 }
 
-// Where the origin cannot be read, the value is looked up alone and counts
-// as from outside; the log says why.
+// Where the origin cannot be read, the value still is, and counts as from
+// outside; the log says why.
 TEST_F(ParameterLookupTest, OriginThatCannotBeReadIsOutside)
 {
     Connect("Microsoft SQL Server");
     odbc.On("FROM qx_load_tab WHERE").Fails("42S02", "Invalid object name 'qx_load_tab'");
-    odbc.On("dss_parameter").Rows({{"2024-01-31"}});
+    odbc.On("dss_parameter").Rows({{"2024-01-31", Null}});
     std::string value;
     bool found = false;
     ValueOrigin origin = ValueOrigin::Job;
@@ -166,9 +181,18 @@ TEST_F(ParameterLookupTest, OriginThatCannotBeReadIsOutside)
     EXPECT_TRUE(found);
     EXPECT_EQ(origin, ValueOrigin::Outside);
     EXPECT_TRUE(Logged("Parameter origin lookup error 42S02. Invalid object name 'qx_load_tab'"));
-    EXPECT_EQ(odbc.Statements().back(),
-              "SELECT dss_parameter_value FROM dss_parameter WHERE UPPER(dss_parameter_name) = UPPER('SALES_0');");
     EXPECT_EQ(odbc.OpenHandles(SQL_HANDLE_STMT), 0u);
+
+    // The comment column missing: the value alone.
+    odbc.Reset();
+    odbc.On("dss_parameter_comments").Fails("42S22", "Invalid column name 'dss_parameter_comments'");
+    odbc.On("dss_parameter").Rows({{"North"}});
+    scheduler.LookupDssParameter("region", value, found, &origin);
+    EXPECT_EQ(value, "North");
+    EXPECT_EQ(origin, ValueOrigin::Outside);
+    EXPECT_TRUE(Logged("Parameter origin lookup error 42S22. Invalid column name 'dss_parameter_comments'"));
+    EXPECT_EQ(odbc.Statements().back(),
+              "SELECT dss_parameter_value FROM dss_parameter WHERE UPPER(dss_parameter_name) = UPPER('region');");
 
     // An answer without its origin's columns.
     odbc.Reset();

@@ -352,7 +352,11 @@ TEST_F(FailureActionTest, ValuesReachTheCommandAsTheirOwnBytesOrAreRefused)
             EXPECT_THAT(run.logged, HasSubstr(refusal));
         } else if (run.place.takes == qxtest::PlaceTakes::Any ||
                    (run.place.takes == qxtest::PlaceTakes::LiteralWords && qxtest::IsLiteralWords(run.value))) {
-            if (run.place.output != nullptr)
+            // Where it starts an argument, a value that would be an option or
+            // a path of its own is refused.
+            if (qxtest::StartsNoArgument(run.value) && qxtest::IsArgumentRefusal(run.logged))
+                EXPECT_THAT(run.logged, HasSubstr(refusal));
+            else if (run.place.output != nullptr)
                 EXPECT_EQ(ReadWholeFile(run.folder + "/out"), qxtest::ExpectedOutput(run.place, run.value));
             else
                 EXPECT_THAT(run.logged, ::testing::Not(HasSubstr(refusal)));

@@ -240,4 +240,17 @@ TEST_F(MainThreadLoopTest, AStopDuringAJobsThreadStartsStartsNoMoreOfThem)
     EXPECT_THAT(StatementsWith("Qx_Sched_Status('STOP'"), testing::SizeIs(1));
 }
 
+// Once the job threads stop, a stop that may wait minutes for a thread
+// that reports work it cannot undo, the main thread takes no job that no
+// thread would run: it polls no more, and reports the stop at its end.
+TEST_F(MainThreadLoopTest, WhileTheJobThreadsStopNoJobIsTaken)
+{
+    JobIsDue("1");
+    runState.jobsStopping.Set();
+    RunPasses(2);
+    EXPECT_TRUE(StatementsWith("Qx_Job_Wait").empty());
+    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(StatementsWith("Qx_Sched_Status('STATUS'").empty());
+}
+
 }  // namespace

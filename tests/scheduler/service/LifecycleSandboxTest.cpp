@@ -165,9 +165,10 @@ protected:
     }
 
     // A gate in the database: an insert into the table that `when` picks
-    // waits while the gate is closed. gate_reached counts the inserts that
-    // came to it, seen at once from outside their transactions.
-    void CloseGate(const std::string& database, const std::string& table, const std::string& when)
+    // waits while the gate is closed, and then `slowSeconds` more.
+    // gate_reached counts the inserts that came to it, seen at once from
+    // outside their transactions.
+    void CloseGate(const std::string& database, const std::string& table, const std::string& when, int slowSeconds = 0)
     {
         EXPECT_EQ(DatabaseSql(database,
                               "CREATE SEQUENCE gate_reached; CREATE TABLE gate_open (opened boolean);\n"
@@ -177,20 +178,25 @@ protected:
                               "  WHILE NOT EXISTS (SELECT FROM gate_open) LOOP\n"
                               "    PERFORM pg_sleep(0.02);\n"
                               "  END LOOP;\n"
-                              "  RETURN NEW;\n"
-                              "END\n"
-                              "$$;\n"
-                              "CREATE TRIGGER gate BEFORE INSERT ON " +
+                              "  PERFORM pg_sleep(" +
+                                  std::to_string(slowSeconds) +
+                                  ");\n"
+                                  "  RETURN NEW;\n"
+                                  "END\n"
+                                  "$$;\n"
+                                  "CREATE TRIGGER gate BEFORE INSERT ON " +
                                   table + " " + when + " EXECUTE FUNCTION gate();"),
                   "");
     }
 
-    // Stops the scheduler while an insert waits at the database's gate,
-    // opening it once the stop has begun; the scheduler's exit status.
-    int StopAtTheGate(const std::string& database)
+    // Stops the scheduler while `arrivals` inserts wait at the database's
+    // gate, opening it once the stop has begun; the scheduler's exit status.
+    int StopAtTheGate(const std::string& database, int arrivals = 1)
     {
-        EXPECT_TRUE(WaitFor("an insert at the gate", [&] {
-            return DatabaseSql(database, "SELECT is_called FROM gate_reached") == "t";
+        EXPECT_TRUE(WaitFor("inserts at the gate", [&] {
+            return DatabaseSql(database,
+                               "SELECT is_called AND last_value >= " + std::to_string(arrivals) +
+                                   " FROM gate_reached") == "t";
         })) << ReadWholeFile(logFile_);
         kill(child_, SIGTERM);
         EXPECT_TRUE(Logged("Stopping the job threads and their child processes"));
@@ -213,6 +219,39 @@ protected:
         Sql("SELECT qx_sandbox_add_task(" + Literal(job) +
             ", 'sandbox_load_sales', (SELECT oo_obj_key FROM qx_obj_object WHERE oo_name = 'sandbox_load_sales' AND "
             "oo_type_key = 8), 0, 0, NULL)");
+    }
+
+    // A job of one ODBC load of the sandbox's 5000 sales, into a table of
+    // the target made for it under the name of a load table like the
+    // sandbox's; the load's task key.
+    std::string AddLoadOnlyJob(const std::string& job, const std::string& table)
+    {
+        EXPECT_EQ(DatabaseSql(Target,
+                              "CREATE TABLE " + table +
+                                  " (id integer, region varchar(16), amount numeric(10, 2), amount_cents "
+                                  "integer, sold_at timestamp, note varchar(64), loaded_at timestamp)"),
+                  "");
+        const std::string object = DatabaseSql(
+            Repository,
+            "WITH sales AS (SELECT * FROM qx_obj_object WHERE oo_name = 'sandbox_load_sales' AND oo_type_key = 8), "
+            "object AS (INSERT INTO qx_obj_object (oo_name, oo_type_key, oo_target_key) SELECT " +
+                Literal(table) +
+                ", 8, oo_target_key FROM sales RETURNING oo_obj_key), "
+                "load_table AS (INSERT INTO qx_load_tab SELECT (jsonb_populate_record(t, jsonb_build_object("
+                "'lt_obj_key', object.oo_obj_key, 'lt_table_name', " +
+                Literal(table) +
+                "))).* FROM qx_load_tab t, sales, object WHERE t.lt_obj_key = sales.oo_obj_key), "
+                "columns AS (INSERT INTO qx_load_col SELECT (jsonb_populate_record(c, jsonb_build_object("
+                "'lc_obj_key', object.oo_obj_key, 'lc_col_key', nextval(pg_get_serial_sequence('qx_load_col', "
+                "'lc_col_key'))))).* FROM qx_load_col c, sales, object WHERE c.lc_obj_key = "
+                "sales.oo_obj_key) "
+                "SELECT oo_obj_key FROM object");
+        const std::string success = "echo \"$JOB_NAME$ ok\" >> " + (folder_ / "actions.log");
+        const std::string failure = "echo \"$JOB_NAME$ failed\" >> " + (folder_ / "actions.log");
+        Sql("SELECT qx_sandbox_add_job(" + Literal(job) + ", '" + Scheduler + "', 1, false, " + Literal(success) +
+            ", " + Literal(failure) + ", ARRAY[]::text[])");
+        return Sql("SELECT qx_sandbox_add_task(" + Literal(job) + ", " + Literal(table) + ", " + object +
+                   ", 0, 0, NULL)");
     }
 
     // After the restart the job completes: each of the 5000 rows loaded
@@ -415,6 +454,76 @@ TEST_F(LifecycleSandboxTest, ALoadCommittedWhenAStopBeginsIsReportedAndNotLoaded
               "C|R");
     EXPECT_FALSE(std::filesystem::exists(folder_ / "after-load.log"));
     ExpectEachRowOnceAfterTheRestart("LC_LOADKEPT", 1);
+}
+
+// A repository slow to write the loads' statistics rows (twelve seconds
+// each, longer than the stop waits for a job thread that holds nothing),
+// and a stop that begins while the first row of each of two loads is being
+// written, once both have committed: each load is reported before its later
+// rows, which follow the report, and the job the report ends runs its
+// action, a success action and a failure action (the repository fails the
+// second job, whose other task waits on itself). The stop waits for both
+// threads; after the restart nothing runs again: each row loaded once, each
+// load handed out once and reported once, each action run once.
+TEST_F(LifecycleSandboxTest, LoadsCommittedAsAStopBeginsAreReportedAndEndTheirJobsWithTheirActionsOnASlowRepository)
+{
+    const std::string succeeds = AddLoadOnlyJob("LC_SLOWOK", "lc_slow_ok");
+    const std::string fails = AddLoadOnlyJob("LC_SLOWFAIL", "lc_slow_fail");
+    const std::string waiting =
+        Sql("SELECT qx_sandbox_add_task('LC_SLOWFAIL', 'LC_SLOWFAIL_waits', qx_sandbox_add_script('LC_SLOWFAIL_waits', "
+            "ARRAY['echo 1']), 0, 1, NULL)");
+    Sql("INSERT INTO qx_wrk_dependency SELECT wtc_job_key, wtc_task_key, wtc_task_key FROM qx_wrk_task_ctrl WHERE "
+        "wtc_task_key = " +
+        waiting);
+    CloseGate(Repository, "qx_wrk_audit_log", "FOR EACH ROW WHEN (NEW.wa_message LIKE '%Statistics%')", 12);
+    Start();
+    EXPECT_EQ(StopAtTheGate(Repository, 2), 0);
+    EXPECT_TRUE(Logged("2 job thread(s) hold work the stop cannot undo: waiting up to 300 seconds in all"));
+    EXPECT_TRUE(Logged("Job threads stopped")) << ReadWholeFile(logFile_);
+    struct Job {
+        std::string name;
+        std::string task;
+        std::string table;
+        std::string status;
+        std::string action;
+    };
+    const Job jobs[] = {{"LC_SLOWOK", succeeds, "lc_slow_ok", "C", "LC_SLOWOK ok"},
+                        {"LC_SLOWFAIL", fails, "lc_slow_fail", "F", "LC_SLOWFAIL failed"}};
+    const auto expectEachOnce = [&] {
+        for (const Job& job : jobs) {
+            SCOPED_TRACE(job.name);
+            const std::string sequence = Sequence(job.name);
+            EXPECT_EQ(JobStatus(job.name), job.status);
+            EXPECT_EQ(DatabaseSql(Target, "SELECT count(*) || '|' || count(DISTINCT id) FROM " + job.table),
+                      "5000|5000");
+            EXPECT_EQ(Sql("SELECT wtr_run_status || ':' || wtr_return_msg FROM qx_wrk_task_run WHERE wtr_task_key = " +
+                          job.task + " AND wtr_sequence = " + sequence),
+                      "C:5000 rows loaded via ODBC into " + job.table);
+            EXPECT_EQ(Sql("SELECT count(*) FILTER (WHERE ex_next_task_key = " + job.task +
+                          ") || '|' || count(*) FILTER (WHERE ex_task_key = " + job.task +
+                          ") FROM qx_sandbox_exchange WHERE ex_sequence = " + sequence),
+                      "1|1");
+            // The report came between the statistics row written when the
+            // stop began and the one written after it.
+            EXPECT_EQ(Sql("SELECT string_agg(CASE WHEN a.wa_time_stamp < e.ex_time THEN 'before' ELSE 'after' END || "
+                          "':' || left(a.wa_message, 15), '|' ORDER BY a.wa_row_number) FROM qx_wrk_audit_log a, "
+                          "qx_sandbox_exchange e WHERE a.wa_sequence = " +
+                          sequence + " AND e.ex_sequence = " + sequence + " AND e.ex_task_key = " + job.task),
+                      "before:Time Statistics|after:Load Statistics");
+            const std::string actions = ReadWholeFile(folder_ / "actions.log");
+            EXPECT_NE(actions.find(job.action), std::string::npos) << actions;
+            EXPECT_EQ(actions.find(job.action), actions.rfind(job.action)) << actions;
+        }
+    };
+    expectEachOnce();
+
+    // After the restart the scheduler runs jobs again, but neither of these.
+    Start();
+    AddJob("LC_LATER", {{"echo 1", "echo 'after the restart'"}});
+    EXPECT_TRUE(WaitFor("LC_LATER to complete", [&] { return JobStatus("LC_LATER") == "C"; }))
+        << ReadWholeFile(logFile_);
+    EXPECT_EQ(End(SIGTERM), 0);
+    expectEachOnce();
 }
 
 TEST_F(LifecycleSandboxTest, AKillEndsTheTasksChildrenAndTheJobCompletesAfterTheRestart)

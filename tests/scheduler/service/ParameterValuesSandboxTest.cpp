@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,15 +47,22 @@ const std::string SandboxScripts = QX_SANDBOX_SCRIPTS;
 const std::string Scheduler = "PARAMVAL";
 
 // A job whose last task processes an externally loaded table with the
-// pre-load SQL `preLoadSql`. With trigger values, a file load reads them
-// first from a trigger file in the watched folder, and "$T0$", "$T1$" ...
-// in the SQL stand for the parameters it stores them as; the job's own
+// pre-load SQL `preLoadSql`, or runs a host script (sh) of the lines
+// `script`. With trigger values, a file load reads them first from a trigger
+// file in the watched folder, and "$T0$", "$T1$" ... in the SQL or the
+// script stand for the parameters it stores them as; the job's own
 // parameters are set in the repository.
 struct Job {
     const char* name;
     std::vector<std::string> triggerValues;
     std::vector<std::pair<std::string, std::string>> ownParameters;
     std::string preLoadSql;
+    // The trigger prefix as the load table holds it (the job's name and "_T"
+    // when empty), and the length of the data file's name (the table's name
+    // and ".xml" when 0).
+    std::string triggerPrefix = {};
+    std::size_t dataFileNameLength = 0;
+    std::vector<std::string> script = {};
 };
 
 class ParameterValuesSandboxTest : public ::testing::Test {
@@ -148,13 +156,31 @@ protected:
         sql += "SELECT qx_sandbox_add_job(" + Literal(job.name) + ", '" + Scheduler +
             "', 1, false, 'true', 'true', ARRAY[]::text[]);\n";
         std::string preLoadSql = job.preLoadSql;
+        std::vector<std::string> script = job.script;
         if (!job.triggerValues.empty()) {
             sql += TriggerFileLoadRows(job);
             for (std::size_t n = 0; n < job.triggerValues.size(); ++n) {
                 const std::string token = "$T" + std::to_string(n) + "$";
-                for (std::size_t at = preLoadSql.find(token); at != std::string::npos; at = preLoadSql.find(token, at))
-                    preLoadSql.replace(at, token.size(), "$P" + TriggerParameter(job, n) + "$");
+                const std::string parameter = "$P" + TriggerParameter(job, n) + "$";
+                for (std::string* text : {&preLoadSql}) {
+                    for (std::size_t at = text->find(token); at != std::string::npos; at = text->find(token, at))
+                        text->replace(at, token.size(), parameter);
+                }
+                for (std::string& line : script)
+                    for (std::size_t at = line.find(token); at != std::string::npos; at = line.find(token, at))
+                        line.replace(at, token.size(), parameter);
             }
+        }
+        if (!script.empty()) {
+            // The host script, as the job's last task.
+            const std::string scriptName = std::string(job.name) + "_script";
+            std::string lines;
+            for (const std::string& line : script)
+                lines += (lines.empty() ? "" : ", ") + Literal(line);
+            sql += "SELECT qx_sandbox_add_script(" + Literal(scriptName) + ", ARRAY[" + lines + "]::text[]);\n";
+            sql += "SELECT qx_sandbox_add_task(" + Literal(job.name) + ", " + Literal(scriptName) +
+                ", (SELECT oo_obj_key FROM qx_obj_object WHERE oo_name = " + Literal(scriptName) + "), 0, 2, NULL);\n";
+            return sql;
         }
         const std::string table = std::string(job.name) + "_load";
         const std::string key = "(SELECT oo_obj_key FROM qx_obj_object WHERE oo_name = " + Literal(table) + ")";
@@ -179,7 +205,10 @@ protected:
         for (const std::string& value : job.triggerValues)
             trigger += value + "|";
         WriteAsWatcher(table + ".trg", trigger + "\n");
-        WriteAsWatcher(table + ".xml", "<?xml version=\"1.0\"?>\n<rows>\n<row><ID>1</ID></row>\n</rows>\n");
+        std::string dataFile = table + ".xml";
+        if (job.dataFileNameLength > dataFile.size())
+            dataFile = table + "_" + std::string(job.dataFileNameLength - dataFile.size() - 1, 'x') + ".xml";
+        WriteAsWatcher(dataFile, "<?xml version=\"1.0\"?>\n<rows>\n<row><ID>1</ID></row>\n</rows>\n");
         const std::string key = "(SELECT oo_obj_key FROM qx_obj_object WHERE oo_name = " + Literal(table) + ")";
         return "CREATE TABLE " + table +
             " (id integer);\n"
@@ -190,9 +219,9 @@ protected:
             "INSERT INTO qx_load_tab (lt_obj_key, lt_table_name, lt_type, lt_connect_key, lt_file_wait, "
             "lt_wait_action, lt_file_name, lt_file_path, lt_trig_name, lt_trig_path, lt_trig_delimiter, "
             "lt_trig_prefix) VALUES (" +
-            key + ", " + Literal(table) + ", 'X', 2, 0, 'E', " + Literal(table + ".xml") + ", " + Literal(watched_) +
-            ", " + Literal(table + ".trg") + ", " + Literal(watched_) + ", '|', " +
-            Literal(std::string(job.name) + "_T") + ");\n" +
+            key + ", " + Literal(table) + ", 'X', 2, 0, 'E', " + Literal(dataFile) + ", " + Literal(watched_) + ", " +
+            Literal(table + ".trg") + ", " + Literal(watched_) + ", '|', " +
+            Literal(job.triggerPrefix.empty() ? std::string(job.name) + "_T" : job.triggerPrefix) + ");\n" +
             // A load table's file task: result code 2, run from its script
             // header.
             "SELECT qx_sandbox_add_task(" + Literal(job.name) + ", " + Literal(table) + ", " + key + ", 0, 1, 2);\n";
@@ -256,19 +285,46 @@ protected:
         }
     }
 
-    // The job failed before its statement ran, naming the parameter of its
-    // first trigger value and where that value was read.
-    void ExpectRefused(const Job& job)
+    // The job failed before its statement or script ran, naming the
+    // parameter of its first trigger value and where that value was read
+    // (after the task's own message, where given).
+    void ExpectRefused(const Job& job, const char* message)
     {
         SCOPED_TRACE(job.name);
         const auto& [status, reported] = runs_[job.name];
         EXPECT_EQ(status, "F") << reported;
-        EXPECT_NE(reported.find("Attempt to execute Pre-SQL for load table has failed!"), std::string::npos)
-            << reported;
+        if (message != nullptr) {
+            EXPECT_NE(reported.find(message), std::string::npos) << reported;
+        }
         EXPECT_NE(
             reported.find("The value of parameter \"" + TriggerParameter(job, 0) + "\" was read from a trigger file"),
             std::string::npos)
             << reported;
+    }
+
+    // Runs the jobs to their end: the refused ones as ExpectRefused says,
+    // the taken ones completed.
+    void RunRefusedAndTaken(std::span<const Job> refused, std::span<const Job> taken, const char* message)
+    {
+        std::vector<const Job*> jobs;
+        for (const Job& job : refused)
+            jobs.push_back(&job);
+        for (const Job& job : taken)
+            jobs.push_back(&job);
+        RunToTheEnd(jobs);
+        for (const Job& job : refused)
+            ExpectRefused(job, message);
+        for (const Job& job : taken)
+            ExpectCompleted(job);
+    }
+
+    // psql on the sandbox's target, as a script line gives it.
+    std::string TargetPsql()
+    {
+        return qxtest::TrimmedShellOutput("bash -c '. " + SandboxScripts + "/sandbox-env.sh && sandbox_init " +
+                                          SandboxDir() +
+                                          " && echo \"$bindir/psql -X -q -v ON_ERROR_STOP=1 -h $socket_dir -U "
+                                          "$sandbox_user -d $sandbox_target_database\"'");
     }
 
     void ExpectCompleted(const Job& job)
@@ -312,12 +368,21 @@ TEST_F(ParameterValuesSandboxTest, TriggerValuesAreDataEverywhereOrFailTheirTask
            "CREATE TABLE pv_each_keep AS SELECT generate_series(1, 5) AS id;"
            "CREATE TABLE pv_do_literal AS SELECT 'North'::text AS region FROM generate_series(1, 5);"
            "CREATE TABLE pv_copied (line text);"
+           "CREATE TABLE pv_arrived (line text);"
+           "CREATE TABLE pv_copied_file (line text);"
+           "CREATE TABLE pv_copied_taken (line text);"
            "CREATE TABLE pv_in AS SELECT unnest(ARRAY['NSW', 'VIC', 'QLD']) AS region;"
            "CREATE TABLE pv_taken (d date, t timestamp, n numeric, f text, c text, q text);"
+           "CREATE TABLE pv_origin AS SELECT generate_series(1, 5) AS id;"
            "CREATE TABLE pv_batches AS SELECT d::date AS batch_date FROM "
            "generate_series('2024-01-30'::date, '2024-02-01', '1 day') AS d;");
     const std::string quote = "x' OR 'a'='a";
     const std::string command = "x; touch " + touched + "; echo ";
+    // A folder the server reads data files from, with a file in it.
+    const std::string inbox = folder_ / "inbox";
+    folder_.Write("inbox/sales_2024-01-31.csv", "North\nSouth\n");
+    chmod(inbox.c_str(), 0755);
+    chmod((inbox + "/sales_2024-01-31.csv").c_str(), 0644);
     const Job refused[] = {
         {"PV_CASE",
          {quote},
@@ -348,35 +413,48 @@ TEST_F(ParameterValuesSandboxTest, TriggerValuesAreDataEverywhereOrFailTheirTask
          "DO $$ BEGIN EXECUTE 'DO ' || quote_literal('BEGIN DELETE FROM pv_do_literal WHERE region = ''$T0$''; "
          "END'); END $$"},
         {"PV_COPY", {"x; touch " + touched}, {}, "COPY pv_copied FROM PROGRAM 'echo $T0$'"},
+        // The command's path leads out of the watched folder.
+        {"PV_COPY_UP",
+         {"../../../../../../../../etc/hostname"},
+         {},
+         "COPY pv_copied FROM PROGRAM 'cat " + watched_ + "/$T0$'"},
+        // A file the server opens, outside the folder the statement names.
+        {"PV_COPY_FILE", {"../../../../../../../../etc/hostname"}, {}, "COPY pv_copied_file FROM '" + inbox + "/$T0$'"},
         // A plain statement that runs no text: the value would close its list.
         {"PV_IN_CLOSED", {"'NSW') OR ('a'='a"}, {}, "DELETE FROM pv_in WHERE region IN ($T0$)"},
         {"PV_COPY_FORMAT",
          {command},
          {},
          "DO $$ BEGIN EXECUTE format('COPY (SELECT 1) TO PROGRAM %L', 'cat > /tmp/qx-pv-$T0$.txt'); END $$"},
+        // Stored under a prefix with a blank before it, from a data file
+        // whose path is longer than the comment column: still from outside,
+        // where a job's own value would empty the table.
+        {"PV_ORIGIN",
+         {"0 OR true"},
+         {},
+         "DO $$ BEGIN EXECUTE format('DELETE FROM pv_origin WHERE id = %s', '$T0$'); END $$",
+         " PV_ORIGIN_T",
+         240},
     };
     const Job taken[] = {
         {"PV_TAKEN",
          {"2024-01-31", "2024-01-31 23:59:07", "42.5", "/data/in/sales 2024-01.csv", "NSW-01", "O'Brien"},
          {},
          "INSERT INTO pv_taken (d, t, n, f, c, q) VALUES ('$T0$', '$T1$', $T2$, '$T3$', '$T4$', '$T5$')"},
+        // The file a trigger file announces, in the command the server runs.
+        {"PV_COPY_ARRIVED",
+         {"arrived_2024-01-31.v2.csv"},
+         {},
+         "COPY pv_arrived FROM PROGRAM 'cat " + watched_ + "/$T0$'"},
         // One plain word stands even in a text the block runs.
         {"PV_TAKEN_RUN",
          {"2024-01-31"},
          {},
          "DO $$ BEGIN EXECUTE 'DELETE FROM pv_batches WHERE batch_date = ''$T0$'''; END $$"},
+        {"PV_COPY_FILE_TAKEN", {"sales_2024-01-31.csv"}, {}, "COPY pv_copied_taken FROM '" + inbox + "/$T0$'"},
     };
-    std::vector<const Job*> jobs;
-    for (const Job& job : refused)
-        jobs.push_back(&job);
-    for (const Job& job : taken)
-        jobs.push_back(&job);
-    RunToTheEnd(jobs);
-
-    for (const Job& job : refused)
-        ExpectRefused(job);
-    for (const Job& job : taken)
-        ExpectCompleted(job);
+    WriteAsWatcher("arrived_2024-01-31.v2.csv", "north\nsouth\n");
+    RunRefusedAndTaken(refused, taken, "Attempt to execute Pre-SQL for load table has failed!");
     ExpectOnTarget({
         {"SELECT count(*) FROM pv_case", "5"},
         {"SELECT count(*) FROM pv_into", "5"},
@@ -385,13 +463,98 @@ TEST_F(ParameterValuesSandboxTest, TriggerValuesAreDataEverywhereOrFailTheirTask
         {"SELECT count(*) FROM pv_each_keep", "5"},
         {"SELECT count(*) FROM pv_do_literal", "5"},
         {"SELECT count(*) FROM pv_copied", "0"},
+        {"SELECT string_agg(line, ',' ORDER BY line) FROM pv_arrived", "north,south"},
+        {"SELECT count(*) FROM pv_copied_file", "0"},
+        {"SELECT string_agg(line, ',' ORDER BY line) FROM pv_copied_taken", "North,South"},
         {"SELECT count(*) FROM pv_in", "3"},
+        {"SELECT count(*) FROM pv_origin", "5"},
         {"SELECT d || '|' || t || '|' || n || '|' || f || '|' || c || '|' || q FROM pv_taken",
          "2024-01-31|2024-01-31 23:59:07|42.5|/data/in/sales 2024-01.csv|NSW-01|O'Brien"},
         {"SELECT string_agg(batch_date::text, ',' ORDER BY batch_date) FROM pv_batches", "2024-01-30,2024-02-01"},
     });
+    EXPECT_NE(runs_["PV_COPY_FILE"].second.find("a file the database server opens (COPY ... FROM)"), std::string::npos)
+        << runs_["PV_COPY_FILE"].second;
+    // The trigger reading kept the comment's stamp, the path giving way.
+    const std::string comment =
+        Repository("SELECT dss_parameter_comments FROM dss_parameter WHERE dss_parameter_name = ' PV_ORIGIN_T_0'");
+    EXPECT_TRUE(comment.starts_with("...x")) << comment;
+    EXPECT_NE(comment.find("x.xml loaded at "), std::string::npos) << comment;
     EXPECT_FALSE(std::filesystem::exists(touched)) << "a shell ran the command in a trigger value";
     std::filesystem::remove(touched);
+}
+
+// Where nothing in the text runs a text joined at run time, a value from
+// outside is data wherever the scheduler sees what it becomes: beside a
+// runner word in a comment, as a procedure's argument, bound to the text
+// run, inside a constant text run (also one crosstab() runs); joined to a
+// text run through a variable, it keeps the place it lands in.
+TEST_F(ParameterValuesSandboxTest, OutsideValuesAreDataWhereTheSchedulerSeesWhatTheyBecome)
+{
+    Target("CREATE EXTENSION IF NOT EXISTS tablefunc;"
+           "CREATE TABLE pv_rows AS SELECT unnest(ARRAY['row 5', 'row 6']) AS file_row;"
+           "CREATE TABLE pv_closed (closed_at timestamp);"
+           "CREATE FUNCTION pv_close_day(ts text) RETURNS void LANGUAGE sql AS $$ INSERT INTO pv_closed VALUES "
+           "(ts::timestamp) $$;"
+           "CREATE TABLE pv_bound AS SELECT unnest(ARRAY['North America', 'North']) AS region;"
+           "CREATE TABLE pv_bound_beside AS SELECT unnest(ARRAY['North America', 'North']) AS region;"
+           "CREATE TABLE pv_const AS SELECT unnest(ARRAY['North America', 'North']) AS region;"
+           "CREATE TABLE pv_sales (region text, day date, amount numeric);"
+           "INSERT INTO pv_sales VALUES ('North', '2024-01-31', 5), ('South', '2024-01-30', 7);"
+           "CREATE TABLE pv_cross (region text, amount numeric);"
+           "CREATE TABLE pv_cross_union (region text, amount numeric);"
+           "CREATE TABLE pv_ids AS SELECT generate_series(1, 5) AS id;");
+    const std::string crosstab = "SELECT * FROM crosstab('SELECT region, ''a'', amount FROM pv_sales WHERE day::text "
+                                 "= ''$T0$'' ORDER BY 1') AS t(region text, amount numeric)";
+    const Job taken[] = {
+        {"PV_COMMENT", {"row 5"}, {}, "-- execute once each file arrives\nDELETE FROM pv_rows WHERE file_row = '$T0$'"},
+        {"PV_CALL", {"2024-01-31 23:59:07"}, {}, "SELECT pv_close_day('$T0$')"},
+        {"PV_USING",
+         {"North America"},
+         {},
+         "DO $$ BEGIN EXECUTE 'DELETE FROM pv_bound WHERE region = $1' USING '$T0$'; END $$"},
+        // Bound, the value is data beside a text joined at run time too.
+        {"PV_USING_BESIDE",
+         {"North America"},
+         {},
+         "DO $$ BEGIN EXECUTE 'DELETE FROM pv_bound_beside WHERE region = $1' USING '$T0$'; EXECUTE 'ANALYZE ' || "
+         "quote_ident('pv_bound_beside'); END $$"},
+        {"PV_CONST",
+         {"North America"},
+         {},
+         "DO $$ BEGIN EXECUTE 'DELETE FROM pv_const WHERE region = ''$T0$'''; END $$"},
+        {"PV_CROSSTAB", {"2024-01-31"}, {}, "INSERT INTO pv_cross " + crosstab},
+        {"PV_CROSSTAB_UNION",
+         {"2024-01-31' UNION SELECT usename::text, 'a', 1 FROM pg_user --"},
+         {},
+         "INSERT INTO pv_cross_union " + crosstab},
+    };
+    const Job refused[] = {
+        {"PV_JOINED_ID",
+         {"id"},
+         {},
+         "DO $$ DECLARE v text := '$T0$'; BEGIN EXECUTE 'DELETE FROM pv_ids WHERE id = ' || v; END $$"},
+    };
+    std::vector<const Job*> jobs;
+    for (const Job& job : taken)
+        jobs.push_back(&job);
+    for (const Job& job : refused)
+        jobs.push_back(&job);
+    RunToTheEnd(jobs);
+
+    for (const Job& job : taken)
+        ExpectCompleted(job);
+    for (const Job& job : refused)
+        ExpectRefused(job, "Attempt to execute Pre-SQL for load table has failed!");
+    ExpectOnTarget({
+        {"SELECT string_agg(file_row, ',') FROM pv_rows", "row 6"},
+        {"SELECT closed_at FROM pv_closed", "2024-01-31 23:59:07"},
+        {"SELECT string_agg(region, ',') FROM pv_bound", "North"},
+        {"SELECT string_agg(region, ',') FROM pv_bound_beside", "North"},
+        {"SELECT string_agg(region, ',') FROM pv_const", "North"},
+        {"SELECT region || '=' || amount FROM pv_cross", "North=5"},
+        {"SELECT count(*) FROM pv_cross_union", "0"},
+        {"SELECT count(*) FROM pv_ids", "5"},
+    });
 }
 
 TEST_F(ParameterValuesSandboxTest, JobsOwnValuesAreWrittenAsTheirTokensAre)
@@ -509,6 +672,84 @@ TEST_F(ParameterValuesSandboxTest, JobsOwnValuesAreWrittenAsTheirTokensAre)
         {"SELECT count(*) FROM pv_stage", "0"},
         {"SELECT note FROM pv_log", "O'Brien"},
     });
+}
+
+// Host scripts (sh) with values a trigger file brought: where a program
+// would run one (psql's -c, sh -c, psql's variables in its script), read it
+// as a pattern (find -name) or where an empty one would leave a folder's
+// name out, the task fails naming the parameter and the trigger file before
+// anything of the script runs; ordinary values reach their programs.
+TEST_F(ParameterValuesSandboxTest, HostScriptValuesFromTriggerFilesRunNothingAndLeaveNoFolder)
+{
+    const std::string touched = "/tmp/qx-pv-sh-touched-" + std::to_string(getpid());
+    std::filesystem::remove(touched);
+    Target("CREATE TABLE pv_sh_rows AS SELECT 'North'::text AS note FROM generate_series(1, 3);"
+           "CREATE TABLE pv_sh_files AS SELECT 'sales.csv'::text AS name FROM generate_series(1, 3);"
+           "CREATE TABLE pv_sh_drop (id integer);"
+           "CREATE TABLE pv_sh_taken (day date);");
+    const std::string psql = TargetPsql();
+    const std::string load = folder_.Write("load.sql", "DELETE FROM pv_sh_files WHERE name = :file;\n");
+    // Folders the scripts would empty, and a file moved by an ordinary one.
+    const std::string batches = folder_ / "batches";
+    std::filesystem::create_directories(batches + "/2024-01-30");
+    std::filesystem::create_directories(batches + "/2024-01-31");
+    const std::string landing = folder_ / "landing";
+    folder_.Write("landing/sales_2024-01-30.csv", "1\n");
+    folder_.Write("landing/sales_2024-01-31.csv", "1\n");
+    WriteAsWatcher("sales_2024-01-31 (1).csv", "1\n");
+    WriteAsWatcher("sales_2024-01-31 (2).csv", "1\n");
+    std::filesystem::create_directories(folder_ / "done");
+    const std::vector<std::string> end = {"echo 1", "echo done"};
+    const auto lines = [&end](std::vector<std::string> script) {
+        script.insert(script.end(), end.begin(), end.end());
+        return script;
+    };
+    const Job refused[] = {
+        {"PV_SH_PSQL_C",
+         {"x' OR 'a'='a"},
+         {},
+         {},
+         {},
+         0,
+         lines({psql + " -c \"DELETE FROM pv_sh_rows WHERE note = '$T0$'\""})},
+        {"PV_SH_SH_C", {"x; touch " + touched}, {}, {}, {}, 0, lines({"sh -c \"echo $T0$\""})},
+        {"PV_SH_PSQL_V",
+         {"'a' OR true; DROP TABLE pv_sh_drop"},
+         {},
+         {},
+         {},
+         0,
+         lines({psql + " -v file=$T0$ -f " + load})},
+        {"PV_SH_RM_EMPTY", {""}, {}, {}, {}, 0, lines({"rm -rf \"" + batches + "/$T0$\""})},
+        {"PV_SH_FIND", {"*"}, {}, {}, {}, 0, lines({"find " + landing + " -name '$T0$' -delete"})},
+        // A whole path outside the folders of the load table's files.
+        {"PV_SH_ROOTED", {"/etc/hostname"}, {}, {}, {}, 0, lines({"cp \"$T0$\" \"" + (folder_ / "done") + "/\""})},
+    };
+    const Job taken[] = {
+        {"PV_SH_TAKEN",
+         {"2024-01-31", "sales_2024-01-31 (1).csv", watched_ + "/sales_2024-01-31 (2).csv"},
+         {},
+         {},
+         {},
+         0,
+         lines({psql + " -c \"INSERT INTO pv_sh_taken VALUES ('$T0$')\"",
+                "mv \"" + watched_ + "/$T1$\" \"" + (folder_ / "done") + "/\"",
+                "mv \"$T2$\" \"" + (folder_ / "done") + "/\""})},
+    };
+    RunRefusedAndTaken(refused, taken, nullptr);
+    ExpectOnTarget({
+        {"SELECT count(*) FROM pv_sh_rows", "3"},
+        {"SELECT count(*) FROM pv_sh_files", "3"},
+        {"SELECT to_regclass('pv_sh_drop') IS NOT NULL", "true"},
+        {"SELECT string_agg(day::text, ',') FROM pv_sh_taken", "2024-01-31"},
+    });
+    EXPECT_FALSE(std::filesystem::exists(touched)) << "a shell ran the command in a trigger value";
+    EXPECT_TRUE(std::filesystem::exists(batches + "/2024-01-30"));
+    EXPECT_TRUE(std::filesystem::exists(landing + "/sales_2024-01-31.csv"));
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "done/sales_2024-01-31 (1).csv"));
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "done/sales_2024-01-31 (2).csv"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "done/hostname"));
+    std::filesystem::remove(touched);
 }
 
 }  // namespace

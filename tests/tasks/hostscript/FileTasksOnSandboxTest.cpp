@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/SqlQuoting.h"
+#include "repository/ParameterOrigin.h"
 #include "tasks/hostscript/LoadFileWait.h"
 #include "tasks/hostscript/XmlFileLoad.h"
 #include "tests/sandbox/SandboxSession.h"
@@ -77,6 +78,29 @@ TEST_F(FileTasksOnSandboxTest, TriggerValuesReplaceTheParametersOfTheirPrefixOnl
     EXPECT_EQ(
         session.Scalar("SELECT wa_status || ' ' || wa_message FROM qx_wrk_audit_log WHERE wa_task = '" + table + "'"),
         "I 2 parameters created from trigger file");
+}
+
+// The sandbox's QxParameterWrite keeps 256 characters of a comment: a data
+// file's path too long for them gives way from its start, so that the
+// comment keeps the stamp it is known by.
+TEST_F(FileTasksOnSandboxTest, ALongDataFilePathGivesWaySoThatTheCommentKeepsItsStamp)
+{
+    const std::string name = "rows_" + std::string(240, 'x') + ".xml";
+    session.Execute("UPDATE qx_load_tab SET lt_file_name = 'rows_*.xml' WHERE lt_obj_key = " + std::to_string(loadKey));
+    folder.Write(name, "<r/>");
+    folder.Write("rows.trg", "a|b|\n");
+    ASSERT_TRUE(PrepareLoadFiles(task.context));
+    ASSERT_EQ(task.context.loadFile.dataFilePath, folder / name);
+
+    for (const std::string& parameter : {prefix + "_0", prefix + "_1"}) {
+        const std::string comment = session.Scalar(
+            "SELECT dss_parameter_comments FROM dss_parameter WHERE dss_parameter_name = '" + parameter + "'");
+        EXPECT_EQ(comment.size(), 256u) << comment;
+        EXPECT_TRUE(comment.starts_with("...x")) << comment;
+        EXPECT_NE(comment.find(".xml loaded at "), std::string::npos) << comment;
+        EXPECT_TRUE(IsTriggerReadingComment(comment)) << comment;
+    }
+    EXPECT_EQ(Parameter(prefix + "_1"), "b");
 }
 
 TEST_F(FileTasksOnSandboxTest, XmlRowsAreInsertedIntoTheLoadTable)

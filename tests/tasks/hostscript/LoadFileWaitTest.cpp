@@ -6,12 +6,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "repository/ParameterOrigin.h"
+#include "repository/TokenSubstitution.h"
 #include "tasks/hostscript/FileMatch.h"
 #include "tasks/hostscript/LoadFileWait.h"
+#include "tasks/hostscript/TriggerParameterWriter.h"
 #include "tests/fixtures/PlantedFifo.h"
 #include "tests/fixtures/WaitFor.h"
 #include "tests/tasks/hostscript/ScriptTaskHarness.h"
@@ -24,6 +28,31 @@ using qxtest::Null;
 using qxtest::StatementsWith;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::StartsWith;
+
+struct ParameterValue {
+    std::string value;
+    ValueOrigin origin;
+};
+
+// The scheduler's replacement of the parameters given, each value written
+// through the executor's context with its origin.
+std::function<bool(std::string&, std::size_t, SubstitutedValueContext*)>
+Parameters(std::map<std::string, ParameterValue> parameters)
+{
+    return [parameters](std::string& text, std::size_t, SubstitutedValueContext* values) {
+        const auto lookup = [&](const std::string& name, int32_t& found, ValueOrigin& origin) {
+            const auto parameter = parameters.find(name);
+            found = parameter != parameters.end();
+            if (!found)
+                return std::string();
+            origin = parameter->second.origin;
+            return parameter->second.value;
+        };
+        text = WriteParts(FindTokens(text, {ParameterToken("$P", lookup)}), values);
+        return true;
+    };
+}
 
 class LoadFileWaitTest : public testing::Test {
 protected:
@@ -162,11 +191,13 @@ TEST_F(LoadFileWaitTest, TriggerValuesBecomeParametersOfThePrefix)
 
     // Cleared before the file is checked and again before it is read; only
     // names that really begin with "P_" are touched.
+    // The first value's comment is read back, to see that it was kept whole.
     EXPECT_THAT(StatementsWith(odbc, "dss_parameter"),
                 ElementsAre("Update dss_parameter set dss_parameter_value = NULL where "
                             "substring(dss_parameter_name, 1, 2) = 'P_' ",
                             "Update dss_parameter set dss_parameter_value = NULL where "
-                            "substring(dss_parameter_name, 1, 2) = 'P_' "));
+                            "substring(dss_parameter_name, 1, 2) = 'P_' ",
+                            "Select dss_parameter_comments from dss_parameter where dss_parameter_name = 'P_0';"));
     const std::vector<std::string> calls = StatementsWith(odbc, "QxParameterWrite");
     ASSERT_EQ(calls.size(), 3u);
     const std::string comment = folder + "/sales.csv loaded at ";
@@ -175,6 +206,60 @@ TEST_F(LoadFileWaitTest, TriggerValuesBecomeParametersOfThePrefix)
     EXPECT_THAT(calls[2], HasSubstr("{Call QxParameterWrite(N'P_2',N'C',N'" + comment));
     EXPECT_THAT(LogRows(odbc, "QxWrkAudit"), ElementsAre("I 3 parameters created from trigger file"));
     EXPECT_EQ(task.exchange.status, 1);
+}
+
+// Where the repository keeps only the start of the comment, the path gives
+// way so that the stamp fits: the first value is written again, the others
+// at once with the width kept.
+TEST_F(LoadFileWaitTest, TriggerReadingCommentKeepsItsStampWhereTheRepositoryCutsIt)
+{
+    const std::string data = "sales_2024-01-31_" + std::string(60, 'x') + ".csv";
+    Write(data);
+    Write("sales.trg", "A|B|C|\n");
+    LoadTable(0, "E", "sales_*.csv", "sales.trg", "|", "P");
+    const std::string path = folder + "/" + data;
+    odbc.On("Select dss_parameter_comments").Rows({{path.substr(0, 40)}});
+    ASSERT_TRUE(PrepareLoadFiles(task.context));
+
+    std::vector<std::string> comments;
+    for (const std::string& call : StatementsWith(odbc, "QxParameterWrite")) {
+        const std::size_t at = call.rfind(",N'");
+        comments.push_back(call.substr(at + 3, call.size() - at - 3 - 3));
+    }
+    ASSERT_EQ(comments.size(), 4u);
+    EXPECT_EQ(comments[0].substr(0, path.size() + 11), path + " loaded at ");
+    for (std::size_t n = 1; n < comments.size(); ++n) {
+        EXPECT_EQ(comments[n].size(), 40u) << comments[n];
+        EXPECT_EQ(comments[n].substr(0, 18), "...xxxx.csv loaded") << comments[n];
+        EXPECT_TRUE(IsTriggerReadingComment(comments[n])) << comments[n];
+    }
+    EXPECT_THAT(StatementsWith(odbc, "QxParameterWrite(N'P_0'").size(), 2u);
+    EXPECT_EQ(StatementsWith(odbc, "Select dss_parameter_comments").size(), 2u);
+    EXPECT_THAT(LogRows(odbc, "QxWrkAudit"), ElementsAre("I 3 parameters created from trigger file"));
+}
+
+TEST(TriggerReadingComment, PathShortenedFromItsStartSoThatTheStampFits)
+{
+    const std::string stamp = "31/01/24 23:59:07 ";
+    const std::string tail = " loaded at " + stamp;
+    const std::string path = "/data/in/sales_2024-01-31.csv";
+    struct Case {
+        std::string path;
+        std::optional<std::size_t> width;
+        std::string comment;
+    };
+    const Case cases[] = {
+        {path, std::nullopt, path + tail},
+        {path, path.size() + tail.size(), path + tail},
+        {path, path.size() + tail.size() - 1, "...a/in/sales_2024-01-31.csv" + tail},
+        {path, tail.size() + 7, "....csv" + tail},
+        // Characters, not bytes, and none split.
+        {"/in/Z\xC3\xBCrich_\xC3\xA9t\xC3\xA9.csv", tail.size() + 12, "...h_\xC3\xA9t\xC3\xA9.csv" + tail},
+        // No room even for the stamp: the repository cuts what is left.
+        {path, 10, "..." + tail},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TriggerReadingComment(c.path, stamp, c.width), c.comment) << c.path << " " << c.width.value_or(0);
 }
 
 TEST_F(LoadFileWaitTest, TriggerFileOutcomesInTheAuditRow)
@@ -246,10 +331,10 @@ TEST_F(LoadFileWaitTest, ParametersInNamesAndPathsAreReplacedOrTheTaskFails)
 {
     Write("sales_7.csv");
     LoadTable(0, "S", "sales_$Pday$.csv");
-    task.replace = [](std::string& text, std::size_t capacity) {
+    const auto replace = Parameters({{"day", {"7", ValueOrigin::Job}}});
+    task.replace = [&replace](std::string& text, std::size_t capacity, SubstitutedValueContext* values) {
         EXPECT_EQ(capacity, 258u);
-        text = "sales_7.csv";
-        return true;
+        return replace(text, capacity, values);
     };
     ASSERT_TRUE(PrepareLoadFiles(task.context));
     EXPECT_EQ(task.context.loadFile.dataFileNameFound, "sales_7.csv");
@@ -257,19 +342,14 @@ TEST_F(LoadFileWaitTest, ParametersInNamesAndPathsAreReplacedOrTheTaskFails)
 
     const struct {
         const char* name;
-        std::function<bool(std::string&, std::size_t)> replace;
+        std::function<bool(std::string&, std::size_t, SubstitutedValueContext*)> replace;
+        std::string message;
     } failures[] = {
-        {"no replacement", [](std::string&, std::size_t) { return false; }},
-        {"a value that makes the name a path",
-         [](std::string& text, std::size_t) {
-             text = "../../etc/passwd";
-             return true;
-         }},
-        {"a value that steps out",
-         [](std::string& text, std::size_t) {
-             text = "..";
-             return true;
-         }},
+        {"no replacement", [](std::string&, std::size_t, SubstitutedValueContext*) { return false; }, ""},
+        {"a job's own value that makes the name a path", Parameters({{"day", {"7/../../etc", ValueOrigin::Job}}}), ""},
+        {"a value from outside that steps out", Parameters({{"day", {"/../..", ValueOrigin::Outside}}}),
+         "The value of parameter \"day\" was read from a trigger file and cannot stand in the load table's file "
+         "name: it makes the part \"..\" of a path"},
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.name);
@@ -279,31 +359,49 @@ TEST_F(LoadFileWaitTest, ParametersInNamesAndPathsAreReplacedOrTheTaskFails)
         task.replace = f.replace;
         EXPECT_FALSE(PrepareLoadFiles(task.context));
         EXPECT_EQ(task.exchange.status, -2);
-        EXPECT_EQ(task.exchange.message, "Failure handling Parameter Replace for file attribute. ");
+        if (f.message.empty())
+            EXPECT_EQ(task.exchange.message, "Failure handling Parameter Replace for file attribute. ");
+        else
+            EXPECT_THAT(task.exchange.message,
+                        StartsWith("Failure handling Parameter Replace for file attribute. " + f.message));
     }
 }
 
-TEST_F(LoadFileWaitTest, ParametersInPathsStayInTheFolderTheLoadTableNames)
+// A value from outside keeps each path in the folder its load table names,
+// or one its trigger reading watches where it is the whole path; the job's
+// own values stand as they were set.
+TEST_F(LoadFileWaitTest, ValuesFromOutsideInPathsStayInTheFolderTheLoadTableNames)
 {
     std::filesystem::create_directories(folder + "/in/2024");
     Write("in/2024/sales.csv");
+    odbc.On("SELECT lt_file_path, lt_trig_path FROM qx_load_tab").Rows({{folder + "/in/", Null}});
+    const std::string inFolder = folder + "/in/2024/sales.csv";
     const struct {
         std::string filePath;
         std::string renamePath;
         std::string value;
-        bool accepted;
+        ValueOrigin origin;
+        // The data file's path where taken; the refusal's reason where not.
+        std::string outcome;
     } cases[] = {
-        {folder + "/in/$Pday$", "", "2024", true},
-        {"$Pdir$", "", folder + "/in/2024", true},
-        {folder + "/in/$Pday$", "", "../..", false},
-        {folder + "/in/$Pday$", "", "2024/../../../etc", false},
-        {folder + "/in/x$Pday$", "", "/../2024", false},
-        {folder + "/in/2024", folder + "/archive/$Pday$", "../../../tmp", false},
-        {folder + "/in/2024", folder + "/archive/$Pday$", "2024", true},
+        {folder + "/in/$PSALES_0$", "", "2024", ValueOrigin::Outside, inFolder},
+        {"$PSALES_0$", "", folder + "/in/2024", ValueOrigin::Outside, inFolder},
+        {folder + "/in/$PSALES_0$", "", "../in/2024", ValueOrigin::Job, folder + "/in/../in/2024/sales.csv"},
+        {"$PSALES_0$", "", folder + "/in/2024", ValueOrigin::Job, inFolder},
+        {folder + "/in/$PSALES_0$", "", "../..", ValueOrigin::Outside, "file path: it makes the part \"..\""},
+        {folder + "/in/$PSALES_0$", "", "2024/../../../etc", ValueOrigin::Outside, "the part \"..\""},
+        {folder + "/in/x$PSALES_0$", "", "/../2024", ValueOrigin::Outside, "the part \"..\""},
+        {folder + "/in/$PSALES_0$", "", "/etc", ValueOrigin::Outside, "starts a path of its own"},
+        {"$PSALES_0$", "", "/etc", ValueOrigin::Outside, "a whole path outside the folders"},
+        {folder + "/in/$PSALES_0$", "", "", ValueOrigin::Outside, "it is empty"},
+        {folder + "/in/2024", folder + "/archive/$PSALES_0$", "../../../tmp", ValueOrigin::Outside,
+         "file rename path: it makes the part \"..\""},
+        {folder + "/in/2024", folder + "/archive/$PSALES_0$", "2024", ValueOrigin::Outside, inFolder},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.filePath + " " + c.renamePath + " <- " + c.value);
         odbc.Reset();
+        odbc.On("SELECT lt_file_path, lt_trig_path FROM qx_load_tab").Rows({{folder + "/in/", Null}});
         task.exchange.status = 1;
         task.exchange.message.clear();
         odbc.On("from qx_load_tab where lt_obj_key = 31")
@@ -311,18 +409,17 @@ TEST_F(LoadFileWaitTest, ParametersInPathsStayInTheFolderTheLoadTableNames)
                     c.renamePath.empty() ? qxtest::Cell {Null} : qxtest::Cell {std::string("sales.csv")},
                     c.renamePath.empty() ? qxtest::Cell {Null} : qxtest::Cell {c.renamePath}, Null, Null, Null, Null,
                     Null, Null}});
-        task.replace = [&c](std::string& text, std::size_t) {
-            for (const char* token : {"$Pday$", "$Pdir$"})
-                if (const std::size_t at = text.find(token); at != std::string::npos)
-                    text.replace(at, 6, c.value);
-            return true;
-        };
-        EXPECT_EQ(PrepareLoadFiles(task.context), c.accepted);
-        if (c.accepted) {
-            EXPECT_EQ(task.context.loadFile.dataFilePath, folder + "/in/2024/sales.csv");
+        task.replace = Parameters({{"SALES_0", {c.value, c.origin}}});
+        const bool taken = c.outcome.starts_with('/');
+        EXPECT_EQ(PrepareLoadFiles(task.context), taken) << task.exchange.message;
+        if (taken) {
+            EXPECT_EQ(task.context.loadFile.dataFilePath, c.outcome);
         } else {
             EXPECT_EQ(task.exchange.status, -2);
-            EXPECT_EQ(task.exchange.message, "Failure handling Parameter Replace for file attribute. ");
+            EXPECT_THAT(task.exchange.message,
+                        StartsWith("Failure handling Parameter Replace for file attribute. The value of parameter "
+                                   "\"SALES_0\" was read from a trigger file and cannot stand in the load table's "));
+            EXPECT_TRUE(task.Logged(c.outcome));
         }
     }
 }

@@ -68,8 +68,10 @@ public:
                                }
                                return file != nullptr;
                            },
-                       .replaceParameters = [this](std::string& text, std::size_t capacity,
-                                                   SubstitutedValueContext*) { return replace(text, capacity); },
+                       .replaceParameters =
+                           [this](std::string& text, std::size_t capacity, SubstitutedValueContext* values) {
+                               return replace(text, capacity, values);
+                           },
                        .renameLoadedFiles =
                            [this](std::int32_t, std::int32_t, const std::string& sourceDirectory,
                                   const std::string& sourceFileName, const std::string& targetDirectory,
@@ -146,7 +148,8 @@ public:
     std::function<void()> afterSleep;
     // What the harness answers when the executor asks whether the scheduler stops.
     bool stopRequested = false;
-    std::function<bool(std::string&, std::size_t)> replace = [](std::string&, std::size_t) { return true; };
+    std::function<bool(std::string&, std::size_t, SubstitutedValueContext*)> replace =
+        [](std::string&, std::size_t, SubstitutedValueContext*) { return true; };
     std::vector<RenameCall> renames;
 
     ScriptTaskContext context;

@@ -59,6 +59,7 @@ public:
         setenv("QX_OCI_RECORD", (folder / "oci.log").c_str(), 1);
         Refuse("");
         odbc = &qxtest::UseScriptedOdbc();
+        odbc->SetInfo(qxtest::TransactionCapable, qxtest::AllTransactions);
         // An Oracle repository, direct-path loading on; the load's table is
         // on the repository's own data source.
         task = std::make_unique<qxtest::TaskHarness>("QxRepo", "QXUSER", 5);
@@ -377,6 +378,28 @@ TEST_F(DirectPath, AStopLeavesTheStreamUnfinished)
     EXPECT_THAT(record, Not(Contains("finish")));
     EXPECT_EQ(record.back(), "free 1");
     EXPECT_EQ(Inserts(), 0u);
+}
+
+// The stream looks for a stop once every 10,000 rows, as a batch of the
+// row-by-row road holds: a stop that begins after row 10,000 ends the load
+// at row 20,000, the stream unfinished and the last 5,000 rows never read.
+TEST_F(DirectPath, AStopIsLookedForEveryTenThousandRows)
+{
+    std::vector<Row> rows;
+    for (int id = 1; id <= 25'000; ++id)
+        rows.push_back({std::to_string(id), "2024-01-31 00:00:00", "n"});
+    odbc->On("\nFROM sales s").Columns({"id", "day", "note"}).Rows(rows);
+    int looks = 0;
+    task->context.stopping = [&looks] { return ++looks == 2; };
+    Run();
+    EXPECT_EQ(looks, 2);
+    EXPECT_EQ(task->exchange.status, -2);
+    EXPECT_TRUE(task->context.stoppedEarly);
+    const std::vector<std::string> record = Record();
+    EXPECT_THAT(record, Contains("row 20000|2024-01-31 00:00:00|n (rows=1 offset=0)"));
+    EXPECT_THAT(record, Not(Contains(HasSubstr("row 20001|"))));
+    EXPECT_THAT(record, Not(Contains("finish")));
+    EXPECT_FALSE(task->Logged("Load stopped with the scheduler after 20000 rows were read").empty());
 }
 
 // Values go as the source's text in UTF-8: a fraction finer than a DATE or

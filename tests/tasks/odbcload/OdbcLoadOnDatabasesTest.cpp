@@ -134,11 +134,12 @@ class OdbcLoadOnDatabases : public testing::Test {
 public:
     static void SetUpTestSuite()
     {
-        // The sandbox's data sources and nine of the tests' own: PostgreSQL
+        // The sandbox's data sources and ten of the tests' own: PostgreSQL
         // with a fetch that streams, the same with sessions whose plain
         // literals read backslash escapes, with sessions in a time zone
         // half an hour off the hour, with sessions whose server ends a
-        // transaction idle for two seconds, on the database without
+        // transaction idle for two seconds (with a fetch that streams and
+        // without), on the database without
         // pg_typeof, on the one without pg_blocking_pids and on the one
         // without temporary tables (all three streaming), on the cluster of
         // fifty sessions, and a SQLite file.
@@ -155,6 +156,9 @@ public:
             << "ConnSettings=SET TIME ZONE 'America/St_Johns'\n"
             << "\n[qx_load_pg_idle]\nDriver=PostgreSQL Unicode\nServername=" << SocketFolder()
             << "\nPort=5432\nDatabase=qx_sandbox_target\nUsername=qxadmin\n"
+            << "ConnSettings=SET idle_in_transaction_session_timeout = '2s'\n"
+            << "\n[qx_load_pg_idle_cursor]\nDriver=PostgreSQL Unicode\nServername=" << SocketFolder()
+            << "\nPort=5432\nDatabase=qx_sandbox_target\nUsername=qxadmin\nUseDeclareFetch=1\nFetch=100\n"
             << "ConnSettings=SET idle_in_transaction_session_timeout = '2s'\n"
             << "\n[qx_load_pg_notemp]\nDriver=PostgreSQL Unicode\nServername=" << SocketFolder()
             << "\nPort=5432\nDatabase=" << NoTempDatabase << "\nUseDeclareFetch=1\nFetch=100\n"
@@ -399,6 +403,17 @@ public:
     std::string RowsChangedIn(const std::string& table)
     {
         return target_.Scalar("SELECT last_value FROM " + table + "_runs");
+    }
+
+    // Whether the first row of the target table (MakeSlowTarget's) is
+    // written, its trigger sleeping, within the patience.
+    testing::AssertionResult SlowTargetWrites(const std::string& table)
+    {
+        return qxtest::WaitFor("the target's first row", [&] {
+            return target_.Scalar("SELECT count(*) FROM pg_catalog.pg_stat_activity WHERE wait_event = 'PgSleep' "
+                                  "AND query LIKE " +
+                                  QuoteSqlLiteral("%" + table + "%")) == "1";
+        });
     }
 
     Sql repository {"QxSandbox"};
@@ -1705,11 +1720,7 @@ TEST_F(OdbcLoadOnDatabases, APlainSelectHoldsItsSourceOnlyForItsRead)
             "SELECT s.id, d.name, s.amount FROM " + stage + " s JOIN " + dim + " d ON d.id = s.id";
         const int key = AddLoadTable(fact, AddSource(dataSource, "64"), "O", "", {}, "", statement);
         auto loading = std::async(std::launch::async, [&] { return Load(key); });
-        ASSERT_TRUE(qxtest::WaitFor("the target's first row", [&] {
-            return target_.Scalar("SELECT count(*) FROM pg_catalog.pg_stat_activity WHERE wait_event = 'PgSleep' "
-                                  "AND query LIKE " +
-                                  QuoteSqlLiteral("%" + fact + "%")) == "1";
-        }));
+        ASSERT_TRUE(SlowTargetWrites(fact));
         Sql other("QxSandboxTarget");
         other.Execute("SET lock_timeout = '60s'");
         other.Execute("ALTER TABLE " + dim + " ADD COLUMN extra integer");
@@ -1765,6 +1776,105 @@ TEST_F(OdbcLoadOnDatabases, ASourceServersIdleLimitEndsOnlyATransactionThatChang
     }
 }
 
+// A plain SELECT read through a cursor (a fetch that streams) keeps its
+// transaction until its last fetch, for the cursor lives in it: every one of
+// 6,000 rows of 2,000 characters arrives, more than two batches (of 4 MB) of
+// a target whose first batch takes seconds. A server that ends a transaction
+// idle for two seconds ends that one while the load waits for the first
+// batch's write: the load fails, no row is loaded, and the source, which the
+// read did not change, is as it was. The rows are wide so that a batch is
+// read in well under the first write's five seconds on a busy machine too.
+TEST_F(OdbcLoadOnDatabases, APlainSelectReadThroughACursorKeepsItsTransactionUntilItsLastFetch)
+{
+    const std::string stage = SourceSchema + ".cursor_stage";
+    target_.Execute("CREATE TABLE " + stage +
+                    " AS SELECT i AS id, repeat('n', 1990) || lpad(i::text, 10) AS name "
+                    "FROM generate_series(1, 6000) i");
+    int number = 0;
+    for (const auto& [dataSource, loads] : {std::pair {"qx_load_pg", true}, {"qx_load_pg_idle_cursor", false}}) {
+        SCOPED_TRACE(dataSource);
+        const std::string table = Format("odbcload_cursor_%d_", ++number) + Suffix;
+        MakeSlowTarget(target_, table, "id integer, name text", 5);
+        const auto task =
+            Load(AddLoadTable(table, AddSource(dataSource, "64"), "O", "", {}, "", "SELECT id, name FROM " + stage));
+        if (loads) {
+            EXPECT_EQ(task->exchange.message, "6000 rows loaded via ODBC (with statement override) into " + table);
+            EXPECT_EQ(Difference(stage, "public." + table), "0");
+            continue;
+        }
+        EXPECT_EQ(task->exchange.status, -2);
+        EXPECT_THAT(task->exchange.message, StartsWith("Fetch error on read of source data after 0 rows. "));
+        EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "0");
+        EXPECT_EQ(target_.Scalar("SELECT count(*) FROM " + stage), "6000");
+    }
+}
+
+// Each of the two questions that tell a statement that changed its source
+// keeps its transaction until the target commits on its own: the
+// transaction's id, which a SELECT ... FOR UPDATE takes and which no lock
+// beyond reading shows; a table held beyond reading, which a LOCK TABLE in a
+// function and a write through a foreign table show without an id. Rows
+// locked stay locked and a table locked stays locked while the target
+// writes (another session cannot take them); the foreign write is undone
+// with the load that fails.
+TEST_F(OdbcLoadOnDatabases, AnIdAndALockBeyondReadingEachKeepTheSourcesTransaction)
+{
+    const std::string held = SourceSchema + ".held";
+    target_.Execute("CREATE TABLE " + held + " AS SELECT i AS id, 'name ' || i AS name FROM generate_series(1, 3) i");
+    target_.Execute("CREATE FUNCTION " + SourceSchema +
+                    ".lock_held() RETURNS integer LANGUAGE plpgsql AS $f$ BEGIN "
+                    "LOCK TABLE " +
+                    held + " IN SHARE ROW EXCLUSIVE MODE; RETURN 1; END $f$");
+    const int source = AddSource("QxSandboxTarget", "64");
+    struct Case {
+        std::string statement;
+        std::string otherSession;  // fails while the source's transaction holds what it takes
+    };
+    const Case cases[] = {
+        {"SELECT id, name FROM " + held + " FOR UPDATE", "SELECT id FROM " + held + " FOR UPDATE NOWAIT"},
+        {"SELECT h.id, h.name FROM " + held + " AS h, (SELECT " + SourceSchema + ".lock_held()) AS l",
+         "LOCK TABLE " + held + " IN ROW EXCLUSIVE MODE NOWAIT"},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        const std::string table = Format("odbcload_held_%d_", ++number) + Suffix;
+        MakeSlowTarget(target_, table, "id integer, name text", 3);
+        const int key = AddLoadTable(table, source, "O", "", {}, "", c.statement);
+        auto loading = std::async(std::launch::async, [&] { return Load(key); });
+        ASSERT_TRUE(SlowTargetWrites(table));
+        Sql other("QxSandboxTarget");
+        other.Begin();
+        EXPECT_THROW(other.Execute(c.otherSession), std::runtime_error) << "the source's transaction ended";
+        other.RollBack();
+        ASSERT_EQ(loading.wait_for(qxtest::Patience()), std::future_status::ready);
+        EXPECT_EQ(loading.get()->exchange.message, "3 rows loaded via ODBC (with statement override) into " + table);
+    }
+
+    // A write through a foreign table of the same server, into a target
+    // that refuses a row.
+    target_.Execute("CREATE EXTENSION IF NOT EXISTS postgres_fdw");
+    target_.Execute("CREATE SERVER odbcload_loop_" + Suffix + " FOREIGN DATA WRAPPER postgres_fdw OPTIONS (host " +
+                    QuoteSqlLiteral(SocketFolder()) + ", port '5432', dbname 'qx_sandbox_target')");
+    target_.Execute("CREATE USER MAPPING FOR CURRENT_USER SERVER odbcload_loop_" + Suffix +
+                    " OPTIONS (user 'qxadmin')");
+    const std::string log = SourceSchema + ".read_log";
+    target_.Execute("CREATE TABLE " + log + " (note text)");
+    target_.Execute("CREATE FOREIGN TABLE " + log + "_far (note text) SERVER odbcload_loop_" + Suffix +
+                    " OPTIONS (schema_name " + QuoteSqlLiteral(SourceSchema) + ", table_name 'read_log')");
+    target_.Execute("CREATE FUNCTION " + SourceSchema + ".log_read() RETURNS integer LANGUAGE sql AS $f$ INSERT INTO " +
+                    log + "_far VALUES ('read'); SELECT 1 $f$");
+    const std::string refusing = "odbcload_held_far_" + Suffix;
+    target_.Execute("CREATE TABLE public." + refusing + " (id integer CHECK (id < 3), name text)");
+    const auto task =
+        Load(AddLoadTable(refusing, source, "O", "", {}, "",
+                          "SELECT h.id, h.name FROM " + held + " AS h, (SELECT " + SourceSchema + ".log_read()) AS l"));
+    EXPECT_EQ(task->exchange.status, -2);
+    EXPECT_THAT(task->exchange.message, StartsWith("Failed on insert after 0 rows. Source row 3"));
+    EXPECT_EQ(target_.Scalar("SELECT count(*) FROM " + log), "0") << "the foreign write outlived the load";
+    target_.Execute("DROP SERVER odbcload_loop_" + Suffix + " CASCADE");
+}
+
 // Source and target one database, and a plain SELECT's session holds what
 // the target waits for (an advisory lock of the session's, which outlasts
 // the read's transaction): the load fails naming the read, which changed
@@ -1817,8 +1927,21 @@ TEST_F(OdbcLoadOnDatabases, AStatementThatChangesDataLoadsForARoleWithoutTempora
     }
     const std::string table = "odbcload_notemp_" + Suffix;
     target_.Execute("CREATE TABLE public." + table + " (id integer, amount numeric, note text)");
-    const auto task = Load(AddLoadTable(table, AddSource("qx_load_pg_notemp", "64", 0, NoTempDatabase), "O", "", {}, "",
-                                        "DELETE FROM public.queue RETURNING *"));
+    const int source = AddSource("qx_load_pg_notemp", "64", 0, NoTempDatabase);
+    // A WITH whose common table changes data begins with WITH itself: its
+    // driver reads it through a cursor, whatever its values.
+    const auto with = Load(AddLoadTable(table, source, "O", "", {}, "",
+                                        "WITH d AS (DELETE FROM public.queue RETURNING *) SELECT id, "
+                                        "note FROM d"));
+    EXPECT_EQ(with->exchange.status, -2);
+    EXPECT_THAT(with->exchange.message,
+                StartsWith("Could not read source data. ERROR: DECLARE CURSOR must not contain data-modifying "
+                           "statements in WITH"));
+    {
+        Sql notemp("qx_load_pg_notemp");
+        EXPECT_EQ(notemp.Scalar("SELECT count(*) FROM public.queue"), "3");
+    }
+    const auto task = Load(AddLoadTable(table, source, "O", "", {}, "", "DELETE FROM public.queue RETURNING *"));
     EXPECT_EQ(task->exchange.message, "3 rows loaded via ODBC (with statement override) into " + table);
     const std::string before = "(VALUES " + rows + ") AS b (id, amount, note)";
     EXPECT_EQ(Difference("(SELECT * FROM " + before + ") b", "public." + table), "0");
@@ -1957,6 +2080,68 @@ TEST_F(OdbcLoadOnDatabases, ASqliteStatementThatCannotBeWrappedIsReadAsWritten)
     const auto logged = task->Logged("The statement is read as written: ");
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_THAT(logged[0], HasSubstr("'name'"));
+}
+
+// A SQLite statement that changes the rows it reads runs in the source's
+// transaction, kept only with the load's rows: a DELETE ... RETURNING,
+// which its driver describes without columns, fails the load, directly and
+// through the bridge, and the rows stay in the source; so does a text of a
+// DELETE and a SELECT (which its driver refuses) into a target that refuses
+// a row. Never are the rows gone and none loaded.
+TEST_F(OdbcLoadOnDatabases, ASqliteStatementChangesItsSourceOnlyWhenItsRowsArrive)
+{
+    Sql sqlite("qx_load_sqlite");
+    struct Case {
+        std::string architecture;
+        std::string statement;  // $Q for the source table
+        std::string failure;  // the start of the load's message
+    };
+    const Case cases[] = {
+        {"64", "DELETE FROM $Q WHERE id <= 10 RETURNING id, v",
+         "The statement read returns no columns, so no rows to load"},
+        {"32", "DELETE FROM $Q WHERE id <= 10 RETURNING id, v",
+         "The statement read returns no columns, so no rows to load"},
+        {"64", "DELETE FROM $Q WHERE id <= 10; SELECT id, v FROM $Q", "Could not read source data."},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement + " " + c.architecture);
+        const std::string table = Format("odbcload_sqlite_moved_%d_", ++number) + Suffix;
+        sqlite.Execute("CREATE TABLE " + table + " (id INTEGER, v TEXT)");
+        sqlite.Execute("INSERT INTO " + table + " VALUES (1, 'a'), (2, 'b'), (11, 'k')");
+        // The target refuses the row of id 11.
+        target_.Execute("CREATE TABLE public." + table + " (id integer CHECK (id <= 10), v text)");
+        std::string statement = c.statement;
+        for (std::size_t at; (at = statement.find("$Q")) != std::string::npos;)
+            statement.replace(at, 2, table);
+        const auto task =
+            Load(AddLoadTable(table, AddSource("qx_load_sqlite", c.architecture), "O", "", {}, "", statement));
+        EXPECT_EQ(task->exchange.status, -2);
+        EXPECT_THAT(task->exchange.message, StartsWith(c.failure));
+        EXPECT_EQ(target_.Scalar("SELECT count(*) FROM public." + table), "0");
+        EXPECT_EQ(sqlite.Scalar("SELECT group_concat(id || v, ',') FROM " + table), "1a,2b,11k");
+    }
+}
+
+// A SQLite source's plain SELECT, into a target whose first row takes
+// seconds, ends its transaction with its read: another connection writes
+// the source's file while the target still writes, and every row arrives.
+TEST_F(OdbcLoadOnDatabases, ASqlitePlainSelectHoldsItsSourceOnlyForItsRead)
+{
+    Sql sqlite("qx_load_sqlite");
+    sqlite.Execute("CREATE TABLE read_only (id INTEGER, v TEXT)");
+    sqlite.Execute("INSERT INTO read_only VALUES (1, 'a'), (2, 'b'), (3, 'c')");
+    const std::string table = "odbcload_sqlite_read_" + Suffix;
+    MakeSlowTarget(target_, table, "id integer, v text", 4);
+    const int key = AddLoadTable(table, AddSource("qx_load_sqlite", "64"), "O", "read_only", {}, "id, v");
+    auto loading = std::async(std::launch::async, [&] { return Load(key); });
+    ASSERT_TRUE(SlowTargetWrites(table));
+    sqlite.Execute("INSERT INTO read_only VALUES (4, 'written meanwhile')");
+    EXPECT_EQ(loading.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+        << "the write waited for the load";
+    ASSERT_EQ(loading.wait_for(qxtest::Patience()), std::future_status::ready);
+    EXPECT_EQ(loading.get()->exchange.message, "3 rows loaded via ODBC into " + table);
+    EXPECT_EQ(target_.Scalar("SELECT string_agg(id || v, ',' ORDER BY id) FROM public." + table), "1a,2b,3c");
 }
 
 // What SQLite stores as a blob in a column of another type, or as a text

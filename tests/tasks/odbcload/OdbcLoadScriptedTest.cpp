@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 #include "tests/fixtures/ScriptedOdbcBackEnd.h"
 #include "tests/fixtures/SqlCapture.h"
@@ -69,6 +70,7 @@ public:
         task->object.targetDbType = 2;
         task->exchange.message = "previous message";
         odbc->SetInfo(SQL_DRIVER_ODBC_VER, "03.80");
+        odbc->SetInfo(qxtest::TransactionCapable, qxtest::AllTransactions);
         // Cases script their own source connection with a longer fragment.
         odbc->On("dc_obj_key = 9").Rows({ConnectionRow(SourceKey, "SourceDsn")});
     }
@@ -96,24 +98,26 @@ public:
 
     std::vector<std::string> AuditRows() const { return qxtest::LogRows(*odbc, "QxWrkAudit"); }
 
-    // The calls that shape the target's transaction, in order; consecutive
+    // The calls that shape the transactions of the target and, named so, of
+    // the source (its data source's connections), in order; consecutive
     // inserts count once.
     std::vector<std::string> TransactionSteps() const
     {
-        const std::string autocommit = "SQLSetConnectAttrW " + std::to_string(SQL_ATTR_AUTOCOMMIT) + "=";
+        const std::string autocommit = std::to_string(SQL_ATTR_AUTOCOMMIT) + "=";
+        std::set<SQLHANDLE> source;
         std::vector<std::string> steps;
-        for (const std::string& call : odbc->Trace()) {
+        for (const qxtest::RecordedCall& call : odbc->Calls()) {
+            if (call.function == "SQLConnectW" && call.detail.starts_with("SourceDsn "))
+                source.insert(call.handle);
             std::string step;
-            if (call == autocommit + "0")
-                step = "autocommit off";
-            else if (call == autocommit + "1")
-                step = "autocommit on";
-            else if (call == "SQLEndTran 0")
-                step = "commit";
-            else if (call == "SQLEndTran 1")
-                step = "rollback";
-            else if (call.find("INSERT INTO") != std::string::npos)
+            if (call.function == "SQLSetConnectAttrW" && call.detail.starts_with(autocommit))
+                step = call.detail == autocommit + "0" ? "autocommit off" : "autocommit on";
+            else if (call.function == "SQLEndTran")
+                step = call.detail == "0" ? "commit" : "rollback";
+            else if (call.detail.find("INSERT INTO") != std::string::npos)
                 step = "insert";
+            if (!step.empty() && source.contains(call.handle))
+                step = "source " + step;
             if (!step.empty() && (steps.empty() || steps.back() != step || step != "insert"))
                 steps.push_back(step);
         }
@@ -155,7 +159,11 @@ TEST_F(OdbcLoadScripted, GeneratesTheSelectFromItsColumnsAndBindsEveryValue)
                 ElementsAre("I Time Statistics. Connect 0, Select 0, Read 0, Process 0, Write 0",
                             "I Load Statistics. 31 bytes in, 31 bytes out"));
     // The rows go in one transaction, committed once after the last of them.
-    EXPECT_THAT(TransactionSteps(), ElementsAre("autocommit off", "insert", "commit", "autocommit on"));
+    // The source's transaction, where what its statement changed waits,
+    // commits after the target's.
+    EXPECT_THAT(
+        TransactionSteps(),
+        ElementsAre("source autocommit off", "autocommit off", "insert", "commit", "autocommit on", "source commit"));
     // The source's handles are gone, the target's entry stays in the pool.
     EXPECT_FALSE(task->Logged("ODBC Load free connect D...").empty());
     EXPECT_FALSE(task->Logged("5 42/0 Direct load disabled").size());
@@ -213,6 +221,121 @@ TEST_F(OdbcLoadScripted, LoadStatementOverridesTheSelectAfterItsParameters)
     EXPECT_THAT(qxtest::StatementsWith(*odbc, "FROM sales WHERE"),
                 ElementsAre("SELECT id FROM sales WHERE day = '2024-01-31'"));
     EXPECT_TRUE(AuditRows().empty()) << "no statistics rows below log level 3";
+}
+
+// A statement may change what it reads on any source: it runs in the
+// source's transaction where the source takes one, and one that returns no
+// columns is undone there. Where the source takes none, its driver tells,
+// before the statement runs, whether it returns rows: one that returns
+// none, or one the driver cannot describe, fails the load and never runs.
+TEST_F(OdbcLoadScripted, AStatementRunsWhereItsChangeCanBeUndoneOrWhereItIsToldToReturnRows)
+{
+    const std::string noColumns = "The statement read returns no columns, so no rows to load (of a text of several "
+                                  "statements, the last is the one read)";
+    struct Case {
+        const char* name;
+        bool transactions;
+        bool columns;
+        bool described;
+        bool runs;
+        std::vector<std::string> steps;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"undone in a transaction",
+         true,
+         false,
+         true,
+         true,
+         {"source autocommit off", "source rollback"},
+         noColumns + ". FAILED"},
+        {"told to return rows",
+         false,
+         true,
+         true,
+         true,
+         {"autocommit off", "insert", "commit", "autocommit on"},
+         "1 rows loaded via ODBC (with statement override) into sales_load"},
+        {"told to return none",
+         false,
+         false,
+         true,
+         false,
+         {},
+         noColumns + "; the source takes no transaction to undo what it would change, so it was not run. FAILED"},
+        {"not described",
+         false,
+         true,
+         false,
+         false,
+         {},
+         "The source takes no transaction to undo what the statement would change, and its driver cannot tell "
+         "before it runs whether it returns rows, so it was not run. cannot describe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Use(2);
+        if (!c.transactions)
+            odbc->SetInfo(qxtest::TransactionCapable, qxtest::NoTransactions);
+        ScriptLoadTable({{24, "N"}, {8, "DELETE FROM queue RETURNING id"}});
+        if (c.columns)
+            odbc->On("DELETE FROM queue").Columns({"id"}).Rows({{"7"}});
+        if (!c.described)
+            odbc->OnCall("SQLPrepareW").Fails("HY000", "cannot describe");
+        Run();
+        EXPECT_EQ(task->exchange.message, c.message);
+        EXPECT_EQ(qxtest::StatementsWith(*odbc, "DELETE FROM queue").size(), c.runs ? 1u : 0u);
+        EXPECT_THAT(TransactionSteps(), testing::ElementsAreArray(c.steps));
+    }
+}
+
+// A SQLite source tells whether its statement changed rows (its
+// connection's total_changes()): one that changed none ends its
+// transaction with its read, right after the execute where the driver's
+// results outlive a commit, else after the last fetch; one that changed
+// rows keeps it until the target has committed.
+TEST_F(OdbcLoadScripted, ASqliteSourcesTransactionEndsWithItsReadWhereItChangedNoRow)
+{
+    // SQLGetInfo's SQL_CURSOR_COMMIT_BEHAVIOR, its SQL_CB_PRESERVE and
+    // SQL_CB_CLOSE.
+    constexpr SQLUSMALLINT CursorCommitBehavior = 23;
+    constexpr std::int64_t Preserved = 2;
+    constexpr std::int64_t Closed = 1;
+    struct Case {
+        const char* name;
+        std::int64_t commitBehavior;
+        const char* changesAfter;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"unchanged, results outlive a commit",
+         Preserved,
+         "5",
+         {"source autocommit off", "source commit", "source autocommit on", "autocommit off", "insert", "commit",
+          "autocommit on"}},
+        {"unchanged, results end with a commit",
+         Closed,
+         "5",
+         {"source autocommit off", "autocommit off", "source commit", "source autocommit on", "insert", "commit",
+          "autocommit on"}},
+        {"changed",
+         Preserved,
+         "6",
+         {"source autocommit off", "autocommit off", "insert", "commit", "autocommit on", "source commit"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Use(2);
+        odbc->SetInfo(SQL_DBMS_NAME, "SQLite");
+        odbc->SetInfo(CursorCommitBehavior, c.commitBehavior);
+        odbc->On("SELECT total_changes()").Rows({{"5"}}).Times(1);
+        odbc->On("SELECT total_changes()").Rows({{c.changesAfter}});
+        ScriptLoadTable({{24, "N"}, {4, "id"}});
+        odbc->On("FROM sales s").Columns({"id"}).Rows({{"1"}, {"2"}});
+        Run();
+        EXPECT_EQ(task->exchange.message, "2 rows loaded via ODBC into sales_load");
+        EXPECT_THAT(TransactionSteps(), testing::ElementsAreArray(c.steps));
+    }
 }
 
 TEST_F(OdbcLoadScripted, NoRowsStillReportsItsStatistics)
@@ -379,8 +502,9 @@ TEST_F(OdbcLoadScripted, AFailingRowStopsTheLoadWithItsNumberAndUndoesTheRowsBef
     // Nothing is committed: the failed array, the row before the failing
     // one and each value tried alone are undone.
     EXPECT_THAT(TransactionSteps(),
-                ElementsAre("autocommit off", "insert", "rollback", "insert", "rollback", "insert", "rollback",
-                            "insert", "rollback", "rollback", "autocommit on"));
+                ElementsAre("source autocommit off", "autocommit off", "insert", "rollback", "insert", "rollback",
+                            "insert", "rollback", "insert", "rollback", "rollback", "autocommit on",
+                            "source rollback"));
 }
 
 // A connection lost while rows go out fails whichever row was being written:
@@ -425,19 +549,29 @@ TEST_F(OdbcLoadScripted, AStopKeepsNothingOfTheLoadAndWhatALoadKeptIsReported)
     };
     const std::string stopped = "Load stopped with the scheduler: nothing is loaded";
     const Case cases[] = {
-        {"before the commit", 3, true, true, {"autocommit off", "insert", "rollback", "autocommit on"}, stopped},
-        {"at the first full batch", 10'001, true, true, {"autocommit off", "rollback", "autocommit on"}, stopped},
+        {"before the commit",
+         3,
+         true,
+         true,
+         {"source autocommit off", "autocommit off", "insert", "rollback", "autocommit on", "source rollback"},
+         stopped},
+        {"at the first full batch",
+         10'001,
+         true,
+         true,
+         {"source autocommit off", "autocommit off", "rollback", "autocommit on", "source rollback"},
+         stopped},
         {"none",
          3,
          false,
          true,
-         {"autocommit off", "insert", "commit", "autocommit on"},
+         {"source autocommit off", "autocommit off", "insert", "commit", "autocommit on", "source commit"},
          "3 rows loaded via ODBC into sales_load"},
         {"before the commit, without transactions",
          3,
          true,
          false,
-         {"autocommit off", "insert"},
+         {"source autocommit off", "autocommit off", "insert"},
          "Stopped with the scheduler after 3 rows, which stay: the target takes no transaction"},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 // setting names, its argument vector, its log as status, message and audit
 // rows, the renaming of a loaded file, and the failures on the way.
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 
@@ -11,6 +12,7 @@
 
 #include "tasks/ssis/SsisTask.h"
 #include "tests/fixtures/ProcessState.h"
+#include "tests/fixtures/TriggerParameters.h"
 #include "tests/scheduler/SchedulerTestSupport.h"
 #include "tests/tasks/childprogram/ToolProgramStandIn.h"
 #include "tests/tasks/hostscript/ScriptTaskHarness.h"
@@ -100,6 +102,103 @@ TEST_F(SsisTaskTest, LoaderOfTheSetVersionLoadsAndTheLoadedFileIsRenamed)
     RunIntegrationServicesTask(task.context);
     EXPECT_EQ(task.exchange.status, 1);
     EXPECT_THAT(task.renames, IsEmpty());
+}
+
+// A value a trigger file brought stands in the load table's file fields only
+// where the path it makes stays below the folder the load table names (a
+// whole path: below a folder its trigger reading watches); a refused one
+// fails the task and nothing is renamed. The job's own values stand as set.
+TEST_F(SsisTaskTest, FileFieldsTakeValuesFromOutsideOnlyInsideTheirFolder)
+{
+    struct Case {
+        const char* name;
+        // The load table's file name, file path, rename name and rename path.
+        std::array<std::string, 4> fields;
+        std::string value;
+        // The rename made where taken: source folder, source name, target
+        // folder, target name; empty where refused.
+        std::array<std::string, 4> renamed;
+        // Where refused: the field and the rule the message names.
+        std::string refusal;
+    };
+    const std::string outside = "$PSALES_0$";
+    const std::string own = "$Parchive$";
+    const Case cases[] = {
+        {"a name with a blank",
+         {outside, "/data/in", "", "/data/done"},
+         "sales 2024-01-31 (1).csv",
+         {"/data/in", "sales 2024-01-31 (1).csv", "/data/done", ""}},
+        {"a date in the rename name",
+         {"sales.csv", "/data/in", "sales_" + outside + ".csv", ""},
+         "2024-01-31",
+         {"/data/in", "sales.csv", "", "sales_2024-01-31.csv"}},
+        {"a folder below the watched one",
+         {"sales.csv", outside, "x.csv", ""},
+         "/data/in/eu/2024",
+         {"/data/in/eu/2024", "sales.csv", "", "x.csv"}},
+        {"the job's own value with ..",
+         {"sales.csv", "/data/in", "", "/data/in/" + own},
+         "../done",
+         {"/data/in", "sales.csv", "/data/in/../done", ""}},
+        {"a name leading out",
+         {outside, "/data/in", "", "/data/done"},
+         "../../etc/shadow",
+         {},
+         "file name: it makes the part \"..\""},
+        {"a folder outside", {"sales.csv", outside, "x.csv", ""}, "/etc", {}, "file path: it is a whole path outside"},
+        {"a rename name of its own path",
+         {"sales.csv", "/data/in", outside, "/data/done"},
+         "/etc/cron.d/x",
+         {},
+         "file rename name: it starts a path of its own"},
+        {"a rename folder leading out",
+         {"sales.csv", "/data/in", "", "/data/done/" + outside},
+         "../../../tmp",
+         {},
+         "file rename path: it makes the part \"..\""},
+        {"a device",
+         {"sales.csv", "/data/in", outside, ""},
+         "NUL.csv",
+         {},
+         "file rename name: it makes the part \"NUL.csv\""},
+        {"an empty rename folder",
+         {"sales.csv", "/data/in", "x.csv", "/data/done/" + outside},
+         "",
+         {},
+         "file rename path: it is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        odbc.Reset();
+        odbc.On("qx_table_attributes").Rows({{"SSIS 2017", "64"}});
+        qxtest::Row row = LoadTableRow(c.fields[2], c.fields[3]);
+        row[32] = c.fields[0];
+        row[33] = c.fields[1];
+        odbc.On("FROM qx_load_tab").Rows({row});
+        odbc.On("COUNT(CASE WHEN").Rows({{1}});
+        odbc.On("SELECT lt_file_path, lt_trig_path FROM qx_load_tab").Rows({{"/data/in", "/data/trg/"}});
+        odbc.On("RTRIM('SALES_0')").Rows({{c.value, qxtest::TriggerReadingComment}});
+        odbc.On("RTRIM('archive')").Rows({{c.value, Null}});
+        task.renames.clear();
+        task.exchange.message.clear();
+        standIn.Output("1\nLoaded 10 rows\n");
+        RunIntegrationServicesTask(task.context);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(task.exchange.status, 1) << task.exchange.message;
+            ASSERT_EQ(task.renames.size(), 1u);
+            const qxtest::RenameCall& rename = task.renames[0];
+            EXPECT_EQ((std::array {rename.sourceDirectory, rename.sourceFileName, rename.targetDirectory,
+                                   rename.targetPattern}),
+                      c.renamed);
+        } else {
+            EXPECT_EQ(task.exchange.status, -2);
+            EXPECT_THAT(task.exchange.message,
+                        HasSubstr("Failure handling Parameter Replace for file attribute. The value of parameter "
+                                  "\"SALES_0\" was read from a trigger file and cannot stand in the load table's " +
+                                  c.refusal));
+            EXPECT_THAT(task.renames, IsEmpty());
+        }
+    }
 }
 
 TEST_F(SsisTaskTest, VersionSettingChoosesTheLoader)

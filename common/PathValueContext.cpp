@@ -1,0 +1,16 @@
+#include "common/PathValueContext.h"
+
+#include "common/PathValueRules.h"
+
+std::string PathValueContext::Write(std::string_view value, std::string_view name, ValueOrigin origin,
+                                    const FollowingText& following)
+{
+    if (origin == ValueOrigin::Outside) {
+        const std::string after = following.WithValues(0, following.Text().size());
+        const std::string fault = PathValueFault(value, {path_, after}, FoldersOf(name));
+        if (!fault.empty())
+            RefuseValue(name, origin, "cannot stand in " + what_ + ": " + fault);
+    }
+    path_ += value;
+    return std::string(value);
+}

@@ -1,0 +1,13 @@
+#include "tasks/LoadFileFields.h"
+
+#include "common/PathText.h"
+#include "common/PathValueContext.h"
+
+bool ReplaceLoadFileField(std::string& text, const LoadFileFieldPlace& place, CQxlMetaCom& meta,
+                          const FileFieldReplace& replace)
+{
+    PathValueContext values(EnsureTrailingPathSeparator(std::string(place.folder)),
+                            "the load table's " + std::string(place.label));
+    values.SetOutsideValueFolders([&meta](std::string_view name) { return meta.GetTriggerFolders(name); });
+    return replace(text, values);
+}

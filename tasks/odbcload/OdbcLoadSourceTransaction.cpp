@@ -1,0 +1,109 @@
+// The source's transaction. A statement may change what it reads on any
+// source (a DELETE ... RETURNING, a SELECT from a data-change table), so it
+// runs in a transaction of the source's, which the load keeps only with its
+// rows, committed after the target's; one that changed nothing ends with its
+// read where the source can tell (PostgreSQL, SQLite). A source that takes no
+// transaction runs only a statement its driver says, before it runs, returns
+// rows. A PostgreSQL source's transaction begins as ReadPostgreSqlExactly
+// says (OdbcLoadPostgreSql.cpp).
+
+#include "tasks/odbcload/OdbcLoad.h"
+
+#include "common/LogLevel.h"
+#include "repository/RepositoryText.h"
+
+using namespace Quorix::Odbc;
+
+namespace {
+
+constexpr std::size_t FailedMessageLength = 200;
+
+}  // namespace
+
+bool OdbcLoad::BeginStatementTransaction()
+{
+    const std::int32_t taskKey = task_.task.taskKey;
+    if (source_.Facts().takesTransactions) {
+        // What the connection changed before the transaction, read outside it.
+        if (source_.Facts().sqlite)
+            sqliteChangesBefore_ = SqliteChanges();
+        if (source_.BeginTransaction()) {
+            Log(LogLevel::Trace, "Task %d What the statement changes in the source is kept only when the load succeeds",
+                taskKey);
+            return true;
+        }
+    }
+    // Nothing could undo what the statement changes: it runs only where it
+    // returns rows for the load.
+    Quorix::Rdbms::SessionStatement& statement = source_.Statement();
+    SQLSMALLINT columns = 0;
+    const bool told = SQL_SUCCEEDED(statement.Prepare(selectText_)) && SQL_SUCCEEDED(statement.NumResultCols(&columns));
+    if (told && columns > 0) {
+        Log(LogLevel::Connection,
+            "Task %d The source takes no transaction: what the statement changes there stays, whether the load "
+            "succeeds or not",
+            taskKey);
+        return true;
+    }
+    const std::string message = told
+        ? "The statement read returns no columns, so no rows to load (of a text of several statements, the last is "
+          "the one read); the source takes no transaction to undo what it would change, so it was not run. FAILED"
+        : "The source takes no transaction to undo what the statement would change, and its driver cannot tell "
+          "before it runs whether it returns rows, so it was not run. " +
+            CutTo(source_.ReadError().message, FailedMessageLength);
+    Log(LogLevel::Connection, "%s", message.c_str());
+    FailAndReleaseSource(message);
+    return false;
+}
+
+std::optional<TransactionState> OdbcLoad::AskSourceTransaction()
+{
+    if (source_.Facts().sqlite)
+        return AskSqliteTransaction();
+    if (sourceTransactionFacts_.assignedIdFunction.empty())
+        return std::nullopt;
+    // The load's statement may still hold its result.
+    Quorix::Rdbms::SessionStatement question;
+    question.Allocate(source_.Connection());
+    std::optional<TransactionState> state = AskTransactionState(question, sourceTransactionFacts_.assignedIdFunction);
+    if (state)
+        sourceTransactionFacts_.limits = state->limits;
+    return state;
+}
+
+void OdbcLoad::EndSourceTransactionIfUnchanged(bool afterExecute)
+{
+    // A driver that may still read the result from the server, or loses it
+    // with the transaction, reads until the last fetch.
+    if (!source_.InTransaction() || (afterExecute && !source_.Facts().resultsOutliveCommit))
+        return;
+    const std::optional<TransactionState> state = AskSourceTransaction();
+    if (!state) {
+        if (!afterExecute)
+            Log(LogLevel::Trace,
+                "Task %d The source's server cannot tell what the statement changed: its transaction is kept until "
+                "the target commits",
+                task_.task.taskKey);
+        return;
+    }
+    // A cursor of the server's reads the result as it is fetched.
+    if (afterExecute && state->cursorsOpen)
+        return;
+    sourceEffect_ = state->effect;
+    if (sourceEffect_ != TransactionEffect::ReadOnly) {
+        Log(LogLevel::Trace,
+            "Task %d The statement changed the source: its transaction is kept until the target commits",
+            task_.task.taskKey);
+        return;
+    }
+    if (!afterExecute)
+        source_.Statement().CloseCursor();
+    if (source_.EndUnchangedTransaction())
+        Log(LogLevel::Trace, "Task %d The statement changed nothing in the source: its transaction ends with its read",
+            task_.task.taskKey);
+    else
+        Log(LogLevel::Connection,
+            "Task %d The source's transaction, which changed nothing, cannot be ended with the read: it is kept until "
+            "the target commits. %s",
+            task_.task.taskKey, source_.ReadError().message.c_str());
+}
