@@ -915,11 +915,18 @@ TEST_F(JobThreadTest, AStopWaitsLongerOnlyForAThreadThatHoldsKeptWork)
         SCOPED_TRACE(c.name);
         FillSlot();
         scheduler.Slots()[slot].keptWork.store(c.kept);
-        auto ending = std::async(std::launch::async, [this] {
-            std::this_thread::sleep_for(milliseconds(1500));
+        // A stop that gives up does so while the thread still runs, however
+        // busy the machine: that thread ends only once the stop has returned.
+        std::promise<void> stopReturned;
+        auto ending = std::async(std::launch::async, [this, &c, returned = stopReturned.get_future()] {
+            if (c.stopped)
+                std::this_thread::sleep_for(milliseconds(1500));
+            else
+                returned.wait();
             scheduler.ReleaseJobSlot(slot);
         });
         EXPECT_EQ(scheduler.StopJobThreads(milliseconds(0), milliseconds(100), c.keptBound), c.stopped);
+        stopReturned.set_value();
         ending.wait();
         EXPECT_TRUE(Logged(c.logged));
         EXPECT_EQ(Logged(Format("1 job thread(s) hold work the stop cannot undo: waiting up to %d seconds in all for "
