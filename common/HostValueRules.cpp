@@ -60,12 +60,23 @@ void HoldPlainRunWord(std::string_view value, std::string_view name, bool starts
         Refuse(name, std::string(holder) + " there, where " + std::string(PlainRunWordRule), at);
 }
 
+// A short option the value is glued to ("-o", "-xzf", Windows' "/LOG:"):
+// the program reads the rest of the word as the option's argument.
+bool IsGluedOption(std::string_view word)
+{
+    const bool option = word.starts_with('-') || (word.starts_with('/') && word.ends_with(':'));
+    return option && std::none_of(word.begin() + 1, word.end(), IsPathSeparator);
+}
+
 void HoldPath(std::string_view value, std::string_view name, std::string_view before, std::string_view after,
               std::span<const std::string> roots, const Stand& at)
 {
-    // An option's argument attached with "=" starts its own path.
+    // An option's argument attached with "=", or glued to a short option,
+    // starts its own path.
     const std::size_t equals = before.rfind('=');
-    const std::string_view path = equals == std::string_view::npos ? before : before.substr(equals + 1);
+    std::string_view path = equals == std::string_view::npos ? before : before.substr(equals + 1);
+    if (IsGluedOption(path))
+        path = {};
     const std::string fault = PathValueFault(value, {path, after}, roots);
     if (!fault.empty())
         Refuse(name, fault, at);

@@ -180,6 +180,8 @@ TEST(HostScriptValues, ValuesFromOutsideThatAProgramWouldRunOrMisreadAreRefused)
         {Sh, "find /data/archive -name \"@V@*\" -mtime +30 -delete\n", "", "it is empty"},
         {Sh, "gzip -f @V@ && rm -f @V@.bak\n", "/etc/shadow", "outside the folders"},
         {Sh, "mv \"@V@\" /data/arc/\n", "/etc/shadow", "outside the folders"},
+        {Sh, "sort -o@V@ /data/in/list.txt\n", "/etc/cron.d/x", "outside the folders"},
+        {Sh, "tar -xzf\"@V@\" -C /data/work\n", "/etc/shadow", "outside the folders"},
         {Sh, "mv \"/data/in/@V@\" /data/arc/\n", "/etc/shadow", "starts a path of its own"},
         {Sh, "cp \"/data/in/@V@\" /data/arc/\n", "NUL", "a device's name"},
         {Sh, "F=\"/data/in/@V@\"\n", "../x", "the part \"..\""},
@@ -225,6 +227,8 @@ TEST(HostScriptValues, ValuesFromOutsideThatAProgramWouldRunOrMisreadAreRefused)
          "starts a path of its own"},
         {PowerShell, "$p = Join-Path D:\\landing \"@V@\"\n", "\\\\server\\share\\x", "starts a path of its own"},
         {PowerShell, "Remove-Item -LiteralPath \"@V@\"\n", "C:\\Windows\\win.ini", "outside the folders"},
+        {PowerShell, "robocopy D:\\landing D:\\archive sales.csv /LOG:@V@\n", "C:\\Windows\\x.log",
+         "outside the folders"},
         {PowerShell, "Remove-Item -LiteralPath \"D:\\data\\work\\@V@\"\n", "", "it is empty"},
         {PowerShell, "Copy-Item -LiteralPath \"D:\\in\\x\" \"D:\\out\\@V@\"\n", "con.txt", "a device's name"},
     };
@@ -278,6 +282,9 @@ TEST(HostScriptValues, OrdinaryValuesFromOutsideReachTheirProgramsExactly)
         {"F=\"@V@\"\n[ -n \"$F\" ] && gzip \"/data/in/$F\"\n", "", ""},
         {"# the file: @V@\necho done\n", "x;id ../..", "echo [done]"},
         {"curl -d \"file=@V@\" http://h/x\n", "@x", "curl [-d] [file=@x] [http://h/x]"},
+        {"tar -xzf\"@V@\" -C /data/work\n", "/data/in/sales 2024.tgz",
+         "tar [-xzf/data/in/sales 2024.tgz] [-C] [/data/work]"},
+        {"tar -xzf\"@V@\" -C /data/work\n", "sales 2024.tgz", "tar [-xzfsales 2024.tgz] [-C] [/data/work]"},
         {"diff() { show diff \"$@\"; }\ndiff <(printf '%s\\n' \"/data/in/@V@\") /data/ref.csv >/dev/null; echo x\n",
          "sales 2024.csv", "echo [x]"},
     };
