@@ -24,13 +24,18 @@ constexpr std::string_view PathCmdlets =
     "remove-item ri del erase rd rmdir rm move-item mi move mv copy-item cpi copy cp get-childitem gci dir ls "
     "get-item gi get-content gc type cat set-content sc add-content ac clear-content clc clear-item cli "
     "test-path rename-item rni ren get-itemproperty gp set-itemproperty sp resolve-path rvpa get-filehash "
-    "select-string sls import-csv ipcsv compress-archive expand-archive get-acl set-acl";
+    "import-csv ipcsv compress-archive expand-archive get-acl set-acl";
+// Cmdlets whose second operand is -Path (the first is -Pattern).
+constexpr std::string_view SecondPathCmdlets = "select-string sls";
 // Aliases that name native programs where PowerShell runs on Unix.
 constexpr std::string_view UnixPrograms = "cat cp ls mv rm rmdir sort sleep tee diff kill ps";
 // Parameters that take no value.
 constexpr std::string_view Switches =
     "recurse force whatif confirm verbose debug passthru nonewwindow wait container file directory hidden "
-    "readonly system raw append noclobber asjob nonewline resolve usenewenvironment loaduserprofile";
+    "readonly system raw append noclobber asjob nonewline resolve usenewenvironment loaduserprofile asbytestream "
+    "leaf parent isvalid";
+// Get-ChildItem's -Name takes no value (elsewhere -Name takes one).
+constexpr std::string_view ChildItemCmdlets = "get-childitem gci dir ls";
 
 // Whether `word` abbreviates `parameter` (PowerShell takes any unique
 // start of a name).
@@ -133,7 +138,8 @@ PowerShellRole PowerShellWordRole(const std::vector<PowerShellWord>& words, std:
             ++operand;
             continue;
         }
-        if (Lists(Switches, given) || words[at].text.find(':') != std::string::npos)
+        if (Lists(Switches, given) || (given == "name" && Lists(ChildItemCmdlets, name)) ||
+            words[at].text.find(':') != std::string::npos)
             continue;
         if (at + 1 == index)
             parameter = given;
@@ -178,6 +184,6 @@ PowerShellRole PowerShellWordRole(const std::vector<PowerShellWord>& words, std:
     }
     role.host.pattern =
         (!parameter.empty() && (parameter == "p" || IsAnyOf(parameter, "path filter include exclude"))) ||
-        (first && Lists(PathCmdlets, name));
+        (first && Lists(PathCmdlets, name)) || (parameter.empty() && operand == 1 && Lists(SecondPathCmdlets, name));
     return role;
 }

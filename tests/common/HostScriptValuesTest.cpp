@@ -216,6 +216,8 @@ TEST(HostScriptValues, ValuesFromOutsideThatAProgramWouldRunOrMisreadAreRefused)
         {PowerShell, "Get-ChildItem D:\\landing -Filter \"@V@\"\n", "*.csv", "wildcard pattern (-filter)"},
         {PowerShell, "Remove-Item \"D:\\landing\\@V@\"\n", "*", "wildcard pattern"},
         {PowerShell, "Remove-Item @V@\n", "-Recurse", "starts an argument of \"Remove-Item\" with \"-\""},
+        {PowerShell, "Select-String error \"D:\\landing\\@V@\"\n", "*", "wildcard pattern"},
+        {PowerShell, "Get-ChildItem -Name \"D:\\landing\\@V@\"\n", "*", "wildcard pattern"},
         {PowerShell, "robocopy D:\\landing D:\\archive @V@ /MOV\n", "/MIR", "Windows program \"robocopy\" with \"/\""},
         {PowerShell, "robocopy D:\\landing D:\\archive \"@V@\" /MOV\n", "x\" /MOV /PURGE \"y", "a double quote"},
         {PowerShell, "robocopy \"D:\\landing\\@V@\" D:\\archive\n", "x\\", "with a backslash"},
@@ -327,6 +329,10 @@ TEST(HostScriptValues, OrdinaryPowerShellValuesFromOutsideAreWrittenExactly)
         {"Write-Output \"Loaded @V@\"\n", "D:\\landing\\x.csv", "Write-Output \"Loaded D:\\landing\\x.csv\"\n"},
         {"Move-Item -LiteralPath \"@V@\" D:\\done\n", "D:\\landing\\eu\\x.csv",
          "Move-Item -LiteralPath \"D:\\landing\\eu\\x.csv\" D:\\done\n"},
+        {"Select-String \"@V@\" D:\\landing\\log.txt\n", "load*done",
+         "Select-String \"load*done\" D:\\landing\\log.txt\n"},
+        {"New-Item -Path D:\\landing -Name \"@V@\"\n", "sales[EU].csv",
+         "New-Item -Path D:\\landing -Name \"sales[EU].csv\"\n"},
     };
     for (const Case& c : taken) {
         SCOPED_TRACE(std::string(c.text) + " with " + c.value);
