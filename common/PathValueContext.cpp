@@ -7,7 +7,7 @@ std::string PathValueContext::Write(std::string_view value, std::string_view nam
 {
     if (origin == ValueOrigin::Outside) {
         const std::string after = following.WithValues(0, following.Text().size());
-        const std::string fault = PathValueFault(value, {path_, after}, FoldersOf(name));
+        const std::string fault = PathValueFault(value, {path_, after}, RootsFor(value, name));
         if (!fault.empty())
             RefuseValue(name, origin, "cannot stand in " + what_ + ": " + fault);
     }

@@ -276,7 +276,7 @@ void PowerShellValueContext::HoldInStatement(std::string_view value, std::string
     if (state_ == State::LineComment || state_ == State::BlockComment)
         return;
     outsideValues_.emplace_back(name, value);
-    const std::span<const std::string> roots = IsRootedPath(value) ? FoldersOf(name) : std::span<const std::string>();
+    const std::span<const std::string> roots = RootsFor(value, name);
     const bool inString = state_ != State::Code;
     const bool expression = modes_.AtStatementStart() && (IsSignedNumber(value) || Current().switchBody);
     if (!inString && modes_.InProgramWord() && !expression)

@@ -907,13 +907,6 @@ std::string ShellValueContext::Where() const
     return " (line " + std::to_string(line_) + ")";
 }
 
-std::span<const std::string> ShellValueContext::RootsFor(std::string_view value, std::string_view name)
-{
-    if (!IsRootedPath(value))
-        return {};
-    return FoldersOf(name);
-}
-
 // A value from outside in a command: held by what the command's program does
 // with the word it stands in, by the program that reads a here-document or
 // here-string it stands in, or as a path where it is assigned or a file is

@@ -238,7 +238,6 @@ private:
     std::string ArgText(const Frame& frame) const;
     static bool RunsItsArguments(std::string_view code);
     std::string Where() const;
-    std::span<const std::string> RootsFor(std::string_view value, std::string_view name);
 
     std::vector<Frame> frames_;
     std::vector<Frame> pendingHereDocuments_;

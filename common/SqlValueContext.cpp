@@ -523,9 +523,7 @@ std::optional<Db2CommandFile> SqlValueContext::Db2FileAtToken()
 
 std::span<const std::string> SqlValueContext::OutsideRoots(std::string_view value, std::string_view name)
 {
-    if (!IsRootedPath(value))
-        return {};
-    return root_->FoldersOf(name);
+    return root_->RootsFor(value, name);
 }
 
 // A value bound to the statement run is data there, unless the text run,

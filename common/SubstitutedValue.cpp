@@ -1,4 +1,5 @@
 #include "common/SubstitutedValue.h"
+#include "common/PathValueRules.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,6 +21,13 @@ const std::vector<std::string>& SubstitutedValueContext::FoldersOf(std::string_v
     if (known == knownFolders_.end())
         known = knownFolders_.emplace(std::string(name), folders_ ? folders_(name) : std::vector<std::string>()).first;
     return known->second;
+}
+
+std::span<const std::string> SubstitutedValueContext::RootsFor(std::string_view value, std::string_view name)
+{
+    if (!IsRootedPath(value))
+        return {};
+    return FoldersOf(name);
 }
 
 LaterToken FollowingText::Token(std::size_t index) const

@@ -156,6 +156,9 @@ public:
 protected:
     // The folders of a parameter from outside, asked once per parameter.
     const std::vector<std::string>& FoldersOf(std::string_view name);
+    // The folders a value from outside may name a whole path in: asked only
+    // for a value that starts a path of its own, none for any other.
+    std::span<const std::string> RootsFor(std::string_view value, std::string_view name);
 
 private:
     OutsideValueFolders folders_;
