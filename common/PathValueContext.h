@@ -16,8 +16,12 @@ public:
     // `folder`: the path's text before the substituted text (the folder a
     // file's name continues, ended by its separator), empty where the text
     // starts the path; `what`: what the text is, as a refusal names it ("the
-    // load table's rename path").
-    PathValueContext(std::string folder, std::string what) : path_(std::move(folder)), what_(std::move(what)) { }
+    // load table's rename path"); `wildcards`, whether the text is read as
+    // a pattern of * and ?, which a value from outside then holds none of.
+    PathValueContext(std::string folder, std::string what, bool wildcards = false)
+        : path_(std::move(folder)), what_(std::move(what)), wildcards_(wildcards)
+    {
+    }
     void Read(std::string_view text) override { path_ += text; }
     std::string Write(std::string_view value, std::string_view name, ValueOrigin origin,
                       const FollowingText& following) override;
@@ -26,4 +30,5 @@ private:
     // The path up to where the text read so far ends, values as written.
     std::string path_;
     std::string what_;
+    bool wildcards_;
 };

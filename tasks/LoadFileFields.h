@@ -20,10 +20,12 @@ inline constexpr std::string_view FileFieldFailure = "Failure handling Parameter
 
 // One field where its value stands: `label` names it in a refusal ("rename
 // path"); `folder`, for a file's name, the folder field it is joined to (as
-// that field holds it now), empty for a folder field.
+// that field holds it now), empty for a folder field; `wildcards`, whether
+// the load finds its file by the name read as a pattern (* and ?).
 struct LoadFileFieldPlace {
     std::string_view label;
     std::string_view folder;
+    bool wildcards = false;
 };
 
 // How the caller replaces the parameters of a text, writing each value

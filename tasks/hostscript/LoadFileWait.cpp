@@ -66,9 +66,11 @@ bool ReplaceFileParameters(ScriptTaskContext& context)
         const char* label;
         // A name's folder field; null for a folder.
         const std::string* folder;
+        // The name is read as a pattern when the load looks for its file.
+        bool wildcards = false;
     };
     Field fields[] = {
-        {s.fileName, NameCapacity, "file name", &s.filePath},
+        {s.fileName, NameCapacity, "file name", &s.filePath, true},
         {s.filePath, PathCapacity, "file path", nullptr},
         {s.triggerName, NameCapacity, "trigger name", &s.triggerPath},
         {s.triggerPath, PathCapacity, "trigger path", nullptr},
@@ -87,11 +89,11 @@ bool ReplaceFileParameters(ScriptTaskContext& context)
         std::string refusal;
         bool replaced = false;
         try {
-            replaced = ReplaceLoadFileField(buffer,
-                                            {field.label, field.folder != nullptr ? *field.folder : std::string_view()},
-                                            context.metaCom, [&](std::string& text, SubstitutedValueContext& values) {
-                                                return context.replaceParameters(text, field.capacity, &values);
-                                            });
+            replaced = ReplaceLoadFileField(
+                buffer, {field.label, field.folder != nullptr ? *field.folder : std::string_view(), field.wildcards},
+                context.metaCom, [&](std::string& text, SubstitutedValueContext& values) {
+                    return context.replaceParameters(text, field.capacity, &values);
+                });
         } catch (const SubstitutedValueRefused& refused) {
             refusal = refused.what();
         }

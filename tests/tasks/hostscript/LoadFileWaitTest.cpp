@@ -424,6 +424,41 @@ TEST_F(LoadFileWaitTest, ValuesFromOutsideInPathsStayInTheFolderTheLoadTableName
     }
 }
 
+// The load finds its data file by its name read as a pattern: a value from
+// outside there names one file, never a pattern that matches another.
+TEST_F(LoadFileWaitTest, AValueFromOutsideInTheDataFileNameIsNoPattern)
+{
+    const struct {
+        std::string value;
+        ValueOrigin origin;
+        bool taken;
+    } cases[] = {
+        {"2024-01", ValueOrigin::Outside, true},
+        {"*", ValueOrigin::Outside, false},
+        {"2024-0?", ValueOrigin::Outside, false},
+        {"*", ValueOrigin::Job, true},
+    };
+    std::filesystem::create_directories(folder + "/in");
+    Write("in/sales_2024-01.csv");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        odbc.Reset();
+        odbc.On("SELECT lt_file_path, lt_trig_path FROM qx_load_tab").Rows({{folder + "/in/", Null}});
+        task.exchange.status = 1;
+        task.exchange.message.clear();
+        odbc.On("from qx_load_tab where lt_obj_key = 31")
+            .Rows({{0, "E", "sales_$PSALES_0$.csv", folder + "/in/", Null, Null, Null, Null, Null, Null, Null, Null}});
+        task.replace = Parameters({{"SALES_0", {c.value, c.origin}}});
+        EXPECT_EQ(PrepareLoadFiles(task.context), c.taken) << task.exchange.message;
+        if (c.taken)
+            EXPECT_EQ(task.context.loadFile.dataFilePath, folder + "/in/sales_2024-01.csv");
+        else
+            EXPECT_THAT(task.exchange.message,
+                        HasSubstr("cannot stand in the load table's file name: the load reads "
+                                  "* and ? there as wildcards"));
+    }
+}
+
 TEST_F(LoadFileWaitTest, RepositoryAndSettingFailures)
 {
     odbc.On("from qx_load_tab").Fails("42S02", "no table");
