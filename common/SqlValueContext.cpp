@@ -1242,14 +1242,16 @@ SqlTextReader::Family SqlValueContext::LiteralsFamily(std::string_view list)
 // stands before it, but a value right before it would decide how it reads.
 void SqlValueContext::WriteBare(std::string_view value, std::string_view name, const FollowingText& following)
 {
-    if (value.empty())
-        return;
-    const Family family = reader_.FamilyOfType().value_or(Family::Unknown);
-    const bool transactSql = family == Family::TransactSql;
+    // Not even empty, which would leave the statement's own text to name
+    // another procedure ("EXEC dw.load_").
     if (reader_.AtProcedureName())
         Refuse(name,
                "cannot stand where the statement names the procedure it runs: a value from outside never names a "
                "procedure that is run; write the procedure's name in the statement");
+    if (value.empty())
+        return;
+    const Family family = reader_.FamilyOfType().value_or(Family::Unknown);
+    const bool transactSql = family == Family::TransactSql;
     if (transactSql && depth_ > 0 && IsBinaryConstant(value))
         Refuse(name,
                "cannot stand unquoted in a text SQL Server runs as code: it reads it as a binary constant, which "

@@ -616,6 +616,7 @@ TEST(SqlValuesFromOutside, AValueNamesNoProcedureRun)
          "proc",
          Procedure},
         {SqlServer, "EXEC dw.usp_load_sales_$PX_1$ @day = '2024-01-31'", {{"X_1", "eu"}}, nullptr, "X_1", Procedure},
+        {SqlServer, "EXEC dw.usp_load_sales_$PX_1$ @day = '2024-01-31'", {{"X_1", ""}}, nullptr, "X_1", Procedure},
         {Greenplum, "CALL $PX_1$(1)", {{"X_1", "dw.load_day"}}, nullptr, "X_1", Procedure},
         {Oracle,
          "BEGIN DBMS_SCHEDULER.CREATE_JOB(job_name => 'LOAD', job_type => 'STORED_PROCEDURE', job_action => "
