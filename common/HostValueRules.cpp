@@ -77,7 +77,7 @@ void HoldPath(std::string_view value, std::string_view name, std::string_view be
     std::string_view path = equals == std::string_view::npos ? before : before.substr(equals + 1);
     if (IsGluedOption(path))
         path = {};
-    const std::string fault = PathValueFault(value, {path, after}, roots);
+    const std::string fault = PathValueFault(value, {path, after, true}, roots);
     if (!fault.empty())
         Refuse(name, fault, at);
 }

@@ -104,19 +104,21 @@ std::string PathValueFault(std::string_view value, const PathValuePlace& place, 
     if (value.empty())
         return "it is empty, which leaves a part out of the path or the argument it stands in (assign it to a "
                "variable and test it before it is used)";
+    const auto separates = [&place](char c) {
+        return IsPathSeparator(c) || (place.braces && (c == '{' || c == ',' || c == '}'));
+    };
     // The parts the value makes: its first joined to the text before it in
     // the same part, its last to the text after it.
     const std::string_view before = place.before;
-    const auto lastSeparator = std::find_if(before.rbegin(), before.rend(), IsPathSeparator);
+    const auto lastSeparator = std::find_if(before.rbegin(), before.rend(), separates);
     const std::string_view head = before.substr(static_cast<std::size_t>(before.rend() - lastSeparator));
     const std::string_view after = place.after;
-    const std::string_view tail = after.substr(
-        0, static_cast<std::size_t>(std::find_if(after.begin(), after.end(), IsPathSeparator) - after.begin()));
+    const std::string_view tail =
+        after.substr(0, static_cast<std::size_t>(std::find_if(after.begin(), after.end(), separates) - after.begin()));
     const std::string joined = std::string(head) + std::string(value) + std::string(tail);
     for (std::size_t at = 0; at <= joined.size();) {
         const auto end = static_cast<std::size_t>(
-            std::find_if(joined.begin() + static_cast<std::ptrdiff_t>(at), joined.end(), IsPathSeparator) -
-            joined.begin());
+            std::find_if(joined.begin() + static_cast<std::ptrdiff_t>(at), joined.end(), separates) - joined.begin());
         const std::string_view part = std::string_view(joined).substr(at, end - at);
         if (IsDotsAndBlanks(part))
             return "it makes the part " + Quoted(part) +
@@ -126,10 +128,16 @@ std::string PathValueFault(std::string_view value, const PathValuePlace& place, 
             return "it makes the part " + Quoted(part) + " of a path, a device's name on Windows";
         at = end + 1;
     }
+    if (place.braces)
+        for (std::size_t at = value.find_first_of("{,}"); at != std::string_view::npos;
+             at = value.find_first_of("{,}", at + 1))
+            if (IsRootedPath(value.substr(at + 1)))
+                return "it starts a path of its own (\"/\", \"\\\", \"~\", a drive, \"\\\\\" or file:) after its " +
+                    Quoted(value.substr(at, 1)) + ", where the shell makes a word of its own of what follows";
     if (!IsRootedPath(value))
         return {};
     if (!before.empty()) {
-        if (!IsPathSeparator(before.back()))
+        if (!separates(before.back()))
             return {};
         return "it starts a path of its own (\"/\", \"\\\", \"~\", a drive, \"\\\\\" or file:) where the text "
                "continues the path " +

@@ -17,6 +17,10 @@
 struct PathValuePlace {
     std::string_view before;
     std::string_view after;
+    // A shell's word, which bash's brace expansion ("/in/{a,b}") and
+    // PowerShell's "," may split into several: there "{", "," and "}" end a
+    // part too, and each piece the value's own split off starts a path.
+    bool braces = false;
 };
 
 // Why the value cannot stand in the path there, as a clause for a refusal;

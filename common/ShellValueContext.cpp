@@ -1456,6 +1456,10 @@ std::string ShellValueContext::Written(std::string_view value, std::string_view 
         RefuseScriptValue(name, ValueOrigin::Outside, "bash reads an array's values there again as code");
     HoldInCommand(value, name, following);
     if (plain) {
+        // Bare, bash's brace expansion would split it at its commas.
+        if (frame.kind == Kind::Bare && !escaped_ && value.find(',') != std::string_view::npos &&
+            !Within(Kind::Backquoted))
+            return "\"" + Reference(value) + "\"";
         if (!value.empty())
             return std::string(value);
         // An empty value that is a whole bare word is no word at all; in any
