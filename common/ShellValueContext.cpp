@@ -1387,7 +1387,10 @@ std::string ShellValueContext::WriteJobValue(std::string_view value, std::string
     const Frame& frame = frames_.back();
     const bool asText = delimiterState_ != DelimiterState::None || AfterDollar() || escaped_ ||
         frame.kind == Kind::Bare || frame.kind == Kind::Backquoted ||
-        (frame.kind == Kind::Braced && (frame.arithmetic || frame.bracePart != BracePart::Word)) ||
+        // Unquoted, or a pattern, a ${...}'s word splits and matches as bare
+        // text does.
+        (frame.kind == Kind::Braced &&
+         (frame.arithmetic || frame.bracePart != BracePart::Word || !frame.inDoubleQuotes || frame.pattern)) ||
         (frame.kind == Kind::HereDocument ? frame.quoted : hereDocuments_.InBody());
     std::string written;
     if (asText || IsPlainValue(value, true)) {

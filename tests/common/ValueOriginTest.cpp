@@ -199,6 +199,8 @@ TEST(JobValues, InShScriptsStandBareAndKeepTheirBytesInQuotes)
         {"printf '%s|' '@V@'\n", "it's $HOME `x`", "it's $HOME `x`|"},
         {"printf '%s|' \"@V@\"\n", "a \"b\" $c \\d `e`", "a \"b\" $c \\d `e`|"},
         {"printf '%s|' \"${UNSET_X:-@V@}\"\n", "x y", "x y|"},
+        {"for f in ${UNSET_X:-@V@}; do printf '%s|' \"$f\"; done\n", "a.csv b.csv", "a.csv|b.csv|"},
+        {"f=data.csv\nprintf '%s|' \"${f%@V@}\"\n", ".c*", "data|"},
         {"cat <<'EOF'\n@V@\nEOF\n", "$HOME `id`", "$HOME `id`\n"},
         {"cat <<EOF\n@V@\nEOF\n", "$HOME `id` \\", "$HOME `id` \\\n"},
         {"echo $((@V@ + 1))\n", "2 * 3", "7\n"},
