@@ -69,15 +69,17 @@ bool ReplaceFileParameters(ScriptTaskContext& context)
         // The name is read as a pattern when the load looks for its file.
         bool wildcards = false;
     };
+    // Each folder before the names joined to it, which are judged with the
+    // folder as it will be.
     Field fields[] = {
-        {s.fileName, NameCapacity, "file name", &s.filePath, true},
         {s.filePath, PathCapacity, "file path", nullptr},
-        {s.triggerName, NameCapacity, "trigger name", &s.triggerPath},
+        {s.fileName, NameCapacity, "file name", &s.filePath, true},
         {s.triggerPath, PathCapacity, "trigger path", nullptr},
-        {s.fileRenameName, NameCapacity, "file rename name", &RenameFolder(s.fileRenamePath, s.filePath)},
+        {s.triggerName, NameCapacity, "trigger name", &s.triggerPath},
         {s.fileRenamePath, PathCapacity, "file rename path", nullptr},
-        {s.triggerRenameName, NameCapacity, "trigger rename name", &RenameFolder(s.triggerRenamePath, s.triggerPath)},
+        {s.fileRenameName, NameCapacity, "file rename name", &RenameFolder(s.fileRenamePath, s.filePath)},
         {s.triggerRenamePath, PathCapacity, "trigger rename path", nullptr},
+        {s.triggerRenameName, NameCapacity, "trigger rename name", &RenameFolder(s.triggerRenamePath, s.triggerPath)},
     };
     const std::int32_t taskKey = context.task.taskKey;
     std::string failure;
