@@ -25,13 +25,28 @@ bool IsPlainWordLetter(char32_t c)
     }
 }
 
-bool IsPlainWord(std::string_view value)
+bool IsCombiningMark(char32_t c)
+{
+    const auto type = u_charType(static_cast<UChar32>(c));
+    return c >= 0x80 && (type == U_NON_SPACING_MARK || type == U_COMBINING_SPACING_MARK);
+}
+
+bool IsPlainWord(std::string_view value, std::u32string_view moreSigns)
 {
     if (value.find("--") != std::string_view::npos)
         return false;
+    bool afterLetter = false;
     for (std::size_t at = 0; at < value.size();) {
         const std::optional<char32_t> c = Quorix::Utf8Codec::Decode(value, at);
-        if (!c || !(IsPlainWordLetter(*c) || std::u32string_view(U"_./:+-@").find(*c) != std::u32string_view::npos))
+        if (!c)
+            return false;
+        if (IsPlainWordLetter(*c) || (afterLetter && IsCombiningMark(*c))) {
+            afterLetter = true;
+            continue;
+        }
+        afterLetter = false;
+        if (std::u32string_view(U"_./:+-@").find(*c) == std::u32string_view::npos &&
+            moreSigns.find(*c) == std::u32string_view::npos)
             return false;
     }
     return true;

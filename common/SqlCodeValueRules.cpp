@@ -22,13 +22,6 @@ namespace {
 using Family = SqlTextReader::Family;
 using SqlCharacters::IsDigit;
 
-// A mark that combines with the letter before it (ü written u and U+0308).
-bool IsCombiningMark(char32_t c)
-{
-    const auto type = u_charType(static_cast<UChar32>(c));
-    return c >= 0x80 && (type == U_NON_SPACING_MARK || type == U_COMBINING_SPACING_MARK);
-}
-
 // The value as the databases' lexers may read it after a code page's best
 // fit: compatibility forms folded (NFKC), so that a fullwidth letter is the
 // letter; the value itself where it holds no valid UTF-8.
@@ -152,24 +145,10 @@ bool IsPlainWord(std::string_view value, Family family, bool windowsCommand)
 {
     const std::string folded = Folded(value);
     const std::string_view text = folded;
-    if (text.empty() || text.starts_with('-') || (windowsCommand && text.starts_with('/')) ||
-        text.find("--") != std::string_view::npos)
-        return false;
     // A Windows command reads a backslash as a path's separator.
-    const std::u32string_view signs = windowsCommand ? U"_./:+-@\\" : U"_./:+-@";
-    bool afterWordCharacter = false;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::optional<char32_t> c = Quorix::Utf8Codec::Decode(text, at);
-        if (!c)
-            return false;
-        if (IsPlainWordLetter(*c) || (afterWordCharacter && IsCombiningMark(*c))) {
-            afterWordCharacter = true;
-            continue;
-        }
-        afterWordCharacter = false;
-        if (signs.find(*c) == std::u32string_view::npos)
-            return false;
-    }
+    if (text.empty() || text.starts_with('-') || (windowsCommand && text.starts_with('/')) ||
+        !::IsPlainWord(text, windowsCommand ? U"\\" : U""))
+        return false;
     if (ReservedAfterNumber(text, family))
         return false;
     std::string upper(text);

@@ -279,6 +279,8 @@ TEST(HostScriptValues, OrdinaryValuesFromOutsideReachTheirProgramsExactly)
         {"psql -d dw -c \"DELETE FROM stage.sales WHERE load_date = '@V@'\"\n", "2024-01-31",
          "psql [-d] [dw] [-c] [DELETE FROM stage.sales WHERE load_date = '2024-01-31']"},
         {"sh -c \"gzip /data/in/@V@\"\n", "sales_2024-01.csv", ""},
+        // A letter written with a combining mark (u and U+0308) is a letter.
+        {"sh -c \"gzip /data/in/@V@\"\n", "Zu\u0308rich_2024-01.csv", ""},
         {"sh -c 'gzip \"$1\"' _ \"/data/in/@V@\"\n", "sales_2024-01.csv", ""},
         {"find /landing -name \"@V@\" -delete\n", "sales_2024-01.csv",
          "find [/landing] [-name] [sales_2024-01.csv] [-delete]"},
