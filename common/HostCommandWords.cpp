@@ -1,5 +1,4 @@
 #include "common/HostCommandWords.h"
-#include "common/AsciiCase.h"
 
 #include <algorithm>
 
@@ -8,14 +7,6 @@ namespace {
 using enum HostProgramKind;
 
 constexpr std::string_view ExecPrimaries = "-exec -execdir -ok -okdir";
-
-bool EndsWithProgramExtension(std::string_view name)
-{
-    if (name.size() < 5 || name[name.size() - 4] != '.')
-        return false;
-    const std::string extension = LowerAscii(name.substr(name.size() - 3));
-    return extension == "exe" || extension == "com" || extension == "bat" || extension == "cmd";
-}
 
 // The option a word gives, without an argument attached to it ("--signal" of
 // "--signal=9", "-n" of "-n5"), and whether one is attached.
@@ -168,7 +159,7 @@ void HostCommandWords::Name(Stage& stage, std::optional<std::string_view> word)
     stage.program = word ? FindHostProgram(*word, windows_) : nullptr;
     stage.name = word ? std::string(*word) : std::string();
     stage.windowsProgram =
-        windows_ && ((stage.program != nullptr && stage.program->windows) || EndsWithProgramExtension(stage.name));
+        windows_ && ((stage.program != nullptr && stage.program->windows) || HasProgramExtension(stage.name));
     if (stage.program == nullptr)
         return;
     stage.operandsLeft = stage.program->operands;

@@ -158,6 +158,14 @@ std::string_view HostProgramName(std::string_view command)
     return slash == std::string_view::npos ? command : command.substr(slash + 1);
 }
 
+bool HasProgramExtension(std::string_view name)
+{
+    if (name.size() < 5 || name[name.size() - 4] != '.')
+        return false;
+    const std::string extension = LowerAscii(name.substr(name.size() - 3));
+    return extension == "exe" || extension == "com" || extension == "bat" || extension == "cmd";
+}
+
 const HostProgram* FindHostProgram(std::string_view command, bool windows)
 {
     std::string_view name = HostProgramName(command);
@@ -166,10 +174,8 @@ const HostProgram* FindHostProgram(std::string_view command, bool windows)
         return nullptr;
     std::string lower;
     if (windows) {
-        for (const std::string_view extension : {".exe", ".com", ".bat", ".cmd"})
-            if (name.size() > extension.size() &&
-                EqualsIgnoringCase(name.substr(name.size() - extension.size()), extension))
-                name.remove_suffix(extension.size());
+        if (HasProgramExtension(name))
+            name.remove_suffix(4);
         lower = LowerAscii(name);
         name = lower;
     }

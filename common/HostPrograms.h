@@ -78,6 +78,10 @@ const HostProgram* FindHostProgram(std::string_view command, bool windows);
 // The program's name as FindHostProgram reads it.
 std::string_view HostProgramName(std::string_view command);
 
+// Whether a name ends in .exe, .com, .bat or .cmd (in any letter case): a
+// Windows program's.
+bool HasProgramExtension(std::string_view name);
+
 // The option `word` is, as `options` (space-separated) lists it; empty for
 // none.
 std::string_view ListedOption(std::string_view options, std::string_view word);
